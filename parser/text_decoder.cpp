@@ -24,6 +24,10 @@ struct TextDecoder::Private {
     bool analysed = false;
     int expectedContinuationBytes = 0;
     QByteArray buffer;
+    // Position of the 16-bit decoder in its stream: after an odd number of bytes, and whether that last
+    // byte was zero (the first half of a unit that may be a zero unit).
+    bool oddOffset = false;
+    bool pendingZero = false;
 };
 
 namespace {
@@ -114,6 +118,8 @@ TextDecoder::~TextDecoder() = default;
 void TextDecoder::makeDecoder()
 {
     d->decoder.reset(d->codec->makeDecoder());
+    d->oddOffset = false;
+    d->pendingZero = false;
 }
 
 bool TextDecoder::isCurrentCodec16Bit() const
@@ -217,34 +223,43 @@ void TextDecoder::resetDecoder()
     makeDecoder();
 }
 
-// The tokenizer treats NUL as the end of its input, so zero bytes become spaces before decoding.
-void TextDecoder::replaceZeroBytes(QByteArray& chunk) const
+// The tokenizer must not see NUL characters, so zero bytes become spaces before decoding. In a 16-bit
+// encoding only a zero code unit is replaced (its second byte becomes 0x20); units are counted from the
+// start of the stream, as network chunks may end in the middle of one.
+QString TextDecoder::decodeBytes(QByteArray bytes, bool held)
 {
-    char* data = chunk.data();
-    const int length = chunk.size();
+    char* data = bytes.data();
+    const int length = bytes.size();
+    if (length == 0) {
+        return QString();
+    }
     if (isCurrentCodec16Bit()) {
-        for (int i = 0; i + 1 < length; i += 2) {
+        int i = 0;
+        if (d->oddOffset) {
+            if (d->pendingZero && data[0] == 0) {
+                data[0] = 0x20;
+            }
+            i = 1;
+        }
+        for (; i + 1 < length; i += 2) {
             if (data[i] == 0 && data[i + 1] == 0) {
                 data[i + 1] = 0x20;
             }
         }
-        return;
-    }
-    for (int i = 0; i + 1 < length; ++i) {
-        if (data[i] == 0) {
-            data[i] = 0x20;
+        const bool endsOdd = d->oddOffset != (length % 2 == 1);
+        d->pendingZero = endsOdd && data[length - 1] == 0;
+        d->oddOffset = endsOdd;
+    } else if (held) {
+        bytes.replace('\0', ' ');
+        data = bytes.data();
+    } else {
+        for (int i = 0; i + 1 < length; ++i) {
+            if (data[i] == 0) {
+                data[i] = 0x20;
+            }
         }
     }
-}
-
-// Held data goes out as a whole; a 16-bit encoding keeps its zero high bytes, which are characters.
-void TextDecoder::replaceAllZeroBytes(QByteArray& buffer) const
-{
-    if (isCurrentCodec16Bit()) {
-        replaceZeroBytes(buffer);
-        return;
-    }
-    buffer.replace('\0', ' ');
+    return d->decoder->toUnicode(data, length);
 }
 
 bool TextDecoder::detectByteOrderMark(const unsigned char* data, int length)
@@ -485,16 +500,12 @@ QString TextDecoder::decode(const char* bytes, int length)
         return QString();
     }
     if (d->decodingStarted) {
-        QByteArray chunk(bytes, length);
-        replaceZeroBytes(chunk);
-        return d->decoder->toUnicode(chunk.constData(), chunk.size());
+        return decodeBytes(QByteArray(bytes, length), false);
     }
     if (d->buffer.isEmpty()) {
         if (detectEncoding(bytes, length) && (d->bodySeen || d->source > SourceAutoDetected)) {
-            QByteArray chunk(bytes, length);
-            replaceZeroBytes(chunk);
             d->decodingStarted = true;
-            return d->decoder->toUnicode(chunk.constData(), chunk.size());
+            return decodeBytes(QByteArray(bytes, length), false);
         }
         d->buffer = QByteArray(bytes, length);
         return QString();
@@ -507,8 +518,7 @@ QString TextDecoder::decode(const char* bytes, int length)
         d->decodingStarted = true;
         QByteArray held;
         held.swap(d->buffer);
-        replaceAllZeroBytes(held);
-        return d->decoder->toUnicode(held.constData(), held.size());
+        return decodeBytes(held, true);
     }
     return QString();
 }
@@ -520,8 +530,7 @@ QString TextDecoder::flush()
     }
     QByteArray held;
     held.swap(d->buffer);
-    replaceAllZeroBytes(held);
-    return d->decoder->toUnicode(held.constData(), held.size());
+    return decodeBytes(held, true);
 }
 
 QString TextDecoder::decodeDirect(const char* bytes, int length)
@@ -534,9 +543,7 @@ QString TextDecoder::decodeDirect(const char* bytes, int length)
         detectEncoding(bytes, length);
         d->analysed = true;
     }
-    QByteArray chunk(bytes, length);
-    replaceZeroBytes(chunk);
-    return d->decoder->toUnicode(chunk.constData(), chunk.size());
+    return decodeBytes(QByteArray(bytes, length), false);
 }
 
 QString TextDecoder::decodeDirect(const QByteArray& bytes)

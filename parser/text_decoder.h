@@ -83,8 +83,7 @@ private:
     struct Private;
     void makeDecoder();
     bool isCurrentCodec16Bit() const;
-    void replaceZeroBytes(QByteArray& chunk) const;
-    void replaceAllZeroBytes(QByteArray& buffer) const;
+    QString decodeBytes(QByteArray bytes, bool held);
     bool detectByteOrderMark(const unsigned char* data, int length);
     void checkUtf8(const unsigned char* data, int length);
     bool scanHead(const char* data, int length);

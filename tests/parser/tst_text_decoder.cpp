@@ -83,6 +83,14 @@ private slots:
 
         QTest::newRow("utf-16le without mark") << QList<QByteArray> {utf16le(htmlText)} << QByteArray() << 0 << semi
                                                << 0 << 1015 << 2 << false << htmlText;
+        // Chunks that end inside a code unit: zero units are still found, other units left alone.
+        {
+            const QByteArray bytes
+                = utf16le(QStringLiteral("<html><body>\u4200a") + QChar(0) + QStringLiteral("b</body>"));
+            QTest::newRow("utf-16le split inside units")
+                << QList<QByteArray> {bytes.left(23), bytes.mid(23, 6), bytes.mid(29)} << QByteArray() << 0 << semi << 0
+                << 1015 << 2 << false << QStringLiteral("<html><body>\u4200a\u2000b</body>");
+        }
         QTest::newRow("utf-16be without mark") << QList<QByteArray> {utf16be(htmlText)} << QByteArray() << 0 << semi
                                                << 0 << 1015 << 2 << false << htmlText;
         QTest::newRow("utf-16le with mark") << QList<QByteArray> {QByteArray("\xFF\xFE") + utf16le(htmlText)}
