@@ -503,7 +503,9 @@ QString TextDecoder::decode(const char* bytes, int length)
         return decodeBytes(QByteArray(bytes, length), false);
     }
     if (d->buffer.isEmpty()) {
-        if (detectEncoding(bytes, length) && (d->bodySeen || d->source > SourceAutoDetected)) {
+        // A first chunk larger than the hold limit goes out at once, like a buffer that grew past it.
+        if ((detectEncoding(bytes, length) && (d->bodySeen || d->source > SourceAutoDetected))
+            || length > MaximumHeldBytes) {
             d->decodingStarted = true;
             return decodeBytes(QByteArray(bytes, length), false);
         }

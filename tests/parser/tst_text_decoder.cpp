@@ -166,6 +166,9 @@ private slots:
             << semi << 1 << 4 << 0 << false
             << QString::fromLatin1(longHead + QByteArray(100, 'y') + "<meta charset=utf-8>\xC3\xA9");
 
+        QTest::newRow("first chunk over 16 KiB released")
+            << QList<QByteArray> {longHead + QByteArray(100, 'y')} << QByteArray() << 0 << semi << 0 << 4 << 0 << false
+            << QString::fromLatin1(longHead + QByteArray(100, 'y'));
         QTest::newRow("utf-8 split across chunks")
             << QList<QByteArray> {"<p>caf\xC3", "\xA9 \xE2\x82", "\xAC</p>"} << QByteArray("utf-8") << 5 << semi << 0
             << 106 << 5 << false << QString::fromUtf8("<p>caf\xC3\xA9 \xE2\x82\xAC</p>");
