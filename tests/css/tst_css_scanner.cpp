@@ -90,6 +90,7 @@ private slots:
     void textViewsStayValid();
     void startConditionSurvivesNewInput();
     void scannersAreIndependent();
+    void arbitraryInputTerminates();
 };
 
 void CSSScannerTest::tokens_data()
@@ -417,6 +418,44 @@ void CSSScannerTest::scannersAreIndependent()
     QCOMPARE(inner.startCondition(), CSSScanner::Block);
     QCOMPARE(scanAll(inner), QStringLiteral("HASH(fff) '}' END"));
     QCOMPARE(scanAll(outer), QStringLiteral("_ IDENT(a) '{' IDENT(b) '}' END"));
+}
+
+// Random soup of the characters that matter to the patterns: every run ends, no token is empty or
+// reaches outside the text, and every block opened is closed before the end.
+void CSSScannerTest::arbitraryInputTerminates()
+{
+    const QString alphabet = QStringLiteral("ab nN09-+_.#@!%(){};:,'\"\\/*<>~|^$=?uU\n\t\r\f\x01\u00e9\u4e00");
+    quint32 seed = 12345;
+    auto random = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(bound));
+    };
+    for (int run = 0; run < 3000; ++run) {
+        QString text;
+        const int length = random(60);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random(alphabet.size())];
+        CSSScanner scanner;
+        scanner.setInput(run % 2 ? "@-orvel-decls{" : nullptr, DOMString(text), run % 2 ? "} " : nullptr);
+        int opened = 0;
+        int closed = 0;
+        int tokens = 0;
+        for (;; ++tokens) {
+            QVERIFY2(tokens <= length + 20, qPrintable(text));
+            CSSTokenValue value;
+            value.text.length = -1;
+            const int code = scanner.nextToken(&value);
+            if (!code)
+                break;
+            opened += code == '{';
+            closed += code == '}';
+            if (hasText(code))
+                QVERIFY2(value.text.length >= 0 && value.text.length <= length + 20, qPrintable(text));
+        }
+        QVERIFY2(closed >= opened, qPrintable(text));
+        QCOMPARE(scanner.braceDepth(), 0);
+        QCOMPARE(scanner.nextToken(nullptr), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(CSSScannerTest)
