@@ -1,0 +1,795 @@
+#include "css/css_scanner.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+#include <initializer_list>
+#include <map>
+#include <vector>
+
+namespace DOM {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------
+// The patterns. Each token is a regular expression over code units, written with the macros of the
+// CSS 2.1 tokenisation; the scanner runs all patterns of the current start condition side by side as
+// one automaton and takes the longest match, the earlier rule winning a tie.
+//
+// Code units above 255 are classed as 255, so every non-ASCII character is a name character. The zero
+// code unit belongs to no class: it ends the input.
+
+using CharClass = std::bitset<256>;
+
+struct Regex {
+    enum Op { Chars, Sequence, Choice, Repeat, Optional };
+    Op op = Chars;
+    CharClass chars;
+    std::vector<Regex> parts;
+};
+
+CharClass range(unsigned first, unsigned last)
+{
+    CharClass c;
+    for (unsigned u = first; u <= last; ++u)
+        c.set(u);
+    c.reset(0);
+    return c;
+}
+
+CharClass oneOf(const char* units)
+{
+    CharClass c;
+    for (const char* p = units; *p; ++p)
+        c.set(static_cast<unsigned char>(*p));
+    return c;
+}
+
+CharClass allBut(const char* units)
+{
+    CharClass c = ~oneOf(units);
+    c.reset(0);
+    return c;
+}
+
+Regex chars(const CharClass& c)
+{
+    Regex r;
+    r.op = Regex::Chars;
+    r.chars = c;
+    return r;
+}
+
+Regex seq(std::initializer_list<Regex> parts)
+{
+    Regex r;
+    r.op = Regex::Sequence;
+    r.parts = parts;
+    return r;
+}
+
+Regex alt(std::initializer_list<Regex> parts)
+{
+    Regex r;
+    r.op = Regex::Choice;
+    r.parts = parts;
+    return r;
+}
+
+Regex star(const Regex& part)
+{
+    Regex r;
+    r.op = Regex::Repeat;
+    r.parts = {part};
+    return r;
+}
+
+Regex plus(const Regex& part)
+{
+    return seq({part, star(part)});
+}
+
+Regex opt(const Regex& part)
+{
+    Regex r;
+    r.op = Regex::Optional;
+    r.parts = {part};
+    return r;
+}
+
+// min to max repetitions.
+Regex times(const Regex& part, int min, int max)
+{
+    Regex r;
+    r.op = Regex::Sequence;
+    for (int i = 0; i < min; ++i)
+        r.parts.push_back(part);
+    Regex tail;
+    bool haveTail = false;
+    for (int i = min; i < max; ++i) {
+        tail = haveTail ? opt(seq({part, tail})) : opt(part);
+        haveTail = true;
+    }
+    if (haveTail)
+        r.parts.push_back(tail);
+    return r;
+}
+
+// Every letter of a literal matches in either case: keywords, at-keywords and units are all
+// case-insensitive.
+Regex literal(const char* text)
+{
+    Regex r;
+    r.op = Regex::Sequence;
+    for (const char* p = text; *p; ++p) {
+        CharClass c;
+        const unsigned char u = static_cast<unsigned char>(*p);
+        c.set(u);
+        if (u >= 'a' && u <= 'z')
+            c.set(u - 'a' + 'A');
+        r.parts.push_back(chars(c));
+    }
+    return r;
+}
+
+struct Macros {
+    Regex h = chars(range('0', '9') | range('a', 'f') | range('A', 'F'));
+    Regex digit = chars(range('0', '9'));
+    Regex nonascii = chars(range(0x80, 0xFF));
+    Regex white = chars(oneOf(" \t\r\n\f"));
+    Regex w = star(white);
+    Regex nl = alt({literal("\n"), literal("\r\n"), literal("\r"), literal("\f")});
+    Regex unicode = seq({literal("\\"), times(h, 1, 6), opt(white)});
+    Regex escape = alt({unicode, seq({literal("\\"), chars(allBut("\n\r\f"))})});
+    Regex nmstart = alt({chars(oneOf("_") | range('a', 'z') | range('A', 'Z')), nonascii, escape});
+    Regex nmchar = alt({chars(oneOf("_-") | range('a', 'z') | range('A', 'Z') | range('0', '9')), nonascii, escape});
+    Regex ident = seq({opt(literal("-")), nmstart, star(nmchar)});
+    Regex intnum = plus(digit);
+    Regex num = alt({intnum, seq({star(digit), literal("."), intnum})});
+    Regex string1 = seq(
+        {literal("\""), star(alt({chars(allBut("\n\r\f\\\"")), seq({literal("\\"), nl}), escape})), literal("\"")});
+    Regex string2
+        = seq({literal("'"), star(alt({chars(allBut("\n\r\f\\'")), seq({literal("\\"), nl}), escape})), literal("'")});
+    Regex string = alt({string1, string2});
+    Regex url = star(alt({chars(oneOf("!#$%&") | range('*', '~')), nonascii, escape}));
+    // One to six positions, each a hexadecimal digit, the trailing ones possibly "?" wildcards.
+    Regex unirange = alt({times(h, 1, 6), times(literal("?"), 1, 6), seq({h, times(literal("?"), 1, 5)}),
+        seq({times(h, 2, 2), times(literal("?"), 1, 4)}), seq({times(h, 3, 3), times(literal("?"), 1, 3)}),
+        seq({times(h, 4, 4), times(literal("?"), 1, 2)}), seq({times(h, 5, 5), literal("?")})});
+    Regex comment = seq({literal("/*"), star(chars(allBut("*"))), plus(literal("*")),
+        star(seq({chars(allBut("/*")), star(chars(allBut("*"))), plus(literal("*"))})), literal("/")});
+};
+
+enum ConditionMask { InInitial = 1, InMediaQuery = 2, InBlock = 4, Anywhere = 7 };
+
+// A token that is skipped rather than returned.
+constexpr int Comment = -1;
+// Any single character, returned as its own code.
+constexpr int SingleCharacter = -2;
+
+struct Rule {
+    int token;
+    int conditions;
+    Regex pattern;
+};
+
+std::vector<Rule> makeRules()
+{
+    using namespace CSSToken;
+    const Macros m;
+    auto number = [&m](const char* unit) { return seq({m.num, literal(unit)}); };
+    // Rules in order of precedence for matches of equal length. The media-query keywords come before
+    // IDENT, HASH before HASH_IDENT and "not(" before FUNCTION, so that the narrower token wins where
+    // its condition allows it; a bare "n" stays an IDENT because IDENT precedes NTH.
+    return {
+        {Comment, Anywhere, m.comment},
+        {WHITESPACE, Anywhere, plus(m.white)},
+        {CDO_CDC, Anywhere, alt({literal("<!--"), literal("-->")})},
+        {INCLUDES, Anywhere, literal("~=")},
+        {DASHMATCH, Anywhere, literal("|=")},
+        {PREFIXMATCH, Anywhere, literal("^=")},
+        {SUFFIXMATCH, Anywhere, literal("$=")},
+        {SUBSTRINGMATCH, Anywhere, literal("*=")},
+        {STRING, Anywhere, m.string},
+        {ONLY_KEYWORD, InMediaQuery, literal("only")},
+        {NOT_KEYWORD, InMediaQuery, literal("not")},
+        {AND_KEYWORD, InMediaQuery, literal("and")},
+        {IDENT, Anywhere, m.ident},
+        {NTH, Anywhere,
+            seq({opt(chars(oneOf("+-"))), star(m.digit), literal("n"),
+                opt(seq({m.w, chars(oneOf("+-")), m.w, m.intnum}))})},
+        {HASH, InBlock, seq({literal("#"), alt({times(m.h, 3, 3), times(m.h, 6, 6)})})},
+        {HASH_IDENT, Anywhere, seq({literal("#"), m.ident})},
+        {IMPORT_SYM, Anywhere, literal("@import")},
+        {PAGE_SYM, Anywhere, literal("@page")},
+        {MEDIA_SYM, Anywhere, literal("@media")},
+        {FONT_FACE_SYM, Anywhere, literal("@font-face")},
+        {CHARSET_SYM, Anywhere, literal("@charset")},
+        {NAMESPACE_SYM, Anywhere, literal("@namespace")},
+        {RULE_ENTRY_SYM, Anywhere, literal("@-orvel-rule")},
+        {DECLS_ENTRY_SYM, Anywhere, literal("@-orvel-decls")},
+        {VALUE_ENTRY_SYM, Anywhere, literal("@-orvel-value")},
+        {MEDIAQUERY_ENTRY_SYM, Anywhere, literal("@-orvel-mediaquery")},
+        {SELECTORS_ENTRY_SYM, Anywhere, literal("@-orvel-selectors")},
+        {IMPORTANT_SYM, Anywhere, seq({literal("!"), m.w, literal("important")})},
+        {QUIRKY_EMS, Anywhere, number("__qem")},
+        {EMS, Anywhere, number("em")},
+        {EXS, Anywhere, number("ex")},
+        {CHS, Anywhere, number("ch")},
+        {REMS, Anywhere, number("rem")},
+        {PX_LENGTH, Anywhere, number("px")},
+        {CM_LENGTH, Anywhere, number("cm")},
+        {MM_LENGTH, Anywhere, number("mm")},
+        {IN_LENGTH, Anywhere, number("in")},
+        {PT_LENGTH, Anywhere, number("pt")},
+        {PC_LENGTH, Anywhere, number("pc")},
+        {DEG_ANGLE, Anywhere, number("deg")},
+        {RAD_ANGLE, Anywhere, number("rad")},
+        {GRAD_ANGLE, Anywhere, number("grad")},
+        {MS_TIME, Anywhere, number("ms")},
+        {S_TIME, Anywhere, number("s")},
+        {HZ_FREQ, Anywhere, number("hz")},
+        {KHZ_FREQ, Anywhere, number("khz")},
+        {DPI_RESOLUTION, InMediaQuery, number("dpi")},
+        {DPCM_RESOLUTION, InMediaQuery, number("dpcm")},
+        {DIMENSION, Anywhere, seq({m.num, m.ident})},
+        {PERCENTAGE, Anywhere, seq({m.num, literal("%")})},
+        {FLOAT_NUMBER, Anywhere, seq({star(m.digit), literal("."), m.intnum})},
+        {INTEGER, Anywhere, m.intnum},
+        {URI, Anywhere, seq({literal("url("), m.w, alt({m.string, m.url}), m.w, literal(")")})},
+        {NEGATION_FUNCTION, Anywhere, literal("not(")},
+        {FUNCTION, Anywhere, seq({m.ident, literal("(")})},
+        {UNICODE_RANGE, Anywhere,
+            seq({literal("u+"), alt({m.unirange, seq({times(m.h, 1, 6), literal("-"), times(m.h, 1, 6)})})})},
+        {SingleCharacter, Anywhere, chars(range(1, 0xFF))},
+    };
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The automaton. The patterns are compiled into one nondeterministic automaton, which the subset
+// construction turns into a deterministic one with a transition table over character groups (code
+// units that every pattern treats alike). Built once per process on first use, read-only afterwards.
+
+struct NfaState {
+    enum Kind { Step, Fork, Accept };
+    Kind kind;
+    int charClass = -1; // Step: index into the pattern classes
+    std::vector<int> next; // Step: one successor; Fork: the alternatives
+    int rule = -1; // Accept
+};
+
+class Automaton {
+public:
+    Automaton();
+
+    int ruleToken(int rule) const { return m_rules[rule].token; }
+
+    struct Match {
+        int rule = -1; // -1: no pattern matched
+        int length = 0;
+        bool readEnd = false; // a match was still open when the zero code unit came
+    };
+
+    Match longestMatch(const QChar* text, CSSScanner::StartCondition condition) const;
+
+private:
+    struct DfaState {
+        int rule = -1; // the accepted rule, -1 when the state accepts nothing
+        bool open = false; // some pattern can still go on
+        std::vector<int> next; // by character group; -1 is the dead end
+    };
+
+    int addNfaState(NfaState::Kind kind);
+    int compile(const Regex& r, int next);
+    int classIndex(const CharClass& c);
+    void addWithClosure(int state, std::vector<int>& set, std::vector<char>& seen) const;
+    int dfaState(std::vector<int> set, std::map<std::vector<int>, int>& index, std::vector<std::vector<int>>& sets);
+    void buildCharacterGroups();
+    void buildDfa();
+
+    std::vector<Rule> m_rules;
+    std::vector<NfaState> m_nfa;
+    std::vector<int> m_ruleStarts;
+    std::vector<CharClass> m_classes;
+    unsigned char m_group[256] = {};
+    std::vector<unsigned char> m_groupRepresentative;
+    std::vector<DfaState> m_dfa;
+    int m_start[3] = {-1, -1, -1}; // by start condition
+};
+
+Automaton::Automaton()
+    : m_rules(makeRules())
+{
+    for (int i = 0; i < int(m_rules.size()); ++i) {
+        const int accept = addNfaState(NfaState::Accept);
+        m_nfa[accept].rule = i;
+        m_ruleStarts.push_back(compile(m_rules[i].pattern, accept));
+    }
+    buildCharacterGroups();
+    buildDfa();
+}
+
+int Automaton::addNfaState(NfaState::Kind kind)
+{
+    NfaState s;
+    s.kind = kind;
+    m_nfa.push_back(s);
+    return int(m_nfa.size()) - 1;
+}
+
+// Compiles backwards: returns the entry state of a piece that continues into `next`.
+int Automaton::compile(const Regex& r, int next)
+{
+    switch (r.op) {
+    case Regex::Chars: {
+        const int s = addNfaState(NfaState::Step);
+        m_nfa[s].charClass = classIndex(r.chars);
+        m_nfa[s].next = {next};
+        return s;
+    }
+    case Regex::Sequence: {
+        int entry = next;
+        for (auto it = r.parts.rbegin(); it != r.parts.rend(); ++it)
+            entry = compile(*it, entry);
+        return entry;
+    }
+    case Regex::Choice: {
+        const int s = addNfaState(NfaState::Fork);
+        std::vector<int> entries;
+        for (const Regex& part : r.parts)
+            entries.push_back(compile(part, next));
+        m_nfa[s].next = entries;
+        return s;
+    }
+    case Regex::Optional: {
+        const int s = addNfaState(NfaState::Fork);
+        const int entry = compile(r.parts.front(), next);
+        m_nfa[s].next = {entry, next};
+        return s;
+    }
+    case Regex::Repeat: {
+        const int s = addNfaState(NfaState::Fork);
+        const int entry = compile(r.parts.front(), s);
+        m_nfa[s].next = {entry, next};
+        return s;
+    }
+    }
+    return next;
+}
+
+int Automaton::classIndex(const CharClass& c)
+{
+    for (int i = 0; i < int(m_classes.size()); ++i) {
+        if (m_classes[i] == c)
+            return i;
+    }
+    m_classes.push_back(c);
+    return int(m_classes.size()) - 1;
+}
+
+void Automaton::addWithClosure(int state, std::vector<int>& set, std::vector<char>& seen) const
+{
+    if (seen[state])
+        return;
+    seen[state] = 1;
+    const NfaState& s = m_nfa[state];
+    if (s.kind == NfaState::Fork) {
+        for (int n : s.next)
+            addWithClosure(n, set, seen);
+        return;
+    }
+    set.push_back(state);
+}
+
+// Code units with the same membership in every pattern class form one group; the zero code unit
+// belongs to no class and so forms a group of its own that never leads anywhere.
+void Automaton::buildCharacterGroups()
+{
+    std::vector<std::vector<bool>> signatures;
+    for (unsigned u = 0; u < 256; ++u) {
+        std::vector<bool> signature(m_classes.size());
+        for (size_t i = 0; i < m_classes.size(); ++i)
+            signature[i] = m_classes[i].test(u);
+        size_t group = 0;
+        while (group < signatures.size() && signatures[group] != signature)
+            ++group;
+        if (group == signatures.size()) {
+            signatures.push_back(signature);
+            m_groupRepresentative.push_back(static_cast<unsigned char>(u));
+        }
+        m_group[u] = static_cast<unsigned char>(group);
+    }
+}
+
+int Automaton::dfaState(
+    std::vector<int> set, std::map<std::vector<int>, int>& index, std::vector<std::vector<int>>& sets)
+{
+    std::sort(set.begin(), set.end());
+    const auto found = index.find(set);
+    if (found != index.end())
+        return found->second;
+    DfaState state;
+    for (int s : set) {
+        const NfaState& nfa = m_nfa[s];
+        if (nfa.kind == NfaState::Accept) {
+            if (state.rule < 0 || nfa.rule < state.rule)
+                state.rule = nfa.rule;
+        } else {
+            state.open = true;
+        }
+    }
+    const int id = int(m_dfa.size());
+    m_dfa.push_back(state);
+    sets.push_back(set);
+    index.emplace(std::move(set), id);
+    return id;
+}
+
+void Automaton::buildDfa()
+{
+    std::map<std::vector<int>, int> index;
+    std::vector<std::vector<int>> sets;
+    std::vector<char> seen(m_nfa.size());
+
+    // Indexed by CSSScanner::StartCondition.
+    const int masks[3] = {InInitial, InMediaQuery, InBlock};
+    for (int condition = 0; condition < 3; ++condition) {
+        std::vector<int> set;
+        std::fill(seen.begin(), seen.end(), 0);
+        for (int i = 0; i < int(m_rules.size()); ++i) {
+            if (m_rules[i].conditions & masks[condition])
+                addWithClosure(m_ruleStarts[i], set, seen);
+        }
+        m_start[condition] = dfaState(set, index, sets);
+    }
+
+    const int groups = int(m_groupRepresentative.size());
+    for (int id = 0; id < int(m_dfa.size()); ++id) {
+        std::vector<int> next(groups, -1);
+        if (m_dfa[id].open) {
+            for (int g = 0; g < groups; ++g) {
+                const unsigned u = m_groupRepresentative[g];
+                std::vector<int> set;
+                std::fill(seen.begin(), seen.end(), 0);
+                for (int s : sets[id]) {
+                    const NfaState& nfa = m_nfa[s];
+                    if (nfa.kind == NfaState::Step && m_classes[nfa.charClass].test(u))
+                        addWithClosure(nfa.next.front(), set, seen);
+                }
+                if (!set.empty())
+                    next[g] = dfaState(std::move(set), index, sets);
+            }
+        }
+        m_dfa[id].next = std::move(next);
+    }
+}
+
+Automaton::Match Automaton::longestMatch(const QChar* text, CSSScanner::StartCondition condition) const
+{
+    Match match;
+    int state = m_start[condition];
+    for (int position = 0;; ++position) {
+        const DfaState& s = m_dfa[state];
+        if (s.rule >= 0) {
+            match.rule = s.rule;
+            match.length = position;
+        }
+        if (!s.open)
+            break;
+        const ushort unit = text[position].unicode();
+        if (!unit) {
+            match.readEnd = true;
+            break;
+        }
+        state = s.next[m_group[unit > 0xFF ? 0xFF : unit]];
+        if (state < 0)
+            break;
+    }
+    return match;
+}
+
+const Automaton& automaton()
+{
+    static const Automaton instance;
+    return instance;
+}
+
+bool isHexDigit(ushort c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hexValue(ushort c)
+{
+    if (c <= '9')
+        return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+bool isWhiteSpace(ushort c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool isQuote(ushort c)
+{
+    return c == '"' || c == '\'';
+}
+
+// Resolves the escapes of text[0, length) in place and answers the new length.
+int resolveEscapes(QChar* text, int length, bool inString)
+{
+    int out = 0;
+    int i = 0;
+    while (i < length) {
+        const ushort c = text[i].unicode();
+        if (c != '\\' || i + 1 >= length) {
+            text[out++] = text[i++];
+            continue;
+        }
+        ++i;
+        const ushort next = text[i].unicode();
+        if (isHexDigit(next)) {
+            unsigned codePoint = 0;
+            for (int digits = 0; digits < 6 && i < length && isHexDigit(text[i].unicode()); ++digits, ++i)
+                codePoint = codePoint * 16 + hexValue(text[i].unicode());
+            if (i < length && isWhiteSpace(text[i].unicode()))
+                ++i;
+            text[out++] = QChar(codePoint > 0xFFFF ? 0xFFFD : ushort(codePoint));
+        } else if (inString && (next == '\n' || next == '\f' || next == '\r')) {
+            ++i;
+            if (next == '\r' && i < length && text[i].unicode() == '\n')
+                ++i;
+        } else {
+            text[out++] = text[i++];
+        }
+    }
+    return out;
+}
+
+// Length of the unit suffix that the numeric tokens carry after their number.
+int unitLength(int token)
+{
+    using namespace CSSToken;
+    switch (token) {
+    case PERCENTAGE:
+    case S_TIME:
+        return 1;
+    case EMS:
+    case EXS:
+    case CHS:
+    case PX_LENGTH:
+    case CM_LENGTH:
+    case MM_LENGTH:
+    case IN_LENGTH:
+    case PT_LENGTH:
+    case PC_LENGTH:
+    case MS_TIME:
+    case HZ_FREQ:
+        return 2;
+    case REMS:
+    case DEG_ANGLE:
+    case RAD_ANGLE:
+    case KHZ_FREQ:
+    case DPI_RESOLUTION:
+        return 3;
+    case GRAD_ANGLE:
+    case DPCM_RESOLUTION:
+        return 4;
+    case QUIRKY_EMS:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+bool isNumericToken(int token)
+{
+    return (token >= CSSToken::QUIRKY_EMS && token <= CSSToken::DPCM_RESOLUTION)
+        || (token >= CSSToken::PERCENTAGE && token <= CSSToken::INTEGER);
+}
+
+bool isTextToken(int token)
+{
+    using namespace CSSToken;
+    switch (token) {
+    case STRING:
+    case IDENT:
+    case NTH:
+    case HASH_IDENT:
+    case HASH:
+    case DIMENSION:
+    case URI:
+    case FUNCTION:
+    case NEGATION_FUNCTION:
+    case UNICODE_RANGE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CSSScanner::CSSScanner() = default;
+
+CSSScanner::~CSSScanner()
+{
+    delete[] m_buffer;
+}
+
+void CSSScanner::setInput(const char* prefix, const DOMString& text, const char* suffix)
+{
+    delete[] m_buffer;
+    const int prefixLength = prefix ? int(std::strlen(prefix)) : 0;
+    const int suffixLength = suffix ? int(std::strlen(suffix)) : 0;
+    const int textLength = int(text.length());
+    m_bufferLength = prefixLength + textLength + suffixLength;
+    m_buffer = new QChar[m_bufferLength + 8];
+
+    QChar* p = m_buffer;
+    for (int i = 0; i < prefixLength; ++i)
+        *p++ = QLatin1Char(prefix[i]);
+    if (textLength)
+        std::memcpy(static_cast<void*>(p), text.unicode(), textLength * sizeof(QChar));
+    p += textLength;
+    for (int i = 0; i < suffixLength; ++i)
+        *p++ = QLatin1Char(suffix[i]);
+    for (int i = 0; i < 8; ++i)
+        *p++ = QChar(0);
+
+    m_tokenStart = 0;
+    m_position = 0;
+    m_heldCharacter = m_buffer[0];
+    m_tokenLength = 0;
+    m_lastToken = -1;
+    m_braceDepth = 0;
+    m_lastAcceptingRule = -1;
+    m_lastAcceptingPosition = 0;
+}
+
+void CSSScanner::restoreHeldCharacter()
+{
+    if (m_tokenLength)
+        m_buffer[m_tokenStart + m_tokenLength] = m_heldCharacter;
+    m_tokenLength = 0;
+}
+
+// One raw token: its code, with its text at m_tokenStart for m_tokenLength code units.
+int CSSScanner::scanToken()
+{
+    if (!m_buffer)
+        return CSSToken::END;
+    const Automaton& dfa = automaton();
+    for (;;) {
+        restoreHeldCharacter();
+        m_tokenStart = m_position;
+        if (m_buffer[m_position].isNull())
+            return CSSToken::END;
+
+        const Automaton::Match match = dfa.longestMatch(m_buffer + m_position, m_startCondition);
+        m_lastAcceptingRule = match.rule;
+        m_lastAcceptingPosition = m_position + match.length;
+
+        // The input ended inside an open match. A token that is complete right at the end is still
+        // delivered, so that a sheet without a trailing blank keeps its last word; an unterminated
+        // string, comment, url( or escape runs to the end and is dropped. Either way every later call
+        // reports the end.
+        if (match.readEnd) {
+            int end = m_position;
+            while (!m_buffer[end].isNull())
+                ++end;
+            if (match.rule < 0 || m_lastAcceptingPosition != end) {
+                m_position = end;
+                m_tokenStart = end;
+                return CSSToken::END;
+            }
+        }
+        if (match.rule < 0)
+            qFatal("fatal flex scanner internal error--no action found");
+
+        m_position = m_lastAcceptingPosition;
+        m_tokenLength = match.length;
+        m_heldCharacter = m_buffer[m_position];
+        m_buffer[m_position] = QChar(0);
+
+        const int token = dfa.ruleToken(match.rule);
+        switch (token) {
+        case Comment:
+            continue;
+        case SingleCharacter: {
+            const ushort c = m_buffer[m_tokenStart].unicode();
+            if (c == '{' && m_startCondition == Initial)
+                m_startCondition = Block;
+            else if (c == '{' && m_startCondition == MediaQuery)
+                m_startCondition = Initial;
+            else if (c == '}' && m_startCondition == Block)
+                m_startCondition = Initial;
+            else if (c == ';' && m_startCondition == MediaQuery)
+                m_startCondition = Initial;
+            return c;
+        }
+        case CSSToken::IMPORT_SYM:
+        case CSSToken::MEDIA_SYM:
+        case CSSToken::MEDIAQUERY_ENTRY_SYM:
+            m_startCondition = MediaQuery;
+            return token;
+        default:
+            return token;
+        }
+    }
+}
+
+// Cleans the token text in place (drops the quotes, "#", "url(" and ")", resolves escapes) and
+// answers the new length.
+int CSSScanner::cleanTokenText(int token)
+{
+    QChar* text = m_buffer + m_tokenStart;
+    int length = m_tokenLength;
+    switch (token) {
+    case CSSToken::HASH_IDENT:
+    case CSSToken::HASH:
+        ++text;
+        --length;
+        break;
+    case CSSToken::STRING:
+        ++text;
+        length -= 2;
+        break;
+    case CSSToken::URI:
+        text += 4;
+        length -= 5;
+        while (length > 0 && isWhiteSpace(text->unicode())) {
+            ++text;
+            --length;
+        }
+        if (length > 0 && isQuote(text->unicode())) {
+            ++text;
+            --length;
+        }
+        while (length > 0 && isWhiteSpace(text[length - 1].unicode()))
+            --length;
+        if (length > 0 && isQuote(text[length - 1].unicode()))
+            --length;
+        break;
+    default:
+        break;
+    }
+    // The cleaned text moves to the token's start, so that its view begins where the token did.
+    QChar* start = m_buffer + m_tokenStart;
+    if (text != start)
+        std::memmove(static_cast<void*>(start), text, length * sizeof(QChar));
+    return resolveEscapes(start, length, token == CSSToken::STRING);
+}
+
+int CSSScanner::nextToken(CSSTokenValue* value)
+{
+    int token = scanToken();
+
+    if (token == CSSToken::END) {
+        // Close every block still open before the grammar sees the end.
+        if (m_braceDepth > 0) {
+            --m_braceDepth;
+            token = '}';
+        }
+    } else if (token == '{') {
+        ++m_braceDepth;
+    } else if (token == '}') {
+        if (m_braceDepth > 0)
+            --m_braceDepth;
+    } else if (isTextToken(token) && value) {
+        value->text.characters = m_buffer + m_tokenStart;
+        value->text.length = cleanTokenText(token);
+    } else if (isNumericToken(token) && value) {
+        const int numberLength = m_tokenLength - unitLength(token);
+        const double number = QString::fromRawData(m_buffer + m_tokenStart, numberLength).toDouble();
+        // Overflowing digit runs come back as infinity.
+        value->number = number > 2147483647.0 ? 2147483647.0 : number;
+    }
+    m_lastToken = token;
+    return token;
+}
+
+} // namespace DOM

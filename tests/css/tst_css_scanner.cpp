@@ -1,0 +1,462 @@
+#include "css/css_scanner.h"
+
+#include <QtTest>
+
+using namespace DOM;
+
+namespace {
+
+const char* tokenName(int code)
+{
+    static const char* const names[] = {"WHITESPACE", "CDO_CDC", "INCLUDES", "DASHMATCH", "PREFIXMATCH", "SUFFIXMATCH",
+        "SUBSTRINGMATCH", "STRING", "IDENT", "NTH", "HASH_IDENT", "HASH", "IMPORT_SYM", "PAGE_SYM", "MEDIA_SYM",
+        "FONT_FACE_SYM", "CHARSET_SYM", "NAMESPACE_SYM", "RULE_ENTRY_SYM", "DECLS_ENTRY_SYM", "VALUE_ENTRY_SYM",
+        "MEDIAQUERY_ENTRY_SYM", "SELECTORS_ENTRY_SYM", "IMPORTANT_SYM", "ONLY_KEYWORD", "NOT_KEYWORD", "AND_KEYWORD",
+        "QUIRKY_EMS", "EMS", "EXS", "CHS", "REMS", "PX_LENGTH", "CM_LENGTH", "MM_LENGTH", "IN_LENGTH", "PT_LENGTH",
+        "PC_LENGTH", "DEG_ANGLE", "RAD_ANGLE", "GRAD_ANGLE", "MS_TIME", "S_TIME", "HZ_FREQ", "KHZ_FREQ",
+        "DPI_RESOLUTION", "DPCM_RESOLUTION", "DIMENSION", "PERCENTAGE", "FLOAT_NUMBER", "INTEGER", "URI", "FUNCTION",
+        "NEGATION_FUNCTION", "UNICODE_RANGE"};
+    if (code >= CSSToken::WHITESPACE && code <= CSSToken::UNICODE_RANGE)
+        return names[code - CSSToken::WHITESPACE];
+    return nullptr;
+}
+
+bool hasText(int code)
+{
+    using namespace CSSToken;
+    return code == STRING || code == IDENT || code == NTH || code == HASH_IDENT || code == HASH || code == DIMENSION
+        || code == URI || code == FUNCTION || code == NEGATION_FUNCTION || code == UNICODE_RANGE;
+}
+
+bool hasNumber(int code)
+{
+    using namespace CSSToken;
+    return (code >= QUIRKY_EMS && code <= DPCM_RESOLUTION) || (code >= PERCENTAGE && code <= INTEGER);
+}
+
+// One token as "NAME", "NAME(text)", "NAME(number)" or 'c' for a single character; white space is "_".
+QString describe(int code, const CSSTokenValue& value)
+{
+    if (code == CSSToken::WHITESPACE)
+        return QStringLiteral("_");
+    if (const char* name = tokenName(code)) {
+        if (hasText(code))
+            return QStringLiteral("%1(%2)").arg(QLatin1String(name), value.text.toQString());
+        if (hasNumber(code))
+            return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(value.number, 0, 'g', 12);
+        return QLatin1String(name);
+    }
+    if (code < 32)
+        return QStringLiteral("'\\%1'").arg(code);
+    return QStringLiteral("'%1'").arg(QChar(code));
+}
+
+// Every token up to and including the end, space-separated.
+QString scanAll(CSSScanner& scanner, int limit = 1000)
+{
+    QStringList tokens;
+    for (int i = 0; i < limit; ++i) {
+        CSSTokenValue value;
+        const int code = scanner.nextToken(&value);
+        if (!code) {
+            tokens << QStringLiteral("END");
+            break;
+        }
+        tokens << describe(code, value);
+    }
+    return tokens.join(QLatin1Char(' '));
+}
+
+QString scan(const QString& text, const char* prefix = nullptr, const char* suffix = nullptr)
+{
+    CSSScanner scanner;
+    scanner.setInput(prefix, DOMString(text), suffix);
+    return scanAll(scanner);
+}
+
+} // namespace
+
+class CSSScannerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tokens_data();
+    void tokens();
+    void startConditions_data();
+    void startConditions();
+    void endOfInput_data();
+    void endOfInput();
+    void endIsReportedForever();
+    void fragmentAffixes();
+    void textViewsStayValid();
+    void startConditionSurvivesNewInput();
+    void scannersAreIndependent();
+    void arbitraryInputTerminates();
+};
+
+void CSSScannerTest::tokens_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+
+    // Identifiers and escapes.
+    QTest::newRow("hex escape swallows one blank") << "\\41 bc;"
+                                                   << "IDENT(Abc) ';'";
+    QTest::newRow("escaped colon") << "a\\:b;"
+                                   << "IDENT(a:b) ';'";
+    QTest::newRow("six hex digits at most") << "\\0000411;"
+                                            << "IDENT(A1) ';'";
+    QTest::newRow("code point above U+FFFF") << "\\10FFFF;" << QStringLiteral("IDENT(\uFFFD) ';'");
+    QTest::newRow("escaped blank") << "a\\ b;"
+                                   << "IDENT(a b) ';'";
+    QTest::newRow("non-ASCII names") << QStringLiteral("\u00e9t\u6f22 x")
+                                     << QStringLiteral("IDENT(\u00e9t\u6f22) _ IDENT(x)");
+    QTest::newRow("leading dash") << "-foo --x;"
+                                  << "IDENT(-foo) _ '-' IDENT(-x) ';'";
+    QTest::newRow("underscore start") << "_a1;"
+                                      << "IDENT(_a1) ';'";
+    QTest::newRow("vertical tab is no white space") << "a\vb;"
+                                                    << "IDENT(a) '\\11' IDENT(b) ';'";
+    QTest::newRow("comment skipped") << "a/* x * / */b;"
+                                     << "IDENT(a) IDENT(b) ';'";
+    QTest::newRow("comment with stars") << "a/***/b/**x**/c;"
+                                        << "IDENT(a) IDENT(b) IDENT(c) ';'";
+    QTest::newRow("white space run") << "a \t\r\n\f b;"
+                                     << "IDENT(a) _ IDENT(b) ';'";
+
+    // Strings.
+    QTest::newRow("double quoted") << "\"a'b\";"
+                                   << "STRING(a'b) ';'";
+    QTest::newRow("escaped quote") << "'a\\'b';"
+                                   << "STRING(a'b) ';'";
+    QTest::newRow("continued line LF") << "\"a\\\nb\";"
+                                       << "STRING(ab) ';'";
+    QTest::newRow("continued line CRLF") << "'a\\\r\nb';"
+                                         << "STRING(ab) ';'";
+    QTest::newRow("continued line FF") << "'a\\\fb';"
+                                       << "STRING(ab) ';'";
+    QTest::newRow("hex escape in string") << "'\\41 \\42';"
+                                          << "STRING(AB) ';'";
+    QTest::newRow("raw line break breaks the string") << "'a\nb;"
+                                                      << "''' IDENT(a) _ IDENT(b) ';'";
+    QTest::newRow("empty string") << "'';"
+                                  << "STRING() ';'";
+
+    // Attribute operators and markers.
+    QTest::newRow("match operators") << "~= |= ^= $= *=;"
+                                     << "INCLUDES _ DASHMATCH _ PREFIXMATCH _ SUFFIXMATCH _ SUBSTRINGMATCH ';'";
+    QTest::newRow("html comment markers") << "<!-- -->;"
+                                          << "CDO_CDC _ CDO_CDC ';'";
+
+    // nth arguments.
+    QTest::newRow("nth with blanks") << "2n + 1)"
+                                     << "NTH(2n + 1) ')'";
+    QTest::newRow("nth forms") << "2n+1 -n+3 +n+1 2n 2N-1)"
+                               << "NTH(2n+1) _ NTH(-n+3) _ NTH(+n+1) _ NTH(2n) _ NTH(2N-1) ')'";
+    QTest::newRow("bare n is an identifier") << "n -n)"
+                                             << "IDENT(n) _ IDENT(-n) ')'";
+    QTest::newRow("nth without digits after sign") << "2n+)"
+                                                   << "NTH(2n) '+' ')'";
+
+    // At-keywords.
+    QTest::newRow("at-keywords any case")
+        << "@Import;@PAGE @font-face @charset @namespace{"
+        << "IMPORT_SYM ';' PAGE_SYM _ FONT_FACE_SYM _ CHARSET_SYM _ NAMESPACE_SYM '{' '}'";
+    QTest::newRow("entry keywords")
+        << "@-orvel-rule @-orvel-decls @-orvel-value @-orvel-selectors{"
+        << "RULE_ENTRY_SYM _ DECLS_ENTRY_SYM _ VALUE_ENTRY_SYM _ SELECTORS_ENTRY_SYM '{' '}'";
+    QTest::newRow("no word boundary") << "@mediascreen{"
+                                      << "MEDIA_SYM IDENT(screen) '{' '}'";
+    QTest::newRow("unknown at-keyword") << "@foo;"
+                                        << "'@' IDENT(foo) ';'";
+    QTest::newRow("important") << "! important;"
+                               << "IMPORTANT_SYM ';'";
+    QTest::newRow("important any case") << "!IMPORTANT;"
+                                        << "IMPORTANT_SYM ';'";
+    QTest::newRow("comment breaks important") << "!/**/important;"
+                                              << "'!' IDENT(important) ';'";
+
+    // Numbers.
+    QTest::newRow("units any case") << "12PX 1Em 2ex 3ch 4rem;"
+                                    << "PX_LENGTH(12) _ EMS(1) _ EXS(2) _ CHS(3) _ REMS(4) ';'";
+    QTest::newRow("lengths") << "1cm 2mm 3in 4pt 5pc;"
+                             << "CM_LENGTH(1) _ MM_LENGTH(2) _ IN_LENGTH(3) _ PT_LENGTH(4) _ PC_LENGTH(5) ';'";
+    QTest::newRow("angles times frequencies")
+        << "1deg 2rad 3grad 4ms 5s 6Hz 7kHz;"
+        << "DEG_ANGLE(1) _ RAD_ANGLE(2) _ GRAD_ANGLE(3) _ MS_TIME(4) _ S_TIME(5) _ "
+           "HZ_FREQ(6) _ KHZ_FREQ(7) ';'";
+    QTest::newRow("quirky em") << "1.5__qem;"
+                               << "QUIRKY_EMS(1.5) ';'";
+    QTest::newRow("fractions") << "1.5em .5% 0.25 .75;"
+                               << "EMS(1.5) _ PERCENTAGE(0.5) _ FLOAT_NUMBER(0.25) _ FLOAT_NUMBER(0.75) ';'";
+    QTest::newRow("no sign on numbers") << "-5 +5;"
+                                        << "'-' INTEGER(5) _ '+' INTEGER(5) ';'";
+    QTest::newRow("no exponent") << "1e3 1turn;"
+                                 << "DIMENSION(1e3) _ DIMENSION(1turn) ';'";
+    QTest::newRow("unit with more letters") << "5pxx 5px-;"
+                                            << "DIMENSION(5pxx) _ DIMENSION(5px-) ';'";
+    QTest::newRow("resolution outside media query") << "3dpi 2dpcm;"
+                                                    << "DIMENSION(3dpi) _ DIMENSION(2dpcm) ';'";
+    QTest::newRow("integer clamped") << "12345678901;"
+                                     << "INTEGER(2147483647) ';'";
+    QTest::newRow("float clamped") << "99999999999.5px;"
+                                   << "PX_LENGTH(2147483647) ';'";
+    QTest::newRow("digits beyond double range") << QString(400, QLatin1Char('9')) + ";"
+                                                << "INTEGER(2147483647) ';'";
+    QTest::newRow("trailing dot") << "5.;"
+                                  << "INTEGER(5) '.' ';'";
+
+    // URLs and functions.
+    QTest::newRow("url quoted with blanks") << "url( 'a b' );"
+                                            << "URI(a b) ';'";
+    QTest::newRow("url with blank is a function") << "url(a b);"
+                                                  << "FUNCTION(url() IDENT(a) _ IDENT(b) ')' ';'";
+    QTest::newRow("url plain") << "URL(x.png?a=1&b=2);"
+                               << "URI(x.png?a=1&b=2) ';'";
+    QTest::newRow("url quoted paren") << "url(\"a)b\");"
+                                      << "URI(a)b) ';'";
+    QTest::newRow("url escaped paren") << "url(a\\)b);"
+                                       << "URI(a)b) ';'";
+    QTest::newRow("url empty") << "url();"
+                               << "URI() ';'";
+    QTest::newRow("function") << "rgb(1);"
+                              << "FUNCTION(rgb() INTEGER(1) ')' ';'";
+    QTest::newRow("negation") << "not(.a) NOT(b) nota(c);"
+                              << "NEGATION_FUNCTION(not() '.' IDENT(a) ')' _ NEGATION_FUNCTION(NOT() IDENT(b) ')' _ "
+                                 "FUNCTION(nota() IDENT(c) ')' ';'";
+
+    // Unicode ranges.
+    QTest::newRow("unicode ranges") << "U+0-7F u+4?"
+                                       "? U+?;"
+                                    << "UNICODE_RANGE(U+0-7F) _ UNICODE_RANGE(u+4?"
+                                       "?) _ UNICODE_RANGE(U+?) ';'";
+    QTest::newRow("unicode range of six at most") << "u+1234567;"
+                                                  << "UNICODE_RANGE(u+123456) INTEGER(7) ';'";
+    QTest::newRow("wildcards fill six positions") << "u+12345??;"
+                                                  << "UNICODE_RANGE(u+12345?) '?' ';'";
+    QTest::newRow("u plus nothing") << "u+;"
+                                    << "IDENT(u) '+' ';'";
+
+    // Hashes outside blocks.
+    QTest::newRow("hash in selector") << "p#123 #abc{"
+                                      << "IDENT(p) '#' INTEGER(123) _ HASH_IDENT(abc) '{' '}'";
+}
+
+void CSSScannerTest::tokens()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(scan(input), expected + QStringLiteral(" END"));
+}
+
+void CSSScannerTest::startConditions_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("nested rule walk") << "@media screen { p { color: #fff } }"
+                                      << "MEDIA_SYM _ IDENT(screen) _ '{' _ IDENT(p) _ '{' _ IDENT(color) ':' _ "
+                                         "HASH(fff) _ '}' _ '}'";
+    QTest::newRow("hash of three or six digits")
+        << "x{x: #123; y: #12345; z: #abcd; w: #abcdef}"
+        << "IDENT(x) '{' IDENT(x) ':' _ HASH(123) ';' _ IDENT(y) ':' _ HASH(123) "
+           "INTEGER(45) ';' _ IDENT(z) ':' _ HASH_IDENT(abcd) ';' _ IDENT(w) "
+           "':' _ HASH(abcdef) '}'";
+    QTest::newRow("brace in block does not nest") << "x{ {#abc} #abc}"
+                                                  << "IDENT(x) '{' _ '{' HASH(abc) '}' _ HASH_IDENT(abc) '}'";
+    QTest::newRow("media query keywords")
+        << "@media only screen and (color), not print{only"
+        << "MEDIA_SYM _ ONLY_KEYWORD _ IDENT(screen) _ AND_KEYWORD _ '(' IDENT(color) "
+           "')' ',' _ NOT_KEYWORD _ IDENT(print) '{' IDENT(only) '}'";
+    QTest::newRow("keywords any case")
+        << "@media ONLY x AnD y NOT z;not"
+        << "MEDIA_SYM _ ONLY_KEYWORD _ IDENT(x) _ AND_KEYWORD _ IDENT(y) _ NOT_KEYWORD _ IDENT(z) ';' IDENT(not)";
+    QTest::newRow("keyword prefixes stay identifiers") << "@media onlyx andy;"
+                                                       << "MEDIA_SYM _ IDENT(onlyx) _ IDENT(andy) ';'";
+    QTest::newRow("resolutions in media query")
+        << "@media (min-resolution: 3dpi) and (x: 2DPCM){3dpi"
+        << "MEDIA_SYM _ '(' IDENT(min-resolution) ':' _ DPI_RESOLUTION(3) ')' _ "
+           "AND_KEYWORD _ '(' IDENT(x) ':' _ DPCM_RESOLUTION(2) ')' '{' "
+           "DIMENSION(3dpi) '}'";
+    QTest::newRow("import ends at semicolon")
+        << "@import url(x) print;#abc{#abc}"
+        << "IMPORT_SYM _ URI(x) _ IDENT(print) ';' HASH_IDENT(abc) '{' HASH(abc) '}'";
+    QTest::newRow("media query entry") << "@-orvel-mediaquery not screen} "
+                                       << "MEDIAQUERY_ENTRY_SYM _ NOT_KEYWORD _ IDENT(screen) '}' _";
+    QTest::newRow("hash not recognised in media query") << "@media #abc{"
+                                                        << "MEDIA_SYM _ HASH_IDENT(abc) '{' '}'";
+}
+
+void CSSScannerTest::startConditions()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(scan(input), expected + QStringLiteral(" END"));
+}
+
+void CSSScannerTest::endOfInput_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+
+    // A token complete at the very end is kept and the open block closed.
+    QTest::newRow("last word of a sheet") << "a { color: red"
+                                          << "IDENT(a) _ '{' _ IDENT(color) ':' _ IDENT(red) '}' END";
+    QTest::newRow("number at end") << "a{b:12"
+                                   << "IDENT(a) '{' IDENT(b) ':' INTEGER(12) '}' END";
+    QTest::newRow("white space at end") << "a "
+                                        << "IDENT(a) _ END";
+    QTest::newRow("hex escape complete at end") << "\\4"
+                                                << "IDENT(\x04) END";
+    // Unterminated constructs run to the end and are dropped.
+    QTest::newRow("unterminated string") << "a { color: 'red"
+                                         << "IDENT(a) _ '{' _ IDENT(color) ':' _ '}' END";
+    QTest::newRow("unterminated double string") << "a{b:\"x\\\""
+                                                << "IDENT(a) '{' IDENT(b) ':' '}' END";
+    QTest::newRow("unterminated comment") << "a { color: red /* x"
+                                          << "IDENT(a) _ '{' _ IDENT(color) ':' _ IDENT(red) _ '}' END";
+    QTest::newRow("comment opener at end") << "a/*"
+                                           << "IDENT(a) END";
+    QTest::newRow("unterminated url") << "a{b:url(x"
+                                      << "IDENT(a) '{' IDENT(b) ':' '}' END";
+    QTest::newRow("unterminated quoted url") << "a{b:url( 'x' "
+                                             << "IDENT(a) '{' IDENT(b) ':' '}' END";
+    QTest::newRow("escape at end") << "a{b:c\\"
+                                   << "IDENT(a) '{' IDENT(b) ':' '}' END";
+    QTest::newRow("lone backslash at end is a character") << "\\"
+                                                          << "'\\' END";
+    QTest::newRow("string escape at end") << "'a\\"
+                                          << "END";
+    QTest::newRow("incomplete unicode range") << "u+"
+                                              << "END";
+    QTest::newRow("incomplete important") << "a{b:c ! imp"
+                                          << "IDENT(a) '{' IDENT(b) ':' IDENT(c) _ '}' END";
+    // Braces.
+    QTest::newRow("every open block closed") << "a{{"
+                                             << "IDENT(a) '{' '{' '}' '}' END";
+    QTest::newRow("extra close braces") << "a{}}"
+                                        << "IDENT(a) '{' '}' '}' END";
+    QTest::newRow("empty input") << ""
+                                 << "END";
+    QTest::newRow("zero code unit ends the input")
+        << QStringLiteral("a{b") + QChar(0) + QStringLiteral("c}") << "IDENT(a) '{' IDENT(b) '}' END";
+}
+
+void CSSScannerTest::endOfInput()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(scan(input), expected);
+}
+
+void CSSScannerTest::endIsReportedForever()
+{
+    CSSScanner scanner;
+    QCOMPARE(scanner.nextToken(nullptr), 0); // no input yet
+    scanner.setInput(nullptr, DOMString("a{'x"), nullptr);
+    QCOMPARE(scanAll(scanner), QStringLiteral("IDENT(a) '{' '}' END"));
+    for (int i = 0; i < 3; ++i) {
+        CSSTokenValue value;
+        QCOMPARE(scanner.nextToken(&value), 0);
+    }
+    QCOMPARE(scanner.braceDepth(), 0);
+    QCOMPARE(scanner.lastToken(), 0);
+}
+
+void CSSScannerTest::fragmentAffixes()
+{
+    QCOMPARE(scan("red", "@-orvel-value{", "} "), QStringLiteral("VALUE_ENTRY_SYM '{' IDENT(red) '}' _ END"));
+    QCOMPARE(
+        scan("a:b", "@-orvel-decls{", "} "), QStringLiteral("DECLS_ENTRY_SYM '{' IDENT(a) ':' IDENT(b) '}' _ END"));
+    // An escape at the end of the text escapes the suffix's brace; the block is closed all the same.
+    QCOMPARE(scan("a\\", "@-orvel-value{", "} "), QStringLiteral("VALUE_ENTRY_SYM '{' IDENT(a}) _ '}' END"));
+    QCOMPARE(scan(QString(), "@-orvel-selectors{", "} "), QStringLiteral("SELECTORS_ENTRY_SYM '{' '}' _ END"));
+}
+
+void CSSScannerTest::textViewsStayValid()
+{
+    CSSScanner scanner;
+    scanner.setInput(nullptr, DOMString("url( \"a b\" ) '\\41x' #f00 \\62 c"), nullptr);
+    QList<CSSTextView> views;
+    for (;;) {
+        CSSTokenValue value;
+        const int code = scanner.nextToken(&value);
+        if (!code)
+            break;
+        if (code != CSSToken::WHITESPACE)
+            views << value.text;
+    }
+    QCOMPARE(views.size(), 4);
+    QCOMPARE(views[0].toQString(), QStringLiteral("a b"));
+    QCOMPARE(views[1].toQString(), QStringLiteral("Ax"));
+    QCOMPARE(views[2].toQString(), QStringLiteral("f00"));
+    QCOMPARE(views[3].toDOMString(), DOMString("bc"));
+}
+
+void CSSScannerTest::startConditionSurvivesNewInput()
+{
+    CSSScanner scanner;
+    QCOMPARE(scanner.startCondition(), CSSScanner::Initial);
+    scanner.setInput(nullptr, DOMString("a{b"), nullptr);
+    scanAll(scanner);
+    QCOMPARE(scanner.startCondition(), CSSScanner::Block);
+    scanner.setInput(nullptr, DOMString("#abc}#abc"), nullptr);
+    QCOMPARE(scanAll(scanner), QStringLiteral("HASH(abc) '}' HASH_IDENT(abc) END"));
+    QCOMPARE(scanner.lastToken(), 0);
+}
+
+void CSSScannerTest::scannersAreIndependent()
+{
+    CSSScanner outer;
+    CSSScanner inner;
+    outer.setInput(nullptr, DOMString("@media a{b"), nullptr);
+    inner.setInput(nullptr, DOMString("x{#fff"), nullptr);
+    CSSTokenValue value;
+    QCOMPARE(outer.nextToken(&value), int(CSSToken::MEDIA_SYM));
+    QCOMPARE(inner.nextToken(&value), int(CSSToken::IDENT));
+    QCOMPARE(inner.nextToken(&value), int('{'));
+    QCOMPARE(outer.startCondition(), CSSScanner::MediaQuery);
+    QCOMPARE(inner.startCondition(), CSSScanner::Block);
+    QCOMPARE(scanAll(inner), QStringLiteral("HASH(fff) '}' END"));
+    QCOMPARE(scanAll(outer), QStringLiteral("_ IDENT(a) '{' IDENT(b) '}' END"));
+}
+
+// Random soup of the characters that matter to the patterns: every run ends, no token is empty or
+// reaches outside the text, and every block opened is closed before the end.
+void CSSScannerTest::arbitraryInputTerminates()
+{
+    const QString alphabet = QStringLiteral("ab nN09-+_.#@!%(){};:,'\"\\/*<>~|^$=?uU\n\t\r\f\x01\u00e9\u4e00");
+    quint32 seed = 12345;
+    auto random = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(bound));
+    };
+    for (int run = 0; run < 3000; ++run) {
+        QString text;
+        const int length = random(60);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random(alphabet.size())];
+        CSSScanner scanner;
+        scanner.setInput(run % 2 ? "@-orvel-decls{" : nullptr, DOMString(text), run % 2 ? "} " : nullptr);
+        int opened = 0;
+        int closed = 0;
+        int tokens = 0;
+        for (;; ++tokens) {
+            QVERIFY2(tokens <= length + 20, qPrintable(text));
+            CSSTokenValue value;
+            value.text.length = -1;
+            const int code = scanner.nextToken(&value);
+            if (!code)
+                break;
+            opened += code == '{';
+            closed += code == '}';
+            if (hasText(code))
+                QVERIFY2(value.text.length >= 0 && value.text.length <= length + 20, qPrintable(text));
+        }
+        QVERIFY2(closed >= opened, qPrintable(text));
+        QCOMPARE(scanner.braceDepth(), 0);
+        QCOMPARE(scanner.nextToken(nullptr), 0);
+    }
+}
+
+QTEST_GUILESS_MAIN(CSSScannerTest)
+#include "tst_css_scanner.moc"
