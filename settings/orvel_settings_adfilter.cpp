@@ -6,6 +6,7 @@
 #include "platform/zconfig/zconfig.h"
 #include "platform/zconfig/zshared_config.h"
 #include "platform/zi18n/zi18n.h"
+#include "platform/zwidgetsaddons/zmessage_box.h"
 #include "settings/orvel_logging.h"
 #include "settings/orvel_settings_p.h"
 
@@ -25,12 +26,6 @@ const char namePrefix[] = "HTMLFilterListName-";
 const char enabledPrefix[] = "HTMLFilterListEnabled-";
 const char urlPrefix[] = "HTMLFilterListURL-";
 const char fileNamePrefix[] = "HTMLFilterListLocalFilename-";
-
-void showFilterError(const QString& text, const QString& caption)
-{
-    // FIXME: a message box once the widgets layer is in.
-    qCWarning(orvelLoggingCategory) << caption << text;
-}
 
 } // namespace
 
@@ -160,7 +155,7 @@ void OrvelSettings::addAdFilter(const QString& url)
             error = wildcard.errorString();
     }
     if (!error.isEmpty()) {
-        showFilterError(error, zi18nd("orvel5", "Filter error"));
+        ZMessageBox::error(nullptr, error, zi18nd("orvel5", "Filter error"));
         return;
     }
 
