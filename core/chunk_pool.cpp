@@ -1,0 +1,146 @@
+#include "core/chunk_pool.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace orvel {
+
+namespace {
+
+const ChunkPool::Allocator g_systemAllocator = {&std::malloc, &std::free};
+const ChunkPool::Allocator* g_allocator = &g_systemAllocator;
+
+// Process-wide spare chunks, shared by all pools.
+ChunkPool::Chunk* g_spareChunks = nullptr;
+unsigned g_spareCount = 0;
+
+} // namespace
+
+unsigned log2RoundedUp(unsigned n)
+{
+    unsigned k = 0;
+    while (k < 32 && (std::uint64_t(1) << k) < n)
+        ++k;
+    return k;
+}
+
+void ChunkPool::setAllocator(const Allocator* allocator)
+{
+    g_allocator = allocator ? allocator : &g_systemAllocator;
+}
+
+void ChunkPool::init(const char* name, unsigned size, unsigned alignment)
+{
+    (void)name;
+    (void)size;
+    if (!alignment)
+        alignment = 8;
+    m_mask = (std::uintptr_t(1) << log2RoundedUp(alignment)) - 1;
+    m_chunkSize = chunkSize;
+    const std::uintptr_t self = alignUp(reinterpret_cast<std::uintptr_t>(&m_first + 1));
+    m_first = Chunk {nullptr, self, self, self};
+    m_current = &m_first;
+}
+
+void ChunkPool::linkAfterCurrent(Chunk* previousCurrent, Chunk* chunk)
+{
+    chunk->next = previousCurrent->next;
+    previousCurrent->next = chunk;
+    m_current = chunk;
+}
+
+void* ChunkPool::allocate(std::size_t count)
+{
+    const std::uintptr_t n = alignUp(count);
+    if (n < count)
+        return nullptr; // the rounding overflowed
+
+    for (Chunk* chunk = m_current; chunk; chunk = chunk->next) {
+        if (n <= chunk->limit - chunk->avail) {
+            const std::uintptr_t result = chunk->avail;
+            chunk->avail += n;
+            m_current = chunk;
+            return reinterpret_cast<void*>(result);
+        }
+    }
+
+    Chunk* const previousCurrent = m_current;
+    for (Chunk** link = &g_spareChunks; *link; link = &(*link)->next) {
+        Chunk* chunk = *link;
+        if (n <= chunk->limit - chunk->base) {
+            *link = chunk->next;
+            --g_spareCount;
+            chunk->avail = chunk->base + n;
+            linkAfterCurrent(previousCurrent, chunk);
+            return reinterpret_cast<void*>(chunk->base);
+        }
+    }
+
+    const std::size_t payload = std::max<std::size_t>(n, m_chunkSize);
+    if (payload > SIZE_MAX - m_mask - headerSize)
+        return nullptr;
+    const std::size_t total = payload + m_mask + headerSize;
+    void* memory = g_allocator->allocate(total);
+    if (!memory)
+        return nullptr;
+    Chunk* chunk = static_cast<Chunk*>(memory);
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(memory);
+    chunk->limit = start + total;
+    chunk->base = alignUp(start + headerSize);
+    chunk->avail = chunk->base + n;
+    linkAfterCurrent(previousCurrent, chunk);
+    return reinterpret_cast<void*>(chunk->base);
+}
+
+void ChunkPool::release()
+{
+    Chunk* chain = m_first.next;
+    if (!chain)
+        return;
+    if (g_spareCount < maxSpareChunks) {
+        // The leading run of the chain tops the spare list up; the rest is freed at once.
+        Chunk* last = chain;
+        unsigned kept = 1;
+        while (last->next && g_spareCount + kept < maxSpareChunks) {
+            last = last->next;
+            ++kept;
+        }
+        Chunk* rest = last->next;
+        last->next = g_spareChunks;
+        g_spareChunks = chain;
+        g_spareCount += kept;
+        chain = rest;
+    }
+    while (chain) {
+        Chunk* next = chain->next;
+        g_allocator->free(chain);
+        chain = next;
+    }
+    m_first.next = nullptr;
+    m_current = &m_first;
+}
+
+void ChunkPool::finishAll()
+{
+    while (g_spareChunks) {
+        Chunk* next = g_spareChunks->next;
+        g_allocator->free(g_spareChunks);
+        g_spareChunks = next;
+    }
+    g_spareCount = 0;
+}
+
+unsigned ChunkPool::spareChunkCount()
+{
+    return g_spareCount;
+}
+
+unsigned ChunkPool::chunkCount() const
+{
+    unsigned count = 0;
+    for (const Chunk* chunk = m_first.next; chunk; chunk = chunk->next)
+        ++count;
+    return count;
+}
+
+} // namespace orvel

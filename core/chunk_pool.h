@@ -1,0 +1,66 @@
+#ifndef ORVEL_CORE_CHUNK_POOL_H
+#define ORVEL_CORE_CHUNK_POOL_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orvel {
+
+// The smallest k with 2^k >= n.
+unsigned log2RoundedUp(unsigned n);
+
+// Bump allocator over 8192-byte chunks from malloc. Single allocations are never freed;
+// whole chunks go back to one process-wide list of at most 50 spare chunks when a pool is
+// released, so documents that come and go reuse the same memory.
+class ChunkPool {
+public:
+    struct Chunk {
+        Chunk* next;
+        std::uintptr_t base;
+        std::uintptr_t limit;
+        std::uintptr_t avail;
+    };
+    static_assert(sizeof(Chunk) <= 32, "the chunk header takes 32 bytes");
+
+    static constexpr unsigned chunkSize = 8192;
+    static constexpr unsigned headerSize = 32;
+    static constexpr unsigned maxSpareChunks = 50;
+
+    // The allocator under the chunks; replaceable so that tests can count and refuse allocations.
+    struct Allocator {
+        void* (*allocate)(std::size_t);
+        void (*free)(void*);
+    };
+    static void setAllocator(const Allocator* allocator);
+
+    ChunkPool() { init("", chunkSize, 0); }
+    ChunkPool(const ChunkPool&) = delete;
+    ChunkPool& operator=(const ChunkPool&) = delete;
+    ~ChunkPool() { release(); }
+
+    // The name and the requested size are not used: chunks are always 8192 bytes. An
+    // alignment of 0 means 8, the natural alignment of 64-bit objects.
+    void init(const char* name, unsigned size, unsigned alignment);
+    // count bytes rounded up to the alignment; null when the allocator fails.
+    void* allocate(std::size_t count);
+    // Gives every chunk back (to the spare list, up to its limit) and leaves the pool reusable.
+    void release();
+    static void finishAll();
+
+    static unsigned spareChunkCount();
+    unsigned chunkCount() const;
+    std::uintptr_t alignmentMask() const { return m_mask; }
+
+private:
+    std::uintptr_t alignUp(std::uintptr_t value) const { return (value + m_mask) & ~m_mask; }
+    void linkAfterCurrent(Chunk* previousCurrent, Chunk* chunk);
+
+    Chunk m_first;
+    Chunk* m_current = &m_first;
+    unsigned m_chunkSize = chunkSize;
+    std::uintptr_t m_mask = 7;
+};
+
+} // namespace orvel
+
+#endif

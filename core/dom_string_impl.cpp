@@ -1,0 +1,586 @@
+#include "core/dom_string_impl.h"
+
+#include "core/intern_table.h"
+
+#include <cstring>
+
+namespace DOM {
+
+namespace {
+
+QChar* allocateUnits(unsigned length)
+{
+    // Exactly max(length, 1) units, zeroed: an empty text keeps one U+0000 unit.
+    return new QChar[length ? length : 1];
+}
+
+QChar* widenLatin1(const char* latin1, unsigned length)
+{
+    QChar* units = allocateUnits(length);
+    for (unsigned i = 0; i < length; ++i)
+        units[i] = QChar(uchar(latin1[i]));
+    return units;
+}
+
+// Space for the number and length parsers.
+inline bool isParserSpace(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u < 0x80)
+        return (u >= 0x09 && u <= 0x0D) || u == 0x20;
+    return u == 0x85 || u == 0xA0 || c.isSpace();
+}
+
+inline bool isDecimalDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u < 0x80)
+        return u >= '0' && u <= '9';
+    return c.category() == QChar::Number_DecimalDigit;
+}
+
+inline bool isWordChar(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u < 0x80)
+        return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9');
+    return c.isLetterOrNumber();
+}
+
+struct Identity {
+    static ushort map(QChar c) { return c.unicode(); }
+};
+struct ToLower {
+    static ushort map(QChar c) { return c.toLower().unicode(); }
+};
+struct ToUpper {
+    static ushort map(QChar c) { return c.toUpper().unicode(); }
+};
+
+// SuperFastHash over UTF-16 units.
+template <class Mapper> unsigned superFastHash(const QChar* units, unsigned length)
+{
+    quint32 h = 0x9E3779B9u;
+    unsigned pairs = length >> 1;
+    const QChar* p = units;
+    for (; pairs; --pairs, p += 2) {
+        h += Mapper::map(p[0]);
+        const quint32 tmp = (quint32(Mapper::map(p[1])) << 11) ^ h;
+        h = (h << 16) ^ tmp;
+        h += h >> 11;
+    }
+    if (length & 1) {
+        h += Mapper::map(*p);
+        h ^= h << 11;
+        h += h >> 17;
+    }
+    h ^= h << 3;
+    h += h >> 5;
+    h ^= h << 2;
+    h += h >> 15;
+    h ^= h << 10;
+    // 0 marks a hash not computed yet, so no text may hash to it.
+    return h ? h : 0x80000000u;
+}
+
+// Converts the run [0, end) the way the attribute parsers do: through QString::toInt, base 10.
+int convertPrefix(const QChar* units, unsigned end, bool* ok)
+{
+    return QString::fromRawData(units, int(end)).toInt(ok, 10);
+}
+
+} // namespace
+
+DOMStringImpl::DOMStringImpl(const char* latin1)
+{
+    const unsigned length = latin1 ? unsigned(std::strlen(latin1)) : 0;
+    m_chars = widenLatin1(latin1, length);
+    m_length = length;
+}
+
+DOMStringImpl::DOMStringImpl(const char* latin1, unsigned length)
+{
+    if (!latin1 || !latin1[0])
+        length = 0;
+    m_chars = widenLatin1(latin1, length);
+    m_length = length;
+}
+
+DOMStringImpl::DOMStringImpl(const char* latin1, unsigned length, unsigned hash)
+    : DOMStringImpl(latin1, length)
+{
+    m_hash = hash;
+    m_flags = Interned;
+}
+
+DOMStringImpl::DOMStringImpl(const QChar* units, unsigned length)
+{
+    if (!units)
+        length = 0;
+    m_chars = allocateUnits(length);
+    if (length)
+        std::memcpy(static_cast<void*>(m_chars), units, length * sizeof(QChar));
+    m_length = length;
+}
+
+DOMStringImpl::DOMStringImpl(ShallowCopyTag, const QChar* units, unsigned length)
+    : m_refCount(1)
+    , m_chars(const_cast<QChar*>(units))
+    , m_length(length)
+    , m_flags(Static)
+{
+}
+
+DOMStringImpl::~DOMStringImpl()
+{
+    if (m_flags & Static)
+        return;
+    if (m_flags & Interned)
+        removeInternedString(this);
+    delete[] m_chars;
+}
+
+DOMStringImpl* DOMStringImpl::sharedEmpty()
+{
+    // Held by a process-wide handle-like holder so that it goes away at exit.
+    struct Holder {
+        DOMStringImpl* body;
+        Holder()
+            : body(new DOMStringImpl(""))
+        {
+            body->ref();
+        }
+        ~Holder() { body->deref(); }
+    };
+    static Holder holder;
+    return holder.body;
+}
+
+void DOMStringImpl::adopt(QChar* buffer, unsigned length)
+{
+    delete[] m_chars;
+    m_chars = buffer;
+    m_length = length;
+}
+
+void DOMStringImpl::append(const DOMStringImpl* other)
+{
+    if (!other || !other->m_length)
+        return;
+    const unsigned newLength = m_length + other->m_length;
+    QChar* buffer = allocateUnits(newLength);
+    if (m_length)
+        std::memcpy(static_cast<void*>(buffer), m_chars, m_length * sizeof(QChar));
+    std::memcpy(static_cast<void*>(buffer + m_length), other->m_chars, other->m_length * sizeof(QChar));
+    adopt(buffer, newLength);
+}
+
+void DOMStringImpl::insert(const DOMStringImpl* other, unsigned position)
+{
+    if (!other || !other->m_length)
+        return;
+    if (position >= m_length) {
+        append(other);
+        return;
+    }
+    const unsigned newLength = m_length + other->m_length;
+    QChar* buffer = allocateUnits(newLength);
+    std::memcpy(static_cast<void*>(buffer), m_chars, position * sizeof(QChar));
+    std::memcpy(static_cast<void*>(buffer + position), other->m_chars, other->m_length * sizeof(QChar));
+    std::memcpy(static_cast<void*>(buffer + position + other->m_length), m_chars + position,
+        (m_length - position) * sizeof(QChar));
+    adopt(buffer, newLength);
+}
+
+void DOMStringImpl::truncate(int length)
+{
+    if (length >= int(m_length))
+        return;
+    if (length < 0)
+        length = 0;
+    QChar* buffer = allocateUnits(unsigned(length));
+    if (length)
+        std::memcpy(static_cast<void*>(buffer), m_chars, unsigned(length) * sizeof(QChar));
+    adopt(buffer, unsigned(length));
+}
+
+void DOMStringImpl::remove(unsigned position, int count)
+{
+    if (position >= m_length)
+        return;
+    const unsigned rest = m_length - position;
+    const unsigned removed = (count < 0 || unsigned(count) > rest) ? rest : unsigned(count);
+    if (!removed)
+        return;
+    const unsigned newLength = m_length - removed;
+    QChar* buffer = allocateUnits(newLength);
+    std::memcpy(static_cast<void*>(buffer), m_chars, position * sizeof(QChar));
+    std::memcpy(static_cast<void*>(buffer + position), m_chars + position + removed,
+        (m_length - position - removed) * sizeof(QChar));
+    adopt(buffer, newLength);
+}
+
+DOMStringImpl* DOMStringImpl::split(unsigned position)
+{
+    if (position >= m_length)
+        return new DOMStringImpl();
+    DOMStringImpl* tail = new DOMStringImpl(m_chars + position, m_length - position);
+    truncate(int(position));
+    return tail;
+}
+
+DOMStringImpl* DOMStringImpl::copy() const
+{
+    return new DOMStringImpl(m_chars, m_length);
+}
+
+DOMStringImpl* DOMStringImpl::substring(unsigned position, unsigned count) const
+{
+    if (position >= m_length)
+        return new DOMStringImpl();
+    const unsigned rest = m_length - position;
+    return new DOMStringImpl(m_chars + position, count > rest ? rest : count);
+}
+
+DOMStringImpl* DOMStringImpl::lower() const
+{
+    DOMStringImpl* result = new DOMStringImpl();
+    if (!m_length)
+        return result;
+    result->m_chars = allocateUnits(m_length);
+    result->m_length = m_length;
+    for (unsigned i = 0; i < m_length; ++i)
+        result->m_chars[i] = m_chars[i].toLower();
+    return result;
+}
+
+DOMStringImpl* DOMStringImpl::upper() const
+{
+    DOMStringImpl* result = new DOMStringImpl();
+    if (!m_length)
+        return result;
+    result->m_chars = allocateUnits(m_length);
+    result->m_length = m_length;
+    for (unsigned i = 0; i < m_length; ++i)
+        result->m_chars[i] = m_chars[i].toUpper();
+    return result;
+}
+
+DOMStringImpl* DOMStringImpl::capitalize(bool runOnString) const
+{
+    DOMStringImpl* result = new DOMStringImpl(m_chars, m_length);
+    bool wordStart = !runOnString;
+    for (unsigned i = 0; i < m_length; ++i) {
+        const QChar c = result->m_chars[i];
+        if (isWordChar(c)) {
+            if (wordStart) {
+                result->m_chars[i] = c.toUpper();
+                wordStart = false;
+            }
+        } else if (isParserSpace(c)) {
+            wordStart = true;
+        }
+    }
+    return result;
+}
+
+DOMStringImpl* DOMStringImpl::foldWhiteSpace(bool preserveLineBreaks, bool preserveSpaces)
+{
+    if (preserveLineBreaks && preserveSpaces)
+        return this;
+
+    QChar* out = allocateUnits(m_length);
+    unsigned outLength = 0;
+    bool convertedLineBreak = false;
+    bool runOpen = false;
+    bool lineBreakRun = false;
+    for (unsigned i = 0; i < m_length; ++i) {
+        QChar c = m_chars[i];
+        if (c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+        else if (c == QLatin1Char('\r'))
+            c = QLatin1Char('\n');
+        if (!preserveLineBreaks && c == QLatin1Char('\n')) {
+            c = QLatin1Char(' ');
+            convertedLineBreak = true;
+        }
+
+        if (runOpen) {
+            if (c == QLatin1Char(' '))
+                continue;
+            if (c == QLatin1Char('\n')) {
+                lineBreakRun = true;
+                continue;
+            }
+            out[outLength++] = lineBreakRun ? QLatin1Char('\n') : QLatin1Char(' ');
+            out[outLength++] = c;
+            runOpen = false;
+        } else if (!preserveSpaces && (c == QLatin1Char(' ') || c == QLatin1Char('\n'))) {
+            runOpen = true;
+            lineBreakRun = c == QLatin1Char('\n');
+        } else {
+            out[outLength++] = c;
+        }
+    }
+    if (runOpen)
+        out[outLength++] = lineBreakRun ? QLatin1Char('\n') : QLatin1Char(' ');
+
+    if (outLength == m_length && !convertedLineBreak) {
+        delete[] out;
+        return this;
+    }
+    DOMStringImpl* result = new DOMStringImpl();
+    result->m_chars = out;
+    result->m_length = outLength;
+    return result;
+}
+
+DOMStringImpl* DOMStringImpl::escapedForMarkup()
+{
+    unsigned outLength = 0;
+    for (unsigned i = 0; i < m_length; ++i) {
+        switch (m_chars[i].unicode()) {
+        case '&':
+            outLength += 5;
+            break;
+        case '<':
+        case '>':
+            outLength += 4;
+            break;
+        case 0xA0:
+            outLength += 6;
+            break;
+        default:
+            ++outLength;
+        }
+    }
+    if (outLength == m_length)
+        return this;
+
+    QChar* out = allocateUnits(outLength);
+    unsigned o = 0;
+    auto put = [&](const char* text) {
+        for (; *text; ++text)
+            out[o++] = QLatin1Char(*text);
+    };
+    for (unsigned i = 0; i < m_length; ++i) {
+        switch (m_chars[i].unicode()) {
+        case '&':
+            put("&amp;");
+            break;
+        case '<':
+            put("&lt;");
+            break;
+        case '>':
+            put("&gt;");
+            break;
+        case 0xA0:
+            put("&nbsp;");
+            break;
+        default:
+            out[o++] = m_chars[i];
+        }
+    }
+    DOMStringImpl* result = new DOMStringImpl();
+    result->m_chars = out;
+    result->m_length = outLength;
+    return result;
+}
+
+bool DOMStringImpl::containsOnlyWhitespace() const
+{
+    if (!m_chars)
+        return true;
+    for (unsigned i = 0; i < m_length; ++i) {
+        const QChar c = m_chars[i];
+        if (c.unicode() <= 0x20)
+            continue;
+        if (c.unicode() > 0x7F && c.direction() == QChar::DirWS)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+bool DOMStringImpl::isAllLowerCase() const
+{
+    for (unsigned i = 0; i < m_length; ++i) {
+        if (m_chars[i] != m_chars[i].toLower())
+            return false;
+    }
+    return true;
+}
+
+bool DOMStringImpl::startsWith(const DOMStringImpl* other, bool caseInsensitive) const
+{
+    const unsigned otherLength = other ? other->m_length : 0;
+    if (otherLength > m_length)
+        return false;
+    for (unsigned i = 0; i < otherLength; ++i) {
+        const QChar a = m_chars[i];
+        const QChar b = other->m_chars[i];
+        if (caseInsensitive ? a.toLower() != b.toLower() : a != b)
+            return false;
+    }
+    return true;
+}
+
+bool DOMStringImpl::endsWith(const DOMStringImpl* other, bool caseInsensitive) const
+{
+    const unsigned otherLength = other ? other->m_length : 0;
+    if (otherLength > m_length)
+        return false;
+    const QChar* tail = m_chars + (m_length - otherLength);
+    for (unsigned i = 0; i < otherLength; ++i) {
+        const QChar a = tail[i];
+        const QChar b = other->m_chars[i];
+        if (caseInsensitive ? a.toLower() != b.toLower() : a != b)
+            return false;
+    }
+    return true;
+}
+
+int DOMStringImpl::toInt(bool* ok) const
+{
+    unsigned i = 0;
+    while (i < m_length && isParserSpace(m_chars[i]))
+        ++i;
+    if (i == m_length)
+        return convertPrefix(m_chars, m_length, ok);
+    if (m_chars[i] == QLatin1Char('+') || m_chars[i] == QLatin1Char('-'))
+        ++i;
+    while (i < m_length && isDecimalDigit(m_chars[i]))
+        ++i;
+    return convertPrefix(m_chars, i, ok);
+}
+
+float DOMStringImpl::toFloat(bool* ok) const
+{
+    return QString::fromRawData(m_chars, int(m_length)).toFloat(ok);
+}
+
+orvel::Length DOMStringImpl::readLength(const QChar* units, unsigned count)
+{
+    if (!count || !units)
+        return orvel::Length(1, orvel::Relative);
+
+    unsigned i = 0;
+    while (i < count && isParserSpace(units[i]))
+        ++i;
+    unsigned numberEnd = count;
+    if (i < count) {
+        if (units[i] == QLatin1Char('+') || units[i] == QLatin1Char('-'))
+            ++i;
+        while (i < count && isDecimalDigit(units[i]))
+            ++i;
+        numberEnd = i;
+    }
+
+    bool ok = false;
+    const int value = convertPrefix(units, numberEnd, &ok);
+
+    // A fraction is ignored: "2.5*" reads as 2*.
+    i = numberEnd;
+    while (i < count && (isDecimalDigit(units[i]) || units[i] == QLatin1Char('.')))
+        ++i;
+    while (i < count && isParserSpace(units[i]))
+        ++i;
+
+    const QChar next = i < count ? units[i] : QChar();
+    if (!ok) {
+        if (next == QLatin1Char('%') || next == QLatin1Char('*'))
+            return orvel::Length(1, orvel::Relative);
+        return orvel::Length(0, orvel::Relative);
+    }
+    if (next == QLatin1Char('%'))
+        return orvel::Length(int(quint32(value) * 128u), orvel::Percent);
+    if (next == QLatin1Char('*'))
+        return orvel::Length(value, orvel::Relative);
+    return orvel::Length(value, orvel::Fixed);
+}
+
+orvel::Length* DOMStringImpl::readCoordinateList(int& count) const
+{
+    QString text = string();
+    for (QChar& c : text) {
+        const ushort u = c.unicode();
+        if (!((u >= '0' && u <= '9') || u == '*' || u == '-' || u == '.'))
+            c = QLatin1Char(' ');
+    }
+    text = text.simplified();
+
+    count = text.count(QLatin1Char(' ')) + 1;
+    orvel::Length* result = new orvel::Length[count]();
+    int entry = 0;
+    int start = 0;
+    int space;
+    while ((space = text.indexOf(QLatin1Char(' '), start)) != -1) {
+        result[entry++] = readLength(text.unicode() + start, unsigned(space - start));
+        start = space + 1;
+    }
+    result[entry] = readLength(text.unicode() + start, unsigned(text.length() - start));
+    return result;
+}
+
+orvel::Length* DOMStringImpl::readLengthList(int& count) const
+{
+    const QString text = string().simplified();
+    const int commas = text.count(QLatin1Char(','));
+    count = commas + 1;
+    if (!commas)
+        return nullptr;
+
+    orvel::Length* result = new orvel::Length[count]();
+    int entry = 0;
+    int start = 0;
+    int comma;
+    while ((comma = text.indexOf(QLatin1Char(','), start)) != -1) {
+        result[entry++] = readLength(text.unicode() + start, unsigned(comma - start));
+        start = comma + 1;
+    }
+    // "1*,2*," lists two entries: an empty piece after the last comma does not count.
+    if (start < text.length())
+        result[entry] = readLength(text.unicode() + start, unsigned(text.length() - start));
+    else
+        --count;
+    return result;
+}
+
+unsigned DOMStringImpl::hash() const
+{
+    if (!m_hash)
+        m_hash = superFastHash<Identity>(m_chars, m_length);
+    return m_hash;
+}
+
+unsigned DOMStringImpl::hashLowerCase() const
+{
+    return superFastHash<ToLower>(m_chars, m_length);
+}
+
+unsigned DOMStringImpl::hashUpperCase() const
+{
+    return superFastHash<ToUpper>(m_chars, m_length);
+}
+
+unsigned DOMStringImpl::computeHash(const QChar* units, unsigned length)
+{
+    return superFastHash<Identity>(units, length);
+}
+
+int caseInsensitiveCompare(const DOMStringImpl* a, const DOMStringImpl* b)
+{
+    const unsigned aLength = a ? a->length() : 0;
+    const unsigned bLength = b ? b->length() : 0;
+    if (aLength != bLength)
+        return 1;
+    for (unsigned i = 0; i < aLength; ++i) {
+        const QChar x = a->unicode()[i];
+        const QChar y = b->unicode()[i];
+        if (x != y && x.toLower() != y.toLower())
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace DOM

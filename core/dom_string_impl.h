@@ -1,0 +1,102 @@
+#ifndef ORVEL_CORE_DOM_STRING_IMPL_H
+#define ORVEL_CORE_DOM_STRING_IMPL_H
+
+#include "core/length.h"
+
+#include <QChar>
+#include <QString>
+
+namespace DOM {
+
+// The shared, reference-counted body of every text value. The count is plain (GUI thread
+// only) and a new body starts at 0; the release that finds the count at 0 or 1 destroys it.
+// Buffers are allocated with exactly max(length, 1) units and are not zero-terminated.
+class DOMStringImpl {
+public:
+    enum Flag : unsigned char { Interned = 1, Static = 2 };
+    enum ShallowCopyTag { ShallowCopy };
+
+    DOMStringImpl() = default;
+    explicit DOMStringImpl(const char* latin1);
+    DOMStringImpl(const char* latin1, unsigned length);
+    // Only the intern table builds bodies this way: the hash is known and the body enters the table.
+    DOMStringImpl(const char* latin1, unsigned length, unsigned hash);
+    DOMStringImpl(const QChar* units, unsigned length);
+    // Wraps a run that someone else owns; for bodies built as local objects (count 1, never deleted).
+    DOMStringImpl(ShallowCopyTag, const QChar* units, unsigned length);
+    ~DOMStringImpl();
+
+    DOMStringImpl(const DOMStringImpl&) = delete;
+    DOMStringImpl& operator=(const DOMStringImpl&) = delete;
+
+    static DOMStringImpl* sharedEmpty();
+
+    void ref() { ++m_refCount; }
+    void deref()
+    {
+        if (m_refCount <= 1)
+            delete this;
+        else
+            --m_refCount;
+    }
+    int refCount() const { return m_refCount; }
+    bool hasOneRef() const { return m_refCount == 1; }
+
+    QChar* unicode() const { return m_chars; }
+    unsigned length() const { return m_length; }
+    bool isInterned() const { return m_flags & Interned; }
+    bool isStatic() const { return m_flags & Static; }
+    void setInterned(bool on) { m_flags = on ? (m_flags | Interned) : (m_flags & ~Interned); }
+    unsigned cachedHash() const { return m_hash; }
+
+    // In place; every handle sharing the body sees the change and the cached hash is kept.
+    void append(const DOMStringImpl* other);
+    void insert(const DOMStringImpl* other, unsigned position);
+    void truncate(int length);
+    void remove(unsigned position, int count);
+    DOMStringImpl* split(unsigned position);
+
+    // Copying; new bodies start with count 0.
+    DOMStringImpl* copy() const;
+    DOMStringImpl* substring(unsigned position, unsigned count = 0xFFFFFFFFu) const;
+    DOMStringImpl* lower() const;
+    DOMStringImpl* upper() const;
+    DOMStringImpl* capitalize(bool runOnString) const;
+    DOMStringImpl* foldWhiteSpace(bool preserveLineBreaks, bool preserveSpaces);
+    DOMStringImpl* escapedForMarkup();
+
+    bool containsOnlyWhitespace() const;
+    bool isAllLowerCase() const;
+    bool startsWith(const DOMStringImpl* other, bool caseInsensitive = false) const;
+    bool endsWith(const DOMStringImpl* other, bool caseInsensitive = false) const;
+
+    QString string() const { return QString(m_chars, int(m_length)); }
+
+    int toInt(bool* ok = nullptr) const;
+    float toFloat(bool* ok = nullptr) const;
+    static orvel::Length readLength(const QChar* units, unsigned count);
+    // Both return arrays owned by the caller (delete[]); readLengthList returns null for a single entry.
+    orvel::Length* readCoordinateList(int& count) const;
+    orvel::Length* readLengthList(int& count) const;
+
+    unsigned hash() const;
+    unsigned hashLowerCase() const;
+    unsigned hashUpperCase() const;
+    static unsigned computeHash(const QChar* units, unsigned length);
+
+private:
+    void adopt(QChar* buffer, unsigned length);
+
+    int m_refCount = 0;
+    QChar* m_chars = nullptr;
+    unsigned m_length = 0;
+    mutable unsigned m_hash = 0;
+    unsigned char m_flags = 0;
+};
+
+// 0 when the two texts are equal ignoring case, 1 otherwise; an absent body equals an empty one.
+int caseInsensitiveCompare(const DOMStringImpl* a, const DOMStringImpl* b);
+
+} // namespace DOM
+
+#endif

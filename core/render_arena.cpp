@@ -1,0 +1,43 @@
+#include "core/render_arena.h"
+
+namespace orvel {
+
+RenderArena::RenderArena(unsigned blockSize)
+{
+    m_pool.init("RenderArena", blockSize, 8);
+}
+
+RenderArena::~RenderArena()
+{
+    m_pool.release();
+}
+
+void* RenderArena::allocate(std::size_t size)
+{
+    const std::size_t rounded = roundUp(size);
+    if (rounded < size)
+        return nullptr;
+    if (rounded < recycleLimit) {
+        void*& head = m_recycleLists[rounded / 4];
+        if (head) {
+            void* block = head;
+            head = *static_cast<void**>(block);
+            return block;
+        }
+    }
+    return m_pool.allocate(rounded);
+}
+
+void RenderArena::free(std::size_t size, void* pointer)
+{
+    if (!pointer)
+        return;
+    const std::size_t rounded = roundUp(size);
+    if (rounded < sizeof(void*) || rounded >= recycleLimit)
+        return;
+    void*& head = m_recycleLists[rounded / 4];
+    *static_cast<void**>(pointer) = head;
+    head = pointer;
+}
+
+} // namespace orvel

@@ -1,0 +1,35 @@
+#ifndef ORVEL_CORE_RENDER_ARENA_H
+#define ORVEL_CORE_RENDER_ARENA_H
+
+#include "core/chunk_pool.h"
+#include "core/shared.h"
+
+namespace orvel {
+
+// One per document: render objects and line boxes are allocated here and die with the
+// render tree. Freed blocks below 400 bytes are recycled through per-size lists; larger
+// ones return to the pool only when the arena goes away.
+class RenderArena : public Shared<RenderArena> {
+public:
+    static constexpr unsigned recycleLimit = 400;
+
+    explicit RenderArena(unsigned blockSize = 4096);
+    ~RenderArena();
+
+    void* allocate(std::size_t size);
+    // size is what the caller allocated; the block keeps the next free block in its first word.
+    void free(std::size_t size, void* pointer);
+
+    const ChunkPool& pool() const { return m_pool; }
+
+private:
+    // Sizes are multiples of 8, which 64-bit objects need; an index is the size / 4.
+    static std::size_t roundUp(std::size_t size) { return (size + 7) & ~std::size_t(7); }
+
+    ChunkPool m_pool;
+    void* m_recycleLists[recycleLimit / 4] = {};
+};
+
+} // namespace orvel
+
+#endif

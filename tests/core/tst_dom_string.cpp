@@ -1,0 +1,530 @@
+#include "core/dom_string.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using DOM::DOMString;
+using DOM::DOMStringImpl;
+
+namespace {
+
+// A body for a test, released when the test ends.
+struct Body {
+    explicit Body(const QString& text)
+        : impl(text.isNull() ? nullptr : new DOMStringImpl(text.unicode(), unsigned(text.length())))
+    {
+        if (impl)
+            impl->ref();
+    }
+    ~Body()
+    {
+        if (impl)
+            impl->deref();
+    }
+    DOMStringImpl* operator->() const { return impl; }
+    DOMStringImpl* impl;
+};
+
+QString text(DOMStringImpl* body)
+{
+    DOMString handle(body); // takes and drops the reference, deleting a fresh body
+    return handle.string();
+}
+
+QList<qint32> packed(const orvel::Length* lengths, int count)
+{
+    QList<qint32> result;
+    for (int i = 0; lengths && i < count; ++i)
+        result << lengths[i].packed();
+    return result;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DOM::DOMString)
+
+class DomStringTest : public QObject {
+    Q_OBJECT
+private slots:
+    void hashVectors_data();
+    void hashVectors();
+    void caseHashesMatchAcrossCase();
+    void numberParsers_data();
+    void numberParsers();
+    void lengthParsers_data();
+    void lengthParsers();
+    void lengthLists_data();
+    void lengthLists();
+    void foldWhiteSpace_data();
+    void foldWhiteSpace();
+    void transforms();
+    void inPlaceEdits();
+    void nullAndEmpty_data();
+    void nullAndEmpty();
+    void cStringComparisons_data();
+    void cStringComparisons();
+    void findAndReverseFind_data();
+    void findAndReverseFind();
+    void sharingSemantics();
+    void trimSpaces_data();
+    void trimSpaces();
+    void percentageAndFormat();
+    void internTableGrowsAndShrinks();
+    void internTableIdentity();
+};
+
+void DomStringTest::hashVectors_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<uint>("hash");
+    QTest::newRow("empty") << QString() << 0x04EC889Eu;
+    QTest::newRow("abc") << QStringLiteral("abc") << 0xCC946882u;
+}
+
+void DomStringTest::hashVectors()
+{
+    QFETCH(QString, input);
+    QFETCH(uint, hash);
+    Body body(input.isNull() ? QStringLiteral("") : input);
+    QCOMPARE(body->hash(), hash);
+    QCOMPARE(body->cachedHash(), hash);
+    QCOMPARE(DOMStringImpl::computeHash(input.unicode(), unsigned(input.length())), hash);
+    DOMStringImpl absent;
+    if (input.isEmpty())
+        QCOMPARE(absent.hash(), hash);
+}
+
+void DomStringTest::caseHashesMatchAcrossCase()
+{
+    Body mixed(QStringLiteral("DiV"));
+    Body lower(QStringLiteral("div"));
+    QCOMPARE(mixed->hashLowerCase(), lower->hash());
+    QCOMPARE(lower->hashUpperCase(), Body(QStringLiteral("DIV"))->hash());
+    // Case hashes are not cached: the exact hash of the body stays its own.
+    QVERIFY(mixed->cachedHash() == 0);
+    QVERIFY(mixed->hash() != lower->hash());
+}
+
+void DomStringTest::numberParsers_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("trailing unit") << QStringLiteral("12px") << 12 << true;
+    QTest::newRow("leading space, junk") << QStringLiteral(" 42abc") << 42 << true;
+    QTest::newRow("empty") << QStringLiteral("") << 0 << false;
+    QTest::newRow("all space") << QStringLiteral("   ") << 0 << false;
+    QTest::newRow("sign only") << QStringLiteral("+") << 0 << false;
+    QTest::newRow("letters") << QStringLiteral("abc") << 0 << false;
+    QTest::newRow("negative") << QStringLiteral("-17") << -17 << true;
+    QTest::newRow("overflow") << QStringLiteral("2147483648") << 0 << false;
+    QTest::newRow("max") << QStringLiteral("2147483647") << 2147483647 << true;
+}
+
+void DomStringTest::numberParsers()
+{
+    QFETCH(QString, input);
+    QFETCH(int, value);
+    QFETCH(bool, ok);
+    bool actualOk = !ok;
+    QCOMPARE(DOMString(input).toInt(&actualOk), value);
+    QCOMPARE(actualOk, ok);
+}
+
+void DomStringTest::lengthParsers_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<qint32>("packed");
+    QTest::newRow("empty: relative 1") << QStringLiteral("") << qint32(17);
+    QTest::newRow("star: relative 1") << QStringLiteral("*") << qint32(17);
+    QTest::newRow("percent without number") << QStringLiteral("%") << qint32(17);
+    QTest::newRow("letters: relative 0") << QStringLiteral("abc") << qint32(1);
+    QTest::newRow("100%") << QStringLiteral("100%") << qint32(204802);
+    QTest::newRow("3*") << QStringLiteral("3*") << qint32(49);
+    QTest::newRow("7") << QStringLiteral("7") << qint32(115);
+    QTest::newRow("50px fixed") << QStringLiteral("50px") << qint32(50 * 16 + 3);
+    QTest::newRow("spaced percent") << QStringLiteral(" 50 % ") << qint32(50 * 2048 + 2);
+    QTest::newRow("negative relative") << QStringLiteral("-5*") << qint32(-5 * 16 + 1);
+    QTest::newRow("fraction ignored") << QStringLiteral("2.5*") << qint32(2 * 16 + 1);
+}
+
+void DomStringTest::lengthParsers()
+{
+    QFETCH(QString, input);
+    QFETCH(qint32, packed);
+    QCOMPARE(DOMStringImpl::readLength(input.unicode(), unsigned(input.length())).packed(), packed);
+}
+
+void DomStringTest::lengthLists_data()
+{
+    QTest::addColumn<bool>("coordinates");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<qint32>>("lengths");
+    const qint32 f10 = 10 * 16 + 3, f20 = 20 * 16 + 3, f30 = 30 * 16 + 3;
+    QTest::newRow("coords mixed separators")
+        << true << QStringLiteral("10, 20%,30") << 3 << QList<qint32> {f10, f20, f30};
+    QTest::newRow("coords empty") << true << QStringLiteral("") << 1 << QList<qint32> {17};
+    QTest::newRow("list single") << false << QStringLiteral("50%") << 1 << QList<qint32> {};
+    QTest::newRow("list trailing comma") << false << QStringLiteral("1*,2*,") << 2 << QList<qint32> {17, 33};
+    QTest::newRow("list inner empty") << false << QStringLiteral("10,,30") << 3 << QList<qint32> {f10, 17, f30};
+}
+
+void DomStringTest::lengthLists()
+{
+    QFETCH(bool, coordinates);
+    QFETCH(QString, input);
+    QFETCH(int, count);
+    QFETCH(QList<qint32>, lengths);
+    Body body(input);
+    int actualCount = -1;
+    std::unique_ptr<orvel::Length[]> result(
+        coordinates ? body->readCoordinateList(actualCount) : body->readLengthList(actualCount));
+    QCOMPARE(actualCount, count);
+    QCOMPARE(result == nullptr, lengths.isEmpty());
+    QCOMPARE(packed(result.get(), lengths.size()), lengths);
+}
+
+void DomStringTest::foldWhiteSpace_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("preserveLineBreaks");
+    QTest::addColumn<bool>("preserveSpaces");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("sameBody");
+    QTest::newRow("tab kept when nothing changes")
+        << QStringLiteral("a\tb") << false << false << QStringLiteral("a\tb") << true;
+    QTest::newRow("double space") << QStringLiteral("a  b") << false << false << QStringLiteral("a b") << false;
+    QTest::newRow("line break folded") << QStringLiteral("a\n b") << false << false << QStringLiteral("a b") << false;
+    QTest::newRow("single LF converted") << QStringLiteral("a\nb") << false << false << QStringLiteral("a b") << false;
+    QTest::newRow("keep line breaks") << QStringLiteral("a \n b") << true << false << QStringLiteral("a\nb") << false;
+    QTest::newRow("both kept") << QStringLiteral("a \n\t b") << true << true << QStringLiteral("a \n\t b") << true;
+    QTest::newRow("trailing run") << QStringLiteral("a   ") << false << false << QStringLiteral("a ") << false;
+    QTest::newRow("CR as line break") << QStringLiteral("a\r\rb") << true << false << QStringLiteral("a\nb") << false;
+}
+
+void DomStringTest::foldWhiteSpace()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, preserveLineBreaks);
+    QFETCH(bool, preserveSpaces);
+    QFETCH(QString, output);
+    QFETCH(bool, sameBody);
+    Body body(input);
+    DOMString result(body->foldWhiteSpace(preserveLineBreaks, preserveSpaces));
+    QCOMPARE(result.string(), output);
+    QCOMPARE(result.implementation() == body.impl, sameBody);
+}
+
+void DomStringTest::transforms()
+{
+    Body plain(QStringLiteral("a \"b\" c"));
+    QCOMPARE(plain->escapedForMarkup(), plain.impl);
+    Body markup(QStringLiteral("<a&b>") + QChar(0xA0));
+    QCOMPARE(text(markup->escapedForMarkup()), QStringLiteral("&lt;a&amp;b&gt;&nbsp;"));
+
+    Body word(QStringLiteral("word"));
+    QCOMPARE(text(word->capitalize(true)), QStringLiteral("word"));
+    QCOMPARE(text(word->capitalize(false)), QStringLiteral("Word"));
+    QCOMPARE(text(Body(QStringLiteral("x -y"))->capitalize(false)), QStringLiteral("X -Y"));
+    QCOMPARE(text(Body(QStringLiteral("a-b"))->capitalize(false)), QStringLiteral("A-b"));
+
+    QCOMPARE(text(Body(QStringLiteral("AbC"))->lower()), QStringLiteral("abc"));
+    QCOMPARE(text(Body(QStringLiteral("AbC"))->upper()), QStringLiteral("ABC"));
+    DOMString emptyLower(Body(QStringLiteral(""))->lower());
+    QVERIFY(!emptyLower.isNull());
+    QVERIFY(!emptyLower.unicode());
+
+    QVERIFY(Body(QStringLiteral(" \t\n") + QChar(0x2003))->containsOnlyWhitespace());
+    QVERIFY(!Body(QStringLiteral(" x "))->containsOnlyWhitespace());
+    QVERIFY(Body(QStringLiteral("abc1"))->isAllLowerCase());
+    QVERIFY(!Body(QStringLiteral("aBc"))->isAllLowerCase());
+
+    Body hello(QStringLiteral("Hello"));
+    Body he(QStringLiteral("hE"));
+    QVERIFY(!hello->startsWith(he.impl));
+    QVERIFY(hello->startsWith(he.impl, true));
+    QVERIFY(hello->endsWith(Body(QStringLiteral("LLO")).impl, true));
+    QVERIFY(!he->startsWith(hello.impl, true));
+    QCOMPARE(DOM::caseInsensitiveCompare(nullptr, Body(QStringLiteral("")).impl), 0);
+    QCOMPARE(DOM::caseInsensitiveCompare(hello.impl, Body(QStringLiteral("hELLO")).impl), 0);
+    QCOMPARE(DOM::caseInsensitiveCompare(hello.impl, he.impl), 1);
+}
+
+void DomStringTest::inPlaceEdits()
+{
+    DOMString s("abcdef");
+    s.remove(2, 100);
+    QCOMPARE(s.string(), QStringLiteral("ab"));
+
+    DOMString t("abcdef");
+    t.remove(1, -1);
+    QCOMPARE(t.string(), QStringLiteral("a"));
+    t.remove(5, 1);
+    QCOMPARE(t.string(), QStringLiteral("a"));
+
+    DOMString whole("abc");
+    DOMString tail = whole.split(3);
+    QCOMPARE(whole.string(), QStringLiteral("abc"));
+    QVERIFY(!tail.isNull());
+    QVERIFY(tail.isEmpty());
+    tail = whole.split(1);
+    QCOMPARE(whole.string(), QStringLiteral("a"));
+    QCOMPARE(tail.string(), QStringLiteral("bc"));
+
+    DOMString ins("ad");
+    ins.insert(DOMString("bc"), 1);
+    QCOMPARE(ins.string(), QStringLiteral("abcd"));
+    ins.insert(DOMString("!"), 99);
+    QCOMPARE(ins.string(), QStringLiteral("abcd!"));
+    DOMString fromNull;
+    fromNull.insert(DOMString("xy"), 5);
+    QCOMPARE(fromNull.string(), QStringLiteral("xy"));
+
+    DOMString trunc("abc");
+    trunc.truncate(5);
+    QCOMPARE(trunc.string(), QStringLiteral("abc"));
+    trunc.truncate(0);
+    QVERIFY(!trunc.isNull());
+    QVERIFY(trunc.isEmpty());
+
+    QCOMPARE(DOMString("abcdef").substring(2, 2).string(), QStringLiteral("cd"));
+    QCOMPARE(DOMString("abcdef").substring(4).string(), QStringLiteral("ef"));
+    QVERIFY(DOMString("abc").substring(3).isEmpty());
+    QVERIFY(DOMString().substring(0).isNull());
+}
+
+void DomStringTest::nullAndEmpty_data()
+{
+    QTest::addColumn<DOMString>("value");
+    QTest::addColumn<bool>("isNull");
+    QTest::addColumn<bool>("isEmpty");
+    QTest::newRow("default") << DOMString() << true << true;
+    QTest::newRow("null QString") << DOMString(QString()) << true << true;
+    QTest::newRow("empty QString") << DOMString(QStringLiteral("")) << false << true;
+    QTest::newRow("null char*") << DOMString(static_cast<const char*>(nullptr)) << true << true;
+    QTest::newRow("empty char*") << DOMString("") << false << true;
+    QTest::newRow("zero first byte") << DOMString("\0x", 2) << false << true;
+    QTest::newRow("null units") << DOMString(static_cast<const QChar*>(nullptr), 3) << true << true;
+    QTest::newRow("units length 0") << DOMString(QStringLiteral("x").unicode(), 0) << false << true;
+    QTest::newRow("null body") << DOMString(static_cast<DOMStringImpl*>(nullptr)) << true << true;
+    QTest::newRow("text") << DOMString("x") << false << false;
+}
+
+void DomStringTest::nullAndEmpty()
+{
+    QFETCH(DOMString, value);
+    QFETCH(bool, isNull);
+    QFETCH(bool, isEmpty);
+    QCOMPARE(value.isNull(), isNull);
+    QCOMPARE(value.isEmpty(), isEmpty);
+    QCOMPARE(value.string().isNull(), isNull);
+    QCOMPARE(value[0] == QChar(), isEmpty);
+    QCOMPARE(value[7], QChar());
+    // Null and empty compare equal, whichever side they are on.
+    QCOMPARE(value == DOMString(), isEmpty);
+    QCOMPARE(DOMString("") == value, isEmpty);
+    QCOMPARE(value == QString(), isEmpty);
+    QCOMPARE(value.toInt(), 0);
+    QCOMPARE(value == DOMString(value.copy()), true);
+    QCOMPARE(value.copy().isNull(), isNull);
+}
+
+void DomStringTest::cStringComparisons_data()
+{
+    QTest::addColumn<DOMString>("value");
+    QTest::addColumn<QByteArray>("cString");
+    QTest::addColumn<bool>("nullPointer");
+    QTest::addColumn<bool>("equal");
+    QTest::addColumn<bool>("caseEqual");
+    QTest::addColumn<bool>("latin1Equal");
+    QTest::newRow("null vs empty") << DOMString() << QByteArray("") << false << true << true << false;
+    QTest::newRow("null vs null") << DOMString() << QByteArray() << true << true << true << true;
+    QTest::newRow("empty vs null") << DOMString("") << QByteArray() << true << false << true << false;
+    QTest::newRow("empty vs empty") << DOMString("") << QByteArray("") << false << true << true << true;
+    QTest::newRow("ABC vs abc") << DOMString("ABC") << QByteArray("abc") << false << false << true << false;
+    QTest::newRow("abc vs ab") << DOMString("abc") << QByteArray("ab") << false << false << false << false;
+    QTest::newRow("ab vs abc") << DOMString("ab") << QByteArray("abc") << false << false << false << false;
+    QTest::newRow("latin1 upper") << DOMString(QString(QChar(0xC9))) << QByteArray("\xE9") << false << false << true
+                                  << false;
+    QTest::newRow("exact") << DOMString("div") << QByteArray("div") << false << true << true << true;
+}
+
+void DomStringTest::cStringComparisons()
+{
+    QFETCH(DOMString, value);
+    QFETCH(QByteArray, cString);
+    QFETCH(bool, nullPointer);
+    QFETCH(bool, equal);
+    QFETCH(bool, caseEqual);
+    QFETCH(bool, latin1Equal);
+    const char* c = nullPointer ? nullptr : cString.constData();
+    QCOMPARE(value == c, equal);
+    QCOMPARE(DOM::strcasecmp(value, c) == 0, caseEqual);
+    QCOMPARE(DOM::equalToLatin1(value, c), latin1Equal);
+}
+
+void DomStringTest::findAndReverseFind_data()
+{
+    QTest::addColumn<DOMString>("value");
+    QTest::addColumn<bool>("reverse");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("index");
+    QTest::newRow("reverse last") << DOMString("x") << true << -1 << 0;
+    QTest::newRow("reverse start 0") << DOMString("x") << true << 0 << -1;
+    QTest::newRow("reverse before start") << DOMString("xax") << true << -2 << 0;
+    QTest::newRow("reverse too far") << DOMString("x") << true << -2 << -1;
+    QTest::newRow("reverse null") << DOMString() << true << -1 << -1;
+    QTest::newRow("find negative") << DOMString("x") << false << -1 << -1;
+    QTest::newRow("find from 1") << DOMString("xax") << false << 1 << 2;
+    QTest::newRow("find out of range") << DOMString("x") << false << 1 << -1;
+    QTest::newRow("find null") << DOMString() << false << 0 << -1;
+}
+
+void DomStringTest::findAndReverseFind()
+{
+    QFETCH(DOMString, value);
+    QFETCH(bool, reverse);
+    QFETCH(int, start);
+    QFETCH(int, index);
+    const QChar x = QLatin1Char('x');
+    QCOMPARE(reverse ? value.reverseFind(x, start) : value.find(x, start), index);
+}
+
+void DomStringTest::sharingSemantics()
+{
+    DOMString b("old");
+    DOMString a;
+    a = b;
+    QCOMPARE(a.implementation(), b.implementation());
+    a += DOMString("c");
+    QCOMPARE(b.string(), QStringLiteral("old"));
+    QCOMPARE(a.string(), QStringLiteral("oldc"));
+
+    DOMString d("shared");
+    DOMString e = d;
+    e.truncate(1);
+    QCOMPARE(d.string(), QStringLiteral("s"));
+    QCOMPARE(e.string(), QStringLiteral("s"));
+
+    DOMString nullString;
+    nullString += d;
+    QCOMPARE(nullString.implementation(), d.implementation());
+    d += DOMString();
+    QCOMPARE(nullString.implementation(), d.implementation());
+
+    const DOMString sum = DOMString("ab") + DOMString();
+    QCOMPARE(sum.string(), QStringLiteral("ab"));
+    QVERIFY((DOMString() + DOMString()).isNull());
+    const DOMString right = DOMString() + b;
+    QVERIFY(right.implementation() != b.implementation());
+    QCOMPARE(right.string(), b.string());
+
+    a = a; // self-assignment keeps the body alive
+    QCOMPARE(a.string(), QStringLiteral("oldc"));
+}
+
+void DomStringTest::trimSpaces_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("controls inside") << QStringLiteral(" \ta\nb \r") << QStringLiteral("ab");
+    QTest::newRow("all trimmed") << QStringLiteral(" \t ") << QStringLiteral("");
+    QTest::newRow("VT is not trimmed at the ends") << QStringLiteral("\va\v") << QStringLiteral("a");
+    QTest::newRow("inner space stays") << QStringLiteral("  a b  ") << QStringLiteral("a b");
+}
+
+void DomStringTest::trimSpaces()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    const DOMString result = DOMString(input).trimSpaces();
+    QVERIFY(!result.isNull());
+    QCOMPARE(result.string(), output);
+    QVERIFY(DOMString().trimSpaces().isNull());
+}
+
+void DomStringTest::percentageAndFormat()
+{
+    int value = -1;
+    QVERIFY(DOMString("45%").percentage(value));
+    QCOMPARE(value, 45);
+    value = -1;
+    QVERIFY(!DOMString("45").percentage(value));
+    QCOMPARE(value, -1);
+    QVERIFY(DOMString("x%").percentage(value));
+    QCOMPARE(value, 0);
+
+    QCOMPARE(DOMString::format("%d-%s", 7, "x").string(), QStringLiteral("7-x"));
+    const QByteArray big(300, 'q');
+    QCOMPARE(DOMString::format("%s!", big.constData()).length(), 301u);
+    QVERIFY(!DOMString::format("%s", "").isNull());
+    QCOMPARE(DOMString::number(0.5f).string(), QStringLiteral("0.5"));
+    QCOMPARE(DOMString::number(1234567.f).string(), QStringLiteral("1.23457e+06"));
+}
+
+void DomStringTest::internTableIdentity()
+{
+    DOMString first(DOM::internString("intern-me"));
+    DOMString second(DOM::internString(QStringLiteral("intern-me").unicode(), 9));
+    QCOMPARE(first.implementation(), second.implementation());
+    QVERIFY(first.implementation()->isInterned());
+
+    DOMString body("intern-me");
+    QCOMPARE(DOM::internString(body.implementation()), first.implementation());
+    QVERIFY(!body.implementation()->isInterned());
+
+    QCOMPARE(DOM::internString(""), DOMStringImpl::sharedEmpty());
+    QVERIFY(!DOM::internString(static_cast<const char*>(nullptr)));
+    QVERIFY(!DOMStringImpl::sharedEmpty()->isInterned());
+
+    const quintptr oldAddress = quintptr(first.implementation());
+    first = DOMString();
+    second = DOMString();
+    const unsigned keys = DOM::internTableStats().keys;
+    DOMString again(DOM::internString("intern-me"));
+    QCOMPARE(DOM::internTableStats().keys, keys + 1);
+    QVERIFY(again.implementation()->isInterned());
+    Q_UNUSED(oldAddress);
+
+    // A body enters the table itself when its text is new.
+    DOMString fresh("brand-new");
+    QCOMPARE(DOM::internString(fresh.implementation()), fresh.implementation());
+    QVERIFY(fresh.implementation()->isInterned());
+    QCOMPARE(DOMString(DOM::internString("brand-new")).implementation(), fresh.implementation());
+}
+
+void DomStringTest::internTableGrowsAndShrinks()
+{
+    // Runs before any other test interns a text: the table starts empty.
+    QVector<DOMString> held;
+    const unsigned base = DOM::internTableStats().keys;
+    QCOMPARE(base, 0u);
+    QCOMPARE(DOM::internTableStats().deleted, 0u);
+    for (unsigned i = base; i < 31; ++i)
+        held << DOMString(DOM::internString(QByteArray("grow-" + QByteArray::number(i)).constData()));
+    QCOMPARE(DOM::internTableStats().size, 64u);
+    held << DOMString(DOM::internString("grow-32nd"));
+    QCOMPARE(DOM::internTableStats().size, 128u);
+    QCOMPARE(DOM::internTableStats().deleted, 0u);
+
+    for (int i = 0; i < 200; ++i)
+        held << DOMString(DOM::internString(QByteArray("many-" + QByteArray::number(i)).constData()));
+    const unsigned grown = DOM::internTableStats().size;
+    QVERIFY(grown >= 512);
+    for (int i = 0; i < held.size(); ++i)
+        QVERIFY(held[i].implementation()->isInterned());
+
+    held.clear();
+    const DOM::InternTableStats after = DOM::internTableStats();
+    QCOMPARE(after.keys, base);
+    QCOMPARE(after.size, 64u);
+    // Lookups still work after the rebuilds.
+    DOMString a(DOM::internString("grow-3"));
+    DOMString b(DOM::internString("grow-3"));
+    QCOMPARE(a.implementation(), b.implementation());
+}
+
+QTEST_GUILESS_MAIN(DomStringTest)
+#include "tst_dom_string.moc"

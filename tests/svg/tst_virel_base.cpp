@@ -1,0 +1,91 @@
+#include "core/dom_string.h"
+#include "svg/hash_map.h"
+#include "svg/ref_counted.h"
+#include "svg/ref_ptr.h"
+#include "svg/vector.h"
+
+#include <QtTest>
+
+namespace {
+
+int g_deleted = 0;
+
+struct Value : VirelBase::RefCounted<Value> {
+    ~Value() { ++g_deleted; }
+};
+
+} // namespace
+
+class VirelBaseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void refPtrHoldsOneReference()
+    {
+        g_deleted = 0;
+        {
+            VirelBase::RefPtr<Value> a(new Value);
+            QCOMPARE(a->refCount(), 1);
+            VirelBase::RefPtr<Value> b = a;
+            QCOMPARE(a->refCount(), 2);
+            b = b.get(); // self-assignment keeps the object
+            a = nullptr;
+            QCOMPARE(g_deleted, 0);
+            QCOMPARE(b->refCount(), 1);
+        }
+        QCOMPARE(g_deleted, 1);
+    }
+
+    void vectorGrowsAndKeepsInlineStorage()
+    {
+        VirelBase::Vector<DOM::DOMString, 8> strings;
+        QCOMPARE(strings.capacity(), std::size_t(8));
+        for (int i = 0; i < 8; ++i)
+            strings.append(DOM::DOMString(QString::number(i)));
+        QCOMPARE(strings.capacity(), std::size_t(8));
+        strings.append(strings[0]); // an element of the full array itself
+        QCOMPARE(strings.capacity(), std::size_t(16));
+        QCOMPARE(strings.last().string(), QStringLiteral("0"));
+        strings.insert(1, DOM::DOMString("x"));
+        strings.remove(0);
+        QCOMPARE(strings[0].string(), QStringLiteral("x"));
+        QCOMPARE(strings[1].string(), QStringLiteral("1"));
+        QCOMPARE(strings.size(), std::size_t(9));
+
+        VirelBase::Vector<DOM::DOMString, 8> copy = strings;
+        strings.clear();
+        QCOMPARE(copy.size(), std::size_t(9));
+        VirelBase::Vector<int> plain;
+        for (int i = 0; i < 17; ++i)
+            plain.append(i);
+        QCOMPARE(plain.capacity(), std::size_t(21));
+    }
+
+    void hashMapGrowsAndShrinks()
+    {
+        VirelBase::HashMap<int, int> map;
+        QCOMPARE(map.tableSize(), 0u);
+        for (int i = 1; i <= 31; ++i)
+            QVERIFY(map.add(i, i * 10).second);
+        QCOMPARE(map.tableSize(), 64u);
+        QVERIFY(!map.add(5, 0).second);
+        map.add(32, 320);
+        QCOMPARE(map.tableSize(), 128u);
+        for (int i = 1; i <= 32; ++i)
+            QCOMPARE(map.get(i), i * 10);
+        for (int i = 1; i <= 30; ++i)
+            QVERIFY(map.remove(i));
+        QCOMPARE(map.tableSize(), 64u);
+        QVERIFY(!map.find(3));
+        QCOMPARE(map.get(31), 310);
+
+        VirelBase::HashMap<const void*, int> pointers;
+        int anchor[3];
+        pointers.set(&anchor[1], 7);
+        pointers.set(&anchor[1], 8);
+        QCOMPARE(pointers.get(&anchor[1]), 8);
+        QCOMPARE(pointers.size(), 1u);
+    }
+};
+
+QTEST_GUILESS_MAIN(VirelBaseTest)
+#include "tst_virel_base.moc"
