@@ -1,5 +1,7 @@
 #include "settings/orvel_global.h"
 
+#include "core/chunk_pool.h"
+#include "core/name_id_table.h"
 #include "platform/zcoreaddons/zabout_data.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/ziconthemes/zicon_loader.h"
@@ -74,10 +76,12 @@ OrvelGlobal::~OrvelGlobal()
 void OrvelGlobal::initGlobalTables()
 {
     runHook(GlobalHook::CacheInit);
-    runHook(GlobalHook::NamespaceTableInit);
-    runHook(GlobalHook::PrefixTableInit);
-    runHook(GlobalHook::LocalNameTableInit);
-    runHook(GlobalHook::EmptyNameIds);
+    DOM::buildNamespaceTable();
+    DOM::buildPrefixTable();
+    DOM::buildLocalNameTable();
+    DOM::emptyLocalNameId.setId(0);
+    DOM::emptyPrefixId.setId(DOM::emptyPrefix);
+    DOM::emptyNamespaceId.setId(DOM::emptyNamespace);
     runHook(GlobalHook::SvgNameTableInit);
 }
 
@@ -103,7 +107,7 @@ void OrvelGlobal::releaseGlobalState()
     runHook(GlobalHook::MediaFeatureTable);
     runHook(GlobalHook::CacheClear);
     runHook(GlobalHook::ThaiBreakerUnload);
-    runHook(GlobalHook::ArenaPoolRelease);
+    orvel::ChunkPool::finishAll();
 }
 
 void OrvelGlobal::ref()

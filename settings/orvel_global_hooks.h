@@ -10,10 +10,7 @@ namespace orvel {
 enum class GlobalHook {
     // Start-up.
     CacheInit, // the memory cache; may load icons through OrvelGlobal::iconLoader()
-    NamespaceTableInit,
-    PrefixTableInit,
-    LocalNameTableInit,
-    EmptyNameIds, // the shared empty local name, prefix and namespace handles
+    // (here the registry builds the name-id tables and points the empty-name handles at them)
     SvgNameTableInit, // needs the name-id tables
     // Tear-down.
     StyleSelectorClear,
@@ -23,7 +20,7 @@ enum class GlobalHook {
     MediaFeatureTable,
     CacheClear,
     ThaiBreakerUnload,
-    ArenaPoolRelease,
+    // (last the registry frees the arena's spare chunks)
     Count
 };
 

@@ -1,5 +1,7 @@
 #include "settings/orvel_global.h"
 
+#include "core/chunk_pool.h"
+#include "core/name_id_table.h"
 #include "platform/zcoreaddons/zabout_data.h"
 #include "settings/orvel_global_hooks.h"
 #include "settings/orvel_settings.h"
@@ -24,11 +26,12 @@ void installRecorders()
         // The memory cache loads its broken-image icon while the registry is being built.
         s_iconLoaderDuringCacheInit = OrvelGlobal::iconLoader() != nullptr && OrvelGlobal::self() != nullptr;
     });
-    orvel::setGlobalHook(GlobalHook::NamespaceTableInit, [] { s_calls << QStringLiteral("namespaces"); });
-    orvel::setGlobalHook(GlobalHook::PrefixTableInit, [] { s_calls << QStringLiteral("prefixes"); });
-    orvel::setGlobalHook(GlobalHook::LocalNameTableInit, [] { s_calls << QStringLiteral("local names"); });
-    orvel::setGlobalHook(GlobalHook::EmptyNameIds, [] { s_calls << QStringLiteral("empty names"); });
-    orvel::setGlobalHook(GlobalHook::SvgNameTableInit, [] { s_calls << QStringLiteral("SVG names"); });
+    orvel::setGlobalHook(GlobalHook::SvgNameTableInit, [] {
+        // The SVG names need the name-id tables, with the empty names in place.
+        const bool ready = DOM::namespaceTable && DOM::prefixTable && DOM::localNameTable
+            && DOM::emptyLocalNameId.id() == 0 && DOM::emptyPrefixId.id() == 0 && DOM::emptyNamespaceId.id() == 1;
+        s_calls << (ready ? QStringLiteral("SVG names") : QStringLiteral("SVG names before the name tables"));
+    });
     orvel::setGlobalHook(GlobalHook::StyleSelectorClear, [] {
         // The shared objects are gone before the neighbours are released.
         s_calls << (OrvelGlobal::self() && OrvelSettings::avFamilies == nullptr ? QStringLiteral("style selector")
@@ -40,12 +43,11 @@ void installRecorders()
     orvel::setGlobalHook(GlobalHook::MediaFeatureTable, [] { s_calls << QStringLiteral("media features"); });
     orvel::setGlobalHook(GlobalHook::CacheClear, [] { s_calls << QStringLiteral("Cache::clear"); });
     orvel::setGlobalHook(GlobalHook::ThaiBreakerUnload, [] { s_calls << QStringLiteral("Thai breaker"); });
-    orvel::setGlobalHook(GlobalHook::ArenaPoolRelease, [] { s_calls << QStringLiteral("arena pools"); });
 }
 
-const QStringList startUp = {"Cache::init", "namespaces", "prefixes", "local names", "empty names", "SVG names"};
+const QStringList startUp = {"Cache::init", "SVG names"};
 const QStringList tearDown = {"style selector", "render style", "render object", "paint buffers", "media features",
-    "Cache::clear", "Thai breaker", "arena pools"};
+    "Cache::clear", "Thai breaker"};
 
 OrvelPart* part(int i)
 {
@@ -119,10 +121,17 @@ void TestGlobal::refBuildsAndTearsDown()
     QVERIFY(OrvelGlobal::self());
     QCOMPARE(s_calls, startUp);
 
+    {
+        // A released pool leaves spare chunks behind; the tear-down frees them.
+        orvel::ChunkPool pool;
+        pool.allocate(100);
+    }
+    QVERIFY(orvel::ChunkPool::spareChunkCount() > 0);
     OrvelGlobal::deref();
     QVERIFY(!OrvelGlobal::self());
     QCOMPARE(s_calls, startUp + tearDown);
     QVERIFY(!OrvelSettings::avFamilies);
+    QCOMPARE(orvel::ChunkPool::spareChunkCount(), 0u);
 
     // A later reference builds everything again from scratch.
     s_calls.clear();
