@@ -1,6 +1,8 @@
 #ifndef ORVEL_SETTINGS_ORVEL_SETTINGS_H
 #define ORVEL_SETTINGS_ORVEL_SETTINGS_H
 
+#include "platform/vessa/html_settings_interface.h"
+
 #include <QChar>
 #include <QColor>
 #include <QPair>
@@ -37,8 +39,8 @@ public:
     enum PrefetchPolicy { PrefetchNever = 0, PrefetchWwwAndSecondLevel = 1, PrefetchAlways = 2 };
     enum WindowOpenRule { OpenAllow = 0, OpenAsk = 1, OpenDeny = 2, OpenOnUserAction = 3 };
     enum WindowChangeRule { ChangeAllow = 0, ChangeIgnore = 1 };
-    // The advice values of the framework's HTML-settings interface; only accept enables anything.
-    enum ZJavaScriptAdvice { JavaScriptDunno = 0, JavaScriptAccept = 1, JavaScriptReject = 2 };
+    // The advice values of the older per-domain lists; only accept enables anything.
+    using ZJavaScriptAdvice = Vessa::HtmlSettingsInterface::JavaScriptAdvice;
 
     OrvelSettings();
     OrvelSettings(const OrvelSettings& other);

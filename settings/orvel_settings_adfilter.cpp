@@ -3,6 +3,7 @@
 
 #include "settings/orvel_settings.h"
 
+#include "platform/rulo/transfer_job.h"
 #include "platform/zconfig/zconfig.h"
 #include "platform/zconfig/zshared_config.h"
 #include "platform/zi18n/zi18n.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QUrl>
@@ -26,14 +28,37 @@ const char namePrefix[] = "HTMLFilterListName-";
 const char enabledPrefix[] = "HTMLFilterListEnabled-";
 const char urlPrefix[] = "HTMLFilterListURL-";
 const char fileNamePrefix[] = "HTMLFilterListLocalFilename-";
+// Where a download job keeps the path of the local copy it is fetched for.
+const char fileNameProperty[] = "orvelsettings_adBlock_filename";
 
 } // namespace
 
 void OrvelSettingsPrivate::startListDownload(const QUrl& url, const QString& path)
 {
-    // FIXME: fetch through the transfer layer.
-    Q_UNUSED(url);
-    Q_UNUSED(path);
+    Rulo::StoredTransferJob* job = Rulo::storedGet(url, Rulo::Reload, Rulo::HideProgressInfo);
+    connect(job, &ZJob::result, this, &OrvelSettingsPrivate::adblockFilterResult);
+    job->setProperty(fileNameProperty, path);
+}
+
+void OrvelSettingsPrivate::adblockFilterResult(ZJob* job)
+{
+    auto* transfer = qobject_cast<Rulo::StoredTransferJob*>(job);
+    if (!transfer || job->error() != ZJob::NoError || transfer->isErrorPage())
+        return;
+    const QByteArray data = transfer->data();
+    const QString path = job->property(fileNameProperty).toString();
+    if (path.isEmpty())
+        return;
+
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Written aside and renamed over the old copy only when complete, so that a failed write
+    // leaves the previous list in place for the next start.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    if (file.write(data) != data.size() || !file.commit())
+        return;
+    loadRuleFile(path);
 }
 
 QString OrvelSettingsPrivate::subscriptionPath(const QString& configuredName)

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QUrl>
 
+class ZJob;
+
 struct OrvelSettingsData {
     // One bit each in the flag word.
     enum Flag : quint32 {
@@ -68,6 +70,9 @@ public:
     // Where the local copy of a subscribed list lives, or an empty string when the configured
     // name is not a plain file name.
     static QString subscriptionPath(const QString& configuredName);
+
+public Q_SLOTS:
+    void adblockFilterResult(ZJob* job);
 
 private:
     void startListDownload(const QUrl& url, const QString& path);

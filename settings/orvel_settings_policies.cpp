@@ -208,6 +208,7 @@ void OrvelSettings::readPolicies(ZConfig* config, const ZConfigGroup& group, boo
         readDomainSettings(domainGroup, reset, false, *it);
     }
 
+    const ZJavaScriptAdvice Accept = Vessa::HtmlSettingsInterface::JavaScriptAccept;
     bool javaDone = false;
     bool scriptsDone = false;
     QString domain;
@@ -219,7 +220,7 @@ void OrvelSettings::readPolicies(ZConfig* config, const ZConfigGroup& group, boo
         const QStringList entries = group.readEntry(javaSettings, QStringList());
         for (const QString& entry : entries) {
             splitDomainAdvice(entry, domain, javaAdvice, scriptAdvice);
-            setup_per_domain_policy(d, domain).javaEnabled = javaAdvice == JavaScriptAccept;
+            setup_per_domain_policy(d, domain).javaEnabled = javaAdvice == Accept;
         }
         javaDone = true;
     }
@@ -229,7 +230,7 @@ void OrvelSettings::readPolicies(ZConfig* config, const ZConfigGroup& group, boo
         const QStringList entries = group.readEntry(scriptSettings, QStringList());
         for (const QString& entry : entries) {
             splitDomainAdvice(entry, domain, javaAdvice, scriptAdvice);
-            setup_per_domain_policy(d, domain).javaScriptEnabled = scriptAdvice == JavaScriptAccept;
+            setup_per_domain_policy(d, domain).javaScriptEnabled = scriptAdvice == Accept;
         }
         scriptsDone = true;
     }
@@ -242,41 +243,29 @@ void OrvelSettings::readPolicies(ZConfig* config, const ZConfigGroup& group, boo
             splitDomainAdvice(entry, domain, javaAdvice, scriptAdvice);
             ZPerDomainSettings& record = setup_per_domain_policy(d, domain);
             if (!javaDone)
-                record.javaEnabled = javaAdvice == JavaScriptAccept;
+                record.javaEnabled = javaAdvice == Accept;
             if (!scriptsDone)
-                record.javaScriptEnabled = scriptAdvice == JavaScriptAccept;
+                record.javaScriptEnabled = scriptAdvice == Accept;
         }
     }
 }
 
-// FIXME: forward to the framework's HTML-settings interface once it is in.
 OrvelSettings::ZJavaScriptAdvice OrvelSettings::strToAdvice(const QString& text)
 {
-    const QString t = text.toLower();
-    if (t == QLatin1String("accept"))
-        return JavaScriptAccept;
-    if (t == QLatin1String("reject"))
-        return JavaScriptReject;
-    return JavaScriptDunno;
+    return Vessa::HtmlSettingsInterface::textToJavascriptAdvice(text);
 }
 
 QString OrvelSettings::adviceToStr(ZJavaScriptAdvice advice)
 {
-    switch (advice) {
-    case JavaScriptAccept:
-        return QStringLiteral("Accept");
-    case JavaScriptReject:
-        return QStringLiteral("Reject");
-    default:
-        return QString();
-    }
+    return Vessa::HtmlSettingsInterface::javascriptAdviceToText(advice);
 }
 
 void OrvelSettings::splitDomainAdvice(
     const QString& entry, QString& domain, ZJavaScriptAdvice& javaAdvice, ZJavaScriptAdvice& javaScriptAdvice)
 {
-    const QStringList parts = entry.split(QLatin1Char(':'));
-    domain = parts.value(0).trimmed();
-    javaAdvice = strToAdvice(parts.value(1).trimmed());
-    javaScriptAdvice = parts.size() > 2 ? strToAdvice(parts.value(2).trimmed()) : javaAdvice;
+    ZJavaScriptAdvice java = Vessa::HtmlSettingsInterface::JavaScriptDunno;
+    ZJavaScriptAdvice script = Vessa::HtmlSettingsInterface::JavaScriptDunno;
+    Vessa::HtmlSettingsInterface::splitDomainAdvice(entry, domain, java, script);
+    javaAdvice = java;
+    javaScriptAdvice = script;
 }
