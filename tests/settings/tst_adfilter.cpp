@@ -4,6 +4,7 @@
 #include "platform/zwidgetsaddons/zmessage_box.h"
 #include "settings_fixture.h"
 
+#include <QDir>
 #include <QtTest>
 
 #include <memory>
@@ -26,8 +27,39 @@ private Q_SLOTS:
     void localListFile();
     void subscriptionKeys_data();
     void subscriptionKeys();
+    void downloadMissingList();
+    void maxAge_data();
+    void maxAge();
+    void failedDownloadKeepsCopy();
+    void settingsGoneBeforeDownload();
 
 private:
+    // A list served through the transfer layer's file: transport.
+    QString writeSource(const QString& text)
+    {
+        const QString path = m_fixture->root() + QLatin1String("/served/list.txt");
+        SettingsFixture::writeFile(path, text);
+        return QUrl::fromLocalFile(path).toString();
+    }
+    QString subscription(const QString& url, const QString& localName, const QString& extra = QString())
+    {
+        return QStringLiteral("[Filter Settings]\nEnabled=true\n") + extra
+            + QStringLiteral("HTMLFilterListName-1=list\nHTMLFilterListURL-1=") + url
+            + QStringLiteral("\nHTMLFilterListLocalFilename-1=") + localName + QLatin1Char('\n');
+    }
+    static QString readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    static void setAge(const QString& path, int days)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QDateTime when(QDate::currentDate().addDays(-days), QTime(12, 0));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+
     QString listPath(const QString& name) const { return m_fixture->dataDir() + QLatin1String("/orvel/") + name; }
 
     std::unique_ptr<SettingsFixture> m_fixture;
@@ -237,6 +269,95 @@ void TestAdFilter::subscriptionKeys()
     const OrvelSettings settings;
     QCOMPARE(settings.adFilteredBy(QStringLiteral("http://x/subscribed-rule")).isEmpty(), !loaded);
     QVERIFY(settings.adFilteredBy(QStringLiteral("http://x/outside-rule")).isEmpty());
+}
+
+void TestAdFilter::downloadMissingList()
+{
+    const QString url = writeSource(QStringLiteral("fetched-rule\n\n@@fetched-rule/ok\n"));
+    QDir(m_fixture->dataDir()).removeRecursively(); // the folder is made when the list is stored
+    // The configured name climbs out of the folder; the copy still lands inside it.
+    m_fixture->writeEngine(subscription(url, QStringLiteral("../../fetched.txt")));
+    const OrvelSettings settings;
+    QVERIFY(!settings.isAdFiltered(QStringLiteral("http://x/fetched-rule")));
+    QTRY_VERIFY(settings.isAdFiltered(QStringLiteral("http://x/fetched-rule")));
+    QVERIFY(!settings.isAdFiltered(QStringLiteral("http://x/fetched-rule/ok")));
+    QCOMPARE(readFile(listPath(QStringLiteral("fetched.txt"))), QStringLiteral("fetched-rule\n\n@@fetched-rule/ok\n"));
+    QVERIFY(!QFile::exists(m_fixture->root() + QLatin1String("/fetched.txt")));
+
+    // The stored copy serves the next read without a download.
+    QFile::remove(m_fixture->root() + QLatin1String("/served/list.txt"));
+    const OrvelSettings reread;
+    QVERIFY(reread.isAdFiltered(QStringLiteral("http://x/fetched-rule")));
+}
+
+void TestAdFilter::maxAge_data()
+{
+    QTest::addColumn<QString>("maxAge"); // the key's line, empty for none
+    QTest::addColumn<int>("age"); // days since the local copy was written
+    QTest::addColumn<bool>("fetched");
+
+    QTest::newRow("missing, today") << QString() << 0 << false;
+    QTest::newRow("missing, yesterday") << QString() << 1 << false;
+    QTest::newRow("missing, before yesterday") << QString() << 2 << true;
+    QTest::newRow("zero, yesterday") << "HTMLFilterListMaxAgeDays=0\n" << 1 << false;
+    QTest::newRow("one, before yesterday") << "HTMLFilterListMaxAgeDays=1\n" << 2 << true;
+    QTest::newRow("not a number") << "HTMLFilterListMaxAgeDays=week\n" << 2 << true;
+    QTest::newRow("five, five days") << "HTMLFilterListMaxAgeDays=5\n" << 5 << false;
+    QTest::newRow("five, six days") << "HTMLFilterListMaxAgeDays=5\n" << 6 << true;
+}
+
+void TestAdFilter::maxAge()
+{
+    QFETCH(QString, maxAge);
+    QFETCH(int, age);
+    QFETCH(bool, fetched);
+
+    const QString url = writeSource(QStringLiteral("new-rule\n"));
+    const QString local = listPath(QStringLiteral("aged.txt"));
+    SettingsFixture::writeFile(local, QStringLiteral("old-rule\n"));
+    setAge(local, age);
+    m_fixture->writeEngine(subscription(url, QStringLiteral("aged.txt"), maxAge));
+
+    const OrvelSettings settings;
+    // The local copy is loaded at once either way.
+    QVERIFY(settings.isAdFiltered(QStringLiteral("http://x/old-rule")));
+    if (fetched) {
+        QTRY_VERIFY(settings.isAdFiltered(QStringLiteral("http://x/new-rule")));
+        QCOMPARE(readFile(local), QStringLiteral("new-rule\n"));
+        // Until the next read the old copy's rules stay too.
+        QVERIFY(settings.isAdFiltered(QStringLiteral("http://x/old-rule")));
+    } else {
+        QTest::qWait(100);
+        QVERIFY(!settings.isAdFiltered(QStringLiteral("http://x/new-rule")));
+        QCOMPARE(readFile(local), QStringLiteral("old-rule\n"));
+    }
+}
+
+void TestAdFilter::failedDownloadKeepsCopy()
+{
+    const QString local = listPath(QStringLiteral("kept.txt"));
+    SettingsFixture::writeFile(local, QStringLiteral("kept-rule\n"));
+    setAge(local, 30);
+    const QString missing = QUrl::fromLocalFile(m_fixture->root() + QLatin1String("/no/such/list.txt")).toString();
+    m_fixture->writeEngine(subscription(missing, QStringLiteral("kept.txt")));
+
+    const OrvelSettings settings;
+    QTest::qWait(100);
+    QVERIFY(settings.isAdFiltered(QStringLiteral("http://x/kept-rule")));
+    QCOMPARE(readFile(local), QStringLiteral("kept-rule\n"));
+}
+
+void TestAdFilter::settingsGoneBeforeDownload()
+{
+    const QString url = writeSource(QStringLiteral("late-rule\n"));
+    QFile::remove(listPath(QStringLiteral("late.txt")));
+    m_fixture->writeEngine(subscription(url, QStringLiteral("late.txt")));
+    {
+        const OrvelSettings settings;
+    }
+    // The result finds nobody to deliver to and is dropped.
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(listPath(QStringLiteral("late.txt"))));
 }
 
 QTEST_MAIN(TestAdFilter)

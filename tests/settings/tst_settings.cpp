@@ -101,6 +101,9 @@ private Q_SLOTS:
     void policyForHost();
     void domainRecordFollowsGlobal();
     void hostDomainsAddedOnTop();
+    void olderAdviceLists_data();
+    void olderAdviceLists();
+    void adviceTexts();
 
 private:
     std::unique_ptr<SettingsFixture> m_fixture;
@@ -502,6 +505,72 @@ void TestSettings::hostDomainsAddedOnTop()
     QVERIFY(settings.isJavaEnabled(QStringLiteral("host.org")));
     QVERIFY(!settings.isJavaEnabled(QStringLiteral("engine.org")));
     QVERIFY(settings.isJavaEnabled(QStringLiteral("unlisted.org")));
+}
+
+void TestSettings::olderAdviceLists_data()
+{
+    // The older lists are read from the host configuration (in the first pass the three domain
+    // lists are always read, which switches them off). Each row gives the host group's keys and
+    // the expected Java and script flags of old.org.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("java");
+    QTest::addColumn<bool>("scripts");
+
+    const QString javaList = QStringLiteral("JavaDomainSettings=old.org:accept:reject\n");
+    const QString ecmaList = QStringLiteral("ECMADomainSettings=old.org:reject:reject\n");
+    const QString combined = QStringLiteral("JavaScriptDomainAdvice=OLD.org:accept:accept\n");
+    QTest::newRow("java list") << javaList << true << true;
+    QTest::newRow("script list") << ecmaList << false << false;
+    QTest::newRow("combined list sets both") << combined << true << true;
+    QTest::newRow("java and script lists win over combined") << javaList + ecmaList + combined << true << false;
+    QTest::newRow("combined sets what the java list left")
+        << "JavaDomainSettings=old.org:reject:accept\nJavaScriptDomainAdvice=old.org:accept:reject\n"
+        << false << false;
+    QTest::newRow("new java list switches the java list off")
+        << "JavaDomains=other.org\nJavaDomainSettings=old.org:accept:accept\n"
+        << false << true;
+    QTest::newRow("only java domains: combined still sets java")
+        << "JavaDomains=other.org\n" + combined << true << true;
+    QTest::newRow("only java domains, script list read: combined sets java only")
+        << "JavaDomains=other.org\nECMADomainSettings=old.org:reject:reject\n"
+           "JavaScriptDomainAdvice=old.org:accept:accept\n"
+        << true << false;
+    QTest::newRow("both new lists: no older list")
+        << "JavaDomains=other.org\nECMADomains=other.org\n" + javaList + ecmaList + combined << false << true;
+}
+
+void TestSettings::olderAdviceLists()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, java);
+    QFETCH(bool, scripts);
+    m_fixture->writeHost(QStringLiteral("[Java/JavaScript Settings]\n") + keys);
+    const OrvelSettings settings;
+    QCOMPARE(settings.isJavaEnabled(QStringLiteral("old.org")), java);
+    QCOMPARE(settings.isJavaScriptEnabled(QStringLiteral("old.org")), scripts);
+    // Other hosts keep the global record.
+    QVERIFY(!settings.isJavaEnabled(QStringLiteral("new.org")));
+    QVERIFY(settings.isJavaScriptEnabled(QStringLiteral("new.org")));
+}
+
+void TestSettings::adviceTexts()
+{
+    QCOMPARE(int(OrvelSettings::strToAdvice(QStringLiteral("Accept"))), 1);
+    QCOMPARE(OrvelSettings::strToAdvice(OrvelSettings::adviceToStr(OrvelSettings::strToAdvice("reject"))),
+        OrvelSettings::strToAdvice(QStringLiteral("reject")));
+    QString domain;
+    OrvelSettings::ZJavaScriptAdvice java = Vessa::HtmlSettingsInterface::JavaScriptDunno;
+    OrvelSettings::ZJavaScriptAdvice script = Vessa::HtmlSettingsInterface::JavaScriptDunno;
+    OrvelSettings::splitDomainAdvice(QStringLiteral("Www.Example.org:reject:accept"), domain, java, script);
+    QCOMPARE(domain, QStringLiteral("www.example.org"));
+    QCOMPARE(java, Vessa::HtmlSettingsInterface::JavaScriptReject);
+    QCOMPARE(script, Vessa::HtmlSettingsInterface::JavaScriptAccept);
+
+    // An entry without a domain warns and is never found by a lookup.
+    m_fixture->writeHost(QStringLiteral("[Java/JavaScript Settings]\nJavaScriptDomainAdvice=:accept:reject\n"));
+    QTest::ignoreMessage(QtWarningMsg, "setup_per_domain_policy: domain is empty");
+    const OrvelSettings settings;
+    QVERIFY(!settings.isJavaEnabled(QString()));
 }
 
 QTEST_MAIN(TestSettings)
