@@ -242,6 +242,8 @@ QNetworkRequest HttpWorker::buildRequest()
         contentType = contentType.mid(13).trimmed();
     if (!contentType.isEmpty() && !hasControlChars(contentType))
         request.setRawHeader("Content-Type", contentType);
+    else if (m_sendBody && m_method == "POST")
+        request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
 
     // Extra header lines; those that frame the message belong to the transport alone.
     const QByteArray custom = outgoing(QStringLiteral("customHTTPHeader")).toLatin1();
