@@ -1,5 +1,6 @@
 #include "settings/orvel_settings.h"
 
+#include "list_server.h"
 #include "platform/zconfig/zconfig.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
 #include "settings_fixture.h"
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void maxAge();
     void failedDownloadKeepsCopy();
     void settingsGoneBeforeDownload();
+    void errorPageIsNotStored();
+    void listOverHttp();
 
 private:
     // A list served through the transfer layer's file: transport.
@@ -358,6 +361,36 @@ void TestAdFilter::settingsGoneBeforeDownload()
     // The result finds nobody to deliver to and is dropped.
     QTest::qWait(100);
     QVERIFY(!QFile::exists(listPath(QStringLiteral("late.txt"))));
+}
+
+void TestAdFilter::errorPageIsNotStored()
+{
+    ListServer server(404, "<html>not-found-page</html>\n");
+    QVERIFY(server.isListening());
+    const QString local = listPath(QStringLiteral("served.txt"));
+    SettingsFixture::writeFile(local, QStringLiteral("kept-rule\n"));
+    setAge(local, 30);
+    m_fixture->writeEngine(
+        subscription(server.url(QStringLiteral("/list.txt")).toString(), QStringLiteral("served.txt")));
+
+    const OrvelSettings settings;
+    QTRY_COMPARE(server.requestCount(), 1);
+    QTest::qWait(100);
+    QCOMPARE(readFile(local), QStringLiteral("kept-rule\n"));
+    QVERIFY(settings.adFilteredBy(QStringLiteral("http://x/not-found-page")).isEmpty());
+}
+
+void TestAdFilter::listOverHttp()
+{
+    ListServer server(200, "served-rule\n");
+    QVERIFY(server.isListening());
+    QFile::remove(listPath(QStringLiteral("served.txt")));
+    m_fixture->writeEngine(
+        subscription(server.url(QStringLiteral("/list.txt")).toString(), QStringLiteral("served.txt")));
+
+    const OrvelSettings settings;
+    QTRY_VERIFY(settings.isAdFiltered(QStringLiteral("http://x/served-rule")));
+    QCOMPARE(readFile(listPath(QStringLiteral("served.txt"))), QStringLiteral("served-rule\n"));
 }
 
 QTEST_MAIN(TestAdFilter)
