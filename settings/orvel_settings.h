@@ -51,7 +51,7 @@ public:
     void init();
     // Reads one configuration. With reset every key is read and absent keys take their
     // defaults; without it most keys are read only when present.
-    void init(ZConfig* config, bool reset = true);
+    void init(ZConfig* config, bool reset);
 
     // Links and navigation.
     bool changeCursor() const;
