@@ -249,15 +249,39 @@ RuleStringIndex::RuleStringIndex()
 {
 }
 
+RuleStringIndex::RuleStringIndex(const RuleStringIndex& other)
+{
+    *this = other;
+}
+
+RuleStringIndex& RuleStringIndex::operator=(const RuleStringIndex& other)
+{
+    if (this == &other)
+        return *this;
+    m_longStrings = other.m_longStrings;
+    m_shortStrings = other.m_shortStrings;
+    m_prefixPatterns = other.m_prefixPatterns;
+    m_prefixes = other.m_prefixes;
+    m_lookupBits = other.m_lookupBits;
+    m_hashIndex.reset();
+    if (other.m_hashIndex) {
+        m_hashIndex.reset(new VirelBase::HashMap<int, QVector<int>>);
+        other.m_hashIndex->forEach([this](int key, const QVector<int>& entries) { m_hashIndex->add(key, entries); });
+    }
+    return *this;
+}
+
+RuleStringIndex::~RuleStringIndex() = default;
+
 void RuleStringIndex::addToIndex(int hash, int entry)
 {
-    auto it = m_hashIndex.find(hash + 1);
-    if (it != m_hashIndex.end()) {
-        it->append(entry);
-        return;
-    }
-    m_hashIndex.insert(hash + 1, QVector<int> {entry});
-    m_lookupBits.setBit(hash);
+    if (!m_hashIndex)
+        m_hashIndex.reset(new VirelBase::HashMap<int, QVector<int>>);
+    const auto added = m_hashIndex->add(hash + 1, QVector<int> {entry});
+    if (added.second)
+        m_lookupBits.setBit(hash);
+    else
+        added.first->append(entry);
 }
 
 void RuleStringIndex::addPlainString(const QString& text)
@@ -298,10 +322,9 @@ bool RuleStringIndex::findMatch(const QString& url, QString* matchedRule) const
     const QStringView units(url);
     int h = RuleHash::of(units);
     for (int e = RuleHash::window - 1; e < n; ++e) {
-        if (m_lookupBits.testBit(h)) {
-            const auto it = m_hashIndex.constFind(h + 1);
-            if (it != m_hashIndex.constEnd()) {
-                for (const int entry : *it) {
+        if (m_lookupBits.testBit(h) && m_hashIndex) {
+            if (const QVector<int>* entries = m_hashIndex->find(h + 1)) {
+                for (const int entry : *entries) {
                     if (entry >= 0) {
                         const QString& s = m_longStrings.at(entry);
                         const int m = s.size();
@@ -337,7 +360,7 @@ void RuleStringIndex::clear()
     m_shortStrings.clear();
     m_prefixPatterns.clear();
     m_prefixes.clear();
-    m_hashIndex = QHash<int, QVector<int>>();
+    m_hashIndex.reset();
     m_lookupBits = QBitArray(RuleHash::modulus);
 }
 

@@ -1,13 +1,16 @@
 #ifndef ORVEL_SETTINGS_URL_RULE_SET_H
 #define ORVEL_SETTINGS_URL_RULE_SET_H
 
+#include "svg/hash_map.h"
+
 #include <QBitArray>
-#include <QHash>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QVector>
+
+#include <memory>
 
 namespace orvel {
 
@@ -76,6 +79,9 @@ struct RuleHash {
 class RuleStringIndex {
 public:
     RuleStringIndex();
+    RuleStringIndex(const RuleStringIndex& other);
+    RuleStringIndex& operator=(const RuleStringIndex& other);
+    ~RuleStringIndex();
 
     void addPlainString(const QString& text);
     void addPrefixedPattern(const QString& prefix, const RuleExpression& pattern);
@@ -90,8 +96,9 @@ private:
     QVector<RuleExpression> m_prefixPatterns;
     QStringList m_prefixes;
     QBitArray m_lookupBits;
-    // Key hash + 1; entry i >= 0 is long string i, entry v < 0 is prefix -v - 1.
-    QHash<int, QVector<int>> m_hashIndex;
+    // Key hash + 1 (the map reserves 0 and -1); entry i >= 0 is long string i, entry v < 0 is
+    // prefix -v - 1. Null until the first entry.
+    std::unique_ptr<VirelBase::HashMap<int, QVector<int>>> m_hashIndex;
 };
 
 // One list of ad-filter rules: the block list or the allow list of the settings.

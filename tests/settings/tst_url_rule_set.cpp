@@ -17,6 +17,7 @@ private Q_SLOTS:
     void eightUnitStringAtEveryPosition();
     void sharedHashBucket();
     void clearForgetsEverything();
+    void copiesAreIndependent();
     void unsafeRegExp_data();
     void unsafeRegExp();
     void hostileListDoesNotHang();
@@ -145,6 +146,29 @@ void TestUrlRuleSet::clearForgetsEverything()
     QVERIFY(!set.matches(QStringLiteral("ads/banner/longstring/prefixedp/x")));
     set.addRule(QStringLiteral("banner"));
     QVERIFY(set.matches(QStringLiteral("ads/banner")));
+}
+
+void TestUrlRuleSet::copiesAreIndependent()
+{
+    UrlRuleSet original;
+    // Enough long strings to make the index grow past its first table.
+    for (int i = 0; i < 200; ++i)
+        original.addRule(QStringLiteral("longrule-%1-x").arg(i));
+    original.addRule(QStringLiteral("prefixedp*tail"));
+    original.addRule(QStringLiteral("ads"));
+
+    UrlRuleSet copy(original);
+    original.clear();
+    QVERIFY(!original.matches(QStringLiteral("http://x/longrule-150-x")));
+    QCOMPARE(copy.matchingRule(QStringLiteral("http://x/longrule-150-x")), QStringLiteral("longrule-150-x"));
+    QCOMPARE(copy.matchingRule(QStringLiteral("http://x/prefixedp/tail")), QStringLiteral("prefixedp*tail*"));
+
+    UrlRuleSet assigned;
+    assigned = copy;
+    assigned.addRule(QStringLiteral("onlyinassigned"));
+    QVERIFY(assigned.matches(QStringLiteral("http://x/onlyinassigned")));
+    QVERIFY(!copy.matches(QStringLiteral("http://x/onlyinassigned")));
+    QVERIFY(assigned.matches(QStringLiteral("http://x/longrule-7-x")));
 }
 
 void TestUrlRuleSet::unsafeRegExp_data()
