@@ -161,10 +161,21 @@ ORVEL_CRYPTO_FUNCTION(
     Crypto, int, X509_REQ_set_subject_name, nullptr, -1, (X509_REQ * req, const X509_NAME* name), (req, name))
 ORVEL_CRYPTO_FUNCTION(Crypto, unsigned char*, ASN1_STRING_data, nullptr, nullptr, (ASN1_STRING * x), (x))
 ORVEL_CRYPTO_FUNCTION(Crypto, int, ASN1_STRING_length, nullptr, 0, (const ASN1_STRING* x), (x))
-// The safe forms of the key generator need these three besides the list above.
+// The safe forms of the key generator need these besides the list above: a stronger digest and
+// cipher, the release of a subject name, and the signed public key and challenge that a keygen
+// submits.
 ORVEL_CRYPTO_FUNCTION(Crypto, const EVP_MD*, EVP_sha256, nullptr, nullptr, (), ())
 ORVEL_CRYPTO_FUNCTION(Crypto, const EVP_CIPHER*, EVP_aes_256_cbc, nullptr, nullptr, (), ())
 ORVEL_CRYPTO_PROCEDURE(Crypto, X509_NAME_free, nullptr, (X509_NAME * name), (name))
+ORVEL_CRYPTO_FUNCTION(Crypto, NETSCAPE_SPKI*, NETSCAPE_SPKI_new, nullptr, nullptr, (), ())
+ORVEL_CRYPTO_PROCEDURE(Crypto, NETSCAPE_SPKI_free, nullptr, (NETSCAPE_SPKI * spki), (spki))
+ORVEL_CRYPTO_FUNCTION(
+    Crypto, int, NETSCAPE_SPKI_set_pubkey, nullptr, -1, (NETSCAPE_SPKI * spki, EVP_PKEY* pkey), (spki, pkey))
+ORVEL_CRYPTO_FUNCTION(Crypto, int, NETSCAPE_SPKI_sign, nullptr, -1,
+    (NETSCAPE_SPKI * spki, EVP_PKEY* pkey, const EVP_MD* md), (spki, pkey, md))
+ORVEL_CRYPTO_FUNCTION(Crypto, char*, NETSCAPE_SPKI_b64_encode, nullptr, nullptr, (NETSCAPE_SPKI * spki), (spki))
+ORVEL_CRYPTO_FUNCTION(
+    Crypto, int, ASN1_STRING_set, nullptr, -1, (ASN1_STRING * str, const void* data, int len), (str, data, len))
 
 // SSL library.
 ORVEL_CRYPTO_FUNCTION(Ssl, int, SSL_connect, nullptr, -1, (SSL * ssl), (ssl))

@@ -20,6 +20,7 @@ typedef struct evp_cipher_st EVP_CIPHER;
 typedef struct evp_md_st EVP_MD;
 typedef struct evp_pkey_st EVP_PKEY;
 typedef struct PKCS12_st PKCS12;
+typedef struct Netscape_spki_st NETSCAPE_SPKI;
 typedef struct pkcs7_st PKCS7;
 typedef struct rsa_st RSA;
 typedef struct stack_st OPENSSL_STACK;

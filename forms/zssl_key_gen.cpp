@@ -1,5 +1,8 @@
 #include "forms/zssl_key_gen.h"
 
+// Only for the layout of the signed public key and challenge; every call goes through the binding.
+#include <openssl/x509.h>
+
 #include "forms/crypto_library_binding.h"
 #include "platform/zi18n/zi18n.h"
 
@@ -53,6 +56,26 @@ FILE* streamFor(QTemporaryFile& file)
     if (!stream)
         ::close(fd);
     return stream;
+}
+
+// The public key and the challenge, signed with the key, in base64; empty on any failure.
+QByteArray makeSignedPublicKeyAndChallenge(
+    CryptoLibraryBinding* crypto, EVP_PKEY* key, const EVP_MD* digest, const QString& challenge)
+{
+    NETSCAPE_SPKI* spki = crypto->NETSCAPE_SPKI_new();
+    if (!spki)
+        return QByteArray();
+    QByteArray encoded;
+    const QByteArray challengeBytes = challenge.toUtf8();
+    if (crypto->ASN1_STRING_set(spki->spkac->challenge, challengeBytes.constData(), challengeBytes.size()) == 1
+        && crypto->NETSCAPE_SPKI_set_pubkey(spki, key) == 1 && crypto->NETSCAPE_SPKI_sign(spki, key, digest) > 0) {
+        if (char* base64 = crypto->NETSCAPE_SPKI_b64_encode(spki)) {
+            encoded = QByteArray(base64);
+            crypto->CRYPTO_free(base64);
+        }
+    }
+    crypto->NETSCAPE_SPKI_free(spki);
+    return encoded;
 }
 
 } // namespace
@@ -141,6 +164,8 @@ public:
     int keySizeIndex = -1;
     std::unique_ptr<ZSSLKeyGenPage1Form> page1Form;
     ZSSLKeyGenWizardPage2* page2 = nullptr;
+    QString challenge;
+    QByteArray spkac;
     QString requestFileName;
     QString privateKeyFileName;
 };
@@ -214,6 +239,16 @@ int ZSSLKeyGen::keySizeBits(int index)
     return index >= 0 && index < s_keySizeCount ? s_keySizes[index].bits : 0;
 }
 
+void ZSSLKeyGen::setChallenge(const QString& challenge)
+{
+    d->challenge = challenge;
+}
+
+QByteArray ZSSLKeyGen::signedPublicKeyAndChallenge() const
+{
+    return d->spkac;
+}
+
 QString ZSSLKeyGen::requestFileName() const
 {
     return d->requestFileName;
@@ -279,6 +314,7 @@ int ZSSLKeyGen::generateCSR(const QString& name, const QString& password, int bi
 {
     d->requestFileName.clear();
     d->privateKeyFileName.clear();
+    d->spkac.clear();
     if (bits < minimumKeyBits)
         return KeyGenerationFailed;
 
@@ -347,6 +383,12 @@ int ZSSLKeyGen::generateCSR(const QString& name, const QString& password, int bi
         return RequestFailed;
     }
 
+    const QByteArray spkac = makeSignedPublicKeyAndChallenge(crypto, key, digest, d->challenge);
+    if (spkac.isEmpty()) {
+        freeBoth();
+        return RequestFailed;
+    }
+
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     // The folder word runs straight into the file names ("zsslcsr_…"), which therefore sit in
     // the data folder itself; existing users find their files there.
@@ -393,6 +435,7 @@ int ZSSLKeyGen::generateCSR(const QString& name, const QString& password, int bi
         removeBoth();
         return FileError;
     }
+    d->spkac = spkac;
     d->requestFileName = requestFile.fileName();
     d->privateKeyFileName = keyFile.fileName();
     return Success;

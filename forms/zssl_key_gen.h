@@ -66,6 +66,13 @@ public:
     // `name`, and writes both files. Returns Success or a negative GenerateResult.
     int generateCSR(const QString& name, const QString& password, int bits, int exponent);
 
+    // The challenge that the signed public key and challenge carries (a keygen's "challenge"
+    // attribute); empty by default.
+    void setChallenge(const QString& challenge);
+    // The signed public key and challenge (SPKAC, base64) of the key the last successful
+    // generateCSR made; empty before.
+    QByteArray signedPublicKeyAndChallenge() const;
+
     // The files the last successful generateCSR wrote.
     QString requestFileName() const;
     QString privateKeyFileName() const;

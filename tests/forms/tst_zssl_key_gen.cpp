@@ -189,9 +189,12 @@ void ZSSLKeyGenTest::generatesVerifiableRequestAndEncryptedKey()
 
     TestKeyGen wizard;
     wizard.setKeySize(0);
+    wizard.setChallenge(QStringLiteral("server-challenge-42"));
     wizard.enterPassword(password);
+    QVERIFY(wizard.signedPublicKeyAndChallenge().isEmpty());
     QVERIFY(wizard.validateCurrentPage());
     QVERIFY2(wizard.texts.isEmpty(), qPrintable(wizard.texts.join(QLatin1Char('\n'))));
+    QVERIFY(!wizard.signedPublicKeyAndChallenge().isEmpty());
     const QString request = wizard.requestFileName();
     const QString key = wizard.privateKeyFileName();
     QVERIFY(QFileInfo(request).size() > 0);
@@ -226,6 +229,26 @@ void ZSSLKeyGenTest::generatesVerifiableRequestAndEncryptedKey()
     QVERIFY2(output.contains(QStringLiteral("CN = This CSR")), qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("O = This CSR")), qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("emailAddress = This CSR")), qPrintable(output));
+
+    // The signed public key and challenge: a valid signature over the challenge and the very key
+    // of the request.
+    const QString spkacFile = m_dir.path() + QStringLiteral("/spkac.txt");
+    QFile spkac(spkacFile);
+    QVERIFY(spkac.open(QIODevice::WriteOnly));
+    spkac.write("SPKAC=" + wizard.signedPublicKeyAndChallenge() + "\n");
+    spkac.close();
+    output = openssl({QStringLiteral("spkac"), QStringLiteral("-in"), spkacFile, QStringLiteral("-verify"),
+                         QStringLiteral("-pubkey")},
+        &ok);
+    QVERIFY2(ok, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("Challenge String: server-challenge-42")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("Signature OK")), qPrintable(output));
+    const QString requestKey
+        = openssl({QStringLiteral("req"), QStringLiteral("-inform"), QStringLiteral("DER"), QStringLiteral("-in"),
+                      request, QStringLiteral("-noout"), QStringLiteral("-pubkey")},
+            &ok);
+    QVERIFY(ok && requestKey.contains(QStringLiteral("BEGIN PUBLIC KEY")));
+    QVERIFY2(output.contains(requestKey.trimmed()), qPrintable(output + requestKey));
 
     // The private key: AES-256-CBC, opened by the UTF-8 bytes of the pass phrase and by nothing
     // else, such as its Latin-1 form with "?" for the euro sign.
