@@ -45,7 +45,13 @@ public:
     QStringList groupList() const override;
 
     QString readEntry(const QString& key, const char* aDefault = nullptr) const;
-    template <typename T> T readEntry(const QString& key, const T& aDefault) const;
+    // Defined for bool, int, unsigned, qint64, double, QString, QStringList, QColor and QUrl.
+    template <typename T> T readEntry(const QString& key, const T& aDefault) const
+    {
+        static_assert(sizeof(T) == 0, "ZConfigGroup::readEntry: unsupported value type");
+        Q_UNUSED(key);
+        return aDefault;
+    }
 
     // A path: "~" at the start and $NAME or ${NAME} are expanded from the environment
     // ($HOME falls back to the home folder; "$$" is a literal "$").

@@ -1,0 +1,38 @@
+#ifndef ORVEL_PLATFORM_VESSA_HISTORY_PROVIDER_H
+#define ORVEL_PLATFORM_VESSA_HISTORY_PROVIDER_H
+
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+namespace Vessa {
+
+// The record of visited addresses that links are styled by. One provider serves the process:
+// self() makes a plain in-memory one on first use; a host that keeps its own history constructs
+// its subclass first, which then becomes self() until it is deleted.
+class HistoryProvider : public QObject {
+    Q_OBJECT
+public:
+    static HistoryProvider* self();
+    static bool exists();
+
+    explicit HistoryProvider(QObject* parent = nullptr);
+    ~HistoryProvider() override;
+
+    virtual bool contains(const QString& item) const;
+    virtual void insert(const QString& item);
+    virtual void remove(const QString& item);
+    virtual void clear();
+
+signals:
+    void inserted(const QString& item);
+    void removed(const QString& item);
+    void cleared();
+
+private:
+    QSet<QString> m_items;
+};
+
+} // namespace Vessa
+
+#endif
