@@ -4,13 +4,13 @@
 #include <openssl/x509.h>
 
 #include "forms/crypto_library_binding.h"
+#include "platform/zcompletion/zline_edit.h"
 #include "platform/zi18n/zi18n.h"
+#include "platform/zwidgetsaddons/zmessage_box.h"
 
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -109,15 +109,13 @@ struct ZSSLKeyGenPage1Form {
     }
 };
 
-// The pass-phrase fields are plain line edits with password echo; nothing else of the desktop's
-// line edit is needed here.
 struct ZSSLKeyGenPage2Form {
     QGridLayout* gridLayout = nullptr;
     QLabel* TextLabel4 = nullptr;
     QLabel* TextLabel6 = nullptr;
     QLabel* TextLabel5 = nullptr;
-    QLineEdit* _password1 = nullptr;
-    QLineEdit* _password2 = nullptr;
+    ZLineEdit* _password1 = nullptr;
+    ZLineEdit* _password2 = nullptr;
 
     void setupUi(QWidget* page)
     {
@@ -140,11 +138,11 @@ struct ZSSLKeyGenPage2Form {
         TextLabel5 = new QLabel(page);
         TextLabel5->setObjectName(QStringLiteral("TextLabel5"));
         gridLayout->addWidget(TextLabel5, 1, 0);
-        _password1 = new QLineEdit(page);
+        _password1 = new ZLineEdit(page);
         _password1->setObjectName(QStringLiteral("_password1"));
         _password1->setEchoMode(QLineEdit::Password);
         gridLayout->addWidget(_password1, 1, 1);
-        _password2 = new QLineEdit(page);
+        _password2 = new ZLineEdit(page);
         _password2->setObjectName(QStringLiteral("_password2"));
         _password2->setEchoMode(QLineEdit::Password);
         gridLayout->addWidget(_password2, 2, 1);
@@ -273,11 +271,6 @@ QString ZSSLKeyGen::errorText(int result)
     }
 }
 
-void ZSSLKeyGen::showError(const QString& text, const QString& caption)
-{
-    QMessageBox::critical(this, caption, text);
-}
-
 bool ZSSLKeyGen::validateCurrentPage()
 {
     if (currentPage() != d->page2)
@@ -286,7 +279,7 @@ bool ZSSLKeyGen::validateCurrentPage()
     // Sizes of the table below the minimum are refused like sizes outside it.
     const int bits = keySizeBits(d->keySizeIndex);
     if (bits < minimumKeyBits) {
-        showError(zi18n("Unsupported key size."), caption());
+        ZMessageBox::error(this, zi18n("Unsupported key size."), caption());
         return false;
     }
 
@@ -304,7 +297,7 @@ bool ZSSLKeyGen::validateCurrentPage()
     progress->close();
     progress->deleteLater();
     if (result != Success) {
-        showError(errorText(result), caption());
+        ZMessageBox::error(this, errorText(result), caption());
         return false;
     }
     return true;

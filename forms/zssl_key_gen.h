@@ -80,10 +80,6 @@ public:
     // The user-visible text of a generateCSR result.
     static QString errorText(int result);
 
-protected:
-    // Shows an error message box; a test replaces it so that nothing waits for a click.
-    virtual void showError(const QString& text, const QString& caption);
-
 private:
     std::unique_ptr<ZSSLKeyGenPrivate> d;
 };

@@ -1,5 +1,6 @@
 #include "forms/crypto_library_binding.h"
 #include "forms/zssl_key_gen.h"
+#include "platform/zwidgetsaddons/zmessage_box.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -14,26 +15,31 @@
 
 namespace {
 
-// The wizard with its message boxes caught, so that no test waits for a click.
+// The wizard on its password page; its message boxes are caught, so that no test waits for a
+// click.
 class TestKeyGen : public ZSSLKeyGen {
 public:
     QStringList texts;
     QStringList captions;
 
-    // On the password page with both fields filled.
+    TestKeyGen()
+    {
+        ZMessageBox::setTestHook([this](const ZMessageBox::Request& request) {
+            if (request.type == ZMessageBox::Error && request.parent == this) {
+                texts << request.text;
+                captions << request.title;
+            }
+            return ZMessageBox::Answer {ZMessageBox::Ok, false};
+        });
+    }
+    ~TestKeyGen() override { ZMessageBox::setTestHook(ZMessageBox::TestHook()); }
+
     void enterPassword(const QString& password)
     {
         restart();
         next();
         findChild<QLineEdit*>(QStringLiteral("_password1"))->setText(password);
         findChild<QLineEdit*>(QStringLiteral("_password2"))->setText(password);
-    }
-
-protected:
-    void showError(const QString& text, const QString& caption) override
-    {
-        texts << text;
-        captions << caption;
     }
 };
 
