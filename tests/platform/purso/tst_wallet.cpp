@@ -39,6 +39,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
 
+    void withoutSessionBusTheStoreIsInMemory();
     void asynchronousOpenReportsFromEventLoop();
     void mapsRoundTripThroughFolders();
     void keyDoesNotExistWithoutOpening_data();
@@ -77,6 +78,22 @@ void WalletTest::writeSettings(const QByteArray& text)
     QFile file(m_home.path() + QStringLiteral("/config/pursorc"));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
+}
+
+void WalletTest::withoutSessionBusTheStoreIsInMemory()
+{
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_home.path()));
+    Purso::Wallet::setBackend(Purso::Wallet::Backend::Automatic);
+    const Purso::Wallet::Backend chosen = Purso::Wallet::backend();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    QCOMPARE(chosen, Purso::Wallet::Backend::Memory);
+    WalletPtr wallet = openFormData();
+    QVERIFY(wallet);
+    QCOMPARE(wallet->writeMap(QStringLiteral("k"), {{QStringLiteral("a"), QStringLiteral("b")}}), 0);
 }
 
 void WalletTest::asynchronousOpenReportsFromEventLoop()
