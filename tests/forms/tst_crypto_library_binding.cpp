@@ -35,6 +35,7 @@ private Q_SLOTS:
     void configuredFolderComesFirst_data();
     void configuredFolderComesFirst();
     void systemLibrariesResolve();
+    void sslLibraryWithoutCryptoLibrary();
     void instanceFollowsSearchFolders();
 
 private:
@@ -198,6 +199,22 @@ void CryptoLibraryBindingTest::systemLibrariesResolve()
     QVERIFY(stack);
     QCOMPARE(binding.sk_num(stack), 0);
     binding.sk_free(stack);
+}
+
+void CryptoLibraryBindingTest::sslLibraryWithoutCryptoLibrary()
+{
+    CryptoLibraryBinding system(CryptoLibraryBinding::defaultSearchFolders());
+    if (!system.hasSSLLibrary())
+        QSKIP("the SSL library is not installed");
+    QTemporaryDir folder;
+    const QString name = QFileInfo(system.sslLibraryPath()).fileName();
+    QVERIFY(QFile::link(system.sslLibraryPath(), folder.path() + QLatin1Char('/') + name));
+
+    CryptoLibraryBinding binding {QStringList {folder.path()}};
+    QVERIFY(binding.hasSSLLibrary());
+    QVERIFY(!binding.hasCryptoLibrary());
+    QVERIFY(binding.SSLv23_client_method());
+    QCOMPARE(binding.X509_REQ_new(), nullptr);
 }
 
 void CryptoLibraryBindingTest::instanceFollowsSearchFolders()
