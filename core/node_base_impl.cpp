@@ -7,8 +7,6 @@
 
 namespace DOM {
 
-namespace {
-
 // Holds one reference on a node for as long as a mutation needs it, so that listeners that
 // detach the node cannot free it under the mutation's feet.
 class NodeRef {
@@ -47,6 +45,8 @@ public:
 private:
     NodeImpl* m_node = nullptr;
 };
+
+namespace {
 
 // The nodes an insertion moves: the children of a fragment, or the node itself.
 QVector<NodeRef> nodesToInsert(NodeImpl* newChild)
@@ -201,6 +201,26 @@ bool NodeBaseImpl::takeFromOldParent(NodeImpl* child, int& exceptionCode)
     return true;
 }
 
+bool NodeBaseImpl::findPlace(NodeRef& prev, NodeRef& next, int& exceptionCode) const
+{
+    // The place is after prev when prev is still a child here, else before next; without
+    // either neighbour it is the start of the list.
+    if (prev && prev->parentNode() == this) {
+        next = prev->nextSibling();
+        return true;
+    }
+    if (next && next->parentNode() == this) {
+        prev = next->previousSibling();
+        return true;
+    }
+    if (prev || next) {
+        exceptionCode = 8;
+        return false;
+    }
+    next = m_first;
+    return true;
+}
+
 void NodeBaseImpl::attachInserted(NodeImpl* child)
 {
     if (attached() && !child->attached())
@@ -231,6 +251,11 @@ NodeImpl* NodeBaseImpl::insertBefore(NodeImpl* newChild, NodeImpl* refChild, int
         // A fragment child that a listener took away is no longer ours to insert.
         if (isFragment && node->parentNode() != newChild)
             continue;
+        // Listeners of earlier steps may have moved the reference child.
+        if (refChild->parentNode() != this) {
+            exceptionCode = 8;
+            return nullptr;
+        }
         if (!takeFromOldParent(node, exceptionCode))
             return nullptr;
         if (refChild->parentNode() != this) {
@@ -311,20 +336,11 @@ void NodeBaseImpl::replaceChild(NodeImpl* newChild, NodeImpl* oldChild, int& exc
             next = next->nextSibling();
         if (node.get() == prev.get())
             prev = prev->previousSibling();
-        if (!takeFromOldParent(node, exceptionCode))
+        // Listeners may have moved the remembered neighbours: find the place again, before
+        // the node leaves its old parent and once more after that parent's listeners ran.
+        if (!findPlace(prev, next, exceptionCode) || !takeFromOldParent(node, exceptionCode)
+            || !findPlace(prev, next, exceptionCode))
             return;
-        // Listeners may have moved the remembered neighbours: find the place again from
-        // whichever of them is still a child here.
-        if (prev && prev->parentNode() == this) {
-            next = prev->nextSibling();
-        } else if (next && next->parentNode() == this) {
-            prev = next->previousSibling();
-        } else if (prev || next) {
-            exceptionCode = 8;
-            return;
-        } else {
-            next = m_first; // no previous neighbour: the place is the start of the list
-        }
         linkChild(node, prev, next);
         attachInserted(node);
         dispatchChildInsertedEvents(node, exceptionCode);

@@ -5,6 +5,8 @@
 
 namespace DOM {
 
+class NodeRef;
+
 // A node with children, carrying the validating tree mutations. Mutation listeners run in the
 // middle of a mutation and may change the tree; every step after a dispatch re-checks the
 // nodes it relies on before it links anything.
@@ -61,6 +63,7 @@ private:
     // that parent refused, or when a listener left it where it cannot be linked here.
     bool takeFromOldParent(NodeImpl* child, int& exceptionCode);
     void attachInserted(NodeImpl* child);
+    bool findPlace(NodeRef& prev, NodeRef& next, int& exceptionCode) const;
     void sendMutationEvent(NodeImpl* target, quint16 id, bool canBubble, NodeImpl* relatedNode, int& exceptionCode);
 
     NodeImpl* m_first = nullptr;
