@@ -512,24 +512,28 @@ void NodeBaseImpl::dispatchChildInsertedEvents(NodeImpl* child, int& exceptionCo
         return;
     const NodeRef self(this);
     const NodeRef inserted(child);
+    const bool intoDocument = rootIsDocument(this);
+    // The subtree is marked as in the document before DOMNodeInserted goes out: an event at a
+    // node outside the document reaches only that node, and listeners on the new parent and
+    // its ancestors must hear the insertion.
+    const QVector<NodeRef> subtree = intoDocument ? subtreeOf(child) : QVector<NodeRef>();
+    for (const NodeRef& node : subtree)
+        node->insertedIntoDocument();
+
     if (doc->hasListenerKind(DOMNODEINSERTED_EVENT)) {
         sendMutationEvent(child, DOMNODEINSERTED_EVENT, true, this, exceptionCode);
         if (exceptionCode)
             return;
     }
-    const bool intoDocumentEvents = doc->hasListenerKind(DOMNODEINSERTEDINTODOCUMENT_EVENT);
-    if (!rootIsDocument(this))
+    if (!intoDocument || !doc->hasListenerKind(DOMNODEINSERTEDINTODOCUMENT_EVENT))
         return;
-    for (const NodeRef& node : subtreeOf(child)) {
-        // Listeners may move nodes out of the subtree while it is walked.
-        if (!isInSubtree(node, child))
+    for (const NodeRef& node : subtree) {
+        // Listeners may move nodes out of the subtree, or out of the document, meanwhile.
+        if (!isInSubtree(node, child) || !node->inDocument())
             continue;
-        node->insertedIntoDocument();
-        if (intoDocumentEvents) {
-            sendMutationEvent(node, DOMNODEINSERTEDINTODOCUMENT_EVENT, false, nullptr, exceptionCode);
-            if (exceptionCode)
-                return;
-        }
+        sendMutationEvent(node, DOMNODEINSERTEDINTODOCUMENT_EVENT, false, nullptr, exceptionCode);
+        if (exceptionCode)
+            return;
     }
 }
 

@@ -158,3 +158,61 @@ DOM::NodeImpl* findNode(DOM::NodeImpl* root, const QString& name)
     }
     return nullptr;
 }
+
+
+TestStyle::~TestStyle()
+{
+    for (TestStyle* p : pseudo) {
+        if (p)
+            p->deref();
+    }
+}
+
+bool TestStyle::equals(const RenderStyle& other) const
+{
+    const TestStyle& o = static_cast<const TestStyle&>(other);
+    return m_display == o.m_display && m_position == o.m_position && colour == o.colour && margin == o.margin
+        && content == o.content;
+}
+
+bool TestStyle::inheritedEquals(const RenderStyle& other) const
+{
+    return colour == static_cast<const TestStyle&>(other).colour;
+}
+
+orvel::RenderStyle* TestStyle::findPseudoStyle(int kind) const
+{
+    return kind >= 0 && kind < 8 ? pseudo[kind] : nullptr;
+}
+
+TestRenderObject::~TestRenderObject()
+{
+    if (m_style)
+        m_style->deref();
+}
+
+void TestRenderObject::destroy()
+{
+    *m_log << m_name + QStringLiteral(" destroyed");
+    delete this;
+}
+
+void TestRenderObject::addChild(RenderObject* child, RenderObject* before)
+{
+    const int index = before ? children.indexOf(static_cast<TestRenderObject*>(before)) : -1;
+    if (index < 0)
+        children.append(static_cast<TestRenderObject*>(child));
+    else
+        children.insert(index, static_cast<TestRenderObject*>(child));
+    *m_log << m_name + QStringLiteral(" got ") + static_cast<TestRenderObject*>(child)->m_name
+            + (before ? QStringLiteral(" before ") + static_cast<TestRenderObject*>(before)->m_name : QString());
+}
+
+void TestRenderObject::setStyle(orvel::RenderStyle* style)
+{
+    if (style)
+        style->ref();
+    if (m_style)
+        m_style->deref();
+    m_style = style;
+}

@@ -152,4 +152,81 @@ QString checkTreeIntegrity(const DOM::NodeImpl* root);
 // The first node named name below root (depth first), or null.
 DOM::NodeImpl* findNode(DOM::NodeImpl* root, const QString& name);
 
+#include "core/neighbours/render_object.h"
+
+// A computed style with just the fields the node base reads.
+class TestStyle : public orvel::RenderStyle {
+public:
+    explicit TestStyle(int display = Block, int position = 0)
+        : m_display(display)
+        , m_position(position)
+    {
+    }
+    ~TestStyle() override;
+    int display() const override { return m_display; }
+    int position() const override { return m_position; }
+    bool equals(const RenderStyle& other) const override;
+    bool inheritedEquals(const RenderStyle& other) const override;
+    bool hasContent() const override { return content; }
+    bool inheritsChangesOfParent() const override { return false; }
+    RenderStyle* findPseudoStyle(int kind) const override;
+
+    int m_display;
+    int m_position;
+    int colour = 0; // an inherited property
+    int margin = 0; // a property that is not inherited
+    bool content = false;
+    TestStyle* pseudo[8] = {};
+};
+
+// A render object that logs what the node base asks of it.
+class TestRenderObject : public orvel::RenderObject {
+public:
+    TestRenderObject(QStringList* log, const QString& name)
+        : m_log(log)
+        , m_name(name)
+    {
+    }
+    ~TestRenderObject() override;
+    void destroy() override;
+    void close() override { *m_log << m_name + QStringLiteral(" closed"); }
+    void setMouseInside(bool inside) override { mouseInside = inside; }
+    bool childAllowed() const override { return acceptsChildren; }
+    void addChild(RenderObject* child, RenderObject* before) override;
+    void setStyle(orvel::RenderStyle* style) override;
+    orvel::RenderStyle* style() const override { return m_style; }
+
+    QList<TestRenderObject*> children;
+    bool acceptsChildren = true;
+    bool mouseInside = false;
+    QString name() const { return m_name; }
+
+private:
+    QStringList* m_log;
+    QString m_name;
+    orvel::RenderStyle* m_style = nullptr;
+};
+
+// An element that makes a TestRenderObject when its style is displayed.
+class RenderedElement : public TestElement {
+public:
+    RenderedElement(DOM::DocumentImpl* document, const QString& name, QStringList* log)
+        : TestElement(document, name)
+        , m_log(log)
+    {
+    }
+    void attach() override
+    {
+        createRendererIfNeeded();
+        NodeBaseImpl::attach();
+    }
+    orvel::RenderObject* createRenderer(orvel::RenderArena*, orvel::RenderStyle*) override
+    {
+        return new TestRenderObject(m_log, nodeName().string());
+    }
+
+private:
+    QStringList* m_log;
+};
+
 #endif

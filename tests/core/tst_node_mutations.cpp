@@ -208,21 +208,43 @@ private slots:
     {
         Page page;
         NodeImpl* c = page.node(QStringLiteral("c"));
-        // Heard at c itself: an event at a node that is between two places in the tree
-        // reaches only that node.
         for (quint16 id : {DOMNODEREMOVED_EVENT, DOMNODEINSERTED_EVENT, DOMNODEREMOVEDFROMDOCUMENT_EVENT,
                  DOMNODEINSERTEDINTODOCUMENT_EVENT})
             c->addEventListener(id, new RecordingListener(&page.log, QStringLiteral("c")), false);
-        page.body->addEventListener(
-            DOMSUBTREEMODIFIED_EVENT, new RecordingListener(&page.log, QStringLiteral("body")), false);
+        for (quint16 id : {DOMNODEREMOVED_EVENT, DOMNODEINSERTED_EVENT, DOMSUBTREEMODIFIED_EVENT})
+            page.body->addEventListener(id, new RecordingListener(&page.log, QStringLiteral("body")), false);
         int code = -1;
         QCOMPARE(page.body->insertBefore(c, page.node(QStringLiteral("a")), code), c);
         QCOMPARE(code, 0);
         QCOMPARE(page.tree(), QStringLiteral("html(body(c,a,b))"));
+        // Both DOMNodeRemoved and DOMNodeInserted bubble to the parent; the *Document events do not.
         QCOMPARE(page.log,
-            QStringList({"c:DOMNodeRemoved:2", "c:DOMNodeRemovedFromDocument:2", "body:DOMSubtreeModified:2",
-                "c:DOMNodeInserted:2", "c:DOMNodeInsertedIntoDocument:2", "body:DOMSubtreeModified:2"}));
+            QStringList({"c:DOMNodeRemoved:2", "body:DOMNodeRemoved:3", "c:DOMNodeRemovedFromDocument:2",
+                "body:DOMSubtreeModified:2", "c:DOMNodeInserted:2", "body:DOMNodeInserted:3",
+                "c:DOMNodeInsertedIntoDocument:2", "body:DOMSubtreeModified:2"}));
         QVERIFY(c->inDocument());
+    }
+
+    void insertionFromOutsideTheDocumentReachesTheParent()
+    {
+        Page page;
+        page.body->addEventListener(
+            DOMNODEINSERTED_EVENT, new RecordingListener(&page.log, QStringLiteral("body")), false);
+        NodeImpl* fresh = buildTree(page.document.get(), QStringLiteral("x(y)"));
+        int code = -1;
+        page.body->appendChild(fresh, code);
+        QCOMPARE(page.log, QStringList({"body:DOMNodeInserted:3"}));
+        QVERIFY(fresh->firstChild()->inDocument());
+
+        // Under a parent outside the document the event stays at the node.
+        NodeImpl* loose = new TestElement(page.document.get(), QStringLiteral("loose"));
+        loose->ref();
+        loose->addEventListener(
+            DOMNODEINSERTED_EVENT, new RecordingListener(&page.log, QStringLiteral("loose")), false);
+        loose->appendChild(new TestElement(page.document.get(), QStringLiteral("z")), code);
+        QCOMPARE(page.log.size(), 1);
+        QVERIFY(!loose->firstChild()->inDocument());
+        loose->deref();
     }
 
     void replaceByOwnNextSibling()
