@@ -234,6 +234,12 @@ void DocumentImpl::removeWindowListener(quint16 id, EventListener* listener, boo
     m_windowTarget->removeEventListener(id, listener, useCapture);
 }
 
+EventListener* DocumentImpl::createHTMLEventListener(const QString& code, const QString& name, NodeImpl* node)
+{
+    OrvelPart* component = part();
+    return component ? component->createHTMLEventListener(code, name, node, false) : nullptr;
+}
+
 bool DocumentImpl::hasWindowListener(quint16 id) const
 {
     return m_windowTarget->hasListenerFor(id);

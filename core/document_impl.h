@@ -78,6 +78,8 @@ public:
     void addWindowListener(quint16 id, EventListener* listener, bool useCapture);
     void removeWindowListener(quint16 id, EventListener* listener, bool useCapture);
     bool hasWindowListener(quint16 id) const;
+    // Null when the document has no view or the view no component.
+    EventListener* createHTMLEventListener(const QString& code, const QString& name, NodeImpl* node);
 
     // Called before a node leaves the tree; node iterators move off it.
     virtual void announceNodeRemoval(NodeImpl* node) { Q_UNUSED(node); }

@@ -127,6 +127,59 @@ bool NodeImpl::isContentEditable() const
     return parentNode() && parentNode()->isContentEditable();
 }
 
+bool NodeImpl::isInline() const
+{
+    if (m_renderer)
+        return m_renderer->style() && m_renderer->style()->display() == orvel::RenderStyle::Inline;
+    return !isElementNode();
+}
+
+void NodeImpl::getCursor(int offset, int& x, int& y, int& width, int& height) const
+{
+    Q_UNUSED(offset);
+    x = -1;
+    y = -1;
+    width = 1;
+    height = -1;
+}
+
+QRect NodeImpl::getRect() const
+{
+    int x = 0;
+    int y = 0;
+    if (!m_renderer || !m_renderer->absolutePosition(x, y))
+        return QRect();
+    const int left = x + m_renderer->xPos();
+    const int top = y + m_renderer->yPos();
+    const int height = m_renderer->height() + m_renderer->borderTopExtra() + m_renderer->borderBottomExtra();
+    return QRect(left, top, m_renderer->width(), height);
+}
+
+long NodeImpl::caretMinOffset() const
+{
+    return m_renderer ? m_renderer->caretMinOffset() : 0;
+}
+
+long NodeImpl::caretMaxOffset() const
+{
+    return m_renderer ? m_renderer->caretMaxOffset() : 1;
+}
+
+unsigned long NodeImpl::caretMaxRenderedOffset() const
+{
+    return m_renderer ? m_renderer->caretMaxRenderedOffset() : 1;
+}
+
+bool NodeImpl::isEditableBlock() const
+{
+    return m_renderer && m_renderer->isBlockFlow() && isContentEditable();
+}
+
+orvel::RenderStyle* NodeImpl::resolvedStyle()
+{
+    return parentNode() ? parentNode()->resolvedStyle() : nullptr;
+}
+
 bool NodeImpl::dependsOnInheritedStyle() const
 {
     return m_renderer && m_renderer->style() && m_renderer->style()->inheritsChangesOfParent();

@@ -4,6 +4,8 @@
 #include "core/dom_string.h"
 #include "core/event_target_impl.h"
 
+#include <QRect>
+
 class QKeyEvent;
 class QMouseEvent;
 
@@ -98,6 +100,8 @@ public:
     virtual bool isGenericFormElement() const { return false; }
     virtual bool containsOnlyWhitespace() const { return false; }
     virtual bool isSVGElement() const { return false; }
+    virtual bool svgKindTest() const { return false; }
+    virtual void* svgCompanion() const { return nullptr; }
     virtual void setFirstChild(NodeImpl*) { }
     virtual void setLastChild(NodeImpl*) { }
     virtual NodeImpl* addChild(NodeImpl* child);
@@ -106,10 +110,22 @@ public:
     virtual void setActive(bool on = true) { setFlag(ActiveFlag, on); }
     virtual void setHovered(bool on = true) { setFlag(HoveredFlag, on); }
     virtual void setChanged(bool on = true);
+    virtual short tabIndex() const { return 0; }
+    virtual bool isFocusable(int kind) const
+    {
+        Q_UNUSED(kind);
+        return false;
+    }
+    virtual bool isInline() const;
     virtual bool isContentEditable() const;
+    virtual void getCursor(int offset, int& x, int& y, int& width, int& height) const;
+    virtual QRect getRect() const;
     virtual void recalcStyle(int change) { Q_UNUSED(change); }
     virtual bool dependsOnInheritedStyle() const;
     virtual bool isReadOnly() const;
+    // Style and link elements count their sheets with the document; other nodes answer true.
+    virtual bool notePendingSheet() { return true; }
+    virtual bool noteSheetDone() { return true; }
     virtual bool childTypeAllowed(unsigned short type) const
     {
         Q_UNUSED(type);
@@ -122,6 +138,12 @@ public:
         return nullptr;
     }
     virtual bool childAllowed(NodeImpl* newChild) const;
+    virtual bool offsetInCharacters() const { return false; }
+    virtual long maxCharacterOffset() const { return 0; }
+    virtual long maxOffset() const { return 1; }
+    virtual long caretMinOffset() const;
+    virtual long caretMaxOffset() const;
+    virtual unsigned long caretMaxRenderedOffset() const;
     virtual void attach();
     virtual void detach();
     virtual void close();
@@ -130,6 +152,10 @@ public:
     virtual orvel::RenderStyle* styleForRenderer(orvel::RenderObject* parentRenderer);
     virtual bool rendererIsNeeded(orvel::RenderStyle* style);
     virtual orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style);
+    virtual orvel::RenderStyle* resolvedStyle();
+    virtual bool maintainsFormState() const { return false; }
+    virtual QString formState() const { return QString(); }
+    virtual void restoreFormState(const QString& state) { Q_UNUSED(state); }
     virtual void insertedIntoDocument() { setFlag(InDocumentFlag, true); }
     virtual void removedFromDocument() { setFlag(InDocumentFlag, false); }
     virtual void childrenChanged();
@@ -153,6 +179,7 @@ public:
     orvel::RenderObject* renderer() const { return m_renderer; }
     void setRenderer(orvel::RenderObject* renderer) { m_renderer = renderer; }
     void createRendererIfNeeded();
+    bool isEditableBlock() const;
     orvel::RenderObject* nextRenderer() const;
     orvel::RenderObject* previousRenderer() const;
     static int styleChangeKind(orvel::RenderStyle* oldStyle, orvel::RenderStyle* newStyle);

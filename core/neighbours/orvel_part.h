@@ -4,8 +4,11 @@
 // What the document model calls on the component and its script proxy. The component and
 // script subsystems own these classes; until they land this is the whole of them.
 
+#include <QString>
+
 namespace DOM {
 class Event;
+class EventListener;
 class ElementImpl;
 class NodeImpl;
 } // namespace DOM
@@ -24,6 +27,10 @@ public:
     // The frame, inline frame or object element that shows this component's document in its
     // parent page, or null.
     virtual DOM::NodeImpl* ownerFrameElement() const = 0;
+    // A listener compiled lazily from the code of an event-handler attribute.
+    virtual DOM::EventListener* createHTMLEventListener(
+        const QString& code, const QString& name, DOM::NodeImpl* node, bool svg)
+        = 0;
 };
 
 #endif

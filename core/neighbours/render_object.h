@@ -42,6 +42,20 @@ public:
     virtual void addChild(RenderObject* child, RenderObject* beforeChild) = 0;
     virtual void setStyle(RenderStyle* style) = 0;
     virtual RenderStyle* style() const = 0;
+
+    virtual bool isBlockFlow() const = 0;
+    // False when the object cannot tell its position (it is not laid out in a positioned tree).
+    virtual bool absolutePosition(int& x, int& y) const = 0;
+    virtual int xPos() const = 0;
+    virtual int yPos() const = 0;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // The extra vertical extents that table cells report above and below their box.
+    virtual int borderTopExtra() const = 0;
+    virtual int borderBottomExtra() const = 0;
+    virtual long caretMinOffset() const = 0;
+    virtual long caretMaxOffset() const = 0;
+    virtual unsigned long caretMaxRenderedOffset() const = 0;
 };
 
 } // namespace orvel

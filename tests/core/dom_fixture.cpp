@@ -159,7 +159,6 @@ DOM::NodeImpl* findNode(DOM::NodeImpl* root, const QString& name)
     return nullptr;
 }
 
-
 TestStyle::~TestStyle()
 {
     for (TestStyle* p : pseudo) {

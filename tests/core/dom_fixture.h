@@ -105,7 +105,14 @@ public:
     };
     ScriptProxy* jScript() override { return &proxy; }
     DOM::NodeImpl* ownerFrameElement() const override { return owner; }
+    DOM::EventListener* createHTMLEventListener(
+        const QString& code, const QString& name, DOM::NodeImpl*, bool svg) override
+    {
+        lastListenerRequest = name + QLatin1Char('=') + code + (svg ? QStringLiteral(" svg") : QString());
+        return nullptr;
+    }
     Proxy proxy;
+    QString lastListenerRequest;
     DOM::NodeImpl* owner = nullptr;
 };
 
@@ -195,8 +202,25 @@ public:
     void addChild(RenderObject* child, RenderObject* before) override;
     void setStyle(orvel::RenderStyle* style) override;
     orvel::RenderStyle* style() const override { return m_style; }
+    bool isBlockFlow() const override { return true; }
+    bool absolutePosition(int& x, int& y) const override
+    {
+        x = 10;
+        y = 20;
+        return positioned;
+    }
+    int xPos() const override { return 1; }
+    int yPos() const override { return 2; }
+    int width() const override { return 30; }
+    int height() const override { return 40; }
+    int borderTopExtra() const override { return 3; }
+    int borderBottomExtra() const override { return 4; }
+    long caretMinOffset() const override { return 0; }
+    long caretMaxOffset() const override { return 5; }
+    unsigned long caretMaxRenderedOffset() const override { return 5; }
 
     QList<TestRenderObject*> children;
+    bool positioned = true;
     bool acceptsChildren = true;
     bool mouseInside = false;
     QString name() const { return m_name; }

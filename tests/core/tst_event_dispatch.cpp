@@ -71,6 +71,11 @@ private slots:
         page.document->addWindowListener(DOMSUBTREEMODIFIED_EVENT, window, true);
         QCOMPARE(int(page.document->listenerKindMask()), 2);
         QVERIFY(page.document->hasWindowListener(DOMSUBTREEMODIFIED_EVENT));
+
+        QVERIFY(!page.document->createHTMLEventListener(QStringLiteral("go()"), QStringLiteral("onclick"), page.p));
+        QCOMPARE(page.part.lastListenerRequest, QStringLiteral("onclick=go()"));
+        DocumentHolder viewless;
+        QVERIFY(!viewless->createHTMLEventListener(QStringLiteral("go()"), QStringLiteral("onclick"), nullptr));
     }
 
     void attributeListenerSlot()

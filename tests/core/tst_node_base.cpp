@@ -92,6 +92,26 @@ private slots:
         QVERIFY(!page.body->renderer());
     }
 
+    void rectangleFromTheRenderer()
+    {
+        RenderedPage page;
+        QCOMPARE(page.body->getRect(), QRect()); // no renderer: left 0, top 0, right -1, bottom -1
+        QCOMPARE(page.body->getRect().right(), -1);
+        page.document->attach();
+        // Edges are inclusive: right = left + width - 1, bottom = top + height + extras - 1.
+        const QRect rect = page.body->getRect();
+        QCOMPARE(rect.left(), 11);
+        QCOMPARE(rect.top(), 22);
+        QCOMPARE(rect.right(), 11 + 30 - 1);
+        QCOMPARE(rect.bottom(), 22 + 40 + 3 + 4 - 1);
+        static_cast<TestRenderObject*>(page.body->renderer())->positioned = false;
+        QCOMPARE(page.body->getRect(), QRect());
+        QCOMPARE(page.body->caretMaxOffset(), 5L);
+        QCOMPARE(page.html->caretMaxOffset(), 5L);
+        QVERIFY(!page.body->isInline());
+        QVERIFY(!page.body->isEditableBlock());
+    }
+
     void hoveredNodeAttachesWithMouseInside()
     {
         RenderedPage page;
