@@ -76,22 +76,22 @@ DocumentHolder::~DocumentHolder()
 
 namespace {
 
-DOM::NodeImpl* parseNode(DOM::DocumentImpl* document, const QString& spec, int& pos)
+DOM::NodeImpl* parseNode(DOM::DocumentImpl* document, const QString& notation, int& pos)
 {
     int start = pos;
-    while (pos < spec.size() && spec[pos] != QLatin1Char('(') && spec[pos] != QLatin1Char(',')
-        && spec[pos] != QLatin1Char(')'))
+    while (pos < notation.size() && notation[pos] != QLatin1Char('(') && notation[pos] != QLatin1Char(',')
+        && notation[pos] != QLatin1Char(')'))
         ++pos;
-    const QString name = spec.mid(start, pos - start);
+    const QString name = notation.mid(start, pos - start);
     if (name.startsWith(QLatin1Char('#')))
         return new TestText(document, name.mid(1));
     TestElement* element = new TestElement(document, name);
-    if (pos < spec.size() && spec[pos] == QLatin1Char('(')) {
+    if (pos < notation.size() && notation[pos] == QLatin1Char('(')) {
         ++pos;
         for (;;) {
-            DOM::NodeImpl* child = parseNode(document, spec, pos);
+            DOM::NodeImpl* child = parseNode(document, notation, pos);
             element->addChild(child);
-            if (pos < spec.size() && spec[pos] == QLatin1Char(',')) {
+            if (pos < notation.size() && notation[pos] == QLatin1Char(',')) {
                 ++pos;
                 continue;
             }
@@ -104,10 +104,10 @@ DOM::NodeImpl* parseNode(DOM::DocumentImpl* document, const QString& spec, int& 
 
 } // namespace
 
-DOM::NodeImpl* buildTree(DOM::DocumentImpl* document, const QString& spec)
+DOM::NodeImpl* buildTree(DOM::DocumentImpl* document, const QString& notation)
 {
     int pos = 0;
-    return parseNode(document, spec, pos);
+    return parseNode(document, notation, pos);
 }
 
 QString describeTree(const DOM::NodeImpl* root)

@@ -150,7 +150,7 @@ private:
 };
 
 // Builds "html(body(p,div))"-like trees: name(child,child); text nodes are written as "#x".
-DOM::NodeImpl* buildTree(DOM::DocumentImpl* document, const QString& spec);
+DOM::NodeImpl* buildTree(DOM::DocumentImpl* document, const QString& notation);
 // The tree below root written back in the same notation.
 QString describeTree(const DOM::NodeImpl* root);
 // Every parent, sibling, first and last link agrees with the others; returns the first
