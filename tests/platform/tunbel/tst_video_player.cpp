@@ -1,0 +1,241 @@
+#include "platform/tunbel/backend_capabilities.h"
+#include "platform/tunbel/media_object.h"
+#include "platform/tunbel/media_source.h"
+#include "platform/tunbel/seek_slider.h"
+#include "platform/tunbel/video_player.h"
+#include "platform/tunbel/video_widget.h"
+
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace Tunbel;
+
+namespace {
+
+// A mono 16-bit PCM WAV file of silence, the simplest media any backend plays.
+bool writeSilence(const QString& path, int milliseconds)
+{
+    const quint32 rate = 8000;
+    const quint32 dataSize = rate * 2 * quint32(milliseconds) / 1000;
+    QByteArray bytes;
+    auto put32 = [&bytes](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        bytes.append(b, 4);
+    };
+    auto put16 = [&bytes](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        bytes.append(b, 2);
+    };
+    bytes.append("RIFF");
+    put32(36 + dataSize);
+    bytes.append("WAVEfmt ");
+    put32(16);
+    put16(1); // PCM
+    put16(1); // mono
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    bytes.append("data");
+    put32(dataSize);
+    bytes.append(QByteArray(int(dataSize), '\0'));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class VideoPlayerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void freshPlayerIsStoppedAndIgnoresCommands();
+    void errorsAreReported_data();
+    void errorsAreReported();
+    void newSourceLeavesErrorState();
+    void nonsenseMimeTypesAreNotAvailable_data();
+    void nonsenseMimeTypesAreNotAvailable();
+    void playPauseResumeStopAndEnd();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_shortFile;
+    QString m_longFile;
+};
+
+void VideoPlayerTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_shortFile = m_dir.filePath(QStringLiteral("short.wav"));
+    m_longFile = m_dir.filePath(QStringLiteral("long.wav"));
+    QVERIFY(writeSilence(m_shortFile, 400));
+    QVERIFY(writeSilence(m_longFile, 3000));
+}
+
+void VideoPlayerTest::freshPlayerIsStoppedAndIgnoresCommands()
+{
+    VideoPlayer player;
+    QVERIFY(!player.parentWidget());
+    QVERIFY(player.mediaObject());
+    QCOMPARE(player.videoWidget()->parentWidget(), &player);
+
+    MediaObject* media = player.mediaObject();
+    QSignalSpy states(media, &MediaObject::stateChanged);
+    QSignalSpy finished(media, &MediaObject::finished);
+    // Without a source there is nothing to play, pause or seek in.
+    player.play();
+    player.pause();
+    player.seek(1000);
+    player.stop();
+    QTest::qWait(20);
+    QCOMPARE(media->state(), StoppedState);
+    QVERIFY(!player.isPlaying());
+    QVERIFY(!player.isPaused());
+    QCOMPARE(player.currentTime(), qint64(0));
+    QCOMPARE(player.totalTime(), qint64(0));
+    QCOMPARE(states.count(), 0);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(media->errorString().isEmpty());
+
+    SeekSlider slider(media);
+    QVERIFY(!slider.findChild<QSlider*>()->isEnabled());
+}
+
+void VideoPlayerTest::errorsAreReported_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("needsNoBackend");
+    QTest::addColumn<QString>("textHas");
+
+    QTest::newRow("missing file") << QStringLiteral("nowhere/missing.ogg") << false << QStringLiteral("missing.ogg");
+    QTest::newRow("no backend") << QStringLiteral("short.wav") << true << QStringLiteral("backend");
+}
+
+void VideoPlayerTest::errorsAreReported()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, needsNoBackend);
+    QFETCH(QString, textHas);
+
+    VideoPlayer player;
+    MediaObject* media = player.mediaObject();
+    QSignalSpy states(media, &MediaObject::stateChanged);
+    QSignalSpy finished(media, &MediaObject::finished);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^media error:")));
+    player.play(MediaSource(QUrl::fromLocalFile(m_dir.filePath(file))));
+    if (needsNoBackend && media->state() != ErrorState)
+        QSKIP("a multimedia backend is installed here; a missing one cannot be shown");
+
+    QCOMPARE(media->state(), ErrorState);
+    QVERIFY2(media->errorString().contains(textHas), qPrintable(media->errorString()));
+    QCOMPARE(states.count(), 1);
+    QCOMPARE(states.at(0).at(0).value<State>(), ErrorState);
+    QCOMPARE(states.at(0).at(1).value<State>(), StoppedState);
+
+    // The error stays until a new source comes: commands change nothing, and nothing arrives late.
+    player.play();
+    player.pause();
+    player.seek(100);
+    player.stop();
+    QTest::qWait(50);
+    QCOMPARE(media->state(), ErrorState);
+    QVERIFY(!player.isPlaying());
+    QVERIFY(!player.isPaused());
+    QCOMPARE(states.count(), 1);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(player.currentTime(), qint64(0));
+    QCOMPARE(player.totalTime(), qint64(0));
+}
+
+void VideoPlayerTest::newSourceLeavesErrorState()
+{
+    VideoPlayer player;
+    MediaObject* media = player.mediaObject();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^media error:")));
+    player.load(MediaSource(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("missing.wav")))));
+    QCOMPARE(media->state(), ErrorState);
+
+    QSignalSpy states(media, &MediaObject::stateChanged);
+    player.load(MediaSource());
+    QCOMPARE(media->state(), StoppedState);
+    QVERIFY(media->errorString().isEmpty());
+    QCOMPARE(states.count(), 1);
+    QCOMPARE(states.at(0).at(1).value<State>(), ErrorState);
+}
+
+void VideoPlayerTest::nonsenseMimeTypesAreNotAvailable_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("unknown type") << QStringLiteral("application/x-no-such-media-type");
+    QTest::newRow("not a type") << QStringLiteral("no media at all");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QStringLiteral("   ");
+}
+
+void VideoPlayerTest::nonsenseMimeTypesAreNotAvailable()
+{
+    QFETCH(QString, type);
+    QVERIFY(!BackendCapabilities::isMimeTypeAvailable(type));
+}
+
+void VideoPlayerTest::playPauseResumeStopAndEnd()
+{
+    VideoPlayer player;
+    MediaObject* media = player.mediaObject();
+    QSignalSpy finished(media, &MediaObject::finished);
+    player.load(MediaSource(QUrl::fromLocalFile(m_longFile)));
+    if (media->state() == ErrorState)
+        QSKIP(qPrintable(QStringLiteral("no multimedia backend here: ") + media->errorString()));
+    auto skipOnBackendError = [media] {
+        if (media->state() == ErrorState)
+            QSKIP(qPrintable(QStringLiteral("the backend cannot play here: ") + media->errorString()));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(media->state() != LoadingState, 2000);
+    skipOnBackendError();
+    QCOMPARE(media->state(), StoppedState);
+    QVERIFY(!player.isPlaying());
+
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.currentTime() > 0 || media->state() == ErrorState, 2000);
+    skipOnBackendError();
+    QVERIFY(player.isPlaying());
+    QVERIFY(player.totalTime() > 0);
+
+    // Pausing keeps the place, and play resumes from it.
+    player.pause();
+    QTRY_VERIFY_WITH_TIMEOUT(player.isPaused(), 1000);
+    const qint64 pausedAt = player.currentTime();
+    QVERIFY(pausedAt > 0);
+    QVERIFY(media->remainingTime() > 0);
+    player.play();
+    QVERIFY(player.isPlaying());
+    QVERIFY(player.currentTime() >= pausedAt);
+
+    player.stop();
+    QCOMPARE(media->state(), StoppedState);
+    QVERIFY(!player.isPlaying());
+    QCOMPARE(finished.count(), 0);
+
+    // The end is reported once, and only then is nothing left to play.
+    player.play(MediaSource(QUrl::fromLocalFile(m_shortFile)));
+    QVERIFY(media->remainingTime() > 0 || player.totalTime() == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+    QCOMPARE(media->state(), StoppedState);
+    QCOMPARE(media->remainingTime(), qint64(0));
+    QTest::qWait(50);
+    QCOMPARE(finished.count(), 1);
+
+    // Playing after the end starts over.
+    player.play();
+    QVERIFY(player.isPlaying());
+    QVERIFY(media->remainingTime() > 0 || player.totalTime() == 0);
+}
+
+QTEST_MAIN(VideoPlayerTest)
+#include "tst_video_player.moc"
