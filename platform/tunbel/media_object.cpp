@@ -15,7 +15,7 @@ struct MediaObject::Private {
     State state = StoppedState;
     bool hasError = false;
     QString errorString;
-    // The backend rewinds and reports itself stopped at the end; remember that the end was reached.
+    // Backends differ in where they leave the position at the end; remember that it was reached.
     bool atEnd = false;
 };
 

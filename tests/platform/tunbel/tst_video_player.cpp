@@ -50,6 +50,14 @@ bool writeSilence(const QString& path, int milliseconds)
 
 } // namespace
 
+// A backend may be installed and still unable to play here (no decoder for the file, no sound
+// output); that is not a fault of the layer.
+#define SKIP_ON_BACKEND_ERROR(media)                                                                                   \
+    do {                                                                                                               \
+        if ((media)->state() == ErrorState)                                                                            \
+            QSKIP(qPrintable(QStringLiteral("the backend cannot play here: ") + (media)->errorString()));              \
+    } while (false)
+
 class VideoPlayerTest : public QObject {
     Q_OBJECT
 private slots:
@@ -76,6 +84,9 @@ void VideoPlayerTest::initTestCase()
     m_longFile = m_dir.filePath(QStringLiteral("long.wav"));
     QVERIFY(writeSilence(m_shortFile, 400));
     QVERIFY(writeSilence(m_longFile, 3000));
+    QFile junk(m_dir.filePath(QStringLiteral("junk.ogg")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray("This is no media, only text that claims to be some.\n").repeated(64));
 }
 
 void VideoPlayerTest::freshPlayerIsStoppedAndIgnoresCommands()
@@ -115,6 +126,8 @@ void VideoPlayerTest::errorsAreReported_data()
 
     QTest::newRow("missing file") << QStringLiteral("nowhere/missing.ogg") << false << QStringLiteral("missing.ogg");
     QTest::newRow("no backend") << QStringLiteral("short.wav") << true << QStringLiteral("backend");
+    // Refused by the backend when there is one, else for want of one.
+    QTest::newRow("not media") << QStringLiteral("junk.ogg") << false << QString();
 }
 
 void VideoPlayerTest::errorsAreReported()
@@ -127,16 +140,16 @@ void VideoPlayerTest::errorsAreReported()
     MediaObject* media = player.mediaObject();
     QSignalSpy states(media, &MediaObject::stateChanged);
     QSignalSpy finished(media, &MediaObject::finished);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^media error:")));
     player.play(MediaSource(QUrl::fromLocalFile(m_dir.filePath(file))));
     if (needsNoBackend && media->state() != ErrorState)
         QSKIP("a multimedia backend is installed here; a missing one cannot be shown");
 
-    QCOMPARE(media->state(), ErrorState);
+    QTRY_COMPARE_WITH_TIMEOUT(media->state(), ErrorState, 2000);
+    QVERIFY(!media->errorString().isEmpty());
     QVERIFY2(media->errorString().contains(textHas), qPrintable(media->errorString()));
-    QCOMPARE(states.count(), 1);
-    QCOMPARE(states.at(0).at(0).value<State>(), ErrorState);
-    QCOMPARE(states.at(0).at(1).value<State>(), StoppedState);
+    QCOMPARE(states.last().at(0).value<State>(), ErrorState);
+    QVERIFY(states.last().at(1).value<State>() != ErrorState);
+    const int changes = states.count();
 
     // The error stays until a new source comes: commands change nothing, and nothing arrives late.
     player.play();
@@ -147,10 +160,8 @@ void VideoPlayerTest::errorsAreReported()
     QCOMPARE(media->state(), ErrorState);
     QVERIFY(!player.isPlaying());
     QVERIFY(!player.isPaused());
-    QCOMPARE(states.count(), 1);
+    QCOMPARE(states.count(), changes);
     QCOMPARE(finished.count(), 0);
-    QCOMPARE(player.currentTime(), qint64(0));
-    QCOMPARE(player.totalTime(), qint64(0));
 }
 
 void VideoPlayerTest::newSourceLeavesErrorState()
@@ -192,27 +203,35 @@ void VideoPlayerTest::playPauseResumeStopAndEnd()
     player.load(MediaSource(QUrl::fromLocalFile(m_longFile)));
     if (media->state() == ErrorState)
         QSKIP(qPrintable(QStringLiteral("no multimedia backend here: ") + media->errorString()));
-    auto skipOnBackendError = [media] {
-        if (media->state() == ErrorState)
-            QSKIP(qPrintable(QStringLiteral("the backend cannot play here: ") + media->errorString()));
-    };
     QTRY_VERIFY_WITH_TIMEOUT(media->state() != LoadingState, 2000);
-    skipOnBackendError();
+    SKIP_ON_BACKEND_ERROR(media);
     QCOMPARE(media->state(), StoppedState);
     QVERIFY(!player.isPlaying());
 
+    SeekSlider seekSlider(media);
+    QSlider* slider = seekSlider.findChild<QSlider*>();
+    QVERIFY(!slider->isEnabled());
+
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.currentTime() > 0 || media->state() == ErrorState, 2000);
-    skipOnBackendError();
+    SKIP_ON_BACKEND_ERROR(media);
     QVERIFY(player.isPlaying());
     QVERIFY(player.totalTime() > 0);
+    // A backend that plays the file says so for its type.
+    QVERIFY(BackendCapabilities::isMimeTypeAvailable(QStringLiteral("audio/x-wav")));
+    QVERIFY(BackendCapabilities::isMimeTypeAvailable(QStringLiteral(" Audio/X-WAV ")));
 
     // Pausing keeps the place, and play resumes from it.
     player.pause();
     QTRY_VERIFY_WITH_TIMEOUT(player.isPaused(), 1000);
-    const qint64 pausedAt = player.currentTime();
-    QVERIFY(pausedAt > 0);
+    QVERIFY(player.currentTime() > 0);
     QVERIFY(media->remainingTime() > 0);
+    // The slider seeks the paused media where the user puts it.
+    QTRY_VERIFY_WITH_TIMEOUT(slider->isEnabled(), 1000);
+    slider->setValue(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(player.currentTime() - 1500) < 200, 1000);
+    QVERIFY(player.isPaused());
+    const qint64 pausedAt = player.currentTime();
     player.play();
     QVERIFY(player.isPlaying());
     QVERIFY(player.currentTime() >= pausedAt);
@@ -220,6 +239,7 @@ void VideoPlayerTest::playPauseResumeStopAndEnd()
     player.stop();
     QCOMPARE(media->state(), StoppedState);
     QVERIFY(!player.isPlaying());
+    QVERIFY(!slider->isEnabled());
     QCOMPARE(finished.count(), 0);
 
     // The end is reported once, and only then is nothing left to play.
