@@ -67,6 +67,7 @@ private slots:
     void errorsAreReported_data();
     void errorsAreReported();
     void newSourceLeavesErrorState();
+    void videoGoesFullScreenAndBack();
     void nonsenseMimeTypesAreNotAvailable_data();
     void nonsenseMimeTypesAreNotAvailable();
     void playPauseResumeStopAndEnd();
@@ -178,6 +179,30 @@ void VideoPlayerTest::newSourceLeavesErrorState()
     QVERIFY(media->errorString().isEmpty());
     QCOMPARE(states.count(), 1);
     QCOMPARE(states.at(0).at(1).value<State>(), ErrorState);
+}
+
+void VideoPlayerTest::videoGoesFullScreenAndBack()
+{
+    QWidget window;
+    VideoPlayer* player = new VideoPlayer;
+    player->setParent(&window);
+    window.show();
+    VideoWidget* video = player->videoWidget();
+    QWidget* picture = video->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(picture);
+
+    // Only the picture leaves the page; the player stays in its place.
+    video->enterFullScreen();
+    QTRY_VERIFY_WITH_TIMEOUT(picture->isFullScreen(), 1000);
+    QVERIFY(picture->isWindow());
+    QVERIFY(!player->isWindow());
+    QCOMPARE(player->parentWidget(), &window);
+
+    video->exitFullScreen();
+    QTRY_VERIFY_WITH_TIMEOUT(!picture->isWindow(), 1000);
+    QVERIFY(!picture->isFullScreen());
+    QCOMPARE(picture->parentWidget(), video);
+    QVERIFY(picture->isVisible());
 }
 
 void VideoPlayerTest::nonsenseMimeTypesAreNotAvailable_data()
