@@ -1,6 +1,7 @@
 #include "platform/zcoreaddons/zjob.h"
 #include "platform/zjobwidgets/zjob_widgets.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -154,5 +155,13 @@ void TestZJob::windowIsRecordedWeakly()
     ZJobWidgets::setWindow(nullptr, nullptr); // no job: nothing to record
 }
 
-QTEST_MAIN(TestZJob)
+// The offscreen platform plugin of Qt 5.15 leaks its screen at exit, which the leak checker
+// reports; a job's window needs no more than the minimal platform.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "minimal");
+    QApplication app(argc, argv);
+    TestZJob test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_zjob.moc"
