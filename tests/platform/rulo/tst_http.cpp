@@ -29,6 +29,8 @@ private Q_SLOTS:
     void statusCodes();
     void charset_data();
     void charset();
+    void mimeTypeGuessedWithoutContentType_data();
+    void mimeTypeGuessedWithoutContentType();
     void expireDate_data();
     void expireDate();
     void contentDisposition_data();
@@ -175,6 +177,34 @@ void TestHttp::charset()
     QVERIFY(rec.waitForResult());
     QCOMPARE(rec.mimeType, mimeType);
     QCOMPARE(rec.metaData.value(QStringLiteral("charset")), charset);
+}
+
+void TestHttp::mimeTypeGuessedWithoutContentType_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("mimeType");
+    QTest::newRow("html") << "/guess" << QByteArray("<!DOCTYPE html><html><head><title>t</title></head></html>")
+                          << "text/html";
+    QTest::newRow("by file name") << "/guess.css" << QByteArray("p { color: red }") << "text/css";
+    QTest::newRow("large body") << "/guess" << QByteArray(4000, 'a') << "text/plain";
+}
+
+void TestHttp::mimeTypeGuessedWithoutContentType()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, mimeType);
+    m_server.route(path, [=](const Request&) {
+        Response r;
+        r.body = body;
+        return r;
+    });
+    JobRecorder rec(Rulo::get(m_server.url(path)));
+    QVERIFY(rec.waitForResult());
+    QCOMPARE(rec.mimeType, mimeType);
+    QCOMPARE(rec.events.first(), QStringLiteral("mimetype ") + mimeType);
+    QCOMPARE(rec.body, body);
 }
 
 void TestHttp::expireDate_data()
