@@ -4,6 +4,7 @@
 #include "platform/cookies/zcookie_server.h"
 #include "platform/rulo/network_access.h"
 #include "platform/rulo/scheduler.h"
+#include "platform/rulo/stat_job.h"
 #include "platform/rulo/transfer_job.h"
 
 #include <QNetworkDiskCache>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void suspendHoldsDataUntilResume();
     void requestMetaData();
     void storedJobsRunToCompletion();
+    void statOverHttp();
     void cacheControl();
     void transportErrors();
 
@@ -586,6 +588,28 @@ void TestHttp::storedJobsRunToCompletion()
     QVERIFY(!failing->exec());
     QCOMPARE(failing->error(), int(Rulo::ERR_UNSUPPORTED_PROTOCOL));
     QVERIFY(failing->errorString().contains(QLatin1String("gopher")));
+}
+
+void TestHttp::statOverHttp()
+{
+    m_server.route(QStringLiteral("/sheet.css"), [](const Request&) {
+        Response r;
+        r.header("Content-Type", "text/css").header("Last-Modified", "Sun, 06 Nov 1994 08:49:37 GMT");
+        r.body = "p { color: red }";
+        return r;
+    });
+    Rulo::StatJob* job = Rulo::stat(m_server.url(QStringLiteral("/sheet.css")), Rulo::HideProgressInfo);
+    QVERIFY(job->exec());
+    QCOMPARE(m_server.lastRequest().method, QByteArray("HEAD"));
+    const Rulo::UDSEntry entry = job->statResult();
+    QVERIFY(entry.isFile());
+    QCOMPARE(entry.stringValue(Rulo::UDSEntry::UDS_MIME_TYPE), QStringLiteral("text/css"));
+    QCOMPARE(entry.numberValue(Rulo::UDSEntry::UDS_SIZE), qint64(16));
+    QCOMPARE(entry.numberValue(Rulo::UDSEntry::UDS_MODIFICATION_TIME), qint64(784111777));
+
+    Rulo::StatJob* missing = Rulo::stat(m_server.url(QStringLiteral("/no-such-sheet.css")));
+    QVERIFY(!missing->exec());
+    QCOMPARE(missing->error(), int(Rulo::ERR_DOES_NOT_EXIST));
 }
 
 void TestHttp::cacheControl()

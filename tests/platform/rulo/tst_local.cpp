@@ -196,7 +196,7 @@ void TestLocal::statJob_data()
     QTest::newRow("folder") << "folder" << 0 << false << true;
     QTest::newRow("missing") << "missing" << int(Rulo::ERR_DOES_NOT_EXIST) << false << false;
     QTest::newRow("remote host") << "remote" << int(Rulo::ERR_UNSUPPORTED_ACTION) << false << false;
-    QTest::newRow("http") << "http" << int(Rulo::ERR_UNSUPPORTED_PROTOCOL) << false << false;
+    QTest::newRow("unknown scheme") << "gopher" << int(Rulo::ERR_UNSUPPORTED_PROTOCOL) << false << false;
 }
 
 void TestLocal::statJob()
@@ -215,7 +215,7 @@ void TestLocal::statJob()
     else if (what == QLatin1String("remote"))
         url = QUrl(QStringLiteral("file://server.example/share/file.txt"));
     else
-        url = QUrl(QStringLiteral("http://127.0.0.1/"));
+        url = QUrl(QStringLiteral("gopher://127.0.0.1/"));
     Rulo::StatJob* job = Rulo::stat(url, Rulo::HideProgressInfo);
     QCOMPARE(job->exec(), error == 0);
     QCOMPARE(job->error(), error);
