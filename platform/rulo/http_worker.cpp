@@ -183,6 +183,7 @@ void HttpWorker::start()
 QNetworkRequest HttpWorker::buildRequest()
 {
     QNetworkRequest request(m_currentUrl);
+    request.setTransferTimeout(NetworkAccess::transferTimeout());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -564,6 +565,7 @@ void HttpWorker::finishWithNetworkError(QNetworkReply::NetworkError error)
         return;
     case QNetworkReply::TimeoutError:
     case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::OperationCanceledError: // what the transfer timeout reports
         finish(ERR_SERVER_TIMEOUT, host);
         return;
     case QNetworkReply::SslHandshakeFailedError:

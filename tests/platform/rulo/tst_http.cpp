@@ -691,6 +691,17 @@ void TestHttp::transportErrors()
             s->disconnectFromHost();
         }
     });
+    // A server that accepts and then says nothing: the transfer timeout ends the job.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    const int savedTimeout = Rulo::NetworkAccess::transferTimeout();
+    Rulo::NetworkAccess::setTransferTimeout(200);
+    JobRecorder hung(Rulo::get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()))));
+    const bool ended = hung.waitForResult(3000);
+    Rulo::NetworkAccess::setTransferTimeout(savedTimeout);
+    QVERIFY(ended);
+    QCOMPARE(hung.error, int(Rulo::ERR_SERVER_TIMEOUT));
+
     JobRecorder tls(Rulo::get(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(plain.serverPort()))));
     QVERIFY(tls.waitForResult());
     QVERIFY2(tls.error == int(Rulo::ERR_SSL_FAILED) || tls.error == int(Rulo::ERR_CONNECTION_BROKEN),

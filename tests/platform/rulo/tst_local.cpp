@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -111,10 +112,14 @@ void TestLocal::largeFileInChunks()
     for (int i = 0; i < 200000; ++i)
         content.append(char('a' + i % 26));
     const QString path = write(QStringLiteral("large.txt"), content);
-    JobRecorder rec(Rulo::get(QUrl::fromLocalFile(path)));
+    Rulo::TransferJob* job = Rulo::get(QUrl::fromLocalFile(path));
+    QSignalSpy percent(job, &ZJob::percent);
+    JobRecorder rec(job);
     QVERIFY(rec.waitForResult());
     QCOMPARE(rec.body, content);
     QVERIFY(rec.chunks.size() > 1);
+    QVERIFY(percent.count() > 1);
+    QCOMPARE(percent.last().at(1).value<unsigned long>(), 100ul);
 }
 
 void TestLocal::dataUrls_data()
