@@ -2,6 +2,7 @@
 
 #include "platform/cookies/zcookie_server.h"
 #include "platform/rulo/network_access.h"
+#include "platform/rulo/zprotocol_manager.h"
 #include "platform/rulo/zurl_authorized.h"
 
 #include <QMimeDatabase>
@@ -22,7 +23,6 @@ const int sniffLength = 512;
 const qint64 defaultFreshnessSecs = 60;
 const qint64 maximumHeuristicSecs = 24 * 3600;
 
-const char defaultUserAgent[] = "Mozilla/5.0 (X11; Linux x86_64) Orvel/0.1";
 const char defaultAccept[] = "text/html, text/*;q=0.9, image/jpeg;q=0.9, image/png;q=0.9, image/*;q=0.9, */*;q=0.8";
 
 bool isTokenChar(char c)
@@ -223,7 +223,7 @@ QNetworkRequest HttpWorker::buildRequest()
 
     QByteArray userAgent = outgoing(QStringLiteral("UserAgent")).toLatin1();
     if (userAgent.isEmpty() || hasControlChars(userAgent))
-        userAgent = defaultUserAgent;
+        userAgent = ZProtocolManager::userAgentForHost(m_currentUrl.host()).toLatin1();
     request.setRawHeader("User-Agent", userAgent);
 
     const QByteArray accept = outgoing(QStringLiteral("accept")).toLatin1();

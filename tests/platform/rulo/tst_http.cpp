@@ -6,6 +6,7 @@
 #include "platform/rulo/scheduler.h"
 #include "platform/rulo/stat_job.h"
 #include "platform/rulo/transfer_job.h"
+#include "platform/rulo/zprotocol_manager.h"
 
 #include <QNetworkDiskCache>
 #include <QNetworkProxy>
@@ -541,7 +542,15 @@ void TestHttp::requestMetaData()
     QCOMPARE(req.header("X-Two"), QByteArray("two words"));
     QCOMPARE(req.header("Content-Length"), QByteArray("7"));
     QCOMPARE(req.header("Referer"), QByteArray("http://127.0.0.1/doc.html"));
-    QVERIFY(!req.header("User-Agent").isEmpty());
+    QCOMPARE(req.header("User-Agent"), ZProtocolManager::userAgentForHost(QStringLiteral("127.0.0.1")).toLatin1());
+
+    // A host's own agent goes to that host only.
+    ZProtocolManager::setUserAgentForHost(QStringLiteral("127.0.0.1"), QStringLiteral("Special/1.0"));
+    JobRecorder special(Rulo::get(m_server.url(QStringLiteral("/echo"))));
+    QVERIFY(special.waitForResult());
+    ZProtocolManager::setUserAgentForHost(QStringLiteral("127.0.0.1"), QString());
+    QCOMPARE(m_server.lastRequest().header("User-Agent"), QByteArray("Special/1.0"));
+    QVERIFY(ZProtocolManager::userAgentForHost(QStringLiteral("127.0.0.1")) != QLatin1String("Special/1.0"));
     // The referrer the job was given comes back with the answer.
     QCOMPARE(rec.metaData.value(QStringLiteral("referrer")), QStringLiteral("http://user:pw@127.0.0.1/doc.html#frag"));
 

@@ -1,6 +1,7 @@
 #include "platform/rulo/host_info.h"
 #include "platform/rulo/rulo_global.h"
 #include "platform/rulo/zprotocol_info.h"
+#include "platform/rulo/zprotocol_manager.h"
 #include "platform/rulo/zurl_authorized.h"
 
 #include <QDataStream>
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void convertSize_data();
     void convertSize();
     void hostInfoPrefetch();
+    void protocolManagerDefaults();
 };
 
 void TestPolicy::protocolClass_data()
@@ -182,6 +184,19 @@ void TestPolicy::hostInfoPrefetch()
     QTest::qWait(5);
     QCOMPARE(Rulo::HostInfo::lookupCachedHostInfoFor(QStringLiteral("localhost")).lookupId(), -1);
     Rulo::HostInfo::setTTL(400);
+}
+
+void TestPolicy::protocolManagerDefaults()
+{
+    QCOMPARE(ZProtocolManager::cacheControl(), Rulo::CC_Verify);
+    const QString agent = ZProtocolManager::userAgentForHost(QStringLiteral("localhost"));
+    QVERIFY(agent.startsWith(QLatin1String("Mozilla/5.0")));
+    // Scripts look for "compatible" to stay in the native mode.
+    QVERIFY(agent.contains(QLatin1String("compatible")));
+    QCOMPARE(ZProtocolManager::userAgentForHost(QString()), agent);
+    // An agent that would break the header line is not taken.
+    ZProtocolManager::setUserAgentForHost(QStringLiteral("h.example"), QStringLiteral("A\r\nX-Injected: 1"));
+    QCOMPARE(ZProtocolManager::userAgentForHost(QStringLiteral("h.example")), agent);
 }
 
 QTEST_GUILESS_MAIN(TestPolicy)
