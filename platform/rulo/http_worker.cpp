@@ -81,16 +81,44 @@ QMap<QByteArray, QByteArray> cacheDirectives(const QByteArray& value)
 // The value of a parameter ("charset", "filename") of a header value, or a null string.
 QString headerParameter(const QByteArray& value, const QByteArray& name)
 {
-    const QList<QByteArray> parts = value.split(';');
-    for (int i = 1; i < parts.size(); ++i) {
-        const QByteArray part = parts.at(i).trimmed();
-        const int eq = part.indexOf('=');
-        if (eq < 0 || part.left(eq).trimmed().toLower() != name)
-            continue;
-        QByteArray arg = part.mid(eq + 1).trimmed();
-        if (arg.size() >= 2 && arg.startsWith('"') && arg.endsWith('"'))
-            arg = arg.mid(1, arg.size() - 2);
-        return QString::fromLatin1(arg);
+    // Parameters after the first ';', each name=token or name="quoted string" (a quoted
+    // string may hold ';' and backslash escapes).
+    int i = value.indexOf(';');
+    if (i < 0)
+        return QString();
+    ++i;
+    const int n = value.size();
+    while (i < n) {
+        while (i < n && (value.at(i) == ' ' || value.at(i) == '\t' || value.at(i) == ';'))
+            ++i;
+        const int nameStart = i;
+        while (i < n && value.at(i) != '=' && value.at(i) != ';')
+            ++i;
+        const QByteArray paramName = value.mid(nameStart, i - nameStart).trimmed().toLower();
+        QByteArray arg;
+        if (i < n && value.at(i) == '=') {
+            ++i;
+            while (i < n && (value.at(i) == ' ' || value.at(i) == '\t'))
+                ++i;
+            if (i < n && value.at(i) == '"') {
+                ++i;
+                while (i < n && value.at(i) != '"') {
+                    if (value.at(i) == '\\' && i + 1 < n)
+                        ++i;
+                    arg.append(value.at(i++));
+                }
+                ++i; // closing quote
+                while (i < n && value.at(i) != ';')
+                    ++i;
+            } else {
+                const int argStart = i;
+                while (i < n && value.at(i) != ';')
+                    ++i;
+                arg = value.mid(argStart, i - argStart).trimmed();
+            }
+        }
+        if (paramName == name)
+            return QString::fromLatin1(arg);
     }
     return QString();
 }

@@ -262,6 +262,8 @@ void TestHttp::contentDisposition_data()
     QTest::newRow("windows path") << QByteArray("inline; filename=C:\\temp\\a.png") << "a.png";
     QTest::newRow("extended") << QByteArray("attachment; filename*=UTF-8''na%C3%AFve.txt")
                               << QString::fromUtf8("naïve.txt");
+    QTest::newRow("quoted semicolon") << QByteArray("attachment; filename=\"a;b \\\"c\\\".txt\"; size=3")
+                                      << "a;b \"c\".txt";
     QTest::newRow("dot dot only") << QByteArray("attachment; filename=\"..\"") << "";
 }
 
