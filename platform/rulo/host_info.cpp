@@ -45,6 +45,20 @@ void evictIfFull(HostCache& cache)
     }
 }
 
+void storeEntry(const QString& key, const QHostInfo& info)
+{
+    HostCache& cache = hostCache();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    CacheEntry entry;
+    entry.info = info;
+    if (entry.info.lookupId() == -1)
+        entry.info.setLookupId(0); // -1 means "nothing cached" to callers
+    entry.storedMs = now;
+    entry.lastUseMs = now;
+    cache.entries.insert(key, entry);
+    evictIfFull(cache);
+}
+
 } // namespace
 
 void HostInfo::prefetchHost(const QString& hostName)
@@ -58,8 +72,9 @@ void HostInfo::prefetchHost(const QString& hostName)
     cache.pending.insert(key);
     QHostInfo::lookupHost(key, QCoreApplication::instance(), [key](const QHostInfo& info) {
         hostCache().pending.remove(key);
-        if (info.error() == QHostInfo::NoError)
-            cacheLookup(info);
+        // Kept under the name asked for: the answer may carry another (canonical) name.
+        if (info.error() == QHostInfo::NoError && !info.addresses().isEmpty())
+            storeEntry(key, info);
     });
 }
 
@@ -83,14 +98,7 @@ void HostInfo::cacheLookup(const QHostInfo& info)
     const QString key = keyFor(info.hostName());
     if (key.isEmpty() || info.addresses().isEmpty())
         return;
-    HostCache& cache = hostCache();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    CacheEntry entry;
-    entry.info = info;
-    entry.storedMs = now;
-    entry.lastUseMs = now;
-    cache.entries.insert(key, entry);
-    evictIfFull(cache);
+    storeEntry(key, info);
 }
 
 void HostInfo::setCacheSize(int size)

@@ -2,6 +2,7 @@
 
 #include "platform/cookies/zcookie_server.h"
 #include "platform/rulo/network_access.h"
+#include "platform/rulo/zprotocol_manager.h"
 #include "platform/rulo/zurl_authorized.h"
 
 #include <QMimeDatabase>
@@ -22,7 +23,6 @@ const int sniffLength = 512;
 const qint64 defaultFreshnessSecs = 60;
 const qint64 maximumHeuristicSecs = 24 * 3600;
 
-const char defaultUserAgent[] = "Mozilla/5.0 (X11; Linux x86_64) Orvel/0.1";
 const char defaultAccept[] = "text/html, text/*;q=0.9, image/jpeg;q=0.9, image/png;q=0.9, image/*;q=0.9, */*;q=0.8";
 
 bool isTokenChar(char c)
@@ -81,16 +81,44 @@ QMap<QByteArray, QByteArray> cacheDirectives(const QByteArray& value)
 // The value of a parameter ("charset", "filename") of a header value, or a null string.
 QString headerParameter(const QByteArray& value, const QByteArray& name)
 {
-    const QList<QByteArray> parts = value.split(';');
-    for (int i = 1; i < parts.size(); ++i) {
-        const QByteArray part = parts.at(i).trimmed();
-        const int eq = part.indexOf('=');
-        if (eq < 0 || part.left(eq).trimmed().toLower() != name)
-            continue;
-        QByteArray arg = part.mid(eq + 1).trimmed();
-        if (arg.size() >= 2 && arg.startsWith('"') && arg.endsWith('"'))
-            arg = arg.mid(1, arg.size() - 2);
-        return QString::fromLatin1(arg);
+    // Parameters after the first ';', each name=token or name="quoted string" (a quoted
+    // string may hold ';' and backslash escapes).
+    int i = value.indexOf(';');
+    if (i < 0)
+        return QString();
+    ++i;
+    const int n = value.size();
+    while (i < n) {
+        while (i < n && (value.at(i) == ' ' || value.at(i) == '\t' || value.at(i) == ';'))
+            ++i;
+        const int nameStart = i;
+        while (i < n && value.at(i) != '=' && value.at(i) != ';')
+            ++i;
+        const QByteArray paramName = value.mid(nameStart, i - nameStart).trimmed().toLower();
+        QByteArray arg;
+        if (i < n && value.at(i) == '=') {
+            ++i;
+            while (i < n && (value.at(i) == ' ' || value.at(i) == '\t'))
+                ++i;
+            if (i < n && value.at(i) == '"') {
+                ++i;
+                while (i < n && value.at(i) != '"') {
+                    if (value.at(i) == '\\' && i + 1 < n)
+                        ++i;
+                    arg.append(value.at(i++));
+                }
+                ++i; // closing quote
+                while (i < n && value.at(i) != ';')
+                    ++i;
+            } else {
+                const int argStart = i;
+                while (i < n && value.at(i) != ';')
+                    ++i;
+                arg = value.mid(argStart, i - argStart).trimmed();
+            }
+        }
+        if (paramName == name)
+            return QString::fromLatin1(arg);
     }
     return QString();
 }
@@ -183,6 +211,7 @@ void HttpWorker::start()
 QNetworkRequest HttpWorker::buildRequest()
 {
     QNetworkRequest request(m_currentUrl);
+    request.setTransferTimeout(NetworkAccess::transferTimeout());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -222,7 +251,7 @@ QNetworkRequest HttpWorker::buildRequest()
 
     QByteArray userAgent = outgoing(QStringLiteral("UserAgent")).toLatin1();
     if (userAgent.isEmpty() || hasControlChars(userAgent))
-        userAgent = defaultUserAgent;
+        userAgent = ZProtocolManager::userAgentForHost(m_currentUrl.host()).toLatin1();
     request.setRawHeader("User-Agent", userAgent);
 
     const QByteArray accept = outgoing(QStringLiteral("accept")).toLatin1();
@@ -564,6 +593,7 @@ void HttpWorker::finishWithNetworkError(QNetworkReply::NetworkError error)
         return;
     case QNetworkReply::TimeoutError:
     case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::OperationCanceledError: // what the transfer timeout reports
         finish(ERR_SERVER_TIMEOUT, host);
         return;
     case QNetworkReply::SslHandshakeFailedError:

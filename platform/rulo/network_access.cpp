@@ -15,6 +15,7 @@ QNetworkAccessManager* s_manager = nullptr;
 QNetworkDiskCache* s_cache = nullptr;
 
 const qint64 maximumCacheSize = 50 * 1024 * 1024;
+int s_transferTimeoutMs = 120 * 1000;
 
 void destroyNetworkAccess()
 {
@@ -47,6 +48,16 @@ QNetworkDiskCache* NetworkAccess::cache()
 {
     manager();
     return s_cache;
+}
+
+int NetworkAccess::transferTimeout()
+{
+    return s_transferTimeoutMs;
+}
+
+void NetworkAccess::setTransferTimeout(int milliseconds)
+{
+    s_transferTimeoutMs = milliseconds;
 }
 
 void NetworkAccess::updateCacheEntry(const QUrl& url, bool noCache, const QDateTime& expireDate)

@@ -17,6 +17,11 @@ public:
     // Null when the user has no writable cache folder.
     static QNetworkDiskCache* cache();
 
+    // A transfer that moves no byte for this long is given up (ERR_SERVER_TIMEOUT), so that no
+    // job, and no nested event loop waiting for one, hangs on a silent server.
+    static int transferTimeout();
+    static void setTransferTimeout(int milliseconds);
+
     static void updateCacheEntry(const QUrl& url, bool noCache, const QDateTime& expireDate);
     // Makes a cached entry stale, so that its next use asks the server first.
     static void markStale(const QUrl& url);

@@ -1,6 +1,7 @@
 #include "platform/rulo/stat_job.h"
 
 #include "platform/rulo/local_worker.h"
+#include "platform/rulo/transfer_job.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -29,6 +30,10 @@ void StatJob::startJob()
             m_entry.insert(UDSEntry::UDS_MIME_TYPE, parsed.mimeType);
         }
         emitResult();
+        return;
+    }
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        statOverHttp();
         return;
     }
     if (scheme != QLatin1String("file")) {
@@ -62,6 +67,46 @@ void StatJob::startJob()
     m_entry.insert(UDSEntry::UDS_ACCESS, int(info.permissions()));
     m_entry.insert(UDSEntry::UDS_MIME_TYPE, QMimeDatabase().mimeTypeForFile(info).name());
     emitResult();
+}
+
+void StatJob::statOverHttp()
+{
+    // A HEAD request: the answer's headers say what the URL names.
+    m_transfer = get(url(), NoReload, HideProgressInfo);
+    m_transfer->addMetaData(outgoingMetaData());
+    m_transfer->addMetaData(QStringLiteral("CustomHTTPMethod"), QStringLiteral("HEAD"));
+    connect(m_transfer.data(), &ZJob::result, this, [this](ZJob* job) {
+        auto* transfer = static_cast<TransferJob*>(job);
+        m_transfer = nullptr;
+        if (transfer->error()) {
+            setErrorAndText(transfer->error(), transfer->errorText());
+        } else if (transfer->isErrorPage()) {
+            setErrorAndText(ERR_DOES_NOT_EXIST, url().toDisplayString());
+        } else {
+            const QUrl finalUrl = transfer->redirectUrl().isEmpty() ? url() : transfer->redirectUrl();
+            m_entry.insert(UDSEntry::UDS_NAME, finalUrl.fileName());
+            m_entry.insert(UDSEntry::UDS_FILE_TYPE, int(UDSEntry::RegularFile));
+            m_entry.insert(UDSEntry::UDS_MIME_TYPE, transfer->mimeType());
+            const QDateTime modified = parseHttpDate(transfer->queryMetaData(QStringLiteral("modified")).toLatin1());
+            if (modified.isValid())
+                m_entry.insert(UDSEntry::UDS_MODIFICATION_TIME, modified.toSecsSinceEpoch());
+            for (const QString& line :
+                transfer->queryMetaData(QStringLiteral("HTTP-Headers")).split(QLatin1Char('\n'))) {
+                if (line.startsWith(QLatin1String("content-length:"), Qt::CaseInsensitive))
+                    m_entry.insert(UDSEntry::UDS_SIZE, line.mid(15).trimmed().toLongLong());
+            }
+        }
+        emitResult();
+    });
+    m_transfer->start();
+}
+
+bool StatJob::doKill()
+{
+    if (m_transfer)
+        m_transfer->kill(Quietly);
+    m_transfer = nullptr;
+    return true;
 }
 
 StatJob* stat(const QUrl& url, JobFlags)

@@ -4,9 +4,12 @@
 #include "platform/rulo/job.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QVariant>
 
 namespace Rulo {
+
+class TransferJob;
 
 // What a stat job found out about a URL.
 class UDSEntry {
@@ -37,7 +40,8 @@ private:
     QHash<int, QVariant> m_fields;
 };
 
-// Looks at a local file or folder (file: URLs; data: URLs answer as regular files).
+// Looks at a local file or folder (file: URLs), or at what an http(s) URL names (a HEAD
+// request); data: URLs answer as regular files.
 class StatJob : public SimpleJob {
     Q_OBJECT
 public:
@@ -48,9 +52,13 @@ public:
 
 protected:
     void startJob() override;
+    bool doKill() override;
 
 private:
+    void statOverHttp();
+
     UDSEntry m_entry;
+    QPointer<TransferJob> m_transfer;
 };
 
 StatJob* stat(const QUrl& url, JobFlags flags = DefaultFlags);

@@ -39,7 +39,8 @@ public:
     // succeeded. The job is still alive when exec() returns and is deleted later.
     bool exec();
 
-    unsigned long percent() const { return m_percent; }
+    // Named apart from the percent() signal, so that connecting to the signal needs no cast.
+    unsigned long processedPercent() const { return m_percent; }
 
 Q_SIGNALS:
     void result(ZJob* job);

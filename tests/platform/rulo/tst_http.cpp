@@ -4,7 +4,9 @@
 #include "platform/cookies/zcookie_server.h"
 #include "platform/rulo/network_access.h"
 #include "platform/rulo/scheduler.h"
+#include "platform/rulo/stat_job.h"
 #include "platform/rulo/transfer_job.h"
+#include "platform/rulo/zprotocol_manager.h"
 
 #include <QNetworkDiskCache>
 #include <QNetworkProxy>
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void statusCodes();
     void charset_data();
     void charset();
+    void mimeTypeGuessedWithoutContentType_data();
+    void mimeTypeGuessedWithoutContentType();
     void expireDate_data();
     void expireDate();
     void contentDisposition_data();
@@ -47,6 +51,7 @@ private Q_SLOTS:
     void suspendHoldsDataUntilResume();
     void requestMetaData();
     void storedJobsRunToCompletion();
+    void statOverHttp();
     void cacheControl();
     void transportErrors();
 
@@ -177,6 +182,34 @@ void TestHttp::charset()
     QCOMPARE(rec.metaData.value(QStringLiteral("charset")), charset);
 }
 
+void TestHttp::mimeTypeGuessedWithoutContentType_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("mimeType");
+    QTest::newRow("html") << "/guess" << QByteArray("<!DOCTYPE html><html><head><title>t</title></head></html>")
+                          << "text/html";
+    QTest::newRow("by file name") << "/guess.css" << QByteArray("p { color: red }") << "text/css";
+    QTest::newRow("large body") << "/guess" << QByteArray(4000, 'a') << "text/plain";
+}
+
+void TestHttp::mimeTypeGuessedWithoutContentType()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, mimeType);
+    m_server.route(path, [=](const Request&) {
+        Response r;
+        r.body = body;
+        return r;
+    });
+    JobRecorder rec(Rulo::get(m_server.url(path)));
+    QVERIFY(rec.waitForResult());
+    QCOMPARE(rec.mimeType, mimeType);
+    QCOMPARE(rec.events.first(), QStringLiteral("mimetype ") + mimeType);
+    QCOMPARE(rec.body, body);
+}
+
 void TestHttp::expireDate_data()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -229,6 +262,8 @@ void TestHttp::contentDisposition_data()
     QTest::newRow("windows path") << QByteArray("inline; filename=C:\\temp\\a.png") << "a.png";
     QTest::newRow("extended") << QByteArray("attachment; filename*=UTF-8''na%C3%AFve.txt")
                               << QString::fromUtf8("naïve.txt");
+    QTest::newRow("quoted semicolon") << QByteArray("attachment; filename=\"a;b \\\"c\\\".txt\"; size=3")
+                                      << "a;b \"c\".txt";
     QTest::newRow("dot dot only") << QByteArray("attachment; filename=\"..\"") << "";
 }
 
@@ -509,7 +544,15 @@ void TestHttp::requestMetaData()
     QCOMPARE(req.header("X-Two"), QByteArray("two words"));
     QCOMPARE(req.header("Content-Length"), QByteArray("7"));
     QCOMPARE(req.header("Referer"), QByteArray("http://127.0.0.1/doc.html"));
-    QVERIFY(!req.header("User-Agent").isEmpty());
+    QCOMPARE(req.header("User-Agent"), ZProtocolManager::userAgentForHost(QStringLiteral("127.0.0.1")).toLatin1());
+
+    // A host's own agent goes to that host only.
+    ZProtocolManager::setUserAgentForHost(QStringLiteral("127.0.0.1"), QStringLiteral("Special/1.0"));
+    JobRecorder special(Rulo::get(m_server.url(QStringLiteral("/echo"))));
+    QVERIFY(special.waitForResult());
+    ZProtocolManager::setUserAgentForHost(QStringLiteral("127.0.0.1"), QString());
+    QCOMPARE(m_server.lastRequest().header("User-Agent"), QByteArray("Special/1.0"));
+    QVERIFY(ZProtocolManager::userAgentForHost(QStringLiteral("127.0.0.1")) != QLatin1String("Special/1.0"));
     // The referrer the job was given comes back with the answer.
     QCOMPARE(rec.metaData.value(QStringLiteral("referrer")), QStringLiteral("http://user:pw@127.0.0.1/doc.html#frag"));
 
@@ -556,6 +599,28 @@ void TestHttp::storedJobsRunToCompletion()
     QVERIFY(!failing->exec());
     QCOMPARE(failing->error(), int(Rulo::ERR_UNSUPPORTED_PROTOCOL));
     QVERIFY(failing->errorString().contains(QLatin1String("gopher")));
+}
+
+void TestHttp::statOverHttp()
+{
+    m_server.route(QStringLiteral("/sheet.css"), [](const Request&) {
+        Response r;
+        r.header("Content-Type", "text/css").header("Last-Modified", "Sun, 06 Nov 1994 08:49:37 GMT");
+        r.body = "p { color: red }";
+        return r;
+    });
+    Rulo::StatJob* job = Rulo::stat(m_server.url(QStringLiteral("/sheet.css")), Rulo::HideProgressInfo);
+    QVERIFY(job->exec());
+    QCOMPARE(m_server.lastRequest().method, QByteArray("HEAD"));
+    const Rulo::UDSEntry entry = job->statResult();
+    QVERIFY(entry.isFile());
+    QCOMPARE(entry.stringValue(Rulo::UDSEntry::UDS_MIME_TYPE), QStringLiteral("text/css"));
+    QCOMPARE(entry.numberValue(Rulo::UDSEntry::UDS_SIZE), qint64(16));
+    QCOMPARE(entry.numberValue(Rulo::UDSEntry::UDS_MODIFICATION_TIME), qint64(784111777));
+
+    Rulo::StatJob* missing = Rulo::stat(m_server.url(QStringLiteral("/no-such-sheet.css")));
+    QVERIFY(!missing->exec());
+    QCOMPARE(missing->error(), int(Rulo::ERR_DOES_NOT_EXIST));
 }
 
 void TestHttp::cacheControl()
@@ -637,6 +702,17 @@ void TestHttp::transportErrors()
             s->disconnectFromHost();
         }
     });
+    // A server that accepts and then says nothing: the transfer timeout ends the job.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    const int savedTimeout = Rulo::NetworkAccess::transferTimeout();
+    Rulo::NetworkAccess::setTransferTimeout(200);
+    JobRecorder hung(Rulo::get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()))));
+    const bool ended = hung.waitForResult(3000);
+    Rulo::NetworkAccess::setTransferTimeout(savedTimeout);
+    QVERIFY(ended);
+    QCOMPARE(hung.error, int(Rulo::ERR_SERVER_TIMEOUT));
+
     JobRecorder tls(Rulo::get(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(plain.serverPort()))));
     QVERIFY(tls.waitForResult());
     QVERIFY2(tls.error == int(Rulo::ERR_SSL_FAILED) || tls.error == int(Rulo::ERR_CONNECTION_BROKEN),
