@@ -343,9 +343,11 @@ int JPEGLoader::consume(const unsigned char* data, int length)
                     s.done = true;
                 }
                 if (!s.done) {
+                    // Go on rather than wait for more data: when all input is already in, the
+                    // final pass must be made now, or a slowly arrived image would stay blurred.
                     s.restartPassTimer();
                     s.stage = BetweenPasses;
-                    goto suspend;
+                    break;
                 }
             } else {
                 s.done = true;
