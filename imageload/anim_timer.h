@@ -25,6 +25,7 @@ public:
     bool isTimerActive() const { return m_timer.isActive(); }
     bool isScheduled(AnimProvider* provider) const { return m_pending.contains(provider); }
     int remainingDelay(AnimProvider* provider) const { return m_pending.value(provider, -1); }
+    int waitingCount() const { return m_pending.size(); }
 
 public slots:
     void tick();
