@@ -63,6 +63,8 @@ struct JPEGDecodeState {
     bool decompressSetUp = false;
     bool passCounted = false;
     bool cmyk = false;
+    // libjpeg writes the 0xFFRRGGBB pixels itself; no widening pass.
+    bool directRgb = false;
     int components = 0;
     qint64 passStart = -1;
 };
@@ -181,6 +183,21 @@ inline int scaledDown(unsigned extent, int factor)
     return int((extent + unsigned(factor) - 1) / unsigned(factor));
 }
 
+// RGB output, widened to 0xFFRRGGBB afterwards; libjpeg-turbo can write that layout directly,
+// with the alpha byte set to 0xFF, which spares a pass over every line.
+J_COLOR_SPACE directRgbSpace()
+{
+#ifdef JCS_ALPHA_EXTENSIONS
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    return JCS_EXT_BGRA;
+#else
+    return JCS_EXT_ARGB;
+#endif
+#else
+    return JCS_RGB;
+#endif
+}
+
 void expandRgb(unsigned char* line, int width)
 {
     for (int x = width - 1; x >= 0; --x) {
@@ -262,7 +279,7 @@ int JPEGLoader::consume(const unsigned char* data, int length)
                 s.cinfo.buffered_image = s.multiScan ? TRUE : FALSE;
                 jpeg_calc_output_dimensions(&s.cinfo);
                 if (s.cinfo.jpeg_color_space == JCS_YCbCr)
-                    s.cinfo.out_color_space = JCS_RGB;
+                    s.cinfo.out_color_space = directRgbSpace();
                 else if (s.cinfo.jpeg_color_space == JCS_YCCK)
                     s.cinfo.out_color_space = JCS_CMYK;
                 s.cinfo.do_fancy_upsampling = TRUE;
@@ -274,6 +291,8 @@ int JPEGLoader::consume(const unsigned char* data, int length)
             const int width = int(s.cinfo.output_width);
             const int height = int(s.cinfo.output_height);
             s.components = s.cinfo.output_components;
+            s.directRgb
+                = s.cinfo.out_color_space != JCS_RGB && s.cinfo.out_color_space != JCS_CMYK && s.components == 4;
             s.cmyk = s.cinfo.out_color_space == JCS_CMYK;
             FrameFormat format(-1);
             if (s.components == 3 || s.components == 4) {
@@ -325,7 +344,7 @@ int JPEGLoader::consume(const unsigned char* data, int length)
                     goto suspend;
                 if (s.components == 3)
                     expandRgb(row, width);
-                else if (s.cmyk)
+                else if (s.cmyk && !s.directRgb)
                     convertCmyk(row, width);
                 m_image->deliverLine((unsigned char)((s.passes + 1) % 256), row);
             }

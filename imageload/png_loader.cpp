@@ -106,15 +106,21 @@ int PNGLoader::consume(const unsigned char* data, int length)
         return DecodeDone;
     if (m_broken)
         return DecodeError;
-    png_structp png = readerOf(m_reader);
-    if (setjmp(png_jmpbuf(png))) {
+    if (!process(data, length) || m_broken) {
         m_broken = true;
         return DecodeError;
     }
-    png_process_data(png, infoOf(m_info), const_cast<png_bytep>(data), png_size_t(length));
-    if (m_broken)
-        return DecodeError;
     return length;
+}
+
+// Only this frame lives between the jump point and libpng: an error jumps back here.
+bool PNGLoader::process(const unsigned char* data, int length)
+{
+    png_structp png = readerOf(m_reader);
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_process_data(png, infoOf(m_info), const_cast<png_bytep>(data), png_size_t(length));
+    return true;
 }
 
 // Picks the transformations that turn the colour type into a frame format. Returns false for a

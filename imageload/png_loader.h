@@ -31,6 +31,7 @@ public:
     void imageEnded() { m_finished = true; }
 
 private:
+    bool process(const unsigned char* data, int length);
     bool setUpTransformations();
 
     void* m_reader = nullptr; // png_structp
