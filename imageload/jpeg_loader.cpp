@@ -19,6 +19,7 @@ namespace orvelImLoad {
 namespace {
 
 const int inputBufferSize = 8192;
+const int maxLinesPerRead = 4;
 // Progressive images are redrawn at most this often while data keeps coming.
 const qint64 passInterval = 500;
 
@@ -65,6 +66,7 @@ struct JPEGDecodeState {
     bool cmyk = false;
     // libjpeg writes the 0xFFRRGGBB pixels itself; no widening pass.
     bool directRgb = false;
+    int linesPerRead = 1;
     int components = 0;
     qint64 passStart = -1;
 };
@@ -291,19 +293,20 @@ int JPEGLoader::consume(const unsigned char* data, int length)
             const int width = int(s.cinfo.output_width);
             const int height = int(s.cinfo.output_height);
             s.components = s.cinfo.output_components;
+            s.linesPerRead = qBound(1, s.cinfo.rec_outbuf_height, maxLinesPerRead);
             s.directRgb
                 = s.cinfo.out_color_space != JCS_RGB && s.cinfo.out_color_space != JCS_CMYK && s.components == 4;
             s.cmyk = s.cinfo.out_color_space == JCS_CMYK;
             FrameFormat format(-1);
             if (s.components == 3 || s.components == 4) {
                 format = FrameFormat(Rgb);
-                s.lineBuffer.assign(size_t(width) * 4, 0);
+                s.lineBuffer.assign(size_t(width) * 4 * size_t(s.linesPerRead), 0);
             } else if (s.components == 1) {
                 QVector<QRgb> greys(256);
                 for (int g = 0; g < 256; ++g)
                     greys[g] = 0xFF000000u | (unsigned(g) << 16) | (unsigned(g) << 8) | unsigned(g);
                 format = FrameFormat(Palette8, greys);
-                s.lineBuffer.assign(size_t(width), 0);
+                s.lineBuffer.assign(size_t(width) * size_t(s.linesPerRead), 0);
             }
             m_image->reportSize(width, height);
             m_image->beginFrame(width, height, format);
@@ -338,15 +341,23 @@ int JPEGLoader::consume(const unsigned char* data, int length)
             if (s.lineBuffer.empty() || s.done)
                 return n;
             const int width = int(s.cinfo.output_width);
+            // As many lines a call as libjpeg produces at once: asking for fewer makes it copy
+            // through a spare row. Each line is still delivered on its own.
+            const size_t lineBytes = s.lineBuffer.size() / size_t(s.linesPerRead);
+            JSAMPROW rows[maxLinesPerRead];
+            for (int i = 0; i < s.linesPerRead; ++i)
+                rows[i] = s.lineBuffer.data() + size_t(i) * lineBytes;
             while (s.cinfo.output_scanline < s.cinfo.output_height) {
-                JSAMPROW row = s.lineBuffer.data();
-                if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1)
+                const int read = int(jpeg_read_scanlines(&s.cinfo, rows, JDIMENSION(s.linesPerRead)));
+                if (read == 0)
                     goto suspend;
-                if (s.components == 3)
-                    expandRgb(row, width);
-                else if (s.cmyk && !s.directRgb)
-                    convertCmyk(row, width);
-                m_image->deliverLine((unsigned char)((s.passes + 1) % 256), row);
+                for (int i = 0; i < read; ++i) {
+                    if (s.components == 3)
+                        expandRgb(rows[i], width);
+                    else if (s.cmyk && !s.directRgb)
+                        convertCmyk(rows[i], width);
+                    m_image->deliverLine((unsigned char)((s.passes + 1) % 256), rows[i]);
+                }
             }
             if (!s.passCounted) {
                 s.passCounted = true;
