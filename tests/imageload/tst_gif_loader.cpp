@@ -85,6 +85,7 @@ private slots:
     void interlacedFrameIsShownInFourPasses();
     void scaledChainAnimatesInDisplayCoordinates();
     void brokenDataFails();
+    void fileWithoutImagesIsCompleteWithoutFrames();
     void totalPixelsOfAllFramesAreCapped();
 };
 
@@ -321,6 +322,15 @@ void GifLoaderTest::brokenDataFails()
     Decoding header;
     header.load(QByteArray("GIF89a\x01"));
     QCOMPARE(header.owner.events, QStringList {"failed"});
+}
+
+void GifLoaderTest::fileWithoutImagesIsCompleteWithoutFrames()
+{
+    Decoding d;
+    d.load(encodeGif(animation(5, 5)));
+    QCOMPARE(d.owner.events, QStringList {"finished"});
+    QCOMPARE(d.image->frameCount(), 0);
+    QVERIFY(!d.image->receiveData(reinterpret_cast<const unsigned char*>("GIF89a"), 6));
 }
 
 void GifLoaderTest::totalPixelsOfAllFramesAreCapped()

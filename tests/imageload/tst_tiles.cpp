@@ -67,6 +67,7 @@ private slots:
 
     void lruEvictsTheOldestAndRecyclesNodes();
     void destroyedTilesLeaveTheCache();
+    void evictedTileIsRebuiltOnTheNextPaint();
 
     void writableImageStartsComplete();
     void writableImageShowsDrawingOnlyAfterDiscard();
@@ -345,6 +346,23 @@ void TilesTest::destroyedTilesLeaveTheCache()
         QCOMPARE(cache->count(), before + 6); // released with the painter
     }
     QCOMPARE(cache->count(), before);
+}
+
+void TilesTest::evictedTileIsRebuiltOnTheNextPaint()
+{
+    RecordingOwner owner;
+    const QImage pattern = testPattern(100, 70);
+    auto image = deliveredImage(&owner, pattern, Rgb);
+    paintImage(image.get(), image->size());
+    PixmapTile* tile = image->firstFrame()->pixmapTile(1, 1);
+    QVERIFY(tile->pixmap && tile->cacheNode);
+    // What a full cache does to its oldest entry.
+    ImageRegistry::pixmapTileCache()->removeEntry(tile);
+    tile->releasePixels();
+    const QImage painted = paintImage(image.get(), image->size());
+    QVERIFY(tile->pixmap && tile->cacheNode);
+    QCOMPARE(painted.pixel(99, 69), pattern.pixel(99, 69));
+    QCOMPARE(painted.pixel(64, 64), pattern.pixel(64, 64));
 }
 
 void TilesTest::writableImageStartsComplete()
