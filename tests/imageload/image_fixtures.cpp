@@ -205,15 +205,15 @@ void pngWrite(png_structp png, png_bytep data, png_size_t length)
 
 void pngFlush(png_structp) { }
 
-int sampleMax(const PngSpec& spec)
+int sampleMax(const PngParams& params)
 {
-    return (1 << spec.bitDepth) - 1;
+    return (1 << params.bitDepth) - 1;
 }
 
 // Sample values of the pattern at full bit depth.
-int greySample(const PngSpec& spec, int x, int y)
+int greySample(const PngParams& params, int x, int y)
 {
-    return ((x + 3 * y) * 37) % (sampleMax(spec) + 1);
+    return ((x + 3 * y) * 37) % (sampleMax(params) + 1);
 }
 
 int paletteIndex(int x, int y)
@@ -243,19 +243,19 @@ int alphaSample(int x, int y)
 
 } // namespace
 
-QRgb pngPixel(const PngSpec& spec, int x, int y)
+QRgb pngPixel(const PngParams& params, int x, int y)
 {
-    switch (spec.colorType) {
+    switch (params.colorType) {
     case PNG_COLOR_TYPE_GRAY: {
-        const int v = greySample(spec, x, y);
-        const int g = spec.bitDepth == 16 ? v >> 8 : v * 255 / sampleMax(spec);
-        const bool keyed = spec.transparency && v == greySample(spec, 0, 0);
+        const int v = greySample(params, x, y);
+        const int g = params.bitDepth == 16 ? v >> 8 : v * 255 / sampleMax(params);
+        const bool keyed = params.transparency && v == greySample(params, 0, 0);
         return qRgba(g, g, g, keyed ? 0 : 255);
     }
     case PNG_COLOR_TYPE_PALETTE: {
         const int i = paletteIndex(x, y);
         const QRgb c = paletteColour(i);
-        return qRgba(qRed(c), qGreen(c), qBlue(c), spec.transparency ? paletteAlpha(i) : 255);
+        return qRgba(qRed(c), qGreen(c), qBlue(c), params.transparency ? paletteAlpha(i) : 255);
     }
     case PNG_COLOR_TYPE_GRAY_ALPHA: {
         const int g = rgbSample(0, x, y);
@@ -264,26 +264,26 @@ QRgb pngPixel(const PngSpec& spec, int x, int y)
     case PNG_COLOR_TYPE_RGB_ALPHA:
         return qRgba(rgbSample(0, x, y), rgbSample(1, x, y), rgbSample(2, x, y), alphaSample(x, y));
     default: {
-        const bool keyed = spec.transparency && x == 0 && y == 0;
+        const bool keyed = params.transparency && x == 0 && y == 0;
         return qRgba(rgbSample(0, x, y), rgbSample(1, x, y), rgbSample(2, x, y), keyed ? 0 : 255);
     }
     }
 }
 
-QByteArray encodePng(const PngSpec& spec)
+QByteArray encodePng(const PngParams& params)
 {
     QByteArray bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &bytes, pngWrite, pngFlush);
-    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth, spec.colorType,
-        spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, png_uint_32(params.width), png_uint_32(params.height), params.bitDepth, params.colorType,
+        params.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
     png_byte paletteTrans[16];
     png_color_16 keyColour;
     std::memset(&keyColour, 0, sizeof(keyColour));
-    if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
+    if (params.colorType == PNG_COLOR_TYPE_PALETTE) {
         for (int i = 0; i < 16; ++i) {
             const QRgb c = paletteColour(i);
             palette[i].red = png_byte(qRed(c));
@@ -292,39 +292,39 @@ QByteArray encodePng(const PngSpec& spec)
             paletteTrans[i] = png_byte(paletteAlpha(i));
         }
         png_set_PLTE(png, info, palette, 16);
-        if (spec.transparency)
+        if (params.transparency)
             png_set_tRNS(png, info, paletteTrans, 16, nullptr);
-    } else if (spec.transparency && spec.colorType == PNG_COLOR_TYPE_GRAY) {
-        keyColour.gray = png_uint_16(greySample(spec, 0, 0));
+    } else if (params.transparency && params.colorType == PNG_COLOR_TYPE_GRAY) {
+        keyColour.gray = png_uint_16(greySample(params, 0, 0));
         png_set_tRNS(png, info, nullptr, 0, &keyColour);
-    } else if (spec.transparency && spec.colorType == PNG_COLOR_TYPE_RGB) {
-        const int scale = spec.bitDepth == 16 ? 257 : 1;
+    } else if (params.transparency && params.colorType == PNG_COLOR_TYPE_RGB) {
+        const int scale = params.bitDepth == 16 ? 257 : 1;
         keyColour.red = png_uint_16(rgbSample(0, 0, 0) * scale);
         keyColour.green = png_uint_16(rgbSample(1, 0, 0) * scale);
         keyColour.blue = png_uint_16(rgbSample(2, 0, 0) * scale);
         png_set_tRNS(png, info, nullptr, 0, &keyColour);
     }
     png_write_info(png, info);
-    if (spec.bitDepth < 8)
+    if (params.bitDepth < 8)
         png_set_packing(png);
-    if (spec.bitDepth == 16)
+    if (params.bitDepth == 16)
         png_set_swap(png);
 
-    const int channels = spec.colorType == PNG_COLOR_TYPE_RGB ? 3
-        : spec.colorType == PNG_COLOR_TYPE_RGB_ALPHA          ? 4
-        : spec.colorType == PNG_COLOR_TYPE_GRAY_ALPHA         ? 2
-                                                              : 1;
-    const int bytesPerSample = spec.bitDepth == 16 ? 2 : 1;
-    std::vector<std::vector<png_byte>> rows(size_t(spec.height));
+    const int channels = params.colorType == PNG_COLOR_TYPE_RGB ? 3
+        : params.colorType == PNG_COLOR_TYPE_RGB_ALPHA          ? 4
+        : params.colorType == PNG_COLOR_TYPE_GRAY_ALPHA         ? 2
+                                                                : 1;
+    const int bytesPerSample = params.bitDepth == 16 ? 2 : 1;
+    std::vector<std::vector<png_byte>> rows(size_t(params.height));
     std::vector<png_bytep> rowPointers;
-    for (int y = 0; y < spec.height; ++y) {
+    for (int y = 0; y < params.height; ++y) {
         std::vector<png_byte>& row = rows[size_t(y)];
-        row.assign(size_t(spec.width * channels * bytesPerSample), 0);
-        for (int x = 0; x < spec.width; ++x) {
+        row.assign(size_t(params.width * channels * bytesPerSample), 0);
+        for (int x = 0; x < params.width; ++x) {
             int samples[4] = {0, 0, 0, 0};
-            switch (spec.colorType) {
+            switch (params.colorType) {
             case PNG_COLOR_TYPE_GRAY:
-                samples[0] = greySample(spec, x, y);
+                samples[0] = greySample(params, x, y);
                 break;
             case PNG_COLOR_TYPE_PALETTE:
                 samples[0] = paletteIndex(x, y);
@@ -341,7 +341,7 @@ QByteArray encodePng(const PngSpec& spec)
             }
             for (int c = 0; c < channels; ++c) {
                 int v = samples[c];
-                if (spec.bitDepth == 16 && !(spec.colorType == PNG_COLOR_TYPE_GRAY))
+                if (params.bitDepth == 16 && !(params.colorType == PNG_COLOR_TYPE_GRAY))
                     v *= 257;
                 if (bytesPerSample == 2) {
                     row[size_t((x * channels + c) * 2)] = png_byte(v & 0xFF);
@@ -369,13 +369,13 @@ int gifWrite(GifFileType* gif, const GifByteType* data, int length)
 
 } // namespace
 
-QByteArray encodeGif(const GifSpec& spec)
+QByteArray encodeGif(const GifParams& params)
 {
     QByteArray bytes;
     int error = 0;
     GifFileType* gif = EGifOpen(&bytes, gifWrite, &error);
     EGifSetGifVersion(gif, true);
-    QVector<QRgb> palette = spec.palette;
+    QVector<QRgb> palette = params.palette;
     int size = 2;
     while (size < palette.size())
         size *= 2;
@@ -388,15 +388,15 @@ QByteArray encodeGif(const GifSpec& spec)
         colours[size_t(i)].Blue = GifByteType(qBlue(palette[i]));
     }
     ColorMapObject* map = GifMakeMapObject(palette.size(), colours.data());
-    EGifPutScreenDesc(gif, spec.width, spec.height, 8, spec.backgroundIndex, map);
-    if (spec.loopCount >= 0) {
-        const GifByteType loop[3] = {1, GifByteType(spec.loopCount & 0xFF), GifByteType(spec.loopCount >> 8)};
+    EGifPutScreenDesc(gif, params.width, params.height, 8, params.backgroundIndex, map);
+    if (params.loopCount >= 0) {
+        const GifByteType loop[3] = {1, GifByteType(params.loopCount & 0xFF), GifByteType(params.loopCount >> 8)};
         EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
         EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0");
         EGifPutExtensionBlock(gif, 3, loop);
         EGifPutExtensionTrailer(gif);
     }
-    for (const GifFrameSpec& frame : spec.frames) {
+    for (const GifFrameParams& frame : params.frames) {
         if (frame.delayHundredths >= 0 || frame.transparentIndex >= 0 || frame.disposal) {
             const int delay = qMax(0, frame.delayHundredths);
             const GifByteType control[4] = {GifByteType((frame.disposal << 2) | (frame.transparentIndex >= 0 ? 1 : 0)),
@@ -427,9 +427,9 @@ QByteArray encodeGif(const GifSpec& spec)
     return bytes;
 }
 
-GifFrameSpec solidGifFrame(const QRect& geometry, int index, int delayHundredths, int disposal)
+GifFrameParams solidGifFrame(const QRect& geometry, int index, int delayHundredths, int disposal)
 {
-    GifFrameSpec frame;
+    GifFrameParams frame;
     frame.geometry = geometry;
     frame.delayHundredths = delayHundredths;
     frame.disposal = disposal;

@@ -71,7 +71,7 @@ QByteArray encodeJpeg(const QImage& image, bool progressive, bool grey = false, 
 // Rewrites the frame size of the first SOF marker.
 QByteArray patchJpegSize(QByteArray jpeg, int width, int height);
 
-struct PngSpec {
+struct PngParams {
     int width = 8;
     int height = 8;
     int colorType = 2; // the PNG colour type
@@ -79,11 +79,11 @@ struct PngSpec {
     bool interlaced = false;
     bool transparency = false; // a tRNS chunk
 };
-QByteArray encodePng(const PngSpec& spec);
+QByteArray encodePng(const PngParams& params);
 // The straight 0xAARRGGBB colour encodePng gives the pixel.
-QRgb pngPixel(const PngSpec& spec, int x, int y);
+QRgb pngPixel(const PngParams& params, int x, int y);
 
-struct GifFrameSpec {
+struct GifFrameParams {
     QRect geometry;
     int delayHundredths = -1; // -1: no graphic control block
     int disposal = 0;
@@ -92,15 +92,15 @@ struct GifFrameSpec {
     // Colour index of each pixel, row by row in display order.
     QByteArray indices;
 };
-struct GifSpec {
+struct GifParams {
     int width = 8;
     int height = 8;
     int backgroundIndex = 0;
     QVector<QRgb> palette; // the global colour table, padded to a power of two
     int loopCount = -1; // >= 0: an application block with a loop count
-    QVector<GifFrameSpec> frames;
+    QVector<GifFrameParams> frames;
 };
-QByteArray encodeGif(const GifSpec& spec);
-GifFrameSpec solidGifFrame(const QRect& geometry, int index, int delayHundredths = 10, int disposal = 0);
+QByteArray encodeGif(const GifParams& params);
+GifFrameParams solidGifFrame(const QRect& geometry, int index, int delayHundredths = 10, int disposal = 0);
 
 #endif

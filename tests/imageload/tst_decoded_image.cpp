@@ -125,8 +125,8 @@ void DecodedImageTest::builtinProvidersInOrder()
 
 void DecodedImageTest::pngSplitAfterFiveBytesIsSniffedAgainFromTheStart()
 {
-    const PngSpec spec;
-    const QByteArray png = encodePng(spec);
+    const PngParams params;
+    const QByteArray png = encodePng(params);
     Decoding d;
     QVERIFY(d.image->receiveData(bytes(png), 5));
     QVERIFY(!d.image->loader());
@@ -138,7 +138,7 @@ void DecodedImageTest::pngSplitAfterFiveBytesIsSniffedAgainFromTheStart()
     QVERIFY(d.image->isComplete());
     QCOMPARE(d.image->size(), QSize(8, 8));
     const QImage& frame = rawPlane(d.image->firstFrame())->image;
-    QCOMPARE(frame.pixel(3, 5), pngPixel(spec, 3, 5));
+    QCOMPARE(frame.pixel(3, 5), pngPixel(params, 3, 5));
     QCOMPARE(d.owner.events.first(), QStringLiteral("size 8x8"));
 }
 

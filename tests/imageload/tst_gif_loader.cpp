@@ -22,13 +22,13 @@ const QRgb blue = 0xFF0000FFu;
 const QRgb white = 0xFFFFFFFFu;
 
 // Palette: 0 green (the background), 1 red, 2 blue, 3 white.
-GifSpec animation(int width, int height)
+GifParams animation(int width, int height)
 {
-    GifSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.palette = {green, red, blue, white};
-    return spec;
+    GifParams params;
+    params.width = width;
+    params.height = height;
+    params.palette = {green, red, blue, white};
+    return params;
 }
 
 GIFAnimProvider* providerOf(DecodedImage* image)
@@ -110,10 +110,10 @@ void GifLoaderTest::sniffsSixBytes()
 
 void GifLoaderTest::decodesOnlyAtTheEnd()
 {
-    GifSpec spec = animation(4, 4);
-    spec.frames << solidGifFrame(QRect(0, 0, 4, 4), 1);
+    GifParams params = animation(4, 4);
+    params.frames << solidGifFrame(QRect(0, 0, 4, 4), 1);
     Decoding d;
-    QVERIFY(d.feed(encodeGif(spec), 5));
+    QVERIFY(d.feed(encodeGif(params), 5));
     QVERIFY(d.owner.events.isEmpty());
     d.image->receiveEnd();
     QCOMPARE(d.owner.events, (QStringList {"size 4x4", "finished"}));
@@ -136,10 +136,10 @@ void GifLoaderTest::delays()
 {
     QFETCH(int, hundredths);
     QFETCH(int, ms);
-    GifSpec spec = animation(4, 4);
-    spec.frames << solidGifFrame(QRect(0, 0, 4, 4), 1, hundredths) << solidGifFrame(QRect(0, 0, 4, 4), 2, 20);
+    GifParams params = animation(4, 4);
+    params.frames << solidGifFrame(QRect(0, 0, 4, 4), 1, hundredths) << solidGifFrame(QRect(0, 0, 4, 4), 2, 20);
     Decoding d;
-    d.load(encodeGif(spec));
+    d.load(encodeGif(params));
     GIFAnimProvider* provider = providerOf(d.image.get());
     QVERIFY(provider);
     QCOMPARE(provider->frames().size(), 2);
@@ -153,10 +153,10 @@ void GifLoaderTest::delays()
 
 void GifLoaderTest::singleImageIsShownAtItsOwnSize()
 {
-    GifSpec spec = animation(30, 30);
-    spec.frames << solidGifFrame(QRect(10, 10, 5, 6), 2);
+    GifParams params = animation(30, 30);
+    params.frames << solidGifFrame(QRect(10, 10, 5, 6), 2);
     Decoding d;
-    d.load(encodeGif(spec));
+    d.load(encodeGif(params));
     QCOMPARE(d.image->size(), QSize(5, 6));
     QVERIFY(!d.image->firstFrame()->animProvider);
     SizedImagePainter painter(d.image.get());
@@ -167,13 +167,13 @@ void GifLoaderTest::singleImageIsShownAtItsOwnSize()
 
 void GifLoaderTest::transparentFirstFrameMakesTheBackgroundTransparent()
 {
-    GifSpec spec = animation(6, 6);
-    GifFrameSpec first = solidGifFrame(QRect(1, 1, 3, 3), 1);
+    GifParams params = animation(6, 6);
+    GifFrameParams first = solidGifFrame(QRect(1, 1, 3, 3), 1);
     first.transparentIndex = 3;
     first.indices[0] = 3; // its top-left pixel is transparent
-    spec.frames << first << solidGifFrame(QRect(0, 0, 2, 2), 2);
+    params.frames << first << solidGifFrame(QRect(0, 0, 2, 2), 2);
     Decoding d;
-    d.load(encodeGif(spec));
+    d.load(encodeGif(params));
     GIFAnimProvider* provider = providerOf(d.image.get());
     QVERIFY(provider);
     QCOMPARE(provider->background().alpha(), 0);
@@ -201,11 +201,11 @@ void GifLoaderTest::disposal()
 {
     QFETCH(int, method);
     QFETCH(QRgb, underFrameOne);
-    GifSpec spec = animation(8, 8);
-    spec.frames << solidGifFrame(QRect(0, 0, 8, 8), 1, 10, 1) << solidGifFrame(QRect(0, 0, 4, 4), 2, 10, method)
-                << solidGifFrame(QRect(6, 6, 2, 2), 3, 10, 1);
+    GifParams params = animation(8, 8);
+    params.frames << solidGifFrame(QRect(0, 0, 8, 8), 1, 10, 1) << solidGifFrame(QRect(0, 0, 4, 4), 2, 10, method)
+                  << solidGifFrame(QRect(6, 6, 2, 2), 3, 10, 1);
     Decoding d;
-    d.load(encodeGif(spec));
+    d.load(encodeGif(params));
     QCOMPARE(providerOf(d.image.get())->frames().at(1).disposal, method << 2);
     SizedImagePainter painter(d.image.get());
     QCOMPARE(paintNow(painter).pixel(1, 1), red);
@@ -223,12 +223,12 @@ void GifLoaderTest::disposal()
 
 void GifLoaderTest::loopOncePlaysEachFrameOnceAndRests()
 {
-    GifSpec spec = animation(2, 2);
-    spec.frames << solidGifFrame(QRect(0, 0, 2, 2), 1) << solidGifFrame(QRect(0, 0, 2, 2), 2)
-                << solidGifFrame(QRect(0, 0, 2, 2), 3);
+    GifParams params = animation(2, 2);
+    params.frames << solidGifFrame(QRect(0, 0, 2, 2), 1) << solidGifFrame(QRect(0, 0, 2, 2), 2)
+                  << solidGifFrame(QRect(0, 0, 2, 2), 3);
     Decoding d;
     d.image->setAnimationPolicy(AnimProvider::LoopOnce);
-    d.load(encodeGif(spec));
+    d.load(encodeGif(params));
     GIFAnimProvider* provider = providerOf(d.image.get());
     QCOMPARE(provider->policy(), int(AnimProvider::LoopOnce));
     SizedImagePainter painter(d.image.get());
@@ -246,11 +246,11 @@ void GifLoaderTest::loopOncePlaysEachFrameOnceAndRests()
 
 void GifLoaderTest::loopCountBlockIsIgnored()
 {
-    GifSpec spec = animation(2, 2);
-    spec.loopCount = 1;
-    spec.frames << solidGifFrame(QRect(0, 0, 2, 2), 1) << solidGifFrame(QRect(0, 0, 2, 2), 2);
+    GifParams params = animation(2, 2);
+    params.loopCount = 1;
+    params.frames << solidGifFrame(QRect(0, 0, 2, 2), 1) << solidGifFrame(QRect(0, 0, 2, 2), 2);
     Decoding d;
-    d.load(encodeGif(spec));
+    d.load(encodeGif(params));
     GIFAnimProvider* provider = providerOf(d.image.get());
     QVERIFY(provider);
     QCOMPARE(provider->policy(), int(AnimProvider::Enabled));
@@ -263,11 +263,11 @@ void GifLoaderTest::loopCountBlockIsIgnored()
 
 void GifLoaderTest::policyPassing()
 {
-    GifSpec spec = animation(2, 2);
-    spec.frames << solidGifFrame(QRect(0, 0, 2, 2), 1) << solidGifFrame(QRect(0, 0, 2, 2), 2);
+    GifParams params = animation(2, 2);
+    params.frames << solidGifFrame(QRect(0, 0, 2, 2), 1) << solidGifFrame(QRect(0, 0, 2, 2), 2);
     Decoding d;
     d.image->setAnimationPolicy(AnimProvider::Disabled);
-    d.load(encodeGif(spec));
+    d.load(encodeGif(params));
     GIFAnimProvider* provider = providerOf(d.image.get());
     QCOMPARE(provider->policy(), int(AnimProvider::Disabled)); // passed at the end of the data
     provider->setPolicy(AnimProvider::LoopOnce);
@@ -279,15 +279,15 @@ void GifLoaderTest::policyPassing()
 
 void GifLoaderTest::interlacedFrameIsShownInFourPasses()
 {
-    GifSpec spec = animation(3, 11);
-    GifFrameSpec frame;
+    GifParams params = animation(3, 11);
+    GifFrameParams frame;
     frame.geometry = QRect(0, 0, 3, 11);
     frame.interlaced = true;
     for (int y = 0; y < 11; ++y)
         frame.indices.append(QByteArray(3, char(y % 4)));
-    spec.frames << frame;
+    params.frames << frame;
     Decoding d;
-    d.load(encodeGif(spec));
+    d.load(encodeGif(params));
     QCOMPARE(lineVersions(d.image->firstFrame()), QVector<int>(11, 4));
     const QImage& pixels = rawPlane(d.image->firstFrame())->image;
     for (int y = 0; y < 11; ++y)
@@ -296,10 +296,10 @@ void GifLoaderTest::interlacedFrameIsShownInFourPasses()
 
 void GifLoaderTest::scaledChainAnimatesInDisplayCoordinates()
 {
-    GifSpec spec = animation(8, 8);
-    spec.frames << solidGifFrame(QRect(0, 0, 8, 8), 1, 10, 1) << solidGifFrame(QRect(4, 4, 4, 4), 2, 10, 1);
+    GifParams params = animation(8, 8);
+    params.frames << solidGifFrame(QRect(0, 0, 8, 8), 1, 10, 1) << solidGifFrame(QRect(4, 4, 4, 4), 2, 10, 1);
     Decoding d;
-    d.load(encodeGif(spec));
+    d.load(encodeGif(params));
     SizedImagePainter painter(d.image.get(), QSize(4, 4));
     QCOMPARE(paintNow(painter).pixel(3, 3), red);
     auto* scaled = dynamic_cast<GIFAnimProvider*>(d.image->frameForSize(QSize(4, 4))->animProvider);
@@ -313,9 +313,9 @@ void GifLoaderTest::scaledChainAnimatesInDisplayCoordinates()
 
 void GifLoaderTest::brokenDataFails()
 {
-    GifSpec spec = animation(8, 8);
-    spec.frames << solidGifFrame(QRect(0, 0, 8, 8), 1) << solidGifFrame(QRect(0, 0, 8, 8), 2);
-    const QByteArray gif = encodeGif(spec);
+    GifParams params = animation(8, 8);
+    params.frames << solidGifFrame(QRect(0, 0, 8, 8), 1) << solidGifFrame(QRect(0, 0, 8, 8), 2);
+    const QByteArray gif = encodeGif(params);
     Decoding d;
     d.load(gif.left(gif.size() - 12));
     QCOMPARE(d.owner.events.last(), QStringLiteral("failed"));
@@ -339,10 +339,10 @@ void GifLoaderTest::totalPixelsOfAllFramesAreCapped()
     const int width = 16000, height = 1500;
     const qint64 perFrame = qint64(width) * height;
     const int allowed = int(ImageRegistry::maxTotalPixelCount() / perFrame);
-    GifSpec spec = animation(width, height);
+    GifParams params = animation(width, height);
     for (int i = 0; i <= allowed; ++i)
-        spec.frames << solidGifFrame(QRect(0, 0, width, height), 1 + i % 3);
-    const QByteArray gif = encodeGif(spec);
+        params.frames << solidGifFrame(QRect(0, 0, width, height), 1 + i % 3);
+    const QByteArray gif = encodeGif(params);
     QVERIFY(gif.size() < 4 * 1024 * 1024);
     Decoding d;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("GIF frames exceed"));

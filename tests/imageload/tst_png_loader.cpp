@@ -28,7 +28,7 @@ QRgb premultiplied(QRgb p)
 
 } // namespace
 
-Q_DECLARE_METATYPE(PngSpec)
+Q_DECLARE_METATYPE(PngParams)
 
 class PngLoaderTest : public QObject {
     Q_OBJECT
@@ -47,7 +47,7 @@ private slots:
 
 void PngLoaderTest::sniffsTheWholeSignature()
 {
-    const QByteArray png = encodePng(PngSpec());
+    const QByteArray png = encodePng(PngParams());
     PNGLoaderProvider provider;
     QVERIFY(!provider.sniff(png.left(7)));
     std::unique_ptr<ImageLoader> loader(provider.sniff(png.left(8)));
@@ -57,11 +57,11 @@ void PngLoaderTest::sniffsTheWholeSignature()
 
 void PngLoaderTest::colourTypesAndDepths_data()
 {
-    QTest::addColumn<PngSpec>("spec");
+    QTest::addColumn<PngParams>("params");
     QTest::addColumn<int>("format");
     QTest::addColumn<int>("version");
-    const auto spec = [](int colorType, int depth, bool interlaced = false, bool trns = false) {
-        PngSpec s;
+    const auto params = [](int colorType, int depth, bool interlaced = false, bool trns = false) {
+        PngParams s;
         s.width = 11;
         s.height = 9;
         s.colorType = colorType;
@@ -70,44 +70,44 @@ void PngLoaderTest::colourTypesAndDepths_data()
         s.transparency = trns;
         return s;
     };
-    QTest::newRow("grey 1-bit") << spec(PNG_COLOR_TYPE_GRAY, 1) << int(Palette8) << 1;
-    QTest::newRow("grey 2-bit") << spec(PNG_COLOR_TYPE_GRAY, 2) << int(Palette8) << 1;
-    QTest::newRow("grey 4-bit") << spec(PNG_COLOR_TYPE_GRAY, 4) << int(Palette8) << 1;
-    QTest::newRow("grey 8-bit") << spec(PNG_COLOR_TYPE_GRAY, 8) << int(Palette8) << 1;
-    QTest::newRow("grey 16-bit") << spec(PNG_COLOR_TYPE_GRAY, 16) << int(Palette8) << 1;
-    QTest::newRow("grey with tRNS") << spec(PNG_COLOR_TYPE_GRAY, 8, false, true) << int(ArgbPremultiplied) << 1;
-    QTest::newRow("rgb 8-bit") << spec(PNG_COLOR_TYPE_RGB, 8) << int(Rgb) << 1;
-    QTest::newRow("rgb 16-bit stripped") << spec(PNG_COLOR_TYPE_RGB, 16) << int(Rgb) << 1;
-    QTest::newRow("rgb with tRNS") << spec(PNG_COLOR_TYPE_RGB, 8, false, true) << int(ArgbPremultiplied) << 1;
-    QTest::newRow("palette") << spec(PNG_COLOR_TYPE_PALETTE, 8) << int(Rgb) << 1;
-    QTest::newRow("palette with tRNS") << spec(PNG_COLOR_TYPE_PALETTE, 8, false, true) << int(ArgbPremultiplied) << 1;
-    QTest::newRow("grey and alpha") << spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8) << int(ArgbPremultiplied) << 1;
-    QTest::newRow("rgba 8-bit") << spec(PNG_COLOR_TYPE_RGB_ALPHA, 8) << int(ArgbPremultiplied) << 1;
-    QTest::newRow("rgba 16-bit") << spec(PNG_COLOR_TYPE_RGB_ALPHA, 16) << int(ArgbPremultiplied) << 1;
-    QTest::newRow("interlaced rgba stays straight") << spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, true) << int(Argb) << 7;
-    QTest::newRow("interlaced palette") << spec(PNG_COLOR_TYPE_PALETTE, 8, true) << int(Rgb) << 7;
-    QTest::newRow("interlaced grey 2-bit") << spec(PNG_COLOR_TYPE_GRAY, 2, true) << int(Palette8) << 7;
+    QTest::newRow("grey 1-bit") << params(PNG_COLOR_TYPE_GRAY, 1) << int(Palette8) << 1;
+    QTest::newRow("grey 2-bit") << params(PNG_COLOR_TYPE_GRAY, 2) << int(Palette8) << 1;
+    QTest::newRow("grey 4-bit") << params(PNG_COLOR_TYPE_GRAY, 4) << int(Palette8) << 1;
+    QTest::newRow("grey 8-bit") << params(PNG_COLOR_TYPE_GRAY, 8) << int(Palette8) << 1;
+    QTest::newRow("grey 16-bit") << params(PNG_COLOR_TYPE_GRAY, 16) << int(Palette8) << 1;
+    QTest::newRow("grey with tRNS") << params(PNG_COLOR_TYPE_GRAY, 8, false, true) << int(ArgbPremultiplied) << 1;
+    QTest::newRow("rgb 8-bit") << params(PNG_COLOR_TYPE_RGB, 8) << int(Rgb) << 1;
+    QTest::newRow("rgb 16-bit stripped") << params(PNG_COLOR_TYPE_RGB, 16) << int(Rgb) << 1;
+    QTest::newRow("rgb with tRNS") << params(PNG_COLOR_TYPE_RGB, 8, false, true) << int(ArgbPremultiplied) << 1;
+    QTest::newRow("palette") << params(PNG_COLOR_TYPE_PALETTE, 8) << int(Rgb) << 1;
+    QTest::newRow("palette with tRNS") << params(PNG_COLOR_TYPE_PALETTE, 8, false, true) << int(ArgbPremultiplied) << 1;
+    QTest::newRow("grey and alpha") << params(PNG_COLOR_TYPE_GRAY_ALPHA, 8) << int(ArgbPremultiplied) << 1;
+    QTest::newRow("rgba 8-bit") << params(PNG_COLOR_TYPE_RGB_ALPHA, 8) << int(ArgbPremultiplied) << 1;
+    QTest::newRow("rgba 16-bit") << params(PNG_COLOR_TYPE_RGB_ALPHA, 16) << int(ArgbPremultiplied) << 1;
+    QTest::newRow("interlaced rgba stays straight") << params(PNG_COLOR_TYPE_RGB_ALPHA, 8, true) << int(Argb) << 7;
+    QTest::newRow("interlaced palette") << params(PNG_COLOR_TYPE_PALETTE, 8, true) << int(Rgb) << 7;
+    QTest::newRow("interlaced grey 2-bit") << params(PNG_COLOR_TYPE_GRAY, 2, true) << int(Palette8) << 7;
 }
 
 void PngLoaderTest::colourTypesAndDepths()
 {
-    QFETCH(PngSpec, spec);
+    QFETCH(PngParams, params);
     QFETCH(int, format);
     QFETCH(int, version);
-    const QByteArray png = encodePng(spec);
+    const QByteArray png = encodePng(params);
     Decoding d;
     d.feed(png, 7);
     d.image->receiveEnd();
     QVERIFY(d.image->isComplete());
-    QCOMPARE(d.image->size(), QSize(spec.width, spec.height));
+    QCOMPARE(d.image->size(), QSize(params.width, params.height));
     RawImagePlane* plane = rawPlane(d.image->firstFrame());
     QCOMPARE(plane->format, format);
-    QCOMPARE(lineVersions(d.image->firstFrame()).count(version), spec.height);
+    QCOMPARE(lineVersions(d.image->firstFrame()).count(version), params.height);
     QCOMPARE(d.image->hasAlpha(), format == ArgbPremultiplied || format == Argb);
     const QImage& image = plane->image;
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            const QRgb expected = pngPixel(spec, x, y);
+    for (int y = 0; y < params.height; ++y) {
+        for (int x = 0; x < params.width; ++x) {
+            const QRgb expected = pngPixel(params, x, y);
             QRgb actual;
             if (format == ArgbPremultiplied) {
                 actual = reinterpret_cast<const quint32*>(image.constScanLine(y))[x];
@@ -122,12 +122,12 @@ void PngLoaderTest::colourTypesAndDepths()
 
 void PngLoaderTest::interlacedPassesRaiseTheVersions()
 {
-    PngSpec spec;
-    spec.width = 64;
-    spec.height = 64;
-    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-    spec.interlaced = true;
-    const QByteArray png = encodePng(spec);
+    PngParams params;
+    params.width = 64;
+    params.height = 64;
+    params.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    params.interlaced = true;
+    const QByteArray png = encodePng(params);
     Decoding d;
     QSet<int> seen;
     for (int offset = 0; offset < png.size(); offset += 40) {
@@ -148,11 +148,11 @@ void PngLoaderTest::interlacedPassesRaiseTheVersions()
 
 void PngLoaderTest::oversizedHeaderFailsWithoutFrame()
 {
-    PngSpec spec;
-    spec.width = 30000;
-    spec.height = 10;
-    spec.colorType = PNG_COLOR_TYPE_GRAY;
-    const QByteArray png = encodePng(spec);
+    PngParams params;
+    params.width = 30000;
+    params.height = 10;
+    params.colorType = PNG_COLOR_TYPE_GRAY;
+    const QByteArray png = encodePng(params);
     Decoding d;
     QVERIFY(!d.feed(png, 1000));
     QCOMPARE(d.owner.events, QStringList {"failed"});
@@ -161,7 +161,7 @@ void PngLoaderTest::oversizedHeaderFailsWithoutFrame()
 
 void PngLoaderTest::dataAfterTheEndAnswersDone()
 {
-    const QByteArray png = encodePng(PngSpec());
+    const QByteArray png = encodePng(PngParams());
     Decoding d;
     QVERIFY(d.feed(png));
     QVERIFY(!d.image->receiveData(reinterpret_cast<const unsigned char*>("junk"), 4));
@@ -170,10 +170,10 @@ void PngLoaderTest::dataAfterTheEndAnswersDone()
 
 void PngLoaderTest::truncatedImageEndsComplete()
 {
-    PngSpec spec;
-    spec.width = 40;
-    spec.height = 200;
-    const QByteArray png = encodePng(spec);
+    PngParams params;
+    params.width = 40;
+    params.height = 200;
+    const QByteArray png = encodePng(params);
     Decoding d;
     d.load(png.left(png.size() / 2));
     QCOMPARE(d.owner.events.last(), QStringLiteral("finished"));
@@ -184,7 +184,7 @@ void PngLoaderTest::truncatedImageEndsComplete()
 
 void PngLoaderTest::corruptDataFails()
 {
-    QByteArray png = encodePng(PngSpec());
+    QByteArray png = encodePng(PngParams());
     png[20] = char(png[20] ^ 0x55); // inside the header chunk: its checksum fails
     Decoding d;
     QVERIFY(!d.feed(png));
