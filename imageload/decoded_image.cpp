@@ -237,7 +237,7 @@ void DecodedImage::beginFrame(int width, int height, FrameFormat format)
     if (m_failed)
         return;
     if (!ImageRegistry::isSizeAllowed(width, height)
-        || !ImageRegistry::isTotalPixelCountAllowed(m_totalPixels + qint64(width) * height)) {
+        || !ImageRegistry::isTotalPixelCountAllowed(m_totalPixels + ImageRegistry::framePixelCost(width, height))) {
         abortDecoding();
         return;
     }
@@ -255,7 +255,7 @@ void DecodedImage::beginFrame(int width, int height, FrameFormat format)
     else
         m_firstFrame = frame;
     m_lastFrame = frame;
-    m_totalPixels += qint64(width) * height;
+    m_totalPixels += ImageRegistry::framePixelCost(width, height);
     m_decodingFrame = frame;
     m_decodingPlane = plane;
     m_currentLine = 0;
@@ -433,7 +433,7 @@ void DecodedImage::createWritable(int width, int height)
     auto* plane = new RawImagePlane(image, format);
     std::fill(plane->lineVersions.begin(), plane->lineVersions.end(), 1);
     m_firstFrame = m_lastFrame = new DisplayFrame(width, height, plane);
-    m_totalPixels = qint64(width) * height;
+    m_totalPixels = ImageRegistry::framePixelCost(width, height);
     m_decodingFrame = nullptr;
     m_decodingPlane = nullptr;
 }

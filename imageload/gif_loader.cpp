@@ -76,7 +76,7 @@ bool readImages(GifFileType* gif, std::vector<GifImageRecord>& images)
             const GifImageDesc& desc = gif->Image;
             if (!ImageRegistry::isSizeAllowed(desc.Width, desc.Height))
                 return false;
-            totalPixels += qint64(desc.Width) * desc.Height;
+            totalPixels += ImageRegistry::framePixelCost(desc.Width, desc.Height);
             if (!ImageRegistry::isTotalPixelCountAllowed(totalPixels)) {
                 qCWarning(orvelLoggingCategory)
                     << "GIF frames exceed" << ImageRegistry::maxTotalPixelCount() << "pixels";

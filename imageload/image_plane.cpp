@@ -200,6 +200,8 @@ void ScaledImagePlane::rescaleTile(int column, int row, ImageTile* tile)
     const int tw = tileWidth(column);
     const int th = tileHeight(row);
     const QImage& source = m_source->image;
+    if (source.isNull())
+        return;
     const int hx = m_xStep / 2;
     const int hy = m_yStep / 2;
     const int x0 = TileSize * column;

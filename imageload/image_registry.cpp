@@ -52,6 +52,11 @@ bool ImageRegistry::isTotalPixelCountAllowed(qint64 pixels)
     return pixels >= 0 && pixels <= maxTotalPixels;
 }
 
+qint64 ImageRegistry::framePixelCost(int width, int height)
+{
+    return qMax<qint64>(qint64(qMax(width, 0)) * qMax(height, 0), 64 * 64);
+}
+
 qint64 ImageRegistry::maxTotalPixelCount()
 {
     return maxTotalPixels;

@@ -24,6 +24,9 @@ public:
     // pass isSizeAllowed cannot exhaust memory.
     static bool isTotalPixelCountAllowed(qint64 pixels);
     static qint64 maxTotalPixelCount();
+    // What a frame of the given size counts toward that total: at least one tile, since every
+    // frame costs its planes and tile grids however small it is.
+    static qint64 framePixelCost(int width, int height);
 
     static int imageTileCacheSize();
     static int pixmapTileCacheSize();

@@ -338,8 +338,14 @@ int JPEGLoader::consume(const unsigned char* data, int length)
             s.stage = ReadingLines;
             break;
         case ReadingLines: {
-            if (s.lineBuffer.empty() || s.done)
+            if (s.done)
                 return n;
+            if (s.lineBuffer.empty()) {
+                // A colour layout without a frame format: nothing will be shown, so the rest of
+                // the data is taken and dropped instead of piling up in front of the decoder.
+                s.valid = 0;
+                return length;
+            }
             const int width = int(s.cinfo.output_width);
             // As many lines a call as libjpeg produces at once: asking for fewer makes it copy
             // through a spare row. Each line is still delivered on its own.

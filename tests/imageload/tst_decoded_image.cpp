@@ -66,6 +66,7 @@ private slots:
     void bytesTheLoaderDidNotTakeAreFedFirstNextTime();
     void refusedSizeFailsWithWarningAndNoFrame_data();
     void refusedSizeFailsWithWarningAndNoFrame();
+    void totalPixelsOfAllFramesAreCapped_data();
     void totalPixelsOfAllFramesAreCapped();
 
     void deliveredLinesWrapToTheTop();
@@ -262,21 +263,31 @@ void DecodedImageTest::refusedSizeFailsWithWarningAndNoFrame()
     QCOMPARE(d.owner.events, QStringList {"failed"});
 }
 
+void DecodedImageTest::totalPixelsOfAllFramesAreCapped_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("large frames") << 16000 << 1500;
+    // A frame costs its planes and tiles however small it is: it counts as one tile at least.
+    QTest::newRow("tiny frames") << 1 << 1;
+}
+
 void DecodedImageTest::totalPixelsOfAllFramesAreCapped()
 {
+    QFETCH(int, width);
+    QFETCH(int, height);
     // Each frame passes the per-image limit; together they may not pass the total.
     RecordingOwner owner;
     DecodedImage image(&owner);
-    const int w = 16000, h = 1500;
-    const qint64 frames = ImageRegistry::maxTotalPixelCount() / (qint64(w) * h);
+    const qint64 frames = ImageRegistry::maxTotalPixelCount() / ImageRegistry::framePixelCost(width, height);
     QVERIFY(frames >= 2);
-    image.reportSize(w, h);
+    image.reportSize(width, height);
     for (qint64 i = 0; i < frames; ++i)
-        image.beginFrame(w, h, FrameFormat(Palette8));
+        image.beginFrame(width, height, FrameFormat(Palette8));
     QVERIFY(!image.isFailed());
     QCOMPARE(image.frameCount(), int(frames));
     QTest::ignoreMessage(QtWarningMsg, "ImageLoader somehow fed us an illegal size, killing it!");
-    image.beginFrame(w, h, FrameFormat(Palette8));
+    image.beginFrame(width, height, FrameFormat(Palette8));
     QVERIFY(image.isFailed());
     QCOMPARE(image.frameCount(), int(frames));
 }

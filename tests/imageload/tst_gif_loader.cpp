@@ -86,6 +86,7 @@ private slots:
     void scaledChainAnimatesInDisplayCoordinates();
     void brokenDataFails();
     void fileWithoutImagesIsCompleteWithoutFrames();
+    void totalPixelsOfAllFramesAreCapped_data();
     void totalPixelsOfAllFramesAreCapped();
 };
 
@@ -333,12 +334,21 @@ void GifLoaderTest::fileWithoutImagesIsCompleteWithoutFrames()
     QVERIFY(!d.image->receiveData(reinterpret_cast<const unsigned char*>("GIF89a"), 6));
 }
 
+void GifLoaderTest::totalPixelsOfAllFramesAreCapped_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    // Every frame passes the per-image limit; together they are too many for one image.
+    QTest::newRow("a few large frames") << 16000 << 1500;
+    // The same rule with tiny frames, each counted as one tile, is shown on the image record:
+    // tens of thousands of frames through giflib are too slow for this suite.
+}
+
 void GifLoaderTest::totalPixelsOfAllFramesAreCapped()
 {
-    // Every frame passes the per-image limit; together they are too many for one image.
-    const int width = 16000, height = 1500;
-    const qint64 perFrame = qint64(width) * height;
-    const int allowed = int(ImageRegistry::maxTotalPixelCount() / perFrame);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const int allowed = int(ImageRegistry::maxTotalPixelCount() / ImageRegistry::framePixelCost(width, height));
     GifParams params = animation(width, height);
     for (int i = 0; i <= allowed; ++i)
         params.frames << solidGifFrame(QRect(0, 0, width, height), 1 + i % 3);
