@@ -80,13 +80,16 @@ void Cache::clear()
 {
     if (!s_cache)
         return;
+    // The loader goes first: its requests tell their objects on the way out, so the objects
+    // must still be there.
+    delete s_loader;
+    s_loader = nullptr;
     qDeleteAll(*s_cache);
     delete s_cache;
     s_cache = nullptr;
     delete s_nullPixmap;
     delete s_brokenPixmap;
     delete s_blockedPixmap;
-    delete s_loader;
     delete s_docLoaders;
     s_nullPixmap = s_brokenPixmap = s_blockedPixmap = nullptr;
     s_loader = nullptr;
