@@ -3,7 +3,9 @@
 
 #include "loader/cache.h"
 #include "loader/cached_css_style_sheet.h"
+#include "loader/cached_font.h"
 #include "loader/cached_script.h"
+#include "loader/cached_sound.h"
 #include "loader/doc_loader.h"
 #include "loader/loader.h"
 #include "platform/rulo/job.h"
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void cleanup();
 
     void metadataSent();
+    void priorities_data();
+    void priorities();
     void referrer_data();
     void referrer();
     void urlForLog_data();
@@ -122,6 +126,43 @@ void TestLoader::metadataSent()
     QCOMPARE(sent.header("Referer"), QByteArray("http://www.a.test/dir/page.html"));
     QCOMPARE(sheet->sheet().string(), QStringLiteral("p{}"));
     QCOMPARE(sheet->status(), CachedObject::Cached);
+}
+
+void TestLoader::priorities_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<QString>("accept");
+    QTest::newRow("sheet") << "sheet" << -8 << "text/css,*/*;q=0.1";
+    QTest::newRow("script") << "script" << -6 << "*/*";
+    QTest::newRow("font") << "font" << -4 << "*/*";
+    QTest::newRow("sound") << "sound" << 2 << "*/*";
+}
+
+void TestLoader::priorities()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, priority);
+    QFETCH(QString, accept);
+    DocLoader docLoader(nullptr, nullptr);
+    const DOM::DOMString url(m_server.url(QStringLiteral("/any-") + kind).toString());
+    CachedObject* object = nullptr;
+    if (kind == QLatin1String("sheet"))
+        object = docLoader.requestStyleSheet(url, QString());
+    else if (kind == QLatin1String("script"))
+        object = docLoader.requestScript(url, QString());
+    else if (kind == QLatin1String("font"))
+        object = docLoader.requestFont(url);
+    else
+        object = docLoader.requestSound(url);
+    QVERIFY(object && object->isLoading());
+    auto* job = qobject_cast<Rulo::SimpleJob*>(Cache::loader()->jobForURL(url));
+    QVERIFY(job);
+    QCOMPARE(job->priority(), priority);
+    QCOMPARE(job->outgoingMetaData().value(QStringLiteral("accept")), accept);
+    // Without a document there is nobody to name as the referrer.
+    QVERIFY(!job->outgoingMetaData().contains(QStringLiteral("referrer")));
+    waitForIdle(&docLoader);
 }
 
 void TestLoader::referrer_data()
