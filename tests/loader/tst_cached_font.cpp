@@ -316,6 +316,9 @@ void TestCachedFont::loadedFonts_data()
         << QByteArray("application/x-gzip") << HttpFixture::gzip(woff) << sfnt << false;
     QTest::newRow("gzip type, bytes that are not gzip")
         << QByteArray("application/x-gzip") << ttf << QByteArray() << true;
+    QTest::newRow("gzip that unpacks beyond the cap")
+        << QByteArray("application/x-gzip") << HttpFixture::gzip(QByteArray(int(CachedFont::maxSfntSize) + 1, '\0'))
+        << QByteArray() << true;
     QTest::newRow("empty body") << QByteArray("font/ttf") << QByteArray() << QByteArray() << true;
     QTest::newRow("broken WOFF") << QByteArray("font/woff") << woff.left(40) << QByteArray() << true;
     QTest::newRow("oversized WOFF") << QByteArray("font/woff") << makeWoff(tables, 0x7FFFFFFF) << QByteArray() << true;
