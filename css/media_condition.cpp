@@ -18,6 +18,18 @@ bool isViewportFeature(const QString& name)
     return false;
 }
 
+// Media types of attribute lists may start with a digit ("3d-glasses"); such a plain run is
+// written as it is, anything else as an escaped identifier.
+QString mediaTypeText(const QString& type)
+{
+    for (const QChar c : type) {
+        const ushort u = c.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_'))
+            return DOM::serializeCSSIdentifier(type);
+    }
+    return type;
+}
+
 } // namespace
 
 MediaFeatureTest::MediaFeatureTest(const DOM::DOMString& feature, DOM::CSSValueImpl* value)
@@ -86,7 +98,7 @@ QString MediaCondition::text() const
         text = QStringLiteral("not ");
     else if (m_restrictor == Only)
         text = QStringLiteral("only ");
-    text += DOM::serializeCSSIdentifier(m_mediaType.string());
+    text += mediaTypeText(m_mediaType.string());
     for (const MediaFeatureTest* test : m_tests)
         text += test->text();
     return text;
