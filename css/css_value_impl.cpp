@@ -70,6 +70,8 @@ void CSSValueListImpl::append(CSSValueImpl* value)
 
 DOMString CSSValueListImpl::cssText() const
 {
+    if (m_values.isEmpty())
+        return DOMString("");
     QStringList texts;
     for (const CSSValueImpl* value : m_values)
         texts << value->cssText().string();
