@@ -3,17 +3,10 @@
 #include "core/dom_string.h"
 #include "style/style_data_groups.h"
 
-// The CSS value classes are built beside the style; until they are in the tree no style can
-// hold one, so every pointer handed here is null and the answers are those of an empty list.
-#if __has_include("css/css_value_impl.h")
 #include "css/css_value_impl.h"
-#define ORVEL_STYLE_HAS_CSS_VALUES 1
-#endif
 
 namespace orvel {
 namespace StyleCSSValues {
-
-#ifdef ORVEL_STYLE_HAS_CSS_VALUES
 
 void ref(DOM::CSSValueListImpl* list)
 {
@@ -100,37 +93,6 @@ QString quoteText(const DOM::QuotesValueImpl* quotes, int level, bool open)
 {
     return open ? quotes->openQuote(level) : quotes->closeQuote(level);
 }
-
-#else
-
-void ref(DOM::CSSValueListImpl*) { }
-void deref(DOM::CSSValueListImpl*) { }
-void ref(DOM::CounterImpl*) { }
-void deref(DOM::CounterImpl*) { }
-void ref(DOM::QuotesValueImpl*) { }
-void deref(DOM::QuotesValueImpl*) { }
-bool counterListsEqual(const DOM::CSSValueListImpl* a, const DOM::CSSValueListImpl* b)
-{
-    return a == b;
-}
-bool namesCounter(const DOM::CSSValueListImpl*, const DOM::DOMString&)
-{
-    return false;
-}
-int lastCounterValue(const DOM::CSSValueListImpl*, const DOM::DOMString&)
-{
-    return 0;
-}
-int summedCounterValue(const DOM::CSSValueListImpl*, const DOM::DOMString&)
-{
-    return 0;
-}
-QString quoteText(const DOM::QuotesValueImpl*, int, bool)
-{
-    return QString();
-}
-
-#endif
 
 } // namespace StyleCSSValues
 } // namespace orvel

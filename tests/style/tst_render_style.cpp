@@ -1,4 +1,5 @@
 #include "core/length.h"
+#include "css/css_value_impl.h"
 #include "settings/orvel_global.h"
 #include "style/render_style.h"
 
@@ -493,6 +494,65 @@ private slots:
         QCOMPARE(style->openQuoteText(2), QStringLiteral("'"));
         QCOMPARE(style->closeQuoteText(0), QStringLiteral("\""));
         QCOMPARE(style->closeQuoteText(1), QStringLiteral("'"));
+    }
+
+    void counterDirectives()
+    {
+        auto list = [](std::initializer_list<std::pair<const char*, int>> directives) {
+            DOM::CSSValueListImpl* l = new DOM::CSSValueListImpl;
+            for (const auto& d : directives)
+                l->append(new DOM::CounterActImpl(DOM::DOMString(d.first), qint16(d.second)));
+            return l;
+        };
+        Held style;
+        style->setCounterIncrementList(list({{"a", 2}, {"b", 1}, {"a", 3}}));
+        style->setCounterResetList(list({{"a", 1}, {"a", 7}}));
+        QCOMPARE(style->counterIncrementFor(DOM::DOMString("a")), 5);
+        QCOMPARE(style->counterIncrementFor(DOM::DOMString("c")), 0);
+        QCOMPARE(style->counterResetFor(DOM::DOMString("a")), 7);
+        QVERIFY(style->namesCounterReset(DOM::DOMString("a")));
+        QVERIFY(!style->namesCounterReset(DOM::DOMString("b")));
+        QVERIFY(style->namesCounterIncrement(DOM::DOMString("b")));
+
+        // The sum is held in 16 bits: it saturates instead of turning negative.
+        Held big;
+        big->setCounterIncrementList(list({{"a", 30000}, {"a", 30000}}));
+        QCOMPARE(big->counterIncrementFor(DOM::DOMString("a")), 32767);
+
+        // Equal content with and without counter lists.
+        Held plain;
+        Held withReset;
+        QVERIFY(*plain.style == *withReset.style);
+        withReset->setCounterResetList(list({{"a", 1}}));
+        QVERIFY(*plain.style != *withReset.style);
+        Held sameReset;
+        sameReset->setCounterResetList(list({{"a", 1}}));
+        QVERIFY(*sameReset.style == *withReset.style);
+        sameReset->setCounterResetList(list({{"a", 2}}));
+        QVERIFY(*sameReset.style != *withReset.style);
+
+        // A copy of the group shares the list.
+        Held copy(new RenderStyle(*style.style));
+        copy->setWidth(Length(1, Fixed));
+        copy->appendTextContent(DOM::DOMString("x"));
+        QCOMPARE(copy->counterResetList(), style->counterResetList());
+        QVERIFY(!style->hasContent());
+    }
+
+    void quotesFromAValue()
+    {
+        DOM::QuotesValueImpl* quotes = new DOM::QuotesValueImpl;
+        quotes->addLevel(QStringLiteral("<<"), QStringLiteral(">>"));
+        quotes->addLevel(QStringLiteral("<"), QStringLiteral(">"));
+        Held style;
+        style->setQuotesValue(quotes);
+        QCOMPARE(style->openQuoteText(1), QStringLiteral("<<"));
+        QCOMPARE(style->openQuoteText(2), QStringLiteral("<"));
+        QCOMPARE(style->closeQuoteText(0), QStringLiteral(">>"));
+        // Children share the value through the inherited group.
+        Held child;
+        child->inheritFrom(style.style);
+        QCOMPARE(child->quotes(), style->quotes());
     }
 
     void packedFieldsClampInsteadOfWrapping_data()
