@@ -374,7 +374,7 @@ public:
     bool operator!=(const StyleInheritedGroup& o) const { return !(*this == o); }
 
     Length textIndent = Length(0, Fixed);
-    Length lineHeight = Length(-100, Percent); // normal
+    Length lineHeight = Length(-100 * 128, Percent); // normal
     CachedImage* listStyleImage = nullptr;
     StyleFontData font;
     QColor color = Qt::black;

@@ -45,7 +45,7 @@ private slots:
         QTest::newRow("fixed -1") << -1 << int(Fixed) << false << 0xFFFFFFF3u;
         QTest::newRow("relative 2") << 2 << int(Relative) << false << 0x21u;
         QTest::newRow("percent 50%") << 50 * 128 << int(Percent) << false << 0x19002u;
-        QTest::newRow("percent -100") << -100 << int(Percent) << false << 0xFFFFF9C2u;
+        QTest::newRow("percent -100") << -100 * 128 << int(Percent) << false << quint32(-204798);
         QTest::newRow("quirky fixed 8") << 8 << int(Fixed) << true << 0x8Bu;
         QTest::newRow("largest") << 0x7FFFFFF << int(Fixed) << false << 0x7FFFFFF3u;
         QTest::newRow("smallest") << -0x8000000 << int(Fixed) << false << 0x80000003u;
@@ -77,8 +77,9 @@ private slots:
         QCOMPARE(a->userInput(), RenderStyle::UserInputNone);
         QVERIFY(a->pageBreakInsideAuto());
         // A few initial values of the groups.
-        QCOMPARE(a->maxWidth(), Length(-1, Fixed));
-        QCOMPARE(a->lineHeight(), Length(-100, Percent));
+        QCOMPARE(a->maxWidth().packed(), -13);
+        // -100% in 1/128 percent: the normal line height.
+        QCOMPARE(a->lineHeight().packed(), -204798);
         QCOMPARE(a->paddingTop(), Length(0, Auto));
         QCOMPARE(a->marginTop(), Length(0, Fixed));
         QCOMPARE(a->border(RenderStyle::TopSide).style(), int(StyleBorderEdge::None));
