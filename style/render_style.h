@@ -353,7 +353,7 @@ public:
     const Virel::SVGStyleBlock& svgStyle() const { return *m_svg.get(); }
     Virel::SVGStyleBlock& accessSvgStyle() { return *m_svg.access(); }
 
-    // Whether two styles hold the very same group, for the tests of sharing.
+    // Whether both styles hold the very same groups, not merely equal ones.
     bool sharesGroupsWith(const RenderStyle& other) const;
 
 private:

@@ -123,6 +123,24 @@ private slots:
         QVERIFY(c->sharesGroupsWith(*a.style));
     }
 
+    void dataRefCopiesOnWrite()
+    {
+        StyleDataRef<StyleBoxGroup> a;
+        a.adopt(new StyleBoxGroup);
+        StyleDataRef<StyleBoxGroup> b;
+        b.share(a);
+        QCOMPARE(a->refCount(), 2);
+        StyleBoxGroup* written = b.access();
+        written->width = Length(7, Fixed);
+        QVERIFY(written != a.get());
+        QCOMPARE(written->refCount(), 1);
+        QCOMPARE(a->refCount(), 1);
+        QCOMPARE(a->width, Length());
+        // The only holder writes in place.
+        QCOMPARE(b.access(), written);
+        QCOMPARE(a.access(), a.get());
+    }
+
     void groupCopiesOwnTheirChains()
     {
         Held a;
