@@ -327,7 +327,7 @@ bool NodeImpl::pseudoStyleDiffers(orvel::RenderStyle* a, orvel::RenderStyle* b, 
         return false;
     if (!pa || !pb)
         return true;
-    return !pa->equals(*pb);
+    return *pa != *pb;
 }
 
 int NodeImpl::styleChangeKind(orvel::RenderStyle* oldStyle, orvel::RenderStyle* newStyle)
@@ -342,12 +342,12 @@ int NodeImpl::styleChangeKind(orvel::RenderStyle* oldStyle, orvel::RenderStyle* 
     int result;
     if (!oldStyle || !newStyle)
         result = 2;
-    else if (oldStyle->equals(*newStyle))
+    else if (*oldStyle == *newStyle)
         result = 0;
     else if (oldStyle->hasContent() != newStyle->hasContent())
         return 3;
     else
-        result = oldStyle->inheritedEquals(*newStyle) ? 1 : 2;
+        result = oldStyle->inheritedPartDiffers(newStyle) ? 2 : 1;
 
     if (pseudoStyleDiffers(oldStyle, newStyle, 2))
         return 3;

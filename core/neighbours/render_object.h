@@ -1,33 +1,14 @@
 #ifndef ORVEL_CORE_NEIGHBOURS_RENDER_OBJECT_H
 #define ORVEL_CORE_NEIGHBOURS_RENDER_OBJECT_H
 
-#include "core/shared.h"
+#include "style/render_style.h"
 
-// What the document model calls on render objects and computed styles. The render tree and
-// style subsystems own these classes; until they land these declarations are the whole of
-// them and tests supply their own implementations.
+// What the document model calls on render objects. The render tree owns the class; until it
+// lands this declaration is the whole of it and tests supply their own implementation.
 
 namespace orvel {
 
 class RenderArena;
-
-class RenderStyle : public Shared<RenderStyle> {
-public:
-    enum Display { Inline = 0, Block = 1, DisplayNone = 16 };
-
-    virtual ~RenderStyle() = default;
-    // 5-bit display value; 16 and above mean none.
-    virtual int display() const = 0;
-    // 0 static, 1 relative, 2 absolute, 3 fixed.
-    virtual int position() const = 0;
-    virtual bool equals(const RenderStyle& other) const = 0;
-    virtual bool inheritedEquals(const RenderStyle& other) const = 0;
-    virtual bool hasContent() const = 0;
-    // The style must follow changes of inherited values.
-    virtual bool inheritsChangesOfParent() const = 0;
-    // Cached style of a pseudo-element kind (1 to 7), or null.
-    virtual RenderStyle* findPseudoStyle(int kind) const = 0;
-};
 
 class RenderObject {
 public:

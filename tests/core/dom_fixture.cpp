@@ -159,29 +159,12 @@ DOM::NodeImpl* findNode(DOM::NodeImpl* root, const QString& name)
     return nullptr;
 }
 
-TestStyle::~TestStyle()
+orvel::RenderStyle* newStyle(int display, int position)
 {
-    for (TestStyle* p : pseudo) {
-        if (p)
-            p->deref();
-    }
-}
-
-bool TestStyle::equals(const RenderStyle& other) const
-{
-    const TestStyle& o = static_cast<const TestStyle&>(other);
-    return m_display == o.m_display && m_position == o.m_position && colour == o.colour && margin == o.margin
-        && content == o.content;
-}
-
-bool TestStyle::inheritedEquals(const RenderStyle& other) const
-{
-    return colour == static_cast<const TestStyle&>(other).colour;
-}
-
-orvel::RenderStyle* TestStyle::findPseudoStyle(int kind) const
-{
-    return kind >= 0 && kind < 8 ? pseudo[kind] : nullptr;
+    orvel::RenderStyle* style = new orvel::RenderStyle;
+    style->setDisplay(display);
+    style->setPosition(position);
+    return style;
 }
 
 TestRenderObject::~TestRenderObject()

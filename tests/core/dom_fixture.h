@@ -161,30 +161,8 @@ DOM::NodeImpl* findNode(DOM::NodeImpl* root, const QString& name);
 
 #include "core/neighbours/render_object.h"
 
-// A computed style with just the fields the node base reads.
-class TestStyle : public orvel::RenderStyle {
-public:
-    explicit TestStyle(int display = Block, int position = 0)
-        : m_display(display)
-        , m_position(position)
-    {
-    }
-    ~TestStyle() override;
-    int display() const override { return m_display; }
-    int position() const override { return m_position; }
-    bool equals(const RenderStyle& other) const override;
-    bool inheritedEquals(const RenderStyle& other) const override;
-    bool hasContent() const override { return content; }
-    bool inheritsChangesOfParent() const override { return false; }
-    RenderStyle* findPseudoStyle(int kind) const override;
-
-    int m_display;
-    int m_position;
-    int colour = 0; // an inherited property
-    int margin = 0; // a property that is not inherited
-    bool content = false;
-    TestStyle* pseudo[8] = {};
-};
+// A computed style with the given display and position, with count 0.
+orvel::RenderStyle* newStyle(int display = orvel::RenderStyle::Block, int position = 0);
 
 // A render object that logs what the node base asks of it.
 class TestRenderObject : public orvel::RenderObject {

@@ -19,7 +19,7 @@ struct RenderedPage {
         int code = 0;
         document->appendChild(html, code);
         rootRenderer = new TestRenderObject(&log, QStringLiteral("root"));
-        style = new TestStyle;
+        style = newStyle();
         style->ref();
         rootRenderer->setStyle(style);
         document->setRenderer(rootRenderer);
@@ -34,12 +34,12 @@ struct RenderedPage {
     RenderedElement* html;
     RenderedElement* body;
     TestRenderObject* rootRenderer;
-    TestStyle* style;
+    orvel::RenderStyle* style;
 };
 
-TestStyle* style(int display, int position = 0)
+orvel::RenderStyle* style(int display, int position = 0)
 {
-    TestStyle* s = new TestStyle(display, position);
+    orvel::RenderStyle* s = newStyle(display, position);
     s->ref();
     return s;
 }
@@ -85,7 +85,7 @@ private slots:
             QVERIFY(page.html->attached());
         }
         RenderedPage page;
-        page.style->m_display = orvel::RenderStyle::DisplayNone;
+        page.style->setDisplay(orvel::RenderStyle::DisplayNone);
         page.document->attach();
         // The document element always gets a renderer; its child under display none does not.
         QVERIFY(page.html->renderer());
@@ -164,26 +164,26 @@ private slots:
         QFETCH(int, newDisplay);
         QFETCH(int, change);
         QFETCH(int, expected);
-        TestStyle* a = oldDisplay >= 0 ? style(oldDisplay) : nullptr;
-        TestStyle* b = newDisplay >= 0 ? style(newDisplay) : nullptr;
+        orvel::RenderStyle* a = oldDisplay >= 0 ? style(oldDisplay) : nullptr;
+        orvel::RenderStyle* b = newDisplay >= 0 ? style(newDisplay) : nullptr;
         switch (change) {
         case 1:
-            b->margin = 4;
+            b->setMarginTop(orvel::Length(4, orvel::Fixed));
             break;
         case 2:
-            b->colour = 4;
+            b->setColor(Qt::red);
             break;
         case 3:
-            b->m_position = 2;
+            b->setPosition(2);
             break;
         case 4:
-            b->content = true;
+            b->appendTextContent(DOMString("x"));
             break;
         case 5:
         case 6:
         case 7: {
             const int kind = change == 5 ? 2 : change == 6 ? 4 : 1;
-            b->pseudo[kind] = style(1);
+            b->obtainPseudoStyle(kind);
             break;
         }
         }
@@ -272,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NodeBaseTest)
+QTEST_MAIN(NodeBaseTest)
 #include "tst_node_base.moc"
