@@ -68,8 +68,12 @@ private:
     int m_pos = 0;
 };
 
-CSSPrimitiveValueImpl* primitiveFrom(const Token& t)
+CSSValueImpl* primitiveFrom(const Token& t)
 {
+    if (t.code == Tok::IDENT && t.text.compare(QLatin1String("inherit"), Qt::CaseInsensitive) == 0)
+        return new CSSInheritedValueImpl;
+    if (t.code == Tok::IDENT && t.text.compare(QLatin1String("initial"), Qt::CaseInsensitive) == 0)
+        return new CSSInitialValueImpl;
     using P = CSSPrimitiveValueImpl;
     switch (t.code) {
     case Tok::IDENT: {
@@ -113,7 +117,7 @@ CSSValueImpl* parseValueTokens(Cursor& c)
             c.take();
             continue;
         }
-        CSSPrimitiveValueImpl* v = primitiveFrom(c.take());
+        CSSValueImpl* v = primitiveFrom(c.take());
         if (!v) {
             ok = false;
             break;
