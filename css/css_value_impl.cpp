@@ -337,6 +337,13 @@ DOMString CSSPrimitiveValueImpl::cssText() const
     case CSS_KHZ:
         text = numberText(m_value.number) + QLatin1String(unitSuffixes[m_type - CSS_PERCENTAGE]);
         break;
+    case CSS_DPI:
+        // Written so that a resolution media query reads back with its value.
+        text = numberText(m_value.number) + QLatin1String("dpi");
+        break;
+    case CSS_DPCM:
+        text = numberText(m_value.number) + QLatin1String("dpcm");
+        break;
     case CSS_STRING: {
         const QString s = DOMString(m_value.string).string();
         text = hasIdentifierForm(s) ? s : serializeCSSString(s, QLatin1Char('\''));

@@ -96,6 +96,8 @@ CSSValueImpl* primitiveFrom(const Token& t)
         return new P(t.number, P::CSS_PERCENTAGE);
     case Tok::DPI_RESOLUTION:
         return new P(t.number, P::CSS_DPI);
+    case Tok::DPCM_RESOLUTION:
+        return new P(t.number, P::CSS_DPCM);
     default:
         return nullptr;
     }
