@@ -709,6 +709,12 @@ orvel::CachedCSSStyleSheet* TestCSSServices::requestStyleSheet(DocumentImpl*, co
     return sheet;
 }
 
+orvel::CachedImage* TestCSSServices::requestImage(DocumentImpl*, const QString& url)
+{
+    requested << url;
+    return &image;
+}
+
 CSSFontMetrics TestCSSServices::fontMetrics(const orvel::RenderStyle*)
 {
     return metrics;

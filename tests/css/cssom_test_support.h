@@ -33,6 +33,13 @@ public:
     static DOM::ParsedSelector* parseSelector(const QString& text);
 };
 
+class TestCachedImage : public orvel::CachedImage {
+public:
+    void attachClient(orvel::CachedObjectClient* client) override { clients.append(client); }
+    void detachClient(orvel::CachedObjectClient* client) override { clients.removeAll(client); }
+    QList<orvel::CachedObjectClient*> clients;
+};
+
 class TestCachedSheet : public orvel::CachedCSSStyleSheet {
 public:
     void attachClient(orvel::CachedObjectClient* client) override { clients.append(client); }
@@ -53,6 +60,7 @@ public:
     void setInlineStyleChanged(DOM::ElementImpl* element) override;
     orvel::CachedCSSStyleSheet* requestStyleSheet(
         DOM::DocumentImpl* document, const QString& url, const DOM::DOMString& charset) override;
+    orvel::CachedImage* requestImage(DOM::DocumentImpl* document, const QString& url) override;
     DOM::CSSFontMetrics fontMetrics(const orvel::RenderStyle* style) override;
     bool printing() override { return printingNow; }
 
@@ -64,6 +72,7 @@ public:
     QStringList calls;
     QStringList requested;
     QList<TestCachedSheet*> cachedSheets;
+    TestCachedImage image;
     DOM::CSSFontMetrics metrics;
     bool printingNow = false;
 };
