@@ -155,6 +155,10 @@ DOMStringImpl* internString(DOMStringImpl* body)
         return body;
     if (!body->length())
         return DOMStringImpl::sharedEmpty();
+    // A static body borrows its units and is never destroyed through its count, so it could
+    // not leave the table again: its text enters as a body of its own.
+    if (body->isStatic())
+        return internString(body->unicode(), body->length());
     ensureSlots();
     Key key;
     key.units = body->unicode();

@@ -488,6 +488,18 @@ void DomStringTest::internTableIdentity()
     QVERIFY(again.implementation()->isInterned());
     Q_UNUSED(oldAddress);
 
+    // A borrowed run is copied: the table must never point at a body that lives on the stack.
+    const QString borrowed = QStringLiteral("borrowed-run");
+    {
+        DOMStringImpl local(DOMStringImpl::ShallowCopy, borrowed.unicode(), unsigned(borrowed.length()));
+        DOMStringImpl* interned = DOM::internString(&local);
+        QVERIFY(interned != &local);
+        QVERIFY(!local.isInterned());
+        first = DOMString(interned);
+    }
+    QCOMPARE(DOMString(DOM::internString("borrowed-run")).implementation(), first.implementation());
+    first = DOMString();
+
     // A body enters the table itself when its text is new.
     DOMString fresh("brand-new");
     QCOMPARE(DOM::internString(fresh.implementation()), fresh.implementation());

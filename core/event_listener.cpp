@@ -1,0 +1,15 @@
+#include "core/event_listener.h"
+
+namespace DOM {
+
+void EventListener::handleEvent(Event& event)
+{
+    Q_UNUSED(event);
+}
+
+DOMString EventListener::eventListenerType()
+{
+    return DOMString("");
+}
+
+} // namespace DOM

@@ -1,0 +1,36 @@
+#ifndef ORVEL_CORE_NEIGHBOURS_ORVEL_PART_H
+#define ORVEL_CORE_NEIGHBOURS_ORVEL_PART_H
+
+// What the document model calls on the component and its script proxy. The component and
+// script subsystems own these classes; until they land this is the whole of them.
+
+#include <QString>
+
+namespace DOM {
+class Event;
+class EventListener;
+class ElementImpl;
+class NodeImpl;
+} // namespace DOM
+
+class ScriptProxy {
+public:
+    virtual ~ScriptProxy() = default;
+    // Drops the script wrapper of a temporary event once its dispatch is over.
+    virtual void finishedWithEvent(const DOM::Event& event) = 0;
+};
+
+class OrvelPart {
+public:
+    virtual ~OrvelPart() = default;
+    virtual ScriptProxy* jScript() = 0;
+    // The frame, inline frame or object element that shows this component's document in its
+    // parent page, or null.
+    virtual DOM::NodeImpl* ownerFrameElement() const = 0;
+    // A listener compiled lazily from the code of an event-handler attribute.
+    virtual DOM::EventListener* createHTMLEventListener(
+        const QString& code, const QString& name, DOM::NodeImpl* node, bool svg)
+        = 0;
+};
+
+#endif

@@ -1,0 +1,564 @@
+#include "core/node_base_impl.h"
+
+#include "core/document_impl.h"
+#include "core/event_impl.h"
+
+#include <QVector>
+
+namespace DOM {
+
+// Holds one reference on a node for as long as a mutation needs it, so that listeners that
+// detach the node cannot free it under the mutation's feet.
+class NodeRef {
+public:
+    NodeRef() = default;
+    explicit NodeRef(NodeImpl* node)
+        : m_node(node)
+    {
+        if (m_node)
+            m_node->ref();
+    }
+    NodeRef(const NodeRef& other)
+        : NodeRef(other.m_node)
+    {
+    }
+    NodeRef& operator=(const NodeRef& other) { return *this = other.m_node; }
+    NodeRef& operator=(NodeImpl* node)
+    {
+        if (node)
+            node->ref();
+        NodeImpl* old = m_node;
+        m_node = node;
+        if (old)
+            old->deref();
+        return *this;
+    }
+    ~NodeRef()
+    {
+        if (m_node)
+            m_node->deref();
+    }
+    NodeImpl* get() const { return m_node; }
+    NodeImpl* operator->() const { return m_node; }
+    operator NodeImpl*() const { return m_node; }
+
+private:
+    NodeImpl* m_node = nullptr;
+};
+
+namespace {
+
+// The nodes an insertion moves: the children of a fragment, or the node itself.
+QVector<NodeRef> nodesToInsert(NodeImpl* newChild)
+{
+    QVector<NodeRef> nodes;
+    if (newChild->nodeType() == NodeImpl::DOCUMENT_FRAGMENT_NODE) {
+        for (NodeImpl* child = newChild->firstChild(); child; child = child->nextSibling())
+            nodes.append(NodeRef(child));
+    } else {
+        nodes.append(NodeRef(newChild));
+    }
+    return nodes;
+}
+
+// child and every node of its subtree, in document order, each held.
+QVector<NodeRef> subtreeOf(NodeImpl* child)
+{
+    QVector<NodeRef> nodes;
+    for (NodeImpl* n = child; n; n = n->traverseNextNode(child))
+        nodes.append(NodeRef(n));
+    return nodes;
+}
+
+bool isInSubtree(NodeImpl* node, NodeImpl* root)
+{
+    return node == root || root->isAncestorOf(node);
+}
+
+bool rootIsDocument(NodeImpl* node)
+{
+    return node->rootNode()->isDocumentNode();
+}
+
+} // namespace
+
+NodeBaseImpl::~NodeBaseImpl()
+{
+    NodeImpl* child = m_first;
+    m_first = m_last = nullptr;
+    while (child) {
+        NodeImpl* next = child->nextSibling();
+        child->clearTreeLinks();
+        // A child held elsewhere lives on, parentless.
+        if (!child->refCount())
+            child->deleteSelf();
+        child = next;
+    }
+}
+
+unsigned long NodeBaseImpl::childNodeCount() const
+{
+    unsigned long count = 0;
+    for (NodeImpl* n = m_first; n; n = n->nextSibling())
+        ++count;
+    return count;
+}
+
+NodeImpl* NodeBaseImpl::childNode(unsigned long index) const
+{
+    NodeImpl* n = m_first;
+    for (unsigned long i = 0; n && i < index; ++i)
+        n = n->nextSibling();
+    return n;
+}
+
+bool NodeBaseImpl::checkAddChild(NodeImpl* newChild, int& exceptionCode) const
+{
+    return checkAddChild(newChild, exceptionCode, nullptr);
+}
+
+bool NodeBaseImpl::checkAddChild(NodeImpl* newChild, int& exceptionCode, NodeImpl* replacing) const
+{
+    if (!newChild) {
+        exceptionCode = 8;
+        return false;
+    }
+    if (isReadOnly()) {
+        exceptionCode = 7;
+        return false;
+    }
+    if (newChild->document() != document()) {
+        exceptionCode = 4;
+        return false;
+    }
+    if (newChild == this || newChild->isAncestorOf(this)) {
+        exceptionCode = 3;
+        return false;
+    }
+    if (newChild->nodeType() == DOCUMENT_FRAGMENT_NODE) {
+        for (NodeImpl* child = newChild->firstChild(); child; child = child->nextSibling()) {
+            if (!childTypeAllowedReplacing(child->nodeType(), replacing)) {
+                exceptionCode = 3;
+                return false;
+            }
+        }
+        return true;
+    }
+    if (!childTypeAllowedReplacing(newChild->nodeType(), replacing)) {
+        exceptionCode = 3;
+        return false;
+    }
+    return true;
+}
+
+void NodeBaseImpl::linkChild(NodeImpl* child, NodeImpl* prev, NodeImpl* next)
+{
+    child->setParent(this);
+    child->setPreviousSibling(prev);
+    child->setNextSibling(next);
+    if (prev)
+        prev->setNextSibling(child);
+    else
+        m_first = child;
+    if (next)
+        next->setPreviousSibling(child);
+    else
+        m_last = child;
+}
+
+void NodeBaseImpl::unlinkChild(NodeImpl* child)
+{
+    NodeImpl* prev = child->previousSibling();
+    NodeImpl* next = child->nextSibling();
+    if (prev)
+        prev->setNextSibling(next);
+    else
+        m_first = next;
+    if (next)
+        next->setPreviousSibling(prev);
+    else
+        m_last = prev;
+    child->clearTreeLinks();
+}
+
+bool NodeBaseImpl::takeFromOldParent(NodeImpl* child, int& exceptionCode)
+{
+    if (NodeImpl* oldParent = child->parentNode()) {
+        oldParent->removeChild(child, exceptionCode);
+        if (exceptionCode)
+            return false;
+    }
+    // Listeners of the removal may have put the node somewhere else, or made it an ancestor
+    // of this node; linking it now would corrupt the tree.
+    if (child->parentNode()) {
+        exceptionCode = 8;
+        return false;
+    }
+    if (child == this || child->isAncestorOf(this)) {
+        exceptionCode = 3;
+        return false;
+    }
+    return true;
+}
+
+bool NodeBaseImpl::findPlace(NodeRef& prev, NodeRef& next, int& exceptionCode) const
+{
+    // The place is after prev when prev is still a child here, else before next; without
+    // either neighbour it is the start of the list.
+    if (prev && prev->parentNode() == this) {
+        next = prev->nextSibling();
+        return true;
+    }
+    if (next && next->parentNode() == this) {
+        prev = next->previousSibling();
+        return true;
+    }
+    if (prev || next) {
+        exceptionCode = 8;
+        return false;
+    }
+    next = m_first;
+    return true;
+}
+
+void NodeBaseImpl::attachInserted(NodeImpl* child)
+{
+    if (attached() && !child->attached())
+        child->attach();
+}
+
+NodeImpl* NodeBaseImpl::insertBefore(NodeImpl* newChild, NodeImpl* refChild, int& exceptionCode)
+{
+    exceptionCode = 0;
+    if (!refChild)
+        return appendChild(newChild, exceptionCode);
+    if (!checkAddChild(newChild, exceptionCode))
+        return nullptr;
+    if (refChild->parentNode() != this) {
+        exceptionCode = 8;
+        return nullptr;
+    }
+    const bool isFragment = newChild->nodeType() == DOCUMENT_FRAGMENT_NODE;
+    if (isFragment && !newChild->firstChild())
+        return newChild;
+    if (refChild->previousSibling() == newChild || refChild == newChild)
+        return newChild;
+
+    const NodeRef self(this);
+    const NodeRef reference(refChild);
+    const NodeRef inserted(newChild);
+    for (const NodeRef& node : nodesToInsert(newChild)) {
+        // A fragment child that a listener took away is no longer ours to insert.
+        if (isFragment && node->parentNode() != newChild)
+            continue;
+        // Listeners of earlier steps may have moved the reference child.
+        if (refChild->parentNode() != this) {
+            exceptionCode = 8;
+            return nullptr;
+        }
+        if (!takeFromOldParent(node, exceptionCode))
+            return nullptr;
+        if (refChild->parentNode() != this) {
+            exceptionCode = 8;
+            return nullptr;
+        }
+        linkChild(node, refChild->previousSibling(), refChild);
+        attachInserted(node);
+        dispatchChildInsertedEvents(node, exceptionCode);
+    }
+
+    if (!newChild->closed())
+        newChild->close();
+    childListChanged();
+    dispatchSubtreeModifiedEvent();
+    return newChild;
+}
+
+NodeImpl* NodeBaseImpl::appendChild(NodeImpl* newChild, int& exceptionCode)
+{
+    exceptionCode = 0;
+    if (!checkAddChild(newChild, exceptionCode))
+        return nullptr;
+    if (newChild == m_last)
+        return newChild;
+    const bool isFragment = newChild->nodeType() == DOCUMENT_FRAGMENT_NODE;
+    if (isFragment && !newChild->firstChild())
+        return newChild;
+
+    const NodeRef self(this);
+    const NodeRef inserted(newChild);
+    for (const NodeRef& node : nodesToInsert(newChild)) {
+        if (isFragment && node->parentNode() != newChild)
+            continue;
+        if (!takeFromOldParent(node, exceptionCode))
+            return nullptr;
+        linkChild(node, m_last, nullptr);
+        attachInserted(node);
+        dispatchChildInsertedEvents(node, exceptionCode);
+    }
+
+    if (!newChild->closed())
+        newChild->close();
+    childAppended();
+    dispatchSubtreeModifiedEvent();
+    return newChild;
+}
+
+void NodeBaseImpl::replaceChild(NodeImpl* newChild, NodeImpl* oldChild, int& exceptionCode)
+{
+    exceptionCode = 0;
+    if (oldChild == newChild)
+        return;
+    // The old child leaves before the new one enters, so it does not count against the new
+    // one (a document's single element or document type can be replaced).
+    if (!checkAddChild(newChild, exceptionCode, oldChild))
+        return;
+    if (!oldChild || oldChild->parentNode() != this) {
+        exceptionCode = 8;
+        return;
+    }
+
+    const NodeRef self(this);
+    const NodeRef inserted(newChild);
+    const bool isFragment = newChild->nodeType() == DOCUMENT_FRAGMENT_NODE;
+    const QVector<NodeRef> nodes = nodesToInsert(newChild);
+    NodeRef prev(oldChild->previousSibling());
+    NodeRef next(oldChild->nextSibling());
+
+    removeChild(oldChild, exceptionCode);
+    if (exceptionCode)
+        return;
+
+    for (const NodeRef& node : nodes) {
+        if (isFragment && node->parentNode() != newChild)
+            continue;
+        if (node.get() == next.get())
+            next = next->nextSibling();
+        if (node.get() == prev.get())
+            prev = prev->previousSibling();
+        // Listeners may have moved the remembered neighbours: find the place again, before
+        // the node leaves its old parent and once more after that parent's listeners ran.
+        if (!findPlace(prev, next, exceptionCode) || !takeFromOldParent(node, exceptionCode)
+            || !findPlace(prev, next, exceptionCode))
+            return;
+        linkChild(node, prev, next);
+        attachInserted(node);
+        dispatchChildInsertedEvents(node, exceptionCode);
+        prev = node.get();
+        next = node->parentNode() == this ? node->nextSibling() : next.get();
+    }
+
+    if (!newChild->closed())
+        newChild->close();
+    childListChanged();
+    dispatchSubtreeModifiedEvent();
+}
+
+void NodeBaseImpl::removeChild(NodeImpl* oldChild, int& exceptionCode)
+{
+    exceptionCode = 0;
+    if (isReadOnly()) {
+        exceptionCode = 7;
+        return;
+    }
+    if (!oldChild || oldChild->parentNode() != this) {
+        exceptionCode = 8;
+        return;
+    }
+
+    const NodeRef self(this);
+    const NodeRef removed(oldChild);
+    dispatchChildRemovalEvents(oldChild, exceptionCode);
+    if (exceptionCode)
+        return;
+    // A removal listener may already have taken the child away.
+    if (oldChild->parentNode() != this) {
+        exceptionCode = 8;
+        return;
+    }
+
+    if (oldChild->attached())
+        oldChild->detach();
+    unlinkChild(oldChild);
+    childListChanged();
+    dispatchSubtreeModifiedEvent();
+
+    // Unless a listener has meanwhile put it back into a document, the subtree has left it.
+    if (oldChild->inDocument() && !rootIsDocument(oldChild)) {
+        for (const NodeRef& node : subtreeOf(oldChild))
+            node->removedFromDocument();
+    }
+}
+
+NodeImpl* NodeBaseImpl::addChild(NodeImpl* child)
+{
+    if (document() && document()->isHTMLDocument() && !childAllowed(child))
+        return nullptr;
+    linkChild(child, m_last, nullptr);
+    if (inDocument())
+        child->insertedIntoDocument();
+    childrenChanged();
+    return child->isElementNode() ? child : this;
+}
+
+void NodeBaseImpl::removeChildren()
+{
+    const bool wasInDocument = inDocument();
+    NodeImpl* child = m_first;
+    m_first = nullptr;
+    while (child) {
+        NodeImpl* next = child->nextSibling();
+        if (child->attached())
+            child->detach();
+        child->clearTreeLinks();
+        if (wasInDocument) {
+            for (NodeImpl* n = child; n; n = n->traverseNextNode(child))
+                n->removedFromDocument();
+        }
+        if (!child->refCount())
+            child->deleteSelf();
+        child = next;
+    }
+    m_last = nullptr;
+}
+
+void NodeBaseImpl::copyChildrenInto(NodeImpl* target)
+{
+    int code = 0;
+    for (NodeImpl* child = m_first; child && !code; child = child->nextSibling()) {
+        NodeImpl* copy = child->cloneNode(true);
+        target->appendChild(copy, code);
+        if (copy)
+            copy->deref();
+    }
+}
+
+void NodeBaseImpl::setFocus(bool on)
+{
+    if (focused() == on)
+        return;
+    NodeImpl::setFocus(on);
+    setChanged(true);
+    if (isElementNode() && document())
+        document()->restyleDependentsOf(this, 4);
+}
+
+void NodeBaseImpl::setActive(bool on)
+{
+    if (active() == on)
+        return;
+    NodeImpl::setActive(on);
+    if (isElementNode() && document())
+        document()->restyleDependentsOf(this, 3);
+}
+
+void NodeBaseImpl::setHovered(bool on)
+{
+    if (hovered() == on)
+        return;
+    NodeImpl::setHovered(on);
+    if (isElementNode() && document())
+        document()->restyleDependentsOf(this, 2);
+}
+
+void NodeBaseImpl::attach()
+{
+    for (NodeImpl* child = m_first; child; child = child->nextSibling())
+        child->attach();
+    NodeImpl::attach();
+}
+
+void NodeBaseImpl::detach()
+{
+    NodeImpl* child = m_first;
+    while (child) {
+        NodeImpl* next = child->nextSibling();
+        child->detach();
+        child = next;
+    }
+    NodeImpl::detach();
+}
+
+void NodeBaseImpl::sendMutationEvent(
+    NodeImpl* target, quint16 id, bool canBubble, NodeImpl* relatedNode, int& exceptionCode)
+{
+    MutationEventImpl* event
+        = new MutationEventImpl(id, canBubble, false, relatedNode, DOMString(), DOMString(), DOMString(), 0);
+    event->ref();
+    target->dispatchEvent(event, exceptionCode, true);
+    event->deref();
+}
+
+void NodeBaseImpl::dispatchSubtreeModifiedEvent()
+{
+    childrenChanged();
+    DocumentImpl* doc = document();
+    if (!doc)
+        return;
+    doc->incDOMTreeVersion();
+    if (!doc->hasListenerKind(DOMSUBTREEMODIFIED_EVENT))
+        return;
+    // A listener may detach this node; the reference keeps it until the dispatch is over and
+    // then releases it normally, so a node nobody holds any more is freed, not leaked.
+    const NodeRef self(this);
+    int code = 0;
+    sendMutationEvent(this, DOMSUBTREEMODIFIED_EVENT, true, nullptr, code);
+}
+
+void NodeBaseImpl::dispatchChildInsertedEvents(NodeImpl* child, int& exceptionCode)
+{
+    DocumentImpl* doc = document();
+    if (!doc)
+        return;
+    const NodeRef self(this);
+    const NodeRef inserted(child);
+    const bool intoDocument = rootIsDocument(this);
+    // The subtree is marked as in the document before DOMNodeInserted goes out: an event at a
+    // node outside the document reaches only that node, and listeners on the new parent and
+    // its ancestors must hear the insertion.
+    const QVector<NodeRef> subtree = intoDocument ? subtreeOf(child) : QVector<NodeRef>();
+    for (const NodeRef& node : subtree)
+        node->insertedIntoDocument();
+
+    if (doc->hasListenerKind(DOMNODEINSERTED_EVENT)) {
+        sendMutationEvent(child, DOMNODEINSERTED_EVENT, true, this, exceptionCode);
+        if (exceptionCode)
+            return;
+    }
+    if (!intoDocument || !doc->hasListenerKind(DOMNODEINSERTEDINTODOCUMENT_EVENT))
+        return;
+    for (const NodeRef& node : subtree) {
+        // Listeners may move nodes out of the subtree, or out of the document, meanwhile.
+        if (!isInSubtree(node, child) || !node->inDocument())
+            continue;
+        sendMutationEvent(node, DOMNODEINSERTEDINTODOCUMENT_EVENT, false, nullptr, exceptionCode);
+        if (exceptionCode)
+            return;
+    }
+}
+
+void NodeBaseImpl::dispatchChildRemovalEvents(NodeImpl* child, int& exceptionCode)
+{
+    DocumentImpl* doc = document();
+    if (!doc)
+        return;
+    const NodeRef self(this);
+    const NodeRef removed(child);
+    doc->announceNodeRemoval(child);
+    if (doc->hasListenerKind(DOMNODEREMOVED_EVENT)) {
+        sendMutationEvent(child, DOMNODEREMOVED_EVENT, true, this, exceptionCode);
+        if (exceptionCode)
+            return;
+    }
+    if (!rootIsDocument(this) || !doc->hasListenerKind(DOMNODEREMOVEDFROMDOCUMENT_EVENT))
+        return;
+    for (const NodeRef& node : subtreeOf(child)) {
+        if (!isInSubtree(node, child))
+            continue;
+        sendMutationEvent(node, DOMNODEREMOVEDFROMDOCUMENT_EVENT, false, nullptr, exceptionCode);
+        if (exceptionCode)
+            return;
+    }
+}
+
+} // namespace DOM

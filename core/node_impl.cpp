@@ -1,0 +1,575 @@
+#include "core/node_impl.h"
+
+#include "core/abstract_view_impl.h"
+#include "core/document_impl.h"
+#include "core/dom_event.h"
+#include "core/event_impl.h"
+#include "core/neighbours/orvel_part.h"
+#include "core/neighbours/orvel_view.h"
+#include "core/neighbours/render_object.h"
+
+#include <QMouseEvent>
+#include <QVector>
+
+#include <cmath>
+
+namespace DOM {
+
+NodeImpl::NodeImpl(DocumentImpl* document)
+    : m_document(document)
+{
+    if (m_document)
+        m_document->nodeRef();
+}
+
+NodeImpl::~NodeImpl()
+{
+    if (m_renderer) {
+        m_renderer->destroy();
+        if (m_document)
+            m_document->incDOMTreeVersion();
+        m_renderer = nullptr;
+        setFlag(AttachedFlag, false);
+    }
+    if (m_previous)
+        m_previous->m_next = nullptr;
+    if (m_next)
+        m_next->m_previous = nullptr;
+    // A document does not hold a node reference on itself.
+    if (m_document && static_cast<NodeImpl*>(m_document) != this)
+        m_document->nodeDeref();
+}
+
+void NodeImpl::setDocument(DocumentImpl* document)
+{
+    if (document == m_document)
+        return;
+    if (document)
+        document->nodeRef();
+    DocumentImpl* old = m_document;
+    m_document = document;
+    if (old)
+        old->nodeDeref();
+}
+
+bool NodeImpl::hasQualifiedName(const NameIdTriple& name) const
+{
+    Q_UNUSED(name);
+    return false;
+}
+
+void NodeImpl::setNodeValue(const DOMString& value, int& exceptionCode)
+{
+    Q_UNUSED(value);
+    exceptionCode = 0;
+}
+
+NodeImpl* NodeImpl::insertBefore(NodeImpl*, NodeImpl*, int& exceptionCode)
+{
+    exceptionCode = 3;
+    return nullptr;
+}
+
+void NodeImpl::replaceChild(NodeImpl*, NodeImpl*, int& exceptionCode)
+{
+    exceptionCode = 3;
+}
+
+void NodeImpl::removeChild(NodeImpl*, int& exceptionCode)
+{
+    exceptionCode = 8;
+}
+
+NodeImpl* NodeImpl::appendChild(NodeImpl*, int& exceptionCode)
+{
+    exceptionCode = 3;
+    return nullptr;
+}
+
+void NodeImpl::remove(int& exceptionCode)
+{
+    exceptionCode = 0;
+    NodeImpl* parent = parentNode();
+    if (!parent) {
+        exceptionCode = 3;
+        return;
+    }
+    parent->removeChild(this, exceptionCode);
+}
+
+void NodeImpl::setPrefix(const DOMString&, int& exceptionCode)
+{
+    exceptionCode = 14;
+}
+
+NodeImpl* NodeImpl::addChild(NodeImpl*)
+{
+    return nullptr;
+}
+
+void NodeImpl::setChanged(bool on)
+{
+    if (!on) {
+        setFlag(ChangedFlag, false);
+        return;
+    }
+    if (!attached())
+        return;
+    setFlag(ChangedFlag, true);
+    for (NodeImpl* ancestor = parentNode(); ancestor; ancestor = ancestor->parentNode())
+        ancestor->setFlag(HasChangedChildFlag, true);
+    if (m_document)
+        m_document->setDocumentChanged(true);
+}
+
+bool NodeImpl::isContentEditable() const
+{
+    return parentNode() && parentNode()->isContentEditable();
+}
+
+bool NodeImpl::isInline() const
+{
+    if (m_renderer)
+        return m_renderer->style() && m_renderer->style()->display() == orvel::RenderStyle::Inline;
+    return !isElementNode();
+}
+
+void NodeImpl::getCursor(int offset, int& x, int& y, int& width, int& height) const
+{
+    Q_UNUSED(offset);
+    x = -1;
+    y = -1;
+    width = 1;
+    height = -1;
+}
+
+QRect NodeImpl::getRect() const
+{
+    int x = 0;
+    int y = 0;
+    if (!m_renderer || !m_renderer->absolutePosition(x, y))
+        return QRect();
+    const int left = x + m_renderer->xPos();
+    const int top = y + m_renderer->yPos();
+    const int height = m_renderer->height() + m_renderer->borderTopExtra() + m_renderer->borderBottomExtra();
+    return QRect(left, top, m_renderer->width(), height);
+}
+
+long NodeImpl::caretMinOffset() const
+{
+    return m_renderer ? m_renderer->caretMinOffset() : 0;
+}
+
+long NodeImpl::caretMaxOffset() const
+{
+    return m_renderer ? m_renderer->caretMaxOffset() : 1;
+}
+
+unsigned long NodeImpl::caretMaxRenderedOffset() const
+{
+    return m_renderer ? m_renderer->caretMaxRenderedOffset() : 1;
+}
+
+bool NodeImpl::isEditableBlock() const
+{
+    return m_renderer && m_renderer->isBlockFlow() && isContentEditable();
+}
+
+orvel::RenderStyle* NodeImpl::resolvedStyle()
+{
+    return parentNode() ? parentNode()->resolvedStyle() : nullptr;
+}
+
+bool NodeImpl::dependsOnInheritedStyle() const
+{
+    return m_renderer && m_renderer->style() && m_renderer->style()->inheritsChangesOfParent();
+}
+
+bool NodeImpl::isReadOnly() const
+{
+    for (const NodeImpl* node = this; node; node = node->parentNode()) {
+        const unsigned short type = node->nodeType();
+        if (type == ENTITY_REFERENCE_NODE || type == ENTITY_NODE)
+            return true;
+    }
+    return false;
+}
+
+bool NodeImpl::childAllowed(NodeImpl* newChild) const
+{
+    return newChild && childTypeAllowed(newChild->nodeType());
+}
+
+void NodeImpl::attach()
+{
+    if (m_renderer) {
+        if (closed())
+            m_renderer->close();
+        if (hovered())
+            m_renderer->setMouseInside(true);
+    }
+    if (m_document)
+        m_document->incDOMTreeVersion();
+    setFlag(AttachedFlag, true);
+}
+
+void NodeImpl::detach()
+{
+    if (m_renderer)
+        m_renderer->destroy();
+    if (m_document)
+        m_document->incDOMTreeVersion();
+    m_renderer = nullptr;
+    setFlag(AttachedFlag, false);
+}
+
+void NodeImpl::close()
+{
+    if (m_renderer)
+        m_renderer->close();
+    setFlag(ClosedFlag, true);
+}
+
+orvel::RenderStyle* NodeImpl::styleForRenderer(orvel::RenderObject* parentRenderer)
+{
+    return parentRenderer ? parentRenderer->style() : nullptr;
+}
+
+bool NodeImpl::rendererIsNeeded(orvel::RenderStyle* style)
+{
+    if (m_document && m_document->documentElement() == this)
+        return true;
+    return style && style->display() < orvel::RenderStyle::DisplayNone;
+}
+
+orvel::RenderObject* NodeImpl::createRenderer(orvel::RenderArena*, orvel::RenderStyle*)
+{
+    return nullptr;
+}
+
+void NodeImpl::childrenChanged()
+{
+    if (NodeImpl* parent = parentNode())
+        parent->childrenChanged();
+}
+
+bool NodeImpl::isAncestorOf(const NodeImpl* node) const
+{
+    for (const NodeImpl* n = node ? node->parentNode() : nullptr; n; n = n->parentNode()) {
+        if (n == this)
+            return true;
+    }
+    return false;
+}
+
+NodeImpl* NodeImpl::rootNode()
+{
+    NodeImpl* root = this;
+    while (root->parentNode())
+        root = root->parentNode();
+    return root;
+}
+
+NodeImpl* NodeImpl::traverseNextNode(const NodeImpl* stayWithin) const
+{
+    if (NodeImpl* child = firstChild())
+        return child;
+    for (const NodeImpl* n = this; n && n != stayWithin; n = n->parentNode()) {
+        if (n->nextSibling())
+            return n->nextSibling();
+    }
+    return nullptr;
+}
+
+void NodeImpl::createRendererIfNeeded()
+{
+    NodeImpl* parent = parentNode();
+    orvel::RenderObject* parentRenderer = parent ? parent->renderer() : nullptr;
+    if (!parentRenderer || !parentRenderer->childAllowed())
+        return;
+    orvel::RenderStyle* style = styleForRenderer(parentRenderer);
+    if (style)
+        style->ref();
+    if (rendererIsNeeded(style)) {
+        m_renderer = createRenderer(m_document ? m_document->renderArena() : nullptr, style);
+        if (m_renderer) {
+            m_renderer->setStyle(style);
+            parentRenderer->addChild(m_renderer, nextRenderer());
+        }
+    }
+    if (style)
+        style->deref();
+}
+
+orvel::RenderObject* NodeImpl::nextRenderer() const
+{
+    for (NodeImpl* n = m_next; n; n = n->nextSibling()) {
+        if (n->renderer())
+            return n->renderer();
+    }
+    return nullptr;
+}
+
+orvel::RenderObject* NodeImpl::previousRenderer() const
+{
+    for (NodeImpl* n = m_previous; n; n = n->previousSibling()) {
+        if (n->renderer())
+            return n->renderer();
+    }
+    return nullptr;
+}
+
+bool NodeImpl::pseudoStyleDiffers(orvel::RenderStyle* a, orvel::RenderStyle* b, int kind)
+{
+    orvel::RenderStyle* pa = a ? a->findPseudoStyle(kind) : nullptr;
+    orvel::RenderStyle* pb = b ? b->findPseudoStyle(kind) : nullptr;
+    if (pa == pb)
+        return false;
+    if (!pa || !pb)
+        return true;
+    return !pa->equals(*pb);
+}
+
+int NodeImpl::styleChangeKind(orvel::RenderStyle* oldStyle, orvel::RenderStyle* newStyle)
+{
+    const int oldDisplay = oldStyle ? oldStyle->display() : orvel::RenderStyle::DisplayNone;
+    const int newDisplay = newStyle ? newStyle->display() : orvel::RenderStyle::DisplayNone;
+    const int oldPosition = oldStyle ? oldStyle->position() : 0;
+    const int newPosition = newStyle ? newStyle->position() : 0;
+    if (oldDisplay != newDisplay || oldPosition != newPosition)
+        return 3;
+
+    int result;
+    if (!oldStyle || !newStyle)
+        result = 2;
+    else if (oldStyle->equals(*newStyle))
+        result = 0;
+    else if (oldStyle->hasContent() != newStyle->hasContent())
+        return 3;
+    else
+        result = oldStyle->inheritedEquals(*newStyle) ? 1 : 2;
+
+    if (pseudoStyleDiffers(oldStyle, newStyle, 2))
+        return 3;
+    if (result)
+        return result;
+    for (int kind : {4, 5, 7, 3}) {
+        if (pseudoStyleDiffers(oldStyle, newStyle, kind))
+            return 1;
+    }
+    return pseudoStyleDiffers(oldStyle, newStyle, 1) ? 1 : 0;
+}
+
+// ---- Event dispatch ----
+
+void NodeImpl::dispatchEvent(EventImpl* event, int& exceptionCode, bool tempEvent)
+{
+    Q_UNUSED(exceptionCode);
+    event->setTarget(this);
+    // The node may go away with the last path reference; its document must stay for the end.
+    DocumentImpl* document = m_document;
+    if (document)
+        document->nodeRef();
+    dispatchGenericEvent(event);
+    if (tempEvent && document) {
+        if (OrvelPart* part = document->part()) {
+            if (ScriptProxy* proxy = part->jScript())
+                proxy->finishedWithEvent(Event(event));
+        }
+    }
+    if (document)
+        document->nodeDeref();
+}
+
+void NodeImpl::dispatchGenericEvent(EventImpl* event)
+{
+    ref();
+
+    QVector<EventTargetImpl*> path;
+    EventTargetImpl* target = event->target();
+    if (target && target->eventTargetKind() != NodeKind) {
+        path.append(target);
+        if (event->id() == LOAD_EVENT && target->eventTargetKind() == WindowKind)
+            event->setTarget(m_document);
+    } else if (inDocument()) {
+        for (NodeImpl* n = this; n; n = n->parentNode())
+            path.prepend(n);
+        if (event->id() != LOAD_EVENT && m_document && m_document->windowTarget())
+            path.prepend(m_document->windowTarget());
+    } else {
+        path.append(this);
+    }
+    for (EventTargetImpl* element : path)
+        element->ref();
+
+    event->setEventPhase(EventImpl::CapturingPhase);
+    for (EventTargetImpl* element : path) {
+        if (element == this || event->propagationStopped())
+            break;
+        event->setCurrentTarget(element);
+        element->invokeListeners(event, true);
+    }
+
+    EventTargetImpl* const last = path.last();
+    EventTargetImpl* stopAtTarget = nullptr;
+    if (!event->propagationStopped()) {
+        event->setEventPhase(EventImpl::AtTarget);
+        event->setCurrentTarget(last);
+        last->invokeListeners(event, true);
+        if (event->propagationStopped())
+            stopAtTarget = last;
+        else
+            last->invokeListeners(event, false);
+    }
+
+    if (event->bubbles()) {
+        event->setEventPhase(EventImpl::BubblingPhase);
+        for (int i = path.size() - 2; i >= 0 && !event->propagationStopped(); --i) {
+            event->setCurrentTarget(path[i]);
+            path[i]->invokeListeners(event, false);
+        }
+
+        event->setCurrentTarget(nullptr);
+        event->setEventPhase(EventImpl::NoPhase);
+        for (int i = path.size() - 1; i >= 0; --i) {
+            if (path[i] == stopAtTarget || event->defaultPrevented() || event->defaultHandled())
+                break;
+            path[i]->defaultEventHandler(event);
+        }
+
+        // Only clicks made from mouse input carry a button; a plain "click" event made by a
+        // script is not followed by an activation.
+        if (event->id() == CLICK_EVENT && !event->defaultPrevented() && event->isMouseEvent()
+            && static_cast<MouseEventImpl*>(event)->button() == 0)
+            dispatchUIEvent(DOMACTIVATE_EVENT, static_cast<MouseEventImpl*>(event)->detail());
+    }
+
+    for (EventTargetImpl* element : path)
+        element->deref();
+
+    DocumentImpl::updateDocumentsRendering();
+    deref();
+}
+
+bool NodeImpl::dispatchHTMLEvent(quint16 id, bool canBubble, bool cancelable)
+{
+    EventImpl* event = new EventImpl(id, canBubble, cancelable);
+    event->ref();
+    int code = 0;
+    dispatchEvent(event, code, true);
+    const bool notPrevented = !event->defaultPrevented();
+    event->deref();
+    return notPrevented;
+}
+
+void NodeImpl::dispatchUIEvent(quint16 id, qint64 detail)
+{
+    UIEventImpl* event
+        = new UIEventImpl(id, true, id == DOMACTIVATE_EVENT, m_document ? m_document->defaultView() : nullptr, detail);
+    event->ref();
+    int code = 0;
+    dispatchEvent(event, code, true);
+    event->deref();
+}
+
+void NodeImpl::dispatchWindowEvent(quint16 id, bool canBubble, bool cancelable)
+{
+    EventImpl* event = new EventImpl(id, canBubble, cancelable);
+    dispatchWindowEventObject(event);
+}
+
+void NodeImpl::dispatchWindowEventObject(EventImpl* event)
+{
+    event->setTarget(m_document ? m_document->windowTarget() : nullptr);
+    event->ref();
+    DocumentImpl* document = m_document;
+    if (document)
+        document->nodeRef();
+    dispatchGenericEvent(event);
+    if (event->id() == LOAD_EVENT && document) {
+        if (NodeImpl* owner = document->ownerFrameElement())
+            owner->dispatchHTMLEvent(LOAD_EVENT, false, false);
+    }
+    if (document)
+        document->nodeDeref();
+    event->deref();
+}
+
+namespace {
+
+// Halves round up, as the view's coordinates do.
+int roundCoordinate(qreal value)
+{
+    return int(std::floor(value + 0.5));
+}
+
+} // namespace
+
+void NodeImpl::dispatchMouseEvent(QMouseEvent* qtEvent, quint16 overrideId, qint64 overrideDetail)
+{
+    quint16 id;
+    bool cancelable = true;
+    qint64 detail = overrideDetail;
+    if (overrideId) {
+        id = overrideId;
+    } else {
+        switch (qtEvent->type()) {
+        case QEvent::MouseButtonPress:
+            id = MOUSEDOWN_EVENT;
+            break;
+        case QEvent::MouseButtonRelease:
+            id = MOUSEUP_EVENT;
+            break;
+        case QEvent::MouseButtonDblClick:
+            id = CLICK_EVENT;
+            detail = 1;
+            break;
+        case QEvent::MouseMove:
+            id = MOUSEMOVE_EVENT;
+            cancelable = false;
+            break;
+        default:
+            return;
+        }
+    }
+
+    int documentX = roundCoordinate(qtEvent->localPos().x());
+    int documentY = roundCoordinate(qtEvent->localPos().y());
+    int viewportX = documentX;
+    int viewportY = documentY;
+    if (OrvelView* view = m_document ? m_document->view() : nullptr) {
+        view->revertTransforms(documentX, documentY);
+        view->contentsToViewport(documentX, documentY, viewportX, viewportY);
+    }
+    const int screenX = roundCoordinate(qtEvent->screenPos().x());
+    const int screenY = roundCoordinate(qtEvent->screenPos().y());
+
+    unsigned short button;
+    switch (qtEvent->button()) {
+    case Qt::LeftButton:
+        button = 0;
+        break;
+    case Qt::MiddleButton:
+        button = 1;
+        break;
+    case Qt::RightButton:
+        button = 2;
+        break;
+    default:
+        button = 65535;
+    }
+    const Qt::KeyboardModifiers modifiers = qtEvent->modifiers();
+
+    // Client coordinates are those of the viewport, page coordinates those of the document,
+    // as for events initialised by scripts; the layer position is found from the page position.
+    MouseEventImpl* event = new MouseEventImpl(id, true, cancelable, m_document ? m_document->defaultView() : nullptr,
+        detail, screenX, screenY, viewportX, viewportY, documentX, documentY, modifiers & Qt::ControlModifier,
+        modifiers & Qt::AltModifier, modifiers & Qt::ShiftModifier, modifiers & Qt::MetaModifier, button, nullptr,
+        nullptr, false, 0);
+    event->ref();
+    int code = 0;
+    dispatchEvent(event, code, true);
+    event->deref();
+}
+
+} // namespace DOM

@@ -1,0 +1,236 @@
+#ifndef ORVEL_CORE_NODE_IMPL_H
+#define ORVEL_CORE_NODE_IMPL_H
+
+#include "core/dom_string.h"
+#include "core/event_target_impl.h"
+
+#include <QRect>
+
+class QKeyEvent;
+class QMouseEvent;
+
+namespace orvel {
+class RenderArena;
+class RenderObject;
+class RenderStyle;
+} // namespace orvel
+
+namespace DOM {
+
+class DocumentImpl;
+class EventImpl;
+class NameIdTriple;
+
+// Base of every node of a document tree. A node holds a node reference on its document (the
+// document's own counter, separate from its reference count), so a document lives while
+// any of its nodes does.
+class NodeImpl : public EventTargetImpl {
+public:
+    // Bits of the 24-bit node flag word.
+    enum Flag {
+        HasIdFlag = 0,
+        AttachedFlag = 1,
+        ClosedFlag = 2,
+        ChangedFlag = 3,
+        HasChangedChildFlag = 4,
+        ChangedAscendentAttributeFlag = 5,
+        InDocumentFlag = 6,
+        LinkFlag = 7,
+        HoveredFlag = 8,
+        FocusedFlag = 9,
+        ActiveFlag = 10,
+        ImplicitFlag = 11,
+        HTMLNamesFlag = 12,
+        HasClassFlag = 13,
+        HasPresentationalStyleFlag = 14,
+        SelfDependencyFlag = 15,
+        HasExtraDataFlag = 16,
+        InlineStyleStaleFlag = 17,
+    };
+
+    enum NodeType {
+        ELEMENT_NODE = 1,
+        ATTRIBUTE_NODE = 2,
+        TEXT_NODE = 3,
+        CDATA_SECTION_NODE = 4,
+        ENTITY_REFERENCE_NODE = 5,
+        ENTITY_NODE = 6,
+        PROCESSING_INSTRUCTION_NODE = 7,
+        COMMENT_NODE = 8,
+        DOCUMENT_NODE = 9,
+        DOCUMENT_TYPE_NODE = 10,
+        DOCUMENT_FRAGMENT_NODE = 11,
+        NOTATION_NODE = 12,
+    };
+
+    explicit NodeImpl(DocumentImpl* document);
+    ~NodeImpl() override;
+
+    // Event target.
+    Kind eventTargetKind() const override { return NodeKind; }
+    DocumentImpl* eventTargetDocument() const override { return m_document; }
+
+    // Node interface.
+    virtual bool hasQualifiedName(const NameIdTriple& name) const;
+    virtual DOMString nodeName() const { return DOMString(); }
+    virtual DOMString nodeValue() const { return DOMString(); }
+    virtual void setNodeValue(const DOMString& value, int& exceptionCode);
+    virtual unsigned short nodeType() const { return 0; }
+    virtual NodeImpl* firstChild() const { return nullptr; }
+    virtual NodeImpl* lastChild() const { return nullptr; }
+    virtual bool hasAttributes() const { return false; }
+    virtual NodeImpl* insertBefore(NodeImpl* newChild, NodeImpl* refChild, int& exceptionCode);
+    virtual void replaceChild(NodeImpl* newChild, NodeImpl* oldChild, int& exceptionCode);
+    virtual void removeChild(NodeImpl* oldChild, int& exceptionCode);
+    virtual NodeImpl* appendChild(NodeImpl* newChild, int& exceptionCode);
+    virtual void remove(int& exceptionCode);
+    virtual bool hasChildNodes() const { return false; }
+    // Returns the copy with one reference taken.
+    virtual NodeImpl* cloneNode(bool deep) = 0;
+    virtual DOMString localName() const { return DOMString(); }
+    virtual DOMString prefix() const { return DOMString(); }
+    virtual DOMString namespaceURI() const { return DOMString(); }
+    virtual void setPrefix(const DOMString& prefix, int& exceptionCode);
+    virtual bool isElementNode() const { return false; }
+    virtual bool isHTMLElement() const { return false; }
+    virtual bool isAttributeNode() const { return false; }
+    virtual bool isTextNode() const { return false; }
+    virtual bool isDocumentNode() const { return false; }
+    virtual bool isGenericXMLElement() const { return false; }
+    virtual bool isGenericFormElement() const { return false; }
+    virtual bool containsOnlyWhitespace() const { return false; }
+    virtual bool isSVGElement() const { return false; }
+    virtual bool svgKindTest() const { return false; }
+    virtual void* svgCompanion() const { return nullptr; }
+    virtual void setFirstChild(NodeImpl*) { }
+    virtual void setLastChild(NodeImpl*) { }
+    virtual NodeImpl* addChild(NodeImpl* child);
+    virtual quint32 id() const { return 0; }
+    virtual void setFocus(bool on = true) { setFlag(FocusedFlag, on); }
+    virtual void setActive(bool on = true) { setFlag(ActiveFlag, on); }
+    virtual void setHovered(bool on = true) { setFlag(HoveredFlag, on); }
+    virtual void setChanged(bool on = true);
+    virtual short tabIndex() const { return 0; }
+    virtual bool isFocusable(int kind) const
+    {
+        Q_UNUSED(kind);
+        return false;
+    }
+    virtual bool isInline() const;
+    virtual bool isContentEditable() const;
+    virtual void getCursor(int offset, int& x, int& y, int& width, int& height) const;
+    virtual QRect getRect() const;
+    virtual void recalcStyle(int change) { Q_UNUSED(change); }
+    virtual bool dependsOnInheritedStyle() const;
+    virtual bool isReadOnly() const;
+    // Style and link elements count their sheets with the document; other nodes answer true.
+    virtual bool notePendingSheet() { return true; }
+    virtual bool noteSheetDone() { return true; }
+    virtual bool childTypeAllowed(unsigned short type) const
+    {
+        Q_UNUSED(type);
+        return false;
+    }
+    virtual unsigned long childNodeCount() const { return 0; }
+    virtual NodeImpl* childNode(unsigned long index) const
+    {
+        Q_UNUSED(index);
+        return nullptr;
+    }
+    virtual bool childAllowed(NodeImpl* newChild) const;
+    virtual bool offsetInCharacters() const { return false; }
+    virtual long maxCharacterOffset() const { return 0; }
+    virtual long maxOffset() const { return 1; }
+    virtual long caretMinOffset() const;
+    virtual long caretMaxOffset() const;
+    virtual unsigned long caretMaxRenderedOffset() const;
+    virtual void attach();
+    virtual void detach();
+    virtual void close();
+    virtual void childListChanged() { }
+    virtual void childAppended() { }
+    virtual orvel::RenderStyle* styleForRenderer(orvel::RenderObject* parentRenderer);
+    virtual bool rendererIsNeeded(orvel::RenderStyle* style);
+    virtual orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style);
+    virtual orvel::RenderStyle* resolvedStyle();
+    virtual bool maintainsFormState() const { return false; }
+    virtual QString formState() const { return QString(); }
+    virtual void restoreFormState(const QString& state) { Q_UNUSED(state); }
+    virtual void insertedIntoDocument() { setFlag(InDocumentFlag, true); }
+    virtual void removedFromDocument() { setFlag(InDocumentFlag, false); }
+    virtual void childrenChanged();
+
+    // Tree links.
+    NodeImpl* parentNode() const { return static_cast<NodeImpl*>(parent()); }
+    NodeImpl* previousSibling() const { return m_previous; }
+    NodeImpl* nextSibling() const { return m_next; }
+    void setPreviousSibling(NodeImpl* node) { m_previous = node; }
+    void setNextSibling(NodeImpl* node) { m_next = node; }
+    void setParent(NodeImpl* parent) { EventTargetImpl::setParent(parent); }
+    bool isAncestorOf(const NodeImpl* node) const;
+    // The top of the parent chain.
+    NodeImpl* rootNode();
+    // Next node in document order inside the subtree of stayWithin.
+    NodeImpl* traverseNextNode(const NodeImpl* stayWithin = nullptr) const;
+
+    DocumentImpl* document() const { return m_document; }
+    void setDocument(DocumentImpl* document);
+
+    orvel::RenderObject* renderer() const { return m_renderer; }
+    void setRenderer(orvel::RenderObject* renderer) { m_renderer = renderer; }
+    void createRendererIfNeeded();
+    bool isEditableBlock() const;
+    orvel::RenderObject* nextRenderer() const;
+    orvel::RenderObject* previousRenderer() const;
+    static int styleChangeKind(orvel::RenderStyle* oldStyle, orvel::RenderStyle* newStyle);
+    static bool pseudoStyleDiffers(orvel::RenderStyle* a, orvel::RenderStyle* b, int kind);
+
+    bool flag(Flag bit) const { return m_flags & (1u << bit); }
+    void setFlag(Flag bit, bool on)
+    {
+        m_flags = on ? (m_flags | (1u << bit)) : (m_flags & ~(1u << bit));
+        m_flags &= 0xFFFFFF;
+    }
+    quint32 flags() const { return m_flags; }
+    bool attached() const { return flag(AttachedFlag); }
+    bool closed() const { return flag(ClosedFlag); }
+    bool changed() const { return flag(ChangedFlag); }
+    bool hasChangedChild() const { return flag(HasChangedChildFlag); }
+    bool inDocument() const { return flag(InDocumentFlag); }
+    bool hovered() const { return flag(HoveredFlag); }
+    bool focused() const { return flag(FocusedFlag); }
+    bool active() const { return flag(ActiveFlag); }
+
+    // Event dispatch along the tree. The path is fixed before the first listener runs.
+    void dispatchEvent(EventImpl* event, int& exceptionCode, bool tempEvent = false);
+    void dispatchGenericEvent(EventImpl* event);
+    bool dispatchHTMLEvent(quint16 id, bool canBubble, bool cancelable);
+    void dispatchUIEvent(quint16 id, qint64 detail = 0);
+    void dispatchWindowEvent(quint16 id, bool canBubble, bool cancelable);
+    void dispatchWindowEventObject(EventImpl* event);
+    void dispatchMouseEvent(QMouseEvent* event, quint16 overrideId = 0, qint64 overrideDetail = 0);
+    bool dispatchKeyEvent(QKeyEvent* event, bool keypress);
+
+protected:
+    // Unlinking by the parent, without any notice.
+    void clearTreeLinks()
+    {
+        setParent(nullptr);
+        m_previous = nullptr;
+        m_next = nullptr;
+    }
+
+private:
+    DocumentImpl* m_document;
+    NodeImpl* m_previous = nullptr;
+    NodeImpl* m_next = nullptr;
+    orvel::RenderObject* m_renderer = nullptr;
+    quint32 m_flags = 0;
+
+    friend class NodeBaseImpl;
+    friend class DocumentImpl;
+};
+
+} // namespace DOM
+
+#endif

@@ -1,0 +1,217 @@
+#include "dom_fixture.h"
+
+#include <QSet>
+
+QStringList* TestElement::defaultActions = nullptr;
+
+bool TestElement::childTypeAllowed(unsigned short type) const
+{
+    return type != DOCUMENT_NODE && type != DOCUMENT_FRAGMENT_NODE && type != ATTRIBUTE_NODE;
+}
+
+DOM::NodeImpl* TestElement::cloneNode(bool deep)
+{
+    TestElement* copy = new TestElement(document(), m_name);
+    copy->ref();
+    if (deep)
+        copyChildrenInto(copy);
+    return copy;
+}
+
+void TestElement::defaultEventHandler(DOM::EventImpl* event)
+{
+    if (defaultActions)
+        *defaultActions << m_name + QLatin1Char(':') + event->type().string();
+    if (handlesDefault)
+        event->setDefaultHandled();
+}
+
+DOM::NodeImpl* TestText::cloneNode(bool)
+{
+    TestText* copy = new TestText(document(), m_data);
+    copy->ref();
+    return copy;
+}
+
+bool TestFragment::childTypeAllowed(unsigned short type) const
+{
+    return type != DOCUMENT_NODE && type != DOCUMENT_FRAGMENT_NODE && type != ATTRIBUTE_NODE;
+}
+
+DOM::NodeImpl* TestFragment::cloneNode(bool deep)
+{
+    TestFragment* copy = new TestFragment(document());
+    copy->ref();
+    if (deep)
+        copyChildrenInto(copy);
+    return copy;
+}
+
+DOM::NodeImpl* TestEntityReference::cloneNode(bool)
+{
+    TestEntityReference* copy = new TestEntityReference(document());
+    copy->ref();
+    return copy;
+}
+
+void RecordingListener::handleEvent(DOM::Event& event)
+{
+    if (m_log) {
+        *m_log << QStringLiteral("%1:%2:%3").arg(m_label, event.type().string()).arg(event.eventPhase());
+    }
+    if (m_action)
+        m_action(event);
+}
+
+DocumentHolder::DocumentHolder(OrvelView* view)
+    : m_document(new DOM::DocumentImpl(view))
+{
+    m_document->ref();
+}
+
+DocumentHolder::~DocumentHolder()
+{
+    m_document->deref();
+}
+
+namespace {
+
+DOM::NodeImpl* parseNode(DOM::DocumentImpl* document, const QString& notation, int& pos)
+{
+    int start = pos;
+    while (pos < notation.size() && notation[pos] != QLatin1Char('(') && notation[pos] != QLatin1Char(',')
+        && notation[pos] != QLatin1Char(')'))
+        ++pos;
+    const QString name = notation.mid(start, pos - start);
+    if (name.startsWith(QLatin1Char('#')))
+        return new TestText(document, name.mid(1));
+    TestElement* element = new TestElement(document, name);
+    if (pos < notation.size() && notation[pos] == QLatin1Char('(')) {
+        ++pos;
+        for (;;) {
+            DOM::NodeImpl* child = parseNode(document, notation, pos);
+            element->addChild(child);
+            if (pos < notation.size() && notation[pos] == QLatin1Char(',')) {
+                ++pos;
+                continue;
+            }
+            ++pos; // ')'
+            break;
+        }
+    }
+    return element;
+}
+
+} // namespace
+
+DOM::NodeImpl* buildTree(DOM::DocumentImpl* document, const QString& notation)
+{
+    int pos = 0;
+    return parseNode(document, notation, pos);
+}
+
+QString describeTree(const DOM::NodeImpl* root)
+{
+    QString text = root->isTextNode() ? QLatin1Char('#') + root->nodeValue().string() : root->nodeName().string();
+    if (root->firstChild()) {
+        QStringList children;
+        for (const DOM::NodeImpl* child = root->firstChild(); child; child = child->nextSibling())
+            children << describeTree(child);
+        text += QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    return text;
+}
+
+QString checkTreeIntegrity(const DOM::NodeImpl* root)
+{
+    QSet<const DOM::NodeImpl*> seen;
+    std::function<QString(const DOM::NodeImpl*)> check = [&](const DOM::NodeImpl* node) -> QString {
+        if (seen.contains(node))
+            return QStringLiteral("cycle at %1").arg(node->nodeName().string());
+        seen.insert(node);
+        const DOM::NodeImpl* previous = nullptr;
+        const DOM::NodeImpl* child = node->firstChild();
+        if (child && child->previousSibling())
+            return QStringLiteral("first child of %1 has a previous sibling").arg(node->nodeName().string());
+        for (; child; child = child->nextSibling()) {
+            if (child->parentNode() != node)
+                return QStringLiteral("%1 has the wrong parent").arg(child->nodeName().string());
+            if (child->previousSibling() != previous)
+                return QStringLiteral("%1 has the wrong previous sibling").arg(child->nodeName().string());
+            const QString inner = check(child);
+            if (!inner.isEmpty())
+                return inner;
+            previous = child;
+        }
+        if (node->lastChild() != previous)
+            return QStringLiteral("last child of %1 is wrong").arg(node->nodeName().string());
+        return QString();
+    };
+    return check(root);
+}
+
+DOM::NodeImpl* findNode(DOM::NodeImpl* root, const QString& name)
+{
+    for (DOM::NodeImpl* n = root; n; n = n->traverseNextNode(root)) {
+        if (n->nodeName().string() == name)
+            return n;
+    }
+    return nullptr;
+}
+
+TestStyle::~TestStyle()
+{
+    for (TestStyle* p : pseudo) {
+        if (p)
+            p->deref();
+    }
+}
+
+bool TestStyle::equals(const RenderStyle& other) const
+{
+    const TestStyle& o = static_cast<const TestStyle&>(other);
+    return m_display == o.m_display && m_position == o.m_position && colour == o.colour && margin == o.margin
+        && content == o.content;
+}
+
+bool TestStyle::inheritedEquals(const RenderStyle& other) const
+{
+    return colour == static_cast<const TestStyle&>(other).colour;
+}
+
+orvel::RenderStyle* TestStyle::findPseudoStyle(int kind) const
+{
+    return kind >= 0 && kind < 8 ? pseudo[kind] : nullptr;
+}
+
+TestRenderObject::~TestRenderObject()
+{
+    if (m_style)
+        m_style->deref();
+}
+
+void TestRenderObject::destroy()
+{
+    *m_log << m_name + QStringLiteral(" destroyed");
+    delete this;
+}
+
+void TestRenderObject::addChild(RenderObject* child, RenderObject* before)
+{
+    const int index = before ? children.indexOf(static_cast<TestRenderObject*>(before)) : -1;
+    if (index < 0)
+        children.append(static_cast<TestRenderObject*>(child));
+    else
+        children.insert(index, static_cast<TestRenderObject*>(child));
+    *m_log << m_name + QStringLiteral(" got ") + static_cast<TestRenderObject*>(child)->m_name
+            + (before ? QStringLiteral(" before ") + static_cast<TestRenderObject*>(before)->m_name : QString());
+}
+
+void TestRenderObject::setStyle(orvel::RenderStyle* style)
+{
+    if (style)
+        style->ref();
+    if (m_style)
+        m_style->deref();
+    m_style = style;
+}

@@ -1,0 +1,256 @@
+#ifndef ORVEL_TESTS_CORE_DOM_FIXTURE_H
+#define ORVEL_TESTS_CORE_DOM_FIXTURE_H
+
+#include "core/document_impl.h"
+#include "core/dom_event.h"
+#include "core/event_impl.h"
+#include "core/event_listener.h"
+#include "core/neighbours/orvel_part.h"
+#include "core/neighbours/orvel_view.h"
+
+#include <QStringList>
+
+#include <functional>
+
+// Small node kinds standing in for the element, text and fragment classes of later layers.
+class TestElement : public DOM::NodeBaseImpl {
+public:
+    TestElement(DOM::DocumentImpl* document, const QString& name)
+        : NodeBaseImpl(document)
+        , m_name(name)
+    {
+    }
+    DOM::DOMString nodeName() const override { return DOM::DOMString(m_name); }
+    unsigned short nodeType() const override { return ELEMENT_NODE; }
+    bool isElementNode() const override { return true; }
+    bool childTypeAllowed(unsigned short type) const override;
+    NodeImpl* cloneNode(bool deep) override;
+    void defaultEventHandler(DOM::EventImpl* event) override;
+
+    // Default actions seen by any TestElement, as "name:type".
+    static QStringList* defaultActions;
+    // Set to make the default action mark the event handled.
+    bool handlesDefault = false;
+
+private:
+    QString m_name;
+};
+
+class TestText : public DOM::NodeImpl {
+public:
+    TestText(DOM::DocumentImpl* document, const QString& data)
+        : NodeImpl(document)
+        , m_data(data)
+    {
+    }
+    DOM::DOMString nodeName() const override { return DOM::DOMString("#text"); }
+    DOM::DOMString nodeValue() const override { return DOM::DOMString(m_data); }
+    unsigned short nodeType() const override { return TEXT_NODE; }
+    bool isTextNode() const override { return true; }
+    NodeImpl* cloneNode(bool deep) override;
+
+private:
+    QString m_data;
+};
+
+class TestFragment : public DOM::NodeBaseImpl {
+public:
+    explicit TestFragment(DOM::DocumentImpl* document)
+        : NodeBaseImpl(document)
+    {
+    }
+    DOM::DOMString nodeName() const override { return DOM::DOMString("#document-fragment"); }
+    unsigned short nodeType() const override { return DOCUMENT_FRAGMENT_NODE; }
+    bool childTypeAllowed(unsigned short type) const override;
+    NodeImpl* cloneNode(bool deep) override;
+};
+
+class TestEntityReference : public DOM::NodeBaseImpl {
+public:
+    explicit TestEntityReference(DOM::DocumentImpl* document)
+        : NodeBaseImpl(document)
+    {
+    }
+    unsigned short nodeType() const override { return ENTITY_REFERENCE_NODE; }
+    bool childTypeAllowed(unsigned short) const override { return true; }
+    NodeImpl* cloneNode(bool deep) override;
+};
+
+// Runs a function for each event and records "label:type:phase".
+class RecordingListener : public DOM::EventListener {
+public:
+    RecordingListener(QStringList* log, const QString& label, std::function<void(DOM::Event&)> action = {})
+        : m_log(log)
+        , m_label(label)
+        , m_action(std::move(action))
+    {
+    }
+    void handleEvent(DOM::Event& event) override;
+    DOM::DOMString eventListenerType() override { return m_type; }
+
+    DOM::DOMString m_type = DOM::DOMString("");
+
+private:
+    QStringList* m_log;
+    QString m_label;
+    std::function<void(DOM::Event&)> m_action;
+};
+
+class TestPart : public OrvelPart {
+public:
+    class Proxy : public ScriptProxy {
+    public:
+        void finishedWithEvent(const DOM::Event&) override { ++finished; }
+        int finished = 0;
+    };
+    ScriptProxy* jScript() override { return &proxy; }
+    DOM::NodeImpl* ownerFrameElement() const override { return owner; }
+    DOM::EventListener* createHTMLEventListener(
+        const QString& code, const QString& name, DOM::NodeImpl*, bool svg) override
+    {
+        lastListenerRequest = name + QLatin1Char('=') + code + (svg ? QStringLiteral(" svg") : QString());
+        return nullptr;
+    }
+    Proxy proxy;
+    QString lastListenerRequest;
+    DOM::NodeImpl* owner = nullptr;
+};
+
+class TestView : public OrvelView {
+public:
+    OrvelPart* part() const override { return m_part; }
+    int contentsX() const override { return scrollX; }
+    int contentsY() const override { return scrollY; }
+    void revertTransforms(int& x, int& y) const override
+    {
+        x = x * 100 / zoom;
+        y = y * 100 / zoom;
+    }
+    void contentsToViewport(int x, int y, int& vx, int& vy) const override
+    {
+        vx = x - scrollX;
+        vy = y - scrollY;
+    }
+    OrvelPart* m_part = nullptr;
+    int scrollX = 0;
+    int scrollY = 0;
+    int zoom = 100;
+};
+
+// A referenced document that is released at the end of the scope.
+class DocumentHolder {
+public:
+    explicit DocumentHolder(OrvelView* view = nullptr);
+    ~DocumentHolder();
+    DOM::DocumentImpl* operator->() const { return m_document; }
+    DOM::DocumentImpl* get() const { return m_document; }
+
+private:
+    DOM::DocumentImpl* m_document;
+};
+
+// Builds "html(body(p,div))"-like trees: name(child,child); text nodes are written as "#x".
+DOM::NodeImpl* buildTree(DOM::DocumentImpl* document, const QString& notation);
+// The tree below root written back in the same notation.
+QString describeTree(const DOM::NodeImpl* root);
+// Every parent, sibling, first and last link agrees with the others; returns the first
+// inconsistency found, or an empty string.
+QString checkTreeIntegrity(const DOM::NodeImpl* root);
+// The first node named name below root (depth first), or null.
+DOM::NodeImpl* findNode(DOM::NodeImpl* root, const QString& name);
+
+#include "core/neighbours/render_object.h"
+
+// A computed style with just the fields the node base reads.
+class TestStyle : public orvel::RenderStyle {
+public:
+    explicit TestStyle(int display = Block, int position = 0)
+        : m_display(display)
+        , m_position(position)
+    {
+    }
+    ~TestStyle() override;
+    int display() const override { return m_display; }
+    int position() const override { return m_position; }
+    bool equals(const RenderStyle& other) const override;
+    bool inheritedEquals(const RenderStyle& other) const override;
+    bool hasContent() const override { return content; }
+    bool inheritsChangesOfParent() const override { return false; }
+    RenderStyle* findPseudoStyle(int kind) const override;
+
+    int m_display;
+    int m_position;
+    int colour = 0; // an inherited property
+    int margin = 0; // a property that is not inherited
+    bool content = false;
+    TestStyle* pseudo[8] = {};
+};
+
+// A render object that logs what the node base asks of it.
+class TestRenderObject : public orvel::RenderObject {
+public:
+    TestRenderObject(QStringList* log, const QString& name)
+        : m_log(log)
+        , m_name(name)
+    {
+    }
+    ~TestRenderObject() override;
+    void destroy() override;
+    void close() override { *m_log << m_name + QStringLiteral(" closed"); }
+    void setMouseInside(bool inside) override { mouseInside = inside; }
+    bool childAllowed() const override { return acceptsChildren; }
+    void addChild(RenderObject* child, RenderObject* before) override;
+    void setStyle(orvel::RenderStyle* style) override;
+    orvel::RenderStyle* style() const override { return m_style; }
+    bool isBlockFlow() const override { return true; }
+    bool absolutePosition(int& x, int& y) const override
+    {
+        x = 10;
+        y = 20;
+        return positioned;
+    }
+    int xPos() const override { return 1; }
+    int yPos() const override { return 2; }
+    int width() const override { return 30; }
+    int height() const override { return 40; }
+    int borderTopExtra() const override { return 3; }
+    int borderBottomExtra() const override { return 4; }
+    long caretMinOffset() const override { return 0; }
+    long caretMaxOffset() const override { return 5; }
+    unsigned long caretMaxRenderedOffset() const override { return 5; }
+
+    QList<TestRenderObject*> children;
+    bool positioned = true;
+    bool acceptsChildren = true;
+    bool mouseInside = false;
+    QString name() const { return m_name; }
+
+private:
+    QStringList* m_log;
+    QString m_name;
+    orvel::RenderStyle* m_style = nullptr;
+};
+
+// An element that makes a TestRenderObject when its style is displayed.
+class RenderedElement : public TestElement {
+public:
+    RenderedElement(DOM::DocumentImpl* document, const QString& name, QStringList* log)
+        : TestElement(document, name)
+        , m_log(log)
+    {
+    }
+    void attach() override
+    {
+        createRendererIfNeeded();
+        NodeBaseImpl::attach();
+    }
+    orvel::RenderObject* createRenderer(orvel::RenderArena*, orvel::RenderStyle*) override
+    {
+        return new TestRenderObject(m_log, nodeName().string());
+    }
+
+private:
+    QStringList* m_log;
+};
+
+#endif

@@ -1,0 +1,276 @@
+#include "dom_fixture.h"
+
+#include "core/key_event_impl.h"
+
+#include <QKeyEvent>
+#include <QtTest>
+
+using namespace DOM;
+
+namespace {
+
+// A root renderer standing in for the document's: the tree below it is built by attach.
+struct RenderedPage {
+    RenderedPage()
+    {
+        html = new RenderedElement(document.get(), QStringLiteral("html"), &log);
+        body = new RenderedElement(document.get(), QStringLiteral("body"), &log);
+        html->addChild(body);
+        int code = 0;
+        document->appendChild(html, code);
+        rootRenderer = new TestRenderObject(&log, QStringLiteral("root"));
+        style = new TestStyle;
+        style->ref();
+        rootRenderer->setStyle(style);
+        document->setRenderer(rootRenderer);
+    }
+    ~RenderedPage()
+    {
+        document->detach();
+        style->deref();
+    }
+    DocumentHolder document;
+    QStringList log;
+    RenderedElement* html;
+    RenderedElement* body;
+    TestRenderObject* rootRenderer;
+    TestStyle* style;
+};
+
+TestStyle* style(int display, int position = 0)
+{
+    TestStyle* s = new TestStyle(display, position);
+    s->ref();
+    return s;
+}
+
+} // namespace
+
+class NodeBaseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void attachBuildsRenderersInOrder()
+    {
+        RenderedPage page;
+        page.document->attach();
+        QVERIFY(page.html->attached() && page.body->attached() && page.document->attached());
+        // html was closed by its insertion, body (added by the parser path) was not.
+        QCOMPARE(page.log, QStringList({"root got html", "html got body", "html closed"}));
+        QVERIFY(page.body->renderer());
+
+        // An element inserted under an attached parent is attached at once, before the sibling
+        // that already has a renderer.
+        page.log.clear();
+        RenderedElement* head = new RenderedElement(page.document.get(), QStringLiteral("head"), &page.log);
+        int code = 0;
+        page.html->insertBefore(head, page.body, code);
+        QVERIFY(head->attached());
+        QVERIFY(head->closed());
+        QCOMPARE(page.log, QStringList({"html got head before body", "head closed"}));
+
+        page.log.clear();
+        const quint32 version = page.document->treeVersion(0);
+        page.html->removeChild(head, code);
+        QCOMPARE(page.log, QStringList({"head destroyed"}));
+        QVERIFY(page.document->treeVersion(0) > version);
+    }
+
+    void attachSkipsRefusedOrHiddenRenderers()
+    {
+        {
+            RenderedPage page;
+            page.rootRenderer->acceptsChildren = false;
+            page.document->attach();
+            QVERIFY(!page.html->renderer());
+            QVERIFY(page.html->attached());
+        }
+        RenderedPage page;
+        page.style->m_display = orvel::RenderStyle::DisplayNone;
+        page.document->attach();
+        // The document element always gets a renderer; its child under display none does not.
+        QVERIFY(page.html->renderer());
+        QVERIFY(!page.body->renderer());
+    }
+
+    void rectangleFromTheRenderer()
+    {
+        RenderedPage page;
+        QCOMPARE(page.body->getRect(), QRect()); // no renderer: left 0, top 0, right -1, bottom -1
+        QCOMPARE(page.body->getRect().right(), -1);
+        page.document->attach();
+        // Edges are inclusive: right = left + width - 1, bottom = top + height + extras - 1.
+        const QRect rect = page.body->getRect();
+        QCOMPARE(rect.left(), 11);
+        QCOMPARE(rect.top(), 22);
+        QCOMPARE(rect.right(), 11 + 30 - 1);
+        QCOMPARE(rect.bottom(), 22 + 40 + 3 + 4 - 1);
+        static_cast<TestRenderObject*>(page.body->renderer())->positioned = false;
+        QCOMPARE(page.body->getRect(), QRect());
+        QCOMPARE(page.body->caretMaxOffset(), 5L);
+        QCOMPARE(page.html->caretMaxOffset(), 5L);
+        QVERIFY(!page.body->isInline());
+        QVERIFY(!page.body->isEditableBlock());
+    }
+
+    void hoveredNodeAttachesWithMouseInside()
+    {
+        RenderedPage page;
+        page.body->setHovered(true);
+        page.document->attach();
+        QVERIFY(static_cast<TestRenderObject*>(page.body->renderer())->mouseInside);
+        QVERIFY(!static_cast<TestRenderObject*>(page.html->renderer())->mouseInside);
+    }
+
+    void containerStateFlags()
+    {
+        RenderedPage page;
+        page.document->attach();
+        DocumentImpl::updateDocumentsRendering();
+        page.body->setFocus(true);
+        QVERIFY(page.body->focused() && page.body->changed() && page.html->hasChangedChild());
+        QVERIFY(page.document->inChangedList());
+        DocumentImpl::updateDocumentsRendering();
+        page.body->setChanged(false);
+        page.body->setActive(true);
+        page.body->setHovered(true);
+        QVERIFY(page.body->active() && page.body->hovered());
+        QVERIFY(!page.body->changed());
+        QVERIFY(!page.document->inChangedList());
+    }
+
+    void styleChangeKind_data()
+    {
+        QTest::addColumn<int>("oldDisplay");
+        QTest::addColumn<int>("newDisplay");
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("expected");
+        // change: 0 none, 1 non-inherited, 2 inherited, 3 position, 4 content, 5 pseudo 2, 6 pseudo 4, 7 pseudo 1
+        QTest::newRow("both missing") << -1 << -1 << 0 << 2;
+        QTest::newRow("one missing, shown") << -1 << 1 << 0 << 3;
+        QTest::newRow("one missing, none") << -1 << 16 << 0 << 2;
+        QTest::newRow("equal") << 1 << 1 << 0 << 0;
+        QTest::newRow("display") << 1 << 0 << 0 << 3;
+        QTest::newRow("position") << 1 << 1 << 3 << 3;
+        QTest::newRow("non-inherited") << 1 << 1 << 1 << 1;
+        QTest::newRow("inherited") << 1 << 1 << 2 << 2;
+        QTest::newRow("content appears") << 1 << 1 << 4 << 3;
+        QTest::newRow("pseudo 2") << 1 << 1 << 5 << 3;
+        QTest::newRow("pseudo 4") << 1 << 1 << 6 << 1;
+        QTest::newRow("pseudo 1") << 1 << 1 << 7 << 1;
+    }
+    void styleChangeKind()
+    {
+        QFETCH(int, oldDisplay);
+        QFETCH(int, newDisplay);
+        QFETCH(int, change);
+        QFETCH(int, expected);
+        TestStyle* a = oldDisplay >= 0 ? style(oldDisplay) : nullptr;
+        TestStyle* b = newDisplay >= 0 ? style(newDisplay) : nullptr;
+        switch (change) {
+        case 1:
+            b->margin = 4;
+            break;
+        case 2:
+            b->colour = 4;
+            break;
+        case 3:
+            b->m_position = 2;
+            break;
+        case 4:
+            b->content = true;
+            break;
+        case 5:
+        case 6:
+        case 7: {
+            const int kind = change == 5 ? 2 : change == 6 ? 4 : 1;
+            b->pseudo[kind] = style(1);
+            break;
+        }
+        }
+        QCOMPARE(NodeImpl::styleChangeKind(a, b), expected);
+        if (a)
+            a->deref();
+        if (b)
+            b->deref();
+    }
+
+    void documentChildTypes_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("first element") << "" << 1 << true;
+        QTest::newRow("second element") << "e" << 1 << false;
+        QTest::newRow("comment") << "e" << 8 << true;
+        QTest::newRow("processing instruction") << "e" << 7 << true;
+        QTest::newRow("text") << "" << 3 << false;
+        QTest::newRow("fragment") << "" << 11 << false;
+        QTest::newRow("document") << "" << 9 << false;
+    }
+    void documentChildTypes()
+    {
+        QFETCH(QString, existing);
+        QFETCH(int, type);
+        QFETCH(bool, allowed);
+        DocumentHolder document;
+        if (!existing.isEmpty())
+            document->addChild(new TestElement(document.get(), existing));
+        QCOMPARE(document->childTypeAllowed(ushort(type)), allowed);
+    }
+
+    void documentElementCacheFollowsTheChildren()
+    {
+        DocumentHolder document;
+        int code = 0;
+        NodeImpl* root = new TestElement(document.get(), QStringLiteral("root"));
+        document->appendChild(root, code);
+        QCOMPARE(document->documentElement(), root);
+        document->removeChild(root, code);
+        QVERIFY(!document->documentElement());
+    }
+
+    void destroyedDocumentLeavesTheChangedList()
+    {
+        {
+            RenderedPage page;
+            page.document->attach();
+            page.body->setChanged(true);
+            QVERIFY(DocumentImpl::changedDocuments().contains(page.document.get()));
+        }
+        QVERIFY(DocumentImpl::changedDocuments().isEmpty());
+    }
+
+    void readOnlyAndChildAccess()
+    {
+        DocumentHolder document;
+        TestEntityReference* entity = new TestEntityReference(document.get());
+        entity->ref();
+        NodeImpl* inner = buildTree(document.get(), QStringLiteral("a(b,c)"));
+        entity->addChild(inner);
+        QVERIFY(inner->firstChild()->isReadOnly());
+        QVERIFY(!document->isReadOnly());
+        QCOMPARE(inner->childNodeCount(), 2ul);
+        QCOMPARE(inner->childNode(1)->nodeName().string(), QStringLiteral("c"));
+        QVERIFY(!inner->childNode(2));
+        entity->deref();
+    }
+
+    void keyEventsFromTheView()
+    {
+        DocumentHolder document;
+        TestElement* target = new TestElement(document.get(), QStringLiteral("input"));
+        target->ref();
+        QStringList log;
+        target->addEventListener(KEYDOWN_EVENT,
+            new RecordingListener(&log, QStringLiteral("down"), [](Event& event) { event.preventDefault(); }), false);
+        target->addEventListener(KEYPRESS_EVENT, new RecordingListener(&log, QStringLiteral("press")), false);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QVERIFY(target->dispatchKeyEvent(&key, false));
+        QVERIFY(!target->dispatchKeyEvent(&key, true));
+        QCOMPARE(log, QStringList({"down:keydown:2", "press:keypress:2"}));
+        target->deref();
+    }
+};
+
+QTEST_GUILESS_MAIN(NodeBaseTest)
+#include "tst_node_base.moc"
