@@ -427,7 +427,7 @@ CSSImageValueImpl::CSSImageValueImpl(const DOMString& url, const StyleBaseImpl* 
 CSSImageValueImpl::~CSSImageValueImpl()
 {
     if (m_image)
-        m_image->detachClient(this);
+        cssomServices()->removeImageClient(m_image, this);
 }
 
 orvel::CachedImage* CSSImageValueImpl::image(DocumentImpl* document)
@@ -438,7 +438,7 @@ orvel::CachedImage* CSSImageValueImpl::image(DocumentImpl* document)
         return nullptr;
     m_image = cssomServices()->requestImage(document, m_resolvedURL);
     if (m_image)
-        m_image->attachClient(this);
+        cssomServices()->addImageClient(m_image, this);
     return m_image;
 }
 

@@ -67,6 +67,10 @@ orvel::CachedImage* CSSOMServices::requestImage(DocumentImpl*, const QString&)
     return nullptr;
 }
 
+void CSSOMServices::addImageClient(orvel::CachedImage*, orvel::CachedObjectClient*) { }
+
+void CSSOMServices::removeImageClient(orvel::CachedImage*, orvel::CachedObjectClient*) { }
+
 CSSFontMetrics CSSOMServices::fontMetrics(const orvel::RenderStyle*)
 {
     // The default font: 16 pixels, with the usual proportions.

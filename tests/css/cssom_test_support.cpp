@@ -704,7 +704,7 @@ void TestCSSServices::setInlineStyleChanged(ElementImpl*)
 orvel::CachedCSSStyleSheet* TestCSSServices::requestStyleSheet(DocumentImpl*, const QString& url, const DOMString&)
 {
     requested << url;
-    auto* sheet = new TestCachedSheet;
+    auto* sheet = new TestCachedSheet(url);
     cachedSheets.append(sheet);
     return sheet;
 }
@@ -712,7 +712,19 @@ orvel::CachedCSSStyleSheet* TestCSSServices::requestStyleSheet(DocumentImpl*, co
 orvel::CachedImage* TestCSSServices::requestImage(DocumentImpl*, const QString& url)
 {
     requested << url;
-    return &image;
+    return image;
+}
+
+void TestCSSServices::addImageClient(orvel::CachedImage* i, orvel::CachedObjectClient* client)
+{
+    if (i == image)
+        imageClients.append(client);
+}
+
+void TestCSSServices::removeImageClient(orvel::CachedImage* i, orvel::CachedObjectClient* client)
+{
+    if (i == image)
+        imageClients.removeAll(client);
 }
 
 CSSFontMetrics TestCSSServices::fontMetrics(const orvel::RenderStyle*)

@@ -421,12 +421,12 @@ void CSSRulesTest::imageValueStaysRegistered()
     TestCSSServices services;
     {
         CSSImageValueImpl value(DOMString("i.png"), nullptr);
-        QCOMPARE(value.image(TestCSSServices::fakeDocument()), static_cast<orvel::CachedImage*>(&services.image));
-        QCOMPARE(value.image(TestCSSServices::fakeDocument()), static_cast<orvel::CachedImage*>(&services.image));
+        QCOMPARE(value.image(TestCSSServices::fakeDocument()), services.image);
+        QCOMPARE(value.image(TestCSSServices::fakeDocument()), services.image);
         QCOMPARE(services.requested, QStringList {QStringLiteral("i.png")});
-        QCOMPARE(services.image.clients.size(), 1);
+        QCOMPARE(services.imageClients.size(), 1);
     }
-    QVERIFY(services.image.clients.isEmpty());
+    QVERIFY(services.imageClients.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(CSSRulesTest)
