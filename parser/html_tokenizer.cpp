@@ -1409,6 +1409,8 @@ void HTMLTokenizer::handleScriptEnd()
 {
     const QString source = m_scriptSource;
     m_scriptSource = QString();
+    m_scriptLeftOpen = false;
+    ++m_handlingScriptEnd;
     m_text.clear();
     copyListingText(m_rawText);
     const QString code = m_text;
@@ -1439,11 +1441,15 @@ void HTMLTokenizer::handleScriptEnd()
         m_script = false;
         m_rawText.clear();
         m_rawEnd = 0;
+        --m_handlingScriptEnd;
         return;
     }
-    m_script = false;
-    m_rawText.clear();
-    m_rawEnd = 0;
+    --m_handlingScriptEnd;
+    if (!m_scriptLeftOpen) {
+        m_script = false;
+        m_rawText.clear();
+        m_rawEnd = 0;
+    }
 
     if (m_pendingScripts.isEmpty()) {
         if (!m_heldInput.isEmpty()) {
@@ -1479,7 +1485,10 @@ void HTMLTokenizer::runScript(const QString& code, const QString& url, int line)
     if (m_environment)
         m_environment->executeScript(fileName, line, code);
     --m_runningScripts;
-    m_script = savedScript;
+    // Markup the script wrote may have opened an element whose raw text the stream goes on with.
+    m_scriptLeftOpen = inRawTextElement() || m_comment;
+    if (!m_scriptLeftOpen)
+        m_script = savedScript;
 }
 
 void HTMLTokenizer::resumePendingScripts()
@@ -1510,7 +1519,7 @@ void HTMLTokenizer::notifyFinished(CachedObject*)
         if (!text.isEmpty())
             runScript(text, url, 0);
         const bool done = m_pendingScripts.isEmpty() || m_waitForStyleSheets;
-        if (!m_script) {
+        if (!m_handlingScriptEnd) {
             while (m_heldInput.size() > 1) {
                 const TokenizerInputString top = m_heldInput.takeLast();
                 m_heldInput.last().prepend(top);

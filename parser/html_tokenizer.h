@@ -172,6 +172,8 @@ private:
     QString m_scriptCharset;
     bool m_scriptAccepted = false;
     int m_scriptLine = 0;
+    bool m_scriptLeftOpen = false;
+    int m_handlingScriptEnd = 0; // the script end handling puts held input back itself
     QVector<TokenizerInputString> m_heldInput; // last entry is the top
     QList<CachedScript*> m_pendingScripts;
     int m_runningScripts = 0;

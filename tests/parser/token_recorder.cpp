@@ -4,6 +4,8 @@
 #include "core/name_id_table.h"
 #include "parser/html_tokenizer.h"
 
+#include <QRegularExpression>
+
 using namespace orvel;
 
 namespace {
@@ -118,8 +120,23 @@ void TestEnvironment::executeScript(const QString& fileName, int line, const QSt
 {
     log << QStringLiteral("run %1:%2 %3").arg(fileName).arg(line).arg(code);
     for (const QString& command : code.split(QStringLiteral(" ;; "))) {
-        if (command.startsWith(QLatin1String("w:")) && tokenizer)
-            tokenizer->write(TokenizerInputString(command.mid(2)), false);
+        if (!command.startsWith(QLatin1String("w:")) || !tokenizer)
+            continue;
+        // "%1/" becomes "</" in the written text and "%N/" becomes "%N-1/", so that written
+        // scripts can hold end tags of their own at any depth.
+        QString text = command.mid(2);
+        static const QRegularExpression level(QStringLiteral("%(\\d)/"));
+        QString out;
+        int last = 0;
+        for (auto it = level.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out += text.mid(last, m.capturedStart() - last);
+            const int n = m.captured(1).toInt();
+            out += n <= 1 ? QStringLiteral("</") : QStringLiteral("%%1/").arg(n - 1);
+            last = m.capturedEnd();
+        }
+        out += text.mid(last);
+        tokenizer->write(TokenizerInputString(out), false);
     }
 }
 

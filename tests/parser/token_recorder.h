@@ -55,7 +55,7 @@ public:
 
 // The document, loader, view and script environment around a tokenizer. Script code is a
 // little command language: "w:TEXT" writes TEXT with document.write; commands are separated
-// by " ;; ". Every script run is logged as "run FILE:LINE CODE".
+// by " ;; "; "%1/" in TEXT is written as "</". Every script run is logged as "run FILE:LINE CODE".
 class TestEnvironment : public orvel::TokenizerEnvironment {
 public:
     ~TestEnvironment() override;
