@@ -2,6 +2,7 @@
 #include "token_recorder.h"
 
 #include "core/local_name_ids.h"
+#include "core/named_attr_map_impl.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -331,7 +332,7 @@ void TestHTMLTokenizer::attributeMapTakesFirstOccurrence()
     int attributes = -1;
     recorder->onToken = [&attributes](const ParserToken* token) {
         if (token->id == DOM::ID_P)
-            attributes = token->attributes ? token->attributes->count() : 0;
+            attributes = token->attributes ? int(token->attributes->length()) : 0;
     };
     HTMLTokenizer tokenizer(recorder);
     tokenizer.begin();
