@@ -62,6 +62,9 @@ private Q_SLOTS:
     void doctypes();
     void chunkBoundaryInvariance_data();
     void chunkBoundaryInvariance();
+    void xhtmlModeKeepsSelfClosing();
+    void pausedInputWaits();
+    void abortStopsTheLoop();
     void attributeMapTakesFirstOccurrence();
     void finishedParsingOnce();
     void writeAfterEndIsIgnored();
@@ -324,6 +327,42 @@ void TestHTMLTokenizer::chunkBoundaryInvariance()
             QCOMPARE(split, whole);
         }
     }
+}
+
+void TestHTMLTokenizer::xhtmlModeKeepsSelfClosing()
+{
+    QCOMPARE(tokenize(QStringList {QStringLiteral("<div/><br/>")}, true), QStringLiteral("<div/>\n<br/>"));
+    QCOMPARE(tokenize(QStringList {QStringLiteral("<div/><br/>")}, false), QStringLiteral("<div>\n<br/>"));
+}
+
+void TestHTMLTokenizer::pausedInputWaits()
+{
+    TokenRecorder* recorder = new TokenRecorder;
+    HTMLTokenizer tokenizer(recorder);
+    QSignalSpy spy(&tokenizer, &Tokenizer::finishedParsing);
+    tokenizer.begin();
+    tokenizer.setPaused(true);
+    tokenizer.write(TokenizerInputString(QStringLiteral("<b>x")), true);
+    tokenizer.finish();
+    QVERIFY(recorder->lines.isEmpty());
+    QCOMPARE(spy.count(), 0);
+    tokenizer.setPaused(false);
+    tokenizer.write(TokenizerInputString(QStringLiteral("</b>")), true);
+    QCOMPARE(recorder->stream(), QStringLiteral("<b>\n\"x\"\n</b>"));
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestHTMLTokenizer::abortStopsTheLoop()
+{
+    TokenRecorder* recorder = new TokenRecorder;
+    HTMLTokenizer tokenizer(recorder);
+    recorder->onToken = [&tokenizer](const ParserToken* token) {
+        if (token->id == DOM::ID_META)
+            tokenizer.abortWrite();
+    };
+    tokenizer.begin();
+    tokenizer.write(TokenizerInputString(QStringLiteral("<p><meta http-equiv=refresh><p>never")), true);
+    QCOMPARE(recorder->stream(), QStringLiteral("<p>\n<meta http-equiv=\"refresh\">"));
 }
 
 void TestHTMLTokenizer::attributeMapTakesFirstOccurrence()
