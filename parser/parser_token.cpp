@@ -66,7 +66,24 @@ void DoctypeRecord::reset()
 
 QString DoctypeRecord::simplified(const QString& text)
 {
-    return text.simplified();
+    auto isSpace = [](QChar c) {
+        const ushort u = c.unicode();
+        return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f';
+    };
+    QString out;
+    out.reserve(text.length());
+    bool pendingSpace = false;
+    for (const QChar c : text) {
+        if (isSpace(c)) {
+            pendingSpace = !out.isEmpty();
+            continue;
+        }
+        if (pendingSpace)
+            out += QLatin1Char(' ');
+        pendingSpace = false;
+        out += c;
+    }
+    return out;
 }
 
 } // namespace orvel

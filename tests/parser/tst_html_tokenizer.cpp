@@ -242,6 +242,9 @@ void TestHTMLTokenizer::doctypes_data()
     QTest::newRow("public and system")
         << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD  HTML 4.01//EN\"\n  \" http://www.w3.org/TR/html4/strict.dtd \">"
         << "<!DOCTYPE HTML|-//W3C//DTD HTML 4.01//EN|http://www.w3.org/TR/html4/strict.dtd|>";
+    QTest::newRow("no-break space kept") << QString::fromUtf8("<!DOCTYPE x PUBLIC \"\xc2\xa0"
+                                                              "a\tb\">")
+                                         << QString::fromUtf8("<!DOCTYPE x|\\u00a0a b||>");
     QTest::newRow("system only") << "<!doctype svg system 'x.dtd'>"
                                  << "<!DOCTYPE svg||x.dtd|>";
     QTest::newRow("unclosed public") << "<!DOCTYPE html PUBLIC \"abc>x"
