@@ -878,7 +878,7 @@ void HTMLTokenizer::tagEnded()
     default:
         break;
     }
-    if (inRawTextElement()) {
+    if (opening && inRawTextElement()) {
         m_rawText.clear();
         m_rawEnd = 0;
         m_backslash = false;
