@@ -398,8 +398,7 @@ DOMString cleanURLText(const DOMString& text)
         && s.at(2).toLower() == QLatin1Char('l') && s.at(3) == QLatin1Char('(') && s.endsWith(QLatin1Char(')')))
         s = s.mid(4, s.size() - 5);
     strip(s);
-    if (s.size() >= 2 && (s.at(0) == QLatin1Char('"') || s.at(0) == QLatin1Char('\''))
-        && s.at(s.size() - 1) == s.at(0))
+    if (s.size() >= 2 && (s.at(0) == QLatin1Char('"') || s.at(0) == QLatin1Char('\'')) && s.at(s.size() - 1) == s.at(0))
         s = s.mid(1, s.size() - 2);
     strip(s);
     QString cleaned;

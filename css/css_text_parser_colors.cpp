@@ -228,8 +228,8 @@ bool CSSTextParser::parseHslArguments(CSSParserValue* function, bool withAlpha, 
 CSSValueImpl* CSSTextParser::parseBackgroundColorValue()
 {
     CSSParserValue* value = m_valueList->current();
-    CSSValueImpl* color = isColorKeyword(value->id, m_strict) ? new CSSPrimitiveValueImpl(value->id)
-                                                              : parseColorValue(value);
+    CSSValueImpl* color
+        = isColorKeyword(value->id, m_strict) ? new CSSPrimitiveValueImpl(value->id) : parseColorValue(value);
     if (color)
         m_valueList->next();
     return color;
@@ -469,14 +469,14 @@ bool CSSTextParser::parseBackgroundShorthand(bool important)
 {
     // Matching order of the longhands within a layer.
     enum { Image, Repeat, Attachment, Position, Size, Origin, Clip, Color, Count };
-    static const int longhands[Count] = { CSS_PROP_BACKGROUND_IMAGE, CSS_PROP_BACKGROUND_REPEAT,
+    static const int longhands[Count] = {CSS_PROP_BACKGROUND_IMAGE, CSS_PROP_BACKGROUND_REPEAT,
         CSS_PROP_BACKGROUND_ATTACHMENT, CSS_PROP_BACKGROUND_POSITION, CSS_PROP_BACKGROUND_SIZE,
-        CSS_PROP_BACKGROUND_ORIGIN, CSS_PROP_BACKGROUND_CLIP, CSS_PROP_BACKGROUND_COLOR };
+        CSS_PROP_BACKGROUND_ORIGIN, CSS_PROP_BACKGROUND_CLIP, CSS_PROP_BACKGROUND_COLOR};
     // Entry order: image, repeat, attachment, position x, position y, size, origin, clip, colour.
-    static const int entryIds[9] = { CSS_PROP_BACKGROUND_IMAGE, CSS_PROP_BACKGROUND_REPEAT,
+    static const int entryIds[9] = {CSS_PROP_BACKGROUND_IMAGE, CSS_PROP_BACKGROUND_REPEAT,
         CSS_PROP_BACKGROUND_ATTACHMENT, CSS_PROP_BACKGROUND_POSITION_X, CSS_PROP_BACKGROUND_POSITION_Y,
-        CSS_PROP_BACKGROUND_SIZE, CSS_PROP_BACKGROUND_ORIGIN, CSS_PROP_BACKGROUND_CLIP, CSS_PROP_BACKGROUND_COLOR };
-    static const int slotOf[Count] = { 0, 1, 2, 3, 5, 6, 7, 8 };
+        CSS_PROP_BACKGROUND_SIZE, CSS_PROP_BACKGROUND_ORIGIN, CSS_PROP_BACKGROUND_CLIP, CSS_PROP_BACKGROUND_COLOR};
+    static const int slotOf[Count] = {0, 1, 2, 3, 5, 6, 7, 8};
 
     CSSValueImpl* layerSlots[9] = {};
     bool found[Count] = {};

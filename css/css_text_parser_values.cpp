@@ -163,7 +163,7 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         return parseCornerRadius(propertyId, important);
 
     case CSS_PROP_BORDER_COLLAPSE:
-        keywordOk = isOneOf(id, { CSS_VAL_COLLAPSE, CSS_VAL_SEPARATE });
+        keywordOk = isOneOf(id, {CSS_VAL_COLLAPSE, CSS_VAL_SEPARATE});
         break;
     case CSS_PROP_BORDER_SPACING:
         return parseBorderSpacing(important);
@@ -183,7 +183,7 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
     case CSS_PROP_BORDER_BOTTOM_WIDTH:
     case CSS_PROP_BORDER_LEFT_WIDTH:
     case CSS_PROP_OUTLINE_WIDTH:
-        keywordOk = isOneOf(id, { CSS_VAL_THIN, CSS_VAL_MEDIUM, CSS_VAL_THICK });
+        keywordOk = isOneOf(id, {CSS_VAL_THIN, CSS_VAL_MEDIUM, CSS_VAL_THICK});
         numberFlags = FLength | FNonNeg;
         break;
     case CSS_PROP_TOP:
@@ -202,10 +202,10 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         numberFlags = FLength | FPercent;
         break;
     case CSS_PROP_CAPTION_SIDE:
-        keywordOk = isOneOf(id, { CSS_VAL_TOP, CSS_VAL_BOTTOM });
+        keywordOk = isOneOf(id, {CSS_VAL_TOP, CSS_VAL_BOTTOM});
         break;
     case CSS_PROP_CLEAR:
-        keywordOk = isOneOf(id, { CSS_VAL_NONE, CSS_VAL_LEFT, CSS_VAL_RIGHT, CSS_VAL_BOTH });
+        keywordOk = isOneOf(id, {CSS_VAL_NONE, CSS_VAL_LEFT, CSS_VAL_RIGHT, CSS_VAL_BOTH});
         break;
     case CSS_PROP_CLIP:
         // FIXME: the rect( ) shape comes with the compound value parsers.
@@ -223,27 +223,27 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         keywordOk = id == CSS_VAL_NONE || inRange(id, CSS_VAL_AUTO, CSS_VAL_ALL_SCROLL);
         break;
     case CSS_PROP_DIRECTION:
-        keywordOk = isOneOf(id, { CSS_VAL_LTR, CSS_VAL_RTL });
+        keywordOk = isOneOf(id, {CSS_VAL_LTR, CSS_VAL_RTL});
         break;
     case CSS_PROP_DISPLAY:
         keywordOk = id == CSS_VAL_NONE || id == CSS_VAL_LIST_ITEM || inRange(id, CSS_VAL_INLINE, CSS_VAL_TABLE_CAPTION);
         break;
     case CSS_PROP_EMPTY_CELLS:
-        keywordOk = isOneOf(id, { CSS_VAL_HIDE, CSS_VAL_SHOW });
+        keywordOk = isOneOf(id, {CSS_VAL_HIDE, CSS_VAL_SHOW});
         break;
     case CSS_PROP_FLOAT:
         keywordOk = isOneOf(
-            id, { CSS_VAL_NONE, CSS_VAL_LEFT, CSS_VAL_RIGHT, CSS_VAL_CENTER, CSS_VAL_ORVEL_LEFT, CSS_VAL_ORVEL_RIGHT });
+            id, {CSS_VAL_NONE, CSS_VAL_LEFT, CSS_VAL_RIGHT, CSS_VAL_CENTER, CSS_VAL_ORVEL_LEFT, CSS_VAL_ORVEL_RIGHT});
         break;
     case CSS_PROP_FONT_SIZE:
         keywordOk = inRange(id, CSS_VAL_XX_SMALL, CSS_VAL_LARGER);
         numberFlags = nonNegLengthPercent;
         break;
     case CSS_PROP_FONT_STYLE:
-        keywordOk = isOneOf(id, { CSS_VAL_ITALIC, CSS_VAL_OBLIQUE, CSS_VAL_NORMAL });
+        keywordOk = isOneOf(id, {CSS_VAL_ITALIC, CSS_VAL_OBLIQUE, CSS_VAL_NORMAL});
         break;
     case CSS_PROP_FONT_VARIANT:
-        keywordOk = isOneOf(id, { CSS_VAL_SMALL_CAPS, CSS_VAL_NORMAL });
+        keywordOk = isOneOf(id, {CSS_VAL_SMALL_CAPS, CSS_VAL_NORMAL});
         break;
     case CSS_PROP_FONT_WEIGHT:
         if (value->unit == CSSPrimitiveValueImpl::CSS_NUMBER && value->isInt) {
@@ -289,7 +289,7 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
             return acceptSingle(propertyId, new CSSImageValueImpl(value->string.domString(), m_styleBase), important);
         return false;
     case CSS_PROP_LIST_STYLE_POSITION:
-        keywordOk = isOneOf(id, { CSS_VAL_OUTSIDE, CSS_VAL_INSIDE });
+        keywordOk = isOneOf(id, {CSS_VAL_OUTSIDE, CSS_VAL_INSIDE});
         break;
     case CSS_PROP_LIST_STYLE_TYPE:
         // The two quote styles are no list styles of the computed style: accepting them would hand
@@ -297,17 +297,17 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         keywordOk = id == CSS_VAL_NONE || inRange(id, CSS_VAL_DISC, CSS_VAL_KATAKANA_IROHA);
         break;
     case CSS_PROP_ORVEL_MARQUEE: {
-        static const int longhands[] = { CSS_PROP_ORVEL_MARQUEE_DIRECTION, CSS_PROP_ORVEL_MARQUEE_INCREMENT,
-            CSS_PROP_ORVEL_MARQUEE_REPETITION, CSS_PROP_ORVEL_MARQUEE_STYLE, CSS_PROP_ORVEL_MARQUEE_SPEED };
+        static const int longhands[] = {CSS_PROP_ORVEL_MARQUEE_DIRECTION, CSS_PROP_ORVEL_MARQUEE_INCREMENT,
+            CSS_PROP_ORVEL_MARQUEE_REPETITION, CSS_PROP_ORVEL_MARQUEE_STYLE, CSS_PROP_ORVEL_MARQUEE_SPEED};
         return parseShorthand(propertyId, longhands, 5, important);
     }
     case CSS_PROP_ORVEL_MARQUEE_DIRECTION:
         keywordOk = isOneOf(id,
-            { CSS_VAL_FORWARDS, CSS_VAL_BACKWARDS, CSS_VAL_AHEAD, CSS_VAL_REVERSE, CSS_VAL_UP, CSS_VAL_DOWN,
-                CSS_VAL_LEFT, CSS_VAL_RIGHT, CSS_VAL_AUTO });
+            {CSS_VAL_FORWARDS, CSS_VAL_BACKWARDS, CSS_VAL_AHEAD, CSS_VAL_REVERSE, CSS_VAL_UP, CSS_VAL_DOWN,
+                CSS_VAL_LEFT, CSS_VAL_RIGHT, CSS_VAL_AUTO});
         break;
     case CSS_PROP_ORVEL_MARQUEE_INCREMENT:
-        keywordOk = isOneOf(id, { CSS_VAL_SMALL, CSS_VAL_MEDIUM, CSS_VAL_LARGE });
+        keywordOk = isOneOf(id, {CSS_VAL_SMALL, CSS_VAL_MEDIUM, CSS_VAL_LARGE});
         numberFlags = FLength | FPercent;
         break;
     case CSS_PROP_ORVEL_MARQUEE_REPETITION:
@@ -315,12 +315,11 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         numberFlags = FInteger | FNonNeg;
         break;
     case CSS_PROP_ORVEL_MARQUEE_SPEED:
-        keywordOk = isOneOf(id, { CSS_VAL_SLOW, CSS_VAL_NORMAL, CSS_VAL_FAST });
+        keywordOk = isOneOf(id, {CSS_VAL_SLOW, CSS_VAL_NORMAL, CSS_VAL_FAST});
         numberFlags = FTime | FInteger | FNonNeg;
         break;
     case CSS_PROP_ORVEL_MARQUEE_STYLE:
-        keywordOk = isOneOf(
-            id, { CSS_VAL_NONE, CSS_VAL_SLIDE, CSS_VAL_ALTERNATE, CSS_VAL_UNFURL, CSS_VAL_SCROLL });
+        keywordOk = isOneOf(id, {CSS_VAL_NONE, CSS_VAL_SLIDE, CSS_VAL_ALTERNATE, CSS_VAL_UNFURL, CSS_VAL_SCROLL});
         break;
     case CSS_PROP_ORPHANS:
     case CSS_PROP_WIDOWS:
@@ -335,18 +334,17 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
     case CSS_PROP_OVERFLOW:
     case CSS_PROP_OVERFLOW_X:
     case CSS_PROP_OVERFLOW_Y:
-        keywordOk = isOneOf(
-            id, { CSS_VAL_VISIBLE, CSS_VAL_HIDDEN, CSS_VAL_SCROLL, CSS_VAL_AUTO, CSS_VAL_MARQUEE });
+        keywordOk = isOneOf(id, {CSS_VAL_VISIBLE, CSS_VAL_HIDDEN, CSS_VAL_SCROLL, CSS_VAL_AUTO, CSS_VAL_MARQUEE});
         break;
     case CSS_PROP_PAGE_BREAK_AFTER:
     case CSS_PROP_PAGE_BREAK_BEFORE:
-        keywordOk = isOneOf(id, { CSS_VAL_AUTO, CSS_VAL_ALWAYS, CSS_VAL_AVOID, CSS_VAL_LEFT, CSS_VAL_RIGHT });
+        keywordOk = isOneOf(id, {CSS_VAL_AUTO, CSS_VAL_ALWAYS, CSS_VAL_AVOID, CSS_VAL_LEFT, CSS_VAL_RIGHT});
         break;
     case CSS_PROP_PAGE_BREAK_INSIDE:
-        keywordOk = isOneOf(id, { CSS_VAL_AUTO, CSS_VAL_AVOID });
+        keywordOk = isOneOf(id, {CSS_VAL_AUTO, CSS_VAL_AVOID});
         break;
     case CSS_PROP_POSITION:
-        keywordOk = isOneOf(id, { CSS_VAL_STATIC, CSS_VAL_RELATIVE, CSS_VAL_ABSOLUTE, CSS_VAL_FIXED });
+        keywordOk = isOneOf(id, {CSS_VAL_STATIC, CSS_VAL_RELATIVE, CSS_VAL_ABSOLUTE, CSS_VAL_FIXED});
         break;
     case CSS_PROP_QUOTES:
         return parseQuotes(important);
@@ -354,7 +352,7 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         keywordOk = id != 0;
         break;
     case CSS_PROP_TABLE_LAYOUT:
-        keywordOk = isOneOf(id, { CSS_VAL_AUTO, CSS_VAL_FIXED });
+        keywordOk = isOneOf(id, {CSS_VAL_AUTO, CSS_VAL_FIXED});
         break;
     case CSS_PROP_TEXT_ALIGN:
         if (value->unit == CSSPrimitiveValueImpl::CSS_STRING)
@@ -365,17 +363,17 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
     case CSS_PROP_TEXT_DECORATION:
         return parseTextDecoration(important);
     case CSS_PROP_TEXT_OVERFLOW:
-        keywordOk = isOneOf(id, { CSS_VAL_CLIP, CSS_VAL_ELLIPSIS });
+        keywordOk = isOneOf(id, {CSS_VAL_CLIP, CSS_VAL_ELLIPSIS});
         break;
     case CSS_PROP_TEXT_SHADOW:
         // FIXME: shadow lists come with the compound value parsers.
         keywordOk = id == CSS_VAL_NONE;
         break;
     case CSS_PROP_TEXT_TRANSFORM:
-        keywordOk = isOneOf(id, { CSS_VAL_NONE, CSS_VAL_CAPITALIZE, CSS_VAL_UPPERCASE, CSS_VAL_LOWERCASE });
+        keywordOk = isOneOf(id, {CSS_VAL_NONE, CSS_VAL_CAPITALIZE, CSS_VAL_UPPERCASE, CSS_VAL_LOWERCASE});
         break;
     case CSS_PROP_UNICODE_BIDI:
-        keywordOk = isOneOf(id, { CSS_VAL_NORMAL, CSS_VAL_EMBED, CSS_VAL_BIDI_OVERRIDE });
+        keywordOk = isOneOf(id, {CSS_VAL_NORMAL, CSS_VAL_EMBED, CSS_VAL_BIDI_OVERRIDE});
         break;
     case CSS_PROP_UNICODE_RANGE:
         return false;
@@ -384,81 +382,81 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         numberFlags = FLength | FPercent;
         break;
     case CSS_PROP_VISIBILITY:
-        keywordOk = isOneOf(id, { CSS_VAL_VISIBLE, CSS_VAL_HIDDEN, CSS_VAL_COLLAPSE });
+        keywordOk = isOneOf(id, {CSS_VAL_VISIBLE, CSS_VAL_HIDDEN, CSS_VAL_COLLAPSE});
         break;
     case CSS_PROP_WHITE_SPACE:
-        keywordOk = isOneOf(id, { CSS_VAL_NORMAL, CSS_VAL_NOWRAP, CSS_VAL_PRE, CSS_VAL_PRE_WRAP, CSS_VAL_PRE_LINE });
+        keywordOk = isOneOf(id, {CSS_VAL_NORMAL, CSS_VAL_NOWRAP, CSS_VAL_PRE, CSS_VAL_PRE_WRAP, CSS_VAL_PRE_LINE});
         break;
     case CSS_PROP_WORD_WRAP:
-        keywordOk = isOneOf(id, { CSS_VAL_NORMAL, CSS_VAL_BREAK_WORD });
+        keywordOk = isOneOf(id, {CSS_VAL_NORMAL, CSS_VAL_BREAK_WORD});
         break;
     case CSS_PROP_Z_INDEX:
         keywordOk = id == CSS_VAL_AUTO;
         numberFlags = FInteger;
         break;
     case CSS_PROP_BOX_SIZING:
-        keywordOk = isOneOf(id, { CSS_VAL_BORDER_BOX, CSS_VAL_CONTENT_BOX });
+        keywordOk = isOneOf(id, {CSS_VAL_BORDER_BOX, CSS_VAL_CONTENT_BOX});
         break;
     case CSS_PROP_ORVEL_FLOW_MODE:
-        keywordOk = isOneOf(id, { CSS_VAL_ORVEL_NORMAL, CSS_VAL_ORVEL_AROUND_FLOATS });
+        keywordOk = isOneOf(id, {CSS_VAL_ORVEL_NORMAL, CSS_VAL_ORVEL_AROUND_FLOATS});
         break;
     case CSS_PROP_ORVEL_USER_INPUT:
-        keywordOk = isOneOf(id, { CSS_VAL_NONE, CSS_VAL_ENABLED, CSS_VAL_DISABLED });
+        keywordOk = isOneOf(id, {CSS_VAL_NONE, CSS_VAL_ENABLED, CSS_VAL_DISABLED});
         break;
 
     case CSS_PROP_BACKGROUND:
         return parseBackgroundShorthand(important);
     case CSS_PROP_BORDER: {
-        static const int longhands[] = { CSS_PROP_BORDER_WIDTH, CSS_PROP_BORDER_STYLE, CSS_PROP_BORDER_COLOR };
+        static const int longhands[] = {CSS_PROP_BORDER_WIDTH, CSS_PROP_BORDER_STYLE, CSS_PROP_BORDER_COLOR};
         return parseShorthand(propertyId, longhands, 3, important);
     }
     case CSS_PROP_BORDER_TOP: {
         static const int longhands[]
-            = { CSS_PROP_BORDER_TOP_WIDTH, CSS_PROP_BORDER_TOP_STYLE, CSS_PROP_BORDER_TOP_COLOR };
+            = {CSS_PROP_BORDER_TOP_WIDTH, CSS_PROP_BORDER_TOP_STYLE, CSS_PROP_BORDER_TOP_COLOR};
         return parseShorthand(propertyId, longhands, 3, important);
     }
     case CSS_PROP_BORDER_RIGHT: {
         static const int longhands[]
-            = { CSS_PROP_BORDER_RIGHT_WIDTH, CSS_PROP_BORDER_RIGHT_STYLE, CSS_PROP_BORDER_RIGHT_COLOR };
+            = {CSS_PROP_BORDER_RIGHT_WIDTH, CSS_PROP_BORDER_RIGHT_STYLE, CSS_PROP_BORDER_RIGHT_COLOR};
         return parseShorthand(propertyId, longhands, 3, important);
     }
     case CSS_PROP_BORDER_BOTTOM: {
         static const int longhands[]
-            = { CSS_PROP_BORDER_BOTTOM_WIDTH, CSS_PROP_BORDER_BOTTOM_STYLE, CSS_PROP_BORDER_BOTTOM_COLOR };
+            = {CSS_PROP_BORDER_BOTTOM_WIDTH, CSS_PROP_BORDER_BOTTOM_STYLE, CSS_PROP_BORDER_BOTTOM_COLOR};
         return parseShorthand(propertyId, longhands, 3, important);
     }
     case CSS_PROP_BORDER_LEFT: {
         static const int longhands[]
-            = { CSS_PROP_BORDER_LEFT_WIDTH, CSS_PROP_BORDER_LEFT_STYLE, CSS_PROP_BORDER_LEFT_COLOR };
+            = {CSS_PROP_BORDER_LEFT_WIDTH, CSS_PROP_BORDER_LEFT_STYLE, CSS_PROP_BORDER_LEFT_COLOR};
         return parseShorthand(propertyId, longhands, 3, important);
     }
     case CSS_PROP_OUTLINE: {
-        static const int longhands[] = { CSS_PROP_OUTLINE_WIDTH, CSS_PROP_OUTLINE_STYLE, CSS_PROP_OUTLINE_COLOR };
+        static const int longhands[] = {CSS_PROP_OUTLINE_WIDTH, CSS_PROP_OUTLINE_STYLE, CSS_PROP_OUTLINE_COLOR};
         return parseShorthand(propertyId, longhands, 3, important);
     }
     case CSS_PROP_BORDER_COLOR: {
-        static const int sides[] = { CSS_PROP_BORDER_TOP_COLOR, CSS_PROP_BORDER_RIGHT_COLOR,
-            CSS_PROP_BORDER_BOTTOM_COLOR, CSS_PROP_BORDER_LEFT_COLOR };
+        static const int sides[] = {CSS_PROP_BORDER_TOP_COLOR, CSS_PROP_BORDER_RIGHT_COLOR,
+            CSS_PROP_BORDER_BOTTOM_COLOR, CSS_PROP_BORDER_LEFT_COLOR};
         return parseFourSides(propertyId, sides, important);
     }
     case CSS_PROP_BORDER_STYLE: {
-        static const int sides[] = { CSS_PROP_BORDER_TOP_STYLE, CSS_PROP_BORDER_RIGHT_STYLE,
-            CSS_PROP_BORDER_BOTTOM_STYLE, CSS_PROP_BORDER_LEFT_STYLE };
+        static const int sides[] = {CSS_PROP_BORDER_TOP_STYLE, CSS_PROP_BORDER_RIGHT_STYLE,
+            CSS_PROP_BORDER_BOTTOM_STYLE, CSS_PROP_BORDER_LEFT_STYLE};
         return parseFourSides(propertyId, sides, important);
     }
     case CSS_PROP_BORDER_WIDTH: {
-        static const int sides[] = { CSS_PROP_BORDER_TOP_WIDTH, CSS_PROP_BORDER_RIGHT_WIDTH,
-            CSS_PROP_BORDER_BOTTOM_WIDTH, CSS_PROP_BORDER_LEFT_WIDTH };
+        static const int sides[] = {CSS_PROP_BORDER_TOP_WIDTH, CSS_PROP_BORDER_RIGHT_WIDTH,
+            CSS_PROP_BORDER_BOTTOM_WIDTH, CSS_PROP_BORDER_LEFT_WIDTH};
         return parseFourSides(propertyId, sides, important);
     }
     case CSS_PROP_MARGIN: {
         static const int sides[]
-            = { CSS_PROP_MARGIN_TOP, CSS_PROP_MARGIN_RIGHT, CSS_PROP_MARGIN_BOTTOM, CSS_PROP_MARGIN_LEFT };
+            = {CSS_PROP_MARGIN_TOP, CSS_PROP_MARGIN_RIGHT, CSS_PROP_MARGIN_BOTTOM, CSS_PROP_MARGIN_LEFT};
         return parseFourSides(propertyId, sides, important);
     }
     case CSS_PROP_PADDING: {
         static const int sides[]
-            = { CSS_PROP_PADDING_TOP, CSS_PROP_PADDING_RIGHT, CSS_PROP_PADDING_BOTTOM, CSS_PROP_PADDING_LEFT };
+            = {CSS_PROP_PADDING_TOP, CSS_PROP_PADDING_RIGHT, CSS_PROP_PADDING_BOTTOM, CSS_PROP_PADDING_LEFT};
         return parseFourSides(propertyId, sides, important);
     }
     case CSS_PROP_FONT:
@@ -546,7 +544,7 @@ bool CSSTextParser::parseFourSides(int propertyId, const int* sides, bool import
     }
     leaveShorthand();
     // The missing sides copy their opposite (left from right, bottom from top, right from top).
-    static const int sourceOf[4] = { 0, 0, 0, 1 };
+    static const int sourceOf[4] = {0, 0, 0, 1};
     m_implicit = true;
     for (int i = values; i < 4; ++i) {
         parsed[i] = parsed[sourceOf[i]];
@@ -609,8 +607,8 @@ bool CSSTextParser::parseCornerRadius(int propertyId, bool important)
         for (int i = 0; i < 4; ++i)
             radii[1][i] = radii[0][i];
     }
-    static const int corners[4] = { CSS_PROP_BORDER_TOP_LEFT_RADIUS, CSS_PROP_BORDER_TOP_RIGHT_RADIUS,
-        CSS_PROP_BORDER_BOTTOM_RIGHT_RADIUS, CSS_PROP_BORDER_BOTTOM_LEFT_RADIUS };
+    static const int corners[4] = {CSS_PROP_BORDER_TOP_LEFT_RADIUS, CSS_PROP_BORDER_TOP_RIGHT_RADIUS,
+        CSS_PROP_BORDER_BOTTOM_RIGHT_RADIUS, CSS_PROP_BORDER_BOTTOM_LEFT_RADIUS};
     for (int i = 0; i < 4; ++i)
         addProperty(corners[i], new CSSPrimitiveValueImpl(new PairImpl(radii[0][i], radii[1][i])), important);
     return true;
@@ -644,7 +642,7 @@ bool CSSTextParser::parseTextDecoration(bool important)
         return acceptSingle(CSS_PROP_TEXT_DECORATION, new CSSPrimitiveValueImpl(CSS_VAL_NONE), important);
     auto* list = new CSSValueListImpl(false);
     for (; value; value = m_valueList->next()) {
-        if (isOneOf(value->id, { CSS_VAL_UNDERLINE, CSS_VAL_OVERLINE, CSS_VAL_LINE_THROUGH }))
+        if (isOneOf(value->id, {CSS_VAL_UNDERLINE, CSS_VAL_OVERLINE, CSS_VAL_LINE_THROUGH}))
             list->append(new CSSPrimitiveValueImpl(value->id));
         else if (value->id != CSS_VAL_BLINK) {
             delete list;
