@@ -194,7 +194,9 @@ bool CSSTextParser::parseRgbArguments(CSSParserValue* function, bool withAlpha, 
         CSSParserValue* alpha = arguments->valueAt(6);
         if (!isOperator(arguments->valueAt(5), ',') || !alpha || alpha->unit != CSSPrimitiveValueImpl::CSS_NUMBER)
             return false;
-        components[3] = int(qBound(0.0, alpha->number, 1.0) * 255);
+        // Truncated as the byte value; the small lift makes an alpha written back with six digits
+        // (25/255 as 0.0980392) read as the same byte again instead of one less.
+        components[3] = int(qBound(0.0, alpha->number, 1.0) * 255 + 0.001);
     }
     return true;
 }
