@@ -4,6 +4,7 @@
 #include "css/css_style_sheet_impl.h"
 #include "css/css_text_parser.h"
 #include "css/css_value_impl.h"
+#include "css/cssom_services.h"
 #include "css/media_condition.h"
 #include "css/media_list_impl.h"
 #include "css/parsed_selector.h"
@@ -142,6 +143,8 @@ private slots:
     void parseMediaQuery();
     void parseSelectorEntry_data();
     void parseSelectorEntry();
+    void quirksCaseFolding_data();
+    void quirksCaseFolding();
     void fontFaceDeclaration();
     void objectModelGoesThroughParser();
     void validUnit();
@@ -589,6 +592,47 @@ void TestCSSParser::parseSelectorEntry()
     QCOMPARE(list.size(), chains);
     if (text == QLatin1String("svg|rect"))
         QCOMPARE(list.at(0)->tagNamespaceId(), quint16(ParsedSelector::anyName));
+    qDeleteAll(list);
+}
+
+namespace {
+
+// A document that is only a pointer: the selector entry hands it to the services and never
+// looks inside it.
+class ModeServices : public CSSOMServices {
+public:
+    bool quirks = false;
+    bool isHTMLDocument(DocumentImpl*) override { return true; }
+    bool inQuirksMode(DocumentImpl*) override { return quirks; }
+};
+
+} // namespace
+
+void TestCSSParser::quirksCaseFolding_data()
+{
+    QTest::addColumn<bool>("quirks");
+    QTest::addColumn<QString>("values");
+
+    QTest::newRow("quirks") << true << "foo bar";
+    QTest::newRow("strict") << false << "Foo Bar";
+}
+
+void TestCSSParser::quirksCaseFolding()
+{
+    QFETCH(bool, quirks);
+    QFETCH(QString, values);
+    ModeServices services;
+    services.quirks = quirks;
+    setCSSOMServices(&services);
+    alignas(8) static char documentStandIn[8];
+    CSSTextParser parser;
+    const QList<ParsedSelector*> list
+        = parser.parseSelector(reinterpret_cast<DocumentImpl*>(documentStandIn), DOMString("P#Foo, .Bar"));
+    setCSSOMServices(nullptr);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0)->value().string() + QLatin1Char(' ') + list.at(1)->value().string(), values);
+    // The tag is looked up lower-cased in an HTML document, whatever the mode.
+    QCOMPARE(nameTable(NameTableKind::LocalName)->nameOf(list.at(0)->tagLocalId()).string(), QStringLiteral("p"));
     qDeleteAll(list);
 }
 
