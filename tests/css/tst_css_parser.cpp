@@ -122,7 +122,7 @@ QString sheetSummary(const Sheet& s)
 
 } // namespace
 
-class TestCSSParser : public QObject {
+class TestCSSTextParser : public QObject {
     Q_OBJECT
 
 private slots:
@@ -152,7 +152,7 @@ private slots:
     void cleanURLText();
 };
 
-void TestCSSParser::grammarRecovery_data()
+void TestCSSTextParser::grammarRecovery_data()
 {
     QTest::addColumn<QString>("css");
     QTest::addColumn<QString>("expected");
@@ -217,7 +217,7 @@ void TestCSSParser::grammarRecovery_data()
                                   << "";
 }
 
-void TestCSSParser::grammarRecovery()
+void TestCSSTextParser::grammarRecovery()
 {
     QFETCH(QString, css);
     QFETCH(QString, expected);
@@ -225,7 +225,7 @@ void TestCSSParser::grammarRecovery()
     QCOMPARE(sheetSummary(s), expected);
 }
 
-void TestCSSParser::deepNestingStops()
+void TestCSSTextParser::deepNestingStops()
 {
     // Deeply nested blocks exhaust the parse stack: the parse stops, keeping the rules before.
     Sheet nested(QStringLiteral("a { } @foo ") + QString(20000, QLatin1Char('{')) + QStringLiteral(" b { }"));
@@ -234,7 +234,7 @@ void TestCSSParser::deepNestingStops()
     QCOMPARE(sheetSummary(parentheses), QStringLiteral("p{color} q{}"));
 }
 
-void TestCSSParser::selectors_data()
+void TestCSSTextParser::selectors_data()
 {
     QTest::addColumn<QString>("selector");
     QTest::addColumn<QString>("text");
@@ -257,7 +257,7 @@ void TestCSSParser::selectors_data()
                                << "*";
 }
 
-void TestCSSParser::selectors()
+void TestCSSTextParser::selectors()
 {
     QFETCH(QString, selector);
     QFETCH(QString, text);
@@ -266,7 +266,7 @@ void TestCSSParser::selectors()
     QCOMPARE(static_cast<CSSStyleRuleImpl*>(s.rule(0))->selectorText().string(), text);
 }
 
-void TestCSSParser::propertyValue_data()
+void TestCSSTextParser::propertyValue_data()
 {
     QTest::addColumn<QString>("declaration");
     QTest::addColumn<bool>("strict");
@@ -340,7 +340,7 @@ void TestCSSParser::propertyValue_data()
     QTest::newRow("background-origin") << "background-origin: content-box" << true << "background-origin: content-box;";
 }
 
-void TestCSSParser::propertyValue()
+void TestCSSTextParser::propertyValue()
 {
     QFETCH(QString, declaration);
     QFETCH(bool, strict);
@@ -351,7 +351,7 @@ void TestCSSParser::propertyValue()
     QCOMPARE(b.text(), expected);
 }
 
-void TestCSSParser::color_data()
+void TestCSSTextParser::color_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("strict");
@@ -395,7 +395,7 @@ void TestCSSParser::color_data()
     QTest::newRow("string") << "'red'" << true << -1 << 0u;
 }
 
-void TestCSSParser::color()
+void TestCSSTextParser::color()
 {
     QFETCH(QString, value);
     QFETCH(bool, strict);
@@ -418,7 +418,7 @@ void TestCSSParser::color()
     }
 }
 
-void TestCSSParser::shorthand_data()
+void TestCSSTextParser::shorthand_data()
 {
     QTest::addColumn<QString>("declaration");
     QTest::addColumn<QStringList>("entries"); // name=value, "*" marks an implicit entry
@@ -482,7 +482,7 @@ void TestCSSParser::shorthand_data()
     QTest::newRow("background junk") << "background: red foo" << QStringList();
 }
 
-void TestCSSParser::shorthand()
+void TestCSSTextParser::shorthand()
 {
     QFETCH(QString, declaration);
     QFETCH(QStringList, entries);
@@ -501,7 +501,7 @@ void TestCSSParser::shorthand()
     QCOMPARE(actual, entries);
 }
 
-void TestCSSParser::parseRuleEntry_data()
+void TestCSSTextParser::parseRuleEntry_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected"); // empty when no rule
@@ -522,7 +522,7 @@ void TestCSSParser::parseRuleEntry_data()
                            << "";
 }
 
-void TestCSSParser::parseRuleEntry()
+void TestCSSTextParser::parseRuleEntry()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
@@ -536,7 +536,7 @@ void TestCSSParser::parseRuleEntry()
     }
 }
 
-void TestCSSParser::parseValueKeepsImportant()
+void TestCSSTextParser::parseValueKeepsImportant()
 {
     Block b;
     b.set(QStringLiteral("margin-top: 5px !important"));
@@ -550,7 +550,7 @@ void TestCSSParser::parseValueKeepsImportant()
     QVERIFY(b.text().endsWith(QLatin1String("margin-top: 7px !important;")));
 }
 
-void TestCSSParser::parseMediaQuery()
+void TestCSSTextParser::parseMediaQuery()
 {
     MediaListImpl list(nullptr, false);
     CSSTextParser parser;
@@ -570,7 +570,7 @@ void TestCSSParser::parseMediaQuery()
     QCOMPARE(list.length(), 2u);
 }
 
-void TestCSSParser::parseSelectorEntry_data()
+void TestCSSTextParser::parseSelectorEntry_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("chains");
@@ -583,7 +583,7 @@ void TestCSSParser::parseSelectorEntry_data()
     QTest::newRow("broken") << "a, ) b" << 0;
 }
 
-void TestCSSParser::parseSelectorEntry()
+void TestCSSTextParser::parseSelectorEntry()
 {
     QFETCH(QString, text);
     QFETCH(int, chains);
@@ -608,7 +608,7 @@ public:
 
 } // namespace
 
-void TestCSSParser::quirksCaseFolding_data()
+void TestCSSTextParser::quirksCaseFolding_data()
 {
     QTest::addColumn<bool>("quirks");
     QTest::addColumn<QString>("values");
@@ -617,7 +617,7 @@ void TestCSSParser::quirksCaseFolding_data()
     QTest::newRow("strict") << false << "Foo Bar";
 }
 
-void TestCSSParser::quirksCaseFolding()
+void TestCSSTextParser::quirksCaseFolding()
 {
     QFETCH(bool, quirks);
     QFETCH(QString, values);
@@ -636,7 +636,7 @@ void TestCSSParser::quirksCaseFolding()
     qDeleteAll(list);
 }
 
-void TestCSSParser::fontFaceDeclaration()
+void TestCSSTextParser::fontFaceDeclaration()
 {
     // The src entries are held back, only the last is kept and goes last. Font-weight alone is
     // turned into a one-item list.
@@ -650,7 +650,7 @@ void TestCSSParser::fontFaceDeclaration()
     QVERIFY(values->at(2)->value()->isPrimitiveValue());
 }
 
-void TestCSSParser::objectModelGoesThroughParser()
+void TestCSSTextParser::objectModelGoesThroughParser()
 {
     Sheet s(QStringLiteral("p { color: red }"));
     int code = 0;
@@ -672,7 +672,7 @@ void TestCSSParser::objectModelGoesThroughParser()
     QCOMPARE(list.length(), 2u);
 }
 
-void TestCSSParser::validUnit()
+void TestCSSTextParser::validUnit()
 {
     auto number = [](double n, int unit, bool isInt) {
         CSSParserValue v;
@@ -699,7 +699,7 @@ void TestCSSParser::validUnit()
     QVERIFY(CSSTextParser::validUnit(&time, CSSTextParser::FTime, true));
 }
 
-void TestCSSParser::cleanURLText_data()
+void TestCSSTextParser::cleanURLText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("clean");
@@ -716,7 +716,7 @@ void TestCSSParser::cleanURLText_data()
                            << "a.png";
 }
 
-void TestCSSParser::cleanURLText()
+void TestCSSTextParser::cleanURLText()
 {
     QFETCH(QString, text);
     QFETCH(QString, clean);
@@ -724,5 +724,5 @@ void TestCSSParser::cleanURLText()
     QVERIFY(DOM::cleanURLText(DOMString()).isNull());
 }
 
-QTEST_GUILESS_MAIN(TestCSSParser)
+QTEST_GUILESS_MAIN(TestCSSTextParser)
 #include "tst_css_parser.moc"
