@@ -129,6 +129,7 @@ private slots:
     void grammarRecovery_data();
     void grammarRecovery();
     void deepNestingStops();
+    void randomInputNeverBreaks();
     void selectors_data();
     void selectors();
     void propertyValue_data();
@@ -232,6 +233,27 @@ void TestCSSTextParser::deepNestingStops()
     QCOMPARE(sheetSummary(nested), QStringLiteral("a{}"));
     Sheet parentheses(QStringLiteral("p { color: red } q { x: ") + QString(20000, QLatin1Char('(')));
     QCOMPARE(sheetSummary(parentheses), QStringLiteral("p{color} q{}"));
+}
+
+void TestCSSTextParser::randomInputNeverBreaks()
+{
+    // Pieces of CSS thrown together: every parse ends, and what it keeps writes back and parses again.
+    static const char* const pieces[] = {"p", " ", "{", "}", "(", ")", "[", "]", ";", ":", ",", "/", "!important",
+        "@media", "@import", "@font-face", "@page", "@charset", "@namespace", "@foo", "url(", "'", "\"", "rgb(", "#abc",
+        "1px", "-", "+", ">", "~", "*", "|", ".a", "#b", "color", "margin", "background", "border", "red", "0", "50%",
+        "<!--", "-->", "\\", "\n", "not(", ":nth-child(", "and", "only", "screen"};
+    const int count = int(sizeof(pieces) / sizeof(pieces[0]));
+    QRandomGenerator random(2024);
+    for (int round = 0; round < 300; ++round) {
+        QString css;
+        const int length = random.bounded(1, 60);
+        for (int i = 0; i < length; ++i)
+            css += QLatin1String(pieces[random.bounded(count)]);
+        Sheet first(css);
+        const QString written = first.ruleTexts().join(QLatin1Char('\n'));
+        Sheet second(written);
+        QCOMPARE(second.ruleTexts().join(QLatin1Char('\n')), written);
+    }
 }
 
 void TestCSSTextParser::selectors_data()
@@ -480,6 +502,15 @@ void TestCSSTextParser::shorthand_data()
     QTest::newRow("background colour before last layer") << "background: red, url(a.png)" << QStringList();
     QTest::newRow("background size without slash") << "background: cover" << QStringList();
     QTest::newRow("background junk") << "background: red foo" << QStringList();
+    QTest::newRow("background-position layers")
+        << "background-position: 10px, top"
+        << QStringList {"background-position-x=10px, 50%", "background-position-y=50%, 0%"};
+    QTest::newRow("background two layers")
+        << "background: url(a.png), red"
+        << QStringList {"background-image=url(\"a.png\"), initial", "background-repeat=initial, initial",
+               "background-attachment=initial, initial", "background-position-x=initial, initial",
+               "background-position-y=initial, initial", "background-size=initial, initial",
+               "background-origin=initial, initial", "background-clip=initial, initial", "background-color=red"};
 }
 
 void TestCSSTextParser::shorthand()
