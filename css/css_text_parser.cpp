@@ -343,10 +343,11 @@ CSSValueImpl* CSSTextParser::featureValue()
 
 bool CSSTextParser::validUnit(CSSParserValue* value, int flags, bool strict)
 {
-    if ((flags & FNonNeg) && value->unit != CSSParserValue::Operator && value->unit != CSSParserValue::Function
-        && value->unit != CSSPrimitiveValueImpl::CSS_STRING && value->unit != CSSPrimitiveValueImpl::CSS_IDENT
-        && value->unit != CSSPrimitiveValueImpl::CSS_URI && value->unit != CSSPrimitiveValueImpl::CSS_DIMENSION
-        && value->unit != CSSPrimitiveValueImpl::CSS_RGBCOLOR && value->unit != 0 && value->number < 0)
+    const int unit = value->unit;
+    const bool numeric = (unit >= CSSPrimitiveValueImpl::CSS_NUMBER && unit <= CSSPrimitiveValueImpl::CSS_KHZ)
+        || unit == CSSPrimitiveValueImpl::CSS_DPI || unit == CSSPrimitiveValueImpl::CSS_DPCM
+        || unit == CSSParserValue::QuirkyEms;
+    if (numeric && (flags & FNonNeg) && value->number < 0)
         return false;
     switch (value->unit) {
     case CSSPrimitiveValueImpl::CSS_NUMBER:
