@@ -7,6 +7,10 @@
  */
 
 %require "3.0"
+/* Every conflict is white space (or an @import that follows other rules) that could end a construct
+   or continue it; shifting keeps it in the construct, which is what the recovery rules rely on. A
+   change in the count is a change in the language and fails the build. */
+%expect 44
 %define api.pure full
 %define api.prefix {cssyy}
 %parse-param {DOM::CSSTextParser* parser}
