@@ -3,6 +3,7 @@
 
 #include "imageload/decoded_image.h"
 #include "imageload/image_registry.h"
+#include "imageload/qimage_io_loader.h"
 #include "imageload/sized_image_painter.h"
 #include "imageload/updater.h"
 #include "loader/cache.h"
@@ -11,6 +12,7 @@
 #include "loader/loader.h"
 #include "platform/rulo/job.h"
 #include "platform/rulo/network_access.h"
+#include "platform/zservice/zservice_type_trader.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 
@@ -133,6 +135,7 @@ private Q_SLOTS:
     void incrementalOverHttp();
     void errorPages_data();
     void errorPages();
+    void errorPageWithPluginImageType();
 
 private:
     QString imageURL(const QString& name) const { return QStringLiteral("http://img.test/") + name; }
@@ -726,6 +729,37 @@ void TestCachedImage::errorPages()
     QCOMPARE(client.events.last(), failed ? QStringLiteral("finished failed") : QStringLiteral("finished"));
     QCOMPARE(image->status(), CachedObject::Cached);
     image->removeClient(&client);
+}
+
+// The types the engine shows include those of the installed image plug-ins.
+void TestCachedImage::errorPageWithPluginImageType()
+{
+    ZServiceTypeTrader::self()->registerService(
+        ZService::Ptr(new ZService(QStringLiteral("ico"), QStringLiteral("qico"), {QStringLiteral("QImageIOPlugins")},
+            {{QStringLiteral("X-Zamo-ImageFormat"), QStringList {QStringLiteral("ico")}},
+                {QStringLiteral("X-Zamo-MimeType"), QStringLiteral("image/vnd.microsoft.icon")}})));
+    orvelImLoad::QImageIOLoaderProvider::forgetPluginMimeTypes();
+    // The transfer loader reads the list once, when it is created.
+    Cache::clear();
+    Cache::init();
+    ZServiceTypeTrader::self()->unregisterAll();
+    orvelImLoad::QImageIOLoaderProvider::forgetPluginMimeTypes();
+    QVERIFY(Cache::loader()->supportedImageTypes().contains(QStringLiteral("image/vnd.microsoft.icon")));
+
+    m_server.route(QStringLiteral("/missing.ico"), [](const Request&) {
+        Response r;
+        r.status = 404;
+        r.reason = "Not Found";
+        r.header("Content-Type", "image/vnd.microsoft.icon");
+        r.body = encode(pattern(16, 16), "ico");
+        return r;
+    });
+    DocLoader docLoader(nullptr, nullptr);
+    CachedImage* image
+        = docLoader.requestImage(DOM::DOMString(m_server.url(QStringLiteral("/missing.ico")).toString()));
+    waitForIdle(&docLoader);
+    QVERIFY(!image->hasFailed());
+    QCOMPARE(image->imageSize(), QSize(16, 16));
 }
 
 QTEST_MAIN(TestCachedImage)
