@@ -2,6 +2,7 @@
 #include "loader_test_support.h"
 
 #include "imageload/decoded_image.h"
+#include "imageload/image_clock.h"
 #include "imageload/image_registry.h"
 #include "imageload/qimage_io_loader.h"
 #include "imageload/sized_image_painter.h"
@@ -101,6 +102,12 @@ public:
     QVector<QRect> rects;
 };
 
+class ManualClock : public orvelImLoad::ImageClock {
+public:
+    qint64 nowMs() const override { return now; }
+    qint64 now = 50000;
+};
+
 void runUpdater()
 {
     for (int i = 0; i < orvelImLoad::Updater::BucketCount; ++i)
@@ -121,6 +128,8 @@ private Q_SLOTS:
     void sizesAndCost_data();
     void sizesAndCost();
     void clientsHearSizeAreasAndEnd();
+    void progressiveJpegPassesFollowTheClock_data();
+    void progressiveJpegPassesFollowTheClock();
     void lateClientIsToldAtOnce();
     void failedLoadKeepsPaintersSafe();
     void decodeFailureMidStreamIgnoresTheRest();
@@ -306,6 +315,77 @@ void TestCachedImage::clientsHearSizeAreasAndEnd()
     QCOMPARE(second.rects, first.rects);
     image->removeClient(&first);
     image->removeClient(&second);
+}
+
+void TestCachedImage::progressiveJpegPassesFollowTheClock_data()
+{
+    QTest::addColumn<int>("advanceMs"); // how far the clock moves between chunks
+    QTest::addColumn<bool>("passesBeforeTheEnd");
+
+    QTest::newRow("clock stands still") << 0 << false;
+    QTest::newRow("a second between chunks") << 1000 << true;
+}
+
+// A progressive image shows a coarse pass while the rest still arrives, at most one a pass
+// interval; with all input in, the final pass comes at once.
+void TestCachedImage::progressiveJpegPassesFollowTheClock()
+{
+    QFETCH(int, advanceMs);
+    QFETCH(bool, passesBeforeTheEnd);
+
+    QByteArray data;
+    {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        writer.setQuality(90);
+        QVERIFY(writer.write(pattern(96, 64)));
+    }
+    ManualClock clock;
+    orvelImLoad::ImageRegistry::setClock(&clock);
+
+    DocLoader docLoader(nullptr, nullptr);
+    docLoader.setAutoloadImages(false);
+    CachedImage* image = docLoader.requestImage(DOM::DOMString(imageURL(QStringLiteral("progressive.jpg"))));
+    AreaClient client;
+    image->addClient(&client);
+    QBuffer buffer;
+    const int chunk = data.size() / 8 + 1;
+    for (int offset = 0; offset < data.size() - chunk; offset += chunk) {
+        buffer.open(QIODevice::WriteOnly);
+        buffer.write(data.mid(offset, chunk));
+        image->dataReceived(buffer, false);
+        QVERIFY(!buffer.isOpen());
+        clock.now += advanceMs;
+        runUpdater();
+    }
+    QCOMPARE(client.rects.first(), QRect(0, 0, 96, 64));
+    QCOMPARE(client.rects.size() > 1, passesBeforeTheEnd);
+    QVERIFY(image->isLoading());
+
+    buffer.open(QIODevice::WriteOnly);
+    buffer.write(data.mid((data.size() - 1) / chunk * chunk));
+    image->dataReceived(buffer, false);
+    image->dataReceived(buffer, true);
+    image->finish();
+    runUpdater();
+    orvelImLoad::ImageRegistry::setClock(nullptr);
+    QVERIFY(!image->hasFailed());
+    // The decoder saw the end of the image in the data, and then hears the end of the data: the
+    // image reports both.
+    QCOMPARE(client.events.count(QStringLiteral("finished")), 2);
+    QVERIFY(client.rects.size() > 1);
+    // The last pass is the whole image.
+    const QImage expected = premultiplied(QImage::fromData(data));
+    const QImage shown = premultiplied(image->pixmap().toImage());
+    QCOMPARE(shown.size(), expected.size());
+    int off = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            off = qMax(off, qAbs(qRed(shown.pixel(x, y)) - qRed(expected.pixel(x, y))));
+    QVERIFY2(off <= 8, qPrintable(QString::number(off)));
+    image->removeClient(&client);
 }
 
 void TestCachedImage::lateClientIsToldAtOnce()
