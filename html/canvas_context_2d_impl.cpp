@@ -776,10 +776,22 @@ void CanvasContext2DImpl::arc(
         arcPath.arcTo(box, qtStart, sweep);
     }
     arcPath = activeState().transform.map(arcPath);
-    if (m_noCurrentPoint)
+    if (m_noCurrentPoint) {
         m_path.addPath(arcPath);
-    else
-        m_path.connectPath(arcPath);
+    } else {
+        // Appended element by element: joining whole paths would drop a subpath that has only its
+        // starting point so far, and with it the line from the current point.
+        m_path.lineTo(arcPath.elementAt(0));
+        for (int i = 1; i < arcPath.elementCount(); ++i) {
+            const QPainterPath::Element e = arcPath.elementAt(i);
+            if (e.type == QPainterPath::CurveToElement && i + 2 < arcPath.elementCount()) {
+                m_path.cubicTo(e, arcPath.elementAt(i + 1), arcPath.elementAt(i + 2));
+                i += 2;
+            } else {
+                m_path.lineTo(e);
+            }
+        }
+    }
     m_noCurrentPoint = false;
 }
 
