@@ -853,6 +853,8 @@ void CanvasContext2DImpl::clip()
 
 bool CanvasContext2DImpl::isPointInPath(float x, float y) const
 {
+    if (!isFinite(x) || !isFinite(y))
+        return false;
     return m_path.contains(QPointF(x, y));
 }
 

@@ -58,6 +58,7 @@ private slots:
     void flushAndNotification();
     void emptyCanvas();
     void contextOutlivesElement();
+    void hugeGeometry();
 };
 
 void TestCanvasContext::freshContext()
@@ -634,6 +635,25 @@ void TestCanvasContext::contextOutlivesElement()
     context->fillRect(0, 0, 10, 10, code);
     QVERIFY(near(context->bitmapImage().convertToFormat(QImage::Format_ARGB32).pixel(5, 5), red));
     context->deref();
+}
+
+void TestCanvasContext::hugeGeometry()
+{
+    // Finite but enormous numbers from scripts: no overflow in the pixel boxes, and the visible
+    // part still gets drawn.
+    FakeCanvas canvas(20, 20);
+    CanvasContext2DImpl* c = canvas.context();
+    int code = 0;
+    setFill(c, "red");
+    c->setShadowColor(DOMString("blue"));
+    c->setShadowOffsetX(3e38f);
+    c->setShadowOffsetY(-3e38f);
+    c->setShadowBlur(3e38f);
+    c->fillRect(-1e30f, -1e30f, 2e30f, 2e30f, code);
+    QVERIFY(near(canvas.pixel(10, 10), red));
+    c->putImageData(nullptr, 0, 0, code);
+    QCOMPARE(code, 17);
+    QVERIFY(!c->isPointInPath(std::numeric_limits<float>::quiet_NaN(), 0));
 }
 
 QTEST_MAIN(TestCanvasContext)

@@ -33,6 +33,7 @@ private slots:
     void patternSources();
     void noRepeatPatternTile();
     void repeatXPatternRow();
+    void gradientAndPatternStrokes();
 };
 
 // Text, then the colour it gives as 0xAARRGGBB, or 0 with valid false.
@@ -346,6 +347,35 @@ void TestCanvasStyles::repeatXPatternRow()
     QVERIFY(near(canvas.pixel(1, 2), 0xFF00FF00));
     QVERIFY(near(canvas.pixel(45, 2), 0xFF00FF00));
     QCOMPARE(canvas.pixel(10, 10), 0u);
+}
+
+void TestCanvasStyles::gradientAndPatternStrokes()
+{
+    FakeCanvas canvas(100, 20);
+    CanvasContext2DImpl* c = canvas.context();
+    int code = 0;
+    Held<CanvasGradientImpl> gradient(c->createLinearGradient(0, 0, 100, 0));
+    gradient->addColorStop(0, DOMString("red"), code);
+    gradient->addColorStop(1, DOMString("blue"), code);
+    c->setStrokeStyle(gradient.get());
+    c->setLineWidth(4);
+    c->moveTo(0, 10);
+    c->lineTo(100, 10);
+    c->stroke();
+    QVERIFY(near(canvas.pixel(1, 10), 0xFFFF0000, 8));
+    QVERIFY(near(canvas.pixel(98, 10), 0xFF0000FF, 8));
+    QCOMPARE(canvas.pixel(50, 2), 0u);
+
+    // A stroke with a pattern paints the tile's pixels along the line.
+    FakeCanvas patterned(20, 20);
+    CanvasContext2DImpl* p = patterned.context();
+    FakeImage image(solidImage(3, 3, Qt::green));
+    Held<DOM::CanvasPatternImpl> pattern(p->createPattern(&image, DOMString("repeat"), code));
+    p->setStrokeStyle(pattern.get());
+    p->setLineWidth(4);
+    p->strokeRect(5, 5, 10, 10, code);
+    QVERIFY(near(patterned.pixel(5, 10), 0xFF00FF00));
+    QCOMPARE(patterned.pixel(10, 10), 0u);
 }
 
 QTEST_MAIN(TestCanvasStyles)
