@@ -1,0 +1,113 @@
+#ifndef ORVEL_CSS_CSS_STYLE_DECLARATION_IMPL_H
+#define ORVEL_CSS_CSS_STYLE_DECLARATION_IMPL_H
+
+#include "css/style_base_impl.h"
+
+#include <QList>
+
+namespace DOM {
+
+class CSSRuleImpl;
+class CSSValueImpl;
+class ElementImpl;
+
+// One entry of a declaration block.
+class CSSProperty {
+public:
+    // Takes a reference to the value.
+    CSSProperty(int id, CSSValueImpl* value, bool important = false, bool implicit = false);
+    ~CSSProperty();
+    CSSProperty(const CSSProperty&) = delete;
+    CSSProperty& operator=(const CSSProperty&) = delete;
+
+    int id() const { return m_id; }
+    bool isImportant() const { return m_important; }
+    bool isImplicit() const { return m_implicit; }
+    CSSValueImpl* value() const { return m_value; }
+
+    // "name: value !important; "
+    DOMString cssText() const;
+
+private:
+    int m_id : 28;
+    unsigned m_important : 1;
+    unsigned m_implicit : 1;
+    CSSValueImpl* m_value;
+};
+
+class CSSStyleDeclarationImpl : public StyleBaseImpl {
+public:
+    explicit CSSStyleDeclarationImpl(StyleBaseImpl* parent);
+    // Adopts the entries the parser built.
+    CSSStyleDeclarationImpl(StyleBaseImpl* parent, QList<CSSProperty*>* list);
+    ~CSSStyleDeclarationImpl() override;
+
+    bool isStyleDeclaration() const override { return true; }
+
+    virtual unsigned long length() const;
+    virtual void removeProperty(int id, DOMString* removedText = nullptr);
+    virtual bool removeProperties(const int* ids, int count);
+    // An empty or null text removes the property. A text that does not parse changes nothing
+    // and answers false; it is not an error of the object model.
+    virtual bool setProperty(int id, const DOMString& value, bool important, int& exceptionCode);
+    virtual bool setProperty(int id, const DOMString& value, bool important = false);
+    virtual void setProperty(int id, int valueId, bool important = false);
+    virtual void clear();
+    virtual void setPresentationalProperty(int id, const DOMString& value, bool important, bool hint);
+    virtual void addDeclarationsFromText(const DOMString& text);
+    virtual DOMString item(unsigned long index) const;
+    virtual bool wasSetImplicitly(int id) const;
+    virtual CSSValueImpl* getPropertyCSSValue(int id) const;
+    virtual DOMString getPropertyValue(int id) const;
+    virtual bool getPropertyPriority(int id) const;
+    virtual void notifyChanged();
+
+    // By name; an unknown name does nothing.
+    static int propertyID(const DOMString& name);
+    CSSValueImpl* getPropertyCSSValue(const DOMString& name) const;
+    DOMString getPropertyValue(const DOMString& name) const;
+    DOMString getPropertyPriority(const DOMString& name) const;
+    bool setProperty(const DOMString& name, const DOMString& value, const DOMString& priority);
+    DOMString removeProperty(const DOMString& name);
+
+    DOMString cssText() const;
+    void setCssText(const DOMString& text);
+    CSSRuleImpl* parentRule() const;
+    // The element's style attribute changed to the text.
+    void updateFromStyleAttribute(const DOMString& text);
+    void copyFrom(const CSSStyleDeclarationImpl& other);
+
+    // The parser's merge of one parsed entry: a normal entry never replaces an important one;
+    // otherwise the old entry goes and the new one is appended. Takes ownership.
+    void mergeParsedProperty(CSSProperty* property);
+
+    ElementImpl* ownerElement() const { return m_node; }
+    void setOwnerElement(ElementImpl* element) { m_node = element; }
+    const QList<CSSProperty*>* values() const { return m_values; }
+    bool isNonCSSHint() const { return m_flags & NonCSSHint; }
+
+protected:
+    void notifySheetDocument();
+    DOMString fourSidesText(const int* ids) const;
+    DOMString joinedText(const int* ids, int count) const;
+    DOMString borderText() const;
+    DOMString layeredBackgroundText(const int* ids, int count) const;
+    const CSSProperty* findProperty(int id) const;
+
+    QList<CSSProperty*>* m_values = nullptr;
+    ElementImpl* m_node = nullptr;
+};
+
+// The block of an element's style attribute: a change also marks the attribute for writing back.
+class CSSInlineStyleDeclarationImpl : public CSSStyleDeclarationImpl {
+public:
+    explicit CSSInlineStyleDeclarationImpl(StyleBaseImpl* parent)
+        : CSSStyleDeclarationImpl(parent)
+    {
+    }
+    void notifyChanged() override;
+};
+
+} // namespace DOM
+
+#endif

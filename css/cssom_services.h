@@ -1,0 +1,63 @@
+#ifndef ORVEL_CSS_CSSOM_SERVICES_H
+#define ORVEL_CSS_CSSOM_SERVICES_H
+
+#include "core/dom_string.h"
+
+#include <QUrl>
+
+namespace orvel {
+class CachedCSSStyleSheet;
+class CachedImage;
+class RenderStyle;
+} // namespace orvel
+
+namespace DOM {
+
+class DocumentImpl;
+class ElementImpl;
+class NodeImpl;
+
+// Font metrics a length conversion reads from a computed style's font.
+struct CSSFontMetrics {
+    double pixelSize = 0;
+    double xHeight = 0;
+    int zeroWidth = -1; // -1 when the font has no glyph for "0"
+};
+
+// Everything the CSS object model asks of the document, the element tree, the loader and the
+// computed style goes through this one interface, so that the style objects do not depend on
+// how those are built. The defaults answer as for an object without a document: no loader, no
+// change notices, strict mode. The document code installs the real services.
+class CSSOMServices {
+public:
+    virtual ~CSSOMServices() = default;
+
+    virtual DocumentImpl* documentOf(NodeImpl* node);
+    virtual bool isHTMLDocument(DocumentImpl* document);
+    // HTML (not XHTML) document in the compatibility mode.
+    virtual bool inQuirksMode(DocumentImpl* document);
+    virtual QUrl documentURL(DocumentImpl* document);
+    virtual QUrl documentBaseURL(DocumentImpl* document);
+    virtual void updateStyleSelector(DocumentImpl* document, bool keepSheetList);
+    virtual bool styleSheetListNeedsRebuild(DocumentImpl* document);
+    virtual void rebuildStyleSheetList(DocumentImpl* document, bool keep);
+    virtual bool sheetLoadedTest(NodeImpl* ownerNode);
+    virtual bool pendingSheetNotice(NodeImpl* ownerNode);
+    virtual void markStyleChanged(ElementImpl* element);
+    virtual void setInlineStyleChanged(ElementImpl* element);
+    virtual orvel::CachedCSSStyleSheet* requestStyleSheet(
+        DocumentImpl* document, const QString& url, const DOMString& charset);
+    virtual orvel::CachedImage* requestImage(DocumentImpl* document, const QString& url);
+    virtual CSSFontMetrics fontMetrics(const orvel::RenderStyle* style);
+    // Whether a print job is painting.
+    virtual bool printing();
+};
+
+// The installed services (never null). Installing null restores the defaults; the caller keeps
+// ownership of what it installs.
+CSSOMServices* cssomServices();
+void setCSSOMServices(CSSOMServices* services);
+
+} // namespace DOM
+
+#endif

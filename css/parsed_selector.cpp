@@ -1,0 +1,353 @@
+#include "css/parsed_selector.h"
+
+#include "core/intern_table.h"
+#include "css/css_serialization.h"
+#include "settings/orvel_logging.h"
+
+namespace DOM {
+
+namespace {
+
+struct PseudoName {
+    const char* name;
+    ParsedSelector::PseudoType type;
+    enum Kind { Class, ElementOneColon, ElementTwoColons } kind;
+};
+
+const PseudoName pseudoNames[] = {
+    {"empty", ParsedSelector::PseudoEmpty, PseudoName::Class},
+    {"first-child", ParsedSelector::PseudoFirstChild, PseudoName::Class},
+    {"last-child", ParsedSelector::PseudoLastChild, PseudoName::Class},
+    {"nth-child(", ParsedSelector::PseudoNthChild, PseudoName::Class},
+    {"nth-last-child(", ParsedSelector::PseudoNthLastChild, PseudoName::Class},
+    {"only-child", ParsedSelector::PseudoOnlyChild, PseudoName::Class},
+    {"first-of-type", ParsedSelector::PseudoFirstOfType, PseudoName::Class},
+    {"last-of-type", ParsedSelector::PseudoLastOfType, PseudoName::Class},
+    {"nth-of-type(", ParsedSelector::PseudoNthOfType, PseudoName::Class},
+    {"nth-last-of-type(", ParsedSelector::PseudoNthLastOfType, PseudoName::Class},
+    {"only-of-type", ParsedSelector::PseudoOnlyOfType, PseudoName::Class},
+    {"link", ParsedSelector::PseudoLink, PseudoName::Class},
+    {"visited", ParsedSelector::PseudoVisited, PseudoName::Class},
+    {"hover", ParsedSelector::PseudoHover, PseudoName::Class},
+    {"focus", ParsedSelector::PseudoFocus, PseudoName::Class},
+    {"active", ParsedSelector::PseudoActive, PseudoName::Class},
+    {"target", ParsedSelector::PseudoTarget, PseudoName::Class},
+    {"lang(", ParsedSelector::PseudoLang, PseudoName::Class},
+    {"not(", ParsedSelector::PseudoNot, PseudoName::Class},
+    {"contains(", ParsedSelector::PseudoContains, PseudoName::Class},
+    {"root", ParsedSelector::PseudoRoot, PseudoName::Class},
+    {"enabled", ParsedSelector::PseudoEnabled, PseudoName::Class},
+    {"disabled", ParsedSelector::PseudoDisabled, PseudoName::Class},
+    {"default", ParsedSelector::PseudoDefault, PseudoName::Class},
+    {"read-only", ParsedSelector::PseudoReadOnly, PseudoName::Class},
+    {"read-write", ParsedSelector::PseudoReadWrite, PseudoName::Class},
+    {"checked", ParsedSelector::PseudoChecked, PseudoName::Class},
+    {"indeterminate", ParsedSelector::PseudoIndeterminate, PseudoName::Class},
+    {"first-line", ParsedSelector::PseudoFirstLine, PseudoName::ElementOneColon},
+    {"first-letter", ParsedSelector::PseudoFirstLetter, PseudoName::ElementOneColon},
+    {"selection", ParsedSelector::PseudoSelection, PseudoName::ElementTwoColons},
+    {"before", ParsedSelector::PseudoBefore, PseudoName::ElementOneColon},
+    {"after", ParsedSelector::PseudoAfter, PseudoName::ElementOneColon},
+    {"-orvel-marker", ParsedSelector::PseudoMarker, PseudoName::ElementTwoColons},
+    {"-orvel-replaced", ParsedSelector::PseudoReplaced, PseudoName::ElementTwoColons},
+};
+
+const char* relationSeparator(ParsedSelector::Relation relation)
+{
+    switch (relation) {
+    case ParsedSelector::Descendant:
+        return " ";
+    case ParsedSelector::Child:
+        return " > ";
+    case ParsedSelector::DirectAdjacent:
+        return " + ";
+    case ParsedSelector::IndirectAdjacent:
+        return " ~ ";
+    case ParsedSelector::SubSelector:
+        break;
+    }
+    return "";
+}
+
+// The name of a pseudo-class or pseudo-element; a functional name keeps its "(".
+QString pseudoNameText(const QString& value)
+{
+    if (value.endsWith(QLatin1Char('(')))
+        return serializeCSSIdentifier(value.left(value.size() - 1)) + QLatin1Char('(');
+    return serializeCSSIdentifier(value);
+}
+
+// The argument of a functional pseudo-class as it must be written to read back the same.
+QString pseudoArgumentText(const QString& name, const QString& argument)
+{
+    const QString lowered = name.toLower();
+    if (lowered == QLatin1String("contains("))
+        return serializeCSSString(argument);
+    if (lowered == QLatin1String("lang("))
+        return serializeCSSIdentifier(argument);
+    // An+B forms and keywords are written as they came when they hold nothing else.
+    for (const QChar c : argument) {
+        const bool plain = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char(' ');
+        if (!plain)
+            return serializeCSSIdentifier(argument);
+    }
+    return argument;
+}
+
+} // namespace
+
+ParsedSelector::ParsedSelector()
+{
+    m_attrLocal.setId(0);
+    m_attrNamespace.setId(0);
+}
+
+ParsedSelector::~ParsedSelector()
+{
+    // A long chain is deleted iteratively, so that its length cannot exhaust the stack.
+    ParsedSelector* next = m_next;
+    m_next = nullptr;
+    while (next) {
+        ParsedSelector* following = next->m_next;
+        next->m_next = nullptr;
+        delete next;
+        next = following;
+    }
+    delete m_negated;
+}
+
+void ParsedSelector::setValue(const DOMString& value)
+{
+    if (value.isNull()) {
+        m_value = DOMString();
+        return;
+    }
+    m_value = DOMString(internString(value.implementation()));
+}
+
+void ParsedSelector::setNext(ParsedSelector* next)
+{
+    if (next == m_next)
+        return;
+    delete m_next;
+    m_next = next;
+}
+
+void ParsedSelector::setNegated(ParsedSelector* negated)
+{
+    if (negated == m_negated)
+        return;
+    delete m_negated;
+    m_negated = negated;
+}
+
+void ParsedSelector::setAttr(quint16 namespaceId, quint16 localId)
+{
+    m_attrNamespace.setId(namespaceId);
+    m_attrLocal.setId(localId);
+}
+
+void ParsedSelector::setTag(quint16 namespaceId, quint16 localId)
+{
+    m_tagNamespace.setId(namespaceId);
+    m_tagLocal.setId(localId);
+}
+
+ParsedSelector::PseudoType ParsedSelector::pseudoType()
+{
+    if (storedPseudoType() != PseudoNotComputed)
+        return PseudoType(storedPseudoType());
+    if (match() != PseudoClass && match() != PseudoElement)
+        return PseudoNotComputed;
+    setPseudoType(PseudoOther);
+    if (m_value.isEmpty())
+        return PseudoOther;
+    setValue(m_value.lower());
+    const QString name = m_value.string();
+    for (const PseudoName& entry : pseudoNames) {
+        if (name != QLatin1String(entry.name))
+            continue;
+        switch (entry.kind) {
+        case PseudoName::Class:
+            setPseudoType(entry.type);
+            break;
+        case PseudoName::ElementOneColon:
+            setPseudoType(entry.type);
+            setMatch(PseudoElement);
+            break;
+        case PseudoName::ElementTwoColons:
+            if (match() == PseudoElement)
+                setPseudoType(entry.type);
+            break;
+        }
+        break;
+    }
+    return PseudoType(storedPseudoType());
+}
+
+unsigned ParsedSelector::componentSpecificity() const
+{
+    unsigned s;
+    switch (match()) {
+    case Id:
+        s = 0x10001;
+        break;
+    case None:
+        s = 1;
+        break;
+    case PseudoElement:
+        // A pseudo-element weighs as an element name.
+        s = 2;
+        break;
+    case PseudoClass:
+        // :not() itself does not count; its argument does.
+        s = m_negated ? 1 + m_negated->componentSpecificity() : 0x101;
+        break;
+    default:
+        s = 0x101;
+        break;
+    }
+    if (m_tagLocal.id() == anyName)
+        s -= 1;
+    return s;
+}
+
+unsigned ParsedSelector::specificity() const
+{
+    unsigned total = 0;
+    for (const ParsedSelector* c = this; c; c = c->m_next)
+        total = (total + c->componentSpecificity()) & 0xFFFFFF;
+    return total;
+}
+
+bool ParsedSelector::isSameComponent(const ParsedSelector* other) const
+{
+    if (m_tagLocal.id() != other->m_tagLocal.id() || m_tagNamespace.id() != other->m_tagNamespace.id()
+        || m_attrLocal.id() != other->m_attrLocal.id() || m_attrNamespace.id() != other->m_attrNamespace.id()
+        || relation() != other->relation() || match() != other->match()
+        || m_value.implementation() != other->m_value.implementation())
+        return false;
+    if (const_cast<ParsedSelector*>(this)->pseudoType() != const_cast<ParsedSelector*>(other)->pseudoType())
+        return false;
+    if (m_argument.string() != other->m_argument.string())
+        return false;
+    // Negations take part: :not(.a) and :not(.b) are different selectors.
+    if (bool(m_negated) != bool(other->m_negated))
+        return false;
+    return !m_negated || m_negated->isSameSelector(other->m_negated);
+}
+
+bool ParsedSelector::isSameSelector(const ParsedSelector* other) const
+{
+    const ParsedSelector* a = this;
+    const ParsedSelector* b = other;
+    for (; a && b; a = a->m_next, b = b->m_next) {
+        if (!a->isSameComponent(b))
+            return false;
+    }
+    return !a && !b;
+}
+
+const ParsedSelector* ParsedSelector::lastOfCompound() const
+{
+    const ParsedSelector* c = this;
+    while (c->relation() == SubSelector && c->m_next)
+        c = c->m_next;
+    return c;
+}
+
+QString ParsedSelector::compoundText() const
+{
+    QString text;
+    if (m_tagLocal.id() != anyName)
+        text = serializeCSSIdentifier(m_tagLocal.name().string());
+    else if (match() == None)
+        text = QStringLiteral("*");
+
+    for (const ParsedSelector* c = this; c; c = c->m_next) {
+        const QString value = c->m_value.string();
+        switch (c->match()) {
+        case None:
+            break;
+        case Id:
+            text += QLatin1Char('#') + serializeCSSIdentifier(value);
+            break;
+        case PseudoElement:
+            text += QLatin1String("::") + pseudoNameText(value);
+            break;
+        case PseudoClass:
+            text += QLatin1Char(':') + pseudoNameText(value);
+            if (!c->m_argument.isEmpty())
+                text += pseudoArgumentText(value, c->m_argument.string()) + QLatin1Char(')');
+            else if (c->m_negated)
+                text += c->m_negated->compoundText() + QLatin1Char(')');
+            break;
+        case Class:
+            text += QLatin1Char('.') + serializeCSSIdentifier(value);
+            break;
+        default: {
+            if (c->m_attrLocal.id() == 0)
+                break;
+            const char* op = nullptr;
+            switch (c->match()) {
+            case Exact:
+                op = "=";
+                break;
+            case List:
+                op = "~=";
+                break;
+            case Hyphen:
+                op = "|=";
+                break;
+            case Contain:
+                op = "*=";
+                break;
+            case Begin:
+                op = "^=";
+                break;
+            case End:
+                op = "$=";
+                break;
+            case Set:
+                op = "";
+                break;
+            default:
+                qCWarning(orvelLoggingCategory)
+                    << "Unhandled case in CSSStyleRuleImpl::selectorText : match=" << int(c->match());
+                break;
+            }
+            text += QLatin1Char('[') + serializeCSSIdentifier(c->m_attrLocal.name().string());
+            if (op) {
+                text += QLatin1String(op);
+                if (c->match() != Set)
+                    text += serializeCSSString(value);
+            }
+            text += QLatin1Char(']');
+            break;
+        }
+        }
+        if (c->relation() != SubSelector)
+            break;
+    }
+    return text;
+}
+
+DOMString ParsedSelector::selectorText() const
+{
+    // Iterative over the compounds, so that long chains cannot exhaust the stack.
+    QString text;
+    const ParsedSelector* compound = this;
+    while (compound) {
+        const QString part = compound->compoundText();
+        text = text.isNull() ? part : part + text;
+        const ParsedSelector* last = compound->lastOfCompound();
+        compound = last->m_next;
+        if (compound)
+            text = QLatin1String(relationSeparator(last->relation())) + text;
+    }
+    return DOMString(text.isNull() ? QStringLiteral("") : text);
+}
+
+} // namespace DOM
