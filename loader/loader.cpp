@@ -1,0 +1,195 @@
+#include "loader/loader.h"
+
+#include "loader/cache.h"
+#include "loader/cached_object.h"
+#include "loader/doc_loader.h"
+#include "loader/document_access.h"
+#include "platform/rulo/scheduler.h"
+#include "platform/rulo/transfer_job.h"
+#include "platform/zjobwidgets/zjob_widgets.h"
+#include "settings/orvel_logging.h"
+
+#include <QUrl>
+#include <QWidget>
+
+namespace orvel {
+
+LoadRequest::LoadRequest(DocLoader* docLoader_, CachedObject* object_, bool incremental_, int priority_)
+    : incremental(incremental_)
+    , priority(priority_)
+    , object(object_)
+    , docLoader(docLoader_)
+{
+    object->setRequest(this);
+}
+
+LoadRequest::~LoadRequest()
+{
+    object->setRequest(nullptr);
+}
+
+Loader::Loader()
+    : m_supportedImageTypes(DocumentAccess::instance()->supportedImageMimeTypes())
+{
+    // FIXME: register the image library's built-in decoders here once images load through it.
+}
+
+Loader::~Loader()
+{
+    // The jobs run on and end by themselves; their signals die with this object.
+    qDeleteAll(m_requests);
+}
+
+QString Loader::referrerFor(const QUrl& page, const QUrl& dest)
+{
+    if (!page.isValid())
+        return QString();
+    if (page.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+        && dest.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
+        return QString();
+    return page.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
+}
+
+QString Loader::urlForLog(const QString& url)
+{
+    const QUrl parsed(url);
+    if (!parsed.isValid() || parsed.userInfo().isEmpty())
+        return url;
+    return parsed.adjusted(QUrl::RemoveUserInfo).toString();
+}
+
+void Loader::load(DocLoader* docLoader, CachedObject* object, bool incremental, int priority)
+{
+    LoadRequest* request = new LoadRequest(docLoader, object, incremental, priority);
+    startJob(request);
+    emit requestStarted(docLoader, object);
+}
+
+void Loader::startJob(LoadRequest* request)
+{
+    CachedObject* object = request->object;
+    const QUrl url(object->url().string());
+    Rulo::TransferJob* job = Rulo::get(url, Rulo::NoReload, Rulo::HideProgressInfo);
+
+    job->addMetaData(
+        QStringLiteral("cache"), Rulo::getCacheControlString(static_cast<Rulo::CacheControl>(object->cachePolicy())));
+    if (!object->accept().isEmpty())
+        job->addMetaData(QStringLiteral("accept"), object->accept());
+    if (DocLoader* docLoader = request->docLoader) {
+        const DocumentAccess* access = DocumentAccess::instance();
+        const QString referrer = referrerFor(access->documentURL(docLoader->document()), url);
+        if (!referrer.isEmpty())
+            job->addMetaData(QStringLiteral("referrer"), referrer);
+        if (const OrvelPart* part = docLoader->part()) {
+            const QUrl top = access->toplevelURL(part);
+            job->addMetaData(
+                QStringLiteral("cross-domain"), top.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString());
+            if (QWidget* widget = access->widget(part))
+                ZJobWidgets::setWindow(job, widget->window());
+        }
+    }
+
+    connect(job, &ZJob::result, this, &Loader::slotFinished);
+    connect(job, &Rulo::TransferJob::mimetype, this, &Loader::slotMimetype);
+    connect(job, &Rulo::TransferJob::data, this, &Loader::slotData);
+    Rulo::Scheduler::setJobPriority(job, request->priority);
+    m_requests.insert(job, request);
+}
+
+void Loader::slotData(Rulo::Job* job, const QByteArray& data)
+{
+    LoadRequest* request = m_requests.value(job);
+    if (!request) {
+        qCDebug(orvelLoggingCategory) << "got data for unknown request!";
+        return;
+    }
+    if (!request->buffer.isOpen())
+        request->buffer.open(QIODevice::WriteOnly);
+    request->buffer.write(data);
+    if (request->incremental)
+        request->object->dataReceived(request->buffer, false);
+}
+
+void Loader::slotMimetype(Rulo::Job* job, const QString& type)
+{
+    LoadRequest* request = m_requests.value(job);
+    if (!request)
+        return;
+    request->object->setMimetype(type.contains(QLatin1Char('/')) ? type : QString());
+}
+
+void Loader::slotFinished(ZJob* job)
+{
+    LoadRequest* request = m_requests.take(job);
+    if (!request)
+        return;
+    CachedObject* object = request->object;
+    DocLoader* docLoader = request->docLoader;
+    Rulo::TransferJob* transfer = qobject_cast<Rulo::TransferJob*>(job);
+
+    bool failed = job->error() != 0;
+    if (!failed && transfer && transfer->isErrorPage()) {
+        // An error page that carries an image we can show is shown.
+        failed = object->type() != CachedObject::Image || !m_supportedImageTypes.contains(object->mimetype());
+    }
+
+    if (failed) {
+        // Error texts may hold host names and server messages in any script: they stay UTF-8.
+        const QByteArray text = job->errorText().toUtf8();
+        object->loadFailed(job->error(), text.constData());
+        emit requestFailed(docLoader, object);
+    } else {
+        const QString charset = transfer ? transfer->queryMetaData(QStringLiteral("charset")) : QString();
+        if (!charset.isEmpty())
+            object->setCharset(charset);
+        object->dataReceived(request->buffer, true);
+        emit requestDone(docLoader, object);
+        // Without a readable expiry the object has none, so that it is reused, not fetched
+        // again by every document.
+        bool ok = false;
+        const qint64 seconds
+            = transfer ? transfer->queryMetaData(QStringLiteral("expire-date")).toLongLong(&ok, 10) : 0;
+        object->setExpireDate(ok ? QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC) : QDateTime());
+        // FIXME: images take the "content-disposition-filename" metadata as their suggested
+        // file name once the image object lands.
+    }
+    object->finish();
+    delete request;
+}
+
+void Loader::cancelRequests(DocLoader* docLoader)
+{
+    for (auto it = m_requests.begin(); it != m_requests.end();) {
+        LoadRequest* request = it.value();
+        if (request->docLoader != docLoader) {
+            ++it;
+            continue;
+        }
+        ZJob* job = it.key();
+        Cache::removeObject(request->object);
+        delete request;
+        it = m_requests.erase(it);
+        job->kill(ZJob::Quietly);
+    }
+}
+
+int Loader::numRequests(DocLoader* docLoader) const
+{
+    int count = 0;
+    for (const LoadRequest* request : m_requests) {
+        if (request->docLoader == docLoader)
+            ++count;
+    }
+    return count;
+}
+
+ZJob* Loader::jobForURL(const DOM::DOMString& url) const
+{
+    for (auto it = m_requests.cbegin(); it != m_requests.cend(); ++it) {
+        if (it.value()->object->url() == url)
+            return it.key();
+    }
+    return nullptr;
+}
+
+} // namespace orvel

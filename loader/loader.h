@@ -1,0 +1,77 @@
+#ifndef ORVEL_LOADER_LOADER_H
+#define ORVEL_LOADER_LOADER_H
+
+#include "core/dom_string.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+class ZJob;
+
+namespace Rulo {
+class Job;
+}
+
+namespace orvel {
+
+class CachedObject;
+class DocLoader;
+
+// One running transfer: the job's object, the document loader that asked and the bytes so far.
+class LoadRequest {
+public:
+    LoadRequest(DocLoader* docLoader, CachedObject* object, bool incremental, int priority);
+    ~LoadRequest();
+
+    LoadRequest(const LoadRequest&) = delete;
+    LoadRequest& operator=(const LoadRequest&) = delete;
+
+    bool incremental;
+    int priority;
+    QBuffer buffer;
+    CachedObject* object;
+    DocLoader* docLoader;
+};
+
+// Fetches the data of cached objects through transfer jobs. One per process, owned by the cache.
+class Loader : public QObject {
+    Q_OBJECT
+public:
+    Loader();
+    ~Loader() override;
+
+    void load(DocLoader* docLoader, CachedObject* object, bool incremental = true, int priority = 0);
+    void cancelRequests(DocLoader* docLoader);
+    int numRequests(DocLoader* docLoader) const;
+    ZJob* jobForURL(const DOM::DOMString& url) const;
+
+    QStringList supportedImageTypes() const { return m_supportedImageTypes; }
+
+    // The referrer a request from this page may carry to dest: never credentials or the
+    // fragment, and nothing from a secure page to an insecure one.
+    static QString referrerFor(const QUrl& page, const QUrl& dest);
+    // A URL as it may appear in the log: without user name and password.
+    static QString urlForLog(const QString& url);
+
+Q_SIGNALS:
+    void requestStarted(orvel::DocLoader* docLoader, orvel::CachedObject* object);
+    void requestDone(orvel::DocLoader* docLoader, orvel::CachedObject* object);
+    void requestFailed(orvel::DocLoader* docLoader, orvel::CachedObject* object);
+
+private Q_SLOTS:
+    void slotFinished(ZJob* job);
+    void slotMimetype(Rulo::Job* job, const QString& type);
+    void slotData(Rulo::Job* job, const QByteArray& data);
+
+private:
+    void startJob(LoadRequest* request);
+
+    QHash<ZJob*, LoadRequest*> m_requests;
+    QStringList m_supportedImageTypes;
+};
+
+} // namespace orvel
+
+#endif
