@@ -1,7 +1,10 @@
 #include "tree_serialiser.h"
 
 #include "core/document_impl.h"
+#include "settings/orvel_global.h"
+#include "settings/orvel_settings.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace DOM;
@@ -10,11 +13,26 @@ class TreeBuilderTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void corpus_data();
     void corpus();
     void formatting_data();
     void formatting();
+    void adFilteredImagesDropped();
+
+private:
+    QTemporaryDir m_home;
 };
+
+void TreeBuilderTest::initTestCase()
+{
+    // The settings read and write their configuration below a private home.
+    QVERIFY(m_home.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path() + QLatin1String("/config")));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_home.path() + QLatin1String("/sysconfig")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path() + QLatin1String("/data")));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(m_home.path() + QLatin1String("/sysdata")));
+}
 
 namespace {
 
@@ -158,5 +176,26 @@ void TreeBuilderTest::formatting()
     QCOMPARE(parse(markup), tree);
 }
 
-QTEST_GUILESS_MAIN(TreeBuilderTest)
+void TreeBuilderTest::adFilteredImagesDropped()
+{
+    const QString markup = QStringLiteral("<img src=\" http://ads.example/b.png \"><img src=http://x/a.png>"
+                                          "<input type=IMAGE src=http://ads.example/c.png><input type=text>");
+    const QString all = QStringLiteral("html(body(img[src= http://ads.example/b.png ] img[src=http://x/a.png] "
+                                       "input[type=IMAGE src=http://ads.example/c.png] input[type=text]))");
+    // Nothing is dropped while ad hiding is off.
+    QCOMPARE(parse(markup), all);
+
+    QDir().mkpath(m_home.path() + QLatin1String("/config"));
+    QFile rc(m_home.path() + QLatin1String("/config/orvelrc"));
+    QVERIFY(rc.open(QIODevice::WriteOnly));
+    rc.write("[Filter Settings]\nEnabled=true\nShrink=true\n");
+    rc.close();
+    OrvelSettings* settings = OrvelGlobal::defaultHTMLSettings();
+    settings->init();
+    settings->addAdFilter(QStringLiteral("http://ads.example/*"));
+    QVERIFY(settings->isAdFiltered(QStringLiteral("http://ads.example/b.png")));
+    QCOMPARE(parse(markup), QStringLiteral("html(body(img[src=http://x/a.png] input[type=text]))"));
+}
+
+QTEST_MAIN(TreeBuilderTest)
 #include "tst_tree_builder.moc"
