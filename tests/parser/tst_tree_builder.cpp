@@ -134,6 +134,24 @@ void TreeBuilderTest::corpus_data()
                                                   << R"(html(body(button("a") button("b"))))";
     QTest::newRow("unknown tag nests like span") << "<p>a<blink>b</blink>c"
                                                  << R"(html(body(p("a" blink("b") "c"))))";
+    // Strict lists refuse a dd: an unmarked item takes its place, and the dd, refused there too, is dropped.
+    QTest::newRow("dd in a strict list gets an item") << "<ul><dd>x</ul>"
+                                                      << R"(html(body(ul(li("x")))))";
+    QTest::newRow("table inside stray content closes the table")
+        << "<table><tr><td>a</td><div>b<table><tr><td>c</table>"
+        << R"(html(body(div("b") table(tbody(tr(td("a")))) table(tbody(tr(td("c")))))))";
+    QTest::newRow("caption then rows") << "<table><caption>c<tr><td>a</table>"
+                                       << R"(html(body(table(caption("c") tbody(tr(td("a")))))))";
+    QTest::newRow("colgroup holds cols") << "<table><colgroup><col><col><tr><td>a</table>"
+                                         << R"(html(body(table(colgroup(col col) tbody(tr(td("a")))))))";
+    QTest::newRow("link in head stays") << "<head><link rel=a></head>x"
+                                        << R"(html(head(link[rel=a]) body("x")))";
+    QTest::newRow("area joins the open map") << "<map name=m><p><area href=a></map>"
+                                             << R"(html(body(map[name=m](p area[href=a]))))";
+    QTest::newRow("heading end tag closes another heading level") << "<h1>a</h2>b"
+                                                                  << R"(html(body(h1("a" "b"))))";
+    QTest::newRow("label inside label ends the outer") << "<label>a<label>b</label>"
+                                                       << R"(html(body(label("a") label("b"))))";
     QTest::newRow("end tag without open element ignored") << "a</div>b"
                                                           << R"(html(body("a" "b")))";
 }
