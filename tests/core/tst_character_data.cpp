@@ -264,5 +264,5 @@ void TestCharacterData::kindsAndClones()
     QVERIFY(!text->rendererIsNeeded(nullptr));
 }
 
-QTEST_GUILESS_MAIN(TestCharacterData)
+QTEST_MAIN(TestCharacterData)
 #include "tst_character_data.moc"

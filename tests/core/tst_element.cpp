@@ -582,5 +582,5 @@ void TestElementApi::elementTraversal()
     QCOMPARE(parent->childElementCount(), 2u);
 }
 
-QTEST_GUILESS_MAIN(TestElementApi)
+QTEST_MAIN(TestElementApi)
 #include "tst_element.moc"

@@ -272,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NodeBaseTest)
+QTEST_MAIN(NodeBaseTest)
 #include "tst_node_base.moc"
