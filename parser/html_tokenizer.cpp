@@ -791,12 +791,12 @@ void HTMLTokenizer::tagEnded()
         m_scriptSource = QString();
         m_scriptCharset = QString();
         if (m_token.attributes && m_environment && m_environment->scriptingEnabled()) {
-            const DOM::DOMString src = m_token.attributes->value(DOM::ATTR_SRC);
+            const DOM::DOMString src = m_token.attributeValue(DOM::ATTR_SRC);
             if (!src.isNull())
                 m_scriptSource = src.trimSpaces().string();
             if (m_scriptSource.isNull() && !src.isNull())
                 m_scriptSource = QLatin1String("");
-            m_scriptCharset = m_token.attributes->value(DOM::ATTR_CHARSET).trimSpaces().string();
+            m_scriptCharset = m_token.attributeValue(DOM::ATTR_CHARSET).trimSpaces().string();
             if (m_scriptCharset.isEmpty())
                 m_scriptCharset = m_environment->encoding();
         }
@@ -878,7 +878,7 @@ void HTMLTokenizer::tagEnded()
     default:
         break;
     }
-    if (inRawTextElement()) {
+    if (opening && inRawTextElement()) {
         m_rawText.clear();
         m_rawEnd = 0;
         m_backslash = false;

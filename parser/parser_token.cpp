@@ -1,40 +1,15 @@
 #include "parser/parser_token.h"
 
 #include "core/name_id_table.h"
+#include "core/named_attr_map_impl.h"
 #include "core/qualified_name.h"
 
 namespace orvel {
 
-TokenAttributeMap::~TokenAttributeMap()
+DOM::DOMString ParserToken::attributeValue(quint16 localNameId) const
 {
-    DOM::NameIdTable* names = DOM::nameTable(DOM::NameTableKind::LocalName);
-    DOM::NameIdTable* prefixes = DOM::nameTable(DOM::NameTableKind::Prefix);
-    for (const Attribute& a : m_attributes) {
-        names->derefId(quint16(a.id - 0x10000));
-        prefixes->derefId(a.prefixId);
-    }
-}
-
-const DOM::DOMString* TokenAttributeMap::find(quint32 id, quint16 prefixId) const
-{
-    for (const Attribute& a : m_attributes) {
-        if (a.id == id && a.prefixId == prefixId)
-            return &a.value;
-    }
-    return nullptr;
-}
-
-void TokenAttributeMap::insert(quint32 id, quint16 prefixId, const DOM::DOMString& value)
-{
-    DOM::nameTable(DOM::NameTableKind::LocalName)->refId(quint16(id - 0x10000));
-    DOM::nameTable(DOM::NameTableKind::Prefix)->refId(prefixId);
-    m_attributes.append(Attribute {id, prefixId, value});
-}
-
-DOM::DOMString TokenAttributeMap::value(quint16 localNameId) const
-{
-    const DOM::DOMString* v = find(0x10000u + localNameId, 0);
-    return v ? *v : DOM::DOMString();
+    return attributes ? DOM::DOMString(attributes->getValue((quint32(DOM::emptyNamespace) << 16) | localNameId))
+                      : DOM::DOMString();
 }
 
 void ParserToken::addAttribute(
@@ -53,12 +28,12 @@ void ParserToken::addAttribute(
     }
     if (!value.isNull() && localId && localId != 0xFFFF && prefixId != 0xFFFF) {
         if (!attributes) {
-            attributes = new TokenAttributeMap;
+            attributes = new DOM::NamedAttrMapImpl(nullptr);
             attributes->ref();
         }
-        const quint32 id = 0x10000u + localId;
-        if (!attributes->find(id, prefixId))
-            attributes->insert(id, prefixId, value);
+        const quint32 id = (quint32(DOM::emptyNamespace) << 16) | localId;
+        if (!attributes->getValue(id, prefixId))
+            attributes->setValue(id, value, prefixId);
     }
     if (release) {
         DOM::nameTable(DOM::NameTableKind::LocalName)->derefId(localId);
@@ -91,7 +66,24 @@ void DoctypeRecord::reset()
 
 QString DoctypeRecord::simplified(const QString& text)
 {
-    return text.simplified();
+    auto isSpace = [](QChar c) {
+        const ushort u = c.unicode();
+        return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f';
+    };
+    QString out;
+    out.reserve(text.length());
+    bool pendingSpace = false;
+    for (const QChar c : text) {
+        if (isSpace(c)) {
+            pendingSpace = !out.isEmpty();
+            continue;
+        }
+        if (pendingSpace)
+            out += QLatin1Char(' ');
+        pendingSpace = false;
+        out += c;
+    }
+    return out;
 }
 
 } // namespace orvel

@@ -8,7 +8,8 @@
 
 namespace DOM {
 class DocumentImpl;
-}
+class NamedAttrMapImpl;
+} // namespace DOM
 
 namespace orvel {
 
@@ -19,43 +20,6 @@ enum : quint16 {
     tokenComment = 110,
     endTagOffset = 0x4000,
     tokenUnnamedTag = 0xFFFF,
-};
-
-// The attributes collected for one tag, in the order written, reference counted so that the
-// tree builder can hand them on to the element it makes. Each entry keeps a reference on its
-// name ids. Ids are the 32-bit attribute ids: 0x10000 + local-name id.
-class TokenAttributeMap {
-public:
-    struct Attribute {
-        quint32 id;
-        quint16 prefixId;
-        DOM::DOMString value;
-    };
-
-    TokenAttributeMap() = default;
-    ~TokenAttributeMap();
-    TokenAttributeMap(const TokenAttributeMap&) = delete;
-    TokenAttributeMap& operator=(const TokenAttributeMap&) = delete;
-
-    void ref() { ++m_refCount; }
-    void deref()
-    {
-        if (--m_refCount <= 0)
-            delete this;
-    }
-
-    // Null when the map holds no value for the id and prefix.
-    const DOM::DOMString* find(quint32 id, quint16 prefixId) const;
-    // Takes references on the ids.
-    void insert(quint32 id, quint16 prefixId, const DOM::DOMString& value);
-    int count() const { return m_attributes.size(); }
-    const Attribute& at(int index) const { return m_attributes.at(index); }
-    // The value by local-name id with the empty prefix; null when absent.
-    DOM::DOMString value(quint16 localNameId) const;
-
-private:
-    QVector<Attribute> m_attributes;
-    int m_refCount = 0;
 };
 
 // The one token the HTML tokenizer fills, hands to the tree builder and resets.
@@ -72,8 +36,11 @@ struct ParserToken {
     void reset();
 
     bool isEndTag() const { return id > endTagOffset && id < 0x8000; }
+    // The value of an attribute by local-name id with the empty prefix; null when absent.
+    DOM::DOMString attributeValue(quint16 localNameId) const;
 
-    TokenAttributeMap* attributes = nullptr;
+    // Made without owner for the first attribute; the token holds one reference.
+    DOM::NamedAttrMapImpl* attributes = nullptr;
     DOM::DOMStringImpl* text = nullptr;
     quint16 id = 0;
     bool selfClosing = false;

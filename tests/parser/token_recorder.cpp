@@ -2,6 +2,7 @@
 
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
+#include "core/named_attr_map_impl.h"
 #include "parser/html_tokenizer.h"
 
 #include <QRegularExpression>
@@ -52,12 +53,12 @@ QString TokenRecorder::describe(const ParserToken* token)
         return QStringLiteral("</") + nameOf(token->id - endTagOffset) + QLatin1Char('>');
     QString line = QLatin1Char('<') + nameOf(token->id);
     if (token->attributes) {
-        for (int i = 0; i < token->attributes->count(); ++i) {
-            const TokenAttributeMap::Attribute& a = token->attributes->at(i);
+        for (unsigned i = 0; i < token->attributes->length(); ++i) {
+            const DOM::AttributeEntry& a = token->attributes->entryAt(i);
             line += QLatin1Char(' ');
-            if (a.prefixId)
-                line += DOM::nameTable(DOM::NameTableKind::Prefix)->nameOf(a.prefixId).string() + QLatin1Char(':');
-            line += nameOf(quint16(a.id - 0x10000)) + QStringLiteral("=\"") + escaped(a.value.string())
+            if (a.prefixId())
+                line += DOM::nameTable(DOM::NameTableKind::Prefix)->nameOf(a.prefixId()).string() + QLatin1Char(':');
+            line += nameOf(a.localNameId()) + QStringLiteral("=\"") + escaped(DOM::DOMString(a.value()).string())
                 + QLatin1Char('"');
         }
     }
@@ -72,7 +73,7 @@ void TokenRecorder::handleToken(ParserToken* token)
     const quint16 id = token->id;
     if (id == DOM::ID_SCRIPT && !token->selfClosing && m_scriptCount < 512) {
         m_currentScript = reinterpret_cast<DOM::NodeImpl*>(&m_scriptNodes[m_scriptCount++]);
-        const DOM::DOMString type = token->attributes ? token->attributes->value(DOM::ATTR_TYPE) : DOM::DOMString();
+        const DOM::DOMString type = token->attributeValue(DOM::ATTR_TYPE);
         m_accepted.insert(m_currentScript, type.isNull() || type.string().contains(QLatin1String("javascript")));
     } else if (id == DOM::ID_SCRIPT + endTagOffset) {
         m_currentScript = nullptr;

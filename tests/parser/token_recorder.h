@@ -62,7 +62,7 @@ public:
 
     bool scriptingEnabled() const override { return scripting; }
     QString encoding() const override { return QStringLiteral("utf-8"); }
-    void setEventHandlerLineNumber(int) override { }
+    void setEventHandlerLineNumber(int line) override { eventHandlerLine = line; }
     void executeScript(const QString& fileName, int line, const QString& code) override;
     QString documentURL() const override { return QStringLiteral("http://doc.test/page.html"); }
     QString completeURL(const QString& url) const override;
@@ -84,6 +84,7 @@ public:
     QStringList log; // script runs
     QStringList requests; // "script URL", "image URL", "sheet URL"
     int preloadsRegistered = 0;
+    int eventHandlerLine = 0;
 
 private:
     QMap<QString, TestScript*> m_scripts;

@@ -2,6 +2,7 @@
 #include "token_recorder.h"
 
 #include "core/local_name_ids.h"
+#include "core/named_attr_map_impl.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -61,6 +62,9 @@ private Q_SLOTS:
     void doctypes();
     void chunkBoundaryInvariance_data();
     void chunkBoundaryInvariance();
+    void xhtmlModeKeepsSelfClosing();
+    void pausedInputWaits();
+    void abortStopsTheLoop();
     void attributeMapTakesFirstOccurrence();
     void finishedParsingOnce();
     void writeAfterEndIsIgnored();
@@ -238,6 +242,9 @@ void TestHTMLTokenizer::doctypes_data()
     QTest::newRow("public and system")
         << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD  HTML 4.01//EN\"\n  \" http://www.w3.org/TR/html4/strict.dtd \">"
         << "<!DOCTYPE HTML|-//W3C//DTD HTML 4.01//EN|http://www.w3.org/TR/html4/strict.dtd|>";
+    QTest::newRow("no-break space kept") << QString::fromUtf8("<!DOCTYPE x PUBLIC \"\xc2\xa0"
+                                                              "a\tb\">")
+                                         << QString::fromUtf8("<!DOCTYPE x|\\u00a0a b||>");
     QTest::newRow("system only") << "<!doctype svg system 'x.dtd'>"
                                  << "<!DOCTYPE svg||x.dtd|>";
     QTest::newRow("unclosed public") << "<!DOCTYPE html PUBLIC \"abc>x"
@@ -325,13 +332,49 @@ void TestHTMLTokenizer::chunkBoundaryInvariance()
     }
 }
 
+void TestHTMLTokenizer::xhtmlModeKeepsSelfClosing()
+{
+    QCOMPARE(tokenize(QStringList {QStringLiteral("<div/><br/>")}, true), QStringLiteral("<div/>\n<br/>"));
+    QCOMPARE(tokenize(QStringList {QStringLiteral("<div/><br/>")}, false), QStringLiteral("<div>\n<br/>"));
+}
+
+void TestHTMLTokenizer::pausedInputWaits()
+{
+    TokenRecorder* recorder = new TokenRecorder;
+    HTMLTokenizer tokenizer(recorder);
+    QSignalSpy spy(&tokenizer, &Tokenizer::finishedParsing);
+    tokenizer.begin();
+    tokenizer.setPaused(true);
+    tokenizer.write(TokenizerInputString(QStringLiteral("<b>x")), true);
+    tokenizer.finish();
+    QVERIFY(recorder->lines.isEmpty());
+    QCOMPARE(spy.count(), 0);
+    tokenizer.setPaused(false);
+    tokenizer.write(TokenizerInputString(QStringLiteral("</b>")), true);
+    QCOMPARE(recorder->stream(), QStringLiteral("<b>\n\"x\"\n</b>"));
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestHTMLTokenizer::abortStopsTheLoop()
+{
+    TokenRecorder* recorder = new TokenRecorder;
+    HTMLTokenizer tokenizer(recorder);
+    recorder->onToken = [&tokenizer](const ParserToken* token) {
+        if (token->id == DOM::ID_META)
+            tokenizer.abortWrite();
+    };
+    tokenizer.begin();
+    tokenizer.write(TokenizerInputString(QStringLiteral("<p><meta http-equiv=refresh><p>never")), true);
+    QCOMPARE(recorder->stream(), QStringLiteral("<p>\n<meta http-equiv=\"refresh\">"));
+}
+
 void TestHTMLTokenizer::attributeMapTakesFirstOccurrence()
 {
     TokenRecorder* recorder = new TokenRecorder;
     int attributes = -1;
     recorder->onToken = [&attributes](const ParserToken* token) {
         if (token->id == DOM::ID_P)
-            attributes = token->attributes ? token->attributes->count() : 0;
+            attributes = token->attributes ? int(token->attributes->length()) : 0;
     };
     HTMLTokenizer tokenizer(recorder);
     tokenizer.begin();

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void pendingStyleSheetsHoldLoadedScript();
     void streamDataWhileBlocked();
     void inlineScriptLine();
+    void eventHandlerLine();
 };
 
 void TestHTMLTokenizerScripts::inlineWrites_data()
@@ -258,6 +259,18 @@ void TestHTMLTokenizerScripts::inlineScriptLine()
     page.write(QStringLiteral("a\n\n<p\n>b\n<script>x</script>"));
     page.tokenizer.finish();
     QCOMPARE(page.environment.log, QStringList({"run http://doc.test/page.html:4 x"}));
+}
+
+void TestHTMLTokenizerScripts::eventHandlerLine()
+{
+    Page page;
+    QStringList seen;
+    page.recorder->onToken = [&seen, &page](const ParserToken* token) {
+        seen << QStringLiteral("%1@%2").arg(TokenRecorder::describe(token)).arg(page.environment.eventHandlerLine);
+    };
+    page.write(QStringLiteral("a\n<body\nonload=x>\n\n<p onclick=y>"));
+    page.tokenizer.finish();
+    QCOMPARE(seen, QStringList({"\"a\\n\"@1", "<body onload=\"x\">@1", "\"\\n\\n\"@4", "<p onclick=\"y\">@4"}));
 }
 
 QTEST_MAIN(TestHTMLTokenizerScripts)
