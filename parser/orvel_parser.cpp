@@ -102,20 +102,8 @@ NodeImpl* referenced(NodeImpl* node)
 
 DOMString tokenAttribute(const ParserToken* token, quint16 localNameId)
 {
-    return token->attributes ? token->attributes->value(localNameId) : DOMString();
-}
-
-// The element takes the tag's attributes in the order written.
-void adoptTokenAttributes(ElementImpl* element, const TokenAttributeMap* attributes)
-{
-    auto* map = new NamedAttrMapImpl;
-    map->ref();
-    for (int i = 0; i < attributes->count(); ++i) {
-        const TokenAttributeMap::Attribute& attribute = attributes->at(i);
-        map->setValue(attribute.id, attribute.value, attribute.prefixId);
-    }
-    element->setAttributeMap(map);
-    map->deref();
+    return token->attributes ? DOMString(token->attributes->getValue(makeCombinedId(emptyNamespace, localNameId)))
+                             : DOMString();
 }
 
 } // namespace
@@ -224,29 +212,6 @@ bool OrvelParser::acceptsScriptType(NodeImpl* scriptElement) const
     return true;
 }
 
-// The first frameset child of the document element, else its last body child.
-NodeImpl* OrvelParser::documentBody() const
-{
-    NodeImpl* root = m_document->documentElement();
-    if (!root)
-        return nullptr;
-    NodeImpl* body = nullptr;
-    for (NodeImpl* child = root->firstChild(); child; child = child->nextSibling()) {
-        const quint32 id = tagIdOf(child);
-        if (id == ID_FRAMESET)
-            return child;
-        if (id == ID_BODY)
-            body = child;
-    }
-    return body;
-}
-
-QString OrvelParser::completeURL(const QString& url) const
-{
-    // FIXME: resolve against the document's base URL once the document keeps one.
-    return url;
-}
-
 quint32 OrvelParser::currentId() const
 {
     return tagIdOf(m_current);
@@ -297,7 +262,7 @@ void OrvelParser::handleToken(ParserToken* token)
     // the tree owns it; otherwise the release below destroys it.
 
     if (node->isElementNode() && id != ID_ISINDEX && token->attributes)
-        adoptTokenAttributes(static_cast<ElementImpl*>(node), token->attributes);
+        static_cast<ElementImpl*>(node)->setAttributeMap(token->attributes);
 
     // A tag that may not appear inside an open block ends that block and everything inside it.
     while (m_blockStack && id < ForbiddenTagCounterCount && m_forbiddenTags[id] != 0)
@@ -426,7 +391,7 @@ bool OrvelParser::isAdFiltered(ParserToken* token) const
     if (!settings || !settings->isAdFilterEnabled() || !settings->isHideAdsEnabled())
         return false;
     const QString src = tokenAttribute(token, ATTR_SRC).string().trimmed();
-    return settings->isAdFiltered(completeURL(src));
+    return settings->isAdFiltered(m_document->completeURL(src));
 }
 
 NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
@@ -560,7 +525,7 @@ ElementImpl* OrvelParser::createFrameSet(ParserToken* token)
     if (m_inBody && !m_haveFrameSet && !m_haveContent && !m_haveBody) {
         // The body was only opened implicitly and holds nothing: the frameset takes its place.
         closeBlock(ID_BODY);
-        if (NodeImpl* body = documentBody()) {
+        if (NodeImpl* body = m_document->body()) {
             if (body->isHTMLElement())
                 static_cast<HTMLElementImpl*>(body)->addCSSProperty(CSS_PROP_DISPLAY, CSS_VAL_NONE);
         }
@@ -899,7 +864,7 @@ void OrvelParser::ensureHead()
         return;
     ElementImpl* head = newElement(m_document, ID_HEAD);
     int exceptionCode = 0;
-    NodeImpl* body = documentBody();
+    NodeImpl* body = m_document->body();
     root->insertBefore(head, body, exceptionCode);
     if (exceptionCode) {
         head->deref();
@@ -1028,7 +993,7 @@ int OrvelParser::placeRefusedByNode(NodeImpl* node, bool& flat)
             return Placed;
         break;
     case ID_BODY: {
-        NodeImpl* body = documentBody();
+        NodeImpl* body = m_document->body();
         if (m_inBody && body && body->isElementNode()) {
             // A second body tag lends the first one the attributes it lacks.
             auto* existing = static_cast<ElementImpl*>(body);

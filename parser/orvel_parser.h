@@ -95,8 +95,6 @@ private:
     DOM::NodeImpl* buildIsindexBlock(ParserToken* token);
 
     void setCurrent(DOM::NodeImpl* node);
-    DOM::NodeImpl* documentBody() const;
-    QString completeURL(const QString& url) const;
     bool strict() const;
     quint32 currentId() const;
 

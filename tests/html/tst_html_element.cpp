@@ -411,5 +411,5 @@ void HTMLElementTest::namesAndNamespace()
     QCOMPARE(names->refCount(id), 0);
 }
 
-QTEST_GUILESS_MAIN(HTMLElementTest)
+QTEST_MAIN(HTMLElementTest)
 #include "tst_html_element.moc"
