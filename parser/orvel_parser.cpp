@@ -2,6 +2,7 @@
 
 #include "core/character_data_impl.h"
 #include "core/document_impl.h"
+#include "core/document_type_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
@@ -1276,8 +1277,17 @@ int OrvelParser::placeStrayTableContent(NodeImpl* node, bool flat)
 
 void OrvelParser::handleDoctype(DoctypeRecord* doctype)
 {
-    // FIXME: the document type node and the parse mode it selects come with the full document.
-    Q_UNUSED(doctype);
+    // Only the first doctype counts, and only before any element was placed.
+    if (m_current != m_document || m_document->doctype())
+        return;
+    auto* node = new DocumentTypeImpl(m_document->implementation(), m_document, DOMString(doctype->name),
+        DOMString(doctype->publicId), DOMString(doctype->systemId));
+    node->ref();
+    if (!doctype->internalSubset.isEmpty())
+        node->setInternalSubset(DOMString(doctype->internalSubset));
+    m_document->addChild(node);
+    node->deref();
+    // FIXME: the HTML document chooses its parse and HTML modes from the record once it lands.
 }
 
 } // namespace orvel

@@ -14,6 +14,7 @@ namespace {
 
 class HTMLTestDocument : public DocumentImpl {
 public:
+    explicit HTMLTestDocument(int parseMode) { m_parseMode = parseMode; }
     bool isHTMLDocument() const override { return true; }
     // The HTML document holds its html element, comments and a doctype, nothing else.
     bool childAllowed(NodeImpl* child) const override
@@ -35,6 +36,8 @@ QString serialiseTree(const NodeImpl* node)
 {
     if (node->isTextNode())
         return QLatin1Char('"') + node->nodeValue().string() + QLatin1Char('"');
+    if (node->nodeType() == NodeImpl::DOCUMENT_TYPE_NODE)
+        return QStringLiteral("<!doctype ") + node->nodeName().string() + QLatin1Char('>');
     if (node->nodeType() == NodeImpl::COMMENT_NODE)
         return QStringLiteral("<!--") + node->nodeValue().string() + QStringLiteral("-->");
     QString out;
@@ -58,9 +61,9 @@ QString serialiseTree(const NodeImpl* node)
     return out;
 }
 
-DocumentImpl* newHTMLTestDocument()
+DocumentImpl* newHTMLTestDocument(int parseMode)
 {
-    return new HTMLTestDocument;
+    return new HTMLTestDocument(parseMode);
 }
 
 void parseMarkup(DocumentImpl* document, const QString& markup)

@@ -12,8 +12,8 @@ class NodeImpl;
 // as <!--text-->, siblings separated by one blank. "html(head body(p("a")))".
 QString serialiseTree(const DOM::NodeImpl* node);
 
-// An HTML document for the tree builder to fill: its parse mode is the default, strict.
-DOM::DocumentImpl* newHTMLTestDocument();
+// An HTML document for the tree builder to fill, in a parse mode: 1 compatibility, 2 transitional, 3 strict.
+DOM::DocumentImpl* newHTMLTestDocument(int parseMode = 3);
 
 // Runs the markup through the real tokenizer into a tree builder over the document.
 void parseMarkup(DOM::DocumentImpl* document, const QString& markup);

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void initTestCase();
     void corpus_data();
     void corpus();
+    void parseModes_data();
+    void parseModes();
     void formatting_data();
     void formatting();
     void adFilteredImagesDropped();
@@ -36,9 +38,9 @@ void TreeBuilderTest::initTestCase()
 
 namespace {
 
-QString parse(const QString& markup)
+QString parse(const QString& markup, int parseMode = 3)
 {
-    DocumentImpl* document = newHTMLTestDocument();
+    DocumentImpl* document = newHTMLTestDocument(parseMode);
     document->ref();
     parseMarkup(document, markup);
     QStringList top;
@@ -161,6 +163,34 @@ void TreeBuilderTest::corpus()
     QFETCH(QString, markup);
     QFETCH(QString, tree);
     QCOMPARE(parse(markup), tree);
+}
+
+// Rows that differ between the compatibility (1), transitional (2) and strict (3) modes.
+void TreeBuilderTest::parseModes_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("br end tag, compatibility") << "a<br></br>b" << 1 << R"(html(body("a" br br "b")))";
+    QTest::newRow("br end tag, transitional") << "a<br></br>b" << 2 << R"(html(body("a" br "b")))";
+    QTest::newRow("li in body, compatibility") << "<li>a" << 1 << R"(html(body(li("a"))))";
+    QTest::newRow("li in body, transitional") << "<li>a" << 2 << R"(html(body(li("a"))))";
+    QTest::newRow("table in p, transitional")
+        << "<p>a<table><tr><td>b</table>" << 2 << R"(html(body(p("a" table(tbody(tr(td("b"))))))))";
+    QTest::newRow("table in p, strict") << "<p>a<table><tr><td>b</table>" << 3
+                                        << R"(html(body(p("a") table(tbody(tr(td("b")))))))";
+    QTest::newRow("dd in a list, compatibility") << "<ul><dd>x</ul>" << 1 << R"(html(body(ul(dd("x")))))";
+    QTest::newRow("doctype before anything")
+        << "<!DOCTYPE html><!DOCTYPE other>x" << 1 << R"(<!doctype html> html(body("x")))";
+}
+
+void TreeBuilderTest::parseModes()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, mode);
+    QFETCH(QString, tree);
+    QCOMPARE(parse(markup, mode), tree);
 }
 
 // Misnested formatting elements are closed and opened again.
