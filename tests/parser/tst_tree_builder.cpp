@@ -154,6 +154,13 @@ void TreeBuilderTest::corpus_data()
                                                                   << R"(html(body(h1("a" "b"))))";
     QTest::newRow("label inside label ends the outer") << "<label>a<label>b</label>"
                                                        << R"(html(body(label("a") label("b"))))";
+    QTest::newRow("form end tag forgets a form it cannot close")
+        << "<div><form id=1><div>a</form><form id=2>b"
+        << R"(html(body(div(form[id=1](div("a" form[id=2]("b")))))))";
+    QTest::newRow("nobr closes nobr") << "<nobr>a<nobr>b"
+                                      << R"(html(body(nobr("a") nobr("b"))))";
+    QTest::newRow("new li does not cross an open list") << "<ul><li><ol><li>a<li>b</ol>c"
+                                                        << R"(html(body(ul(li(ol(li("a") li("b")) "c")))))";
     QTest::newRow("end tag without open element ignored") << "a</div>b"
                                                           << R"(html(body("a" "b")))";
 }
