@@ -11,6 +11,7 @@
 #include "core/neighbours/html_document_impl.h"
 #include "core/neighbours/html_generic_element_impl.h"
 #include "core/neighbours/processing_instruction_impl.h"
+#include "core/page_origin.h"
 #include "core/restyle_tracker.h"
 #include "core/xml_document_impl.h"
 #include "platform/cookies/zcookie_server.h"
@@ -152,6 +153,7 @@ private slots:
     void otherHeaders();
     void setCookieOnlyForHttp_data();
     void setCookieOnlyForHttp();
+    void originsOfMadeDocuments();
     void trackerKinds();
     void trackerForgetsDeletedDependee();
     void trackerForgetsDetachedDependent();
@@ -1006,6 +1008,31 @@ void TestDocument::setCookieOnlyForHttp()
     if (!cookies.isEmpty())
         QCOMPARE(store->findDOMCookies(url, 0), cookies);
     store->clear();
+}
+
+void TestDocument::originsOfMadeDocuments()
+{
+    Held<> page(new DocumentImpl);
+    page->setURL(QUrl(QStringLiteral("http://a.com/index.html")));
+    int code = 0;
+    Held<> made(page->implementation()->createDocument(DOMString(""), DOMString(""), nullptr, nullptr, code));
+    QVERIFY(made->origin()->isSameOrigin(*page->origin()));
+    Held<> html(page->implementation()->createHTMLDocument(DOMString("t")));
+    QVERIFY(html->origin()->isSameOrigin(*page->origin()));
+    // Without a creator a document without scheme shares nothing, not even with its like.
+    Held<> loose(new DocumentImpl);
+    Held<> other(new DocumentImpl);
+    QVERIFY(loose->origin()->isOpaque());
+    QVERIFY(!loose->origin()->isSameOrigin(*other->origin()));
+    // Two local files never share an origin; a file keeps access to itself.
+    Held<> fileA(new DocumentImpl);
+    Held<> fileB(new DocumentImpl);
+    fileA->setURL(QUrl(QStringLiteral("file:///tmp/a.html")));
+    fileB->setURL(QUrl(QStringLiteral("file:///tmp/b.html")));
+    QVERIFY(!fileA->origin()->isSameOrigin(*fileB->origin()));
+    QVERIFY(fileA->origin()->isSameOrigin(*fileA->origin()));
+    Held<> fromFile(fileA->implementation()->createDocument(DOMString(""), DOMString(""), nullptr, nullptr, code));
+    QVERIFY(fromFile->origin()->isSameOrigin(*fileA->origin()));
 }
 
 void TestDocument::trackerKinds()
