@@ -28,6 +28,32 @@ MediaListImpl::~MediaListImpl()
     qDeleteAll(m_queries);
 }
 
+namespace {
+
+// Splits at every comma that is not part of an escape, so that written-back text splits where
+// the original list did.
+QStringList splitAtCommas(const QString& text)
+{
+    QStringList pieces;
+    QString piece;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+            piece += c;
+            piece += text.at(++i);
+        } else if (c == QLatin1Char(',')) {
+            pieces << piece;
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    pieces << piece;
+    return pieces;
+}
+
+} // namespace
+
 orvel::MediaCondition* MediaListImpl::leadingMediaType(const QString& text)
 {
     int length = 0;
@@ -58,7 +84,7 @@ void MediaListImpl::setMediaText(const DOMString& text, int& exceptionCode)
         return;
     }
     MediaListImpl temporary(nullptr, m_fallback);
-    const QStringList pieces = whole.split(QLatin1Char(','));
+    const QStringList pieces = splitAtCommas(whole);
     for (const QString& rawPiece : pieces) {
         const QString piece = rawPiece.trimmed();
         if (piece.isEmpty()) {

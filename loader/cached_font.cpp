@@ -43,19 +43,38 @@ QByteArray CachedFont::sfntFromWebFont(const QByteArray& body, bool& ok)
     return sfnt;
 }
 
+bool CachedFont::unpackCompressed(QBuffer& buffer)
+{
+    ZCompressionDevice device(&buffer, false, ZCompressionDevice::compressionTypeForMimeType(mimetype()));
+    if (!device.open(QIODevice::ReadOnly))
+        return true; // not a compressed type: the body is the font
+    // A few kilobytes of gzip can unpack to gigabytes: the unpacked font gets the same cap as a WOFF one.
+    QByteArray unpacked;
+    while (unpacked.size() <= int(maxSfntSize)) {
+        const QByteArray chunk = device.read(64 * 1024);
+        if (chunk.isEmpty())
+            break;
+        unpacked += chunk;
+    }
+    if (unpacked.size() > int(maxSfntSize)) {
+        qCWarning(orvelLoggingCategory) << "web font refused: it unpacks to more than" << maxSfntSize << "bytes";
+        return false;
+    }
+    m_data = unpacked;
+    return true;
+}
+
 void CachedFont::dataReceived(QBuffer& buffer, bool atEnd)
 {
     if (!atEnd)
         return;
     buffer.close();
     m_data = buffer.buffer();
-    {
-        ZCompressionDevice device(&buffer, false, ZCompressionDevice::compressionTypeForMimeType(mimetype()));
-        if (device.open(QIODevice::ReadOnly))
-            m_data = device.readAll();
-    }
-    bool ok = false;
-    m_data = sfntFromWebFont(m_data, ok);
+    bool ok = unpackCompressed(buffer);
+    if (ok)
+        m_data = sfntFromWebFont(m_data, ok);
+    else
+        m_data.clear();
     setFailed(!ok);
     setSize(m_data.size());
     setLoading(false);

@@ -35,6 +35,9 @@ public:
     static QByteArray sfntFromWebFont(const QByteArray& body, bool& ok);
 
 private:
+    // Unpacks a body sent with a compressed type into m_data; false when it unpacks beyond the cap.
+    bool unpackCompressed(QBuffer& buffer);
+
     QByteArray m_data;
 };
 

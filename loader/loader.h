@@ -74,4 +74,10 @@ private:
 
 } // namespace orvel
 
+// The signals' arguments, for queued connections and signal spies.
+Q_DECLARE_OPAQUE_POINTER(orvel::DocLoader*)
+Q_DECLARE_METATYPE(orvel::DocLoader*)
+Q_DECLARE_OPAQUE_POINTER(orvel::CachedObject*)
+Q_DECLARE_METATYPE(orvel::CachedObject*)
+
 #endif

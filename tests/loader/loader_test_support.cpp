@@ -59,8 +59,8 @@ void TestObject::release()
 void TestObject::dataReceived(QBuffer& buffer, bool atEnd)
 {
     // Like an image: consume what is before the position, then let the next chunk start at 0.
-    const QByteArray bytes = buffer.buffer().left(int(buffer.isOpen() ? buffer.pos() : buffer.size()));
-    if (!bytes.isEmpty() || !atEnd)
+    const QByteArray bytes = buffer.isOpen() ? buffer.buffer().left(int(buffer.pos())) : QByteArray();
+    if (!bytes.isEmpty())
         chunks << bytes;
     buffer.close();
     if (atEnd)

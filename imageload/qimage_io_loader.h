@@ -1,0 +1,51 @@
+#ifndef ORVEL_IMAGELOAD_QIMAGE_IO_LOADER_H
+#define ORVEL_IMAGELOAD_QIMAGE_IO_LOADER_H
+
+#include "imageload/frame_format.h"
+#include "imageload/image_loader.h"
+
+#include <QImage>
+#include <QStringList>
+
+#include <functional>
+
+namespace orvelImLoad {
+
+// One installed image plug-in as the service registry describes it.
+struct ImagePluginService {
+    QStringList formats;
+    QString mimeType;
+};
+
+// Reads the formats without a decoder of their own through Qt's image reader, limited to a fixed
+// list. Asked only after the native decoders declined.
+class QImageIOLoaderProvider : public ImageLoaderProvider {
+public:
+    int group() const override { return Plugin; }
+    ImageLoader* sniff(const QByteArray& buffered) override;
+
+    static bool isAcceptedFormat(const QByteArray& format);
+    // The MIME types the installed image plug-ins add; computed once, again while it comes out empty.
+    static QStringList pluginMimeTypes();
+
+    using ServiceSource = std::function<QList<ImagePluginService>()>;
+    // Replaces the source of the installed plug-ins (nullptr: Qt's own list) and forgets the list.
+    static void setPluginServiceSource(ServiceSource source);
+};
+
+class QImageIOLoader : public ImageLoader {
+public:
+    int consume(const unsigned char* data, int length) override;
+    int endOfData() override;
+
+    // Maps a decoded image to a frame format; Mono images become Indexed8. False for any other format.
+    static bool mapImageFormat(QImage& image, FrameFormat& format);
+
+private:
+    QByteArray m_file;
+    QImage m_decoded;
+};
+
+} // namespace orvelImLoad
+
+#endif

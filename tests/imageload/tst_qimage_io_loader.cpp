@@ -1,0 +1,169 @@
+#include "image_fixtures.h"
+
+#include "imageload/decoded_image.h"
+#include "imageload/display_frame.h"
+#include "imageload/image_plane.h"
+#include "imageload/qimage_io_loader.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace orvelImLoad;
+
+namespace {
+
+QByteArray monoBmp()
+{
+    QImage mono(13, 7, QImage::Format_Mono);
+    mono.setColorTable({0xFF000000u, 0xFFFFFFFFu});
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x)
+            mono.setPixel(x, y, uint((x + y) & 1));
+    return writeWithQt(mono, "bmp");
+}
+
+const char svg[] = "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                   "<rect width='20' height='10' fill='#00ff00'/></svg>";
+
+const char xpm[] = "/* XPM */\n"
+                   "static const char *x[] = {\n"
+                   "\"3 2 2 1\",\n"
+                   "\"a c #FF0000\",\n"
+                   "\"b c #0000FF\",\n"
+                   "\"aba\",\n"
+                   "\"bab\"};\n";
+
+} // namespace
+
+class QImageIOLoaderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        runUpdater();
+        QImageIOLoaderProvider::setPluginServiceSource(nullptr);
+    }
+
+    void acceptedFormats_data();
+    void acceptedFormats();
+    void decodesAtTheEndOfTheData_data();
+    void decodesAtTheEndOfTheData();
+    void formatOutsideTheListFailsAfter4097Bytes();
+    void announcedOversizeFailsBeforeReading();
+    void pluginMimeTypes();
+    void pluginMimeTypesAreRecomputedWhileEmpty();
+};
+
+void QImageIOLoaderTest::acceptedFormats_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("bmp") << QByteArray("bmp") << true;
+    QTest::newRow("SVGZ") << QByteArray("SVGZ") << true;
+    QTest::newRow("Tiff") << QByteArray("Tiff") << true;
+    QTest::newRow("webp") << QByteArray("webp") << false;
+    QTest::newRow("png is native") << QByteArray("png") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void QImageIOLoaderTest::acceptedFormats()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(bool, accepted);
+    QCOMPARE(QImageIOLoaderProvider::isAcceptedFormat(format), accepted);
+}
+
+void QImageIOLoaderTest::decodesAtTheEndOfTheData_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QRgb>("topLeft");
+    QTest::newRow("32-bit BMP") << writeWithQt(testPattern(20, 12), "bmp") << QSize(20, 12) << int(Rgb)
+                                << testPattern(20, 12).pixel(0, 0);
+    QTest::newRow("1-bit BMP becomes a palette") << monoBmp() << QSize(13, 7) << int(Palette8) << 0xFF000000u;
+    QTest::newRow("XPM") << QByteArray(xpm) << QSize(3, 2) << int(Palette8) << 0xFFFF0000u;
+    QTest::newRow("SVG") << QByteArray(svg) << QSize(20, 10) << int(ArgbPremultiplied) << 0xFF00FF00u;
+}
+
+void QImageIOLoaderTest::decodesAtTheEndOfTheData()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QSize, size);
+    QFETCH(int, format);
+    QFETCH(QRgb, topLeft);
+    if (format == ArgbPremultiplied && !QImageReader::supportedImageFormats().contains("svg"))
+        QSKIP("no SVG image plug-in");
+    Decoding d;
+    QVERIFY(d.feed(data, 100));
+    QVERIFY(d.owner.events.isEmpty());
+    QVERIFY(d.image->loader());
+    d.image->receiveEnd();
+    QCOMPARE(
+        d.owner.events, (QStringList {QStringLiteral("size %1x%2").arg(size.width()).arg(size.height()), "finished"}));
+    QCOMPARE(d.image->frameCount(), 1);
+    RawImagePlane* plane = rawPlane(d.image->firstFrame());
+    QCOMPARE(plane->format, format);
+    QCOMPARE(plane->image.pixel(0, 0), topLeft);
+    QCOMPARE(lineVersions(d.image->firstFrame()), QVector<int>(size.height(), 1));
+    runUpdater();
+    QCOMPARE(d.owner.areas.last(), QRect(QPoint(0, 0), size));
+}
+
+void QImageIOLoaderTest::formatOutsideTheListFailsAfter4097Bytes()
+{
+    // Qt's JPEG reader claims anything starting with the start-of-image marker; the native
+    // decoder wants a third marker byte. Qt's "jpeg" is not on the list, so nobody takes it.
+    QByteArray foreign("\xFF\xD8", 2);
+    foreign.append(QByteArray(5000, '\x01'));
+    QBuffer buffer(&foreign);
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(QImageReader::imageFormat(&buffer), QByteArray("jpeg"));
+    QVERIFY(foreign.size() > 4097);
+    Decoding d;
+    QVERIFY(d.feed(foreign.left(4096), 1024));
+    QVERIFY(d.owner.events.isEmpty());
+    QVERIFY(!d.image->receiveData(reinterpret_cast<const unsigned char*>(foreign.constData()) + 4096, 1));
+    QCOMPARE(d.owner.events, QStringList {"failed"});
+}
+
+void QImageIOLoaderTest::announcedOversizeFailsBeforeReading()
+{
+    QByteArray bmp = writeWithQt(testPattern(4, 4), "bmp");
+    qToLittleEndian<qint32>(20000, bmp.data() + 18);
+    qToLittleEndian<qint32>(20000, bmp.data() + 22);
+    Decoding d;
+    d.load(bmp);
+    QCOMPARE(d.owner.events, QStringList {"failed"});
+    QVERIFY(!d.image->firstFrame());
+}
+
+void QImageIOLoaderTest::pluginMimeTypes()
+{
+    QImageIOLoaderProvider::setPluginServiceSource([] {
+        return QList<ImagePluginService> {{{"svg"}, "image/svg+xml"}, {{"webp"}, "image/webp"}, {{"xbm", "bmp"}, ""},
+            {{"jpeg", "tiff"}, "image/tiff"}};
+    });
+    QCOMPARE(QImageIOLoaderProvider::pluginMimeTypes(), (QStringList {"image/svg+xml", "image/tiff"}));
+    QImageIOLoaderProvider::setPluginServiceSource(nullptr);
+    // Without the desktop's service registry Qt's own readers stand in.
+    QVERIFY(QImageIOLoaderProvider::pluginMimeTypes().contains(QStringLiteral("image/bmp")));
+}
+
+void QImageIOLoaderTest::pluginMimeTypesAreRecomputedWhileEmpty()
+{
+    int calls = 0;
+    QImageIOLoaderProvider::setPluginServiceSource([&calls] {
+        ++calls;
+        return calls < 2 ? QList<ImagePluginService>() : QList<ImagePluginService> {{{"ICO"}, "image/x-icon"}};
+    });
+    QVERIFY(QImageIOLoaderProvider::pluginMimeTypes().isEmpty());
+    QCOMPARE(QImageIOLoaderProvider::pluginMimeTypes(), QStringList {"image/x-icon"});
+    QCOMPARE(QImageIOLoaderProvider::pluginMimeTypes(), QStringList {"image/x-icon"});
+    QCOMPARE(calls, 2);
+}
+
+QTEST_MAIN(QImageIOLoaderTest)
+#include "tst_qimage_io_loader.moc"
