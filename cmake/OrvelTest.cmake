@@ -12,9 +12,14 @@ function(orvel_add_test name)
     target_link_libraries(${name} PRIVATE orvel Qt5::Test ${T_LIBS})
     orvel_apply_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
+    # Each test gets a home of its own inside the build tree, so that caches, configuration and
+    # data files never leak between tests, between build trees, or into the user's own home.
+    set(_home ${CMAKE_BINARY_DIR}/test-home/${name})
+    file(MAKE_DIRECTORY ${_home} ${CMAKE_BINARY_DIR}/runtime)
+    file(CHMOD ${CMAKE_BINARY_DIR}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1;LSAN_OPTIONS=suppressions=${ORVEL_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1;LSAN_OPTIONS=suppressions=${ORVEL_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime;HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;XDG_DATA_HOME=${_home}/.local/share;XDG_CACHE_HOME=${_home}/.cache")
 endfunction()
 
 # Every tst_*.cpp of a folder becomes one test named <prefix>_<stem>; the other .cpp files of the
