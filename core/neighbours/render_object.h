@@ -27,6 +27,8 @@ public:
     virtual bool inheritsChangesOfParent() const = 0;
     // Cached style of a pseudo-element kind (1 to 7), or null.
     virtual RenderStyle* findPseudoStyle(int kind) const = 0;
+    // white-space is pre, pre-wrap or pre-line.
+    virtual bool preservesNewline() const { return false; }
 };
 
 class RenderObject {
@@ -56,6 +58,15 @@ public:
     virtual long caretMinOffset() const = 0;
     virtual long caretMaxOffset() const = 0;
     virtual unsigned long caretMaxRenderedOffset() const = 0;
+
+    // What the white-space rule of text nodes asks about the render tree.
+    virtual bool isTableOrSectionOrRow() const { return false; }
+    virtual bool isInlineFlow() const { return false; }
+    virtual bool isInline() const { return false; }
+    virtual bool childrenInline() const { return false; }
+    virtual bool isFloatingOrPositioned() const { return false; }
+    virtual RenderObject* firstChild() const { return nullptr; }
+    virtual RenderObject* nextSibling() const { return nullptr; }
 };
 
 } // namespace orvel

@@ -198,12 +198,14 @@ public:
     bool hasContent() const override { return content; }
     bool inheritsChangesOfParent() const override { return false; }
     RenderStyle* findPseudoStyle(int kind) const override;
+    bool preservesNewline() const override { return pre; }
 
     int m_display;
     int m_position;
     int colour = 0; // an inherited property
     int margin = 0; // a property that is not inherited
     bool content = false;
+    bool pre = false;
     TestStyle* pseudo[8] = {};
 };
 
@@ -239,8 +241,21 @@ public:
     long caretMinOffset() const override { return 0; }
     long caretMaxOffset() const override { return 5; }
     unsigned long caretMaxRenderedOffset() const override { return 5; }
+    bool isTableOrSectionOrRow() const override { return tablePart; }
+    bool isInlineFlow() const override { return inlineFlow; }
+    bool isInline() const override { return inlineBox || inlineFlow; }
+    bool childrenInline() const override { return inlineChildren; }
+    bool isFloatingOrPositioned() const override { return floating; }
+    RenderObject* firstChild() const override { return children.value(0); }
+    RenderObject* nextSibling() const override;
 
     QList<TestRenderObject*> children;
+    TestRenderObject* parentBox = nullptr;
+    bool tablePart = false;
+    bool inlineFlow = false;
+    bool inlineBox = false;
+    bool inlineChildren = false;
+    bool floating = false;
     bool positioned = true;
     bool acceptsChildren = true;
     bool mouseInside = false;
