@@ -220,9 +220,25 @@ bool TextImpl::rendererIsNeeded(orvel::RenderStyle* style)
         return false;
     if (!containsOnlyWhitespace())
         return true;
-    // FIXME: the white-space rules that look at the parent renderer (tables, inline flows,
-    // preserved newlines) need the render tree; until it lands white space gets no renderer.
-    return false;
+
+    // White space only: it matters where it would be laid out.
+    NodeImpl* parent = parentNode();
+    orvel::RenderObject* parentRenderer = parent ? parent->renderer() : nullptr;
+    if (!parentRenderer)
+        return false;
+    if (parentRenderer->isTableOrSectionOrRow())
+        return false;
+    if (style && style->preservesNewline())
+        return true;
+    orvel::RenderObject* previous = previousRenderer();
+    if (parentRenderer->isInlineFlow())
+        return !previous || previous->isInline();
+    if (parentRenderer->isBlockFlow() && !parentRenderer->childrenInline() && (!previous || !previous->isInline()))
+        return false;
+    orvel::RenderObject* first = parentRenderer->firstChild();
+    while (first && first->isFloatingOrPositioned())
+        first = first->nextSibling();
+    return first && first != nextRenderer();
 }
 
 void TextImpl::attach()

@@ -160,6 +160,11 @@ public:
     bool borderCollapse() const { return field(m_inherited, 28, 1); }
     void setBorderCollapse(bool v) { setField(m_inherited, 28, 1, v); }
     WhiteSpace whiteSpace() const { return WhiteSpace(field(m_inherited, 29, 3)); }
+    bool preservesNewline() const
+    {
+        const WhiteSpace mode = whiteSpace();
+        return mode == Pre || mode == PreWrap || mode == PreLine;
+    }
     void setWhiteSpace(WhiteSpace v) { setField(m_inherited, 29, 3, quint64(v)); }
     bool visuallyOrdered() const { return field(m_inherited, 32, 1); }
     void setVisuallyOrdered(bool v) { setField(m_inherited, 32, 1, v); }

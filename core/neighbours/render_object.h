@@ -37,6 +37,15 @@ public:
     virtual long caretMinOffset() const = 0;
     virtual long caretMaxOffset() const = 0;
     virtual unsigned long caretMaxRenderedOffset() const = 0;
+
+    // What the white-space rule of text nodes asks about the render tree.
+    virtual bool isTableOrSectionOrRow() const { return false; }
+    virtual bool isInlineFlow() const { return false; }
+    virtual bool isInline() const { return false; }
+    virtual bool childrenInline() const { return false; }
+    virtual bool isFloatingOrPositioned() const { return false; }
+    virtual RenderObject* firstChild() const { return nullptr; }
+    virtual RenderObject* nextSibling() const { return nullptr; }
 };
 
 } // namespace orvel

@@ -193,8 +193,17 @@ void TestRenderObject::destroy()
     delete this;
 }
 
+orvel::RenderObject* TestRenderObject::nextSibling() const
+{
+    if (!parentBox)
+        return nullptr;
+    const int index = parentBox->children.indexOf(const_cast<TestRenderObject*>(this));
+    return index >= 0 ? parentBox->children.value(index + 1) : nullptr;
+}
+
 void TestRenderObject::addChild(RenderObject* child, RenderObject* before)
 {
+    static_cast<TestRenderObject*>(child)->parentBox = this;
     const int index = before ? children.indexOf(static_cast<TestRenderObject*>(before)) : -1;
     if (index < 0)
         children.append(static_cast<TestRenderObject*>(child));

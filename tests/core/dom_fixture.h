@@ -217,8 +217,21 @@ public:
     long caretMinOffset() const override { return 0; }
     long caretMaxOffset() const override { return 5; }
     unsigned long caretMaxRenderedOffset() const override { return 5; }
+    bool isTableOrSectionOrRow() const override { return tablePart; }
+    bool isInlineFlow() const override { return inlineFlow; }
+    bool isInline() const override { return inlineBox || inlineFlow; }
+    bool childrenInline() const override { return inlineChildren; }
+    bool isFloatingOrPositioned() const override { return floating; }
+    RenderObject* firstChild() const override { return children.value(0); }
+    RenderObject* nextSibling() const override;
 
     QList<TestRenderObject*> children;
+    TestRenderObject* parentBox = nullptr;
+    bool tablePart = false;
+    bool inlineFlow = false;
+    bool inlineBox = false;
+    bool inlineChildren = false;
+    bool floating = false;
     bool positioned = true;
     bool acceptsChildren = true;
     bool mouseInside = false;

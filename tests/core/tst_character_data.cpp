@@ -48,6 +48,8 @@ private slots:
     void splitKeepsTailWhenInsertionFails();
     void wholeTextAndReplace();
     void kindsAndClones();
+    void whiteSpaceRenderers_data();
+    void whiteSpaceRenderers();
 };
 
 void TestCharacterData::offsets_data()
@@ -262,6 +264,77 @@ void TestCharacterData::kindsAndClones()
     QCOMPARE(text->id(), quint32(109));
     QVERIFY(text->data().implementation());
     QVERIFY(!text->rendererIsNeeded(nullptr));
+}
+
+void TestCharacterData::whiteSpaceRenderers_data()
+{
+    QTest::addColumn<QString>("parent"); // block, inline-children, inline-flow, table
+    QTest::addColumn<QString>("before"); // none, block, inline: the renderer of the previous sibling
+    QTest::addColumn<bool>("pre");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("needed");
+    QTest::newRow("text") << "block"
+                          << "block" << false << "x" << true;
+    QTest::newRow("empty") << "block"
+                           << "none" << true << "" << false;
+    QTest::newRow("between blocks") << "block"
+                                    << "block" << false << " \n " << false;
+    QTest::newRow("between blocks in pre") << "block"
+                                           << "block" << true << " \n " << true;
+    QTest::newRow("in a table") << "table"
+                                << "none" << true << " " << false;
+    QTest::newRow("inline flow, first") << "inline-flow"
+                                        << "none" << false << " " << true;
+    QTest::newRow("inline flow after a block") << "inline-flow"
+                                               << "block" << false << " " << false;
+    QTest::newRow("inline flow after inline") << "inline-flow"
+                                              << "inline" << false << " " << true;
+    QTest::newRow("inline children after inline") << "inline-children"
+                                                  << "inline" << false << " " << true;
+    QTest::newRow("block, first child") << "block"
+                                        << "none" << false << " " << false;
+}
+
+void TestCharacterData::whiteSpaceRenderers()
+{
+    QFETCH(QString, parent);
+    QFETCH(QString, before);
+    QFETCH(bool, pre);
+    QFETCH(QString, data);
+    QFETCH(bool, needed);
+    QStringList log;
+    DocumentHolder document;
+    XMLElementImpl* root = makeElement(document.get(), QStringLiteral("root"));
+    int code = 0;
+    document->appendChild(root, code);
+    XMLElementImpl* container = makeElement(document.get(), QStringLiteral("p"));
+    root->appendChild(container, code);
+    TestRenderObject* box = new TestRenderObject(&log, QStringLiteral("box"));
+    box->tablePart = parent == "table";
+    box->inlineFlow = parent == "inline-flow";
+    box->inlineChildren = parent == "inline-children" || parent == "inline-flow";
+    container->setRenderer(box);
+    XMLElementImpl* sibling = makeElement(document.get(), QStringLiteral("s"));
+    container->appendChild(sibling, code);
+    if (before != "none") {
+        TestRenderObject* siblingBox = new TestRenderObject(&log, QStringLiteral("sibling"));
+        siblingBox->inlineBox = before == "inline";
+        box->addChild(siblingBox, nullptr);
+        sibling->setRenderer(siblingBox);
+    }
+    TextImpl* text
+        = new TextImpl(document.get(), DOMString(QString(data).replace(QLatin1String("\\n"), QLatin1String("\n"))));
+    container->appendChild(text, code);
+    orvel::RenderStyle* style = newStyle();
+    style->ref();
+    style->setWhiteSpace(pre ? orvel::RenderStyle::Pre : orvel::RenderStyle::NormalWhiteSpace);
+    QCOMPARE(text->rendererIsNeeded(style), needed);
+    style->deref();
+    for (TestRenderObject* child : box->children)
+        delete child;
+    sibling->setRenderer(nullptr);
+    container->setRenderer(nullptr);
+    delete box;
 }
 
 QTEST_MAIN(TestCharacterData)

@@ -1093,11 +1093,15 @@ void TestDocument::trackerForgetsDeletedDependee()
     body->appendChild(heading, code);
     body->appendChild(paragraph, code);
     document->restyleTracker()->addDependency(paragraph, heading, RestyleTracker::Hover);
+    // The heading's parent is stored as a flag that needs the heading to be read back.
+    document->restyleTracker()->addDependency(body, heading, RestyleTracker::Hover);
     body->removeChild(heading, code); // nobody holds it: it is deleted
     QCOMPARE(code, 0);
-    // Under the sanitizer this would read the deleted heading if its record had stayed.
+    // Under the sanitizer these would read the deleted heading if its records had stayed.
     document->restyleTracker()->removeDependent(paragraph);
+    document->restyleTracker()->removeDependent(body);
     QVERIFY(!document->restyleTracker()->hasRecordsFor(paragraph));
+    QVERIFY(!document->restyleTracker()->hasRecordsFor(body));
 }
 
 void TestDocument::trackerForgetsDetachedDependent()
