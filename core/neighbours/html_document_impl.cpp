@@ -1,5 +1,6 @@
 #include "core/neighbours/html_document_impl.h"
 
+#include "core/local_name_ids.h"
 #include "core/xml_names.h"
 #include "platform/cookies/zcookie_server.h"
 
@@ -17,6 +18,16 @@ ElementImpl* HTMLDocumentImpl::createElement(const DOMString& name, int* excepti
         return nullptr;
     }
     return createHTMLElement(name, htmlMode() != 2);
+}
+
+bool HTMLDocumentImpl::childAllowed(NodeImpl* child) const
+{
+    if (!child)
+        return false;
+    const unsigned short type = child->nodeType();
+    if (type != DOCUMENT_TYPE_NODE && type != COMMENT_NODE && !(child->isElementNode() && child->id() == ID_HTML))
+        return false;
+    return DocumentImpl::childAllowed(child);
 }
 
 void HTMLDocumentImpl::chooseParseMode()

@@ -14,6 +14,9 @@ public:
     explicit HTMLDocumentImpl(OrvelView* view = nullptr);
 
     bool isHTMLDocument() const override { return true; }
+    // Beside a doctype and comments an HTML document holds its html element and nothing else,
+    // so the tree builder makes the html element itself when content comes first.
+    bool childAllowed(NodeImpl* child) const override;
     ElementImpl* createElement(const DOMString& name, int* exceptionCode = nullptr) override;
     void chooseParseMode() override;
 

@@ -1,0 +1,132 @@
+#include <QtTest>
+
+// The dump tool end to end: a page in, its document tree out, through the real transfer layer,
+// decoder, tokenizer and tree builder.
+class DumpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void dumpsTree_data();
+    void dumpsTree();
+    void reportsErrors_data();
+    void reportsErrors();
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Run run(const QStringList& arguments);
+    QTemporaryDir m_dir;
+};
+
+void DumpTest::initTestCase()
+{
+#ifndef ORVEL_DUMP_PATH
+    QSKIP("the tools are not built in this tree");
+#endif
+    QVERIFY(m_dir.isValid());
+}
+
+DumpTest::Run DumpTest::run(const QStringList& arguments)
+{
+    Run result;
+#ifdef ORVEL_DUMP_PATH
+    QProcess process;
+    process.start(QStringLiteral(ORVEL_DUMP_PATH), arguments);
+    if (!process.waitForFinished(60000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+#else
+    Q_UNUSED(arguments);
+#endif
+    return result;
+}
+
+void DumpTest::dumpsTree_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("implicit html, head and body; text escaped")
+        << QByteArray("<title>A &amp; B</title><p class=x title='say \"hi\"'>one\ttwo\n<!--c-->")
+        << QStringLiteral("#document\n"
+                          "  <html>\n"
+                          "    <head>\n"
+                          "      <title>\n"
+                          "        \"A & B\"\n"
+                          "    <body>\n"
+                          "      <p class=\"x\" title=\"say \\\"hi\\\"\">\n"
+                          "        \"one\\ttwo\\n\"\n"
+                          "        <!--c-->\n");
+    QTest::newRow("doctype and misnested formatting")
+        << QByteArray("<!DOCTYPE html><b>1<i>2</b>3</i>")
+        << QStringLiteral("#document\n"
+                          "  <!DOCTYPE html>\n"
+                          "  <html>\n"
+                          "    <body>\n"
+                          "      <b>\n"
+                          "        \"1\"\n"
+                          "        <i>\n"
+                          "          \"2\"\n"
+                          "      <i>\n"
+                          "        \"3\"\n");
+    QTest::newRow("charset from the meta tag")
+        << QByteArray("<meta charset=\"utf-8\"><p>\xc3\xa9\xe2\x82\xac")
+        << QStringLiteral("#document\n"
+                          "  <html>\n"
+                          "    <head>\n"
+                          "      <meta charset=\"utf-8\">\n"
+                          "    <body>\n"
+                          "      <p>\n"
+                          "        \"\u00e9\u20ac\"\n");
+}
+
+void DumpTest::dumpsTree()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, tree);
+    const QString path = m_dir.filePath(QStringLiteral("page.html"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(page);
+    file.close();
+
+    const Run fromFile = run({path});
+    QCOMPARE(fromFile.exitCode, 0);
+    QCOMPARE(fromFile.out, tree);
+
+    // The same page as a data URL goes through the same road.
+    const Run fromData = run({QStringLiteral("data:text/html;base64,") + QString::fromLatin1(page.toBase64())});
+    QCOMPARE(fromData.exitCode, 0);
+    QCOMPARE(fromData.out, tree);
+}
+
+void DumpTest::reportsErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << QStringList {QStringLiteral("/nonexistent/page.html")} << 1
+                                  << QStringLiteral("does not exist");
+    QTest::newRow("no argument") << QStringList() << 2 << QStringLiteral("usage: orvel-dump");
+    QTest::newRow("two arguments") << QStringList {QStringLiteral("a"), QStringLiteral("b")} << 2
+                                   << QStringLiteral("usage: orvel-dump");
+}
+
+void DumpTest::reportsErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY(result.out.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(DumpTest)
+#include "tst_dump.moc"

@@ -1,0 +1,212 @@
+// orvel-dump: loads a page through the transfer layer, decodes and parses it, and prints its
+// document tree, one node a line, indented by depth.
+
+#include "core/document_type_impl.h"
+#include "core/element_impl.h"
+#include "core/named_attr_map_impl.h"
+#include "core/neighbours/html_document_impl.h"
+#include "core/tokenizer_input_string.h"
+#include "parser/html_tokenizer.h"
+#include "parser/orvel_parser.h"
+#include "parser/text_decoder.h"
+#include "platform/rulo/transfer_job.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+const char* const s_usage = "usage: orvel-dump FILE|URL\n"
+                            "Loads a page (a local file, or an http, https, file, data or about URL), decodes and\n"
+                            "parses it as HTML and prints its document tree: one node a line, indented by depth,\n"
+                            "attributes in document order, text and attribute values escaped.\n";
+
+// A name with a scheme is a URL; anything else names a local file. One-letter schemes are taken
+// as file names too, so that a path is never mistaken for a URL.
+QUrl urlForArgument(const QString& argument)
+{
+    const QUrl url(argument);
+    if (url.isValid() && url.scheme().size() > 1)
+        return url;
+    return QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath());
+}
+
+// Escapes text so that every node stays on one line and quotes stay unambiguous.
+QString escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.unicode() == 0xA0)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString describeNode(const DOM::NodeImpl* node)
+{
+    switch (node->nodeType()) {
+    case DOM::NodeImpl::ELEMENT_NODE: {
+        const auto* element = static_cast<const DOM::ElementImpl*>(node);
+        QString line = QLatin1Char('<') + element->nodeName().string().toLower();
+        if (DOM::NamedAttrMapImpl* attributes = element->attributes(true)) {
+            for (unsigned i = 0; i < attributes->length(); ++i) {
+                const DOM::AttributeEntry& entry = attributes->entryAt(i);
+                line += QLatin1Char(' ') + entry.name().string() + QLatin1String("=\"")
+                    + escaped(DOM::DOMString(entry.value()).string()) + QLatin1Char('"');
+            }
+        }
+        return line + QLatin1Char('>');
+    }
+    case DOM::NodeImpl::TEXT_NODE:
+    case DOM::NodeImpl::CDATA_SECTION_NODE:
+        return QLatin1Char('"') + escaped(node->nodeValue().string()) + QLatin1Char('"');
+    case DOM::NodeImpl::COMMENT_NODE:
+        return QLatin1String("<!--") + escaped(node->nodeValue().string()) + QLatin1String("-->");
+    case DOM::NodeImpl::DOCUMENT_TYPE_NODE: {
+        const auto* doctype = static_cast<const DOM::DocumentTypeImpl*>(node);
+        QString line = QLatin1String("<!DOCTYPE ") + doctype->name().string();
+        if (!doctype->publicId().isEmpty() || !doctype->systemId().isEmpty())
+            line += QLatin1String(" \"") + escaped(doctype->publicId().string()) + QLatin1String("\" \"")
+                + escaped(doctype->systemId().string()) + QLatin1Char('"');
+        return line + QLatin1Char('>');
+    }
+    case DOM::NodeImpl::DOCUMENT_NODE:
+        return QStringLiteral("#document");
+    default:
+        return node->nodeName().string();
+    }
+}
+
+void printTree(QTextStream& out, const DOM::NodeImpl* node, int depth)
+{
+    out << QString(depth * 2, QLatin1Char(' ')) << describeNode(node) << '\n';
+    for (const DOM::NodeImpl* child = node->firstChild(); child; child = child->nextSibling())
+        printTree(out, child, depth + 1);
+}
+
+struct Fetched {
+    QByteArray body;
+    QString mimeType;
+    QString charset;
+    bool errorPage = false;
+    int error = 0;
+    QString errorText;
+};
+
+Fetched fetch(const QUrl& url)
+{
+    Fetched result;
+    Rulo::StoredTransferJob* job = Rulo::storedGet(url, Rulo::NoReload, Rulo::HideProgressInfo);
+    QEventLoop loop;
+    QObject::connect(job, &ZJob::result, &loop, [&](ZJob*) {
+        result.error = job->error();
+        result.errorText = job->errorString();
+        result.body = job->data();
+        result.mimeType = job->mimeType();
+        result.charset = job->queryMetaData(QStringLiteral("charset"));
+        result.errorPage = job->isErrorPage();
+        loop.quit();
+    });
+    loop.exec();
+    return result;
+}
+
+QString decode(const Fetched& page)
+{
+    orvel::TextDecoder decoder;
+    if (!page.charset.isEmpty())
+        decoder.setEncoding(page.charset.toLatin1().constData(), orvel::TextDecoder::SourceTransferHeader);
+    // Two statements: the decoder may hold the start of the page back until flush.
+    QString text = decoder.decode(page.body.constData(), page.body.size());
+    text += decoder.flush();
+    return text;
+}
+
+void parse(DOM::DocumentImpl* document, const QString& text)
+{
+    orvel::HTMLTokenizer tokenizer(new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), nullptr);
+    bool finished = false;
+    QEventLoop loop;
+    QObject::connect(&tokenizer, &orvel::Tokenizer::finishedParsing, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    tokenizer.begin();
+    tokenizer.write(orvel::TokenizerInputString(text), true);
+    tokenizer.finish();
+    // Long pages are parsed in time slices that continue from the event loop.
+    if (!finished)
+        loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The tool shows no window; fonts and pixmaps still need a GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() == 1 && (arguments[0] == QLatin1String("-h") || arguments[0] == QLatin1String("--help"))) {
+        std::fputs(s_usage, stdout);
+        return 0;
+    }
+    if (arguments.size() != 1) {
+        std::fputs(s_usage, stderr);
+        return 2;
+    }
+
+    const QUrl url = urlForArgument(arguments[0]);
+    const Fetched page = fetch(url);
+    if (page.error) {
+        std::fprintf(stderr, "orvel-dump: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(page.errorText));
+        return 1;
+    }
+    if (page.errorPage)
+        std::fprintf(stderr, "orvel-dump: %s: the server answered with an error page\n",
+            qPrintable(url.toDisplayString()));
+    const bool html = page.mimeType.isEmpty() || page.mimeType == QLatin1String("text/html")
+        || page.mimeType == QLatin1String("application/xhtml+xml");
+    if (!html)
+        std::fprintf(stderr, "orvel-dump: %s is %s; it is parsed as HTML\n", qPrintable(url.toDisplayString()),
+            qPrintable(page.mimeType));
+
+    auto* document = new DOM::HTMLDocumentImpl(nullptr);
+    document->ref();
+    document->setURL(url);
+    parse(document, decode(page));
+
+    QTextStream out(stdout);
+    out.setCodec("UTF-8");
+    printTree(out, document, 0);
+    out.flush();
+    document->deref();
+    return 0;
+}
