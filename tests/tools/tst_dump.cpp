@@ -52,7 +52,7 @@ void DumpTest::dumpsTree_data()
     QTest::addColumn<QString>("tree");
 
     QTest::newRow("implicit html, head and body; text escaped")
-        << QByteArray("<title>A &amp; B</title><p class=x title='say \"hi\"'>one\ttwo\n<!--c-->")
+        << QByteArray("<title>A &amp; B</title><p class=x title='say \"hi\"'>one&nbsp;two\n<!--c-->")
         << QStringLiteral("#document\n"
                           "  <html>\n"
                           "    <head>\n"
@@ -60,7 +60,7 @@ void DumpTest::dumpsTree_data()
                           "        \"A & B\"\n"
                           "    <body>\n"
                           "      <p class=\"x\" title=\"say \\\"hi\\\"\">\n"
-                          "        \"one\\ttwo\\n\"\n"
+                          "        \"one\\u00a0two\\n\"\n"
                           "        <!--c-->\n");
     QTest::newRow("doctype and misnested formatting")
         << QByteArray("<!DOCTYPE html><b>1<i>2</b>3</i>")
