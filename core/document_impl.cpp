@@ -1,11 +1,16 @@
 #include "core/document_impl.h"
 
 #include "core/abstract_view_impl.h"
+#include "core/dom_implementation_impl.h"
+#include "core/element_impl.h"
 #include "core/event_impl.h"
 #include "core/key_event_impl.h"
+#include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
+#include "core/qualified_name.h"
 #include "core/render_arena.h"
+#include "core/xml_element_impl.h"
 
 namespace DOM {
 
@@ -243,6 +248,49 @@ EventListener* DocumentImpl::createHTMLEventListener(const QString& code, const 
 bool DocumentImpl::hasWindowListener(quint16 id) const
 {
     return m_windowTarget->hasListenerFor(id);
+}
+
+ElementImpl* DocumentImpl::getElementById(const DOMString& id)
+{
+    ElementMappingCache::Record* record = m_elementsById.get(id);
+    if (!record)
+        return nullptr;
+    if (record->element)
+        return record->element;
+    for (NodeImpl* node = firstChild(); node; node = node->traverseNextNode(this)) {
+        if (!node->isElementNode())
+            continue;
+        ElementImpl* element = static_cast<ElementImpl*>(node);
+        NamedAttrMapImpl* map = element->attributes(true);
+        DOMStringImpl* value = map ? map->getValue(idAttributeId, emptyPrefix, false) : nullptr;
+        if (value && DOMString(value).string() == id.string()) {
+            record->element = element;
+            return element;
+        }
+    }
+    return nullptr;
+}
+
+ElementImpl* DocumentImpl::createElementNS(
+    const DOMString& namespaceURI, const DOMString& qualifiedName, int* exceptionCode)
+{
+    int colon = -1;
+    if (exceptionCode && !validateNameAndNamespace(qualifiedName, namespaceURI, &colon, false, false, exceptionCode))
+        return nullptr;
+    if (!exceptionCode)
+        colon = qualifiedName.find(QLatin1Char(':'));
+    quint16 prefixId = NameIdTable::noId;
+    quint16 localNameId = NameIdTable::noId;
+    splitPrefixLocalName(qualifiedName, prefixId, localNameId, false, colon < 0 ? -1 : colon);
+    const quint16 namespaceId = namespaceURI.isEmpty()
+        ? quint16(emptyNamespace)
+        : nameTable(NameTableKind::Namespace)->addName(namespaceURI, NameIdTable::Exact);
+    ElementImpl* element = new XMLElementImpl(this, namespaceId, localNameId, prefixId);
+    if (namespaceId != emptyNamespace)
+        nameTable(NameTableKind::Namespace)->derefId(namespaceId);
+    nameTable(NameTableKind::LocalName)->derefId(localNameId);
+    nameTable(NameTableKind::Prefix)->derefId(prefixId);
+    return element;
 }
 
 } // namespace DOM

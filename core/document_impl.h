@@ -1,6 +1,7 @@
 #ifndef ORVEL_CORE_DOCUMENT_IMPL_H
 #define ORVEL_CORE_DOCUMENT_IMPL_H
 
+#include "core/element_mapping_cache.h"
 #include "core/node_base_impl.h"
 
 #include <QObject>
@@ -56,6 +57,17 @@ public:
     void setRenderArena(orvel::RenderArena* arena);
 
     int htmlMode() const { return m_htmlMode; }
+    int parseMode() const { return m_parseMode; }
+
+    // Elements by id and, for the elements scripts reach by name, by name.
+    ElementMappingCache& elementsById() { return m_elementsById; }
+    ElementMappingCache& namedElements() { return m_namedElements; }
+    ElementImpl* getElementById(const DOMString& id);
+
+    // An element for a namespace and a qualified name; null when the name is refused (the
+    // code, when given, says why).
+    virtual ElementImpl* createElementNS(
+        const DOMString& namespaceURI, const DOMString& qualifiedName, int* exceptionCode = nullptr);
     bool parsing() const { return m_parsing; }
     void setParsing(bool parsing) { m_parsing = parsing; }
     bool inChangedList() const { return m_inChangedList; }
@@ -114,6 +126,8 @@ private:
     mutable NodeImpl* m_documentElementCache = nullptr;
     orvel::RenderArena* m_renderArena = nullptr;
     unsigned m_ownNodeRefCount = 0;
+    ElementMappingCache m_elementsById;
+    ElementMappingCache m_namedElements;
 };
 
 } // namespace DOM

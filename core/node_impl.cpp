@@ -4,9 +4,11 @@
 #include "core/document_impl.h"
 #include "core/dom_event.h"
 #include "core/event_impl.h"
+#include "core/name_id_table.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
 #include "core/neighbours/render_object.h"
+#include "core/xml_names.h"
 
 #include <QMouseEvent>
 #include <QVector>
@@ -183,6 +185,27 @@ orvel::RenderStyle* NodeImpl::resolvedStyle()
 bool NodeImpl::dependsOnInheritedStyle() const
 {
     return m_renderer && m_renderer->style() && m_renderer->style()->inheritsChangesOfParent();
+}
+
+bool NodeImpl::checkSetPrefix(const DOMString& newPrefix, int& exceptionCode) const
+{
+    if (!isValidPrefix(newPrefix)) {
+        exceptionCode = 5;
+        return false;
+    }
+    if (isReadOnly()) {
+        exceptionCode = 7;
+        return false;
+    }
+    if (isMalformedPrefix(newPrefix)) {
+        exceptionCode = 14;
+        return false;
+    }
+    if (newPrefix == "xml" && namespaceURI() != XML_NAMESPACE) {
+        exceptionCode = 14;
+        return false;
+    }
+    return true;
 }
 
 bool NodeImpl::isReadOnly() const

@@ -91,6 +91,8 @@ public:
     virtual DOMString prefix() const { return DOMString(); }
     virtual DOMString namespaceURI() const { return DOMString(); }
     virtual void setPrefix(const DOMString& prefix, int& exceptionCode);
+    // The checks every prefix setter runs first; false with the code set when one fails.
+    bool checkSetPrefix(const DOMString& prefix, int& exceptionCode) const;
     virtual bool isElementNode() const { return false; }
     virtual bool isHTMLElement() const { return false; }
     virtual bool isAttributeNode() const { return false; }

@@ -53,6 +53,8 @@ public:
     // The unit the tokenizer reads next; null at the end of the input.
     const QChar* current() const { return m_current; }
     bool isEmpty() const { return !m_current; }
+    // True while the next unit is a pushed-back one (the tokenizer takes it as plain data).
+    bool isEscaped() const { return m_current && m_current == &m_pushed[0]; }
     int lineCount() const { return m_lineCount; }
     void resetLineCount(int count = 0) { m_lineCount = count; }
 

@@ -1,5 +1,19 @@
 #include "dom_fixture.h"
 
+#include "core/name_id_table.h"
+#include "core/named_attr_map_impl.h"
+
+// The local-name id of a name; the first use interns it and the table keeps that reference,
+// so ids stay stable for the whole test run.
+static quint16 localNameIdOf(const QString& name)
+{
+    DOM::NameIdTable* table = DOM::buildLocalNameTable();
+    const quint16 id = table->addName(DOM::DOMString(name), DOM::NameIdTable::Exact);
+    if (table->refCount(id) > 2)
+        table->derefId(id);
+    return id;
+}
+
 #include <QSet>
 
 QStringList* TestElement::defaultActions = nullptr;
@@ -197,4 +211,45 @@ void TestRenderObject::setStyle(orvel::RenderStyle* style)
     if (m_style)
         m_style->deref();
     m_style = style;
+}
+
+LoggingElement::LoggingElement(DOM::DocumentImpl* document, const QString& name, QStringList* log)
+    : XMLElementImpl(document, DOM::emptyNamespace, localNameIdOf(name), DOM::emptyPrefix)
+    , m_log(log)
+{
+}
+
+void LoggingElement::handleAttribute(DOM::AttributeEntry* entry)
+{
+    XMLElementImpl::handleAttribute(entry);
+    const DOM::DOMString value(entry->value());
+    *m_log << QStringLiteral("attr:%1=%2")
+                  .arg(entry->name().string(), value.isNull() ? QStringLiteral("null") : value.string());
+}
+
+void LoggingElement::attributeIdChanged(quint32 id)
+{
+    *m_log << QStringLiteral("changed:%1").arg(id, 0, 16);
+}
+
+void LoggingElement::addIdToDocument(const DOM::DOMString& value)
+{
+    XMLElementImpl::addIdToDocument(value);
+    *m_log << QStringLiteral("addId:") + value.string();
+}
+
+void LoggingElement::removeIdFromDocument(const DOM::DOMString& value)
+{
+    XMLElementImpl::removeIdFromDocument(value);
+    *m_log << QStringLiteral("removeId:") + value.string();
+}
+
+DOM::XMLElementImpl* makeElement(DOM::DocumentImpl* document, const QString& name)
+{
+    return new DOM::XMLElementImpl(document, DOM::emptyNamespace, localNameIdOf(name), DOM::emptyPrefix);
+}
+
+quint32 attributeId(const QString& localName)
+{
+    return DOM::makeCombinedId(DOM::emptyNamespace, localNameIdOf(localName));
 }

@@ -7,6 +7,7 @@
 #include "core/event_listener.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
+#include "core/xml_element_impl.h"
 
 #include <QStringList>
 
@@ -158,6 +159,26 @@ QString describeTree(const DOM::NodeImpl* root);
 QString checkTreeIntegrity(const DOM::NodeImpl* root);
 // The first node named name below root (depth first), or null.
 DOM::NodeImpl* findNode(DOM::NodeImpl* root, const QString& name);
+
+// A generic element that logs the attribute notices it gets: "attr:<name>=<value|null>",
+// "changed:<hex id>", "addId:<value>", "removeId:<value>"; it also logs whether the id cache
+// still lists it at the moment it hears of an id removal.
+class LoggingElement : public DOM::XMLElementImpl {
+public:
+    LoggingElement(DOM::DocumentImpl* document, const QString& name, QStringList* log);
+    void handleAttribute(DOM::AttributeEntry* entry) override;
+    void attributeIdChanged(quint32 id) override;
+    void addIdToDocument(const DOM::DOMString& value) override;
+    void removeIdFromDocument(const DOM::DOMString& value) override;
+
+private:
+    QStringList* m_log;
+};
+
+// An element of the empty namespace with the given local name.
+DOM::XMLElementImpl* makeElement(DOM::DocumentImpl* document, const QString& name);
+// Combined id of an attribute without namespace, interned (the name table keeps it).
+quint32 attributeId(const QString& localName);
 
 #include "core/neighbours/render_object.h"
 

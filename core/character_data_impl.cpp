@@ -1,0 +1,349 @@
+#include "core/character_data_impl.h"
+
+#include "core/document_impl.h"
+#include "core/event_impl.h"
+#include "core/neighbours/render_object.h"
+#include "core/node_ref.h"
+
+namespace DOM {
+
+namespace {
+
+constexpr quint64 topBit = quint64(1) << 63;
+
+} // namespace
+
+CharacterDataImpl::CharacterDataImpl(DocumentImpl* document, DOMStringImpl* data)
+    : NodeImpl(document)
+    , m_data(data ? data : new DOMStringImpl())
+{
+    m_data->ref();
+}
+
+CharacterDataImpl::~CharacterDataImpl()
+{
+    m_data->deref();
+}
+
+DOMStringImpl* CharacterDataImpl::swapData(DOMStringImpl* data)
+{
+    data->ref();
+    DOMStringImpl* old = m_data;
+    m_data = data;
+    return old;
+}
+
+bool CharacterDataImpl::checkOffset(quint64 offset, int& exceptionCode) const
+{
+    exceptionCode = 0;
+    if (offset > m_data->length()) {
+        exceptionCode = 1;
+        return false;
+    }
+    if (isReadOnly()) {
+        exceptionCode = 7;
+        return false;
+    }
+    return true;
+}
+
+void CharacterDataImpl::setData(const DOMString& data, int& exceptionCode)
+{
+    exceptionCode = 0;
+    if (isReadOnly()) {
+        exceptionCode = 7;
+        return;
+    }
+    if (data.implementation() == m_data)
+        return;
+    finishChange(swapData(data.implementation() ? data.implementation() : new DOMStringImpl()));
+}
+
+DOMString CharacterDataImpl::substringData(quint64 offset, quint64 count, int& exceptionCode)
+{
+    exceptionCode = 0;
+    if (count & topBit) {
+        exceptionCode = 1;
+        return DOMString();
+    }
+    if (!checkOffset(offset, exceptionCode))
+        return DOMString();
+    const unsigned clamped = unsigned(qMin<quint64>(count, 0xFFFFFFFFu));
+    return DOMString(m_data->substring(unsigned(offset), clamped));
+}
+
+void CharacterDataImpl::appendData(const DOMString& arg, int& exceptionCode)
+{
+    exceptionCode = 0;
+    if (isReadOnly()) {
+        exceptionCode = 7;
+        return;
+    }
+    DOMStringImpl* data = m_data->copy();
+    if (arg.implementation())
+        data->append(arg.implementation());
+    finishChange(swapData(data));
+}
+
+void CharacterDataImpl::insertData(quint64 offset, const DOMString& arg, int& exceptionCode)
+{
+    if (!checkOffset(offset, exceptionCode))
+        return;
+    DOMStringImpl* data = m_data->copy();
+    if (arg.implementation())
+        data->insert(arg.implementation(), unsigned(offset));
+    finishChange(swapData(data));
+}
+
+void CharacterDataImpl::deleteData(quint64 offset, quint64 count, int& exceptionCode)
+{
+    exceptionCode = 0;
+    if (count & topBit) {
+        exceptionCode = 1;
+        return;
+    }
+    if (!checkOffset(offset, exceptionCode))
+        return;
+    DOMStringImpl* data = m_data->copy();
+    data->remove(unsigned(offset), int(qMin<quint64>(count, m_data->length() - offset)));
+    finishChange(swapData(data));
+}
+
+void CharacterDataImpl::replaceData(quint64 offset, quint64 count, const DOMString& arg, int& exceptionCode)
+{
+    exceptionCode = 0;
+    if (count & topBit) {
+        exceptionCode = 1;
+        return;
+    }
+    if (!checkOffset(offset, exceptionCode))
+        return;
+    DOMStringImpl* data = m_data->copy();
+    data->remove(unsigned(offset), int(qMin<quint64>(count, m_data->length() - offset)));
+    if (arg.implementation())
+        data->insert(arg.implementation(), unsigned(offset));
+    finishChange(swapData(data));
+}
+
+void CharacterDataImpl::finishChange(DOMStringImpl* old)
+{
+    const NodeRef self(this);
+    // FIXME: the text renderer takes the new text once the text layout lands.
+    setChanged(true);
+    notifyDataChanged(old);
+    old->deref();
+}
+
+void CharacterDataImpl::notifyDataChanged(DOMStringImpl* old)
+{
+    NodeImpl* parent = parentNode();
+    if (parent)
+        parent->childrenChanged();
+    const bool wasEmpty = !old->length();
+    if (parent && wasEmpty != !m_data->length() && parent->isElementNode())
+        parent->childAppended();
+
+    DocumentImpl* doc = document();
+    if (!doc)
+        return;
+    if (doc->hasListenerKind(DOMCHARACTERDATAMODIFIED_EVENT)) {
+        MutationEventImpl* event = new MutationEventImpl(DOMCHARACTERDATAMODIFIED_EVENT, true, false, nullptr,
+            DOMString(old), DOMString(m_data->copy()), DOMString(), 0);
+        event->ref();
+        int code = 0;
+        dispatchEvent(event, code, true);
+        event->deref();
+    }
+    // The subtree-modified notice of a leaf: its parent hears of the change, the tree moved on.
+    if (NodeImpl* currentParent = parentNode())
+        currentParent->childrenChanged();
+    doc->incDOMTreeVersion();
+    if (doc->hasListenerKind(DOMSUBTREEMODIFIED_EVENT)) {
+        MutationEventImpl* event = new MutationEventImpl(
+            DOMSUBTREEMODIFIED_EVENT, true, false, nullptr, DOMString(), DOMString(), DOMString(), 0);
+        event->ref();
+        int code = 0;
+        dispatchEvent(event, code, true);
+        event->deref();
+    }
+}
+
+bool CharacterDataImpl::rendererIsNeeded(orvel::RenderStyle* style)
+{
+    if (!m_data->length())
+        return false;
+    return NodeImpl::rendererIsNeeded(style);
+}
+
+long CharacterDataImpl::maxOffset() const
+{
+    return renderer() ? long(m_data->length()) : 0;
+}
+
+long CharacterDataImpl::caretMinOffset() const
+{
+    // FIXME: rendered offsets skip collapsed white space once the text renderer lands.
+    return 0;
+}
+
+long CharacterDataImpl::caretMaxOffset() const
+{
+    return long(m_data->length());
+}
+
+unsigned long CharacterDataImpl::caretMaxRenderedOffset() const
+{
+    if (renderer())
+        return renderer()->caretMaxRenderedOffset();
+    return m_data->length();
+}
+
+// TextImpl
+
+NodeImpl* TextImpl::cloneNode(bool)
+{
+    TextImpl* clone = new TextImpl(document(), dataImpl());
+    clone->ref();
+    return clone;
+}
+
+TextImpl* TextImpl::createSameKind(const DOMString& data)
+{
+    return new TextImpl(document(), data);
+}
+
+bool TextImpl::rendererIsNeeded(orvel::RenderStyle* style)
+{
+    if (!dataImpl()->length())
+        return false;
+    if (!NodeImpl::rendererIsNeeded(style))
+        return false;
+    if (!containsOnlyWhitespace())
+        return true;
+    // FIXME: the white-space rules that look at the parent renderer (tables, inline flows,
+    // preserved newlines) need the render tree; until it lands white space gets no renderer.
+    return false;
+}
+
+void TextImpl::attach()
+{
+    createRendererIfNeeded();
+    NodeImpl::attach();
+}
+
+void TextImpl::recalcStyle(int change)
+{
+    if (changed() && !renderer())
+        createRendererIfNeeded();
+    if (change && parentNode() && renderer() && parentNode()->renderer())
+        renderer()->setStyle(parentNode()->renderer()->style());
+    setChanged(false);
+}
+
+TextImpl* TextImpl::splitText(quint64 offset, int& exceptionCode)
+{
+    exceptionCode = 0;
+    if ((offset & topBit) || offset > dataImpl()->length()) {
+        exceptionCode = 1;
+        return nullptr;
+    }
+    if (isReadOnly()) {
+        exceptionCode = 7;
+        return nullptr;
+    }
+    const NodeRef self(this);
+    TextImpl* tail = createSameKind(DOMString(dataImpl()->substring(unsigned(offset))));
+    // The new node goes into the tree before this node is cut: if the insertion is refused,
+    // nothing has changed and no text is lost.
+    if (NodeImpl* parent = parentNode()) {
+        tail->ref();
+        parent->insertBefore(tail, nextSibling(), exceptionCode);
+        const bool placed = !exceptionCode && tail->parentNode();
+        // Frees the new node unless the tree (or a listener) kept it.
+        tail->deref();
+        if (!placed)
+            return nullptr;
+    }
+    DOMStringImpl* head = dataImpl()->copy();
+    head->truncate(int(offset));
+    DOMStringImpl* old = swapData(head);
+    setChanged(true);
+    notifyDataChanged(old);
+    old->deref();
+    return tail;
+}
+
+DOMString TextImpl::wholeText() const
+{
+    const NodeImpl* first = this;
+    for (const NodeImpl* n = previousSibling();
+         n && (n->nodeType() == TEXT_NODE || n->nodeType() == CDATA_SECTION_NODE); n = n->previousSibling())
+        first = n;
+    DOMString result("");
+    for (const NodeImpl* n = first; n && (n->nodeType() == TEXT_NODE || n->nodeType() == CDATA_SECTION_NODE);
+         n = n->nextSibling()) {
+        if (n->isTextNode())
+            result += static_cast<const TextImpl*>(n)->data();
+    }
+    return result;
+}
+
+TextImpl* TextImpl::replaceWholeText(const DOMString& text)
+{
+    const NodeRef self(this);
+    NodeImpl* parent = parentNode();
+    auto isAdjacentText = [parent](NodeImpl* n) {
+        return n && n->parentNode() == parent && (n->nodeType() == TEXT_NODE || n->nodeType() == CDATA_SECTION_NODE)
+            && n->isTextNode();
+    };
+    if (parent) {
+        int code = 0;
+        while (isAdjacentText(previousSibling()))
+            parent->removeChild(previousSibling(), code);
+        while (isAdjacentText(nextSibling()))
+            parent->removeChild(nextSibling(), code);
+    }
+    if (text.isEmpty()) {
+        int code = 0;
+        if (NodeImpl* currentParent = parentNode())
+            currentParent->removeChild(this, code);
+        return nullptr;
+    }
+    int code = 0;
+    setData(text, code);
+    return this;
+}
+
+DOMString TextImpl::renderedText() const
+{
+    // FIXME: the text renderer's own string (after text transforms) once text layout lands.
+    return data();
+}
+
+NodeImpl* CDATASectionImpl::cloneNode(bool)
+{
+    CDATASectionImpl* clone = new CDATASectionImpl(document(), dataImpl());
+    clone->ref();
+    return clone;
+}
+
+TextImpl* CDATASectionImpl::createSameKind(const DOMString& data)
+{
+    return new CDATASectionImpl(document(), data);
+}
+
+NodeImpl* EditingTextImpl::cloneNode(bool)
+{
+    TextImpl* clone = new TextImpl(document(), dataImpl());
+    clone->ref();
+    return clone;
+}
+
+NodeImpl* CommentImpl::cloneNode(bool)
+{
+    CommentImpl* clone = new CommentImpl(document(), dataImpl());
+    clone->ref();
+    return clone;
+}
+
+} // namespace DOM

@@ -1,0 +1,1539 @@
+#include "parser/html_tokenizer.h"
+
+#include "core/dom_string_impl.h"
+#include "core/local_name_ids.h"
+#include "core/name_id_table.h"
+#include "core/xml_names.h"
+#include "loader/cached_script.h"
+#include "parser/entities.h"
+#include "parser/preload_scanner.h"
+#include "parser/token_handler.h"
+#include "parser/tokenizer_environment.h"
+
+#include <QTimerEvent>
+
+namespace orvel {
+
+namespace {
+
+const char commentStart[] = "<!--";
+const char doctypeStart[] = "<!doctype";
+constexpr int nameBufferLimit = 1024;
+constexpr int stepsPerClockCheck = 4096;
+
+// Windows-1252 characters for the C1 range; the five unassigned bytes stay as they are.
+const ushort windows1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+    0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+inline quint32 remapC1(quint32 c)
+{
+    return (c >= 0x80 && c <= 0x9F) ? windows1252[c - 0x80] : c;
+}
+
+inline bool isAsciiLetter(ushort c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+inline bool isAsciiDigit(ushort c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline bool isDoctypeBlank(ushort c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
+
+// Elements whose end tag is forbidden keep the self-closing form; ids from 111 up behave as span.
+bool endTagForbidden(quint16 id)
+{
+    switch (id) {
+    case DOM::ID_AREA:
+    case DOM::ID_BASE:
+    case DOM::ID_BASEFONT:
+    case DOM::ID_BR:
+    case DOM::ID_COL:
+    case DOM::ID_FRAME:
+    case DOM::ID_HR:
+    case DOM::ID_IMAGE:
+    case DOM::ID_IMG:
+    case DOM::ID_INPUT:
+    case DOM::ID_ISINDEX:
+    case DOM::ID_LINK:
+    case DOM::ID_META:
+    case DOM::ID_PARAM:
+    case DOM::ID_SOURCE:
+    case DOM::ID_WBR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+DOM::NameIdTable* localNames()
+{
+    return DOM::nameTable(DOM::NameTableKind::LocalName);
+}
+
+} // namespace
+
+HTMLTokenizer::HTMLTokenizer(TokenHandler* treeBuilder, TokenizerEnvironment* environment)
+    : m_environment(environment)
+    , m_treeBuilder(treeBuilder)
+{
+    reset();
+}
+
+HTMLTokenizer::HTMLTokenizer(TokenHandler* treeBuilder)
+    : m_documentTokenizer(false)
+    , m_treeBuilder(treeBuilder)
+{
+    reset();
+}
+
+HTMLTokenizer::~HTMLTokenizer()
+{
+    reset();
+    delete m_preloadScanner;
+    delete m_treeBuilder;
+    localNames()->derefId(m_lastTagNameId);
+}
+
+void HTMLTokenizer::reset()
+{
+    m_abort = false;
+    while (!m_pendingScripts.isEmpty())
+        m_pendingScripts.takeFirst()->removeClient(this);
+    m_bufferAllocated = false;
+    m_text.clear();
+    m_rawText.clear();
+    m_rawEnd = 0;
+    if (m_sliceTimer)
+        killTimer(m_sliceTimer);
+    m_sliceTimer = 0;
+    if (m_scriptTimer)
+        killTimer(m_scriptTimer);
+    m_scriptTimer = 0;
+    m_token.reset();
+    m_doctypeRecord.reset();
+    m_scriptAccepted = false;
+}
+
+void HTMLTokenizer::begin()
+{
+    m_runningScripts = 0;
+    m_paused = false;
+    reset();
+    m_bufferAllocated = true;
+    m_text.reserve(254);
+    m_name.clear();
+    m_referenceLength = 0;
+    m_input.clear();
+    m_pendingSpace = Space::None;
+    m_discard = Discard::None;
+    m_skipLineFeed = false;
+    m_column = 0;
+    m_tagStarting = false;
+    m_tagState = TagState::None;
+    m_quote = Quote::None;
+    m_refState = RefState::None;
+    m_refValue = 0;
+    m_refDigits = false;
+    m_blankSkipped = false;
+    m_script = m_style = m_select = m_xmp = m_title = m_plaintext = false;
+    m_processingInstruction = m_comment = m_textarea = m_backslash = false;
+    m_server = m_brokenServer = m_doctype = m_preformatted = false;
+    m_piPrevious = QChar();
+    m_commentMatch = m_doctypeMatch = m_publicMatch = m_systemMatch = 0;
+    m_doctypeCommentAllowed = true;
+    m_doctypeCommentState = 0;
+    m_charsSinceReference = 0;
+    m_lineBase = 0;
+    m_tagStartLine = 0;
+    m_noMoreData = false;
+    m_brokenComments = false;
+    m_heldInput.clear();
+}
+
+// ---- input, slices and the main loop ----
+
+void HTMLTokenizer::replaceInput(const TokenizerInputString& input)
+{
+    m_lineBase += m_input.lineCount();
+    m_input = input;
+    m_input.resetLineCount();
+}
+
+void HTMLTokenizer::write(const TokenizerInputString& input, bool appendData)
+{
+    if (!m_bufferAllocated)
+        return;
+    if ((m_runningScripts > 0 && appendData) || !m_pendingScripts.isEmpty()) {
+        holdInput(input, appendData);
+        return;
+    }
+    if (m_preloadScanner && m_preloadScanner->isBusy() && appendData)
+        m_preloadScanner->end();
+    if (m_paused) {
+        m_input.append(input);
+        return;
+    }
+    if (!m_input.isEmpty())
+        m_input.append(input);
+    else
+        replaceInput(input);
+    if (m_sliceTimer)
+        return;
+
+    runMainLoop();
+
+    if (m_noMoreData && m_pendingScripts.isEmpty() && !m_runningScripts && !m_sliceTimer)
+        end(); // may delete this tokenizer
+}
+
+void HTMLTokenizer::runMainLoop()
+{
+    m_sliceClock.start();
+    int steps = 0;
+    while (!m_input.isEmpty()) {
+        if (m_abort)
+            break;
+        if (!m_runningScripts && m_pendingScripts.isEmpty() && ++steps > stepsPerClockCheck) {
+            if (m_sliceClock.elapsed() > m_sliceLimit && m_documentTokenizer) {
+                m_sliceTimer = startTimer(0, Qt::CoarseTimer);
+                m_sliceLimit = 180;
+                break;
+            }
+            steps = 0;
+        }
+
+        const QChar c = *m_input.current();
+        if (m_skipLineFeed) {
+            m_skipLineFeed = false;
+            if (c == QLatin1Char('\n')) {
+                m_input.advance();
+                continue;
+            }
+        }
+        if (m_refState != RefState::None) {
+            scanCharacterReference();
+        } else if (m_plaintext) {
+            scanPlainText();
+        } else if (inRawTextElement()) {
+            scanRawText();
+        } else if (m_comment) {
+            scanComment();
+        } else if (m_doctype) {
+            scanDoctype();
+        } else if (m_server) {
+            scanServerBlock();
+        } else if (m_processingInstruction) {
+            scanProcessingInstruction();
+        } else if (m_tagState != TagState::None) {
+            scanTag();
+        } else if (m_tagStarting) {
+            m_tagStarting = false;
+            const ushort u = c.unicode();
+            if (u == '!') {
+                m_commentMatch = 1;
+                m_doctypeMatch = 1;
+                startTag();
+            } else if (u == '%' && !m_brokenServer) {
+                m_server = true;
+                m_quote = Quote::None;
+                scanServerBlock();
+            } else if (u == '?') {
+                m_processingInstruction = true;
+                m_quote = Quote::None;
+                m_piPrevious = QChar();
+                scanProcessingInstruction();
+            } else if (u == '/' || isAsciiLetter(u)) {
+                startTag();
+            } else {
+                if (m_pendingSpace != Space::None)
+                    flushPendingSpace();
+                m_text += QLatin1Char('<');
+            }
+        } else {
+            const bool escaped = m_input.isEscaped();
+            const ushort u = c.unicode();
+            if (u == '<' && !escaped) {
+                m_tagStartLine = m_lineBase + m_input.lineCount();
+                m_input.advance();
+                m_discard = Discard::None;
+                m_tagStarting = true;
+            } else if (u == '&' && !escaped) {
+                m_input.advance();
+                if (m_pendingSpace != Space::None)
+                    flushPendingSpace();
+                m_discard = Discard::None;
+                startCharacterReference(false);
+            } else if (u == '\n' || u == '\r') {
+                if (m_discard == Discard::OneLineFeed) {
+                    m_discard = Discard::None;
+                } else if (m_discard != Discard::All) {
+                    m_discard = Discard::None;
+                    if (m_pendingSpace != Space::None && !m_select)
+                        flushPendingSpace();
+                    m_pendingSpace = Space::LineFeed;
+                }
+                if (u == '\r')
+                    m_skipLineFeed = true;
+                m_input.advance();
+            } else if (u == ' ' || u == '\t') {
+                if (m_discard == Discard::OneSpace) {
+                    m_discard = Discard::None;
+                } else if (m_discard != Discard::All) {
+                    m_discard = Discard::None;
+                    if (!m_select) {
+                        if (m_pendingSpace != Space::None)
+                            flushPendingSpace();
+                        m_pendingSpace = u == ' ' ? Space::Space : Space::Tab;
+                    } else if (m_pendingSpace == Space::None) {
+                        m_pendingSpace = Space::Space;
+                    }
+                }
+                m_input.advance();
+            } else {
+                if (m_pendingSpace != Space::None)
+                    flushPendingSpace();
+                m_discard = Discard::None;
+                if (m_preformatted)
+                    ++m_column;
+                writeTextChar(c);
+                m_input.advance();
+            }
+        }
+    }
+}
+
+void HTMLTokenizer::writeTextChar(QChar c)
+{
+    m_text += QChar(ushort(remapC1(c.unicode())));
+}
+
+void HTMLTokenizer::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_sliceTimer) {
+        killTimer(m_sliceTimer);
+        m_sliceTimer = 0;
+        write(TokenizerInputString(), true); // may delete this tokenizer
+        return;
+    }
+    if (event->timerId() == m_scriptTimer) {
+        if (m_environment && m_environment->hasLayoutPending())
+            return;
+        killTimer(m_scriptTimer);
+        m_scriptTimer = 0;
+        notifyFinished(nullptr);
+    }
+}
+
+void HTMLTokenizer::finish()
+{
+    while ((m_title || m_comment || m_server) && !m_rawText.isEmpty()) {
+        QString text;
+        if (m_comment) {
+            m_brokenComments = true;
+            const int gt = m_rawText.indexOf(QLatin1Char('>'));
+            text = gt < 0 ? m_rawText : m_rawText.mid(gt + 1);
+        } else if (m_server) {
+            m_brokenServer = true;
+            text = QLatin1Char('<') + m_rawText;
+        } else {
+            text = m_rawText;
+        }
+        m_rawText.clear();
+        m_rawEnd = 0;
+        m_title = m_server = m_comment = false;
+        if (!text.isEmpty())
+            write(TokenizerInputString(text), true);
+    }
+    m_noMoreData = true;
+    if (m_pendingScripts.isEmpty() && !m_runningScripts && !m_paused && !m_sliceTimer)
+        end(); // may delete this tokenizer
+}
+
+void HTMLTokenizer::end()
+{
+    if (m_bufferAllocated) {
+        if (m_refState != RefState::None) {
+            finishCharacterReference(nullptr);
+            // The reference's character waits in the input.
+            while (!m_input.isEmpty()) {
+                if (m_textarea || m_xmp || m_title)
+                    m_rawText += *m_input.current();
+                else if (m_tagState == TagState::None && !inRawTextElement() && !m_comment)
+                    writeTextChar(*m_input.current());
+                m_input.advance();
+            }
+        }
+        if (m_textarea || m_xmp) {
+            // An unclosed textarea or xmp keeps what it holds up to the end of the data.
+            const QString content = m_rawText.left(m_rawEnd ? m_rawEnd - 1 : m_rawText.length());
+            m_rawText.clear();
+            m_rawEnd = 0;
+            copyListingText(content);
+            emitToken();
+            m_token.id = (m_textarea ? DOM::ID_TEXTAREA : DOM::ID_XMP) + endTagOffset;
+            emitToken();
+            m_textarea = m_xmp = false;
+            m_quote = Quote::None;
+        }
+        if (m_tagState == TagState::None)
+            emitToken();
+        m_bufferAllocated = false;
+        m_text.clear();
+        m_rawText.clear();
+        m_rawEnd = 0;
+    }
+    emit finishedParsing();
+}
+
+// ---- tokens and white space ----
+
+void HTMLTokenizer::emitToken()
+{
+    if (m_environment)
+        m_environment->setEventHandlerLineNumber(m_tagStartLine);
+    if (!m_text.isEmpty()) {
+        if (m_token.text)
+            m_token.text->deref();
+        m_token.text = new DOM::DOMStringImpl(m_text.unicode(), unsigned(m_text.length()));
+        m_token.text->ref();
+        if (m_token.id != tokenComment)
+            m_token.id = tokenText;
+    } else if (m_token.id == 0) {
+        m_token.reset();
+        if (m_environment)
+            m_environment->setEventHandlerLineNumber(m_lineBase + m_input.lineCount());
+        return;
+    }
+    m_text.clear();
+
+    ++m_runningScripts;
+    m_treeBuilder->handleToken(&m_token);
+    --m_runningScripts;
+
+    if (m_token.selfClosing && m_token.id != tokenText && m_treeBuilder->inBody() && m_treeBuilder->inlineSeen()
+        && !m_treeBuilder->inSelect())
+        m_discard = Discard::None;
+    m_token.reset();
+    if (m_environment)
+        m_environment->setEventHandlerLineNumber(0);
+}
+
+void HTMLTokenizer::flushPendingSpace()
+{
+    if (m_select && !m_comment && !m_script) {
+        m_text += QLatin1Char(' ');
+    } else {
+        switch (m_pendingSpace) {
+        case Space::Space:
+            m_text += QLatin1Char(' ');
+            ++m_column;
+            break;
+        case Space::Tab: {
+            const int n = 8 - m_column % 8;
+            if (m_textarea || m_script)
+                m_text += QLatin1Char('\t');
+            else
+                m_text += QString(n, QLatin1Char(' '));
+            m_column += n;
+            break;
+        }
+        case Space::LineFeed:
+            m_text += QLatin1Char('\n');
+            m_column = 0;
+            break;
+        case Space::None:
+            break;
+        }
+    }
+    m_pendingSpace = Space::None;
+}
+
+void HTMLTokenizer::copyListingText(const QString& text)
+{
+    const bool savedPreformatted = m_preformatted;
+    if (!m_style)
+        m_preformatted = true;
+    m_column = 0;
+    bool skipLineFeed = false;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (skipLineFeed) {
+            skipLineFeed = false;
+            if (u == '\n')
+                continue;
+        }
+        if (u == '\n' || u == '\r') {
+            if (m_discard == Discard::OneLineFeed) {
+                m_discard = Discard::None;
+            } else {
+                if (m_pendingSpace != Space::None)
+                    flushPendingSpace();
+                if (m_textarea) {
+                    m_text += c;
+                    ++m_column;
+                } else {
+                    m_pendingSpace = Space::LineFeed;
+                }
+            }
+            if (u == '\r')
+                skipLineFeed = true;
+        } else if (u == ' ' || u == '\t') {
+            if (m_pendingSpace != Space::None)
+                flushPendingSpace();
+            m_pendingSpace = u == ' ' ? Space::Space : Space::Tab;
+        } else {
+            m_discard = Discard::None;
+            if (m_pendingSpace != Space::None)
+                flushPendingSpace();
+            ++m_column;
+            m_text += c;
+        }
+    }
+    if (m_pendingSpace == Space::Space || m_pendingSpace == Space::Tab)
+        flushPendingSpace();
+    m_pendingSpace = Space::None;
+    m_column = 0;
+    m_preformatted = savedPreformatted;
+}
+
+// ---- tags ----
+
+void HTMLTokenizer::startTag()
+{
+    if (m_pendingSpace != Space::None) {
+        if (m_select)
+            m_pendingSpace = Space::None;
+        else
+            flushPendingSpace();
+    }
+    m_discard = Discard::None;
+    emitToken();
+    m_name.clear();
+    m_tagState = TagState::TagName;
+    scanTag();
+}
+
+void HTMLTokenizer::scanTag()
+{
+    while (!m_input.isEmpty() && m_tagState != TagState::None && m_refState == RefState::None) {
+        const QChar c = *m_input.current();
+        const ushort u = c.unicode();
+        switch (m_tagState) {
+        case TagState::None:
+            return;
+        case TagState::TagName:
+            scanTagName();
+            if (m_comment || m_doctype)
+                return;
+            break;
+        case TagState::SearchAttribute:
+            if (u <= 0x20) {
+                m_blankSkipped = true;
+                m_input.advance();
+                break;
+            }
+            if (u == '<' || u == '>') {
+                m_tagState = TagState::SearchEnd;
+            } else if ((u == '"' || u == '\'') && m_blankSkipped) {
+                m_tagState = TagState::SearchValue;
+                m_attributeId = 0;
+                m_attributeName = DOM::DOMString("");
+            } else {
+                m_tagState = TagState::AttributeName;
+            }
+            m_blankSkipped = false;
+            m_name.clear();
+            break;
+        case TagState::AttributeName:
+            if (m_name.size() >= nameBufferLimit) {
+                m_attributeName = DOM::DOMString(m_name.constData(), unsigned(m_name.size()));
+                m_attributeId = 0;
+                m_tagState = TagState::SearchEqual;
+                break;
+            }
+            if (u <= 0x20 || u == '=' || u == '>') {
+                DOM::DOMString name(m_name.constData(), unsigned(m_name.size()));
+                quint16 id = localNames()->addName(name, DOM::NameIdTable::LowerCase);
+                localNames()->derefId(id);
+                if (id < 1 || id > 257)
+                    id = 0;
+                if (!id && u == '>' && m_name.endsWith('/')) {
+                    m_token.selfClosing = true;
+                    if (m_name.size() > 1) {
+                        DOM::DOMString stripped(m_name.constData(), unsigned(m_name.size() - 1));
+                        quint16 strippedId = localNames()->addName(stripped, DOM::NameIdTable::LowerCase);
+                        localNames()->derefId(strippedId);
+                        if (strippedId >= 1 && strippedId <= 257)
+                            id = strippedId;
+                    }
+                }
+                m_attributeName = id ? DOM::DOMString() : name;
+                m_attributeId = id;
+                m_tagState = TagState::SearchEqual;
+                m_blankSkipped = false;
+                break;
+            }
+            m_name.append(char((u >= 'A' && u <= 'Z') ? u + 0x20 : (u & 0xFF)));
+            m_input.advance();
+            break;
+        case TagState::SearchEqual:
+            if (u <= 0x20) {
+                m_blankSkipped = true;
+                m_input.advance();
+                break;
+            }
+            if (u == '=') {
+                m_input.advance();
+                m_tagState = TagState::SearchValue;
+            } else {
+                m_text.clear();
+                addAttribute();
+                m_tagState = TagState::SearchAttribute;
+                if ((u == '"' || u == '\'') && m_blankSkipped) {
+                    // A quoted text after the name without "=": read and dropped.
+                    m_tagState = TagState::SearchValue;
+                    m_attributeId = 0;
+                    m_attributeName = DOM::DOMString("");
+                }
+            }
+            m_blankSkipped = false;
+            break;
+        case TagState::SearchValue:
+            if (u <= 0x20) {
+                m_input.advance();
+                break;
+            }
+            if (u == '"' || u == '\'') {
+                m_quote = u == '"' ? Quote::Double : Quote::Single;
+                m_input.advance();
+                m_tagState = TagState::QuotedValue;
+            } else {
+                m_tagState = TagState::UnquotedValue;
+            }
+            break;
+        case TagState::QuotedValue:
+            if (!m_input.isEscaped() && u < '(') {
+                if (u == '&') {
+                    m_input.advance();
+                    startCharacterReference(false);
+                    return;
+                }
+                if ((u == '"' && m_quote == Quote::Double) || (u == '\'' && m_quote == Quote::Single)) {
+                    int end = m_text.length();
+                    while (
+                        end > 0 && (m_text.at(end - 1) == QLatin1Char('\n') || m_text.at(end - 1) == QLatin1Char('\r')))
+                        --end;
+                    m_text.truncate(end);
+                    addAttribute();
+                    m_tagState = TagState::SearchAttribute;
+                    m_quote = Quote::None;
+                    m_input.advance();
+                    break;
+                }
+            }
+            m_text += c;
+            m_input.advance();
+            break;
+        case TagState::UnquotedValue:
+            if (!m_input.isEscaped() && u < '?') {
+                if (u == '&') {
+                    m_input.advance();
+                    startCharacterReference(false);
+                    return;
+                }
+                if (u <= 0x20 || u == '>' || u == '<' || u == '\'' || u == '"') {
+                    addAttribute();
+                    m_tagState = TagState::SearchAttribute;
+                    break;
+                }
+            }
+            m_text += c;
+            m_input.advance();
+            break;
+        case TagState::SearchEnd:
+            tagEnded();
+            return;
+        }
+    }
+}
+
+void HTMLTokenizer::addAttribute()
+{
+    const QChar idUnit(m_attributeId);
+    const QString value = m_text.isNull() ? QString(QLatin1String("")) : m_text;
+    m_token.addAttribute(nullptr, &idUnit, m_attributeName, DOM::DOMString(value));
+    m_text.clear();
+}
+
+void HTMLTokenizer::scanTagName()
+{
+    const QChar c = *m_input.current();
+    const ushort u = c.unicode();
+    if (m_commentMatch > 0) {
+        if (m_commentMatch < 4 && u == uchar(commentStart[m_commentMatch])) {
+            ++m_commentMatch;
+            if (m_commentMatch == 2)
+                ++m_doctypeMatch;
+            else
+                m_doctypeMatch = 0;
+            m_input.advance();
+            if (m_commentMatch == 4) {
+                m_text.clear();
+                m_name.clear();
+                m_tagState = TagState::None;
+                m_commentMatch = 0;
+                m_comment = true;
+                return;
+            }
+            m_name.append(char(u));
+            return;
+        }
+        m_commentMatch = 0;
+    }
+    if (m_doctypeMatch > 0) {
+        const ushort lower = (u >= 'A' && u <= 'Z') ? u + 0x20 : u;
+        if (m_doctypeMatch < 9 && lower == uchar(doctypeStart[m_doctypeMatch])) {
+            ++m_doctypeMatch;
+            m_name.append(char(lower));
+            m_input.advance();
+            if (m_doctypeMatch == 9) {
+                m_tagState = TagState::None;
+                m_doctypeMatch = 0;
+                m_name.clear();
+                m_doctypeCommentAllowed = true;
+                m_doctypeCommentState = 0;
+                m_publicMatch = m_systemMatch = 0;
+                m_doctypeRecord.reset();
+                m_doctype = true;
+            }
+            return;
+        }
+        m_doctypeMatch = 0;
+    }
+
+    bool ended = false;
+    while (!m_input.isEmpty() && m_name.size() < nameBufferLimit) {
+        const ushort n = m_input.current()->unicode();
+        if (n <= 0x20 || n == '>') {
+            ended = true;
+            break;
+        }
+        m_name.append(char((n & 0xFF) | 0x20));
+        m_input.advance();
+    }
+    if (!ended && m_name.size() < nameBufferLimit)
+        return; // the name goes on in the next piece of input
+
+    bool endTag = false;
+    QByteArray name = m_name;
+    if (name.startsWith('/')) {
+        endTag = true;
+        name.remove(0, 1);
+    }
+    if (name.size() > 1 && name.endsWith('/')) {
+        name.chop(1);
+        if (!m_input.isEmpty() && *m_input.current() == QLatin1Char('>'))
+            m_token.selfClosing = true;
+    }
+    const DOM::DOMString nameString(name.constData(), unsigned(name.size()));
+    if (!name.isEmpty() && DOM::isValidQualifiedName(nameString) && !DOM::isMalformedQualifiedName(nameString)) {
+        quint16 id = localNames()->addName(nameString, DOM::NameIdTable::LowerCase);
+        if (id >= endTagOffset && id != DOM::NameIdTable::noId) {
+            // Ids that would collide with the end-tag offset cannot travel in a token.
+            localNames()->derefId(id);
+            id = DOM::NameIdTable::noId;
+        }
+        if (id == DOM::NameIdTable::noId)
+            m_token.id = tokenUnnamedTag;
+        else if (id)
+            m_token.id = endTag ? id + endTagOffset : id;
+        localNames()->derefId(m_lastTagNameId);
+        m_lastTagNameId = id;
+    }
+    m_text.clear();
+    m_name.clear();
+    m_blankSkipped = false;
+    m_tagState = TagState::SearchAttribute;
+}
+
+void HTMLTokenizer::tagEnded()
+{
+    const bool gt = *m_input.current() == QLatin1Char('>');
+    m_commentMatch = 0;
+    m_tagState = TagState::None;
+    m_quote = Quote::None;
+    if (gt)
+        m_input.advance();
+    if (m_token.id == 0) {
+        m_token.reset();
+        return;
+    }
+    const bool endTag = m_token.isEndTag();
+    const quint16 id = endTag ? m_token.id - endTagOffset : m_token.id;
+    const bool scriptStart = !endTag && id == DOM::ID_SCRIPT;
+    if (!endTag && !scriptStart && m_token.selfClosing) {
+        const bool forbidden = id == tokenUnnamedTag ? false : (id > DOM::ID_COMMENT ? false : endTagForbidden(id));
+        if (!forbidden && !m_xhtmlMode)
+            m_token.selfClosing = false;
+    }
+    const bool opening = !endTag && !m_token.selfClosing;
+
+    DOM::NodeImpl* previousScript = nullptr;
+    if (scriptStart) {
+        previousScript = m_treeBuilder->currentScriptElement();
+        m_scriptSource = QString();
+        m_scriptCharset = QString();
+        if (m_token.attributes && m_environment && m_environment->scriptingEnabled()) {
+            const DOM::DOMString src = m_token.attributeValue(DOM::ATTR_SRC);
+            if (!src.isNull())
+                m_scriptSource = src.trimSpaces().string();
+            if (m_scriptSource.isNull() && !src.isNull())
+                m_scriptSource = QLatin1String("");
+            m_scriptCharset = m_token.attributeValue(DOM::ATTR_CHARSET).trimSpaces().string();
+            if (m_scriptCharset.isEmpty())
+                m_scriptCharset = m_environment->encoding();
+        }
+        m_scriptAccepted = true;
+        m_scriptLine = m_tagStartLine;
+    } else {
+        // Any other tag hand-over clears the flag: a stray end tag runs nothing.
+        m_scriptAccepted = false;
+    }
+
+    emitToken();
+
+    if (m_scriptAccepted) {
+        DOM::NodeImpl* current = m_treeBuilder->currentScriptElement();
+        m_scriptAccepted = current && current != previousScript && m_treeBuilder->acceptsScriptType(current);
+    }
+    if (m_treeBuilder->inSelect() && opening)
+        m_discard = Discard::All;
+
+    switch (id) {
+    case DOM::ID_PRE:
+    case DOM::ID_LISTING:
+        m_preformatted = opening;
+        if (opening)
+            m_discard = Discard::OneLineFeed;
+        m_column = 0;
+        break;
+    case DOM::ID_BR:
+        m_column = 0;
+        break;
+    case DOM::ID_PLAINTEXT:
+        m_plaintext = opening;
+        break;
+    case DOM::ID_SELECT:
+        m_select = opening;
+        break;
+    case DOM::ID_SCRIPT:
+        if (opening) {
+            m_stopper = "</script";
+            m_stopperLength = 8;
+            m_script = true;
+        } else {
+            m_script = true;
+            m_rawText.clear();
+            handleScriptEnd();
+        }
+        break;
+    case DOM::ID_STYLE:
+        if (opening) {
+            m_stopper = "</style";
+            m_stopperLength = 7;
+            m_style = true;
+        }
+        break;
+    case DOM::ID_TEXTAREA:
+        if (opening) {
+            m_stopper = "</textarea";
+            m_stopperLength = 10;
+            m_textarea = true;
+            m_discard = Discard::None;
+            m_charsSinceReference = 0;
+        }
+        break;
+    case DOM::ID_TITLE:
+        if (opening) {
+            m_stopper = "</title";
+            m_stopperLength = 7;
+            m_title = true;
+            m_charsSinceReference = 0;
+        }
+        break;
+    case DOM::ID_XMP:
+        if (opening) {
+            m_stopper = "</xmp";
+            m_stopperLength = 5;
+            m_xmp = true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (opening && inRawTextElement()) {
+        m_rawText.clear();
+        m_rawEnd = 0;
+        m_backslash = false;
+    }
+}
+
+// ---- character references ----
+
+void HTMLTokenizer::startCharacterReference(bool toRawText)
+{
+    m_refToRawText = toRawText;
+    m_name.clear();
+    m_referenceLength = 0;
+    m_refValue = 0;
+    m_refDigits = false;
+    m_refState = RefState::SearchReference;
+    scanCharacterReference();
+}
+
+void HTMLTokenizer::scanCharacterReference()
+{
+    const bool inTag = m_tagState != TagState::None;
+    while (!m_input.isEmpty() && m_refState != RefState::None) {
+        const ushort u = m_input.current()->unicode();
+        switch (m_refState) {
+        case RefState::None:
+            return;
+        case RefState::SearchReference:
+            if (u == '#') {
+                m_name.append('#');
+                m_input.advance();
+                m_refState = RefState::NumericSearch;
+            } else {
+                m_refState = RefState::Name;
+            }
+            break;
+        case RefState::NumericSearch:
+            if (u == 'x' || u == 'X') {
+                m_name.append(char(u));
+                m_input.advance();
+                m_refState = RefState::Hexadecimal;
+            } else if (isAsciiDigit(u)) {
+                m_refState = RefState::Decimal;
+            } else {
+                m_refState = RefState::SearchSemicolon;
+            }
+            break;
+        case RefState::Hexadecimal: {
+            const ushort l = u | 0x20;
+            const bool digit = isAsciiDigit(u) || (l >= 'a' && l <= 'f');
+            // At most 8 digits after "#x"; a value past the last code point only needs to stay past it.
+            if (!digit || m_name.size() >= 10) {
+                m_refState = RefState::SearchSemicolon;
+                break;
+            }
+            m_name.append(char(u));
+            m_refValue = std::min<quint32>(m_refValue * 16 + (isAsciiDigit(u) ? u - '0' : l - 'a' + 10), 0x110000);
+            m_refDigits = true;
+            m_input.advance();
+            break;
+        }
+        case RefState::Decimal:
+            if (!isAsciiDigit(u) || m_name.size() >= 9) {
+                m_refState = RefState::SearchSemicolon;
+                break;
+            }
+            m_name.append(char(u));
+            m_refValue = std::min<quint32>(m_refValue * 10 + (u - '0'), 0x110000);
+            m_refDigits = true;
+            m_input.advance();
+            break;
+        case RefState::Name:
+            if (m_name.size() >= 9 || !(isAsciiLetter(u) || isAsciiDigit(u))) {
+                m_refState = RefState::SearchSemicolon;
+                if (m_name.size() >= 2) {
+                    int code = 0;
+                    if (entityValue(m_name.constData(), unsigned(m_name.size()), code)) {
+                        if (!(inTag && code >= 256 && u != ';')) {
+                            m_refValue = quint32(code);
+                            m_referenceLength = m_name.size();
+                        }
+                    }
+                }
+                break;
+            }
+            m_name.append(char(u));
+            m_input.advance();
+            if (!inTag) {
+                int code = 0;
+                if (entityValue(m_name.constData(), unsigned(m_name.size()), code) && code < 256) {
+                    m_refValue = quint32(code);
+                    m_referenceLength = m_name.size();
+                }
+            }
+            break;
+        case RefState::SearchSemicolon:
+            finishCharacterReference(m_input.current());
+            return;
+        }
+    }
+}
+
+void HTMLTokenizer::finishCharacterReference(const QChar* next)
+{
+    if (m_refState == RefState::Name && m_name.size() >= 2) {
+        // The data ended inside the name.
+        int code = 0;
+        if (entityValue(m_name.constData(), unsigned(m_name.size()), code)
+            && !(m_tagState != TagState::None && code >= 256)) {
+            m_refValue = quint32(code);
+            m_referenceLength = m_name.size();
+        }
+    }
+    quint32 value = m_refValue;
+    if (m_refDigits) {
+        // A numeric reference always yields a character; values that are none give U+FFFD.
+        if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+            value = 0xFFFD;
+    }
+    value = remapC1(value);
+    if (next && *next == QLatin1Char(';'))
+        m_input.advance();
+    if (value) {
+        if (m_referenceLength > 0 && m_referenceLength < m_name.size()) {
+            const QByteArray rest = m_name.mid(m_referenceLength);
+            m_input.prependPiece(TokenizerInputPiece(QString::fromLatin1(rest)));
+        }
+        if (value > 0xFFFF) {
+            m_input.push(QChar(QChar::highSurrogate(value)));
+            m_input.push(QChar(QChar::lowSurrogate(value)));
+        } else {
+            m_input.push(QChar(ushort(value)));
+        }
+        m_charsSinceReference = -1;
+    } else {
+        QString& destination = m_refToRawText ? m_rawText : m_text;
+        destination += QLatin1Char('&');
+        destination += QString::fromLatin1(m_name);
+        m_charsSinceReference += m_name.size() + 1;
+        if (m_preformatted)
+            m_column += m_name.size() + 1;
+    }
+    m_refState = RefState::None;
+    m_refValue = 0;
+    m_refDigits = false;
+}
+
+// ---- plain text, raw text, comments ----
+
+void HTMLTokenizer::scanPlainText()
+{
+    while (!m_input.isEmpty()) {
+        const QChar c = *m_input.current();
+        if (m_skipLineFeed) {
+            m_skipLineFeed = false;
+            if (c == QLatin1Char('\n')) {
+                m_input.advance();
+                continue;
+            }
+        }
+        if (c == QLatin1Char('\r')) {
+            m_text += QLatin1Char('\n');
+            m_skipLineFeed = true;
+        } else {
+            m_text += c;
+        }
+        m_input.advance();
+    }
+}
+
+void HTMLTokenizer::scanRawText()
+{
+    if (m_comment) {
+        scanComment();
+        if (m_comment)
+            return;
+    }
+    const bool referenceCounted = m_textarea || m_title;
+    while (!m_input.isEmpty()) {
+        const QChar c = *m_input.current();
+        const ushort u = c.unicode();
+        const bool escaped = m_input.isEscaped();
+        if (m_rawEnd) {
+            if (u == '>' && m_quote == Quote::None) {
+                endRawTextElement();
+                return;
+            }
+            if (!m_backslash) {
+                if (u == '\'')
+                    m_quote
+                        = m_quote == Quote::None ? Quote::Single : (m_quote == Quote::Single ? Quote::None : m_quote);
+                else if (u == '"')
+                    m_quote
+                        = m_quote == Quote::None ? Quote::Double : (m_quote == Quote::Double ? Quote::None : m_quote);
+                else if ((u == '\r' || u == '\n') && m_quote != Quote::None)
+                    m_quote = Quote::None;
+            }
+            m_backslash = u == '\\' && !m_backslash;
+            m_rawText += c;
+            m_input.advance();
+            ++m_charsSinceReference;
+            continue;
+        }
+        if (!m_brokenComments && !m_xmp && u == '-' && m_rawText.length() > 2 && !escaped
+            && (!referenceCounted || m_charsSinceReference > 2) && m_rawText.endsWith(QLatin1String("<!-"))) {
+            m_comment = true;
+            m_rawText += c;
+            m_input.advance();
+            scanComment();
+            if (m_comment)
+                return;
+            continue;
+        }
+        if (!m_backslash && !escaped && u && u < 256 && (u == '/' || u == '>' || u <= 0x20)) {
+            const int length = m_rawText.length();
+            if (length >= m_stopperLength && (!referenceCounted || m_charsSinceReference >= m_stopperLength)
+                && m_rawText.rightRef(m_stopperLength).compare(QLatin1String(m_stopper), Qt::CaseInsensitive) == 0) {
+                m_rawEnd = length - m_stopperLength + 1;
+                m_quote = Quote::None;
+                continue;
+            }
+        }
+        m_backslash = u == '\\' && !m_backslash;
+        if (referenceCounted && u == '&' && !escaped) {
+            m_input.advance();
+            startCharacterReference(true);
+            return;
+        }
+        m_rawText += c;
+        m_input.advance();
+        ++m_charsSinceReference;
+    }
+}
+
+void HTMLTokenizer::endRawTextElement()
+{
+    m_input.advance();
+    m_rawText.truncate(m_rawEnd - 1);
+    m_rawEnd = 0;
+    if (m_script) {
+        handleScriptEnd();
+        return;
+    }
+    copyListingText(m_rawText);
+    emitToken();
+    if (m_style)
+        m_token.id = DOM::ID_STYLE + endTagOffset;
+    else if (m_textarea)
+        m_token.id = DOM::ID_TEXTAREA + endTagOffset;
+    else if (m_title)
+        m_token.id = DOM::ID_TITLE + endTagOffset;
+    else
+        m_token.id = DOM::ID_XMP + endTagOffset;
+    emitToken();
+    m_xmp = m_title = m_textarea = m_style = m_script = false;
+    m_quote = Quote::None;
+    m_rawText.clear();
+}
+
+void HTMLTokenizer::scanComment()
+{
+    while (!m_input.isEmpty()) {
+        const QChar c = *m_input.current();
+        m_rawText += c;
+        m_input.advance();
+        if (c != QLatin1Char('>'))
+            continue;
+        const int length = m_rawText.length();
+        const bool dashes = length >= 3 && m_rawText.at(length - 2) == QLatin1Char('-')
+            && m_rawText.at(length - 3) == QLatin1Char('-');
+        if (dashes || (m_brokenComments && !m_script && !m_style)) {
+            if (!inRawTextElement()) {
+                copyListingText(m_rawText.left(length - (dashes ? 3 : 1)));
+                m_token.id = tokenComment;
+                emitToken();
+                m_token.id = tokenComment + endTagOffset;
+                emitToken();
+                m_rawText.clear();
+            }
+            m_comment = false;
+            return;
+        }
+    }
+}
+
+// ---- doctypes ----
+
+void HTMLTokenizer::scanDoctype()
+{
+    while (!m_input.isEmpty() && m_doctype) {
+        const QChar c = *m_input.current();
+        const ushort u = c.unicode();
+        if (m_doctypeCommentAllowed) {
+            if (m_doctypeCommentState == 0 && u == '-') {
+                m_doctypeCommentState = 1;
+                m_input.advance();
+                continue;
+            }
+            switch (m_doctypeCommentState) {
+            case 1:
+                if (u == '-') {
+                    m_doctypeCommentState = 2;
+                    m_input.advance();
+                } else {
+                    m_doctypeCommentState = 5;
+                }
+                continue;
+            case 2:
+                if (u == '-')
+                    m_doctypeCommentState = 3;
+                m_input.advance();
+                continue;
+            case 3:
+                if (u == '-') {
+                    m_doctypeCommentState = 4;
+                } else {
+                    m_doctypeCommentState = 2;
+                    m_input.advance();
+                }
+                continue;
+            case 4:
+                // The closing dash counts as a blank.
+                m_doctypeCommentState = 0;
+                while (m_doctype && !doctypeCharacter(QLatin1Char(' '), true)) { }
+                m_input.advance();
+                continue;
+            case 5:
+                // A lone dash was data after all.
+                m_doctypeCommentState = 0;
+                while (m_doctype && !doctypeCharacter(QLatin1Char('-'), false)) { }
+                continue;
+            default:
+                break;
+            }
+        }
+        const bool blank = m_doctypeCommentAllowed && isDoctypeBlank(u);
+        if (doctypeCharacter(c, blank))
+            m_input.advance();
+    }
+}
+
+// Returns whether the character was used up.
+bool HTMLTokenizer::doctypeCharacter(QChar c, bool blank)
+{
+    const ushort u = c.unicode();
+    DoctypeRecord& d = m_doctypeRecord;
+    auto endDeclaration = [this](bool handOver) {
+        m_doctype = false;
+        if (handOver)
+            emitDoctype();
+        return true;
+    };
+    switch (d.state) {
+    case 0:
+        // Only a blank belongs to the keyword; a name written right after it keeps its first character.
+        if (u == '>')
+            return endDeclaration(false);
+        d.state = 1;
+        return blank;
+    case 1:
+        if (u == '>')
+            return endDeclaration(false);
+        if (!blank)
+            d.state = 2;
+        return blank;
+    case 2:
+        if (u == '>')
+            return endDeclaration(true);
+        if (blank) {
+            m_publicMatch = m_systemMatch = 0;
+            d.state = 3;
+        } else {
+            d.name += c;
+        }
+        return true;
+    case 3: {
+        if (u == '[') {
+            d.state = 10;
+            m_doctypeCommentAllowed = false;
+            m_publicMatch = m_systemMatch = 0;
+            return true;
+        }
+        if (u == '>')
+            return endDeclaration(true);
+        if (blank)
+            return true;
+        const ushort lower = (u >= 'A' && u <= 'Z') ? u + 0x20 : u;
+        if (m_systemMatch == 0 && lower == uchar("public"[m_publicMatch])) {
+            if (++m_publicMatch == 6)
+                d.state = 4;
+        } else if (m_publicMatch > 0) {
+            m_publicMatch = 0;
+            d.state = 12;
+        } else if (lower == uchar("system"[m_systemMatch])) {
+            if (++m_systemMatch == 6)
+                d.state = 7;
+        } else {
+            m_systemMatch = 0;
+            d.state = 12;
+        }
+        return true;
+    }
+    case 4:
+    case 7:
+        if (u == '"' || u == '\'') {
+            m_quote = u == '"' ? Quote::Double : Quote::Single;
+            m_doctypeCommentAllowed = false;
+            d.state = d.state == 4 ? 5 : 8;
+        } else if (u == '>') {
+            return endDeclaration(false);
+        } else if (!blank) {
+            d.state = 12;
+        }
+        return true;
+    case 5:
+    case 8:
+        if (u == '>')
+            return endDeclaration(false);
+        if ((u == '"' && m_quote == Quote::Double) || (u == '\'' && m_quote == Quote::Single)) {
+            m_doctypeCommentAllowed = true;
+            m_quote = Quote::None;
+            d.state = d.state == 5 ? 6 : 9;
+        } else if (d.state == 5) {
+            d.publicId += c;
+        } else {
+            d.systemId += c;
+        }
+        return true;
+    case 6:
+        if (u == '"' || u == '\'') {
+            m_quote = u == '"' ? Quote::Double : Quote::Single;
+            d.state = 8;
+        } else if (u == '>') {
+            return endDeclaration(true);
+        } else if (u == '[') {
+            d.state = 10;
+            m_doctypeCommentAllowed = false;
+        } else if (!blank) {
+            d.state = 12;
+        }
+        return true;
+    case 9:
+    case 11:
+        if (u == '>')
+            return endDeclaration(true);
+        if (u == '[' && d.state == 9) {
+            d.state = 10;
+            m_doctypeCommentAllowed = false;
+        } else if (!blank) {
+            d.state = 12;
+        }
+        return true;
+    case 10:
+        if (u == ']') {
+            m_doctypeCommentAllowed = true;
+            d.state = 11;
+        } else {
+            d.internalSubset += c;
+        }
+        return true;
+    default:
+        if (u == '>')
+            return endDeclaration(false);
+        return true;
+    }
+}
+
+void HTMLTokenizer::emitDoctype()
+{
+    m_doctypeRecord.publicId = DoctypeRecord::simplified(m_doctypeRecord.publicId);
+    m_doctypeRecord.systemId = DoctypeRecord::simplified(m_doctypeRecord.systemId);
+    m_treeBuilder->handleDoctype(&m_doctypeRecord);
+}
+
+// ---- server blocks and processing instructions ----
+
+void HTMLTokenizer::scanServerBlock()
+{
+    while (!m_input.isEmpty()) {
+        const QChar c = *m_input.current();
+        const bool ends = c == QLatin1Char('>') && m_rawText.endsWith(QLatin1Char('%'));
+        m_rawText += c;
+        m_input.advance();
+        if (ends) {
+            m_server = false;
+            m_rawText.clear();
+            return;
+        }
+    }
+}
+
+void HTMLTokenizer::scanProcessingInstruction()
+{
+    while (!m_input.isEmpty()) {
+        const QChar c = *m_input.current();
+        const ushort u = c.unicode();
+        if (u == '"')
+            m_quote = m_quote == Quote::Double ? Quote::None : Quote::Double;
+        else if (u == '\'')
+            m_quote = m_quote == Quote::Single ? Quote::None : Quote::Single;
+        else if (u == '>' && (m_quote == Quote::None || m_piPrevious == QLatin1Char('?'))) {
+            m_processingInstruction = false;
+            m_quote = Quote::None;
+            m_input.advance();
+            m_discard = Discard::OneLineFeed;
+            return;
+        }
+        m_piPrevious = c;
+        m_input.advance();
+    }
+}
+
+// ---- scripts ----
+
+void HTMLTokenizer::holdInput(const TokenizerInputString& input, bool appendData)
+{
+    if (m_heldInput.isEmpty())
+        m_heldInput.append(input);
+    else if (appendData)
+        m_heldInput.first().append(input);
+    else
+        m_heldInput.last().append(input);
+    if (m_preloadScanner && m_preloadScanner->isBusy() && appendData)
+        m_preloadScanner->write(input);
+}
+
+void HTMLTokenizer::handleScriptEnd()
+{
+    const QString source = m_scriptSource;
+    m_scriptSource = QString();
+    m_scriptLeftOpen = false;
+    ++m_handlingScriptEnd;
+    m_text.clear();
+    copyListingText(m_rawText);
+    const QString code = m_text;
+    emitToken();
+    m_token.id = DOM::ID_SCRIPT + endTagOffset;
+    emitToken();
+
+    const bool effective = m_treeBuilder->skipUntil() == 0 && !(m_environment && m_environment->bodyIsFrameset());
+    bool deferred = false;
+    CachedScript* script = nullptr;
+    if (effective && !source.isEmpty() && m_scriptAccepted && m_environment)
+        script = m_environment->requestScript(m_environment->completeURL(source), m_scriptCharset);
+    if (script) {
+        m_pendingScripts.append(script);
+        m_heldInput.append(m_input);
+        replaceInput(TokenizerInputString());
+        m_rawText.clear();
+        m_rawEnd = 0;
+        script->addClient(this); // runs it at once when it is already loaded
+        deferred = m_pendingScripts.contains(script);
+    } else if (effective && source.isNull() && m_environment && m_scriptAccepted) {
+        m_heldInput.append(m_input);
+        replaceInput(TokenizerInputString());
+        m_rawText.clear();
+        m_rawEnd = 0;
+        runScript(code, QString(), m_scriptLine);
+    } else {
+        m_script = false;
+        m_rawText.clear();
+        m_rawEnd = 0;
+        --m_handlingScriptEnd;
+        return;
+    }
+    --m_handlingScriptEnd;
+    if (!m_scriptLeftOpen) {
+        m_script = false;
+        m_rawText.clear();
+        m_rawEnd = 0;
+    }
+
+    if (m_pendingScripts.isEmpty()) {
+        if (!m_heldInput.isEmpty()) {
+            const TokenizerInputString top = m_heldInput.takeLast();
+            if (!m_runningScripts)
+                m_input.append(top);
+            else
+                write(top, false);
+        }
+    } else if (!deferred && m_heldInput.size() > 1) {
+        const TokenizerInputString top = m_heldInput.takeLast();
+        m_heldInput.last().prepend(top);
+    }
+
+    if (!m_pendingScripts.isEmpty() && !m_runningScripts && m_environment) {
+        if (!m_preloadScanner)
+            m_preloadScanner = new PreloadScanner(m_environment);
+        if (!m_preloadScanner->isBusy() && !m_heldInput.isEmpty()) {
+            m_preloadScanner->begin();
+            m_preloadScanner->write(m_heldInput.last());
+        }
+    }
+}
+
+void HTMLTokenizer::runScript(const QString& code, const QString& url, int line)
+{
+    const bool savedScript = m_script;
+    m_script = false;
+    ++m_runningScripts;
+    QString fileName = url;
+    if (fileName.isNull() && m_environment)
+        fileName = m_environment->documentURL();
+    if (m_environment)
+        m_environment->executeScript(fileName, line, code);
+    --m_runningScripts;
+    // Markup the script wrote may have opened an element whose raw text the stream goes on with.
+    m_scriptLeftOpen = inRawTextElement() || m_comment;
+    if (!m_scriptLeftOpen)
+        m_script = savedScript;
+}
+
+void HTMLTokenizer::resumePendingScripts()
+{
+    if (m_waitForStyleSheets)
+        notifyFinished(nullptr);
+}
+
+void HTMLTokenizer::notifyFinished(CachedObject*)
+{
+    if (m_environment && m_environment->hasPendingStyleSheets()) {
+        m_waitForStyleSheets = true;
+        return;
+    }
+    m_waitForStyleSheets = false;
+    m_scriptClock.start();
+    while (!m_pendingScripts.isEmpty() && !m_pendingScripts.first()->isLoading() && !m_scriptTimer) {
+        if (m_scriptClock.elapsed() > m_sliceLimit && m_documentTokenizer) {
+            m_scriptTimer = startTimer(0, Qt::CoarseTimer);
+            if (m_scriptTimer)
+                return;
+        }
+        CachedScript* script = m_pendingScripts.takeFirst();
+        const QString text = script->hasFailed() ? QString() : script->script().string();
+        replaceInput(TokenizerInputString());
+        const QString url = script->url().string();
+        script->removeClient(this);
+        if (!text.isEmpty())
+            runScript(text, url, 0);
+        const bool done = m_pendingScripts.isEmpty() || m_waitForStyleSheets;
+        if (!m_handlingScriptEnd) {
+            while (m_heldInput.size() > 1) {
+                const TokenizerInputString top = m_heldInput.takeLast();
+                m_heldInput.last().prepend(top);
+            }
+            if (done) {
+                const TokenizerInputString rest
+                    = m_heldInput.isEmpty() ? TokenizerInputString() : m_heldInput.takeLast();
+                write(rest, false); // may delete this tokenizer
+                return;
+            }
+        }
+        if (done)
+            return;
+    }
+}
+
+} // namespace orvel

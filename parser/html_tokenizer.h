@@ -1,0 +1,203 @@
+#ifndef ORVEL_PARSER_HTML_TOKENIZER_H
+#define ORVEL_PARSER_HTML_TOKENIZER_H
+
+#include "core/tokenizer_input_string.h"
+#include "loader/cached_object.h"
+#include "parser/parser_token.h"
+#include "parser/tokenizer.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+namespace DOM {
+class NodeImpl;
+}
+
+namespace orvel {
+
+class CachedScript;
+class PreloadScanner;
+class TokenHandler;
+class TokenizerEnvironment;
+
+// Turns decoded HTML text into tokens for the tree builder, resumable at any character and
+// worked off in time slices. It runs the scripts it reads: inline ones at once, external ones
+// once loaded, holding the rest of the page back meanwhile; what a script writes goes in front.
+class HTMLTokenizer : public Tokenizer, public CachedObjectClient {
+    Q_OBJECT
+public:
+    // A document tokenizer: takes ownership of the tree builder; environment may be null (no view).
+    HTMLTokenizer(TokenHandler* treeBuilder, TokenizerEnvironment* environment);
+    // A fragment tokenizer: never yields, runs no scripts.
+    explicit HTMLTokenizer(TokenHandler* treeBuilder);
+    ~HTMLTokenizer() override;
+
+    void begin() override;
+    void write(const TokenizerInputString& input, bool appendData) override;
+    void end() override;
+    void finish() override;
+    void setPaused(bool paused) override { m_paused = paused; }
+    bool hasPendingScripts() override { return !m_pendingScripts.isEmpty(); }
+    bool isRunningScript() override { return m_runningScripts > 0; }
+    void useNormalSliceTime() override { m_sliceLimit = 450; }
+    void abortWrite() override { m_abort = true; }
+    void resumePendingScripts() override;
+
+    void notifyFinished(CachedObject* object) override;
+
+    // The document is in XHTML mode: self-closing tags stay self-closing.
+    void setXHTMLMode(bool on) { m_xhtmlMode = on; }
+    TokenHandler* treeBuilder() const { return m_treeBuilder; }
+    int sliceLimit() const { return m_sliceLimit; }
+    bool isSliceTimerActive() const { return m_sliceTimer != 0; }
+    PreloadScanner* preloadScanner() const { return m_preloadScanner; }
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    enum class Space : unsigned char { None, Space, LineFeed, Tab };
+    enum class Discard : unsigned char { None, OneSpace, OneLineFeed, All };
+    enum class TagState : unsigned char {
+        None,
+        TagName,
+        SearchAttribute,
+        AttributeName,
+        SearchEqual,
+        SearchValue,
+        QuotedValue,
+        UnquotedValue,
+        SearchEnd
+    };
+    enum class Quote : unsigned char { None, Single, Double };
+    enum class RefState : unsigned char {
+        None,
+        SearchReference,
+        NumericSearch,
+        Hexadecimal,
+        Decimal,
+        Name,
+        SearchSemicolon
+    };
+
+    void reset();
+    void runMainLoop();
+    void emitToken();
+    void flushPendingSpace();
+    void copyListingText(const QString& text);
+    void writeTextChar(QChar c);
+    void startTag();
+
+    void scanTag();
+    void scanTagName();
+    void tagEnded();
+    void addAttribute();
+    void startCharacterReference(bool toRawText);
+    void scanCharacterReference();
+    void finishCharacterReference(const QChar* next);
+    void scanPlainText();
+    void scanRawText();
+    void endRawTextElement();
+    void scanComment();
+    void scanDoctype();
+    bool doctypeCharacter(QChar c, bool blank);
+    void emitDoctype();
+    void scanServerBlock();
+    void scanProcessingInstruction();
+
+    void handleScriptEnd();
+    void runScript(const QString& code, const QString& url, int line);
+    void holdInput(const TokenizerInputString& input, bool appendData);
+    void replaceInput(const TokenizerInputString& input);
+    bool inRawTextElement() const { return m_script || m_style || m_xmp || m_textarea || m_title; }
+
+    ParserToken m_token;
+    DoctypeRecord m_doctypeRecord;
+
+    bool m_bufferAllocated = false;
+    QString m_text;
+    quint16 m_attributeId = 0;
+    QString m_rawText;
+    int m_rawEnd = 0;
+    QByteArray m_name;
+    int m_referenceLength = 0;
+    TokenizerInputString m_input;
+
+    Space m_pendingSpace = Space::None;
+    Discard m_discard = Discard::None;
+    bool m_skipLineFeed = false;
+    int m_column = 0;
+    bool m_tagStarting = false;
+
+    TagState m_tagState = TagState::None;
+    Quote m_quote = Quote::None;
+    RefState m_refState = RefState::None;
+    quint32 m_refValue = 0;
+    bool m_refDigits = false;
+    bool m_refToRawText = false;
+    bool m_blankSkipped = false;
+    bool m_script = false;
+    bool m_style = false;
+    bool m_select = false;
+    bool m_xmp = false;
+    bool m_title = false;
+    bool m_plaintext = false;
+    bool m_processingInstruction = false;
+    QChar m_piPrevious;
+    bool m_comment = false;
+    bool m_textarea = false;
+    bool m_backslash = false;
+    bool m_server = false;
+    bool m_brokenServer = false;
+    bool m_doctype = false;
+    bool m_preformatted = false;
+    bool m_xhtmlMode = false;
+    int m_commentMatch = 0;
+    int m_doctypeMatch = 0;
+    int m_publicMatch = 0;
+    int m_systemMatch = 0;
+    bool m_doctypeCommentAllowed = true;
+    int m_doctypeCommentState = 0;
+    const char* m_stopper = nullptr;
+    int m_stopperLength = 0;
+    int m_charsSinceReference = 0;
+
+    DOM::DOMString m_attributeName;
+    quint16 m_lastTagNameId = 0xFFFF;
+
+    QString m_scriptSource;
+    QString m_scriptCharset;
+    bool m_scriptAccepted = false;
+    int m_scriptLine = 0;
+    bool m_scriptLeftOpen = false;
+    int m_handlingScriptEnd = 0; // the script end handling puts held input back itself
+    QVector<TokenizerInputString> m_heldInput; // last entry is the top
+    QList<CachedScript*> m_pendingScripts;
+    int m_runningScripts = 0;
+    bool m_waitForStyleSheets = false;
+    bool m_paused = false;
+    bool m_abort = false;
+    bool m_noMoreData = false;
+    bool m_brokenComments = false;
+
+    int m_lineBase = 0;
+    int m_tagStartLine = 0;
+
+    int m_sliceLimit = 180;
+    int m_sliceTimer = 0;
+    int m_scriptTimer = 0;
+    QElapsedTimer m_sliceClock;
+    QElapsedTimer m_scriptClock;
+    bool m_documentTokenizer = true;
+
+    TokenizerEnvironment* m_environment = nullptr;
+    TokenHandler* m_treeBuilder = nullptr;
+    PreloadScanner* m_preloadScanner = nullptr;
+};
+
+} // namespace orvel
+
+#endif

@@ -1,0 +1,450 @@
+#include "parser/html_tokenizer.h"
+#include "token_recorder.h"
+
+#include "core/local_name_ids.h"
+#include "core/named_attr_map_impl.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+using namespace orvel;
+
+namespace {
+
+// Feeds the pieces one write each, then finishes; returns the token stream.
+QString tokenize(const QStringList& pieces, bool xhtml = false)
+{
+    TestEnvironment environment;
+    TokenRecorder* recorder = new TokenRecorder;
+    HTMLTokenizer tokenizer(recorder, &environment);
+    environment.tokenizer = &tokenizer;
+    tokenizer.setXHTMLMode(xhtml);
+    tokenizer.begin();
+    for (const QString& piece : pieces)
+        tokenizer.write(TokenizerInputString(piece), true);
+    tokenizer.finish();
+    QString stream = recorder->stream();
+    if (!environment.log.isEmpty())
+        stream += QStringLiteral("\n#") + environment.log.join(QStringLiteral("\n#"));
+    return stream;
+}
+
+QString tokenize(const QString& markup)
+{
+    return tokenize(QStringList {markup});
+}
+
+QStringList randomSplit(const QString& text, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QStringList pieces;
+    int position = 0;
+    while (position < text.length()) {
+        const int length = 1 + int(random.bounded(quint32(seed % 3 == 0 ? 3 : 12)));
+        pieces << text.mid(position, length);
+        position += length;
+    }
+    return pieces;
+}
+
+} // namespace
+
+class TestHTMLTokenizer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tokens_data();
+    void tokens();
+    void characterReferences_data();
+    void characterReferences();
+    void doctypes_data();
+    void doctypes();
+    void chunkBoundaryInvariance_data();
+    void chunkBoundaryInvariance();
+    void xhtmlModeKeepsSelfClosing();
+    void pausedInputWaits();
+    void abortStopsTheLoop();
+    void attributeMapTakesFirstOccurrence();
+    void finishedParsingOnce();
+    void writeAfterEndIsIgnored();
+    void documentTokenizerYieldsFragmentDoesNot();
+};
+
+void TestHTMLTokenizer::tokens_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("text between tags") << "<p>a b</p>"
+                                       << "<p>\n\"a b\"\n</p>";
+    QTest::newRow("capitals") << "<P CLASS=x>"
+                              << "<p class=\"x\">";
+    QTest::newRow("div end tag id") << "</div>"
+                                    << "</div>";
+    QTest::newRow("lt blank is text") << "a < b"
+                                      << "\"a < b\"";
+    QTest::newRow("bare attribute") << "<input disabled>"
+                                    << "<input disabled=\"\">";
+    QTest::newRow("prefixed attribute") << "<p xml:lang=en>"
+                                        << "<p xml:lang=\"en\">";
+    QTest::newRow("lone slash") << "<p / class=a>"
+                                << "<p class=\"a\">";
+    QTest::newRow("br self-closing") << "<br/>"
+                                     << "<br/>";
+    QTest::newRow("div self-closing in html") << "<div/>"
+                                              << "<div>";
+    QTest::newRow("quoted value loses final line feed") << "<a title=\"x\n\">"
+                                                        << "<a title=\"x\">";
+    QTest::newRow("unquoted value ends at quote") << "<a href=x\"y\">"
+                                                  << "<a href=\"x\" \"y\"=\"\">";
+    QTest::newRow("underscore tag dropped") << "<my_tag>t</my_tag>"
+                                            << "\"t\"";
+    QTest::newRow("unknown tag") << "<blink>t</blink>"
+                                 << "<blink>\n\"t\"\n</blink>";
+    QTest::newRow("tab expands") << "<p>a\tb"
+                                 << "<p>\n\"a        b\"";
+    QTest::newRow("crlf one line feed") << "a\r\nb"
+                                        << "\"a\\nb\"";
+    QTest::newRow("c1 remapped") << QString::fromUtf8("a\xc2\x93") + QChar(0x81) << "\"a\\u201c\\u0081\"";
+    QTest::newRow("pre drops first line feed") << "<pre>\nx</pre>"
+                                               << "<pre>\n\"x\"\n</pre>";
+    QTest::newRow("comment") << "a<!-- c -->b"
+                             << "\"a\"\n<!-- c -->\n</#comment>\n\"b\"";
+    QTest::newRow("empty comment") << "<!---->x"
+                                   << "<!---->\n</#comment>\n\"x\"";
+    QTest::newRow("comment not ended by lone gt") << "<!-->x-->y"
+                                                  << "<!-->x-->\n</#comment>\n\"y\"";
+    QTest::newRow("processing instruction drops line break") << "<?xml x?>\nA"
+                                                             << "\"A\"";
+    QTest::newRow("processing instruction short") << "<?>b"
+                                                  << "\"b\"";
+    QTest::newRow("server block") << "a<% if (x > 1) %>b"
+                                  << "\"ab\"";
+    QTest::newRow("title decodes references") << "<title>a&amp;b</title>"
+                                              << "<title>\n\"a&b\"\n</title>";
+    QTest::newRow("title not ended by reference") << "<title>&lt;/title></title>"
+                                                  << "<title>\n\"</title>\"\n</title>";
+    QTest::newRow("style keeps references") << "<style>a&amp;b</style>"
+                                            << "<style>\n\"a&amp;b\"\n</style>";
+    QTest::newRow("xmp raw") << "<xmp><b>&amp;</xmp>"
+                             << "<xmp>\n\"<b>&amp;\"\n</xmp>";
+    QTest::newRow("textarea keeps tab and lines") << "<textarea>a\tb\nc</textarea>"
+                                                  << "<textarea>\n\"a\\tb\\nc\"\n</textarea>";
+    QTest::newRow("unterminated textarea keeps content") << "<textarea>abc <b>d"
+                                                         << "<textarea>\n\"abc <b>d\"\n</textarea>";
+    QTest::newRow("unterminated xmp keeps content") << "<xmp>x\ny"
+                                                    << "<xmp>\n\"x\\ny\"\n</xmp>";
+    QTest::newRow("unterminated title reparsed") << "<title>a<b>c"
+                                                 << "<title>\n\"a\"\n<b>\n\"c\"";
+    QTest::newRow("unterminated comment reparsed") << "<!-- a > b"
+                                                   << "\" b\"";
+    QTest::newRow("script stopper capitals") << "<script>x</SCRIPT >y"
+                                             << "<script>\n\"x\"\n</script>\n\"y\"\n#run http://doc.test/page.html:0 x";
+    QTest::newRow("script stopper slash") << "<script>x</script/>y"
+                                          << "<script>\n\"x\"\n</script>\n\"y\"\n#run http://doc.test/page.html:0 x";
+    QTest::newRow("script stopper then letter")
+        << "<script>a</scripts>b</script>"
+        << "<script>\n\"a</scripts>b\"\n</script>\n#run http://doc.test/page.html:0 a</scripts>b";
+    QTest::newRow("script comment hides stopper")
+        << "<script><!-- </script> --></script>"
+        << "<script>\n\"<!-- </script> -->\"\n</script>\n#run http://doc.test/page.html:0 <!-- </script> -->";
+    QTest::newRow("plaintext") << "<plaintext><b>&amp;\r\nx"
+                               << "<plaintext>\n\"<b>&amp;\\nx\"";
+    QTest::newRow("select white space") << "<select> <option> a  b </select>"
+                                        << "<select>\n<option>\n\"a b\"\n</select>";
+    QTest::newRow("invalid bang tag dropped") << "<!foo>x"
+                                              << "\"x\"";
+}
+
+void TestHTMLTokenizer::tokens()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, expected);
+    QCOMPARE(tokenize(markup), expected);
+}
+
+void TestHTMLTokenizer::characterReferences_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("named") << "&amp;&lt;&gt;"
+                           << "\"&<>\"";
+    QTest::newRow("lt blank") << "&lt b"
+                              << "\"< b\"";
+    QTest::newRow("longest prefix in text") << "&ltx y"
+                                            << "\"<x y\"";
+    QTest::newRow("prefix not in attribute") << "<a title=\"&ltx\">"
+                                             << "<a title=\"&ltx\">";
+    QTest::newRow("hellip without semicolon") << "&hellip x"
+                                              << "\"\\u2026 x\"";
+    QTest::newRow("hellip attribute without semicolon") << "<a title=\"&hellip x\">"
+                                                        << "<a title=\"&hellip x\">";
+    QTest::newRow("hellip attribute") << "<a title=\"&hellip;x\">"
+                                      << "<a title=\"\\u2026x\">";
+    QTest::newRow("decimal") << "&#65;&#x42;&#X43;"
+                             << "\"ABC\"";
+    QTest::newRow("decimal 150 remapped") << "&#150;"
+                                          << "\"\\u2013\"";
+    QTest::newRow("decimal 129 stays") << "&#129;"
+                                       << "\"\\u0081\"";
+    QTest::newRow("astral decimal") << "&#65601;"
+                                    << "\"\\ud800\\udc41\"";
+    QTest::newRow("astral hex") << "&#x1F600;"
+                                << "\"\\ud83d\\ude00\"";
+    QTest::newRow("astral attribute") << "<a href=\"jav&#65633;script:\">"
+                                      << "<a href=\"jav\\ud800\\udc61script:\">";
+    QTest::newRow("zero") << "&#0;"
+                          << "\"\\ufffd\"";
+    QTest::newRow("surrogate") << "&#xD800;"
+                               << "\"\\ufffd\"";
+    QTest::newRow("above last code point") << "&#x110000;"
+                                           << "\"\\ufffd\"";
+    QTest::newRow("huge decimal") << "&#99999999;"
+                                  << "\"\\ufffd\"";
+    QTest::newRow("last code point") << "&#x10FFFF;"
+                                     << "\"\\udbff\\udfff\"";
+    QTest::newRow("hash only") << "&#;"
+                               << "\"&#\"";
+    QTest::newRow("unknown name") << "&foo;x"
+                                  << "\"&foox\"";
+    QTest::newRow("reference is never markup") << "&lt;b>"
+                                               << "\"<b>\"";
+    QTest::newRow("quot does not end value") << "<a title=\"&quot;x\">"
+                                             << "<a title=\"\\\"x\">";
+    QTest::newRow("ampersand alone") << "a & b"
+                                     << "\"a & b\"";
+    QTest::newRow("reference at end of data") << "x&amp"
+                                              << "\"x&\"";
+    QTest::newRow("textarea reference at end") << "<textarea>&lt"
+                                               << "<textarea>\n\"<\"\n</textarea>";
+}
+
+void TestHTMLTokenizer::characterReferences()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, expected);
+    QCOMPARE(tokenize(markup), expected);
+}
+
+void TestHTMLTokenizer::doctypes_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain") << "<!DOCTYPE html>"
+                           << "<!DOCTYPE html|||>";
+    QTest::newRow("no blank keeps name") << "<!doctypehtml>"
+                                         << "<!DOCTYPE html|||>";
+    QTest::newRow("empty keeps markup") << "<!DOCTYPE><html>"
+                                        << "<html>";
+    QTest::newRow("public and system")
+        << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD  HTML 4.01//EN\"\n  \" http://www.w3.org/TR/html4/strict.dtd \">"
+        << "<!DOCTYPE HTML|-//W3C//DTD HTML 4.01//EN|http://www.w3.org/TR/html4/strict.dtd|>";
+    QTest::newRow("no-break space kept") << QString::fromUtf8("<!DOCTYPE x PUBLIC \"\xc2\xa0"
+                                                              "a\tb\">")
+                                         << QString::fromUtf8("<!DOCTYPE x|\\u00a0a b||>");
+    QTest::newRow("system only") << "<!doctype svg system 'x.dtd'>"
+                                 << "<!DOCTYPE svg||x.dtd|>";
+    QTest::newRow("unclosed public") << "<!DOCTYPE html PUBLIC \"abc>x"
+                                     << "\"x\"";
+    QTest::newRow("internal subset") << "<!DOCTYPE doc [<!ENTITY a \"b\">]>"
+                                     << "<!DOCTYPE doc|||<!ENTITY a \\\"b\\\">>";
+    QTest::newRow("bogus") << "<!DOCTYPE html junk>x"
+                           << "\"x\"";
+    QTest::newRow("comment in doctype") << "<!DOCTYPE html -- note -->"
+                                        << "<!DOCTYPE html|||>";
+}
+
+void TestHTMLTokenizer::doctypes()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, expected);
+    QCOMPARE(tokenize(markup), expected);
+}
+
+void TestHTMLTokenizer::chunkBoundaryInvariance_data()
+{
+    QTest::addColumn<QString>("page");
+    // Small pages that between them pass through every scanner and state.
+    const char* const pages[] = {
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n"
+        "<html><head><title>Caf&eacute; &amp; bar</title></head><body bgcolor=white>\n<p>Hello</p></body></html>",
+        "<!doctype html><html lang=en><meta charset=utf-8><title>T</title><p class=\"a b\" id='x'>One<br/>two",
+        "<!DOCTYPE html SYSTEM 'about:legacy-compat' [ <!ENTITY x \"y\"> ]><p>subset</p>",
+        "<!DOCTYPE html -- a comment -- PUBLIC \"x\">z",
+        "<!doctypehtml><!DOCTYPE><b>bold</b>",
+        "<ul>\n  <li>one\n  <li>two\n</ul>\n<!-- list done -->\n<ol><li>a</ol>",
+        "<table border=1 cellpadding=\"2\"><tr><td>a<td>b</tr><tr><th>c</table>",
+        "<form action=\"/go?a=1&amp;b=2\" method=post><input type=text name=q value=\"&lt;x&gt;\">"
+        "<input type=checkbox checked><select name=s> <option value=1> One  <option selected>Two </select></form>",
+        "<textarea name=t rows=3>line one\nline\ttwo &amp; &lt;b&gt;</textarea><p>after",
+        "<pre>\n  indented\n\tTabbed</pre><listing>\nlist</listing>",
+        "<xmp><b>not bold</b> &amp;</xmp>tail",
+        "<style type=\"text/css\">\n@import url('a.css');\np { color: red } /* </style */\n</style><p>styled",
+        "<script>var a = '</script>';</script><p>x",
+        "<script type=\"text/javascript\">\n<!--\nw('</script>');\n// -->\n</script>after",
+        "<script>if (a < b && c > d) { x = \"\\\"\"; }</script>",
+        "<p>Numbers: &#65;&#x42;&#X43; &#150; &#129; &#65601; &#x1F600; &#0; &#xD800; &#x110000;</p>",
+        "<p>Names: &lt; &gt &amp &ltx &hellip; &hellip &copy &nbsp;x &unknown; &#; & ; &</p>",
+        "<a href=\"page.html?x=1&y=2&amp;z=3\" title=\"&quot;q&quot; &hellip x\">link</a>",
+        "<img src=a.png alt=\"A &amp; B\" width=10 height=20/><br/><hr noshade/>",
+        "<div/><span/><p id=a id=b class=c CLASS=d>dup</p>",
+        "<p xml:lang=\"en\" xmlns:foo=\"urn:x\" foo:bar=baz>ns</p>",
+        "<?xml version=\"1.0\"?>\n<p>pi</p><?php echo \"?>\"; ?>after",
+        "a<% if (x > 1) { %>b<% } %>c",
+        "<!-- one --><!----><!-- a -- b --><!-->still-->done",
+        "<plaintext><b>&amp;</b>\r\nline2",
+        "Text with\r\nCRLF\rCR and\ttab\t\tand   spaces",
+        "<p>a < b, c <= d, e<1</p><p><</p><p>x<!y>z",
+        "<P ALIGN=CENTER><FONT FACE=\"Arial\" SIZE=+1>Shout</FONT></P>",
+        "<a href=x\"y\" title='single \"q\"' data=a=b/c>z</a>",
+        "<input value=\"multi\nline\n\">",
+        "<div>\n<select>\n<optgroup label=g>\n<option>a\n</select>\n</div>",
+        "<title>a&lt;/title>b</title><title>unclosed",
+        "<!-- unclosed comment > with gt <p>inside",
+        "<textarea>never closed &amp; <b>bold",
+        "<body onload=\"init()\"><script src=\"ext.js\"></script><script></script></body>",
+        "<script>w:<p>written</p> ;; w:<b>twice</b></script>after write",
+        "<script>w:<script>w:<i>deep</i></script>mid</script>end",
+        "<script>w:<script>w:<script>w:<u>3</u></script>2</script>1</script>0",
+    };
+    int i = 0;
+    for (const char* page : pages)
+        QTest::newRow(qPrintable(QStringLiteral("page %1").arg(i++))) << QString::fromUtf8(page);
+}
+
+void TestHTMLTokenizer::chunkBoundaryInvariance()
+{
+    QFETCH(QString, page);
+    const QString whole = tokenize(QStringList {page});
+    QStringList single;
+    for (const QChar c : page)
+        single << QString(c);
+    QCOMPARE(tokenize(single), whole);
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        const QString split = tokenize(randomSplit(page, seed));
+        if (split != whole) {
+            qWarning() << "seed" << seed << randomSplit(page, seed);
+            QCOMPARE(split, whole);
+        }
+    }
+}
+
+void TestHTMLTokenizer::xhtmlModeKeepsSelfClosing()
+{
+    QCOMPARE(tokenize(QStringList {QStringLiteral("<div/><br/>")}, true), QStringLiteral("<div/>\n<br/>"));
+    QCOMPARE(tokenize(QStringList {QStringLiteral("<div/><br/>")}, false), QStringLiteral("<div>\n<br/>"));
+}
+
+void TestHTMLTokenizer::pausedInputWaits()
+{
+    TokenRecorder* recorder = new TokenRecorder;
+    HTMLTokenizer tokenizer(recorder);
+    QSignalSpy spy(&tokenizer, &Tokenizer::finishedParsing);
+    tokenizer.begin();
+    tokenizer.setPaused(true);
+    tokenizer.write(TokenizerInputString(QStringLiteral("<b>x")), true);
+    tokenizer.finish();
+    QVERIFY(recorder->lines.isEmpty());
+    QCOMPARE(spy.count(), 0);
+    tokenizer.setPaused(false);
+    tokenizer.write(TokenizerInputString(QStringLiteral("</b>")), true);
+    QCOMPARE(recorder->stream(), QStringLiteral("<b>\n\"x\"\n</b>"));
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestHTMLTokenizer::abortStopsTheLoop()
+{
+    TokenRecorder* recorder = new TokenRecorder;
+    HTMLTokenizer tokenizer(recorder);
+    recorder->onToken = [&tokenizer](const ParserToken* token) {
+        if (token->id == DOM::ID_META)
+            tokenizer.abortWrite();
+    };
+    tokenizer.begin();
+    tokenizer.write(TokenizerInputString(QStringLiteral("<p><meta http-equiv=refresh><p>never")), true);
+    QCOMPARE(recorder->stream(), QStringLiteral("<p>\n<meta http-equiv=\"refresh\">"));
+}
+
+void TestHTMLTokenizer::attributeMapTakesFirstOccurrence()
+{
+    TokenRecorder* recorder = new TokenRecorder;
+    int attributes = -1;
+    recorder->onToken = [&attributes](const ParserToken* token) {
+        if (token->id == DOM::ID_P)
+            attributes = token->attributes ? int(token->attributes->length()) : 0;
+    };
+    HTMLTokenizer tokenizer(recorder);
+    tokenizer.begin();
+    tokenizer.write(TokenizerInputString(QStringLiteral("<p class=a class=b CLASS=c>")), true);
+    tokenizer.finish();
+    QCOMPARE(recorder->stream(), QStringLiteral("<p class=\"a\">"));
+    QCOMPARE(attributes, 1);
+}
+
+void TestHTMLTokenizer::finishedParsingOnce()
+{
+    HTMLTokenizer tokenizer(new TokenRecorder);
+    QSignalSpy spy(&tokenizer, &Tokenizer::finishedParsing);
+    tokenizer.begin();
+    tokenizer.write(TokenizerInputString(QStringLiteral("<p>x")), true);
+    QCOMPARE(spy.count(), 0);
+    tokenizer.finish();
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestHTMLTokenizer::writeAfterEndIsIgnored()
+{
+    TokenRecorder* recorder = new TokenRecorder;
+    HTMLTokenizer tokenizer(recorder);
+    tokenizer.begin();
+    tokenizer.write(TokenizerInputString(QStringLiteral("a")), true);
+    tokenizer.finish();
+    tokenizer.write(TokenizerInputString(QStringLiteral("<b>more")), true);
+    tokenizer.finish();
+    QCOMPARE(recorder->stream(), QStringLiteral("\"a\""));
+}
+
+void TestHTMLTokenizer::documentTokenizerYieldsFragmentDoesNot()
+{
+    QString page;
+    for (int i = 0; i < 3000; ++i)
+        page += QStringLiteral("<b>x</b>");
+
+    // The first hand-over takes longer than a slice, so the first clock check yields.
+    auto slowRecorder = [] {
+        TokenRecorder* recorder = new TokenRecorder;
+        recorder->onToken = [recorder](const ParserToken*) {
+            if (recorder->lines.size() == 1)
+                QThread::msleep(200);
+        };
+        return recorder;
+    };
+
+    TestEnvironment environment;
+    TokenRecorder* recorder = slowRecorder();
+    HTMLTokenizer tokenizer(recorder, &environment);
+    QSignalSpy spy(&tokenizer, &Tokenizer::finishedParsing);
+    tokenizer.begin();
+    tokenizer.write(TokenizerInputString(page), true);
+    QVERIFY(tokenizer.isSliceTimerActive());
+    const int linesAtYield = recorder->lines.size();
+    QVERIFY(linesAtYield > 1 && linesAtYield < 9000);
+    tokenizer.finish();
+    QCOMPARE(spy.count(), 0);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(recorder->lines.size(), 9000);
+
+    TokenRecorder* fragmentRecorder = slowRecorder();
+    HTMLTokenizer fragment(fragmentRecorder);
+    fragment.begin();
+    fragment.write(TokenizerInputString(page), true);
+    QVERIFY(!fragment.isSliceTimerActive());
+    QCOMPARE(fragmentRecorder->lines.size(), 9000);
+    QCOMPARE(fragmentRecorder->stream(), recorder->stream());
+}
+
+QTEST_GUILESS_MAIN(TestHTMLTokenizer)
+#include "tst_html_tokenizer.moc"
