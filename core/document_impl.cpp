@@ -174,8 +174,24 @@ NodeImpl* DocumentImpl::cloneNode(bool deep)
     int code = 0;
     DocumentImpl* clone = implementation()->createDocument(DOMString(""), DOMString(""), nullptr, nullptr, code);
     clone->ref();
-    if (deep)
-        copyChildrenInto(clone);
+    if (!deep)
+        return clone;
+    // The children belong to the new document: they are imported, not cloned in place.
+    for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
+        NodeImpl* copy;
+        if (child->nodeType() == DOCUMENT_TYPE_NODE) {
+            copy = child->cloneNode(false);
+            copy->setDocument(clone);
+            copy->derefWithoutDeleting();
+        } else {
+            copy = clone->importNode(child, true);
+        }
+        if (!copy)
+            continue;
+        copy->ref();
+        clone->appendChild(copy, code);
+        copy->deref();
+    }
     return clone;
 }
 
@@ -555,7 +571,8 @@ NodeImpl* DocumentImpl::importNode(NodeImpl* node, bool deep, int* exceptionCode
             return nullptr;
         element->setFlag(HTMLNamesFlag, htmlMode() != 2 && source->flag(HTMLNamesFlag));
         copy = element;
-        const NodeRef keep(element);
+        // Held while listeners of the attribute changes run; handed back unreferenced.
+        element->ref();
         if (NamedAttrMapImpl* map = source->attributes(true)) {
             for (unsigned i = 0; i < map->length(); ++i) {
                 AttrImpl* attr = static_cast<AttrImpl*>(map->item(i));
@@ -597,7 +614,7 @@ NodeImpl* DocumentImpl::importNode(NodeImpl* node, bool deep, int* exceptionCode
         return refuse();
     }
     if (deep) {
-        const NodeRef keep(copy);
+        copy->ref();
         for (NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
             NodeImpl* imported = importNode(child, true, exceptionCode);
             if (!imported)

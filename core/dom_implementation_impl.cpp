@@ -135,11 +135,14 @@ DocumentImpl* DOMImplementationImpl::createHTMLDocument(const DOMString& title)
     DocumentImpl* document = createHTMLDocumentForView(nullptr);
     if (m_creator && !m_creator->origin()->hasNoScheme())
         document->setOrigin(m_creator->origin());
+    // Held while the tokenizer builds the tree; handed back unreferenced.
+    document->ref();
     document->open(true);
     // The title is text, not markup: it is escaped before it joins the markup.
     DOMStringImpl* escaped = title.implementation() ? title.implementation()->escapedForMarkup() : nullptr;
     const DOMString titleText = escaped ? DOMString(escaped) : DOMString("");
     document->write(QStringLiteral("<HTML><HEAD><TITLE>") + titleText.string() + QStringLiteral("</TITLE></HEAD>"));
+    document->derefWithoutDeleting();
     return document;
 }
 

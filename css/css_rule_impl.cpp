@@ -7,6 +7,7 @@
 #include "css/cssom_services.h"
 #include "css/media_list_impl.h"
 #include "css/parsed_selector.h"
+#include "loader/cached_css_style_sheet.h"
 
 namespace DOM {
 
@@ -139,7 +140,7 @@ CSSImportRuleImpl::~CSSImportRuleImpl()
     releaseChild(m_media);
     releaseStyleSheet();
     if (m_cachedSheet)
-        m_cachedSheet->detachClient(this);
+        m_cachedSheet->removeClient(this);
 }
 
 void CSSImportRuleImpl::releaseStyleSheet()
@@ -198,7 +199,7 @@ void CSSImportRuleImpl::load()
         parent()->registerPendingLoad();
     m_loading = true;
     m_cachedSheet = cached;
-    cached->attachClient(this);
+    cached->addClient(this);
 }
 
 void CSSImportRuleImpl::setStyleSheet(
@@ -212,7 +213,7 @@ void CSSImportRuleImpl::setStyleSheet(
     CSSStyleSheetImpl* parentSheet = parentStyleSheet();
     const bool quirks = parentSheet && !parentSheet->useStrictParsing();
     DOMString text = sheet;
-    if (!orvel::isCSSMimeType(mimeType.string())) {
+    if (!orvel::isCSSMimeType(mimeType)) {
         // Quirks mode forgives a wrong type only for the page's own origin: parsing another
         // origin's non-CSS response would hand its content to the page through the rules.
         bool lenient = false;

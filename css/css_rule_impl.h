@@ -1,10 +1,14 @@
 #ifndef ORVEL_CSS_CSS_RULE_IMPL_H
 #define ORVEL_CSS_CSS_RULE_IMPL_H
 
-#include "css/loader_interface.h"
 #include "css/style_base_impl.h"
+#include "loader/cached_object.h"
 
 #include <QList>
+
+namespace orvel {
+class CachedCSSStyleSheet;
+}
 
 namespace DOM {
 

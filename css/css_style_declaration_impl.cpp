@@ -159,8 +159,14 @@ bool CSSStyleDeclarationImpl::removeProperties(const int* ids, int count)
 
 void CSSStyleDeclarationImpl::removeProperty(int id, DOMString* removedText)
 {
+    if (removeEntries(id, removedText))
+        notifyChanged();
+}
+
+bool CSSStyleDeclarationImpl::removeEntries(int id, DOMString* removedText)
+{
     if (!m_values || m_values->isEmpty())
-        return;
+        return false;
     bool removedLonghand = false;
     const auto shorthand = shorthandTable().constFind(id);
     if (shorthand != shorthandTable().constEnd())
@@ -172,11 +178,9 @@ void CSSStyleDeclarationImpl::removeProperty(int id, DOMString* removedText)
         if (removedText)
             *removedText = p->value() ? p->value()->cssText() : DOMString();
         delete m_values->takeAt(i);
-        notifyChanged();
-        return;
+        return true;
     }
-    if (removedLonghand)
-        notifyChanged();
+    return removedLonghand;
 }
 
 bool CSSStyleDeclarationImpl::setProperty(int id, const DOMString& value, bool important, int& exceptionCode)
@@ -204,7 +208,7 @@ void CSSStyleDeclarationImpl::setProperty(int id, int valueId, bool important)
 {
     if (!m_values)
         m_values = new QList<CSSProperty*>;
-    removeProperty(id);
+    removeEntries(id, nullptr);
     for (int i = m_values->size() - 1; i >= 0; --i) {
         const CSSProperty* p = m_values->at(i);
         if (p->id() == id && p->isImportant() == important) {
@@ -521,7 +525,11 @@ DOMString CSSStyleDeclarationImpl::cssText() const
     }
     if (x && y && x->isImportant() == y->isImportant()) {
         QString position;
-        if (x->value() && y->value() && !x->value()->isValueList() && !y->value()->isValueList())
+        // Two initial halves read back only as one "initial": the position grammar has no "initial initial".
+        if (x->value() && y->value() && x->value()->cssValueType() == CSSValueImpl::CSS_INITIAL
+            && y->value()->cssValueType() == CSSValueImpl::CSS_INITIAL)
+            position = QStringLiteral("initial");
+        else if (x->value() && y->value() && !x->value()->isValueList() && !y->value()->isValueList())
             position = x->value()->cssText().string() + QLatin1Char(' ') + y->value()->cssText().string();
         else
             position = layeredBackgroundText(positionLonghands, 2).string();
@@ -594,7 +602,8 @@ void CSSStyleDeclarationImpl::mergeParsedProperty(CSSProperty* property)
         delete property;
         return;
     }
-    removeProperty(property->id());
+    // The caller of the parse sends one notice for the whole change.
+    removeEntries(property->id(), nullptr);
     m_values->append(property);
 }
 

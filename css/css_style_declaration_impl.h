@@ -88,6 +88,8 @@ public:
 
 protected:
     void notifySheetDocument();
+    // removeProperty without the change notice; true when an entry went.
+    bool removeEntries(int id, DOMString* removedText);
     DOMString fourSidesText(const int* ids) const;
     DOMString joinedText(const int* ids, int count) const;
     DOMString borderText() const;

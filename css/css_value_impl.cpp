@@ -337,6 +337,13 @@ DOMString CSSPrimitiveValueImpl::cssText() const
     case CSS_KHZ:
         text = numberText(m_value.number) + QLatin1String(unitSuffixes[m_type - CSS_PERCENTAGE]);
         break;
+    case CSS_DPI:
+        // Written so that a resolution media query reads back with its value.
+        text = numberText(m_value.number) + QLatin1String("dpi");
+        break;
+    case CSS_DPCM:
+        text = numberText(m_value.number) + QLatin1String("dpcm");
+        break;
     case CSS_STRING: {
         const QString s = DOMString(m_value.string).string();
         text = hasIdentifierForm(s) ? s : serializeCSSString(s, QLatin1Char('\''));
@@ -420,7 +427,7 @@ CSSImageValueImpl::CSSImageValueImpl(const DOMString& url, const StyleBaseImpl* 
 CSSImageValueImpl::~CSSImageValueImpl()
 {
     if (m_image)
-        m_image->detachClient(this);
+        cssomServices()->removeImageClient(m_image, this);
 }
 
 orvel::CachedImage* CSSImageValueImpl::image(DocumentImpl* document)
@@ -431,7 +438,7 @@ orvel::CachedImage* CSSImageValueImpl::image(DocumentImpl* document)
         return nullptr;
     m_image = cssomServices()->requestImage(document, m_resolvedURL);
     if (m_image)
-        m_image->attachClient(this);
+        cssomServices()->addImageClient(m_image, this);
     return m_image;
 }
 

@@ -1,8 +1,8 @@
 #ifndef ORVEL_CSS_CSS_VALUE_IMPL_H
 #define ORVEL_CSS_CSS_VALUE_IMPL_H
 
-#include "css/loader_interface.h"
 #include "css/style_base_impl.h"
+#include "loader/cached_object.h"
 
 #include <QList>
 #include <QRgb>

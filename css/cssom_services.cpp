@@ -1,5 +1,8 @@
 #include "css/cssom_services.h"
 
+#include "core/document_impl.h"
+#include "core/node_impl.h"
+
 namespace DOM {
 
 namespace {
@@ -7,17 +10,19 @@ CSSOMServices defaultServices;
 CSSOMServices* installedServices = nullptr;
 } // namespace
 
-// FIXME: the document and element classes do not offer these services yet; until they do, the
-// style objects behave as if they had no document.
-DocumentImpl* CSSOMServices::documentOf(NodeImpl*)
+DocumentImpl* CSSOMServices::documentOf(NodeImpl* node)
 {
-    return nullptr;
+    return node ? node->document() : nullptr;
 }
 
-bool CSSOMServices::isHTMLDocument(DocumentImpl*)
+bool CSSOMServices::isHTMLDocument(DocumentImpl* document)
 {
-    return false;
+    return document && document->isHTMLDocument();
 }
+
+// FIXME: the document does not offer the services below yet (mode, URLs, style selector, sheet
+// list, loader, element style marks); until it does, the style objects behave as in a document
+// without them: strict mode, no base URL, no change notices and no loader.
 
 bool CSSOMServices::inQuirksMode(DocumentImpl*)
 {
@@ -66,6 +71,10 @@ orvel::CachedImage* CSSOMServices::requestImage(DocumentImpl*, const QString&)
 {
     return nullptr;
 }
+
+void CSSOMServices::addImageClient(orvel::CachedImage*, orvel::CachedObjectClient*) { }
+
+void CSSOMServices::removeImageClient(orvel::CachedImage*, orvel::CachedObjectClient*) { }
 
 CSSFontMetrics CSSOMServices::fontMetrics(const orvel::RenderStyle*)
 {

@@ -8,6 +8,7 @@
 namespace orvel {
 class CachedCSSStyleSheet;
 class CachedImage;
+class CachedObjectClient;
 class RenderStyle;
 } // namespace orvel
 
@@ -48,6 +49,9 @@ public:
     virtual orvel::CachedCSSStyleSheet* requestStyleSheet(
         DocumentImpl* document, const QString& url, const DOMString& charset);
     virtual orvel::CachedImage* requestImage(DocumentImpl* document, const QString& url);
+    // Registration with a cached image, which keeps it loaded while the client lives.
+    virtual void addImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client);
+    virtual void removeImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client);
     virtual CSSFontMetrics fontMetrics(const orvel::RenderStyle* style);
     // Whether a print job is painting.
     virtual bool printing();

@@ -30,6 +30,25 @@ QString mediaTypeText(const QString& type)
     return type;
 }
 
+// A ratio's "/" is held as a string value; it is written as the operator it was, so that the
+// query reads back as a ratio.
+QString featureValueText(const DOM::CSSValueImpl* value)
+{
+    if (!value->isValueList())
+        return value->cssText().string();
+    const auto* list = static_cast<const DOM::CSSValueListImpl*>(value);
+    QStringList parts;
+    for (unsigned i = 0; i < list->length(); ++i) {
+        const DOM::CSSValueImpl* item = list->item(i);
+        const bool slash = item->isPrimitiveValue()
+            && static_cast<const DOM::CSSPrimitiveValueImpl*>(item)->primitiveType()
+                == DOM::CSSPrimitiveValueImpl::CSS_STRING
+            && static_cast<const DOM::CSSPrimitiveValueImpl*>(item)->stringValue() == "/";
+        parts << (slash ? QStringLiteral("/") : item->cssText().string());
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 MediaFeatureTest::MediaFeatureTest(const DOM::DOMString& feature, DOM::CSSValueImpl* value)
@@ -47,6 +66,36 @@ MediaFeatureTest::~MediaFeatureTest()
         m_value->deref();
 }
 
+DOM::CSSValueImpl* MediaFeatureTest::valueFromItems(const QVector<MediaFeatureValueItem>& items)
+{
+    using P = DOM::CSSPrimitiveValueImpl;
+    if (items.isEmpty())
+        return nullptr;
+    if (items.size() == 1) {
+        const MediaFeatureValueItem& item = items.first();
+        if (item.valueId)
+            return new P(item.valueId);
+        if (item.unit == P::CSS_STRING)
+            return new P(DOM::DOMString(item.text), P::CSS_STRING);
+        if ((item.unit >= P::CSS_NUMBER && item.unit <= P::CSS_KHZ) || item.unit == P::CSS_DPI
+            || item.unit == P::CSS_DPCM)
+            return new P(item.number, P::UnitTypes(item.unit));
+        return nullptr;
+    }
+    auto* list = new DOM::CSSValueListImpl(false);
+    for (const MediaFeatureValueItem& item : items) {
+        if (!item.valueId && item.unit == P::CSS_NUMBER) {
+            list->append(new P(item.number, P::CSS_NUMBER));
+        } else if (item.unit == MediaFeatureValueItem::OperatorUnit && item.op == '/') {
+            list->append(new P(DOM::DOMString("/"), P::CSS_STRING));
+        } else {
+            delete list;
+            return nullptr;
+        }
+    }
+    return list;
+}
+
 bool MediaFeatureTest::operator==(const MediaFeatureTest& other) const
 {
     if (m_feature.string() != other.m_feature.string())
@@ -60,7 +109,7 @@ QString MediaFeatureTest::text() const
 {
     QString text = QLatin1String(" and (") + DOM::serializeCSSIdentifier(m_feature.string());
     if (m_value)
-        text += QLatin1String(": ") + m_value->cssText().string();
+        text += QLatin1String(": ") + featureValueText(m_value);
     return text + QLatin1Char(')');
 }
 

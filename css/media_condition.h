@@ -4,12 +4,24 @@
 #include "core/dom_string.h"
 
 #include <QList>
+#include <QString>
+#include <QVector>
 
 namespace DOM {
 class CSSValueImpl;
 }
 
 namespace orvel {
+
+// One item of a feature test's value as the CSS parser read it.
+struct MediaFeatureValueItem {
+    enum { OperatorUnit = 0x100000 };
+    int valueId = 0; // keyword id of an identifier, else 0
+    int unit = 0; // unit type of CSSPrimitiveValueImpl, or OperatorUnit
+    double number = 0;
+    QString text; // of a string
+    int op = 0; // "/" or "," for an operator
+};
 
 // One parenthesised feature test of a media query, such as (min-width: 600px).
 class MediaFeatureTest {
@@ -27,6 +39,11 @@ public:
 
     bool operator==(const MediaFeatureTest& other) const;
     QString text() const;
+
+    // The test's value built from the parsed items (unreferenced), or null when the items do
+    // not make a value a feature can take: one keyword, string, number or resolution, or a
+    // list of plain numbers and "/" operators (a ratio).
+    static DOM::CSSValueImpl* valueFromItems(const QVector<MediaFeatureValueItem>& items);
 
 private:
     bool m_viewportDependent;

@@ -283,6 +283,8 @@ QString ParsedSelector::compoundText() const
                 text += pseudoArgumentText(value, c->m_argument.string()) + QLatin1Char(')');
             else if (c->m_negated)
                 text += c->m_negated->compoundText() + QLatin1Char(')');
+            else if (value.endsWith(QLatin1Char('(')))
+                text += QLatin1Char(')'); // an empty argument still closes the function
             break;
         case Class:
             text += QLatin1Char('.') + serializeCSSIdentifier(value);

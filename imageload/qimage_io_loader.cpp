@@ -2,6 +2,7 @@
 
 #include "imageload/decoded_image.h"
 #include "imageload/image_registry.h"
+#include "platform/zservice/zservice_type_trader.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -12,25 +13,6 @@ namespace {
 
 // Created empty when the library is loaded.
 QStringList g_pluginMimeTypes;
-QImageIOLoaderProvider::ServiceSource g_serviceSource;
-
-// FIXME: the desktop's service registry (a query of the service type "QImageIOPlugins" with the
-// properties "X-Zamo-ImageFormat" and "X-Zamo-MimeType") is not wired in; until it is, Qt's own
-// list of readable MIME types with their format names stands in for it.
-QList<ImagePluginService> queryImagePluginServices()
-{
-    QList<ImagePluginService> services;
-    const QList<QByteArray> mimeTypes = QImageReader::supportedMimeTypes();
-    for (const QByteArray& mimeType : mimeTypes) {
-        ImagePluginService service;
-        service.mimeType = QString::fromLatin1(mimeType);
-        const QList<QByteArray> formats = QImageReader::imageFormatsForMimeType(mimeType);
-        for (const QByteArray& format : formats)
-            service.formats << QString::fromLatin1(format);
-        services << service;
-    }
-    return services;
-}
 
 QByteArray detectFormat(const QByteArray& data)
 {
@@ -65,13 +47,15 @@ QStringList QImageIOLoaderProvider::pluginMimeTypes()
 {
     if (!g_pluginMimeTypes.isEmpty())
         return g_pluginMimeTypes;
-    const QList<ImagePluginService> services = g_serviceSource ? g_serviceSource() : queryImagePluginServices();
-    for (const ImagePluginService& service : services) {
-        if (service.mimeType.isEmpty())
+    const ZService::List services = ZServiceTypeTrader::self()->query(QStringLiteral("QImageIOPlugins"));
+    for (const ZService::Ptr& service : services) {
+        const QStringList formats = service->property(QStringLiteral("X-Zamo-ImageFormat")).toStringList();
+        const QString mimeType = service->property(QStringLiteral("X-Zamo-MimeType")).toString();
+        if (mimeType.isEmpty())
             continue;
-        for (const QString& format : service.formats) {
+        for (const QString& format : formats) {
             if (isAcceptedFormat(format.toLatin1())) {
-                g_pluginMimeTypes << service.mimeType;
+                g_pluginMimeTypes << mimeType;
                 break;
             }
         }
@@ -79,9 +63,8 @@ QStringList QImageIOLoaderProvider::pluginMimeTypes()
     return g_pluginMimeTypes;
 }
 
-void QImageIOLoaderProvider::setPluginServiceSource(ServiceSource source)
+void QImageIOLoaderProvider::forgetPluginMimeTypes()
 {
-    g_serviceSource = std::move(source);
     g_pluginMimeTypes.clear();
 }
 

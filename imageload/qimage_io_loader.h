@@ -7,15 +7,7 @@
 #include <QImage>
 #include <QStringList>
 
-#include <functional>
-
 namespace orvelImLoad {
-
-// One installed image plug-in as the service registry describes it.
-struct ImagePluginService {
-    QStringList formats;
-    QString mimeType;
-};
 
 // Reads the formats without a decoder of their own through Qt's image reader, limited to a fixed
 // list. Asked only after the native decoders declined.
@@ -25,12 +17,11 @@ public:
     ImageLoader* sniff(const QByteArray& buffered) override;
 
     static bool isAcceptedFormat(const QByteArray& format);
-    // The MIME types the installed image plug-ins add; computed once, again while it comes out empty.
+    // The MIME types the installed image plug-ins add, as the desktop's service registry describes
+    // them; computed once, again while it comes out empty.
     static QStringList pluginMimeTypes();
-
-    using ServiceSource = std::function<QList<ImagePluginService>()>;
-    // Replaces the source of the installed plug-ins (nullptr: Qt's own list) and forgets the list.
-    static void setPluginServiceSource(ServiceSource source);
+    // Forgets the computed list, so that the next call asks the registry again.
+    static void forgetPluginMimeTypes();
 };
 
 class QImageIOLoader : public ImageLoader {

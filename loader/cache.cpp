@@ -1,7 +1,10 @@
 #include "loader/cache.h"
 
+#include "imageload/placeholder_images.h"
+
 #include "loader/cached_css_style_sheet.h"
 #include "loader/cached_font.h"
+#include "loader/cached_image.h"
 #include "loader/cached_object.h"
 #include "loader/cached_script.h"
 #include "loader/cached_sound.h"
@@ -33,21 +36,6 @@ Cache::LRUList Cache::s_lruLists[Cache::LRUListCount] = {};
 
 namespace {
 
-// The placeholder of images blocked by the ad filter: what layout sees is its 64 by 64 size.
-QPixmap* makeBlockedPixmap()
-{
-    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(200, 30, 30, 220), 6));
-    painter.setBrush(QColor(255, 255, 255, 160));
-    painter.drawEllipse(QRectF(5, 5, 54, 54));
-    painter.drawLine(QPointF(15, 49), QPointF(49, 15));
-    painter.end();
-    return new QPixmap(QPixmap::fromImage(image));
-}
-
 [[maybe_unused]] const bool s_hooksInstalled = [] {
     setGlobalHook(GlobalHook::CacheInit, &Cache::init);
     setGlobalHook(GlobalHook::CacheClear, &Cache::clear);
@@ -69,7 +57,7 @@ void Cache::init()
             ZIconLoader::Group(0), 16, ZIconLoader::DisabledState, QStringList(), nullptr, false));
     }
     if (!s_blockedPixmap)
-        s_blockedPixmap = makeBlockedPixmap();
+        s_blockedPixmap = new QPixmap(QPixmap::fromImage(orvelImLoad::PlaceholderImages::blocked()));
     if (!s_loader)
         s_loader = new Loader;
     if (!s_freeList)
@@ -241,6 +229,7 @@ template <typename T> T* Cache::requestObject(DocLoader* docLoader, const QUrl& 
     return object;
 }
 
+template CachedImage* Cache::requestObject<CachedImage>(DocLoader*, const QUrl&, const char*);
 template CachedCSSStyleSheet* Cache::requestObject<CachedCSSStyleSheet>(DocLoader*, const QUrl&, const char*);
 template CachedScript* Cache::requestObject<CachedScript>(DocLoader*, const QUrl&, const char*);
 template CachedSound* Cache::requestObject<CachedSound>(DocLoader*, const QUrl&, const char*);

@@ -1,8 +1,10 @@
 #include "loader/doc_loader.h"
 
+#include "imageload/decoded_image.h"
 #include "loader/cache.h"
 #include "loader/cached_css_style_sheet.h"
 #include "loader/cached_font.h"
+#include "loader/cached_image.h"
 #include "loader/cached_script.h"
 #include "loader/cached_sound.h"
 #include "loader/document_access.h"
@@ -70,6 +72,18 @@ template <typename T> T* DocLoader::request(const DOM::DOMString& url, bool chec
     if (!checkURL(full, m_part, m_document, checkRedirect, false))
         return nullptr;
     return Cache::requestObject<T>(this, full, accept);
+}
+
+CachedImage* DocLoader::requestImage(const DOM::DOMString& url)
+{
+    const QUrl full = completeURL(url);
+    if (!checkURL(full, m_part, m_document, true, true))
+        return nullptr;
+    CachedImage* image = Cache::requestObject<CachedImage>(this, full);
+    // The image may have been created by a loader that does not load images automatically.
+    if (image->status() == CachedObject::Unrequested && m_autoloadImages)
+        Cache::loader()->load(this, image, true, 0);
+    return image;
 }
 
 CachedCSSStyleSheet* DocLoader::requestStyleSheet(
@@ -150,7 +164,13 @@ void DocLoader::setAutoloadImages(bool on)
     if (on == m_autoloadImages)
         return;
     m_autoloadImages = on;
-    // FIXME: start the never-requested images in objects() once image objects land.
+    if (!on)
+        return;
+    const QSet<CachedObject*> objects = m_objects;
+    for (CachedObject* object : objects) {
+        if (object->type() == CachedObject::Image && object->status() == CachedObject::Unrequested)
+            Cache::loader()->load(this, object, true, 0);
+    }
 }
 
 void DocLoader::setShowAnimations(int policy)
@@ -158,7 +178,11 @@ void DocLoader::setShowAnimations(int policy)
     if (policy == m_showAnimations)
         return;
     m_showAnimations = policy & 3;
-    // FIXME: pass the policy to the decoded images in objects() once image objects land.
+    for (CachedObject* object : qAsConst(m_objects)) {
+        auto* image = object->type() == CachedObject::Image ? dynamic_cast<CachedImage*>(object) : nullptr;
+        if (image && image->decodedImage())
+            image->decodedImage()->setAnimationPolicy(m_showAnimations);
+    }
 }
 
 void DocLoader::setCreationDate(const QDateTime& date)

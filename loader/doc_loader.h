@@ -18,6 +18,7 @@ namespace orvel {
 
 class CachedCSSStyleSheet;
 class CachedFont;
+class CachedImage;
 class CachedObject;
 class CachedScript;
 class CachedSound;
@@ -33,6 +34,7 @@ public:
     DocLoader(const DocLoader&) = delete;
     DocLoader& operator=(const DocLoader&) = delete;
 
+    CachedImage* requestImage(const DOM::DOMString& url);
     CachedCSSStyleSheet* requestStyleSheet(
         const DOM::DOMString& url, const QString& charset, const char* accept = "text/css", bool userSheet = false);
     CachedScript* requestScript(const DOM::DOMString& url, const QString& charset);

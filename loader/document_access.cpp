@@ -1,5 +1,7 @@
 #include "loader/document_access.h"
 
+#include "imageload/qimage_io_loader.h"
+
 namespace orvel {
 
 namespace {
@@ -41,8 +43,9 @@ QWidget* DocumentAccess::widget(const OrvelPart*) const
 
 QStringList DocumentAccess::supportedImageMimeTypes() const
 {
-    return {QStringLiteral("image/jpg"), QStringLiteral("image/jpeg"), QStringLiteral("image/png"),
-        QStringLiteral("image/gif")};
+    return QStringList {QStringLiteral("image/jpg"), QStringLiteral("image/jpeg"), QStringLiteral("image/png"),
+               QStringLiteral("image/gif")}
+    + orvelImLoad::QImageIOLoaderProvider::pluginMimeTypes();
 }
 
 const DocumentAccess* DocumentAccess::instance()

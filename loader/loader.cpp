@@ -1,6 +1,8 @@
 #include "loader/loader.h"
 
+#include "imageload/image_registry.h"
 #include "loader/cache.h"
+#include "loader/cached_image.h"
 #include "loader/cached_object.h"
 #include "loader/doc_loader.h"
 #include "loader/document_access.h"
@@ -31,7 +33,8 @@ LoadRequest::~LoadRequest()
 Loader::Loader()
     : m_supportedImageTypes(DocumentAccess::instance()->supportedImageMimeTypes())
 {
-    // FIXME: register the image library's built-in decoders here once images load through it.
+    // Creating the decoder database registers the built-in decoders.
+    orvelImLoad::ImageRegistry::loaderDatabase();
 }
 
 Loader::~Loader()
@@ -150,8 +153,8 @@ void Loader::slotFinished(ZJob* job)
         const qint64 seconds
             = transfer ? transfer->queryMetaData(QStringLiteral("expire-date")).toLongLong(&ok, 10) : 0;
         object->setExpireDate(ok ? QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC) : QDateTime());
-        // FIXME: images take the "content-disposition-filename" metadata as their suggested
-        // file name once the image object lands.
+        if (auto* image = dynamic_cast<CachedImage*>(object); image && transfer)
+            image->setSuggestedFilename(transfer->queryMetaData(QStringLiteral("content-disposition-filename")));
     }
     object->finish();
     delete request;

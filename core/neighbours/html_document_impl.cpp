@@ -8,7 +8,6 @@ namespace DOM {
 HTMLDocumentImpl::HTMLDocumentImpl(OrvelView* view)
     : DocumentImpl(view)
 {
-    m_htmlMode = 1;
 }
 
 ElementImpl* HTMLDocumentImpl::createElement(const DOMString& name, int* exceptionCode)
@@ -30,7 +29,7 @@ void HTMLDocumentImpl::chooseParseMode()
 
 void HTMLDocumentImpl::setCookie(const DOMString& content)
 {
-    ZCookieServer::instance()->addCookies(url().toString(), content.string().toUtf8(), 0);
+    ZCookieServer::instance()->addCookies(url().toString(), "Set-Cookie: " + content.string().toUtf8(), 0);
 }
 
 } // namespace DOM

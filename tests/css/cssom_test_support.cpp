@@ -68,8 +68,12 @@ private:
     int m_pos = 0;
 };
 
-CSSPrimitiveValueImpl* primitiveFrom(const Token& t)
+CSSValueImpl* primitiveFrom(const Token& t)
 {
+    if (t.code == Tok::IDENT && t.text.compare(QLatin1String("inherit"), Qt::CaseInsensitive) == 0)
+        return new CSSInheritedValueImpl;
+    if (t.code == Tok::IDENT && t.text.compare(QLatin1String("initial"), Qt::CaseInsensitive) == 0)
+        return new CSSInitialValueImpl;
     using P = CSSPrimitiveValueImpl;
     switch (t.code) {
     case Tok::IDENT: {
@@ -92,6 +96,8 @@ CSSPrimitiveValueImpl* primitiveFrom(const Token& t)
         return new P(t.number, P::CSS_PERCENTAGE);
     case Tok::DPI_RESOLUTION:
         return new P(t.number, P::CSS_DPI);
+    case Tok::DPCM_RESOLUTION:
+        return new P(t.number, P::CSS_DPCM);
     default:
         return nullptr;
     }
@@ -113,7 +119,7 @@ CSSValueImpl* parseValueTokens(Cursor& c)
             c.take();
             continue;
         }
-        CSSPrimitiveValueImpl* v = primitiveFrom(c.take());
+        CSSValueImpl* v = primitiveFrom(c.take());
         if (!v) {
             ok = false;
             break;
@@ -698,9 +704,27 @@ void TestCSSServices::setInlineStyleChanged(ElementImpl*)
 orvel::CachedCSSStyleSheet* TestCSSServices::requestStyleSheet(DocumentImpl*, const QString& url, const DOMString&)
 {
     requested << url;
-    auto* sheet = new TestCachedSheet;
+    auto* sheet = new TestCachedSheet(url);
     cachedSheets.append(sheet);
     return sheet;
+}
+
+orvel::CachedImage* TestCSSServices::requestImage(DocumentImpl*, const QString& url)
+{
+    requested << url;
+    return image;
+}
+
+void TestCSSServices::addImageClient(orvel::CachedImage* i, orvel::CachedObjectClient* client)
+{
+    if (i == image)
+        imageClients.append(client);
+}
+
+void TestCSSServices::removeImageClient(orvel::CachedImage* i, orvel::CachedObjectClient* client)
+{
+    if (i == image)
+        imageClients.removeAll(client);
 }
 
 CSSFontMetrics TestCSSServices::fontMetrics(const orvel::RenderStyle*)

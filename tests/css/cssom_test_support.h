@@ -3,7 +3,7 @@
 
 #include "css/css_parser_hook.h"
 #include "css/cssom_services.h"
-#include "css/loader_interface.h"
+#include "loader/cached_css_style_sheet.h"
 
 #include <QList>
 #include <QString>
@@ -33,10 +33,15 @@ public:
     static DOM::ParsedSelector* parseSelector(const QString& text);
 };
 
+// A sheet the test delivers by hand: registration is only recorded.
 class TestCachedSheet : public orvel::CachedCSSStyleSheet {
 public:
-    void attachClient(orvel::CachedObjectClient* client) override { clients.append(client); }
-    void detachClient(orvel::CachedObjectClient* client) override { clients.removeAll(client); }
+    explicit TestCachedSheet(const QString& url)
+        : CachedCSSStyleSheet(DOM::DOMString(url), QString())
+    {
+    }
+    void addClient(orvel::CachedObjectClient* client) override { clients.append(client); }
+    void removeClient(orvel::CachedObjectClient* client) override { clients.removeAll(client); }
     QList<orvel::CachedObjectClient*> clients;
 };
 
@@ -53,6 +58,9 @@ public:
     void setInlineStyleChanged(DOM::ElementImpl* element) override;
     orvel::CachedCSSStyleSheet* requestStyleSheet(
         DOM::DocumentImpl* document, const QString& url, const DOM::DOMString& charset) override;
+    orvel::CachedImage* requestImage(DOM::DocumentImpl* document, const QString& url) override;
+    void addImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client) override;
+    void removeImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client) override;
     DOM::CSSFontMetrics fontMetrics(const orvel::RenderStyle* style) override;
     bool printing() override { return printingNow; }
 
@@ -64,6 +72,10 @@ public:
     QStringList calls;
     QStringList requested;
     QList<TestCachedSheet*> cachedSheets;
+    // Stands for the one image every request answers; never dereferenced.
+    orvel::CachedImage* image = reinterpret_cast<orvel::CachedImage*>(&imageStorage);
+    char imageStorage = 0;
+    QList<orvel::CachedObjectClient*> imageClients;
     DOM::CSSFontMetrics metrics;
     bool printingNow = false;
 };

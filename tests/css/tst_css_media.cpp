@@ -1,5 +1,6 @@
 #include "cssom_test_support.h"
 
+#include "css/css_names.h"
 #include "css/css_value_impl.h"
 #include "css/media_condition.h"
 #include "css/media_list_impl.h"
@@ -9,6 +10,8 @@
 using namespace DOM;
 using orvel::MediaCondition;
 using orvel::MediaFeatureTest;
+
+Q_DECLARE_METATYPE(QVector<orvel::MediaFeatureValueItem>)
 
 class CSSMediaTest : public QObject {
     Q_OBJECT
@@ -23,6 +26,8 @@ private slots:
     void queryEquality_data();
     void queryEquality();
     void viewportDependence();
+    void featureValues_data();
+    void featureValues();
     void withoutParser();
 
 private:
@@ -46,6 +51,9 @@ void CSSMediaTest::setMediaText_data()
     QTest::newRow("feature with value") << false << ""
                                         << "only screen and (min-width: 100px)" << 0
                                         << "only screen and (min-width: 100px)";
+    QTest::newRow("resolution") << false << ""
+                                << "print and (min-resolution: 2dpcm), (max-resolution: 96dpi)" << 0
+                                << "print and (min-resolution: 2dpcm), all and (max-resolution: 96dpi)";
     // A failure is reported, and the list stays as it was.
     QTest::newRow("empty piece") << false << "print"
                                  << "screen,,tv" << 12 << "print";
@@ -220,6 +228,59 @@ void CSSMediaTest::viewportDependence()
     QVERIFY(tests.at(0)->isViewportDependent());
     QVERIFY(!tests.at(1)->isViewportDependent());
     QVERIFY(tests.at(2)->isViewportDependent());
+}
+
+namespace {
+
+orvel::MediaFeatureValueItem item(
+    int unit, double number = 0, int valueId = 0, const QString& text = QString(), int op = 0)
+{
+    orvel::MediaFeatureValueItem i;
+    i.unit = unit;
+    i.number = number;
+    i.valueId = valueId;
+    i.text = text;
+    i.op = op;
+    return i;
+}
+
+} // namespace
+
+void CSSMediaTest::featureValues_data()
+{
+    using P = CSSPrimitiveValueImpl;
+    using Items = QVector<orvel::MediaFeatureValueItem>;
+    const int op = orvel::MediaFeatureValueItem::OperatorUnit;
+    QTest::addColumn<Items>("items");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("none") << Items() << QString();
+    QTest::newRow("length") << Items {item(P::CSS_PX, 600)} << "600px";
+    QTest::newRow("keyword") << Items {item(P::CSS_IDENT, 0, CSS_VAL_PORTRAIT)} << "portrait";
+    QTest::newRow("string") << Items {item(P::CSS_STRING, 0, 0, "a b")} << "'a b'";
+    QTest::newRow("resolution") << Items {item(P::CSS_DPCM, 2)} << "2dpcm";
+    QTest::newRow("dimension") << Items {item(P::CSS_DIMENSION, 2)} << "(none)";
+    QTest::newRow("ratio") << Items {item(P::CSS_NUMBER, 16), item(op, 0, 0, QString(), '/'), item(P::CSS_NUMBER, 9)}
+                           << "16 / 9";
+    QTest::newRow("list with a length") << Items {item(P::CSS_NUMBER, 16), item(op, 0, 0, QString(), '/'),
+        item(P::CSS_PX, 9)} << "(none)";
+    QTest::newRow("comma operator") << Items {item(P::CSS_NUMBER, 1), item(op, 0, 0, QString(), ','),
+        item(P::CSS_NUMBER, 2)} << "(none)";
+}
+
+void CSSMediaTest::featureValues()
+{
+    QFETCH(QVector<orvel::MediaFeatureValueItem>, items);
+    QFETCH(QString, text);
+
+    CSSValueImpl* value = MediaFeatureTest::valueFromItems(items);
+    if (text == QLatin1String("(none)") || (items.isEmpty())) {
+        QVERIFY(!value);
+        return;
+    }
+    QVERIFY(value);
+    MediaFeatureTest test(DOMString("aspect-ratio"), value);
+    QCOMPARE(test.text(), QStringLiteral(" and (aspect-ratio: ") + text + QLatin1Char(')'));
 }
 
 void CSSMediaTest::withoutParser()

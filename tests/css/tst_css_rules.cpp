@@ -3,6 +3,7 @@
 #include "core/name_id_table.h"
 #include "css/css_rule_impl.h"
 #include "css/css_style_sheet_impl.h"
+#include "css/css_value_impl.h"
 #include "css/media_list_impl.h"
 
 #include <QtTest>
@@ -66,6 +67,8 @@ private slots:
     void importMimeTypes_data();
     void importMimeTypes();
     void importWithoutLoader();
+    void baseURLAndMode();
+    void imageValueStaysRegistered();
 
 private:
     TestCSSParser m_parser;
@@ -386,6 +389,44 @@ void CSSRulesTest::importWithoutLoader()
     QCOMPARE(code, 0);
     QVERIFY(services.requested.isEmpty());
     QVERIFY(services.calls.isEmpty());
+}
+
+void CSSRulesTest::baseURLAndMode()
+{
+    TestCSSServices services;
+    SheetHolder owned(new CSSStyleSheetImpl(TestCSSServices::fakeOwnerNode()));
+    QCOMPARE(owned->baseURL(), services.url);
+    owned->parseString(DOMString("@import url(http://example.org/css/a.css); p { color: red }"), false);
+    auto* import = static_cast<CSSImportRuleImpl*>(owned->item(0));
+    import->setStyleSheet(
+        DOMString("http://example.org/css/a.css"), DOMString("q { color: red }"), DOMString(), DOMString("text/css"));
+    CSSStyleSheetImpl* child = import->styleSheet();
+    QCOMPARE(child->baseURL(), QUrl(QStringLiteral("http://example.org/css/a.css")));
+    // Quirks mode travels down to what the sheet makes.
+    QVERIFY(!owned->useStrictParsing());
+    QVERIFY(!child->useStrictParsing());
+    auto* rule = static_cast<CSSStyleRuleImpl*>(child->item(0));
+    QVERIFY(!rule->useStrictParsing());
+    QCOMPARE(rule->stylesheet(), static_cast<StyleSheetImpl*>(child));
+    QCOMPARE(child->ownerRule(), static_cast<CSSRuleImpl*>(import));
+
+    SheetHolder free(freeSheet(QString()));
+    QVERIFY(free->baseURL().isEmpty());
+    QVERIFY(free->useStrictParsing());
+    QVERIFY(!free->document());
+}
+
+void CSSRulesTest::imageValueStaysRegistered()
+{
+    TestCSSServices services;
+    {
+        CSSImageValueImpl value(DOMString("i.png"), nullptr);
+        QCOMPARE(value.image(TestCSSServices::fakeDocument()), services.image);
+        QCOMPARE(value.image(TestCSSServices::fakeDocument()), services.image);
+        QCOMPARE(services.requested, QStringList {QStringLiteral("i.png")});
+        QCOMPARE(services.imageClients.size(), 1);
+    }
+    QVERIFY(services.imageClients.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(CSSRulesTest)

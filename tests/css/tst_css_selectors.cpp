@@ -58,6 +58,8 @@ void CSSSelectorsTest::textAndSpecificity_data()
                                << "li:nth-child(2n+1)" << 0x101;
     QTest::newRow("lang") << ":lang(en)"
                           << ":lang(en)" << 0x100;
+    QTest::newRow("contains with quote") << "p:contains(\"a\\\")b\")"
+                                         << "p:contains(\"a\\\")b\")" << 0x101;
     // The negation counts its argument, not itself.
     QTest::newRow("not element") << ":not(p)"
                                  << ":not(p)" << 1;

@@ -106,7 +106,8 @@ void CSSValuesTest::primitiveText_data()
                                  << "rgba(255, 0, 0, 0.501961)";
     QTest::newRow("opaque") << int(P::CSS_RGBCOLOR) << double(0xFF00FF00u) << QString() << "rgb(0, 255, 0)";
     QTest::newRow("dimension") << int(P::CSS_DIMENSION) << 3.0 << QString() << QString();
-    QTest::newRow("dpi") << int(P::CSS_DPI) << 96.0 << QString() << QString();
+    QTest::newRow("dpi") << int(P::CSS_DPI) << 96.0 << QString() << "96dpi";
+    QTest::newRow("dpcm") << int(P::CSS_DPCM) << 2.5 << QString() << "2.5dpcm";
     QTest::newRow("unknown") << int(P::CSS_UNKNOWN) << 0.0 << QString() << QString();
 }
 
@@ -201,7 +202,7 @@ void CSSValuesTest::setters_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("float to px") << true << int(P::CSS_PX) << "3" << 0 << int(P::CSS_PX) << "3px";
-    QTest::newRow("float to dpi") << true << int(P::CSS_DPI) << "96" << 0 << int(P::CSS_DPI) << QString();
+    QTest::newRow("float to dpi") << true << int(P::CSS_DPI) << "96" << 0 << int(P::CSS_DPI) << "96dpi";
     // A failing setter reports the code and keeps the value as it was.
     QTest::newRow("float to string type") << true << int(P::CSS_STRING) << "3" << 1000 << int(P::CSS_STRING) << "Old";
     QTest::newRow("float to rect") << true << int(P::CSS_RECT) << "3" << 1000 << int(P::CSS_STRING) << "Old";

@@ -4,6 +4,7 @@
 #include "imageload/display_frame.h"
 #include "imageload/image_plane.h"
 #include "imageload/qimage_io_loader.h"
+#include "platform/zservice/zservice_type_trader.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -35,6 +36,14 @@ const char xpm[] = "/* XPM */\n"
                    "\"aba\",\n"
                    "\"bab\"};\n";
 
+void registerPlugin(
+    const QStringList& formats, const QString& mimeType, const QString& serviceType = QStringLiteral("QImageIOPlugins"))
+{
+    ZServiceTypeTrader::self()->registerService(
+        ZService::Ptr(new ZService(mimeType, QStringLiteral("plugin"), {serviceType},
+            {{QStringLiteral("X-Zamo-ImageFormat"), formats}, {QStringLiteral("X-Zamo-MimeType"), mimeType}})));
+}
+
 } // namespace
 
 class QImageIOLoaderTest : public QObject {
@@ -43,7 +52,8 @@ private slots:
     void cleanup()
     {
         runUpdater();
-        QImageIOLoaderProvider::setPluginServiceSource(nullptr);
+        ZServiceTypeTrader::self()->unregisterAll();
+        QImageIOLoaderProvider::forgetPluginMimeTypes();
     }
 
     void acceptedFormats_data();
@@ -142,27 +152,35 @@ void QImageIOLoaderTest::announcedOversizeFailsBeforeReading()
 
 void QImageIOLoaderTest::pluginMimeTypes()
 {
-    QImageIOLoaderProvider::setPluginServiceSource([] {
-        return QList<ImagePluginService> {{{"svg"}, "image/svg+xml"}, {{"webp"}, "image/webp"}, {{"xbm", "bmp"}, ""},
-            {{"jpeg", "tiff"}, "image/tiff"}};
-    });
-    QCOMPARE(QImageIOLoaderProvider::pluginMimeTypes(), (QStringList {"image/svg+xml", "image/tiff"}));
-    QImageIOLoaderProvider::setPluginServiceSource(nullptr);
-    // Without the desktop's service registry Qt's own readers stand in.
-    QVERIFY(QImageIOLoaderProvider::pluginMimeTypes().contains(QStringLiteral("image/bmp")));
+    // Nothing registered: no plug-in types, and Qt's own readers are not listed in their place.
+    QVERIFY(QImageIOLoaderProvider::pluginMimeTypes().isEmpty());
+
+    registerPlugin({"svg"}, "image/svg+xml");
+    registerPlugin({"webp"}, "image/webp");
+    registerPlugin({"xbm", "bmp"}, "");
+    registerPlugin({"jpeg", "tiff"}, "image/tiff");
+    registerPlugin(QStringList {"ICO"}, "image/x-icon", QStringLiteral("KImageIOPlugins"));
+    // A single format given as plain text counts as a list of one.
+    ZServiceTypeTrader::self()->registerService(
+        ZService::Ptr(new ZService(QStringLiteral("xpm"), QStringLiteral("xpm"), {QStringLiteral("QImageIOPlugins")},
+            {{QStringLiteral("X-Zamo-ImageFormat"), QStringLiteral("XPM")},
+                {QStringLiteral("X-Zamo-MimeType"), QStringLiteral("image/x-xpixmap")}})));
+    QCOMPARE(
+        QImageIOLoaderProvider::pluginMimeTypes(), (QStringList {"image/svg+xml", "image/tiff", "image/x-xpixmap"}));
+
+    // Computed once: a plug-in registered later is not seen until the list is forgotten.
+    registerPlugin({"pnm"}, "image/x-portable-anymap");
+    QCOMPARE(QImageIOLoaderProvider::pluginMimeTypes().size(), 3);
 }
 
 void QImageIOLoaderTest::pluginMimeTypesAreRecomputedWhileEmpty()
 {
-    int calls = 0;
-    QImageIOLoaderProvider::setPluginServiceSource([&calls] {
-        ++calls;
-        return calls < 2 ? QList<ImagePluginService>() : QList<ImagePluginService> {{{"ICO"}, "image/x-icon"}};
-    });
+    registerPlugin({"webp"}, "image/webp");
     QVERIFY(QImageIOLoaderProvider::pluginMimeTypes().isEmpty());
+    registerPlugin({"ICO"}, "image/x-icon");
     QCOMPARE(QImageIOLoaderProvider::pluginMimeTypes(), QStringList {"image/x-icon"});
+    ZServiceTypeTrader::self()->unregisterAll();
     QCOMPARE(QImageIOLoaderProvider::pluginMimeTypes(), QStringList {"image/x-icon"});
-    QCOMPARE(calls, 2);
 }
 
 QTEST_MAIN(QImageIOLoaderTest)

@@ -2,6 +2,7 @@
 
 #include "loader/cache.h"
 #include "loader/cached_css_style_sheet.h"
+#include "loader/cached_image.h"
 #include "loader/cached_script.h"
 #include "loader/doc_loader.h"
 #include "loader/loader.h"
@@ -142,6 +143,20 @@ void TestDocLoader::requestsAreChecked()
     QCOMPARE(sheet->accept(), QStringLiteral("text/css,*/*;q=0.1"));
     QVERIFY(docLoader.objects().contains(sheet));
     waitForRequests(&docLoader);
+
+    // A local image in a page from the network: refused, unless the component forces local
+    // images, which still does not let a local script through.
+    docLoader.setAutoloadImages(false);
+    QVERIFY(!docLoader.requestImage(DOM::DOMString("file:///srv/x.png")));
+    part.forcePermitLocalImages = true;
+    orvel::CachedImage* image = docLoader.requestImage(DOM::DOMString("file:///srv/x.png"));
+    QVERIFY(image);
+    QCOMPARE(image->status(), CachedObject::Unrequested);
+    QVERIFY(docLoader.objects().contains(image));
+    QVERIFY(!docLoader.requestScript(DOM::DOMString("file:///srv/x.js"), QString()));
+    part.onlyLocalReferences = true;
+    QVERIFY(!docLoader.requestImage(DOM::DOMString("http://www.a.test/x.png")));
+    QCOMPARE(Cache::loader()->numRequests(&docLoader), 0);
 }
 
 void TestDocLoader::mustReload_data()

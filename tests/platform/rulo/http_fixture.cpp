@@ -1,6 +1,8 @@
 #include "http_fixture.h"
 
+#include <QDir>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -57,6 +59,11 @@ HttpFixture::~HttpFixture() = default;
 
 bool HttpFixture::start()
 {
+    // The HTTP disk cache outlives a test run, and a later run may get the same port: its
+    // requests must not meet answers cached by an earlier one. Only ever the test-mode cache.
+    if (QStandardPaths::isTestModeEnabled())
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/http"))
+            .removeRecursively();
     return m_server.listen(QHostAddress::LocalHost, 0);
 }
 

@@ -1,0 +1,398 @@
+#include "html/html_element_impl.h"
+
+#include "core/document_impl.h"
+#include "core/event_name_ref.h"
+#include "core/local_name_ids.h"
+#include "core/name_id_table.h"
+#include "core/named_attr_map_impl.h"
+#include "css/css_name_ids.h"
+#include "css/css_style_declaration_impl.h"
+#include "html/presentational_attribute.h"
+#include "parser/tag_nesting.h"
+
+namespace DOM {
+
+namespace {
+
+quint16 tagIdOf(const NodeImpl* node)
+{
+    if (node->isTextNode())
+        return ID_TEXT;
+    if (node->nodeType() == NodeImpl::COMMENT_NODE)
+        return ID_COMMENT;
+    // HTML elements carry the XHTML namespace (0) in the upper half, so their id is the tag id.
+    return node->isElementNode() ? quint16(node->id()) : 0;
+}
+
+bool isInlineLevelTag(quint32 id)
+{
+    switch (id) {
+    case ID_A:
+    case ID_ABBR:
+    case ID_ACRONYM:
+    case ID_B:
+    case ID_BIG:
+    case ID_CITE:
+    case ID_CODE:
+    case ID_DFN:
+    case ID_EM:
+    case ID_FONT:
+    case ID_I:
+    case ID_KBD:
+    case ID_NOBR:
+    case ID_S:
+    case ID_SAMP:
+    case ID_SMALL:
+    case ID_SPAN:
+    case ID_STRIKE:
+    case ID_STRONG:
+    case ID_SUB:
+    case ID_SUP:
+    case ID_TT:
+    case ID_U:
+    case ID_VAR:
+    case ID_WBR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasNonSpace(const DOMStringImpl* text)
+{
+    if (!text)
+        return false;
+    for (unsigned i = 0; i < text->length(); ++i) {
+        if (!orvel::isAttributeSpace(text->unicode()[i]))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+HTMLElementImpl::HTMLElementImpl(DocumentImpl* document)
+    : ElementImpl(document)
+{
+    // Tag and attribute names match without regard to case except in XHTML documents.
+    setFlag(HTMLNamesFlag, document && document->htmlMode() != 2);
+}
+
+HTMLElementImpl::~HTMLElementImpl()
+{
+    if (m_attributeStyle)
+        m_attributeStyle->setOwnerElement(nullptr);
+    if (m_inlineStyle)
+        m_inlineStyle->setOwnerElement(nullptr);
+    if (m_attributeStyle)
+        m_attributeStyle->deref();
+    if (m_inlineStyle)
+        m_inlineStyle->deref();
+}
+
+DOMString HTMLElementImpl::namespaceURI() const
+{
+    return DOMString(XHTML_NAMESPACE);
+}
+
+bool HTMLElementImpl::isInline() const
+{
+    if (!renderer() && isInlineLevelTag(id()))
+        return true;
+    return NodeImpl::isInline();
+}
+
+bool HTMLElementImpl::childAllowed(NodeImpl* newChild) const
+{
+    if (!newChild || !childTypeAllowed(newChild->nodeType()))
+        return false;
+    if (newChild->isGenericXMLElement())
+        return true;
+    const bool strict = document() && document()->parseMode() == 3;
+    return orvel::isChildAllowed(id(), tagIdOf(newChild), strict);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Declarations
+
+CSSStyleDeclarationImpl* HTMLElementImpl::createInlineStyleDecl()
+{
+    if (m_attributeStyle)
+        return m_attributeStyle;
+    // FIXME: parent it to the document's element sheet once the document has one.
+    m_attributeStyle = new CSSStyleDeclarationImpl(nullptr);
+    m_attributeStyle->ref();
+    m_attributeStyle->setOwnerElement(this);
+    m_attributeStyle->setStrictParsing(false);
+    setFlag(HasPresentationalStyleFlag, true);
+    return m_attributeStyle;
+}
+
+CSSStyleDeclarationImpl* HTMLElementImpl::inlineStyleDecls()
+{
+    if (!m_inlineStyle) {
+        m_inlineStyle = new CSSInlineStyleDeclarationImpl(nullptr);
+        m_inlineStyle->ref();
+        m_inlineStyle->setOwnerElement(this);
+        m_inlineStyle->setStrictParsing(document() && document()->parseMode() == 3);
+    }
+    return m_inlineStyle;
+}
+
+void HTMLElementImpl::setTabIndex(short index)
+{
+    m_tabIndex = index;
+    m_hasTabIndex = true;
+}
+
+void HTMLElementImpl::clearTabIndex()
+{
+    m_tabIndex = 0;
+    m_hasTabIndex = false;
+}
+
+void HTMLElementImpl::addCSSProperty(int propertyId, int valueId)
+{
+    createInlineStyleDecl()->setProperty(propertyId, valueId, false);
+    setChanged();
+}
+
+void HTMLElementImpl::addCSSProperty(int propertyId, const DOMString& value)
+{
+    createInlineStyleDecl()->setProperty(propertyId, value, false);
+    setChanged();
+}
+
+void HTMLElementImpl::removeCSSProperty(int propertyId)
+{
+    if (!m_attributeStyle)
+        return;
+    m_attributeStyle->removeProperty(propertyId);
+    setChanged();
+}
+
+void HTMLElementImpl::addLengthAttributeStyle(int propertyId, const DOMString& text, bool numberOnly, bool multiLength)
+{
+    if (text.isNull()) {
+        // The lenient setter is handed the null text too: it sets nothing.
+        createInlineStyleDecl()->setPresentationalProperty(propertyId, DOMString(), false, multiLength);
+        setChanged();
+        return;
+    }
+    const QString css = orvel::lengthAttributeText(text.string(), numberOnly, multiLength);
+    if (css.isNull())
+        return;
+    // FIXME: the declaration's own lenient length setter once it has one; its presentational setter parses
+    // leniently too and carries the multi-length flag.
+    createInlineStyleDecl()->setPresentationalProperty(propertyId, DOMString(css), false, multiLength);
+    setChanged();
+}
+
+void HTMLElementImpl::addColorAttributeStyle(int propertyId, const DOMString& text)
+{
+    const bool hadDeclaration = m_attributeStyle;
+    CSSStyleDeclarationImpl* declaration = createInlineStyleDecl();
+    if (text.isEmpty()) {
+        if (hadDeclaration) {
+            declaration->removeProperty(propertyId);
+            setChanged();
+        }
+        return;
+    }
+    if (declaration->setProperty(propertyId, text, false)) {
+        setChanged();
+        return;
+    }
+    if (text.string().compare(QLatin1String("transparent"), Qt::CaseInsensitive) == 0) {
+        declaration->setProperty(propertyId, CSS_VAL_BLACK, false);
+        setChanged();
+        return;
+    }
+    // Old pages write colours CSS does not know; read them the way browsers always have.
+    const QString legacy = orvel::legacyColorText(text.string());
+    if (legacy.isNull() || !declaration->setProperty(propertyId, DOMString(legacy), false))
+        declaration->setProperty(propertyId, CSS_VAL_BLACK, false);
+    setChanged();
+}
+
+void HTMLElementImpl::addAlignAttributeStyle(const DOMString& text)
+{
+    const QString value = text.string().toLower();
+    CSSStyleDeclarationImpl* declaration = nullptr;
+    auto set = [this, &declaration](int propertyId, int valueId) {
+        if (!declaration)
+            declaration = createInlineStyleDecl();
+        declaration->setProperty(propertyId, valueId, false);
+    };
+    if (value == QLatin1String("absmiddle") || value == QLatin1String("center")) {
+        set(CSS_PROP_VERTICAL_ALIGN, CSS_VAL_MIDDLE);
+    } else if (value == QLatin1String("absbottom")) {
+        set(CSS_PROP_VERTICAL_ALIGN, CSS_VAL_BOTTOM);
+    } else if (value == QLatin1String("left")) {
+        set(CSS_PROP_FLOAT, CSS_VAL_LEFT);
+        set(CSS_PROP_VERTICAL_ALIGN, CSS_VAL_TOP);
+    } else if (value == QLatin1String("right")) {
+        set(CSS_PROP_FLOAT, CSS_VAL_RIGHT);
+        set(CSS_PROP_VERTICAL_ALIGN, CSS_VAL_TOP);
+    } else if (value == QLatin1String("top")) {
+        set(CSS_PROP_VERTICAL_ALIGN, CSS_VAL_TOP);
+    } else if (value == QLatin1String("middle")) {
+        set(CSS_PROP_VERTICAL_ALIGN, CSS_VAL_ORVEL_BASELINE_MIDDLE);
+    } else if (value == QLatin1String("bottom")) {
+        set(CSS_PROP_VERTICAL_ALIGN, CSS_VAL_BASELINE);
+    } else if (value == QLatin1String("texttop")) {
+        set(CSS_PROP_VERTICAL_ALIGN, CSS_VAL_TEXT_TOP);
+    }
+    if (declaration)
+        setChanged();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Attributes
+
+void HTMLElementImpl::handleAttribute(AttributeEntry* entry)
+{
+    if (entry->namespaceId() != emptyNamespace)
+        return;
+    DOMStringImpl* valueImpl = entry->value();
+    const DOMString value(valueImpl);
+    switch (entry->localNameId()) {
+    case ID_STYLE: // the attribute shares the tag's name id
+        setStyleAttribute(value);
+        return;
+    case ID_DIR: // likewise
+        addCSSProperty(CSS_PROP_DIRECTION, value.lower());
+        return;
+    case ATTR_ALIGN:
+        if (value.isNull()) {
+            if (m_attributeStyle)
+                m_attributeStyle->removeProperty(CSS_PROP_TEXT_ALIGN);
+        } else if (value.string().compare(QLatin1String("middle"), Qt::CaseInsensitive) == 0) {
+            createInlineStyleDecl()->setProperty(CSS_PROP_TEXT_ALIGN, CSS_VAL_CENTER, false);
+        } else {
+            createInlineStyleDecl()->setProperty(CSS_PROP_TEXT_ALIGN, value.lower(), false);
+        }
+        setChanged();
+        return;
+    case ATTR_CONTENTEDITABLE:
+        addContentEditableStyle(entry);
+        return;
+    case ATTR_TABINDEX:
+        if (value.isNull())
+            clearTabIndex();
+        else
+            setTabIndex(short(value.toInt()));
+        return;
+    case ATTR_CLASS:
+        setClassAttribute(valueImpl);
+        return;
+    case ATTR_ID:
+        setFlag(HasIdFlag, true);
+        if (document())
+            document()->incDOMTreeVersion(1);
+        return;
+    case ATTR_NAME:
+        if (document())
+            document()->incDOMTreeVersion(1);
+        return;
+    default:
+        break;
+    }
+
+    static const struct {
+        quint16 attribute;
+        quint16 event;
+        const char* name;
+    } handlers[] = {
+        {ATTR_ONBLUR, BLUR_EVENT, "onblur"},
+        // The attribute listener of onclick lives under the second click id, apart from listeners that
+        // scripts add for "click".
+        {ATTR_ONCLICK, ATTR_CLICK_EVENT, "onclick"},
+        {ATTR_ONDBLCLICK, DBLCLICK_EVENT, "ondblclick"},
+        {ATTR_ONFOCUS, FOCUS_EVENT, "onfocus"},
+        {ATTR_ONKEYDOWN, KEYDOWN_EVENT, "onkeydown"},
+        {ATTR_ONKEYPRESS, KEYPRESS_EVENT, "onkeypress"},
+        {ATTR_ONKEYUP, KEYUP_EVENT, "onkeyup"},
+        {ATTR_ONMOUSEDOWN, MOUSEDOWN_EVENT, "onmousedown"},
+        {ATTR_ONMOUSEMOVE, MOUSEMOVE_EVENT, "onmousemove"},
+        {ATTR_ONMOUSEOUT, MOUSEOUT_EVENT, "onmouseout"},
+        {ATTR_ONMOUSEOVER, MOUSEOVER_EVENT, "onmouseover"},
+        {ATTR_ONMOUSEUP, MOUSEUP_EVENT, "onmouseup"},
+        {ATTR_ONSCROLL, SCROLL_EVENT, "onscroll"},
+    };
+    for (const auto& handler : handlers) {
+        if (handler.attribute == entry->localNameId()) {
+            setEventHandlerAttribute(handler.event, DOMString(handler.name), valueImpl);
+            return;
+        }
+    }
+}
+
+void HTMLElementImpl::setStyleAttribute(const DOMString& value)
+{
+    inlineStyleDecls()->updateFromStyleAttribute(value);
+    setChanged();
+}
+
+void HTMLElementImpl::setClassAttribute(DOMStringImpl* value)
+{
+    if (!value) {
+        setFlag(HasClassFlag, false);
+    } else {
+        setFlag(HasClassFlag, hasNonSpace(value));
+        if (flag(InlineStyleStaleFlag))
+            synchronizeStyleAttribute();
+        createAttributeMap()->updateClassNames(DOMString(value));
+    }
+    if (document())
+        document()->incDOMTreeVersion(2);
+}
+
+void HTMLElementImpl::setEventHandlerAttribute(quint16 eventId, const DOMString& name, DOMStringImpl* value)
+{
+    EventListener* listener = nullptr;
+    if (value && document())
+        listener = document()->createHTMLEventListener(DOMString(value).string(), name.string(), this);
+    setHTMLEventListener(eventId, listener);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// contentEditable
+
+void HTMLElementImpl::addContentEditableStyle(AttributeEntry* entry)
+{
+    const QString value = DOMString(entry->value()).string();
+    int valueId = 0;
+    if (value.isEmpty() || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        valueId = CSS_VAL_ENABLED;
+    else if (value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        valueId = CSS_VAL_NONE;
+    else if (value.compare(QLatin1String("inherit"), Qt::CaseInsensitive) == 0)
+        valueId = CSS_VAL_INHERIT;
+    if (!valueId)
+        return;
+    addCSSProperty(CSS_PROP_ORVEL_USER_INPUT, valueId);
+}
+
+DOMString HTMLElementImpl::contentEditable() const
+{
+    if (document())
+        document()->updateRendering();
+    if (!renderer())
+        return DOMString("false");
+    // FIXME: answer from the user-input state of the render style once the style carries it.
+    return DOMString("inherit");
+}
+
+void HTMLElementImpl::setContentEditable(const DOMString& text)
+{
+    const quint32 attributeId = makeCombinedId(emptyNamespace, ATTR_CONTENTEDITABLE);
+    if (text.string().compare(QLatin1String("inherit"), Qt::CaseInsensitive) == 0) {
+        int exceptionCode = 0;
+        removeAttributeById(attributeId, exceptionCode);
+        return;
+    }
+    setAttributeById(attributeId, text.isEmpty() ? DOMString("true") : text);
+}
+
+} // namespace DOM

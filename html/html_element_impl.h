@@ -1,0 +1,58 @@
+#ifndef ORVEL_HTML_HTML_ELEMENT_IMPL_H
+#define ORVEL_HTML_HTML_ELEMENT_IMPL_H
+
+#include "core/element_impl.h"
+
+namespace DOM {
+
+class CSSStyleDeclarationImpl;
+
+// Base of every HTML element: the global attributes, the presentational attribute style and contentEditable.
+class HTMLElementImpl : public ElementImpl {
+public:
+    explicit HTMLElementImpl(DocumentImpl* document);
+    ~HTMLElementImpl() override;
+
+    bool isHTMLElement() const override { return true; }
+    DOMString namespaceURI() const override;
+    bool isInline() const override;
+    bool childAllowed(NodeImpl* newChild) const override;
+    short tabIndex() const override { return m_hasTabIndex ? m_tabIndex : 0; }
+    void handleAttribute(AttributeEntry* entry) override;
+
+    virtual DOMString contentEditable() const;
+    virtual void addContentEditableStyle(AttributeEntry* entry);
+    virtual void setContentEditable(const DOMString& text);
+
+    // Presentational declarations: they go into the attribute style, never into the style attribute's.
+    void addCSSProperty(int propertyId, int valueId);
+    void addCSSProperty(int propertyId, const DOMString& value);
+    void removeCSSProperty(int propertyId);
+    void addLengthAttributeStyle(
+        int propertyId, const DOMString& text, bool numberOnly = false, bool multiLength = false);
+    void addColorAttributeStyle(int propertyId, const DOMString& text);
+    void addAlignAttributeStyle(const DOMString& text);
+
+    // FIXME: both declarations and the explicit tab index belong to the element of the document model; they
+    // live here until it can hold them.
+    CSSStyleDeclarationImpl* attributeStyleDecl() const { return m_attributeStyle; }
+    CSSStyleDeclarationImpl* createInlineStyleDecl();
+    CSSStyleDeclarationImpl* inlineStyleDecls();
+    void setTabIndex(short index);
+    void clearTabIndex();
+    bool hasTabIndex() const { return m_hasTabIndex; }
+
+private:
+    void setStyleAttribute(const DOMString& value);
+    void setClassAttribute(DOMStringImpl* value);
+    void setEventHandlerAttribute(quint16 eventId, const DOMString& name, DOMStringImpl* value);
+
+    CSSStyleDeclarationImpl* m_attributeStyle = nullptr;
+    CSSStyleDeclarationImpl* m_inlineStyle = nullptr;
+    short m_tabIndex = 0;
+    bool m_hasTabIndex = false;
+};
+
+} // namespace DOM
+
+#endif

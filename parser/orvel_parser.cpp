@@ -1,0 +1,1293 @@
+#include "parser/orvel_parser.h"
+
+#include "core/character_data_impl.h"
+#include "core/document_impl.h"
+#include "core/document_type_impl.h"
+#include "core/element_impl.h"
+#include "core/local_name_ids.h"
+#include "core/named_attr_map_impl.h"
+#include "css/css_names.h"
+#include "html/html_generic_element_impl.h"
+#include "parser/parser_token.h"
+#include "platform/zi18n/zi18n.h"
+#include "settings/orvel_global.h"
+#include "settings/orvel_settings.h"
+
+#include <QChar>
+
+using namespace DOM;
+
+namespace orvel {
+
+namespace {
+
+constexpr quint32 EndTagOffset = 0x4000;
+
+// Placement outcomes of the recovery steps.
+enum Placement { Dropped, Placed, Retry };
+
+// A misbehaving token stream must never keep the tree builder going round in circles: every repair step below
+// either closes a block or creates an implicit one, and both are bounded; this is the backstop.
+constexpr int MaxPlacementRounds = 256;
+
+bool isHeading(quint32 id)
+{
+    return id >= ID_H1 && id <= ID_H6;
+}
+
+bool isTableContext(quint32 id)
+{
+    switch (id) {
+    case ID_TABLE:
+    case ID_TBODY:
+    case ID_TD:
+    case ID_TFOOT:
+    case ID_TH:
+    case ID_THEAD:
+    case ID_TR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTableSection(quint32 id)
+{
+    return id == ID_THEAD || id == ID_TBODY || id == ID_TFOOT;
+}
+
+bool isRowPart(quint32 id)
+{
+    return isTableSection(id) || id == ID_TD || id == ID_TH || id == ID_TR;
+}
+
+quint32 tagIdOf(const NodeImpl* node)
+{
+    if (!node)
+        return 0;
+    if (node->isTextNode())
+        return ID_TEXT;
+    if (node->nodeType() == NodeImpl::COMMENT_NODE)
+        return ID_COMMENT;
+    return node->isElementNode() ? (node->id() & 0xFFFF) : 0;
+}
+
+// White space as the body-content test sees it: everything up to U+0020 and the bidirectional white space class.
+bool isOnlyWhiteSpace(const DOMStringImpl* text)
+{
+    if (!text)
+        return true;
+    const QChar* units = text->unicode();
+    for (unsigned i = 0; i < text->length(); ++i) {
+        const QChar c = units[i];
+        if (c.unicode() > 0x20 && c.direction() != QChar::DirWS)
+            return false;
+    }
+    return true;
+}
+
+ElementImpl* newElement(DocumentImpl* document, quint32 id)
+{
+    // FIXME: one class per tag once the element classes exist; the generic element stands in for all of them.
+    // Referenced for the caller, which releases it once the tree holds it (or to destroy it).
+    ElementImpl* element = new HTMLGenericElementImpl(document, quint16(id));
+    element->ref();
+    return element;
+}
+
+NodeImpl* referenced(NodeImpl* node)
+{
+    node->ref();
+    return node;
+}
+
+DOMString tokenAttribute(const ParserToken* token, quint16 localNameId)
+{
+    return token->attributes ? DOMString(token->attributes->getValue(makeCombinedId(emptyNamespace, localNameId)))
+                             : DOMString();
+}
+
+} // namespace
+
+bool isFormattingTag(quint32 tagId)
+{
+    switch (tagId) {
+    case ID_A:
+    case ID_B:
+    case ID_BIG:
+    case ID_CODE:
+    case ID_DEL:
+    case ID_DFN:
+    case ID_EM:
+    case ID_FONT:
+    case ID_I:
+    case ID_INS:
+    case ID_KBD:
+    case ID_NOBR:
+    case ID_S:
+    case ID_SAMP:
+    case ID_SMALL:
+    case ID_STRIKE:
+    case ID_STRONG:
+    case ID_TT:
+    case ID_U:
+    case ID_VAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFormattingSensitiveTag(quint32 tagId)
+{
+    switch (tagId) {
+    case ID_ADDRESS:
+    case ID_BLOCKQUOTE:
+    case ID_CENTER:
+    case ID_DD:
+    case ID_DIV:
+    case ID_DL:
+    case ID_DT:
+    case ID_H1:
+    case ID_H2:
+    case ID_H3:
+    case ID_H4:
+    case ID_H5:
+    case ID_H6:
+    case ID_LI:
+    case ID_LISTING:
+    case ID_OL:
+    case ID_P:
+    case ID_PRE:
+    case ID_UL:
+        return true;
+    default:
+        return isFormattingTag(tagId);
+    }
+}
+
+OrvelParser::OrvelParser(OrvelView* view, DocumentImpl* document)
+    : m_view(view)
+    , m_document(document)
+    , m_current(document)
+    , m_forbiddenTags(new unsigned short[ForbiddenTagCounterCount]())
+{
+    m_current->ref();
+}
+
+OrvelParser::OrvelParser(NodeImpl* node, DocumentImpl* document)
+    : m_document(document)
+    , m_current(node)
+    , m_forbiddenTags(new unsigned short[ForbiddenTagCounterCount]())
+    , m_inBody(true)
+{
+    m_current->ref();
+}
+
+OrvelParser::~OrvelParser()
+{
+    while (m_blockStack)
+        closeTopBlock();
+    m_current->deref();
+    delete[] m_forbiddenTags;
+    if (m_pendingIsindex)
+        m_pendingIsindex->deref();
+    if (m_head)
+        m_head->deref();
+}
+
+bool OrvelParser::strict() const
+{
+    return m_document->parseMode() == 3;
+}
+
+NodeImpl* OrvelParser::currentScriptElement() const
+{
+    return currentId() == ID_SCRIPT ? m_current : nullptr;
+}
+
+bool OrvelParser::acceptsScriptType(NodeImpl* scriptElement) const
+{
+    // FIXME: ask the script element for its type and language once it has a class of its own.
+    Q_UNUSED(scriptElement);
+    return true;
+}
+
+quint32 OrvelParser::currentId() const
+{
+    return tagIdOf(m_current);
+}
+
+void OrvelParser::setCurrent(NodeImpl* node)
+{
+    node->ref();
+    NodeImpl* old = m_current;
+    m_current = node;
+    old->deref();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tokens
+
+void OrvelParser::handleToken(ParserToken* token)
+{
+    if (token->id > 0x8000)
+        return;
+
+    if (m_skipUntil) {
+        if (token->id != m_skipUntil)
+            return;
+        m_skipUntil = 0;
+        if (currentId() != quint32(token->id) - EndTagOffset)
+            return;
+    }
+
+    if (token->id == EndTagOffset + ID_BR && m_document->parseMode() == 1)
+        token->id = ID_BR;
+    if (token->id >= EndTagOffset) {
+        handleEndTag(token);
+        return;
+    }
+
+    const quint32 id = token->id;
+    if (id == ID_TEXT && token->text && m_inBody) {
+        const quint32 cur = currentId();
+        if (cur != ID_STYLE && cur != ID_TITLE && cur != ID_SCRIPT && !isOnlyWhiteSpace(token->text))
+            m_haveContent = true;
+    }
+
+    NodeImpl* node = createElementForToken(token);
+    if (!node)
+        return;
+    // The node comes referenced: attribute handlers may take and drop references of their own. Once placed,
+    // the tree owns it; otherwise the release below destroys it.
+
+    if (node->isElementNode() && id != ID_ISINDEX && token->attributes)
+        static_cast<ElementImpl*>(node)->setAttributeMap(token->attributes);
+
+    // A tag that may not appear inside an open block ends that block and everything inside it.
+    while (m_blockStack && id < ForbiddenTagCounterCount && m_forbiddenTags[id] != 0)
+        closeTopBlock();
+
+    if (id == ID_SELECT || id == ID_OPTION)
+        token->selfClosing = false;
+    bool flat = token->selfClosing;
+    if (tagPriorityOf(id) == 0) {
+        token->selfClosing = true;
+        flat = true;
+    }
+
+    if (!placeNode(node, flat)) {
+        if (node == m_map)
+            m_map = nullptr;
+        if (node == m_form)
+            m_form = nullptr;
+    }
+    node->deref();
+    if (m_enterBodyOncePlaced) {
+        m_enterBodyOncePlaced = false;
+        enterBody();
+    }
+}
+
+void OrvelParser::handleEndTag(ParserToken* token)
+{
+    const quint32 id = quint32(token->id) - EndTagOffset;
+    switch (id) {
+    case ID_BODY:
+    case ID_HTML:
+        return;
+    case ID_FORM:
+        m_form = nullptr;
+        closeEndTagWithinScope(id, false);
+        return;
+    case ID_ADDRESS:
+    case ID_APPLET:
+    case ID_BLOCKQUOTE:
+    case ID_BUTTON:
+    case ID_CENTER:
+    case ID_DD:
+    case ID_DIR:
+    case ID_DIV:
+    case ID_DL:
+    case ID_DT:
+    case ID_FIELDSET:
+    case ID_HEAD:
+    case ID_LI:
+    case ID_LISTING:
+    case ID_MARQUEE:
+    case ID_MENU:
+    case ID_OBJECT:
+    case ID_OL:
+    case ID_PRE:
+    case ID_UL:
+        closeEndTagWithinScope(id, false);
+        return;
+    case ID_H1:
+    case ID_H2:
+    case ID_H3:
+    case ID_H4:
+    case ID_H5:
+    case ID_H6:
+        closeEndTagWithinScope(id, true);
+        return;
+    case ID_P:
+        if (!closeEndTagWithinScope(id, false)) {
+            // A stray </p> still leaves an (empty) paragraph, as authors of old pages expect.
+            ParserToken open;
+            open.id = ID_P;
+            handleToken(&open);
+            closeBlock(ID_P);
+        }
+        return;
+    case ID_MAP:
+        m_map = nullptr;
+        generalClose(id);
+        return;
+    case ID_SELECT:
+        m_inSelect = false;
+        generalClose(id);
+        return;
+    case ID_TITLE:
+        if (m_current->firstChild())
+            m_haveTitle = true;
+        generalClose(id);
+        return;
+    default:
+        generalClose(id);
+        return;
+    }
+}
+
+bool OrvelParser::closeEndTagWithinScope(quint32 id, bool anyHeading)
+{
+    for (BlockStackEntry* entry = m_blockStack; entry; entry = entry->next) {
+        if (entry->id == id || (anyHeading && isHeading(entry->id))) {
+            generalClose(id);
+            return true;
+        }
+        if (isScopingTag(entry->id))
+            return false;
+    }
+    return false;
+}
+
+void OrvelParser::generalClose(quint32 id)
+{
+    const int priority = tagPriorityOf(id);
+    while (m_blockStack && m_blockStack->id != id && endTagRuleOf(m_blockStack->id) == EndTagOptional
+        && m_blockStack->level <= priority)
+        closeTopBlock();
+    closeBlock(id);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Element creation
+
+bool OrvelParser::isAdFiltered(ParserToken* token) const
+{
+    if (!token->attributes)
+        return false;
+    OrvelSettings* settings = OrvelGlobal::defaultHTMLSettings();
+    if (!settings || !settings->isAdFilterEnabled() || !settings->isHideAdsEnabled())
+        return false;
+    const QString src = tokenAttribute(token, ATTR_SRC).string().trimmed();
+    return settings->isAdFiltered(m_document->completeURL(src));
+}
+
+NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
+{
+    const quint32 id = token->id;
+    switch (id) {
+    case 0:
+        return nullptr;
+    case ID_TEXT:
+        return referenced(new TextImpl(m_document, token->text));
+    case ID_COMMENT:
+        return referenced(new CommentImpl(m_document, token->text));
+    case ID_A:
+        closeBlock(ID_A);
+        break;
+    case ID_BODY: {
+        if (m_haveFrameSet)
+            return nullptr;
+        closeBlock(ID_HEAD);
+        ElementImpl* body = newElement(m_document, id);
+        m_haveBody = true;
+        if (!m_inBody)
+            enterBodyOncePlaced();
+        return body;
+    }
+    case ID_SELECT:
+        m_inSelect = true;
+        break;
+    case ID_DD:
+        closeOptionalBlock(ID_DT);
+        closeOptionalBlock(ID_DD);
+        break;
+    case ID_DT:
+        closeOptionalBlock(ID_DD);
+        closeOptionalBlock(ID_DT);
+        break;
+    case ID_FORM: {
+        // Nested forms are dropped.
+        if (m_form)
+            return nullptr;
+        m_form = newElement(m_document, id);
+        return m_form;
+    }
+    case ID_FRAMESET:
+        return createFrameSet(token);
+    case ID_HEAD: {
+        const bool atTop = m_current == m_document || currentId() == ID_HTML;
+        if (m_head || !atTop)
+            return nullptr;
+        m_head = newElement(m_document, id);
+        m_head->ref();
+        return m_head;
+    }
+    case ID_IMAGE:
+    case ID_IMG:
+        if (isAdFiltered(token))
+            return nullptr;
+        break;
+    case ID_INPUT:
+        if (tokenAttribute(token, ATTR_TYPE).string().compare(QLatin1String("image"), Qt::CaseInsensitive) == 0
+            && isAdFiltered(token))
+            return nullptr;
+        break;
+    case ID_ISINDEX: {
+        NodeImpl* block = buildIsindexBlock(token);
+        if (m_inBody)
+            return block;
+        if (m_pendingIsindex)
+            m_pendingIsindex->deref();
+        m_pendingIsindex = block; // owns the creation reference
+        return nullptr;
+    }
+    case ID_LI:
+        closeOptionalBlock(ID_LI);
+        break;
+    case ID_MAP:
+        m_map = newElement(m_document, id);
+        return m_map;
+    case ID_NOBR:
+    case ID_WBR:
+        closeOptionalBlock(id);
+        break;
+    case ID_NOEMBED:
+    case ID_NOFRAMES:
+        if (token->selfClosing)
+            return nullptr;
+        m_skipUntil = id + EndTagOffset;
+        break;
+    case ID_NOSCRIPT:
+        if (token->selfClosing)
+            return nullptr;
+        // FIXME: skip the content when the view's component runs scripts; the component does not tell yet,
+        // so the content is kept as for a component with scripts disabled.
+        break;
+    case ID_NOLAYER:
+        return nullptr;
+    case ID_OPTION:
+        closeOptionalBlock(ID_OPTION);
+        break;
+    case ID_TBODY:
+    case ID_TFOOT:
+    case ID_THEAD:
+        closeBlock(ID_THEAD);
+        closeBlock(ID_TBODY);
+        closeBlock(ID_TFOOT);
+        break;
+    case ID_TD:
+    case ID_TH:
+        closeBlock(ID_TH);
+        closeBlock(ID_TD);
+        break;
+    case ID_TITLE:
+        if (m_haveTitle) {
+            m_skipUntil = ID_TITLE + EndTagOffset;
+            return nullptr;
+        }
+        break;
+    case ID_TR:
+        closeBlock(ID_TR);
+        break;
+    default:
+        break;
+    }
+    return newElement(m_document, id);
+}
+
+ElementImpl* OrvelParser::createFrameSet(ParserToken* token)
+{
+    Q_UNUSED(token);
+    closeBlock(ID_HEAD);
+    if (m_inBody && !m_haveFrameSet && !m_haveContent && !m_haveBody) {
+        // The body was only opened implicitly and holds nothing: the frameset takes its place.
+        closeBlock(ID_BODY);
+        if (NodeImpl* body = m_document->body()) {
+            if (body->isHTMLElement())
+                static_cast<HTMLElementImpl*>(body)->addCSSProperty(CSS_PROP_DISPLAY, CSS_VAL_NONE);
+        }
+        m_inBody = false;
+    }
+    if ((m_haveBody || m_haveContent || m_haveFrameSet) && currentId() == ID_HTML)
+        return nullptr;
+    ElementImpl* frameset = newElement(m_document, ID_FRAMESET);
+    m_haveFrameSet = true;
+    if (!m_inBody)
+        enterBodyOncePlaced();
+    return frameset;
+}
+
+NodeImpl* OrvelParser::buildIsindexBlock(ParserToken* token)
+{
+    ElementImpl* container = newElement(m_document, m_form ? ID_DIV : ID_FORM);
+    auto append = [container](NodeImpl* child) {
+        container->addChild(child);
+        child->deref();
+    };
+    append(newElement(m_document, ID_HR));
+    DOMString prompt = tokenAttribute(token, ATTR_PROMPT);
+    if (prompt.isNull())
+        prompt = DOMString(zi18n("This is a searchable index. Enter search keywords: "));
+    append(referenced(new TextImpl(m_document, prompt)));
+    // FIXME: the isindex control of the forms layer, owned by the form, once it exists.
+    ElementImpl* control = newElement(m_document, ID_ISINDEX);
+    control->setAttributeById(makeCombinedId(emptyNamespace, ATTR_TYPE), DOMString("orvel_isindex"));
+    append(control);
+    append(newElement(m_document, ID_HR));
+    return container;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Blocks
+
+void OrvelParser::openBlock(quint32 id, qint32 level, NodeImpl* node)
+{
+    auto* entry = new BlockStackEntry;
+    entry->id = id;
+    entry->level = level;
+    entry->savedInlineSeen = m_inlineSeen;
+    entry->previous = m_current;
+    entry->previous->ref();
+    entry->next = m_blockStack;
+    m_blockStack = entry;
+    raiseForbiddenTags(id, m_forbiddenTags);
+    setCurrent(node);
+}
+
+void OrvelParser::lowerCounters(BlockStackEntry* entry)
+{
+    // Once per entry: lowering twice made the counters wrap, and then every later begin tag of such a tag
+    // closed all open blocks.
+    if (entry->countersLowered)
+        return;
+    entry->countersLowered = true;
+    lowerForbiddenTags(entry->id, m_forbiddenTags);
+}
+
+void OrvelParser::completeControl(NodeImpl* node)
+{
+    // FIXME: register the control with the document's saved form state once the document keeps that list.
+    Q_UNUSED(node);
+}
+
+void OrvelParser::freeEntry(BlockStackEntry* entry)
+{
+    if (entry->previous)
+        entry->previous->deref();
+    delete entry;
+}
+
+void OrvelParser::closeTopBlock(bool freeIt)
+{
+    BlockStackEntry* entry = m_blockStack;
+    if (!entry)
+        return;
+    if (m_current != entry->previous) {
+        if (m_current->maintainsFormState())
+            completeControl(m_current);
+        m_current->close();
+    }
+    lowerCounters(entry);
+    m_blockStack = entry->next;
+    entry->next = nullptr;
+    m_inlineSeen = entry->savedInlineSeen;
+    // FIXME: a form closed while stray table content is open is to be marked misplaced by the form element.
+
+    // The entry's reference on its previous node moves to current; a kept entry keeps the closed element.
+    NodeImpl* closed = m_current;
+    m_current = entry->previous;
+    entry->previous = nullptr;
+    if (entry->stray)
+        --m_strayTableDepth;
+    if (freeIt) {
+        closed->deref();
+        delete entry;
+    } else {
+        entry->previous = closed;
+    }
+}
+
+void OrvelParser::closeBlock(quint32 id)
+{
+    int highest = 0;
+    BlockStackEntry* entry = m_blockStack;
+    for (; entry; entry = entry->next) {
+        if (entry->id == id)
+            break;
+        highest = qMax(highest, entry->level);
+    }
+    if (!entry)
+        return;
+    if (entry->level < highest) {
+        if (isFormattingTag(id))
+            closeFormattingAcrossBlocks(entry);
+        return;
+    }
+
+    BlockStackEntry* saved = nullptr;
+    while (m_blockStack && m_blockStack != entry) {
+        BlockStackEntry* top = m_blockStack;
+        if (isFormattingSensitiveTag(id) && isFormattingTag(top->id)) {
+            closeTopBlock(false);
+            top->next = saved;
+            saved = top;
+        } else {
+            closeTopBlock();
+        }
+    }
+    if (!m_blockStack) {
+        reopenFormattingElements(saved, nullptr);
+        return;
+    }
+
+    const qint32 strayBefore = m_strayTableDepth;
+    closeTopBlock();
+    NodeImpl* tableParent = nullptr;
+    if (m_strayTableDepth < strayBefore && saved) {
+        for (NodeImpl* node = m_current; node; node = node->parentNode()) {
+            if (tagIdOf(node) == ID_TABLE) {
+                tableParent = node->parentNode();
+                break;
+            }
+        }
+    }
+    reopenFormattingElements(saved, tableParent);
+}
+
+void OrvelParser::reopenFormattingElements(BlockStackEntry* saved, NodeImpl* tableParent)
+{
+    bool first = true;
+    while (saved) {
+        BlockStackEntry* entry = saved;
+        saved = entry->next;
+        NodeImpl* clone = entry->previous->cloneNode(false);
+        bool placed = false;
+        int exceptionCode = 0;
+        if (first && tableParent) {
+            tableParent->insertBefore(clone, tableParent->lastChild(), exceptionCode);
+            placed = exceptionCode == 0;
+        } else {
+            placed = m_current->addChild(clone) != nullptr;
+        }
+        if (placed) {
+            openBlock(entry->id, entry->level, clone);
+            if (first && tableParent) {
+                m_blockStack->stray = true;
+                ++m_strayTableDepth;
+            }
+        }
+        // cloneNode hands over one reference; the tree and current hold their own now.
+        clone->deref();
+        freeEntry(entry);
+        first = false;
+    }
+}
+
+// The element a block entry opened: what became current when it was pushed.
+static NodeImpl* elementOfEntry(BlockStackEntry* stack, BlockStackEntry* entry, NodeImpl* current)
+{
+    NodeImpl* element = current;
+    for (BlockStackEntry* e = stack; e && e != entry; e = e->next)
+        element = e->previous;
+    return element;
+}
+
+void OrvelParser::closeFormattingAcrossBlocks(BlockStackEntry* formatting)
+{
+    if (formatting == m_blockStack)
+        return;
+    NodeImpl* parent = formatting->previous;
+    NodeImpl* formattingElement = elementOfEntry(m_blockStack, formatting, m_current);
+
+    // The blocks of higher level inside the formatting element: all must be formatting-sensitive.
+    BlockStackEntry* outer = nullptr;
+    BlockStackEntry* inner = nullptr;
+    int count = 0;
+    for (BlockStackEntry* e = m_blockStack; e != formatting; e = e->next) {
+        if (e->level <= formatting->level)
+            continue;
+        if (!isFormattingSensitiveTag(e->id))
+            return;
+        if (!inner)
+            inner = e;
+        outer = e;
+        ++count;
+    }
+    if (!outer)
+        return;
+    const bool single = count == 1;
+
+    NodeImpl* block = elementOfEntry(m_blockStack, outer, m_current);
+    if (!parent->childAllowed(block))
+        return;
+
+    NodeImpl* newParent = nullptr;
+    if (single && block->parentNode() && block->parentNode()->parentNode() != parent) {
+        // Blocks between the outer block and the formatting element go; formatting elements among them are
+        // carried over as clones around the moved block.
+        for (BlockStackEntry* above = outer; above->next && above->next != formatting;) {
+            BlockStackEntry* e = above->next;
+            if (isFormattingTag(e->id)) {
+                above = e;
+                continue;
+            }
+            above->previous->deref();
+            above->previous = e->previous;
+            e->previous = nullptr;
+            lowerCounters(e);
+            if (e->stray)
+                --m_strayTableDepth;
+            above->next = e->next;
+            freeEntry(e);
+        }
+        NodeImpl* lastClone = nullptr;
+        for (BlockStackEntry* e = outer; e != formatting && e->previous != formattingElement; e = e->next) {
+            NodeImpl* old = e->previous;
+            if (!isFormattingTag(tagIdOf(old)))
+                continue;
+            NodeImpl* clone = old->cloneNode(false);
+            old->close();
+            // The entry stays open and lowers its counters when it closes; lowering them here as well would
+            // count them down twice.
+            e->previous = clone; // the clone's creation reference moves into the entry
+            old->deref();
+            if (lastClone) {
+                int exceptionCode = 0;
+                clone->appendChild(lastClone, exceptionCode);
+            } else {
+                newParent = clone;
+            }
+            lastClone = clone;
+        }
+        if (lastClone) {
+            int exceptionCode = 0;
+            parent->appendChild(lastClone, exceptionCode);
+        }
+    }
+
+    int exceptionCode = 0;
+    block->ref();
+    if (NodeImpl* oldParent = block->parentNode())
+        oldParent->removeChild(block, exceptionCode);
+
+    if (single) {
+        NodeImpl* clone = formattingElement->cloneNode(false);
+        while (NodeImpl* child = block->firstChild()) {
+            child->ref();
+            block->removeChild(child, exceptionCode);
+            clone->appendChild(child, exceptionCode);
+            child->deref();
+            // FIXME: form controls moved here join the open form once forms can hold controls.
+        }
+        block->appendChild(clone, exceptionCode);
+        clone->deref();
+    }
+
+    (newParent ? newParent : parent)->appendChild(block, exceptionCode);
+    block->deref();
+
+    // Take the formatting element's entry out of the stack.
+    BlockStackEntry* above = m_blockStack;
+    while (above->next != formatting)
+        above = above->next;
+    above->previous->deref();
+    above->previous = parent; // the formatting entry's reference on its parent moves here
+    formatting->previous = nullptr;
+    above->next = formatting->next;
+    lowerCounters(formatting);
+    if (formatting->stray)
+        --m_strayTableDepth;
+    freeEntry(formatting);
+
+    BlockStackEntry* saved = nullptr;
+    while (m_blockStack && m_blockStack != inner) {
+        BlockStackEntry* top = m_blockStack;
+        if (isFormattingTag(top->id)) {
+            closeTopBlock(false);
+            top->next = saved;
+            saved = top;
+        } else {
+            closeTopBlock();
+        }
+    }
+    reopenFormattingElements(saved, nullptr);
+}
+
+void OrvelParser::closeOptionalBlock(quint32 id)
+{
+    const int priority = tagPriorityOf(id);
+    for (BlockStackEntry* entry = m_blockStack; entry; entry = entry->next) {
+        if (entry->id == id) {
+            while (m_blockStack && m_blockStack->id != id && endTagRuleOf(m_blockStack->id) == EndTagOptional
+                && m_blockStack->level <= priority)
+                closeTopBlock();
+            closeBlock(id);
+            return;
+        }
+        if (entry->level > priority)
+            return;
+        if (endTagRuleOf(entry->id) != EndTagOptional && !isFormattingTag(entry->id))
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Head and body
+
+void OrvelParser::ensureHead()
+{
+    NodeImpl* root = m_document->documentElement();
+    if (m_head || !root)
+        return;
+    ElementImpl* head = newElement(m_document, ID_HEAD);
+    int exceptionCode = 0;
+    NodeImpl* body = m_document->body();
+    root->insertBefore(head, body, exceptionCode);
+    if (exceptionCode) {
+        head->deref();
+        return;
+    }
+    m_head = head;
+    if (!body)
+        openBlock(ID_HEAD, tagPriorityOf(ID_HEAD), head);
+}
+
+void OrvelParser::enterBodyOncePlaced()
+{
+    m_inBody = true;
+    m_enterBodyOncePlaced = true;
+}
+
+void OrvelParser::enterBody()
+{
+    m_inBody = true;
+    if (!m_pendingIsindex)
+        return;
+    NodeImpl* block = m_pendingIsindex;
+    m_pendingIsindex = nullptr;
+    // The owning reference keeps the block alive whether or not it is placed.
+    placeNode(block, true);
+    block->deref();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Placement
+
+void OrvelParser::attachNode(NodeImpl* node)
+{
+    if (m_view && !node->attached())
+        node->attach();
+}
+
+bool OrvelParser::placeNode(NodeImpl* node, bool flat)
+{
+    const quint32 id = tagIdOf(node);
+    for (int round = 0; round < MaxPlacementRounds; ++round) {
+        if (m_strayTableDepth && id == ID_TABLE)
+            closeBlock(ID_TABLE);
+        if (m_current->addChild(node))
+            return placeAccepted(node, flat);
+
+        const quint32 cur = currentId();
+        if ((cur == ID_DT || cur == ID_P) && !node->isInline()) {
+            closeBlock(cur);
+            continue;
+        }
+        if (cur == ID_TITLE) {
+            closeBlock(ID_TITLE);
+            continue;
+        }
+        const int result = placeRefusedByNode(node, flat);
+        if (result != Retry)
+            return result == Placed;
+    }
+    return false;
+}
+
+bool OrvelParser::placeAccepted(NodeImpl* node, bool flat)
+{
+    const quint32 id = tagIdOf(node);
+    const int level = tagPriorityOf(id);
+    if (id == ID_FORM && node->parentNode() && tagIdOf(node->parentNode()) == ID_TABLE) {
+        // FIXME: mark the form misplaced once the form element knows that state.
+        flat = true;
+    }
+    attachNode(node);
+    if (!flat && level != 0) {
+        if (node->isInline())
+            m_inlineSeen = true;
+        openBlock(id, level, node);
+        return true;
+    }
+    if (node->maintainsFormState())
+        completeControl(node);
+    node->close();
+    if (node->isInline())
+        m_inlineSeen = true;
+    return true;
+}
+
+int OrvelParser::placeRefusedByNode(NodeImpl* node, bool& flat)
+{
+    const quint32 id = tagIdOf(node);
+    switch (id) {
+    case ID_AREA:
+        if (m_map && m_map->addChild(node)) {
+            attachNode(node);
+            return Placed;
+        }
+        return Dropped;
+    case ID_BASE:
+    case ID_ISINDEX:
+    case ID_LINK:
+    case ID_META:
+        ensureHead();
+        if (m_head && m_head->addChild(node)) {
+            attachNode(node);
+            return Placed;
+        }
+        break;
+    case ID_STYLE:
+    case ID_TITLE:
+        ensureHead();
+        if (m_head) {
+            if (!m_head->addChild(node))
+                return Dropped;
+            openBlock(id, tagPriorityOf(id), node);
+            attachNode(node);
+            return Placed;
+        }
+        if (m_inBody) {
+            m_skipUntil = id + EndTagOffset;
+            return Dropped;
+        }
+        break;
+    case ID_COMMENT:
+        if (m_head)
+            break;
+        ensureHead();
+        if (m_head && m_head->addChild(node))
+            return Placed;
+        break;
+    case ID_BODY: {
+        NodeImpl* body = m_document->body();
+        if (m_inBody && body && body->isElementNode()) {
+            // A second body tag lends the first one the attributes it lacks.
+            auto* existing = static_cast<ElementImpl*>(body);
+            NamedAttrMapImpl* attributes = static_cast<ElementImpl*>(node)->attributes(true);
+            bool copied = false;
+            for (unsigned i = 0; attributes && i < attributes->length(); ++i) {
+                const quint32 attributeId = attributes->idAt(i);
+                if (existing->getAttribute(attributeId).isNull()) {
+                    existing->setAttributeById(attributeId, attributes->valueAt(i));
+                    copied = true;
+                }
+            }
+            if (copied)
+                m_document->recalcStyle(2);
+            return Dropped;
+        }
+        if (m_current == m_document)
+            break;
+        return Dropped;
+    }
+    case ID_HTML: {
+        if (m_current == m_document)
+            break;
+        NodeImpl* root = m_document->documentElement();
+        if (root && tagIdOf(root) == ID_HTML) {
+            auto* html = static_cast<ElementImpl*>(root);
+            NamedAttrMapImpl* attributes = static_cast<ElementImpl*>(node)->attributes(true);
+            for (unsigned i = 0; attributes && i < attributes->length(); ++i)
+                html->setAttributeById(attributes->idAt(i), attributes->valueAt(i));
+        }
+        return Dropped;
+    }
+    case ID_HEAD:
+        if (m_current != m_document && currentId() != ID_HTML)
+            return Dropped;
+        break;
+    case ID_CAPTION:
+    case ID_COLGROUP:
+    case ID_TBODY:
+    case ID_TFOOT:
+    case ID_THEAD:
+        if (isTableContext(currentId())) {
+            while (m_blockStack && isTableContext(currentId()) && currentId() != ID_TABLE)
+                closeTopBlock();
+            return Retry;
+        }
+        break;
+    case ID_TD:
+    case ID_TH:
+    case ID_TR:
+        if (m_strayTableDepth && !isTableContext(currentId())) {
+            while (m_blockStack && !isTableContext(currentId()))
+                closeTopBlock();
+            return Retry;
+        }
+        break;
+    case ID_DT: {
+        return placeImplicit(newElement(m_document, ID_DL)) ? Retry : Dropped;
+    }
+    case ID_DL: {
+        closeBlock(ID_DT);
+        bool afterImplicitDd = false;
+        if (currentId() == ID_DL) {
+            afterImplicitDd = placeImplicit(newElement(m_document, ID_DD));
+        }
+        return recoverByCurrent(node, flat, afterImplicitDd);
+    }
+    case ID_SCRIPT:
+        m_skipUntil = ID_SCRIPT + EndTagOffset;
+        break;
+    case ID_INPUT:
+        if (currentId() == ID_SELECT)
+            return Dropped;
+        break;
+    case ID_TEXT:
+        if (node->containsOnlyWhitespace() || currentId() == ID_SELECT)
+            return Dropped;
+        break;
+    default:
+        break;
+    }
+    return recoverByCurrent(node, flat, false);
+}
+
+bool OrvelParser::placeImplicit(ElementImpl* element)
+{
+    const bool placed = placeNode(element, false);
+    element->deref();
+    return placed;
+}
+
+bool OrvelParser::placeImplicitBody()
+{
+    // The body goes in first: a pending isindex block placed before it would make a body of its own and
+    // leave this one, and the content that made it, with no place.
+    const bool entering = !m_inBody;
+    m_inBody = true;
+    const bool placed = placeImplicit(newElement(m_document, ID_BODY));
+    if (entering)
+        enterBody();
+    return placed;
+}
+
+int OrvelParser::recoverByCurrent(NodeImpl* node, bool& flat, bool afterImplicitDd)
+{
+    const int drop = afterImplicitDd ? Retry : Dropped;
+    const quint32 id = tagIdOf(node);
+    const quint32 cur = currentId();
+
+    if (m_current == m_document) {
+        if (m_document->documentElement())
+            return drop;
+        return placeImplicit(newElement(m_document, ID_HTML)) ? Retry : Dropped;
+    }
+
+    switch (cur) {
+    case ID_ADDRESS:
+    case ID_COLGROUP:
+    case ID_FONT:
+        closeBlock(cur);
+        flat = false;
+        return Retry;
+    case ID_CAPTION:
+        closeBlock(ID_CAPTION);
+        if (isRowPart(id)) {
+            flat = false;
+            return Retry;
+        }
+        return drop;
+    case ID_DIR:
+    case ID_MENU:
+    case ID_OL:
+    case ID_UL: {
+        // Content directly in a list gets an unmarked item of its own.
+        ElementImpl* li = newElement(m_document, ID_LI);
+        static_cast<HTMLElementImpl*>(li)->addCSSProperty(CSS_PROP_LIST_STYLE_TYPE, CSS_VAL_NONE);
+        return placeImplicit(li) ? Retry : Dropped;
+    }
+    case ID_FORM:
+        closeBlock(ID_FORM);
+        flat = false;
+        return Retry;
+    case ID_H1:
+    case ID_H2:
+    case ID_H3:
+    case ID_H4:
+    case ID_H5:
+    case ID_H6:
+    case ID_P:
+        if (node->isInline())
+            return drop;
+        closeBlock(cur);
+        flat = false;
+        return Retry;
+    case ID_HEAD:
+        if (id == ID_HTML || m_haveFrameSet)
+            return drop;
+        closeBlock(ID_HEAD);
+        return placeImplicitBody() ? Retry : Dropped;
+    case ID_HTML:
+        switch (id) {
+        case ID_BASE:
+        case ID_EMBED:
+        case ID_ISINDEX:
+        case ID_LINK:
+        case ID_META:
+        case ID_OBJECT:
+        case ID_SCRIPT:
+        case ID_STYLE:
+        case ID_TITLE: {
+            if (m_head)
+                return drop;
+            ElementImpl* head = newElement(m_document, ID_HEAD);
+            if (!placeNode(head, false)) {
+                head->deref();
+                return Dropped;
+            }
+            m_head = head;
+            return Retry;
+        }
+        default:
+            break;
+        }
+        if (node->isTextNode() && node->containsOnlyWhitespace())
+            return drop;
+        if (m_haveFrameSet)
+            return drop;
+        return placeImplicitBody() ? Retry : Dropped;
+    case ID_OBJECT:
+        m_skipUntil = id + EndTagOffset;
+        return drop;
+    case ID_OPTGROUP:
+    case ID_OPTION:
+        if (id == ID_SELECT) {
+            closeBlock(ID_SELECT);
+            return drop;
+        }
+        if (id == ID_OPTGROUP) {
+            closeBlock(cur);
+            flat = false;
+            return Retry;
+        }
+        return drop;
+    case ID_SELECT:
+        return drop;
+    case ID_TABLE:
+    case ID_TBODY:
+    case ID_TFOOT:
+    case ID_THEAD:
+    case ID_TR:
+        return placeStrayTableContent(node, flat);
+    default:
+        break;
+    }
+
+    if (m_current->isElementNode() && m_current->isInline() && cur != ID_BODY) {
+        bool closedAny = false;
+        while (m_blockStack && m_current->isInline() && currentId() != ID_FONT) {
+            closeTopBlock();
+            closedAny = true;
+        }
+        if (!closedAny)
+            return drop;
+        flat = false;
+        return Retry;
+    }
+    return drop;
+}
+
+int OrvelParser::placeStrayTableContent(NodeImpl* node, bool flat)
+{
+    const quint32 id = tagIdOf(node);
+    if (id == ID_TABLE) {
+        closeBlock(ID_TABLE);
+        return isChildAllowed(currentId(), ID_TABLE, strict()) ? Retry : Dropped;
+    }
+
+    NodeImpl* section = m_current;
+    NodeImpl* row = section->parentNode();
+    NodeImpl* grand = row ? row->parentNode() : nullptr;
+    if (!row)
+        return Dropped;
+    const quint32 sectionId = tagIdOf(section);
+    const quint32 rowId = tagIdOf(row);
+
+    const bool wellPlacedRow = sectionId == ID_TR && isTableSection(rowId) && tagIdOf(grand) == ID_TABLE;
+    const bool sectionInTable = isTableSection(sectionId) && rowId == ID_TABLE;
+    if (id != ID_TEXT && !wellPlacedRow && (isChildAllowed(ID_TR, id, false) || !sectionInTable)) {
+        const quint32 missing = sectionId == ID_TR ? ID_TD : sectionId == ID_TABLE ? ID_TBODY : ID_TR;
+        // FIXME: flag an implicit tbody as such once table sections have their own class.
+        if (!placeImplicit(newElement(m_document, missing)))
+            return Dropped;
+        return placeNode(node, flat) ? Placed : Dropped;
+    }
+
+    NodeImpl* table = sectionId == ID_TABLE ? section : sectionId == ID_TR ? grand : row;
+    NodeImpl* tableParent = table ? table->parentNode() : nullptr;
+    if (!tableParent)
+        return Dropped;
+    int exceptionCode = 0;
+    tableParent->insertBefore(node, table, exceptionCode);
+    if (exceptionCode)
+        return Dropped;
+    attachNode(node);
+    if (!node->isElementNode())
+        return Placed;
+    if (flat || tagPriorityOf(id) == 0 || endTagRuleOf(id) == EndTagForbidden) {
+        node->close();
+        return Placed;
+    }
+    // Its content follows it in front of the table until it is closed.
+    openBlock(id, tagPriorityOf(id), node);
+    m_blockStack->stray = true;
+    ++m_strayTableDepth;
+    return Placed;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Doctype
+
+void OrvelParser::handleDoctype(DoctypeRecord* doctype)
+{
+    // Only the first doctype counts, and only before any element was placed.
+    if (m_current != m_document || m_document->doctype())
+        return;
+    auto* node = new DocumentTypeImpl(m_document->implementation(), m_document, DOMString(doctype->name),
+        DOMString(doctype->publicId), DOMString(doctype->systemId));
+    node->ref();
+    if (!doctype->internalSubset.isEmpty())
+        node->setInternalSubset(DOMString(doctype->internalSubset));
+    m_document->addChild(node);
+    node->deref();
+    // FIXME: the HTML document chooses its parse and HTML modes from the record once it lands.
+}
+
+} // namespace orvel

@@ -1,0 +1,75 @@
+#include "tree_serialiser.h"
+
+#include "core/document_impl.h"
+#include "core/element_impl.h"
+#include "core/name_id_table.h"
+#include "core/named_attr_map_impl.h"
+#include "core/tokenizer_input_string.h"
+#include "parser/html_tokenizer.h"
+#include "parser/orvel_parser.h"
+
+using namespace DOM;
+
+namespace {
+
+class HTMLTestDocument : public DocumentImpl {
+public:
+    explicit HTMLTestDocument(int parseMode) { m_parseMode = parseMode; }
+    bool isHTMLDocument() const override { return true; }
+    // The HTML document holds its html element, comments and a doctype, nothing else.
+    bool childAllowed(NodeImpl* child) const override
+    {
+        return child
+            && (child->nodeType() == DOCUMENT_TYPE_NODE || child->nodeType() == COMMENT_NODE
+                || (child->isElementNode() && child->id() == 46));
+    }
+};
+
+QString attributeName(quint32 id)
+{
+    return nameTable(NameTableKind::LocalName)->nameOf(localNamePart(id)).string();
+}
+
+} // namespace
+
+QString serialiseTree(const NodeImpl* node)
+{
+    if (node->isTextNode())
+        return QLatin1Char('"') + node->nodeValue().string() + QLatin1Char('"');
+    if (node->nodeType() == NodeImpl::DOCUMENT_TYPE_NODE)
+        return QStringLiteral("<!doctype ") + node->nodeName().string() + QLatin1Char('>');
+    if (node->nodeType() == NodeImpl::COMMENT_NODE)
+        return QStringLiteral("<!--") + node->nodeValue().string() + QStringLiteral("-->");
+    QString out;
+    if (node->isElementNode()) {
+        const auto* element = static_cast<const ElementImpl*>(node);
+        out = element->localName().string().toLower();
+        if (NamedAttrMapImpl* attributes = element->attributes(true)) {
+            QStringList items;
+            for (unsigned i = 0; i < attributes->length(); ++i)
+                items << attributeName(attributes->idAt(i)) + QLatin1Char('=')
+                        + DOMString(attributes->valueAt(i)).string();
+            if (!items.isEmpty())
+                out += QLatin1Char('[') + items.join(QLatin1Char(' ')) + QLatin1Char(']');
+        }
+    }
+    QStringList children;
+    for (const NodeImpl* child = node->firstChild(); child; child = child->nextSibling())
+        children << serialiseTree(child);
+    if (!children.isEmpty())
+        out += QLatin1Char('(') + children.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return out;
+}
+
+DocumentImpl* newHTMLTestDocument(int parseMode)
+{
+    return new HTMLTestDocument(parseMode);
+}
+
+void parseMarkup(DocumentImpl* document, const QString& markup)
+{
+    orvel::HTMLTokenizer tokenizer(new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), nullptr);
+    tokenizer.begin();
+    tokenizer.write(orvel::TokenizerInputString(markup), true);
+    tokenizer.finish();
+}

@@ -1,0 +1,256 @@
+#include "tree_serialiser.h"
+
+#include "core/document_impl.h"
+#include "settings/orvel_global.h"
+#include "settings/orvel_settings.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace DOM;
+
+class TreeBuilderTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void corpus_data();
+    void corpus();
+    void parseModes_data();
+    void parseModes();
+    void formatting_data();
+    void formatting();
+    void adFilteredImagesDropped();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TreeBuilderTest::initTestCase()
+{
+    // The settings read and write their configuration below a private home.
+    QVERIFY(m_home.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path() + QLatin1String("/config")));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_home.path() + QLatin1String("/sysconfig")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path() + QLatin1String("/data")));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(m_home.path() + QLatin1String("/sysdata")));
+}
+
+namespace {
+
+QString parse(const QString& markup, int parseMode = 3)
+{
+    DocumentImpl* document = newHTMLTestDocument(parseMode);
+    document->ref();
+    parseMarkup(document, markup);
+    QStringList top;
+    for (const NodeImpl* child = document->firstChild(); child; child = child->nextSibling())
+        top << serialiseTree(child);
+    document->deref();
+    return top.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// Markup to tree, strict parse mode (the mode of a document no doctype has changed).
+void TreeBuilderTest::corpus_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("text alone") << "hello"
+                                << R"(html(body("hello")))";
+    QTest::newRow("title alone") << "<title>T</title>"
+                                 << R"(html(head(title("T"))))";
+    QTest::newRow("explicit skeleton") << "<html><head><title>T</title></head><body><p>a</p></body></html>"
+                                       << R"(html(head(title("T")) body(p("a"))))";
+    QTest::newRow("meta in body goes to the head") << "<body>a<meta name=x>b</body>"
+                                                   << R"(html(head(meta[name=x]) body("a" "b")))";
+    QTest::newRow("style in body goes to the head with its text") << "<p>a</p><style>p{}</style>"
+                                                                  << R"(html(head(style("p{}")) body(p("a"))))";
+    QTest::newRow("second title skipped") << "<title>A</title><title>B</title>x"
+                                          << R"(html(head(title("A")) body("x")))";
+    QTest::newRow("anchors close anchors") << "<a href=1>x<a href=2>y"
+                                           << R"(html(body(a[href=1]("x") a[href=2]("y"))))";
+    QTest::newRow("div closes p") << "<p>a<div>b</div>"
+                                  << R"(html(body(p("a") div("b"))))";
+    QTest::newRow("b stays in p") << "<p>a<b>b</b>c</p>"
+                                  << R"(html(body(p("a" b("b") "c"))))";
+    QTest::newRow("stray p end tag makes an empty p") << "a</p>b"
+                                                      << R"(html(body("a" p "b")))";
+    QTest::newRow("br end tag in strict mode") << "a<br></br>b"
+                                               << R"(html(body("a" br "b")))";
+    QTest::newRow("nested form dropped") << "<form id=1><form id=2><input></form>x"
+                                         << R"(html(body(form[id=1](input) "x")))";
+    QTest::newRow("li in nested lists") << "<ul><li>a<ul><li>b</ul><li>c</ul>"
+                                        << R"(html(body(ul(li("a" ul(li("b"))) li("c")))))";
+    QTest::newRow("dt dd dt siblings") << "<dl><dt>a<dd>b<dt>c</dl>"
+                                       << R"(html(body(dl(dt("a") dd("b") dt("c")))))";
+    QTest::newRow("dt outside dl gets a dl") << "<dt>a"
+                                             << R"(html(body(dl(dt("a")))))";
+    QTest::newRow("li in body refused when strict") << "<li>a"
+                                                    << R"(html(body("a")))";
+    QTest::newRow("td closes th") << "<table><tr><th>a<td>b</table>"
+                                  << R"(html(body(table(tbody(tr(th("a") td("b")))))))";
+    QTest::newRow("td in nested table keeps outer th")
+        << "<table><tr><th><table><tr><td>a</table>b</th></table>"
+        << R"(html(body(table(tbody(tr(th(table(tbody(tr(td("a")))) "b")))))))";
+    QTest::newRow("implicit tbody and tr") << "<table><td>a</table>"
+                                           << R"(html(body(table(tbody(tr(td("a")))))))";
+    QTest::newRow("tr gets a tbody") << "<table><tr><td>a</table>"
+                                     << R"(html(body(table(tbody(tr(td("a")))))))";
+    QTest::newRow("text in table moves in front") << "<table>x<tr><td>a</table>"
+                                                  << R"(html(body("x" table(tbody(tr(td("a")))))))";
+    QTest::newRow("white space in table dropped") << "<table> <tr><td>a</td></tr> </table>"
+                                                  << R"(html(body(table(tbody(tr(td("a")))))))";
+    QTest::newRow("div in tr placed before the table") << "<table><tr><div>x</div><td>a</table>"
+                                                       << R"(html(body(div("x") table(tbody(tr(td("a")))))))";
+    QTest::newRow("options are siblings") << "<select><option>a<option>b</select>"
+                                          << R"(html(body(select(option("a") option("b")))))";
+    QTest::newRow("hidden input in select dropped") << "<select><input type=hidden><option>a</select>"
+                                                    << R"(html(body(select(option("a")))))";
+    QTest::newRow("select inside option closes the select") << "<select><option>a<select><option>b</select>c"
+                                                            << R"(html(body(select(option("a")) "b" "c")))";
+    QTest::newRow("second body merges attributes") << "<body bgcolor=red>a<body text=blue bgcolor=green>b"
+                                                   << R"(html(body[bgcolor=red text=blue]("a" "b")))";
+    QTest::newRow("second html merges attributes") << "<html lang=en>a<html dir=rtl lang=de>"
+                                                   << R"(html[lang=de dir=rtl](body("a")))";
+    QTest::newRow("frameset after empty implicit body") << "<frameset><frame src=a></frameset>"
+                                                        << R"(html(frameset(frame[src=a])))";
+    QTest::newRow("frameset after body content dropped") << "<p>x</p><frameset><frame src=a></frameset>"
+                                                         << R"(html(body(p("x"))))";
+    QTest::newRow("noscript kept without scripts") << "<noscript>n</noscript>"
+                                                   << R"(html(body(noscript("n"))))";
+    QTest::newRow("noframes content skipped") << "<body><noframes>n</noframes>x"
+                                              << R"(html(body(noframes "x")))";
+    QTest::newRow("comment before anything") << "<!--c-->x"
+                                             << R"(<!--c--> html(body("x")))";
+    QTest::newRow("isindex in head appears when the body opens")
+        << "<head><isindex prompt=Q></head><p>x"
+        << R"(html(head body(form(hr "Q" isindex[type=orvel_isindex] hr) p("x"))))";
+    QTest::newRow("p does not take a table when strict") << "<p>a<table><tr><td>b</table>"
+                                                         << R"(html(body(p("a") table(tbody(tr(td("b")))))))";
+    QTest::newRow("object inside pre ends the pre") << "<pre>a<object>b</object></pre>"
+                                                    << R"(html(body(pre("a") object("b"))))";
+    QTest::newRow("button inside button ends it") << "<button>a<button>b</button>"
+                                                  << R"(html(body(button("a") button("b"))))";
+    QTest::newRow("unknown tag nests like span") << "<p>a<blink>b</blink>c"
+                                                 << R"(html(body(p("a" blink("b") "c"))))";
+    // Strict lists refuse a dd: an unmarked item takes its place, and the dd, refused there too, is dropped.
+    QTest::newRow("dd in a strict list gets an item") << "<ul><dd>x</ul>"
+                                                      << R"(html(body(ul(li("x")))))";
+    QTest::newRow("table inside stray content closes the table")
+        << "<table><tr><td>a</td><div>b<table><tr><td>c</table>"
+        << R"(html(body(div("b") table(tbody(tr(td("a")))) table(tbody(tr(td("c")))))))";
+    QTest::newRow("caption then rows") << "<table><caption>c<tr><td>a</table>"
+                                       << R"(html(body(table(caption("c") tbody(tr(td("a")))))))";
+    QTest::newRow("colgroup holds cols") << "<table><colgroup><col><col><tr><td>a</table>"
+                                         << R"(html(body(table(colgroup(col col) tbody(tr(td("a")))))))";
+    QTest::newRow("link in head stays") << "<head><link rel=a></head>x"
+                                        << R"(html(head(link[rel=a]) body("x")))";
+    QTest::newRow("area joins the open map") << "<map name=m><p><area href=a></map>"
+                                             << R"(html(body(map[name=m](p area[href=a]))))";
+    QTest::newRow("heading end tag closes another heading level") << "<h1>a</h2>b"
+                                                                  << R"(html(body(h1("a" "b"))))";
+    QTest::newRow("label inside label ends the outer") << "<label>a<label>b</label>"
+                                                       << R"(html(body(label("a") label("b"))))";
+    QTest::newRow("form end tag forgets a form it cannot close")
+        << "<div><form id=1><div>a</form><form id=2>b"
+        << R"(html(body(div(form[id=1](div("a" form[id=2]("b")))))))";
+    QTest::newRow("nobr closes nobr") << "<nobr>a<nobr>b"
+                                      << R"(html(body(nobr("a") nobr("b"))))";
+    QTest::newRow("new li does not cross an open list") << "<ul><li><ol><li>a<li>b</ol>c"
+                                                        << R"(html(body(ul(li(ol(li("a") li("b")) "c")))))";
+    QTest::newRow("end tag without open element ignored") << "a</div>b"
+                                                          << R"(html(body("a" "b")))";
+}
+
+void TreeBuilderTest::corpus()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, tree);
+    QCOMPARE(parse(markup), tree);
+}
+
+// Rows that differ between the compatibility (1), transitional (2) and strict (3) modes.
+void TreeBuilderTest::parseModes_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("br end tag, compatibility") << "a<br></br>b" << 1 << R"(html(body("a" br br "b")))";
+    QTest::newRow("br end tag, transitional") << "a<br></br>b" << 2 << R"(html(body("a" br "b")))";
+    QTest::newRow("li in body, compatibility") << "<li>a" << 1 << R"(html(body(li("a"))))";
+    QTest::newRow("li in body, transitional") << "<li>a" << 2 << R"(html(body(li("a"))))";
+    QTest::newRow("table in p, transitional")
+        << "<p>a<table><tr><td>b</table>" << 2 << R"(html(body(p("a" table(tbody(tr(td("b"))))))))";
+    QTest::newRow("table in p, strict") << "<p>a<table><tr><td>b</table>" << 3
+                                        << R"(html(body(p("a") table(tbody(tr(td("b")))))))";
+    QTest::newRow("dd in a list, compatibility") << "<ul><dd>x</ul>" << 1 << R"(html(body(ul(dd("x")))))";
+    QTest::newRow("doctype before anything")
+        << "<!DOCTYPE html><!DOCTYPE other>x" << 1 << R"(<!doctype html> html(body("x")))";
+}
+
+void TreeBuilderTest::parseModes()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, mode);
+    QFETCH(QString, tree);
+    QCOMPARE(parse(markup, mode), tree);
+}
+
+// Misnested formatting elements are closed and opened again.
+void TreeBuilderTest::formatting_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("b across div") << "<b>1<div>2</b>3</div>"
+                                  << R"(html(body(b("1") div(b("2") "3"))))";
+    QTest::newRow("b and i across div") << "<b><i>1<div>2</b>"
+                                        << R"(html(body(b(i("1")) i(div(b("2"))))))";
+    QTest::newRow("b outside p stays open") << "<b>1<p>2</p>3"
+                                            << R"(html(body(b("1" p("2") "3"))))";
+    QTest::newRow("div end reopens b") << "<div><b>1</div>2"
+                                       << R"(html(body(div(b("1")) b("2"))))";
+    QTest::newRow("b end across table has no effect") << "<b><table><tr><td>1</b>2</table>"
+                                                      << R"(html(body(b(table(tbody(tr(td("1" "2"))))))))";
+    QTest::newRow("reopened b in front of the table") << "<table><div><b>1</div>2</table>"
+                                                      << R"(html(body(div(b("1")) b("2") table(tbody))))";
+    // Moving a pre out of the formatting elements around it must not count its forbidden tags down twice:
+    // the counters would wrap and every later object would close all open blocks.
+    QTest::newRow("counters after a moved pre") << "<b><i>1<pre>2</b>3</pre><div><object>x</object>y</div>"
+                                                << R"(html(body(b(i("1")) i(pre(b("2") "3") div(object("x") "y")))))";
+}
+
+void TreeBuilderTest::formatting()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, tree);
+    QCOMPARE(parse(markup), tree);
+}
+
+void TreeBuilderTest::adFilteredImagesDropped()
+{
+    const QString markup = QStringLiteral("<img src=\" http://ads.example/b.png \"><img src=http://x/a.png>"
+                                          "<input type=IMAGE src=http://ads.example/c.png><input type=text>");
+    const QString all = QStringLiteral("html(body(img[src= http://ads.example/b.png ] img[src=http://x/a.png] "
+                                       "input[type=IMAGE src=http://ads.example/c.png] input[type=text]))");
+    // Nothing is dropped while ad hiding is off.
+    QCOMPARE(parse(markup), all);
+
+    QDir().mkpath(m_home.path() + QLatin1String("/config"));
+    QFile rc(m_home.path() + QLatin1String("/config/orvelrc"));
+    QVERIFY(rc.open(QIODevice::WriteOnly));
+    rc.write("[Filter Settings]\nEnabled=true\nShrink=true\n");
+    rc.close();
+    OrvelSettings* settings = OrvelGlobal::defaultHTMLSettings();
+    settings->init();
+    settings->addAdFilter(QStringLiteral("http://ads.example/*"));
+    QVERIFY(settings->isAdFiltered(QStringLiteral("http://ads.example/b.png")));
+    QCOMPARE(parse(markup), QStringLiteral("html(body(img[src=http://x/a.png] input[type=text]))"));
+}
+
+QTEST_MAIN(TreeBuilderTest)
+#include "tst_tree_builder.moc"
