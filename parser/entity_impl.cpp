@@ -86,8 +86,16 @@ NodeImpl* EntityReferenceImpl::cloneNode(bool deep)
 {
     EntityReferenceImpl* clone = new EntityReferenceImpl(document(), m_name);
     clone->ref();
-    if (deep)
-        copyChildrenInto(clone);
+    if (!deep)
+        return clone;
+    // The copy is read-only to the DOM like the original, so its children are added directly.
+    for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
+        NodeImpl* copy = child->cloneNode(true);
+        if (!copy)
+            continue;
+        clone->addChild(copy);
+        copy->deref();
+    }
     return clone;
 }
 
