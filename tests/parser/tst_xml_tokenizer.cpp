@@ -55,6 +55,9 @@ private slots:
     void externalScriptHoldsParsing();
     void finishWhileScriptPendingKeepsBufferedText();
     void refusedScriptLetsParsingGoOn();
+    void loadedScriptRunsAtOnce();
+    void nodesWaitForPendingSheetsToAttach();
+    void internalEntitiesGoToTheDocumentType();
     void svgScriptUsesXLink();
     void finishedParsingSignal();
     void attributePrefixFromAncestor();
@@ -331,6 +334,64 @@ void TestXMLTokenizer::stylesheetInstructionBalance()
     QCOMPARE(document->pendingSheetCount(), 0);
     QVERIFY(instruction->sheet());
     QVERIFY(!instruction->isLoading());
+}
+
+void TestXMLTokenizer::loadedScriptRunsAtOnce()
+{
+    RecordingXMLEnvironment environment;
+    RecordingXMLEnvironment::deliver(environment.addScript(QStringLiteral("a.js")), "first");
+    RecordingXMLEnvironment::deliver(environment.addScript(QStringLiteral("b.js")), "second");
+    XMLTestView view;
+    const QString text = QStringLiteral("<r xmlns='http://www.w3.org/1999/xhtml'><script src='a.js'/><p/>"
+                                        "<script>inline</script><script src='b.js'/><q/></r>");
+    for (int chunk : {0, 1}) {
+        environment.scripts.clear();
+        XMLDocumentHolder document(&view);
+        XMLTokenizer tokenizer(document.get(), &view);
+        feed(tokenizer, text, chunk);
+        QVERIFY(!tokenizer.hasPendingScripts());
+        QCOMPARE(tokenizer.handler().errorLine(), -1);
+        QCOMPARE(environment.scripts,
+            QStringList({QStringLiteral("first"), QStringLiteral("inline"), QStringLiteral("second")}));
+        QVERIFY(describeXML(document.get()).endsWith(QLatin1String("script[src=b.js],q))")));
+    }
+}
+
+void TestXMLTokenizer::nodesWaitForPendingSheetsToAttach()
+{
+    RecordingXMLEnvironment environment;
+    orvel::CachedCSSStyleSheet* sheet = environment.addSheet(QStringLiteral("a.css"));
+    XMLTestView view;
+    XMLDocumentHolder document(&view);
+    XMLTokenizer tokenizer(document.get(), &view);
+    tokenizer.begin();
+    tokenizer.write(TokenizerInputString(QStringLiteral("<r><a/>")), true);
+    DOM::NodeImpl* r = document->firstChild();
+    QVERIFY(r->attached());
+    QVERIFY(r->firstChild()->attached());
+    tokenizer.write(TokenizerInputString(QStringLiteral("<?xml-stylesheet href='a.css'?><b/>")), true);
+    QCOMPARE(document->pendingSheetCount(), 1);
+    QVERIFY(!r->lastChild()->attached());
+    RecordingXMLEnvironment::deliver(sheet, "b {}");
+    QCOMPARE(document->pendingSheetCount(), 0);
+    tokenizer.write(TokenizerInputString(QStringLiteral("<c/></r>")), true);
+    QVERIFY(r->lastChild()->attached());
+    tokenizer.finish();
+}
+
+void TestXMLTokenizer::internalEntitiesGoToTheDocumentType()
+{
+    XMLDocumentHolder document;
+    XMLTokenizer tokenizer(document.get(), nullptr);
+    feed(tokenizer, QStringLiteral("<!DOCTYPE r PUBLIC '-//P//EN' 'r.dtd' [<!ENTITY e 'v'>]><r/>"), 1);
+    DOM::DocumentTypeImpl* doctype = document->doctype();
+    QVERIFY(doctype);
+    QCOMPARE(doctype->publicId().string(), QStringLiteral("-//P//EN"));
+    QCOMPARE(doctype->systemId().string(), QStringLiteral("r.dtd"));
+    QCOMPARE(doctype->entities()->length(), 1u);
+    DOM::NodeImpl* entity = doctype->entities()->item(0);
+    QCOMPARE(entity->nodeName().string(), QStringLiteral("e"));
+    QCOMPARE(entity->firstChild()->nodeValue().string(), QStringLiteral("v"));
 }
 
 QTEST_MAIN(TestXMLTokenizer)
