@@ -58,6 +58,8 @@ private slots:
     void loadedScriptRunsAtOnce();
     void nodesWaitForPendingSheetsToAttach();
     void internalEntitiesGoToTheDocumentType();
+    void documentMakesTheXMLTokenizer();
+    void externalScriptOutputKeepsBufferedText();
     void svgScriptUsesXLink();
     void finishedParsingSignal();
     void attributePrefixFromAncestor();
@@ -392,6 +394,38 @@ void TestXMLTokenizer::internalEntitiesGoToTheDocumentType()
     DOM::NodeImpl* entity = doctype->entities()->item(0);
     QCOMPARE(entity->nodeName().string(), QStringLiteral("e"));
     QCOMPARE(entity->firstChild()->nodeValue().string(), QStringLiteral("v"));
+}
+
+void TestXMLTokenizer::documentMakesTheXMLTokenizer()
+{
+    XMLDocumentHolder document;
+    QSignalSpy finished(document.get(), &DOM::DocumentImpl::finishedParsing);
+    document->open();
+    QVERIFY(qobject_cast<XMLTokenizer*>(document->tokenizer()));
+    document->write(QStringLiteral("<a>text</a>"));
+    document->finishParsing();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(describeXML(document.get()), QStringLiteral("(a(\"text\"))"));
+}
+
+void TestXMLTokenizer::externalScriptOutputKeepsBufferedText()
+{
+    RecordingXMLEnvironment environment;
+    orvel::CachedScript* script = environment.addScript(QStringLiteral("s.js"));
+    XMLTestView view;
+    XMLDocumentHolder document(&view);
+    XMLTokenizer tokenizer(document.get(), &view);
+    environment.onScript
+        = [&](const QString&) { tokenizer.write(TokenizerInputString(QStringLiteral("<w/>")), false); };
+    tokenizer.begin();
+    tokenizer.write(
+        TokenizerInputString(QStringLiteral("<r><script xmlns='http://www.w3.org/1999/xhtml' src='s.js'/><p/>")), true);
+    RecordingXMLEnvironment::deliver(script, "write");
+    tokenizer.write(TokenizerInputString(QStringLiteral("</r>")), true);
+    tokenizer.finish();
+    QCOMPARE(tokenizer.handler().errorLog(), QString());
+    QCOMPARE(describeXML(document.get()),
+        QStringLiteral("(r(script[{http://www.w3.org/2000/xmlns/}xmlns=http://www.w3.org/1999/xhtml,src=s.js],p,w))"));
 }
 
 QTEST_MAIN(TestXMLTokenizer)
