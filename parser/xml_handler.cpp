@@ -11,8 +11,8 @@
 #include "parser/processing_instruction_impl.h"
 #include "parser/xml_incremental_source.h"
 #include "parser/xml_tokenizer.h"
+#include "platform/zi18n/zi18n.h"
 
-#include <QCoreApplication>
 #include <QXmlNamespaceSupport>
 
 using DOM::DOMString;
@@ -24,7 +24,7 @@ namespace {
 
 QString translated(const char* text)
 {
-    return QCoreApplication::translate("orvel5", text);
+    return zi18n(text);
 }
 
 bool isScriptElement(NodeImpl* node)

@@ -6,8 +6,8 @@
 #include "core/name_id_table.h"
 #include "loader/cached_script.h"
 #include "parser/xml_document_environment.h"
+#include "platform/zi18n/zi18n.h"
 
-#include <QCoreApplication>
 #include <QTextStream>
 
 using DOM::DOMString;
@@ -19,7 +19,7 @@ namespace {
 
 QString translated(const char* text)
 {
-    return QCoreApplication::translate("orvel5", text);
+    return zi18n(text);
 }
 
 } // namespace
