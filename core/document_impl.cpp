@@ -25,6 +25,7 @@
 #include "core/xml_element_impl.h"
 #include "core/xml_names.h"
 #include "parser/tokenizer.h"
+#include "parser/xml_tokenizer.h"
 #include "platform/rulo/transfer_job.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_logging.h"
@@ -730,8 +731,9 @@ DocumentImpl::TokenizerMaker DocumentImpl::setTokenizerMaker(TokenizerMaker make
 
 orvel::Tokenizer* DocumentImpl::makeTokenizer()
 {
-    // FIXME: the XML tokenizer is made here once the markup parsing subsystem has one.
-    return g_tokenizerMaker ? g_tokenizerMaker(this, m_view) : nullptr;
+    if (g_tokenizerMaker)
+        return g_tokenizerMaker(this, m_view);
+    return isHTMLDocument() ? nullptr : new orvel::XMLTokenizer(this, m_view);
 }
 
 void DocumentImpl::chooseParseMode()

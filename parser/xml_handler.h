@@ -1,0 +1,95 @@
+#ifndef ORVEL_PARSER_XML_HANDLER_H
+#define ORVEL_PARSER_XML_HANDLER_H
+
+#include <QMap>
+#include <QStack>
+#include <QString>
+#include <QVector>
+#include <QXmlDefaultHandler>
+
+class OrvelView;
+
+namespace DOM {
+class DocumentImpl;
+class NodeImpl;
+} // namespace DOM
+
+namespace orvel {
+
+class XMLIncrementalSource;
+class XMLTokenizer;
+
+// Turns the SAX reader's callbacks into nodes of the document, keeping a stack of open nodes
+// whose bottom is the document node.
+class XMLHandler : public QXmlDefaultHandler {
+public:
+    XMLHandler(DOM::DocumentImpl* document, OrvelView* view);
+    ~XMLHandler() override;
+
+    // The tokenizer that runs the script elements this handler ends; may be null.
+    void setTokenizer(XMLTokenizer* tokenizer) { m_tokenizer = tokenizer; }
+    // The source the reader reads, whose pauses are taken out of the reported columns.
+    void setSource(const XMLIncrementalSource* source) { m_source = source; }
+
+    // Content.
+    bool startDocument() override;
+    bool startPrefixMapping(const QString& prefix, const QString& uri) override;
+    bool endPrefixMapping(const QString& prefix) override;
+    bool startElement(const QString& namespaceURI, const QString& localName, const QString& qName,
+        const QXmlAttributes& attributes) override;
+    bool endElement(const QString& namespaceURI, const QString& localName, const QString& qName) override;
+    bool characters(const QString& text) override;
+    bool processingInstruction(const QString& target, const QString& data) override;
+    QString errorString() const override;
+
+    // Errors.
+    bool fatalError(const QXmlParseException& exception) override;
+
+    // Lexical.
+    bool startDTD(const QString& name, const QString& publicId, const QString& systemId) override;
+    bool endDTD() override;
+    bool startCDATA() override;
+    bool endCDATA() override;
+    bool comment(const QString& text) override;
+
+    // Declarations.
+    bool internalEntityDecl(const QString& name, const QString& value) override;
+    bool attributeDecl(const QString& elementName, const QString& attributeName, const QString& type,
+        const QString& valueDefault, const QString& value) override;
+    bool externalEntityDecl(const QString& name, const QString& publicId, const QString& systemId) override;
+
+    // DTD.
+    bool notationDecl(const QString& name, const QString& publicId, const QString& systemId) override;
+    bool unparsedEntityDecl(
+        const QString& name, const QString& publicId, const QString& systemId, const QString& notationName) override;
+
+    int errorLine() const { return m_errorLine; }
+    int errorColumn() const { return m_errorColumn; }
+    QString errorLog() const { return m_errorLog; }
+
+    void pushOpenNode(DOM::NodeImpl* node) { m_openNodes.append(node); }
+    DOM::NodeImpl* popOpenNode();
+    DOM::NodeImpl* topNode() const { return m_openNodes.isEmpty() ? nullptr : m_openNodes.last(); }
+
+    QString resolveAttributePrefix(const QString& uri, const QString& qualifiedName) const;
+
+private:
+    void attach(DOM::NodeImpl* node);
+    bool openTextNode();
+    void closeTextNode();
+    void closeTextNodeIfOpen();
+
+    QMap<QString, QStack<QString>> m_namespaces;
+    int m_errorLine = -1;
+    int m_errorColumn = -1;
+    QString m_errorLog;
+    DOM::DocumentImpl* m_document;
+    OrvelView* m_view;
+    QVector<DOM::NodeImpl*> m_openNodes;
+    XMLTokenizer* m_tokenizer = nullptr;
+    const XMLIncrementalSource* m_source = nullptr;
+};
+
+} // namespace orvel
+
+#endif

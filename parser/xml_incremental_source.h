@@ -1,0 +1,42 @@
+#ifndef ORVEL_PARSER_XML_INCREMENTAL_SOURCE_H
+#define ORVEL_PARSER_XML_INCREMENTAL_SOURCE_H
+
+#include <QXmlInputSource>
+
+namespace orvel {
+
+// Input of the SAX reader that grows while the parse is under way. With no character left,
+// or while held, it answers "no data yet", so that the reader returns and waits for more.
+class XMLIncrementalSource : public QXmlInputSource {
+public:
+    XMLIncrementalSource();
+    ~XMLIncrementalSource() override;
+
+    void setData(const QString& data) override;
+    void setData(const QByteArray& data) override;
+    void fetchData() override;
+    QString data() const override;
+    QChar next() override;
+    void reset() override;
+
+    void appendText(const QString& text);
+    void setEndOfInput(bool finished) { m_finished = finished; }
+    void setHeld(bool held) { m_held = held; }
+    bool isHeld() const { return m_held; }
+    bool hasUnreadText() const { return m_position < m_buffer.length(); }
+    // The reader counts a column for every call, also for the "no data yet" answers; this many
+    // of them were given on the current line.
+    int idleAnswersOnLine() const { return m_idleAnswers; }
+
+private:
+    QString m_buffer;
+    int m_position = 0;
+    const QChar* m_unicode = nullptr;
+    bool m_finished = false;
+    bool m_held = false;
+    int m_idleAnswers = 0;
+};
+
+} // namespace orvel
+
+#endif
