@@ -8,6 +8,7 @@ private slots:
     void initTestCase();
     void dumpsTree_data();
     void dumpsTree();
+    void dumpsXML();
     void reportsErrors_data();
     void reportsErrors();
 
@@ -62,27 +63,38 @@ void DumpTest::dumpsTree_data()
                           "      <p class=\"x\" title=\"say \\\"hi\\\"\">\n"
                           "        \"one\\u00a0two\\n\"\n"
                           "        <!--c-->\n");
-    QTest::newRow("doctype and misnested formatting")
-        << QByteArray("<!DOCTYPE html><b>1<i>2</b>3</i>")
-        << QStringLiteral("#document\n"
-                          "  <!DOCTYPE html>\n"
-                          "  <html>\n"
-                          "    <body>\n"
-                          "      <b>\n"
-                          "        \"1\"\n"
-                          "        <i>\n"
-                          "          \"2\"\n"
-                          "      <i>\n"
-                          "        \"3\"\n");
-    QTest::newRow("charset from the meta tag")
-        << QByteArray("<meta charset=\"utf-8\"><p>\xc3\xa9\xe2\x82\xac")
-        << QStringLiteral("#document\n"
-                          "  <html>\n"
-                          "    <head>\n"
-                          "      <meta charset=\"utf-8\">\n"
-                          "    <body>\n"
-                          "      <p>\n"
-                          "        \"\u00e9\u20ac\"\n");
+    QTest::newRow("doctype and misnested formatting") << QByteArray("<!DOCTYPE html><b>1<i>2</b>3</i>")
+                                                      << QStringLiteral("#document\n"
+                                                                        "  <!DOCTYPE html>\n"
+                                                                        "  <html>\n"
+                                                                        "    <body>\n"
+                                                                        "      <b>\n"
+                                                                        "        \"1\"\n"
+                                                                        "        <i>\n"
+                                                                        "          \"2\"\n"
+                                                                        "      <i>\n"
+                                                                        "        \"3\"\n");
+    QTest::newRow("charset from the meta tag") << QByteArray("<meta charset=\"utf-8\"><p>\xc3\xa9\xe2\x82\xac")
+                                               << QStringLiteral("#document\n"
+                                                                 "  <html>\n"
+                                                                 "    <head>\n"
+                                                                 "      <meta charset=\"utf-8\">\n"
+                                                                 "    <body>\n"
+                                                                 "      <p>\n"
+                                                                 "        \"\u00e9\u20ac\"\n");
+}
+
+void DumpTest::dumpsXML()
+{
+    const Run result = run({QStringLiteral("data:text/xml,<a x=\"1\"><b>t</b><!--c--><?pi d?></a>")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out,
+        QStringLiteral("#document\n  <a x=\"1\">\n    <b>\n      \"t\"\n    <!--c-->\n    <?pi d?>\n"));
+
+    // A well-formedness error shows the error document with the line and column.
+    const Run broken = run({QStringLiteral("data:text/xml,<a><b></a>")});
+    QCOMPARE(broken.exitCode, 0);
+    QVERIFY2(broken.out.contains(QLatin1String("line 1, column 11")), qPrintable(broken.out));
 }
 
 void DumpTest::dumpsTree()

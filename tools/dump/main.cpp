@@ -6,6 +6,7 @@
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/html_document_impl.h"
 #include "core/tokenizer_input_string.h"
+#include "core/xml_document_impl.h"
 #include "parser/html_tokenizer.h"
 #include "parser/orvel_parser.h"
 #include "parser/text_decoder.h"
@@ -18,13 +19,15 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 const char* const s_usage = "usage: orvel-dump FILE|URL\n"
                             "Loads a page (a local file, or an http, https, file, data or about URL), decodes and\n"
-                            "parses it as HTML and prints its document tree: one node a line, indented by depth,\n"
-                            "attributes in document order, text and attribute values escaped.\n";
+                            "parses it (XML types as XML, everything else as HTML) and prints its document tree:\n"
+                            "one node a line, indented by depth, attributes in document order, text and attribute\n"
+                            "values escaped.\n";
 
 // A name with a scheme is a URL; anything else names a local file. One-letter schemes are taken
 // as file names too, so that a path is never mistaken for a URL.
@@ -96,6 +99,9 @@ QString describeNode(const DOM::NodeImpl* node)
                 + escaped(doctype->systemId().string()) + QLatin1Char('"');
         return line + QLatin1Char('>');
     }
+    case DOM::NodeImpl::PROCESSING_INSTRUCTION_NODE:
+        return QLatin1String("<?") + node->nodeName().string() + QLatin1Char(' ')
+            + escaped(node->nodeValue().string()) + QLatin1String("?>");
     case DOM::NodeImpl::DOCUMENT_NODE:
         return QStringLiteral("#document");
     default:
@@ -148,21 +154,39 @@ QString decode(const Fetched& page)
     return text;
 }
 
-void parse(DOM::DocumentImpl* document, const QString& text)
+// Feeds the tokenizer and, as long pages are parsed in time slices that continue from the event
+// loop, runs it until the tokenizer has parsed its input to the end.
+void runUntilParsed(orvel::Tokenizer* tokenizer, const std::function<void()>& feed)
 {
-    orvel::HTMLTokenizer tokenizer(new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), nullptr);
     bool finished = false;
     QEventLoop loop;
-    QObject::connect(&tokenizer, &orvel::Tokenizer::finishedParsing, &loop, [&] {
+    QObject::connect(tokenizer, &orvel::Tokenizer::finishedParsing, &loop, [&] {
         finished = true;
         loop.quit();
     });
-    tokenizer.begin();
-    tokenizer.write(orvel::TokenizerInputString(text), true);
-    tokenizer.finish();
-    // Long pages are parsed in time slices that continue from the event loop.
+    feed();
     if (!finished)
         loop.exec();
+}
+
+// XML documents make their own tokenizer when they are opened.
+void parseXML(DOM::DocumentImpl* document, const QString& text)
+{
+    document->open();
+    runUntilParsed(document->tokenizer(), [&] {
+        document->write(text);
+        document->finishParsing();
+    });
+}
+
+void parseHTML(DOM::DocumentImpl* document, const QString& text)
+{
+    orvel::HTMLTokenizer tokenizer(new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), nullptr);
+    runUntilParsed(&tokenizer, [&] {
+        tokenizer.begin();
+        tokenizer.write(orvel::TokenizerInputString(text), true);
+        tokenizer.finish();
+    });
 }
 
 } // namespace
@@ -190,18 +214,23 @@ int main(int argc, char** argv)
         return 1;
     }
     if (page.errorPage)
-        std::fprintf(stderr, "orvel-dump: %s: the server answered with an error page\n",
-            qPrintable(url.toDisplayString()));
-    const bool html = page.mimeType.isEmpty() || page.mimeType == QLatin1String("text/html")
-        || page.mimeType == QLatin1String("application/xhtml+xml");
-    if (!html)
+        std::fprintf(
+            stderr, "orvel-dump: %s: the server answered with an error page\n", qPrintable(url.toDisplayString()));
+    const QString& type = page.mimeType;
+    const bool xml = type == QLatin1String("text/xml") || type == QLatin1String("application/xml")
+        || type == QLatin1String("application/xhtml+xml") || type.endsWith(QLatin1String("+xml"));
+    if (!xml && !type.isEmpty() && type != QLatin1String("text/html"))
         std::fprintf(stderr, "orvel-dump: %s is %s; it is parsed as HTML\n", qPrintable(url.toDisplayString()),
-            qPrintable(page.mimeType));
+            qPrintable(type));
 
-    auto* document = new DOM::HTMLDocumentImpl(nullptr);
+    DOM::DocumentImpl* document
+        = xml ? static_cast<DOM::DocumentImpl*>(new DOM::XMLDocumentImpl(nullptr)) : new DOM::HTMLDocumentImpl(nullptr);
     document->ref();
     document->setURL(url);
-    parse(document, decode(page));
+    if (xml)
+        parseXML(document, decode(page));
+    else
+        parseHTML(document, decode(page));
 
     QTextStream out(stdout);
     out.setCodec("UTF-8");
