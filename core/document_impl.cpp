@@ -4,8 +4,10 @@
 #include "core/attr_impl.h"
 #include "core/character_data_impl.h"
 #include "core/document_access_impl.h"
+#include "core/document_cssom_services.h"
 #include "core/document_fragment_impl.h"
 #include "core/document_type_impl.h"
+#include "core/document_xml_environment.h"
 #include "core/dom_implementation_impl.h"
 #include "core/element_impl.h"
 #include "core/event_impl.h"
@@ -75,6 +77,8 @@ DocumentImpl::DocumentImpl(OrvelView* view)
     m_document = this;
     OrvelGlobal::registerDocumentImpl(this);
     DocumentAccessImpl::install();
+    DocumentCSSOMServices::install();
+    DocumentXMLEnvironment::install();
     m_docLoader = new orvel::DocLoader(part(), this);
     setFlag(HTMLNamesFlag, false);
     m_defaultView = new AbstractViewImpl(this);

@@ -2,11 +2,13 @@
 
 #include "core/dom_implementation_impl.h"
 #include "css/css_style_sheet_impl.h"
+#include "css/cssom_services.h"
 #include "css/media_list_impl.h"
 #include "loader/cache.h"
 #include "loader/cached_css_style_sheet.h"
 #include "loader/doc_loader.h"
 #include "loader/document_access.h"
+#include "parser/xml_document_environment.h"
 #include "settings/orvel_global.h"
 
 #include <QStandardPaths>
@@ -44,6 +46,21 @@ struct PageDocument {
     DocumentImpl* document;
 };
 
+// A document of the chosen kind and modes.
+class ModeDocument : public DocumentImpl {
+public:
+    ModeDocument(bool html, int htmlMode, int parseMode)
+        : m_html(html)
+    {
+        m_htmlMode = htmlMode;
+        m_parseMode = parseMode;
+    }
+    bool isHTMLDocument() const override { return m_html; }
+
+private:
+    bool m_html;
+};
+
 bool loaderIsListed(DocLoader* loader)
 {
     const std::list<DocLoader*>* loaders = Cache::docLoaders();
@@ -68,6 +85,11 @@ private Q_SLOTS:
     void createCSSStyleSheet_data();
     void createCSSStyleSheet();
     void elementSheet();
+    void importGoesThroughTheDocumentLoader();
+    void quirksMode_data();
+    void quirksMode();
+    void styleMarksAndURLs();
+    void xmlEnvironmentRequestsThroughLoader();
 
 private:
     std::unique_ptr<OrvelGlobal> m_global;
@@ -244,6 +266,85 @@ void TestDocumentWiring::elementSheet()
     PageDocument based(QStringLiteral("http://www.a.test/dir/page.html"));
     based.document->setBaseURL(QUrl(QStringLiteral("http://cdn.a.test/")));
     QCOMPARE(based.document->elementSheet()->href().string(), QStringLiteral("http://cdn.a.test/"));
+}
+
+void TestDocumentWiring::importGoesThroughTheDocumentLoader()
+{
+    PageDocument page(QStringLiteral("http://127.0.0.1:1/page.html"));
+    CSSStyleSheetImpl* sheet = new CSSStyleSheetImpl(page.document, DOMString("http://127.0.0.1:1/css/main.css"));
+    sheet->ref();
+    sheet->parseString(DOMString("@import url(sub.css);"));
+    orvel::CachedObject* imported = Cache::objectForURL(QStringLiteral("http://127.0.0.1:1/css/sub.css"));
+    QVERIFY(imported);
+    QVERIFY(page.document->docLoader()->objects().contains(imported));
+    sheet->deref();
+}
+
+void TestDocumentWiring::quirksMode_data()
+{
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<int>("htmlMode");
+    QTest::addColumn<int>("parseMode");
+    QTest::addColumn<bool>("quirks");
+    QTest::newRow("html quirks") << true << 1 << 1 << true;
+    QTest::newRow("html almost strict") << true << 1 << 2 << false;
+    QTest::newRow("html strict") << true << 1 << 3 << false;
+    QTest::newRow("xhtml never quirky") << true << 2 << 1 << false;
+    QTest::newRow("xml document") << false << 1 << 1 << false;
+}
+
+void TestDocumentWiring::quirksMode()
+{
+    QFETCH(bool, html);
+    QFETCH(int, htmlMode);
+    QFETCH(int, parseMode);
+    QFETCH(bool, quirks);
+    ModeDocument* document = new ModeDocument(html, htmlMode, parseMode);
+    document->ref();
+    QCOMPARE(cssomServices()->inQuirksMode(document), quirks);
+    document->deref();
+}
+
+void TestDocumentWiring::styleMarksAndURLs()
+{
+    PageDocument page(QStringLiteral("http://www.a.test/dir/page.html"));
+    CSSOMServices* services = cssomServices();
+    QCOMPARE(services->documentURL(page.document), QUrl(QStringLiteral("http://www.a.test/dir/page.html")));
+    QCOMPARE(services->documentBaseURL(page.document), QUrl(QStringLiteral("http://www.a.test/dir/page.html")));
+    page.document->setBaseURL(QUrl(QStringLiteral("http://cdn.a.test/")));
+    QCOMPARE(services->documentBaseURL(page.document), QUrl(QStringLiteral("http://cdn.a.test/")));
+
+    ElementImpl* element = page.document->createElement(DOMString("p"));
+    element->ref();
+    int code = 0;
+    page.document->appendChild(element, code);
+    QCOMPARE(code, 0);
+    element->attach();
+    QVERIFY(!element->flag(NodeImpl::ChangedFlag));
+    services->markStyleChanged(element);
+    QVERIFY(element->flag(NodeImpl::ChangedFlag));
+    QVERIFY(DocumentImpl::changedDocuments().contains(page.document));
+    QVERIFY(!element->flag(NodeImpl::InlineStyleStaleFlag));
+    services->setInlineStyleChanged(element);
+    QVERIFY(element->flag(NodeImpl::InlineStyleStaleFlag));
+    element->deref();
+}
+
+void TestDocumentWiring::xmlEnvironmentRequestsThroughLoader()
+{
+    PageDocument page(QStringLiteral("http://127.0.0.1:1/doc.xml"));
+    const orvel::XMLDocumentEnvironment* environment = orvel::XMLDocumentEnvironment::instance();
+    orvel::CachedCSSStyleSheet* sheet = environment->requestStyleSheet(
+        page.document, page.document->completeURL(QStringLiteral("style.xsl")), QString(), "text/xml");
+    QVERIFY(sheet);
+    QCOMPARE(sheet->url().string(), QStringLiteral("http://127.0.0.1:1/style.xsl"));
+    QVERIFY(sheet->accept().startsWith(QLatin1String("text/xml")));
+    QVERIFY(page.document->docLoader()->objects().contains(sheet));
+    // A component that allows only local references refuses both kinds.
+    page.part.onlyLocal = true;
+    QVERIFY(!environment->requestStyleSheet(
+        page.document, QStringLiteral("http://127.0.0.1:1/b.css"), QString(), "text/css"));
+    QVERIFY(!environment->requestScript(page.document, QStringLiteral("http://127.0.0.1:1/a.js"), QString()));
 }
 
 QTEST_MAIN(TestDocumentWiring)
