@@ -655,6 +655,7 @@ CSSStyleSheetImpl* DocumentImpl::elementSheet()
     if (!m_elementSheet) {
         const QUrl base = m_baseURL.isEmpty() ? m_url : m_baseURL;
         m_elementSheet = new CSSStyleSheetImpl(this, DOMString(base.toString()));
+        m_elementSheet->setStrictParsing(false);
         m_elementSheet->ref();
     }
     return m_elementSheet;
@@ -706,6 +707,8 @@ ElementImpl* DocumentImpl::body() const
 void DocumentImpl::setURL(const QUrl& url)
 {
     m_url = url;
+    if (m_elementSheet)
+        m_elementSheet->setHref(DOMString((url.isEmpty() ? m_baseURL : url).toString()));
     if (m_origin) {
         m_origin->deref();
         m_origin = nullptr;

@@ -261,10 +261,16 @@ void TestDocumentWiring::elementSheet()
     QCOMPARE(sheet->ownerNode(), static_cast<NodeImpl*>(page.document));
     QCOMPARE(sheet->document(), page.document);
     QCOMPARE(sheet->href().string(), QStringLiteral("http://www.a.test/dir/page.html"));
+    page.document->setURL(QUrl(QStringLiteral("http://www.a.test/moved.html")));
+    QCOMPARE(sheet->href().string(), QStringLiteral("http://www.a.test/moved.html"));
+    QVERIFY(!sheet->useStrictParsing());
 
     // With a base URL the sheet is located there.
     PageDocument based(QStringLiteral("http://www.a.test/dir/page.html"));
     based.document->setBaseURL(QUrl(QStringLiteral("http://cdn.a.test/")));
+    QCOMPARE(based.document->elementSheet()->href().string(), QStringLiteral("http://cdn.a.test/"));
+    // A document that loses its URL leaves the sheet at the base.
+    based.document->setURL(QUrl());
     QCOMPARE(based.document->elementSheet()->href().string(), QStringLiteral("http://cdn.a.test/"));
 }
 
