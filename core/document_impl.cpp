@@ -1,16 +1,35 @@
 #include "core/document_impl.h"
 
 #include "core/abstract_view_impl.h"
+#include "core/attr_impl.h"
+#include "core/character_data_impl.h"
+#include "core/document_fragment_impl.h"
+#include "core/document_type_impl.h"
 #include "core/dom_implementation_impl.h"
 #include "core/element_impl.h"
 #include "core/event_impl.h"
 #include "core/key_event_impl.h"
+#include "core/name_id_triple.h"
 #include "core/named_attr_map_impl.h"
+#include "core/neighbours/html_document_impl.h"
+#include "core/neighbours/html_generic_element_impl.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
+#include "core/neighbours/processing_instruction_impl.h"
+#include "core/neighbours/render_object.h"
+#include "core/node_ref.h"
+#include "core/page_origin.h"
 #include "core/qualified_name.h"
 #include "core/render_arena.h"
+#include "core/restyle_tracker.h"
 #include "core/xml_element_impl.h"
+#include "core/xml_names.h"
+#include "parser/tokenizer.h"
+#include "platform/rulo/transfer_job.h"
+#include "settings/orvel_global.h"
+#include "settings/orvel_logging.h"
+
+#include <QHash>
 
 namespace DOM {
 
@@ -19,14 +38,38 @@ namespace {
 // Documents with pending style or rendering changes; holds no references.
 QList<DocumentImpl*>* g_changedDocuments = nullptr;
 
+QHash<quint16, DocumentImpl::HTMLElementMaker>& htmlElementMakers()
+{
+    static QHash<quint16, DocumentImpl::HTMLElementMaker> makers;
+    return makers;
+}
+
+QHash<quint16, DocumentImpl::SVGElementMaker>& svgElementMakers()
+{
+    static QHash<quint16, DocumentImpl::SVGElementMaker> makers;
+    return makers;
+}
+
+DocumentImpl::TokenizerMaker g_tokenizerMaker = nullptr;
+
+void releaseNode(NodeImpl*& node)
+{
+    if (NodeImpl* old = node) {
+        node = nullptr;
+        old->deref();
+    }
+}
+
 } // namespace
 
 DocumentImpl::DocumentImpl(OrvelView* view)
     : QObject(nullptr)
     , NodeBaseImpl(nullptr)
     , m_view(view)
+    , m_restyleTracker(new RestyleTracker)
 {
     m_document = this;
+    OrvelGlobal::registerDocumentImpl(this);
     setFlag(HTMLNamesFlag, false);
     m_defaultView = new AbstractViewImpl(this);
     m_defaultView->ref();
@@ -43,6 +86,9 @@ DocumentImpl::~DocumentImpl()
         g_changedDocuments->removeAll(this);
     m_inChangedList = false;
 
+    delete m_tokenizer;
+    m_tokenizer = nullptr;
+    releaseNode(m_docTypeCache);
     if (m_documentElementCache) {
         m_documentElementCache->deref();
         m_documentElementCache = nullptr;
@@ -52,10 +98,20 @@ DocumentImpl::~DocumentImpl()
     m_windowTarget->clearDocument();
     m_windowTarget->deref();
     removeChildren();
+    // Only now: the elements that just went purged their records.
+    delete m_restyleTracker;
+    m_restyleTracker = nullptr;
+    if (m_implementation) {
+        m_implementation->setCreator(nullptr);
+        m_implementation->deref();
+    }
     if (m_renderArena) {
         m_renderArena->deref();
         m_renderArena = nullptr;
     }
+    OrvelGlobal::deregisterDocumentImpl(this);
+    if (m_origin)
+        m_origin->deref();
     m_document = nullptr;
 }
 
@@ -68,11 +124,14 @@ void DocumentImpl::deleteSelf()
     // The document's own nodes still refer to it: break the cycle by dropping the tree, and
     // stay alive while an outside holder keeps one of the nodes.
     ++m_ownNodeRefCount;
+    releaseNode(m_docTypeCache);
     if (m_documentElementCache) {
         m_documentElementCache->deref();
         m_documentElementCache = nullptr;
     }
     removeChildren();
+    delete m_tokenizer;
+    m_tokenizer = nullptr;
     --m_ownNodeRefCount;
     if (!m_ownNodeRefCount && !refCount())
         delete this;
@@ -112,7 +171,8 @@ bool DocumentImpl::childTypeAllowedReplacing(unsigned short type, NodeImpl* repl
 
 NodeImpl* DocumentImpl::cloneNode(bool deep)
 {
-    DocumentImpl* clone = new DocumentImpl(nullptr);
+    int code = 0;
+    DocumentImpl* clone = implementation()->createDocument(DOMString(""), DOMString(""), nullptr, nullptr, code);
     clone->ref();
     if (deep)
         copyChildrenInto(clone);
@@ -121,6 +181,7 @@ NodeImpl* DocumentImpl::cloneNode(bool deep)
 
 void DocumentImpl::childrenChanged()
 {
+    releaseNode(m_docTypeCache);
     if (m_documentElementCache) {
         m_documentElementCache->deref();
         m_documentElementCache = nullptr;
@@ -271,26 +332,575 @@ ElementImpl* DocumentImpl::getElementById(const DOMString& id)
     return nullptr;
 }
 
+// Factories
+
+void DocumentImpl::registerHTMLElementClass(quint16 tagId, HTMLElementMaker maker)
+{
+    if (maker)
+        htmlElementMakers().insert(tagId, maker);
+    else
+        htmlElementMakers().remove(tagId);
+}
+
+void DocumentImpl::registerSVGElementClass(quint16 localNameId, SVGElementMaker maker)
+{
+    if (maker)
+        svgElementMakers().insert(localNameId, maker);
+    else
+        svgElementMakers().remove(localNameId);
+}
+
+namespace {
+
+// The three ids of a split name, released at the end of the scope.
+struct SplitIds {
+    ~SplitIds()
+    {
+        nameTable(NameTableKind::Prefix)->derefId(prefixId);
+        nameTable(NameTableKind::LocalName)->derefId(localNameId);
+        if (namespaceId != NameIdTable::noId)
+            nameTable(NameTableKind::Namespace)->derefId(namespaceId);
+    }
+    quint16 prefixId = NameIdTable::noId;
+    quint16 localNameId = NameIdTable::noId;
+    quint16 namespaceId = NameIdTable::noId;
+};
+
+quint16 namespaceIdOf(const DOMString& namespaceURI)
+{
+    if (namespaceURI.isEmpty()) {
+        nameTable(NameTableKind::Namespace)->refId(emptyNamespace);
+        return emptyNamespace;
+    }
+    return nameTable(NameTableKind::Namespace)->addName(namespaceURI, NameIdTable::Exact);
+}
+
+} // namespace
+
+ElementImpl* DocumentImpl::createElement(const DOMString& name, int* exceptionCode)
+{
+    if (exceptionCode && !isValidQualifiedName(name)) {
+        *exceptionCode = 5;
+        return nullptr;
+    }
+    const bool lowerCase = htmlMode() != 2;
+    SplitIds ids;
+    splitPrefixLocalName(name, ids.prefixId, ids.localNameId, lowerCase);
+    ElementImpl* element = new XMLElementImpl(this, emptyNamespace, ids.localNameId, ids.prefixId);
+    element->setFlag(HTMLNamesFlag, lowerCase);
+    return element;
+}
+
+AttrImpl* DocumentImpl::createAttribute(const DOMString& name, int* exceptionCode)
+{
+    if (exceptionCode && !isValidAttrName(name)) {
+        *exceptionCode = 5;
+        return nullptr;
+    }
+    const bool lowerCase = htmlMode() != 2;
+    SplitIds ids;
+    splitPrefixLocalName(name, ids.prefixId, ids.localNameId, lowerCase);
+    if (!ids.localNameId)
+        return nullptr; // no attribute has the empty local name
+    AttrImpl* attr
+        = new AttrImpl(nullptr, this, emptyNamespace, ids.localNameId, ids.prefixId, DOMString("").implementation());
+    attr->setFlag(HTMLNamesFlag, lowerCase);
+    return attr;
+}
+
 ElementImpl* DocumentImpl::createElementNS(
     const DOMString& namespaceURI, const DOMString& qualifiedName, int* exceptionCode)
 {
-    int colon = -1;
-    if (exceptionCode && !validateNameAndNamespace(qualifiedName, namespaceURI, &colon, false, false, exceptionCode))
+    int colon = searchForColon;
+    if (exceptionCode) {
+        if (!validateNameAndNamespace(qualifiedName, namespaceURI, &colon, false, false, exceptionCode))
+            return nullptr;
+        if (colon < 0)
+            colon = -1;
+    }
+    DOMString prefix;
+    DOMString localName;
+    splitQualifiedNameText(qualifiedName.implementation(), prefix, localName, colon);
+
+    if (namespaceURI == SVG_NAMESPACE) {
+        const NameIdTriple triple(prefix, localName, namespaceURI);
+        if (ElementImpl* element = createSVGElement(triple))
+            return element;
+        qCWarning(orvelLoggingCategory) << "svg element" << localName.string()
+                                        << "either is not supported by orvel or it's not a proper svg element";
+    } else if (namespaceURI == XHTML_NAMESPACE) {
+        ElementImpl* element = createHTMLElement(localName, false);
+        if (element && !prefix.isNull()) {
+            int code = 0;
+            element->setPrefix(prefix, code);
+            if (code) {
+                if (exceptionCode)
+                    *exceptionCode = code;
+                element->ref();
+                element->deref();
+                return nullptr;
+            }
+        }
+        return element;
+    }
+    SplitIds ids;
+    ids.prefixId = nameTable(NameTableKind::Prefix)->addName(prefix, NameIdTable::Exact);
+    ids.localNameId = nameTable(NameTableKind::LocalName)->addName(localName, NameIdTable::Exact);
+    ids.namespaceId = namespaceIdOf(namespaceURI);
+    return new XMLElementImpl(this, ids.namespaceId, ids.localNameId, ids.prefixId);
+}
+
+AttrImpl* DocumentImpl::createAttributeNS(
+    const DOMString& namespaceURI, const DOMString& qualifiedName, int* exceptionCode)
+{
+    int colon = searchForColon;
+    if (exceptionCode) {
+        if (!validateNameAndNamespace(qualifiedName, namespaceURI, &colon, false, false, exceptionCode))
+            return nullptr;
+        if (colon < 0)
+            colon = -1;
+    }
+    SplitIds ids;
+    splitPrefixLocalName(qualifiedName, ids.prefixId, ids.localNameId, false, colon);
+    if (!ids.localNameId)
         return nullptr;
-    if (!exceptionCode)
-        colon = qualifiedName.find(QLatin1Char(':'));
-    quint16 prefixId = NameIdTable::noId;
-    quint16 localNameId = NameIdTable::noId;
-    splitPrefixLocalName(qualifiedName, prefixId, localNameId, false, colon < 0 ? -1 : colon);
-    const quint16 namespaceId = namespaceURI.isEmpty()
-        ? quint16(emptyNamespace)
-        : nameTable(NameTableKind::Namespace)->addName(namespaceURI, NameIdTable::Exact);
-    ElementImpl* element = new XMLElementImpl(this, namespaceId, localNameId, prefixId);
-    if (namespaceId != emptyNamespace)
-        nameTable(NameTableKind::Namespace)->derefId(namespaceId);
-    nameTable(NameTableKind::LocalName)->derefId(localNameId);
-    nameTable(NameTableKind::Prefix)->derefId(prefixId);
+    ids.namespaceId = namespaceIdOf(namespaceURI);
+    AttrImpl* attr
+        = new AttrImpl(nullptr, this, ids.namespaceId, ids.localNameId, ids.prefixId, DOMString("").implementation());
+    attr->setFlag(HTMLNamesFlag, namespaceURI.isNull() && htmlMode() != 2);
+    return attr;
+}
+
+ElementImpl* DocumentImpl::createHTMLElement(const DOMString& tagName, bool lowerCaseLookup)
+{
+    NameIdTable* names = nameTable(NameTableKind::LocalName);
+    const quint16 id = names->addName(tagName, lowerCaseLookup ? NameIdTable::LowerCase : NameIdTable::Exact);
+    ElementImpl* element = nullptr;
+    if (id != ID_TEXT) {
+        const HTMLElementMaker maker = id >= 1 && id <= 108 ? htmlElementMakers().value(id) : nullptr;
+        element = maker ? maker(this, id) : new HTMLGenericElementImpl(this, id);
+    }
+    if (id != NameIdTable::noId)
+        names->derefId(id);
     return element;
+}
+
+ElementImpl* DocumentImpl::createSVGElement(const NameIdTriple& name)
+{
+    if (name.localNameId() == NameIdTable::noId)
+        return nullptr;
+    const SVGElementMaker maker = svgElementMakers().value(name.localNameId());
+    return maker ? maker(this, name) : nullptr;
+}
+
+DocumentFragmentImpl* DocumentImpl::createDocumentFragment()
+{
+    return new DocumentFragmentImpl(this);
+}
+
+CommentImpl* DocumentImpl::createComment(const DOMString& data)
+{
+    return new CommentImpl(this, data);
+}
+
+CDATASectionImpl* DocumentImpl::createCDATASection(const DOMString& data, int* exceptionCode)
+{
+    if (isHTMLDocument()) {
+        if (exceptionCode)
+            *exceptionCode = 9;
+        return nullptr;
+    }
+    return new CDATASectionImpl(this, data);
+}
+
+ProcessingInstructionImpl* DocumentImpl::createProcessingInstruction(const DOMString& target, const DOMString& data)
+{
+    return new ProcessingInstructionImpl(this, target, data);
+}
+
+EntityReferenceImpl* DocumentImpl::createEntityReference(const DOMString& name, int* exceptionCode)
+{
+    if (isHTMLDocument()) {
+        if (exceptionCode)
+            *exceptionCode = 9;
+        return nullptr;
+    }
+    return new EntityReferenceImpl(this, name);
+}
+
+EditingTextImpl* DocumentImpl::createEditingTextNode(const DOMString& text)
+{
+    return new EditingTextImpl(this, text);
+}
+
+NodeImpl* DocumentImpl::importNode(NodeImpl* node, bool deep, int* exceptionCode)
+{
+    if (!node) {
+        if (exceptionCode)
+            *exceptionCode = 8;
+        return nullptr;
+    }
+    auto refuse = [exceptionCode]() -> NodeImpl* {
+        if (exceptionCode)
+            *exceptionCode = 9;
+        return nullptr;
+    };
+    NodeImpl* copy = nullptr;
+    switch (node->nodeType()) {
+    case ELEMENT_NODE: {
+        ElementImpl* source = static_cast<ElementImpl*>(node);
+        source->synchronizeStyleAttribute();
+        ElementImpl* element = createElementNS(source->namespaceURI(), source->qualifiedTagName());
+        if (!element)
+            return nullptr;
+        element->setFlag(HTMLNamesFlag, htmlMode() != 2 && source->flag(HTMLNamesFlag));
+        copy = element;
+        const NodeRef keep(element);
+        if (NamedAttrMapImpl* map = source->attributes(true)) {
+            for (unsigned i = 0; i < map->length(); ++i) {
+                AttrImpl* attr = static_cast<AttrImpl*>(map->item(i));
+                int code = 0;
+                element->setAttributeNS(attr->namespaceURI(), attr->name(), attr->value(), code);
+                if (code) {
+                    if (exceptionCode)
+                        *exceptionCode = code;
+                    break;
+                }
+            }
+        }
+        element->derefWithoutDeleting();
+        break;
+    }
+    case TEXT_NODE:
+        copy = new TextImpl(this, static_cast<CharacterDataImpl*>(node)->dataImpl());
+        break;
+    case CDATA_SECTION_NODE:
+        if (isHTMLDocument())
+            return refuse();
+        copy = new CDATASectionImpl(this, static_cast<CharacterDataImpl*>(node)->dataImpl());
+        break;
+    case ENTITY_REFERENCE_NODE:
+        if (isHTMLDocument())
+            return refuse();
+        copy = new EntityReferenceImpl(this, node->nodeName());
+        break;
+    case PROCESSING_INSTRUCTION_NODE:
+        copy = createProcessingInstruction(node->nodeName(), node->nodeValue());
+        break;
+    case COMMENT_NODE:
+        copy = new CommentImpl(this, static_cast<CharacterDataImpl*>(node)->dataImpl());
+        break;
+    case DOCUMENT_FRAGMENT_NODE:
+        copy = createDocumentFragment();
+        break;
+    default:
+        return refuse();
+    }
+    if (deep) {
+        const NodeRef keep(copy);
+        for (NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
+            NodeImpl* imported = importNode(child, true, exceptionCode);
+            if (!imported)
+                continue;
+            int code = 0;
+            copy->appendChild(imported, code);
+            if (code) {
+                if (exceptionCode)
+                    *exceptionCode = code;
+                imported->ref();
+                imported->deref();
+            }
+        }
+        copy->derefWithoutDeleting();
+    }
+    return copy;
+}
+
+// The document record
+
+DOMImplementationImpl* DocumentImpl::implementation()
+{
+    if (!m_implementation) {
+        m_implementation = new DOMImplementationImpl;
+        m_implementation->ref();
+        m_implementation->setCreator(this);
+    }
+    return m_implementation;
+}
+
+DocumentTypeImpl* DocumentImpl::doctype() const
+{
+    if (!m_docTypeCache) {
+        for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
+            if (child->nodeType() == DOCUMENT_TYPE_NODE) {
+                m_docTypeCache = child;
+                child->ref();
+                break;
+            }
+        }
+    }
+    return static_cast<DocumentTypeImpl*>(m_docTypeCache);
+}
+
+ElementImpl* DocumentImpl::body() const
+{
+    NodeImpl* root = documentElement();
+    if (!root)
+        return nullptr;
+    ElementImpl* lastBody = nullptr;
+    for (NodeImpl* child = root->firstChild(); child; child = child->nextSibling()) {
+        if (!child->isElementNode())
+            continue;
+        if (child->id() == makeCombinedId(xhtmlNamespace, ID_FRAMESET))
+            return static_cast<ElementImpl*>(child);
+        if (child->id() == makeCombinedId(xhtmlNamespace, ID_BODY))
+            lastBody = static_cast<ElementImpl*>(child);
+    }
+    return lastBody;
+}
+
+void DocumentImpl::setURL(const QUrl& url)
+{
+    m_url = url;
+    if (m_origin) {
+        m_origin->deref();
+        m_origin = nullptr;
+    }
+}
+
+QString DocumentImpl::completeURL(const QString& reference) const
+{
+    QUrl base = m_baseURL.isEmpty() ? m_url : m_baseURL;
+    if (reference.startsWith(QLatin1Char('#'))) {
+        base.setFragment(QUrl::fromPercentEncoding(reference.mid(1).toUtf8()));
+        return base.toString();
+    }
+    return base.resolved(QUrl(reference)).toString();
+}
+
+PageOrigin* DocumentImpl::origin()
+{
+    if (!m_origin) {
+        m_origin = PageOrigin::create(m_url);
+        m_origin->ref();
+    }
+    return m_origin;
+}
+
+void DocumentImpl::setOrigin(PageOrigin* origin)
+{
+    if (origin)
+        origin->ref();
+    if (m_origin)
+        m_origin->deref();
+    m_origin = origin;
+}
+
+void DocumentImpl::restyleDependentsOf(NodeImpl* element, int kind)
+{
+    if (m_restyleTracker)
+        m_restyleTracker->restyleDependents(element, kind);
+}
+
+// Document input
+
+DocumentImpl::TokenizerMaker DocumentImpl::setTokenizerMaker(TokenizerMaker maker)
+{
+    const TokenizerMaker previous = g_tokenizerMaker;
+    g_tokenizerMaker = maker;
+    return previous;
+}
+
+orvel::Tokenizer* DocumentImpl::makeTokenizer()
+{
+    // FIXME: the XML tokenizer is made here once the markup parsing subsystem has one.
+    return g_tokenizerMaker ? g_tokenizerMaker(this, m_view) : nullptr;
+}
+
+void DocumentImpl::chooseParseMode()
+{
+    m_parseMode = 3;
+    m_htmlMode = 2;
+    setFlag(HTMLNamesFlag, false);
+}
+
+void DocumentImpl::open(bool clearWindowListeners)
+{
+    if (parsing())
+        return;
+    if (m_tokenizer) {
+        close();
+        delete m_tokenizer;
+        m_tokenizer = nullptr;
+    }
+    OrvelView* view = m_view;
+    const bool wasAttached = attached();
+    if (wasAttached)
+        detach();
+    removeChildren();
+    childrenChanged();
+    m_view = view;
+    if (wasAttached)
+        attach();
+    if (clearWindowListeners)
+        m_windowTarget->removeAllEventListeners();
+    m_tokenizer = makeTokenizer();
+    if (m_tokenizer) {
+        connect(m_tokenizer, &orvel::Tokenizer::finishedParsing, this, &DocumentImpl::finishedParsing);
+        m_tokenizer->begin();
+    }
+}
+
+void DocumentImpl::write(const QString& text)
+{
+    if (!m_tokenizer) {
+        open(true);
+        if (OrvelPart* component = part())
+            component->resetFromScript();
+        m_openedByWrite = true;
+    }
+    if (!m_tokenizer)
+        return;
+    m_tokenizer->write(orvel::TokenizerInputString(text), false);
+}
+
+void DocumentImpl::writeLine(const DOMString& text)
+{
+    writeText(text);
+    writeText(DOMString("\n"));
+}
+
+void DocumentImpl::close()
+{
+    if (parsing()) {
+        if (!m_openedByWrite || !m_tokenizer)
+            return;
+        m_tokenizer->finish();
+    } else if (!m_tokenizer) {
+        return;
+    }
+    if (renderer())
+        renderer()->close();
+    if (m_tokenizer && !m_tokenizer->hasPendingScripts() && !m_tokenizer->isRunningScript()) {
+        orvel::Tokenizer* tokenizer = m_tokenizer;
+        m_tokenizer = nullptr;
+        delete tokenizer;
+    }
+    if (OrvelPart* component = part())
+        component->checkEmitLoadEvent();
+}
+
+void DocumentImpl::finishParsing()
+{
+    if (m_tokenizer)
+        m_tokenizer->finish();
+}
+
+QDateTime DocumentImpl::expiryFromHttpEquiv(const QString& content, const QDateTime& creation, const QDateTime& now)
+{
+    const QString text = content.trimmed();
+    const QDateTime date = QDateTime::fromString(text, Qt::RFC2822Date);
+    if (date.isValid())
+        return date;
+    bool ok = false;
+    const qint64 seconds = text.toLongLong(&ok);
+    if (ok && seconds)
+        return creation.addSecs(seconds);
+    return now;
+}
+
+namespace {
+
+bool isRefreshSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c.isSpace();
+}
+
+} // namespace
+
+void DocumentImpl::processHttpEquiv(const DOMString& equiv, const DOMString& content)
+{
+    OrvelPart* component = part();
+    if (!strcasecmp(equiv, "refresh") && component && component->metaRefreshEnabled()) {
+        const QString text = content.string().trimmed();
+        int position = -1;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char(';') || text.at(i) == QLatin1Char(',')) {
+                position = i;
+                break;
+            }
+        }
+        if (position < 0) {
+            for (int i = 0; i < text.size(); ++i) {
+                if (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')) {
+                    position = i;
+                    break;
+                }
+            }
+        }
+        bool ok = false;
+        int delay = content.implementation() ? content.implementation()->toInt(&ok) : 0;
+        if (!ok && text.startsWith(QLatin1Char('.'))) {
+            ok = true;
+            delay = 0;
+        }
+        if (delay < 0)
+            delay = 0;
+        if (position >= 0) {
+            int start = position + 1;
+            while (start < text.size() && isRefreshSpace(text.at(start)))
+                ++start;
+            QString target = text.mid(start);
+            if (target.startsWith(QLatin1String("url"), Qt::CaseInsensitive))
+                target = target.mid(3);
+            target = target.trimmed();
+            if (target.startsWith(QLatin1Char('='))) {
+                target = target.mid(1).trimmed();
+            }
+            while (target.endsWith(QLatin1Char(';')) || target.endsWith(QLatin1Char(',')))
+                target.chop(1);
+            target = DOMString(target).trimSpaces().string();
+            const QString completed = completeURL(target);
+            if (ok) {
+                const bool lock = delay <= 1 || completed == m_url.toString();
+                component->scheduleRedirection(delay, completed, lock);
+            }
+        } else if (ok) {
+            component->scheduleRedirection(delay, component->url().toString(), true);
+        }
+        return;
+    }
+    if (!strcasecmp(equiv, "expires")) {
+        // FIXME: the document's loader takes the expiry once it lands; its date is computed by
+        // expiryFromHttpEquiv.
+        return;
+    }
+    if (!strcasecmp(equiv, "pragma") || !strcasecmp(equiv, "cache-control")) {
+        if (!component)
+            return;
+        const QString value = content.string().toLower().trimmed();
+        const QUrl pageUrl = component->url();
+        if (value == QLatin1String("no-cache") && pageUrl.scheme().startsWith(QLatin1String("http")))
+            Rulo::http_update_cache(pageUrl, true, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
+        return;
+    }
+    if (!strcasecmp(equiv, "set-cookie")) {
+        // Markup may set cookies only for pages that came over HTTP, and only as a script
+        // could: the store refuses HttpOnly cookies from this side.
+        const QString scheme = m_url.scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            static_cast<HTMLDocumentImpl*>(this)->HTMLDocumentImpl::setCookie(content);
+        return;
+    }
+    if (!strcasecmp(equiv, "default-style")) {
+        m_preferredSheetSet = content;
+        // FIXME: with no sheets pending the sheet list, selector, style and layout are rebuilt
+        // by the document's style update, which lands with the style subsystem.
+        m_styleSheetListDirty = true;
+        return;
+    }
+    if (!strcasecmp(equiv, "content-language"))
+        m_contentLanguage = content;
 }
 
 } // namespace DOM

@@ -4,20 +4,35 @@
 #include "core/element_mapping_cache.h"
 #include "core/node_base_impl.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <QUrl>
 
 class OrvelPart;
 class OrvelView;
 
 namespace orvel {
 class RenderArena;
-}
+class Tokenizer;
+} // namespace orvel
 
 namespace DOM {
 
 class AbstractViewImpl;
+class AttrImpl;
+class CDATASectionImpl;
+class CommentImpl;
+class DOMImplementationImpl;
+class DocumentFragmentImpl;
+class DocumentTypeImpl;
+class EditingTextImpl;
 class ElementImpl;
+class EntityReferenceImpl;
 class EventImpl;
+class NameIdTriple;
+class PageOrigin;
+class ProcessingInstructionImpl;
+class RestyleTracker;
 class WindowEventTargetImpl;
 
 // The document at the centre of a page. This is the part the node base, the events and
@@ -37,6 +52,7 @@ public:
     bool childTypeAllowedReplacing(unsigned short type, NodeImpl* replacing) const override;
     NodeImpl* cloneNode(bool deep) override;
     void childrenChanged() override;
+    void close() override;
 
     virtual bool isHTMLDocument() const { return false; }
     virtual void setDocumentChanged(bool changed = true);
@@ -64,10 +80,68 @@ public:
     ElementMappingCache& namedElements() { return m_namedElements; }
     ElementImpl* getElementById(const DOMString& id);
 
-    // An element for a namespace and a qualified name; null when the name is refused (the
-    // code, when given, says why).
+    // Node factories. New nodes have reference count 0. Names are checked only when a code
+    // argument is given; null then means the name was refused and the code says why.
+    virtual ElementImpl* createElement(const DOMString& name, int* exceptionCode = nullptr);
+    virtual AttrImpl* createAttribute(const DOMString& name, int* exceptionCode = nullptr);
     virtual ElementImpl* createElementNS(
         const DOMString& namespaceURI, const DOMString& qualifiedName, int* exceptionCode = nullptr);
+    virtual AttrImpl* createAttributeNS(
+        const DOMString& namespaceURI, const DOMString& qualifiedName, int* exceptionCode = nullptr);
+    virtual ElementImpl* createHTMLElement(const DOMString& tagName, bool lowerCaseLookup);
+    virtual ElementImpl* createSVGElement(const NameIdTriple& name);
+    DocumentFragmentImpl* createDocumentFragment();
+    CommentImpl* createComment(const DOMString& data);
+    CDATASectionImpl* createCDATASection(const DOMString& data, int* exceptionCode = nullptr);
+    ProcessingInstructionImpl* createProcessingInstruction(const DOMString& target, const DOMString& data);
+    EntityReferenceImpl* createEntityReference(const DOMString& name, int* exceptionCode = nullptr);
+    EditingTextImpl* createEditingTextNode(const DOMString& text);
+    NodeImpl* importNode(NodeImpl* node, bool deep, int* exceptionCode = nullptr);
+
+    // The element classes of the HTML and SVG subsystems register here as they land; a tag
+    // without a class of its own gets a generic element.
+    using HTMLElementMaker = ElementImpl* (*)(DocumentImpl* document, quint16 tagId);
+    using SVGElementMaker = ElementImpl* (*)(DocumentImpl* document, const NameIdTriple& name);
+    static void registerHTMLElementClass(quint16 tagId, HTMLElementMaker maker);
+    static void registerSVGElementClass(quint16 localNameId, SVGElementMaker maker);
+
+    DOMImplementationImpl* implementation();
+    DocumentTypeImpl* doctype() const;
+    ElementImpl* body() const;
+    QUrl url() const { return m_url; }
+    void setURL(const QUrl& url);
+    QUrl baseURL() const { return m_baseURL; }
+    void setBaseURL(const QUrl& url) { m_baseURL = url; }
+    QString completeURL(const QString& reference) const;
+    // Built from the URL on first use; a document without scheme keeps an opaque origin unless
+    // its creator or parent hands it one.
+    PageOrigin* origin();
+    void setOrigin(PageOrigin* origin);
+
+    // Document input.
+    void open(bool clearWindowListeners = true);
+    void write(const QString& text);
+    void writeText(const DOMString& text) { write(text.string()); }
+    void writeLine(const DOMString& text);
+    void finishParsing();
+    virtual orvel::Tokenizer* makeTokenizer();
+    virtual void chooseParseMode();
+    orvel::Tokenizer* tokenizer() const { return m_tokenizer; }
+    bool openedByWrite() const { return m_openedByWrite; }
+    void processHttpEquiv(const DOMString& equiv, const DOMString& content);
+    // The expiry an "expires" header content asks for, given the loader's creation date.
+    static QDateTime expiryFromHttpEquiv(const QString& content, const QDateTime& creation, const QDateTime& now);
+    DOMString preferredSheetSet() const { return m_preferredSheetSet; }
+    DOMString contentLanguage() const { return m_contentLanguage; }
+    bool styleSheetListDirty() const { return m_styleSheetListDirty; }
+    int pendingSheetCount() const { return m_pendingSheetCount; }
+    void setPendingSheetCount(int count) { m_pendingSheetCount = count; }
+    // The tokenizer of documents whose own kind has none here yet (the XML tokenizer, and the
+    // HTML one until its tree builder lands).
+    using TokenizerMaker = orvel::Tokenizer* (*)(DocumentImpl* document, OrvelView* view);
+    static TokenizerMaker setTokenizerMaker(TokenizerMaker maker);
+
+    RestyleTracker* restyleTracker() const { return m_restyleTracker; }
     bool parsing() const { return m_parsing; }
     void setParsing(bool parsing) { m_parsing = parsing; }
     bool inChangedList() const { return m_inChangedList; }
@@ -96,11 +170,7 @@ public:
     // Called before a node leaves the tree; node iterators move off it.
     virtual void announceNodeRemoval(NodeImpl* node) { Q_UNUSED(node); }
     // Restyle the elements whose style depends on element in the way kind says.
-    virtual void restyleDependentsOf(NodeImpl* element, int kind)
-    {
-        Q_UNUSED(element);
-        Q_UNUSED(kind);
-    }
+    virtual void restyleDependentsOf(NodeImpl* element, int kind);
 
     // Node references: how many of the document's own nodes refer to it.
     unsigned ownNodeRefCount() const { return m_ownNodeRefCount; }
@@ -128,6 +198,18 @@ private:
     unsigned m_ownNodeRefCount = 0;
     ElementMappingCache m_elementsById;
     ElementMappingCache m_namedElements;
+    QUrl m_url;
+    QUrl m_baseURL;
+    mutable NodeImpl* m_docTypeCache = nullptr;
+    DOMImplementationImpl* m_implementation = nullptr;
+    orvel::Tokenizer* m_tokenizer = nullptr;
+    bool m_openedByWrite = false;
+    bool m_styleSheetListDirty = true;
+    int m_pendingSheetCount = 0;
+    DOMString m_preferredSheetSet;
+    DOMString m_contentLanguage;
+    RestyleTracker* m_restyleTracker;
+    PageOrigin* m_origin = nullptr;
 };
 
 } // namespace DOM

@@ -1,6 +1,12 @@
 #include "core/dom_implementation_impl.h"
 
+#include "core/document_impl.h"
+#include "core/document_type_impl.h"
+#include "core/element_impl.h"
 #include "core/name_id_table.h"
+#include "core/neighbours/html_document_impl.h"
+#include "core/page_origin.h"
+#include "core/xml_document_impl.h"
 #include "core/xml_names.h"
 
 namespace DOM {
@@ -46,6 +52,110 @@ bool validateNameAndNamespace(const DOMString& qualifiedName, const DOMString& n
     if (colonPosition)
         *colonPosition = colon;
     return true;
+}
+
+bool DOMImplementationImpl::hasFeature(const DOMString& feature, const DOMString& version) const
+{
+    const QString name = feature.string().toLower();
+    const QString v = version.string();
+    const bool empty = version.isEmpty();
+    if (name == QLatin1String("html") || name == QLatin1String("xml"))
+        return empty || v == QLatin1String("1.0") || v == QLatin1String("2.0");
+    if (name == QLatin1String("core") || name == QLatin1String("traversal") || name == QLatin1String("css"))
+        return empty || v == QLatin1String("2.0");
+    static const char* const eventFeatures[]
+        = {"events", "uievents", "mouseevents", "mutationevents", "htmlevents", "textevents"};
+    for (const char* eventFeature : eventFeatures) {
+        if (name == QLatin1String(eventFeature))
+            return empty || v == QLatin1String("2.0") || v == QLatin1String("3.0");
+    }
+    if (name == QLatin1String("selectors-api"))
+        return v == QLatin1String("1.0");
+    return false;
+}
+
+DocumentTypeImpl* DOMImplementationImpl::createDocumentType(
+    const DOMString& qualifiedName, const DOMString& publicId, const DOMString& systemId, int& exceptionCode)
+{
+    if (qualifiedName.isNull()) {
+        exceptionCode = 14;
+        return nullptr;
+    }
+    if (!isValidQualifiedName(qualifiedName)) {
+        exceptionCode = 5;
+        return nullptr;
+    }
+    if (!qualifiedName.isEmpty() && isMalformedQualifiedName(qualifiedName)) {
+        exceptionCode = 14;
+        return nullptr;
+    }
+    return new DocumentTypeImpl(this, nullptr, qualifiedName, publicId, systemId);
+}
+
+DocumentImpl* DOMImplementationImpl::createDocument(const DOMString& namespaceURI, const DOMString& qualifiedName,
+    DocumentTypeImpl* doctype, OrvelView* view, int& exceptionCode)
+{
+    exceptionCode = 0;
+    if (!validateNameAndNamespace(qualifiedName, namespaceURI, nullptr, true, true, &exceptionCode))
+        return nullptr;
+    if (doctype && (doctype->document() || doctype->parentNode())) {
+        exceptionCode = 4;
+        return nullptr;
+    }
+    DocumentImpl* document
+        = namespaceURI == XHTML_NAMESPACE ? createHTMLDocumentForView(view) : createDocumentForView(view);
+    // The new document answers to the scripts of the one that made it.
+    if (m_creator && !m_creator->origin()->hasNoScheme())
+        document->setOrigin(m_creator->origin());
+    document->ref();
+    if (doctype) {
+        doctype->setDocument(document);
+        document->appendChild(doctype, exceptionCode);
+    } else if (namespaceURI.isEmpty() && qualifiedName.isEmpty()) {
+        document->derefWithoutDeleting();
+        return document;
+    }
+    if (!exceptionCode) {
+        ElementImpl* element = document->createElementNS(namespaceURI, qualifiedName);
+        if (element)
+            document->appendChild(element, exceptionCode);
+        else
+            exceptionCode = 14;
+    }
+    if (exceptionCode) {
+        document->deref();
+        return nullptr;
+    }
+    document->derefWithoutDeleting();
+    return document;
+}
+
+DocumentImpl* DOMImplementationImpl::createHTMLDocument(const DOMString& title)
+{
+    DocumentImpl* document = createHTMLDocumentForView(nullptr);
+    if (m_creator && !m_creator->origin()->hasNoScheme())
+        document->setOrigin(m_creator->origin());
+    document->open(true);
+    // The title is text, not markup: it is escaped before it joins the markup.
+    DOMStringImpl* escaped = title.implementation() ? title.implementation()->escapedForMarkup() : nullptr;
+    const DOMString titleText = escaped ? DOMString(escaped) : DOMString("");
+    document->write(QStringLiteral("<HTML><HEAD><TITLE>") + titleText.string() + QStringLiteral("</TITLE></HEAD>"));
+    return document;
+}
+
+DocumentImpl* DOMImplementationImpl::createDocumentForView(OrvelView* view)
+{
+    return new DocumentImpl(view);
+}
+
+DocumentImpl* DOMImplementationImpl::createXMLDocumentForView(OrvelView* view)
+{
+    return new XMLDocumentImpl(view);
+}
+
+DocumentImpl* DOMImplementationImpl::createHTMLDocumentForView(OrvelView* view)
+{
+    return new HTMLDocumentImpl(view);
 }
 
 } // namespace DOM

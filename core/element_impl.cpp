@@ -7,6 +7,7 @@
 #include "core/name_id_triple.h"
 #include "core/named_attr_map_impl.h"
 #include "core/qualified_name.h"
+#include "core/restyle_tracker.h"
 #include "settings/orvel_logging.h"
 
 namespace DOM {
@@ -50,6 +51,11 @@ ElementImpl::ElementImpl(DocumentImpl* document)
 
 ElementImpl::~ElementImpl()
 {
+    // The tracker holds plain pointers: nothing may be left that names this element.
+    if (DocumentImpl* doc = document()) {
+        if (RestyleTracker* tracker = doc->restyleTracker())
+            tracker->purge(this);
+    }
     if (m_attributes) {
         m_attributes->detachFromElement();
         m_attributes->deref();
@@ -155,6 +161,15 @@ void ElementImpl::removeIdFromDocument(const DOMString& value)
 {
     if (DocumentImpl* doc = document())
         doc->elementsById().remove(value, this);
+}
+
+void ElementImpl::detach()
+{
+    if (DocumentImpl* doc = document()) {
+        if (RestyleTracker* tracker = doc->restyleTracker())
+            tracker->purge(this);
+    }
+    NodeBaseImpl::detach();
 }
 
 void ElementImpl::insertedIntoDocument()

@@ -34,6 +34,7 @@ public:
     bool childTypeAllowed(unsigned short type) const override;
     void insertedIntoDocument() override;
     void removedFromDocument() override;
+    void detach() override;
 
     virtual DOMString tagName() const;
     virtual void handleAttribute(AttributeEntry* entry) { Q_UNUSED(entry); }

@@ -52,6 +52,12 @@ EventTargetImpl::~EventTargetImpl()
     delete m_listeners;
 }
 
+void EventTargetImpl::removeAllEventListeners()
+{
+    delete m_listeners;
+    m_listeners = nullptr;
+}
+
 void EventTargetImpl::markListenerType(quint16 bits)
 {
     if (DocumentImpl* document = eventTargetDocument())

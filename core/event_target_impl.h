@@ -55,6 +55,8 @@ public:
     bool hasListenerFor(const EventNameRef& id) const;
     void invokeListeners(EventImpl* event, bool useCapture);
     void markListenerType(quint16 bits);
+    // Drops every registration at once (a document opened for new content).
+    void removeAllEventListeners();
 
     // For number-typed callers; 0xFFFF stays unreferenced.
     void addEventListener(quint16 id, EventListener* listener, bool useCapture)

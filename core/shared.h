@@ -50,6 +50,13 @@ public:
         if (m_refCount == 0 && !m_parent)
             deleteSelf();
     }
+    // Hands an object that was protected while it was built back to its first holder, with
+    // the count it started with.
+    void derefWithoutDeleting()
+    {
+        if (m_refCount > 0)
+            --m_refCount;
+    }
     bool hasOneRef() const { return m_refCount == 1; }
     int refCount() const { return m_refCount; }
 

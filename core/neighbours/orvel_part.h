@@ -5,6 +5,7 @@
 // script subsystems own these classes; until they land this is the whole of them.
 
 #include <QString>
+#include <QUrl>
 
 namespace DOM {
 class Event;
@@ -31,6 +32,21 @@ public:
     virtual DOM::EventListener* createHTMLEventListener(
         const QString& code, const QString& name, DOM::NodeImpl* node, bool svg)
         = 0;
+
+    // Document input and header equivalents. Defaults stand for a component that allows no
+    // meta refresh and has nothing to do on the other calls.
+    virtual bool metaRefreshEnabled() const { return false; }
+    // The target is passed on as the page gave it; the component checks it before it goes
+    // there (no remote page may redirect to a local file, javascript: is refused).
+    virtual void scheduleRedirection(int delaySeconds, const QString& url, bool lockHistory)
+    {
+        Q_UNUSED(delaySeconds);
+        Q_UNUSED(url);
+        Q_UNUSED(lockHistory);
+    }
+    virtual QUrl url() const { return QUrl(); }
+    virtual void resetFromScript() { }
+    virtual void checkEmitLoadEvent() { }
 };
 
 #endif

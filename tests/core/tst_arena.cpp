@@ -162,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ArenaTest)
+QTEST_MAIN(ArenaTest)
 #include "tst_arena.moc"

@@ -411,5 +411,5 @@ void TestAttributeMap::readOnlyMapOfDocumentType()
     map->deref();
 }
 
-QTEST_GUILESS_MAIN(TestAttributeMap)
+QTEST_MAIN(TestAttributeMap)
 #include "tst_attribute_map.moc"

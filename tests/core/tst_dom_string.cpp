@@ -538,5 +538,5 @@ void DomStringTest::internTableGrowsAndShrinks()
     QCOMPARE(a.implementation(), b.implementation());
 }
 
-QTEST_GUILESS_MAIN(DomStringTest)
+QTEST_MAIN(DomStringTest)
 #include "tst_dom_string.moc"

@@ -357,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(EventDispatchTest)
+QTEST_MAIN(EventDispatchTest)
 #include "tst_event_dispatch.moc"

@@ -273,5 +273,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(EventsTest)
+QTEST_MAIN(EventsTest)
 #include "tst_events.moc"

@@ -407,5 +407,5 @@ void NameIdTableTest::idRefAssignment()
     QCOMPARE(ref.name().isNull(), true);
 }
 
-QTEST_GUILESS_MAIN(NameIdTableTest)
+QTEST_MAIN(NameIdTableTest)
 #include "tst_name_id_table.moc"

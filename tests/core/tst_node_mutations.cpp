@@ -498,5 +498,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NodeMutationsTest)
+QTEST_MAIN(NodeMutationsTest)
 #include "tst_node_mutations.moc"

@@ -190,5 +190,5 @@ void TestPageOrigin::loadsAndImages()
     QCOMPARE(origin->isForeignImageSource(QUrl(url)), foreignImage);
 }
 
-QTEST_GUILESS_MAIN(TestPageOrigin)
+QTEST_MAIN(TestPageOrigin)
 #include "tst_page_origin.moc"

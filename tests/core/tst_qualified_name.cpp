@@ -129,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(QualifiedNameTest)
+QTEST_MAIN(QualifiedNameTest)
 #include "tst_qualified_name.moc"

@@ -71,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SharedTest)
+QTEST_MAIN(SharedTest)
 #include "tst_shared.moc"

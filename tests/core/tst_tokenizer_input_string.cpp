@@ -114,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TokenizerInputStringTest)
+QTEST_MAIN(TokenizerInputStringTest)
 #include "tst_tokenizer_input_string.moc"

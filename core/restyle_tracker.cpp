@@ -1,0 +1,172 @@
+#include "core/restyle_tracker.h"
+
+#include "core/node_impl.h"
+
+namespace DOM {
+
+namespace {
+
+unsigned attributeBit(quint32 attributeId)
+{
+    return unsigned((quint64(attributeId) * 257) % 512);
+}
+
+bool validKind(int kind)
+{
+    return kind >= 0 && kind < 5;
+}
+
+} // namespace
+
+void RestyleTracker::addValue(Map& map, NodeImpl* key, NodeImpl* value)
+{
+    Record& record = map[key];
+    if (value == key)
+        record.self = true;
+    else if (value == key->parentNode())
+        record.parent = true;
+    else
+        record.elements.insert(value);
+}
+
+void RestyleTracker::removeValue(Map& map, NodeImpl* key, NodeImpl* value)
+{
+    const auto found = map.find(key);
+    if (found == map.end())
+        return;
+    Record& record = found.value();
+    // The key may have moved since the value was recorded, so the flags are not trusted to say
+    // how it was stored: a value is removed from wherever it may be.
+    if (value == key)
+        record.self = false;
+    else if (record.elements.remove(value)) {
+    } else if (value == key->parentNode())
+        record.parent = false;
+    if (record.isEmpty())
+        map.erase(found);
+}
+
+void RestyleTracker::addDependency(NodeImpl* dependent, NodeImpl* dependee, int kind)
+{
+    if (!dependent || !dependee || !validKind(kind))
+        return;
+    if (dependent == dependee && kind == Hover) {
+        dependent->setFlag(NodeImpl::SelfDependencyFlag, true);
+        return;
+    }
+    addValue(m_dependencies[kind], dependee, dependent);
+    m_reverse[dependent].elements.insert(dependee);
+}
+
+void RestyleTracker::collectDependents(NodeImpl* node, int kind, NodeList& out) const
+{
+    if (!validKind(kind))
+        return;
+    const auto found = m_dependencies[kind].constFind(node);
+    if (found == m_dependencies[kind].constEnd())
+        return;
+    if (found->parent && node->parentNode())
+        out.append(node->parentNode());
+    if (found->self)
+        out.append(node);
+    for (NodeImpl* element : found->elements)
+        out.append(element);
+}
+
+void RestyleTracker::restyleDependents(NodeImpl* node, int kind)
+{
+    if (!node)
+        return;
+    if (kind == Hover && node->flag(NodeImpl::SelfDependencyFlag))
+        node->setChanged(true);
+    NodeList dependents;
+    collectDependents(node, kind, dependents);
+    for (NodeImpl* dependent : dependents)
+        dependent->setChanged(true);
+}
+
+void RestyleTracker::removeDependent(NodeImpl* element)
+{
+    if (!element)
+        return;
+    element->setFlag(NodeImpl::SelfDependencyFlag, false);
+    const auto found = m_reverse.find(element);
+    if (found == m_reverse.end())
+        return;
+    const QSet<NodeImpl*> dependees = found->elements;
+    m_reverse.erase(found);
+    for (NodeImpl* dependee : dependees) {
+        for (Map& map : m_dependencies)
+            removeValue(map, dependee, element);
+    }
+}
+
+void RestyleTracker::removeDependee(NodeImpl* element)
+{
+    if (!element)
+        return;
+    for (Map& map : m_dependencies) {
+        const auto found = map.find(element);
+        if (found == map.end())
+            continue;
+        const QSet<NodeImpl*> dependents = found->elements;
+        map.erase(found);
+        // The reverse records of the dependents forget this element, unless another map still
+        // records the same pair.
+        for (NodeImpl* dependent : dependents) {
+            bool stillRecorded = false;
+            for (const Map& other : m_dependencies) {
+                const auto record = other.constFind(element);
+                if (record != other.constEnd() && record->elements.contains(dependent))
+                    stillRecorded = true;
+            }
+            if (stillRecorded)
+                continue;
+            const auto reverse = m_reverse.find(dependent);
+            if (reverse == m_reverse.end())
+                continue;
+            reverse->elements.remove(element);
+            if (reverse->elements.isEmpty())
+                m_reverse.erase(reverse);
+        }
+    }
+}
+
+void RestyleTracker::purge(NodeImpl* element)
+{
+    removeDependent(element);
+    removeDependee(element);
+}
+
+bool RestyleTracker::hasRecordsFor(NodeImpl* element) const
+{
+    if (m_reverse.contains(element))
+        return true;
+    for (const Map& map : m_dependencies) {
+        if (map.contains(element))
+            return true;
+        for (const Record& record : map) {
+            if (record.elements.contains(element))
+                return true;
+        }
+    }
+    return false;
+}
+
+void RestyleTracker::markAttributeUse(quint32 attributeId, int position)
+{
+    if (position < 0 || position > 2)
+        return;
+    const unsigned bit = attributeBit(attributeId);
+    m_attributes[position][bit / 64] |= quint64(1) << (bit % 64);
+}
+
+bool RestyleTracker::isAttributeUsed(quint32 attributeId, int position) const
+{
+    if (position < 0 || position > 2)
+        return false;
+    const unsigned bit = attributeBit(attributeId);
+    return m_attributes[position][bit / 64] & (quint64(1) << (bit % 64));
+}
+
+} // namespace DOM

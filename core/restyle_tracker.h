@@ -1,0 +1,67 @@
+#ifndef ORVEL_CORE_RESTYLE_TRACKER_H
+#define ORVEL_CORE_RESTYLE_TRACKER_H
+
+#include <QHash>
+#include <QSet>
+#include <QVarLengthArray>
+
+namespace DOM {
+
+class NodeImpl;
+
+// Which elements' styles depend on which other elements, and for what kind of change, as the
+// style selector records it while matching: when that change happens to an element, exactly
+// its recorded dependents are restyled. Plain pointers, no references: an element's records,
+// both as dependent and as dependee, are purged when it is detached or destroyed.
+class RestyleTracker {
+public:
+    enum Kind {
+        StructureFromStart = 0, // first-child, nth-child, first-of-type, nth-of-type
+        StructureFromEnd = 1, // last-child, only-child, empty, ...
+        Hover = 2,
+        Active = 3,
+        FocusAndFormState = 4,
+    };
+    enum Position { Subject = 0, Ancestor = 1, Sibling = 2 };
+
+    RestyleTracker() = default;
+    RestyleTracker(const RestyleTracker&) = delete;
+    RestyleTracker& operator=(const RestyleTracker&) = delete;
+
+    void addDependency(NodeImpl* dependent, NodeImpl* dependee, int kind);
+    void restyleDependents(NodeImpl* node, int kind);
+    void removeDependent(NodeImpl* element);
+    // Drops every record in which element is the one depended on.
+    void removeDependee(NodeImpl* element);
+    // Both of the above: the element is going away or leaving the rendered tree.
+    void purge(NodeImpl* element);
+
+    void markAttributeUse(quint32 attributeId, int position);
+    bool isAttributeUsed(quint32 attributeId, int position) const;
+
+    using NodeList = QVarLengthArray<NodeImpl*, 256>;
+    // The dependents of node for kind, in the order parent, node itself, stored elements.
+    void collectDependents(NodeImpl* node, int kind, NodeList& out) const;
+    bool hasRecordsFor(NodeImpl* element) const;
+
+private:
+    // The parent and the key itself are kept as flags, because they can be found without a pointer.
+    struct Record {
+        bool parent = false;
+        bool self = false;
+        QSet<NodeImpl*> elements;
+        bool isEmpty() const { return !parent && !self && elements.isEmpty(); }
+    };
+    using Map = QHash<NodeImpl*, Record>;
+
+    static void addValue(Map& map, NodeImpl* key, NodeImpl* value);
+    static void removeValue(Map& map, NodeImpl* key, NodeImpl* value);
+
+    Map m_dependencies[5];
+    Map m_reverse;
+    quint64 m_attributes[3][8] = {};
+};
+
+} // namespace DOM
+
+#endif
