@@ -20,6 +20,7 @@ namespace DOM {
 class DocumentImpl;
 class EventImpl;
 class NameIdTriple;
+class NodeListImpl;
 
 // Base of every node of a document tree. A node holds a node reference on its document (the
 // document's own counter, separate from its reference count), so a document lives while
@@ -174,6 +175,29 @@ public:
     NodeImpl* rootNode();
     // Next node in document order inside the subtree of stayWithin.
     NodeImpl* traverseNextNode(const NodeImpl* stayWithin = nullptr) const;
+    // Previous node in document order: the previous sibling's deepest last descendant, or the parent.
+    NodeImpl* traversePreviousNode() const;
+    NodeImpl* nextLeafNode() const;
+    NodeImpl* previousLeafNode() const;
+    bool isSelfOrDescendantOf(const NodeImpl* node) const;
+    int nodeIndex() const;
+    // Null for the document itself.
+    DocumentImpl* ownerDocument() const;
+
+    // The DOM text content: a null string for documents, document types and notations.
+    DOMString textContent() const;
+    void setTextContent(const DOMString& text, int& exceptionCode);
+    // Merges adjacent text nodes throughout the subtree.
+    void normalize();
+    // DOM document-position bits of other relative to this node.
+    quint16 compareDocumentPosition(const NodeImpl* other) const;
+    DOMString lookupNamespaceURI(const DOMString& prefix) const;
+
+    // New live lists, without a reference taken.
+    NodeListImpl* childNodes();
+    NodeListImpl* getElementsByTagName(const DOMString& name);
+    NodeListImpl* getElementsByTagNameNS(const DOMString& namespaceURI, const DOMString& localName);
+    NodeListImpl* getElementsByClassName(const DOMString& names);
 
     DocumentImpl* document() const { return m_document; }
     void setDocument(DocumentImpl* document);
