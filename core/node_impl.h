@@ -179,6 +179,9 @@ public:
     NodeImpl* traversePreviousNode() const;
     NodeImpl* nextLeafNode() const;
     NodeImpl* previousLeafNode() const;
+    // Leaves that are not editable are passed over unless the component is in caret mode.
+    NodeImpl* nextEditableLeafNode() const;
+    NodeImpl* previousEditableLeafNode() const;
     bool isSelfOrDescendantOf(const NodeImpl* node) const;
     int nodeIndex() const;
     // Null for the document itself.
@@ -192,6 +195,11 @@ public:
     // DOM document-position bits of other relative to this node.
     quint16 compareDocumentPosition(const NodeImpl* other) const;
     DOMString lookupNamespaceURI(const DOMString& prefix) const;
+
+    // Editing support: the block the node flows in and the top of its editable region.
+    NodeImpl* enclosingBlockFlowElement() const;
+    NodeImpl* rootEditableElement() const;
+    bool inSameContainingBlockFlowElement(const NodeImpl* other) const;
 
     // New live lists, without a reference taken.
     NodeListImpl* childNodes();

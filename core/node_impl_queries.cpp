@@ -7,6 +7,8 @@
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
 #include "core/named_attr_map_impl.h"
+#include "core/neighbours/orvel_part.h"
+#include "core/neighbours/render_object.h"
 #include "core/node_impl.h"
 #include "core/node_list_impl.h"
 #include "core/qualified_name.h"
@@ -38,6 +40,32 @@ NodeImpl* NodeImpl::previousLeafNode() const
     NodeImpl* n = traversePreviousNode();
     while (n && n->firstChild())
         n = n->traversePreviousNode();
+    return n;
+}
+
+namespace {
+
+bool leafIsUsable(const NodeImpl* leaf)
+{
+    OrvelPart* part = leaf->document() ? leaf->document()->part() : nullptr;
+    return (part && part->isCaretMode()) || leaf->isContentEditable();
+}
+
+} // namespace
+
+NodeImpl* NodeImpl::nextEditableLeafNode() const
+{
+    NodeImpl* n = nextLeafNode();
+    while (n && !leafIsUsable(n))
+        n = n->nextLeafNode();
+    return n;
+}
+
+NodeImpl* NodeImpl::previousEditableLeafNode() const
+{
+    NodeImpl* n = previousLeafNode();
+    while (n && !leafIsUsable(n))
+        n = n->previousLeafNode();
     return n;
 }
 
@@ -263,6 +291,47 @@ DOMString NodeImpl::lookupNamespaceURI(const DOMString& prefix) const
             return n->lookupNamespaceURI(prefix);
     }
     return DOMString();
+}
+
+namespace {
+
+constexpr quint32 bodyElementId = 14;
+
+bool isBlockFlow(const NodeImpl* node)
+{
+    return node->renderer() && node->renderer()->isBlockFlow();
+}
+
+} // namespace
+
+NodeImpl* NodeImpl::enclosingBlockFlowElement() const
+{
+    if (isBlockFlow(this))
+        return const_cast<NodeImpl*>(this);
+    for (NodeImpl* n = parentNode(); n; n = n->parentNode()) {
+        if (isBlockFlow(n) || n->id() == bodyElementId)
+            return n;
+    }
+    return nullptr;
+}
+
+NodeImpl* NodeImpl::rootEditableElement() const
+{
+    if (!isContentEditable())
+        return nullptr;
+    NodeImpl* result = isBlockFlow(this) ? const_cast<NodeImpl*>(this) : nullptr;
+    for (NodeImpl* n = parentNode(); n && n->isContentEditable(); n = n->parentNode()) {
+        if (n->id() == bodyElementId)
+            return n;
+        if (isBlockFlow(n))
+            result = n;
+    }
+    return result;
+}
+
+bool NodeImpl::inSameContainingBlockFlowElement(const NodeImpl* other) const
+{
+    return other && enclosingBlockFlowElement() == other->enclosingBlockFlowElement();
 }
 
 NodeListImpl* NodeImpl::childNodes()
