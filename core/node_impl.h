@@ -162,6 +162,10 @@ public:
     virtual void insertedIntoDocument() { setFlag(InDocumentFlag, true); }
     virtual void removedFromDocument() { setFlag(InDocumentFlag, false); }
     virtual void childrenChanged();
+    // The node and its subtree as markup text.
+    virtual DOMString toMarkup() const;
+    // The markup up to and including end; found is set once end has been written.
+    virtual DOMString toMarkupUpTo(const NodeImpl* end, bool& found) const;
 
     // Tree links.
     NodeImpl* parentNode() const { return static_cast<NodeImpl*>(parent()); }
