@@ -54,6 +54,10 @@ public:
     RangeImpl* cloneRange(int& exceptionCode) const;
     void detach(int& exceptionCode);
 
+    // The contents as a stand-alone XHTML document, with the elements the range cuts
+    // through reopened and the formatting, list and table context around it.
+    DOMString toHTML(int& exceptionCode) const;
+
     // Content operations. Fragments come back with count 0, owned by the caller.
     void deleteContents(int& exceptionCode);
     DocumentFragmentImpl* extractContents(int& exceptionCode);
