@@ -119,6 +119,10 @@ public:
     // its creator or parent hands it one.
     PageOrigin* origin();
     void setOrigin(PageOrigin* origin);
+    // The effective domain: the host, or what a script relaxed it to.
+    DOMString domain();
+    // Relaxes the domain to a registrable suffix of the current one; anything else is ignored.
+    void setDomain(const DOMString& newDomain);
 
     // Document input.
     void open(bool clearWindowListeners = true);

@@ -110,6 +110,7 @@ private slots:
     void sequentialAndBackwardAccess();
     void itemPastEnd();
     void childListsShareOneCache();
+    void documentCacheTable();
     void staticListNormalize_data();
     void staticListNormalize();
     void staticListTruncate();
@@ -371,6 +372,28 @@ void TestNodeLists::childListsShareOneCache()
     ListRef t2(root->getElementsByTagName(DOMString("a")));
     QCOMPARE(t1->length(), 1ul);
     QCOMPARE(t2->length(), 1ul);
+}
+
+void TestNodeLists::documentCacheTable()
+{
+    DocumentHolder document;
+    NodeImpl* root = buildElements(document.get(), QStringLiteral("r(a,b)"));
+    NodeImpl* a = root->firstChild();
+    auto* shared1 = document->nodeListFor(treeCache, root, 1);
+    auto* shared2 = document->nodeListFor(treeCache, root, 1);
+    QCOMPARE(shared1, shared2);
+    QCOMPARE(shared1->root, root);
+    QCOMPARE(shared1->kind, 1);
+    auto* otherRoot = document->nodeListFor(treeCache, a, 1);
+    auto* otherKind = document->nodeListFor(treeCache, root, 2);
+    QVERIFY(otherRoot != shared1);
+    QVERIFY(otherKind != shared1);
+    auto* private1 = document->nodeListFor(treeCache, root, 0);
+    auto* private2 = document->nodeListFor(treeCache, root, 0);
+    QVERIFY(private1 != private2);
+    // Releasing the callers' references leaves the table's own; the document frees those.
+    for (auto* cache : {shared1, shared2, otherRoot, otherKind, private1, private2})
+        document->releaseNodeList(cache);
 }
 
 void TestNodeLists::staticListNormalize_data()
