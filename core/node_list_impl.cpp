@@ -55,6 +55,10 @@ DynamicNodeListImpl::Cache* NodeListCacheTable::cacheFor(
         if (it != m_caches.end()) {
             DynamicNodeListImpl::Cache* cached = it.value();
             if (cached->root == root && cached->kind == kind) {
+                // Held by the table alone, the cache may have outlived its root, and a new
+                // node at the same address must not inherit a position in a freed subtree.
+                if (cached->hasOneRef())
+                    cached->clear(document);
                 cached->ref();
                 return cached;
             }

@@ -391,8 +391,22 @@ void TestNodeLists::documentCacheTable()
     auto* private1 = document->nodeListFor(treeCache, root, 0);
     auto* private2 = document->nodeListFor(treeCache, root, 0);
     QVERIFY(private1 != private2);
+    // A cache that only the table holds starts over when it is handed out again.
+    {
+        ListRef children(root->childNodes());
+        QVERIFY(children->item(1));
+    }
+    auto* again = document->nodeListFor(treeCache, root, 1);
+    QCOMPARE(again, shared1);
+    document->releaseNodeList(again);
+    for (auto* cache : {shared1, shared2})
+        document->releaseNodeList(cache);
+    auto* fresh = document->nodeListFor(treeCache, root, 1);
+    QCOMPARE(fresh->position, static_cast<NodeImpl*>(nullptr));
+    QVERIFY(!fresh->hasLength);
+    document->releaseNodeList(fresh);
     // Releasing the callers' references leaves the table's own; the document frees those.
-    for (auto* cache : {shared1, shared2, otherRoot, otherKind, private1, private2})
+    for (auto* cache : {otherRoot, otherKind, private1, private2})
         document->releaseNodeList(cache);
 }
 
