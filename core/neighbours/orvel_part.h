@@ -49,6 +49,8 @@ public:
     virtual QUrl url() const { return QUrl(); }
     virtual void resetFromScript() { }
     virtual void checkEmitLoadEvent() { }
+    // Caret browsing: the caret may stand in content that is not editable.
+    virtual bool isCaretMode() const { return false; }
 
     // What resource loading asks of the component. The defaults restrict nothing: any scheme may
     // be referenced, local images follow the ordinary checks, and there is no top-level page
