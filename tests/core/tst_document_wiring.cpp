@@ -1,6 +1,7 @@
 #include "dom_fixture.h"
 
 #include "core/dom_implementation_impl.h"
+#include "core/xml_document_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "css/cssom_services.h"
 #include "css/media_list_impl.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void quirksMode();
     void styleMarksAndURLs();
     void xmlEnvironmentRequestsThroughLoader();
+    void xmlStyleSheetInstructionLoadsThroughDocument();
 
 private:
     std::unique_ptr<OrvelGlobal> m_global;
@@ -351,6 +353,24 @@ void TestDocumentWiring::xmlEnvironmentRequestsThroughLoader()
     QVERIFY(!environment->requestStyleSheet(
         page.document, QStringLiteral("http://127.0.0.1:1/b.css"), QString(), "text/css"));
     QVERIFY(!environment->requestScript(page.document, QStringLiteral("http://127.0.0.1:1/a.js"), QString()));
+}
+
+void TestDocumentWiring::xmlStyleSheetInstructionLoadsThroughDocument()
+{
+    RestrictingPart part;
+    TestView view;
+    view.m_part = &part;
+    DocumentImpl* document = new XMLDocumentImpl(&view);
+    document->ref();
+    document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/x/doc.xml")));
+    document->open(true);
+    document->write(QStringLiteral("<?xml-stylesheet href=\"s.css\" type=\"text/css\"?><root/>"));
+    document->close();
+    orvel::CachedObject* sheet = Cache::objectForURL(QStringLiteral("http://127.0.0.1:1/x/s.css"));
+    QVERIFY(sheet);
+    QVERIFY(document->docLoader()->objects().contains(sheet));
+    QCOMPARE(document->pendingSheetCount(), 1);
+    document->deref();
 }
 
 QTEST_MAIN(TestDocumentWiring)
