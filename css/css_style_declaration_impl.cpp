@@ -525,7 +525,11 @@ DOMString CSSStyleDeclarationImpl::cssText() const
     }
     if (x && y && x->isImportant() == y->isImportant()) {
         QString position;
-        if (x->value() && y->value() && !x->value()->isValueList() && !y->value()->isValueList())
+        // Two initial halves read back only as one "initial": the position grammar has no "initial initial".
+        if (x->value() && y->value() && x->value()->cssValueType() == CSSValueImpl::CSS_INITIAL
+            && y->value()->cssValueType() == CSSValueImpl::CSS_INITIAL)
+            position = QStringLiteral("initial");
+        else if (x->value() && y->value() && !x->value()->isValueList() && !y->value()->isValueList())
             position = x->value()->cssText().string() + QLatin1Char(' ') + y->value()->cssText().string();
         else
             position = layeredBackgroundText(positionLonghands, 2).string();

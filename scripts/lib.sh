@@ -6,10 +6,12 @@ ORVEL_JOBS=$(nproc 2>/dev/null || echo 4)
 
 orvel_package_list()
 {
-    grep -v '^\s*#' "$ORVEL_ROOT/scripts/debian-packages.txt" | grep -v '^\s*$' | "$@"
+    cat "$ORVEL_ROOT/scripts/debian-packages.txt" "$ORVEL_ROOT/scripts/test-data-packages.txt" | grep -v '^\s*#' \
+        | grep -v '^\s*$' | "$@"
 }
 
-# Installs the Debian packages of scripts/debian-packages.txt (plus any given as arguments) that are missing.
+# Installs the Debian packages of scripts/debian-packages.txt and scripts/test-data-packages.txt (plus any given as
+# arguments) that are missing.
 orvel_ensure_packages()
 {
     local wanted missing=() pkg

@@ -1,0 +1,1000 @@
+/* The CSS grammar. Bison builds the LALR(1) tables from this file at build time.
+ *
+ * The actions build the object model as they reduce. Recovery is the engine's standard one: on an
+ * error the stack is popped to a state that shifts `error`, and the error productions below decide
+ * what is skipped (a declaration up to its ";", a rule over its block, a statement up to its ";").
+ * Everything that recovery throws away is freed by the %destructor clauses.
+ */
+
+%require "3.0"
+/* Every conflict is white space (or an @import that follows other rules) that could end a construct
+   or continue it; shifting keeps it in the construct, which is what the recovery rules rely on. A
+   change in the count is a change in the language and fails the build. */
+%expect 44
+%define api.pure full
+%define api.prefix {cssyy}
+%parse-param {DOM::CSSTextParser* parser}
+%lex-param {DOM::CSSTextParser* parser}
+
+%code requires {
+#include "css/css_text_parser.h"
+
+namespace orvel {
+class MediaCondition;
+class MediaFeatureTest;
+}
+namespace DOM {
+class CSSRuleImpl;
+class CSSRuleListImpl;
+class MediaListImpl;
+class ParsedSelector;
+}
+}
+
+%code {
+#include "css/css_names.h"
+#include "css/css_rule_impl.h"
+#include "css/css_style_declaration_impl.h"
+#include "css/css_style_sheet_impl.h"
+#include "css/media_condition.h"
+#include "css/media_list_impl.h"
+#include "css/parsed_selector.h"
+
+using namespace DOM;
+
+namespace {
+
+int cssyylex(CSSYYSTYPE* value, CSSTextParser* parser);
+void cssyyerror(CSSTextParser* parser, const char* message);
+
+void discardRule(CSSRuleImpl* rule)
+{
+    if (rule && rule->refCount() == 0)
+        delete rule;
+}
+
+void discardMediaList(MediaListImpl* list)
+{
+    if (list && list->refCount() == 0)
+        delete list;
+}
+
+void discardRuleList(CSSRuleListImpl* list)
+{
+    if (list) {
+        // The rules' parent is the sheet, which does not own them: they go with the list.
+        for (unsigned i = 0; i < list->length(); ++i)
+            list->item(i)->setParent(nullptr);
+        list->ref();
+        list->deref();
+    }
+}
+
+void discardSelectorList(QList<ParsedSelector*>* list)
+{
+    if (list) {
+        qDeleteAll(*list);
+        delete list;
+    }
+}
+
+void discardFeatureTests(QList<orvel::MediaFeatureTest*>* list)
+{
+    if (list) {
+        qDeleteAll(*list);
+        delete list;
+    }
+}
+
+ParsedSelector* lastLink(ParsedSelector* selector)
+{
+    while (selector->next())
+        selector = selector->next();
+    return selector;
+}
+
+// Links the earlier selector behind the new compound with the relation.
+ParsedSelector* linkSelectors(ParsedSelector* earlier, int relation, ParsedSelector* sequence)
+{
+    if (!earlier || !sequence) {
+        delete earlier;
+        delete sequence;
+        return nullptr;
+    }
+    ParsedSelector* last = lastLink(sequence);
+    last->setRelation(ParsedSelector::Relation(relation));
+    last->setNext(earlier);
+    return sequence;
+}
+
+CSSStyleSheetImpl* sheetOf(CSSTextParser* parser)
+{
+    return parser->styleSheet();
+}
+
+void appendToSheet(CSSTextParser* parser, CSSRuleImpl* rule)
+{
+    if (!rule)
+        return;
+    if (CSSStyleSheetImpl* sheet = sheetOf(parser))
+        sheet->append(rule);
+    else
+        discardRule(rule);
+}
+
+void setTagOfSequence(ParsedSelector* sequence, quint32 tag)
+{
+    if (sequence)
+        sequence->setTag(quint16(tag >> 16), quint16(tag & 0xFFFF));
+}
+
+void resolveTagNamespace(CSSTextParser* parser, ParsedSelector* selector, const CSSParserString& prefix)
+{
+    if (!selector)
+        return;
+    if (CSSStyleSheetImpl* sheet = sheetOf(parser))
+        sheet->resolveNamespace(selector->tagNamespaceRef(),
+            prefix.characters ? prefix.domString() : DOMString());
+}
+
+void resolveAttrNamespace(CSSTextParser* parser, ParsedSelector* selector, const CSSParserString& prefix)
+{
+    if (!selector)
+        return;
+    if (CSSStyleSheetImpl* sheet = sheetOf(parser))
+        sheet->resolveNamespace(selector->attrNamespaceRef(),
+            prefix.characters ? prefix.domString() : DOMString());
+}
+
+quint32 elementNameOf(CSSTextParser* parser, const CSSParserString& text)
+{
+    return (quint32(parser->defaultNamespace()) << 16) | parser->localNameId(text);
+}
+
+DOMString foldedSelectorValue(CSSTextParser* parser, const CSSParserString& text)
+{
+    DOMString value = text.domString();
+    return parser->inQuirksDocument() ? value.lower() : value;
+}
+
+ParsedSelector* attributeSelector(quint16 localId, int match)
+{
+    ParsedSelector* selector = new ParsedSelector;
+    selector->setAttr(1, localId);
+    selector->setMatch(ParsedSelector::Match(match));
+    return selector;
+}
+
+ParsedSelector* functionalPseudo(const CSSParserString& function, const DOMString& argument)
+{
+    ParsedSelector* selector = new ParsedSelector;
+    selector->setMatch(ParsedSelector::PseudoClass);
+    selector->setValue(function.domString());
+    selector->setArgument(argument);
+    return selector;
+}
+
+CSSParserValue numericValue(double number, int unit, bool isInt = false)
+{
+    CSSParserValue value;
+    value.id = 0;
+    value.isInt = isInt;
+    value.number = number;
+    value.unit = unit;
+    return value;
+}
+
+CSSParserValue textValue(const CSSParserString& text, int unit)
+{
+    CSSParserValue value;
+    value.id = 0;
+    value.isInt = false;
+    value.string = text;
+    value.unit = unit;
+    return value;
+}
+
+int lookupLowerCase(const CSSParserString& text, bool property)
+{
+    const QString lower = text.lower();
+    QByteArray latin1;
+    latin1.reserve(lower.size());
+    for (QChar c : lower) {
+        if (c.unicode() > 0xFF)
+            return 0;
+        latin1.append(char(c.unicode()));
+    }
+    return property ? lookupCSSProperty(latin1.constData(), unsigned(latin1.size()))
+                    : lookupCSSValue(latin1.constData(), unsigned(latin1.size()));
+}
+
+void destroyValue(CSSParserValue& value)
+{
+    if (value.unit == CSSParserValue::Function)
+        delete value.function;
+}
+
+} // namespace
+}
+
+%union {
+    DOM::CSSParserString string;
+    double number;
+    int integer;
+    quint32 name;
+    DOM::ParsedSelector* selector;
+    QList<DOM::ParsedSelector*>* selectorList;
+    orvel::MediaCondition* mediaQuery;
+    orvel::MediaFeatureTest* featureTest;
+    QList<orvel::MediaFeatureTest*>* featureList;
+    DOM::MediaListImpl* mediaList;
+    DOM::CSSRuleImpl* rule;
+    DOM::CSSRuleListImpl* ruleList;
+    DOM::CSSParserValue value;
+    DOM::CSSParserValueList* valueList;
+}
+
+%destructor { delete $$; } <selector>
+%destructor { discardSelectorList($$); } <selectorList>
+%destructor { delete $$; } <mediaQuery>
+%destructor { delete $$; } <featureTest>
+%destructor { discardFeatureTests($$); } <featureList>
+%destructor { discardMediaList($$); } <mediaList>
+%destructor { discardRule($$); } <rule>
+%destructor { discardRuleList($$); } <ruleList>
+%destructor { destroyValue($$); } <value>
+%destructor { delete $$; } <valueList>
+
+/* 258 is a code the scanner never returns; the named tokens keep the scanner's numbers. */
+%token UNIMPORTANT_TOK 258
+%token WHITESPACE 259 CDO_CDC 260 INCLUDES 261 DASHMATCH 262 PREFIXMATCH 263 SUFFIXMATCH 264 SUBSTRINGMATCH 265
+%token <string> STRING 266 IDENT 267 NTH 268 HASH_IDENT 269 HASH 270
+%token IMPORT_SYM 271 PAGE_SYM 272 MEDIA_SYM 273 FONT_FACE_SYM 274 CHARSET_SYM 275 NAMESPACE_SYM 276
+%token RULE_ENTRY_SYM 277 DECLS_ENTRY_SYM 278 VALUE_ENTRY_SYM 279 MEDIAQUERY_ENTRY_SYM 280 SELECTORS_ENTRY_SYM 281
+%token IMPORTANT_SYM 282 ONLY_KEYWORD 283 NOT_KEYWORD 284 AND_KEYWORD 285
+%token <number> QUIRKY_EMS 286 EMS 287 EXS 288 CHS 289 REMS 290 PX_LENGTH 291 CM_LENGTH 292 MM_LENGTH 293
+%token <number> IN_LENGTH 294 PT_LENGTH 295 PC_LENGTH 296 DEG_ANGLE 297 RAD_ANGLE 298 GRAD_ANGLE 299
+%token <number> MS_TIME 300 S_TIME 301 HZ_FREQ 302 KHZ_FREQ 303 DPI_RESOLUTION 304 DPCM_RESOLUTION 305
+%token <string> DIMENSION 306
+%token <number> PERCENTAGE 307 FLOAT_NUMBER 308 INTEGER 309
+%token <string> URI 310 FUNCTION 311 NEGATION_FUNCTION 312 UNICODE_RANGE 313
+
+%type <rule> charset import namespace single_rule body_rule media_body_rule media page font_face
+%type <rule> unknown_at_rule broken_rule ruleset
+%type <ruleList> media_rules
+%type <string> import_target optional_prefix media_type media_feature namespace_prefix attribute_value
+%type <mediaList> optional_media_list media_query_list
+%type <mediaQuery> media_query
+%type <integer> optional_restrictor combinator attribute_operator operator prio
+%type <integer> declaration_block declaration_sequence declaration
+%type <featureList> optional_and_expressions expression_list
+%type <featureTest> expression
+%type <valueList> optional_feature_value expr
+%type <selectorList> selectors_group
+%type <selector> selector simple_selector_sequence specifier_sequence simple_specifier class attrib pseudo negation_arg
+%type <name> element_name attribute_name
+%type <integer> property
+%type <value> term numeric_term function hexcolor
+%type <number> unary_operator
+
+%%
+
+stylesheet
+    : optional_space optional_charset optional_sgml import_rules namespace_rules body_rules
+    | rule_entry optional_space
+    | declarations_entry optional_space
+    | value_entry optional_space
+    | media_query_entry optional_space
+    | selectors_entry optional_space
+    ;
+
+rule_entry
+    : RULE_ENTRY_SYM '{' optional_space single_rule optional_space '}' {
+        discardRule(parser->m_resultRule);
+        parser->m_resultRule = $4;
+    }
+    ;
+
+single_rule
+    : ruleset
+    | import
+    | namespace
+    ;
+
+declarations_entry
+    : DECLS_ENTRY_SYM declaration_block
+    ;
+
+value_entry
+    : VALUE_ENTRY_SYM '{' optional_space expr '}' {
+        parser->setValueList($4);
+        parser->parsePropertyValue(parser->m_propertyId, parser->m_important);
+        parser->setValueList(nullptr);
+    }
+    ;
+
+selectors_entry
+    : SELECTORS_ENTRY_SYM '{' optional_space selectors_group '}' {
+        discardSelectorList(parser->m_resultSelectors);
+        parser->m_resultSelectors = $4;
+    }
+    ;
+
+media_query_entry
+    : MEDIAQUERY_ENTRY_SYM WHITESPACE optional_space media_query '}' {
+        delete parser->m_resultMediaQuery;
+        parser->m_resultMediaQuery = $4;
+    }
+    ;
+
+optional_space
+    : %empty
+    | optional_space WHITESPACE
+    ;
+
+optional_sgml
+    : %empty
+    | optional_sgml CDO_CDC
+    | optional_sgml WHITESPACE
+    ;
+
+optional_charset
+    : %empty
+    | charset { appendToSheet(parser, $1); }
+    ;
+
+charset
+    : CHARSET_SYM optional_space STRING optional_space ';' {
+        $$ = sheetOf(parser) ? new CSSCharsetRuleImpl(parser->styleBase(), $3.domString()) : nullptr;
+    }
+    | CHARSET_SYM error skipped_block { $$ = nullptr; }
+    | CHARSET_SYM error ';' { $$ = nullptr; }
+    ;
+
+import_rules
+    : %empty
+    | import_rules import optional_sgml { appendToSheet(parser, $2); }
+    ;
+
+import
+    : IMPORT_SYM optional_space import_target optional_space optional_media_list ';' {
+        if ($5 && sheetOf(parser)) {
+            $$ = new CSSImportRuleImpl(parser->styleBase(), $3.domString(), $5);
+        } else {
+            discardMediaList($5);
+            $$ = nullptr;
+        }
+    }
+    | IMPORT_SYM error skipped_block { $$ = nullptr; }
+    | IMPORT_SYM error ';' { $$ = nullptr; }
+    ;
+
+import_target
+    : STRING
+    | URI
+    ;
+
+namespace_rules
+    : %empty
+    | namespace_rules namespace_rule optional_sgml
+    ;
+
+namespace_rule
+    : namespace optional_space ';' {
+        CSSStyleSheetImpl* sheet = sheetOf(parser);
+        if (sheet && $1)
+            sheet->appendNamespaceRule(static_cast<CSSNamespaceRuleImpl*>($1));
+        else
+            discardRule($1);
+    }
+    | NAMESPACE_SYM error skipped_block
+    | NAMESPACE_SYM error ';'
+    ;
+
+namespace
+    : NAMESPACE_SYM optional_space optional_prefix import_target {
+        $$ = new CSSNamespaceRuleImpl(parser->styleBase(),
+            $3.characters ? $3.domString() : DOMString(), $4.domString());
+    }
+    ;
+
+optional_prefix
+    : %empty { $$.characters = nullptr; $$.length = 0; }
+    | IDENT WHITESPACE { $$ = $1; }
+    ;
+
+body_rules
+    : %empty
+    | body_rules body_rule optional_sgml { appendToSheet(parser, $2); }
+    ;
+
+body_rule
+    : ruleset
+    | media
+    | page
+    | font_face
+    | broken_rule
+    | unknown_at_rule
+    | import error { discardRule($1); $$ = nullptr; }
+    ;
+
+media
+    : MEDIA_SYM optional_space media_query_list '{' optional_space media_rules '}' {
+        if ($3 && $6 && sheetOf(parser)) {
+            $$ = new CSSMediaRuleImpl(parser->styleBase(), $3, $6);
+        } else {
+            discardMediaList($3);
+            discardRuleList($6);
+            $$ = nullptr;
+        }
+    }
+    | MEDIA_SYM optional_space '{' optional_space media_rules '}' {
+        if ($5 && sheetOf(parser)) {
+            $$ = new CSSMediaRuleImpl(parser->styleBase(), nullptr, $5);
+        } else {
+            discardRuleList($5);
+            $$ = nullptr;
+        }
+    }
+    ;
+
+media_rules
+    : %empty { $$ = nullptr; }
+    | media_rules media_body_rule optional_space {
+        $$ = $1;
+        if ($2) {
+            if (!$$)
+                $$ = new CSSRuleListImpl;
+            $$->append($2);
+        }
+    }
+    ;
+
+media_body_rule
+    : ruleset
+    | broken_rule
+    | unknown_at_rule
+    | import error { discardRule($1); $$ = nullptr; }
+    ;
+
+page
+    : PAGE_SYM error skipped_block { $$ = nullptr; }
+    | PAGE_SYM error ';' { $$ = nullptr; }
+    ;
+
+font_face
+    : FONT_FACE_SYM optional_space declaration_block {
+        CSSFontFaceRuleImpl* rule = new CSSFontFaceRuleImpl(parser->styleBase());
+        rule->setDeclaration(parser->createFontFaceDeclaration(rule));
+        $$ = rule;
+    }
+    | FONT_FACE_SYM error skipped_block { $$ = nullptr; }
+    | FONT_FACE_SYM error ';' { $$ = nullptr; }
+    ;
+
+unknown_at_rule
+    : '@' error skipped_block { $$ = nullptr; }
+    | '@' error ';' { $$ = nullptr; }
+    ;
+
+broken_rule
+    : error skipped_block { $$ = nullptr; }
+    ;
+
+skipped_block
+    : '{' error skipped_blocks error '}'
+    | '{' error '}'
+    ;
+
+skipped_blocks
+    : skipped_block
+    | skipped_blocks error skipped_block
+    ;
+
+/* Media queries */
+
+optional_media_list
+    : %empty { $$ = new MediaListImpl(nullptr, false); }
+    | media_query_list
+    ;
+
+media_query_list
+    : media_query {
+        $$ = new MediaListImpl(nullptr, false);
+        $$->appendMediaQuery($1);
+    }
+    | media_query_list ',' optional_space media_query {
+        $$ = $1;
+        if ($$)
+            $$->appendMediaQuery($4);
+        else
+            delete $4;
+    }
+    | media_query_list error {
+        discardMediaList($1);
+        $$ = nullptr;
+    }
+    ;
+
+media_query
+    : expression_list {
+        $$ = new orvel::MediaCondition(orvel::MediaCondition::NoRestrictor, DOMString("all"), $1);
+    }
+    | optional_restrictor optional_space media_type optional_and_expressions {
+        $$ = new orvel::MediaCondition(orvel::MediaCondition::Restrictor($1), DOMString($3.lower()), $4);
+    }
+    ;
+
+optional_restrictor
+    : %empty { $$ = orvel::MediaCondition::NoRestrictor; }
+    | ONLY_KEYWORD { $$ = orvel::MediaCondition::Only; }
+    | NOT_KEYWORD { $$ = orvel::MediaCondition::Not; }
+    ;
+
+media_type
+    : IDENT optional_space
+    ;
+
+optional_and_expressions
+    : %empty { $$ = new QList<orvel::MediaFeatureTest*>; }
+    | AND_KEYWORD optional_space expression_list { $$ = $3; }
+    ;
+
+expression_list
+    : expression {
+        $$ = new QList<orvel::MediaFeatureTest*>;
+        $$->append($1);
+    }
+    | expression_list optional_space AND_KEYWORD optional_space expression {
+        $$ = $1;
+        $$->append($5);
+    }
+    ;
+
+expression
+    : '(' optional_space media_feature optional_space optional_feature_value ')' optional_space {
+        CSSValueImpl* value = nullptr;
+        if ($5) {
+            // The feature value is kept as the first value of the list, parsed as a plain value.
+            parser->setValueList($5);
+            value = parser->featureValue();
+            parser->setValueList(nullptr);
+        }
+        $$ = new orvel::MediaFeatureTest(DOMString($3.lower()), value);
+    }
+    ;
+
+media_feature
+    : IDENT optional_space
+    ;
+
+optional_feature_value
+    : %empty { $$ = nullptr; }
+    | ':' optional_space expr optional_space { $$ = $3; }
+    ;
+
+/* Selectors */
+
+ruleset
+    : selectors_group declaration_block {
+        if ($1) {
+            CSSStyleRuleImpl* rule = new CSSStyleRuleImpl(parser->styleBase());
+            rule->setDeclaration(parser->createStyleDeclaration(rule));
+            rule->setSelectors($1);
+            $$ = rule;
+        } else {
+            parser->clearParsedProperties();
+            $$ = nullptr;
+        }
+    }
+    ;
+
+selectors_group
+    : selector {
+        if ($1) {
+            $$ = new QList<ParsedSelector*>;
+            $$->append($1);
+            parser->registerSelectorNames($1);
+        } else {
+            $$ = nullptr;
+        }
+    }
+    | selectors_group ',' optional_space selector {
+        if ($1 && $4) {
+            $$ = $1;
+            $$->append($4);
+            parser->registerSelectorNames($4);
+        } else {
+            discardSelectorList($1);
+            delete $4;
+            $$ = nullptr;
+        }
+    }
+    | selectors_group error {
+        discardSelectorList($1);
+        $$ = nullptr;
+    }
+    ;
+
+selector
+    : simple_selector_sequence
+    | selector WHITESPACE { $$ = $1; }
+    | selector WHITESPACE simple_selector_sequence {
+        $$ = linkSelectors($1, ParsedSelector::Descendant, $3);
+    }
+    | selector combinator simple_selector_sequence {
+        $$ = linkSelectors($1, $2, $3);
+    }
+    | selector error {
+        delete $1;
+        $$ = nullptr;
+    }
+    ;
+
+combinator
+    : '+' optional_space { $$ = ParsedSelector::DirectAdjacent; }
+    | '~' optional_space { $$ = ParsedSelector::IndirectAdjacent; }
+    | '>' optional_space { $$ = ParsedSelector::Child; }
+    ;
+
+namespace_prefix
+    : '|' { $$.characters = nullptr; $$.length = 0; }
+    | '*' '|' { static const QChar star('*'); $$.characters = &star; $$.length = 1; }
+    | IDENT '|' { $$ = $1; }
+    ;
+
+simple_selector_sequence
+    : element_name {
+        $$ = new ParsedSelector;
+        setTagOfSequence($$, $1);
+    }
+    | element_name specifier_sequence {
+        $$ = $2;
+        setTagOfSequence($$, $1);
+    }
+    | specifier_sequence {
+        $$ = $1;
+        setTagOfSequence($$, (quint32(parser->defaultNamespace()) << 16) | ParsedSelector::anyName);
+    }
+    | namespace_prefix element_name {
+        $$ = new ParsedSelector;
+        setTagOfSequence($$, $2);
+        resolveTagNamespace(parser, $$, $1);
+    }
+    | namespace_prefix element_name specifier_sequence {
+        $$ = $3;
+        setTagOfSequence($$, $2);
+        resolveTagNamespace(parser, $$, $1);
+    }
+    | namespace_prefix specifier_sequence {
+        $$ = $2;
+        setTagOfSequence($$, (quint32(parser->defaultNamespace()) << 16) | ParsedSelector::anyName);
+        resolveTagNamespace(parser, $$, $1);
+    }
+    ;
+
+negation_arg
+    : element_name {
+        $$ = new ParsedSelector;
+        setTagOfSequence($$, $1);
+    }
+    | simple_specifier {
+        $$ = $1;
+        setTagOfSequence($$, (quint32(parser->defaultNamespace()) << 16) | ParsedSelector::anyName);
+    }
+    | namespace_prefix element_name {
+        $$ = new ParsedSelector;
+        setTagOfSequence($$, $2);
+        resolveTagNamespace(parser, $$, $1);
+    }
+    | namespace_prefix simple_specifier {
+        $$ = $2;
+        setTagOfSequence($$, (quint32(parser->defaultNamespace()) << 16) | ParsedSelector::anyName);
+        resolveTagNamespace(parser, $$, $1);
+    }
+    ;
+
+element_name
+    : IDENT { $$ = elementNameOf(parser, $1); }
+    | '*' { $$ = (quint32(parser->defaultNamespace()) << 16) | ParsedSelector::anyName; }
+    ;
+
+specifier_sequence
+    : simple_specifier
+    | specifier_sequence simple_specifier {
+        if ($1 && $2) {
+            $$ = $1;
+            ParsedSelector* last = lastLink($$);
+            last->setRelation(ParsedSelector::SubSelector);
+            last->setNext($2);
+        } else {
+            delete $1;
+            delete $2;
+            $$ = nullptr;
+        }
+    }
+    | specifier_sequence error {
+        delete $1;
+        $$ = nullptr;
+    }
+    ;
+
+simple_specifier
+    : HASH_IDENT {
+        static const QChar idName[] = { 'i', 'd' };
+        $$ = attributeSelector(parser->localNameId(CSSParserString { idName, 2 }), ParsedSelector::Id);
+        $$->setValue(foldedSelectorValue(parser, $1));
+    }
+    | class
+    | attrib
+    | pseudo
+    ;
+
+class
+    : '.' IDENT {
+        static const QChar className[] = { 'c', 'l', 'a', 's', 's' };
+        $$ = attributeSelector(parser->localNameId(CSSParserString { className, 5 }), ParsedSelector::Class);
+        $$->setValue(foldedSelectorValue(parser, $2));
+    }
+    ;
+
+attribute_name
+    : IDENT optional_space { $$ = (quint32(1) << 16) | parser->localNameId($1); }
+    ;
+
+attrib
+    : '[' optional_space attribute_name ']' {
+        $$ = attributeSelector(quint16($3 & 0xFFFF), ParsedSelector::Set);
+    }
+    | '[' optional_space attribute_name attribute_operator optional_space attribute_value optional_space ']' {
+        $$ = attributeSelector(quint16($3 & 0xFFFF), $4);
+        $$->setValue($6.domString());
+    }
+    | '[' optional_space namespace_prefix attribute_name ']' {
+        $$ = attributeSelector(quint16($4 & 0xFFFF), ParsedSelector::Set);
+        resolveAttrNamespace(parser, $$, $3);
+    }
+    | '[' optional_space namespace_prefix attribute_name attribute_operator optional_space attribute_value
+        optional_space ']' {
+        $$ = attributeSelector(quint16($4 & 0xFFFF), $5);
+        $$->setValue($7.domString());
+        resolveAttrNamespace(parser, $$, $3);
+    }
+    ;
+
+attribute_operator
+    : '=' { $$ = ParsedSelector::Exact; }
+    | INCLUDES { $$ = ParsedSelector::List; }
+    | DASHMATCH { $$ = ParsedSelector::Hyphen; }
+    | PREFIXMATCH { $$ = ParsedSelector::Begin; }
+    | SUFFIXMATCH { $$ = ParsedSelector::End; }
+    | SUBSTRINGMATCH { $$ = ParsedSelector::Contain; }
+    ;
+
+attribute_value
+    : IDENT
+    | STRING
+    ;
+
+pseudo
+    : ':' IDENT {
+        $$ = new ParsedSelector;
+        $$->setMatch(ParsedSelector::PseudoClass);
+        $$->setValue($2.domString());
+    }
+    | ':' ':' IDENT {
+        $$ = new ParsedSelector;
+        $$->setMatch(ParsedSelector::PseudoElement);
+        $$->setValue($3.domString());
+    }
+    | ':' FUNCTION optional_space NTH optional_space ')' { $$ = functionalPseudo($2, $4.domString()); }
+    | ':' FUNCTION optional_space IDENT optional_space ')' { $$ = functionalPseudo($2, $4.domString()); }
+    | ':' FUNCTION optional_space STRING optional_space ')' { $$ = functionalPseudo($2, $4.domString()); }
+    | ':' FUNCTION optional_space optional_plus INTEGER optional_space ')' {
+        $$ = functionalPseudo($2, DOMString(QString::number($5, 'g', 6)));
+    }
+    | ':' NEGATION_FUNCTION optional_space negation_arg optional_space ')' {
+        $$ = new ParsedSelector;
+        $$->setMatch(ParsedSelector::PseudoClass);
+        $$->setValue(DOMString("not("));
+        $$->setNegated($4);
+    }
+    ;
+
+optional_plus
+    : %empty
+    | '+'
+    ;
+
+/* Declarations */
+
+declaration_block
+    : '{' optional_space declaration '}' { $$ = $3; }
+    | '{' optional_space declaration_sequence '}' { $$ = $3; }
+    | '{' optional_space declaration_sequence declaration '}' { $$ = $3 || $4; }
+    | '{' optional_space declaration_sequence error '}' { $$ = $3; }
+    | '{' optional_space error '}' { $$ = 0; }
+    ;
+
+declaration_sequence
+    : declaration ';' optional_space { $$ = $1; }
+    | error ';' optional_space { $$ = 0; }
+    | declaration_sequence declaration ';' optional_space { $$ = $1 || $2; }
+    | declaration_sequence error ';' optional_space { $$ = $1; }
+    ;
+
+declaration
+    : property ':' optional_space expr prio {
+        $$ = 0;
+        if ($1 && $4) {
+            parser->setValueList($4);
+            $$ = parser->parsePropertyValue($1, $5);
+            parser->setValueList(nullptr);
+        } else {
+            delete $4;
+        }
+    }
+    | error skipped_block { $$ = 0; }
+    ;
+
+property
+    : IDENT optional_space { $$ = lookupLowerCase($1, true); }
+    ;
+
+prio
+    : IMPORTANT_SYM optional_space { $$ = 1; }
+    | %empty { $$ = 0; }
+    ;
+
+/* Values */
+
+expr
+    : term {
+        $$ = new CSSParserValueList;
+        $$->append($1);
+    }
+    | expr operator term {
+        $$ = $1;
+        if ($2) {
+            CSSParserValue op;
+            op.id = 0;
+            op.isInt = false;
+            op.op = $2;
+            op.unit = CSSParserValue::Operator;
+            $$->append(op);
+        }
+        $$->append($3);
+    }
+    ;
+
+operator
+    : '/' optional_space { $$ = '/'; }
+    | ',' optional_space { $$ = ','; }
+    | %empty { $$ = 0; }
+    ;
+
+term
+    : numeric_term
+    | unary_operator numeric_term {
+        $$ = $2;
+        $$.number *= $1;
+    }
+    | DIMENSION optional_space { $$ = textValue($1, 20); }
+    | STRING optional_space { $$ = textValue($1, 21); }
+    | IDENT optional_space {
+        $$ = textValue($1, 23);
+        $$.id = lookupLowerCase($1, false);
+    }
+    | URI optional_space { $$ = textValue($1, 22); }
+    | UNICODE_RANGE optional_space {
+        $$ = textValue($1, 0);
+        $$.string.characters = nullptr;
+        $$.string.length = 0;
+    }
+    | hexcolor
+    | function
+    ;
+
+numeric_term
+    : INTEGER optional_space { $$ = numericValue($1, 1, true); }
+    | FLOAT_NUMBER optional_space { $$ = numericValue($1, 1); }
+    | PERCENTAGE optional_space { $$ = numericValue($1, 2); }
+    | PX_LENGTH optional_space { $$ = numericValue($1, 7); }
+    | CM_LENGTH optional_space { $$ = numericValue($1, 8); }
+    | MM_LENGTH optional_space { $$ = numericValue($1, 9); }
+    | IN_LENGTH optional_space { $$ = numericValue($1, 10); }
+    | PT_LENGTH optional_space { $$ = numericValue($1, 11); }
+    | PC_LENGTH optional_space { $$ = numericValue($1, 12); }
+    | DEG_ANGLE optional_space { $$ = numericValue($1, 13); }
+    | RAD_ANGLE optional_space { $$ = numericValue($1, 14); }
+    | GRAD_ANGLE optional_space { $$ = numericValue($1, 15); }
+    | MS_TIME optional_space { $$ = numericValue($1, 16); }
+    | S_TIME optional_space { $$ = numericValue($1, 17); }
+    | HZ_FREQ optional_space { $$ = numericValue($1, 18); }
+    | KHZ_FREQ optional_space { $$ = numericValue($1, 19); }
+    | EMS optional_space { $$ = numericValue($1, 3); }
+    | QUIRKY_EMS optional_space { $$ = numericValue($1, CSSParserValue::QuirkyEms); }
+    | EXS optional_space { $$ = numericValue($1, 4); }
+    | CHS optional_space { $$ = numericValue($1, 5); }
+    | REMS optional_space { $$ = numericValue($1, 6); }
+    | DPI_RESOLUTION optional_space { $$ = numericValue($1, 28); }
+    | DPCM_RESOLUTION optional_space { $$ = numericValue($1, 29); }
+    ;
+
+unary_operator
+    : '-' { $$ = -1.0; }
+    | '+' { $$ = 1.0; }
+    ;
+
+function
+    : FUNCTION optional_space expr ')' optional_space {
+        CSSParserFunction* record = new CSSParserFunction;
+        record->name = $1;
+        record->arguments = $3;
+        $$ = textValue($1, CSSParserValue::Function);
+        $$.function = record;
+    }
+    | FUNCTION optional_space error {
+        CSSParserFunction* record = new CSSParserFunction;
+        record->name = $1;
+        $$ = textValue($1, CSSParserValue::Function);
+        $$.function = record;
+    }
+    ;
+
+hexcolor
+    : HASH optional_space { $$ = textValue($1, 27); }
+    ;
+
+%%
+
+namespace {
+
+bool isTextToken(int token)
+{
+    switch (token) {
+    case CSSToken::STRING:
+    case CSSToken::IDENT:
+    case CSSToken::NTH:
+    case CSSToken::HASH_IDENT:
+    case CSSToken::HASH:
+    case CSSToken::DIMENSION:
+    case CSSToken::URI:
+    case CSSToken::FUNCTION:
+    case CSSToken::NEGATION_FUNCTION:
+    case CSSToken::UNICODE_RANGE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int cssyylex(CSSYYSTYPE* value, CSSTextParser* parser)
+{
+    CSSTokenValue token;
+    const int code = parser->nextToken(&token);
+    if (isTextToken(code)) {
+        value->string.characters = token.text.characters;
+        value->string.length = token.text.length;
+    } else {
+        value->number = token.number;
+    }
+    return code;
+}
+
+void cssyyerror(CSSTextParser*, const char*)
+{
+    // Syntax errors are not reported: the error productions recover and the caller sees only
+    // what was built.
+}
+
+} // namespace
+
+namespace DOM {
+
+int parseStyleSheetGrammar(CSSTextParser* parser)
+{
+    return cssyyparse(parser);
+}
+
+} // namespace DOM

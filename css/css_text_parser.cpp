@@ -1,0 +1,458 @@
+#include "css/css_text_parser.h"
+
+#include "core/name_id_table.h"
+#include "css/css_names.h"
+#include "css/css_parser_hook.h"
+#include "css/css_rule_impl.h"
+#include "css/css_style_declaration_impl.h"
+#include "css/css_style_sheet_impl.h"
+#include "css/css_value_impl.h"
+#include "css/cssom_services.h"
+#include "css/media_condition.h"
+#include "css/media_list_impl.h"
+#include "css/parsed_selector.h"
+
+#include <cstring>
+
+namespace DOM {
+
+namespace {
+
+// The parser whose run is in progress; a parse started from inside another returns to the
+// outer one when it ends.
+CSSTextParser* currentParser = nullptr;
+
+const char* const ruleEntry = "@-orvel-rule{";
+const char* const valueEntry = "@-orvel-value{";
+const char* const declarationsEntry = "@-orvel-decls{";
+const char* const mediaQueryEntry = "@-orvel-mediaquery ";
+const char* const selectorsEntry = "@-orvel-selectors{";
+const char* const entrySuffix = "} ";
+
+} // namespace
+
+CSSParserValueList::~CSSParserValueList()
+{
+    for (CSSParserValue& value : m_values) {
+        if (value.unit == CSSParserValue::Function)
+            delete value.function;
+    }
+}
+
+CSSTextParser::CSSTextParser(bool strict)
+    : m_strict(strict)
+{
+    m_parsedProperties.reserve(32);
+}
+
+CSSTextParser::~CSSTextParser()
+{
+    clearParsedProperties();
+    delete m_valueList;
+    releaseHeldNames();
+    if (m_resultRule && m_resultRule->refCount() == 0)
+        delete m_resultRule;
+    delete m_resultMediaQuery;
+    if (m_resultSelectors) {
+        qDeleteAll(*m_resultSelectors);
+        delete m_resultSelectors;
+    }
+}
+
+void CSSTextParser::clearParsedProperties()
+{
+    qDeleteAll(m_parsedProperties);
+    m_parsedProperties.clear();
+}
+
+void CSSTextParser::rollbackParsedProperties(int count)
+{
+    while (m_parsedProperties.size() > count)
+        delete m_parsedProperties.takeLast();
+}
+
+void CSSTextParser::addProperty(int propertyId, CSSValueImpl* value, bool important)
+{
+    if (m_parsedProperties.size() == m_parsedProperties.capacity())
+        m_parsedProperties.reserve(m_parsedProperties.capacity() + 32);
+    m_parsedProperties.append(new CSSProperty(propertyId, value, important, m_implicit));
+}
+
+void CSSTextParser::setValueList(CSSParserValueList* list)
+{
+    if (list != m_valueList)
+        delete m_valueList;
+    m_valueList = list;
+}
+
+void CSSTextParser::prepareBuffer(const char* prefix, const DOMString& text, const char* suffix)
+{
+    m_scanner.setInput(prefix, text, suffix);
+}
+
+void CSSTextParser::run()
+{
+    CSSTextParser* outer = currentParser;
+    currentParser = this;
+    parseStyleSheetGrammar(this);
+    currentParser = outer;
+    releaseHeldNames();
+}
+
+void CSSTextParser::releaseHeldNames()
+{
+    if (m_heldNameIds.isEmpty())
+        return;
+    NameIdTable* table = nameTable(NameTableKind::LocalName);
+    for (quint16 id : qAsConst(m_heldNameIds))
+        table->derefId(id);
+    m_heldNameIds.clear();
+}
+
+void CSSTextParser::mergeInto(CSSStyleDeclarationImpl* block)
+{
+    for (CSSProperty* property : qAsConst(m_parsedProperties))
+        block->mergeParsedProperty(property);
+    m_parsedProperties.clear();
+}
+
+void CSSTextParser::setStyleBaseOf(CSSStyleDeclarationImpl* block)
+{
+    m_styleBase = block ? block->stylesheet() : nullptr;
+    m_document = nullptr;
+    m_documentLookedUp = false;
+}
+
+void CSSTextParser::parseSheet(CSSStyleSheetImpl* sheet, const DOMString& text)
+{
+    m_styleBase = sheet;
+    m_document = nullptr;
+    m_documentLookedUp = false;
+    prepareBuffer("", text, "");
+    run();
+    if (m_resultRule && m_resultRule->refCount() == 0)
+        delete m_resultRule;
+    m_resultRule = nullptr;
+}
+
+CSSRuleImpl* CSSTextParser::parseRule(StyleBaseImpl* styleBase, const DOMString& text)
+{
+    m_styleBase = styleBase;
+    m_document = nullptr;
+    m_documentLookedUp = false;
+    prepareBuffer(ruleEntry, text, entrySuffix);
+    run();
+    CSSRuleImpl* rule = m_resultRule;
+    m_resultRule = nullptr;
+    return rule;
+}
+
+bool CSSTextParser::parseValue(CSSStyleDeclarationImpl* block, int propertyId, const DOMString& text, bool important)
+{
+    setStyleBaseOf(block);
+    m_propertyId = propertyId;
+    m_important = important;
+    prepareBuffer(valueEntry, text, entrySuffix);
+    run();
+    m_propertyId = 0;
+    m_important = false;
+    if (m_resultRule && m_resultRule->refCount() == 0)
+        delete m_resultRule;
+    m_resultRule = nullptr;
+    const bool produced = !m_parsedProperties.isEmpty();
+    if (block)
+        mergeInto(block);
+    else
+        clearParsedProperties();
+    return produced;
+}
+
+bool CSSTextParser::parseDeclaration(CSSStyleDeclarationImpl* block, const DOMString& text)
+{
+    setStyleBaseOf(block);
+    prepareBuffer(declarationsEntry, text, entrySuffix);
+    run();
+    if (m_resultRule && m_resultRule->refCount() == 0)
+        delete m_resultRule;
+    m_resultRule = nullptr;
+    const bool produced = !m_parsedProperties.isEmpty();
+    if (block)
+        mergeInto(block);
+    else
+        clearParsedProperties();
+    return produced;
+}
+
+bool CSSTextParser::parseMediaQuery(MediaListImpl* list, const DOMString& text)
+{
+    if (text.isEmpty())
+        return true;
+    m_styleBase = list;
+    m_document = nullptr;
+    m_documentLookedUp = false;
+    prepareBuffer(mediaQueryEntry, text, entrySuffix);
+    run();
+    orvel::MediaCondition* query = m_resultMediaQuery;
+    m_resultMediaQuery = nullptr;
+    if (!query)
+        return false;
+    if (list)
+        list->appendMediaQuery(query);
+    else
+        delete query;
+    return true;
+}
+
+QList<ParsedSelector*> CSSTextParser::parseSelector(DocumentImpl* document, const DOMString& text)
+{
+    m_styleBase = nullptr;
+    m_document = document;
+    m_documentLookedUp = true;
+    if (m_resultSelectors) {
+        qDeleteAll(*m_resultSelectors);
+        delete m_resultSelectors;
+        m_resultSelectors = nullptr;
+    }
+    prepareBuffer(selectorsEntry, text, entrySuffix);
+    run();
+    QList<ParsedSelector*> chains;
+    if (!m_resultSelectors)
+        return chains;
+    chains = *m_resultSelectors;
+    delete m_resultSelectors;
+    m_resultSelectors = nullptr;
+    for (ParsedSelector* chain : qAsConst(chains)) {
+        for (ParsedSelector* component = chain; component; component = component->next()) {
+            const ParsedSelector::Match match = component->match();
+            if ((match == ParsedSelector::PseudoClass || match == ParsedSelector::PseudoElement)
+                && component->pseudoType() == ParsedSelector::PseudoOther) {
+                qDeleteAll(chains);
+                return QList<ParsedSelector*>();
+            }
+        }
+    }
+    return chains;
+}
+
+CSSStyleSheetImpl* CSSTextParser::styleSheet() const
+{
+    return m_styleBase && m_styleBase->isCSSStyleSheet() ? static_cast<CSSStyleSheetImpl*>(m_styleBase) : nullptr;
+}
+
+CSSStyleDeclarationImpl* CSSTextParser::createStyleDeclaration(CSSRuleImpl* rule)
+{
+    auto* list = new QList<CSSProperty*>;
+    list->reserve(m_parsedProperties.size());
+    for (CSSProperty* property : qAsConst(m_parsedProperties))
+        list->append(property);
+    m_parsedProperties.clear();
+    return new CSSStyleDeclarationImpl(rule, list);
+}
+
+CSSStyleDeclarationImpl* CSSTextParser::createFontFaceDeclaration(CSSRuleImpl* rule)
+{
+    auto* list = new QList<CSSProperty*>;
+    CSSProperty* source = nullptr;
+    for (CSSProperty* property : qAsConst(m_parsedProperties)) {
+        const int id = property->id();
+        if (id == CSS_PROP_SRC) {
+            // Only the last source list counts; it goes after every other entry.
+            delete source;
+            source = property;
+            continue;
+        }
+        if ((id == CSS_PROP_FONT_STYLE || id == CSS_PROP_FONT_VARIANT || id == CSS_PROP_FONT_WEIGHT)
+            && property->value()->isPrimitiveValue()) {
+            auto* values = new CSSValueListImpl(true);
+            values->append(property->value());
+            list->append(new CSSProperty(id, values, property->isImportant(), property->isImplicit()));
+            delete property;
+            continue;
+        }
+        list->append(property);
+    }
+    if (source)
+        list->append(source);
+    m_parsedProperties.clear();
+    return new CSSStyleDeclarationImpl(rule, list);
+}
+
+quint16 CSSTextParser::defaultNamespace()
+{
+    if (CSSStyleSheetImpl* sheet = styleSheet())
+        return sheet->defaultNamespace();
+    return ParsedSelector::anyName;
+}
+
+DocumentImpl* CSSTextParser::document()
+{
+    if (m_documentLookedUp)
+        return m_document;
+    m_documentLookedUp = true;
+    StyleBaseImpl* root = m_styleBase;
+    while (root && root->parent())
+        root = root->parent();
+    if (root && root->isCSSStyleSheet())
+        m_document = static_cast<CSSStyleSheetImpl*>(root)->document();
+    return m_document;
+}
+
+bool CSSTextParser::inQuirksDocument()
+{
+    // Without a document there is no compatibility mode: selector values keep their case.
+    DocumentImpl* doc = document();
+    return doc && cssomServices()->inQuirksMode(doc);
+}
+
+quint16 CSSTextParser::localNameId(const CSSParserString& text)
+{
+    DocumentImpl* doc = document();
+    const bool html = doc && cssomServices()->isHTMLDocument(doc);
+    const quint16 id = nameTable(NameTableKind::LocalName)
+                           ->addName(text.domString(), html ? NameIdTable::LowerCase : NameIdTable::Exact);
+    if (id != NameIdTable::noId) {
+        if (m_heldNameIds.size() == m_heldNameIds.capacity())
+            m_heldNameIds.reserve(qMax(16, m_heldNameIds.size() + m_heldNameIds.size() / 4 + 1));
+        m_heldNameIds.append(id);
+    }
+    return id;
+}
+
+void CSSTextParser::registerSelectorNames(ParsedSelector*)
+{
+    // FIXME: attribute dependencies go to the document's restyle tracker once the style selector
+    // offers one; without a document nothing is registered.
+}
+
+CSSValueImpl* CSSTextParser::featureValue()
+{
+    CSSParserValue* value = m_valueList ? m_valueList->current() : nullptr;
+    if (!value)
+        return nullptr;
+    if (value->unit == CSSPrimitiveValueImpl::CSS_IDENT)
+        return value->id ? new CSSPrimitiveValueImpl(value->id)
+                         : new CSSPrimitiveValueImpl(value->string.domString(), CSSPrimitiveValueImpl::CSS_STRING);
+    if (value->unit == CSSPrimitiveValueImpl::CSS_STRING)
+        return new CSSPrimitiveValueImpl(value->string.domString(), CSSPrimitiveValueImpl::CSS_STRING);
+    if (value->unit >= CSSPrimitiveValueImpl::CSS_NUMBER && value->unit <= CSSPrimitiveValueImpl::CSS_KHZ)
+        return new CSSPrimitiveValueImpl(value->number, CSSPrimitiveValueImpl::UnitTypes(value->unit));
+    if (value->unit == CSSPrimitiveValueImpl::CSS_DPI || value->unit == CSSPrimitiveValueImpl::CSS_DPCM)
+        return new CSSPrimitiveValueImpl(value->number, CSSPrimitiveValueImpl::UnitTypes(value->unit));
+    return nullptr;
+}
+
+bool CSSTextParser::validUnit(CSSParserValue* value, int flags, bool strict)
+{
+    const int unit = value->unit;
+    const bool numeric = (unit >= CSSPrimitiveValueImpl::CSS_NUMBER && unit <= CSSPrimitiveValueImpl::CSS_KHZ)
+        || unit == CSSPrimitiveValueImpl::CSS_DPI || unit == CSSPrimitiveValueImpl::CSS_DPCM
+        || unit == CSSParserValue::QuirkyEms;
+    if (numeric && (flags & FNonNeg) && value->number < 0)
+        return false;
+    switch (value->unit) {
+    case CSSPrimitiveValueImpl::CSS_NUMBER:
+        if ((flags & FLength) && !(flags & FNumber) && (value->number == 0 || !strict)) {
+            value->unit = CSSPrimitiveValueImpl::CSS_PX;
+            return true;
+        }
+        if ((flags & FInteger) && !(flags & FNumber))
+            return value->isInt;
+        return flags & FNumber;
+    case CSSPrimitiveValueImpl::CSS_PERCENTAGE:
+        return flags & FPercent;
+    case CSSPrimitiveValueImpl::CSS_EMS:
+    case CSSPrimitiveValueImpl::CSS_EXS:
+    case CSSPrimitiveValueImpl::CSS_CHS:
+    case CSSPrimitiveValueImpl::CSS_REMS:
+    case CSSPrimitiveValueImpl::CSS_PX:
+    case CSSPrimitiveValueImpl::CSS_CM:
+    case CSSPrimitiveValueImpl::CSS_MM:
+    case CSSPrimitiveValueImpl::CSS_IN:
+    case CSSPrimitiveValueImpl::CSS_PT:
+    case CSSPrimitiveValueImpl::CSS_PC:
+    case CSSParserValue::QuirkyEms:
+        return flags & FLength;
+    case CSSPrimitiveValueImpl::CSS_MS:
+    case CSSPrimitiveValueImpl::CSS_S:
+        return flags & FTime;
+    default:
+        return false;
+    }
+}
+
+DOMString cleanURLText(const DOMString& text)
+{
+    if (text.isNull())
+        return DOMString();
+    QString s = text.string();
+    auto strip = [](QString& t) {
+        int begin = 0;
+        int end = t.size();
+        while (begin < end && t.at(begin).unicode() <= 0x20)
+            ++begin;
+        while (end > begin && t.at(end - 1).unicode() <= 0x20)
+            --end;
+        t = t.mid(begin, end - begin);
+    };
+    strip(s);
+    if (s.size() >= 5 && s.at(0).toLower() == QLatin1Char('u') && s.at(1).toLower() == QLatin1Char('r')
+        && s.at(2).toLower() == QLatin1Char('l') && s.at(3) == QLatin1Char('(') && s.endsWith(QLatin1Char(')')))
+        s = s.mid(4, s.size() - 5);
+    strip(s);
+    if (s.size() >= 2 && (s.at(0) == QLatin1Char('"') || s.at(0) == QLatin1Char('\'')) && s.at(s.size() - 1) == s.at(0))
+        s = s.mid(1, s.size() - 2);
+    strip(s);
+    QString cleaned;
+    cleaned.reserve(s.size());
+    for (QChar c : qAsConst(s)) {
+        if (c.unicode() >= 0x0E)
+            cleaned.append(c);
+    }
+    return DOMString(cleaned);
+}
+
+namespace {
+
+// The object model's door to this parser, installed when the library loads.
+class TextParserHook : public CSSParserHook {
+public:
+    TextParserHook() { setCSSParserHook(this); }
+    ~TextParserHook() override
+    {
+        if (cssParserHook() == this)
+            setCSSParserHook(nullptr);
+    }
+
+    void parseSheet(CSSStyleSheetImpl* sheet, const DOMString& text, bool strict) override
+    {
+        CSSTextParser parser(strict);
+        parser.parseSheet(sheet, text);
+    }
+    CSSRuleImpl* parseRule(StyleBaseImpl* styleBase, const DOMString& text, bool strict) override
+    {
+        CSSTextParser parser(strict);
+        return parser.parseRule(styleBase, text);
+    }
+    bool parseValue(
+        CSSStyleDeclarationImpl* block, int propertyId, const DOMString& text, bool important, bool strict) override
+    {
+        CSSTextParser parser(strict);
+        return parser.parseValue(block, propertyId, text, important);
+    }
+    bool parseDeclaration(CSSStyleDeclarationImpl* block, const DOMString& text, bool strict) override
+    {
+        CSSTextParser parser(strict);
+        return parser.parseDeclaration(block, text);
+    }
+    bool parseMediaQuery(MediaListImpl* list, const DOMString& text, bool strict) override
+    {
+        CSSTextParser parser(strict);
+        return parser.parseMediaQuery(list, text);
+    }
+};
+
+TextParserHook textParserHook;
+
+} // namespace
+
+} // namespace DOM

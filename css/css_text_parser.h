@@ -1,0 +1,211 @@
+#ifndef ORVEL_CSS_CSS_TEXT_PARSER_H
+#define ORVEL_CSS_CSS_TEXT_PARSER_H
+
+#include "core/dom_string.h"
+#include "css/css_scanner.h"
+
+#include <QList>
+#include <QRgb>
+#include <QString>
+#include <QVector>
+
+namespace orvel {
+class MediaCondition;
+}
+
+namespace DOM {
+
+class CSSProperty;
+class CSSPrimitiveValueImpl;
+class CSSRuleImpl;
+class CSSStyleDeclarationImpl;
+class CSSStyleSheetImpl;
+class CSSValueImpl;
+class CSSValueListImpl;
+class DocumentImpl;
+class MediaListImpl;
+class ParsedSelector;
+class StyleBaseImpl;
+
+// A piece of the parser's input buffer as the grammar hands it on. Plain data, so that it can sit
+// on the grammar's value stack.
+struct CSSParserString {
+    const QChar* characters;
+    int length;
+
+    QString string() const { return QString(characters, length); }
+    DOMString domString() const { return DOMString(characters, unsigned(length)); }
+    QString lower() const { return string().toLower(); }
+};
+
+struct CSSParserFunction;
+
+// One item of a declaration's value as the grammar collects it.
+struct CSSParserValue {
+    enum SpecialUnit { Operator = 0x100000, Function = 0x100001, QuirkyEms = 0x100002 };
+
+    int id; // keyword id for identifiers, else 0
+    bool isInt;
+    union {
+        double number;
+        CSSParserString string;
+        int op;
+        CSSParserFunction* function;
+    };
+    int unit; // a primitive unit type, or one of SpecialUnit
+};
+
+// The values of one declaration (or of a function's arguments) and the reading position of the
+// value parser. Destroying the list destroys its function records.
+class CSSParserValueList {
+public:
+    CSSParserValueList() = default;
+    ~CSSParserValueList();
+    CSSParserValueList(const CSSParserValueList&) = delete;
+    CSSParserValueList& operator=(const CSSParserValueList&) = delete;
+
+    void append(const CSSParserValue& value) { m_values.append(value); }
+    int size() const { return m_values.size(); }
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index) { m_current = index; }
+    CSSParserValue* current() { return m_current < m_values.size() ? &m_values[m_current] : nullptr; }
+    CSSParserValue* next()
+    {
+        ++m_current;
+        return current();
+    }
+    CSSParserValue* valueAt(int index) { return index >= 0 && index < m_values.size() ? &m_values[index] : nullptr; }
+
+private:
+    QVector<CSSParserValue> m_values;
+    int m_current = 0;
+};
+
+struct CSSParserFunction {
+    CSSParserString name; // with its "("
+    CSSParserValueList* arguments = nullptr; // null after an error inside the parentheses
+    ~CSSParserFunction() { delete arguments; }
+};
+
+// Parses CSS text for one job: a sheet, a rule, a declaration list, a property value, a media
+// query or a selector list. Make one on the stack with the strict flag of the sheet or block the
+// text belongs to. Each entry point wraps the text in a private entry token so that one grammar
+// serves them all.
+class CSSTextParser {
+public:
+    explicit CSSTextParser(bool strict = true);
+    ~CSSTextParser();
+    CSSTextParser(const CSSTextParser&) = delete;
+    CSSTextParser& operator=(const CSSTextParser&) = delete;
+
+    void parseSheet(CSSStyleSheetImpl* sheet, const DOMString& text);
+    // Owned by the caller; null when the text is not one style, @import or @namespace rule.
+    CSSRuleImpl* parseRule(StyleBaseImpl* styleBase, const DOMString& text);
+    bool parseValue(CSSStyleDeclarationImpl* block, int propertyId, const DOMString& text, bool important);
+    bool parseDeclaration(CSSStyleDeclarationImpl* block, const DOMString& text);
+    bool parseMediaQuery(MediaListImpl* list, const DOMString& text);
+    // The chains are owned by the caller; empty when the text is not a selector list or names an
+    // unknown pseudo-class or pseudo-element.
+    QList<ParsedSelector*> parseSelector(DocumentImpl* document, const DOMString& text);
+
+    // Flags of validUnit().
+    enum UnitFlag { FInteger = 0x1, FNumber = 0x2, FPercent = 0x4, FLength = 0x8, FTime = 0x20, FNonNeg = 0x200 };
+    static bool validUnit(CSSParserValue* value, int flags, bool strict);
+
+    // --- Used by the grammar's actions ---
+    int nextToken(CSSTokenValue* value) { return m_scanner.nextToken(value); }
+    bool parsePropertyValue(int propertyId, bool important);
+    void addProperty(int propertyId, CSSValueImpl* value, bool important);
+    void clearParsedProperties();
+    void rollbackParsedProperties(int count);
+    int parsedPropertyCount() const { return m_parsedProperties.size(); }
+    const QVector<CSSProperty*>& parsedProperties() const { return m_parsedProperties; }
+    CSSStyleDeclarationImpl* createStyleDeclaration(CSSRuleImpl* rule);
+    CSSStyleDeclarationImpl* createFontFaceDeclaration(CSSRuleImpl* rule);
+    quint16 defaultNamespace();
+    DocumentImpl* document();
+    quint16 localNameId(const CSSParserString& text);
+    // The style base when it is a CSS style sheet.
+    CSSStyleSheetImpl* styleSheet() const;
+    StyleBaseImpl* styleBase() const { return m_styleBase; }
+    // HTML (not XHTML) document in the compatibility mode.
+    bool inQuirksDocument();
+    // Registers what a selector chain's attribute components depend on with the document.
+    void registerSelectorNames(ParsedSelector* selector);
+    bool strict() const { return m_strict; }
+    // The value of a media feature test: the first value of the current list as a primitive.
+    CSSValueImpl* featureValue();
+
+    // Takes ownership of the list; the value parser reads it.
+    void setValueList(CSSParserValueList* list);
+    CSSParserValueList* valueList() const { return m_valueList; }
+
+    int m_propertyId = 0;
+    bool m_important = false;
+    CSSRuleImpl* m_resultRule = nullptr;
+    orvel::MediaCondition* m_resultMediaQuery = nullptr;
+    QList<ParsedSelector*>* m_resultSelectors = nullptr;
+
+    // Colours (also used by the SVG and shadow parsers).
+    enum ColorTextKind { HexColorText, IdentifierText, DimensionText };
+    CSSPrimitiveValueImpl* parseColorValue(CSSParserValue* value);
+    bool parseColorText(ColorTextKind kind, const QString& text, bool strict, QRgb& color);
+    bool parseRgbArguments(CSSParserValue* function, bool withAlpha, int components[4]);
+    bool parseHslArguments(CSSParserValue* function, bool withAlpha, double components[4]);
+
+private:
+    void prepareBuffer(const char* prefix, const DOMString& text, const char* suffix);
+    void run();
+    void mergeInto(CSSStyleDeclarationImpl* block);
+    void releaseHeldNames();
+    void setStyleBaseOf(CSSStyleDeclarationImpl* block);
+
+    // Value parsing.
+    bool acceptSingle(int propertyId, CSSValueImpl* value, bool important);
+    CSSPrimitiveValueImpl* numberValue(CSSParserValue* value);
+    bool parseColorProperty(int propertyId, bool important, bool outline);
+    bool parseShorthand(int propertyId, const int* longhands, int count, bool important);
+    bool parseFourSides(int propertyId, const int* sides, bool important);
+    bool parseCornerRadius(int propertyId, bool important);
+    bool parseBorderSpacing(bool important);
+    bool parseTextDecoration(bool important);
+    bool parseQuotes(bool important);
+    bool parseSvgPropertyValue(int propertyId, bool important);
+    void enterShorthand(int propertyId);
+    void leaveShorthand();
+
+    // Backgrounds.
+    enum class Axis { Horizontal, Vertical, Numeric, Either };
+    bool parseBackgroundLonghand(
+        int propertyId, int& firstId, int& secondId, CSSValueImpl*& first, CSSValueImpl*& second);
+    bool parseBackgroundShorthand(bool important);
+    CSSValueImpl* parseBackgroundColorValue();
+    CSSValueImpl* parseBackgroundImageValue(bool& consumed);
+    CSSPrimitiveValueImpl* parseBackgroundPositionAxis(Axis& axis);
+    bool parseBackgroundPosition(CSSValueImpl*& x, CSSValueImpl*& y);
+    CSSValueImpl* parseBackgroundSize();
+
+    bool m_strict;
+    StyleBaseImpl* m_styleBase = nullptr;
+    DocumentImpl* m_document = nullptr;
+    bool m_documentLookedUp = false;
+    CSSParserValueList* m_valueList = nullptr;
+    QVector<CSSProperty*> m_parsedProperties;
+    int m_shorthandDepth = 0;
+    int m_outermostShorthand = 0;
+    bool m_implicit = false;
+    CSSScanner m_scanner;
+    QVector<quint16> m_heldNameIds;
+};
+
+// The grammar run over the current parser: 0 accepted, 1 stopped on an error it could not
+// recover from, 2 stack exhausted.
+int parseStyleSheetGrammar(CSSTextParser* parser);
+
+// Clean-up of URL attribute values: strips white space, a url( ) wrapper, matching quotes and
+// control characters. Null stays null.
+DOMString cleanURLText(const DOMString& text);
+
+} // namespace DOM
+
+#endif

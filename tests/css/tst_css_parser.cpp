@@ -1,0 +1,759 @@
+#include "css/css_names.h"
+#include "css/css_rule_impl.h"
+#include "css/css_style_declaration_impl.h"
+#include "css/css_style_sheet_impl.h"
+#include "css/css_text_parser.h"
+#include "css/css_value_impl.h"
+#include "css/cssom_services.h"
+#include "css/media_condition.h"
+#include "css/media_list_impl.h"
+#include "css/parsed_selector.h"
+
+#include <QtTest>
+
+using namespace DOM;
+
+namespace {
+
+// A free-standing sheet (no document, strict unless told otherwise).
+struct Sheet {
+    explicit Sheet(const QString& text, bool strict = true)
+        : sheet(new CSSStyleSheetImpl(static_cast<StyleBaseImpl*>(nullptr)))
+    {
+        sheet->ref();
+        sheet->parseString(DOMString(text), strict);
+    }
+    ~Sheet() { sheet->deref(); }
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+
+    CSSRuleImpl* rule(unsigned i) const { return static_cast<CSSRuleImpl*>(sheet->item(i)); }
+    QStringList ruleTexts() const
+    {
+        QStringList texts;
+        for (unsigned i = 0; i < sheet->length(); ++i)
+            texts << rule(i)->cssText().string();
+        return texts;
+    }
+    CSSStyleSheetImpl* sheet;
+};
+
+// A declaration block parented to a free sheet, so that URLs have a style base.
+struct Block {
+    explicit Block(bool strict = true)
+        : sheet(new CSSStyleSheetImpl(static_cast<StyleBaseImpl*>(nullptr), DOMString("http://example.test/a/b.css")))
+    {
+        sheet->ref();
+        sheet->setStrictParsing(strict);
+        block = new CSSStyleDeclarationImpl(sheet);
+        block->setStrictParsing(strict);
+        block->ref();
+    }
+    ~Block()
+    {
+        StyleBaseImpl::releaseChild(block);
+        sheet->deref();
+    }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+    bool set(const QString& text)
+    {
+        block->clear();
+        CSSTextParser parser(block->useStrictParsing());
+        return parser.parseDeclaration(block, DOMString(text));
+    }
+    QString text() const { return block->cssText().string().trimmed(); }
+    CSSValueImpl* value(int id) const { return block->getPropertyCSSValue(id); }
+
+    CSSStyleSheetImpl* sheet;
+    CSSStyleDeclarationImpl* block;
+};
+
+QString summary(CSSRuleImpl* rule);
+
+QString summaryOfList(CSSRuleListImpl* list)
+{
+    QStringList parts;
+    for (unsigned i = 0; i < list->length(); ++i)
+        parts << summary(list->item(i));
+    return parts.join(QLatin1Char(' '));
+}
+
+// A rule in short: selectors and property names for style rules, the media text and the inner
+// rules for @media, the href for @import.
+QString summary(CSSRuleImpl* rule)
+{
+    switch (rule->type()) {
+    case CSSRuleImpl::STYLE_RULE: {
+        auto* style = static_cast<CSSStyleRuleImpl*>(rule);
+        QStringList names;
+        if (const QList<CSSProperty*>* values = style->declaration()->values()) {
+            for (CSSProperty* p : *values)
+                names << cssPropertyName(p->id()).string();
+        }
+        return style->selectorText().string() + QLatin1Char('{') + names.join(QLatin1Char(',')) + QLatin1Char('}');
+    }
+    case CSSRuleImpl::MEDIA_RULE: {
+        auto* media = static_cast<CSSMediaRuleImpl*>(rule);
+        return QLatin1String("@media ") + (media->media() ? media->media()->mediaText().string() : QString())
+            + QLatin1Char('[') + summaryOfList(media->cssRules()) + QLatin1Char(']');
+    }
+    case CSSRuleImpl::IMPORT_RULE:
+        return QLatin1String("@import ") + static_cast<CSSImportRuleImpl*>(rule)->href().string();
+    case CSSRuleImpl::CHARSET_RULE:
+        return QLatin1String("@charset ") + static_cast<CSSCharsetRuleImpl*>(rule)->encoding().string();
+    case CSSRuleImpl::NAMESPACE_RULE:
+        return QLatin1String("@namespace ") + static_cast<CSSNamespaceRuleImpl*>(rule)->namespaceURI().string();
+    case CSSRuleImpl::FONT_FACE_RULE:
+        return QLatin1String("@font-face");
+    default:
+        return QStringLiteral("@%1").arg(rule->type());
+    }
+}
+
+QString sheetSummary(const Sheet& s)
+{
+    QStringList parts;
+    for (unsigned i = 0; i < s.sheet->length(); ++i)
+        parts << summary(s.rule(i));
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestCSSTextParser : public QObject {
+    Q_OBJECT
+
+private slots:
+    void grammarRecovery_data();
+    void grammarRecovery();
+    void deepNestingStops();
+    void randomInputNeverBreaks();
+    void selectors_data();
+    void selectors();
+    void propertyValue_data();
+    void propertyValue();
+    void color_data();
+    void color();
+    void shorthand_data();
+    void shorthand();
+    void parseRuleEntry_data();
+    void parseRuleEntry();
+    void parseValueKeepsImportant();
+    void parseMediaQuery();
+    void parseSelectorEntry_data();
+    void parseSelectorEntry();
+    void quirksCaseFolding_data();
+    void quirksCaseFolding();
+    void fontFaceDeclaration();
+    void objectModelGoesThroughParser();
+    void validUnit();
+    void cleanURLText_data();
+    void cleanURLText();
+};
+
+void TestCSSTextParser::grammarRecovery_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("bad declaration inside good rule") << "p { color: red; foo: bar; margin: 0 }"
+                                                      << "p{color,margin-top,margin-right,margin-bottom,margin-left}";
+    QTest::newRow("late import dropped") << "p { color: red } @import url(x.css); q { color: blue }"
+                                         << "p{color} q{color}";
+    QTest::newRow("leading import kept") << "@import url(x.css) screen; p { }"
+                                         << "@import x.css p{}";
+    QTest::newRow("media list") << "@media screen, print { p { color: red } }"
+                                << "@media screen, print[p{color}]";
+    QTest::newRow("broken media query drops the rule") << "@media screen and (min-width: 100px), ! { p { } } q {}"
+                                                       << "q{}";
+    QTest::newRow("page skipped") << "@page { margin: 1cm } p { color: red }"
+                                  << "p{color}";
+    QTest::newRow("unknown at-rule with ;") << "@foo bar; p { color: red }"
+                                            << "p{color}";
+    QTest::newRow("unknown at-rule with block") << "@foo bar { x { y: z } } p { color: red }"
+                                                << "p{color}";
+    QTest::newRow("late namespace skips next block") << "p { } @namespace y url(b); q { color: red }"
+                                                     << "p{}";
+    QTest::newRow("stray close brace") << "p { } } q { color: red } r { }"
+                                       << "p{} r{}";
+    QTest::newRow("negation list drops rule") << "p:not(.a, .b) { color: red } q { color: blue }"
+                                              << "q{color}";
+    QTest::newRow("four-digit hash") << "p { color: #abcd; width: 0 }"
+                                     << "p{width}";
+    QTest::newRow("double semicolon") << "p { color: red;; width: 0 }"
+                                      << "p{color,width}";
+    QTest::newRow("block as value") << "p { color: { x } ; width: 0 }"
+                                    << "p{width}";
+    QTest::newRow("sgml comments") << "<!-- p { color: red } --> q { }"
+                                   << "p{color} q{}";
+    QTest::newRow("broken selector list") << "p, q) { color: red } r { }"
+                                          << "r{}";
+    QTest::newRow("unbalanced brackets in value") << "p { color: rgb(1, 2; width: 0 } q { }"
+                                                  << "p{width} q{}";
+    QTest::newRow("unclosed block at end") << "p { color: red"
+                                           << "p{color}";
+    QTest::newRow("unclosed string") << "p { content: \"abc\n; color: red } q { }"
+                                     << "p{color} q{}";
+    QTest::newRow("charset first") << "@charset \"utf-8\"; p { }"
+                                   << "@charset utf-8 p{}";
+    QTest::newRow("charset late") << "p { } @charset \"utf-8\"; q { } r { }"
+                                  << "p{} r{}";
+    QTest::newRow("bad rule in media") << "@media print { p } q { color: red } r { } }"
+                                       << "@media print[r{}]";
+    QTest::newRow("import inside media dropped") << "@media print { @import 'a'; p { } }"
+                                                 << "@media print[p{}]";
+    QTest::newRow("font-face") << "@font-face { font-family: x } p { }"
+                               << "@font-face p{}";
+    QTest::newRow("important") << "p { color: red !important; width: 0 ! important }"
+                               << "p{color,width}";
+    QTest::newRow("missing value") << "p { color: ; width: 0 }"
+                                   << "p{width}";
+    QTest::newRow("missing colon") << "p { color red; width: 0 }"
+                                   << "p{width}";
+    QTest::newRow("empty input") << ""
+                                 << "";
+    QTest::newRow("garbage only") << "}}}{{{;;;"
+                                  << "";
+}
+
+void TestCSSTextParser::grammarRecovery()
+{
+    QFETCH(QString, css);
+    QFETCH(QString, expected);
+    Sheet s(css);
+    QCOMPARE(sheetSummary(s), expected);
+}
+
+void TestCSSTextParser::deepNestingStops()
+{
+    // Deeply nested blocks exhaust the parse stack: the parse stops, keeping the rules before.
+    Sheet nested(QStringLiteral("a { } @foo ") + QString(20000, QLatin1Char('{')) + QStringLiteral(" b { }"));
+    QCOMPARE(sheetSummary(nested), QStringLiteral("a{}"));
+    Sheet parentheses(QStringLiteral("p { color: red } q { x: ") + QString(20000, QLatin1Char('(')));
+    QCOMPARE(sheetSummary(parentheses), QStringLiteral("p{color} q{}"));
+}
+
+void TestCSSTextParser::randomInputNeverBreaks()
+{
+    // Pieces of CSS thrown together: every parse ends, and what it keeps writes back and parses again.
+    static const char* const pieces[] = {"p", " ", "{", "}", "(", ")", "[", "]", ";", ":", ",", "/", "!important",
+        "@media", "@import", "@font-face", "@page", "@charset", "@namespace", "@foo", "url(", "'", "\"", "rgb(", "#abc",
+        "1px", "-", "+", ">", "~", "*", "|", ".a", "#b", "color", "margin", "background", "border", "red", "0", "50%",
+        "<!--", "-->", "\\", "\n", "not(", ":nth-child(", "and", "only", "screen"};
+    const int count = int(sizeof(pieces) / sizeof(pieces[0]));
+    QRandomGenerator random(2024);
+    for (int round = 0; round < 300; ++round) {
+        QString css;
+        const int length = random.bounded(1, 60);
+        for (int i = 0; i < length; ++i)
+            css += QLatin1String(pieces[random.bounded(count)]);
+        Sheet first(css);
+        const QString written = first.ruleTexts().join(QLatin1Char('\n'));
+        Sheet second(written);
+        QCOMPARE(second.ruleTexts().join(QLatin1Char('\n')), written);
+    }
+}
+
+void TestCSSTextParser::selectors_data()
+{
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("compound") << "p.a#b[c]"
+                              << "p.a#b[c]";
+    QTest::newRow("combinators") << "a > b + c ~ d e"
+                                 << "a > b + c ~ d e";
+    QTest::newRow("attribute operators") << "[a~=b][c|=d][e^=\"f\"][g$=h][i*=j]"
+                                         << "[a~=\"b\"][c|=\"d\"][e^=\"f\"][g$=\"h\"][i*=\"j\"]";
+    QTest::newRow("nth") << "li:nth-child(2n+1)"
+                         << "li:nth-child(2n+1)";
+    QTest::newRow("nth plus integer") << "li:nth-child(+3)"
+                                      << "li:nth-child(3)";
+    QTest::newRow("negation") << "a:not(.b)"
+                              << "a:not(.b)";
+    QTest::newRow("pseudo element") << "p::first-line"
+                                    << "p::first-line";
+    QTest::newRow("universal") << "*"
+                               << "*";
+}
+
+void TestCSSTextParser::selectors()
+{
+    QFETCH(QString, selector);
+    QFETCH(QString, text);
+    Sheet s(selector + QLatin1String(" { }"));
+    QCOMPARE(s.sheet->length(), 1u);
+    QCOMPARE(static_cast<CSSStyleRuleImpl*>(s.rule(0))->selectorText().string(), text);
+}
+
+void TestCSSTextParser::propertyValue_data()
+{
+    QTest::addColumn<QString>("declaration");
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<QString>("expected"); // the block's text; empty when rejected
+
+    QTest::newRow("inherit") << "color: inherit" << true << "color: inherit;";
+    QTest::newRow("inherit on shorthand") << "border: inherit" << true << "border: inherit;";
+    QTest::newRow("inherit with more") << "color: red inherit" << true << "";
+    QTest::newRow("width unitless strict") << "width: 10" << true << "";
+    QTest::newRow("width unitless quirks") << "width: 10" << false << "width: 10px;";
+    QTest::newRow("width zero") << "width: 0" << true << "width: 0px;";
+    QTest::newRow("width negative") << "width: -5px" << true << "";
+    QTest::newRow("width auto") << "width: auto" << true << "width: auto;";
+    QTest::newRow("width percent") << "width: 50%" << true << "width: 50%;";
+    QTest::newRow("width angle") << "width: 5deg" << true << "";
+    QTest::newRow("margin negative") << "margin-top: -5px" << true << "margin-top: -5px;";
+    QTest::newRow("padding negative") << "padding-left: -1px" << true << "";
+    QTest::newRow("font-weight 400") << "font-weight: 400" << true << "font-weight: 400;";
+    QTest::newRow("font-weight 450") << "font-weight: 450" << true << "";
+    QTest::newRow("font-weight 400.0") << "font-weight: 400.0" << true << "";
+    QTest::newRow("font-weight bold") << "font-weight: bold" << true << "font-weight: bold;";
+    QTest::newRow("line-height number") << "line-height: 1.5" << true << "line-height: 1.5;";
+    QTest::newRow("line-height negative") << "line-height: -1" << true << "";
+    QTest::newRow("cursor hand quirks") << "cursor: hand" << false << "cursor: pointer;";
+    QTest::newRow("cursor hand strict") << "cursor: hand" << true << "";
+    QTest::newRow("cursor url") << "cursor: url(a.cur)" << true << "";
+    QTest::newRow("display") << "display: inline-block" << true << "display: inline-block;";
+    QTest::newRow("display bad") << "display: flexbox" << true << "";
+    QTest::newRow("display two") << "display: block inline" << true << "";
+    QTest::newRow("text-decoration blink dropped")
+        << "text-decoration: underline blink" << true << "text-decoration: underline;";
+    QTest::newRow("text-decoration blink alone") << "text-decoration: blink" << true << "";
+    QTest::newRow("text-decoration junk") << "text-decoration: underline foo" << true << "";
+    QTest::newRow("text-decoration two") << "text-decoration: overline underline" << true
+                                         << "text-decoration: overline underline;";
+    QTest::newRow("radius pair") << "border-top-left-radius: 5px 10%" << true << "border-top-left-radius: 5px 10%;";
+    QTest::newRow("radius three") << "border-top-left-radius: 5px 6px 7px" << true << "";
+    QTest::newRow("quotes two levels") << "quotes: '<' '>' '[' ']'" << true << "quotes: \"<\" \">\" \"[\" \"]\";";
+    QTest::newRow("quotes odd") << "quotes: '<'" << true << "";
+    QTest::newRow("size keyword") << "size: landscape" << true << "size: landscape;";
+    QTest::newRow("size any keyword") << "size: red" << true << "size: red;";
+    QTest::newRow("size length") << "size: 8in" << true << "";
+    QTest::newRow("unicode-range") << "unicode-range: U+0025-00FF" << true << "";
+    QTest::newRow("z-index integer") << "z-index: -3" << true << "z-index: -3;";
+    QTest::newRow("z-index fraction") << "z-index: 1.5" << true << "";
+    QTest::newRow("opacity") << "opacity: 0.5" << true << "opacity: 0.5;";
+    QTest::newRow("vertical-align length") << "vertical-align: -2px" << true << "vertical-align: -2px;";
+    QTest::newRow("letter-spacing percent") << "letter-spacing: 5%" << true << "";
+    QTest::newRow("list-style-type") << "list-style-type: lower-roman" << true << "list-style-type: lower-roman;";
+    QTest::newRow("list-style-type quote style") << "list-style-type: -orvel-open-quote" << true << "";
+    QTest::newRow("list-style-image") << "list-style-image: url(i.png)" << true << "list-style-image: url(\"i.png\");";
+    QTest::newRow("scrollbar colour strict") << "scrollbar-base-color: red" << true << "";
+    QTest::newRow("scrollbar colour quirks") << "scrollbar-base-color: red" << false << "scrollbar-base-color: red;";
+    QTest::newRow("marquee speed time") << "-orvel-marquee-speed: 20ms" << true << "-orvel-marquee-speed: 20ms;";
+    QTest::newRow("border style") << "border-top-style: groove" << true << "border-top-style: groove;";
+    QTest::newRow("border width thick") << "outline-width: thick" << true << "outline-width: thick;";
+    QTest::newRow("text-align string") << "text-align: \".\"" << true << "text-align: '.';";
+    QTest::newRow("unknown property") << "colour: red" << true << "";
+    QTest::newRow("uppercase property") << "COLOR: red" << true << "color: red;";
+    QTest::newRow("em and quirky em") << "text-indent: 2em" << true << "text-indent: 2em;";
+    QTest::newRow("background-position keywords")
+        << "background-position: top left" << true << "background-position: 0% 0%;";
+    QTest::newRow("background-position bad pair") << "background-position: top 10px" << true << "";
+    QTest::newRow("background-position two horizontal") << "background-position: left right" << true << "";
+    QTest::newRow("background-repeat layers")
+        << "background-repeat: no-repeat, repeat-x" << true << "background-repeat: no-repeat, repeat-x;";
+    QTest::newRow("background-repeat missing comma") << "background-repeat: no-repeat repeat-x" << true << "";
+    QTest::newRow("background-size") << "background-size: 10px auto" << true << "background-size: 10px auto;";
+    QTest::newRow("background-size negative") << "background-size: -1px" << true << "";
+    QTest::newRow("background-image none") << "background-image: none" << true << "background-image: none;";
+    QTest::newRow("background-origin") << "background-origin: content-box" << true << "background-origin: content-box;";
+}
+
+void TestCSSTextParser::propertyValue()
+{
+    QFETCH(QString, declaration);
+    QFETCH(bool, strict);
+    QFETCH(QString, expected);
+    Block b(strict);
+    const bool accepted = b.set(declaration);
+    QCOMPARE(accepted, !expected.isEmpty());
+    QCOMPARE(b.text(), expected);
+}
+
+void TestCSSTextParser::color_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<int>("keyword"); // the keyword stored, 0 for a colour, -1 for rejected
+    QTest::addColumn<uint>("rgb");
+
+    QTest::newRow("rgb percent") << "rgb(50%, 100%, 0%)" << true << 0 << 0xFF80FF00u;
+    QTest::newRow("rgb clamped") << "rgb(300, -20, 0)" << true << 0 << 0xFFFF0000u;
+    QTest::newRow("rgb fraction") << "rgb(255, 0.5, 0)" << true << -1 << 0u;
+    QTest::newRow("rgb mixed") << "rgb(50%, 0, 0)" << true << -1 << 0u;
+    QTest::newRow("rgb slash") << "rgb(1 / 2, 3)" << true << -1 << 0u;
+    QTest::newRow("rgb two") << "rgb(1, 2)" << true << -1 << 0u;
+    QTest::newRow("RGB upper") << "RGB(0, 0, 255)" << true << 0 << 0xFF0000FFu;
+    QTest::newRow("rgba half") << "rgba(0, 0, 255, 0.5)" << true << 0 << 0x7F0000FFu;
+    QTest::newRow("rgba over") << "rgba(0, 0, 255, 2)" << true << 0 << 0xFF0000FFu;
+    QTest::newRow("hsl green") << "hsl(120, 100%, 50%)" << true << 0 << 0xFF00FF00u;
+    QTest::newRow("hsl negative hue") << "hsl(-240, 100%, 50%)" << true << 0 << 0xFF00FF00u;
+    QTest::newRow("hsl degrees") << "hsl(120deg, 100%, 50%)" << true << -1 << 0u;
+    QTest::newRow("hsl fraction") << "hsl(120.5, 100%, 50%)" << true << -1 << 0u;
+    QTest::newRow("hsla") << "hsla(0, 100%, 50%, 0)" << true << 0 << 0x00FF0000u;
+    QTest::newRow("unknown function") << "foo(1, 2, 3)" << true << -1 << 0u;
+    QTest::newRow("hex6") << "#00ff00" << true << 0 << 0xFF00FF00u;
+    QTest::newRow("hex3") << "#0F0" << true << 0 << 0xFF00FF00u;
+    QTest::newRow("hex5") << "#00ff0" << true << -1 << 0u;
+    QTest::newRow("bare hex strict") << "00ff00" << true << -1 << 0u;
+    QTest::newRow("bare hex quirks") << "00ff00" << false << 0 << 0xFF00FF00u;
+    QTest::newRow("ident hex quirks") << "abc" << false << 0 << 0xFFAABBCCu;
+    QTest::newRow("ident hex strict") << "abc" << true << -1 << 0u;
+    QTest::newRow("number quirks") << "123456" << false << 0 << 0xFF123456u;
+    QTest::newRow("dimension quirks") << "1a2b3c" << false << 0 << 0xFF1A2B3Cu;
+    QTest::newRow("dimension strict") << "1a2b3c" << true << -1 << 0u;
+    QTest::newRow("platform name") << "lightblue" << true << 0 << 0xFFADD8E6u;
+    QTest::newRow("platform name case") << "LightBlue" << true << 0 << 0xFFADD8E6u;
+    QTest::newRow("unknown name") << "notacolour" << true << -1 << 0u;
+    QTest::newRow("named keyword") << "red" << true << int(CSS_VAL_RED) << 0u;
+    QTest::newRow("system keyword") << "buttonface" << true << int(CSS_VAL_BUTTONFACE) << 0u;
+    QTest::newRow("transparent") << "transparent" << true << int(CSS_VAL_TRANSPARENT) << 0u;
+    QTest::newRow("currentcolor") << "currentColor" << true << int(CSS_VAL_CURRENTCOLOR) << 0u;
+    QTest::newRow("grey quirks") << "grey" << false << int(CSS_VAL_GREY) << 0u;
+    QTest::newRow("grey strict") << "grey" << true << 0 << 0xFF808080u;
+    QTest::newRow("string") << "'red'" << true << -1 << 0u;
+}
+
+void TestCSSTextParser::color()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, strict);
+    QFETCH(int, keyword);
+    QFETCH(uint, rgb);
+    Block b(strict);
+    const bool accepted = b.set(QLatin1String("color: ") + value);
+    QCOMPARE(accepted, keyword >= 0);
+    if (!accepted)
+        return;
+    CSSValueImpl* v = b.value(CSS_PROP_COLOR);
+    QVERIFY(v && v->isPrimitiveValue());
+    auto* primitive = static_cast<CSSPrimitiveValueImpl*>(v);
+    if (keyword > 0) {
+        QCOMPARE(primitive->primitiveType(), quint16(CSSPrimitiveValueImpl::CSS_IDENT));
+        QCOMPARE(primitive->identId(), keyword);
+    } else {
+        QCOMPARE(primitive->primitiveType(), quint16(CSSPrimitiveValueImpl::CSS_RGBCOLOR));
+        QCOMPARE(uint(primitive->rgbColor()), rgb);
+    }
+}
+
+void TestCSSTextParser::shorthand_data()
+{
+    QTest::addColumn<QString>("declaration");
+    QTest::addColumn<QStringList>("entries"); // name=value, "*" marks an implicit entry
+
+    QTest::newRow("margin one") << "margin: 1px"
+                                << QStringList {
+                                       "margin-top=1px", "margin-right=1px*", "margin-bottom=1px*", "margin-left=1px*"};
+    QTest::newRow("margin two") << "margin: 1px 2px"
+                                << QStringList {
+                                       "margin-top=1px", "margin-right=2px", "margin-bottom=1px*", "margin-left=2px*"};
+    QTest::newRow("margin three") << "margin: 1px 2px 3px"
+                                  << QStringList {
+                                         "margin-top=1px", "margin-right=2px", "margin-bottom=3px", "margin-left=2px*"};
+    QTest::newRow("padding four") << "padding: 1px 2px 3px 4px"
+                                  << QStringList {"padding-top=1px", "padding-right=2px", "padding-bottom=3px",
+                                         "padding-left=4px"};
+    QTest::newRow("margin five") << "margin: 1px 2px 3px 4px 5px" << QStringList();
+    QTest::newRow("margin bad side") << "margin: 1px red" << QStringList();
+    QTest::newRow("border") << "border: 1px solid red"
+                            << QStringList {"border-top-width=1px", "border-right-width=1px*",
+                                   "border-bottom-width=1px*", "border-left-width=1px*", "border-top-style=solid",
+                                   "border-right-style=solid*", "border-bottom-style=solid*",
+                                   "border-left-style=solid*", "border-top-color=red", "border-right-color=red*",
+                                   "border-bottom-color=red*", "border-left-color=red*"};
+    QTest::newRow("border any order, fill-in")
+        << "border-top: dashed thin"
+        << QStringList {"border-top-style=dashed", "border-top-width=thin", "border-top-color=initial*"};
+    QTest::newRow("border repeated part") << "border-top: thin thick" << QStringList();
+    QTest::newRow("border too many") << "border-top: thin solid red blue" << QStringList();
+    QTest::newRow("outline") << "outline: invert dotted"
+                             << QStringList {"outline-color=invert", "outline-style=dotted", "outline-width=initial*"};
+    QTest::newRow("border-spacing one") << "border-spacing: 2px"
+                                        << QStringList {"-orvel-border-horizontal-spacing=2px",
+                                               "-orvel-border-vertical-spacing=2px"};
+    QTest::newRow("border-spacing two") << "border-spacing: 2px 3px"
+                                        << QStringList {"-orvel-border-horizontal-spacing=2px",
+                                               "-orvel-border-vertical-spacing=3px"};
+    QTest::newRow("border-spacing bad second") << "border-spacing: 2px red" << QStringList();
+    QTest::newRow("border-radius") << "border-radius: 1px 2px / 3px"
+                                   << QStringList {"border-top-left-radius=1px 3px", "border-top-right-radius=2px 3px",
+                                          "border-bottom-right-radius=1px 3px", "border-bottom-left-radius=2px 3px"};
+    QTest::newRow("border-radius leading slash") << "border-radius: / 3px" << QStringList();
+    QTest::newRow("background one layer")
+        << "background: url(a.png) no-repeat red"
+        << QStringList {"background-image=url(\"a.png\")", "background-repeat=no-repeat",
+               "background-attachment=initial*", "background-position-x=initial*", "background-position-y=initial*",
+               "background-size=initial*", "background-origin=initial*", "background-clip=initial*",
+               "background-color=red"};
+    QTest::newRow("background position and size")
+        << "background: top left / 10px 20px"
+        << QStringList {"background-image=initial*", "background-repeat=initial*", "background-attachment=initial*",
+               "background-position-x=0%", "background-position-y=0%", "background-size=10px 20px",
+               "background-origin=initial*", "background-clip=initial*", "background-color=initial*"};
+    QTest::newRow("background origin copies to clip")
+        << "background: padding-box"
+        << QStringList {"background-image=initial*", "background-repeat=initial*", "background-attachment=initial*",
+               "background-position-x=initial*", "background-position-y=initial*", "background-size=initial*",
+               "background-origin=padding-box", "background-clip=padding-box", "background-color=initial*"};
+    QTest::newRow("background colour before last layer") << "background: red, url(a.png)" << QStringList();
+    QTest::newRow("background size without slash") << "background: cover" << QStringList();
+    QTest::newRow("background junk") << "background: red foo" << QStringList();
+    QTest::newRow("background-position layers")
+        << "background-position: 10px, top"
+        << QStringList {"background-position-x=10px, 50%", "background-position-y=50%, 0%"};
+    QTest::newRow("background two layers")
+        << "background: url(a.png), red"
+        << QStringList {"background-image=url(\"a.png\"), initial", "background-repeat=initial, initial",
+               "background-attachment=initial, initial", "background-position-x=initial, initial",
+               "background-position-y=initial, initial", "background-size=initial, initial",
+               "background-origin=initial, initial", "background-clip=initial, initial", "background-color=red"};
+}
+
+void TestCSSTextParser::shorthand()
+{
+    QFETCH(QString, declaration);
+    QFETCH(QStringList, entries);
+    Block b;
+    const bool accepted = b.set(declaration);
+    QCOMPARE(accepted, !entries.isEmpty());
+    QStringList actual;
+    if (const QList<CSSProperty*>* values = b.block->values()) {
+        for (CSSProperty* p : *values) {
+            QString text = cssPropertyName(p->id()).string() + QLatin1Char('=') + p->value()->cssText().string();
+            if (p->isImplicit() || p->value()->isImplicitInitialValue())
+                text += QLatin1Char('*');
+            actual << text;
+        }
+    }
+    QCOMPARE(actual, entries);
+}
+
+void TestCSSTextParser::parseRuleEntry_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // empty when no rule
+
+    QTest::newRow("style rule") << "p { color: red }"
+                                << "p{color}";
+    QTest::newRow("import") << "@import 'a.css';"
+                            << "@import a.css";
+    QTest::newRow("import without ;") << "@import 'a.css'"
+                                      << "";
+    QTest::newRow("namespace") << "@namespace x url(http://x)"
+                               << "@namespace http://x";
+    QTest::newRow("two rules") << "p { } q { }"
+                               << "";
+    QTest::newRow("garbage") << "}{"
+                             << "";
+    QTest::newRow("media") << "@media print { p { } }"
+                           << "";
+}
+
+void TestCSSTextParser::parseRuleEntry()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    Sheet s {QString()};
+    CSSTextParser parser;
+    CSSRuleImpl* rule = parser.parseRule(s.sheet, DOMString(text));
+    QCOMPARE(rule ? summary(rule) : QString(), expected);
+    if (rule) {
+        rule->ref();
+        StyleBaseImpl::releaseChild(rule);
+    }
+}
+
+void TestCSSTextParser::parseValueKeepsImportant()
+{
+    Block b;
+    b.set(QStringLiteral("margin-top: 5px !important"));
+    CSSTextParser parser;
+    QVERIFY(parser.parseValue(b.block, CSS_PROP_MARGIN, DOMString("1px 2px"), false));
+    QCOMPARE(b.text(),
+        QStringLiteral("margin-top: 5px !important; margin-right: 2px; margin-bottom: 1px; margin-left: 2px;"));
+    QVERIFY(!parser.parseValue(b.block, CSS_PROP_WIDTH, DOMString("red"), false));
+    QVERIFY(parser.parseValue(b.block, CSS_PROP_MARGIN_TOP, DOMString("7px"), true));
+    QVERIFY(b.text().startsWith(QLatin1String("margin-right")));
+    QVERIFY(b.text().endsWith(QLatin1String("margin-top: 7px !important;")));
+}
+
+void TestCSSTextParser::parseMediaQuery()
+{
+    MediaListImpl list(nullptr, false);
+    CSSTextParser parser;
+    QVERIFY(parser.parseMediaQuery(&list, DOMString()));
+    QCOMPARE(list.length(), 0u);
+    QVERIFY(parser.parseMediaQuery(&list, DOMString("only Screen and (MIN-WIDTH: 100px)")));
+    QCOMPARE(list.length(), 1u);
+    const orvel::MediaCondition* query = list.queries().at(0);
+    QCOMPARE(query->restrictor(), orvel::MediaCondition::Only);
+    QCOMPARE(query->mediaType().string(), QStringLiteral("screen"));
+    QCOMPARE(query->tests().size(), 1);
+    QCOMPARE(query->tests().at(0)->feature().string(), QStringLiteral("min-width"));
+    QVERIFY(parser.parseMediaQuery(&list, DOMString("(color)")));
+    QCOMPARE(list.queries().at(1)->mediaType().string(), QStringLiteral("all"));
+    QVERIFY(!parser.parseMediaQuery(&list, DOMString("screen and")));
+    QVERIFY(!parser.parseMediaQuery(&list, DOMString("!")));
+    QCOMPARE(list.length(), 2u);
+}
+
+void TestCSSTextParser::parseSelectorEntry_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("chains");
+
+    QTest::newRow("known pseudo") << "p:hover" << 1;
+    QTest::newRow("unknown pseudo element") << "p:hover, a::foo" << 0;
+    QTest::newRow("unknown pseudo class") << "div:nosuch" << 0;
+    QTest::newRow("namespace prefix without sheet") << "svg|rect" << 1;
+    QTest::newRow("two") << "a, b > c" << 2;
+    QTest::newRow("broken") << "a, ) b" << 0;
+}
+
+void TestCSSTextParser::parseSelectorEntry()
+{
+    QFETCH(QString, text);
+    QFETCH(int, chains);
+    CSSTextParser parser;
+    const QList<ParsedSelector*> list = parser.parseSelector(nullptr, DOMString(text));
+    QCOMPARE(list.size(), chains);
+    if (text == QLatin1String("svg|rect"))
+        QCOMPARE(list.at(0)->tagNamespaceId(), quint16(ParsedSelector::anyName));
+    qDeleteAll(list);
+}
+
+namespace {
+
+// A document that is only a pointer: the selector entry hands it to the services and never
+// looks inside it.
+class ModeServices : public CSSOMServices {
+public:
+    bool quirks = false;
+    bool isHTMLDocument(DocumentImpl*) override { return true; }
+    bool inQuirksMode(DocumentImpl*) override { return quirks; }
+};
+
+} // namespace
+
+void TestCSSTextParser::quirksCaseFolding_data()
+{
+    QTest::addColumn<bool>("quirks");
+    QTest::addColumn<QString>("values");
+
+    QTest::newRow("quirks") << true << "foo bar";
+    QTest::newRow("strict") << false << "Foo Bar";
+}
+
+void TestCSSTextParser::quirksCaseFolding()
+{
+    QFETCH(bool, quirks);
+    QFETCH(QString, values);
+    ModeServices services;
+    services.quirks = quirks;
+    setCSSOMServices(&services);
+    alignas(8) static char documentStandIn[8];
+    CSSTextParser parser;
+    const QList<ParsedSelector*> list
+        = parser.parseSelector(reinterpret_cast<DocumentImpl*>(documentStandIn), DOMString("P#Foo, .Bar"));
+    setCSSOMServices(nullptr);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0)->value().string() + QLatin1Char(' ') + list.at(1)->value().string(), values);
+    // The tag is looked up lower-cased in an HTML document, whatever the mode.
+    QCOMPARE(nameTable(NameTableKind::LocalName)->nameOf(list.at(0)->tagLocalId()).string(), QStringLiteral("p"));
+    qDeleteAll(list);
+}
+
+void TestCSSTextParser::fontFaceDeclaration()
+{
+    // The src entries are held back, only the last is kept and goes last. Font-weight alone is
+    // turned into a one-item list.
+    Sheet s(QStringLiteral("@font-face { font-weight: bold; font-style: italic; width: 0 }"));
+    QCOMPARE(s.sheet->length(), 1u);
+    auto* rule = static_cast<CSSFontFaceRuleImpl*>(s.rule(0));
+    const QList<CSSProperty*>* values = rule->declaration()->values();
+    QCOMPARE(values->size(), 3);
+    QVERIFY(values->at(0)->value()->isValueList());
+    QVERIFY(values->at(1)->value()->isValueList());
+    QVERIFY(values->at(2)->value()->isPrimitiveValue());
+}
+
+void TestCSSTextParser::objectModelGoesThroughParser()
+{
+    Sheet s(QStringLiteral("p { color: red }"));
+    int code = 0;
+    QCOMPARE(s.sheet->insertRule(DOMString("q { width: 0 }"), 1, code), 1u);
+    QCOMPARE(code, 0);
+    s.sheet->insertRule(DOMString("q }"), 0, code);
+    QCOMPARE(code, int(CSSStyleSheetImpl::SyntaxError));
+    QCOMPARE(sheetSummary(s), QStringLiteral("p{color} q{width}"));
+
+    auto* style = static_cast<CSSStyleRuleImpl*>(s.rule(0));
+    style->declaration()->setCssText(DOMString("margin: 1px; bogus: 1"));
+    QCOMPARE(style->declaration()->length(), 4ul);
+    QVERIFY(style->declaration()->setProperty(CSS_PROP_COLOR, DOMString("#fff"), false));
+    QVERIFY(!style->declaration()->setProperty(CSS_PROP_COLOR, DOMString("#ffff"), false));
+
+    MediaListImpl list(nullptr, false);
+    list.setMediaText(DOMString("screen, print and (color)"), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(list.length(), 2u);
+}
+
+void TestCSSTextParser::validUnit()
+{
+    auto number = [](double n, int unit, bool isInt) {
+        CSSParserValue v;
+        v.id = 0;
+        v.isInt = isInt;
+        v.number = n;
+        v.unit = unit;
+        return v;
+    };
+    CSSParserValue zero = number(0, 1, true);
+    QVERIFY(CSSTextParser::validUnit(&zero, CSSTextParser::FLength, true));
+    QCOMPARE(zero.unit, 7);
+    CSSParserValue five = number(5, 1, true);
+    QVERIFY(!CSSTextParser::validUnit(&five, CSSTextParser::FLength, true));
+    QVERIFY(CSSTextParser::validUnit(&five, CSSTextParser::FLength, false));
+    CSSParserValue half = number(0.5, 1, false);
+    QVERIFY(!CSSTextParser::validUnit(&half, CSSTextParser::FInteger, true));
+    QVERIFY(CSSTextParser::validUnit(&half, CSSTextParser::FNumber, true));
+    CSSParserValue negative = number(-1, 7, true);
+    QVERIFY(!CSSTextParser::validUnit(&negative, CSSTextParser::FLength | CSSTextParser::FNonNeg, true));
+    CSSParserValue angle = number(1, 13, true);
+    QVERIFY(!CSSTextParser::validUnit(&angle, 0xFFF, true));
+    CSSParserValue time = number(1, 17, true);
+    QVERIFY(CSSTextParser::validUnit(&time, CSSTextParser::FTime, true));
+}
+
+void TestCSSTextParser::cleanURLText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clean");
+
+    QTest::newRow("url quoted") << "  url( 'a b.png' ) "
+                                << "a b.png";
+    QTest::newRow("controls") << " x\ty "
+                              << "xy";
+    QTest::newRow("upper url") << "URL(\"x\")"
+                               << "x";
+    QTest::newRow("mismatched quotes") << "'x\""
+                                       << "'x\"";
+    QTest::newRow("plain") << "a.png"
+                           << "a.png";
+}
+
+void TestCSSTextParser::cleanURLText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, clean);
+    QCOMPARE(DOM::cleanURLText(DOMString(text)).string(), clean);
+    QVERIFY(DOM::cleanURLText(DOMString()).isNull());
+}
+
+QTEST_GUILESS_MAIN(TestCSSTextParser)
+#include "tst_css_parser.moc"
