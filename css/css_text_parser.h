@@ -26,6 +26,8 @@ class DocumentImpl;
 class MediaListImpl;
 class ParsedSelector;
 class StyleBaseImpl;
+class SVGColorImpl;
+class SVGPaintImpl;
 
 // A piece of the parser's input buffer as the grammar hands it on. Plain data, so that it can sit
 // on the grammar's value stack.
@@ -171,6 +173,10 @@ private:
     bool parseTextDecoration(bool important);
     bool parseQuotes(bool important);
     bool parseSvgPropertyValue(int propertyId, bool important);
+    SVGColorImpl* parseSvgColor(CSSParserValue* value);
+    SVGPaintImpl* parseSvgPaint(CSSParserValue* value);
+    // The dash list from the current value to the end; null when a value is not a length.
+    CSSValueListImpl* parseDashArray();
     void enterShorthand(int propertyId);
     void leaveShorthand();
 

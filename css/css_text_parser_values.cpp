@@ -475,12 +475,6 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
     return false;
 }
 
-bool CSSTextParser::parseSvgPropertyValue(int, bool)
-{
-    // FIXME: the SVG presentation properties come with the SVG value parser.
-    return false;
-}
-
 bool CSSTextParser::parseShorthand(int propertyId, const int* longhands, int count, bool important)
 {
     if (m_valueList->size() - m_valueList->currentIndex() > count && m_shorthandDepth == 0)
