@@ -67,6 +67,17 @@ orvel::CachedCSSStyleSheet* CSSOMServices::requestStyleSheet(DocumentImpl*, cons
     return nullptr;
 }
 
+orvel::CachedFont* CSSOMServices::requestFont(DocumentImpl*, const QString&)
+{
+    return nullptr;
+}
+
+void CSSOMServices::addFontClient(orvel::CachedFont*, orvel::CachedObjectClient*) { }
+
+void CSSOMServices::removeFontClient(orvel::CachedFont*, orvel::CachedObjectClient*) { }
+
+void CSSOMServices::webFontsChanged(DocumentImpl*) { }
+
 orvel::CachedImage* CSSOMServices::requestImage(DocumentImpl*, const QString&)
 {
     return nullptr;

@@ -7,6 +7,7 @@
 
 namespace orvel {
 class CachedCSSStyleSheet;
+class CachedFont;
 class CachedImage;
 class CachedObjectClient;
 class RenderStyle;
@@ -52,6 +53,14 @@ public:
     // Registration with a cached image, which keeps it loaded while the client lives.
     virtual void addImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client);
     virtual void removeImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client);
+    // A web font through the document's loader (which completes the URL and checks permission);
+    // null when the loader refuses or there is none.
+    virtual orvel::CachedFont* requestFont(DocumentImpl* document, const QString& url);
+    virtual void addFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client);
+    virtual void removeFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client);
+    // A web font of the document was installed: when it has a render tree, restyle and relayout
+    // what uses downloadable fonts.
+    virtual void webFontsChanged(DocumentImpl* document);
     virtual CSSFontMetrics fontMetrics(const orvel::RenderStyle* style);
     // Whether a print job is painting.
     virtual bool printing();
