@@ -78,6 +78,23 @@ void CSSOMServices::removeFontClient(orvel::CachedFont*, orvel::CachedObjectClie
 
 void CSSOMServices::webFontsChanged(DocumentImpl*) { }
 
+DOMString CSSOMServices::imageURL(orvel::CachedImage*)
+{
+    return DOMString();
+}
+
+void CSSOMServices::updateLayoutForQuery(NodeImpl*) { }
+
+orvel::RenderStyle* CSSOMServices::styleForQuery(NodeImpl*)
+{
+    return nullptr;
+}
+
+CSSLayoutBox CSSOMServices::layoutBox(NodeImpl*)
+{
+    return CSSLayoutBox();
+}
+
 orvel::CachedImage* CSSOMServices::requestImage(DocumentImpl*, const QString&)
 {
     return nullptr;
