@@ -33,6 +33,7 @@ public:
     DOM::CSSValueImpl* getPropertyCSSValue(int id) const override;
     DOM::DOMString getPropertyValue(int id) const override;
     bool getPropertyPriority(int id) const override;
+    bool isReadOnly() const override { return true; }
 
     using DOM::CSSStyleDeclarationImpl::getPropertyCSSValue;
     using DOM::CSSStyleDeclarationImpl::getPropertyPriority;

@@ -322,6 +322,10 @@ void TestComputedStyle::refusesChanges()
     declaration->removeProperty(DOM::CSS_PROP_COLOR);
     QVERIFY(!declaration->getPropertyPriority(DOM::CSS_PROP_COLOR));
     QCOMPARE(declaration->getPropertyValue(DOM::CSS_PROP_COLOR).string(), QStringLiteral("rgb(0, 0, 0)"));
+    code = 0;
+    declaration->setCssText(DOM::DOMString("color: blue"), code);
+    QCOMPARE(code, 7);
+    declaration->setCssText(DOM::DOMString("color: blue"));
     QVERIFY(declaration->cssText().isNull());
     declaration->deref();
 }
