@@ -177,6 +177,17 @@ private:
     SVGPaintImpl* parseSvgPaint(CSSParserValue* value);
     // The dash list from the current value to the end; null when a value is not a length.
     CSSValueListImpl* parseDashArray();
+    // Compound values.
+    struct ShorthandScope;
+    CSSValueListImpl* parseFontFamilyList();
+    bool parseFontShorthand(bool important);
+    bool parseListStyleShorthand(bool important);
+    bool parseContentList(int propertyId, bool important);
+    CSSPrimitiveValueImpl* parseCounterFunction(CSSParserValueList* arguments, bool withSeparator);
+    bool parseCounterList(int propertyId, int defaultValue, bool important);
+    bool parseShadowList(int propertyId, bool important);
+    bool parseRectShape(int propertyId, bool important);
+    bool parseFontFaceSources();
     void enterShorthand(int propertyId);
     void leaveShorthand();
 
