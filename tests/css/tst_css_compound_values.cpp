@@ -130,6 +130,11 @@ void TestCompoundValues::expansion_data()
     QTest::newRow("margin two") << "margin: 1px 2px" << true
                                 << QStringList {"margin-top: 1px", "margin-right: 2px", "margin-bottom: 1px (implicit)",
                                        "margin-left: 2px (implicit)"};
+    QTest::newRow("font-face sources")
+        << "src: url( a.woff ) format('woff'), local(Foo)" << true
+        << QStringList {"src: url(\"http://example.test/a/a.woff\") format(\"woff\"), local(\"Foo\")"};
+    QTest::newRow("format after local") << "src: local(Foo) format('woff')" << true << QStringList();
+    QTest::newRow("sources trailing comma") << "src: local(Foo)," << true << QStringList();
     QTest::newRow("margin five") << "margin: 1px 2px 3px 4px 5px" << true << QStringList();
 }
 

@@ -115,6 +115,7 @@ private slots:
     void registration_data();
     void registration();
     void loadingStartsOncePerFace();
+    void parsedRuleRegisters();
     void fontOfOneDocumentIsInvisibleToAnother();
     void destroyingASourceRemovesOnlyItsFont();
     void renamingRefusesBrokenFonts_data();
@@ -183,6 +184,32 @@ void TestWebFonts::registration()
         QCOMPARE(face->names().size(), keys.size());
     }
     selector->deref(); // ASan catches a face destroyed twice or left behind
+}
+
+// A rule as the parser builds it from a sheet.
+void TestWebFonts::parsedRuleRegisters()
+{
+    auto* sheet = new CSSStyleSheetImpl(static_cast<StyleBaseImpl*>(nullptr), DOMString("http://f.test/s.css"));
+    sheet->ref();
+    sheet->parseString(DOMString("@font-face { font-family: 'Web Face', serif; src: url(w.woff) format('woff'), "
+                                 "url(w.eot); }"),
+        true);
+    QCOMPARE(sheet->length(), 1ul);
+    auto* rule = static_cast<CSSRuleImpl*>(sheet->item(0));
+    QVERIFY(rule->isFontFaceRule());
+    auto* selector = new CSSFontSelector(FontServices::first());
+    selector->ref();
+    selector->registerFontFaceRule(static_cast<CSSFontFaceRuleImpl*>(rule));
+    QStringList keys = selector->faces().keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList {"-orvel-serif", "web face"}));
+    WebFontFace* face = selector->faces().value(QStringLiteral("web face"));
+    QCOMPARE(face->sources().size(), 1);
+    QCOMPARE(face->sources().first()->url().string(), QStringLiteral("http://f.test/w.woff"));
+    selector->loadFamily(DOMString("Web Face"));
+    QCOMPARE(m_services->requested, QStringList {"1 http://f.test/w.woff"});
+    selector->deref();
+    sheet->deref();
 }
 
 void TestWebFonts::loadingStartsOncePerFace()
