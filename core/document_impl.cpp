@@ -383,33 +383,6 @@ void DocumentImpl::registerSVGElementClass(quint16 localNameId, SVGElementMaker 
         svgElementMakers().remove(localNameId);
 }
 
-namespace {
-
-// The three ids of a split name, released at the end of the scope.
-struct SplitIds {
-    ~SplitIds()
-    {
-        nameTable(NameTableKind::Prefix)->derefId(prefixId);
-        nameTable(NameTableKind::LocalName)->derefId(localNameId);
-        if (namespaceId != NameIdTable::noId)
-            nameTable(NameTableKind::Namespace)->derefId(namespaceId);
-    }
-    quint16 prefixId = NameIdTable::noId;
-    quint16 localNameId = NameIdTable::noId;
-    quint16 namespaceId = NameIdTable::noId;
-};
-
-quint16 namespaceIdOf(const DOMString& namespaceURI)
-{
-    if (namespaceURI.isEmpty()) {
-        nameTable(NameTableKind::Namespace)->refId(emptyNamespace);
-        return emptyNamespace;
-    }
-    return nameTable(NameTableKind::Namespace)->addName(namespaceURI, NameIdTable::Exact);
-}
-
-} // namespace
-
 ElementImpl* DocumentImpl::createElement(const DOMString& name, int* exceptionCode)
 {
     if (exceptionCode && !isValidQualifiedName(name)) {
@@ -417,7 +390,7 @@ ElementImpl* DocumentImpl::createElement(const DOMString& name, int* exceptionCo
         return nullptr;
     }
     const bool lowerCase = htmlMode() != 2;
-    SplitIds ids;
+    ScopedNameIds ids;
     splitPrefixLocalName(name, ids.prefixId, ids.localNameId, lowerCase);
     ElementImpl* element = new XMLElementImpl(this, emptyNamespace, ids.localNameId, ids.prefixId);
     element->setFlag(HTMLNamesFlag, lowerCase);
@@ -431,7 +404,7 @@ AttrImpl* DocumentImpl::createAttribute(const DOMString& name, int* exceptionCod
         return nullptr;
     }
     const bool lowerCase = htmlMode() != 2;
-    SplitIds ids;
+    ScopedNameIds ids;
     splitPrefixLocalName(name, ids.prefixId, ids.localNameId, lowerCase);
     if (!ids.localNameId)
         return nullptr; // no attribute has the empty local name
@@ -476,10 +449,10 @@ ElementImpl* DocumentImpl::createElementNS(
         }
         return element;
     }
-    SplitIds ids;
+    ScopedNameIds ids;
     ids.prefixId = nameTable(NameTableKind::Prefix)->addName(prefix, NameIdTable::Exact);
     ids.localNameId = nameTable(NameTableKind::LocalName)->addName(localName, NameIdTable::Exact);
-    ids.namespaceId = namespaceIdOf(namespaceURI);
+    ids.namespaceId = internNamespace(namespaceURI);
     return new XMLElementImpl(this, ids.namespaceId, ids.localNameId, ids.prefixId);
 }
 
@@ -493,11 +466,11 @@ AttrImpl* DocumentImpl::createAttributeNS(
         if (colon < 0)
             colon = -1;
     }
-    SplitIds ids;
+    ScopedNameIds ids;
     splitPrefixLocalName(qualifiedName, ids.prefixId, ids.localNameId, false, colon);
     if (!ids.localNameId)
         return nullptr;
-    ids.namespaceId = namespaceIdOf(namespaceURI);
+    ids.namespaceId = internNamespace(namespaceURI);
     AttrImpl* attr
         = new AttrImpl(nullptr, this, ids.namespaceId, ids.localNameId, ids.prefixId, DOMString("").implementation());
     attr->setFlag(HTMLNamesFlag, namespaceURI.isNull() && htmlMode() != 2);

@@ -12,36 +12,6 @@
 
 namespace DOM {
 
-namespace {
-
-// Ids interned for the duration of one operation.
-struct TempIds {
-    ~TempIds()
-    {
-        if (prefixId != NameIdTable::noId)
-            nameTable(NameTableKind::Prefix)->derefId(prefixId);
-        if (localNameId != NameIdTable::noId)
-            nameTable(NameTableKind::LocalName)->derefId(localNameId);
-        if (namespaceId != NameIdTable::noId)
-            nameTable(NameTableKind::Namespace)->derefId(namespaceId);
-    }
-    quint16 prefixId = NameIdTable::noId;
-    quint16 localNameId = NameIdTable::noId;
-    quint16 namespaceId = NameIdTable::noId;
-};
-
-quint16 addNamespace(const DOMString& namespaceURI)
-{
-    // A null or empty URI is the empty namespace.
-    if (namespaceURI.isEmpty()) {
-        nameTable(NameTableKind::Namespace)->refId(emptyNamespace);
-        return emptyNamespace;
-    }
-    return nameTable(NameTableKind::Namespace)->addName(namespaceURI, NameIdTable::Exact);
-}
-
-} // namespace
-
 ElementImpl::ElementImpl(DocumentImpl* document)
     : NodeBaseImpl(document)
     , m_prefixId(emptyPrefix)
@@ -217,7 +187,7 @@ void ElementImpl::splitName(const DOMString& name, quint16& prefixId, quint16& l
 
 DOMString ElementImpl::getAttribute(const DOMString& name) const
 {
-    TempIds ids;
+    ScopedNameIds ids;
     splitName(name, ids.prefixId, ids.localNameId);
     if (!ids.localNameId)
         return DOMString();
@@ -240,7 +210,7 @@ void ElementImpl::setAttribute(const DOMString& name, const DOMString& value, in
     int colon = -1;
     if (!validateNameAndNamespace(name, DOMString(""), &colon, false, false, &exceptionCode))
         return;
-    TempIds ids;
+    ScopedNameIds ids;
     splitName(name, ids.prefixId, ids.localNameId, colon < 0 ? -1 : colon);
     setAttribute(makeCombinedId(emptyNamespace, ids.localNameId), ids.prefixId, false, value, exceptionCode);
 }
@@ -291,9 +261,9 @@ void ElementImpl::setAttributeNS(
     int colon = -1;
     if (!validateNameAndNamespace(qualifiedName, namespaceURI, &colon, false, false, &exceptionCode))
         return;
-    TempIds ids;
+    ScopedNameIds ids;
     splitName(qualifiedName, ids.prefixId, ids.localNameId, colon < 0 ? -1 : colon);
-    ids.namespaceId = addNamespace(namespaceURI);
+    ids.namespaceId = internNamespace(namespaceURI);
     synchronizeStyleAttribute();
     createAttributeMap()->setValue(
         makeCombinedId(ids.namespaceId, ids.localNameId), value.implementation(), ids.prefixId, true);
@@ -301,7 +271,7 @@ void ElementImpl::setAttributeNS(
 
 void ElementImpl::removeAttribute(const DOMString& name, int& exceptionCode)
 {
-    TempIds ids;
+    ScopedNameIds ids;
     splitName(name, ids.prefixId, ids.localNameId);
     synchronizeStyleAttribute();
     createAttributeMap()->removeNamedItemById(
@@ -316,10 +286,10 @@ void ElementImpl::removeAttributeNS(const DOMString& namespaceURI, const DOMStri
         exceptionCode = 8;
         return;
     }
-    TempIds ids;
+    ScopedNameIds ids;
     const NameIdTable::CaseMode mode = flag(HTMLNamesFlag) ? NameIdTable::LowerCase : NameIdTable::Exact;
     ids.localNameId = nameTable(NameTableKind::LocalName)->addName(localName, mode);
-    ids.namespaceId = addNamespace(namespaceURI);
+    ids.namespaceId = internNamespace(namespaceURI);
     synchronizeStyleAttribute();
     createAttributeMap()->removeNamedItemById(
         makeCombinedId(ids.namespaceId, ids.localNameId), emptyPrefix, true, exceptionCode);
@@ -327,7 +297,7 @@ void ElementImpl::removeAttributeNS(const DOMString& namespaceURI, const DOMStri
 
 bool ElementImpl::hasAttribute(const DOMString& name) const
 {
-    TempIds ids;
+    ScopedNameIds ids;
     splitName(name, ids.prefixId, ids.localNameId);
     if (!ids.localNameId || !m_attributes)
         return false;
@@ -338,10 +308,10 @@ bool ElementImpl::hasAttributeNS(const DOMString& namespaceURI, const DOMString&
 {
     if (!m_attributes)
         return false;
-    TempIds ids;
+    ScopedNameIds ids;
     const NameIdTable::CaseMode mode = flag(HTMLNamesFlag) ? NameIdTable::LowerCase : NameIdTable::Exact;
     ids.localNameId = nameTable(NameTableKind::LocalName)->addName(localName, mode);
-    ids.namespaceId = addNamespace(namespaceURI);
+    ids.namespaceId = internNamespace(namespaceURI);
     return m_attributes->getValue(makeCombinedId(ids.namespaceId, ids.localNameId), emptyPrefix, true);
 }
 
@@ -352,16 +322,16 @@ DOMString ElementImpl::getAttributeNS(
         exceptionCode = 8;
         return DOMString();
     }
-    TempIds ids;
+    ScopedNameIds ids;
     const NameIdTable::CaseMode mode = flag(HTMLNamesFlag) ? NameIdTable::LowerCase : NameIdTable::Exact;
     ids.localNameId = nameTable(NameTableKind::LocalName)->addName(localName, mode);
-    ids.namespaceId = addNamespace(namespaceURI);
+    ids.namespaceId = internNamespace(namespaceURI);
     return getAttribute(makeCombinedId(ids.namespaceId, ids.localNameId), emptyPrefix, true);
 }
 
 AttrImpl* ElementImpl::getAttributeNode(const DOMString& name)
 {
-    TempIds ids;
+    ScopedNameIds ids;
     splitName(name, ids.prefixId, ids.localNameId);
     if (!ids.localNameId || !m_attributes)
         return nullptr;
@@ -378,10 +348,10 @@ AttrImpl* ElementImpl::getAttributeNodeNS(const DOMString& namespaceURI, const D
     }
     if (!m_attributes)
         return nullptr;
-    TempIds ids;
+    ScopedNameIds ids;
     const NameIdTable::CaseMode mode = flag(HTMLNamesFlag) ? NameIdTable::LowerCase : NameIdTable::Exact;
     ids.localNameId = nameTable(NameTableKind::LocalName)->addName(localName, mode);
-    ids.namespaceId = addNamespace(namespaceURI);
+    ids.namespaceId = internNamespace(namespaceURI);
     synchronizeStyleAttribute();
     return static_cast<AttrImpl*>(
         createAttributeMap()->getNamedItemById(makeCombinedId(ids.namespaceId, ids.localNameId), emptyPrefix, true));

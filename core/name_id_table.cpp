@@ -260,4 +260,23 @@ QString describeNameId(quint32 combinedId)
         .arg(part(NameTableKind::LocalName, local));
 }
 
+ScopedNameIds::~ScopedNameIds()
+{
+    if (prefixId != NameIdTable::noId)
+        nameTable(NameTableKind::Prefix)->derefId(prefixId);
+    if (localNameId != NameIdTable::noId)
+        nameTable(NameTableKind::LocalName)->derefId(localNameId);
+    if (namespaceId != NameIdTable::noId)
+        nameTable(NameTableKind::Namespace)->derefId(namespaceId);
+}
+
+quint16 internNamespace(const DOMString& namespaceURI)
+{
+    if (namespaceURI.isEmpty()) {
+        nameTable(NameTableKind::Namespace)->refId(emptyNamespace);
+        return emptyNamespace;
+    }
+    return nameTable(NameTableKind::Namespace)->addName(namespaceURI, NameIdTable::Exact);
+}
+
 } // namespace DOM

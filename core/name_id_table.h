@@ -165,6 +165,23 @@ extern NamespaceIdRef emptyNamespaceId;
 // "{ns:<id>,[<text>] local:<id>,[<text>]}" for a combined id, for debug dumps.
 QString describeNameId(quint32 combinedId);
 
+// The prefix, local-name and namespace ids of a name split for one operation; each id the
+// operation interned is released when the record goes out of scope.
+struct ScopedNameIds {
+    ScopedNameIds() = default;
+    ScopedNameIds(const ScopedNameIds&) = delete;
+    ScopedNameIds& operator=(const ScopedNameIds&) = delete;
+    ~ScopedNameIds();
+
+    quint16 prefixId = NameIdTable::noId;
+    quint16 localNameId = NameIdTable::noId;
+    quint16 namespaceId = NameIdTable::noId;
+};
+
+// Interns a namespace URI and takes a reference to its id; a null or empty URI is the empty
+// namespace.
+quint16 internNamespace(const DOMString& namespaceURI);
+
 inline quint32 makeCombinedId(quint16 namespaceId, quint16 localNameId)
 {
     return (quint32(namespaceId) << 16) | localNameId;

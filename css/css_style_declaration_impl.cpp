@@ -546,8 +546,19 @@ DOMString CSSStyleDeclarationImpl::cssText() const
     return DOMString(text);
 }
 
+void CSSStyleDeclarationImpl::setCssText(const DOMString& text, int& exceptionCode)
+{
+    if (isReadOnly()) {
+        exceptionCode = 7; // no modification allowed
+        return;
+    }
+    setCssText(text);
+}
+
 void CSSStyleDeclarationImpl::setCssText(const DOMString& text)
 {
+    if (isReadOnly())
+        return;
     if (!m_values)
         m_values = new QList<CSSProperty*>;
     clear();

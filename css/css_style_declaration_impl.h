@@ -71,7 +71,11 @@ public:
     DOMString removeProperty(const DOMString& name);
 
     DOMString cssText() const;
+    // A read-only declaration (a computed style) keeps its text; the second form reports that
+    // with code 7.
     void setCssText(const DOMString& text);
+    void setCssText(const DOMString& text, int& exceptionCode);
+    virtual bool isReadOnly() const { return false; }
     CSSRuleImpl* parentRule() const;
     // The element's style attribute changed to the text.
     void updateFromStyleAttribute(const DOMString& text);

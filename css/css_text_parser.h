@@ -26,6 +26,8 @@ class DocumentImpl;
 class MediaListImpl;
 class ParsedSelector;
 class StyleBaseImpl;
+class SVGColorImpl;
+class SVGPaintImpl;
 
 // A piece of the parser's input buffer as the grammar hands it on. Plain data, so that it can sit
 // on the grammar's value stack.
@@ -171,6 +173,21 @@ private:
     bool parseTextDecoration(bool important);
     bool parseQuotes(bool important);
     bool parseSvgPropertyValue(int propertyId, bool important);
+    SVGColorImpl* parseSvgColor(CSSParserValue* value);
+    SVGPaintImpl* parseSvgPaint(CSSParserValue* value);
+    // The dash list from the current value to the end; null when a value is not a length.
+    CSSValueListImpl* parseDashArray();
+    // Compound values.
+    struct ShorthandScope;
+    CSSValueListImpl* parseFontFamilyList();
+    bool parseFontShorthand(bool important);
+    bool parseListStyleShorthand(bool important);
+    bool parseContentList(int propertyId, bool important);
+    CSSPrimitiveValueImpl* parseCounterFunction(CSSParserValueList* arguments, bool withSeparator);
+    bool parseCounterList(int propertyId, int defaultValue, bool important);
+    bool parseShadowList(int propertyId, bool important);
+    bool parseRectShape(int propertyId, bool important);
+    bool parseFontFaceSources();
     void enterShorthand(int propertyId);
     void leaveShorthand();
 

@@ -208,15 +208,19 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         keywordOk = isOneOf(id, {CSS_VAL_NONE, CSS_VAL_LEFT, CSS_VAL_RIGHT, CSS_VAL_BOTH});
         break;
     case CSS_PROP_CLIP:
-        // FIXME: the rect( ) shape comes with the compound value parsers.
+        if (value->unit == CSSParserValue::Function)
+            return parseRectShape(propertyId, important);
         keywordOk = id == CSS_VAL_AUTO;
         break;
     case CSS_PROP_CONTENT:
     case CSS_PROP_COUNTER_INCREMENT:
     case CSS_PROP_COUNTER_RESET:
-        // FIXME: content and counter lists come with the compound value parsers.
         keywordOk = id == CSS_VAL_NONE || (propertyId == CSS_PROP_CONTENT && id == CSS_VAL_NORMAL);
-        break;
+        if (keywordOk)
+            break;
+        if (propertyId == CSS_PROP_CONTENT)
+            return parseContentList(propertyId, important);
+        return parseCounterList(propertyId, propertyId == CSS_PROP_COUNTER_INCREMENT ? 1 : 0, important);
     case CSS_PROP_CURSOR:
         if (id == CSS_VAL_HAND && !m_strict)
             return acceptSingle(propertyId, new CSSPrimitiveValueImpl(CSS_VAL_POINTER), important);
@@ -366,9 +370,10 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         keywordOk = isOneOf(id, {CSS_VAL_CLIP, CSS_VAL_ELLIPSIS});
         break;
     case CSS_PROP_TEXT_SHADOW:
-        // FIXME: shadow lists come with the compound value parsers.
         keywordOk = id == CSS_VAL_NONE;
-        break;
+        if (keywordOk)
+            break;
+        return parseShadowList(propertyId, important);
     case CSS_PROP_TEXT_TRANSFORM:
         keywordOk = isOneOf(id, {CSS_VAL_NONE, CSS_VAL_CAPITALIZE, CSS_VAL_UPPERCASE, CSS_VAL_LOWERCASE});
         break;
@@ -460,11 +465,23 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         return parseFourSides(propertyId, sides, important);
     }
     case CSS_PROP_FONT:
-    case CSS_PROP_FONT_FAMILY:
+        return parseFontShorthand(important);
+    case CSS_PROP_FONT_FAMILY: {
+        CSSValueListImpl* families = parseFontFamilyList();
+        if (!families)
+            return false;
+        if (m_valueList->current() && m_shorthandDepth == 0) {
+            delete families;
+            return false;
+        }
+        addProperty(propertyId, families, important);
+        return true;
+    }
     case CSS_PROP_LIST_STYLE:
+        return parseListStyleShorthand(important);
     case CSS_PROP_SRC:
+        return parseFontFaceSources();
     default:
-        // FIXME: font, font-family, list-style and src come with the compound value parsers.
         return false;
     }
 
@@ -472,12 +489,6 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         return acceptSingle(propertyId, new CSSPrimitiveValueImpl(id), important);
     if (numberFlags && value->id == 0 && validUnit(value, numberFlags, m_strict))
         return acceptSingle(propertyId, numberValue(value), important);
-    return false;
-}
-
-bool CSSTextParser::parseSvgPropertyValue(int, bool)
-{
-    // FIXME: the SVG presentation properties come with the SVG value parser.
     return false;
 }
 

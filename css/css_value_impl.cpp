@@ -346,7 +346,7 @@ DOMString CSSPrimitiveValueImpl::cssText() const
         break;
     case CSS_STRING: {
         const QString s = DOMString(m_value.string).string();
-        text = hasIdentifierForm(s) ? s : serializeCSSString(s, QLatin1Char('\''));
+        text = hasIdentifierForm(s) && !(m_valueFlags & AlwaysQuoted) ? s : serializeCSSString(s, QLatin1Char('\''));
         break;
     }
     case CSS_URI:
@@ -357,11 +357,19 @@ DOMString CSSPrimitiveValueImpl::cssText() const
     case CSS_ATTR:
         text = QLatin1String("attr(") + serializeCSSIdentifier(DOMString(m_value.string).string()) + QLatin1Char(')');
         break;
-    case CSS_COUNTER:
-        text = QLatin1String("counter(")
-            + serializeCSSIdentifier(m_value.counter ? m_value.counter->identifier().string() : QString())
-            + QLatin1Char(')');
+    case CSS_COUNTER: {
+        // Separator and list style are written too: the text is parsed again.
+        const CounterImpl* c = m_value.counter;
+        const bool nested = c && !c->separator().isNull();
+        text = QLatin1String(nested ? "counters(" : "counter(")
+            + serializeCSSIdentifier(c ? c->identifier().string() : QString());
+        if (nested)
+            text += QLatin1String(", ") + serializeCSSString(c->separator().string(), QLatin1Char('\''));
+        if (c && c->listStyle() != CSS_VAL_DECIMAL - CSS_VAL_DISC)
+            text += QLatin1String(", ") + cssValueName(CSS_VAL_DISC + c->listStyle()).string();
+        text += QLatin1Char(')');
         break;
+    }
     case CSS_RECT: {
         const RectImpl* r = m_value.rect;
         auto part = [](const CSSPrimitiveValueImpl* v) { return v ? v->cssText().string() : QString(); };

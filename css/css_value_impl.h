@@ -137,7 +137,11 @@ public:
     unsigned short cssValueType() const override { return CSS_PRIMITIVE_VALUE; }
     DOMString cssText() const override;
     virtual bool isQuirkValue() const { return false; }
+    // A string that must read back as a string (generated content, a counter separator) is
+    // written quoted even when it looks like an identifier.
+    void setAlwaysQuoted() { m_valueFlags |= AlwaysQuoted; }
 
+    enum { AlwaysQuoted = 2 };
     unsigned short primitiveType() const { return m_type; }
     static bool isNumberType(unsigned short type);
     static bool isStringType(unsigned short type);

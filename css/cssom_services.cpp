@@ -66,6 +66,34 @@ orvel::CachedCSSStyleSheet* CSSOMServices::requestStyleSheet(DocumentImpl*, cons
     return nullptr;
 }
 
+orvel::CachedFont* CSSOMServices::requestFont(DocumentImpl*, const QString&)
+{
+    return nullptr;
+}
+
+void CSSOMServices::addFontClient(orvel::CachedFont*, orvel::CachedObjectClient*) { }
+
+void CSSOMServices::removeFontClient(orvel::CachedFont*, orvel::CachedObjectClient*) { }
+
+void CSSOMServices::webFontsChanged(DocumentImpl*) { }
+
+DOMString CSSOMServices::imageURL(orvel::CachedImage*)
+{
+    return DOMString();
+}
+
+void CSSOMServices::updateLayoutForQuery(NodeImpl*) { }
+
+orvel::RenderStyle* CSSOMServices::styleForQuery(NodeImpl*)
+{
+    return nullptr;
+}
+
+CSSLayoutBox CSSOMServices::layoutBox(NodeImpl*)
+{
+    return CSSLayoutBox();
+}
+
 orvel::CachedImage* CSSOMServices::requestImage(DocumentImpl*, const QString&)
 {
     return nullptr;

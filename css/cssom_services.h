@@ -7,6 +7,7 @@
 
 namespace orvel {
 class CachedCSSStyleSheet;
+class CachedFont;
 class CachedImage;
 class CachedObjectClient;
 class RenderStyle;
@@ -23,6 +24,18 @@ struct CSSFontMetrics {
     double pixelSize = 0;
     double xHeight = 0;
     int zeroWidth = -1; // -1 when the font has no glyph for "0"
+};
+
+// What a computed-style query reads from a node's render object; exists is false without one.
+// Sides are in the order top, right, bottom, left.
+struct CSSLayoutBox {
+    bool exists = false;
+    bool positioned = false; // positioned or relatively positioned
+    int contentWidth = 0;
+    int contentHeight = 0;
+    int margin[4] = {};
+    int padding[4] = {};
+    int border[4] = {};
 };
 
 // Everything the CSS object model asks of the document, the element tree, the loader and the
@@ -52,6 +65,23 @@ public:
     // Registration with a cached image, which keeps it loaded while the client lives.
     virtual void addImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client);
     virtual void removeImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client);
+    // The URL an image was requested with.
+    virtual DOMString imageURL(orvel::CachedImage* image);
+    // A web font through the document's loader (which completes the URL and checks permission);
+    // null when the loader refuses or there is none.
+    virtual orvel::CachedFont* requestFont(DocumentImpl* document, const QString& url);
+    virtual void addFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client);
+    virtual void removeFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client);
+    // A web font of the document was installed: when it has a render tree, restyle and relayout
+    // what uses downloadable fonts.
+    virtual void webFontsChanged(DocumentImpl* document);
+    // Brings the node's document's style and layout up to date before a computed-style query.
+    virtual void updateLayoutForQuery(NodeImpl* node);
+    // The computed style a query reports for the node, or null: its render object's style, or
+    // one computed on demand. It must be the style as if every link were unvisited, so that no
+    // query can read the user's history.
+    virtual orvel::RenderStyle* styleForQuery(NodeImpl* node);
+    virtual CSSLayoutBox layoutBox(NodeImpl* node);
     virtual CSSFontMetrics fontMetrics(const orvel::RenderStyle* style);
     // Whether a print job is painting.
     virtual bool printing();

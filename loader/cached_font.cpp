@@ -22,10 +22,10 @@ QByteArray CachedFont::sfntFromWebFont(const QByteArray& body, bool& ok)
 {
     const quint32 length = quint32(body.size());
     quint32 status = 0;
-    const quint32 size = webFontSfntSize(body.constData(), length, &status);
+    const quint32 size = woffOutputSize(body.constData(), length, &status);
     if (!size) {
         // Not WOFF: plain font data, unless it claimed to be WOFF and is broken.
-        ok = !body.isEmpty() && (status & 0xff) != WebFontMalformed;
+        ok = !body.isEmpty() && !body.startsWith("wOFF");
         return ok ? body : QByteArray();
     }
     ok = false;
@@ -34,8 +34,11 @@ QByteArray CachedFont::sfntFromWebFont(const QByteArray& body, bool& ok)
         return QByteArray();
     }
     QByteArray sfnt(int(size), Qt::Uninitialized);
+    if (sfnt.size() != int(size))
+        return QByteArray(); // out of memory
     quint32 written = 0;
-    decodeWebFont(body.constData(), length, sfnt.data(), size, &written, &status);
+    status = 0;
+    woffToSfnt(body.constData(), length, sfnt.data(), size, &written, &status);
     if (webFontFailed(status))
         return QByteArray();
     sfnt.truncate(int(written));

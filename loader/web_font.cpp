@@ -2,18 +2,23 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace orvel {
 
 namespace {
 
-constexpr quint32 wOFFSignature = 0x774F4646; // "wOFF"
 constexpr quint32 headerSize = 44;
 constexpr quint32 directoryEntrySize = 20;
 constexpr quint32 sfntHeaderSize = 12;
-constexpr quint32 sfntRecordSize = 16;
+constexpr quint32 sfntEntrySize = 16;
+constexpr quint32 checksumMagic = 0xB1B0AFBA;
+
+constexpr quint32 tagValue(const char (&t)[5])
+{
+    return quint32(uchar(t[0])) << 24 | quint32(uchar(t[1])) << 16 | quint32(uchar(t[2])) << 8 | uchar(t[3]);
+}
 
 quint32 read32(const uchar* p)
 {
@@ -40,123 +45,163 @@ quint64 padded(quint64 n)
     return (n + 3) & ~quint64(3);
 }
 
-struct TableEntry {
-    quint32 tag;
-    quint32 offset;
-    quint32 compLength;
-    quint32 origLength;
-    quint32 checksum;
-};
-
-// Checks the header and the directory; on success fills flavor, tables and the sfnt size.
-quint32 check(const char* data, quint32 length, quint32& flavor, std::vector<TableEntry>& tables)
+const uchar* bytes(const char* data)
 {
-    if (!data || !length)
-        return WebFontNoData;
-    const uchar* p = reinterpret_cast<const uchar*>(data);
-    if (length < 4 || read32(p) != wOFFSignature)
-        return WebFontNotWoff;
-    if (length < headerSize)
-        return WebFontMalformed;
-    flavor = read32(p + 4);
-    const quint32 declaredLength = read32(p + 8);
-    const quint16 numTables = read16(p + 12);
-    const quint16 reserved = read16(p + 14);
-    const quint32 totalSfntSize = read32(p + 16);
-    if (declaredLength != length || !numTables || reserved)
-        return WebFontMalformed;
-    const quint64 directoryEnd = headerSize + quint64(numTables) * directoryEntrySize;
-    if (directoryEnd > length)
-        return WebFontMalformed;
-
-    quint64 sfntSize = sfntHeaderSize + quint64(numTables) * sfntRecordSize;
-    tables.clear();
-    tables.reserve(numTables);
-    for (quint32 i = 0; i < numTables; ++i) {
-        const uchar* e = p + headerSize + i * directoryEntrySize;
-        TableEntry t {read32(e), read32(e + 4), read32(e + 8), read32(e + 12), read32(e + 16)};
-        if (t.offset < directoryEnd || quint64(t.offset) + t.compLength > length || t.compLength > t.origLength)
-            return WebFontMalformed;
-        sfntSize += padded(t.origLength);
-        tables.push_back(t);
-    }
-    // The header's total must hold every table; it is what the reader allocates.
-    if (sfntSize > totalSfntSize || totalSfntSize > 0xffffffffu)
-        return WebFontMalformed;
-    return WebFontOk;
+    return reinterpret_cast<const uchar*>(data);
 }
 
 } // namespace
 
-quint32 webFontSfntSize(const char* data, quint32 length, quint32* status)
+quint32 checkWoffData(const char* data, quint32 length)
+{
+    if (!data || !length)
+        return WebFontBadParameter;
+    if (length < headerSize)
+        return WebFontMalformed;
+    const uchar* p = bytes(data);
+    if (read32(p) != tagValue("wOFF"))
+        return WebFontNotWoff;
+    if (read32(p + 8) != length || read16(p + 14) != 0)
+        return WebFontMalformed;
+    const quint32 numTables = read16(p + 12);
+    if (length < headerSize + directoryEntrySize * numTables)
+        return WebFontMalformed;
+    quint64 total = 0;
+    for (quint32 i = 0; i < numTables; ++i) {
+        const uchar* e = p + headerSize + i * directoryEntrySize;
+        const quint32 offset = read32(e + 4);
+        const quint32 compLength = read32(e + 8);
+        const quint32 origLength = read32(e + 12);
+        if (compLength > origLength || compLength > length || offset > length - compLength)
+            return WebFontMalformed;
+        const quint64 size = padded(origLength);
+        if (total > 0xFFFFFFFFull - size)
+            return WebFontMalformed;
+        total += size;
+    }
+    if (total > 0xFFFFFFF3ull - sfntEntrySize * numTables)
+        return WebFontMalformed;
+    return sfntHeaderSize + sfntEntrySize * numTables + total == read32(p + 16) ? WebFontOk : WebFontMalformed;
+}
+
+quint32 woffOutputSize(const char* data, quint32 length, quint32* status)
 {
     if (status && webFontFailed(*status))
         return 0;
-    quint32 flavor = 0;
-    std::vector<TableEntry> tables;
-    const quint32 result = check(data, length, flavor, tables);
+    const quint32 result = checkWoffData(data, length);
     if (status)
         *status = (*status & ~0xffu) | result;
-    if (result != WebFontOk)
-        return 0;
-    return read32(reinterpret_cast<const uchar*>(data) + 16);
+    return result == WebFontOk ? read32(bytes(data) + 16) : 0;
 }
 
-void decodeWebFont(const char* data, quint32 length, char* out, quint32 outLength, quint32* written, quint32* status)
+int compareTableOffsets(const void* a, const void* b)
 {
-    quint32 local = 0;
-    if (!status)
-        status = &local;
-    if (webFontFailed(*status))
+    const quint32 x = static_cast<const WoffTableIndex*>(a)->offset;
+    const quint32 y = static_cast<const WoffTableIndex*>(b)->offset;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+void woffToSfnt(const char* data, quint32 length, char* out, quint32 bufferSize, quint32* outLength, quint32* status)
+{
+    if (status && webFontFailed(*status))
         return;
-    auto fail = [&](quint32 code) { *status = (*status & ~0xffu) | code; };
+    quint32 warnings = status ? *status & ~0xffu : 0;
+    WoffTableIndex* index = nullptr;
+    auto finish = [&](quint32 code) {
+        std::free(index);
+        if (outLength)
+            *outLength = code == WebFontOk ? read32(bytes(data) + 16) : 0;
+        if (status)
+            *status = warnings | code;
+    };
 
-    quint32 flavor = 0;
-    std::vector<TableEntry> tables;
-    const quint32 result = check(data, length, flavor, tables);
-    if (result != WebFontOk)
-        return fail(result);
+    const quint32 checked = checkWoffData(data, length);
+    if (checked != WebFontOk)
+        return finish(checked);
+    const uchar* in = bytes(data);
+    const quint32 totalSfntSize = read32(in + 16);
+    if (!out)
+        return finish(WebFontBadParameter);
+    if (bufferSize < totalSfntSize)
+        return finish(WebFontBufferTooSmall);
 
-    const quint32 numTables = quint32(tables.size());
-    quint64 needed = sfntHeaderSize + quint64(numTables) * sfntRecordSize;
-    for (const TableEntry& t : tables)
-        needed += padded(t.origLength);
-    if (!out || needed > outLength)
-        return fail(WebFontBufferTooSmall);
+    const quint32 flavor = read32(in + 4);
+    if (flavor != 0x00010000 && flavor != tagValue("OTTO") && flavor != tagValue("true"))
+        warnings |= WebFontUnknownFlavor;
 
     uchar* o = reinterpret_cast<uchar*>(out);
-    std::memset(o, 0, size_t(needed));
+    const quint32 numTables = read16(in + 12);
+    quint32 power = 1;
     quint16 entrySelector = 0;
-    while ((2u << entrySelector) <= numTables)
+    while (power * 2 <= numTables) {
+        power *= 2;
         ++entrySelector;
-    const quint16 searchRange = quint16((1u << entrySelector) * 16);
+    }
+    const quint32 searchRange = numTables ? 16 * power : 0;
+    if (!numTables)
+        entrySelector = 0;
     write32(o, flavor);
     write16(o + 4, quint16(numTables));
-    write16(o + 6, searchRange);
+    write16(o + 6, quint16(searchRange));
     write16(o + 8, entrySelector);
-    write16(o + 10, quint16(numTables * 16 - searchRange));
+    write16(o + 10, quint16(16 * numTables - searchRange));
+    if (!numTables)
+        return finish(WebFontOk);
 
-    const uchar* in = reinterpret_cast<const uchar*>(data);
-    quint32 offset = sfntHeaderSize + numTables * sfntRecordSize;
+    index = static_cast<WoffTableIndex*>(std::malloc(sizeof(WoffTableIndex) * numTables));
+    if (!index)
+        return finish(WebFontOutOfMemory);
+    for (quint32 i = 0; i < numTables; ++i)
+        index[i] = {read32(in + headerSize + i * directoryEntrySize + 4), i};
+    std::qsort(index, numTables, sizeof(WoffTableIndex), compareTableOffsets);
+
+    const quint32 directoryEnd = sfntHeaderSize + sfntEntrySize * numTables;
+    quint32 position = directoryEnd;
+    quint32 sum = 0;
+    uchar* head = nullptr;
+    quint32 headLength = 0;
     for (quint32 i = 0; i < numTables; ++i) {
-        const TableEntry& t = tables[i];
-        uchar* record = o + sfntHeaderSize + i * sfntRecordSize;
-        write32(record, t.tag);
-        write32(record + 4, t.checksum);
-        write32(record + 8, offset);
-        write32(record + 12, t.origLength);
-        if (t.compLength == t.origLength) {
-            std::memcpy(o + offset, in + t.offset, t.origLength);
+        const uchar* e = in + headerSize + index[i].position * directoryEntrySize;
+        const quint32 tag = read32(e);
+        const quint32 offset = read32(e + 4);
+        const quint32 compLength = read32(e + 8);
+        const quint32 origLength = read32(e + 12);
+        const quint32 origChecksum = read32(e + 16);
+        uchar* entry = o + sfntHeaderSize + index[i].position * sfntEntrySize;
+        write32(entry, tag);
+        write32(entry + 4, origChecksum);
+        write32(entry + 8, position);
+        write32(entry + 12, origLength);
+        if (compLength < origLength) {
+            uLongf inflated = origLength;
+            if (uncompress(o + position, &inflated, in + offset, compLength) != Z_OK || inflated != origLength)
+                return finish(WebFontDecompressionFailed);
         } else {
-            uLongf destLength = t.origLength;
-            if (uncompress(o + offset, &destLength, in + t.offset, t.compLength) != Z_OK || destLength != t.origLength)
-                return fail(WebFontMalformed);
+            std::memcpy(o + position, in + offset, origLength);
         }
-        offset += quint32(padded(t.origLength));
+        if (tag == tagValue("head") || tag == tagValue("bhed")) {
+            head = o + position;
+            headLength = origLength;
+        }
+        quint32 end = position + origLength;
+        while (end < totalSfntSize && end % 4)
+            o[end++] = 0;
+        sum += origChecksum;
+        position = end;
     }
-    if (written)
-        *written = offset;
-    *status &= ~0xffu;
+
+    if (head) {
+        if (headLength < 54)
+            return finish(WebFontMalformed);
+        const quint32 saved = read32(head + 8);
+        write32(head + 8, 0);
+        for (quint32 at = 0; at < directoryEnd; at += 4)
+            sum += read32(o + at);
+        write32(head + 8, checksumMagic - sum);
+        if (saved + sum != checksumMagic)
+            warnings |= WebFontChecksumMismatch;
+    }
+    finish(WebFontOk);
 }
 
 } // namespace orvel

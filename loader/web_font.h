@@ -5,13 +5,18 @@
 
 namespace orvel {
 
-// Status word low bytes of the WOFF reader.
+// Status word of the WOFF reader: the low byte is the error, the bits above are warnings that do
+// not make a decode fail.
 enum WebFontStatus : quint32 {
     WebFontOk = 0,
+    WebFontOutOfMemory = 1,
     WebFontMalformed = 2,
+    WebFontDecompressionFailed = 3,
     WebFontNotWoff = 4,
-    WebFontNoData = 6,
-    WebFontBufferTooSmall = 8,
+    WebFontBufferTooSmall = 5,
+    WebFontBadParameter = 6,
+    WebFontUnknownFlavor = 0x100,
+    WebFontChecksumMismatch = 0x200,
 };
 
 inline bool webFontFailed(quint32 status)
@@ -19,15 +24,29 @@ inline bool webFontFailed(quint32 status)
     return (status & 0xff) != WebFontOk;
 }
 
-// The size of the sfnt font that a WOFF file unpacks to, from its checked header and table
-// directory; 0 when the data is not a well-formed WOFF file (the status word says why). Does
-// nothing and answers 0 when status already holds an error. status may be null.
-quint32 webFontSfntSize(const char* data, quint32 length, quint32* status);
+// One table of a WOFF file while it is decoded: where its data lies in the WOFF file and which
+// directory entry it is.
+struct WoffTableIndex {
+    quint32 offset;
+    quint32 position;
+};
 
-// Writes the sfnt font (offset table, table records, tables inflated where compressed) of a
-// WOFF file into out, which must hold outLength bytes; *written gets the length used. Does
-// nothing when status already holds an error.
-void decodeWebFont(const char* data, quint32 length, char* out, quint32 outLength, quint32* written, quint32* status);
+// Checks the WOFF header and table directory; answers the status low byte.
+quint32 checkWoffData(const char* data, quint32 length);
+
+// The size of the sfnt font that a WOFF file decodes to (its checked totalSfntSize), or 0 when the
+// check fails; the check's result goes into status. Does nothing and answers 0 when status already
+// holds an error. status may be null.
+quint32 woffOutputSize(const char* data, quint32 length, quint32* status);
+
+// Decodes a WOFF file into out, which holds bufferSize bytes: sfnt header, directory in WOFF
+// order, tables in the order of their data, each inflated in place and padded to 4 bytes, and the
+// head table's checkSumAdjustment recomputed. *outLength gets the font's length, 0 on failure.
+// Does nothing when status already holds an error. outLength and status may be null.
+void woffToSfnt(const char* data, quint32 length, char* out, quint32 bufferSize, quint32* outLength, quint32* status);
+
+// Orders two WoffTableIndex records by their WOFF data offset (a qsort comparator).
+int compareTableOffsets(const void* a, const void* b);
 
 } // namespace orvel
 

@@ -178,8 +178,11 @@ void CSSValuesTest::compoundText()
 
     auto* counterValue = new CounterImpl;
     counterValue->m_identifier = DOMString("chapter");
+    counterValue->m_listStyle = 5; // decimal, the default style, is not written
     Held cv(new P(counterValue));
     QCOMPARE(cv.value->cssText().string(), QStringLiteral("counter(chapter)"));
+    counterValue->m_listStyle = 0;
+    QCOMPARE(cv.value->cssText().string(), QStringLiteral("counter(chapter, disc)"));
 
     Held inherit(new CSSInheritedValueImpl);
     QCOMPARE(inherit.value->cssText().string(), QStringLiteral("inherit"));

@@ -70,8 +70,10 @@ quint32 sfntSizeOf(const QList<Table>& tables)
     return size;
 }
 
-// A WOFF file of these tables; declaredSize 0 means the true sfnt size.
-QByteArray makeWoff(const QList<Table>& tables, quint32 declaredSize = 0)
+// A WOFF file of these tables; declaredSize 0 means the true sfnt size. With reverseData the tables'
+// data is stored in the opposite order of the directory.
+QByteArray makeWoff(
+    const QList<Table>& tables, quint32 declaredSize = 0, quint32 flavor = 0x00010000, bool reverseData = false)
 {
     QList<QByteArray> stored;
     for (const Table& t : tables) {
@@ -93,7 +95,7 @@ QByteArray makeWoff(const QList<Table>& tables, quint32 declaredSize = 0)
 
     QByteArray out;
     put32(out, 0x774F4646);
-    put32(out, 0x00010000);
+    put32(out, flavor);
     put32(out, quint32(length));
     put16(out, quint16(tables.size()));
     put16(out, 0);
@@ -102,17 +104,52 @@ QByteArray makeWoff(const QList<Table>& tables, quint32 declaredSize = 0)
     put16(out, 0);
     for (int i = 0; i < 5; ++i)
         put32(out, 0);
+    QList<int> order;
+    for (int i = 0; i < tables.size(); ++i)
+        order.insert(reverseData ? 0 : i, i);
+    QVector<int> offsets(tables.size());
     int offset = directoryEnd;
+    for (int i : order) {
+        offsets[i] = offset;
+        offset += padded(stored[i].size());
+    }
     for (int i = 0; i < tables.size(); ++i) {
         put32(out, tagValue(tables[i].tag));
-        put32(out, quint32(offset));
+        put32(out, quint32(offsets[i]));
         put32(out, quint32(stored[i].size()));
         put32(out, quint32(tables[i].data.size()));
         put32(out, 0x12340000u + quint32(i));
-        offset += padded(stored[i].size());
     }
-    for (const QByteArray& s : stored)
-        out += s + QByteArray(padded(s.size()) - s.size(), '\0');
+    for (int i : order)
+        out += stored[i] + QByteArray(padded(stored[i].size()) - stored[i].size(), '\0');
+    return out;
+}
+
+quint32 woffOutputSizeOf(const QByteArray& woff)
+{
+    return orvel::woffOutputSize(woff.constData(), quint32(woff.size()), nullptr);
+}
+
+// Gives table i another decoded length and keeps the header's total consistent with it.
+QByteArray withOrigLength(QByteArray woff, int i, quint32 origLength)
+{
+    const int field = 44 + 20 * i + 12;
+    const quint32 total = get32(woff, 16) - quint32(padded(int(get32(woff, field)))) + ((origLength + 3) & ~3u);
+    qToBigEndian(origLength, woff.data() + field);
+    qToBigEndian(total, woff.data() + 16);
+    return woff;
+}
+
+QByteArray decode(const QByteArray& woff, quint32& status)
+{
+    QByteArray out(int(qMax(woffOutputSizeOf(woff), 1u)), '\xEE');
+    quint32 written = 99;
+    orvel::woffToSfnt(woff.constData(), quint32(woff.size()), out.data(), quint32(out.size()), &written, &status);
+    if (orvel::webFontFailed(status)) {
+        [&] { QCOMPARE(written, 0u); }();
+        return QByteArray();
+    }
+    out.truncate(int(written));
     return out;
 }
 
@@ -141,6 +178,11 @@ private Q_SLOTS:
     void declaredSizeIsCapped_data();
     void declaredSizeIsCapped();
     void corruptTableFails();
+    void emptyFont();
+    void directoryAndDataOrder_data();
+    void directoryAndDataOrder();
+    void headChecksumAdjustment();
+    void compareTableOffsetsIsUnsigned();
     void loadedFonts_data();
     void loadedFonts();
     void sounds();
@@ -201,7 +243,10 @@ void TestCachedFont::woffBecomesSfnt()
         const quint32 offset = get32(sfnt, record + 8);
         QCOMPARE(offset % 4, 0u);
         QCOMPARE(get32(sfnt, record + 12), quint32(tables[i].data.size()));
-        QCOMPARE(sfnt.mid(int(offset), tables[i].data.size()), tables[i].data);
+        QByteArray table = sfnt.mid(int(offset), tables[i].data.size());
+        if (tables[i].tag == "head")
+            table.replace(8, 4, tables[i].data.mid(8, 4)); // checkSumAdjustment is recomputed
+        QCOMPARE(table, tables[i].data);
     }
 }
 
@@ -215,17 +260,28 @@ void TestCachedFont::sfntSizeStatus_data()
         qToBigEndian(value, b.data() + at);
         return b;
     };
+    QByteArray notWoff = good;
+    notWoff[0] = 'W';
     QTest::newRow("valid") << good << quint32(orvel::WebFontOk);
-    QTest::newRow("no data") << QByteArray() << quint32(orvel::WebFontNoData);
-    QTest::newRow("TrueType") << QByteArray("\0\1\0\0\0\1\0\0", 8) << quint32(orvel::WebFontNotWoff);
-    QTest::newRow("short header") << good.left(30) << quint32(orvel::WebFontMalformed);
+    QTest::newRow("no data") << QByteArray() << quint32(orvel::WebFontBadParameter);
+    QTest::newRow("43 bytes") << good.left(43) << quint32(orvel::WebFontMalformed);
+    QTest::newRow("short TrueType") << QByteArray("\0\1\0\0\0\1\0\0", 8) << quint32(orvel::WebFontMalformed);
+    QTest::newRow("other signature") << notWoff << quint32(orvel::WebFontNotWoff);
     QTest::newRow("truncated") << good.left(good.size() - 4) << quint32(orvel::WebFontMalformed);
-    QTest::newRow("no tables") << patched(12, 0x00000000u | (quint32(0) << 16)) << quint32(orvel::WebFontMalformed);
+    QTest::newRow("length field differs") << patched(8, quint32(good.size() + 4)) << quint32(orvel::WebFontMalformed);
+    QTest::newRow("reserved not 0") << patched(12, 0x00020001u) << quint32(orvel::WebFontMalformed);
+    QTest::newRow("directory past the end") << patched(12, 0x00400000u) << quint32(orvel::WebFontMalformed);
     QTest::newRow("table past the end") << patched(44 + 4, quint32(good.size())) << quint32(orvel::WebFontMalformed);
-    QTest::newRow("table inside the directory") << patched(44 + 4, 50) << quint32(orvel::WebFontMalformed);
+    // Overlapping tables are read within bounds and are not checked.
+    QTest::newRow("table inside the directory") << patched(44 + 4, 50) << quint32(orvel::WebFontOk);
     QTest::newRow("packed larger than plain") << patched(44 + 20 + 8, 1000) << quint32(orvel::WebFontMalformed);
     QTest::newRow("total too small for the tables")
         << patched(16, sfntSizeOf(sampleTables()) - 4) << quint32(orvel::WebFontMalformed);
+    QTest::newRow("total larger than the tables")
+        << patched(16, sfntSizeOf(sampleTables()) + 4) << quint32(orvel::WebFontMalformed);
+    QTest::newRow("tables beyond 4 GiB") << withOrigLength(withOrigLength(good, 0, 0xFFFFFF00u), 1, 0xFFFFFF00u)
+                                         << quint32(orvel::WebFontMalformed);
+    QTest::newRow("total beyond 4 GiB") << withOrigLength(good, 0, 0xFFFFFFE0u) << quint32(orvel::WebFontMalformed);
 }
 
 void TestCachedFont::sfntSizeStatus()
@@ -234,49 +290,46 @@ void TestCachedFont::sfntSizeStatus()
     QFETCH(quint32, status);
     quint32 word = 0;
     const quint32 size
-        = orvel::webFontSfntSize(data.isEmpty() ? nullptr : data.constData(), quint32(data.size()), &word);
-    QCOMPARE(word & 0xff, status);
-    QCOMPARE(size != 0, status == orvel::WebFontOk);
+        = orvel::woffOutputSize(data.isEmpty() ? nullptr : data.constData(), quint32(data.size()), &word);
+    QCOMPARE(word, status);
+    QCOMPARE(orvel::checkWoffData(data.isEmpty() ? nullptr : data.constData(), quint32(data.size())), status);
+    QCOMPARE(size, status == orvel::WebFontOk ? get32(data, 16) : 0u);
     // An error already in the word stops at once.
-    quint32 failed = orvel::WebFontMalformed;
-    QCOMPARE(orvel::webFontSfntSize(data.constData(), quint32(data.size()), &failed), 0u);
-    QCOMPARE(failed, quint32(orvel::WebFontMalformed));
+    quint32 failed = orvel::WebFontDecompressionFailed;
+    QCOMPARE(orvel::woffOutputSize(data.constData(), quint32(data.size()), &failed), 0u);
+    QCOMPARE(failed, quint32(orvel::WebFontDecompressionFailed));
 }
 
 void TestCachedFont::declaredSizeIsCapped_data()
 {
-    QTest::addColumn<QList<int>>("tableSizes");
-    QTest::addColumn<qint64>("declared"); // -1: as many times the file length as allowed; -2: one more
+    QTest::addColumn<int>("tableSize");
+    QTest::addColumn<bool>("compress");
+    QTest::addColumn<qint64>("origLength"); // 0: the table's true length
     QTest::addColumn<bool>("ok");
-    QTest::newRow("true size") << QList<int> {100} << qint64(0) << true;
-    QTest::newRow("room to spare within the bound") << QList<int> {100} << qint64(-1) << true;
-    QTest::newRow("beyond the bound of the file length") << QList<int> {100} << qint64(-2) << false;
-    QTest::newRow("4 GiB from a tiny file") << QList<int> {100} << qint64(0xFFFFFFF0) << false;
-    QTest::newRow("beyond the fixed maximum")
-        << QList<int> {600 * 1024} << qint64(CachedFont::maxSfntSize + 4) << false;
+    QTest::newRow("true size") << 100 << false << qint64(0) << true;
+    QTest::newRow("compressed within the bound") << 2000 << true << qint64(0) << true;
+    QTest::newRow("beyond the bound of the file length") << 200000 << true << qint64(0) << false;
+    QTest::newRow("4 GiB from a tiny file") << 100 << false << qint64(0xFFFFFF00u) << false;
+    QTest::newRow("beyond the fixed maximum") << 600 * 1024 << false << qint64(CachedFont::maxSfntSize + 4) << false;
 }
 
 // The header's size decides what is allocated; a small file may not ask for gigabytes.
 void TestCachedFont::declaredSizeIsCapped()
 {
-    QFETCH(QList<int>, tableSizes);
-    QFETCH(qint64, declared);
+    QFETCH(int, tableSize);
+    QFETCH(bool, compress);
+    QFETCH(qint64, origLength);
     QFETCH(bool, ok);
-    QList<Table> tables;
-    for (int size : tableSizes)
-        tables << Table {"data", QByteArray(size, 'x'), false};
-    const int length = makeWoff(tables).size();
-    quint32 size = quint32(declared);
-    if (declared == -1)
-        size = quint32(length) * CachedFont::maxSfntExpansion;
-    else if (declared == -2)
-        size = quint32(length) * CachedFont::maxSfntExpansion + 4;
-    const QByteArray woff = makeWoff(tables, size);
+    QByteArray data(tableSize, 'x');
+    QByteArray woff = makeWoff({Table {"data", data, compress}});
+    if (origLength)
+        woff = withOrigLength(woff, 0, quint32(origLength));
+    QCOMPARE(orvel::checkWoffData(woff.constData(), quint32(woff.size())), quint32(orvel::WebFontOk));
     bool decoded = false;
     const QByteArray sfnt = CachedFont::sfntFromWebFont(woff, decoded);
     QCOMPARE(decoded, ok);
     if (ok)
-        QCOMPARE(quint32(sfnt.size()), sfntSizeOf(tables)); // cut to what was written
+        QCOMPARE(sfnt.mid(28), data);
     else
         QVERIFY(sfnt.isEmpty());
 }
@@ -291,12 +344,131 @@ void TestCachedFont::corruptTableFails()
     bool ok = true;
     QVERIFY(CachedFont::sfntFromWebFont(woff, ok).isEmpty());
     QVERIFY(!ok);
-    // A buffer that is too small is refused, not overrun.
+    quint32 status = 0;
+    decode(woff, status);
+    QCOMPARE(status & 0xff, quint32(orvel::WebFontDecompressionFailed));
+
+    // A stream that inflates to fewer bytes than the directory says.
     const QByteArray good = makeWoff(sampleTables());
+    status = 0;
+    decode(withOrigLength(good, 0, get32(good, 44 + 12) + 4), status);
+    QCOMPARE(status & 0xff, quint32(orvel::WebFontDecompressionFailed));
+
+    // A buffer that is too small is refused, not overrun; no buffer is a bad parameter.
     QByteArray out(16, '\0');
-    quint32 written = 0, status = 0;
-    orvel::decodeWebFont(good.constData(), quint32(good.size()), out.data(), quint32(out.size()), &written, &status);
-    QCOMPARE(status & 0xff, quint32(orvel::WebFontBufferTooSmall));
+    quint32 written = 7;
+    status = 0;
+    orvel::woffToSfnt(good.constData(), quint32(good.size()), out.data(), quint32(out.size()), &written, &status);
+    QCOMPARE(status, quint32(orvel::WebFontBufferTooSmall));
+    QCOMPARE(written, 0u);
+    status = 0;
+    orvel::woffToSfnt(good.constData(), quint32(good.size()), nullptr, 1000000, &written, &status);
+    QCOMPARE(status, quint32(orvel::WebFontBadParameter));
+    // An error already in the word leaves everything alone.
+    status = orvel::WebFontMalformed;
+    written = 7;
+    orvel::woffToSfnt(good.constData(), quint32(good.size()), out.data(), 1000000, &written, &status);
+    QCOMPARE(status, quint32(orvel::WebFontMalformed));
+    QCOMPARE(written, 7u);
+
+    // A head table too short for its checkSumAdjustment.
+    QList<Table> tables = sampleTables();
+    tables[1].data.truncate(50);
+    status = 0;
+    decode(makeWoff(tables), status);
+    QCOMPARE(status & 0xff, quint32(orvel::WebFontMalformed));
+}
+
+void TestCachedFont::emptyFont()
+{
+    QByteArray woff;
+    put32(woff, 0x774F4646);
+    put32(woff, 0x4F54544F); // "OTTO"
+    put32(woff, 44);
+    put32(woff, 0); // no tables, reserved
+    put32(woff, 12);
+    woff += QByteArray(24, '\0');
+    quint32 status = 0;
+    const QByteArray sfnt = decode(woff, status);
+    QCOMPARE(status, quint32(orvel::WebFontOk));
+    QCOMPARE(sfnt, QByteArray("OTTO\0\0\0\0\0\0\0\0", 12));
+}
+
+void TestCachedFont::directoryAndDataOrder_data()
+{
+    QTest::addColumn<int>("numTables");
+    QTest::addColumn<bool>("reverseData");
+    QTest::addColumn<quint32>("flavor");
+    QTest::addColumn<quint32>("warnings");
+    QTest::addColumn<QList<int>>("header"); // searchRange, entrySelector, rangeShift
+    QTest::newRow("one table") << 1 << false << 0x74727565u << 0u << QList<int> {16, 0, 0};
+    QTest::newRow("five tables") << 5 << false << 0x00010000u << 0u << QList<int> {64, 2, 16};
+    QTest::newRow("five tables, data reversed") << 5 << true << 0x00010000u << 0u << QList<int> {64, 2, 16};
+    QTest::newRow("eight tables, unknown flavor")
+        << 8 << true << 0x12345678u << quint32(orvel::WebFontUnknownFlavor) << QList<int> {128, 3, 0};
+}
+
+// The sfnt directory keeps the WOFF order while the tables follow one another in data order.
+void TestCachedFont::directoryAndDataOrder()
+{
+    QFETCH(int, numTables);
+    QFETCH(bool, reverseData);
+    QFETCH(quint32, flavor);
+    QFETCH(quint32, warnings);
+    QFETCH(QList<int>, header);
+    QList<Table> tables;
+    for (int i = 0; i < numTables; ++i)
+        tables << Table {QByteArray("tb0") + char('0' + i), QByteArray(41 + i * 30, char('a' + i)), i % 2 == 0};
+    quint32 status = 0;
+    const QByteArray sfnt = decode(makeWoff(tables, 0, flavor, reverseData), status);
+    QCOMPARE(status, warnings);
+    QCOMPARE(quint32(sfnt.size()), sfntSizeOf(tables));
+    QCOMPARE(get32(sfnt, 0), flavor);
+    QCOMPARE(int(get16(sfnt, 4)), numTables);
+    QCOMPARE((QList<int> {get16(sfnt, 6), get16(sfnt, 8), get16(sfnt, 10)}), header);
+    quint32 previous = 0;
+    for (int i = 0; i < numTables; ++i) {
+        const int entry = 12 + 16 * (reverseData ? numTables - 1 - i : i);
+        const int table = reverseData ? numTables - 1 - i : i;
+        QCOMPARE(get32(sfnt, entry), tagValue(tables[table].tag));
+        const quint32 offset = get32(sfnt, entry + 8);
+        QVERIFY(offset > previous);
+        QCOMPARE(offset % 4, 0u);
+        previous = offset;
+        QCOMPARE(sfnt.mid(int(offset), tables[table].data.size()), tables[table].data);
+        const int end = int(offset) + tables[table].data.size();
+        QCOMPARE(sfnt.mid(end, padded(end) - end), QByteArray(padded(end) - end, '\0'));
+    }
+}
+
+// checkSumAdjustment is rewritten from the directory; a stored value that does not match only warns.
+void TestCachedFont::headChecksumAdjustment()
+{
+    QList<Table> tables = sampleTables();
+    quint32 status = 0;
+    const QByteArray sfnt = decode(makeWoff(tables), status);
+    QCOMPARE(status, quint32(orvel::WebFontChecksumMismatch));
+    quint32 sum = 0x12340000u + 0x12340001u; // the directory's checksums
+    for (int at = 0; at < 12 + 16 * tables.size(); at += 4)
+        sum += get32(sfnt, at);
+    const quint32 headOffset = get32(sfnt, 12 + 16 + 8);
+    const quint32 adjustment = get32(sfnt, int(headOffset) + 8);
+    QCOMPARE(adjustment, 0xB1B0AFBAu - sum);
+    QCOMPARE(sfnt.mid(int(headOffset), 8), tables[1].data.left(8));
+
+    // With the right value stored there is no warning and the same font.
+    qToBigEndian(adjustment, tables[1].data.data() + 8);
+    status = 0;
+    QCOMPARE(decode(makeWoff(tables), status), sfnt);
+    QCOMPARE(status, quint32(orvel::WebFontOk));
+}
+
+void TestCachedFont::compareTableOffsetsIsUnsigned()
+{
+    const orvel::WoffTableIndex low {1, 0}, high {0x80000000u, 1};
+    QVERIFY(orvel::compareTableOffsets(&low, &high) < 0);
+    QVERIFY(orvel::compareTableOffsets(&high, &low) > 0);
+    QCOMPARE(orvel::compareTableOffsets(&low, &low), 0);
 }
 
 void TestCachedFont::loadedFonts_data()
@@ -312,6 +484,8 @@ void TestCachedFont::loadedFonts_data()
     const QByteArray ttf("\0\1\0\0\0\0\0\0somefont", 16);
     QTest::newRow("WOFF") << QByteArray("font/woff") << woff << sfnt << false;
     QTest::newRow("TrueType passes unchanged") << QByteArray("font/ttf") << ttf << ttf << false;
+    const QByteArray otf = QByteArray("OTTO") + QByteArray(60, 'o');
+    QTest::newRow("OpenType passes unchanged") << QByteArray("font/otf") << otf << otf << false;
     QTest::newRow("gzip type is unpacked first")
         << QByteArray("application/x-gzip") << HttpFixture::gzip(woff) << sfnt << false;
     QTest::newRow("gzip type, bytes that are not gzip")

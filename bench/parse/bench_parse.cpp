@@ -1,0 +1,348 @@
+// HTML parse throughput and peak memory over a corpus of real pages (a packaged HTML manual),
+// against libxml2's HTML parser and Gumbo on the same bytes, in the same run.
+//
+// Each parser goes from the file's bytes to a complete tree that is then freed: Orvel decodes with
+// its text decoder and builds an HTMLDocumentImpl through the HTML tokenizer and the tree builder
+// (as orvel-dump does), libxml2 sniffs the encoding itself, Gumbo takes the bytes as UTF-8.
+//
+// Peak memory is measured in a child process per parser (this program run again with
+// --memory-child=NAME), so that no parser inherits another's heap: the child loads the corpus,
+// parses one small page to warm up, resets its resident-set high-water mark, parses every page
+// once (freeing each tree), and reports how far VmHWM rose above the resident set it started from.
+//
+// The corpus directory is $ORVEL_BENCH_HTML_DIR, by default /usr/share/doc/python3/html.
+
+#include "core/neighbours/html_document_impl.h"
+#include "core/tokenizer_input_string.h"
+#include "parser/html_tokenizer.h"
+#include "parser/orvel_parser.h"
+#include "parser/text_decoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <gumbo.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const s_defaultCorpus = "/usr/share/doc/python3/html";
+const char* const s_memoryChildFlag = "--memory-child=";
+
+struct Page {
+    QByteArray bytes;
+    QUrl url;
+};
+
+struct Corpus {
+    QString directory;
+    std::vector<Page> pages;
+    qint64 bytes = 0;
+    qint64 largest = 0;
+};
+
+const Corpus& corpus()
+{
+    static const Corpus loaded = [] {
+        Corpus c;
+        c.directory = qEnvironmentVariableIsEmpty("ORVEL_BENCH_HTML_DIR")
+            ? QString::fromLatin1(s_defaultCorpus)
+            : qEnvironmentVariable("ORVEL_BENCH_HTML_DIR");
+        QStringList paths;
+        QDirIterator it(c.directory, {QStringLiteral("*.html"), QStringLiteral("*.htm")}, QDir::Files,
+            QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        while (it.hasNext())
+            paths.append(it.next());
+        paths.sort(); // the same order on every run
+        for (const QString& path : paths) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            Page page {file.readAll(), QUrl::fromLocalFile(path)};
+            c.bytes += page.bytes.size();
+            c.largest = std::max<qint64>(c.largest, page.bytes.size());
+            c.pages.push_back(std::move(page));
+        }
+        return c;
+    }();
+    return loaded;
+}
+
+// ---- the three parsers: bytes in, a complete tree built and freed ----
+
+// The road of orvel-dump: decode, then run the tokenizer until it reports the end of parsing (long
+// pages continue in time slices from the event loop when a view drives them).
+void parseOrvel(const Page& page)
+{
+    orvel::TextDecoder decoder;
+    QString text = decoder.decode(page.bytes.constData(), page.bytes.size());
+    text += decoder.flush();
+
+    auto* document = new DOM::HTMLDocumentImpl(nullptr);
+    document->ref();
+    document->setURL(page.url);
+    {
+        orvel::HTMLTokenizer tokenizer(new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), nullptr);
+        bool finished = false;
+        QEventLoop loop;
+        QObject::connect(&tokenizer, &orvel::Tokenizer::finishedParsing, &loop, [&] {
+            finished = true;
+            loop.quit();
+        });
+        tokenizer.begin();
+        tokenizer.write(orvel::TokenizerInputString(text), true);
+        tokenizer.finish();
+        if (!finished)
+            loop.exec();
+    }
+    benchmark::DoNotOptimize(document->firstChild());
+    document->deref();
+}
+
+void parseLibxml2(const Page& page)
+{
+    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+    htmlDocPtr document = htmlReadMemory(page.bytes.constData(), page.bytes.size(), nullptr, nullptr, options);
+    benchmark::DoNotOptimize(document);
+    xmlFreeDoc(document);
+}
+
+void parseGumbo(const Page& page)
+{
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.bytes.constData(), page.bytes.size());
+    benchmark::DoNotOptimize(output->root);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+}
+
+using ParseFunction = void (*)(const Page&);
+
+struct Parser {
+    const char* name;
+    ParseFunction parse;
+};
+
+const Parser s_parsers[] = {
+    {"orvel", parseOrvel},
+    {"libxml2", parseLibxml2},
+    {"gumbo", parseGumbo},
+};
+
+// ---- peak memory, in a child process per parser ----
+
+long statusKiB(const char* field)
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long value = -1;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+            value = std::strtol(line + length + 1, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(status);
+    return value;
+}
+
+// Writing 5 to clear_refs resets VmHWM to the current resident set.
+bool resetHighWaterMark()
+{
+    FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs)
+        return false;
+    const bool written = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && written;
+}
+
+// Prints "<growth KiB> <start KiB> <peak KiB>" for the parser; a negative growth means unmeasured.
+int runMemoryChild(const char* name)
+{
+    const Parser* parser = nullptr;
+    for (const Parser& candidate : s_parsers)
+        if (std::strcmp(candidate.name, name) == 0)
+            parser = &candidate;
+    const Corpus& c = corpus();
+    if (!parser || c.pages.empty()) {
+        std::printf("-1 0 0\n");
+        return 1;
+    }
+    auto smallest = std::min_element(
+        c.pages.begin(), c.pages.end(), [](const Page& a, const Page& b) { return a.bytes.size() < b.bytes.size(); });
+    parser->parse(*smallest);
+    if (!resetHighWaterMark()) {
+        std::printf("-1 0 0\n");
+        return 1;
+    }
+    const long start = statusKiB("VmRSS");
+    for (const Page& page : c.pages)
+        parser->parse(page);
+    const long peak = statusKiB("VmHWM");
+    std::printf("%ld %ld %ld\n", peak - start, start, peak);
+    return 0;
+}
+
+// The growth of the resident set while the parser went through the corpus, in KiB (-1: unmeasured).
+long peakGrowthKiB(const char* name)
+{
+    static std::map<std::string, long> measured;
+    auto found = measured.find(name);
+    if (found != measured.end())
+        return found->second;
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    long growth = -1;
+    if (length > 0) {
+        self[length] = '\0';
+        const std::string command = std::string("'") + self + "' " + s_memoryChildFlag + name;
+        if (FILE* child = popen(command.c_str(), "r")) {
+            if (std::fscanf(child, "%ld", &growth) != 1)
+                growth = -1;
+            pclose(child);
+        }
+    }
+    measured[name] = growth;
+    return growth;
+}
+
+// ---- the benchmarks ----
+
+void BM_Parse(benchmark::State& state, const Parser* parser)
+{
+    const Corpus& c = corpus();
+    if (c.pages.empty()) {
+        state.SkipWithError("corpus missing: install the packages of scripts/bench-packages.txt");
+        return;
+    }
+    const long growth = peakGrowthKiB(parser->name);
+    for (auto _ : state) {
+        for (const Page& page : c.pages)
+            parser->parse(page);
+    }
+    state.SetBytesProcessed(state.iterations() * c.bytes);
+    state.counters["pages"] = double(c.pages.size());
+    state.counters["peak_rss_growth_MiB"] = growth < 0 ? -1.0 : growth / 1024.0;
+}
+
+// Records the throughput of each run, for the closing comparison.
+class ComparingReporter : public benchmark::ConsoleReporter {
+public:
+    ComparingReporter()
+        : benchmark::ConsoleReporter(OO_Tabular)
+    {
+    }
+
+    // Keeps the rate of each run: the mean of the repetitions where there are aggregates, else the
+    // average of the runs, so that --benchmark_report_aggregates_only works too.
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        for (const Run& run : reports) {
+            if (run.error_occurred)
+                continue;
+            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+            if (run.run_type != Run::RT_Iteration && !mean)
+                continue;
+            auto rate = run.counters.find("bytes_per_second");
+            if (rate == run.counters.end())
+                continue;
+            Measured& measured = m_measured[run.run_name.function_name];
+            if (mean) {
+                measured.meanRate = rate->second.value;
+            } else {
+                measured.rateSum += rate->second.value;
+                ++measured.runs;
+            }
+            auto growth = run.counters.find("peak_rss_growth_MiB");
+            if (growth != run.counters.end())
+                measured.peakMiB = growth->second.value;
+        }
+        benchmark::ConsoleReporter::ReportRuns(reports);
+    }
+
+    void printComparison() const
+    {
+        const Corpus& c = corpus();
+        std::printf("\nCorpus: %s, %zu pages, %.1f MB (largest page %.2f MB)\n", qPrintable(c.directory),
+            c.pages.size(), c.bytes / 1e6, c.largest / 1e6);
+        std::printf("%-10s %10s %24s\n", "parser", "MB/s", "peak RSS growth (MiB)");
+        std::map<std::string, double> speeds;
+        for (const Parser& parser : s_parsers) {
+            auto found = m_measured.find(std::string("BM_Parse/") + parser.name);
+            if (found == m_measured.end())
+                continue;
+            const Measured& measured = found->second;
+            const double rate = measured.meanRate >= 0 ? measured.meanRate
+                : measured.runs > 0                    ? measured.rateSum / measured.runs
+                                                       : -1;
+            if (rate <= 0)
+                continue;
+            speeds[parser.name] = rate / 1e6;
+            std::printf("%-10s %10.2f %24.1f\n", parser.name, speeds[parser.name], measured.peakMiB);
+        }
+        if (!speeds.count("orvel"))
+            return;
+        for (const char* other : {"libxml2", "gumbo"})
+            if (speeds.count(other))
+                std::printf("throughput Orvel/%s: %.2f\n", other, speeds["orvel"] / speeds[other]);
+    }
+
+private:
+    struct Measured {
+        double meanRate = -1; // bytes a second
+        double rateSum = 0;
+        int runs = 0;
+        double peakMiB = -1;
+    };
+    std::map<std::string, Measured> m_measured;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The parser shows no window; the document still expects a GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    xmlInitParser();
+
+    if (argc == 2 && std::strncmp(argv[1], s_memoryChildFlag, std::strlen(s_memoryChildFlag)) == 0) {
+        const char* name = argv[1] + std::strlen(s_memoryChildFlag);
+        // Only Orvel needs the application; the others' children stay free of it.
+        std::unique_ptr<QApplication> app;
+        if (std::strcmp(name, "orvel") == 0)
+            app.reset(new QApplication(argc, argv));
+        return runMemoryChild(name);
+    }
+
+    QApplication app(argc, argv);
+    for (const Parser& parser : s_parsers)
+        benchmark::RegisterBenchmark((std::string("BM_Parse/") + parser.name).c_str(), BM_Parse, &parser)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    ComparingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printComparison();
+    benchmark::Shutdown();
+    xmlCleanupParser();
+    return 0;
+}
