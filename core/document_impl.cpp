@@ -3,8 +3,11 @@
 #include "core/abstract_view_impl.h"
 #include "core/attr_impl.h"
 #include "core/character_data_impl.h"
+#include "core/document_access_impl.h"
+#include "core/document_cssom_services.h"
 #include "core/document_fragment_impl.h"
 #include "core/document_type_impl.h"
+#include "core/document_xml_environment.h"
 #include "core/dom_implementation_impl.h"
 #include "core/element_impl.h"
 #include "core/event_impl.h"
@@ -24,6 +27,8 @@
 #include "core/restyle_tracker.h"
 #include "core/xml_element_impl.h"
 #include "core/xml_names.h"
+#include "css/css_style_sheet_impl.h"
+#include "loader/doc_loader.h"
 #include "parser/tokenizer.h"
 #include "parser/xml_tokenizer.h"
 #include "platform/rulo/transfer_job.h"
@@ -71,6 +76,10 @@ DocumentImpl::DocumentImpl(OrvelView* view)
 {
     m_document = this;
     OrvelGlobal::registerDocumentImpl(this);
+    DocumentAccessImpl::install();
+    DocumentCSSOMServices::install();
+    DocumentXMLEnvironment::install();
+    m_docLoader = new orvel::DocLoader(part(), this);
     setFlag(HTMLNamesFlag, false);
     m_defaultView = new AbstractViewImpl(this);
     m_defaultView->ref();
@@ -89,6 +98,8 @@ DocumentImpl::~DocumentImpl()
 
     delete m_tokenizer;
     m_tokenizer = nullptr;
+    delete m_docLoader;
+    m_docLoader = nullptr;
     releaseNode(m_docTypeCache);
     if (m_documentElementCache) {
         m_documentElementCache->deref();
@@ -99,6 +110,11 @@ DocumentImpl::~DocumentImpl()
     m_windowTarget->clearDocument();
     m_windowTarget->deref();
     removeChildren();
+    // After the tree: inline declarations of the elements that just went had it as parent.
+    if (m_elementSheet) {
+        m_elementSheet->deref();
+        m_elementSheet = nullptr;
+    }
     // Only now: the elements that just went purged their records.
     delete m_restyleTracker;
     m_restyleTracker = nullptr;
@@ -607,6 +623,17 @@ NodeImpl* DocumentImpl::importNode(NodeImpl* node, bool deep, int* exceptionCode
     return copy;
 }
 
+CSSStyleSheetImpl* DocumentImpl::elementSheet()
+{
+    if (!m_elementSheet) {
+        const QUrl base = m_baseURL.isEmpty() ? m_url : m_baseURL;
+        m_elementSheet = new CSSStyleSheetImpl(this, DOMString(base.toString()));
+        m_elementSheet->setStrictParsing(false);
+        m_elementSheet->ref();
+    }
+    return m_elementSheet;
+}
+
 // The document record
 
 DOMImplementationImpl* DocumentImpl::implementation()
@@ -653,6 +680,8 @@ ElementImpl* DocumentImpl::body() const
 void DocumentImpl::setURL(const QUrl& url)
 {
     m_url = url;
+    if (m_elementSheet)
+        m_elementSheet->setHref(DOMString((url.isEmpty() ? m_baseURL : url).toString()));
     if (m_origin) {
         m_origin->deref();
         m_origin = nullptr;
@@ -863,8 +892,10 @@ void DocumentImpl::processHttpEquiv(const DOMString& equiv, const DOMString& con
         return;
     }
     if (!strcasecmp(equiv, "expires")) {
-        // FIXME: the document's loader takes the expiry once it lands; its date is computed by
-        // expiryFromHttpEquiv.
+        if (m_docLoader) {
+            m_docLoader->setExpireDate(
+                expiryFromHttpEquiv(content.string(), m_docLoader->creationDate(), QDateTime::currentDateTime()));
+        }
         return;
     }
     if (!strcasecmp(equiv, "pragma") || !strcasecmp(equiv, "cache-control")) {

@@ -13,6 +13,7 @@ class OrvelPart;
 class OrvelView;
 
 namespace orvel {
+class DocLoader;
 class RenderArena;
 class Tokenizer;
 } // namespace orvel
@@ -22,6 +23,7 @@ namespace DOM {
 class AbstractViewImpl;
 class AttrImpl;
 class CDATASectionImpl;
+class CSSStyleSheetImpl;
 class CommentImpl;
 class DOMImplementationImpl;
 class DocumentFragmentImpl;
@@ -71,6 +73,7 @@ public:
     NodeImpl* documentElement() const;
     AbstractViewImpl* defaultView() const { return m_defaultView; }
     WindowEventTargetImpl* windowTarget() const { return m_windowTarget; }
+    orvel::DocLoader* docLoader() const { return m_docLoader; }
     orvel::RenderArena* renderArena() const { return m_renderArena; }
     void setRenderArena(orvel::RenderArena* arena);
 
@@ -99,6 +102,9 @@ public:
     EntityReferenceImpl* createEntityReference(const DOMString& name, int* exceptionCode = nullptr);
     EditingTextImpl* createEditingTextNode(const DOMString& text);
     NodeImpl* importNode(NodeImpl* node, bool deep, int* exceptionCode = nullptr);
+    // The sheet that parents inline style declarations, made on first use; no reference is
+    // handed out with it.
+    CSSStyleSheetImpl* elementSheet();
 
     // The element classes of the HTML and SVG subsystems register here as they land; a tag
     // without a class of its own gets a generic element.
@@ -212,6 +218,8 @@ private:
     bool m_destroying = false;
     mutable NodeImpl* m_documentElementCache = nullptr;
     orvel::RenderArena* m_renderArena = nullptr;
+    orvel::DocLoader* m_docLoader = nullptr;
+    CSSStyleSheetImpl* m_elementSheet = nullptr;
     unsigned m_ownNodeRefCount = 0;
     ElementMappingCache m_elementsById;
     ElementMappingCache m_namedElements;

@@ -8,6 +8,8 @@
 #include "core/page_origin.h"
 #include "core/xml_document_impl.h"
 #include "core/xml_names.h"
+#include "css/css_style_sheet_impl.h"
+#include "css/media_list_impl.h"
 
 namespace DOM {
 
@@ -128,6 +130,14 @@ DocumentImpl* DOMImplementationImpl::createDocument(const DOMString& namespaceUR
     }
     document->derefWithoutDeleting();
     return document;
+}
+
+CSSStyleSheetImpl* DOMImplementationImpl::createCSSStyleSheet(const DOMString& title, const DOMString& media)
+{
+    CSSStyleSheetImpl* sheet = new CSSStyleSheetImpl(static_cast<StyleBaseImpl*>(nullptr), DOMString());
+    sheet->setTitle(title);
+    sheet->setMedia(new MediaListImpl(sheet, media, true));
+    return sheet;
 }
 
 DocumentImpl* DOMImplementationImpl::createHTMLDocument(const DOMString& title)

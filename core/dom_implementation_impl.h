@@ -7,6 +7,7 @@ class OrvelView;
 
 namespace DOM {
 
+class CSSStyleSheetImpl;
 class DocumentImpl;
 class DocumentTypeImpl;
 class HTMLDocumentImpl;
@@ -40,6 +41,8 @@ public:
         const DOMString& qualifiedName, const DOMString& publicId, const DOMString& systemId, int& exceptionCode);
     DocumentImpl* createDocument(const DOMString& namespaceURI, const DOMString& qualifiedName,
         DocumentTypeImpl* doctype, OrvelView* view, int& exceptionCode);
+    // A sheet of no document and no location, with the title and the media parsed from the text.
+    CSSStyleSheetImpl* createCSSStyleSheet(const DOMString& title, const DOMString& media);
     // An HTML document, open, with a head holding the title.
     DocumentImpl* createHTMLDocument(const DOMString& title);
 

@@ -27,6 +27,7 @@ public:
     NodeImpl* ownerNode() const { return m_ownerNode; }
     StyleSheetImpl* parentStyleSheet() const;
     const DOMString& href() const { return m_href; }
+    void setHref(const DOMString& href) { m_href = href; }
     const DOMString& title() const { return m_title; }
     void setTitle(const DOMString& title) { m_title = title; }
     MediaListImpl* media() const { return m_media; }

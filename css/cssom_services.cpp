@@ -20,9 +20,8 @@ bool CSSOMServices::isHTMLDocument(DocumentImpl* document)
     return document && document->isHTMLDocument();
 }
 
-// FIXME: the document does not offer the services below yet (mode, URLs, style selector, sheet
-// list, loader, element style marks); until it does, the style objects behave as in a document
-// without them: strict mode, no base URL, no change notices and no loader.
+// The answers for objects without a document: strict mode, no base URL, no change notices and
+// no loader. The document installs the services it answers for itself.
 
 bool CSSOMServices::inQuirksMode(DocumentImpl*)
 {

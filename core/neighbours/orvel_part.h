@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 namespace DOM {
 class Event;
 class EventListener;
@@ -49,6 +51,14 @@ public:
     virtual void checkEmitLoadEvent() { }
     // Caret browsing: the caret may stand in content that is not editable.
     virtual bool isCaretMode() const { return false; }
+
+    // What resource loading asks of the component. The defaults restrict nothing: any scheme may
+    // be referenced, local images follow the ordinary checks, and there is no top-level page
+    // or widget.
+    virtual bool onlyLocalReferences() const { return false; }
+    virtual bool forcePermitLocalImages() const { return false; }
+    virtual QUrl toplevelURL() const { return QUrl(); }
+    virtual QWidget* widget() const { return nullptr; }
 };
 
 #endif

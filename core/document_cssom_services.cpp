@@ -1,0 +1,89 @@
+#include "core/document_cssom_services.h"
+
+#include "core/document_impl.h"
+#include "core/element_impl.h"
+#include "loader/cached_image.h"
+#include "loader/doc_loader.h"
+
+#include <typeinfo>
+
+namespace DOM {
+
+// FIXME: the style selector update and the rebuild of the collected sheet list come with the
+// document's style-sheet collection; until then those services keep their defaults (nothing to
+// update, the list never needs a rebuild).
+
+bool DocumentCSSOMServices::inQuirksMode(DocumentImpl* document)
+{
+    return document && document->isHTMLDocument() && document->htmlMode() != 2 && document->parseMode() == 1;
+}
+
+QUrl DocumentCSSOMServices::documentURL(DocumentImpl* document)
+{
+    return document ? document->url() : QUrl();
+}
+
+QUrl DocumentCSSOMServices::documentBaseURL(DocumentImpl* document)
+{
+    if (!document)
+        return QUrl();
+    return document->baseURL().isEmpty() ? document->url() : document->baseURL();
+}
+
+bool DocumentCSSOMServices::sheetLoadedTest(NodeImpl* ownerNode)
+{
+    return !ownerNode || ownerNode->noteSheetDone();
+}
+
+bool DocumentCSSOMServices::pendingSheetNotice(NodeImpl* ownerNode)
+{
+    return !ownerNode || ownerNode->notePendingSheet();
+}
+
+void DocumentCSSOMServices::markStyleChanged(ElementImpl* element)
+{
+    if (element)
+        element->setChanged(true);
+}
+
+void DocumentCSSOMServices::setInlineStyleChanged(ElementImpl* element)
+{
+    // The declaration is now the source: it is written back to the style attribute when read.
+    if (element)
+        element->setFlag(NodeImpl::InlineStyleStaleFlag, true);
+}
+
+orvel::CachedCSSStyleSheet* DocumentCSSOMServices::requestStyleSheet(
+    DocumentImpl* document, const QString& url, const DOMString& charset)
+{
+    orvel::DocLoader* loader = document ? document->docLoader() : nullptr;
+    return loader ? loader->requestStyleSheet(DOMString(url), charset.string()) : nullptr;
+}
+
+orvel::CachedImage* DocumentCSSOMServices::requestImage(DocumentImpl* document, const QString& url)
+{
+    orvel::DocLoader* loader = document ? document->docLoader() : nullptr;
+    return loader ? loader->requestImage(DOMString(url)) : nullptr;
+}
+
+void DocumentCSSOMServices::addImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client)
+{
+    if (image && client)
+        image->addClient(client);
+}
+
+void DocumentCSSOMServices::removeImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client)
+{
+    if (image && client)
+        image->removeClient(client);
+}
+
+void DocumentCSSOMServices::install()
+{
+    static DocumentCSSOMServices services;
+    CSSOMServices* current = cssomServices();
+    if (typeid(*current) == typeid(CSSOMServices))
+        setCSSOMServices(&services);
+}
+
+} // namespace DOM

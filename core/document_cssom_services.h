@@ -1,0 +1,31 @@
+#ifndef ORVEL_CORE_DOCUMENT_CSSOM_SERVICES_H
+#define ORVEL_CORE_DOCUMENT_CSSOM_SERVICES_H
+
+#include "css/cssom_services.h"
+
+namespace DOM {
+
+// The style object model's services answered by the document, its elements and its loader.
+// Operations the document does not offer yet keep the defaults.
+class DocumentCSSOMServices : public CSSOMServices {
+public:
+    bool inQuirksMode(DocumentImpl* document) override;
+    QUrl documentURL(DocumentImpl* document) override;
+    QUrl documentBaseURL(DocumentImpl* document) override;
+    bool sheetLoadedTest(NodeImpl* ownerNode) override;
+    bool pendingSheetNotice(NodeImpl* ownerNode) override;
+    void markStyleChanged(ElementImpl* element) override;
+    void setInlineStyleChanged(ElementImpl* element) override;
+    orvel::CachedCSSStyleSheet* requestStyleSheet(
+        DocumentImpl* document, const QString& url, const DOMString& charset) override;
+    orvel::CachedImage* requestImage(DocumentImpl* document, const QString& url) override;
+    void addImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client) override;
+    void removeImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client) override;
+
+    // Installs these services unless others (a test double, say) are in place.
+    static void install();
+};
+
+} // namespace DOM
+
+#endif
