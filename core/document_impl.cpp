@@ -23,8 +23,10 @@
 #include "core/node_ref.h"
 #include "core/page_origin.h"
 #include "core/qualified_name.h"
+#include "core/range_impl.h"
 #include "core/render_arena.h"
 #include "core/restyle_tracker.h"
+#include "core/traversal_impl.h"
 #include "core/xml_element_impl.h"
 #include "core/xml_names.h"
 #include "css/css_style_sheet_impl.h"
@@ -289,6 +291,31 @@ const QList<DocumentImpl*>& DocumentImpl::changedDocuments()
 {
     static const QList<DocumentImpl*> none;
     return g_changedDocuments ? *g_changedDocuments : none;
+}
+
+RangeImpl* DocumentImpl::createRange()
+{
+    return new RangeImpl(this);
+}
+
+NodeIteratorImpl* DocumentImpl::createNodeIterator(
+    NodeImpl* root, unsigned long whatToShow, NodeFilterImpl* filter, bool expandEntityReferences, int& exceptionCode)
+{
+    if (!root) {
+        exceptionCode = 9;
+        return nullptr;
+    }
+    return new NodeIteratorImpl(root, whatToShow, filter, expandEntityReferences);
+}
+
+TreeWalkerImpl* DocumentImpl::createTreeWalker(
+    NodeImpl* root, unsigned long whatToShow, NodeFilterImpl* filter, bool expandEntityReferences, int& exceptionCode)
+{
+    if (!root) {
+        exceptionCode = 9;
+        return nullptr;
+    }
+    return new TreeWalkerImpl(root, whatToShow, filter, expandEntityReferences);
 }
 
 EventImpl* DocumentImpl::createEvent(const DOMString& eventType, int& exceptionCode)

@@ -30,7 +30,10 @@ class DocumentFragmentImpl;
 class DocumentTypeImpl;
 class EditingTextImpl;
 class ElementImpl;
+class NodeFilterImpl;
 class NodeIteratorImpl;
+class RangeImpl;
+class TreeWalkerImpl;
 class EntityReferenceImpl;
 class EventImpl;
 class NameIdTriple;
@@ -66,6 +69,13 @@ public:
     static const QList<DocumentImpl*>& changedDocuments();
 
     EventImpl* createEvent(const DOMString& eventType, int& exceptionCode);
+    // A new range, collapsed at the start of this document.
+    RangeImpl* createRange();
+    // New traversal objects over root; a null root gives code 9 and null.
+    NodeIteratorImpl* createNodeIterator(NodeImpl* root, unsigned long whatToShow, NodeFilterImpl* filter,
+        bool expandEntityReferences, int& exceptionCode);
+    TreeWalkerImpl* createTreeWalker(NodeImpl* root, unsigned long whatToShow, NodeFilterImpl* filter,
+        bool expandEntityReferences, int& exceptionCode);
 
     OrvelView* view() const { return m_view; }
     OrvelPart* part() const;

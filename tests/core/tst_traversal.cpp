@@ -1,5 +1,6 @@
 #include "dom_fixture.h"
 
+#include "core/range_impl.h"
 #include "core/traversal_impl.h"
 
 #include <QtTest>
@@ -99,6 +100,7 @@ class TestTraversal : public QObject {
     Q_OBJECT
 
 private slots:
+    void documentFactories();
     void iteratorWalksDocumentOrder();
     void iteratorWhatToShowAndFilter();
     void iteratorReferenceOnRemoval_data();
@@ -113,6 +115,38 @@ private slots:
     void walkerKeepsRemovedCurrentNode();
     void customFilterReleasedOnReplace();
 };
+
+// The document hands out ranges and traversal objects; a missing root is refused with code 9.
+void TestTraversal::documentFactories()
+{
+    DocumentHolder document;
+    NodeImpl* root = buildTree(document.get(), QStringLiteral("r(a,b)"));
+    int code = 0;
+    document->appendChild(root, code);
+
+    RangeImpl* range = document->createRange();
+    range->ref();
+    QCOMPARE(range->startContainer(code), static_cast<NodeImpl*>(document.get()));
+    QCOMPARE(range->startOffset(code), 0L);
+    QVERIFY(range->collapsed(code));
+    range->deref();
+
+    Held<NodeIteratorImpl> it(document->createNodeIterator(root, showAll, nullptr, false, code));
+    QCOMPARE(code, 0);
+    QCOMPARE(forward(it.object).join(' '), QStringLiteral("r a b"));
+    TreeWalkerImpl* walker = document->createTreeWalker(root, showAll, nullptr, false, code);
+    QVERIFY(walker);
+    walker->ref();
+    QCOMPARE(walker->root(), root);
+    walker->deref();
+
+    QCOMPARE(
+        document->createNodeIterator(nullptr, showAll, nullptr, false, code), static_cast<NodeIteratorImpl*>(nullptr));
+    QCOMPARE(code, 9);
+    code = 0;
+    QCOMPARE(document->createTreeWalker(nullptr, showAll, nullptr, false, code), static_cast<TreeWalkerImpl*>(nullptr));
+    QCOMPARE(code, 9);
+}
 
 void TestTraversal::iteratorWalksDocumentOrder()
 {
