@@ -79,6 +79,8 @@ public:
     DOMString wholeText() const;
     TextImpl* replaceWholeText(const DOMString& text);
     DOMString renderedText() const;
+    // A piece of the data as markup; a negative end means to the end.
+    DOMString rangeMarkup(long startOffset, long endOffset) const;
 };
 
 class CDATASectionImpl : public TextImpl {

@@ -3,6 +3,7 @@
 
 #include "core/element_mapping_cache.h"
 #include "core/node_base_impl.h"
+#include "core/node_list_impl.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -27,6 +28,7 @@ class DocumentFragmentImpl;
 class DocumentTypeImpl;
 class EditingTextImpl;
 class ElementImpl;
+class NodeIteratorImpl;
 class EntityReferenceImpl;
 class EventImpl;
 class NameIdTriple;
@@ -168,7 +170,16 @@ public:
     EventListener* createHTMLEventListener(const QString& code, const QString& name, NodeImpl* node);
 
     // Called before a node leaves the tree; node iterators move off it.
-    virtual void announceNodeRemoval(NodeImpl* node) { Q_UNUSED(node); }
+    virtual void announceNodeRemoval(NodeImpl* node);
+    void attachNodeIterator(NodeIteratorImpl* iterator) { m_nodeIterators.append(iterator); }
+    void detachNodeIterator(NodeIteratorImpl* iterator) { m_nodeIterators.removeOne(iterator); }
+
+    // Caches of live node lists, shared between the lists of one root and kind.
+    DynamicNodeListImpl::Cache* nodeListFor(DynamicNodeListImpl::CacheFactory factory, NodeImpl* root, int kind)
+    {
+        return m_nodeListCaches.cacheFor(this, factory, root, kind);
+    }
+    void releaseNodeList(DynamicNodeListImpl::Cache* cache) { cache->deref(); }
     // Restyle the elements whose style depends on element in the way kind says.
     virtual void restyleDependentsOf(NodeImpl* element, int kind);
 
@@ -187,6 +198,8 @@ protected:
 private:
     OrvelView* m_view;
     quint32 m_treeVersions[3] = {0, 0, 0};
+    QList<NodeIteratorImpl*> m_nodeIterators;
+    NodeListCacheTable m_nodeListCaches;
     AbstractViewImpl* m_defaultView = nullptr;
     quint16 m_listenerKindMask = 0;
     WindowEventTargetImpl* m_windowTarget = nullptr;

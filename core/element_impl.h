@@ -46,6 +46,8 @@ public:
 
     // The name as stored, without upper-casing: for markup and cloning.
     DOMString qualifiedTagName() const;
+    // The start tag without its closing '>'; resolveURLs writes href and src absolute.
+    DOMString openTagMarkup(bool resolveURLs) const;
     quint16 prefixId() const { return m_prefixId; }
     void setPrefixId(quint16 prefixId);
 

@@ -20,6 +20,7 @@ namespace DOM {
 class DocumentImpl;
 class EventImpl;
 class NameIdTriple;
+class NodeListImpl;
 
 // Base of every node of a document tree. A node holds a node reference on its document (the
 // document's own counter, separate from its reference count), so a document lives while
@@ -161,6 +162,10 @@ public:
     virtual void insertedIntoDocument() { setFlag(InDocumentFlag, true); }
     virtual void removedFromDocument() { setFlag(InDocumentFlag, false); }
     virtual void childrenChanged();
+    // The node and its subtree as markup text.
+    virtual DOMString toMarkup() const;
+    // The markup up to and including end; found is set once end has been written.
+    virtual DOMString toMarkupUpTo(const NodeImpl* end, bool& found) const;
 
     // Tree links.
     NodeImpl* parentNode() const { return static_cast<NodeImpl*>(parent()); }
@@ -174,6 +179,37 @@ public:
     NodeImpl* rootNode();
     // Next node in document order inside the subtree of stayWithin.
     NodeImpl* traverseNextNode(const NodeImpl* stayWithin = nullptr) const;
+    // Previous node in document order: the previous sibling's deepest last descendant, or the parent.
+    NodeImpl* traversePreviousNode() const;
+    NodeImpl* nextLeafNode() const;
+    NodeImpl* previousLeafNode() const;
+    // Leaves that are not editable are passed over unless the component is in caret mode.
+    NodeImpl* nextEditableLeafNode() const;
+    NodeImpl* previousEditableLeafNode() const;
+    bool isSelfOrDescendantOf(const NodeImpl* node) const;
+    int nodeIndex() const;
+    // Null for the document itself.
+    DocumentImpl* ownerDocument() const;
+
+    // The DOM text content: a null string for documents, document types and notations.
+    DOMString textContent() const;
+    void setTextContent(const DOMString& text, int& exceptionCode);
+    // Merges adjacent text nodes throughout the subtree.
+    void normalize();
+    // DOM document-position bits of other relative to this node.
+    quint16 compareDocumentPosition(const NodeImpl* other) const;
+    DOMString lookupNamespaceURI(const DOMString& prefix) const;
+
+    // Editing support: the block the node flows in and the top of its editable region.
+    NodeImpl* enclosingBlockFlowElement() const;
+    NodeImpl* rootEditableElement() const;
+    bool inSameContainingBlockFlowElement(const NodeImpl* other) const;
+
+    // New live lists, without a reference taken.
+    NodeListImpl* childNodes();
+    NodeListImpl* getElementsByTagName(const DOMString& name);
+    NodeListImpl* getElementsByTagNameNS(const DOMString& namespaceURI, const DOMString& localName);
+    NodeListImpl* getElementsByClassName(const DOMString& names);
 
     DocumentImpl* document() const { return m_document; }
     void setDocument(DocumentImpl* document);

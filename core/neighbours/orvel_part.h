@@ -47,6 +47,8 @@ public:
     virtual QUrl url() const { return QUrl(); }
     virtual void resetFromScript() { }
     virtual void checkEmitLoadEvent() { }
+    // Caret browsing: the caret may stand in content that is not editable.
+    virtual bool isCaretMode() const { return false; }
 };
 
 #endif

@@ -1,0 +1,409 @@
+#include "core/traversal_impl.h"
+
+#include "core/document_impl.h"
+#include "core/node_impl.h"
+
+namespace DOM {
+
+NodeFilterImpl::~NodeFilterImpl()
+{
+    if (m_customFilter)
+        m_customFilter->deref();
+}
+
+void NodeFilterImpl::setCustomNodeFilter(CustomNodeFilter* filter)
+{
+    // Referenced before the old one goes, so setting the same filter again is harmless.
+    if (filter)
+        filter->ref();
+    if (m_customFilter)
+        m_customFilter->deref();
+    m_customFilter = filter;
+}
+
+short NodeFilterImpl::acceptNode(NodeImpl* node, int& exception)
+{
+    return m_customFilter ? m_customFilter->acceptNode(node, exception) : short(Accept);
+}
+
+TraversalImpl::TraversalImpl(
+    NodeImpl* root, unsigned long whatToShow, NodeFilterImpl* filter, bool expandEntityReferences)
+    : m_root(root)
+    , m_whatToShow(whatToShow)
+    , m_filter(filter)
+    , m_expandEntityReferences(expandEntityReferences)
+    , m_document(root->document())
+{
+    m_root->ref();
+    if (m_filter)
+        m_filter->ref();
+    m_document->ref();
+}
+
+TraversalImpl::~TraversalImpl()
+{
+    DocumentImpl* document = m_document;
+    if (m_filter)
+        m_filter->deref();
+    m_root->deref();
+    document->deref();
+}
+
+short TraversalImpl::acceptNode(NodeImpl* node, int& exception) const
+{
+    const unsigned type = node->nodeType();
+    if (!type || type > 32 || !(m_whatToShow & (1ul << (type - 1))))
+        return NodeFilterImpl::Skip;
+    if (!m_filter)
+        return NodeFilterImpl::Accept;
+    return m_filter->acceptNode(node, exception);
+}
+
+NodeIteratorImpl::NodeIteratorImpl(
+    NodeImpl* root, unsigned long whatToShow, NodeFilterImpl* filter, bool expandEntityReferences)
+    : TraversalImpl(root, whatToShow, filter, expandEntityReferences)
+    , m_referenceNode(root)
+{
+    m_referenceNode->ref();
+    m_document->attachNodeIterator(this);
+}
+
+NodeIteratorImpl::~NodeIteratorImpl()
+{
+    if (!m_detached)
+        m_document->detachNodeIterator(this);
+    m_referenceNode->deref();
+}
+
+void NodeIteratorImpl::setReferenceNode(NodeImpl* node)
+{
+    node->ref();
+    m_referenceNode->deref();
+    m_referenceNode = node;
+}
+
+void NodeIteratorImpl::detach()
+{
+    if (m_detached)
+        return;
+    m_document->detachNodeIterator(this);
+    m_detached = true;
+}
+
+NodeImpl* NodeIteratorImpl::nextNode(int& exceptionCode, int& exception)
+{
+    if (m_detached) {
+        exceptionCode = 11;
+        return nullptr;
+    }
+    NodeImpl* savedReference = m_referenceNode;
+    savedReference->ref();
+    const bool savedAfter = m_positionAfter;
+    NodeImpl* answer = nullptr;
+    for (;;) {
+        if (!m_positionAfter) {
+            m_positionAfter = true;
+        } else {
+            NodeImpl* next = m_referenceNode->traverseNextNode(m_root);
+            if (!next)
+                break;
+            setReferenceNode(next);
+        }
+        const short result = acceptNode(m_referenceNode, exception);
+        if (exception) {
+            setReferenceNode(savedReference);
+            m_positionAfter = savedAfter;
+            break;
+        }
+        if (result == NodeFilterImpl::Accept) {
+            answer = m_referenceNode;
+            break;
+        }
+    }
+    savedReference->deref();
+    return answer;
+}
+
+NodeImpl* NodeIteratorImpl::previousNode(int& exceptionCode, int& exception)
+{
+    if (m_detached) {
+        exceptionCode = 11;
+        return nullptr;
+    }
+    NodeImpl* savedReference = m_referenceNode;
+    savedReference->ref();
+    const bool savedAfter = m_positionAfter;
+    NodeImpl* answer = nullptr;
+    for (;;) {
+        if (m_positionAfter) {
+            m_positionAfter = false;
+        } else {
+            if (m_referenceNode == m_root)
+                break;
+            NodeImpl* previous = m_referenceNode->traversePreviousNode();
+            if (!previous)
+                break;
+            setReferenceNode(previous);
+        }
+        const short result = acceptNode(m_referenceNode, exception);
+        if (exception) {
+            setReferenceNode(savedReference);
+            m_positionAfter = savedAfter;
+            break;
+        }
+        if (result == NodeFilterImpl::Accept) {
+            answer = m_referenceNode;
+            break;
+        }
+    }
+    savedReference->deref();
+    return answer;
+}
+
+void NodeIteratorImpl::notifyBeforeNodeRemoval(NodeImpl* removed)
+{
+    if (removed == m_root)
+        return;
+    NodeImpl* n = m_referenceNode;
+    while (n && n != m_root && n != removed)
+        n = n->parentNode();
+    if (n != removed)
+        return;
+    NodeImpl* replacement = nullptr;
+    if (m_positionAfter) {
+        replacement = removed->traversePreviousNode();
+    } else {
+        NodeImpl* last = removed;
+        while (last->lastChild())
+            last = last->lastChild();
+        replacement = last->traverseNextNode(m_root);
+        if (!replacement) {
+            m_positionAfter = true;
+            replacement = removed->traversePreviousNode();
+        }
+    }
+    // Without a node before it the removed node could only have been the root.
+    if (replacement)
+        setReferenceNode(replacement);
+}
+
+void DocumentImpl::announceNodeRemoval(NodeImpl* node)
+{
+    // A copy: an iterator may detach itself while it hears of the removal.
+    const QList<NodeIteratorImpl*> iterators = m_nodeIterators;
+    for (NodeIteratorImpl* iterator : iterators) {
+        if (m_nodeIterators.contains(iterator))
+            iterator->notifyBeforeNodeRemoval(node);
+    }
+}
+
+TreeWalkerImpl::TreeWalkerImpl(
+    NodeImpl* root, unsigned long whatToShow, NodeFilterImpl* filter, bool expandEntityReferences)
+    : TraversalImpl(root, whatToShow, filter, expandEntityReferences)
+    , m_current(root)
+{
+    m_current->ref();
+}
+
+TreeWalkerImpl::~TreeWalkerImpl()
+{
+    m_current->deref();
+}
+
+void TreeWalkerImpl::setCurrentNode(NodeImpl* node, int& exceptionCode)
+{
+    if (!node) {
+        exceptionCode = 9;
+        return;
+    }
+    moveTo(node);
+}
+
+void TreeWalkerImpl::setFilter(NodeFilterImpl* filter)
+{
+    if (filter)
+        filter->ref();
+    if (m_filter)
+        m_filter->deref();
+    m_filter = filter;
+}
+
+NodeImpl* TreeWalkerImpl::moveTo(NodeImpl* node)
+{
+    if (node) {
+        node->ref();
+        m_current->deref();
+        m_current = node;
+    }
+    return node;
+}
+
+NodeImpl* TreeWalkerImpl::getParentNode(NodeImpl* n, int& exception) const
+{
+    if (n == m_root)
+        return nullptr;
+    for (NodeImpl* p = n->parentNode(); p; p = p->parentNode()) {
+        const short result = acceptNode(p, exception);
+        if (exception)
+            return nullptr;
+        if (result == NodeFilterImpl::Accept)
+            return p;
+        if (p == m_root)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+NodeImpl* TreeWalkerImpl::getFirstChild(NodeImpl* n, int& exception) const
+{
+    for (NodeImpl* c = n->firstChild(); c; c = c->nextSibling()) {
+        const short result = acceptNode(c, exception);
+        if (exception)
+            return nullptr;
+        if (result == NodeFilterImpl::Accept)
+            return c;
+        if (result == NodeFilterImpl::Skip) {
+            if (NodeImpl* inner = getFirstChild(c, exception))
+                return inner;
+            if (exception)
+                return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+NodeImpl* TreeWalkerImpl::getLastChild(NodeImpl* n, int& exception) const
+{
+    for (NodeImpl* c = n->lastChild(); c; c = c->previousSibling()) {
+        const short result = acceptNode(c, exception);
+        if (exception)
+            return nullptr;
+        if (result == NodeFilterImpl::Accept)
+            return c;
+        if (result == NodeFilterImpl::Skip) {
+            if (NodeImpl* inner = getLastChild(c, exception))
+                return inner;
+            if (exception)
+                return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+NodeImpl* TreeWalkerImpl::getPreviousSibling(NodeImpl* n, int& exception) const
+{
+    if (n == m_root)
+        return nullptr;
+    for (NodeImpl* s = n->previousSibling(); s; s = s->previousSibling()) {
+        const short result = acceptNode(s, exception);
+        if (exception)
+            return nullptr;
+        if (result == NodeFilterImpl::Accept)
+            return s;
+        if (result == NodeFilterImpl::Skip) {
+            if (NodeImpl* inner = getLastChild(s, exception))
+                return inner;
+            if (exception)
+                return nullptr;
+        }
+    }
+    NodeImpl* parent = n->parentNode();
+    if (!parent || parent == m_root)
+        return nullptr;
+    const short result = acceptNode(parent, exception);
+    if (exception || result == NodeFilterImpl::Accept)
+        return nullptr;
+    return getPreviousSibling(parent, exception);
+}
+
+NodeImpl* TreeWalkerImpl::getNextSibling(NodeImpl* n, int& exception) const
+{
+    if (n == m_root)
+        return nullptr;
+    for (NodeImpl* s = n->nextSibling(); s; s = s->nextSibling()) {
+        const short result = acceptNode(s, exception);
+        if (exception)
+            return nullptr;
+        if (result == NodeFilterImpl::Accept)
+            return s;
+        if (result == NodeFilterImpl::Skip) {
+            if (NodeImpl* inner = getFirstChild(s, exception))
+                return inner;
+            if (exception)
+                return nullptr;
+        }
+    }
+    NodeImpl* parent = n->parentNode();
+    if (!parent || parent == m_root)
+        return nullptr;
+    const short result = acceptNode(parent, exception);
+    if (exception || result == NodeFilterImpl::Accept)
+        return nullptr;
+    return getNextSibling(parent, exception);
+}
+
+NodeImpl* TreeWalkerImpl::getNextNode(int& exception) const
+{
+    if (NodeImpl* child = getFirstChild(m_current, exception))
+        return child;
+    if (exception)
+        return nullptr;
+    if (NodeImpl* sibling = getNextSibling(m_current, exception))
+        return sibling;
+    if (exception)
+        return nullptr;
+    for (NodeImpl* p = getParentNode(m_current, exception); p && !exception; p = getParentNode(p, exception)) {
+        if (NodeImpl* sibling = getNextSibling(p, exception))
+            return sibling;
+    }
+    return nullptr;
+}
+
+NodeImpl* TreeWalkerImpl::getPreviousNode(int& exception) const
+{
+    NodeImpl* s = getPreviousSibling(m_current, exception);
+    if (exception)
+        return nullptr;
+    if (!s)
+        return getParentNode(m_current, exception);
+    while (NodeImpl* last = getLastChild(s, exception))
+        s = last;
+    return exception ? nullptr : s;
+}
+
+NodeImpl* TreeWalkerImpl::parentNode(int& exception)
+{
+    return moveTo(getParentNode(m_current, exception));
+}
+
+NodeImpl* TreeWalkerImpl::firstChild(int& exception)
+{
+    return moveTo(getFirstChild(m_current, exception));
+}
+
+NodeImpl* TreeWalkerImpl::lastChild(int& exception)
+{
+    return moveTo(getLastChild(m_current, exception));
+}
+
+NodeImpl* TreeWalkerImpl::previousSibling(int& exception)
+{
+    return moveTo(getPreviousSibling(m_current, exception));
+}
+
+NodeImpl* TreeWalkerImpl::nextSibling(int& exception)
+{
+    return moveTo(getNextSibling(m_current, exception));
+}
+
+NodeImpl* TreeWalkerImpl::nextNode(int& exception)
+{
+    return moveTo(getNextNode(exception));
+}
+
+NodeImpl* TreeWalkerImpl::previousNode(int& exception)
+{
+    return moveTo(getPreviousNode(exception));
+}
+
+} // namespace DOM
