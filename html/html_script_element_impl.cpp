@@ -1,0 +1,171 @@
+#include "html/html_script_element_impl.h"
+
+#include "core/character_data_impl.h"
+#include "core/document_impl.h"
+#include "core/local_name_ids.h"
+#include "core/named_attr_map_impl.h"
+#include "core/neighbours/orvel_part.h"
+
+#include <array>
+
+namespace DOM {
+
+namespace {
+
+const std::array<const char*, 14> acceptedTypes
+    = {"text/javascript", "text/javascript1.0", "text/javascript1.1", "text/javascript1.2", "text/javascript1.3",
+        "text/javascript1.4", "text/javascript1.5", "text/jscript", "text/ecmascript", "text/livescript",
+        "application/x-javascript", "application/x-ecmascript", "application/javascript", "application/ecmascript"};
+
+const std::array<const char*, 10> acceptedLanguages = {"javascript", "javascript1.0", "javascript1.1", "javascript1.2",
+    "javascript1.3", "javascript1.4", "javascript1.5", "ecmascript", "livescript", "jscript"};
+
+template <std::size_t N> bool isOneOf(const QString& text, const std::array<const char*, N>& names)
+{
+    for (const char* name : names) {
+        if (text == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+ElementImpl* makeScriptElement(DocumentImpl* document, quint16 tagId)
+{
+    Q_UNUSED(tagId);
+    return new HTMLScriptElementImpl(document);
+}
+
+// Documents make script elements of this class from the moment the library is loaded.
+const bool registered = (DocumentImpl::registerHTMLElementClass(ID_SCRIPT, makeScriptElement), true);
+
+} // namespace
+
+HTMLScriptElementImpl::HTMLScriptElementImpl(DocumentImpl* document)
+    : HTMLElementImpl(document)
+{
+    Q_UNUSED(registered);
+}
+
+HTMLScriptElementImpl::~HTMLScriptElementImpl() = default;
+
+quint32 HTMLScriptElementImpl::id() const
+{
+    return ID_SCRIPT;
+}
+
+NodeImpl* HTMLScriptElementImpl::cloneNode(bool deep)
+{
+    auto* clone = new HTMLScriptElementImpl(document());
+    clone->ref();
+    finishClone(clone, deep);
+    return clone;
+}
+
+bool HTMLScriptElementImpl::acceptsScriptType() const
+{
+    if (m_hasFor)
+        return false;
+    // Emptiness is judged before trimming, so a type of only white space is refused without asking the language.
+    const QString type = getAttribute(DOMString("type")).string().toLower();
+    if (!type.isEmpty())
+        return isOneOf(type.trimmed(), acceptedTypes);
+    const QString language = getAttribute(DOMString("language")).string().toLower();
+    if (!language.isEmpty())
+        return isOneOf(language, acceptedLanguages);
+    return true;
+}
+
+DOMString HTMLScriptElementImpl::text() const
+{
+    QString text;
+    for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
+        if (child->nodeType() == TEXT_NODE || child->nodeType() == CDATA_SECTION_NODE)
+            text += child->nodeValue().string();
+    }
+    return DOMString(text);
+}
+
+void HTMLScriptElementImpl::setText(const DOMString& value)
+{
+    int exceptionCode = 0;
+    NodeImpl* only = firstChild();
+    if (only && !only->nextSibling() && only->nodeType() == TEXT_NODE) {
+        static_cast<CharacterDataImpl*>(only)->setData(value, exceptionCode);
+        return;
+    }
+    while (NodeImpl* child = firstChild()) {
+        removeChild(child, exceptionCode);
+        if (exceptionCode)
+            return;
+    }
+    appendChild(new TextImpl(document(), value.implementation()), exceptionCode);
+}
+
+void HTMLScriptElementImpl::runScript(const QString& url, const DOMString& script)
+{
+    if (m_evaluated || !acceptsScriptType())
+        return;
+    DocumentImpl* doc = document();
+    OrvelPart* part = doc ? doc->part() : nullptr;
+    ScriptProxy* proxy = part ? part->jScript() : nullptr;
+    // Without a script environment the element stays unevaluated, so a later trigger may still run it.
+    if (!proxy)
+        return;
+    m_evaluated = true;
+    proxy->evaluate(url, 0, script.string(), nullptr);
+    DocumentImpl::updateDocumentsRendering();
+}
+
+void HTMLScriptElementImpl::insertedIntoDocument()
+{
+    HTMLElementImpl::insertedIntoDocument();
+    if (m_parserMade)
+        return;
+    const QString src = getAttribute(DOMString("src")).string().trimmed();
+    // FIXME: a src is requested through the document's loader once the document has one; until then only
+    // inline text runs.
+    if (!src.isEmpty())
+        return;
+    const DOMString script = text();
+    if (!script.isEmpty())
+        runScript(document()->url().toString(), script);
+}
+
+void HTMLScriptElementImpl::removedFromDocument()
+{
+    HTMLElementImpl::removedFromDocument();
+}
+
+void HTMLScriptElementImpl::childrenChanged()
+{
+    // Not passed on to the parent: the script's own text changing concerns nobody else.
+    if (!m_parserMade && inDocument() && firstChild())
+        runScript(document()->url().toString(), text());
+}
+
+void HTMLScriptElementImpl::handleAttribute(AttributeEntry* entry)
+{
+    if (entry->namespaceId() == emptyNamespace && entry->localNameId() == ATTR_FOR) {
+        m_hasFor = !DOMString(entry->value()).isEmpty();
+        return;
+    }
+    // FIXME: a src set while in the document starts a load once the document has a loader.
+    HTMLElementImpl::handleAttribute(entry);
+}
+
+DOMString HTMLScriptElementImpl::charset() const
+{
+    return getAttribute(DOMString("charset"));
+}
+
+DOMString HTMLScriptElementImpl::type() const
+{
+    return getAttribute(DOMString("type"));
+}
+
+bool HTMLScriptElementImpl::defer() const
+{
+    return hasAttribute(DOMString("defer"));
+}
+
+} // namespace DOM

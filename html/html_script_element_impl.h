@@ -1,0 +1,48 @@
+#ifndef ORVEL_HTML_HTML_SCRIPT_ELEMENT_IMPL_H
+#define ORVEL_HTML_HTML_SCRIPT_ELEMENT_IMPL_H
+
+#include "html/html_element_impl.h"
+
+#include <QString>
+
+namespace DOM {
+
+// The script tag. Elements the parser makes only answer whether their type is accepted: the tokenizer runs
+// their scripts. Elements made through the document model run their inline text once they are in a document.
+class HTMLScriptElementImpl : public HTMLElementImpl {
+public:
+    explicit HTMLScriptElementImpl(DocumentImpl* document);
+    ~HTMLScriptElementImpl() override;
+
+    quint32 id() const override;
+    NodeImpl* cloneNode(bool deep) override;
+
+    void insertedIntoDocument() override;
+    void removedFromDocument() override;
+    void childrenChanged() override;
+    void handleAttribute(AttributeEntry* entry) override;
+
+    bool acceptsScriptType() const;
+    // Data of the text and CDATA children in order; comments and elements give nothing.
+    DOMString text() const;
+    void setText(const DOMString& value);
+    // Runs the text at most once, and only when the component has a script environment.
+    void runScript(const QString& url, const DOMString& script);
+
+    bool isParserMade() const { return m_parserMade; }
+    void setParserMade() { m_parserMade = true; }
+    bool evaluated() const { return m_evaluated; }
+
+    DOMString charset() const;
+    DOMString type() const;
+    bool defer() const;
+
+private:
+    bool m_parserMade = false;
+    bool m_evaluated = false;
+    bool m_hasFor = false;
+};
+
+} // namespace DOM
+
+#endif
