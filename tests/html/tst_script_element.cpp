@@ -1,0 +1,329 @@
+#include "core/character_data_impl.h"
+#include "core/local_name_ids.h"
+#include "core/neighbours/html_document_impl.h"
+#include "core/neighbours/orvel_part.h"
+#include "core/neighbours/orvel_view.h"
+#include "html/html_script_element_impl.h"
+
+#include <QtTest>
+
+using namespace DOM;
+
+namespace {
+
+// Records the scripts handed to the script environment, in order.
+class RecordingProxy : public ScriptProxy {
+public:
+    void finishedWithEvent(const Event&) override { }
+    QVariant evaluate(const QString& fileName, int baseLine, const QString& code, NodeImpl* node, QVariant*) override
+    {
+        runs << code;
+        fileNames << fileName;
+        lines << baseLine;
+        thisNodes << node;
+        return QVariant();
+    }
+    QStringList runs;
+    QStringList fileNames;
+    QList<int> lines;
+    QList<NodeImpl*> thisNodes;
+};
+
+class ScriptPart : public OrvelPart {
+public:
+    ScriptProxy* jScript() override { return scripting ? &proxy : nullptr; }
+    bool jScriptEnabled() const override { return scripting; }
+    NodeImpl* ownerFrameElement() const override { return nullptr; }
+    EventListener* createHTMLEventListener(const QString&, const QString&, NodeImpl*, bool) override { return nullptr; }
+    RecordingProxy proxy;
+    bool scripting = true;
+};
+
+class ScriptView : public OrvelView {
+public:
+    OrvelPart* part() const override { return const_cast<ScriptPart*>(&m_part); }
+    int contentsX() const override { return 0; }
+    int contentsY() const override { return 0; }
+    void revertTransforms(int&, int&) const override { }
+    void contentsToViewport(int x, int y, int& vx, int& vy) const override
+    {
+        vx = x;
+        vy = y;
+    }
+    ScriptPart m_part;
+};
+
+// An HTML document with an html element to insert into; everything is released on destruction.
+struct Page {
+    Page()
+        : document(new HTMLDocumentImpl(&view))
+    {
+        document->ref();
+        document->setURL(QUrl(QStringLiteral("http://example.test/page.html")));
+        html = document->createElement(DOMString("html"));
+        int code = 0;
+        document->appendChild(html, code);
+    }
+    ~Page() { document->deref(); }
+    HTMLScriptElementImpl* newScript()
+    {
+        ElementImpl* element = document->createElement(DOMString("script"));
+        auto* script = dynamic_cast<HTMLScriptElementImpl*>(element);
+        if (!script) {
+            element->ref();
+            element->deref();
+        }
+        return script;
+    }
+    void append(NodeImpl* parent, NodeImpl* child)
+    {
+        int code = 0;
+        parent->appendChild(child, code);
+        QCOMPARE(code, 0);
+    }
+    TextImpl* text(const char* data) { return new TextImpl(document, DOMString(data).implementation()); }
+    ScriptView view;
+    HTMLDocumentImpl* document;
+    ElementImpl* html = nullptr;
+};
+
+} // namespace
+
+class TestScriptElement : public QObject {
+    Q_OBJECT
+private slots:
+    void documentMakesScriptElements();
+    void acceptance_data();
+    void acceptance();
+    void textOfChildren();
+    void setTextKeepsSingleTextChild();
+    void setTextReplacesMixedChildren();
+    void insertedInlineTextRunsOnce();
+    void firstChildArrivingRunsOnce();
+    void forAttributeBlocksRunning();
+    void parserMadeNeverRuns();
+    void withoutScriptEnvironmentStaysUnevaluated();
+    void refusedTypeDoesNotRun();
+};
+
+void TestScriptElement::documentMakesScriptElements()
+{
+    Page page;
+    HTMLScriptElementImpl* script = page.newScript();
+    QVERIFY(script);
+    QCOMPARE(script->id(), quint32(ID_SCRIPT));
+    QVERIFY(!script->isParserMade());
+    QVERIFY(!script->evaluated());
+    script->ref();
+    script->deref();
+}
+
+void TestScriptElement::acceptance_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("forValue");
+    QTest::addColumn<bool>("accepted");
+    const QString none; // null: the attribute is not set
+    QTest::newRow("neither attribute") << none << none << none << true;
+    QTest::newRow("text/javascript") << "text/javascript" << none << none << true;
+    QTest::newRow("mixed case, spaces around") << "  Text/JavaScript " << none << none << true;
+    QTest::newRow("javascript1.5") << "text/javascript1.5" << none << none << true;
+    QTest::newRow("jscript") << "text/jscript" << none << none << true;
+    QTest::newRow("livescript") << "text/livescript" << none << none << true;
+    QTest::newRow("application/x-ecmascript") << "application/x-ecmascript" << none << none << true;
+    QTest::newRow("application/javascript") << "APPLICATION/JAVASCRIPT" << none << none << true;
+    QTest::newRow("javascript1.6 type") << "text/javascript1.6" << none << none << false;
+    QTest::newRow("vbscript type") << "text/vbscript" << none << none << false;
+    QTest::newRow("parameters are not stripped") << "text/javascript; charset=utf-8" << none << none << false;
+    QTest::newRow("empty type asks language") << ""
+                                              << "vbscript" << none << false;
+    QTest::newRow("spaces-only type refused") << "   " << none << none << false;
+    QTest::newRow("spaces-only type ignores language") << "   "
+                                                       << "javascript" << none << false;
+    QTest::newRow("type wins over language") << "text/javascript"
+                                             << "vbscript" << none << true;
+    QTest::newRow("bad type not rescued by language") << "text/tcl"
+                                                      << "javascript" << none << false;
+    QTest::newRow("language in capitals") << none << "JAVASCRIPT1.2" << none << true;
+    QTest::newRow("language ecmascript") << none << "ecmascript" << none << true;
+    QTest::newRow("language jscript") << none << "JScript" << none << true;
+    QTest::newRow("language not trimmed") << none << " javascript" << none << false;
+    QTest::newRow("other language") << none << "vbscript" << none << false;
+    QTest::newRow("for blocks") << "text/javascript" << none << "window" << false;
+    QTest::newRow("for blocks without type") << none << none << "window" << false;
+    QTest::newRow("empty for does not block") << none << none << "" << true;
+}
+
+void TestScriptElement::acceptance()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, language);
+    QFETCH(QString, forValue);
+    QFETCH(bool, accepted);
+    Page page;
+    HTMLScriptElementImpl* script = page.newScript();
+    QVERIFY(script);
+    script->ref();
+    int code = 0;
+    if (!type.isNull())
+        script->setAttribute(DOMString("type"), DOMString(type), code);
+    if (!language.isNull())
+        script->setAttribute(DOMString("language"), DOMString(language), code);
+    if (!forValue.isNull())
+        script->setAttribute(DOMString("for"), DOMString(forValue), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(script->acceptsScriptType(), accepted);
+    script->deref();
+}
+
+void TestScriptElement::textOfChildren()
+{
+    Page page;
+    page.view.m_part.scripting = false;
+    HTMLScriptElementImpl* script = page.newScript();
+    script->ref();
+    QCOMPARE(script->text().string(), QString(""));
+    page.append(script, page.text("a"));
+    page.append(script, page.document->createComment(DOMString("not code")));
+    // HTML documents refuse to make sections, but script text can still hold one moved in.
+    page.append(script, new CDATASectionImpl(page.document, DOMString("b").implementation()));
+    ElementImpl* b = page.document->createElement(DOMString("b"));
+    page.append(script, b);
+    page.append(b, page.text("nested"));
+    page.append(script, page.text("c"));
+    QCOMPARE(script->text().string(), QString("abc"));
+    script->deref();
+}
+
+void TestScriptElement::setTextKeepsSingleTextChild()
+{
+    Page page;
+    page.view.m_part.scripting = false;
+    HTMLScriptElementImpl* script = page.newScript();
+    script->ref();
+    TextImpl* only = page.text("old");
+    page.append(script, only);
+    script->setText(DOMString("new"));
+    QCOMPARE(script->firstChild(), static_cast<NodeImpl*>(only));
+    QVERIFY(!only->nextSibling());
+    QCOMPARE(only->nodeValue().string(), QString("new"));
+    script->deref();
+}
+
+void TestScriptElement::setTextReplacesMixedChildren()
+{
+    Page page;
+    page.view.m_part.scripting = false;
+    HTMLScriptElementImpl* script = page.newScript();
+    script->ref();
+    page.append(script, page.document->createElement(DOMString("b")));
+    TextImpl* old = page.text("old");
+    old->ref();
+    page.append(script, old);
+    script->setText(DOMString("new"));
+    NodeImpl* child = script->firstChild();
+    QVERIFY(child);
+    QVERIFY(!child->nextSibling());
+    QVERIFY(child != old);
+    QCOMPARE(child->nodeType(), quint16(NodeImpl::TEXT_NODE));
+    QCOMPARE(child->nodeValue().string(), QString("new"));
+    QVERIFY(!old->parentNode());
+    old->deref();
+    script->deref();
+}
+
+void TestScriptElement::insertedInlineTextRunsOnce()
+{
+    Page page;
+    HTMLScriptElementImpl* script = page.newScript();
+    script->ref();
+    page.append(script, page.text("run()"));
+    QVERIFY(page.view.m_part.proxy.runs.isEmpty()); // not in a document yet
+    page.append(page.html, script);
+    QCOMPARE(page.view.m_part.proxy.runs, QStringList {"run()"});
+    QCOMPARE(page.view.m_part.proxy.fileNames, QStringList {"http://example.test/page.html"});
+    QCOMPARE(page.view.m_part.proxy.lines, QList<int> {0});
+    QCOMPARE(page.view.m_part.proxy.thisNodes, QList<NodeImpl*> {nullptr});
+    QVERIFY(script->evaluated());
+    // Taken out and put back: the text does not run again.
+    int code = 0;
+    page.html->removeChild(script, code);
+    page.append(page.html, script);
+    page.append(script, page.text("more()"));
+    QCOMPARE(page.view.m_part.proxy.runs.size(), 1);
+    script->deref();
+}
+
+void TestScriptElement::firstChildArrivingRunsOnce()
+{
+    Page page;
+    HTMLScriptElementImpl* script = page.newScript();
+    script->ref();
+    page.append(page.html, script);
+    QVERIFY(page.view.m_part.proxy.runs.isEmpty()); // empty: nothing to run
+    page.append(script, page.text("first()"));
+    page.append(script, page.text("second()"));
+    QCOMPARE(page.view.m_part.proxy.runs, QStringList {"first()"});
+    script->deref();
+}
+
+void TestScriptElement::forAttributeBlocksRunning()
+{
+    Page page;
+    HTMLScriptElementImpl* script = page.newScript();
+    script->ref();
+    int code = 0;
+    script->setAttribute(DOMString("for"), DOMString("window"), code);
+    page.append(script, page.text("blocked()"));
+    page.append(page.html, script);
+    QVERIFY(page.view.m_part.proxy.runs.isEmpty());
+    QVERIFY(!script->evaluated());
+    script->deref();
+}
+
+void TestScriptElement::parserMadeNeverRuns()
+{
+    Page page;
+    HTMLScriptElementImpl* script = page.newScript();
+    script->ref();
+    script->setParserMade();
+    page.append(script, page.text("parsed()"));
+    page.append(page.html, script);
+    page.append(script, page.text("appended()"));
+    QVERIFY(page.view.m_part.proxy.runs.isEmpty());
+    script->deref();
+}
+
+void TestScriptElement::withoutScriptEnvironmentStaysUnevaluated()
+{
+    Page page;
+    page.view.m_part.scripting = false;
+    HTMLScriptElementImpl* script = page.newScript();
+    script->ref();
+    page.append(page.html, script);
+    page.append(script, page.text("early()"));
+    QVERIFY(!script->evaluated());
+    page.view.m_part.scripting = true;
+    page.append(script, page.text("late()"));
+    QCOMPARE(page.view.m_part.proxy.runs, QStringList {"early()late()"});
+    QVERIFY(script->evaluated());
+    script->deref();
+}
+
+void TestScriptElement::refusedTypeDoesNotRun()
+{
+    Page page;
+    HTMLScriptElementImpl* script = page.newScript();
+    script->ref();
+    int code = 0;
+    script->setAttribute(DOMString("type"), DOMString("text/tcl"), code);
+    page.append(script, page.text("puts x"));
+    page.append(page.html, script);
+    QVERIFY(page.view.m_part.proxy.runs.isEmpty());
+    QVERIFY(!script->evaluated());
+    script->deref();
+}
+
+QTEST_MAIN(TestScriptElement)
+#include "tst_script_element.moc"
