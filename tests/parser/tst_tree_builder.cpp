@@ -1,8 +1,13 @@
+#include "token_recorder.h"
 #include "tree_serialiser.h"
 
 #include "core/document_impl.h"
+#include "core/local_name_ids.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
+#include "html/html_script_element_impl.h"
+#include "parser/html_tokenizer.h"
+#include "parser/orvel_parser.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 
@@ -24,6 +29,8 @@ private Q_SLOTS:
     void formatting();
     void adFilteredImagesDropped();
     void noscript_data();
+    void scriptTypes_data();
+    void scriptTypes();
     void noscript();
 
 private:
@@ -317,6 +324,49 @@ void TreeBuilderTest::noscript()
     // Without a view the component cannot ask for scripts, so the content stays.
     if (!scripting)
         QCOMPARE(parse(markup), tree);
+}
+
+// The tokenizer runs a parsed script only when its element accepts the type and language.
+void TreeBuilderTest::scriptTypes_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("plain") << "" << true;
+    QTest::newRow("javascript type") << " type=\" TEXT/JavaScript \"" << true;
+    QTest::newRow("other type") << " type=text/vbscript" << false;
+    QTest::newRow("blank type") << " type=\"  \" language=javascript" << false;
+    QTest::newRow("javascript language") << " language=JavaScript1.2" << true;
+    QTest::newRow("other language") << " language=tcl" << false;
+    QTest::newRow("for") << " for=window event=onload" << false;
+    QTest::newRow("empty for") << " for=\"\"" << true;
+}
+
+void TreeBuilderTest::scriptTypes()
+{
+    QFETCH(QString, attributes);
+    QFETCH(bool, runs);
+    DocumentImpl* document = newHTMLTestDocument();
+    document->ref();
+    TestEnvironment environment;
+    {
+        orvel::HTMLTokenizer tokenizer(
+            new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), &environment);
+        environment.tokenizer = &tokenizer;
+        tokenizer.begin();
+        tokenizer.write(
+            orvel::TokenizerInputString(QStringLiteral("<body>x<script%1>code()</script>after").arg(attributes)), true);
+        tokenizer.finish();
+    }
+    QCOMPARE(environment.log.size(), runs ? 1 : 0);
+    NodeImpl* script = document->firstChild();
+    while (script && script->id() != ID_SCRIPT)
+        script = script->traverseNextNode();
+    auto* element = dynamic_cast<HTMLScriptElementImpl*>(script);
+    QVERIFY(element);
+    QVERIFY(element->isParserMade());
+    QVERIFY(!element->evaluated()); // the tokenizer ran it, not the element
+    QCOMPARE(element->text().string(), QString("code()"));
+    document->deref();
 }
 
 QTEST_MAIN(TreeBuilderTest)
