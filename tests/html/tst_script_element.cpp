@@ -104,6 +104,7 @@ private slots:
     void parserMadeNeverRuns();
     void withoutScriptEnvironmentStaysUnevaluated();
     void refusedTypeDoesNotRun();
+    void scriptsFromInnerMarkupNeverRun();
 };
 
 void TestScriptElement::documentMakesScriptElements()
@@ -323,6 +324,23 @@ void TestScriptElement::refusedTypeDoesNotRun()
     QVERIFY(page.view.m_part.proxy.runs.isEmpty());
     QVERIFY(!script->evaluated());
     script->deref();
+}
+
+// Markup set as inner markup is parsed like a page, so its script elements are parser-made and stay inert.
+void TestScriptElement::scriptsFromInnerMarkupNeverRun()
+{
+    Page page;
+    auto* div = static_cast<HTMLElementImpl*>(page.document->createElement(DOMString("div")));
+    page.append(page.html, div);
+    int code = 0;
+    div->setInnerHTML(DOMString("a<script>injected()</script>b"), code);
+    QCOMPARE(code, 0);
+    auto* script = dynamic_cast<HTMLScriptElementImpl*>(div->firstChild()->nextSibling());
+    QVERIFY(script);
+    QVERIFY(script->isParserMade());
+    QCOMPARE(script->text().string(), QString("injected()"));
+    page.append(script, page.text("more()"));
+    QVERIFY(page.view.m_part.proxy.runs.isEmpty());
 }
 
 QTEST_MAIN(TestScriptElement)
