@@ -153,9 +153,33 @@ void HTMLScriptElementImpl::handleAttribute(AttributeEntry* entry)
     HTMLElementImpl::handleAttribute(entry);
 }
 
+bool HTMLScriptElementImpl::isSourceAttribute(const AttributeEntry* entry) const
+{
+    return entry && entry->namespaceId() == emptyNamespace && entry->localNameId() == ATTR_SRC;
+}
+
+DOMString HTMLScriptElementImpl::src() const
+{
+    const QString value = getAttribute(DOMString("src")).string().trimmed();
+    DocumentImpl* doc = document();
+    return DOMString(doc ? doc->completeURL(value) : value);
+}
+
+void HTMLScriptElementImpl::setSrc(const DOMString& value)
+{
+    int code = 0;
+    setAttribute(DOMString("src"), value, code);
+}
+
 DOMString HTMLScriptElementImpl::charset() const
 {
     return getAttribute(DOMString("charset"));
+}
+
+void HTMLScriptElementImpl::setCharset(const DOMString& value)
+{
+    int code = 0;
+    setAttribute(DOMString("charset"), value, code);
 }
 
 DOMString HTMLScriptElementImpl::type() const
@@ -163,9 +187,24 @@ DOMString HTMLScriptElementImpl::type() const
     return getAttribute(DOMString("type"));
 }
 
+void HTMLScriptElementImpl::setType(const DOMString& value)
+{
+    int code = 0;
+    setAttribute(DOMString("type"), value, code);
+}
+
 bool HTMLScriptElementImpl::defer() const
 {
     return hasAttribute(DOMString("defer"));
+}
+
+void HTMLScriptElementImpl::setDefer(bool defer)
+{
+    int code = 0;
+    if (defer)
+        setAttribute(DOMString("defer"), DOMString(""), code);
+    else if (hasAttribute(DOMString("defer")))
+        removeAttribute(DOMString("defer"), code);
 }
 
 } // namespace DOM

@@ -33,9 +33,21 @@ public:
     void setParserMade() { m_parserMade = true; }
     bool evaluated() const { return m_evaluated; }
 
+    bool isSourceAttribute(const AttributeEntry* entry) const;
+    // The src attribute trimmed and completed against the document.
+    DOMString src() const;
+    void setSrc(const DOMString& value);
     DOMString charset() const;
+    void setCharset(const DOMString& value);
     DOMString type() const;
+    void setType(const DOMString& value);
     bool defer() const;
+    void setDefer(bool defer);
+    // Kept for the public interface: for and event are never reflected.
+    DOMString htmlFor() const { return DOMString(); }
+    void setHtmlFor(const DOMString&) { }
+    DOMString event() const { return DOMString(); }
+    void setEvent(const DOMString&) { }
 
 private:
     bool m_parserMade = false;

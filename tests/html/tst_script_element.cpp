@@ -105,6 +105,7 @@ private slots:
     void withoutScriptEnvironmentStaysUnevaluated();
     void refusedTypeDoesNotRun();
     void scriptsFromInnerMarkupNeverRun();
+    void attributeAccessors();
 };
 
 void TestScriptElement::documentMakesScriptElements()
@@ -341,6 +342,31 @@ void TestScriptElement::scriptsFromInnerMarkupNeverRun()
     QCOMPARE(script->text().string(), QString("injected()"));
     page.append(script, page.text("more()"));
     QVERIFY(page.view.m_part.proxy.runs.isEmpty());
+}
+
+void TestScriptElement::attributeAccessors()
+{
+    Page page;
+    HTMLScriptElementImpl* script = page.newScript();
+    script->ref();
+    script->setSrc(DOMString("  lib/a.js \n"));
+    QCOMPARE(script->src().string(), QString("http://example.test/lib/a.js"));
+    QCOMPARE(script->getAttribute(DOMString("src")).string(), QString("  lib/a.js \n"));
+    QVERIFY(!script->defer());
+    script->setDefer(true);
+    QVERIFY(script->defer());
+    QCOMPARE(script->getAttribute(DOMString("defer")).string(), QString(""));
+    script->setDefer(false);
+    QVERIFY(!script->defer());
+    script->setType(DOMString("text/javascript"));
+    script->setCharset(DOMString("utf-8"));
+    QCOMPARE(script->type().string(), QString("text/javascript"));
+    QCOMPARE(script->charset().string(), QString("utf-8"));
+    int code = 0;
+    script->setAttribute(DOMString("for"), DOMString("window"), code);
+    QVERIFY(script->htmlFor().isNull());
+    QVERIFY(script->event().isNull());
+    script->deref();
 }
 
 QTEST_MAIN(TestScriptElement)
