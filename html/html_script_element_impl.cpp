@@ -2,9 +2,12 @@
 
 #include "core/character_data_impl.h"
 #include "core/document_impl.h"
+#include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
+#include "loader/cached_script.h"
+#include "parser/xml_document_environment.h"
 
 #include <array>
 
@@ -46,7 +49,11 @@ HTMLScriptElementImpl::HTMLScriptElementImpl(DocumentImpl* document)
     Q_UNUSED(registered);
 }
 
-HTMLScriptElementImpl::~HTMLScriptElementImpl() = default;
+HTMLScriptElementImpl::~HTMLScriptElementImpl()
+{
+    if (m_cachedScript)
+        m_cachedScript->removeClient(this);
+}
 
 quint32 HTMLScriptElementImpl::id() const
 {
@@ -122,10 +129,12 @@ void HTMLScriptElementImpl::insertedIntoDocument()
     if (m_parserMade)
         return;
     const QString src = getAttribute(DOMString("src")).string().trimmed();
-    // FIXME: a src is requested through the document's loader once the document has one; until then only
-    // inline text runs.
-    if (!src.isEmpty())
+    // Not guarded by the evaluated flag: a re-inserted element requests its file again, and the flag keeps the
+    // text from running twice.
+    if (!src.isEmpty()) {
+        startLoading(DOMString(src));
         return;
+    }
     const DOMString script = text();
     if (!script.isEmpty())
         runScript(document()->url().toString(), script);
@@ -134,6 +143,43 @@ void HTMLScriptElementImpl::insertedIntoDocument()
 void HTMLScriptElementImpl::removedFromDocument()
 {
     HTMLElementImpl::removedFromDocument();
+    if (m_cachedScript) {
+        m_cachedScript->removeClient(this);
+        m_cachedScript = nullptr;
+    }
+}
+
+void HTMLScriptElementImpl::startLoading(const DOMString& url)
+{
+    DocumentImpl* doc = document();
+    if (!doc)
+        return;
+    // FIXME: through the document's resource loader once the document has one.
+    orvel::CachedScript* script
+        = orvel::XMLDocumentEnvironment::instance()->requestScript(doc, url.string(), charset().string());
+    if (!script)
+        return;
+    m_cachedScript = script;
+    script->addClient(this);
+}
+
+void HTMLScriptElementImpl::notifyFinished(orvel::CachedObject* object)
+{
+    if (!m_cachedScript || object != m_cachedScript)
+        return;
+    orvel::CachedScript* script = m_cachedScript;
+    const QString url = script->url().string();
+    const DOMString text = script->script();
+    const bool failed = script->hasFailed();
+    script->removeClient(this);
+    m_cachedScript = nullptr;
+    // Running the script may take this element out of the tree.
+    ref();
+    if (!failed) {
+        runScript(url, text);
+        dispatchHTMLEvent(LOAD_EVENT, false, false);
+    }
+    deref();
 }
 
 void HTMLScriptElementImpl::childrenChanged()
@@ -149,7 +195,14 @@ void HTMLScriptElementImpl::handleAttribute(AttributeEntry* entry)
         m_hasFor = !DOMString(entry->value()).isEmpty();
         return;
     }
-    // FIXME: a src set while in the document starts a load once the document has a loader.
+    if (isSourceAttribute(entry)) {
+        if (m_evaluated || m_cachedScript || m_parserMade || !inDocument())
+            return;
+        const QString src = DOMString(entry->value()).string().trimmed();
+        if (!src.isEmpty())
+            startLoading(DOMString(src));
+        return;
+    }
     HTMLElementImpl::handleAttribute(entry);
 }
 

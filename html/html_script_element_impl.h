@@ -2,14 +2,19 @@
 #define ORVEL_HTML_HTML_SCRIPT_ELEMENT_IMPL_H
 
 #include "html/html_element_impl.h"
+#include "loader/cached_object.h"
 
 #include <QString>
+
+namespace orvel {
+class CachedScript;
+}
 
 namespace DOM {
 
 // The script tag. Elements the parser makes only answer whether their type is accepted: the tokenizer runs
 // their scripts. Elements made through the document model run their inline text once they are in a document.
-class HTMLScriptElementImpl : public HTMLElementImpl {
+class HTMLScriptElementImpl : public HTMLElementImpl, public orvel::CachedObjectClient {
 public:
     explicit HTMLScriptElementImpl(DocumentImpl* document);
     ~HTMLScriptElementImpl() override;
@@ -28,6 +33,10 @@ public:
     void setText(const DOMString& value);
     // Runs the text at most once, and only when the component has a script environment.
     void runScript(const QString& url, const DOMString& script);
+    // Requests the script; a script the cache already holds may run before this returns.
+    void startLoading(const DOMString& url);
+    void notifyFinished(orvel::CachedObject* object) override;
+    bool isLoading() const { return m_cachedScript; }
 
     bool isParserMade() const { return m_parserMade; }
     void setParserMade() { m_parserMade = true; }
@@ -50,6 +59,7 @@ public:
     void setEvent(const DOMString&) { }
 
 private:
+    orvel::CachedScript* m_cachedScript = nullptr; // registered with as a client; the cache owns it
     bool m_parserMade = false;
     bool m_evaluated = false;
     bool m_hasFor = false;

@@ -4,6 +4,8 @@
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
 #include "html/html_script_element_impl.h"
+#include "loader/cached_script.h"
+#include "parser/xml_document_environment.h"
 
 #include <QtTest>
 
@@ -51,6 +53,36 @@ public:
         vy = y;
     }
     ScriptPart m_part;
+};
+
+// Hands out scripts the test made, by URL; unknown URLs are refused. Installed while alive.
+class ScriptLoader : public orvel::XMLDocumentEnvironment {
+public:
+    ScriptLoader() { m_previous = setInstance(this); }
+    ~ScriptLoader() override
+    {
+        setInstance(m_previous);
+        qDeleteAll(scripts);
+    }
+    orvel::CachedScript* requestScript(DocumentImpl* document, const QString& url, const QString&) const override
+    {
+        const QString full = document->completeURL(url);
+        requests << full;
+        return scripts.value(full);
+    }
+    orvel::CachedScript* add(const QString& url, const QString& text, bool loading = false, bool failed = false)
+    {
+        auto* script = new orvel::CachedScript(DOMString(url), text);
+        script->setLoading(loading);
+        script->setFailed(failed);
+        scripts.insert(url, script);
+        return script;
+    }
+    QHash<QString, orvel::CachedScript*> scripts;
+    mutable QStringList requests;
+
+private:
+    const XMLDocumentEnvironment* m_previous = nullptr;
 };
 
 // An HTML document with an html element to insert into; everything is released on destruction.
@@ -106,6 +138,10 @@ private slots:
     void refusedTypeDoesNotRun();
     void scriptsFromInnerMarkupNeverRun();
     void attributeAccessors();
+    void externalScriptRunsWhenLoaded();
+    void failedOrRefusedLoadRunsNothing();
+    void removalCancelsLoad();
+    void srcChangeStartsLoadOnlyWhenActive();
 };
 
 void TestScriptElement::documentMakesScriptElements()
@@ -367,6 +403,101 @@ void TestScriptElement::attributeAccessors()
     QVERIFY(script->htmlFor().isNull());
     QVERIFY(script->event().isNull());
     script->deref();
+}
+
+void TestScriptElement::externalScriptRunsWhenLoaded()
+{
+    ScriptLoader loader;
+    loader.add(QStringLiteral("http://example.test/a.js"), QStringLiteral("fromFile()"));
+    Page page;
+    HTMLScriptElementImpl* script = page.newScript();
+    script->ref();
+    int code = 0;
+    script->setAttribute(DOMString("src"), DOMString(" a.js "), code);
+    page.append(script, page.text("inline()")); // ignored: the file wins
+    QVERIFY(loader.requests.isEmpty()); // outside the document nothing is requested
+    page.append(page.html, script);
+    QCOMPARE(loader.requests, QStringList {"http://example.test/a.js"});
+    QCOMPARE(page.view.m_part.proxy.runs, QStringList {"fromFile()"});
+    QCOMPARE(page.view.m_part.proxy.fileNames, QStringList {"http://example.test/a.js"});
+    QVERIFY(script->evaluated());
+    QVERIFY(!script->isLoading());
+    // Re-inserted: requested again, but nothing runs twice.
+    page.html->removeChild(script, code);
+    page.append(page.html, script);
+    QCOMPARE(loader.requests.size(), 2);
+    QCOMPARE(page.view.m_part.proxy.runs.size(), 1);
+    script->deref();
+}
+
+void TestScriptElement::failedOrRefusedLoadRunsNothing()
+{
+    ScriptLoader loader;
+    loader.add(QStringLiteral("http://example.test/broken.js"), QStringLiteral("never()"), false, true);
+    Page page;
+    for (const char* src : {"broken.js", "unknown.js"}) {
+        HTMLScriptElementImpl* script = page.newScript();
+        script->ref();
+        int code = 0;
+        script->setAttribute(DOMString("src"), DOMString(src), code);
+        page.append(page.html, script);
+        QVERIFY(!script->evaluated());
+        QVERIFY(!script->isLoading());
+        script->deref();
+    }
+    QCOMPARE(loader.requests.size(), 2);
+    QVERIFY(page.view.m_part.proxy.runs.isEmpty());
+}
+
+void TestScriptElement::removalCancelsLoad()
+{
+    ScriptLoader loader;
+    orvel::CachedScript* file
+        = loader.add(QStringLiteral("http://example.test/slow.js"), QStringLiteral("late()"), true);
+    Page page;
+    HTMLScriptElementImpl* script = page.newScript();
+    script->ref();
+    int code = 0;
+    script->setAttribute(DOMString("src"), DOMString("slow.js"), code);
+    page.append(page.html, script);
+    QVERIFY(script->isLoading());
+    QVERIFY(file->hasClient(script));
+    page.html->removeChild(script, code);
+    QVERIFY(!script->isLoading());
+    QVERIFY(!file->hasClient(script));
+    file->setLoading(false);
+    file->finish();
+    QVERIFY(page.view.m_part.proxy.runs.isEmpty());
+    script->deref();
+}
+
+void TestScriptElement::srcChangeStartsLoadOnlyWhenActive()
+{
+    ScriptLoader loader;
+    loader.add(QStringLiteral("http://example.test/b.js"), QStringLiteral("b()"));
+    Page page;
+    // Parser-made, or already evaluated: a new src requests nothing.
+    HTMLScriptElementImpl* parsed = page.newScript();
+    parsed->setParserMade();
+    page.append(page.html, parsed);
+    int code = 0;
+    parsed->setAttribute(DOMString("src"), DOMString("b.js"), code);
+    HTMLScriptElementImpl* ran = page.newScript();
+    ran->ref();
+    page.append(ran, page.text("first()"));
+    page.append(page.html, ran);
+    QVERIFY(ran->evaluated());
+    ran->setAttribute(DOMString("src"), DOMString("b.js"), code);
+    QVERIFY(loader.requests.isEmpty());
+    // An empty element in the document loads once given a src.
+    HTMLScriptElementImpl* fresh = page.newScript();
+    fresh->ref();
+    page.append(page.html, fresh);
+    fresh->setAttribute(DOMString("src"), DOMString("b.js"), code);
+    QCOMPARE(loader.requests, QStringList {"http://example.test/b.js"});
+    QCOMPARE(page.view.m_part.proxy.runs, QStringList({"first()", "b()"}));
+    fresh->deref();
+    ran->deref();
 }
 
 QTEST_MAIN(TestScriptElement)
