@@ -54,10 +54,13 @@ public:
     void clearTabIndex();
     bool hasTabIndex() const { return m_hasTabIndex; }
 
+protected:
+    // Compiles the attribute's code into the listener of the event; a null value removes it.
+    void setEventHandlerAttribute(quint16 eventId, const DOMString& name, DOMStringImpl* value);
+
 private:
     void setStyleAttribute(const DOMString& value);
     void setClassAttribute(DOMStringImpl* value);
-    void setEventHandlerAttribute(quint16 eventId, const DOMString& name, DOMStringImpl* value);
 
     CSSStyleDeclarationImpl* m_attributeStyle = nullptr;
     CSSStyleDeclarationImpl* m_inlineStyle = nullptr;

@@ -195,6 +195,10 @@ void HTMLScriptElementImpl::handleAttribute(AttributeEntry* entry)
         m_hasFor = !DOMString(entry->value()).isEmpty();
         return;
     }
+    if (entry->namespaceId() == emptyNamespace && entry->localNameId() == ATTR_ONLOAD) {
+        setEventHandlerAttribute(LOAD_EVENT, DOMString("onload"), entry->value());
+        return;
+    }
     if (isSourceAttribute(entry)) {
         if (m_evaluated || m_cachedScript || m_parserMade || !inDocument())
             return;

@@ -36,8 +36,13 @@ public:
     ScriptProxy* jScript() override { return scripting ? &proxy : nullptr; }
     bool jScriptEnabled() const override { return scripting; }
     NodeImpl* ownerFrameElement() const override { return nullptr; }
-    EventListener* createHTMLEventListener(const QString&, const QString&, NodeImpl*, bool) override { return nullptr; }
+    EventListener* createHTMLEventListener(const QString& code, const QString& name, NodeImpl*, bool) override
+    {
+        listeners << name + QLatin1Char('=') + code;
+        return nullptr;
+    }
     RecordingProxy proxy;
+    QStringList listeners;
     bool scripting = true;
 };
 
@@ -402,6 +407,8 @@ void TestScriptElement::attributeAccessors()
     script->setAttribute(DOMString("for"), DOMString("window"), code);
     QVERIFY(script->htmlFor().isNull());
     QVERIFY(script->event().isNull());
+    script->setAttribute(DOMString("onload"), DOMString("loaded()"), code);
+    QCOMPARE(page.view.m_part.listeners, QStringList {"onload=loaded()"});
     script->deref();
 }
 
