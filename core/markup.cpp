@@ -179,9 +179,10 @@ DOMString NodeImpl::toMarkupUpTo(const NodeImpl* end, bool& found) const
 {
     if (nodeType() != ELEMENT_NODE)
         return toMarkup();
-    QString markup = openTag(this, false);
+    // A childless element is written whole, by its own kind's rule.
     if (!firstChild())
-        return DOMString(markup + QLatin1String(" />"));
+        return toMarkup();
+    QString markup = openTag(this, false);
     markup += QLatin1Char('>');
     for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
         markup += child->toMarkupUpTo(end, found).string();

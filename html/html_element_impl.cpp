@@ -1,13 +1,18 @@
 #include "html/html_element_impl.h"
 
+#include "core/character_data_impl.h"
+#include "core/document_fragment_impl.h"
 #include "core/document_impl.h"
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
 #include "core/named_attr_map_impl.h"
+#include "core/tokenizer_input_string.h"
 #include "css/css_name_ids.h"
 #include "css/css_style_declaration_impl.h"
 #include "html/presentational_attribute.h"
+#include "parser/html_tokenizer.h"
+#include "parser/orvel_parser.h"
 #include "parser/tag_nesting.h"
 
 namespace DOM {
@@ -393,6 +398,139 @@ void HTMLElementImpl::setContentEditable(const DOMString& text)
         return;
     }
     setAttributeById(attributeId, text.isEmpty() ? DOMString("true") : text);
+}
+
+} // namespace DOM
+
+namespace DOM {
+
+namespace {
+
+constexpr int NoModificationAllowed = 7;
+
+// Elements whose content replaced as text would break the table or document structure.
+bool refusesInnerText(quint32 tagId)
+{
+    switch (tagId) {
+    case ID_COL:
+    case ID_COLGROUP:
+    case ID_FRAMESET:
+    case ID_HEAD:
+    case ID_HTML:
+    case ID_TABLE:
+    case ID_TBODY:
+    case ID_TFOOT:
+    case ID_THEAD:
+    case ID_TR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+DOMString HTMLElementImpl::toMarkup() const
+{
+    if (firstChild())
+        return ElementImpl::toMarkup();
+    QString markup = openTagMarkup(false).string() + QLatin1Char('>');
+    if (orvel::endTagRuleOf(localNamePart(id())) == orvel::EndTagRequired)
+        markup += QLatin1String("</") + qualifiedTagName().string() + QLatin1Char('>');
+    return DOMString(markup);
+}
+
+DOMString HTMLElementImpl::innerHTML() const
+{
+    QString markup = QLatin1String("");
+    for (NodeImpl* child = firstChild(); child; child = child->nextSibling())
+        markup += child->toMarkup().string();
+    return DOMString(markup);
+}
+
+DOMString HTMLElementImpl::innerText() const
+{
+    QString text = QLatin1String("");
+    for (const NodeImpl* n = firstChild(); n; n = n->traverseNextNode(this)) {
+        if (n->nodeType() == TEXT_NODE || n->nodeType() == CDATA_SECTION_NODE)
+            text += n->nodeValue().string();
+    }
+    return DOMString(text);
+}
+
+void cleanParsedFragment(DocumentFragmentImpl* fragment)
+{
+    int code = 0;
+    NodeImpl* node = fragment->firstChild();
+    while (node) {
+        const quint32 tag = node->isHTMLElement() ? localNamePart(node->id()) : 0;
+        NodeImpl* next = node->nextSibling();
+        if (tag == ID_HTML || tag == ID_BODY) {
+            NodeImpl* firstMoved = node->firstChild();
+            while (NodeImpl* child = node->firstChild()) {
+                child->ref();
+                node->removeChild(child, code);
+                fragment->insertBefore(child, node, code);
+                child->deref();
+            }
+            fragment->removeChild(node, code);
+            next = firstMoved ? firstMoved : next;
+        } else if (tag == ID_HEAD) {
+            fragment->removeChild(node, code);
+        }
+        node = next;
+    }
+}
+
+DocumentFragmentImpl* HTMLElementImpl::createContextualFragment(const DOMString& markup)
+{
+    DocumentImpl* doc = document();
+    if (!doc || !doc->isHTMLDocument())
+        return nullptr;
+    DocumentFragmentImpl* fragment = doc->createDocumentFragment();
+    fragment->ref();
+    {
+        orvel::HTMLTokenizer tokenizer(new orvel::OrvelParser(fragment, doc));
+        tokenizer.begin();
+        tokenizer.write(orvel::TokenizerInputString(markup.string()), true);
+        tokenizer.end();
+    }
+    cleanParsedFragment(fragment);
+    return fragment;
+}
+
+void HTMLElementImpl::setInnerHTML(const DOMString& markup, int& exceptionCode)
+{
+    exceptionCode = 0;
+    const quint32 tag = localNamePart(id());
+    if (tag == ID_SCRIPT || tag == ID_STYLE) {
+        // Their content is text: the markup is kept as it came, tags and all.
+        removeChildren();
+        appendChild(new TextImpl(document(), markup.implementation()), exceptionCode);
+        return;
+    }
+    DocumentFragmentImpl* fragment = createContextualFragment(markup);
+    if (!fragment) {
+        exceptionCode = NoModificationAllowed;
+        return;
+    }
+    if (checkAddChild(fragment, exceptionCode)) {
+        removeChildren();
+        appendChild(fragment, exceptionCode);
+    }
+    fragment->deref();
+}
+
+void HTMLElementImpl::setInnerText(const DOMString& text, int& exceptionCode)
+{
+    exceptionCode = 0;
+    const quint32 tag = localNamePart(id());
+    if (orvel::endTagRuleOf(tag) == orvel::EndTagForbidden || refusesInnerText(tag)) {
+        exceptionCode = NoModificationAllowed;
+        return;
+    }
+    removeChildren();
+    appendChild(new TextImpl(document(), text.implementation()), exceptionCode);
 }
 
 } // namespace DOM

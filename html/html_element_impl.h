@@ -6,6 +6,7 @@
 namespace DOM {
 
 class CSSStyleDeclarationImpl;
+class DocumentFragmentImpl;
 
 // Base of every HTML element: the global attributes, the presentational attribute style and contentEditable.
 class HTMLElementImpl : public ElementImpl {
@@ -19,6 +20,17 @@ public:
     bool childAllowed(NodeImpl* newChild) const override;
     short tabIndex() const override { return m_hasTabIndex ? m_tabIndex : 0; }
     void handleAttribute(AttributeEntry* entry) override;
+
+    // A childless element writes its end tag only when its tag requires one, so an empty br or p has none.
+    DOMString toMarkup() const override;
+    DOMString innerHTML() const;
+    // The data of every text below the element in document order; element boundaries add nothing.
+    DOMString innerText() const;
+    // The markup parsed below a new fragment of this document as a page body would parse it, with html and body
+    // dissolved into their content and head dropped. Referenced for the caller; null outside HTML documents.
+    DocumentFragmentImpl* createContextualFragment(const DOMString& markup);
+    void setInnerHTML(const DOMString& markup, int& exceptionCode);
+    void setInnerText(const DOMString& text, int& exceptionCode);
 
     virtual DOMString contentEditable() const;
     virtual void addContentEditableStyle(AttributeEntry* entry);
@@ -42,16 +54,23 @@ public:
     void clearTabIndex();
     bool hasTabIndex() const { return m_hasTabIndex; }
 
+protected:
+    // Compiles the attribute's code into the listener of the event; a null value removes it.
+    void setEventHandlerAttribute(quint16 eventId, const DOMString& name, DOMStringImpl* value);
+
 private:
     void setStyleAttribute(const DOMString& value);
     void setClassAttribute(DOMStringImpl* value);
-    void setEventHandlerAttribute(quint16 eventId, const DOMString& name, DOMStringImpl* value);
 
     CSSStyleDeclarationImpl* m_attributeStyle = nullptr;
     CSSStyleDeclarationImpl* m_inlineStyle = nullptr;
     short m_tabIndex = 0;
     bool m_hasTabIndex = false;
 };
+
+// Dissolves top-level html and body elements of a parsed fragment into their content and drops a head with its
+// content, so that inserted markup never brings a second document structure along.
+void cleanParsedFragment(DocumentFragmentImpl* fragment);
 
 } // namespace DOM
 

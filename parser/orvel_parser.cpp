@@ -6,8 +6,11 @@
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
+#include "core/neighbours/orvel_part.h"
+#include "core/neighbours/orvel_view.h"
 #include "css/css_names.h"
 #include "html/html_generic_element_impl.h"
+#include "html/html_script_element_impl.h"
 #include "parser/parser_token.h"
 #include "platform/zi18n/zi18n.h"
 #include "settings/orvel_global.h"
@@ -88,9 +91,17 @@ bool isOnlyWhiteSpace(const DOMStringImpl* text)
 
 ElementImpl* newElement(DocumentImpl* document, quint32 id)
 {
-    // FIXME: one class per tag once the element classes exist; the generic element stands in for all of them.
+    // FIXME: one class per tag once the element classes exist; the generic element stands in for the others.
     // Referenced for the caller, which releases it once the tree holds it (or to destroy it).
-    ElementImpl* element = new HTMLGenericElementImpl(document, quint16(id));
+    ElementImpl* element = nullptr;
+    if (id == ID_SCRIPT) {
+        // The tokenizer runs the scripts the parser makes; the element itself must never run them.
+        auto* script = new HTMLScriptElementImpl(document);
+        script->setParserMade();
+        element = script;
+    } else {
+        element = new HTMLGenericElementImpl(document, quint16(id));
+    }
     element->ref();
     return element;
 }
@@ -208,9 +219,8 @@ NodeImpl* OrvelParser::currentScriptElement() const
 
 bool OrvelParser::acceptsScriptType(NodeImpl* scriptElement) const
 {
-    // FIXME: ask the script element for its type and language once it has a class of its own.
-    Q_UNUSED(scriptElement);
-    return true;
+    auto* script = dynamic_cast<HTMLScriptElementImpl*>(scriptElement);
+    return script && script->acceptsScriptType();
 }
 
 quint32 OrvelParser::currentId() const
@@ -484,8 +494,9 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
     case ID_NOSCRIPT:
         if (token->selfClosing)
             return nullptr;
-        // FIXME: skip the content when the view's component runs scripts; the component does not tell yet,
-        // so the content is kept as for a component with scripts disabled.
+        // With scripts running the script does the noscript's job, so its content is dropped.
+        if (m_view && m_view->part() && m_view->part()->jScriptEnabled())
+            m_skipUntil = id + EndTagOffset;
         break;
     case ID_NOLAYER:
         return nullptr;

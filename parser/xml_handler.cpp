@@ -7,6 +7,7 @@
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
 #include "core/named_node_map_impl.h"
+#include "html/html_script_element_impl.h"
 #include "parser/entity_impl.h"
 #include "parser/processing_instruction_impl.h"
 #include "parser/xml_incremental_source.h"
@@ -133,6 +134,9 @@ bool XMLHandler::startElement(
     DOM::ElementImpl* element = m_document->createElementNS(DOMString(ns), DOMString(qName), nullptr);
     if (!element)
         return false;
+    // The XML tokenizer runs the scripts of the document; the element must not load or run them itself.
+    if (auto* script = dynamic_cast<DOM::HTMLScriptElementImpl*>(element))
+        script->setParserMade();
     // Setting attributes takes and drops references; the new element must outlive them.
     element->ref();
     for (int i = 0; i < attributes.count(); ++i) {

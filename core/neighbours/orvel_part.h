@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 class QWidget;
 
@@ -21,12 +22,27 @@ public:
     virtual ~ScriptProxy() = default;
     // Drops the script wrapper of a temporary event once its dispatch is over.
     virtual void finishedWithEvent(const DOM::Event& event) = 0;
+    // Runs script text; a null node makes the window the this-object. The completion, when
+    // asked for, is written to completion. Errors are reported by the script environment.
+    virtual QVariant evaluate(
+        const QString& fileName, int baseLine, const QString& code, DOM::NodeImpl* node, QVariant* completion = nullptr)
+    {
+        Q_UNUSED(fileName);
+        Q_UNUSED(baseLine);
+        Q_UNUSED(code);
+        Q_UNUSED(node);
+        Q_UNUSED(completion);
+        return QVariant();
+    }
 };
 
 class OrvelPart {
 public:
     virtual ~OrvelPart() = default;
     virtual ScriptProxy* jScript() = 0;
+    // Whether scripting is switched on for this component. Off by default: a component that
+    // does not say keeps noscript content.
+    virtual bool jScriptEnabled() const { return false; }
     // The frame, inline frame or object element that shows this component's document in its
     // parent page, or null.
     virtual DOM::NodeImpl* ownerFrameElement() const = 0;

@@ -112,9 +112,9 @@ void TestMarkup::elementMarkup_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("empty p") << "p"
-                             << "<p />";
+                             << "<p>";
     QTest::newRow("attributes") << "p[a=1,title=two words]"
-                                << "<p a=\"1\" title=\"two words\" />";
+                                << "<p a=\"1\" title=\"two words\">";
     QTest::newRow("children") << "div(#x,span(#y))"
                               << "<div>x<span>y</span></div>";
     QTest::newRow("text escaped") << "div(#a<b&c>d" + QString(nbsp) + ")"
@@ -225,12 +225,12 @@ void TestMarkup::attributeRoundTrip()
     p->setAttribute(DOMString("title"), DOMString(value), code);
     ElementImpl* b = page.element("b", p);
     const QString markup = p->toMarkup().string();
-    QCOMPARE(markup, QStringLiteral("<p title=\"%1\"><b /></p>").arg(serialised));
+    QCOMPARE(markup, QStringLiteral("<p title=\"%1\"><b></b></p>").arg(serialised));
     Q_UNUSED(b);
     const QVector<Collector::Token> tokens = tokenize(markup);
     QVERIFY(!tokens.isEmpty());
     QCOMPARE(tokens[0].attributes, QStringList {QStringLiteral("title=") + value});
-    QCOMPARE(tokens.size(), 3); // <p>, <b>, </p>
+    QCOMPARE(tokens.size(), 4); // <p>, <b>, </b>, </p>
     QCOMPARE(tokens[1].attributes, QStringList());
 }
 
@@ -269,12 +269,12 @@ void TestMarkup::commentAndCDATACannotCloseEarly()
     else
         div->appendChild(page.document->createComment(DOMString(data)), code);
     page.element("i", div);
-    QCOMPARE(div->toMarkup().string(), QStringLiteral("<div>%1<i /></div>").arg(serialised));
+    QCOMPARE(div->toMarkup().string(), QStringLiteral("<div>%1<i></i></div>").arg(serialised));
     if (cdata)
         return; // HTML reads CDATA sections as bogus comments; the split form is for XML readers
     const QVector<Collector::Token> tokens = tokenize(div->toMarkup().string());
-    // <div>, one comment with its end, <i>, </div>: no element leaks out of the comment.
-    QCOMPARE(tokens.size(), 5);
+    // <div>, one comment with its end, <i>, </i>, </div>: no element leaks out of the comment.
+    QCOMPARE(tokens.size(), 6);
     QCOMPARE(tokens[1].id, int(orvel::tokenComment));
     QCOMPARE(tokens[1].text, serialised.mid(4, serialised.size() - 7));
     QCOMPARE(tokens[2].id, int(orvel::tokenComment + orvel::endTagOffset));
@@ -293,7 +293,7 @@ void TestMarkup::attributeForms()
     AttrImpl* q = p->getAttributeNode(DOMString("q"));
     QVERIFY(node && q);
     // Value form with an empty value: name=""; node form: the name alone; both escape values.
-    QCOMPARE(p->toMarkup().string(), QStringLiteral("<p value=\"\" node q=\"a&quot;b\" />"));
+    QCOMPARE(p->toMarkup().string(), QStringLiteral("<p value=\"\" node q=\"a&quot;b\">"));
     QCOMPARE(q->toMarkup().string(), QStringLiteral("q=\"a&quot;b\""));
 }
 

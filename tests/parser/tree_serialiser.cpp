@@ -66,9 +66,9 @@ DocumentImpl* newHTMLTestDocument(int parseMode)
     return new HTMLTestDocument(parseMode);
 }
 
-void parseMarkup(DocumentImpl* document, const QString& markup)
+void parseMarkup(DocumentImpl* document, const QString& markup, OrvelView* view)
 {
-    orvel::HTMLTokenizer tokenizer(new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), nullptr);
+    orvel::HTMLTokenizer tokenizer(new orvel::OrvelParser(view, document), nullptr);
     tokenizer.begin();
     tokenizer.write(orvel::TokenizerInputString(markup), true);
     tokenizer.finish();

@@ -7,6 +7,7 @@ namespace DOM {
 class DocumentImpl;
 class NodeImpl;
 } // namespace DOM
+class OrvelView;
 
 // A compact, unambiguous picture of a tree: elements as name[attr=value ...](children), text quoted, comments
 // as <!--text-->, siblings separated by one blank. "html(head body(p("a")))".
@@ -15,7 +16,8 @@ QString serialiseTree(const DOM::NodeImpl* node);
 // An HTML document for the tree builder to fill, in a parse mode: 1 compatibility, 2 transitional, 3 strict.
 DOM::DocumentImpl* newHTMLTestDocument(int parseMode = 3);
 
-// Runs the markup through the real tokenizer into a tree builder over the document.
-void parseMarkup(DOM::DocumentImpl* document, const QString& markup);
+// Runs the markup through the real tokenizer into a tree builder over the document; the tree builder sees the
+// view (and through it the component) when one is given.
+void parseMarkup(DOM::DocumentImpl* document, const QString& markup, OrvelView* view = nullptr);
 
 #endif

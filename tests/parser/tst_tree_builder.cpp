@@ -1,6 +1,13 @@
+#include "token_recorder.h"
 #include "tree_serialiser.h"
 
 #include "core/document_impl.h"
+#include "core/local_name_ids.h"
+#include "core/neighbours/orvel_part.h"
+#include "core/neighbours/orvel_view.h"
+#include "html/html_script_element_impl.h"
+#include "parser/html_tokenizer.h"
+#include "parser/orvel_parser.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 
@@ -21,6 +28,10 @@ private Q_SLOTS:
     void formatting_data();
     void formatting();
     void adFilteredImagesDropped();
+    void noscript_data();
+    void scriptTypes_data();
+    void scriptTypes();
+    void noscript();
 
 private:
     QTemporaryDir m_home;
@@ -38,11 +49,46 @@ void TreeBuilderTest::initTestCase()
 
 namespace {
 
-QString parse(const QString& markup, int parseMode = 3)
+class SwitchPart : public OrvelPart {
+public:
+    explicit SwitchPart(bool scripting)
+        : m_scripting(scripting)
+    {
+    }
+    ScriptProxy* jScript() override { return nullptr; }
+    bool jScriptEnabled() const override { return m_scripting; }
+    NodeImpl* ownerFrameElement() const override { return nullptr; }
+    EventListener* createHTMLEventListener(const QString&, const QString&, NodeImpl*, bool) override { return nullptr; }
+
+private:
+    bool m_scripting;
+};
+
+class SwitchView : public OrvelView {
+public:
+    explicit SwitchView(bool scripting)
+        : m_part(scripting)
+    {
+    }
+    OrvelPart* part() const override { return const_cast<SwitchPart*>(&m_part); }
+    int contentsX() const override { return 0; }
+    int contentsY() const override { return 0; }
+    void revertTransforms(int&, int&) const override { }
+    void contentsToViewport(int x, int y, int& vx, int& vy) const override
+    {
+        vx = x;
+        vy = y;
+    }
+
+private:
+    SwitchPart m_part;
+};
+
+QString parse(const QString& markup, int parseMode = 3, OrvelView* view = nullptr)
 {
     DocumentImpl* document = newHTMLTestDocument(parseMode);
     document->ref();
-    parseMarkup(document, markup);
+    parseMarkup(document, markup, view);
     QStringList top;
     for (const NodeImpl* child = document->firstChild(); child; child = child->nextSibling())
         top << serialiseTree(child);
@@ -250,6 +296,77 @@ void TreeBuilderTest::adFilteredImagesDropped()
     settings->addAdFilter(QStringLiteral("http://ads.example/*"));
     QVERIFY(settings->isAdFiltered(QStringLiteral("http://ads.example/b.png")));
     QCOMPARE(parse(markup), QStringLiteral("html(body(img[src=http://x/a.png] input[type=text]))"));
+}
+
+// The tree builder keeps noscript content only for a component that runs no scripts.
+void TreeBuilderTest::noscript_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("scripting");
+    QTest::addColumn<QString>("tree");
+
+    const QString plain = QStringLiteral("a<noscript>n<b>bold</b></noscript>z");
+    QTest::newRow("scripts off keeps content") << plain << false << R"(html(body("a" noscript("n" b("bold")) "z")))";
+    QTest::newRow("scripts on drops content") << plain << true << R"(html(body("a" noscript "z")))";
+    const QString head = QStringLiteral("<head><noscript>x</noscript></head><p>y");
+    QTest::newRow("in head, scripts off") << head << false << R"(html(head body(noscript("x") p("y"))))";
+    QTest::newRow("in head, scripts on") << head << true << R"(html(head body(noscript p("y"))))";
+    QTest::newRow("unclosed, scripts on") << QStringLiteral("a<noscript>rest") << true << R"(html(body("a" noscript)))";
+}
+
+void TreeBuilderTest::noscript()
+{
+    QFETCH(QString, markup);
+    QFETCH(bool, scripting);
+    QFETCH(QString, tree);
+    SwitchView view(scripting);
+    QCOMPARE(parse(markup, 3, &view), tree);
+    // Without a view the component cannot ask for scripts, so the content stays.
+    if (!scripting)
+        QCOMPARE(parse(markup), tree);
+}
+
+// The tokenizer runs a parsed script only when its element accepts the type and language.
+void TreeBuilderTest::scriptTypes_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("plain") << "" << true;
+    QTest::newRow("javascript type") << " type=\" TEXT/JavaScript \"" << true;
+    QTest::newRow("other type") << " type=text/vbscript" << false;
+    QTest::newRow("blank type") << " type=\"  \" language=javascript" << false;
+    QTest::newRow("javascript language") << " language=JavaScript1.2" << true;
+    QTest::newRow("other language") << " language=tcl" << false;
+    QTest::newRow("for") << " for=window event=onload" << false;
+    QTest::newRow("empty for") << " for=\"\"" << true;
+}
+
+void TreeBuilderTest::scriptTypes()
+{
+    QFETCH(QString, attributes);
+    QFETCH(bool, runs);
+    DocumentImpl* document = newHTMLTestDocument();
+    document->ref();
+    TestEnvironment environment;
+    {
+        orvel::HTMLTokenizer tokenizer(
+            new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), &environment);
+        environment.tokenizer = &tokenizer;
+        tokenizer.begin();
+        tokenizer.write(
+            orvel::TokenizerInputString(QStringLiteral("<body>x<script%1>code()</script>after").arg(attributes)), true);
+        tokenizer.finish();
+    }
+    QCOMPARE(environment.log.size(), runs ? 1 : 0);
+    NodeImpl* script = document->firstChild();
+    while (script && script->id() != ID_SCRIPT)
+        script = script->traverseNextNode();
+    auto* element = dynamic_cast<HTMLScriptElementImpl*>(script);
+    QVERIFY(element);
+    QVERIFY(element->isParserMade());
+    QVERIFY(!element->evaluated()); // the tokenizer ran it, not the element
+    QCOMPARE(element->text().string(), QString("code()"));
+    document->deref();
 }
 
 QTEST_MAIN(TreeBuilderTest)
