@@ -154,7 +154,7 @@ void HTMLScriptElementImpl::startLoading(const DOMString& url)
     DocumentImpl* doc = document();
     if (!doc)
         return;
-    // FIXME: through the document's resource loader once the document has one.
+    // The document's environment sends the request through the document's loader.
     orvel::CachedScript* script
         = orvel::XMLDocumentEnvironment::instance()->requestScript(doc, url.string(), charset().string());
     if (!script)

@@ -14,7 +14,8 @@ public:
     explicit JobRecorder(Rulo::TransferJob* job);
 
     // Waits (short) for the result; false when none came.
-    bool waitForResult(int timeoutMs = 5000);
+    // Generous: a loaded machine running sanitizer builds can take seconds for one local fetch.
+    bool waitForResult(int timeoutMs = 30000);
 
     QPointer<Rulo::TransferJob> job;
     QStringList events; // "redirection <url>", "mimetype <type>", "data <size>", "result <error>"
