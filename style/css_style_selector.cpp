@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
 
 namespace orvel {
 
@@ -255,6 +257,35 @@ CSSStyleSelectorList* CSSStyleSelector::presentationalList()
 DOM::CSSStyleSheetImpl* CSSStyleSelector::defaultSheet()
 {
     return s_defaults.defaultSheet;
+}
+
+QList<int> CSSStyleSelector::fontSizeTable(
+    int mediumPoints, int minimumPoints, int dpi, int zoomPercent, int* minimumPixels)
+{
+    // FIXME: while a document is printed the sizes are 12 and 6 points at scale 1; that needs the
+    // print painter of the rendering side.
+    const double pointsToPixels = std::max(dpi, 96) / 72.0;
+    const double medium = mediumPoints * pointsToPixels;
+    const int minimum = int(minimumPoints * pointsToPixels);
+    const double scale = zoomPercent / 100.0;
+    static const double largeFactors[fontSizeCount] = {3.0 / 5, 3.0 / 4, 8.0 / 9, 1, 6.0 / 5, 3.0 / 2, 2, 3};
+    static const double smallFactors[fontSizeCount] = {3.0 / 4, 5.0 / 6, 8.0 / 9, 1, 6.0 / 5, 3.0 / 2, 2, 3};
+    const double* factors = medium * scale >= 12.5 ? largeFactors : smallFactors;
+    QList<int> sizes;
+    for (int i = 0; i < fontSizeCount; ++i)
+        sizes.append(std::max(int(std::lround(medium * (scale * factors[i]))), minimum));
+    if (minimumPixels)
+        *minimumPixels = minimum;
+    return sizes;
+}
+
+void CSSStyleSelector::computeFontSizes(int logicalDpi, int zoomPercent)
+{
+    if (!m_settings)
+        return;
+    m_fontSizes = fontSizeTable(
+        m_settings->mediumFontSize(), m_settings->minFontSize(), logicalDpi, zoomPercent, &m_minFontSize);
+    m_secondFontSizes = m_fontSizes;
 }
 
 QString CSSStyleSelector::readBaseSheet()

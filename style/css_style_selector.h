@@ -95,12 +95,29 @@ public:
     static CSSStyleSelectorList* presentationalList();
     static DOM::CSSStyleSheetImpl* defaultSheet();
 
+    // Pixel sizes of the font-size keywords xx-small to -orvel-xxx-large.
+    static constexpr int fontSizeCount = 8;
+    // The keyword sizes for a medium and a minimum size in points, a logical resolution in dots
+    // per inch and a zoom percent; the minimum in pixels goes to minimumPixels.
+    static QList<int> fontSizeTable(int mediumPoints, int minimumPoints, int dpi, int zoomPercent, int* minimumPixels);
+
+    // The settings the font sizes come from; none leaves the tables empty.
+    void setSettings(const ::OrvelSettings* settings) { m_settings = settings; }
+    void computeFontSizes(int logicalDpi, int zoomPercent);
+    const QList<int>& fontSizes() const { return m_fontSizes; }
+    const QList<int>& secondFontSizes() const { return m_secondFontSizes; }
+    int minFontSize() const { return m_minFontSize; }
+
     // Corrects the value combinations the render tree cannot use as they stand, after every
     // declaration has been applied. Pseudo-element styles come without an element.
     void fixUpStyle(RenderStyle* style, DOM::NodeImpl* element) const;
 
 private:
     bool m_strict;
+    const ::OrvelSettings* m_settings = nullptr;
+    QList<int> m_fontSizes;
+    QList<int> m_secondFontSizes;
+    int m_minFontSize = 0;
 };
 
 } // namespace orvel

@@ -212,6 +212,35 @@ private slots:
         QVERIFY(CSSStyleSelector::readDefaultSheet(dir.path() + "/missing.css").isEmpty());
     }
 
+    void fontSizeTable_data()
+    {
+        QTest::addColumn<int>("medium");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::addColumn<int>("minimumPixels");
+        // 16 px medium: the first row of factors; xx-small is raised from 10 to the minimum 12.
+        QTest::newRow("96 dpi") << 12 << 9 << 96 << 100 << QList<int> {12, 12, 14, 16, 19, 24, 32, 48} << 12;
+        // Below 96 dpi the screen counts as 96.
+        QTest::newRow("72 dpi") << 12 << 9 << 72 << 100 << QList<int> {12, 12, 14, 16, 19, 24, 32, 48} << 12;
+        // 12 px medium is below 12.5: the second row.
+        QTest::newRow("small") << 9 << 0 << 96 << 100 << QList<int> {9, 10, 11, 12, 14, 18, 24, 36} << 0;
+        QTest::newRow("zoom 200") << 12 << 0 << 96 << 200 << QList<int> {19, 24, 28, 32, 38, 48, 64, 96} << 0;
+    }
+    void fontSizeTable()
+    {
+        QFETCH(int, medium);
+        QFETCH(int, minimum);
+        QFETCH(int, dpi);
+        QFETCH(int, zoom);
+        QFETCH(QList<int>, sizes);
+        QFETCH(int, minimumPixels);
+        int pixels = -1;
+        QCOMPARE(CSSStyleSelector::fontSizeTable(medium, minimum, dpi, zoom, &pixels), sizes);
+        QCOMPARE(pixels, minimumPixels);
+    }
+
     void versionKey_data()
     {
         QTest::addColumn<QString>("text");
