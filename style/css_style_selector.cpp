@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -277,6 +278,18 @@ QList<int> CSSStyleSelector::fontSizeTable(
     if (minimumPixels)
         *minimumPixels = minimum;
     return sizes;
+}
+
+void CSSStyleSelector::setDocumentUrl(const QString& url)
+{
+    QUrl file(url);
+    file.setQuery(QString());
+    file.setFragment(QString());
+    m_fileUrl = file.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const int slash = m_fileUrl.lastIndexOf(QLatin1Char('/'));
+    // Without a path the last "/" is the authority's and cutting there would lose the host.
+    m_directoryUrl = slash > 0 && !file.path().isEmpty() ? m_fileUrl.left(slash + 1) : m_fileUrl;
+    m_hostUrl = file.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemovePath);
 }
 
 void CSSStyleSelector::computeFontSizes(int logicalDpi, int zoomPercent)

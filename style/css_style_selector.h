@@ -101,6 +101,14 @@ public:
     // per inch and a zoom percent; the minimum in pixels goes to minimumPixels.
     static QList<int> fontSizeTable(int mediumPoints, int minimumPoints, int dpi, int zoomPercent, int* minimumPixels);
 
+    // The strings a link's address is compared with to decide whether it was visited: the file URL
+    // (no query or fragment), the directory URL (the file URL up to its last "/") and the host URL
+    // (scheme and authority).
+    void setDocumentUrl(const QString& url);
+    const QString& fileUrl() const { return m_fileUrl; }
+    const QString& directoryUrl() const { return m_directoryUrl; }
+    const QString& hostUrl() const { return m_hostUrl; }
+
     // The settings the font sizes come from; none leaves the tables empty.
     void setSettings(const ::OrvelSettings* settings) { m_settings = settings; }
     void computeFontSizes(int logicalDpi, int zoomPercent);
@@ -114,6 +122,9 @@ public:
 
 private:
     bool m_strict;
+    QString m_hostUrl;
+    QString m_directoryUrl;
+    QString m_fileUrl;
     const ::OrvelSettings* m_settings = nullptr;
     QList<int> m_fontSizes;
     QList<int> m_secondFontSizes;

@@ -241,6 +241,35 @@ private slots:
         QCOMPARE(pixels, minimumPixels);
     }
 
+    void visitedLinkUrls_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("query and fragment") << "http://example.test:8080/dir/page.html?q=1#top"
+                                            << "http://example.test:8080/dir/page.html"
+                                            << "http://example.test:8080/dir/"
+                                            << "http://example.test:8080";
+        QTest::newRow("no path") << "http://example.test"
+                                 << "http://example.test"
+                                 << "http://example.test"
+                                 << "http://example.test";
+        QTest::newRow("local file") << "file:///home/a/b.html"
+                                    << "file:///home/a/b.html"
+                                    << "file:///home/a/"
+                                    << "file://";
+    }
+    void visitedLinkUrls()
+    {
+        QFETCH(QString, url);
+        CSSStyleSelector selector(true);
+        selector.setDocumentUrl(url);
+        QTEST(selector.fileUrl(), "file");
+        QTEST(selector.directoryUrl(), "directory");
+        QTEST(selector.hostUrl(), "host");
+    }
+
     void versionKey_data()
     {
         QTest::addColumn<QString>("text");
