@@ -1,5 +1,7 @@
 #include "core/document_cssom_services.h"
 
+#include "loader/cached_font.h"
+
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "loader/cached_image.h"
@@ -76,6 +78,24 @@ void DocumentCSSOMServices::removeImageClient(orvel::CachedImage* image, orvel::
 {
     if (image && client)
         image->removeClient(client);
+}
+
+orvel::CachedFont* DocumentCSSOMServices::requestFont(DocumentImpl* document, const QString& url)
+{
+    orvel::DocLoader* loader = document ? document->docLoader() : nullptr;
+    return loader ? loader->requestFont(DOMString(url)) : nullptr;
+}
+
+void DocumentCSSOMServices::addFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client)
+{
+    if (font && client)
+        font->addClient(client);
+}
+
+void DocumentCSSOMServices::removeFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client)
+{
+    if (font && client)
+        font->removeClient(client);
 }
 
 void DocumentCSSOMServices::install()

@@ -21,6 +21,9 @@ public:
     orvel::CachedImage* requestImage(DocumentImpl* document, const QString& url) override;
     void addImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client) override;
     void removeImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client) override;
+    orvel::CachedFont* requestFont(DocumentImpl* document, const QString& url) override;
+    void addFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client) override;
+    void removeFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client) override;
 
     // Installs these services unless others (a test double, say) are in place.
     static void install();

@@ -6,6 +6,7 @@
 #include "css/cssom_services.h"
 #include "css/media_list_impl.h"
 #include "loader/cache.h"
+#include "loader/cached_font.h"
 #include "loader/cached_css_style_sheet.h"
 #include "loader/doc_loader.h"
 #include "loader/document_access.h"
@@ -13,6 +14,7 @@
 #include "settings/orvel_global.h"
 
 #include <QStandardPaths>
+
 #include <QtTest>
 
 #include <algorithm>
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void styleSheetRequestUsesCompletedURL_data();
     void styleSheetRequestUsesCompletedURL();
     void componentRestrictionsReachTheLoader();
+    void webFontRequestsGoThroughTheDocumentLoader();
     void expiresReachesTheLoader_data();
     void expiresReachesTheLoader();
     void createCSSStyleSheet_data();
@@ -169,6 +172,20 @@ void TestDocumentWiring::styleSheetRequestUsesCompletedURL()
     QVERIFY(loader->objects().contains(sheet));
     QCOMPARE(Cache::objectForURL(requested), static_cast<orvel::CachedObject*>(sheet));
     // Destroying the document cancels the transfer it started.
+}
+
+// @font-face sources of a page are fetched by that page's loader, with the page's URL completion.
+void TestDocumentWiring::webFontRequestsGoThroughTheDocumentLoader()
+{
+    PageDocument page(QStringLiteral("http://127.0.0.1:1/dir/page.html"));
+    CSSOMServices* services = cssomServices();
+    orvel::CachedFont* font = services->requestFont(page.document, QStringLiteral("fonts/a.woff"));
+    QVERIFY(font);
+    QCOMPARE(font->url().string(), QStringLiteral("http://127.0.0.1:1/dir/fonts/a.woff"));
+    QVERIFY(page.document->docLoader()->objects().contains(font));
+    QVERIFY(!services->requestFont(nullptr, QStringLiteral("fonts/a.woff")));
+    page.part.onlyLocal = true;
+    QVERIFY(!services->requestFont(page.document, QStringLiteral("fonts/b.woff")));
 }
 
 void TestDocumentWiring::componentRestrictionsReachTheLoader()
