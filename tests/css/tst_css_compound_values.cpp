@@ -4,52 +4,15 @@
 #include "css/css_text_parser.h"
 #include "css/css_value_impl.h"
 
+#include "declaration_block.h"
+
 #include <QtTest>
 
 using namespace DOM;
 
 namespace {
 
-struct Block {
-    explicit Block(bool strict = true)
-        : sheet(new CSSStyleSheetImpl(static_cast<StyleBaseImpl*>(nullptr), DOMString("http://example.test/a/b.css")))
-    {
-        sheet->ref();
-        sheet->setStrictParsing(strict);
-        block = new CSSStyleDeclarationImpl(sheet);
-        block->setStrictParsing(strict);
-        block->ref();
-    }
-    ~Block()
-    {
-        StyleBaseImpl::releaseChild(block);
-        sheet->deref();
-    }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-
-    bool set(const QString& text)
-    {
-        block->clear();
-        CSSTextParser parser(block->useStrictParsing());
-        return parser.parseDeclaration(block, DOMString(text));
-    }
-    // Each entry as "name: text", with "(implicit)" for the implicit ones.
-    QStringList entries() const
-    {
-        QStringList out;
-        if (const QList<CSSProperty*>* values = block->values()) {
-            for (CSSProperty* p : *values)
-                out << cssPropertyName(p->id()).string() + QLatin1String(": ") + p->value()->cssText().string()
-                        + (p->isImplicit() ? QLatin1String(" (implicit)") : QLatin1String(""));
-        }
-        return out;
-    }
-    QString text() const { return block->cssText().string().trimmed(); }
-
-    CSSStyleSheetImpl* sheet;
-    CSSStyleDeclarationImpl* block;
-};
+using Block = DeclarationBlock;
 
 } // namespace
 

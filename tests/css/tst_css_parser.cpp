@@ -9,6 +9,8 @@
 #include "css/media_list_impl.h"
 #include "css/parsed_selector.h"
 
+#include "declaration_block.h"
+
 #include <QtTest>
 
 using namespace DOM;
@@ -39,36 +41,7 @@ struct Sheet {
 };
 
 // A declaration block parented to a free sheet, so that URLs have a style base.
-struct Block {
-    explicit Block(bool strict = true)
-        : sheet(new CSSStyleSheetImpl(static_cast<StyleBaseImpl*>(nullptr), DOMString("http://example.test/a/b.css")))
-    {
-        sheet->ref();
-        sheet->setStrictParsing(strict);
-        block = new CSSStyleDeclarationImpl(sheet);
-        block->setStrictParsing(strict);
-        block->ref();
-    }
-    ~Block()
-    {
-        StyleBaseImpl::releaseChild(block);
-        sheet->deref();
-    }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-
-    bool set(const QString& text)
-    {
-        block->clear();
-        CSSTextParser parser(block->useStrictParsing());
-        return parser.parseDeclaration(block, DOMString(text));
-    }
-    QString text() const { return block->cssText().string().trimmed(); }
-    CSSValueImpl* value(int id) const { return block->getPropertyCSSValue(id); }
-
-    CSSStyleSheetImpl* sheet;
-    CSSStyleDeclarationImpl* block;
-};
+using Block = DeclarationBlock;
 
 QString summary(CSSRuleImpl* rule);
 

@@ -5,40 +5,21 @@
 #include "css/css_value_impl.h"
 #include "css/svg_css_value_impl.h"
 
+#include "declaration_block.h"
+
 #include <QtTest>
 
 using namespace DOM;
 
 namespace {
 
-struct Block {
+// Declarations build up in one block over several set() calls here.
+struct Block : DeclarationBlock {
     explicit Block(bool strict = true)
-        : sheet(new CSSStyleSheetImpl(static_cast<StyleBaseImpl*>(nullptr), DOMString("http://example.test/a.css")))
+        : DeclarationBlock(strict, "http://example.test/a.css")
     {
-        sheet->ref();
-        sheet->setStrictParsing(strict);
-        block = new CSSStyleDeclarationImpl(sheet);
-        block->setStrictParsing(strict);
-        block->ref();
     }
-    ~Block()
-    {
-        StyleBaseImpl::releaseChild(block);
-        sheet->deref();
-    }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-
-    bool set(const QString& text)
-    {
-        CSSTextParser parser(block->useStrictParsing());
-        return parser.parseDeclaration(block, DOMString(text));
-    }
-    QString text() const { return block->cssText().string().trimmed(); }
-    CSSValueImpl* value(int id) const { return block->getPropertyCSSValue(id); }
-
-    CSSStyleSheetImpl* sheet;
-    CSSStyleDeclarationImpl* block;
+    bool set(const QString& text) { return add(text); }
 };
 
 } // namespace
