@@ -13,10 +13,7 @@
 // The corpus directory is $ORVEL_BENCH_HTML_DIR, by default /usr/share/doc/python3/html.
 
 #include "core/neighbours/html_document_impl.h"
-#include "core/tokenizer_input_string.h"
-#include "parser/html_tokenizer.h"
-#include "parser/orvel_parser.h"
-#include "parser/text_decoder.h"
+#include "tools/common/page_parsing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,27 +86,11 @@ const Corpus& corpus()
 // pages continue in time slices from the event loop when a view drives them).
 void parseOrvel(const Page& page)
 {
-    orvel::TextDecoder decoder;
-    QString text = decoder.decode(page.bytes.constData(), page.bytes.size());
-    text += decoder.flush();
-
+    const QString text = orvelTools::decodePage(page.bytes, QString());
     auto* document = new DOM::HTMLDocumentImpl(nullptr);
     document->ref();
     document->setURL(page.url);
-    {
-        orvel::HTMLTokenizer tokenizer(new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), nullptr);
-        bool finished = false;
-        QEventLoop loop;
-        QObject::connect(&tokenizer, &orvel::Tokenizer::finishedParsing, &loop, [&] {
-            finished = true;
-            loop.quit();
-        });
-        tokenizer.begin();
-        tokenizer.write(orvel::TokenizerInputString(text), true);
-        tokenizer.finish();
-        if (!finished)
-            loop.exec();
-    }
+    orvelTools::parseHTMLPage(document, text);
     benchmark::DoNotOptimize(document->firstChild());
     document->deref();
 }

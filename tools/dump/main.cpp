@@ -5,12 +5,9 @@
 #include "core/element_impl.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/html_document_impl.h"
-#include "core/tokenizer_input_string.h"
 #include "core/xml_document_impl.h"
-#include "parser/html_tokenizer.h"
-#include "parser/orvel_parser.h"
-#include "parser/text_decoder.h"
 #include "platform/rulo/transfer_job.h"
+#include "tools/common/page_parsing.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -19,7 +16,6 @@
 #include <QUrl>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -100,8 +96,8 @@ QString describeNode(const DOM::NodeImpl* node)
         return line + QLatin1Char('>');
     }
     case DOM::NodeImpl::PROCESSING_INSTRUCTION_NODE:
-        return QLatin1String("<?") + node->nodeName().string() + QLatin1Char(' ')
-            + escaped(node->nodeValue().string()) + QLatin1String("?>");
+        return QLatin1String("<?") + node->nodeName().string() + QLatin1Char(' ') + escaped(node->nodeValue().string())
+            + QLatin1String("?>");
     case DOM::NodeImpl::DOCUMENT_NODE:
         return QStringLiteral("#document");
     default:
@@ -143,52 +139,6 @@ Fetched fetch(const QUrl& url)
     return result;
 }
 
-QString decode(const Fetched& page)
-{
-    orvel::TextDecoder decoder;
-    if (!page.charset.isEmpty())
-        decoder.setEncoding(page.charset.toLatin1().constData(), orvel::TextDecoder::SourceTransferHeader);
-    // Two statements: the decoder may hold the start of the page back until flush.
-    QString text = decoder.decode(page.body.constData(), page.body.size());
-    text += decoder.flush();
-    return text;
-}
-
-// Feeds the tokenizer and, as long pages are parsed in time slices that continue from the event
-// loop, runs it until the tokenizer has parsed its input to the end.
-void runUntilParsed(orvel::Tokenizer* tokenizer, const std::function<void()>& feed)
-{
-    bool finished = false;
-    QEventLoop loop;
-    QObject::connect(tokenizer, &orvel::Tokenizer::finishedParsing, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    feed();
-    if (!finished)
-        loop.exec();
-}
-
-// XML documents make their own tokenizer when they are opened.
-void parseXML(DOM::DocumentImpl* document, const QString& text)
-{
-    document->open();
-    runUntilParsed(document->tokenizer(), [&] {
-        document->write(text);
-        document->finishParsing();
-    });
-}
-
-void parseHTML(DOM::DocumentImpl* document, const QString& text)
-{
-    orvel::HTMLTokenizer tokenizer(new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), nullptr);
-    runUntilParsed(&tokenizer, [&] {
-        tokenizer.begin();
-        tokenizer.write(orvel::TokenizerInputString(text), true);
-        tokenizer.finish();
-    });
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -227,10 +177,11 @@ int main(int argc, char** argv)
         = xml ? static_cast<DOM::DocumentImpl*>(new DOM::XMLDocumentImpl(nullptr)) : new DOM::HTMLDocumentImpl(nullptr);
     document->ref();
     document->setURL(url);
+    const QString text = orvelTools::decodePage(page.body, page.charset);
     if (xml)
-        parseXML(document, decode(page));
+        orvelTools::parseXMLPage(document, text);
     else
-        parseHTML(document, decode(page));
+        orvelTools::parseHTMLPage(document, text);
 
     QTextStream out(stdout);
     out.setCodec("UTF-8");
