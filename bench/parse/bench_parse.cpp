@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QEventLoop>
 #include <QFile>
 #include <QUrl>
 
