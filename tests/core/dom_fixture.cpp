@@ -90,7 +90,8 @@ DocumentHolder::~DocumentHolder()
 
 namespace {
 
-DOM::NodeImpl* parseNode(DOM::DocumentImpl* document, const QString& notation, int& pos)
+DOM::NodeImpl* parseNode(DOM::DocumentImpl* document, const QString& notation, int& pos,
+    const ElementMaker& makeElement, const TextMaker& makeText)
 {
     int start = pos;
     while (pos < notation.size() && notation[pos] != QLatin1Char('(') && notation[pos] != QLatin1Char(',')
@@ -98,12 +99,12 @@ DOM::NodeImpl* parseNode(DOM::DocumentImpl* document, const QString& notation, i
         ++pos;
     const QString name = notation.mid(start, pos - start);
     if (name.startsWith(QLatin1Char('#')))
-        return new TestText(document, name.mid(1));
-    TestElement* element = new TestElement(document, name);
+        return makeText(document, name.mid(1));
+    DOM::NodeImpl* element = makeElement(document, name);
     if (pos < notation.size() && notation[pos] == QLatin1Char('(')) {
         ++pos;
         for (;;) {
-            DOM::NodeImpl* child = parseNode(document, notation, pos);
+            DOM::NodeImpl* child = parseNode(document, notation, pos, makeElement, makeText);
             element->addChild(child);
             if (pos < notation.size() && notation[pos] == QLatin1Char(',')) {
                 ++pos;
@@ -118,10 +119,19 @@ DOM::NodeImpl* parseNode(DOM::DocumentImpl* document, const QString& notation, i
 
 } // namespace
 
-DOM::NodeImpl* buildTree(DOM::DocumentImpl* document, const QString& notation)
+DOM::NodeImpl* buildTreeWith(
+    DOM::DocumentImpl* document, const QString& notation, const ElementMaker& makeElement, const TextMaker& makeText)
 {
     int pos = 0;
-    return parseNode(document, notation, pos);
+    return parseNode(document, notation, pos, makeElement, makeText);
+}
+
+DOM::NodeImpl* buildTree(DOM::DocumentImpl* document, const QString& notation)
+{
+    return buildTreeWith(
+        document, notation,
+        [](DOM::DocumentImpl* d, const QString& name) -> DOM::NodeImpl* { return new TestElement(d, name); },
+        [](DOM::DocumentImpl* d, const QString& data) -> DOM::NodeImpl* { return new TestText(d, data); });
 }
 
 QString describeTree(const DOM::NodeImpl* root)

@@ -152,6 +152,11 @@ private:
 
 // Builds "html(body(p,div))"-like trees: name(child,child); text nodes are written as "#x".
 DOM::NodeImpl* buildTree(DOM::DocumentImpl* document, const QString& notation);
+// The same notation with the element and text nodes a test chooses.
+using ElementMaker = std::function<DOM::NodeImpl*(DOM::DocumentImpl*, const QString& name)>;
+using TextMaker = std::function<DOM::NodeImpl*(DOM::DocumentImpl*, const QString& data)>;
+DOM::NodeImpl* buildTreeWith(
+    DOM::DocumentImpl* document, const QString& notation, const ElementMaker& makeElement, const TextMaker& makeText);
 // The tree below root written back in the same notation.
 QString describeTree(const DOM::NodeImpl* root);
 // Every parent, sibling, first and last link agrees with the others; returns the first

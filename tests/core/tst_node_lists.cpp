@@ -32,31 +32,14 @@ public:
 };
 
 // Builds "a(b,c(#t,b))" from elements of the empty namespace (and text nodes for "#x").
-NodeImpl* buildElements(DocumentImpl* document, const QString& notation, int& pos)
-{
-    const int start = pos;
-    while (pos < notation.size() && !QStringLiteral("(),").contains(notation[pos]))
-        ++pos;
-    const QString name = notation.mid(start, pos - start);
-    if (name.startsWith(QLatin1Char('#')))
-        return new TextImpl(document, DOMString(name.mid(1)));
-    const quint16 local = localNamePart(attributeId(name));
-    NodeImpl* element = new ClassElement(document, local);
-    if (pos < notation.size() && notation[pos] == QLatin1Char('(')) {
-        ++pos;
-        for (;;) {
-            element->addChild(buildElements(document, notation, pos));
-            if (notation[pos++] == QLatin1Char(')'))
-                break;
-        }
-    }
-    return element;
-}
-
 NodeImpl* buildElements(DocumentImpl* document, const QString& notation)
 {
-    int pos = 0;
-    NodeImpl* root = buildElements(document, notation, pos);
+    NodeImpl* root = buildTreeWith(
+        document, notation,
+        [](DocumentImpl* d, const QString& name) -> NodeImpl* {
+            return new ClassElement(d, localNamePart(attributeId(name)));
+        },
+        [](DocumentImpl* d, const QString& data) -> NodeImpl* { return new TextImpl(d, DOMString(data)); });
     int code = 0;
     document->appendChild(root, code);
     return root;

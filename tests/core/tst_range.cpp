@@ -13,30 +13,11 @@ namespace {
 
 // "a(#hello,b(#x))" from generic elements and real text nodes (which the content operations
 // split and shorten).
-NodeImpl* buildReal(DocumentImpl* document, const QString& notation, int& pos)
-{
-    const int start = pos;
-    while (pos < notation.size() && !QStringLiteral("(),").contains(notation[pos]))
-        ++pos;
-    const QString name = notation.mid(start, pos - start);
-    if (name.startsWith(QLatin1Char('#')))
-        return new TextImpl(document, DOMString(name.mid(1)));
-    NodeImpl* element = makeElement(document, name);
-    if (pos < notation.size() && notation[pos] == QLatin1Char('(')) {
-        ++pos;
-        for (;;) {
-            element->addChild(buildReal(document, notation, pos));
-            if (notation[pos++] == QLatin1Char(')'))
-                break;
-        }
-    }
-    return element;
-}
-
 NodeImpl* buildReal(DocumentImpl* document, const QString& notation)
 {
-    int pos = 0;
-    NodeImpl* root = buildReal(document, notation, pos);
+    NodeImpl* root = buildTreeWith(
+        document, notation, [](DocumentImpl* d, const QString& name) -> NodeImpl* { return makeElement(d, name); },
+        [](DocumentImpl* d, const QString& data) -> NodeImpl* { return new TextImpl(d, DOMString(data)); });
     int code = 0;
     document->appendChild(root, code);
     return root;
