@@ -365,36 +365,34 @@ void RenderStyle::setOutlineColor(const QColor& v)
         m_background.access()->outline.color = v;
 }
 
-const StyleBorderEdge& RenderStyle::border(Side side) const
+namespace {
+
+// The edge of one side, read-only or writable as the group is.
+template <class Group> auto& borderEdge(Group& group, RenderStyle::Side side)
 {
-    const StyleSurroundGroup& s = *m_surround.get();
     switch (side) {
-    case LeftSide:
-        return s.borderLeft;
-    case RightSide:
-        return s.borderRight;
-    case TopSide:
-        return s.borderTop;
-    case BottomSide:
+    case RenderStyle::LeftSide:
+        return group.borderLeft;
+    case RenderStyle::RightSide:
+        return group.borderRight;
+    case RenderStyle::TopSide:
+        return group.borderTop;
+    case RenderStyle::BottomSide:
         break;
     }
-    return s.borderBottom;
+    return group.borderBottom;
+}
+
+} // namespace
+
+const StyleBorderEdge& RenderStyle::border(Side side) const
+{
+    return borderEdge(*m_surround.get(), side);
 }
 
 StyleBorderEdge& RenderStyle::accessBorder(Side side)
 {
-    StyleSurroundGroup& s = *m_surround.access();
-    switch (side) {
-    case LeftSide:
-        return s.borderLeft;
-    case RightSide:
-        return s.borderRight;
-    case TopSide:
-        return s.borderTop;
-    case BottomSide:
-        break;
-    }
-    return s.borderBottom;
+    return borderEdge(*m_surround.access(), side);
 }
 
 void RenderStyle::setBorderWidth(Side side, int width)
