@@ -30,6 +30,7 @@
 #include "core/xml_element_impl.h"
 #include "core/xml_names.h"
 #include "css/css_style_sheet_impl.h"
+#include "html/html_element_factory.h"
 #include "loader/doc_loader.h"
 #include "parser/tokenizer.h"
 #include "parser/xml_tokenizer.h"
@@ -48,7 +49,8 @@ QList<DocumentImpl*>* g_changedDocuments = nullptr;
 
 QHash<quint16, DocumentImpl::HTMLElementMaker>& htmlElementMakers()
 {
-    static QHash<quint16, DocumentImpl::HTMLElementMaker> makers;
+    // Built on first use, like every other table of the engine.
+    static QHash<quint16, DocumentImpl::HTMLElementMaker> makers = builtInHTMLElementMakers();
     return makers;
 }
 

@@ -15,15 +15,6 @@ namespace DOM {
 
 namespace {
 
-ElementImpl* makeCanvasElement(DocumentImpl* document, quint16)
-{
-    return new HTMLCanvasElementImpl(document);
-}
-
-// The engine is one shared library: registering at load time makes every document build canvas
-// elements of this class without a central list to keep.
-const bool g_registered = (HTMLCanvasElementImpl::registerElementClass(), true);
-
 // A size attribute: a positive integer, else the default.
 int sizeFromAttribute(DOMStringImpl* value, int fallback)
 {
@@ -39,7 +30,6 @@ int sizeFromAttribute(DOMStringImpl* value, int fallback)
 HTMLCanvasElementImpl::HTMLCanvasElementImpl(DocumentImpl* document)
     : HTMLElementImpl(document)
 {
-    Q_UNUSED(g_registered);
 }
 
 HTMLCanvasElementImpl::~HTMLCanvasElementImpl()
@@ -49,11 +39,6 @@ HTMLCanvasElementImpl::~HTMLCanvasElementImpl()
         m_context->clearCanvas();
         m_context->deref();
     }
-}
-
-void HTMLCanvasElementImpl::registerElementClass()
-{
-    DocumentImpl::registerHTMLElementClass(ID_CANVAS, makeCanvasElement);
 }
 
 quint32 HTMLCanvasElementImpl::id() const

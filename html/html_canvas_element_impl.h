@@ -21,9 +21,6 @@ public:
     explicit HTMLCanvasElementImpl(DocumentImpl* document);
     ~HTMLCanvasElementImpl() override;
 
-    // Makes the document's element factory build this class for the canvas tag.
-    static void registerElementClass();
-
     quint32 id() const override;
     NodeImpl* cloneNode(bool deep) override;
     void handleAttribute(AttributeEntry* entry) override;

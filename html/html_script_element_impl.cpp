@@ -32,21 +32,11 @@ template <std::size_t N> bool isOneOf(const QString& text, const std::array<cons
     return false;
 }
 
-ElementImpl* makeScriptElement(DocumentImpl* document, quint16 tagId)
-{
-    Q_UNUSED(tagId);
-    return new HTMLScriptElementImpl(document);
-}
-
-// Documents make script elements of this class from the moment the library is loaded.
-const bool registered = (DocumentImpl::registerHTMLElementClass(ID_SCRIPT, makeScriptElement), true);
-
 } // namespace
 
 HTMLScriptElementImpl::HTMLScriptElementImpl(DocumentImpl* document)
     : HTMLElementImpl(document)
 {
-    Q_UNUSED(registered);
 }
 
 HTMLScriptElementImpl::~HTMLScriptElementImpl()
