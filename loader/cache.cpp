@@ -12,7 +12,6 @@
 #include "loader/loader.h"
 #include "platform/ziconthemes/zicon_loader.h"
 #include "settings/orvel_global.h"
-#include "settings/orvel_global_hooks.h"
 #include "settings/orvel_logging.h"
 
 #include <QImage>
@@ -34,15 +33,6 @@ int Cache::s_cacheSize = 2096 * 1024;
 int Cache::s_totalLRUSize = 0;
 Cache::LRUList Cache::s_lruLists[Cache::LRUListCount] = {};
 
-namespace {
-
-[[maybe_unused]] const bool s_hooksInstalled = [] {
-    setGlobalHook(GlobalHook::CacheInit, &Cache::init);
-    setGlobalHook(GlobalHook::CacheClear, &Cache::clear);
-    return true;
-}();
-
-} // namespace
 
 void Cache::init()
 {

@@ -2,12 +2,16 @@
 
 #include "core/chunk_pool.h"
 #include "core/name_id_table.h"
+#include "loader/cache.h"
 #include "platform/zcoreaddons/zabout_data.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/ziconthemes/zicon_loader.h"
 #include "settings/orvel_global_hooks.h"
 #include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
+#include "style/css_style_selector.h"
+#include "style/media_matcher.h"
+#include "style/render_style.h"
 
 #include <algorithm>
 
@@ -15,7 +19,20 @@ namespace orvel {
 
 namespace {
 
-GlobalHookFunction s_hooks[int(GlobalHook::Count)] = {};
+// The steps of the subsystems that have landed are wired here; tests may swap any of them for a
+// recording double. Function addresses only: nothing runs while the library loads.
+GlobalHookFunction s_hooks[int(GlobalHook::Count)] = {
+    &Cache::init, // CacheInit
+    nullptr, // SvgNameTableInit
+    &CSSStyleSelector::clear, // StyleSelectorClear
+    &RenderStyle::cleanup, // RenderStyleCleanup
+    nullptr, // RenderObjectCleanup
+    nullptr, // PaintBufferPools
+    &releaseMediaFeatureTable, // MediaFeatureTable
+    &Cache::clear, // CacheClear
+    nullptr, // ThaiBreakerUnload
+};
+static_assert(int(GlobalHook::Count) == 9, "one entry a step");
 
 void runHook(GlobalHook step)
 {

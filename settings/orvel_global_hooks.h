@@ -4,9 +4,9 @@
 namespace orvel {
 
 // The process-wide tables of other subsystems that the registry brings up with its first user and
-// releases with its last one. Each subsystem installs its functions here (for example from a
-// static initialiser of its own source file), so that the registry does not depend on subsystems
-// built after it; a step nobody installed is skipped. The registry calls them in the order below.
+// releases with its last one. The registry starts with the functions of the subsystems that exist;
+// a step without one is skipped, and tests may install recording doubles. The registry calls them
+// in the order below.
 enum class GlobalHook {
     // Start-up.
     CacheInit, // the memory cache; may load icons through OrvelGlobal::iconLoader()

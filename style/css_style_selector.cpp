@@ -5,7 +5,6 @@
 #include "core/node_impl.h"
 #include "css/css_rule_impl.h"
 #include "css/css_style_sheet_impl.h"
-#include "settings/orvel_global_hooks.h"
 #include "settings/orvel_settings.h"
 #include "style/media_matcher.h"
 #include "style/render_style.h"
@@ -191,18 +190,10 @@ CSSStyleSelectorList* makeList(DOM::CSSStyleSheetImpl* sheet, const MediaMatcher
     return list;
 }
 
-void clearDefaultSheets()
-{
-    CSSStyleSelector::clear();
-}
-
-const bool s_hookInstalled = (setGlobalHook(GlobalHook::StyleSelectorClear, clearDefaultSheets), true);
-
 } // namespace
 
 void CSSStyleSelector::loadDefaultSheets(const ::OrvelSettings* settings)
 {
-    Q_UNUSED(s_hookInstalled);
     if (s_defaults.defaultList)
         return;
     const MediaMatcher screen("screen", false);

@@ -4,7 +4,6 @@
 #include "css/css_value_impl.h"
 #include "css/media_condition.h"
 #include "css/media_list_impl.h"
-#include "settings/orvel_global_hooks.h"
 #include "style/render_style.h"
 
 #include <QGuiApplication>
@@ -29,7 +28,6 @@ struct FeatureEntry {
 };
 
 QHash<QString, FeatureEntry>* s_featureTable = nullptr;
-const bool s_releaseInstalled = (setGlobalHook(GlobalHook::MediaFeatureTable, &releaseMediaFeatureTable), true);
 
 MediaDeviceInfo screenDevice(OrvelPart*)
 {

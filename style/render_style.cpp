@@ -1,16 +1,12 @@
 #include "style/render_style.h"
 
 #include "settings/orvel_global.h"
-#include "settings/orvel_global_hooks.h"
 #include "settings/orvel_settings.h"
 #include "style/style_css_values.h"
 
 namespace orvel {
 
 RenderStyle* RenderStyle::s_defaultStyle = nullptr;
-
-// The registry frees the default style with the rest of the process-wide state.
-static const bool s_cleanupInstalled = (setGlobalHook(GlobalHook::RenderStyleCleanup, &RenderStyle::cleanup), true);
 
 // Pseudo kind to its bit above bit 43 of the non-inherited word. Replaced and marker swap
 // places against the kind order.
