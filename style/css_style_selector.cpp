@@ -1,6 +1,7 @@
 #include "style/css_style_selector.h"
 
 #include "core/document_impl.h"
+#include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "core/node_impl.h"
 #include "css/css_rule_impl.h"
@@ -307,6 +308,34 @@ QString CSSStyleSelector::readBaseSheet()
 CSSStyleSelector::CSSStyleSelector(bool strict)
     : m_strict(strict)
 {
+}
+
+// FIXME: the document's sheets and the user sheet join the rule lists with the cascade; until
+// then a document's selector gives every element the inherited defaults and matches nothing.
+CSSStyleSelector::CSSStyleSelector(DOM::DocumentImpl* document, const QString& userStyleSheet,
+    DOM::StyleSheetListImpl* styleSheets, const QString& url, bool strict)
+    : m_document(document)
+    , m_strict(strict)
+{
+    Q_UNUSED(userStyleSheet);
+    Q_UNUSED(styleSheets);
+    setDocumentUrl(url);
+}
+
+RenderStyle* CSSStyleSelector::computeElementStyle(DOM::ElementImpl* element, RenderStyle* parentStyle)
+{
+    auto* style = new RenderStyle();
+    if (parentStyle)
+        style->inheritFrom(parentStyle);
+    fixUpStyle(style, element);
+    return style;
+}
+
+bool CSSStyleSelector::matchesSelectorList(DOM::ElementImpl* element, const QList<DOM::ParsedSelector*>& selectors)
+{
+    Q_UNUSED(element);
+    Q_UNUSED(selectors);
+    return false;
 }
 
 static bool isInlineLevelTable(int display)

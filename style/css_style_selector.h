@@ -7,9 +7,12 @@
 namespace DOM {
 class CSSStyleRuleImpl;
 class CSSStyleSheetImpl;
+class DocumentImpl;
+class ElementImpl;
 class NodeImpl;
 class ParsedSelector;
 class StyleSheetImpl;
+class StyleSheetListImpl;
 } // namespace DOM
 
 class OrvelSettings;
@@ -55,6 +58,11 @@ class CSSStyleSelector {
 public:
     // A selector without sheets for a document in standards (strict) or quirks mode.
     explicit CSSStyleSelector(bool strict);
+    // The selector of a document: the user's sheet text, the document's sheets, its URL (links
+    // are compared with it to tell visited ones) and its mode. A document makes a new one
+    // whenever its set of sheets changes.
+    CSSStyleSelector(DOM::DocumentImpl* document, const QString& userStyleSheet, DOM::StyleSheetListImpl* styleSheets,
+        const QString& url, bool strict);
     CSSStyleSelector(const CSSStyleSelector&) = delete;
     CSSStyleSelector& operator=(const CSSStyleSelector&) = delete;
 
@@ -120,7 +128,14 @@ public:
     // declaration has been applied. Pseudo-element styles come without an element.
     void fixUpStyle(RenderStyle* style, DOM::NodeImpl* element) const;
 
+    // A new computed style for the element under the parent's style (none for the root), with a
+    // reference count of zero: the caller takes the reference.
+    RenderStyle* computeElementStyle(DOM::ElementImpl* element, RenderStyle* parentStyle);
+    // Whether the element matches any selector of a comma-separated list.
+    bool matchesSelectorList(DOM::ElementImpl* element, const QList<DOM::ParsedSelector*>& selectors);
+
 private:
+    DOM::DocumentImpl* m_document = nullptr;
     bool m_strict;
     QString m_hostUrl;
     QString m_directoryUrl;
