@@ -429,10 +429,14 @@ void TestFormSubmission::renameMovesNamedItem()
     QCOMPARE(recordOf("two")->count, 1);
     fixture.setAttribute(form, QStringLiteral("name"), QStringLiteral("two"));
     QCOMPARE(recordOf("two")->count, 1);
+    // Its id is a named item as well.
+    fixture.setAttribute(form, QStringLiteral("id"), QStringLiteral("fid"));
+    QCOMPARE(recordOf("fid")->count, 1);
     NodeRef hold(form);
     int code = 0;
     fixture.body()->removeChild(form, code);
     QVERIFY(!recordOf("two") || recordOf("two")->count == 0);
+    QVERIFY(!recordOf("fid") || recordOf("fid")->count == 0);
 }
 
 void TestFormSubmission::formRemovedBySubmitListener()
