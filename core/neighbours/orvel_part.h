@@ -8,13 +8,16 @@
 #include <QUrl>
 #include <QVariant>
 
+class QByteArray;
 class QWidget;
+class OrvelPartBrowserExtension;
 
 namespace DOM {
 class Event;
 class EventListener;
 class ElementImpl;
 class NodeImpl;
+class HTMLFormElementImpl;
 } // namespace DOM
 
 class ScriptProxy {
@@ -75,6 +78,33 @@ public:
     virtual bool forcePermitLocalImages() const { return false; }
     virtual QUrl toplevelURL() const { return QUrl(); }
     virtual QWidget* widget() const { return nullptr; }
+
+    // What forms ask of the component. The defaults stand for a component that submits nothing,
+    // has no browser extension and no password store: the form's request goes nowhere.
+    // The encoding of the page as the component names it; empty when it has none.
+    virtual QString encoding() const { return QString(); }
+    // method is "get" or "post"; for a get request the content type and boundary are null.
+    virtual void submitForm(const QString& method, const QString& url, const QByteArray& formData,
+        const QString& target, const QString& contentType, const QString& boundary)
+    {
+        Q_UNUSED(method);
+        Q_UNUSED(url);
+        Q_UNUSED(formData);
+        Q_UNUSED(target);
+        Q_UNUSED(contentType);
+        Q_UNUSED(boundary);
+    }
+    // Forgets a form that waits for the password store to open.
+    virtual void dequeueWallet(DOM::HTMLFormElementImpl* form) { Q_UNUSED(form); }
+    virtual OrvelPartBrowserExtension* browserExtension() const { return nullptr; }
+};
+
+// The component's browser extension as form controls use it: which editable widget has focus.
+class OrvelPartBrowserExtension {
+public:
+    virtual ~OrvelPartBrowserExtension() = default;
+    virtual void setEditableWidget(QWidget* widget) { Q_UNUSED(widget); }
+    virtual void clearEditableWidget() { }
 };
 
 #endif

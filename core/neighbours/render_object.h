@@ -46,6 +46,18 @@ public:
     virtual bool isFloatingOrPositioned() const { return false; }
     virtual RenderObject* firstChild() const { return nullptr; }
     virtual RenderObject* nextSibling() const { return nullptr; }
+
+    // What form controls ask of their render objects.
+    // Re-reads the element's state (value, selection, disabled state) into the object and its widget.
+    virtual void refreshFromElement() { }
+    virtual bool isWidgetRenderer() const { return false; }
+    // Marks this object and its containers for recomputing their minimum and maximum widths.
+    virtual void markMinMaxDirty() { }
+    virtual void markNeedsLayout(bool needsLayout, bool markContainers)
+    {
+        Q_UNUSED(needsLayout);
+        Q_UNUSED(markContainers);
+    }
 };
 
 } // namespace orvel
