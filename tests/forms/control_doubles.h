@@ -5,6 +5,7 @@
 #include "core/neighbours/html_document_impl.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
+#include "core/neighbours/render_form_widgets.h"
 #include "core/neighbours/render_object.h"
 
 #include <QMap>
@@ -161,6 +162,102 @@ public:
 private:
     int m_x;
     int m_y;
+};
+
+// The render-object part of the widget renderer doubles below.
+template <class Base> class WidgetRendererDouble : public Base {
+public:
+    explicit WidgetRendererDouble(QStringList* log)
+        : m_log(log)
+    {
+    }
+    void destroy() override
+    {
+        *m_log << QStringLiteral("destroyed");
+        delete this;
+    }
+    void close() override { }
+    void setMouseInside(bool) override { }
+    bool childAllowed() const override { return false; }
+    void addChild(orvel::RenderObject*, orvel::RenderObject*) override { }
+    void setStyle(orvel::RenderStyle*) override { }
+    orvel::RenderStyle* style() const override { return nullptr; }
+    bool isBlockFlow() const override { return false; }
+    bool absolutePosition(int& x, int& y) const override
+    {
+        x = y = 0;
+        return true;
+    }
+    int xPos() const override { return 0; }
+    int yPos() const override { return 0; }
+    int width() const override { return 0; }
+    int height() const override { return 0; }
+    int borderTopExtra() const override { return 0; }
+    int borderBottomExtra() const override { return 0; }
+    long caretMinOffset() const override { return 0; }
+    long caretMaxOffset() const override { return 0; }
+    unsigned long caretMaxRenderedOffset() const override { return 0; }
+    QWidget* widget() const override { return hostedWidget; }
+    bool forwardEvent(DOM::EventImpl*) override { return false; }
+
+    QWidget* hostedWidget = nullptr;
+
+protected:
+    QStringList* m_log;
+};
+
+class LineEditDouble : public WidgetRendererDouble<orvel::RenderLineEdit> {
+public:
+    using WidgetRendererDouble::WidgetRendererDouble;
+    void selectAll() override { *m_log << QStringLiteral("selectAll"); }
+    long selectionStart() const override { return start; }
+    long selectionEnd() const override { return end; }
+    void setSelectionStart(long offset) override { start = offset; }
+    void setSelectionEnd(long offset) override { end = offset; }
+    void setSelectionRange(long from, long to) override
+    {
+        start = from;
+        end = to;
+    }
+    long start = 0;
+    long end = 0;
+};
+
+class SelectRendererDouble : public WidgetRendererDouble<orvel::RenderSelect> {
+public:
+    using WidgetRendererDouble::WidgetRendererDouble;
+    void setOptionsChanged(bool) override { *m_log << QStringLiteral("optionsChanged"); }
+    void setSelectionChanged(bool) override { *m_log << QStringLiteral("selectionChanged"); }
+};
+
+// Installed while alive: makes line edits for text inputs, a plain widget renderer for the other
+// inputs and select renderers, and logs what it made.
+class ControlWidgetFactory : public orvel::FormWidgetFactory {
+public:
+    ControlWidgetFactory() { m_previous = setInstance(this); }
+    ~ControlWidgetFactory() override { setInstance(m_previous); }
+    orvel::RenderObject* createInput(DOM::ElementImpl*, int inputType, orvel::RenderArena*) override
+    {
+        log << QStringLiteral("input:%1").arg(inputType);
+        if (inputType <= 2)
+            return lastLineEdit = new LineEditDouble(&log);
+        return new WidgetRendererDouble<orvel::RenderWidget>(&log);
+    }
+    orvel::RenderSelect* createSelect(DOM::ElementImpl*, orvel::RenderArena*) override
+    {
+        log << QStringLiteral("select");
+        lastSelect = new SelectRendererDouble(&log);
+        lastSelect->hostedWidget = selectWidget;
+        return lastSelect;
+    }
+
+    QStringList log;
+    LineEditDouble* lastLineEdit = nullptr;
+    SelectRendererDouble* lastSelect = nullptr;
+    QWidget* selectWidget = nullptr;
+
+private:
+    orvel::FormWidgetFactory* m_previous;
 };
 
 #endif

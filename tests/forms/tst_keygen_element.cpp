@@ -1,4 +1,5 @@
 #include "control_doubles.h"
+#include "form_test_doubles.h"
 
 #include "core/character_data_impl.h"
 #include "forms/crypto_library_binding.h"
@@ -17,6 +18,7 @@ namespace {
 
 // What the wizard was given, and whether the user finishes it.
 struct WizardRun {
+    QWidget* parent = nullptr;
     int keySize = -2;
     int runs = 0;
     bool accept = true;
@@ -27,6 +29,7 @@ WizardRun s_run;
 int finishWizard(ZSSLKeyGen& wizard)
 {
     ++s_run.runs;
+    s_run.parent = wizard.parentWidget();
     s_run.keySize = wizard.keySize();
     if (!s_run.accept)
         return QDialog::Rejected;
@@ -61,6 +64,7 @@ private slots:
     void notListedInForm();
     void cancelledWizardLeavesKeygenOut();
     void submitsSignedPublicKeyAndChallenge();
+    void wizardOpensOverTheControl();
 };
 
 void TestKeygenElement::offersTheSizesTheGeneratorAccepts()
@@ -127,6 +131,29 @@ void TestKeygenElement::submitsSignedPublicKeyAndChallenge()
     QVERIFY2(output.contains(QLatin1String("Signature OK")), qPrintable(output));
     QVERIFY2(output.contains(QLatin1String("Challenge String: ch-42")), qPrintable(output));
     QVERIFY2(output.contains(QLatin1String("2048 bit")), qPrintable(output));
+}
+
+void TestKeygenElement::wizardOpensOverTheControl()
+{
+    s_run.accept = false;
+    ControlWidgetFactory factory;
+    QWidget comboBox;
+    factory.selectWidget = &comboBox;
+    ControlPage page(QStringLiteral("<form action=/enrol></form>"));
+    TestContainerRenderer container;
+    HTMLFormElementImpl* form = page.form();
+    form->setRenderer(&container);
+    ElementImpl* keygen = page.document->createElement(DOMString("keygen"));
+    keygen->ref();
+    int code = 0;
+    keygen->setAttribute(DOMString("name"), DOMString("k"), code);
+    form->appendChild(keygen, code);
+    keygen->deref();
+    QCOMPARE(factory.log.first(), QStringLiteral("select"));
+    form->submit();
+    QCOMPARE(s_run.parent, &comboBox);
+    keygen->detach();
+    form->setRenderer(nullptr);
 }
 
 QTEST_MAIN(TestKeygenElement)
