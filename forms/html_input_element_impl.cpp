@@ -404,7 +404,7 @@ QString HTMLInputElementImpl::formState() const
     }
     // Values typed into fields that turned autocomplete off (card numbers, one-time codes) stay
     // out of page history; the saved state then stands for "no current value".
-    if (!keepsValue && type != FILE)
+    if (!keepsValue)
         return QStringLiteral(".N");
     QString state = current.string();
     state += QLatin1Char(testFlag(ChangedSinceSubmitFlag) ? 'M' : '.');

@@ -42,6 +42,7 @@ private slots:
     void formData_data();
     void formData();
     void optionText();
+    void selectedAttributeWaitsForRebuild();
 };
 
 void TestSelectElement::selectionRules_data()
@@ -298,6 +299,21 @@ void TestSelectElement::optionText()
     form.get<HTMLSelectElementImpl>("s")->setSelectedIndex(-1);
     form.get<HTMLSelectElementImpl>("t")->setSelectedIndex(-1);
     QCOMPARE(form.formData(), QByteArray("s=a"));
+}
+
+void TestSelectElement::selectedAttributeWaitsForRebuild()
+{
+    ControlPage page(QStringLiteral("<select id=s><option id=a selected>a<option id=b>b</select>"));
+    auto* select = page.get<HTMLSelectElementImpl>("s");
+    QCOMPARE(selection(select), QStringLiteral("X."));
+    int code = 0;
+    page.byId("b")->setAttribute(DOMString("selected"), DOMString(""), code);
+    // The option's flags change; the select hears nothing until its items are rebuilt, and then a
+    // combo box keeps the last selected option.
+    QCOMPARE(selection(select), QStringLiteral("XX"));
+    QVERIFY(page.get<HTMLOptionElementImpl>("b")->isDefaultChoice());
+    select->markListItemsDirty();
+    QCOMPARE(selection(select), QStringLiteral(".X"));
 }
 
 QTEST_MAIN(TestSelectElement)
