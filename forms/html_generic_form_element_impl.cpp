@@ -38,7 +38,7 @@ void moveFocusAlongChain(QWidget* widget, bool next)
 {
     QWidget* candidate = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
     while (candidate && candidate != widget) {
-        if ((candidate->focusPolicy() & Qt::TabFocus) && candidate->isEnabled() && candidate->isVisibleTo(nullptr)) {
+        if ((candidate->focusPolicy() & Qt::TabFocus) && candidate->isEnabled() && candidate->isVisible()) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }

@@ -50,6 +50,7 @@ private slots:
     void widgetForwardingAndWheel();
     void tabOutOfTextArea();
     void editableWidgetNotices();
+    void fieldsetRenderer();
 };
 
 void TestFormControls::membership_data()
@@ -398,6 +399,29 @@ void TestFormControls::editableWidgetNotices()
     area->dispatchUIEvent(DOMFOCUSIN_EVENT);
     QCOMPARE(extension.log, (QStringList {"set", "clear"}));
     area->detach();
+    fixture.body()->setRenderer(nullptr);
+}
+
+void TestFormControls::fieldsetRenderer()
+{
+    TestWidgetFactory factory;
+    FormDocument fixture;
+    auto* unrendered = fixture.add(fixture.body(), "fieldset");
+    unrendered->attach();
+    QCOMPARE(unrendered->renderer(), nullptr);
+    unrendered->detach();
+
+    TestContainerRenderer parentRenderer;
+    fixture.body()->setRenderer(&parentRenderer);
+    auto* fieldset = fixture.add(fixture.body(), "fieldset");
+    auto* legend = fixture.add(fieldset, "legend");
+    fieldset->attach();
+    QVERIFY(fieldset->renderer());
+    QCOMPARE(parentRenderer.children, QList<orvel::RenderObject*> {fieldset->renderer()});
+    // The factory makes no legend renderer here, so the legend shows nothing.
+    QCOMPARE(legend->renderer(), nullptr);
+    QCOMPARE(factory.log, QStringList {"fieldset renderer"});
+    fieldset->detach();
     fixture.body()->setRenderer(nullptr);
 }
 

@@ -78,6 +78,7 @@ private slots:
     void multipartHeadersAreEscaped();
     void uploadConfirmation_data();
     void uploadConfirmation();
+    void formRemovedDuringConfirmation();
 };
 
 void TestFormData::goldens_data()
@@ -341,6 +342,36 @@ void TestFormData::uploadConfirmation()
         QCOMPARE(answers.items, QStringList {path});
         QCOMPARE(answers.buttons, QStringList {"&Send File"});
     }
+}
+
+void TestFormData::formRemovedDuringConfirmation()
+{
+    FormDocument fixture;
+    auto* form = static_cast<HTMLFormElementImpl*>(
+        fixture.add(fixture.body(), "form", {"method", "post", "enctype", "multipart/form-data"}));
+    auto* file = new TestInput(fixture.document(), 7);
+    fixture.setAttribute(file, QStringLiteral("name"), QStringLiteral("f"));
+    file->filePath = QStringLiteral("/tmp/a.txt");
+    int code = 0;
+    form->appendChild(file, code);
+    fixture.add(form, "textarea", {"name", "t"});
+    // The question runs an event loop, in which a script removes the form and drops it.
+    int asked = 0;
+    ZMessageBox::setTestHook([&](const ZMessageBox::Request&) {
+        ++asked;
+        int removeCode = 0;
+        fixture.body()->removeChild(form, removeCode);
+        ZMessageBox::Answer reply;
+        reply.button = ZMessageBox::Continue;
+        return reply;
+    });
+    form->submit();
+    ZMessageBox::setTestHook({});
+    QCOMPARE(asked, 1);
+    QCOMPARE(fixture.body()->firstChild(), nullptr);
+    // The data was complete when the question came; the component still gets it.
+    QCOMPARE(fixture.part().submissions.size(), 1);
+    QVERIFY(fixture.part().submissions.first().data.contains("name=\"t\""));
 }
 
 QTEST_MAIN(TestFormData)

@@ -2,6 +2,7 @@
 
 #include "core/event_impl.h"
 #include "core/event_name_ref.h"
+#include "core/key_event_impl.h"
 #include "core/local_name_ids.h"
 #include "core/node_ref.h"
 #include "forms/html_button_element_impl.h"
@@ -9,6 +10,7 @@
 #include "forms/html_label_element_impl.h"
 #include "forms/html_text_area_element_impl.h"
 
+#include <QKeyEvent>
 #include <QtTest>
 
 using namespace DOM;
@@ -52,6 +54,7 @@ private slots:
     void buttons_data();
     void buttons();
     void onlyTheSubmittingButtonContributes();
+    void buttonByKeyboard();
     void enterKey_data();
     void enterKey();
     void radioGroup();
@@ -317,6 +320,32 @@ void TestFormSubmission::onlyTheSubmittingButtonContributes()
     QCOMPARE(fixture.part().submissions[3].data, QByteArray("t=x"));
 }
 
+void TestFormSubmission::buttonByKeyboard()
+{
+    FormDocument fixture;
+    SimpleForm simple(fixture);
+    auto* button = static_cast<HTMLButtonElementImpl*>(fixture.add(simple.form, "button"));
+    auto key = [&](QEvent::Type type, int qtKey) {
+        QKeyEvent qt(type, qtKey, Qt::NoModifier);
+        auto* event = new KeyboardEventImpl(&qt, nullptr);
+        event->ref();
+        int code = 0;
+        button->dispatchEvent(event, code);
+        event->deref();
+    };
+    // A key released over a button that never saw it pressed does nothing.
+    key(QEvent::KeyRelease, Qt::Key_Return);
+    QCOMPARE(fixture.part().submissions.size(), 0);
+    key(QEvent::KeyPress, Qt::Key_Space);
+    QVERIFY(button->active());
+    key(QEvent::KeyRelease, Qt::Key_Space);
+    QCOMPARE(fixture.part().submissions.size(), 1);
+    QVERIFY(!button->active());
+    key(QEvent::KeyPress, Qt::Key_A);
+    key(QEvent::KeyRelease, Qt::Key_A);
+    QCOMPARE(fixture.part().submissions.size(), 1);
+}
+
 void TestFormSubmission::enterKey_data()
 {
     QTest::addColumn<QString>("controls"); // below the form; text inputs are type 0, submit 5, image 9
@@ -400,10 +429,14 @@ void TestFormSubmission::renameMovesNamedItem()
     QCOMPARE(recordOf("two")->count, 1);
     fixture.setAttribute(form, QStringLiteral("name"), QStringLiteral("two"));
     QCOMPARE(recordOf("two")->count, 1);
+    // Its id is a named item as well.
+    fixture.setAttribute(form, QStringLiteral("id"), QStringLiteral("fid"));
+    QCOMPARE(recordOf("fid")->count, 1);
     NodeRef hold(form);
     int code = 0;
     fixture.body()->removeChild(form, code);
     QVERIFY(!recordOf("two") || recordOf("two")->count == 0);
+    QVERIFY(!recordOf("fid") || recordOf("fid")->count == 0);
 }
 
 void TestFormSubmission::formRemovedBySubmitListener()
