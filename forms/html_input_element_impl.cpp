@@ -122,7 +122,9 @@ void HTMLInputElementImpl::changeType(const DOMString& keyword)
         if (testFlag(TypeSeenFlag) && newType == FILE) {
             // An existing input never becomes a file input: the page could pick the file.
             setFlag(TypeSeenFlag, true);
-            setAttributeById(attr(ATTR_TYPE), keywordOf(inputType()));
+            // The isindex type reports no keyword, but the attribute must keep naming it.
+            setAttributeById(
+                attr(ATTR_TYPE), inputType() == ISINDEX ? DOMString("orvel_isindex") : keywordOf(inputType()));
             return;
         }
         setInputType(newType);

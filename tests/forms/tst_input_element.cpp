@@ -71,6 +71,12 @@ void TestInputElement::typeChange_data()
                                           << "text"
                                           << "text"
                                           << "/etc/passwd";
+    QTest::newRow("isindex type to file refused") << "type=orvel_isindex value=q"
+                                                  << ""
+                                                  << "file"
+                                                  << ""
+                                                  << "orvel_isindex"
+                                                  << "q";
     QTest::newRow("password to file refused") << "type=password value=p"
                                               << ""
                                               << "FILE"
