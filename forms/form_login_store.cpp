@@ -182,7 +182,8 @@ void FormLoginStore::collectLoginFields(HTMLFormElementImpl* form)
                 continue;
             }
             HTMLInputElementImpl* input = loginInput(control);
-            if (!input)
+            // A field named like one of the entry's marks could forge them.
+            if (!input || isMark(input->name().string()))
                 continue;
             const QString value = input->value().string();
             data.insert(input->name().string(), value);

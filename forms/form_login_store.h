@@ -46,6 +46,8 @@ public:
     static bool isStoredPassword(const LoginMap& entry, const QString& fieldName);
 
     // Asks the component to open the store for the form when the store has an entry under its key.
+    // The HTML document runs it for each of its forms once it is loaded and has seen a password
+    // field; the component then calls fillFromStore with the opened store.
     static void checkStoredLogin(HTMLFormElementImpl* form);
     // Fills the form's text and password inputs from the opened store; false when nothing was read
     // (no folder, no entry, or an entry stored for another origin).
