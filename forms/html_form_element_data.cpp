@@ -213,8 +213,11 @@ QByteArray HTMLFormElementImpl::buildFormData(bool& ok)
         if (control->form() != this || control->disabled())
             continue;
         FormDataEntries entries;
-        if (!control->appendFormData(codec, entries, multipart))
+        if (!control->appendFormData(codec, entries, multipart)) {
+            if (control->formDataFailed())
+                return QByteArray();
             continue;
+        }
         for (int i = 0; i + 1 < entries.size(); i += 2) {
             const QByteArray& name = entries.at(i);
             const QByteArray& value = entries.at(i + 1);

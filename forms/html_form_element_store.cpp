@@ -1,17 +1,18 @@
 // The password store's side of HTMLFormElementImpl.
 
+#include "forms/form_login_store.h"
 #include "forms/html_form_element_impl.h"
 
 namespace DOM {
 
-// FIXME: the login-field collection and the store offer arrive with the password-store integration;
-// until then a submission gathers and offers nothing.
 void HTMLFormElementImpl::collectLoginFields()
 {
-    m_loginData.clear();
-    setLoginFlags(false, false);
+    FormLoginStore::collectLoginFields(this);
 }
 
-void HTMLFormElementImpl::offerLoginData() { }
+void HTMLFormElementImpl::offerLoginData()
+{
+    FormLoginStore::offerLoginData(this);
+}
 
 } // namespace DOM

@@ -63,6 +63,9 @@ public:
     virtual int formInputType() const { return -1; }
     // The chosen file of a file input, as the user or the page history gave it.
     virtual QString uploadFilePath() const { return QString(); }
+    // The control could not give its entries (a file to upload could not be read, which it told the
+    // user): the form data set is not sent.
+    virtual bool formDataFailed() const { return false; }
     // The multipart encoder wrote the control's entries.
     virtual void clearUnsubmittedChange() { }
     // Another radio button of the group is being checked: uncheck this one in the same mode.

@@ -5,12 +5,17 @@
 // script subsystems own these classes; until they land this is the whole of them.
 
 #include <QString>
+#include <QMap>
 #include <QUrl>
 #include <QVariant>
 
 class QByteArray;
 class QWidget;
 class OrvelPartBrowserExtension;
+
+namespace Purso {
+class Wallet;
+} // namespace Purso
 
 namespace DOM {
 class Event;
@@ -97,6 +102,22 @@ public:
     // Forgets a form that waits for the password store to open.
     virtual void dequeueWallet(DOM::HTMLFormElementImpl* form) { Q_UNUSED(form); }
     virtual OrvelPartBrowserExtension* browserExtension() const { return nullptr; }
+
+    // The password store of form logins. The component opens the network store, fills the forms
+    // that asked for it and asks the user before it stores a login; by default it has no store.
+    // The opened store, or null.
+    virtual Purso::Wallet* wallet() const { return nullptr; }
+    // Opens the store for the form (at once when it is open) and then fills the form from it.
+    virtual void openWallet(DOM::HTMLFormElementImpl* form) { Q_UNUSED(form); }
+    // Remembers a form key used on the page, for the store's menu.
+    virtual void addWalletFormKey(const QString& key) { Q_UNUSED(key); }
+    // Asks the user whether to store the login data under the form key, and stores it when accepted.
+    virtual void saveLoginInformation(const QString& host, const QString& key, const QMap<QString, QString>& data)
+    {
+        Q_UNUSED(host);
+        Q_UNUSED(key);
+        Q_UNUSED(data);
+    }
 };
 
 // The component's browser extension as form controls use it: which editable widget has focus.

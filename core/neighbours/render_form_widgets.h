@@ -47,6 +47,33 @@ public:
     virtual void setSelectionRange(long start, long end) = 0;
 };
 
+// The single-line field of text, password and isindex inputs. Its text change stores the text into
+// the input's value and sets its unsubmitted-change flag (HTMLInputElementImpl::setValueFromWidget).
+class RenderLineEdit : public RenderWidget {
+public:
+    virtual void selectAll() = 0;
+    // The selection start, or the cursor position when nothing is selected.
+    virtual long selectionStart() const = 0;
+    // The selection start plus the selected length, or the cursor position.
+    virtual long selectionEnd() const = 0;
+    virtual void setSelectionStart(long offset) = 0;
+    virtual void setSelectionEnd(long offset) = 0;
+    virtual void setSelectionRange(long start, long end) = 0;
+};
+
+// The file chooser of file inputs; the chosen file goes to HTMLInputElementImpl::setValueFromWidget.
+class RenderFileButton : public RenderWidget {
+public:
+    virtual void selectAll() = 0;
+};
+
+// The combo box or list box of a select.
+class RenderSelect : public RenderWidget {
+public:
+    virtual void setOptionsChanged(bool changed) = 0;
+    virtual void setSelectionChanged(bool changed) = 0;
+};
+
 // Makes the widget render objects for their elements; null when none can be made (no widget
 // subsystem installed, in which case the control shows nothing).
 class FormWidgetFactory {
@@ -65,6 +92,22 @@ public:
         return nullptr;
     }
     virtual RenderObject* createLegend(DOM::ElementImpl* element, RenderArena* arena)
+    {
+        Q_UNUSED(element);
+        Q_UNUSED(arena);
+        return nullptr;
+    }
+
+    // The renderer of an input of the type number (text, password and isindex a line edit, the
+    // boxes, the buttons, the file chooser and the image button); hidden inputs get none.
+    virtual RenderObject* createInput(DOM::ElementImpl* element, int inputType, RenderArena* arena)
+    {
+        Q_UNUSED(element);
+        Q_UNUSED(inputType);
+        Q_UNUSED(arena);
+        return nullptr;
+    }
+    virtual RenderSelect* createSelect(DOM::ElementImpl* element, RenderArena* arena)
     {
         Q_UNUSED(element);
         Q_UNUSED(arena);
