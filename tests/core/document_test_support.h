@@ -102,12 +102,14 @@ public:
     DOM::DocumentImpl* document() const override { return shownDocument; }
     void setWindowCaption(const QString& caption) override { captions << caption; }
     int fontScaleFactor() const override { return fontScale; }
+    bool onlyLocalReferences() const override { return onlyLocal; }
 
     QUrl pageUrl;
     OrvelPart* parent = nullptr;
     DOM::DocumentImpl* shownDocument = nullptr;
     QStringList captions;
     int fontScale = 100;
+    bool onlyLocal = false;
 };
 
 // An HTML link, style or body element with a sheet of its own.
