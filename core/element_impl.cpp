@@ -412,9 +412,10 @@ NodeImpl* ElementImpl::cloneNode(bool deep)
 
 void ElementImpl::finishClone(ElementImpl* clone, bool deep)
 {
+    // A stale inline style is written back first, so the copied attributes carry it.
+    synchronizeStyleAttribute();
     if (m_attributes) {
         clone->synchronizeStyleAttribute();
-        synchronizeStyleAttribute();
         clone->createAttributeMap()->copyFrom(*m_attributes);
     }
     copyStyleInto(clone);

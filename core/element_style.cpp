@@ -53,6 +53,15 @@ quint16 contentModelId(const NodeImpl* node)
     return node->isElementNode() ? localNamePart(node->id()) : 0;
 }
 
+// The element sheet is the declarations' parent for resolving URLs, not their owner: the
+// element's reference is the one that keeps them.
+void releaseDeclaration(CSSStyleDeclarationImpl* declaration)
+{
+    declaration->setOwnerElement(nullptr);
+    declaration->setParent(nullptr);
+    declaration->deref();
+}
+
 bool scrollableBox(const orvel::RenderObject* renderer)
 {
     if (!renderer || !renderer->hasOverflowClip() || !renderer->style())
@@ -133,10 +142,8 @@ void ElementImpl::createInlineStyleDecl()
     declaration->setStrictParsing(!doc || doc->parseMode() != 1);
     CSSInlineStyleDeclarationImpl*& slot = m_styleIsRecord ? static_cast<StyleRecord*>(m_style)->inlineStyle
                                                            : reinterpret_cast<CSSInlineStyleDeclarationImpl*&>(m_style);
-    if (slot) {
-        slot->setOwnerElement(nullptr);
-        slot->deref();
-    }
+    if (slot)
+        releaseDeclaration(slot);
     slot = declaration;
 }
 
@@ -177,10 +184,8 @@ void ElementImpl::releaseStyleDecls()
     m_style = nullptr;
     m_styleIsRecord = false;
     for (CSSStyleDeclarationImpl* declaration : {static_cast<CSSStyleDeclarationImpl*>(inlineStyle), presentational}) {
-        if (declaration) {
-            declaration->setOwnerElement(nullptr);
-            declaration->deref();
-        }
+        if (declaration)
+            releaseDeclaration(declaration);
     }
 }
 
