@@ -255,14 +255,14 @@ void TestDocumentFocus::asyncLoad()
     page.document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/doc.xml")));
     QStringList loads;
     page.document->addEventListener(LOAD_EVENT, new RecordingListener(&loads, QStringLiteral("doc")), false);
-    page.document->load(DOMString("data.xml"));
+    page.document->load(DOMString("async.xml"));
     QVERIFY(page.document->loadInProgress());
     QVERIFY(page.document->documentElement()); // the old content stays until the answer
     page.document->setStyleSheet(
-        DOMString("http://127.0.0.1:1/data.xml"), DOMString("<r><s/></r>"), DOMString(), DOMString("text/xml"));
+        DOMString("http://127.0.0.1:1/async.xml"), DOMString("<r><s/></r>"), DOMString(), DOMString("text/xml"));
     QVERIFY(!page.document->loadInProgress());
     QCOMPARE(page.document->documentElement()->nodeName().string(), QStringLiteral("r"));
-    QCOMPARE(page.document->url(), QUrl(QStringLiteral("http://127.0.0.1:1/data.xml")));
+    QCOMPARE(page.document->url(), QUrl(QStringLiteral("http://127.0.0.1:1/async.xml")));
     QCOMPARE(loads, QStringList({"doc:load:2"}));
 }
 
@@ -274,9 +274,10 @@ void TestDocumentFocus::syncLoad()
     DocumentImpl* document = page.document.get();
     QTimer::singleShot(0, [document]() {
         document->setStyleSheet(
-            DOMString("http://127.0.0.1:1/data.xml"), DOMString("<q/>"), DOMString(), DOMString("application/xml"));
+            DOMString("http://127.0.0.1:1/sync.xml"), DOMString("<q/>"), DOMString(), DOMString("application/xml"));
     });
-    page.document->load(DOMString("data.xml"));
+    // Every test asks for a resource of its own, so no earlier answer waits in the cache.
+    page.document->load(DOMString("sync.xml"));
     // The call returns only once the answer has been processed.
     QVERIFY(!page.document->loadInProgress());
     QCOMPARE(page.document->documentElement()->nodeName().string(), QStringLiteral("q"));
@@ -332,8 +333,10 @@ void TestDocumentFocus::loadedContentByType()
     QFETCH(bool, kept);
     RenderedDocument page;
     page.document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/doc.xml")));
-    page.document->load(DOMString("data"));
-    page.document->setStyleSheet(DOMString("http://127.0.0.1:1/data"), DOMString("<r/>"), DOMString(), DOMString(type));
+    const QString name = QStringLiteral("typed-") + QString::fromLatin1(QTest::currentDataTag());
+    page.document->load(DOMString(name));
+    page.document->setStyleSheet(
+        DOMString("http://127.0.0.1:1/" + name), DOMString("<r/>"), DOMString(), DOMString(type));
     NodeImpl* root = page.document->documentElement();
     QCOMPARE(root && root->nodeName() == "r", kept);
 }
