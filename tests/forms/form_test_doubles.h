@@ -172,7 +172,7 @@ public:
     long caretMaxOffset() const override { return 0; }
     unsigned long caretMaxRenderedOffset() const override { return 0; }
     void refreshFromElement() override { *m_log << QStringLiteral("refresh"); }
-    void markMinMaxDirty() override { *m_log << QStringLiteral("minmax"); }
+    void setMinMaxUnknown() override { *m_log << QStringLiteral("minmax"); }
     void markNeedsLayout(bool, bool) override { *m_log << QStringLiteral("layout"); }
 
     QWidget* widget() const override;
