@@ -2,6 +2,9 @@
 
 #include "core/local_name_ids.h"
 #include "html/html_canvas_element_impl.h"
+#include "html/html_div_element_impl.h"
+#include "html/html_generic_element_impl.h"
+#include "html/html_list_element_impl.h"
 #include "html/html_script_element_impl.h"
 
 namespace DOM {
@@ -13,14 +16,43 @@ template <class Element> ElementImpl* makeElement(DocumentImpl* document, quint1
     return new Element(document);
 }
 
+// Classes that serve several tags and keep the tag id.
+template <class Element> ElementImpl* makeTaggedElement(DocumentImpl* document, quint16 tagId)
+{
+    return new Element(document, tagId);
+}
+
 } // namespace
 
 QHash<quint16, DocumentImpl::HTMLElementMaker> builtInHTMLElementMakers()
 {
     return {
         {ID_CANVAS, &makeElement<HTMLCanvasElementImpl>},
+        {ID_DIR, &makeElement<HTMLDirectoryElementImpl>},
+        {ID_DIV, &makeTaggedElement<HTMLDivElementImpl>},
+        {ID_DL, &makeElement<HTMLDListElementImpl>},
+        {ID_HR, &makeElement<HTMLHRElementImpl>},
+        {ID_LI, &makeElement<HTMLLIElementImpl>},
+        {ID_MARQUEE, &makeElement<HTMLMarqueeElementImpl>},
+        {ID_MENU, &makeElement<HTMLMenuElementImpl>},
+        {ID_OL, &makeElement<HTMLOListElementImpl>},
+        {ID_P, &makeTaggedElement<HTMLDivElementImpl>},
         {ID_SCRIPT, &makeElement<HTMLScriptElementImpl>},
+        {ID_UL, &makeElement<HTMLUListElementImpl>},
     };
+}
+
+ElementImpl* createParserHTMLElement(DocumentImpl* document, quint16 tagId)
+{
+    static const QHash<quint16, DocumentImpl::HTMLElementMaker> makers = [] {
+        QHash<quint16, DocumentImpl::HTMLElementMaker> table = builtInHTMLElementMakers();
+        // Only the tree builder makes layers of their own; the DOM's factory gives generic ones.
+        table.insert(ID_LAYER, &makeTaggedElement<HTMLLayerElementImpl>);
+        table.insert(ID_ILAYER, &makeTaggedElement<HTMLLayerElementImpl>);
+        return table;
+    }();
+    const DocumentImpl::HTMLElementMaker maker = makers.value(tagId);
+    return maker ? maker(document, tagId) : new HTMLGenericElementImpl(document, tagId);
 }
 
 } // namespace DOM

@@ -75,6 +75,19 @@ public:
     virtual bool forcePermitLocalImages() const { return false; }
     virtual QUrl toplevelURL() const { return QUrl(); }
     virtual QWidget* widget() const { return nullptr; }
+
+    // What the HTML document and its elements ask of the component. The defaults stand for a
+    // top-level component that knows no referrer, date or encoding, has no redirection armed and
+    // no host to show a page icon.
+    virtual QString pageReferrer() const { return QString(); }
+    virtual QString lastModified() const { return QString(); }
+    virtual QString encoding() const { return QString(); }
+    virtual OrvelPart* parentPart() const { return nullptr; }
+    // The target and delay of the redirection scheduleRedirection armed; an empty URL when none is.
+    virtual QString scheduledRedirectionURL() const { return QString(); }
+    virtual int scheduledRedirectionDelay() const { return 0; }
+    // Passes the page icon of a top-level page to the host through the browser extension.
+    virtual void setPageIconUrl(const QUrl& url) { Q_UNUSED(url); }
 };
 
 #endif
