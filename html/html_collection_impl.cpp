@@ -113,6 +113,7 @@ CollectionCache::~CollectionCache()
 void CollectionCache::clear(DocumentImpl* document)
 {
     Cache::clear(document);
+    listPosition = 0;
     qDeleteAll(namedItems);
     namedItems.clear();
 }
@@ -301,6 +302,84 @@ QList<ElementImpl*> HTMLCollectionImpl::namedItems(const DOMString& name) const
     delete shared->namedItems.value(key);
     shared->namedItems.insert(key, found);
     return *found;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// HTMLFormCollectionImpl
+
+HTMLFormCollectionImpl::HTMLFormCollectionImpl(NodeImpl* form, const FormControlLists* lists)
+    : HTMLCollectionImpl(form, FormControls)
+    , m_lists(lists)
+{
+}
+
+unsigned long HTMLFormCollectionImpl::calcLength(NodeImpl*) const
+{
+    unsigned long count = 0;
+    for (int i = 0; i < m_lists->controlCount(); ++i) {
+        if (m_lists->isListedControl(i))
+            ++count;
+    }
+    return count;
+}
+
+NodeImpl* HTMLFormCollectionImpl::item(unsigned long index) const
+{
+    validate();
+    CollectionCache* shared = collectionCache();
+    // Reading on from the item found last walks the list once for increasing indices.
+    int position = 0;
+    unsigned long skip = index;
+    if (shared->position && index >= shared->positionIndex) {
+        position = shared->listPosition;
+        skip = index - shared->positionIndex;
+    }
+    NodeImpl* answer = nullptr;
+    for (; position < m_lists->controlCount(); ++position) {
+        if (!m_lists->isListedControl(position))
+            continue;
+        if (!skip) {
+            answer = m_lists->control(position);
+            break;
+        }
+        --skip;
+    }
+    shared->position = answer;
+    shared->positionIndex = quint32(index);
+    shared->listPosition = answer ? position : 0;
+    return answer;
+}
+
+NodeImpl* HTMLFormCollectionImpl::namedItem(const DOMString& name) const
+{
+    m_controlIndex = 0;
+    m_imageIndex = 0;
+    m_foundInControls = false;
+    return nextNamedItem(name);
+}
+
+NodeImpl* HTMLFormCollectionImpl::nextNamedItem(const DOMString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    auto matches = [&name](ElementImpl* element) {
+        return attributeOf(element, ATTR_ID) == name || attributeOf(element, ATTR_NAME) == name;
+    };
+    while (m_controlIndex < m_lists->controlCount()) {
+        const int index = m_controlIndex++;
+        if (m_lists->isListedControl(index) && matches(m_lists->control(index))) {
+            m_foundInControls = true;
+            return m_lists->control(index);
+        }
+    }
+    if (m_foundInControls)
+        return nullptr;
+    while (m_imageIndex < m_lists->imageCount()) {
+        ElementImpl* image = m_lists->image(m_imageIndex++);
+        if (matches(image))
+            return image;
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -20,6 +20,8 @@ public:
     void clear(DocumentImpl* document) override;
 
     QHash<QString, QList<ElementImpl*>*> namedItems;
+    // Form controls: where in the form's control list the cached item sits.
+    int listPosition = 0;
 };
 
 // A live view of the elements below a root chosen by a type; each question walks the tree, helped
@@ -74,6 +76,44 @@ protected:
 
 private:
     quint8 m_type;
+};
+
+// What the form-controls collection reads of its form: the controls in the order they joined it and the
+// images that belong to it. The form element answers for itself.
+class FormControlLists {
+public:
+    virtual ~FormControlLists() = default;
+    virtual int controlCount() const = 0;
+    virtual ElementImpl* control(int index) const = 0;
+    // Buttons, selects, text areas and inputs other than image inputs are listed; fieldsets, labels,
+    // legends, options and keygens are not.
+    virtual bool isListedControl(int index) const = 0;
+    virtual int imageCount() const = 0;
+    virtual ElementImpl* image(int index) const = 0;
+};
+
+// A form's controls, read from the form's own lists rather than the tree. Named access offers the
+// form's images only when no control carries the name.
+class HTMLFormCollectionImpl : public HTMLCollectionImpl {
+public:
+    // form is the collection's root; lists belongs to it and outlives the collection.
+    HTMLFormCollectionImpl(NodeImpl* form, const FormControlLists* lists);
+
+    NodeImpl* item(unsigned long index) const override;
+    unsigned long calcLength(NodeImpl* start) const override;
+    bool nodeMatches(NodeImpl*, bool& descend) const override
+    {
+        descend = false;
+        return false;
+    }
+    NodeImpl* namedItem(const DOMString& name) const override;
+    NodeImpl* nextNamedItem(const DOMString& name) const override;
+
+private:
+    const FormControlLists* m_lists;
+    mutable int m_controlIndex = 0;
+    mutable int m_imageIndex = 0;
+    mutable bool m_foundInControls = false;
 };
 
 // The elements that document and window expose by name: embeds, objects, applets and layers by name

@@ -36,6 +36,7 @@ public:
     QString scheduledRedirectionURL() const override { return redirection; }
     int scheduledRedirectionDelay() const override { return redirectionDelay; }
     void setPageIconUrl(const QUrl& icon) override { icons << icon.toString(); }
+    bool onlyLocalReferences() const override { return onlyLocal; }
 
     QUrl pageUrl = QUrl(QStringLiteral("http://127.0.0.1:1/dir/page.html"));
     QString referrer;
@@ -46,6 +47,7 @@ public:
     int redirectionDelay = 0;
     QStringList icons;
     QStringList listeners;
+    bool onlyLocal = false;
 };
 
 class PageView : public OrvelView {

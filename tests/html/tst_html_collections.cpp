@@ -55,6 +55,20 @@ const char* const tableMarkup = "<table k=t>"
                                 "<tbody k=b2><tr k=b2r1></tr></tbody>"
                                 "</table>";
 
+// The lists a form keeps, given by hand: keys of controls with whether each is listed, and image keys.
+class FormLists : public FormControlLists {
+public:
+    int controlCount() const override { return controls.size(); }
+    ElementImpl* control(int index) const override { return controls.at(index); }
+    bool isListedControl(int index) const override { return listed.at(index); }
+    int imageCount() const override { return images.size(); }
+    ElementImpl* image(int index) const override { return images.at(index); }
+
+    QList<ElementImpl*> controls;
+    QList<bool> listed;
+    QList<ElementImpl*> images;
+};
+
 } // namespace
 
 class TestHTMLCollections : public QObject {
@@ -71,6 +85,7 @@ private slots:
     void collectionsOfOneRootShareTheirCache();
     void mappedNames_data();
     void mappedNames();
+    void formControls();
 };
 
 void TestHTMLCollections::members_data()
@@ -269,6 +284,40 @@ void TestHTMLCollections::mappedNames()
     named->ref();
     QCOMPARE(keysOf(named), keys);
     named->deref();
+}
+
+void TestHTMLCollections::formControls()
+{
+    Page page;
+    page.write(
+        QStringLiteral("<form k=f><input k=t name=q><input k=im type=image name=pic><fieldset k=fs></fieldset>"
+                       "<button k=b id=go>b</button><input k=t2 name=q></form><img k=i1 name=pic><img k=i2 id=q>"));
+    FormLists lists;
+    for (const char* key : {"t", "im", "fs", "b", "t2"}) {
+        lists.controls << page.byKey(QLatin1String(key));
+        lists.listed << (qstrcmp(key, "im") && qstrcmp(key, "fs"));
+    }
+    lists.images << page.byKey(QStringLiteral("i1")) << page.byKey(QStringLiteral("i2"));
+    auto* controls = new HTMLFormCollectionImpl(page.byKey(QStringLiteral("f")), &lists);
+    controls->ref();
+    QCOMPARE(controls->type(), 18);
+    // The image input and the fieldset are no listed controls.
+    QCOMPARE(controls->length(), 3ul);
+    QCOMPARE(keysOf(controls), QStringLiteral("t b t2"));
+    QCOMPARE(keyOf(controls->item(1)), QStringLiteral("b"));
+    QCOMPARE(keyOf(controls->item(0)), QStringLiteral("t"));
+    QCOMPARE(keyOf(controls->item(3)), QStringLiteral("null"));
+
+    QCOMPARE(keyOf(controls->namedItem(DOMString("go"))), QStringLiteral("b"));
+    QCOMPARE(keyOf(controls->namedItem(DOMString("q"))), QStringLiteral("t"));
+    QCOMPARE(keyOf(controls->nextNamedItem(DOMString("q"))), QStringLiteral("t2"));
+    // A control carries the name, so the image of that id is not offered.
+    QCOMPARE(keyOf(controls->nextNamedItem(DOMString("q"))), QStringLiteral("null"));
+    // No listed control carries "pic" (the image input is not listed): the form's image is the answer.
+    QCOMPARE(keyOf(controls->namedItem(DOMString("pic"))), QStringLiteral("i1"));
+    QCOMPARE(keyOf(controls->nextNamedItem(DOMString("pic"))), QStringLiteral("null"));
+    QCOMPARE(keyOf(controls->namedItem(DOMString(""))), QStringLiteral("null"));
+    controls->deref();
 }
 
 QTEST_MAIN(TestHTMLCollections)
