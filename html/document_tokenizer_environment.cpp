@@ -53,7 +53,7 @@ bool DocumentTokenizerEnvironment::bodyIsFrameset() const
 
 bool DocumentTokenizerEnvironment::hasPendingStyleSheets() const
 {
-    return m_document->pendingSheetCount() > 0;
+    return m_document->pendingSheetCount() > 0 && !m_document->ignorePendingSheets();
 }
 
 CachedScript* DocumentTokenizerEnvironment::requestScript(const QString& url, const QString& charset)

@@ -99,6 +99,11 @@ void HTMLDocumentImpl::close()
     DocumentImpl::close();
     if (!hadTokenizer)
         return;
+    // Every page sets its title at least once, so the component and the window caption hear of it.
+    if (title().isEmpty())
+        setTitle(DOMString());
+    // Images that finished first send their events first.
+    flushImageLoadEvents();
     dispatchWindowEvent(LOAD_EVENT, false, false);
     OrvelPart* component = part();
     if (!component)
@@ -148,7 +153,9 @@ void HTMLDocumentImpl::setModeFlags(bool htmlNames, int previousParseMode)
     setFlag(HTMLNamesFlag, htmlNames);
     if (auto* html = dynamic_cast<orvel::HTMLTokenizer*>(tokenizer()))
         html->setXHTMLMode(m_htmlMode == 2);
-    Q_UNUSED(previousParseMode);
+    // The style selector reads strictly unless in quirks mode; a new mode needs a new selector.
+    if (m_parseMode != previousParseMode)
+        updateStyleSelector(true);
 }
 
 void HTMLDocumentImpl::fillStoredFormData()
@@ -214,7 +221,9 @@ void HTMLDocumentImpl::setBody(ElementImpl* element, int& exceptionCode)
 
 ElementImpl* HTMLDocumentImpl::activeElement() const
 {
-    // FIXME: the focused element comes first once the document keeps its focus node.
+    NodeImpl* focused = focusNode();
+    if (focused && focused->isElementNode())
+        return static_cast<ElementImpl*>(focused);
     return body();
 }
 

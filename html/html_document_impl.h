@@ -41,6 +41,7 @@ public:
 
     // Once the content is loaded, forms that may have stored logins ask the component for them.
     void fillStoredFormData();
+    void contentLoaded() override { fillStoredFormData(); }
     void setHasPasswordField(bool has) { m_hasPasswordField = has; }
     bool hasPasswordField() const { return m_hasPasswordField; }
 
@@ -51,6 +52,9 @@ public:
     void setCookie(const DOMString& value);
 
     void setBody(ElementImpl* element, int& exceptionCode);
+    // The frame a link or form without a target of its own opens in, as the page's base element set it.
+    DOMString baseTarget() const { return m_baseTarget; }
+    void setBaseTarget(const DOMString& target) { m_baseTarget = target; }
     ElementImpl* activeElement() const;
 
     // Image maps by name. A map leaves only its own entry, so that one of two maps of the same name
@@ -74,6 +78,7 @@ private:
     void setModeFlags(bool htmlNames, int previousParseMode);
 
     QMap<QString, HTMLMapElementImpl*> m_maps;
+    DOMString m_baseTarget;
     bool m_hasPasswordField = false;
     bool m_htmlRequested = false;
     bool m_modesDetermined = false;

@@ -1,11 +1,15 @@
 #include "html/html_element_factory.h"
 
 #include "core/local_name_ids.h"
+#include "html/html_base_element_impl.h"
+#include "html/html_body_element_impl.h"
 #include "html/html_canvas_element_impl.h"
 #include "html/html_div_element_impl.h"
 #include "html/html_generic_element_impl.h"
+#include "html/html_link_element_impl.h"
 #include "html/html_list_element_impl.h"
 #include "html/html_script_element_impl.h"
+#include "html/html_style_element_impl.h"
 
 namespace DOM {
 
@@ -27,17 +31,25 @@ template <class Element> ElementImpl* makeTaggedElement(DocumentImpl* document, 
 QHash<quint16, DocumentImpl::HTMLElementMaker> builtInHTMLElementMakers()
 {
     return {
+        {ID_BASE, &makeElement<HTMLBaseElementImpl>},
+        {ID_BODY, &makeElement<HTMLBodyElementImpl>},
         {ID_CANVAS, &makeElement<HTMLCanvasElementImpl>},
         {ID_DIR, &makeElement<HTMLDirectoryElementImpl>},
         {ID_DIV, &makeTaggedElement<HTMLDivElementImpl>},
         {ID_DL, &makeElement<HTMLDListElementImpl>},
+        {ID_HEAD, &makeElement<HTMLHeadElementImpl>},
         {ID_HR, &makeElement<HTMLHRElementImpl>},
+        {ID_HTML, &makeElement<HTMLHtmlElementImpl>},
         {ID_LI, &makeElement<HTMLLIElementImpl>},
+        {ID_LINK, &makeElement<HTMLLinkElementImpl>},
         {ID_MARQUEE, &makeElement<HTMLMarqueeElementImpl>},
         {ID_MENU, &makeElement<HTMLMenuElementImpl>},
+        {ID_META, &makeElement<HTMLMetaElementImpl>},
         {ID_OL, &makeElement<HTMLOListElementImpl>},
         {ID_P, &makeTaggedElement<HTMLDivElementImpl>},
         {ID_SCRIPT, &makeElement<HTMLScriptElementImpl>},
+        {ID_STYLE, &makeElement<HTMLStyleElementImpl>},
+        {ID_TITLE, &makeElement<HTMLTitleElementImpl>},
         {ID_UL, &makeElement<HTMLUListElementImpl>},
     };
 }

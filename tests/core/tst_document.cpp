@@ -570,8 +570,11 @@ void TestDocument::createDocument()
         names << child->nodeName().string();
     QCOMPARE(names.join(QLatin1Char(',')), children);
     QCOMPARE(document->isHTMLDocument(), namespaceURI == QLatin1String(xhtml));
-    if (namespaceURI == QLatin1String(xhtml))
-        QCOMPARE(classOf(document->documentElement()), QStringLiteral("html generic"));
+    if (namespaceURI == QLatin1String(xhtml)) {
+        // The html element has a class of its own among the HTML element classes.
+        QVERIFY(document->documentElement()->isHTMLElement());
+        QCOMPARE(document->documentElement()->id(), quint32(ID_HTML));
+    }
 }
 
 void TestDocument::createDocumentWithUsedDoctype()

@@ -19,6 +19,12 @@
 
 namespace {
 
+// What the script binding hands out for event-handler attributes.
+class AttributeListener : public DOM::EventListener {
+public:
+    DOM::DOMString eventListenerType() override { return DOM::DOMString("_orvel_HTMLEventListener"); }
+};
+
 class PagePart : public OrvelPart {
 public:
     ScriptProxy* jScript() override { return nullptr; }
@@ -26,7 +32,7 @@ public:
     DOM::EventListener* createHTMLEventListener(const QString& code, const QString& name, DOM::NodeImpl*, bool) override
     {
         listeners << name + QLatin1Char('=') + code;
-        return new DOM::EventListener;
+        return new AttributeListener;
     }
     QUrl url() const override { return pageUrl; }
     QString pageReferrer() const override { return referrer; }
@@ -37,6 +43,7 @@ public:
     int scheduledRedirectionDelay() const override { return redirectionDelay; }
     void setPageIconUrl(const QUrl& icon) override { icons << icon.toString(); }
     bool onlyLocalReferences() const override { return onlyLocal; }
+    void setWindowCaption(const QString& caption) override { captions << caption; }
 
     QUrl pageUrl = QUrl(QStringLiteral("http://127.0.0.1:1/dir/page.html"));
     QString referrer;
@@ -47,6 +54,7 @@ public:
     int redirectionDelay = 0;
     QStringList icons;
     QStringList listeners;
+    QStringList captions;
     bool onlyLocal = false;
 };
 
