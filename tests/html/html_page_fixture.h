@@ -25,9 +25,29 @@ public:
     DOM::DOMString eventListenerType() override { return DOM::DOMString("_orvel_HTMLEventListener"); }
 };
 
+// Records the scripts the component is asked to run.
+class RecordingProxy : public ScriptProxy {
+public:
+    void finishedWithEvent(const DOM::Event&) override { }
+    QVariant evaluate(const QString& fileName, int, const QString& code, DOM::NodeImpl*, QVariant*) override
+    {
+        runs << code;
+        fileNames << fileName;
+        if (watched)
+            pendingSheetsAtRun << watched->pendingSheetCount();
+        return QVariant();
+    }
+    QStringList runs;
+    QStringList fileNames;
+    // The pending-sheet count of this document when each script ran.
+    DOM::DocumentImpl* watched = nullptr;
+    QList<int> pendingSheetsAtRun;
+};
+
 class PagePart : public OrvelPart {
 public:
-    ScriptProxy* jScript() override { return nullptr; }
+    ScriptProxy* jScript() override { return scripting ? &proxy : nullptr; }
+    bool jScriptEnabled() const override { return scripting; }
     DOM::NodeImpl* ownerFrameElement() const override { return nullptr; }
     DOM::EventListener* createHTMLEventListener(const QString& code, const QString& name, DOM::NodeImpl*, bool) override
     {
@@ -56,6 +76,8 @@ public:
     QStringList listeners;
     QStringList captions;
     bool onlyLocal = false;
+    bool scripting = false;
+    RecordingProxy proxy;
 };
 
 class PageView : public OrvelView {

@@ -9,6 +9,7 @@
 #include "html/html_text_document_impl.h"
 #include "platform/cookies/zcookie_server.h"
 
+#include <QTcpServer>
 #include <QtTest>
 
 using namespace DOM;
@@ -56,6 +57,9 @@ private slots:
     void pageValuesComeFromTheComponent();
     void elementsByNameAndCollections();
     void parsedElementsGetTheirClasses();
+    void scriptsRunThroughTheComponent();
+    void scriptsWaitForPendingSheets();
+    void metaSetCookieGoesThroughTheSameCheck();
 
     void textSkeleton();
     void textIsNotParsed();
@@ -386,6 +390,52 @@ void TestHTMLDocument::parsedElementsGetTheirClasses()
     ElementImpl* scripted = page.document->createElement(DOMString("layer"));
     NodeRef keep(scripted);
     QVERIFY(!dynamic_cast<HTMLLayerElementImpl*>(scripted));
+}
+
+void TestHTMLDocument::scriptsRunThroughTheComponent()
+{
+    Page page;
+    page.part().scripting = true;
+    page.write(QStringLiteral("<p>a<script>first()</script><script>second()</script>"));
+    QCOMPARE(page.part().proxy.runs, QStringList({QStringLiteral("first()"), QStringLiteral("second()")}));
+    QCOMPARE(page.part().proxy.fileNames.value(0), QStringLiteral("http://127.0.0.1:1/dir/page.html"));
+
+    Page quiet;
+    quiet.write(QStringLiteral("<p>a<script>never()</script>"));
+    QVERIFY(quiet.part().proxy.runs.isEmpty());
+}
+
+void TestHTMLDocument::scriptsWaitForPendingSheets()
+{
+    // A server that accepts and never answers keeps the sheet loading for as long as the test wants.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    Page page;
+    page.part().scripting = true;
+    page.part().proxy.watched = page.document;
+    page.write(QStringLiteral("<head><link rel=stylesheet href=http://127.0.0.1:%1/slow.css>"
+                              "<script src='data:text/javascript,afterSheet()'></script></head><body>x")
+                   .arg(silent.serverPort()));
+    QCOMPARE(page.document->pendingSheetCount(), 1);
+    QTest::qWait(200);
+    QVERIFY(page.part().proxy.runs.isEmpty());
+    // The link leaves the page: nothing is pending any more and the waiting script runs.
+    ElementImpl* link = page.firstWithTag(ID_LINK);
+    int code = 0;
+    link->parentNode()->removeChild(link, code);
+    QTRY_COMPARE(page.part().proxy.runs, QStringList {QStringLiteral("afterSheet()")});
+    QCOMPARE(page.part().proxy.pendingSheetsAtRun, QList<int> {0});
+}
+
+void TestHTMLDocument::metaSetCookieGoesThroughTheSameCheck()
+{
+    ZCookieServer* store = ZCookieServer::instance();
+    store->clear();
+    Page page(true, QUrl(QStringLiteral("http://127.0.0.1/page.html")));
+    page.write(QStringLiteral("<head><meta http-equiv=Set-Cookie content=\"a=b&#10;Set-Cookie: c=d\">"
+                              "<meta http-equiv=Set-Cookie content=\"e=f\"></head><body>x"));
+    QCOMPARE(page.document->cookie().string(), QStringLiteral("e=f"));
+    store->clear();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
