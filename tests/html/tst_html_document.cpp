@@ -60,6 +60,7 @@ private slots:
     void scriptsRunThroughTheComponent();
     void scriptsWaitForPendingSheets();
     void metaSetCookieGoesThroughTheSameCheck();
+    void storedLoginsAreAskedForOnlyWithAView();
 
     void textSkeleton();
     void textIsNotParsed();
@@ -436,6 +437,22 @@ void TestHTMLDocument::metaSetCookieGoesThroughTheSameCheck()
                               "<meta http-equiv=Set-Cookie content=\"e=f\"></head><body>x"));
     QCOMPARE(page.document->cookie().string(), QStringLiteral("e=f"));
     store->clear();
+}
+
+void TestHTMLDocument::storedLoginsAreAskedForOnlyWithAView()
+{
+    // Without a view nothing is asked and the password field stays noted for later.
+    Page alone(false);
+    alone.write(QStringLiteral("<form><input type=password></form>"));
+    alone.document->setHasPasswordField(true);
+    alone.document->contentLoaded();
+    QVERIFY(alone.document->hasPasswordField());
+
+    Page shown;
+    shown.write(QStringLiteral("<form><input type=password></form>"));
+    shown.document->setHasPasswordField(true);
+    shown.document->contentLoaded();
+    QVERIFY(!shown.document->hasPasswordField());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
