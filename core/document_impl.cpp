@@ -685,26 +685,6 @@ ElementImpl* DocumentImpl::body() const
     return lastBody;
 }
 
-void DocumentImpl::setTitle(const DOMString& title)
-{
-    if (title == m_title && !m_title.isNull())
-        return;
-    m_title = title;
-    QString caption = title.string();
-    for (QChar& c : caption) {
-        if (c.unicode() < 32)
-            c = QLatin1Char(' ');
-    }
-    caption = caption.simplified();
-    OrvelPart* component = part();
-    // Frames never change the caption.
-    if (!component || component->parentPart())
-        return;
-    if (caption.isEmpty())
-        caption = m_url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toDisplayString();
-    component->setWindowCaption(caption);
-}
-
 void DocumentImpl::setURL(const QUrl& url)
 {
     m_url = url;
