@@ -3,7 +3,7 @@
 #include "core/element_impl.h"
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
-#include "core/neighbours/html_document_impl.h"
+#include "html/html_document_impl.h"
 
 #include <QTimer>
 #include <QtTest>
