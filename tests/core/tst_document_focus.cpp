@@ -89,6 +89,7 @@ private slots:
     void loadRefusedForOtherOrigins();
     void loadedContentByType_data();
     void loadedContentByType();
+    void contentLoadedDefaultAction();
     void imageLoadEventQueue();
     void imageLoadEventsQueuedWhileServing();
     void readyForLayout();
@@ -339,6 +340,24 @@ void TestDocumentFocus::loadedContentByType()
         DOMString("http://127.0.0.1:1/" + name), DOMString("<r/>"), DOMString(), DOMString(type));
     NodeImpl* root = page.document->documentElement();
     QCOMPARE(root && root->nodeName() == "r", kept);
+}
+
+void TestDocumentFocus::contentLoadedDefaultAction()
+{
+    class HookDocument : public DocumentImpl {
+    public:
+        void contentLoaded() override { ++calls; }
+        int calls = 0;
+    };
+    auto* document = new HookDocument;
+    document->ref();
+    document->dispatchHTMLEvent(DOMCONTENTLOADED_EVENT, true, true);
+    QCOMPARE(document->calls, 1);
+    document->addEventListener(DOMCONTENTLOADED_EVENT,
+        new RecordingListener(nullptr, QString(), [](Event& event) { event.handle()->preventDefault(); }), false);
+    document->dispatchHTMLEvent(DOMCONTENTLOADED_EVENT, true, true);
+    QCOMPARE(document->calls, 1);
+    document->deref();
 }
 
 void TestDocumentFocus::imageLoadEventQueue()
