@@ -196,8 +196,12 @@ void ElementImpl::synchronizeStyleAttribute() const
     auto* self = const_cast<ElementImpl*>(this);
     // Cleared first: nothing below may come back here.
     self->setFlag(InlineStyleStaleFlag, false);
+    // Without a declaration of its own there is nothing to write back (an element class that
+    // keeps the declaration elsewhere writes its own).
     CSSInlineStyleDeclarationImpl* declaration = existingInlineStyleDecls();
-    DOMString text = declaration ? declaration->cssText() : DOMString("");
+    if (!declaration)
+        return;
+    DOMString text = declaration->cssText();
     if (text.isNull())
         text = DOMString("");
     createAttributeMap()->setValueSilently(styleAttributeId, text.implementation());

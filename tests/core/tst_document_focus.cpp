@@ -6,6 +6,7 @@
 #include "html/html_document_impl.h"
 
 #include <QTimer>
+#include <QWidget>
 #include <QtTest>
 
 using namespace DOM;
@@ -77,6 +78,7 @@ private slots:
     void focusEventSequence();
     void blurListenerRedirectsFocus();
     void focusListenerRedirectsFocus();
+    void hostedWidgets();
     void removingFocus();
     void ignoredFocusRequests();
     void listenerReleasingTheDocument();
@@ -89,6 +91,7 @@ private slots:
     void loadRefusedForOtherOrigins();
     void loadedContentByType_data();
     void loadedContentByType();
+    void contentLoadedDefaultAction();
     void imageLoadEventQueue();
     void imageLoadEventsQueuedWhileServing();
     void readyForLayout();
@@ -138,6 +141,31 @@ void TestDocumentFocus::focusListenerRedirectsFocus()
     QCOMPARE(page.events, QStringList({"b:focus:2", "b:blur:2", "b:DOMFocusOut:2", "c:focus:2", "c:DOMFocusIn:2"}));
     QCOMPARE(page.document->focusNode(), page.c);
     QVERIFY(!page.b->focused() && page.c->focused());
+}
+
+void TestDocumentFocus::hostedWidgets()
+{
+    FocusPage page;
+    QWidget viewWidget;
+    QWidget control;
+    control.setObjectName(QStringLiteral("control"));
+    page.view.viewWidget = &viewWidget;
+    auto* box = static_cast<MarkingRenderObject*>(page.a->renderer());
+    box->widget = &control;
+    // The view widget is not shown: no widget takes the focus.
+    page.document->setFocusNode(page.a);
+    QVERIFY(page.view.focusRequests.isEmpty());
+    page.document->setFocusNode(nullptr);
+    page.view.focusRequests.clear();
+    viewWidget.show();
+    page.document->setFocusNode(page.a);
+    QCOMPARE(page.view.focusRequests, QStringList({"control:7"}));
+
+    // Focus leaving an active engine widget deactivates it.
+    box->activeWidget = true;
+    page.document->setFocusNode(page.b);
+    QCOMPARE(box->deactivations, 1);
+    QCOMPARE(page.view.focusRequests.last(), QStringLiteral("view:7"));
 }
 
 void TestDocumentFocus::removingFocus()
@@ -339,6 +367,24 @@ void TestDocumentFocus::loadedContentByType()
         DOMString("http://127.0.0.1:1/" + name), DOMString("<r/>"), DOMString(), DOMString(type));
     NodeImpl* root = page.document->documentElement();
     QCOMPARE(root && root->nodeName() == "r", kept);
+}
+
+void TestDocumentFocus::contentLoadedDefaultAction()
+{
+    class HookDocument : public DocumentImpl {
+    public:
+        void contentLoaded() override { ++calls; }
+        int calls = 0;
+    };
+    auto* document = new HookDocument;
+    document->ref();
+    document->dispatchHTMLEvent(DOMCONTENTLOADED_EVENT, true, true);
+    QCOMPARE(document->calls, 1);
+    document->addEventListener(DOMCONTENTLOADED_EVENT,
+        new RecordingListener(nullptr, QString(), [](Event& event) { event.handle()->preventDefault(); }), false);
+    document->dispatchHTMLEvent(DOMCONTENTLOADED_EVENT, true, true);
+    QCOMPARE(document->calls, 1);
+    document->deref();
 }
 
 void TestDocumentFocus::imageLoadEventQueue()

@@ -99,6 +99,7 @@ private slots:
     void mouseEventRecord();
     void readOnlyHitTestLeavesStyleAlone();
     void selection();
+    void componentSelectionShown();
     void title_data();
     void title();
     void titleOnlyWhenChanged();
@@ -263,6 +264,43 @@ void TestDocumentNavigation::selection()
     // The component has no range selection: the shown one goes.
     page.document->updateSelection();
     QCOMPARE(root->selection, QStringLiteral("cleared"));
+}
+
+void TestDocumentNavigation::componentSelectionShown()
+{
+    class SelectingPart : public RecordingPart {
+    public:
+        bool selectionRange(NodeImpl*& startNode, long& startOffset, NodeImpl*& endNode, long& endOffset) const override
+        {
+            if (!start)
+                return false;
+            startNode = start;
+            startOffset = 3;
+            endNode = end;
+            endOffset = 7;
+            return true;
+        }
+        NodeImpl* start = nullptr;
+        NodeImpl* end = nullptr;
+    };
+    QStringList log;
+    TestRenderFactory factory(&log);
+    SelectingPart part;
+    RecordingView view(&part);
+    DocumentHolder document(&view);
+    document->attach();
+    int code = 0;
+    auto* html = new XMLElementImpl(document.get(), xhtmlNamespace, ID_HTML, emptyPrefix);
+    auto* div = new XMLElementImpl(document.get(), xhtmlNamespace, ID_DIV, emptyPrefix);
+    document->appendChild(html, code);
+    html->appendChild(div, code);
+    part.start = html;
+    part.end = div;
+    document->updateSelection();
+    QCOMPARE(static_cast<MarkingRenderObject*>(document->renderer())->selection, QStringLiteral("html:3-div:7"));
+    document->detach();
+    // Without a render tree nothing is asked.
+    document->updateSelection();
 }
 
 void TestDocumentNavigation::title_data()

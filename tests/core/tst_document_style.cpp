@@ -1,6 +1,7 @@
 #include "document_test_support.h"
 
 #include "core/local_name_ids.h"
+#include "core/neighbours/html_document_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "parser/tokenizer.h"
 #include "settings/orvel_global.h"
@@ -87,6 +88,7 @@ class TestDocumentStyle : public QObject {
 private slots:
     void sheetSets_data();
     void sheetSets();
+    void htmlSheetsInTheBodyApply();
     void detachedDocumentKeepsItsList();
     void addedSheets();
     void pendingSheetsDeferTheUpdate();
@@ -162,6 +164,43 @@ void TestDocumentStyle::sheetSets()
     QCOMPARE(page.document->availableStyleSheets(), sets);
     QCOMPARE(page.part.selectedStyleSheetSet(), selectedAfter);
     QVERIFY(!page.document->styleSheetListDirty());
+}
+
+void TestDocumentStyle::htmlSheetsInTheBodyApply()
+{
+    QStringList log;
+    TestRenderFactory factory(&log);
+    RecordingPart part;
+    RecordingView view(&part);
+    auto* document = new HTMLDocumentImpl(&view);
+    document->ref();
+    document->attach();
+    int code = 0;
+    auto* html = new XMLElementImpl(document, xhtmlNamespace, ID_HTML, emptyPrefix);
+    auto* head = new XMLElementImpl(document, xhtmlNamespace, ID_HEAD, emptyPrefix);
+    auto* body = new SheetElement(document, ID_BODY);
+    body->styleSheetLink = false;
+    body->makeSheet(QStringLiteral("link colours"));
+    document->appendChild(html, code);
+    html->appendChild(head, code);
+    html->appendChild(body, code);
+    auto addSheet = [document, &code](NodeImpl* parent, quint16 tag, const QString& label) {
+        auto* element = new SheetElement(document, tag);
+        element->makeSheet(label);
+        parent->appendChild(element, code);
+    };
+    addSheet(head, ID_LINK, QStringLiteral("head link"));
+    addSheet(body, ID_STYLE, QStringLiteral("body style"));
+    addSheet(body, ID_LINK, QStringLiteral("body link"));
+    addSheet(html, ID_STYLE, QStringLiteral("after body"));
+    // Real pages put their sheets in the body and after it; all of them apply, in tree order.
+    document->rebuildStyleSheetList(false);
+    QStringList labels;
+    for (StyleSheetImpl* sheet : document->styleSheets()->sheets())
+        labels << sheet->href().string();
+    QCOMPARE(labels, QStringList({"head link", "link colours", "body style", "body link", "after body"}));
+    document->detach();
+    document->deref();
 }
 
 void TestDocumentStyle::detachedDocumentKeepsItsList()

@@ -90,6 +90,12 @@ void TestElementStyle::inlineStyleWrittenBackSilently()
     element->inlineStyleDecls()->removeProperty(DOMString("color"));
     QVERIFY(element->hasAttribute(DOMString("style")));
     QCOMPARE(element->getAttribute(DOMString("style")), DOMString(""));
+    // An element whose declaration lives elsewhere keeps its attribute text.
+    auto* other = static_cast<ElementImpl*>(page.element(QStringLiteral("o"), page.body));
+    other->setAttribute(DOMString("style"), DOMString("margin: 0"), code);
+    other->setFlag(NodeImpl::InlineStyleStaleFlag, true);
+    QCOMPARE(other->getAttribute(DOMString("style")).string(), QStringLiteral("margin: 0"));
+
     // The declaration's parent is the document's element sheet; the inline one is strict
     // outside quirks mode.
     QCOMPARE(element->inlineStyleDecls()->parent(), static_cast<StyleBaseImpl*>(page.document->elementSheet()));
