@@ -138,8 +138,7 @@ private:
 public:
     // What forms ask of the component. The defaults stand for a component that submits nothing,
     // has no browser extension and no password store: the form's request goes nowhere.
-    // The encoding of the page as the component names it; empty when it has none.
-    virtual QString encoding() const { return QString(); }
+    // (encoding(), above: the page's encoding as the component names it; empty when it has none.)
     // method is "get" or "post"; for a get request the content type and boundary are null.
     virtual void submitForm(const QString& method, const QString& url, const QByteArray& formData,
         const QString& target, const QString& contentType, const QString& boundary)

@@ -1,7 +1,7 @@
 #include "document_test_support.h"
 
 #include "core/local_name_ids.h"
-#include "core/neighbours/html_document_impl.h"
+#include "html/html_document_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "parser/tokenizer.h"
 #include "settings/orvel_global.h"
