@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 class OrvelPart;
@@ -104,6 +105,8 @@ public:
     virtual AttrImpl* createAttributeNS(
         const DOMString& namespaceURI, const DOMString& qualifiedName, int* exceptionCode = nullptr);
     virtual ElementImpl* createHTMLElement(const DOMString& tagName, bool lowerCaseLookup);
+    // The same by tag id, for the tree builder, which knows the id already.
+    ElementImpl* createHTMLElementById(quint16 tagId);
     virtual ElementImpl* createSVGElement(const NameIdTriple& name);
     DocumentFragmentImpl* createDocumentFragment();
     CommentImpl* createComment(const DOMString& data);
@@ -189,6 +192,12 @@ public:
     // Null when the document has no view or the view no component.
     EventListener* createHTMLEventListener(const QString& code, const QString& name, NodeImpl* node);
 
+    // Form controls that keep their state across history navigation, in registration order.
+    void registerMaintainsState(NodeImpl* control);
+    // The state the component hands back before the page is parsed again.
+    void setRestoreState(const QStringList& state);
+    void nextSavedFormState(NodeImpl* control);
+
     // Called before a node leaves the tree; node iterators move off it.
     virtual void announceNodeRemoval(NodeImpl* node);
     void attachNodeIterator(NodeIteratorImpl* iterator) { m_nodeIterators.append(iterator); }
@@ -245,6 +254,9 @@ private:
     DOMString m_contentLanguage;
     RestyleTracker* m_restyleTracker;
     PageOrigin* m_origin = nullptr;
+    QList<NodeImpl*> m_formControls;
+    QStringList m_savedFormState;
+    int m_savedFormStateIndex = 0;
 };
 
 } // namespace DOM
