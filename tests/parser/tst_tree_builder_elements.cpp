@@ -84,6 +84,8 @@ private Q_SLOTS:
     void misplacedForms_data();
     void misplacedForms();
     void formScriptedAway();
+    void isindexForms_data();
+    void isindexForms();
     void savedState_data();
     void savedState();
     void parserMadeScript();
@@ -287,6 +289,38 @@ void TreeBuilderElementsTest::formScriptedAway()
         QVERIFY(!area->form()->parentNode());
     }
     document->deref();
+}
+
+void TreeBuilderElementsTest::isindexForms_data()
+{
+    QTest::addColumn<QString>("markup");
+    // Per form in document order: made implicitly for an isindex.
+    QTest::addColumn<QList<bool>>("implicit");
+    // The form owner of the text area that follows.
+    QTest::addColumn<int>("areaOwner");
+
+    // Outside any form the isindex brings its own, which does not become the open form.
+    QTest::newRow("outside a form") << "<p>a<isindex prompt=q><textarea>x</textarea>" << QList<bool> {true} << 0;
+    QTest::newRow("inside a form") << "<form><isindex><textarea>x</textarea></form>" << QList<bool> {false} << 1;
+    QTest::newRow("in the head") << "<head><isindex></head><body><textarea>x</textarea>" << QList<bool> {true} << 0;
+}
+
+void TreeBuilderElementsTest::isindexForms()
+{
+    QFETCH(QString, markup);
+    QFETCH(QList<bool>, implicit);
+    QFETCH(int, areaOwner);
+
+    ParsedDocument parsed(markup);
+    QList<bool> actual;
+    for (ElementImpl* form : parsed.elements(ID_FORM)) {
+        QVERIFY(dynamic_cast<HTMLFormElementImpl*>(form));
+        actual << form->flag(NodeImpl::ImplicitFlag);
+    }
+    QVERIFY2(actual == implicit, qPrintable(serialiseTree(parsed.document)));
+    QCOMPARE(parsed.elements(ID_ISINDEX).size(), 1);
+    auto* area = static_cast<HTMLGenericFormElementImpl*>(parsed.first(ID_TEXTAREA));
+    QCOMPARE(formIndex(parsed, area->form()), areaOwner);
 }
 
 void TreeBuilderElementsTest::savedState_data()
