@@ -489,14 +489,16 @@ ElementImpl* DocumentImpl::createHTMLElement(const DOMString& tagName, bool lowe
 {
     NameIdTable* names = nameTable(NameTableKind::LocalName);
     const quint16 id = names->addName(tagName, lowerCaseLookup ? NameIdTable::LowerCase : NameIdTable::Exact);
-    ElementImpl* element = nullptr;
-    if (id != ID_TEXT) {
-        const HTMLElementMaker maker = id >= 1 && id <= 108 ? htmlElementMakers().value(id) : nullptr;
-        element = maker ? maker(this, id) : new HTMLGenericElementImpl(this, id);
-    }
+    ElementImpl* element = id != ID_TEXT ? createHTMLElementById(id) : nullptr;
     if (id != NameIdTable::noId)
         names->derefId(id);
     return element;
+}
+
+ElementImpl* DocumentImpl::createHTMLElementById(quint16 tagId)
+{
+    const HTMLElementMaker maker = tagId >= 1 && tagId <= 108 ? htmlElementMakers().value(tagId) : nullptr;
+    return maker ? maker(this, tagId) : new HTMLGenericElementImpl(this, tagId);
 }
 
 ElementImpl* DocumentImpl::createSVGElement(const NameIdTriple& name)

@@ -236,6 +236,8 @@ public:
     virtual AttrImpl* createAttributeNS(
         const DOMString& namespaceURI, const DOMString& qualifiedName, int* exceptionCode = nullptr);
     virtual ElementImpl* createHTMLElement(const DOMString& tagName, bool lowerCaseLookup);
+    // The same by tag id, for the tree builder, which knows the id already.
+    ElementImpl* createHTMLElementById(quint16 tagId);
     virtual ElementImpl* createSVGElement(const NameIdTriple& name);
     DocumentFragmentImpl* createDocumentFragment();
     CommentImpl* createComment(const DOMString& data);
@@ -320,6 +322,7 @@ public:
     bool hasWindowListener(quint16 id) const;
     // Null when the document has no view or the view no component.
     EventListener* createHTMLEventListener(const QString& code, const QString& name, NodeImpl* node);
+
 
     // Called before a node leaves the tree; node iterators move off it.
     virtual void announceNodeRemoval(NodeImpl* node);

@@ -160,6 +160,17 @@ void HTMLGenericFormElementImpl::joinFoundForm()
     }
 }
 
+void HTMLGenericFormElementImpl::joinForm(HTMLFormElementImpl* form)
+{
+    if (form == m_form)
+        return;
+    leaveForm();
+    if (form) {
+        m_form = form;
+        form->addControl(this);
+    }
+}
+
 void HTMLGenericFormElementImpl::leaveForm()
 {
     if (!m_form)

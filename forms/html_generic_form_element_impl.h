@@ -72,6 +72,9 @@ public:
     virtual void uncheckForRadioGroup(bool defaultState) { Q_UNUSED(defaultState); }
 
     HTMLFormElementImpl* form() const { return m_form; }
+    // Makes form the owner, leaving the previous one; the tree builder hands its open form to the controls
+    // made by the factory, which are built without one.
+    void joinForm(HTMLFormElementImpl* form);
     // Never null: the cached name, else the name attribute, else an empty string.
     DOMString name() const;
     void setName(const DOMString& value);

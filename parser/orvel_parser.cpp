@@ -9,6 +9,8 @@
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
 #include "css/css_names.h"
+#include "forms/html_form_element_impl.h"
+#include "forms/html_generic_form_element_impl.h"
 #include "html/html_document_impl.h"
 #include "html/html_element_factory.h"
 #include "html/html_generic_element_impl.h"
@@ -94,7 +96,8 @@ bool isOnlyWhiteSpace(const DOMStringImpl* text)
 
 ElementImpl* newElement(DocumentImpl* document, quint32 id)
 {
-    // Referenced for the caller, which releases it once the tree holds it (or to destroy it).
+    // One class per tag, from the document's element factory; tags without a class of their own get the
+    // generic element. Referenced for the caller, which releases it once the tree holds it (or to destroy it).
     ElementImpl* element = nullptr;
     if (id == ID_SCRIPT) {
         // The tokenizer runs the scripts the parser makes; the element itself must never run them.
@@ -106,6 +109,19 @@ ElementImpl* newElement(DocumentImpl* document, quint32 id)
     }
     element->ref();
     return element;
+}
+
+HTMLFormElementImpl* asForm(NodeImpl* node)
+{
+    return tagIdOf(node) == ID_FORM && node->isHTMLElement() ? dynamic_cast<HTMLFormElementImpl*>(node) : nullptr;
+}
+
+// A control parsed inside a form, or after a form that is still open, joins it at once. Labels are left to
+// find their form by the tree, as they do when made by scripts.
+void joinParsedForm(ElementImpl* element, HTMLFormElementImpl* form)
+{
+    if (form && element->isGenericFormElement() && tagIdOf(element) != ID_LABEL)
+        static_cast<HTMLGenericFormElementImpl*>(element)->joinForm(form);
 }
 
 NodeImpl* referenced(NodeImpl* node)
@@ -207,6 +223,7 @@ OrvelParser::~OrvelParser()
         m_pendingIsindex->deref();
     if (m_head)
         m_head->deref();
+    setForm(nullptr);
 }
 
 bool OrvelParser::strict() const
@@ -228,6 +245,16 @@ bool OrvelParser::acceptsScriptType(NodeImpl* scriptElement) const
 quint32 OrvelParser::currentId() const
 {
     return tagIdOf(m_current);
+}
+
+void OrvelParser::setForm(ElementImpl* form)
+{
+    // Referenced: a script may take the open form out of the tree while controls still join it.
+    if (form)
+        form->ref();
+    if (m_form)
+        m_form->deref();
+    m_form = form;
 }
 
 void OrvelParser::setCurrent(NodeImpl* node)
@@ -293,7 +320,7 @@ void OrvelParser::handleToken(ParserToken* token)
         if (node == m_map)
             m_map = nullptr;
         if (node == m_form)
-            m_form = nullptr;
+            setForm(nullptr);
     }
     node->deref();
     if (m_enterBodyOncePlaced) {
@@ -310,7 +337,7 @@ void OrvelParser::handleEndTag(ParserToken* token)
     case ID_HTML:
         return;
     case ID_FORM:
-        m_form = nullptr;
+        setForm(nullptr);
         closeEndTagWithinScope(id, false);
         return;
     case ID_ADDRESS:
@@ -445,8 +472,9 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
         // Nested forms are dropped.
         if (m_form)
             return nullptr;
-        m_form = newElement(m_document, id);
-        return m_form;
+        ElementImpl* form = newElement(m_document, id);
+        setForm(form);
+        return form;
     }
     case ID_FRAMESET:
         return createFrameSet(token);
@@ -529,7 +557,9 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
     default:
         break;
     }
-    return newElement(m_document, id);
+    ElementImpl* element = newElement(m_document, id);
+    joinParsedForm(element, asForm(m_form));
+    return element;
 }
 
 ElementImpl* OrvelParser::createFrameSet(ParserToken* token)
@@ -556,7 +586,15 @@ ElementImpl* OrvelParser::createFrameSet(ParserToken* token)
 
 NodeImpl* OrvelParser::buildIsindexBlock(ParserToken* token)
 {
-    ElementImpl* container = newElement(m_document, m_form ? ID_DIV : ID_FORM);
+    HTMLFormElementImpl* owner = asForm(m_form);
+    ElementImpl* container = nullptr;
+    if (m_form) {
+        container = newElement(m_document, ID_DIV);
+    } else {
+        owner = new HTMLFormElementImpl(m_document, true);
+        owner->ref();
+        container = owner;
+    }
     auto append = [container](NodeImpl* child) {
         container->addChild(child);
         child->deref();
@@ -566,8 +604,8 @@ NodeImpl* OrvelParser::buildIsindexBlock(ParserToken* token)
     if (prompt.isNull())
         prompt = DOMString(zi18n("This is a searchable index. Enter search keywords: "));
     append(referenced(new TextImpl(m_document, prompt)));
-    // FIXME: the isindex control of the forms layer, owned by the form, once it exists.
     ElementImpl* control = newElement(m_document, ID_ISINDEX);
+    joinParsedForm(control, owner);
     control->setAttributeById(makeCombinedId(emptyNamespace, ATTR_TYPE), DOMString("orvel_isindex"));
     append(control);
     append(newElement(m_document, ID_HR));
@@ -603,8 +641,9 @@ void OrvelParser::lowerCounters(BlockStackEntry* entry)
 
 void OrvelParser::completeControl(NodeImpl* node)
 {
-    // FIXME: register the control with the document's saved form state once the document keeps that list.
-    Q_UNUSED(node);
+    // In parse order, so that page history hands each control back the state it saved.
+    m_document->registerMaintainsState(node);
+    m_document->nextSavedFormState(node);
 }
 
 void OrvelParser::freeEntry(BlockStackEntry* entry)
@@ -628,7 +667,11 @@ void OrvelParser::closeTopBlock(bool freeIt)
     m_blockStack = entry->next;
     entry->next = nullptr;
     m_inlineSeen = entry->savedInlineSeen;
-    // FIXME: a form closed while stray table content is open is to be marked misplaced by the form element.
+    // A form that ends inside content pushed out of a table is laid out by the table's rules.
+    if (m_form && m_strayTableDepth) {
+        if (HTMLFormElementImpl* form = asForm(m_current))
+            form->setMisplaced(true);
+    }
 
     // The entry's reference on its previous node moves to current; a kept entry keeps the closed element.
     NodeImpl* closed = m_current;
@@ -813,8 +856,10 @@ void OrvelParser::closeFormattingAcrossBlocks(BlockStackEntry* formatting)
             child->ref();
             block->removeChild(child, exceptionCode);
             clone->appendChild(child, exceptionCode);
+            // Out of the document while it moves, so it left its form; it joins the open one again.
+            if (child->isElementNode())
+                joinParsedForm(static_cast<ElementImpl*>(child), asForm(m_form));
             child->deref();
-            // FIXME: form controls moved here join the open form once forms can hold controls.
         }
         block->appendChild(clone, exceptionCode);
         clone->deref();
@@ -946,7 +991,9 @@ bool OrvelParser::placeAccepted(NodeImpl* node, bool flat)
     const quint32 id = tagIdOf(node);
     const int level = tagPriorityOf(id);
     if (id == ID_FORM && node->parentNode() && tagIdOf(node->parentNode()) == ID_TABLE) {
-        // FIXME: mark the form misplaced once the form element knows that state.
+        // Left empty inside the table; the controls after it still join it.
+        if (HTMLFormElementImpl* form = asForm(node))
+            form->setMisplaced(true);
         flat = true;
     }
     attachNode(node);

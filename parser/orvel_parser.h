@@ -95,6 +95,7 @@ private:
     DOM::NodeImpl* buildIsindexBlock(ParserToken* token);
 
     void setCurrent(DOM::NodeImpl* node);
+    void setForm(DOM::ElementImpl* form);
     bool strict() const;
     quint32 currentId() const;
 
@@ -103,6 +104,7 @@ private:
     DOM::NodeImpl* m_current = nullptr;
     BlockStackEntry* m_blockStack = nullptr;
     unsigned short* m_forbiddenTags = nullptr;
+    // Referenced, unlike map: controls join it.
     DOM::ElementImpl* m_form = nullptr;
     DOM::ElementImpl* m_map = nullptr;
     DOM::ElementImpl* m_head = nullptr;
