@@ -1,8 +1,16 @@
 #include "html/html_element_factory.h"
 
 #include "core/local_name_ids.h"
+#include "html/html_anchor_element_impl.h"
 #include "html/html_canvas_element_impl.h"
+#include "html/html_frame_element_impl.h"
+#include "html/html_frameset_element_impl.h"
+#include "html/html_image_element_impl.h"
+#include "html/html_map_element_impl.h"
+#include "html/html_object_element_impl.h"
 #include "html/html_script_element_impl.h"
+#include "html/html_table_element_impl.h"
+#include "html/html_text_level_element_impl.h"
 
 namespace DOM {
 
@@ -13,6 +21,11 @@ template <class Element> ElementImpl* makeElement(DocumentImpl* document, quint1
     return new Element(document);
 }
 
+template <class Element> ElementImpl* makeTaggedElement(DocumentImpl* document, quint16 tagId)
+{
+    return new Element(document, tagId);
+}
+
 } // namespace
 
 QHash<quint16, DocumentImpl::HTMLElementMaker> builtInHTMLElementMakers()
@@ -20,6 +33,35 @@ QHash<quint16, DocumentImpl::HTMLElementMaker> builtInHTMLElementMakers()
     return {
         {ID_CANVAS, &makeElement<HTMLCanvasElementImpl>},
         {ID_SCRIPT, &makeElement<HTMLScriptElementImpl>},
+        // Links, text-level elements, images and maps.
+        {ID_A, &makeElement<HTMLAnchorElementImpl>},
+        {ID_BR, &makeElement<HTMLBRElementImpl>},
+        {ID_WBR, &makeElement<HTMLWBRElementImpl>},
+        {ID_FONT, &makeElement<HTMLFontElementImpl>},
+        {ID_BASEFONT, &makeElement<HTMLBaseFontElementImpl>},
+        {ID_IMG, &makeElement<HTMLImageElementImpl>},
+        {ID_IMAGE, &makeElement<HTMLImageElementImpl>},
+        {ID_MAP, &makeElement<HTMLMapElementImpl>},
+        {ID_AREA, &makeElement<HTMLAreaElementImpl>},
+        // Frames and embedded content.
+        {ID_FRAME, &makeElement<HTMLFrameElementImpl>},
+        {ID_IFRAME, &makeElement<HTMLIFrameElementImpl>},
+        {ID_FRAMESET, &makeElement<HTMLFrameSetElementImpl>},
+        {ID_OBJECT, &makeElement<HTMLObjectElementImpl>},
+        {ID_EMBED, &makeElement<HTMLEmbedElementImpl>},
+        {ID_APPLET, &makeElement<HTMLAppletElementImpl>},
+        {ID_PARAM, &makeElement<HTMLParamElementImpl>},
+        // Tables.
+        {ID_TABLE, &makeElement<HTMLTableElementImpl>},
+        {ID_CAPTION, &makeElement<HTMLTableCaptionElementImpl>},
+        {ID_THEAD, &makeTaggedElement<HTMLTableSectionElementImpl>},
+        {ID_TBODY, &makeTaggedElement<HTMLTableSectionElementImpl>},
+        {ID_TFOOT, &makeTaggedElement<HTMLTableSectionElementImpl>},
+        {ID_TR, &makeElement<HTMLTableRowElementImpl>},
+        {ID_TD, &makeTaggedElement<HTMLTableCellElementImpl>},
+        {ID_TH, &makeTaggedElement<HTMLTableCellElementImpl>},
+        {ID_COL, &makeTaggedElement<HTMLTableColElementImpl>},
+        {ID_COLGROUP, &makeTaggedElement<HTMLTableColElementImpl>},
     };
 }
 

@@ -3,11 +3,21 @@
 
 #include "style/render_style.h"
 
+#include <QString>
+
+class QWidget;
+
+namespace DOM {
+class EventImpl;
+class MouseEventImpl;
+} // namespace DOM
+
 // What the document model calls on render objects. The render tree owns the class; until it
 // lands this declaration is the whole of it and tests supply their own implementation.
 
 namespace orvel {
 
+class MediaPlayer;
 class RenderArena;
 
 class RenderObject {
@@ -46,6 +56,38 @@ public:
     virtual bool isFloatingOrPositioned() const { return false; }
     virtual RenderObject* firstChild() const { return nullptr; }
     virtual RenderObject* nextSibling() const { return nullptr; }
+
+    // What the HTML elements ask of the render objects they make and update.
+    // The object re-reads its element's state (spans, image, widget, controls).
+    virtual void updateFromElement() { }
+    virtual void markNeedsLayout(bool needsLayout = true, bool markContainers = true)
+    {
+        Q_UNUSED(needsLayout);
+        Q_UNUSED(markContainers);
+    }
+    virtual bool needsLayout() const { return false; }
+    // A class name such as "RenderPartObject", for the few callers that must know the kind.
+    virtual QString renderName() const { return QString(); }
+    virtual int contentWidth() const { return 0; }
+    virtual int contentHeight() const { return 0; }
+    virtual bool isTable() const { return false; }
+    // Tables: the padding of cells whose own padding is auto.
+    virtual void setCellPadding(int padding) { Q_UNUSED(padding); }
+    // Objects that host a widget (frames, plug-ins, media players).
+    virtual bool isWidgetRenderer() const { return false; }
+    virtual QWidget* widget() const { return nullptr; }
+    virtual void setWidget(QWidget* widget) { Q_UNUSED(widget); }
+    // Hands a DOM event to the hosted widget; true when the widget consumed it.
+    virtual bool forwardEvent(DOM::EventImpl* event)
+    {
+        Q_UNUSED(event);
+        return false;
+    }
+    virtual bool isOrvelWidgetActive() const { return false; }
+    // Framesets: dragging the borders between frames.
+    virtual void userResize(DOM::MouseEventImpl* event) { Q_UNUSED(event); }
+    // Media: the player whose widget the object shows; null for none.
+    virtual void setMediaPlayer(MediaPlayer* player) { Q_UNUSED(player); }
 };
 
 } // namespace orvel
