@@ -7,6 +7,7 @@
 #include "html/html_frameset_element_impl.h"
 #include "html/html_image_element_impl.h"
 #include "html/html_map_element_impl.h"
+#include "html/html_media_element.h"
 #include "html/html_object_element_impl.h"
 #include "html/html_script_element_impl.h"
 #include "html/html_table_element_impl.h"
@@ -51,6 +52,10 @@ QHash<quint16, DocumentImpl::HTMLElementMaker> builtInHTMLElementMakers()
         {ID_EMBED, &makeElement<HTMLEmbedElementImpl>},
         {ID_APPLET, &makeElement<HTMLAppletElementImpl>},
         {ID_PARAM, &makeElement<HTMLParamElementImpl>},
+        // Media.
+        {ID_AUDIO, &makeElement<orvel::HTMLAudioElement>},
+        {ID_VIDEO, &makeElement<orvel::HTMLVideoElement>},
+        {ID_SOURCE, &makeElement<orvel::HTMLSourceElement>},
         // Tables.
         {ID_TABLE, &makeElement<HTMLTableElementImpl>},
         {ID_CAPTION, &makeElement<HTMLTableCaptionElementImpl>},

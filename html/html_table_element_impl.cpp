@@ -486,8 +486,9 @@ void HTMLTableElementImpl::handleAttribute(AttributeEntry* entry)
     case ATTR_BORDER: {
         int n = 0;
         if (valueImpl) {
+            // Only a whole integer counts: "2px" is taken as 1, like an empty value.
             bool ok = false;
-            n = valueImpl->length() ? valueImpl->toInt(&ok) : 0;
+            n = DOMString(valueImpl).string().trimmed().toInt(&ok);
             if (!ok)
                 n = 1;
             // The attribute reads back as the number it was taken as.
