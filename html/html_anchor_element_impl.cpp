@@ -104,7 +104,8 @@ void HTMLAnchorElementImpl::defaultEventHandler(EventImpl* event)
     if (isKey) {
         auto* key = static_cast<KeyEventBaseImpl*>(event);
         QKeyEvent* qtKey = key->qKeyEvent();
-        if (key->keyVal() != 13) {
+        // Enter carries its code as the virtual key of keyboard events and as the character of text events.
+        if (key->keyVal() != 13 && key->keyCode() != 13) {
             if (qtKey)
                 qtKey->ignore();
             HTMLElementImpl::defaultEventHandler(event);
