@@ -134,6 +134,15 @@ void HTMLObjectBaseElementImpl::showFallback()
 
 bool HTMLObjectBaseElementImpl::handlesTypeItself(const QString& mimeType)
 {
+    // The type the server reported may be a Java type the request could not see: with Java off no plug-in
+    // is made for it, and the element shows its fallback content instead.
+    if (isJavaType(mimeType)) {
+        OrvelPart* part = document() ? document()->part() : nullptr;
+        if (!part || !part->javaEnabled()) {
+            showFallback();
+            return true;
+        }
+    }
     const bool image = imageMimeTypes().contains(mimeType);
     if (image != m_imageLike) {
         m_imageLike = image;

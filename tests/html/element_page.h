@@ -38,6 +38,8 @@ public:
     OrvelPart* findFrame(const QString& name) override { return frames.value(name); }
     QString requestFrameName() override { return QStringLiteral("<generated%1>").arg(++generatedNames); }
     void renameChildFrame(DOM::HTMLPartContainerElementImpl*, const QString& name) override { renamed << name; }
+    void openUrl(const QUrl& url) override { opened << url.toString(); }
+    OrvelView* engineViewOfWidget(QWidget* widget) const override { return views.value(widget); }
     bool pluginPageQuestionAsked(const QString& type) const override { return asked.contains(type); }
     void setPluginPageQuestionAsked(const QString& type) override { asked << type; }
 
@@ -46,6 +48,8 @@ public:
     bool acceptObjects = true;
     Vessa::BrowserExtension* extension = nullptr;
     QHash<QString, OrvelPart*> frames;
+    QHash<QWidget*, OrvelView*> views;
+    QStringList opened;
     int generatedNames = 0;
     QStringList prefetched;
     QStringList asked;

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void frameBorderFlags();
     void inheritedFlags();
     void frameRequests();
+    void hostedViewIsNavigated();
     void frameNames_data();
     void frameNames();
     void iframeRequests();
@@ -170,6 +171,36 @@ void FramesTest::frameRequests()
     ElementPage::set(lonely, "src", "x.html");
     lonely->recalcStyle(0);
     QVERIFY(alone.part.frameLoads.isEmpty());
+}
+
+void FramesTest::hostedViewIsNavigated()
+{
+    ElementPage page;
+    auto* frame = static_cast<HTMLFrameElementImpl*>(page.make("frame"));
+    ElementPage::set(frame, "name", "main");
+    int code = 0;
+    page.root->appendChild(frame, code);
+    QCOMPARE(page.part.frameLoads.size(), 1);
+
+    // The component hands back the child's view; a new src then navigates that child directly.
+    RecordingPart child;
+    RecordingView childView;
+    childView.m_part = &child;
+    auto* widget = new QWidget;
+    page.part.views.insert(widget, &childView);
+    frame->setChildWidget(widget);
+    QCOMPARE(frame->childPart(), static_cast<OrvelPart*>(&child));
+    ElementPage::set(frame, "src", "next.html");
+    QCOMPARE(child.opened, QStringList {QStringLiteral("http://example.org/dir/next.html")});
+    frame->recalcStyle(0);
+    QCOMPARE(page.part.frameLoads.size(), 1);
+
+    // Replacing the widget hides and deletes the old one later.
+    QPointer<QWidget> old(widget);
+    frame->setChildWidget(new QWidget);
+    QVERIFY(old && old->isHidden());
+    QTRY_VERIFY(!old);
+    page.part.views.clear();
 }
 
 void FramesTest::frameNames_data()

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void parameterList();
     void requestWaitsForTheEndTag();
     void changesRequestOnceAtTheNextStyleUpdate();
+    void javaOffForTheReportedType();
     void embedInsideObject();
     void namedAccess();
     void missingPluginQuestion_data();
@@ -220,6 +221,26 @@ void PluginContentTest::changesRequestOnceAtTheNextStyleUpdate()
     ElementPage::set(object, "data", "c.swf");
     object->recalcStyle(0);
     QVERIFY(object->showingFallback());
+}
+
+void PluginContentTest::javaOffForTheReportedType()
+{
+    ElementPage page;
+    page.part.java = false;
+    HTMLObjectBaseElementImpl* object = buildObject(page, QStringLiteral("object"), {"data=applet.cgi"}, {}, {});
+    QCOMPARE(page.part.objectLoads, QStringList {QStringLiteral("applet.cgi|")});
+    QVERIFY(!object->showingFallback());
+    // The server answers with a Java type: the element takes it over and shows its fallback.
+    QVERIFY(object->handlesTypeItself(QStringLiteral("application/x-java-vm")));
+    QVERIFY(object->showingFallback());
+    QVERIFY(!object->imageLike());
+
+    page.part.java = true;
+    HTMLObjectBaseElementImpl* allowed = buildObject(page, QStringLiteral("object"), {"data=applet.cgi"}, {}, {});
+    QVERIFY(!allowed->handlesTypeItself(QStringLiteral("application/x-java-vm")));
+    QVERIFY(allowed->handlesTypeItself(QStringLiteral("image/png")));
+    QVERIFY(allowed->imageLike());
+    QTest::qWait(0);
 }
 
 void PluginContentTest::embedInsideObject()
