@@ -3,6 +3,8 @@
 #include "platform/tunbel/media_object.h"
 #include "platform/tunbel/video_widget.h"
 
+#include <QApplication>
+
 namespace orvel {
 
 namespace {
@@ -82,7 +84,13 @@ QSize MediaPlayer::videoSize() const
 
 MediaPlayer* MediaPlayer::create()
 {
-    return s_creator ? s_creator() : new MediaPlayer;
+    if (s_creator)
+        return s_creator();
+    // A player is a widget: a process without a widget application (a command-line host) gets none, and its
+    // media elements work without one.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    return new MediaPlayer;
 }
 
 void MediaPlayer::setCreator(Creator creator)

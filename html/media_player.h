@@ -31,7 +31,8 @@ public:
     // The size hint of the video widget.
     virtual QSize videoSize() const;
 
-    // Makes the players of new media elements; null restores the real player.
+    // Makes the players of new media elements (null without a widget application); setting null restores the
+    // real player.
     using Creator = MediaPlayer* (*)();
     static MediaPlayer* create();
     static void setCreator(Creator creator);
