@@ -122,12 +122,22 @@ ElementDocumentServices::MapTable* ElementDocumentServices::mapTable(DOM::Docume
     return &it.value();
 }
 
-void ElementDocumentServices::releaseMapTable(DOM::DocumentImpl* document)
+void ElementDocumentServices::forgetMap(DOM::HTMLMapElementImpl* map)
 {
     auto& tables = mapTables();
-    auto it = tables.find(document);
-    if (it != tables.end() && it.value().isEmpty())
-        tables.erase(it);
+    for (auto table = tables.begin(); table != tables.end();) {
+        MapTable& entries = table.value();
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it.value() == map)
+                it = entries.erase(it);
+            else
+                ++it;
+        }
+        if (entries.isEmpty())
+            table = tables.erase(table);
+        else
+            ++table;
+    }
 }
 
 DOM::HTMLMapElementImpl* ElementDocumentServices::findMap(DOM::DocumentImpl* document, const DOM::DOMString& useMap)

@@ -36,8 +36,9 @@ public:
     virtual MapTable* mapTable(DOM::DocumentImpl* document, bool create);
     // The map for a use-map reference: the text after the first "#", or all of it, matched exactly.
     DOM::HTMLMapElementImpl* findMap(DOM::DocumentImpl* document, const DOM::DOMString& useMap);
-    // Drops the document's map table once it is empty.
-    virtual void releaseMapTable(DOM::DocumentImpl* document);
+    // Takes out every entry that points to the map, in any document's table: a map moved to another document
+    // may still be registered in the one it came from. Tables left empty are dropped.
+    virtual void forgetMap(DOM::HTMLMapElementImpl* map);
 
     // Whether a frame or object of the document may load the URL: never without a component.
     virtual bool isURLAllowed(DOM::DocumentImpl* document, const QString& url) const;

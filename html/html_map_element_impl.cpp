@@ -24,17 +24,7 @@ HTMLMapElementImpl::HTMLMapElementImpl(DocumentImpl* document)
 HTMLMapElementImpl::~HTMLMapElementImpl()
 {
     // Only this map's entries go: another live map registered under the same name keeps its own.
-    auto* services = orvel::ElementDocumentServices::instance();
-    DocumentImpl* doc = document();
-    if (orvel::ElementDocumentServices::MapTable* table = services->mapTable(doc, false)) {
-        for (auto it = table->begin(); it != table->end();) {
-            if (it.value() == this)
-                it = table->erase(it);
-            else
-                ++it;
-        }
-        services->releaseMapTable(doc);
-    }
+    orvel::ElementDocumentServices::instance()->forgetMap(this);
 }
 
 quint32 HTMLMapElementImpl::id() const
@@ -55,8 +45,6 @@ void HTMLMapElementImpl::registerUnder(const QString& key)
     if (orvel::ElementDocumentServices::MapTable* table
         = orvel::ElementDocumentServices::instance()->mapTable(document(), true)) {
         table->insert(key, this);
-        if (!m_keys.contains(key))
-            m_keys.append(key);
     }
 }
 

@@ -39,8 +39,6 @@ private:
     void registerUnder(const QString& key);
 
     QString m_name;
-    // Every key this map entered the table under, so that destruction takes out exactly its own entries.
-    QStringList m_keys;
 };
 
 // One clickable region of an image map; activated like a link.
