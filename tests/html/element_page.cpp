@@ -10,20 +10,20 @@
 
 using namespace DOM;
 
-void RecordingPart::urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+void PagePart::urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
     const QString& target, const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&)
 {
     navigations << QStringLiteral("%1|%2|%3|%4").arg(url).arg(int(button)).arg(int(modifiers)).arg(target);
 }
 
-void RecordingPart::loadFrameElement(
+void PagePart::loadFrameElement(
     HTMLPartContainerElementImpl*, const QString& url, const QString& frameName, const QStringList&, bool isIFrame)
 {
     frameLoads << QStringLiteral("%1|%2|%3")
                       .arg(url, frameName, isIFrame ? QStringLiteral("iframe") : QStringLiteral("frame"));
 }
 
-bool RecordingPart::loadObjectElement(
+bool PagePart::loadObjectElement(
     HTMLPartContainerElementImpl*, const QString& url, const QString& mimeType, const QStringList& parameters)
 {
     objectLoads << url + QLatin1Char('|') + mimeType;
@@ -31,24 +31,24 @@ bool RecordingPart::loadObjectElement(
     return acceptObjects;
 }
 
-RecordingRenderer::~RecordingRenderer()
+PageRenderer::~PageRenderer()
 {
     if (m_style)
         m_style->deref();
 }
 
-void RecordingRenderer::destroy()
+void PageRenderer::destroy()
 {
     *m_log << m_name + QStringLiteral(" destroyed");
     delete this;
 }
 
-void RecordingRenderer::addChild(RenderObject* child, RenderObject*)
+void PageRenderer::addChild(RenderObject* child, RenderObject*)
 {
-    children << static_cast<RecordingRenderer*>(child);
+    children << static_cast<PageRenderer*>(child);
 }
 
-void RecordingRenderer::setStyle(orvel::RenderStyle* style)
+void PageRenderer::setStyle(orvel::RenderStyle* style)
 {
     if (style)
         style->ref();
@@ -57,30 +57,30 @@ void RecordingRenderer::setStyle(orvel::RenderStyle* style)
     m_style = style;
 }
 
-RecordingRendererFactory::RecordingRendererFactory(QStringList* log)
+PageRendererFactory::PageRendererFactory(QStringList* log)
     : m_log(log)
 {
     setInstance(this);
 }
 
-RecordingRendererFactory::~RecordingRendererFactory()
+PageRendererFactory::~PageRendererFactory()
 {
     setInstance(nullptr);
 }
 
-orvel::RenderObject* RecordingRendererFactory::create(Kind kind, ElementImpl*, orvel::RenderArena*)
+orvel::RenderObject* PageRendererFactory::create(Kind kind, ElementImpl*, orvel::RenderArena*)
 {
     static const char* const names[] = {
         "RenderBR", "RenderInline", "RenderImage", "RenderFrame", "RenderPartObject", "RenderFrameSet", "RenderMedia"};
     const QString name = QLatin1String(names[int(kind)]);
     *m_log << name + QStringLiteral(" made");
-    return new RecordingRenderer(name, m_log);
+    return new PageRenderer(name, m_log);
 }
 
 ElementPage::ElementPage(bool withPart, const QUrl& url)
 {
     view.m_part = withPart ? &part : nullptr;
-    document = new TestHTMLDocument(&view);
+    document = new PageDocument(&view);
     document->ref();
     document->setURL(url);
     root = make("html");

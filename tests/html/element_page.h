@@ -17,7 +17,7 @@ class HTMLElementImpl;
 } // namespace DOM
 
 // The component as the elements see it: it records what they ask of it.
-class RecordingPart : public OrvelPart {
+class PagePart : public OrvelPart {
 public:
     ScriptProxy* jScript() override { return nullptr; }
     DOM::NodeImpl* ownerFrameElement() const override { return nullptr; }
@@ -61,7 +61,7 @@ public:
     QStringList lastParameters;
 };
 
-class RecordingView : public OrvelView {
+class PageView : public OrvelView {
 public:
     OrvelPart* part() const override { return m_part; }
     int contentsX() const override { return scrollX; }
@@ -78,14 +78,14 @@ public:
 };
 
 // A render object that records what elements ask of it.
-class RecordingRenderer : public orvel::RenderObject {
+class PageRenderer : public orvel::RenderObject {
 public:
-    RecordingRenderer(const QString& name, QStringList* log)
+    PageRenderer(const QString& name, QStringList* log)
         : m_name(name)
         , m_log(log)
     {
     }
-    ~RecordingRenderer() override;
+    ~PageRenderer() override;
     void destroy() override;
     void close() override { }
     void setMouseInside(bool) override { }
@@ -121,7 +121,7 @@ public:
     int boxWidth = 100;
     int boxHeight = 100;
     QWidget* hosted = nullptr;
-    QList<RecordingRenderer*> children;
+    QList<PageRenderer*> children;
 
 private:
     QString m_name;
@@ -130,10 +130,10 @@ private:
 };
 
 // Installs itself as the renderer factory for its lifetime and names each object after its kind.
-class RecordingRendererFactory : public orvel::HTMLRendererFactory {
+class PageRendererFactory : public orvel::HTMLRendererFactory {
 public:
-    explicit RecordingRendererFactory(QStringList* log);
-    ~RecordingRendererFactory() override;
+    explicit PageRendererFactory(QStringList* log);
+    ~PageRendererFactory() override;
     orvel::RenderObject* create(Kind kind, DOM::ElementImpl* element, orvel::RenderArena*) override;
 
 private:
@@ -141,9 +141,9 @@ private:
 };
 
 // The HTML document with its modes open to tests.
-class TestHTMLDocument : public DOM::HTMLDocumentImpl {
+class PageDocument : public DOM::HTMLDocumentImpl {
 public:
-    explicit TestHTMLDocument(OrvelView* view)
+    explicit PageDocument(OrvelView* view)
         : HTMLDocumentImpl(view)
     {
     }
@@ -168,9 +168,9 @@ struct ElementPage {
     // The attribute style's text for a property name ("width"), empty when not set.
     static QString style(DOM::HTMLElementImpl* element, const char* property);
 
-    RecordingPart part;
-    RecordingView view;
-    TestHTMLDocument* document;
+    PagePart part;
+    PageView view;
+    PageDocument* document;
     DOM::HTMLElementImpl* root;
     QList<DOM::NodeImpl*> made;
 };

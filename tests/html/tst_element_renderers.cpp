@@ -55,9 +55,9 @@ void ElementRenderersTest::ownRenderObject()
 
     orvel::MediaPlayer::setCreator([]() -> orvel::MediaPlayer* { return nullptr; });
     QStringList log;
-    RecordingRendererFactory factory(&log);
+    PageRendererFactory factory(&log);
     ElementPage page;
-    RecordingRenderer rootRenderer(QStringLiteral("root"), &log);
+    PageRenderer rootRenderer(QStringLiteral("root"), &log);
     auto* style = new orvel::RenderStyle;
     style->setDisplay(display);
     rootRenderer.setStyle(style);
@@ -72,7 +72,7 @@ void ElementRenderersTest::ownRenderObject()
     element->attach();
     QCOMPARE(element->renderer() ? element->renderer()->renderName() : QString(), renderName);
     if (!renderName.isEmpty())
-        QCOMPARE(rootRenderer.children.value(0), static_cast<RecordingRenderer*>(element->renderer()));
+        QCOMPARE(rootRenderer.children.value(0), static_cast<PageRenderer*>(element->renderer()));
     QCOMPARE(log.contains(renderName + QStringLiteral(" updated")), updated);
     element->detach();
     page.root->setRenderer(nullptr);
@@ -83,9 +83,9 @@ void ElementRenderersTest::ownRenderObject()
 void ElementRenderersTest::hostedWidgetGoesToTheRenderObject()
 {
     QStringList log;
-    RecordingRendererFactory factory(&log);
+    PageRendererFactory factory(&log);
     ElementPage page;
-    RecordingRenderer rootRenderer(QStringLiteral("root"), &log);
+    PageRenderer rootRenderer(QStringLiteral("root"), &log);
     rootRenderer.setStyle(new orvel::RenderStyle);
     page.root->setRenderer(&rootRenderer);
 
@@ -94,7 +94,7 @@ void ElementRenderersTest::hostedWidgetGoesToTheRenderObject()
     iframe->setChildWidget(widget);
     QVERIFY(widget->isHidden());
     iframe->attach();
-    auto* renderer = static_cast<RecordingRenderer*>(iframe->renderer());
+    auto* renderer = static_cast<PageRenderer*>(iframe->renderer());
     QVERIFY(renderer);
     QCOMPARE(renderer->hosted, widget);
 

@@ -183,8 +183,8 @@ void FramesTest::hostedViewIsNavigated()
     QCOMPARE(page.part.frameLoads.size(), 1);
 
     // The component hands back the child's view; a new src then navigates that child directly.
-    RecordingPart child;
-    RecordingView childView;
+    PagePart child;
+    PageView childView;
     childView.m_part = &child;
     auto* widget = new QWidget;
     page.part.views.insert(widget, &childView);
@@ -223,7 +223,7 @@ void FramesTest::frameNames()
     QFETCH(QString, frameName);
 
     ElementPage page;
-    RecordingPart other;
+    PagePart other;
     if (nameTaken)
         page.part.frames.insert(QStringLiteral("main"), &other);
     auto* frame = static_cast<HTMLFrameElementImpl*>(page.make("frame"));
@@ -294,9 +294,9 @@ void FramesTest::frameAttributes()
 void FramesTest::frameSetEvents()
 {
     QStringList log;
-    RecordingRendererFactory factory(&log);
+    PageRendererFactory factory(&log);
     ElementPage page;
-    RecordingRenderer rootRenderer(QStringLiteral("root"), &log);
+    PageRenderer rootRenderer(QStringLiteral("root"), &log);
     auto* style = new orvel::RenderStyle;
     style->setDisplay(orvel::RenderStyle::DisplayNone);
     rootRenderer.setStyle(style);

@@ -197,7 +197,7 @@ void ImageMapsTest::xhtmlIdKey()
 void ImageMapsTest::pageRectangle()
 {
     QStringList log;
-    RecordingRendererFactory factory(&log);
+    PageRendererFactory factory(&log);
     ElementPage page;
     HTMLElementImpl* map = page.add("map");
     auto* area = static_cast<HTMLAreaElementImpl*>(page.add("area", map));
@@ -205,7 +205,7 @@ void ImageMapsTest::pageRectangle()
     ElementPage::set(area, "coords", "10,20,30,60");
     QVERIFY(area->getRect().isNull());
 
-    RecordingRenderer parentRenderer(QStringLiteral("map"), &log);
+    PageRenderer parentRenderer(QStringLiteral("map"), &log);
     parentRenderer.absX = 100;
     parentRenderer.absY = 200;
     map->setRenderer(&parentRenderer);

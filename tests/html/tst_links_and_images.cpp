@@ -161,7 +161,7 @@ void LinksAndImagesTest::serverSideImageMap()
     QVERIFY(click(image, 0, 80, 180));
     QVERIFY(page.part.navigations.isEmpty());
 
-    RecordingRenderer renderer(QStringLiteral("image"), &log);
+    PageRenderer renderer(QStringLiteral("image"), &log);
     renderer.absX = 100;
     renderer.absY = 200;
     image->setRenderer(&renderer);

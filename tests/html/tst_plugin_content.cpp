@@ -246,9 +246,9 @@ void PluginContentTest::javaOffForTheReportedType()
 void PluginContentTest::embedInsideObject()
 {
     QStringList log;
-    RecordingRendererFactory factory(&log);
+    PageRendererFactory factory(&log);
     ElementPage page;
-    RecordingRenderer rootRenderer(QStringLiteral("root"), &log);
+    PageRenderer rootRenderer(QStringLiteral("root"), &log);
     rootRenderer.setStyle(new orvel::RenderStyle);
     page.root->setRenderer(&rootRenderer);
 
