@@ -25,6 +25,13 @@ public:
     void handleEvent(Event& event) override { event.preventDefault(); }
 };
 
+class RecordingFormOwner : public HTMLImageFormOwner {
+public:
+    void addImage(HTMLImageElementImpl* image) override { images << image; }
+    void removeImage(HTMLImageElementImpl* image) override { images.removeOne(image); }
+    QList<HTMLImageElementImpl*> images;
+};
+
 class CountingListener : public EventListener {
 public:
     void handleEvent(Event& event) override { seen << event.type().string(); }
@@ -64,6 +71,7 @@ private Q_SLOTS:
     void imageSizesWithoutRenderer();
     void imageRequestsAndOrigin();
     void loadEventFromTheQueueOnce();
+    void imageStaysInItsFormForLife();
 };
 
 void LinksAndImagesTest::linkActivation_data()
@@ -359,6 +367,21 @@ void LinksAndImagesTest::loadEventFromTheQueueOnce()
     image->removeEventListener(LOAD_EVENT, listener, false);
     image->removeEventListener(ERROR_EVENT, listener, false);
     listener->deref();
+}
+
+void LinksAndImagesTest::imageStaysInItsFormForLife()
+{
+    ElementPage page;
+    RecordingFormOwner form;
+    auto* image = new HTMLImageElementImpl(page.document, &form);
+    image->ref();
+    QCOMPARE(form.images, QList<HTMLImageElementImpl*> {image});
+    int code = 0;
+    page.root->appendChild(image, code);
+    page.root->removeChild(image, code);
+    QCOMPARE(form.images.size(), 1);
+    image->deref();
+    QVERIFY(form.images.isEmpty());
 }
 
 QTEST_MAIN(LinksAndImagesTest)
