@@ -8,6 +8,7 @@
 #include "core/neighbours/render_object.h"
 #include "core/page_origin.h"
 #include "css/css_name_ids.h"
+#include "forms/html_form_element_impl.h"
 #include "html/element_document_services.h"
 #include "html/html_renderer_factory.h"
 #include "imageload/decoded_image.h"
@@ -18,12 +19,14 @@
 
 namespace DOM {
 
-HTMLImageElementImpl::HTMLImageElementImpl(DocumentImpl* document, HTMLImageFormOwner* form)
+HTMLImageElementImpl::HTMLImageElementImpl(DocumentImpl* document, HTMLFormElementImpl* form)
     : HTMLElementImpl(document)
     , m_form(form)
 {
-    if (m_form)
+    if (m_form) {
+        m_form->ref();
         m_form->addImage(this);
+    }
 }
 
 HTMLImageElementImpl::~HTMLImageElementImpl()
@@ -31,8 +34,10 @@ HTMLImageElementImpl::~HTMLImageElementImpl()
     orvel::ElementDocumentServices::instance()->removeImageFromLoadEventLists(document(), this);
     if (m_image)
         m_image->removeClient(this);
-    if (m_form)
+    if (m_form) {
         m_form->removeImage(this);
+        m_form->deref();
+    }
 }
 
 quint32 HTMLImageElementImpl::id() const
@@ -223,7 +228,7 @@ void HTMLImageElementImpl::attach()
     orvel::attachOwnRenderer(this, orvel::HTMLRendererFactory::Kind::Image);
     HTMLElementImpl::attach();
     if (orvel::RenderObject* r = renderer())
-        r->updateFromElement();
+        r->refreshFromElement();
 }
 
 DOMString HTMLImageElementImpl::altText() const

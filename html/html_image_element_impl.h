@@ -13,22 +13,15 @@ class CachedImage;
 
 namespace DOM {
 
-class HTMLImageElementImpl;
-
-// The form an image was made in keeps it in its image list, from the image's construction to its
-// destruction, whether or not the image stays inside the form.
-class HTMLImageFormOwner {
-public:
-    virtual ~HTMLImageFormOwner() = default;
-    virtual void addImage(HTMLImageElementImpl* image) = 0;
-    virtual void removeImage(HTMLImageElementImpl* image) = 0;
-};
+class HTMLFormElementImpl;
 
 // The img element: its presentational attributes, its image through the document's loader with the load or
 // error event from the document's queue, its name for named access and its image-map settings.
 class HTMLImageElementImpl : public HTMLElementImpl, public orvel::CachedObjectClient {
 public:
-    explicit HTMLImageElementImpl(DocumentImpl* document, HTMLImageFormOwner* form = nullptr);
+    // The form an image is made in keeps it in its image list, from construction to destruction, whether or
+    // not the image stays inside the form.
+    explicit HTMLImageElementImpl(DocumentImpl* document, HTMLFormElementImpl* form = nullptr);
     ~HTMLImageElementImpl() override;
 
     quint32 id() const override;
@@ -59,7 +52,7 @@ public:
     bool isMap() const { return m_isMap; }
     bool isCrossOrigin() const { return m_crossOrigin; }
     bool loadEventSent() const { return m_loadEventSent; }
-    HTMLImageFormOwner* form() const { return m_form; }
+    HTMLFormElementImpl* form() const { return m_form; }
 
 private:
     void setSource(const DOMString& value);
@@ -71,7 +64,7 @@ private:
     bool m_loadEventSent = true;
     bool m_crossOrigin = false;
     orvel::CachedImage* m_image = nullptr; // registered with as a client; the cache owns it
-    HTMLImageFormOwner* m_form;
+    HTMLFormElementImpl* m_form; // referenced, so that the image can always leave its list
     DOMString m_name;
 };
 

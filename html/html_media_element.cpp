@@ -184,7 +184,7 @@ void HTMLMediaElement::applyVolume()
     if (m_player)
         m_player->setVolume(m_muted ? 0 : m_volume);
     if (RenderObject* r = renderer())
-        r->updateFromElement();
+        r->refreshFromElement();
 }
 
 void HTMLMediaElement::setVolume(float volume, int& exceptionCode)
@@ -326,7 +326,7 @@ void HTMLMediaElement::attach()
         r->setMediaPlayer(m_player);
     HTMLElementImpl::attach();
     if (RenderObject* r = renderer())
-        r->updateFromElement();
+        r->refreshFromElement();
     refreshSource();
 }
 
@@ -335,7 +335,7 @@ void HTMLMediaElement::close()
     HTMLElementImpl::close();
     refreshSource();
     if (RenderObject* r = renderer())
-        r->updateFromElement();
+        r->refreshFromElement();
 }
 
 void HTMLMediaElement::attributeIdChanged(quint32 id)
@@ -345,7 +345,7 @@ void HTMLMediaElement::attributeIdChanged(quint32 id)
         refreshSource();
     } else if (id == attributeId(ATTR_CONTROLS)) {
         if (RenderObject* r = renderer())
-            r->updateFromElement();
+            r->refreshFromElement();
     }
 }
 

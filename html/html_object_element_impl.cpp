@@ -326,7 +326,7 @@ void HTMLObjectBaseElementImpl::attach()
             = m_imageLike ? orvel::HTMLRendererFactory::Kind::Image : orvel::HTMLRendererFactory::Kind::PartObject;
         if (orvel::RenderObject* r = orvel::attachOwnRenderer(this, kind)) {
             if (m_imageLike)
-                r->updateFromElement();
+                r->refreshFromElement();
             else if (childWidget())
                 r->setWidget(childWidget());
         }

@@ -857,7 +857,7 @@ void HTMLTableCellElementImpl::handleAttribute(AttributeEntry* entry)
     case ATTR_ROWSPAN:
         (entry->localNameId() == ATTR_COLSPAN ? m_colSpan : m_rowSpan) = spanFromAttribute(valueImpl);
         if (orvel::RenderObject* r = renderer())
-            r->updateFromElement();
+            r->refreshFromElement();
         return;
     case ATTR_NOWRAP:
         if (valueImpl)
@@ -917,7 +917,7 @@ void HTMLTableColElementImpl::handleAttribute(AttributeEntry* entry)
     case ID_SPAN: // the attribute shares the tag's name id
         m_span = valueImpl ? qMax(1, valueImpl->toInt()) : 1;
         if (orvel::RenderObject* r = renderer())
-            r->updateFromElement();
+            r->refreshFromElement();
         return;
     default:
         HTMLTablePartElementImpl::handleAttribute(entry);

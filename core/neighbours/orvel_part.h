@@ -4,19 +4,22 @@
 // What the document model calls on the component and its script proxy. The component and
 // script subsystems own these classes; until they land this is the whole of them.
 
+#include "platform/vessa/browser_extension.h"
+
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
 
+class QByteArray;
 class OrvelView;
 class QWidget;
+class OrvelPartBrowserExtension;
 
-namespace Vessa {
-class BrowserArguments;
-class BrowserExtension;
-class OpenUrlArguments;
-} // namespace Vessa
+namespace Purso {
+class Wallet;
+} // namespace Purso
 
 namespace DOM {
 class Event;
@@ -25,6 +28,7 @@ class DocumentImpl;
 class ElementImpl;
 class HTMLPartContainerElementImpl;
 class NodeImpl;
+class HTMLFormElementImpl;
 } // namespace DOM
 
 class ScriptProxy {
@@ -86,6 +90,41 @@ public:
     virtual QUrl toplevelURL() const { return QUrl(); }
     virtual QWidget* widget() const { return nullptr; }
 
+    // What forms ask of the component. The defaults stand for a component that submits nothing,
+    // has no browser extension and no password store: the form's request goes nowhere.
+    // The encoding of the page as the component names it; empty when it has none.
+    virtual QString encoding() const { return QString(); }
+    // method is "get" or "post"; for a get request the content type and boundary are null.
+    virtual void submitForm(const QString& method, const QString& url, const QByteArray& formData,
+        const QString& target, const QString& contentType, const QString& boundary)
+    {
+        Q_UNUSED(method);
+        Q_UNUSED(url);
+        Q_UNUSED(formData);
+        Q_UNUSED(target);
+        Q_UNUSED(contentType);
+        Q_UNUSED(boundary);
+    }
+    // Forgets a form that waits for the password store to open.
+    virtual void dequeueWallet(DOM::HTMLFormElementImpl* form) { Q_UNUSED(form); }
+    virtual OrvelPartBrowserExtension* browserExtension() const { return nullptr; }
+
+    // The password store of form logins. The component opens the network store, fills the forms
+    // that asked for it and asks the user before it stores a login; by default it has no store.
+    // The opened store, or null.
+    virtual Purso::Wallet* wallet() const { return nullptr; }
+    // Opens the store for the form (at once when it is open) and then fills the form from it.
+    virtual void openWallet(DOM::HTMLFormElementImpl* form) { Q_UNUSED(form); }
+    // Remembers a form key used on the page, for the store's menu.
+    virtual void addWalletFormKey(const QString& key) { Q_UNUSED(key); }
+    // Asks the user whether to store the login data under the form key, and stores it when accepted.
+    virtual void saveLoginInformation(const QString& host, const QString& key, const QMap<QString, QString>& data)
+    {
+        Q_UNUSED(host);
+        Q_UNUSED(key);
+        Q_UNUSED(data);
+    }
+
     // What links, frames and embedded objects ask of the component. The defaults stand for a
     // component that follows no link, loads no child and has no browser host.
     virtual DOM::DocumentImpl* xmlDocImpl() const { return nullptr; }
@@ -104,7 +143,6 @@ public:
         Q_UNUSED(browserArguments);
     }
     virtual bool javaEnabled() const { return false; }
-    virtual Vessa::BrowserExtension* browserExtension() const { return nullptr; }
     // Finds or makes the child-frame record of the element and requests the URL for it; the
     // element gets the child's widget later through setChildWidget.
     virtual void loadFrameElement(DOM::HTMLPartContainerElementImpl* element, const QString& url,
@@ -155,6 +193,15 @@ public:
         Q_UNUSED(widget);
         return nullptr;
     }
+};
+
+// The component's browser extension: which editable widget has focus, as form controls tell it, and the
+// browser requests of its base (new windows for plug-in pages).
+class OrvelPartBrowserExtension : public Vessa::BrowserExtension {
+public:
+    ~OrvelPartBrowserExtension() override = default;
+    virtual void setEditableWidget(QWidget* widget) { Q_UNUSED(widget); }
+    virtual void clearEditableWidget() { }
 };
 
 #endif

@@ -4,6 +4,8 @@
 // What the document model calls on the view. The view subsystem owns the class; until it
 // lands this declaration is the whole of it and tests supply their own view.
 
+#include <QString>
+
 class OrvelPart;
 
 class OrvelView {
@@ -15,6 +17,18 @@ public:
     // Undoes the zoom transform: a point in widget coordinates to document coordinates.
     virtual void revertTransforms(int& x, int& y) const = 0;
     virtual void contentsToViewport(int x, int y, int& viewportX, int& viewportY) const = 0;
+    // Offers a value typed into a field to the field's completion list.
+    virtual void addFormCompletionItem(const QString& name, const QString& value)
+    {
+        Q_UNUSED(name);
+        Q_UNUSED(value);
+    }
+    // Whether the user asked never to store passwords of the host.
+    virtual bool nonPasswordStorableSite(const QString& host) const
+    {
+        Q_UNUSED(host);
+        return false;
+    }
 };
 
 #endif

@@ -57,14 +57,19 @@ public:
     virtual RenderObject* firstChild() const { return nullptr; }
     virtual RenderObject* nextSibling() const { return nullptr; }
 
-    // What the HTML elements ask of the render objects they make and update.
-    // The object re-reads its element's state (spans, image, widget, controls).
-    virtual void updateFromElement() { }
-    virtual void markNeedsLayout(bool needsLayout = true, bool markContainers = true)
+    // What form controls ask of their render objects.
+    // Re-reads the element's state (value, selection, disabled state) into the object and its widget.
+    virtual void refreshFromElement() { }
+    virtual bool isWidgetRenderer() const { return false; }
+    // Marks this object and its containers for recomputing their minimum and maximum widths.
+    virtual void markMinMaxDirty() { }
+    virtual void markNeedsLayout(bool needsLayout, bool markContainers)
     {
         Q_UNUSED(needsLayout);
         Q_UNUSED(markContainers);
     }
+
+    // What the HTML elements ask of the render objects they make and update.
     virtual bool needsLayout() const { return false; }
     // A class name such as "RenderPartObject", for the few callers that must know the kind.
     virtual QString renderName() const { return QString(); }
@@ -74,7 +79,6 @@ public:
     // Tables: the padding of cells whose own padding is auto.
     virtual void setCellPadding(int padding) { Q_UNUSED(padding); }
     // Objects that host a widget (frames, plug-ins, media players).
-    virtual bool isWidgetRenderer() const { return false; }
     virtual QWidget* widget() const { return nullptr; }
     virtual void setWidget(QWidget* widget) { Q_UNUSED(widget); }
     // Hands a DOM event to the hosted widget; true when the widget consumed it.

@@ -30,7 +30,7 @@ public:
     void urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QString& target,
         const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&) override;
     bool javaEnabled() const override { return java; }
-    Vessa::BrowserExtension* browserExtension() const override { return extension; }
+    OrvelPartBrowserExtension* browserExtension() const override { return extension; }
     void loadFrameElement(DOM::HTMLPartContainerElementImpl*, const QString& url, const QString& frameName,
         const QStringList&, bool isIFrame) override;
     bool loadObjectElement(DOM::HTMLPartContainerElementImpl*, const QString& url, const QString& mimeType,
@@ -46,7 +46,7 @@ public:
     bool prefetch = false;
     bool java = true;
     bool acceptObjects = true;
-    Vessa::BrowserExtension* extension = nullptr;
+    OrvelPartBrowserExtension* extension = nullptr;
     QHash<QString, OrvelPart*> frames;
     QHash<QWidget*, OrvelView*> views;
     QStringList opened;
@@ -110,7 +110,7 @@ public:
     long caretMaxOffset() const override { return 0; }
     unsigned long caretMaxRenderedOffset() const override { return 0; }
     QString renderName() const override { return m_name; }
-    void updateFromElement() override { *m_log << m_name + QStringLiteral(" updated"); }
+    void refreshFromElement() override { *m_log << m_name + QStringLiteral(" updated"); }
     void markNeedsLayout(bool, bool) override { *m_log << m_name + QStringLiteral(" layout"); }
     void userResize(DOM::MouseEventImpl*) override { *m_log << m_name + QStringLiteral(" resize"); }
     void setWidget(QWidget* widget) override { hosted = widget; }

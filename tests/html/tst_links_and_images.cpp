@@ -6,6 +6,7 @@
 #include "core/event_name_ref.h"
 #include "core/key_event_impl.h"
 #include "core/local_name_ids.h"
+#include "forms/html_form_element_impl.h"
 #include "html/element_document_services.h"
 #include "html/html_anchor_element_impl.h"
 #include "html/html_image_element_impl.h"
@@ -23,13 +24,6 @@ namespace {
 class PreventingListener : public EventListener {
 public:
     void handleEvent(Event& event) override { event.preventDefault(); }
-};
-
-class RecordingFormOwner : public HTMLImageFormOwner {
-public:
-    void addImage(HTMLImageElementImpl* image) override { images << image; }
-    void removeImage(HTMLImageElementImpl* image) override { images.removeOne(image); }
-    QList<HTMLImageElementImpl*> images;
 };
 
 class CountingListener : public EventListener {
@@ -372,16 +366,24 @@ void LinksAndImagesTest::loadEventFromTheQueueOnce()
 void LinksAndImagesTest::imageStaysInItsFormForLife()
 {
     ElementPage page;
-    RecordingFormOwner form;
-    auto* image = new HTMLImageElementImpl(page.document, &form);
+    auto* form = static_cast<HTMLFormElementImpl*>(page.add("form"));
+    auto* image = new HTMLImageElementImpl(page.document, form);
     image->ref();
-    QCOMPARE(form.images, QList<HTMLImageElementImpl*> {image});
+    QCOMPARE(form->images(), QVector<HTMLImageElementImpl*> {image});
     int code = 0;
     page.root->appendChild(image, code);
     page.root->removeChild(image, code);
-    QCOMPARE(form.images.size(), 1);
+    QCOMPARE(form->images().size(), 1);
     image->deref();
-    QVERIFY(form.images.isEmpty());
+    QVERIFY(form->images().isEmpty());
+
+    // An image outliving its form element in the tree still leaves the form's list safely.
+    auto* late = new HTMLImageElementImpl(page.document, form);
+    late->ref();
+    page.root->removeChild(form, code);
+    page.made.removeOne(form);
+    form->deref();
+    late->deref();
 }
 
 QTEST_MAIN(LinksAndImagesTest)

@@ -331,7 +331,7 @@ void PluginContentTest::missingPluginQuestion()
         reply.button = ZMessageBox::ButtonCode(answer);
         return reply;
     });
-    Vessa::BrowserExtension extension;
+    OrvelPartBrowserExtension extension;
     QSignalSpy spy(&extension, &Vessa::BrowserExtension::createNewWindow);
     ElementPage page;
     page.part.extension = &extension;
