@@ -4,6 +4,7 @@
 #include "core/neighbours/orvel_part.h"
 #include "html/html_image_element_impl.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -80,9 +81,30 @@ ImageLoadEventQueue& imageLoadEventQueue()
     return queue;
 }
 
-QHash<DOM::DocumentImpl*, ElementDocumentServices::MapTable>& mapTables()
+// The map tables of the documents, each dropped with its document.
+class MapTables : public QObject {
+public:
+    using Table = QHash<QString, DOM::HTMLMapElementImpl*>;
+
+    Table* table(DOM::DocumentImpl* document, bool create)
+    {
+        auto it = m_tables.find(document);
+        if (it != m_tables.end())
+            return &it.value();
+        if (!create)
+            return nullptr;
+        // A new document may later be made at the same address: nothing of this one may be found then.
+        QObject::connect(document, &QObject::destroyed, this, [this, document] { m_tables.remove(document); });
+        return &m_tables.insert(document, Table()).value();
+    }
+
+private:
+    QHash<DOM::DocumentImpl*, Table> m_tables;
+};
+
+MapTables& mapTables()
 {
-    static QHash<DOM::DocumentImpl*, ElementDocumentServices::MapTable> tables;
+    static MapTables tables;
     return tables;
 }
 
@@ -108,41 +130,23 @@ void ElementDocumentServices::flushImageLoadEvents(DOM::DocumentImpl* document)
     imageLoadEventQueue().dispatch(document);
 }
 
-ElementDocumentServices::MapTable* ElementDocumentServices::mapTable(DOM::DocumentImpl* document, bool create)
+void ElementDocumentServices::addMap(DOM::DocumentImpl* document, const QString& key, DOM::HTMLMapElementImpl* map)
 {
-    if (!document || !document->isHTMLDocument())
-        return nullptr;
-    auto& tables = mapTables();
-    auto it = tables.find(document);
-    if (it == tables.end()) {
-        if (!create)
-            return nullptr;
-        it = tables.insert(document, MapTable());
-    }
-    return &it.value();
+    if (document && document->isHTMLDocument())
+        mapTables().table(document, true)->insert(key, map);
 }
 
-void ElementDocumentServices::forgetMap(DOM::HTMLMapElementImpl* map)
+void ElementDocumentServices::removeMap(DOM::DocumentImpl* document, const QString& key, DOM::HTMLMapElementImpl* map)
 {
-    auto& tables = mapTables();
-    for (auto table = tables.begin(); table != tables.end();) {
-        MapTable& entries = table.value();
-        for (auto it = entries.begin(); it != entries.end();) {
-            if (it.value() == map)
-                it = entries.erase(it);
-            else
-                ++it;
-        }
-        if (entries.isEmpty())
-            table = tables.erase(table);
-        else
-            ++table;
-    }
+    MapTables::Table* table = document ? mapTables().table(document, false) : nullptr;
+    if (table && table->value(key) == map)
+        table->remove(key);
 }
 
-DOM::HTMLMapElementImpl* ElementDocumentServices::findMap(DOM::DocumentImpl* document, const DOM::DOMString& useMap)
+DOM::HTMLMapElementImpl* ElementDocumentServices::findMap(
+    DOM::DocumentImpl* document, const DOM::DOMString& useMap) const
 {
-    MapTable* table = mapTable(document, false);
+    MapTables::Table* table = document ? mapTables().table(document, false) : nullptr;
     if (!table)
         return nullptr;
     QString key = useMap.string();

@@ -3,7 +3,6 @@
 
 #include "core/dom_string.h"
 
-#include <QHash>
 #include <QString>
 
 namespace DOM {
@@ -20,8 +19,6 @@ namespace orvel {
 // the default implementation keeps the queue and the tables itself.
 class ElementDocumentServices {
 public:
-    using MapTable = QHash<QString, DOM::HTMLMapElementImpl*>;
-
     virtual ~ElementDocumentServices();
 
     // Queues the element's load or error event; a 0 ms timer dispatches the queue in request order.
@@ -31,14 +28,12 @@ public:
     // Dispatches every queued event of the document now.
     virtual void flushImageLoadEvents(DOM::DocumentImpl* document);
 
-    // The image maps of an HTML document by key; null for other documents, and when create is false
-    // and the document has none.
-    virtual MapTable* mapTable(DOM::DocumentImpl* document, bool create);
+    // The image maps of an HTML document by key. Other documents keep none: adding does nothing there.
+    virtual void addMap(DOM::DocumentImpl* document, const QString& key, DOM::HTMLMapElementImpl* map);
+    // Takes the entry out only while it still points to this map: another map of the same name keeps its own.
+    virtual void removeMap(DOM::DocumentImpl* document, const QString& key, DOM::HTMLMapElementImpl* map);
     // The map for a use-map reference: the text after the first "#", or all of it, matched exactly.
-    DOM::HTMLMapElementImpl* findMap(DOM::DocumentImpl* document, const DOM::DOMString& useMap);
-    // Takes out every entry that points to the map, in any document's table: a map moved to another document
-    // may still be registered in the one it came from. Tables left empty are dropped.
-    virtual void forgetMap(DOM::HTMLMapElementImpl* map);
+    virtual DOM::HTMLMapElementImpl* findMap(DOM::DocumentImpl* document, const DOM::DOMString& useMap) const;
 
     // Whether a frame or object of the document may load the URL: never without a component.
     virtual bool isURLAllowed(DOM::DocumentImpl* document, const QString& url) const;

@@ -24,7 +24,11 @@ HTMLMapElementImpl::HTMLMapElementImpl(DocumentImpl* document)
 HTMLMapElementImpl::~HTMLMapElementImpl()
 {
     // Only this map's entries go: another live map registered under the same name keeps its own.
-    orvel::ElementDocumentServices::instance()->forgetMap(this);
+    auto* services = orvel::ElementDocumentServices::instance();
+    if (m_keysDocument) {
+        for (const QString& key : qAsConst(m_keys))
+            services->removeMap(m_keysDocument, key, this);
+    }
 }
 
 quint32 HTMLMapElementImpl::id() const
@@ -42,10 +46,22 @@ NodeImpl* HTMLMapElementImpl::cloneNode(bool deep)
 
 void HTMLMapElementImpl::registerUnder(const QString& key)
 {
-    if (orvel::ElementDocumentServices::MapTable* table
-        = orvel::ElementDocumentServices::instance()->mapTable(document(), true)) {
-        table->insert(key, this);
+    DocumentImpl* doc = document();
+    if (!doc || !doc->isHTMLDocument())
+        return;
+    auto* services = orvel::ElementDocumentServices::instance();
+    if (m_keysDocument != doc) {
+        // Moved to another document: the old one forgets this map.
+        if (m_keysDocument) {
+            for (const QString& old : qAsConst(m_keys))
+                services->removeMap(m_keysDocument, old, this);
+        }
+        m_keys.clear();
+        m_keysDocument = doc;
     }
+    services->addMap(doc, key, this);
+    if (!m_keys.contains(key))
+        m_keys.append(key);
 }
 
 void HTMLMapElementImpl::handleAttribute(AttributeEntry* entry)

@@ -4,6 +4,7 @@
 #include "core/length.h"
 #include "html/html_anchor_element_impl.h"
 
+#include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,10 @@ private:
     void registerUnder(const QString& key);
 
     QString m_name;
+    // The keys this map entered the table under, and the document whose table that is: destruction takes out
+    // exactly these entries, also after the map moved to another document.
+    QStringList m_keys;
+    QPointer<DocumentImpl> m_keysDocument;
 };
 
 // One clickable region of an image map; activated like a link.

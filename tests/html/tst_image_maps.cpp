@@ -19,6 +19,7 @@ private Q_SLOTS:
     void firstAreaInDocumentOrderWins();
     void mapTableKeys();
     void destroyingAMapRemovesOnlyItsEntries();
+    void movedMapLeavesItsOldDocument();
     void xhtmlIdKey();
     void pageRectangle();
 };
@@ -173,6 +174,24 @@ void ImageMapsTest::destroyingAMapRemovesOnlyItsEntries()
     first->deref();
     QCOMPARE(services->findMap(page.document, DOMString("shared")), static_cast<HTMLMapElementImpl*>(second));
     QVERIFY(!services->findMap(page.document, DOMString("firstonly")));
+}
+
+void ImageMapsTest::movedMapLeavesItsOldDocument()
+{
+    auto* services = orvel::ElementDocumentServices::instance();
+    ElementPage first;
+    ElementPage second;
+    auto* map = new HTMLMapElementImpl(first.document);
+    map->ref();
+    ElementPage::set(map, "name", "m");
+    QCOMPARE(services->findMap(first.document, DOMString("m")), map);
+
+    map->setDocument(second.document);
+    ElementPage::set(map, "name", "n");
+    QVERIFY(!services->findMap(first.document, DOMString("m")));
+    QCOMPARE(services->findMap(second.document, DOMString("n")), map);
+    map->deref();
+    QVERIFY(!services->findMap(second.document, DOMString("n")));
 }
 
 void ImageMapsTest::xhtmlIdKey()
