@@ -778,7 +778,10 @@ void HTMLTokenizer::tagEnded()
     const bool endTag = m_token.isEndTag();
     const quint16 id = endTag ? m_token.id - endTagOffset : m_token.id;
     const bool scriptStart = !endTag && id == DOM::ID_SCRIPT;
-    if (!endTag && !scriptStart && m_token.selfClosing) {
+    // The self-closing forms of noscript, noembed and noframes keep their flag: the tree builder makes no
+    // element for them, where an opened one would skip everything up to an end tag that never comes.
+    const bool emptyAlternative = id == DOM::ID_NOSCRIPT || id == DOM::ID_NOEMBED || id == DOM::ID_NOFRAMES;
+    if (!endTag && !scriptStart && !emptyAlternative && m_token.selfClosing) {
         const bool forbidden = id == tokenUnnamedTag ? false : (id > DOM::ID_COMMENT ? false : endTagForbidden(id));
         if (!forbidden && !m_xhtmlMode)
             m_token.selfClosing = false;

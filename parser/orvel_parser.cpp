@@ -190,9 +190,11 @@ OrvelParser::OrvelParser(NodeImpl* node, DocumentImpl* document)
     : m_document(document)
     , m_current(node)
     , m_forbiddenTags(new unsigned short[ForbiddenTagCounterCount]())
+    , m_fragmentRoot(node)
     , m_inBody(true)
 {
     m_current->ref();
+    m_fragmentRoot->ref();
 }
 
 OrvelParser::~OrvelParser()
@@ -205,6 +207,8 @@ OrvelParser::~OrvelParser()
         m_pendingIsindex->deref();
     if (m_head)
         m_head->deref();
+    if (m_fragmentRoot)
+        m_fragmentRoot->deref();
 }
 
 bool OrvelParser::strict() const
@@ -449,7 +453,7 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
     case ID_FRAMESET:
         return createFrameSet(token);
     case ID_HEAD: {
-        const bool atTop = m_current == m_document || currentId() == ID_HTML;
+        const bool atTop = m_current == m_document || m_current == m_fragmentRoot || currentId() == ID_HTML;
         if (m_head || !atTop)
             return nullptr;
         m_head = newElement(m_document, id);
@@ -872,7 +876,8 @@ void OrvelParser::closeOptionalBlock(quint32 id)
 void OrvelParser::ensureHead()
 {
     NodeImpl* root = m_document->documentElement();
-    if (m_head || !root)
+    // A fragment never reaches into the document it belongs to.
+    if (m_head || !root || m_fragmentRoot)
         return;
     ElementImpl* head = newElement(m_document, ID_HEAD);
     int exceptionCode = 0;
@@ -933,9 +938,15 @@ bool OrvelParser::placeNode(NodeImpl* node, bool flat)
             continue;
         }
         const int result = placeRefusedByNode(node, flat);
-        if (result != Retry)
-            return result == Placed;
+        if (result == Placed)
+            return true;
+        if (result == Dropped)
+            break;
     }
+    // The text of a script that found no place must not leak into the page; a script the recovery did
+    // place keeps its text.
+    if (id == ID_SCRIPT)
+        m_skipUntil = ID_SCRIPT + EndTagOffset;
     return false;
 }
 
@@ -1073,9 +1084,6 @@ int OrvelParser::placeRefusedByNode(NodeImpl* node, bool& flat)
         }
         return recoverByCurrent(node, flat, afterImplicitDd);
     }
-    case ID_SCRIPT:
-        m_skipUntil = ID_SCRIPT + EndTagOffset;
-        break;
     case ID_INPUT:
         if (currentId() == ID_SELECT)
             return Dropped;

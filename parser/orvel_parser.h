@@ -107,6 +107,10 @@ private:
     DOM::ElementImpl* m_map = nullptr;
     DOM::ElementImpl* m_head = nullptr;
     DOM::NodeImpl* m_pendingIsindex = nullptr;
+    // Fragment parsing: the node the fragment is built below (referenced); it stands where the document
+    // stands for a page, so a head written at its top is kept (to be dropped with its content later) and
+    // nothing is ever added to the document's own tree.
+    DOM::NodeImpl* m_fragmentRoot = nullptr;
     bool m_inBody = false;
     bool m_haveContent = false;
     bool m_haveBody = false;
