@@ -201,6 +201,10 @@ OrvelParser::~OrvelParser()
 {
     while (m_blockStack)
         closeTopBlock();
+    while (BlockStackEntry* spare = m_spareEntries) {
+        m_spareEntries = spare->next;
+        delete spare;
+    }
     m_current->deref();
     delete[] m_forbiddenTags;
     if (m_pendingIsindex)
@@ -581,7 +585,13 @@ NodeImpl* OrvelParser::buildIsindexBlock(ParserToken* token)
 
 void OrvelParser::openBlock(quint32 id, qint32 level, NodeImpl* node)
 {
-    auto* entry = new BlockStackEntry;
+    BlockStackEntry* entry = m_spareEntries;
+    if (entry) {
+        m_spareEntries = entry->next;
+        *entry = BlockStackEntry();
+    } else {
+        entry = new BlockStackEntry;
+    }
     entry->id = id;
     entry->level = level;
     entry->savedInlineSeen = m_inlineSeen;
@@ -609,11 +619,19 @@ void OrvelParser::completeControl(NodeImpl* node)
     Q_UNUSED(node);
 }
 
+void OrvelParser::recycleEntry(BlockStackEntry* entry)
+{
+    // A page opens and closes a block for most of its elements; the entries go round instead of to the heap.
+    entry->previous = nullptr;
+    entry->next = m_spareEntries;
+    m_spareEntries = entry;
+}
+
 void OrvelParser::freeEntry(BlockStackEntry* entry)
 {
     if (entry->previous)
         entry->previous->deref();
-    delete entry;
+    recycleEntry(entry);
 }
 
 void OrvelParser::closeTopBlock(bool freeIt)
@@ -640,7 +658,7 @@ void OrvelParser::closeTopBlock(bool freeIt)
         --m_strayTableDepth;
     if (freeIt) {
         closed->deref();
-        delete entry;
+        recycleEntry(entry);
     } else {
         entry->previous = closed;
     }

@@ -78,6 +78,7 @@ private:
     void reopenFormattingElements(BlockStackEntry* saved, DOM::NodeImpl* tableParent);
     void lowerCounters(BlockStackEntry* entry);
     void freeEntry(BlockStackEntry* entry);
+    void recycleEntry(BlockStackEntry* entry);
     void completeControl(DOM::NodeImpl* node);
 
     bool placeNode(DOM::NodeImpl* node, bool flat);
@@ -102,6 +103,8 @@ private:
     DOM::DocumentImpl* m_document = nullptr;
     DOM::NodeImpl* m_current = nullptr;
     BlockStackEntry* m_blockStack = nullptr;
+    BlockStackEntry* m_spareEntries = nullptr; // closed entries kept for reuse
+
     unsigned short* m_forbiddenTags = nullptr;
     DOM::ElementImpl* m_form = nullptr;
     DOM::ElementImpl* m_map = nullptr;
