@@ -2,6 +2,7 @@
 
 #include "core/dom_string_impl.h"
 #include "core/local_name_ids.h"
+#include "core/local_names_data.h"
 #include "core/name_id_table.h"
 #include "core/xml_names.h"
 #include "loader/cached_script.h"
@@ -95,8 +96,9 @@ class KnownNames {
 public:
     KnownNames()
     {
+        // Only the fixed entries: ids of other names are recycled once their last user lets go.
         DOM::NameIdTable* table = localNames();
-        const unsigned count = qMin(table->entryCount(), unsigned(endTagOffset));
+        const unsigned count = qMin(qMin(table->entryCount(), DOM::fixedLocalNameCount), unsigned(endTagOffset));
         for (unsigned id = 1; id < count; ++id) {
             DOM::DOMStringImpl* name = table->nameImplOf(quint16(id));
             if (!name || name->length() == 0 || name->length() > maxLength)
