@@ -398,9 +398,23 @@ void HTMLTokenizer::runMainLoop()
                         ++m_column;
                     run[length++] = QChar(ushort(remapC1(next)));
                     m_input.advance();
-                    if (length == textRunLength || m_input.isEmpty() || m_input.isEscaped())
+                    if (length > textRunLength - 2 || m_input.isEmpty() || m_input.isEscaped())
                         break;
                     next = m_input.current()->unicode();
+                    if (next == ' ' && !m_select) {
+                        // A blank between words joins the run when an ordinary character follows it;
+                        // otherwise it is left pending, as the blank branch would leave it.
+                        m_input.advance();
+                        if (m_input.isEmpty() || m_input.isEscaped()
+                            || !isOrdinaryTextUnit(m_input.current()->unicode())) {
+                            m_pendingSpace = Space::Space;
+                            break;
+                        }
+                        ++m_column;
+                        run[length++] = QLatin1Char(' ');
+                        next = m_input.current()->unicode();
+                        continue;
+                    }
                     if (!isOrdinaryTextUnit(next))
                         break;
                 }

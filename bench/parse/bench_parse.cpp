@@ -89,11 +89,13 @@ const Corpus& corpus()
 // pages continue in time slices from the event loop when a view drives them).
 void parseOrvel(const Page& page)
 {
-    const QString text = orvelTools::decodePage(page.bytes, QString());
+    QString text = orvelTools::decodePage(page.bytes, QString());
     auto* document = new DOM::HTMLDocumentImpl(nullptr);
     document->ref();
     document->setURL(page.url);
     orvelTools::parseHTMLPage(document, text);
+    // As in the component, the decoded text goes once it is parsed, and the document after it.
+    text = QString();
     benchmark::DoNotOptimize(document->firstChild());
     document->deref();
 }
