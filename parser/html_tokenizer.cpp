@@ -85,7 +85,22 @@ bool endTagForbidden(quint16 id)
 
 DOM::NameIdTable* localNames()
 {
-    return DOM::nameTable(DOM::NameTableKind::LocalName);
+    // The table is built once and lives as long as the process.
+    static DOM::NameIdTable* const table = DOM::nameTable(DOM::NameTableKind::LocalName);
+    return table;
+}
+
+// Empties a buffer and keeps its storage; most calls find it empty already.
+inline void emptyBuffer(QByteArray& buffer)
+{
+    if (!buffer.isEmpty())
+        buffer.resize(0);
+}
+
+inline void emptyBuffer(QString& buffer)
+{
+    if (!buffer.isEmpty())
+        buffer.resize(0);
 }
 
 // The fixed names of the local-name table (every HTML tag and attribute name), found straight from the
@@ -216,7 +231,7 @@ void HTMLTokenizer::begin()
     m_text.reserve(254);
     // Reserved, so that emptying the buffer between names keeps its storage.
     m_name.reserve(64);
-    m_name.resize(0);
+    emptyBuffer(m_name);
     m_referenceLength = 0;
     m_input.clear();
     m_pendingSpace = Space::None;
@@ -500,7 +515,7 @@ void HTMLTokenizer::end()
         if (m_tagState == TagState::None)
             emitToken();
         m_bufferAllocated = false;
-        m_text.resize(0);
+        emptyBuffer(m_text);
         m_rawText.clear();
         m_rawEnd = 0;
     }
@@ -526,7 +541,7 @@ void HTMLTokenizer::emitToken()
             m_environment->setEventHandlerLineNumber(m_lineBase + m_input.lineCount());
         return;
     }
-    m_text.resize(0);
+    emptyBuffer(m_text);
 
     ++m_runningScripts;
     m_treeBuilder->handleToken(&m_token);
@@ -630,7 +645,7 @@ void HTMLTokenizer::startTag()
     }
     m_discard = Discard::None;
     emitToken();
-    m_name.resize(0);
+    emptyBuffer(m_name);
     m_tagState = TagState::TagName;
     scanTag();
 }
@@ -664,7 +679,7 @@ void HTMLTokenizer::scanTag()
                 m_tagState = TagState::AttributeName;
             }
             m_blankSkipped = false;
-            m_name.resize(0);
+            emptyBuffer(m_name);
             break;
         case TagState::AttributeName:
             if (m_name.size() >= nameBufferLimit) {
@@ -730,7 +745,7 @@ void HTMLTokenizer::scanTag()
                 m_input.advance();
                 m_tagState = TagState::SearchValue;
             } else {
-                m_text.resize(0);
+                emptyBuffer(m_text);
                 addAttribute();
                 m_tagState = TagState::SearchAttribute;
                 if ((u == '"' || u == '\'') && m_blankSkipped) {
@@ -823,7 +838,7 @@ void HTMLTokenizer::addAttribute()
     // below allocate a new one.
     const DOM::DOMString value(new DOM::DOMStringImpl(m_text.unicode(), unsigned(m_text.length())));
     m_token.addAttribute(nullptr, &idUnit, m_attributeName, value);
-    m_text.resize(0);
+    emptyBuffer(m_text);
 }
 
 void HTMLTokenizer::scanTagName()
@@ -839,8 +854,8 @@ void HTMLTokenizer::scanTagName()
                 m_doctypeMatch = 0;
             m_input.advance();
             if (m_commentMatch == 4) {
-                m_text.resize(0);
-                m_name.resize(0);
+                emptyBuffer(m_text);
+                emptyBuffer(m_name);
                 m_tagState = TagState::None;
                 m_commentMatch = 0;
                 m_comment = true;
@@ -860,7 +875,7 @@ void HTMLTokenizer::scanTagName()
             if (m_doctypeMatch == 9) {
                 m_tagState = TagState::None;
                 m_doctypeMatch = 0;
-                m_name.resize(0);
+                emptyBuffer(m_name);
                 m_doctypeCommentAllowed = true;
                 m_doctypeCommentState = 0;
                 m_publicMatch = m_systemMatch = 0;
@@ -927,8 +942,8 @@ void HTMLTokenizer::scanTagName()
             m_lastTagNameId = id;
         }
     }
-    m_text.resize(0);
-    m_name.resize(0);
+    emptyBuffer(m_text);
+    emptyBuffer(m_name);
     m_blankSkipped = false;
     m_tagState = TagState::SearchAttribute;
 }
@@ -1063,7 +1078,7 @@ void HTMLTokenizer::tagEnded()
 void HTMLTokenizer::startCharacterReference(bool toRawText)
 {
     m_refToRawText = toRawText;
-    m_name.resize(0);
+    emptyBuffer(m_name);
     m_referenceLength = 0;
     m_refValue = 0;
     m_refDigits = false;
@@ -1584,7 +1599,7 @@ void HTMLTokenizer::handleScriptEnd()
     m_scriptSource = QString();
     m_scriptLeftOpen = false;
     ++m_handlingScriptEnd;
-    m_text.resize(0);
+    emptyBuffer(m_text);
     copyListingText(m_rawText);
     const QString code = m_text;
     emitToken();

@@ -83,7 +83,8 @@ bool isOnlyWhiteSpace(const DOMStringImpl* text)
     const QChar* units = text->unicode();
     for (unsigned i = 0; i < text->length(); ++i) {
         const QChar c = units[i];
-        if (c.unicode() > 0x20 && c.direction() != QChar::DirWS)
+        // No character from U+0021 to U+007F is bidirectional white space.
+        if (c.unicode() > 0x20 && (c.unicode() < 0x80 || c.direction() != QChar::DirWS))
             return false;
     }
     return true;
