@@ -1,6 +1,7 @@
 #ifndef ORVEL_CORE_NEIGHBOURS_RENDER_OBJECT_H
 #define ORVEL_CORE_NEIGHBOURS_RENDER_OBJECT_H
 
+#include "core/neighbours/position.h"
 #include "style/render_style.h"
 
 #include <QString>
@@ -142,6 +143,22 @@ public:
     virtual void userResize(DOM::MouseEventImpl* event) { Q_UNUSED(event); }
     // Media: the player whose widget the object shows; null for none.
     virtual void setMediaPlayer(MediaPlayer* player) { Q_UNUSED(player); }
+
+
+    // What the node's editing and scrolling queries ask: the render tree around this object, its kind,
+    // and the editing position under a point.
+    virtual RenderObject* parent() const { return nullptr; }
+    virtual RenderObject* lastChild() const { return nullptr; }
+    virtual RenderObject* previousSibling() const { return nullptr; }
+    virtual RenderObject* containingBlock() const { return nullptr; }
+    virtual bool isReplaced() const { return false; }
+    virtual bool isText() const { return false; }
+    virtual DOM::Position positionForCoordinates(int x, int y) const
+    {
+        Q_UNUSED(x);
+        Q_UNUSED(y);
+        return DOM::Position();
+    }
 
     // The render-object factory of the render tree: the document's root object, a block for a
     // node, and whatever the style of a node asks for. Null while no render tree is installed.
