@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVariant>
 
+class OrvelSettings;
 class QWidget;
 
 namespace DOM {
@@ -75,6 +76,11 @@ public:
     virtual bool forcePermitLocalImages() const { return false; }
     virtual QUrl toplevelURL() const { return QUrl(); }
     virtual QWidget* widget() const { return nullptr; }
+
+    // What style resolution reads of the component: its settings (none means the process-wide
+    // defaults) and the font scale factor in percent applied to absolute font sizes.
+    virtual const OrvelSettings* settings() const { return nullptr; }
+    virtual int fontScaleFactor() const { return 100; }
 };
 
 #endif
