@@ -861,7 +861,8 @@ RenderStyle* CSSStyleSelector::styleForQuery(DOM::ElementImpl* element)
 {
     if (!element || !m_document)
         return nullptr;
-    RenderStyle* parentStyle = nullptr;
+    // The root element inherits the initial font, as from the document's own style.
+    RenderStyle* parentStyle = m_rootDefaultStyle;
     DOM::NodeImpl* parent = element->parentNode();
     if (parent && parent->isElementNode())
         parentStyle = styleForQuery(static_cast<DOM::ElementImpl*>(parent));

@@ -43,12 +43,15 @@ PageStyles::PageStyles(DOM::DocumentImpl* document, const QString& userStyleShee
 {
     m_selector.reset(new orvel::CSSStyleSelector(
         document, userStyleSheet, m_sheets, document->url().toString(), document->parseMode() != 1));
-    computeBelow(document, nullptr);
+    // The document's own style, which the root element inherits, carries the initial font.
+    computeBelow(document, const_cast<orvel::RenderStyle*>(m_selector->rootDefaultStyle()));
 }
 
 PageStyles::~PageStyles()
 {
     for (orvel::RenderStyle* style : qAsConst(m_styles))
+        style->deref();
+    for (orvel::RenderStyle* style : qAsConst(m_queryStyles))
         style->deref();
     m_selector.reset();
     m_sheets->deref();
@@ -64,6 +67,38 @@ void PageStyles::computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentSty
         m_styles.insert(child, style);
         computeBelow(child, style);
     }
+}
+
+orvel::RenderStyle* PageStyles::queryStyleOf(DOM::NodeImpl* node)
+{
+    if (!node || !node->isElementNode())
+        return nullptr;
+    if (orvel::RenderStyle* style = m_queryStyles.value(node))
+        return style;
+    orvel::RenderStyle* style = m_selector->styleForQuery(static_cast<DOM::ElementImpl*>(node));
+    if (style) {
+        style->ref();
+        m_queryStyles.insert(node, style);
+    }
+    return style;
+}
+
+PageStyleServices::PageStyleServices(PageStyles* styles)
+    : m_styles(styles)
+{
+    DOM::setCSSOMServices(this);
+}
+
+PageStyleServices::~PageStyleServices()
+{
+    DOM::setCSSOMServices(nullptr);
+}
+
+orvel::RenderStyle* PageStyleServices::styleForQuery(DOM::NodeImpl* node)
+{
+    if (node && node == m_referenceNode)
+        return m_referenceStyle;
+    return m_styles->queryStyleOf(node);
 }
 
 } // namespace orvelTools

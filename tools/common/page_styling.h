@@ -4,6 +4,7 @@
 // Computed styles for a parsed page outside a browser window: a stand-in view and component,
 // the page's own style sheets and a style selector, each element styled from the root down.
 
+#include "core/document_cssom_services.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
 
@@ -75,6 +76,8 @@ public:
     PageStyles& operator=(const PageStyles&) = delete;
 
     orvel::RenderStyle* styleOf(const DOM::NodeImpl* node) const { return m_styles.value(node); }
+    // The style a computed-style query reports: links taken as unvisited. Made on first use.
+    orvel::RenderStyle* queryStyleOf(DOM::NodeImpl* node);
     orvel::CSSStyleSelector* selector() const { return m_selector.get(); }
 
 private:
@@ -83,6 +86,27 @@ private:
     DOM::StyleSheetListImpl* m_sheets;
     std::unique_ptr<orvel::CSSStyleSelector> m_selector;
     QHash<const DOM::NodeImpl*, orvel::RenderStyle*> m_styles;
+    QHash<const DOM::NodeImpl*, orvel::RenderStyle*> m_queryStyles;
+};
+
+// The object model's services of the document, with computed-style queries answered from a
+// page's styles; installed while it lives. A reference node reads the given style instead.
+class PageStyleServices : public DOM::DocumentCSSOMServices {
+public:
+    explicit PageStyleServices(PageStyles* styles);
+    ~PageStyleServices() override;
+    orvel::RenderStyle* styleForQuery(DOM::NodeImpl* node) override;
+
+    void setReference(DOM::NodeImpl* node, orvel::RenderStyle* style)
+    {
+        m_referenceNode = node;
+        m_referenceStyle = style;
+    }
+
+private:
+    PageStyles* m_styles;
+    DOM::NodeImpl* m_referenceNode = nullptr;
+    orvel::RenderStyle* m_referenceStyle = nullptr;
 };
 
 } // namespace orvelTools
