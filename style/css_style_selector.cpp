@@ -41,6 +41,11 @@ namespace {
 constexpr int compatParseMode = 1;
 constexpr int xhtmlMode = 2;
 RenderStyle* s_placeholder = nullptr;
+QHash<const DOM::DocumentImpl*, CSSStyleSelector*>& documentSelectors()
+{
+    static QHash<const DOM::DocumentImpl*, CSSStyleSelector*> selectors;
+    return selectors;
+}
 } // namespace
 
 static QString& dataDirectoryStorage()
@@ -365,6 +370,8 @@ CSSStyleSelector::CSSStyleSelector(DOM::DocumentImpl* document, const QString& u
     : m_strict(strict)
 {
     initForDocument(document);
+    if (document)
+        documentSelectors().insert(document, this);
     if (m_logicalDpi)
         computeFontSizes(m_logicalDpi, m_part ? m_part->fontScaleFactor() : 100);
     rebuildRootDefaultStyle(document);
@@ -405,6 +412,9 @@ CSSStyleSelector::CSSStyleSelector(DOM::CSSStyleSheetImpl* sheet)
 
 CSSStyleSelector::~CSSStyleSelector()
 {
+    auto it = documentSelectors().find(m_document);
+    if (it != documentSelectors().end() && it.value() == this)
+        documentSelectors().erase(it);
     m_authorList.reset();
     m_implicitList.reset();
     m_userList.reset();
@@ -474,6 +484,11 @@ void CSSStyleSelector::rebuildRootDefaultStyle(DOM::DocumentImpl* document)
     initial->ref();
     applyDeclarationTo(m_rootDefaultStyle, nullptr, nullptr, DOM::CSS_PROP_FONT_SIZE, initial);
     initial->deref();
+}
+
+CSSStyleSelector* CSSStyleSelector::forDocument(const DOM::DocumentImpl* document)
+{
+    return documentSelectors().value(document);
 }
 
 RenderStyle* CSSStyleSelector::placeholderStyle()

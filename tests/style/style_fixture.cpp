@@ -29,6 +29,8 @@ StyledPage::StyledPage(const QString& html, const QString& userSheet, Mode mode,
     orvelTools::locateDefaultStyleSheets();
     m_document = mode == Quirks ? new QuirksDocument(&view) : new DOM::HTMLDocumentImpl(&view);
     m_document->ref();
+    // The markup and parse modes; the document may choose again when it reads the document type.
+    m_document->chooseParseMode();
     m_document->setURL(url);
     orvelTools::parseHTMLPage(m_document, html);
     m_styles.reset(new orvelTools::PageStyles(m_document, userSheet));
