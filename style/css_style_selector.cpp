@@ -16,6 +16,7 @@
 #include "css/css_style_declaration_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "css/css_value_impl.h"
+#include "css/cssom_services.h"
 #include "css/media_condition.h"
 #include "css/media_list_impl.h"
 #include "css/parsed_selector.h"
@@ -307,24 +308,36 @@ DOM::CSSStyleSheetImpl* CSSStyleSelector::defaultSheet()
     return s_defaults.defaultSheet;
 }
 
+// The keyword sizes from a medium size and a minimum in pixels and a scale.
+static QList<int> keywordSizes(double medium, int minimum, double scale)
+{
+    static const double largeFactors[CSSStyleSelector::fontSizeCount]
+        = {3.0 / 5, 3.0 / 4, 8.0 / 9, 1, 6.0 / 5, 3.0 / 2, 2, 3};
+    static const double smallFactors[CSSStyleSelector::fontSizeCount]
+        = {3.0 / 4, 5.0 / 6, 8.0 / 9, 1, 6.0 / 5, 3.0 / 2, 2, 3};
+    const double* factors = medium * scale >= 12.5 ? largeFactors : smallFactors;
+    QList<int> sizes;
+    for (int i = 0; i < CSSStyleSelector::fontSizeCount; ++i)
+        sizes.append(std::max(int(std::lround(medium * (scale * factors[i]))), minimum));
+    return sizes;
+}
+
 QList<int> CSSStyleSelector::fontSizeTable(
     int mediumPoints, int minimumPoints, int dpi, int zoomPercent, int* minimumPixels)
 {
-    // FIXME: while a document is printed the sizes are 12 and 6 points at scale 1; that needs the
-    // print painter of the rendering side.
     const double pointsToPixels = std::max(dpi, 96) / 72.0;
-    const double medium = mediumPoints * pointsToPixels;
     const int minimum = int(minimumPoints * pointsToPixels);
-    const double scale = zoomPercent / 100.0;
-    static const double largeFactors[fontSizeCount] = {3.0 / 5, 3.0 / 4, 8.0 / 9, 1, 6.0 / 5, 3.0 / 2, 2, 3};
-    static const double smallFactors[fontSizeCount] = {3.0 / 4, 5.0 / 6, 8.0 / 9, 1, 6.0 / 5, 3.0 / 2, 2, 3};
-    const double* factors = medium * scale >= 12.5 ? largeFactors : smallFactors;
-    QList<int> sizes;
-    for (int i = 0; i < fontSizeCount; ++i)
-        sizes.append(std::max(int(std::lround(medium * (scale * factors[i]))), minimum));
     if (minimumPixels)
         *minimumPixels = minimum;
-    return sizes;
+    return keywordSizes(mediumPoints * pointsToPixels, minimum, zoomPercent / 100.0);
+}
+
+QList<int> CSSStyleSelector::printFontSizeTable(int* minimumPixels)
+{
+    // A printed page has its own fixed sizes, whatever the screen settings and zoom say.
+    if (minimumPixels)
+        *minimumPixels = 6;
+    return keywordSizes(12, 6, 1);
 }
 
 void CSSStyleSelector::setDocumentUrl(const QString& url)
@@ -341,10 +354,13 @@ void CSSStyleSelector::setDocumentUrl(const QString& url)
 
 void CSSStyleSelector::computeFontSizes(int logicalDpi, int zoomPercent)
 {
-    if (!m_settings)
+    if (DOM::cssomServices()->printing())
+        m_fontSizes = printFontSizeTable(&m_minFontSize);
+    else if (m_settings)
+        m_fontSizes = fontSizeTable(
+            m_settings->mediumFontSize(), m_settings->minFontSize(), logicalDpi, zoomPercent, &m_minFontSize);
+    else
         return;
-    m_fontSizes = fontSizeTable(
-        m_settings->mediumFontSize(), m_settings->minFontSize(), logicalDpi, zoomPercent, &m_minFontSize);
     m_secondFontSizes = m_fontSizes;
 }
 

@@ -170,6 +170,8 @@ public:
     // The keyword sizes for a medium and a minimum size in points, a logical resolution in dots
     // per inch and a zoom percent; the minimum in pixels goes to minimumPixels.
     static QList<int> fontSizeTable(int mediumPoints, int minimumPoints, int dpi, int zoomPercent, int* minimumPixels);
+    // The sizes while a page is printed: medium 12 and minimum 6 pixels at scale 1.
+    static QList<int> printFontSizeTable(int* minimumPixels);
 
     // The strings a link's address is compared with to decide whether it was visited: the file URL
     // (no query or fragment), the directory URL (the file URL up to its last "/") and the host URL
