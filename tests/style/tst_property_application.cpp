@@ -460,6 +460,19 @@ void PropertyApplicationTest::fontScaleAndZoom()
     // The keyword table follows the zoom.
     const QList<int> zoomed = orvel::CSSStyleSelector::fontSizeTable(12, 9, 96, 200, nullptr);
     QCOMPARE(zoomed, (QList<int> {19, 24, 28, 32, 38, 48, 64, 96}));
+
+    // A printed page takes neither the settings nor the scale.
+    struct Printing : orvelTools::PageStyleServices {
+        using PageStyleServices::PageStyleServices;
+        bool printing() override { return true; }
+    } printing(&styled.styles());
+    selector->computeFontSizes(96, 150);
+    QCOMPARE(selector->fontSizes(), (QList<int> {9, 10, 11, 12, 14, 18, 24, 36}));
+    QCOMPARE(selector->minFontSize(), 6);
+    RenderStyle* printed = selector->computeElementStyle(styled.element(QStringLiteral("c")), nullptr);
+    printed->ref();
+    QCOMPARE(int(printed->fontData().size), 16);
+    printed->deref();
 }
 
 void PropertyApplicationTest::rootEmAgainstRootDefault()
