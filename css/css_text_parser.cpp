@@ -1,5 +1,7 @@
 #include "css/css_text_parser.h"
 
+#include "style/css_style_selector.h"
+
 #include "core/name_id_table.h"
 #include "css/css_names.h"
 #include "css/css_parser_hook.h"
@@ -318,10 +320,12 @@ quint16 CSSTextParser::localNameId(const CSSParserString& text)
     return id;
 }
 
-void CSSTextParser::registerSelectorNames(ParsedSelector*)
+void CSSTextParser::registerSelectorNames(ParsedSelector* selector)
 {
-    // FIXME: attribute dependencies go to the document's restyle tracker once the style selector
-    // offers one; without a document nothing is registered.
+    // Without a document (the default sheets) nothing is registered here: each document's style
+    // selector registers the default sheets' names itself.
+    if (DocumentImpl* doc = document())
+        orvel::CSSStyleSelector::registerSelectorNames(doc, selector);
 }
 
 CSSValueImpl* CSSTextParser::featureValue()

@@ -455,6 +455,17 @@ void CSSStyleSelector::initForDocument(DOM::DocumentImpl* document)
     m_defaultPrintList = defaultPrintList();
     m_quirksList = quirksList();
     m_presentationalList = presentationalList();
+    // The default sheets belong to no document, so their attribute names reach each document's
+    // restyle tracker from here: a [disabled] or input[type] rule must restyle on a change.
+    if (document) {
+        for (const CSSStyleSelectorList* list :
+            {m_defaultList, m_defaultPrintList, m_quirksList, m_presentationalList}) {
+            if (!list)
+                continue;
+            for (const CSSOrderedRule* rule : *list)
+                registerSelectorNames(document, rule->selector);
+        }
+    }
 }
 
 void CSSStyleSelector::addAuthorSheet(DOM::StyleSheetImpl* sheet)

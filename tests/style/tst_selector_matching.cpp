@@ -2,6 +2,7 @@
 
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "core/local_name_ids.h"
 #include "core/neighbours/html_document_impl.h"
 #include "core/node_list_impl.h"
 #include "core/restyle_tracker.h"
@@ -28,6 +29,7 @@ private slots:
     void queryErrors();
     void visitedLinksStyleColoursOnly();
     void recordsRestyleDependencies();
+    void registersAttributeNames();
 };
 
 namespace {
@@ -301,6 +303,18 @@ void SelectorMatchingTest::recordsRestyleDependencies()
     style->ref();
     QCOMPARE(style->color().name(), QStringLiteral("#ff0000"));
     style->deref();
+}
+
+void SelectorMatchingTest::registersAttributeNames()
+{
+    using DOM::RestyleTracker;
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>[title] + p { color: red } div [lang] p { color: blue }"
+                                   "</style><p>x</p>"));
+    const RestyleTracker* tracker = page.document()->restyleTracker();
+    QVERIFY(tracker->isAttributeUsed(DOM::ID_TITLE, RestyleTracker::Sibling));
+    QVERIFY(tracker->isAttributeUsed(DOM::ATTR_LANG, RestyleTracker::Ancestor));
+    // The default sheets belong to no document; their names reach every document all the same.
+    QVERIFY(tracker->isAttributeUsed(DOM::ATTR_TYPE, RestyleTracker::Subject));
 }
 
 QTEST_MAIN(SelectorMatchingTest)
