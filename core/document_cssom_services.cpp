@@ -6,6 +6,7 @@
 #include "core/element_impl.h"
 #include "loader/cached_image.h"
 #include "loader/doc_loader.h"
+#include "style/css_style_selector.h"
 
 #include <typeinfo>
 
@@ -104,6 +105,11 @@ void DocumentCSSOMServices::install()
     CSSOMServices* current = cssomServices();
     if (typeid(*current) == typeid(CSSOMServices))
         setCSSOMServices(&services);
+}
+
+void DocumentCSSOMServices::registerSelectorNames(DocumentImpl* document, ParsedSelector* selector)
+{
+    orvel::CSSStyleSelector::registerSelectorNames(document, selector);
 }
 
 } // namespace DOM

@@ -24,6 +24,7 @@ public:
     orvel::CachedFont* requestFont(DocumentImpl* document, const QString& url) override;
     void addFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client) override;
     void removeFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client) override;
+    void registerSelectorNames(DocumentImpl* document, ParsedSelector* selector) override;
 
     // Installs these services unless others (a test double, say) are in place.
     static void install();

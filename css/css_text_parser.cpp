@@ -1,7 +1,5 @@
 #include "css/css_text_parser.h"
 
-#include "style/css_style_selector.h"
-
 #include "core/name_id_table.h"
 #include "css/css_names.h"
 #include "css/css_parser_hook.h"
@@ -325,7 +323,7 @@ void CSSTextParser::registerSelectorNames(ParsedSelector* selector)
     // Without a document (the default sheets) nothing is registered here: each document's style
     // selector registers the default sheets' names itself.
     if (DocumentImpl* doc = document())
-        orvel::CSSStyleSelector::registerSelectorNames(doc, selector);
+        cssomServices()->registerSelectorNames(doc, selector);
 }
 
 CSSValueImpl* CSSTextParser::featureValue()

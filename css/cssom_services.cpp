@@ -116,6 +116,8 @@ CSSFontMetrics CSSOMServices::fontMetrics(const orvel::RenderStyle* style)
     return metrics;
 }
 
+void CSSOMServices::registerSelectorNames(DocumentImpl*, ParsedSelector*) { }
+
 bool CSSOMServices::printing()
 {
     return false;
