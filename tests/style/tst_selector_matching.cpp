@@ -6,6 +6,8 @@
 #include "core/neighbours/html_document_impl.h"
 #include "core/node_list_impl.h"
 #include "core/restyle_tracker.h"
+#include "css/css_names.h"
+#include "css/render_style_declaration_impl.h"
 #include "platform/vessa/history_provider.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
@@ -280,6 +282,10 @@ void SelectorMatchingTest::visitedLinksStyleColoursOnly()
     orvel::RenderStyle* read = page.styles().queryStyleOf(page.element(QStringLiteral("v")));
     QVERIFY(read);
     QCOMPARE(read->color().name(), QStringLiteral("#0000ff"));
+    // The document's own computed-style answer, as scripts read it.
+    const orvel::RenderStyleDeclarationImpl declaration(page.element(QStringLiteral("v")));
+    QCOMPARE(declaration.getPropertyValue(DOM::CSS_PROP_COLOR).string(), QStringLiteral("rgb(0, 0, 255)"));
+    QCOMPARE(declaration.getPropertyValue(DOM::CSS_PROP_FONT_SIZE).string(), QStringLiteral("16px"));
     Vessa::HistoryProvider::self()->remove(QStringLiteral("http://example.com/dir/seen.html"));
 }
 
