@@ -25,85 +25,37 @@ struct LayerLonghand {
     void (*reset)(Layer& layer);
 };
 
-void copyImage(Layer& to, const Layer& from)
-{
-    to.image = from.image;
-}
-void resetImage(Layer& l)
-{
-    l.image = nullptr;
-}
-void copyRepeat(Layer& to, const Layer& from)
-{
-    to.setRepeat(from.repeat());
-}
-void resetRepeat(Layer& l)
-{
-    l.setRepeat(0);
-}
-void copyAttachment(Layer& to, const Layer& from)
-{
-    to.setAttachment(from.attachment());
-}
-void resetAttachment(Layer& l)
-{
-    l.setAttachment(0);
-}
-void copyClip(Layer& to, const Layer& from)
-{
-    to.setClip(from.clip());
-}
-void resetClip(Layer& l)
-{
-    l.setClip(0);
-}
-void copyOrigin(Layer& to, const Layer& from)
-{
-    to.setOrigin(from.origin());
-}
-void resetOrigin(Layer& l)
-{
-    l.setOrigin(1);
-}
-void copyX(Layer& to, const Layer& from)
-{
-    to.xPosition = from.xPosition;
-}
-void resetX(Layer& l)
-{
-    l.xPosition = Length(0, Percent);
-}
-void copyY(Layer& to, const Layer& from)
-{
-    to.yPosition = from.yPosition;
-}
-void resetY(Layer& l)
-{
-    l.yPosition = Length(0, Percent);
-}
-void copySize(Layer& to, const Layer& from)
-{
-    to.sizeKind = from.sizeKind;
-    to.sizeWidth = from.sizeWidth;
-    to.sizeHeight = from.sizeHeight;
-}
-void resetSize(Layer& l)
-{
-    l.sizeKind = 0;
-    l.sizeWidth = Length();
-    l.sizeHeight = Length();
-}
-
 const LayerLonghand* longhandFor(int id)
 {
-    static const LayerLonghand image {Layer::ImageSet, copyImage, resetImage};
-    static const LayerLonghand repeat {Layer::RepeatSet, copyRepeat, resetRepeat};
-    static const LayerLonghand attachment {Layer::AttachmentSet, copyAttachment, resetAttachment};
-    static const LayerLonghand clip {Layer::ClipSet, copyClip, resetClip};
-    static const LayerLonghand origin {Layer::OriginSet, copyOrigin, resetOrigin};
-    static const LayerLonghand x {Layer::XPositionSet, copyX, resetX};
-    static const LayerLonghand y {Layer::YPositionSet, copyY, resetY};
-    static const LayerLonghand size {Layer::SizeSet, copySize, resetSize};
+    // Captureless lambdas: plain functions, one copy and one reset per longhand.
+    static const LayerLonghand image {Layer::ImageSet, [](Layer& to, const Layer& from) { to.image = from.image; },
+        [](Layer& l) { l.image = nullptr; }};
+    static const LayerLonghand repeat {Layer::RepeatSet,
+        [](Layer& to, const Layer& from) { to.setRepeat(from.repeat()); }, [](Layer& l) { l.setRepeat(0); }};
+    static const LayerLonghand attachment {Layer::AttachmentSet,
+        [](Layer& to, const Layer& from) { to.setAttachment(from.attachment()); },
+        [](Layer& l) { l.setAttachment(0); }};
+    static const LayerLonghand clip {
+        Layer::ClipSet, [](Layer& to, const Layer& from) { to.setClip(from.clip()); }, [](Layer& l) { l.setClip(0); }};
+    static const LayerLonghand origin {Layer::OriginSet,
+        [](Layer& to, const Layer& from) { to.setOrigin(from.origin()); }, [](Layer& l) { l.setOrigin(1); }};
+    static const LayerLonghand x {Layer::XPositionSet,
+        [](Layer& to, const Layer& from) { to.xPosition = from.xPosition; },
+        [](Layer& l) { l.xPosition = Length(0, Percent); }};
+    static const LayerLonghand y {Layer::YPositionSet,
+        [](Layer& to, const Layer& from) { to.yPosition = from.yPosition; },
+        [](Layer& l) { l.yPosition = Length(0, Percent); }};
+    static const LayerLonghand size {Layer::SizeSet,
+        [](Layer& to, const Layer& from) {
+            to.sizeKind = from.sizeKind;
+            to.sizeWidth = from.sizeWidth;
+            to.sizeHeight = from.sizeHeight;
+        },
+        [](Layer& l) {
+            l.sizeKind = 0;
+            l.sizeWidth = Length();
+            l.sizeHeight = Length();
+        }};
     switch (id) {
     case DOM::CSS_PROP_BACKGROUND_IMAGE:
         return &image;
@@ -328,8 +280,8 @@ void CSSStyleSelector::applyBackgroundProperty(int id, CSSValueImpl* value)
                 *longhandFor(CSS_PROP_BACKGROUND_POSITION_Y));
         } else if (m_isInitial) {
             Layer& first = s->accessBackgroundLayers();
-            resetX(first);
-            resetY(first);
+            longhandFor(CSS_PROP_BACKGROUND_POSITION_X)->reset(first);
+            longhandFor(CSS_PROP_BACKGROUND_POSITION_Y)->reset(first);
             setBit(&first, Layer::XPositionSet);
             setBit(&first, Layer::YPositionSet);
             clearBitFrom(first.next, Layer::XPositionSet);
