@@ -30,6 +30,8 @@ private slots:
     void queryStartsAtTheReceiver();
     void queryErrors();
     void visitedLinksStyleColoursOnly();
+    void linkAddresses_data();
+    void linkAddresses();
     void recordsRestyleDependencies();
     void registersAttributeNames();
 };
@@ -287,6 +289,43 @@ void SelectorMatchingTest::visitedLinksStyleColoursOnly()
     QCOMPARE(declaration.getPropertyValue(DOM::CSS_PROP_COLOR).string(), QStringLiteral("rgb(0, 0, 255)"));
     QCOMPARE(declaration.getPropertyValue(DOM::CSS_PROP_FONT_SIZE).string(), QStringLiteral("16px"));
     Vessa::HistoryProvider::self()->remove(QStringLiteral("http://example.com/dir/seen.html"));
+}
+
+void SelectorMatchingTest::linkAddresses_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<bool>("visited");
+
+    // The page is http://example.com/dir/page.html?q#f.
+    QTest::newRow("relative name") << "seen.html"
+                                   << "http://example.com/dir/seen.html" << true;
+    QTest::newRow("fragment") << "#part"
+                              << "http://example.com/dir/page.html#part" << true;
+    QTest::newRow("absolute path") << "/top.html"
+                                   << "http://example.com/top.html" << true;
+    QTest::newRow("parent step") << "../up.html"
+                                 << "http://example.com/up.html" << true;
+    QTest::newRow("current step and doubled slash") << "./a//b.html"
+                                                    << "http://example.com/dir/a/b.html" << true;
+    QTest::newRow("host only, with the slash added") << "http://other.org"
+                                                     << "http://other.org/" << true;
+    QTest::newRow("not in the history") << "seen.html"
+                                        << "http://example.com/seen.html" << false;
+}
+
+void SelectorMatchingTest::linkAddresses()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, history);
+    QFETCH(bool, visited);
+    Vessa::HistoryProvider::self()->insert(history);
+    StyledPage page(
+        QStringLiteral("<!DOCTYPE html><style>a:visited { color: red }</style><a id=a href='%1'>x</a>").arg(href),
+        QString(), StyledPage::FromDocument, QUrl(QStringLiteral("http://example.com/dir/page.html?q#f")));
+    Vessa::HistoryProvider::self()->remove(history);
+    QVERIFY(page.style(QStringLiteral("a")));
+    QCOMPARE(page.style(QStringLiteral("a"))->color() == QColor(Qt::red), visited);
 }
 
 void SelectorMatchingTest::recordsRestyleDependencies()
