@@ -6,6 +6,8 @@
 #include "core/element_impl.h"
 #include "loader/cached_image.h"
 #include "loader/doc_loader.h"
+#include "style/css_style_selector.h"
+#include "style/render_style.h"
 
 #include <typeinfo>
 
@@ -117,6 +119,34 @@ void DocumentCSSOMServices::install()
     CSSOMServices* current = cssomServices();
     if (typeid(*current) == typeid(CSSOMServices))
         setCSSOMServices(&services);
+}
+
+DocumentCSSOMServices::~DocumentCSSOMServices()
+{
+    if (m_queryStyle)
+        m_queryStyle->deref();
+}
+
+orvel::RenderStyle* DocumentCSSOMServices::styleForQuery(NodeImpl* node)
+{
+    if (!node || !node->isElementNode())
+        return nullptr;
+    orvel::CSSStyleSelector* selector = orvel::CSSStyleSelector::forDocument(node->document());
+    if (!selector)
+        return nullptr;
+    // Not the renderer's style: that one was matched with the real link states.
+    orvel::RenderStyle* style = selector->styleForQuery(static_cast<ElementImpl*>(node));
+    if (style)
+        style->ref();
+    if (m_queryStyle)
+        m_queryStyle->deref();
+    m_queryStyle = style;
+    return style;
+}
+
+void DocumentCSSOMServices::registerSelectorNames(DocumentImpl* document, ParsedSelector* selector)
+{
+    orvel::CSSStyleSelector::registerSelectorNames(document, selector);
 }
 
 } // namespace DOM

@@ -27,9 +27,21 @@ public:
     orvel::CachedFont* requestFont(DocumentImpl* document, const QString& url) override;
     void addFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client) override;
     void removeFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client) override;
+    void registerSelectorNames(DocumentImpl* document, ParsedSelector* selector) override;
+    // Computed by the document's style selector with every link unvisited; the style stays
+    // valid until the next query.
+    orvel::RenderStyle* styleForQuery(NodeImpl* node) override;
+
+    DocumentCSSOMServices() = default;
+    ~DocumentCSSOMServices() override;
+    DocumentCSSOMServices(const DocumentCSSOMServices&) = delete;
+    DocumentCSSOMServices& operator=(const DocumentCSSOMServices&) = delete;
 
     // Installs these services unless others (a test double, say) are in place.
     static void install();
+
+private:
+    orvel::RenderStyle* m_queryStyle = nullptr;
 };
 
 } // namespace DOM

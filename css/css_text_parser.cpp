@@ -318,10 +318,12 @@ quint16 CSSTextParser::localNameId(const CSSParserString& text)
     return id;
 }
 
-void CSSTextParser::registerSelectorNames(ParsedSelector*)
+void CSSTextParser::registerSelectorNames(ParsedSelector* selector)
 {
-    // FIXME: attribute dependencies go to the document's restyle tracker once the style selector
-    // offers one; without a document nothing is registered.
+    // Without a document (the default sheets) nothing is registered here: each document's style
+    // selector registers the default sheets' names itself.
+    if (DocumentImpl* doc = document())
+        cssomServices()->registerSelectorNames(doc, selector);
 }
 
 CSSValueImpl* CSSTextParser::featureValue()

@@ -18,6 +18,7 @@ namespace DOM {
 class DocumentImpl;
 class ElementImpl;
 class NodeImpl;
+class ParsedSelector;
 
 // Font metrics a length conversion reads from a computed style's font.
 struct CSSFontMetrics {
@@ -83,6 +84,9 @@ public:
     virtual orvel::RenderStyle* styleForQuery(NodeImpl* node);
     virtual CSSLayoutBox layoutBox(NodeImpl* node);
     virtual CSSFontMetrics fontMetrics(const orvel::RenderStyle* style);
+    // Records the attribute names a selector of the document's sheets tests, so that changes to
+    // them restyle what depends on them.
+    virtual void registerSelectorNames(DocumentImpl* document, ParsedSelector* selector);
     // Whether a print job is painting.
     virtual bool printing();
 };

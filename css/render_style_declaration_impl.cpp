@@ -453,8 +453,13 @@ CSSValueImpl* RenderStyleDeclarationImpl::getPropertyCSSValue(int id) const
             parts << QStringLiteral("line-through");
         if (d & RenderStyle::Blink)
             parts << QStringLiteral("blink");
-        const QString text = parts.isEmpty() ? QStringLiteral("none") : parts.join(QLatin1Char(' '));
-        return new CSSPrimitiveValueImpl(DOMString(text), CSSPrimitiveValueImpl::CSS_STRING);
+        // Keywords, not a string: the text must read back as the declaration that gives it.
+        if (parts.isEmpty())
+            return keyword("none");
+        auto* keywords = new CSSValueListImpl(false);
+        for (const QString& part : qAsConst(parts))
+            keywords->append(keyword(part.toLatin1().constData()));
+        return keywords;
     }
     case CSS_PROP_TEXT_INDENT:
         return box.exists ? layoutLength(style->textIndent()) : nullptr;

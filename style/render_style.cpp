@@ -29,7 +29,7 @@ RenderStyle::RenderStyle()
 RenderStyle::RenderStyle(DefaultStyleTag)
 {
     // FIXME: the process-wide default engine font (standard family, 16px, normal weight at
-    // 96 dpi) is made here first once the text layout provides it.
+    // 96 dpi) joins the description below once the text layout provides it.
     m_box.adopt(new StyleBoxGroup);
     m_visual.adopt(new StyleVisualGroup);
     m_background.adopt(new StyleBackgroundGroup);
@@ -38,7 +38,9 @@ RenderStyle::RenderStyle(DefaultStyleTag)
     m_extra.adopt(new StyleExtraGroup);
     m_extraInherited.adopt(new StyleExtraInheritedGroup);
     StyleInheritedGroup* inherited = new StyleInheritedGroup;
+    // The initial font: the standard family at 16 pixels, normal weight.
     inherited->font.family = OrvelGlobal::defaultHTMLSettings()->stdFontName();
+    inherited->font.size = 16;
     m_inheritedGroup.adopt(inherited);
     m_svg.adopt(new Virel::SVGStyleBlock);
 }

@@ -15,6 +15,7 @@
 class QKeyEvent;
 class QByteArray;
 class OrvelView;
+class OrvelSettings;
 class QWidget;
 class OrvelPartBrowserExtension;
 
@@ -136,6 +137,10 @@ public:
     virtual int scheduledRedirectionDelay() const { return 0; }
     // Passes the page icon of a top-level page to the host through the browser extension.
     virtual void setPageIconUrl(const QUrl& url) { Q_UNUSED(url); }
+
+    // What style resolution reads of the component: its settings (none means the process-wide
+    // defaults).
+    virtual const OrvelSettings* settings() const { return nullptr; }
 
 private:
     QString m_selectedStyleSheetSet;

@@ -39,8 +39,8 @@ public:
     // Page margins a hosting frame element asks for; -1 when it asks for none.
     virtual int marginWidth() const { return -1; }
     virtual int marginHeight() const { return -1; }
-    virtual void setMarginWidth(int width) { (void)width; }
-    virtual void setMarginHeight(int height) { (void)height; }
+    virtual void setMarginWidth(int width) { Q_UNUSED(width); }
+    virtual void setMarginHeight(int height) { Q_UNUSED(height); }
     // The native id of the top-level window that shows the view; 0 when there is none.
     virtual long long topLevelWindowId() const { return 0; }
 
@@ -77,6 +77,8 @@ public:
         Q_UNUSED(host);
         return false;
     }
+    // The vertical logical resolution of the view's paint device, in dots per inch.
+    virtual int logicalDpiY() const { return 96; }
 };
 
 #endif
