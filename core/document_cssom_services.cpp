@@ -11,10 +11,6 @@
 
 namespace DOM {
 
-// FIXME: the style selector update and the rebuild of the collected sheet list come with the
-// document's style-sheet collection; until then those services keep their defaults (nothing to
-// update, the list never needs a rebuild).
-
 bool DocumentCSSOMServices::inQuirksMode(DocumentImpl* document)
 {
     return document && document->isHTMLDocument() && document->htmlMode() != 2 && document->parseMode() == 1;
@@ -30,6 +26,23 @@ QUrl DocumentCSSOMServices::documentBaseURL(DocumentImpl* document)
     if (!document)
         return QUrl();
     return document->baseURL().isEmpty() ? document->url() : document->baseURL();
+}
+
+void DocumentCSSOMServices::updateStyleSelector(DocumentImpl* document, bool keepSheetList)
+{
+    if (document)
+        document->updateStyleSelector(keepSheetList);
+}
+
+bool DocumentCSSOMServices::styleSheetListNeedsRebuild(DocumentImpl* document)
+{
+    return document && document->styleSheetListDirty();
+}
+
+void DocumentCSSOMServices::rebuildStyleSheetList(DocumentImpl* document, bool keep)
+{
+    if (document)
+        document->rebuildStyleSheetList(keep);
 }
 
 bool DocumentCSSOMServices::sheetLoadedTest(NodeImpl* ownerNode)

@@ -12,6 +12,9 @@ public:
     bool inQuirksMode(DocumentImpl* document) override;
     QUrl documentURL(DocumentImpl* document) override;
     QUrl documentBaseURL(DocumentImpl* document) override;
+    void updateStyleSelector(DocumentImpl* document, bool keepSheetList) override;
+    bool styleSheetListNeedsRebuild(DocumentImpl* document) override;
+    void rebuildStyleSheetList(DocumentImpl* document, bool keep) override;
     bool sheetLoadedTest(NodeImpl* ownerNode) override;
     bool pendingSheetNotice(NodeImpl* ownerNode) override;
     void markStyleChanged(ElementImpl* element) override;

@@ -37,15 +37,13 @@
 #include "platform/rulo/transfer_job.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_logging.h"
+#include "style/css_style_selector.h"
 
 #include <QHash>
 
 namespace DOM {
 
 namespace {
-
-// Documents with pending style or rendering changes; holds no references.
-QList<DocumentImpl*>* g_changedDocuments = nullptr;
 
 QHash<quint16, DocumentImpl::HTMLElementMaker>& htmlElementMakers()
 {
@@ -85,8 +83,12 @@ DocumentImpl::DocumentImpl(OrvelView* view)
     DocumentXMLEnvironment::install();
     m_docLoader = new orvel::DocLoader(part(), this);
     setFlag(HTMLNamesFlag, false);
+    if (m_view)
+        m_paintDevice = m_view->paintDevice();
     m_defaultView = new AbstractViewImpl(this);
     m_defaultView->ref();
+    m_styleSheets = new StyleSheetListImpl(this);
+    m_styleSheets->ref();
     setFlag(InDocumentFlag, true);
     m_windowTarget = new WindowEventTargetImpl(this);
     m_windowTarget->ref();
@@ -96,15 +98,20 @@ DocumentImpl::~DocumentImpl()
 {
     // Nodes that die with the document must not try to delete it again.
     m_destroying = true;
-    if (g_changedDocuments && m_inChangedList)
-        g_changedDocuments->removeAll(this);
-    m_inChangedList = false;
+    DocumentImpl::setDocumentChanged(false);
+    releaseLoadRequest();
+    if (m_imageLoadEventTimer)
+        killTimer(m_imageLoadEventTimer);
+    m_imageLoadEventTimer = 0;
 
     delete m_tokenizer;
     m_tokenizer = nullptr;
+    delete m_styleSelector;
+    m_styleSelector = nullptr;
     delete m_docLoader;
     m_docLoader = nullptr;
     releaseNode(m_docTypeCache);
+    releaseInteractionNodes();
     if (m_documentElementCache) {
         m_documentElementCache->deref();
         m_documentElementCache = nullptr;
@@ -113,6 +120,13 @@ DocumentImpl::~DocumentImpl()
     m_defaultView->deref();
     m_windowTarget->clearDocument();
     m_windowTarget->deref();
+    m_styleSheets->clearDocument();
+    m_styleSheets->deref();
+    m_styleSheets = nullptr;
+    if (m_addedStyleSheets) {
+        m_addedStyleSheets->deref();
+        m_addedStyleSheets = nullptr;
+    }
     removeChildren();
     // After the tree: inline declarations of the elements that just went had it as parent.
     if (m_elementSheet) {
@@ -146,6 +160,7 @@ void DocumentImpl::deleteSelf()
     // stay alive while an outside holder keeps one of the nodes.
     ++m_ownNodeRefCount;
     releaseNode(m_docTypeCache);
+    releaseInteractionNodes();
     if (m_documentElementCache) {
         m_documentElementCache->deref();
         m_documentElementCache = nullptr;
@@ -257,42 +272,6 @@ void DocumentImpl::setRenderArena(orvel::RenderArena* arena)
     if (m_renderArena)
         m_renderArena->deref();
     m_renderArena = arena;
-}
-
-void DocumentImpl::setDocumentChanged(bool changed)
-{
-    if (changed && !m_inChangedList) {
-        if (!g_changedDocuments)
-            g_changedDocuments = new QList<DocumentImpl*>;
-        g_changedDocuments->append(this);
-        m_inChangedList = true;
-    }
-    setFlag(ChangedFlag, changed);
-}
-
-void DocumentImpl::updateRendering()
-{
-    // FIXME: style recalculation comes with the style update; until then the marks are cleared.
-    setFlag(ChangedFlag, false);
-    setFlag(HasChangedChildFlag, false);
-}
-
-void DocumentImpl::updateDocumentsRendering()
-{
-    if (!g_changedDocuments)
-        return;
-    while (!g_changedDocuments->isEmpty()) {
-        DocumentImpl* document = g_changedDocuments->takeFirst();
-        // Out of the list means out of the list: later changes must be able to schedule it again.
-        document->m_inChangedList = false;
-        document->updateRendering();
-    }
-}
-
-const QList<DocumentImpl*>& DocumentImpl::changedDocuments()
-{
-    static const QList<DocumentImpl*> none;
-    return g_changedDocuments ? *g_changedDocuments : none;
 }
 
 RangeImpl* DocumentImpl::createRange()
@@ -946,9 +925,7 @@ void DocumentImpl::processHttpEquiv(const DOMString& equiv, const DOMString& con
     }
     if (!strcasecmp(equiv, "default-style")) {
         m_preferredSheetSet = content;
-        // FIXME: with no sheets pending the sheet list, selector, style and layout are rebuilt
-        // by the document's style update, which lands with the style subsystem.
-        m_styleSheetListDirty = true;
+        styleSheetsChanged(false);
         return;
     }
     if (!strcasecmp(equiv, "content-language"))

@@ -2,17 +2,22 @@
 #define ORVEL_CORE_DOCUMENT_IMPL_H
 
 #include "core/element_mapping_cache.h"
+#include "core/neighbours/orvel_view.h"
 #include "core/node_base_impl.h"
 #include "core/node_list_impl.h"
+#include "loader/cached_object.h"
 
 #include <QDateTime>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 class OrvelPart;
-class OrvelView;
+class QEventLoop;
+class QPaintDevice;
 
 namespace orvel {
+class CSSStyleSelector;
 class DocLoader;
 class RenderArena;
 class Tokenizer;
@@ -23,6 +28,7 @@ namespace DOM {
 class AbstractViewImpl;
 class AttrImpl;
 class CDATASectionImpl;
+class CSSStyleDeclarationImpl;
 class CSSStyleSheetImpl;
 class CommentImpl;
 class DOMImplementationImpl;
@@ -40,11 +46,13 @@ class NameIdTriple;
 class PageOrigin;
 class ProcessingInstructionImpl;
 class RestyleTracker;
+class StyleSheetImpl;
+class StyleSheetListImpl;
 class WindowEventTargetImpl;
 
 // The document at the centre of a page. This is the part the node base, the events and
 // the tree mutations rely on; loading, style, factories and the rest build on it.
-class DocumentImpl : public QObject, public NodeBaseImpl {
+class DocumentImpl : public QObject, public orvel::CachedObjectClient, public NodeBaseImpl {
     Q_OBJECT
 public:
     explicit DocumentImpl(OrvelView* view = nullptr);
@@ -62,11 +70,135 @@ public:
     void close() override;
 
     virtual bool isHTMLDocument() const { return false; }
-    virtual void setDocumentChanged(bool changed = true);
-    // Brings style and rendering up to date.
+
+    // Style and layout update. A change marks nodes and puts the document into the
+    // process-wide list of changed documents; updateDocumentsRendering brings them all up to date.
+    // Levels: 0 no change, 1 own style only, 2 inherited values changed, 3 rebuild the
+    // renderer, 4 force.
+    void recalcStyle(int change) override;
+    // Recalculates when the document or a descendant is marked changed.
     virtual void updateRendering();
+    // List bookkeeping only: in the list when true, out of it when false.
+    virtual void setDocumentChanged(bool changed = true);
     static void updateDocumentsRendering();
     static const QList<DocumentImpl*>& changedDocuments();
+    // Style and layout brought up to date now (the parent frame's first), with the sheets
+    // that have arrived so far.
+    void updateLayout();
+    // The style update after a change of the sheets in use; keepSheetList recreates the
+    // selector from the current list without rebuilding it.
+    void updateStyleSelector(bool keepSheetList = false);
+    // Render arena, style selector and root render object come with attach and go with detach.
+    void attach() override;
+    void detach() override;
+    void markVisuallyOrdered();
+    bool visuallyOrdered() const { return m_visuallyOrdered; }
+    bool inStyleRecalc() const { return m_inStyleRecalc; }
+    orvel::CSSStyleSelector* styleSelector() const { return m_styleSelector; }
+    QPaintDevice* paintDevice() const { return m_paintDevice; }
+    void setPaintDevice(QPaintDevice* device) { m_paintDevice = device; }
+    // The vertical resolution of the paint device; 96 without one.
+    int logicalDpiY() const;
+
+    // The style sheets in use.
+    StyleSheetListImpl* styleSheets() const { return m_styleSheets; }
+    // Sheets added through the object model; null until the first.
+    StyleSheetListImpl* addedStyleSheets() const { return m_addedStyleSheets; }
+    // The set names for the component's style menu, "&" written "&&"; the first is the
+    // basic page style.
+    QStringList availableStyleSheets() const { return m_availableSheetSets; }
+    // Collects the sheets of the document's link, style and body elements, its xml-stylesheet
+    // instructions and the added sheets, keeping the preferred or selected set. Before the
+    // document is attached only a forced rebuild runs; otherwise the list is marked dirty.
+    void rebuildStyleSheetList(bool force = true);
+    void recreateStyleSelector();
+    void setUserStyleSheet(const QString& text);
+    QString userStyleSheet() const { return m_userStyleSheetText; }
+    // Appended to the user sheet while the view prints.
+    void setPrintStyleSheet(const QString& text) { m_printStyleSheetText = text; }
+    QString printStyleSheet() const { return m_printStyleSheetText; }
+    // Link and style elements and style processing instructions count their loading sheets;
+    // while any is pending, style updates wait and the last arrival performs them.
+    void addPendingSheet();
+    void styleSheetLoaded();
+    bool ignorePendingSheets() const { return m_ignorePendingSheets; }
+    // The set chosen in the component; null without a view.
+    DOMString selectedStylesheetSet() const;
+    void setSelectedStylesheetSet(const DOMString& name);
+    DOMString preferredStylesheetSet() const { return m_preferredSheetSet; }
+    // Sheets added through the object model. Removing a sheet that was not added gives 8.
+    void addStyleSheet(StyleSheetImpl* sheet, int& exceptionCode);
+    void removeStyleSheet(StyleSheetImpl* sheet, int& exceptionCode);
+
+    // Focus, hover, active and target nodes. Focus changes send blur and DOMFocusOut to the old
+    // node, then focus and DOMFocusIn to the new one; a listener may move the focus elsewhere.
+    NodeImpl* focusNode() const { return m_focusNode; }
+    void setFocusNode(NodeImpl* node);
+    // Drops the focus without any event.
+    void resetFocusQuietly();
+    NodeImpl* hoverNode() const { return m_hoverNode; }
+    void setHoveredNode(NodeImpl* node);
+    NodeImpl* activeNode() const { return m_activeNode; }
+    void setActivatedNode(NodeImpl* node);
+    NodeImpl* cssTarget() const { return m_cssTargetNode; }
+    void setTargetNode(NodeImpl* node);
+    void setDesignMode(bool on);
+    bool designMode() const;
+    CSSStyleDeclarationImpl* getOverrideStyle(ElementImpl* element, const DOMString& pseudoElement);
+
+    // The script-visible loading of XML documents. A synchronous load waits in a nested event
+    // loop. Only same-origin URLs load.
+    bool async() const { return m_asyncLoad; }
+    void setAsync(bool async) { m_asyncLoad = async; }
+    bool loadInProgress() const { return m_loadInProgress; }
+    bool loadError() const { return m_loadError; }
+    void load(const DOMString& url);
+    void abort();
+    // Replaces the content with the parsed text and fires "load"; the dispatch result.
+    bool loadXML(const DOMString& text);
+    // The pending load request's answers.
+    void setStyleSheet(
+        const DOMString& url, const DOMString& sheet, const DOMString& charset, const DOMString& mimetype) override;
+    void error(int code, const QString& text) override;
+
+    void defaultEventHandler(EventImpl* event) override;
+    // What the document does when its content is loaded ("DOMContentLoaded"); nothing here.
+    virtual void contentLoaded() { }
+
+    // Image load events are sent from a zero-delay timer, in the order the images asked.
+    void dispatchImageLoadEventSoon(ElementImpl* image);
+    void forgetImageLoadEvents(ElementImpl* image);
+    void flushImageLoadEvents();
+    // Whether the view may lay out and show the document yet.
+    bool isReadyForLayout() const;
+    // Whether a frame of this document may load the URL.
+    bool isURLAllowed(const QString& url) const;
+
+    // Tab order, access keys and the position of nodes in document order.
+    NodeImpl* nextFocusNode(NodeImpl* from);
+    NodeImpl* previousFocusNode(NodeImpl* from);
+    ElementImpl* findAccessKeyElement(QChar key);
+    unsigned nodeIndexInDocument(const NodeImpl* node) const;
+    NodeImpl* nodeAtIndexInDocument(unsigned index) const;
+
+    // Services for the view and the component.
+    // Fills the record with what lies under the point; false without a render tree.
+    bool prepareMouseEvent(bool readOnly, int x, int y, OrvelView::MouseEvent* record);
+    void updateSelection();
+    void setSelection(NodeImpl* startNode, long startOffset, NodeImpl* endNode, long endOffset);
+    void clearSelection();
+    // Form controls that keep their state across history navigation, in registration order.
+    void registerMaintainsState(NodeImpl* control);
+    void deregisterMaintainsState(NodeImpl* control);
+    // Four strings per control: its id, name, type and state. A password control never
+    // contributes its state.
+    QStringList formStateList() const;
+    // The state the component hands back before the page is parsed again.
+    void setRestoreState(const QStringList& state);
+    void nextSavedFormState(NodeImpl* control);
+    bool hasModifiedFormState() const;
+    DOMString title() const { return m_title; }
+    void setTitle(const DOMString& title);
 
     EventImpl* createEvent(const DOMString& eventType, int& exceptionCode);
     // A new range, collapsed at the start of this document.
@@ -212,6 +344,8 @@ signals:
     void finishedParsing();
 
 protected:
+    void timerEvent(QTimerEvent* event) override;
+
     int m_htmlMode = 2;
     int m_parseMode = 3;
 
@@ -245,6 +379,45 @@ private:
     DOMString m_contentLanguage;
     RestyleTracker* m_restyleTracker;
     PageOrigin* m_origin = nullptr;
+
+    // The style update shared by every change of the sheets in use.
+    void styleSheetsChanged(bool keepSheetList);
+    void releaseInteractionNodes();
+    void releaseLoadRequest();
+    void exitLoadLoop();
+    void buildRootStyle();
+    void setUpStyleSelectorFonts();
+
+    orvel::CSSStyleSelector* m_styleSelector = nullptr;
+    QPaintDevice* m_paintDevice = nullptr;
+    StyleSheetListImpl* m_styleSheets = nullptr;
+    StyleSheetListImpl* m_addedStyleSheets = nullptr;
+    QStringList m_availableSheetSets;
+    QString m_userStyleSheetText;
+    QString m_printStyleSheetText;
+    bool m_ignorePendingSheets = false;
+    bool m_inStyleRecalc = false;
+    bool m_visuallyOrdered = false;
+
+    NodeImpl* m_hoverNode = nullptr;
+    NodeImpl* m_focusNode = nullptr;
+    NodeImpl* m_activeNode = nullptr;
+    NodeImpl* m_cssTargetNode = nullptr;
+
+    bool m_asyncLoad = true;
+    bool m_loadError = false;
+    bool m_loadInProgress = false;
+    QEventLoop* m_syncLoadLoop = nullptr;
+    orvel::CachedObject* m_loadRequest = nullptr;
+
+    QList<ElementImpl*> m_imageLoadEventsSoon;
+    QList<ElementImpl*> m_imageLoadEventsDispatching;
+    int m_imageLoadEventTimer = 0;
+
+    QList<NodeImpl*> m_formControls;
+    QStringList m_savedFormState;
+    int m_savedFormStateIndex = 0;
+    DOMString m_title;
 };
 
 } // namespace DOM

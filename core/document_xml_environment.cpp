@@ -19,6 +19,24 @@ orvel::CachedCSSStyleSheet* DocumentXMLEnvironment::requestStyleSheet(
     return loader ? loader->requestStyleSheet(DOMString(url), charset, accept) : nullptr;
 }
 
+void DocumentXMLEnvironment::addPendingSheet(DocumentImpl* document) const
+{
+    if (document)
+        document->addPendingSheet();
+}
+
+void DocumentXMLEnvironment::styleSheetLoaded(DocumentImpl* document) const
+{
+    if (document)
+        document->styleSheetLoaded();
+}
+
+void DocumentXMLEnvironment::updateStyleSelector(DocumentImpl* document, bool keepSheetList) const
+{
+    if (document)
+        document->updateStyleSelector(keepSheetList);
+}
+
 void DocumentXMLEnvironment::install()
 {
     static const DocumentXMLEnvironment environment;

@@ -31,6 +31,8 @@ ElementImpl::~ElementImpl()
         m_attributes->deref();
         m_attributes = nullptr;
     }
+    releaseStyleDecls();
+    removeExtraData();
     nameTable(NameTableKind::Prefix)->derefId(m_prefixId);
 }
 
@@ -110,12 +112,6 @@ bool ElementImpl::childTypeAllowed(unsigned short type) const
     }
 }
 
-void ElementImpl::attributeIdChanged(quint32 id)
-{
-    // Restyle bookkeeping of attribute selectors comes with the style subsystem.
-    Q_UNUSED(id);
-}
-
 void ElementImpl::attributeEntryChanged(AttributeEntry* entry)
 {
     attributeIdChanged(entry->id());
@@ -131,15 +127,6 @@ void ElementImpl::removeIdFromDocument(const DOMString& value)
 {
     if (DocumentImpl* doc = document())
         doc->elementsById().remove(value, this);
-}
-
-void ElementImpl::detach()
-{
-    if (DocumentImpl* doc = document()) {
-        if (RestyleTracker* tracker = doc->restyleTracker())
-            tracker->purge(this);
-    }
-    NodeBaseImpl::detach();
 }
 
 void ElementImpl::insertedIntoDocument()
@@ -172,12 +159,6 @@ NamedAttrMapImpl* ElementImpl::createAttributeMap() const
         m_attributes->ref();
     }
     return m_attributes;
-}
-
-void ElementImpl::synchronizeStyleAttribute() const
-{
-    // FIXME: the inline style declaration arrives with the style subsystem; until then the
-    // style attribute text is the only copy and is never stale.
 }
 
 void ElementImpl::splitName(const DOMString& name, quint16& prefixId, quint16& localNameId, int colon) const
@@ -436,7 +417,7 @@ void ElementImpl::finishClone(ElementImpl* clone, bool deep)
         synchronizeStyleAttribute();
         clone->createAttributeMap()->copyFrom(*m_attributes);
     }
-    // FIXME: the inline and presentational declarations are copied once the style subsystem lands.
+    copyStyleInto(clone);
     clone->copyStateFrom(this);
     if (deep)
         copyChildrenInto(clone);

@@ -9,7 +9,19 @@ namespace DOM {
 
 class AttrImpl;
 class AttributeEntry;
+class CSSInlineStyleDeclarationImpl;
+class CSSStyleDeclarationImpl;
+class EventImpl;
 class NamedAttrMapImpl;
+class StyleSheetSource;
+
+// Rarely used per-element data, kept aside so that elements pay nothing for it unless used.
+struct ElementExtraData {
+    // The style of an attached element that has no renderer; referenced.
+    orvel::RenderStyle* computedStyle = nullptr;
+    qint16 tabIndex = 0;
+    bool tabIndexSet = false;
+};
 
 // Base of every element. Adds the name (a prefix of its own plus the name id that each
 // subclass reports), the attribute map and the attribute interface by name, namespace, node
@@ -32,9 +44,38 @@ public:
     bool isElementNode() const override { return true; }
     quint32 id() const override = 0;
     bool childTypeAllowed(unsigned short type) const override;
+    bool childAllowed(NodeImpl* newChild) const override;
     void insertedIntoDocument() override;
     void removedFromDocument() override;
+    void attach() override;
     void detach() override;
+    void close() override;
+    void childListChanged() override;
+    void childAppended() override;
+    void recalcStyle(int change) override;
+    orvel::RenderStyle* styleForRenderer(orvel::RenderObject* parentRenderer) override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
+    orvel::RenderStyle* resolvedStyle() override;
+    void defaultEventHandler(EventImpl* event) override;
+
+    // Focus. Kind 2 is sequential (Tab key) navigation, kinds 0 and 1 focus by pointer.
+    bool isFocusable(int kind) const override;
+    bool isContentEditable() const override;
+    short tabIndex() const override;
+    void setTabIndex(short index);
+    void clearTabIndex();
+    bool hasExplicitTabIndex() const;
+    void focus();
+    void blur();
+
+    // The inline style declaration (the style attribute's), made when missing.
+    CSSInlineStyleDeclarationImpl* inlineStyleDecls();
+    CSSInlineStyleDeclarationImpl* existingInlineStyleDecls() const;
+    void createInlineStyleDecl();
+    // The declaration presentational attributes (align, bgcolor, ...) add to; null until made.
+    CSSStyleDeclarationImpl* presentationalStyleDecls() const;
+    void createPresentationalStyleDecl();
+    void setEditableStyle(bool editable);
 
     virtual DOMString tagName() const;
     virtual void handleAttribute(AttributeEntry* entry) { Q_UNUSED(entry); }
@@ -43,6 +84,10 @@ public:
     virtual void attributeEntryChanged(AttributeEntry* entry);
     virtual void removeIdFromDocument(const DOMString& value);
     virtual void addIdToDocument(const DOMString& value);
+    // Link, style and body elements answer what the document's sheet collection reads of them.
+    virtual StyleSheetSource* styleSheetSource() { return nullptr; }
+    // Image elements queued with the document fire their load (or error) event here.
+    virtual void dispatchLoadEvent() { }
 
     // The name as stored, without upper-casing: for markup and cloning.
     DOMString qualifiedTagName() const;
@@ -79,8 +124,8 @@ public:
     NamedAttrMapImpl* createAttributeMap() const;
     void setAttributeMap(NamedAttrMapImpl* map);
 
-    // The serialised inline style is written back into the style attribute before anyone
-    // reads the attributes as a whole; the style object lands with the style subsystem.
+    // A change of the inline style only marks the style attribute stale; the attribute text is
+    // written back from the declaration before anyone reads attributes.
     void synchronizeStyleAttribute() const;
 
     ElementImpl* firstElementChild() const;
@@ -96,12 +141,23 @@ protected:
     void finishClone(ElementImpl* clone, bool deep);
 
 private:
+    struct StyleRecord;
+    ElementExtraData* extraData() const;
+    ElementExtraData* ensureExtraData();
+    void removeExtraData();
+    void releaseComputedStyle();
+    void releaseStyleDecls();
+    void copyStyleInto(ElementImpl* target) const;
+
     // Splits a qualified name into interned prefix and local ids (lower-cased for HTML names).
     void splitName(const DOMString& name, quint16& prefixId, quint16& localNameId, int colon = -2) const;
 
     mutable NamedAttrMapImpl* m_attributes = nullptr;
+    // The inline declaration, or the record of both declarations once presentational style
+    // exists.
     void* m_style = nullptr;
     quint16 m_prefixId;
+    bool m_styleIsRecord = false;
 };
 
 } // namespace DOM

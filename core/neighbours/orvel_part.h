@@ -8,9 +8,11 @@
 #include <QUrl>
 #include <QVariant>
 
+class QKeyEvent;
 class QWidget;
 
 namespace DOM {
+class DocumentImpl;
 class Event;
 class EventListener;
 class ElementImpl;
@@ -75,6 +77,43 @@ public:
     virtual bool forcePermitLocalImages() const { return false; }
     virtual QUrl toplevelURL() const { return QUrl(); }
     virtual QWidget* widget() const { return nullptr; }
+
+    // What the document's style, focus and history services ask of the component.
+    // The document the component shows, or null.
+    virtual DOM::DocumentImpl* document() const { return nullptr; }
+    // The component that shows this one as a frame, or null for a top-level page.
+    virtual OrvelPart* parentPart() const { return nullptr; }
+    // Font scale in percent.
+    virtual int fontScaleFactor() const { return 100; }
+    // The style-sheet set the user chose (from the style menu); the document clears it when
+    // the page has no such set.
+    virtual QString selectedStyleSheetSet() const { return m_selectedStyleSheetSet; }
+    virtual void setSelectedStyleSheetSet(const QString& name) { m_selectedStyleSheetSet = name; }
+    // Design mode: the whole document is editable.
+    virtual void setEditable(bool editable) { m_editable = editable; }
+    virtual bool isEditable() const { return m_editable; }
+    virtual void setWindowCaption(const QString& caption) { Q_UNUSED(caption); }
+    // The editor acts on a key press in editable content; true when it did.
+    virtual bool editorHandleKeyEvent(QKeyEvent* event)
+    {
+        Q_UNUSED(event);
+        return false;
+    }
+    // The component's selection when it is a range: its start and end as node and offset in
+    // the rendered text. False for a caret or no selection.
+    virtual bool selectionRange(
+        DOM::NodeImpl*& startNode, long& startOffset, DOM::NodeImpl*& endNode, long& endOffset) const
+    {
+        Q_UNUSED(startNode);
+        Q_UNUSED(startOffset);
+        Q_UNUSED(endNode);
+        Q_UNUSED(endOffset);
+        return false;
+    }
+
+private:
+    QString m_selectedStyleSheetSet;
+    bool m_editable = false;
 };
 
 #endif

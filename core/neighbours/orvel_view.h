@@ -4,10 +4,30 @@
 // What the document model calls on the view. The view subsystem owns the class; until it
 // lands this declaration is the whole of it and tests supply their own view.
 
+#include "core/dom_string.h"
+#include "core/node_ref.h"
+
+#include <QString>
+#include <QWidget>
+
 class OrvelPart;
+class QKeyEvent;
+class QPaintDevice;
 
 class OrvelView {
 public:
+    // What the view knows of one mouse event; the document fills in what lies under it
+    // before the event is dispatched.
+    struct MouseEvent {
+        int button = 0;
+        // 0 for a press.
+        int kind = 0;
+        DOM::DOMString url;
+        DOM::DOMString target;
+        DOM::NodeRef innerNode;
+        DOM::NodeRef innerNonSharedNode;
+    };
+
     virtual ~OrvelView() = default;
     virtual OrvelPart* part() const = 0;
     virtual int contentsX() const = 0;
@@ -15,6 +35,28 @@ public:
     // Undoes the zoom transform: a point in widget coordinates to document coordinates.
     virtual void revertTransforms(int& x, int& y) const = 0;
     virtual void contentsToViewport(int x, int y, int& viewportX, int& viewportY) const = 0;
+
+    // Lays the document out now.
+    virtual void layout() { }
+    // The view as the paint device whose resolution sizes fonts; none by default.
+    virtual QPaintDevice* paintDevice() const { return nullptr; }
+    // The medium the view renders for: "print" while printing.
+    virtual QString mediaType() const { return QStringLiteral("screen"); }
+    // Caret navigation by keyboard; true when the key was used.
+    virtual bool caretKeyPressEvent(QKeyEvent* event)
+    {
+        Q_UNUSED(event);
+        return false;
+    }
+    // The view's own widget, or null.
+    virtual QWidget* widget() const { return nullptr; }
+    // Gives the keyboard focus to target, or to the view's own widget when target is null.
+    virtual void setKeyboardFocus(QWidget* target, Qt::FocusReason reason)
+    {
+        QWidget* widget = target ? target : this->widget();
+        if (widget)
+            widget->setFocus(reason);
+    }
 };
 
 #endif

@@ -3,12 +3,35 @@
 
 #include "style/render_style.h"
 
+class OrvelView;
+class QWidget;
+
+namespace DOM {
+class DocumentImpl;
+class EventImpl;
+class NodeImpl;
+} // namespace DOM
+
 // What the document model calls on render objects. The render tree owns the class; until it
 // lands this declaration is the whole of it and tests supply their own implementation.
 
 namespace orvel {
 
 class RenderArena;
+
+// A point the document asks the render layers about, and what they found there.
+struct NodeHitTest {
+    int x = 0;
+    int y = 0;
+    // A read-only test changes no hover or active state.
+    bool readOnly = false;
+    // The mouse button is down (a press).
+    bool active = false;
+    DOM::NodeImpl* innerNode = nullptr;
+    DOM::NodeImpl* innerNonSharedNode = nullptr;
+    // The enclosing link element, if any.
+    DOM::NodeImpl* urlElement = nullptr;
+};
 
 class RenderObject {
 public:
@@ -46,6 +69,68 @@ public:
     virtual bool isFloatingOrPositioned() const { return false; }
     virtual RenderObject* firstChild() const { return nullptr; }
     virtual RenderObject* nextSibling() const { return nullptr; }
+
+    // Layout marks: the minimum and maximum widths are unknown again (for this object and its
+    // ancestors), and the object needs layout (markParents passes the mark up the chain).
+    virtual void setMinMaxUnknown() { }
+    virtual void markNeedsLayout(bool needs, bool markParents)
+    {
+        Q_UNUSED(needs);
+        Q_UNUSED(markParents);
+    }
+    // Any of the needs-layout marks is set.
+    virtual bool needsLayout() const { return false; }
+
+    // The box clips its overflow (a scrollable box when overflow is scroll or auto).
+    virtual bool hasOverflowClip() const { return false; }
+    // Key and wheel events the box handles itself (scrolling); true when it did.
+    virtual bool handleEvent(DOM::EventImpl* event)
+    {
+        Q_UNUSED(event);
+        return false;
+    }
+
+    // Render objects that host a widget (form controls, frames, plug-ins).
+    virtual QWidget* hostedWidget() const { return nullptr; }
+    virtual bool isWidget() const { return false; }
+    // The hosted widget is one of the engine's own widgets in its active state.
+    virtual bool isOrvelWidgetActive() const { return false; }
+    // Called when focus leaves the node of such an active widget.
+    virtual void deactivateOrvelWidget() { }
+
+    // The root render object of a document: its selection and the hit test through its layer.
+    virtual void setSelection(RenderObject* start, long startOffset, RenderObject* end, long endOffset)
+    {
+        Q_UNUSED(start);
+        Q_UNUSED(startOffset);
+        Q_UNUSED(end);
+        Q_UNUSED(endOffset);
+    }
+    virtual void clearSelection() { }
+    virtual bool layerHitTest(NodeHitTest& test)
+    {
+        Q_UNUSED(test);
+        return false;
+    }
+
+    // The render-object factory of the render tree: the document's root object, a block for a
+    // node, and whatever the style of a node asks for. Null while no render tree is installed.
+    static RenderObject* createCanvas(DOM::DocumentImpl* document, OrvelView* view, RenderArena* arena);
+    static RenderObject* createBlock(DOM::NodeImpl* node, RenderArena* arena);
+    static RenderObject* createForStyle(DOM::NodeImpl* node, RenderStyle* style, RenderArena* arena);
+};
+
+// What the render tree installs to build its objects (tests install doubles).
+class RenderObjectFactory {
+public:
+    virtual ~RenderObjectFactory() = default;
+    virtual RenderObject* createCanvas(DOM::DocumentImpl* document, OrvelView* view, RenderArena* arena) = 0;
+    virtual RenderObject* createBlock(DOM::NodeImpl* node, RenderArena* arena) = 0;
+    virtual RenderObject* createForStyle(DOM::NodeImpl* node, RenderStyle* style, RenderArena* arena) = 0;
+
+    // Not owned; returns the previous one.
+    static RenderObjectFactory* setInstance(RenderObjectFactory* factory);
+    static RenderObjectFactory* instance();
 };
 
 } // namespace orvel

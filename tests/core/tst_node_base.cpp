@@ -86,7 +86,9 @@ private slots:
         }
         RenderedPage page;
         page.style->setDisplay(orvel::RenderStyle::DisplayNone);
-        page.document->attach();
+        // The document's own attach gives the root a style of its own; the elements' rule is
+        // seen under the display-none root directly.
+        page.html->attach();
         // The document element always gets a renderer; its child under display none does not.
         QVERIFY(page.html->renderer());
         QVERIFY(!page.body->renderer());
