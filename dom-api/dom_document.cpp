@@ -326,7 +326,70 @@ DOMString Document::preferredStylesheetSet()
 {
     if (!impl)
         throwNullHandle(DOMException::INVALID_STATE_ERR);
-    return documentHandle()->preferredSheetSet();
+    return documentHandle()->preferredStylesheetSet();
+}
+
+DOMString Document::selectedStylesheetSet()
+{
+    if (!impl)
+        throwNullHandle(DOMException::INVALID_STATE_ERR);
+    return documentHandle()->selectedStylesheetSet();
+}
+
+void Document::setSelectedStylesheetSet(const DOMString& aString)
+{
+    if (!impl)
+        throwNullHandle(DOMException::INVALID_STATE_ERR);
+    documentHandle()->setSelectedStylesheetSet(aString);
+}
+
+bool Document::async() const
+{
+    if (!impl)
+        throwNullHandle(DOMException::INVALID_STATE_ERR);
+    return documentHandle()->async();
+}
+
+void Document::setAsync(bool async)
+{
+    if (!impl)
+        throwNullHandle(DOMException::INVALID_STATE_ERR);
+    documentHandle()->setAsync(async);
+}
+
+void Document::abort()
+{
+    if (!impl)
+        throwNullHandle(DOMException::INVALID_STATE_ERR);
+    documentHandle()->abort();
+}
+
+void Document::load(const DOMString& uri)
+{
+    if (!impl)
+        throwNullHandle(DOMException::INVALID_STATE_ERR);
+    documentHandle()->load(uri);
+}
+
+void Document::loadXML(const DOMString& source)
+{
+    if (!impl)
+        throwNullHandle(DOMException::INVALID_STATE_ERR);
+    documentHandle()->loadXML(source);
+}
+
+bool Document::designMode() const
+{
+    if (!impl)
+        throwNullHandle(DOMException::INVALID_STATE_ERR);
+    return documentHandle()->designMode();
+}
+
+void Document::setDesignMode(bool enable)
+{
+    if (!impl)
+        throwNullHandle(DOMException::INVALID_STATE_ERR);
+    documentHandle()->setDesignMode(enable);
 }
 
 OrvelView* Document::view() const

@@ -93,12 +93,24 @@ public:
     Event createEvent(const DOMString& eventType);
     AbstractView defaultView() const;
     DOMString preferredStylesheetSet();
+    DOMString selectedStylesheetSet();
+    void setSelectedStylesheetSet(const DOMString& aString);
     OrvelView* view() const;
     // Resolved against the document's base URL; on a null handle the argument unchanged.
     DOMString completeURL(const DOMString& url) const;
     // The markup of each child, in order.
     DOMString toString() const;
     void updateRendering();
+
+    // Loading of XML documents: asynchronous unless switched off; only same-origin URLs load.
+    bool async() const;
+    void setAsync(bool async);
+    void abort();
+    void load(const DOMString& uri);
+    void loadXML(const DOMString& source);
+
+    bool designMode() const;
+    void setDesignMode(bool enable);
 
     DocumentImpl* documentHandle() const;
 

@@ -34,6 +34,7 @@ private slots:
     void traversalWithoutFilter();
     void documentsFromTheImplementation();
     void handleIdentityAndLifetime();
+    void documentServices();
 };
 
 void HostDocumentTest::buildAndWalk()
@@ -319,6 +320,27 @@ void HostDocumentTest::handleIdentityAndLifetime()
     QCOMPARE(p.firstChild().nodeValue().string(), QStringLiteral("Hello"));
     QVERIFY(p.parentNode().isNull());
     QVERIFY(p.ownerDocument().documentElement().isNull());
+}
+
+void HostDocumentTest::documentServices()
+{
+    Document doc;
+    QVERIFY(doc.async());
+    doc.setAsync(false);
+    QVERIFY(!doc.async());
+    doc.loadXML("<list><item n=\"1\"/><item/></list>");
+    Element list = doc.documentElement();
+    QCOMPARE(list.tagName().string(), QStringLiteral("list"));
+    QCOMPARE(list.childElementCount(), 2ul);
+    QCOMPARE(list.firstElementChild().getAttribute("n").string(), QStringLiteral("1"));
+
+    // Design mode is the component's: a document shown by none stays out of it.
+    doc.setDesignMode(true);
+    QVERIFY(!doc.designMode());
+    // Without a view there is no selected set.
+    QVERIFY(doc.selectedStylesheetSet().isNull());
+    QVERIFY(doc.preferredStylesheetSet().isNull());
+    QVERIFY(doc.view() == nullptr);
 }
 
 QTEST_MAIN(HostDocumentTest)

@@ -154,6 +154,15 @@ void NullHandlesTest::nullHandle_data()
     ROW("Document::createEvent", return showHandle(Document(false).createEvent("Events")), "throws 11");
     ROW("Document::defaultView", return showHandle(Document(false).defaultView()), "throws 11");
     ROW("Document::preferredStylesheetSet", return show(Document(false).preferredStylesheetSet()), "throws 11");
+    ROW("Document::selectedStylesheetSet", return show(Document(false).selectedStylesheetSet()), "throws 11");
+    ROW("Document::setSelectedStylesheetSet", Document(false).setSelectedStylesheetSet("s"); return ok(), "throws 11");
+    ROW("Document::async", return show(Document(false).async()), "throws 11");
+    ROW("Document::setAsync", Document(false).setAsync(false); return ok(), "throws 11");
+    ROW("Document::abort", Document(false).abort(); return ok(), "throws 11");
+    ROW("Document::load", Document(false).load("x.xml"); return ok(), "throws 11");
+    ROW("Document::loadXML", Document(false).loadXML("<a/>"); return ok(), "throws 11");
+    ROW("Document::designMode", return show(Document(false).designMode()), "throws 11");
+    ROW("Document::setDesignMode", Document(false).setDesignMode(true); return ok(), "throws 11");
     ROW("Document::view", return show(Document(false).view() != nullptr), "false");
     ROW("Document::completeURL", return show(Document(false).completeURL("rel/x")), "\"rel/x\"");
     ROW("Document::toString", return show(Document(false).toString()), "throws 8");
