@@ -63,7 +63,7 @@ DocumentType DOMImplementation::createDocumentType(
     const DOMString& qualifiedName, const DOMString& publicId, const DOMString& systemId)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     DocumentType doctype(impl->createDocumentType(qualifiedName, publicId, systemId, exceptionCode));
     throwIfFailed(exceptionCode);
@@ -74,7 +74,7 @@ Document DOMImplementation::createDocument(
     const DOMString& namespaceURI, const DOMString& qualifiedName, const DocumentType& doctype)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     DocumentImpl* document = impl->createDocument(namespaceURI, qualifiedName,
         static_cast<DocumentTypeImpl*>(doctype.handle()), static_cast<OrvelView*>(nullptr), exceptionCode);
@@ -86,7 +86,7 @@ DOMImplementation DOMImplementation::getInterface(const DOMString& feature) cons
 {
     Q_UNUSED(feature);
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return DOMImplementation(impl);
 }
 
@@ -160,7 +160,7 @@ Element Document::documentElement() const
 Element Document::createElement(const DOMString& tagName)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     Element element(documentHandle()->createElement(tagName, &exceptionCode));
     throwIfFailed(exceptionCode);
@@ -170,7 +170,7 @@ Element Document::createElement(const DOMString& tagName)
 Element Document::createElementNS(const DOMString& namespaceURI, const DOMString& qualifiedName)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     Element element(documentHandle()->createElementNS(namespaceURI, qualifiedName, &exceptionCode));
     throwIfFailed(exceptionCode);
@@ -212,7 +212,7 @@ ProcessingInstruction Document::createProcessingInstruction(const DOMString& tar
 Attr Document::createAttribute(const DOMString& name)
 {
     if (!impl || name.isNull())
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     Attr attr(documentHandle()->createAttribute(name, &exceptionCode));
     throwIfFailed(exceptionCode);
@@ -222,9 +222,9 @@ Attr Document::createAttribute(const DOMString& name)
 Attr Document::createAttributeNS(const DOMString& namespaceURI, const DOMString& qualifiedName)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     if (qualifiedName.isNull())
-        throwNullHandle(DOMException::NAMESPACE_ERR);
+        throwDOMException(DOMException::NAMESPACE_ERR);
     int exceptionCode = 0;
     Attr attr(documentHandle()->createAttributeNS(namespaceURI, qualifiedName, &exceptionCode));
     throwIfFailed(exceptionCode);
@@ -264,7 +264,7 @@ NodeList Document::getElementsByClassName(const DOMString& classNames)
 Node Document::importNode(const Node& importedNode, bool deep)
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     int exceptionCode = 0;
     Node imported(documentHandle()->importNode(importedNode.handle(), deep, &exceptionCode));
     throwIfFailed(exceptionCode);
@@ -285,7 +285,7 @@ NodeIterator Document::createNodeIterator(
     Node root, unsigned long whatToShow, NodeFilter filter, bool entityReferenceExpansion)
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     int exceptionCode = 0;
     NodeIterator iterator(documentHandle()->createNodeIterator(
         root.handle(), whatToShow, filter.handle(), entityReferenceExpansion, exceptionCode));
@@ -297,7 +297,7 @@ TreeWalker Document::createTreeWalker(
     Node root, unsigned long whatToShow, NodeFilter filter, bool entityReferenceExpansion)
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     int exceptionCode = 0;
     TreeWalker walker(documentHandle()->createTreeWalker(
         root.handle(), whatToShow, filter.handle(), entityReferenceExpansion, exceptionCode));
@@ -308,7 +308,7 @@ TreeWalker Document::createTreeWalker(
 Event Document::createEvent(const DOMString& eventType)
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     int exceptionCode = 0;
     Event event(documentHandle()->createEvent(eventType, exceptionCode));
     throwIfFailed(exceptionCode);
@@ -318,77 +318,77 @@ Event Document::createEvent(const DOMString& eventType)
 AbstractView Document::defaultView() const
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     return AbstractView(documentHandle()->defaultView());
 }
 
 DOMString Document::preferredStylesheetSet()
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     return documentHandle()->preferredStylesheetSet();
 }
 
 DOMString Document::selectedStylesheetSet()
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     return documentHandle()->selectedStylesheetSet();
 }
 
 void Document::setSelectedStylesheetSet(const DOMString& aString)
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     documentHandle()->setSelectedStylesheetSet(aString);
 }
 
 bool Document::async() const
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     return documentHandle()->async();
 }
 
 void Document::setAsync(bool async)
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     documentHandle()->setAsync(async);
 }
 
 void Document::abort()
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     documentHandle()->abort();
 }
 
 void Document::load(const DOMString& uri)
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     documentHandle()->load(uri);
 }
 
 void Document::loadXML(const DOMString& source)
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     documentHandle()->loadXML(source);
 }
 
 bool Document::designMode() const
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     return documentHandle()->designMode();
 }
 
 void Document::setDesignMode(bool enable)
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     documentHandle()->setDesignMode(enable);
 }
 
@@ -407,7 +407,7 @@ DOMString Document::completeURL(const DOMString& url) const
 DOMString Document::toString() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     DOMString markup("");
     for (NodeImpl* child = impl->firstChild(); child; child = child->nextSibling())
         markup += child->toMarkup();
@@ -525,21 +525,21 @@ NamedNodeMap DocumentType::notations() const
 DOMString DocumentType::publicId() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return doctypeOf(impl)->publicId();
 }
 
 DOMString DocumentType::systemId() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return doctypeOf(impl)->systemId();
 }
 
 DOMString DocumentType::internalSubset() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return doctypeOf(impl)->internalSubset();
 }
 

@@ -61,21 +61,21 @@ ElementImpl* Element::element() const
 DOMString Element::tagName() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return element()->tagName();
 }
 
 DOMString Element::getAttribute(const DOMString& name)
 {
     if (!impl || name.isNull())
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return element()->getAttribute(name);
 }
 
 void Element::setAttribute(const DOMString& name, const DOMString& value)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     element()->setAttribute(name, value, exceptionCode);
     throwIfFailed(exceptionCode);
@@ -84,7 +84,7 @@ void Element::setAttribute(const DOMString& name, const DOMString& value)
 void Element::removeAttribute(const DOMString& name)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     element()->removeAttribute(name, exceptionCode);
     if (exceptionCode != DOMException::NOT_FOUND_ERR)
@@ -94,14 +94,14 @@ void Element::removeAttribute(const DOMString& name)
 Attr Element::getAttributeNode(const DOMString& name)
 {
     if (!impl || name.isNull())
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return Attr(element()->getAttributeNode(name));
 }
 
 Attr Element::setAttributeNode(const Attr& newAttr)
 {
     if (!impl || newAttr.isNull())
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     Attr replaced(Node(element()->setAttributeNode(attrOf(newAttr), exceptionCode).get()));
     throwIfFailed(exceptionCode);
@@ -111,7 +111,7 @@ Attr Element::setAttributeNode(const Attr& newAttr)
 Attr Element::removeAttributeNode(const Attr& oldAttr)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     Attr removed(Node(element()->removeAttributeNode(attrOf(oldAttr), exceptionCode).get()));
     throwIfFailed(exceptionCode);
@@ -136,7 +136,7 @@ NodeList Element::getElementsByClassName(const DOMString& classNames)
 DOMString Element::getAttributeNS(const DOMString& namespaceURI, const DOMString& localName)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     const DOMString value = element()->getAttributeNS(namespaceURI, localName, exceptionCode);
     throwIfFailed(exceptionCode);
@@ -146,7 +146,7 @@ DOMString Element::getAttributeNS(const DOMString& namespaceURI, const DOMString
 void Element::setAttributeNS(const DOMString& namespaceURI, const DOMString& qualifiedName, const DOMString& value)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     element()->setAttributeNS(namespaceURI, qualifiedName, value, exceptionCode);
     throwIfFailed(exceptionCode);
@@ -155,7 +155,7 @@ void Element::setAttributeNS(const DOMString& namespaceURI, const DOMString& qua
 void Element::removeAttributeNS(const DOMString& namespaceURI, const DOMString& localName)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     element()->removeAttributeNS(namespaceURI, localName, exceptionCode);
     throwIfFailed(exceptionCode);
@@ -164,7 +164,7 @@ void Element::removeAttributeNS(const DOMString& namespaceURI, const DOMString& 
 Attr Element::getAttributeNodeNS(const DOMString& namespaceURI, const DOMString& localName)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     Attr attr(element()->getAttributeNodeNS(namespaceURI, localName, exceptionCode));
     throwIfFailed(exceptionCode);
@@ -174,7 +174,7 @@ Attr Element::getAttributeNodeNS(const DOMString& namespaceURI, const DOMString&
 Attr Element::setAttributeNodeNS(const Attr& newAttr)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     Attr replaced(Node(element()->setAttributeNodeNS(attrOf(newAttr), exceptionCode).get()));
     throwIfFailed(exceptionCode);
@@ -206,35 +206,35 @@ Element Element::form() const
 Element Element::firstElementChild() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return Element(element()->firstElementChild());
 }
 
 Element Element::lastElementChild() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return Element(element()->lastElementChild());
 }
 
 Element Element::previousElementSibling() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return Element(element()->previousElementSibling());
 }
 
 Element Element::nextElementSibling() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return Element(element()->nextElementSibling());
 }
 
 unsigned long Element::childElementCount() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return element()->childElementCount();
 }
 
@@ -305,7 +305,7 @@ bool Attr::accepts(const NodeImpl* node)
 DOMString Attr::name() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return attrOf(*this)->name();
 }
 
@@ -322,7 +322,7 @@ Element Attr::ownerElement() const
 DOMString Attr::value() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return impl->nodeValue();
 }
 

@@ -64,7 +64,7 @@ void Event::assignTyped(const Event& other, bool (*accepts)(const EventImpl*))
 EventImpl* Event::event() const
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     return impl;
 }
 

@@ -7,8 +7,8 @@
 
 namespace DOM {
 
-// A null handle reached an operation that needs an object.
-[[noreturn]] inline void throwNullHandle(unsigned short code)
+// A null handle, or an argument the handle refuses itself, reached an operation.
+[[noreturn]] inline void throwDOMException(unsigned short code)
 {
     throw DOMException(code);
 }

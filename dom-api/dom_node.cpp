@@ -69,7 +69,7 @@ DOMString Node::nodeValue() const
 void Node::setNodeValue(const DOMString& value)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     impl->setNodeValue(value, exceptionCode);
     throwIfFailed(exceptionCode);
@@ -78,14 +78,14 @@ void Node::setNodeValue(const DOMString& value)
 unsigned short Node::nodeType() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return impl->nodeType();
 }
 
 Node Node::parentNode() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return Node(impl->parentNode());
 }
 
@@ -99,28 +99,28 @@ NodeList Node::childNodes() const
 Node Node::firstChild() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return Node(impl->firstChild());
 }
 
 Node Node::lastChild() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return Node(impl->lastChild());
 }
 
 Node Node::previousSibling() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return Node(impl->previousSibling());
 }
 
 Node Node::nextSibling() const
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return Node(impl->nextSibling());
 }
 
@@ -141,7 +141,7 @@ Document Node::ownerDocument() const
 Node Node::insertBefore(const Node& newChild, const Node& refChild)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     NodeImpl* inserted = impl->insertBefore(newChild.impl, refChild.impl, exceptionCode);
     throwIfFailed(exceptionCode);
@@ -151,7 +151,7 @@ Node Node::insertBefore(const Node& newChild, const Node& refChild)
 Node Node::replaceChild(const Node& newChild, const Node& oldChild)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     impl->replaceChild(newChild.impl, oldChild.impl, exceptionCode);
     throwIfFailed(exceptionCode);
@@ -161,7 +161,7 @@ Node Node::replaceChild(const Node& newChild, const Node& oldChild)
 Node Node::removeChild(const Node& oldChild)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     // The caller's handle may be the removed node's last holder besides the tree: keep the
     // node for the result.
     Node removed(oldChild);
@@ -174,7 +174,7 @@ Node Node::removeChild(const Node& oldChild)
 Node Node::appendChild(const Node& newChild)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     NodeImpl* appended = impl->appendChild(newChild.impl, exceptionCode);
     throwIfFailed(exceptionCode);
@@ -184,7 +184,7 @@ Node Node::appendChild(const Node& newChild)
 bool Node::hasAttributes()
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return impl->hasAttributes();
 }
 
@@ -229,7 +229,7 @@ DOMString Node::prefix() const
 void Node::setPrefix(const DOMString& prefix)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     impl->setPrefix(prefix, exceptionCode);
     throwIfFailed(exceptionCode);
@@ -259,10 +259,10 @@ void Node::removeEventListener(const DOMString& type, EventListener* listener, b
 bool Node::dispatchEvent(const Event& evt)
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     EventImpl* event = evt.handle();
     if (!event)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     impl->dispatchEvent(event, exceptionCode, false);
     throwIfFailed(exceptionCode);
@@ -277,7 +277,7 @@ DOMString Node::textContent() const
 void Node::setTextContent(const DOMString& text)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     impl->setTextContent(text, exceptionCode);
     throwIfFailed(exceptionCode);
@@ -286,7 +286,7 @@ void Node::setTextContent(const DOMString& text)
 unsigned Node::compareDocumentPosition(const Node& other)
 {
     if (!impl || !other.impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return impl->compareDocumentPosition(other.impl);
 }
 
@@ -314,7 +314,7 @@ void Node::applyChanges()
 void Node::getCursor(int offset, int& x, int& y, int& height)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int width = 0;
     impl->getCursor(offset, x, y, width, height);
 }
@@ -322,7 +322,7 @@ void Node::getCursor(int offset, int& x, int& y, int& height)
 QRect Node::getRect()
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     return impl->getRect();
 }
 
@@ -408,7 +408,7 @@ Node NamedNodeMap::getNamedItem(const DOMString& name) const
 Node NamedNodeMap::setNamedItem(const Node& arg)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     Node replaced(impl->setNamedItem(arg.handle(), exceptionCode).get());
     throwIfFailed(exceptionCode);
@@ -418,7 +418,7 @@ Node NamedNodeMap::setNamedItem(const Node& arg)
 Node NamedNodeMap::removeNamedItem(const DOMString& name)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     Node removed(impl->removeNamedItem(name, exceptionCode).get());
     throwIfFailed(exceptionCode);
@@ -438,7 +438,7 @@ Node NamedNodeMap::getNamedItemNS(const DOMString& namespaceURI, const DOMString
 Node NamedNodeMap::setNamedItemNS(const Node& arg)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     Node replaced(impl->setNamedItemNS(arg.handle(), exceptionCode).get());
     throwIfFailed(exceptionCode);
@@ -448,7 +448,7 @@ Node NamedNodeMap::setNamedItemNS(const Node& arg)
 Node NamedNodeMap::removeNamedItemNS(const DOMString& namespaceURI, const DOMString& localName)
 {
     if (!impl)
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     int exceptionCode = 0;
     Node removed(impl->removeNamedItemNS(namespaceURI, localName, exceptionCode).get());
     throwIfFailed(exceptionCode);

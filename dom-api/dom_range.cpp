@@ -26,10 +26,10 @@ Range::Range(const Node& startContainer, const long startOffset, const Node& end
     : impl(nullptr)
 {
     if (startContainer.isNull() || endContainer.isNull())
-        throwNullHandle(DOMException::NOT_FOUND_ERR);
+        throwDOMException(DOMException::NOT_FOUND_ERR);
     DocumentImpl* document = startContainer.handle()->ownerDocument();
     if (!document || document != endContainer.handle()->ownerDocument())
-        throwNullHandle(DOMException::WRONG_DOCUMENT_ERR);
+        throwDOMException(DOMException::WRONG_DOCUMENT_ERR);
     impl = new RangeImpl(document, startContainer.handle(), startOffset, endContainer.handle(), endOffset);
     impl->ref();
 }
@@ -73,7 +73,7 @@ void Range::throwException(int exceptioncode) const
 RangeImpl* Range::range() const
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     return impl;
 }
 

@@ -146,7 +146,7 @@ bool NodeIterator::expandEntityReferences()
 Node NodeIterator::nextNode()
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     int exceptionCode = 0;
     int filterException = 0;
     Node next(impl->nextNode(exceptionCode, filterException));
@@ -157,7 +157,7 @@ Node NodeIterator::nextNode()
 Node NodeIterator::previousNode()
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     int exceptionCode = 0;
     int filterException = 0;
     Node previous(impl->previousNode(exceptionCode, filterException));
@@ -168,7 +168,7 @@ Node NodeIterator::previousNode()
 void NodeIterator::detach()
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     impl->detach();
 }
 

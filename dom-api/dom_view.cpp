@@ -40,7 +40,7 @@ AbstractView::~AbstractView()
 Document AbstractView::document() const
 {
     if (!impl)
-        throwNullHandle(DOMException::INVALID_STATE_ERR);
+        throwDOMException(DOMException::INVALID_STATE_ERR);
     return Document(impl->document());
 }
 
