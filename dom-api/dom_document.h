@@ -112,9 +112,10 @@ public:
     bool designMode() const;
     void setDesignMode(bool enable);
 
-    DocumentImpl* documentHandle() const;
-
 private:
+    friend class Range;
+    // The document object behind the stored node interface.
+    DocumentImpl* documentHandle() const;
     static bool accepts(const NodeImpl* node);
 };
 
