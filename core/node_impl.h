@@ -20,7 +20,9 @@ namespace DOM {
 class DocumentImpl;
 class EventImpl;
 class NameIdTriple;
+class ElementImpl;
 class NodeListImpl;
+class StaticNodeListImpl;
 
 // Base of every node of a document tree. A node holds a node reference on its document (the
 // document's own counter, separate from its reference count), so a document lives while
@@ -190,6 +192,13 @@ public:
     int nodeIndex() const;
     // Null for the document itself.
     DocumentImpl* ownerDocument() const;
+
+    // Selector queries (core/selector_query.cpp): the receiving node, or a document's document
+    // element, and everything below it in document order, matched against a selector list.
+    // Codes: 12 when the text holds no selector, 11 when the document cannot match styles.
+    // querySelector's element and querySelectorAll's list carry one reference for the caller.
+    ElementImpl* querySelector(const DOMString& selectors, int& exceptionCode);
+    StaticNodeListImpl* querySelectorAll(const DOMString& selectors, int& exceptionCode);
 
     // The DOM text content: a null string for documents, document types and notations.
     DOMString textContent() const;

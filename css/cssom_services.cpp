@@ -1,5 +1,7 @@
 #include "css/cssom_services.h"
 
+#include "style/render_style.h"
+
 #include "core/document_impl.h"
 #include "core/node_impl.h"
 
@@ -103,13 +105,14 @@ void CSSOMServices::addImageClient(orvel::CachedImage*, orvel::CachedObjectClien
 
 void CSSOMServices::removeImageClient(orvel::CachedImage*, orvel::CachedObjectClient*) { }
 
-CSSFontMetrics CSSOMServices::fontMetrics(const orvel::RenderStyle*)
+CSSFontMetrics CSSOMServices::fontMetrics(const orvel::RenderStyle* style)
 {
-    // The default font: 16 pixels, with the usual proportions.
+    // The style's font size with the usual proportions; 16 pixels for a style without a size.
+    const int size = style && style->fontData().size ? style->fontData().size : 16;
     CSSFontMetrics metrics;
-    metrics.pixelSize = 16;
-    metrics.xHeight = 8;
-    metrics.zeroWidth = 8;
+    metrics.pixelSize = size;
+    metrics.xHeight = size / 2.0;
+    metrics.zeroWidth = size / 2;
     return metrics;
 }
 

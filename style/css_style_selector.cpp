@@ -1,11 +1,26 @@
 #include "style/css_style_selector.h"
 
+#include "core/class_name_list.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
+#include "core/named_attr_map_impl.h"
+#include "core/neighbours/orvel_part.h"
+#include "core/neighbours/orvel_view.h"
+#include "core/neighbours/render_object.h"
 #include "core/node_impl.h"
+#include "core/restyle_tracker.h"
+#include "css/css_font_selector.h"
+#include "css/css_names.h"
 #include "css/css_rule_impl.h"
+#include "css/css_style_declaration_impl.h"
 #include "css/css_style_sheet_impl.h"
+#include "css/css_value_impl.h"
+#include "css/media_condition.h"
+#include "css/media_list_impl.h"
+#include "css/parsed_selector.h"
+#include "html/html_element_impl.h"
+#include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 #include "style/media_matcher.h"
 #include "style/render_style.h"
@@ -20,6 +35,18 @@
 #include <cmath>
 
 namespace orvel {
+
+namespace {
+// The document's parse and HTML modes that change how names are compared.
+constexpr int compatParseMode = 1;
+constexpr int xhtmlMode = 2;
+RenderStyle* s_placeholder = nullptr;
+QHash<const DOM::DocumentImpl*, CSSStyleSelector*>& documentSelectors()
+{
+    static QHash<const DOM::DocumentImpl*, CSSStyleSelector*> selectors;
+    return selectors;
+}
+} // namespace
 
 static QString& dataDirectoryStorage()
 {
@@ -102,13 +129,32 @@ static void appendStyleRule(CSSStyleSelectorList* list, DOM::CSSStyleRuleImpl* r
         list->append(new CSSOrderedRule(selectors->at(i), rule, i));
 }
 
+// Whether the media apply; the viewport-dependent tests evaluated on the way go to the selector.
+static bool mediaApply(const DOM::MediaListImpl* media, const MediaMatcher& matcher, CSSStyleSelector* selector)
+{
+    if (!media)
+        return true;
+    if (!selector)
+        return matcher.matches(media);
+    MediaQueryResultList results;
+    const bool applies = matcher.matches(media, &results);
+    for (const MediaQueryResult& result : qAsConst(results))
+        selector->recordMediaResult(result.test, result.result);
+    return applies;
+}
+
+static void registerFontFace(DOM::CSSRuleImpl* rule, CSSStyleSelector* selector)
+{
+    if (selector && selector->fontSelector())
+        selector->fontSelector()->registerFontFaceRule(static_cast<DOM::CSSFontFaceRuleImpl*>(rule));
+}
+
 void CSSStyleSelectorList::appendSheet(
     DOM::StyleSheetImpl* sheet, const MediaMatcher& matcher, CSSStyleSelector* selector)
 {
-    Q_UNUSED(selector); // FIXME: viewport-dependent results and font faces join with the cascade.
     if (!sheet || !sheet->isCSSStyleSheet())
         return;
-    if (sheet->media() && !matcher.matches(sheet->media()))
+    if (!mediaApply(sheet->media(), matcher, selector))
         return;
     for (unsigned i = 0; i < sheet->length(); ++i) {
         DOM::StyleBaseImpl* item = sheet->item(i);
@@ -121,22 +167,27 @@ void CSSStyleSelectorList::appendSheet(
             break;
         case DOM::CSSRuleImpl::IMPORT_RULE: {
             auto* import = static_cast<DOM::CSSImportRuleImpl*>(rule);
-            if (!import->media() || matcher.matches(import->media()))
+            if (mediaApply(import->media(), matcher, selector))
                 appendSheet(import->styleSheet(), matcher, selector);
             break;
         }
         case DOM::CSSRuleImpl::MEDIA_RULE: {
             auto* media = static_cast<DOM::CSSMediaRuleImpl*>(rule);
-            if (media->media() && !matcher.matches(media->media()))
+            if (!mediaApply(media->media(), matcher, selector))
                 break;
             DOM::CSSRuleListImpl* children = media->cssRules();
             for (unsigned j = 0; children && j < children->length(); ++j) {
                 DOM::CSSRuleImpl* child = children->item(j);
                 if (child && child->type() == DOM::CSSRuleImpl::STYLE_RULE)
                     appendStyleRule(this, static_cast<DOM::CSSStyleRuleImpl*>(child));
+                else if (child && child->type() == DOM::CSSRuleImpl::FONT_FACE_RULE)
+                    registerFontFace(child, selector);
             }
             break;
         }
+        case DOM::CSSRuleImpl::FONT_FACE_RULE:
+            registerFontFace(rule, selector);
+            break;
         default:
             break;
         }
@@ -214,6 +265,10 @@ void CSSStyleSelector::loadDefaultSheets(const ::OrvelSettings* settings)
 
 void CSSStyleSelector::clear()
 {
+    if (s_placeholder) {
+        s_placeholder->deref();
+        s_placeholder = nullptr;
+    }
     s_defaults.release();
     for (DefaultSheets& retired : s_retiredDefaults)
         retired.release();
@@ -310,32 +365,564 @@ CSSStyleSelector::CSSStyleSelector(bool strict)
 {
 }
 
-// FIXME: the document's sheets and the user sheet join the rule lists with the cascade; until
-// then a document's selector gives every element the inherited defaults and matches nothing.
 CSSStyleSelector::CSSStyleSelector(DOM::DocumentImpl* document, const QString& userStyleSheet,
     DOM::StyleSheetListImpl* styleSheets, const QString& url, bool strict)
-    : m_document(document)
-    , m_strict(strict)
+    : m_strict(strict)
 {
-    Q_UNUSED(userStyleSheet);
-    Q_UNUSED(styleSheets);
+    initForDocument(document);
+    if (document)
+        documentSelectors().insert(document, this);
+    if (m_logicalDpi)
+        computeFontSizes(m_logicalDpi, m_part ? m_part->fontScaleFactor() : 100);
+    rebuildRootDefaultStyle(document);
+    if (m_view)
+        m_medium.reset(new MediaMatcher(m_view->mediaType(), m_part, m_rootDefaultStyle));
+    else
+        m_medium.reset(new MediaMatcher(QStringLiteral("all"), nullptr, m_rootDefaultStyle));
+
+    if (!userStyleSheet.isEmpty()) {
+        m_userSheet = new DOM::CSSStyleSheetImpl(static_cast<DOM::StyleBaseImpl*>(nullptr));
+        m_userSheet->ref();
+        m_userSheet->parseString(DOM::DOMString(userStyleSheet), true);
+        m_userList.reset(new CSSStyleSelectorList);
+        m_userList->appendSheet(m_userSheet, *m_medium, this);
+    }
+    if (styleSheets) {
+        for (DOM::StyleSheetImpl* sheet : styleSheets->sheets())
+            addAuthorSheet(sheet);
+    }
+    buildRuleIndex();
     setDocumentUrl(url);
+}
+
+CSSStyleSelector::CSSStyleSelector(DOM::CSSStyleSheetImpl* sheet)
+    : m_strict(true)
+{
+    DOM::DocumentImpl* document = sheet ? sheet->document() : nullptr;
+    if (document)
+        m_strict = document->parseMode() != compatParseMode;
+    initForDocument(document);
+    rebuildRootDefaultStyle(document);
+    if (m_view)
+        m_medium.reset(new MediaMatcher(m_view->mediaType(), m_part, m_rootDefaultStyle));
+    else
+        m_medium.reset(new MediaMatcher(QStringLiteral("screen"), nullptr, m_rootDefaultStyle));
+    addAuthorSheet(sheet);
+}
+
+CSSStyleSelector::~CSSStyleSelector()
+{
+    auto it = documentSelectors().find(m_document);
+    if (it != documentSelectors().end() && it.value() == this)
+        documentSelectors().erase(it);
+    m_authorList.reset();
+    m_implicitList.reset();
+    m_userList.reset();
+    if (m_userSheet)
+        m_userSheet->deref();
+    if (m_rootDefaultStyle)
+        m_rootDefaultStyle->deref();
+    delete m_fontSelector;
+}
+
+void CSSStyleSelector::initForDocument(DOM::DocumentImpl* document)
+{
+    m_document = document;
+    m_fontSelector = new DOM::CSSFontSelector(document);
+    m_view = document ? document->view() : nullptr;
+    m_part = m_view ? m_view->part() : nullptr;
+    m_settings = m_part && m_part->settings() ? m_part->settings() : OrvelGlobal::defaultHTMLSettings();
+    m_logicalDpi = m_view ? m_view->logicalDpiY() : 0;
+    // The default sheets belong to no document: the settings are the only thing they take.
+    loadDefaultSheets(m_settings);
+    m_defaultList = defaultList();
+    m_defaultPrintList = defaultPrintList();
+    m_quirksList = quirksList();
+    m_presentationalList = presentationalList();
+}
+
+void CSSStyleSelector::addAuthorSheet(DOM::StyleSheetImpl* sheet)
+{
+    if (!sheet || !sheet->isCSSStyleSheet())
+        return;
+    if (static_cast<DOM::CSSStyleSheetImpl*>(sheet)->implicit()) {
+        if (!m_implicitList)
+            m_implicitList.reset(new CSSStyleSelectorList);
+        m_implicitList->appendSheet(sheet, *m_medium, this);
+    } else if (!sheet->disabled()) {
+        if (!m_authorList)
+            m_authorList.reset(new CSSStyleSelectorList);
+        m_authorList->appendSheet(sheet, *m_medium, this);
+    }
+}
+
+void CSSStyleSelector::refreshFromDocument()
+{
+    if (!m_document)
+        return;
+    if (OrvelView* view = m_document->view()) {
+        m_view = view;
+        m_logicalDpi = view->logicalDpiY();
+        if (OrvelPart* part = view->part()) {
+            m_part = part;
+            if (part->settings())
+                m_settings = part->settings();
+        }
+    }
+}
+
+void CSSStyleSelector::rebuildRootDefaultStyle(DOM::DocumentImpl* document)
+{
+    if (document && document == m_document)
+        refreshFromDocument();
+    m_parentStyle = nullptr;
+    if (m_rootDefaultStyle)
+        m_rootDefaultStyle->deref();
+    m_rootDefaultStyle = new RenderStyle();
+    m_rootDefaultStyle->ref();
+    auto* initial = new DOM::CSSInitialValueImpl;
+    initial->ref();
+    applyDeclarationTo(m_rootDefaultStyle, nullptr, nullptr, DOM::CSS_PROP_FONT_SIZE, initial);
+    initial->deref();
+}
+
+CSSStyleSelector* CSSStyleSelector::forDocument(const DOM::DocumentImpl* document)
+{
+    return documentSelectors().value(document);
+}
+
+RenderStyle* CSSStyleSelector::placeholderStyle()
+{
+    if (!s_placeholder) {
+        s_placeholder = new RenderStyle();
+        s_placeholder->setDisplay(RenderStyle::DisplayNone);
+        s_placeholder->ref();
+    }
+    return s_placeholder;
+}
+
+// The rule index: every distinct selector once, bucketed by what its subject compound starts
+// with, and every declaration as a cascade entry, pre-sorted so that the per-element sort has
+// little left to do.
+void CSSStyleSelector::buildRuleIndex()
+{
+    m_selectors.clear();
+    m_selectorMap.clear();
+    m_entries.clear();
+    m_visitedSelectors.clear();
+    m_idMap.clear();
+    m_classMap.clear();
+    m_tagMap.clear();
+    const bool print = m_medium && m_medium->medium() == QLatin1String("print") && m_defaultPrintList;
+    indexRuleList(print ? m_defaultPrintList : m_defaultList, DefaultOrigin, DefaultOrigin);
+    if (!m_strict)
+        indexRuleList(m_quirksList, DefaultOrigin, DefaultOrigin);
+    indexRuleList(m_userList.get(), UserOrigin, UserImportantOrigin);
+    indexRuleList(m_presentationalList, PresentationalOrigin, PresentationalOrigin);
+    indexRuleList(m_implicitList.get(), PresentationalOrigin, PresentationalOrigin);
+    indexRuleList(m_authorList.get(), AuthorOrigin, AuthorImportantOrigin);
+
+    const int n = m_selectors.size();
+    m_records.fill(SelectorRecord {Untouched, qint32(m_entries.size())}, n);
+    m_links.fill(n, n);
+    m_universalHead = n;
+    for (int i = n - 1; i >= 0; --i) {
+        DOM::ParsedSelector* selector = m_selectors[i];
+        qint32* head;
+        if (selector->match() == DOM::ParsedSelector::Id) {
+            auto it = m_idMap.find(selector->value().string());
+            if (it == m_idMap.end())
+                it = m_idMap.insert(selector->value().string(), n);
+            head = &it.value();
+        } else if (selector->match() == DOM::ParsedSelector::Class) {
+            auto it = m_classMap.find(selector->value().implementation());
+            if (it == m_classMap.end())
+                it = m_classMap.insert(selector->value().implementation(), n);
+            head = &it.value();
+        } else if (selector->tagLocalId() != DOM::ParsedSelector::anyName) {
+            auto it = m_tagMap.find(selector->tagLocalId());
+            if (it == m_tagMap.end())
+                it = m_tagMap.insert(selector->tagLocalId(), n);
+            head = &it.value();
+        } else {
+            head = &m_universalHead;
+        }
+        m_links[i] = *head;
+        *head = i;
+    }
+
+    // Equal keys keep their order of creation: the sort is stable.
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const CSSCascadeEntry& a, const CSSCascadeEntry& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.sequence < b.sequence;
+    });
+    const qint32 entryCount = qint32(m_entries.size());
+    m_entryLinks.fill(entryCount, entryCount);
+    for (qint32 i = entryCount - 1; i >= 0; --i) {
+        SelectorRecord& record = m_records[m_entries[size_t(i)].ruleIndex];
+        m_entryLinks[i] = record.firstEntry;
+        record.firstEntry = i;
+    }
+}
+
+static bool isFontPassProperty(int id)
+{
+    switch (id) {
+    case DOM::CSS_PROP_COLOR:
+    case DOM::CSS_PROP_DIRECTION:
+    case DOM::CSS_PROP_DISPLAY:
+    case DOM::CSS_PROP_FONT_FAMILY:
+    case DOM::CSS_PROP_FONT_SIZE:
+    case DOM::CSS_PROP_FONT_STYLE:
+    case DOM::CSS_PROP_FONT_VARIANT:
+    case DOM::CSS_PROP_FONT_WEIGHT:
+    case DOM::CSS_PROP_FONT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A hash of a selector's structure: equal selectors (isSameSelector) hash alike, negations included.
+static uint selectorHash(DOM::ParsedSelector* selector)
+{
+    uint h = 0;
+    for (DOM::ParsedSelector* c = selector; c; c = c->next()) {
+        h = h * 31 + (uint(c->tagLocalId()) << 16 | c->tagNamespaceId());
+        h = h * 31 + (uint(c->attrLocalId()) << 16 | c->attrNamespaceId());
+        h = h * 31 + (uint(c->match()) << 8 | uint(c->relation()) << 4);
+        h = h * 31 + uint(quintptr(c->value().implementation()));
+        if (c->negated())
+            h = h * 31 + selectorHash(c->negated());
+    }
+    return h;
+}
+
+static quint32 priorityOf(const DOM::CSSProperty* property, quint32 specificity, int normalOrigin, int importantOrigin)
+{
+    const quint32 origin = quint32(property->isImportant() ? importantOrigin : normalOrigin);
+    return (specificity & 0xFFFFFF) | (origin << 24) | (isFontPassProperty(property->id()) ? 0 : 1u << 30);
+}
+
+void CSSStyleSelector::indexRuleList(const CSSStyleSelectorList* list, int normalOrigin, int importantOrigin)
+{
+    if (!list)
+        return;
+    for (const CSSOrderedRule* ordered : *list) {
+        DOM::ParsedSelector* selector = ordered->selector;
+        const uint key = selectorHash(selector);
+        qint32 index = -1;
+        for (auto it = m_selectorMap.find(key); it != m_selectorMap.end() && it.key() == key; ++it) {
+            if (m_selectors[it.value()]->isSameSelector(selector)) {
+                index = it.value();
+                break;
+            }
+        }
+        if (index < 0) {
+            index = m_selectors.size();
+            m_selectors.append(selector);
+            m_selectorMap.insert(key, index);
+        }
+        DOM::CSSStyleDeclarationImpl* declaration = ordered->rule->declaration();
+        const QList<DOM::CSSProperty*>* properties = declaration ? declaration->values() : nullptr;
+        if (!properties)
+            continue;
+        const quint32 specificity = selector->specificity();
+        for (DOM::CSSProperty* property : *properties) {
+            m_entries.push_back(CSSCascadeEntry {property, 0, index, quint32(m_entries.size()),
+                priorityOf(property, specificity, normalOrigin, importantOrigin), false});
+        }
+    }
+}
+
+bool CSSStyleSelector::fitsTag(DOM::ParsedSelector* selector, DOM::ElementImpl* element) const
+{
+    const quint16 tag = selector->tagLocalId();
+    return tag == DOM::ParsedSelector::anyName || tag == DOM::localNamePart(element->id());
+}
+
+void CSSStyleSelector::appendChain(int head)
+{
+    for (int i = head; i < m_selectors.size(); i = m_links[i])
+        m_candidates.append(i);
+}
+
+void CSSStyleSelector::collectCandidates(DOM::ElementImpl* element)
+{
+    m_candidates.clear();
+    appendChain(m_universalHead);
+    if (element->flag(DOM::NodeImpl::HasClassFlag)) {
+        if (const DOM::NamedAttrMapImpl* map = element->attributes(true)) {
+            if (const DOM::ClassNameList* classes = map->classNames()) {
+                for (int c = 0; c < classes->count(); ++c)
+                    appendChain(m_classMap.value(classes->at(c).implementation(), m_selectors.size()));
+            }
+        }
+    }
+    if (!m_idMap.isEmpty()) {
+        const DOM::DOMString id = element->getAttribute(DOM::ATTR_ID);
+        if (!id.isEmpty())
+            appendChain(m_idMap.value(foldIdCase(id.string()), m_selectors.size()));
+    }
+    appendChain(m_tagMap.value(DOM::localNamePart(element->id()), m_selectors.size()));
+}
+
+QString CSSStyleSelector::foldIdCase(const QString& id) const
+{
+    // Quirks-mode HTML compares ids and classes without case; the grammar lower-cased the
+    // selectors' values under the same rule.
+    const bool fold = !m_strict && !(m_document && m_document->htmlMode() == xhtmlMode);
+    return fold ? id.toLower() : id;
+}
+
+void CSSStyleSelector::appendDeclarationEntries(
+    DOM::CSSStyleDeclarationImpl* declaration, int normalOrigin, int importantOrigin)
+{
+    const QList<DOM::CSSProperty*>* properties = declaration ? declaration->values() : nullptr;
+    if (!properties)
+        return;
+    for (DOM::CSSProperty* property : *properties) {
+        // Above every sheet entry, so that an element's own entries never tie with a rule's.
+        const quint32 sequence = quint32(m_entries.size() + m_elementEntries.size());
+        m_elementEntries.push_back(
+            CSSCascadeEntry {property, 0, 0, sequence, priorityOf(property, 0, normalOrigin, importantOrigin), false});
+    }
+}
+
+void CSSStyleSelector::appendElementEntries(DOM::ElementImpl* element)
+{
+    m_elementEntries.clear();
+    if (!element->isHTMLElement())
+        return;
+    auto* html = static_cast<DOM::HTMLElementImpl*>(element);
+    if (element->flag(DOM::NodeImpl::InlineStyleStaleFlag) || html->inlineStyleDecls())
+        appendDeclarationEntries(html->inlineStyleDecls(), InlineOrigin, InlineImportantOrigin);
+    appendDeclarationEntries(html->attributeStyleDecl(), PresentationalOrigin, PresentationalOrigin);
+    for (const CSSCascadeEntry& entry : m_elementEntries)
+        m_normalList.push_back(&entry);
+}
+
+static void sortEntries(std::vector<const CSSCascadeEntry*>& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const CSSCascadeEntry* a, const CSSCascadeEntry* b) {
+        return a->priority != b->priority ? a->priority < b->priority : a->sequence < b->sequence;
+    });
+}
+
+// Colours are all a :visited rule may change: anything that moves boxes or loads resources
+// could be measured by the page, and the history is the user's, not the page's.
+static bool isVisitedSafeProperty(int id)
+{
+    switch (id) {
+    case DOM::CSS_PROP_COLOR:
+    case DOM::CSS_PROP_BACKGROUND_COLOR:
+    case DOM::CSS_PROP_BORDER_TOP_COLOR:
+    case DOM::CSS_PROP_BORDER_RIGHT_COLOR:
+    case DOM::CSS_PROP_BORDER_BOTTOM_COLOR:
+    case DOM::CSS_PROP_BORDER_LEFT_COLOR:
+    case DOM::CSS_PROP_OUTLINE_COLOR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CSSStyleSelector::updateFont()
+{
+    // FIXME: the engine font of the text layout is brought up to date here once it lands; the
+    // font description itself is already final.
+    m_fontDirty = false;
+}
+
+void CSSStyleSelector::applyEntries()
+{
+    for (const CSSCascadeEntry* entry : m_normalList) {
+        if (entry->visitedOnly && !isVisitedSafeProperty(entry->property->id()))
+            continue;
+        if (m_fontDirty && (entry->priority & afterFontPass))
+            updateFont();
+        applyDeclarationValue(entry->property->id(), entry->property->value());
+    }
+    if (m_fontDirty)
+        updateFont();
+    fixUpStyle(m_style, m_element);
+
+    RenderStyle* elementStyle = m_style;
+    RenderStyle* elementParent = m_parentStyle;
+    for (const CSSCascadeEntry* entry : m_pseudoList) {
+        if (entry->visitedOnly && !isVisitedSafeProperty(entry->property->id()))
+            continue;
+        if (m_fontDirty && (entry->priority & afterFontPass))
+            updateFont();
+        RenderStyle* pseudo = elementStyle->findPseudoStyle(entry->pseudoKind);
+        if (!pseudo) {
+            pseudo = elementStyle->obtainPseudoStyle(entry->pseudoKind);
+            if (!pseudo)
+                continue;
+            pseudo->inheritFrom(elementStyle);
+        }
+        m_parentStyle = elementStyle;
+        m_style = pseudo;
+        applyDeclarationValue(entry->property->id(), entry->property->value());
+        m_style = elementStyle;
+        m_parentStyle = elementParent;
+    }
+    if (m_fontDirty)
+        updateFont();
+    for (int kind = FirstLine; kind <= Marker; ++kind) {
+        if (RenderStyle* pseudo = elementStyle->findPseudoStyle(kind))
+            fixUpStyle(pseudo, nullptr);
+    }
+}
+
+static RenderStyle* rendererStyle(const DOM::NodeImpl* node)
+{
+    return node && node->renderer() ? node->renderer()->style() : nullptr;
 }
 
 RenderStyle* CSSStyleSelector::computeElementStyle(DOM::ElementImpl* element, RenderStyle* parentStyle)
 {
+    if (!m_document || (m_document->pendingSheetCount() > 0) || !m_document->view())
+        return placeholderStyle();
+    return computeStyle(element, parentStyle, false);
+}
+
+RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderStyle* parentStyle, bool forQuery)
+{
+    m_subjectLinkState = LinkStateUnknown;
+    m_linksUnvisited = forQuery;
+    m_element = element;
+    m_parentNode = element->parentNode();
+    RenderStyle* parentRendered = forQuery ? nullptr : rendererStyle(m_parentNode);
+    m_parentStyle = parentRendered ? parentRendered : parentStyle;
+    refreshFromDocument();
+    if (!forQuery) {
+        if (DOM::RestyleTracker* tracker = m_document->restyleTracker())
+            tracker->removeDependent(element);
+    }
+
     auto* style = new RenderStyle();
-    if (parentStyle)
-        style->inheritFrom(parentStyle);
-    fixUpStyle(style, element);
+    m_style = style;
+    if (m_parentStyle)
+        style->inheritFrom(m_parentStyle);
+    else
+        m_parentStyle = style;
+    RenderStyle* rootRendered = rendererStyle(m_document->documentElement());
+    m_rootStyle = rootRendered ? rootRendered : m_rootDefaultStyle;
+
+    collectCandidates(element);
+    prepareForElement(element, !forQuery);
+    m_normalList.clear();
+    m_pseudoList.clear();
+
+    QVector<qint32> kept;
+    kept.reserve(m_candidates.size());
+    for (qint32 index : qAsConst(m_candidates)) {
+        SelectorRecord& record = m_records[index];
+        DOM::ParsedSelector* selector = m_selectors[index];
+        if (!fitsTag(selector, element)) {
+            record.state = NoMatch;
+            continue;
+        }
+        m_matchedPseudo = NoPseudo;
+        m_matchedVisited = false;
+        record.state = NoMatch;
+        if (matchChain(selector, element, true, false) != ChainMatches)
+            continue;
+        record.state = m_matchedPseudo ? MatchesPseudo : Matches;
+        if (m_matchedPseudo)
+            selector->setPseudoElementKind(m_matchedPseudo);
+        if (m_visitedSelectors.size() != m_selectors.size())
+            m_visitedSelectors.fill(false, m_selectors.size());
+        m_visitedSelectors[index] = m_matchedVisited;
+        kept.append(index);
+    }
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+
+    const qint32 entryCount = qint32(m_entries.size());
+    for (qint32 index : qAsConst(kept)) {
+        const SelectorRecord& record = m_records[index];
+        const bool visitedOnly = m_visitedSelectors[index];
+        for (qint32 e = record.firstEntry; e < entryCount; e = m_entryLinks[e]) {
+            CSSCascadeEntry& entry = m_entries[size_t(e)];
+            entry.visitedOnly = visitedOnly;
+            if (record.state == Matches) {
+                entry.pseudoKind = 0;
+                m_normalList.push_back(&entry);
+            } else {
+                entry.pseudoKind = m_selectors[index]->pseudoElementKind();
+                m_pseudoList.push_back(&entry);
+            }
+        }
+    }
+    appendElementEntries(element);
+    sortEntries(m_normalList);
+    sortEntries(m_pseudoList);
+
+    if (m_part)
+        applyEntries();
+
+    if (!forQuery) {
+        if (RenderStyle* reference = findSharingReference())
+            style->shareEqualGroupsWith(reference);
+    }
+    m_style = nullptr;
+    m_element = nullptr;
+    m_linksUnvisited = false;
     return style;
 }
 
-bool CSSStyleSelector::matchesSelectorList(DOM::ElementImpl* element, const QList<DOM::ParsedSelector*>& selectors)
+RenderStyle* CSSStyleSelector::styleForQuery(DOM::ElementImpl* element)
 {
-    Q_UNUSED(element);
-    Q_UNUSED(selectors);
-    return false;
+    if (!element || !m_document)
+        return nullptr;
+    // The root element inherits the initial font, as from the document's own style.
+    RenderStyle* parentStyle = m_rootDefaultStyle;
+    DOM::NodeImpl* parent = element->parentNode();
+    if (parent && parent->isElementNode())
+        parentStyle = styleForQuery(static_cast<DOM::ElementImpl*>(parent));
+    if (parentStyle)
+        parentStyle->ref();
+    // A query reads only: it keeps the renderers' styles (painted with the real link states)
+    // out of it and records no dependencies.
+    RenderStyle* style = computeStyle(element, parentStyle, true);
+    if (parentStyle)
+        parentStyle->deref();
+    return style;
+}
+
+RenderStyle* CSSStyleSelector::findSharingReference() const
+{
+    DOM::ElementImpl* element = m_element;
+    const bool hasClasses = element->flag(DOM::NodeImpl::HasClassFlag);
+    const DOM::DOMString classValue = hasClasses ? element->getAttribute(DOM::ATTR_CLASS) : DOM::DOMString();
+    DOM::NodeImpl* firstElement = nullptr;
+    DOM::NodeImpl* firstSameName = nullptr;
+    DOM::NodeImpl* qualifying = nullptr;
+    int seen = 0;
+    for (DOM::NodeImpl* sibling = element->previousSibling(); sibling && seen < 10;
+         sibling = sibling->previousSibling()) {
+        if (!sibling->isElementNode())
+            continue;
+        ++seen;
+        if (!firstElement)
+            firstElement = sibling;
+        if (sibling->id() != element->id())
+            continue;
+        if (!firstSameName)
+            firstSameName = sibling;
+        if (!hasClasses
+            || (sibling->flag(DOM::NodeImpl::HasClassFlag)
+                && static_cast<DOM::ElementImpl*>(sibling)->getAttribute(DOM::ATTR_CLASS) == classValue)) {
+            qualifying = sibling;
+            break;
+        }
+    }
+    for (DOM::NodeImpl* node : {qualifying, firstSameName, firstElement, m_parentNode}) {
+        if (RenderStyle* style = rendererStyle(node))
+            return style;
+    }
+    return nullptr;
 }
 
 static bool isInlineLevelTable(int display)
@@ -343,7 +930,7 @@ static bool isInlineLevelTable(int display)
     return display == RenderStyle::Inline || display == RenderStyle::InlineBlock || display == RenderStyle::InlineTable;
 }
 
-static bool isDocumentElement(const DOM::NodeImpl* element)
+static bool isRootElement(const DOM::NodeImpl* element)
 {
     return element->document() && element->document()->documentElement() == element;
 }
@@ -368,7 +955,7 @@ void CSSStyleSelector::fixUpStyle(RenderStyle* style, DOM::NodeImpl* element) co
             style->setTextAlign(S::TextAlignCenter);
 
         if (style->display() != S::Block && style->display() != S::Table) {
-            if (style->isPositioned() || style->isFloating() || (element && isDocumentElement(element))) {
+            if (style->isPositioned() || style->isFloating() || (element && isRootElement(element))) {
                 if (style->display() == S::InlineTable)
                     style->setDisplay(S::Table);
                 else if (style->display() != S::ListItem)

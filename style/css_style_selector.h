@@ -1,12 +1,27 @@
 #ifndef ORVEL_STYLE_CSS_STYLE_SELECTOR_H
 #define ORVEL_STYLE_CSS_STYLE_SELECTOR_H
 
+#include "core/length.h"
+
+#include <QColor>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QVector>
+
+#include <memory>
+#include <vector>
 
 namespace DOM {
 class CSSStyleRuleImpl;
 class CSSStyleSheetImpl;
+class CSSFontSelector;
+class CSSProperty;
+class CSSStyleDeclarationImpl;
+class CSSPrimitiveValueImpl;
+class CSSValueImpl;
+class DOMStringImpl;
 class DocumentImpl;
 class ElementImpl;
 class NodeImpl;
@@ -15,12 +30,26 @@ class StyleSheetImpl;
 class StyleSheetListImpl;
 } // namespace DOM
 
+class OrvelPart;
 class OrvelSettings;
+class OrvelView;
 
 namespace orvel {
 
+class MediaFeatureTest;
 class MediaMatcher;
 class RenderStyle;
+
+// The colour a colour keyword stands for: the named colours, then the system colours of the
+// application palette; an invalid colour for any other keyword.
+QColor colorForCSSValue(int valueId);
+
+// One viewport-dependent media test evaluated while the selector collected its rules, with the
+// answer it had; a resize re-evaluates it.
+struct MediaResultRecord {
+    std::unique_ptr<MediaFeatureTest> test;
+    bool result;
+};
 
 // One selector of a style rule in a rule list; holds a reference to the rule.
 class CSSOrderedRule {
@@ -50,12 +79,42 @@ public:
     void appendSheet(DOM::StyleSheetImpl* sheet, const MediaMatcher& matcher, CSSStyleSelector* selector = nullptr);
 };
 
+// One declaration of a rule (or of an element's own style) in the cascade, with the key that
+// orders it: the priority word (specificity, origin, font pass) and then the sequence.
+struct CSSCascadeEntry {
+    DOM::CSSProperty* property;
+    qint32 pseudoKind;
+    qint32 ruleIndex;
+    quint32 sequence;
+    quint32 priority;
+    // The rule reached the element only through a :visited test: it may set colours only.
+    bool visitedOnly;
+};
+
 // The style selector of one document: turns the document's style sheets into the computed
 // styles of its elements.
-// FIXME: so far only the adjustment that finishes a computed style; the sheets, rule lists,
-// medium matcher and font tables join with the selector's set-up.
 class CSSStyleSelector {
 public:
+    // Origin levels of the priority word, for normal and important declarations.
+    enum Origin {
+        DefaultOrigin = 0,
+        UserOrigin = 1,
+        PresentationalOrigin = 2,
+        AuthorOrigin = 3,
+        InlineOrigin = 4,
+        AuthorImportantOrigin = 5,
+        InlineImportantOrigin = 6,
+        UserImportantOrigin = 7
+    };
+    // Bit 30 of the priority word: set for every property applied after the font pass.
+    static constexpr quint32 afterFontPass = 1u << 30;
+    // The match states of a selector for the element being styled.
+    enum MatchState { Untouched = 0, Matches = 1, MatchesPseudo = 2, NoMatch = 3 };
+    // Results of matching a selector chain from one node.
+    enum ChainResult { ChainMatches = 0, ChainFailsHere = 1, ChainFailsForGood = 2 };
+    // Link states of a node.
+    enum LinkState { LinkStateUnknown = 0, NotALink = 1, UnvisitedLink = 2, VisitedLink = 3 };
+
     // A selector without sheets for a document in standards (strict) or quirks mode.
     explicit CSSStyleSelector(bool strict);
     // The selector of a document: the user's sheet text, the document's sheets, its URL (links
@@ -63,6 +122,9 @@ public:
     // whenever its set of sheets changes.
     CSSStyleSelector(DOM::DocumentImpl* document, const QString& userStyleSheet, DOM::StyleSheetListImpl* styleSheets,
         const QString& url, bool strict);
+    // A selector for one sheet of a document (the sheet's owner document); no rule index.
+    explicit CSSStyleSelector(DOM::CSSStyleSheetImpl* sheet);
+    ~CSSStyleSelector();
     CSSStyleSelector(const CSSStyleSelector&) = delete;
     CSSStyleSelector& operator=(const CSSStyleSelector&) = delete;
 
@@ -129,21 +191,160 @@ public:
     void fixUpStyle(RenderStyle* style, DOM::NodeImpl* element) const;
 
     // A new computed style for the element under the parent's style (none for the root), with a
-    // reference count of zero: the caller takes the reference.
+    // reference count of zero: the caller takes the reference. While the document waits for
+    // sheets or has no view every element gets the shared placeholder style (display none).
     RenderStyle* computeElementStyle(DOM::ElementImpl* element, RenderStyle* parentStyle);
-    // Whether the element matches any selector of a comma-separated list.
+    // The element's style as a computed-style query must report it: every link taken as
+    // unvisited, so that no page can read the user's history. The parent's style is computed
+    // the same way up to the root. Reference count zero.
+    RenderStyle* styleForQuery(DOM::ElementImpl* element);
+    // Whether the element matches any selector of a comma-separated list without a
+    // pseudo-element. Links count as unvisited: selector queries must not read the history.
     bool matchesSelectorList(DOM::ElementImpl* element, const QList<DOM::ParsedSelector*>& selectors);
+    // The newest selector made for the document and still alive, or none.
+    // FIXME: the document holds its current selector itself once its style code lands.
+    static CSSStyleSelector* forDocument(const DOM::DocumentImpl* document);
+    // The process-wide style handed out while a document cannot be styled.
+    static RenderStyle* placeholderStyle();
+
+    // Rule index.
+    void buildRuleIndex();
+    void indexRuleList(const CSSStyleSelectorList* list, int normalOrigin, int importantOrigin);
+    int ruleCount() const { return m_selectors.size(); }
+    int entryCount() const { return int(m_entries.size()); }
+
+    // Matching.
+    void prepareForElement(DOM::ElementImpl* element, bool recordDependencies);
+    int matchChain(DOM::ParsedSelector* selector, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector);
+    bool matchComponent(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector);
+    int linkStateOf(DOM::NodeImpl* node) const;
+    static bool nthPositionMatches(int position, const QString& argument);
+    // Records the attribute names a selector tests in the document's name-usage registry, under
+    // the roles subject, ancestor or sibling; run by the grammar for every selector it builds.
+    static void registerSelectorNames(DOM::DocumentImpl* document, DOM::ParsedSelector* selector);
+    void recordDependency(DOM::NodeImpl* node, int kind);
+    RenderStyle* findSharingReference() const;
+
+    // Property application: one cascaded declaration into the style being built.
+    void applyDeclarationValue(int propertyId, DOM::CSSValueImpl* value);
+    // Applies a declaration to a style outside a cascade (the root default style, tests): the
+    // style is built against the parent (none for a root element) and the element (may be none).
+    void applyDeclarationTo(RenderStyle* style, RenderStyle* parentStyle, DOM::ElementImpl* element, int propertyId,
+        DOM::CSSValueImpl* value);
+    void recordMediaResult(const MediaFeatureTest* test, bool result);
+    bool mediaResultsChanged() const;
+    int mediaResultCount() const { return int(m_mediaResults.size()); }
+
+    void rebuildRootDefaultStyle(DOM::DocumentImpl* document);
+    const RenderStyle* rootDefaultStyle() const { return m_rootDefaultStyle; }
+    DOM::CSSFontSelector* fontSelector() const { return m_fontSelector; }
+    const MediaMatcher* mediumMatcher() const { return m_medium.get(); }
+    DOM::DocumentImpl* document() const { return m_document; }
 
 private:
+    struct SelectorRecord {
+        qint32 state;
+        qint32 firstEntry;
+    };
+
+    void initForDocument(DOM::DocumentImpl* document);
+    void addAuthorSheet(DOM::StyleSheetImpl* sheet);
+    void collectCandidates(DOM::ElementImpl* element);
+    void appendChain(int head);
+    void appendElementEntries(DOM::ElementImpl* element);
+    void appendDeclarationEntries(DOM::CSSStyleDeclarationImpl* declaration, int normalOrigin, int importantOrigin);
+    void applyEntries();
+    void refreshFromDocument();
+    RenderStyle* computeStyle(DOM::ElementImpl* element, RenderStyle* parentStyle, bool forQuery);
+    QString foldIdCase(const QString& id) const;
+    bool fitsTag(DOM::ParsedSelector* selector, DOM::ElementImpl* element) const;
+    bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
+    bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
+    int linkStateOfSubject(DOM::NodeImpl* node);
+    void updateFont();
+
+    // Property application branches; each returns after handling the id it is given.
+    void applyBoxProperty(int id, DOM::CSSValueImpl* value);
+    void applyTextProperty(int id, DOM::CSSValueImpl* value);
+    void applyBackgroundProperty(int id, DOM::CSSValueImpl* value);
+    void applySVGProperty(int id, DOM::CSSValueImpl* value);
+    void applyFontSize(DOM::CSSValueImpl* value);
+    void applyFontShorthand(DOM::CSSValueImpl* value);
+    // Conversions shared by the property branches.
+    bool convertLength(DOM::CSSPrimitiveValueImpl* value, char form, Length& out) const;
+    bool convertColor(DOM::CSSPrimitiveValueImpl* value, QColor& out) const;
+    bool borderPixelWidth(DOM::CSSPrimitiveValueImpl* value, int& out) const;
+    bool isDocumentElement() const;
+    bool hasParentNode() const;
+    void markExplicitInherit();
+
+    // The declaration being applied: an inherit request (with a parent node), an initial request
+    // (or an inherit on the root) and the value when it is primitive.
+    bool m_isInherit = false;
+    bool m_isInitial = false;
+    DOM::CSSPrimitiveValueImpl* m_primitive = nullptr;
+    // A style applied outside a cascade with a parent style but no element has a parent node.
+    bool m_assumeParentNode = false;
+
     DOM::DocumentImpl* m_document = nullptr;
     bool m_strict;
     QString m_hostUrl;
     QString m_directoryUrl;
     QString m_fileUrl;
+    CSSStyleSelectorList* m_defaultList = nullptr;
+    CSSStyleSelectorList* m_quirksList = nullptr;
+    CSSStyleSelectorList* m_presentationalList = nullptr;
+    CSSStyleSelectorList* m_defaultPrintList = nullptr;
+    std::unique_ptr<CSSStyleSelectorList> m_authorList;
+    std::unique_ptr<CSSStyleSelectorList> m_implicitList;
+    std::unique_ptr<CSSStyleSelectorList> m_userList;
+    DOM::CSSStyleSheetImpl* m_userSheet = nullptr;
+    std::unique_ptr<MediaMatcher> m_medium;
+    OrvelView* m_view = nullptr;
+    OrvelPart* m_part = nullptr;
     const ::OrvelSettings* m_settings = nullptr;
+    int m_logicalDpi = 0;
+    RenderStyle* m_rootDefaultStyle = nullptr;
     QList<int> m_fontSizes;
     QList<int> m_secondFontSizes;
     int m_minFontSize = 0;
+    DOM::CSSFontSelector* m_fontSelector = nullptr;
+    std::vector<MediaResultRecord> m_mediaResults;
+
+    // Rule index.
+    QVector<DOM::ParsedSelector*> m_selectors;
+    QMultiHash<uint, qint32> m_selectorMap;
+    QVector<SelectorRecord> m_records;
+    QVector<qint32> m_links;
+    QHash<QString, qint32> m_idMap;
+    QHash<DOM::DOMStringImpl*, qint32> m_classMap;
+    QHash<quint16, qint32> m_tagMap;
+    qint32 m_universalHead = 0;
+    std::vector<CSSCascadeEntry> m_entries;
+    QVector<qint32> m_entryLinks;
+    QVector<bool> m_visitedSelectors;
+
+    // Per-element working state.
+    DOM::ElementImpl* m_element = nullptr;
+    DOM::NodeImpl* m_parentNode = nullptr;
+    RenderStyle* m_style = nullptr;
+    RenderStyle* m_parentStyle = nullptr;
+    const RenderStyle* m_rootStyle = nullptr;
+    QVector<qint32> m_candidates;
+    std::vector<const CSSCascadeEntry*> m_normalList;
+    std::vector<const CSSCascadeEntry*> m_pseudoList;
+    std::vector<CSSCascadeEntry> m_elementEntries;
+    int m_matchedPseudo = 0;
+    bool m_fontDirty = false;
+    bool m_recordDependencies = false;
+    // Links count as unvisited (selector queries, computed-style reads).
+    bool m_linksUnvisited = false;
+    // Set while matching when a :visited test matched.
+    bool m_matchedVisited = false;
+    int m_subjectLinkState = LinkStateUnknown;
+    QSet<quint16> m_ancestorTags;
+    QSet<QString> m_ancestorIds;
+    QSet<DOM::DOMStringImpl*> m_ancestorClasses;
 };
 
 } // namespace orvel

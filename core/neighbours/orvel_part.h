@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVariant>
 
+class OrvelSettings;
 class QKeyEvent;
 class QWidget;
 
@@ -110,6 +111,10 @@ public:
         Q_UNUSED(endOffset);
         return false;
     }
+
+    // What style resolution reads of the component: its settings (none means the process-wide
+    // defaults).
+    virtual const OrvelSettings* settings() const { return nullptr; }
 
 private:
     QString m_selectedStyleSheetSet;

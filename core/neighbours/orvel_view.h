@@ -57,6 +57,8 @@ public:
         if (widget)
             widget->setFocus(reason);
     }
+    // The vertical logical resolution of the view's paint device, in dots per inch.
+    virtual int logicalDpiY() const { return 96; }
 };
 
 #endif

@@ -9,6 +9,8 @@ private slots:
     void dumpsTree_data();
     void dumpsTree();
     void dumpsXML();
+    void dumpsStyles_data();
+    void dumpsStyles();
     void reportsErrors_data();
     void reportsErrors();
 
@@ -84,12 +86,33 @@ void DumpTest::dumpsTree_data()
                                                                  "        \"\u00e9\u20ac\"\n");
 }
 
+// The golden pages: each page beside the tree with computed styles it must give.
+void DumpTest::dumpsStyles_data()
+{
+    QTest::addColumn<QString>("page");
+    const QDir golden(QString::fromLocal8Bit(qgetenv("ORVEL_SOURCE_DIR")) + QLatin1String("/tests/tools/style-golden"));
+    const QStringList pages = golden.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    QVERIFY(!pages.isEmpty());
+    for (const QString& page : pages)
+        QTest::newRow(qPrintable(page)) << golden.filePath(page);
+}
+
+void DumpTest::dumpsStyles()
+{
+    QFETCH(QString, page);
+    QFile expected(page.left(page.size() - 5) + QLatin1String(".txt"));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    const Run result = run({QStringLiteral("--style"), page});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QString::fromUtf8(expected.readAll()));
+}
+
 void DumpTest::dumpsXML()
 {
     const Run result = run({QStringLiteral("data:text/xml,<a x=\"1\"><b>t</b><!--c--><?pi d?></a>")});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.out,
-        QStringLiteral("#document\n  <a x=\"1\">\n    <b>\n      \"t\"\n    <!--c-->\n    <?pi d?>\n"));
+    QCOMPARE(
+        result.out, QStringLiteral("#document\n  <a x=\"1\">\n    <b>\n      \"t\"\n    <!--c-->\n    <?pi d?>\n"));
 
     // A well-formedness error shows the error document with the line and column.
     const Run broken = run({QStringLiteral("data:text/xml,<a><b></a>")});

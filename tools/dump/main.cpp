@@ -6,24 +6,33 @@
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/html_document_impl.h"
 #include "core/xml_document_impl.h"
+#include "css/css_names.h"
+#include "css/render_style_declaration_impl.h"
 #include "platform/rulo/transfer_job.h"
+#include "style/css_style_selector.h"
 #include "tools/common/page_parsing.h"
+#include "tools/common/page_styling.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTextStream>
 #include <QUrl>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-const char* const s_usage = "usage: orvel-dump FILE|URL\n"
+const char* const s_usage = "usage: orvel-dump [--style] FILE|URL\n"
                             "Loads a page (a local file, or an http, https, file, data or about URL), decodes and\n"
                             "parses it (XML types as XML, everything else as HTML) and prints its document tree:\n"
                             "one node a line, indented by depth, attributes in document order, text and attribute\n"
-                            "values escaped.\n";
+                            "values escaped.\n"
+                            "  --style  styles the page with its style elements and the default sheets and prints\n"
+                            "           each element's computed properties that differ from the initial ones in\n"
+                            "           braces after the element.\n";
 
 // A name with a scheme is a URL; anything else names a local file. One-letter schemes are taken
 // as file names too, so that a path is never mistaken for a URL.
@@ -105,11 +114,57 @@ QString describeNode(const DOM::NodeImpl* node)
     }
 }
 
-void printTree(QTextStream& out, const DOM::NodeImpl* node, int depth)
+// The computed properties of a node that read differently from those of the initial style, as
+// "name: value" in the order the computed-style declaration lists them.
+class StylePrinter {
+public:
+    StylePrinter(orvelTools::PageStyles& styles, DOM::DocumentImpl* document)
+        : m_services(&styles)
+        , m_reference(document)
+    {
+        // The initial values: a style with nothing applied but the initial font size.
+        m_services.setReference(document, const_cast<orvel::RenderStyle*>(styles.selector()->rootDefaultStyle()));
+        const orvel::RenderStyleDeclarationImpl initial(document);
+        for (unsigned long i = 0; i < initial.length(); ++i) {
+            const DOM::DOMString name = initial.item(i);
+            m_initial.append(initial.getPropertyValue(propertyId(name)).string());
+        }
+    }
+
+    QString describe(DOM::NodeImpl* node)
+    {
+        const orvel::RenderStyleDeclarationImpl declaration(node);
+        QStringList differing;
+        for (unsigned long i = 0; i < declaration.length(); ++i) {
+            const DOM::DOMString name = declaration.item(i);
+            const QString value = declaration.getPropertyValue(propertyId(name)).string();
+            if (value != m_initial.value(int(i)))
+                differing.append(name.string() + QLatin1String(": ") + escaped(value));
+        }
+        return differing.isEmpty() ? QString()
+                                   : QLatin1String("  {") + differing.join(QLatin1String("; ")) + QLatin1Char('}');
+    }
+
+private:
+    static int propertyId(const DOM::DOMString& name)
+    {
+        const QByteArray latin1 = name.string().toLatin1();
+        return DOM::lookupCSSProperty(latin1.constData(), unsigned(latin1.size()));
+    }
+
+    orvelTools::PageStyleServices m_services;
+    DOM::DocumentImpl* m_reference;
+    QStringList m_initial;
+};
+
+void printTree(QTextStream& out, DOM::NodeImpl* node, int depth, StylePrinter* styles)
 {
-    out << QString(depth * 2, QLatin1Char(' ')) << describeNode(node) << '\n';
-    for (const DOM::NodeImpl* child = node->firstChild(); child; child = child->nextSibling())
-        printTree(out, child, depth + 1);
+    out << QString(depth * 2, QLatin1Char(' ')) << describeNode(node);
+    if (styles && node->isElementNode())
+        out << styles->describe(node);
+    out << '\n';
+    for (DOM::NodeImpl* child = node->firstChild(); child; child = child->nextSibling())
+        printTree(out, child, depth + 1, styles);
 }
 
 struct Fetched {
@@ -146,6 +201,16 @@ int main(int argc, char** argv)
     // The tool shows no window; fonts and pixmaps still need a GUI application.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt takes "-style" and "--style" for its widget style: ours is removed before it looks.
+    bool style = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--style") == 0)
+            style = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.size() == 1 && (arguments[0] == QLatin1String("-h") || arguments[0] == QLatin1String("--help"))) {
@@ -173,8 +238,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orvel-dump: %s is %s; it is parsed as HTML\n", qPrintable(url.toDisplayString()),
             qPrintable(type));
 
+    // Styles are computed only for a document that a view shows.
+    orvelTools::HostView view;
+    OrvelView* shownIn = style ? &view : nullptr;
     DOM::DocumentImpl* document
-        = xml ? static_cast<DOM::DocumentImpl*>(new DOM::XMLDocumentImpl(nullptr)) : new DOM::HTMLDocumentImpl(nullptr);
+        = xml ? static_cast<DOM::DocumentImpl*>(new DOM::XMLDocumentImpl(shownIn)) : new DOM::HTMLDocumentImpl(shownIn);
     document->ref();
     document->setURL(url);
     const QString text = orvelTools::decodePage(page.body, page.charset);
@@ -185,7 +253,14 @@ int main(int argc, char** argv)
 
     QTextStream out(stdout);
     out.setCodec("UTF-8");
-    printTree(out, document, 0);
+    if (style) {
+        orvelTools::locateDefaultStyleSheets();
+        orvelTools::PageStyles styles(document);
+        StylePrinter printer(styles, document);
+        printTree(out, document, 0, &printer);
+    } else {
+        printTree(out, document, 0, nullptr);
+    }
     out.flush();
     document->deref();
     return 0;

@@ -1,0 +1,45 @@
+#ifndef ORVEL_STYLE_PROPERTY_APPLICATION_HELPERS_H
+#define ORVEL_STYLE_PROPERTY_APPLICATION_HELPERS_H
+
+// What the property branches of the style selector share: keyword tables and the common
+// inherit and initial handling.
+
+#include <initializer_list>
+#include <utility>
+
+namespace orvel {
+
+// The stored value of a keyword from a table of (value id, stored value); otherwise when the
+// keyword is not listed.
+inline int mapKeywordOr(int valueId, std::initializer_list<std::pair<int, int>> table, int otherwise)
+{
+    for (const auto& row : table) {
+        if (row.first == valueId)
+            return row.second;
+    }
+    return otherwise;
+}
+
+inline int mapKeyword(int valueId, std::initializer_list<std::pair<int, int>> table)
+{
+    return mapKeywordOr(valueId, table, -1);
+}
+
+} // namespace orvel
+
+// Inside a branch of CSSStyleSelector with the style being built in s: inherit copies the
+// parent's value (setting the explicit-inherit bit when flag is true), initial writes the
+// initial one; both end the branch.
+#define ORVEL_INHERIT_INITIAL(getter, setter, initialValue, flag)                                                      \
+    if (m_isInherit) {                                                                                                 \
+        s->setter(m_parentStyle->getter());                                                                            \
+        if (flag)                                                                                                      \
+            markExplicitInherit();                                                                                     \
+        return;                                                                                                        \
+    }                                                                                                                  \
+    if (m_isInitial) {                                                                                                 \
+        s->setter(initialValue);                                                                                       \
+        return;                                                                                                        \
+    }
+
+#endif

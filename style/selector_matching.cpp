@@ -1,0 +1,766 @@
+// Selector matching of the style selector: chains, simple selectors, pseudo-classes, link
+// states and the restyle dependencies recorded on the way.
+
+#include "style/css_style_selector.h"
+
+#include "core/class_name_list.h"
+#include "core/document_impl.h"
+#include "core/element_impl.h"
+#include "core/local_name_ids.h"
+#include "core/named_attr_map_impl.h"
+#include "core/restyle_tracker.h"
+#include "css/parsed_selector.h"
+#include "platform/vessa/history_provider.h"
+#include "style/render_style.h"
+
+namespace orvel {
+
+using DOM::ParsedSelector;
+
+namespace {
+
+constexpr int xhtmlMode = 2;
+constexpr quint16 lastCaseInsensitiveAttribute = DOM::ATTR_Z_INDEX;
+
+bool isElement(const DOM::NodeImpl* node)
+{
+    return node && node->isElementNode();
+}
+
+DOM::NodeImpl* previousElement(DOM::NodeImpl* node)
+{
+    for (DOM::NodeImpl* n = node->previousSibling(); n; n = n->previousSibling()) {
+        if (n->isElementNode())
+            return n;
+    }
+    return nullptr;
+}
+
+bool isSpace(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 9 && u <= 13) || u == 32 || u == 133 || u == 160 || c.isSpace();
+}
+
+bool equalText(const QString& a, const QString& b, Qt::CaseSensitivity cs)
+{
+    return a.size() == b.size() && a.compare(b, cs) == 0;
+}
+
+// The qualified tag name as text, for the of-type pseudo-classes.
+QString tagText(const DOM::NodeImpl* node)
+{
+    return node->nodeName().string();
+}
+
+// FIXME: the form controls' own state (disabled, read-only, checked, default) is read here
+// from their attributes until the form control classes offer it.
+bool isFormControl(const DOM::NodeImpl* node)
+{
+    if (!node->isHTMLElement())
+        return false;
+    if (node->isGenericFormElement())
+        return true;
+    switch (node->id()) {
+    case DOM::ID_INPUT:
+    case DOM::ID_TEXTAREA:
+    case DOM::ID_SELECT:
+    case DOM::ID_BUTTON:
+    case DOM::ID_OPTION:
+    case DOM::ID_OPTGROUP:
+    case DOM::ID_FIELDSET:
+    case DOM::ID_KEYGEN:
+    case DOM::ID_ISINDEX:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString inputType(const DOM::NodeImpl* node)
+{
+    return static_cast<const DOM::ElementImpl*>(node)->getAttribute(DOM::ATTR_TYPE).string().toLower();
+}
+
+bool hasAttribute(const DOM::NodeImpl* node, quint32 id)
+{
+    return !static_cast<const DOM::ElementImpl*>(node)->getAttribute(id).isNull();
+}
+
+bool takesTypedText(const DOM::NodeImpl* node)
+{
+    if (node->id() == DOM::ID_TEXTAREA)
+        return true;
+    if (node->id() != DOM::ID_INPUT)
+        return false;
+    const QString type = inputType(node);
+    return type.isEmpty() || type == QLatin1String("text") || type == QLatin1String("password")
+        || type == QLatin1String("search") || type == QLatin1String("email") || type == QLatin1String("url")
+        || type == QLatin1String("tel") || type == QLatin1String("number");
+}
+
+bool isCheckable(const DOM::NodeImpl* node)
+{
+    if (node->id() != DOM::ID_INPUT)
+        return false;
+    const QString type = inputType(node);
+    return type == QLatin1String("checkbox") || type == QLatin1String("radio");
+}
+
+// Cuts "/../" and "/./" steps and doubled slashes out of an address made absolute from a
+// relative link, so that it can be found in the history as the browser stored it.
+QString tidyAddress(QString url)
+{
+    for (;;) {
+        const int up = url.indexOf(QLatin1String("/../"));
+        if (up < 0)
+            break;
+        const int before = up > 0 ? url.lastIndexOf(QLatin1Char('/'), up - 1) : -1;
+        if (up == 0 || before < 0 || (before >= 2 && url.midRef(before - 2, 3) == QLatin1String("://")))
+            url.remove(up, 3);
+        else
+            url.remove(before, up + 3 - before);
+    }
+    // Doubled slashes before the fragment collapse, except the one of a scheme's "://".
+    for (int i = url.indexOf(QLatin1String("//")); i >= 0;) {
+        const int hash = url.indexOf(QLatin1Char('#'));
+        if (hash > 0 && i >= hash)
+            break;
+        if (i > 0 && url.at(i - 1) == QLatin1Char(':')) {
+            i = url.indexOf(QLatin1String("//"), i + 2);
+            continue;
+        }
+        url.remove(i, 1);
+        i = url.indexOf(QLatin1String("//"), i);
+    }
+    url.replace(QLatin1String("/./"), QLatin1String("/"));
+    return url;
+}
+
+} // namespace
+
+void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordDependencies)
+{
+    m_element = element;
+    m_recordDependencies = recordDependencies;
+    m_ancestorTags.clear();
+    m_ancestorIds.clear();
+    m_ancestorClasses.clear();
+    for (DOM::NodeImpl* node = element->parentNode(); isElement(node); node = node->parentNode()) {
+        auto* ancestor = static_cast<DOM::ElementImpl*>(node);
+        m_ancestorTags.insert(DOM::localNamePart(ancestor->id()));
+        if (ancestor->flag(DOM::NodeImpl::HasIdFlag)) {
+            const DOM::DOMString id = ancestor->getAttribute(DOM::ATTR_ID);
+            if (!id.isEmpty())
+                m_ancestorIds.insert(foldIdCase(id.string()));
+        }
+        if (ancestor->flag(DOM::NodeImpl::HasClassFlag)) {
+            const DOM::NamedAttrMapImpl* map = ancestor->attributes(true);
+            if (const DOM::ClassNameList* classes = map ? map->classNames() : nullptr) {
+                for (int c = 0; c < classes->count(); ++c)
+                    m_ancestorClasses.insert(classes->at(c).implementation());
+            }
+        }
+    }
+}
+
+void CSSStyleSelector::recordDependency(DOM::NodeImpl* node, int kind)
+{
+    if (!m_recordDependencies || !isElement(node) || !m_document || !m_document->restyleTracker())
+        return;
+    m_document->restyleTracker()->addDependency(m_element, node, kind);
+}
+
+int CSSStyleSelector::matchChain(
+    DOM::ParsedSelector* selector, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector)
+{
+    ParsedSelector* sel = selector;
+    if (!matchComponent(sel, node, ancestorFilter, subSelector))
+        return ChainFailsHere;
+    for (;;) {
+        if (!sel->next())
+            return ChainMatches;
+        if (sel->relation() != ParsedSelector::SubSelector)
+            break;
+        sel = sel->next();
+        if (!matchComponent(sel, node, ancestorFilter, true))
+            return ChainFailsHere;
+    }
+    const int relation = sel->relation();
+    ParsedSelector* next = sel->next();
+    switch (relation) {
+    case ParsedSelector::Descendant: {
+        if (ancestorFilter) {
+            if (next->tagLocalId() != ParsedSelector::anyName && !m_ancestorTags.contains(next->tagLocalId()))
+                return ChainFailsForGood;
+            if (next->match() == ParsedSelector::Class && !m_ancestorClasses.contains(next->value().implementation()))
+                return ChainFailsForGood;
+            if (next->match() == ParsedSelector::Id && !m_ancestorIds.contains(next->value().string()))
+                return ChainFailsForGood;
+        }
+        for (DOM::NodeImpl* n = node->parentNode(); isElement(n); n = n->parentNode()) {
+            const int result = matchChain(next, n, ancestorFilter, false);
+            if (result != ChainFailsHere)
+                return result;
+        }
+        return ChainFailsForGood;
+    }
+    case ParsedSelector::Child: {
+        DOM::NodeImpl* parent = node->parentNode();
+        // Old pages write table > tr without the row group the parser puts in between.
+        if (!m_strict) {
+            while (parent && parent->flag(DOM::NodeImpl::ImplicitFlag))
+                parent = parent->parentNode();
+        }
+        if (!isElement(parent))
+            return ChainFailsForGood;
+        return matchChain(next, parent, ancestorFilter, false);
+    }
+    case ParsedSelector::DirectAdjacent: {
+        recordDependency(node->parentNode(), DOM::RestyleTracker::StructureFromStart);
+        DOM::NodeImpl* sibling = previousElement(node);
+        if (!sibling)
+            return ChainFailsHere;
+        return matchChain(next, sibling, false, false);
+    }
+    case ParsedSelector::IndirectAdjacent: {
+        recordDependency(node->parentNode(), DOM::RestyleTracker::StructureFromStart);
+        for (DOM::NodeImpl* sibling = previousElement(node); sibling; sibling = previousElement(sibling)) {
+            const int result = matchChain(next, sibling, false, false);
+            if (result != ChainFailsHere)
+                return result;
+        }
+        return ChainFailsHere;
+    }
+    default:
+        return ChainFailsForGood;
+    }
+}
+
+bool CSSStyleSelector::matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const
+{
+    auto* element = static_cast<DOM::ElementImpl*>(node);
+    if (component->match() == ParsedSelector::Class) {
+        if (!element->flag(DOM::NodeImpl::HasClassFlag))
+            return false;
+        const DOM::NamedAttrMapImpl* map = element->attributes(true);
+        const DOM::ClassNameList* classes = map ? map->classNames() : nullptr;
+        if (!classes)
+            return false;
+        DOM::DOMStringImpl* wanted = component->value().implementation();
+        for (int c = 0; c < classes->count(); ++c) {
+            if (classes->at(c).implementation() == wanted)
+                return true;
+        }
+        return false;
+    }
+
+    const DOM::NamedAttrMapImpl* map = element->attributes(true);
+    if (!map)
+        return false;
+    const quint16 local = component->attrLocalId();
+    const quint16 ns = component->attrNamespaceId();
+    const DOM::AttributeEntry* found = nullptr;
+    for (unsigned i = 0; i < map->length(); ++i) {
+        const DOM::AttributeEntry& entry = map->entryAt(i);
+        if (entry.localNameId() == local && (ns == ParsedSelector::anyName || entry.namespaceId() == ns)) {
+            found = &entry;
+            break;
+        }
+    }
+    if (!found)
+        return false;
+    const bool xhtml = m_document && m_document->htmlMode() == xhtmlMode;
+    const QString value = DOM::DOMString(found->value()).string();
+    const QString wanted = component->value().string();
+
+    bool caseSensitive = local > lastCaseInsensitiveAttribute || xhtml;
+    if (!caseSensitive && ns != ParsedSelector::anyName && ns != DOM::emptyNamespace)
+        caseSensitive = true;
+    if (!caseSensitive && (found->namespaceId() == DOM::emptyNamespace || ns == ParsedSelector::anyName)) {
+        switch (local) {
+        case DOM::ID_ABBR:
+        case DOM::ID_CITE:
+        case DOM::ID_CODE:
+        case DOM::ID_LABEL:
+        case DOM::ID_OBJECT:
+        case DOM::ID_TITLE:
+            caseSensitive = true;
+            break;
+        default:
+            break;
+        }
+    }
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+
+    switch (component->match()) {
+    case ParsedSelector::Id:
+        return equalText(value, wanted, (!m_strict && !xhtml) ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    case ParsedSelector::Exact:
+        if (component->value().isNull())
+            return value.isEmpty();
+        return equalText(value, wanted, cs);
+    case ParsedSelector::Set:
+        return true;
+    case ParsedSelector::List: {
+        if (value.size() < wanted.size() || (value.isEmpty() && wanted.isEmpty()))
+            return false;
+        if (wanted.contains(QLatin1Char(' '))
+            && !(local == DOM::ATTR_CLASS && !element->flag(DOM::NodeImpl::HasClassFlag)))
+            return false;
+        if (value.size() == wanted.size())
+            return equalText(value, wanted, cs);
+        for (int from = 0;;) {
+            const int at = value.indexOf(wanted, from, cs);
+            if (at < 0)
+                return false;
+            const int end = at + wanted.size();
+            if ((at == 0 || isSpace(value.at(at - 1))) && (end == value.size() || isSpace(value.at(end))))
+                return true;
+            from = at + 1;
+        }
+    }
+    case ParsedSelector::Hyphen:
+        if (!value.startsWith(wanted, cs))
+            return false;
+        return value.size() == wanted.size() || value.at(wanted.size()) == QLatin1Char('-');
+    case ParsedSelector::Contain:
+        return !wanted.isEmpty() && value.contains(wanted, cs);
+    case ParsedSelector::Begin:
+        return !wanted.isEmpty() && value.startsWith(wanted, cs);
+    case ParsedSelector::End:
+        return !wanted.isEmpty() && value.endsWith(wanted, cs);
+    default:
+        return true;
+    }
+}
+
+bool CSSStyleSelector::matchComponent(
+    DOM::ParsedSelector* component, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector)
+{
+    Q_UNUSED(ancestorFilter);
+    const quint16 tagNs = component->tagNamespaceId();
+    const quint16 tagLocal = component->tagLocalId();
+    if (tagNs != ParsedSelector::anyName || tagLocal != ParsedSelector::anyName) {
+        const quint32 id = node->id();
+        if (tagLocal != ParsedSelector::anyName && DOM::localNamePart(id) != tagLocal)
+            return false;
+        if (tagNs != ParsedSelector::anyName && DOM::namespacePart(id) != tagNs)
+            return false;
+    }
+    const ParsedSelector::Match match = component->match();
+    if (component->attrLocalId() && component->attrLocalId() != ParsedSelector::anyName
+        && match != ParsedSelector::PseudoClass && match != ParsedSelector::PseudoElement) {
+        if (!matchAttribute(component, node))
+            return false;
+    } else if (match == ParsedSelector::Class || match == ParsedSelector::Id) {
+        // Class and id selectors always test their attribute, whatever id the grammar gave it.
+        if (!matchAttribute(component, node))
+            return false;
+    }
+    if (match != ParsedSelector::PseudoClass && match != ParsedSelector::PseudoElement)
+        return true;
+    return matchPseudo(component, node, subSelector);
+}
+
+bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector)
+{
+    using DOM::RestyleTracker;
+    DOM::NodeImpl* parent = node->parentNode();
+    switch (component->pseudoType()) {
+    case ParsedSelector::PseudoEmpty: {
+        recordDependency(node, RestyleTracker::StructureFromEnd);
+        if (!node->closed())
+            return false;
+        for (DOM::NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
+            if (child->nodeType() == DOM::NodeImpl::COMMENT_NODE)
+                continue;
+            if (child->isTextNode() && child->nodeValue().isEmpty())
+                continue;
+            return false;
+        }
+        return true;
+    }
+    case ParsedSelector::PseudoFirstChild:
+        if (!isElement(parent))
+            return false;
+        recordDependency(parent, RestyleTracker::StructureFromStart);
+        return !previousElement(node);
+    case ParsedSelector::PseudoLastChild:
+        if (!isElement(parent))
+            return false;
+        recordDependency(parent, RestyleTracker::StructureFromEnd);
+        if (!parent->closed())
+            return false;
+        for (DOM::NodeImpl* n = node->nextSibling(); n; n = n->nextSibling()) {
+            if (n->isElementNode())
+                return false;
+        }
+        return true;
+    case ParsedSelector::PseudoOnlyChild:
+        if (!isElement(parent))
+            return false;
+        recordDependency(parent, RestyleTracker::StructureFromEnd);
+        if (!parent->closed() || previousElement(node))
+            return false;
+        for (DOM::NodeImpl* n = node->nextSibling(); n; n = n->nextSibling()) {
+            if (n->isElementNode())
+                return false;
+        }
+        return true;
+    case ParsedSelector::PseudoNthChild:
+    case ParsedSelector::PseudoNthOfType: {
+        if (!isElement(parent))
+            return false;
+        recordDependency(parent, RestyleTracker::StructureFromStart);
+        const bool ofType = component->pseudoType() == ParsedSelector::PseudoNthOfType;
+        const QString tag = ofType ? tagText(node) : QString();
+        int position = 1;
+        for (DOM::NodeImpl* n = previousElement(node); n; n = previousElement(n)) {
+            if (!ofType || tagText(n) == tag)
+                ++position;
+        }
+        return nthPositionMatches(position, component->argument().string());
+    }
+    case ParsedSelector::PseudoNthLastChild:
+    case ParsedSelector::PseudoNthLastOfType: {
+        if (!isElement(parent))
+            return false;
+        recordDependency(parent, RestyleTracker::StructureFromEnd);
+        if (!parent->closed())
+            return false;
+        const bool ofType = component->pseudoType() == ParsedSelector::PseudoNthLastOfType;
+        const QString tag = ofType ? tagText(node) : QString();
+        int position = 1;
+        for (DOM::NodeImpl* n = node->nextSibling(); n; n = n->nextSibling()) {
+            if (n->isElementNode() && (!ofType || tagText(n) == tag))
+                ++position;
+        }
+        return nthPositionMatches(position, component->argument().string());
+    }
+    case ParsedSelector::PseudoFirstOfType: {
+        if (!isElement(parent))
+            return false;
+        recordDependency(parent, RestyleTracker::StructureFromStart);
+        const QString tag = tagText(node);
+        for (DOM::NodeImpl* n = previousElement(node); n; n = previousElement(n)) {
+            if (tagText(n) == tag)
+                return false;
+        }
+        return true;
+    }
+    case ParsedSelector::PseudoLastOfType:
+    case ParsedSelector::PseudoOnlyOfType: {
+        if (!isElement(parent))
+            return false;
+        recordDependency(parent, RestyleTracker::StructureFromEnd);
+        if (!parent->closed())
+            return false;
+        const QString tag = tagText(node);
+        for (DOM::NodeImpl* n = node->nextSibling(); n; n = n->nextSibling()) {
+            if (n->isElementNode() && tagText(n) == tag)
+                return false;
+        }
+        if (component->pseudoType() == ParsedSelector::PseudoOnlyOfType) {
+            for (DOM::NodeImpl* n = previousElement(node); n; n = previousElement(n)) {
+                if (tagText(n) == tag)
+                    return false;
+            }
+        }
+        return true;
+    }
+    case ParsedSelector::PseudoLink:
+        return linkStateOfSubject(node) == UnvisitedLink;
+    case ParsedSelector::PseudoVisited:
+        if (linkStateOfSubject(node) != VisitedLink)
+            return false;
+        m_matchedVisited = true;
+        return true;
+    case ParsedSelector::PseudoHover:
+    case ParsedSelector::PseudoActive: {
+        // Quirks mode: a bare :hover or :active applies to links and other focusable elements only.
+        const bool applies = m_strict || component->tagLocalId() != ParsedSelector::anyName || subSelector
+            || node->isFocusable(0) || linkStateOfSubject(node) != NotALink;
+        if (!applies)
+            return false;
+        if (component->pseudoType() == ParsedSelector::PseudoHover) {
+            recordDependency(node, RestyleTracker::Hover);
+            return node->hovered();
+        }
+        recordDependency(node, RestyleTracker::Active);
+        return node->active();
+    }
+    case ParsedSelector::PseudoFocus:
+        if (node != m_element && node->isFocusable(0))
+            recordDependency(node, RestyleTracker::FocusAndFormState);
+        return node->focused();
+    case ParsedSelector::PseudoTarget:
+        // FIXME: the document's target element (the fragment's anchor) is not kept yet.
+        return false;
+    case ParsedSelector::PseudoLang: {
+        const int role = node == m_element ? DOM::RestyleTracker::Subject : DOM::RestyleTracker::Ancestor;
+        if (m_document && m_document->restyleTracker()) {
+            m_document->restyleTracker()->markAttributeUse(DOM::ATTR_LANG, role);
+            if (role == DOM::RestyleTracker::Subject)
+                m_document->restyleTracker()->markAttributeUse(DOM::ATTR_LANG, DOM::RestyleTracker::Ancestor);
+        }
+        QString language;
+        for (DOM::NodeImpl* n = node; n; n = n->parentNode()) {
+            if (n->isElementNode()) {
+                const DOM::DOMString lang = static_cast<DOM::ElementImpl*>(n)->getAttribute(DOM::ATTR_LANG);
+                if (!lang.isEmpty()) {
+                    language = lang.string();
+                    break;
+                }
+            } else if (n->isDocumentNode()) {
+                language = static_cast<DOM::DocumentImpl*>(n)->contentLanguage().string();
+                break;
+            }
+        }
+        const QString wanted = component->argument().string();
+        if (language.isEmpty() || !language.startsWith(wanted, Qt::CaseInsensitive))
+            return false;
+        return language.size() == wanted.size() || language.at(wanted.size()) == QLatin1Char('-');
+    }
+    case ParsedSelector::PseudoNot: {
+        for (ParsedSelector* argument = component->negated(); argument; argument = argument->next()) {
+            if (argument->negated())
+                return false;
+            if (!matchComponent(argument, node, false, true))
+                return true;
+        }
+        return false;
+    }
+    case ParsedSelector::PseudoContains:
+        if (!node->isHTMLElement())
+            return false;
+        recordDependency(node, RestyleTracker::StructureFromEnd);
+        return node->closed() && node->textContent().string().contains(component->argument().string());
+    case ParsedSelector::PseudoRoot:
+        return m_document && node == m_document->documentElement();
+    case ParsedSelector::PseudoEnabled:
+    case ParsedSelector::PseudoDisabled: {
+        if (!isFormControl(node))
+            return false;
+        recordDependency(node, RestyleTracker::FocusAndFormState);
+        if (node->id() == DOM::ID_INPUT && inputType(node) == QLatin1String("hidden"))
+            return false;
+        const bool disabled = hasAttribute(node, DOM::ATTR_DISABLED);
+        return component->pseudoType() == ParsedSelector::PseudoDisabled ? disabled : !disabled;
+    }
+    case ParsedSelector::PseudoDefault:
+        return isFormControl(node) && isCheckable(node) && hasAttribute(node, DOM::ATTR_CHECKED);
+    case ParsedSelector::PseudoReadOnly:
+    case ParsedSelector::PseudoReadWrite: {
+        bool readOnly;
+        if (isFormControl(node))
+            readOnly = takesTypedText(node) ? hasAttribute(node, DOM::ATTR_READONLY) : true;
+        else
+            readOnly = !node->isContentEditable();
+        return component->pseudoType() == ParsedSelector::PseudoReadOnly ? readOnly : !readOnly;
+    }
+    case ParsedSelector::PseudoChecked:
+        if (!node->isHTMLElement() || !isCheckable(node))
+            return false;
+        recordDependency(node, RestyleTracker::FocusAndFormState);
+        return hasAttribute(node, DOM::ATTR_CHECKED);
+    case ParsedSelector::PseudoFirstLine:
+    case ParsedSelector::PseudoFirstLetter:
+    case ParsedSelector::PseudoSelection:
+    case ParsedSelector::PseudoBefore:
+    case ParsedSelector::PseudoAfter:
+    case ParsedSelector::PseudoMarker:
+    case ParsedSelector::PseudoReplaced: {
+        if (node != m_element)
+            return false;
+        if (component->next() && component->relation() == ParsedSelector::SubSelector)
+            return false;
+        static const int kinds[] = {FirstLine, FirstLetter, Selection, Before, After, Marker, Replaced};
+        m_matchedPseudo = kinds[component->pseudoType() - ParsedSelector::PseudoFirstLine];
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+int CSSStyleSelector::linkStateOfSubject(DOM::NodeImpl* node)
+{
+    if (node != m_element)
+        return linkStateOf(node);
+    if (m_subjectLinkState == LinkStateUnknown)
+        m_subjectLinkState = linkStateOf(node);
+    return m_subjectLinkState;
+}
+
+int CSSStyleSelector::linkStateOf(DOM::NodeImpl* node) const
+{
+    if (!node->isHTMLElement() || node->id() != DOM::ID_A)
+        return NotALink;
+    const DOM::DOMString href = static_cast<DOM::ElementImpl*>(node)->getAttribute(DOM::ATTR_HREF);
+    if (href.isNull())
+        return NotALink;
+    if (m_linksUnvisited)
+        return UnvisitedLink;
+    QString url = href.string();
+    if (!url.contains(QLatin1String("://"))) {
+        if (url.startsWith(QLatin1Char('/')))
+            url.prepend(m_hostUrl);
+        else if (url.startsWith(QLatin1Char('#')))
+            url.prepend(m_fileUrl);
+        else
+            url.prepend(m_directoryUrl);
+        url = tidyAddress(url);
+    }
+    const Vessa::HistoryProvider* history = Vessa::HistoryProvider::self();
+    if (history->contains(url))
+        return VisitedLink;
+    if (url.count(QLatin1Char('/')) == 2 && history->contains(url + QLatin1Char('/')))
+        return VisitedLink;
+    return UnvisitedLink;
+}
+
+namespace {
+
+// Reads blanks, an optional sign, blanks and digits from text at pos; false on anything else.
+bool readSignedNumber(const QString& text, int& pos, int& value, bool& hadDigits, bool& hadSign)
+{
+    const int n = text.size();
+    while (pos < n && text.at(pos) == QLatin1Char(' '))
+        ++pos;
+    int sign = 1;
+    hadSign = false;
+    if (pos < n && (text.at(pos) == QLatin1Char('+') || text.at(pos) == QLatin1Char('-'))) {
+        sign = text.at(pos) == QLatin1Char('-') ? -1 : 1;
+        hadSign = true;
+        ++pos;
+        while (pos < n && text.at(pos) == QLatin1Char(' '))
+            ++pos;
+    }
+    hadDigits = false;
+    qint64 v = 0;
+    while (pos < n && text.at(pos).isDigit() && text.at(pos).unicode() < 128) {
+        v = std::min<qint64>(v * 10 + (text.at(pos).unicode() - '0'), 1 << 30);
+        hadDigits = true;
+        ++pos;
+    }
+    value = int(v) * sign;
+    return true;
+}
+
+} // namespace
+
+bool CSSStyleSelector::nthPositionMatches(int position, const QString& argument)
+{
+    if (argument.isEmpty())
+        return false;
+    int a;
+    int b;
+    if (argument == QLatin1String("odd")) {
+        a = 2;
+        b = 1;
+    } else if (argument == QLatin1String("even")) {
+        a = 2;
+        b = 0;
+    } else {
+        const int nAt = argument.indexOf(QLatin1Char('n'));
+        if (nAt < 0) {
+            bool ok = false;
+            b = argument.trimmed().toInt(&ok, 10);
+            return ok && b != 0 && position == b;
+        }
+        int pos = 0;
+        bool digits = false;
+        bool sign = false;
+        readSignedNumber(argument.left(nAt), pos, a, digits, sign);
+        if (pos != nAt)
+            return false;
+        if (!digits)
+            a = sign && argument.left(nAt).contains(QLatin1Char('-')) ? -1 : 1;
+        const QString rest = argument.mid(nAt + 1);
+        if (rest.trimmed().isEmpty()) {
+            b = 0;
+        } else {
+            pos = 0;
+            readSignedNumber(rest, pos, b, digits, sign);
+            while (pos < rest.size() && rest.at(pos) == QLatin1Char(' '))
+                ++pos;
+            if (!sign || !digits || pos != rest.size())
+                return false;
+        }
+    }
+    if (a == 0)
+        return position == b && b != 0;
+    if (a < 0)
+        return b >= position && (b - position) % -a == 0;
+    return position >= b && (position - b) % a == 0;
+}
+
+bool CSSStyleSelector::matchesSelectorList(DOM::ElementImpl* element, const QList<DOM::ParsedSelector*>& selectors)
+{
+    bool prepared = false;
+    const bool wasUnvisited = m_linksUnvisited;
+    bool result = false;
+    for (DOM::ParsedSelector* selector : selectors) {
+        if (!fitsTag(selector, element))
+            continue;
+        if (!prepared) {
+            prepareForElement(element, false);
+            m_subjectLinkState = LinkStateUnknown;
+            m_linksUnvisited = true;
+            prepared = true;
+        }
+        m_matchedPseudo = NoPseudo;
+        if (matchChain(selector, element, true, false) == ChainMatches && m_matchedPseudo == NoPseudo) {
+            result = true;
+            break;
+        }
+    }
+    m_linksUnvisited = wasUnvisited;
+    m_element = nullptr;
+    return result;
+}
+
+void CSSStyleSelector::registerSelectorNames(DOM::DocumentImpl* document, DOM::ParsedSelector* selector)
+{
+    DOM::RestyleTracker* tracker = document ? document->restyleTracker() : nullptr;
+    if (!tracker)
+        return;
+    int role = DOM::RestyleTracker::Subject;
+    for (ParsedSelector* c = selector; c; c = c->next()) {
+        quint16 attribute = 0;
+        if (c->match() == ParsedSelector::Id)
+            attribute = DOM::ATTR_ID;
+        else if (c->match() == ParsedSelector::Class)
+            attribute = DOM::ATTR_CLASS;
+        else if (c->match() != ParsedSelector::PseudoClass && c->match() != ParsedSelector::PseudoElement)
+            attribute = c->attrLocalId();
+        if (attribute && attribute != ParsedSelector::anyName)
+            tracker->markAttributeUse(attribute, role);
+        for (ParsedSelector* n = c->negated(); n; n = n->next()) {
+            quint16 negatedAttribute = n->match() == ParsedSelector::Id
+                ? quint16(DOM::ATTR_ID)
+                : (n->match() == ParsedSelector::Class ? quint16(DOM::ATTR_CLASS) : n->attrLocalId());
+            if (n->match() == ParsedSelector::PseudoClass || n->match() == ParsedSelector::PseudoElement)
+                negatedAttribute = 0;
+            if (negatedAttribute && negatedAttribute != ParsedSelector::anyName)
+                tracker->markAttributeUse(negatedAttribute, DOM::RestyleTracker::Subject);
+        }
+        switch (c->relation()) {
+        case ParsedSelector::SubSelector:
+            break;
+        case ParsedSelector::Descendant:
+        case ParsedSelector::Child:
+            role = DOM::RestyleTracker::Ancestor;
+            break;
+        case ParsedSelector::DirectAdjacent:
+        case ParsedSelector::IndirectAdjacent:
+            role = DOM::RestyleTracker::Sibling;
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+} // namespace orvel

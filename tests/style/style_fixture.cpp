@@ -1,0 +1,57 @@
+#include "style_fixture.h"
+
+#include "core/element_impl.h"
+#include "core/neighbours/html_document_impl.h"
+#include "tools/common/page_parsing.h"
+
+#include <QtTest>
+
+namespace {
+
+class QuirksDocument : public DOM::HTMLDocumentImpl {
+public:
+    explicit QuirksDocument(OrvelView* view)
+        : HTMLDocumentImpl(view)
+    {
+        m_parseMode = 1;
+    }
+    void chooseParseMode() override
+    {
+        HTMLDocumentImpl::chooseParseMode();
+        m_parseMode = 1;
+    }
+};
+
+} // namespace
+
+StyledPage::StyledPage(const QString& html, const QString& userSheet, Mode mode, const QUrl& url)
+{
+    orvelTools::locateDefaultStyleSheets();
+    m_document = mode == Quirks ? new QuirksDocument(&view) : new DOM::HTMLDocumentImpl(&view);
+    m_document->ref();
+    // The markup and parse modes; the document may choose again when it reads the document type.
+    m_document->chooseParseMode();
+    m_document->setURL(url);
+    orvelTools::parseHTMLPage(m_document, html);
+    m_styles.reset(new orvelTools::PageStyles(m_document, userSheet));
+}
+
+StyledPage::~StyledPage()
+{
+    m_styles.reset();
+    m_document->deref();
+}
+
+DOM::ElementImpl* StyledPage::element(const QString& id) const
+{
+    return m_document->getElementById(DOM::DOMString(id));
+}
+
+orvel::RenderStyle* StyledPage::style(const QString& id) const
+{
+    DOM::ElementImpl* e = element(id);
+    orvel::RenderStyle* s = e ? m_styles->styleOf(e) : nullptr;
+    if (!s)
+        qWarning("no style for #%s", qPrintable(id));
+    return s;
+}

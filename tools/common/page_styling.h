@@ -1,0 +1,114 @@
+#ifndef ORVEL_TOOLS_COMMON_PAGE_STYLING_H
+#define ORVEL_TOOLS_COMMON_PAGE_STYLING_H
+
+// Computed styles for a parsed page outside a browser window: a stand-in view and component,
+// the page's own style sheets and a style selector, each element styled from the root down.
+
+#include "core/document_cssom_services.h"
+#include "core/neighbours/orvel_part.h"
+#include "core/neighbours/orvel_view.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+namespace DOM {
+class DocumentImpl;
+class NodeImpl;
+class StyleSheetListImpl;
+} // namespace DOM
+
+namespace orvel {
+class CSSStyleSelector;
+class RenderStyle;
+} // namespace orvel
+
+namespace orvelTools {
+
+// A component that shows a page on a 96 dpi screen at the given font scale.
+class HostPart : public OrvelPart {
+public:
+    ScriptProxy* jScript() override { return nullptr; }
+    DOM::NodeImpl* ownerFrameElement() const override { return nullptr; }
+    DOM::EventListener* createHTMLEventListener(const QString&, const QString&, DOM::NodeImpl*, bool) override
+    {
+        return nullptr;
+    }
+    int fontScaleFactor() const override { return fontScale; }
+
+    int fontScale = 100;
+};
+
+class HostView : public OrvelView {
+public:
+    OrvelPart* part() const override { return const_cast<HostPart*>(&m_part); }
+    int contentsX() const override { return 0; }
+    int contentsY() const override { return 0; }
+    void revertTransforms(int&, int&) const override { }
+    void contentsToViewport(int x, int y, int& vx, int& vy) const override
+    {
+        vx = x;
+        vy = y;
+    }
+    QString mediaType() const override { return medium; }
+    HostPart& hostPart() { return m_part; }
+
+    QString medium = QStringLiteral("screen");
+
+private:
+    HostPart m_part;
+};
+
+// Makes the default style sheets findable: the installed ones, else the source tree's.
+void locateDefaultStyleSheets();
+
+// The style sheets of the page's style elements, in document order; referenced for the caller.
+// FIXME: linked sheets join once the link element loads them for the document itself.
+DOM::StyleSheetListImpl* collectStyleSheets(DOM::DocumentImpl* document);
+
+// Every element's computed style, computed once from the root down.
+class PageStyles {
+public:
+    explicit PageStyles(DOM::DocumentImpl* document, const QString& userStyleSheet = QString());
+    ~PageStyles();
+    PageStyles(const PageStyles&) = delete;
+    PageStyles& operator=(const PageStyles&) = delete;
+
+    orvel::RenderStyle* styleOf(const DOM::NodeImpl* node) const { return m_styles.value(node); }
+    // The style a computed-style query reports: links taken as unvisited. Made on first use.
+    orvel::RenderStyle* queryStyleOf(DOM::NodeImpl* node);
+    orvel::CSSStyleSelector* selector() const { return m_selector.get(); }
+
+private:
+    void computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentStyle);
+
+    DOM::StyleSheetListImpl* m_sheets;
+    std::unique_ptr<orvel::CSSStyleSelector> m_selector;
+    QHash<const DOM::NodeImpl*, orvel::RenderStyle*> m_styles;
+    QHash<const DOM::NodeImpl*, orvel::RenderStyle*> m_queryStyles;
+};
+
+// The object model's services of the document, with computed-style queries answered from a
+// page's styles; installed while it lives. A reference node reads the given style instead.
+class PageStyleServices : public DOM::DocumentCSSOMServices {
+public:
+    explicit PageStyleServices(PageStyles* styles);
+    ~PageStyleServices() override;
+    orvel::RenderStyle* styleForQuery(DOM::NodeImpl* node) override;
+
+    void setReference(DOM::NodeImpl* node, orvel::RenderStyle* style)
+    {
+        m_referenceNode = node;
+        m_referenceStyle = style;
+    }
+
+private:
+    PageStyles* m_styles;
+    DOM::NodeImpl* m_referenceNode = nullptr;
+    orvel::RenderStyle* m_referenceStyle = nullptr;
+};
+
+} // namespace orvelTools
+
+#endif
