@@ -392,6 +392,20 @@ void Document::setDesignMode(bool enable)
     documentHandle()->setDesignMode(enable);
 }
 
+Element Document::querySelector(const DOMString& selectors) const
+{
+    if (!impl)
+        throwDOMException(DOMException::NOT_FOUND_ERR);
+    return querySelectorOf(impl, selectors);
+}
+
+NodeList Document::querySelectorAll(const DOMString& selectors) const
+{
+    if (!impl)
+        throwDOMException(DOMException::NOT_FOUND_ERR);
+    return querySelectorAllOf(impl, selectors);
+}
+
 OrvelView* Document::view() const
 {
     return impl ? documentHandle()->view() : nullptr;
@@ -453,6 +467,20 @@ DocumentFragment& DocumentFragment::operator=(const DocumentFragment& other)
 }
 
 DocumentFragment::~DocumentFragment() = default;
+
+Element DocumentFragment::querySelector(const DOMString& selectors) const
+{
+    if (!impl)
+        throwDOMException(DOMException::NOT_FOUND_ERR);
+    return querySelectorOf(impl, selectors);
+}
+
+NodeList DocumentFragment::querySelectorAll(const DOMString& selectors) const
+{
+    if (!impl)
+        throwDOMException(DOMException::NOT_FOUND_ERR);
+    return querySelectorAllOf(impl, selectors);
+}
 
 bool DocumentFragment::accepts(const NodeImpl* node)
 {

@@ -112,6 +112,10 @@ public:
     bool designMode() const;
     void setDesignMode(bool enable);
 
+    // The first element the selectors match, and a static list of all of them.
+    Element querySelector(const DOMString& selectors) const;
+    NodeList querySelectorAll(const DOMString& selectors) const;
+
 private:
     friend class Range;
     // The document object behind the stored node interface.
@@ -128,6 +132,9 @@ public:
     DocumentFragment& operator=(const Node& other);
     DocumentFragment& operator=(const DocumentFragment& other);
     ~DocumentFragment() override;
+
+    Element querySelector(const DOMString& selectors) const;
+    NodeList querySelectorAll(const DOMString& selectors) const;
 
 private:
     static bool accepts(const NodeImpl* node);

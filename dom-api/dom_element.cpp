@@ -2,6 +2,7 @@
 
 #include "core/attr_impl.h"
 #include "core/element_impl.h"
+#include "core/node_list_impl.h"
 #include "core/xml_names.h"
 #include "dom-api/dom_handle_support.h"
 
@@ -236,6 +237,36 @@ unsigned long Element::childElementCount() const
     if (!impl)
         throwDOMException(DOMException::NOT_FOUND_ERR);
     return element()->childElementCount();
+}
+
+Element querySelectorOf(NodeImpl* node, const DOMString& selectors)
+{
+    int exceptionCode = 0;
+    Element element = adoptTemporary<Element>(node->querySelector(selectors, exceptionCode));
+    throwIfFailed(exceptionCode);
+    return element;
+}
+
+NodeList querySelectorAllOf(NodeImpl* node, const DOMString& selectors)
+{
+    int exceptionCode = 0;
+    NodeList list = adoptTemporary<NodeList>(node->querySelectorAll(selectors, exceptionCode));
+    throwIfFailed(exceptionCode);
+    return list;
+}
+
+Element Element::querySelector(const DOMString& selectors) const
+{
+    if (!impl)
+        throwDOMException(DOMException::NOT_FOUND_ERR);
+    return querySelectorOf(impl, selectors);
+}
+
+NodeList Element::querySelectorAll(const DOMString& selectors) const
+{
+    if (!impl)
+        throwDOMException(DOMException::NOT_FOUND_ERR);
+    return querySelectorAllOf(impl, selectors);
 }
 
 bool Element::orvelValidAttrName(const DOMString& name)

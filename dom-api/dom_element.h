@@ -48,6 +48,9 @@ public:
     Element nextElementSibling() const;
     unsigned long childElementCount() const;
 
+    Element querySelector(const DOMString& selectors) const;
+    NodeList querySelectorAll(const DOMString& selectors) const;
+
     // The name checks of the engine's element, attribute and document-type factories. A
     // null or empty name is never valid.
     static bool orvelValidAttrName(const DOMString& name);

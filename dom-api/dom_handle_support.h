@@ -6,6 +6,12 @@
 #include "dom-api/dom_exception.h"
 
 namespace DOM {
+class Element;
+class NodeImpl;
+class NodeList;
+} // namespace DOM
+
+namespace DOM {
 
 // A null handle, or an argument the handle refuses itself, reached an operation.
 [[noreturn]] inline void throwDOMException(unsigned short code)
@@ -29,6 +35,12 @@ template <class Handle, class Impl> Handle adoptTemporary(Impl* object)
         object->deref();
     return handle;
 }
+
+// The selector queries of documents, fragments and elements: the result handle is built and
+// the engine's temporary reference given back before a failure is thrown, so a query that
+// fails leaves no reference behind.
+Element querySelectorOf(NodeImpl* node, const DOMString& selectors);
+NodeList querySelectorAllOf(NodeImpl* node, const DOMString& selectors);
 
 } // namespace DOM
 

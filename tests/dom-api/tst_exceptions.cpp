@@ -128,6 +128,19 @@ void ExceptionsTest::failingOperations_data()
     QTest::newRow("malformed doctype name")
         << Operation([] { Document().implementation().createDocumentType(":x", "", ""); }) << "DOM 14";
 
+    QTest::newRow("selector that does not parse") << Operation([] {
+        Page page;
+        page.doc.querySelector("p[");
+    }) << "DOM 12";
+    QTest::newRow("element selector that does not parse") << Operation([] {
+        Page page;
+        page.body.querySelectorAll("::");
+    }) << "DOM 12";
+    QTest::newRow("fragment selector that does not parse") << Operation([] {
+        Page page;
+        page.doc.createDocumentFragment().querySelector("");
+    }) << "DOM 12";
+
     // Attributes.
     QTest::newRow("invalid attribute name") << Operation([] {
         Page page;

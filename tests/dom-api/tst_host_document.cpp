@@ -3,6 +3,9 @@
 
 #include "handle_fixture.h"
 
+#include "core/node_impl.h"
+#include "style/css_style_selector.h"
+
 #include <QtTest>
 
 using namespace DOM;
@@ -35,6 +38,7 @@ private slots:
     void documentsFromTheImplementation();
     void handleIdentityAndLifetime();
     void documentServices();
+    void selectorQueries();
 };
 
 void HostDocumentTest::buildAndWalk()
@@ -341,6 +345,34 @@ void HostDocumentTest::documentServices()
     QVERIFY(doc.selectedStylesheetSet().isNull());
     QVERIFY(doc.preferredStylesheetSet().isNull());
     QVERIFY(doc.view() == nullptr);
+}
+
+void HostDocumentTest::selectorQueries()
+{
+    Page page;
+    // Selectors match through the document's style selector: a document nobody styles (no
+    // view attached it) cannot answer.
+    QCOMPARE(outcomeOf([&] { page.doc.querySelector("p"); }), QStringLiteral("DOM 11"));
+
+    // What a view does when it shows the document.
+    orvel::CSSStyleSelector::setDataDirectory(qEnvironmentVariable("ORVEL_SOURCE_DIR") + QStringLiteral("/data"));
+    page.doc.handle()->attach();
+    QCOMPARE(page.doc.querySelector("body > p"), page.p1);
+    QCOMPARE(page.doc.querySelectorAll("p").length(), 2ul);
+    QCOMPARE(page.body.querySelector("#main p + p"), page.p2);
+    QVERIFY(page.head.querySelector("p").isNull());
+    // The receiver is a candidate itself; the list is static and does not follow the tree.
+    NodeList all = page.root.querySelectorAll("*");
+    QCOMPARE(all.item(0), Node(page.root));
+    QCOMPARE(all.length(), 6ul);
+    page.body.appendChild(page.doc.createElement("p"));
+    QCOMPARE(all.length(), 6ul);
+
+    DocumentFragment fragment = page.doc.createDocumentFragment();
+    fragment.appendChild(page.doc.createElement("p")).appendChild(page.doc.createElement("em"));
+    QCOMPARE(fragment.querySelector("p em").nodeName().string(), QStringLiteral("em"));
+    QCOMPARE(fragment.querySelectorAll("p, em").length(), 2ul);
+    page.doc.handle()->detach();
 }
 
 QTEST_MAIN(HostDocumentTest)

@@ -163,6 +163,12 @@ void NullHandlesTest::nullHandle_data()
     ROW("Document::loadXML", Document(false).loadXML("<a/>"); return ok(), "throws 11");
     ROW("Document::designMode", return show(Document(false).designMode()), "throws 11");
     ROW("Document::setDesignMode", Document(false).setDesignMode(true); return ok(), "throws 11");
+    ROW("Document::querySelector", return show(Document(false).querySelector("p")), "throws 8");
+    ROW("Document::querySelectorAll", return showHandle(Document(false).querySelectorAll("p")), "throws 8");
+    ROW("DocumentFragment::querySelector", return show(DocumentFragment().querySelector("p")), "throws 8");
+    ROW("DocumentFragment::querySelectorAll", return showHandle(DocumentFragment().querySelectorAll("p")), "throws 8");
+    ROW("Element::querySelector", return show(Element().querySelector("p")), "throws 8");
+    ROW("Element::querySelectorAll", return showHandle(Element().querySelectorAll("p")), "throws 8");
     ROW("Document::view", return show(Document(false).view() != nullptr), "false");
     ROW("Document::completeURL", return show(Document(false).completeURL("rel/x")), "\"rel/x\"");
     ROW("Document::toString", return show(Document(false).toString()), "throws 8");
