@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
 class OrvelPart;
 class QEventLoop;
 class QPaintDevice;
@@ -21,7 +23,14 @@ class CSSStyleSelector;
 class DocLoader;
 class RenderArena;
 class Tokenizer;
+class XPathExpressionImpl;
+class XPathNSResolverImpl;
+class XPathResultImpl;
 } // namespace orvel
+
+namespace Virel {
+class SVGDocumentExtensions;
+}
 
 namespace DOM {
 
@@ -35,6 +44,7 @@ class DOMImplementationImpl;
 class DocumentFragmentImpl;
 class DocumentTypeImpl;
 class EditingTextImpl;
+class EditorCommandFrontEnd;
 class ElementImpl;
 class NodeFilterImpl;
 class NodeIteratorImpl;
@@ -340,6 +350,26 @@ public:
     void nodeRef() { ++m_ownNodeRefCount; }
     void nodeDeref();
 
+    // Named editing commands, through the document's command front end (made on first use).
+    EditorCommandFrontEnd* execCommandHandler();
+    bool execCommand(const DOMString& name, bool showUI, const DOMString& value);
+    bool queryCommandEnabled(const DOMString& name);
+    bool queryCommandIndeterm(const DOMString& name);
+    bool queryCommandState(const DOMString& name);
+    bool queryCommandSupported(const DOMString& name);
+    DOMString queryCommandValue(const DOMString& name);
+    // XPath factories; the caller owns what they return. A compile or evaluation error gives null
+    // and its code.
+    orvel::XPathExpressionImpl* createExpression(
+        const DOMString& expression, orvel::XPathNSResolverImpl* resolver, int& exceptionCode);
+    orvel::XPathNSResolverImpl* createNSResolver(NodeImpl* node);
+    orvel::XPathResultImpl* evaluate(const DOMString& expression, NodeImpl* contextNode,
+        orvel::XPathNSResolverImpl* resolver, unsigned short type, orvel::XPathResultImpl* result,
+        int& exceptionCode);
+    // The SVG state of the document: null until asked for through the creating accessor.
+    Virel::SVGDocumentExtensions* svgExtensions() const { return m_svgExtensions.get(); }
+    Virel::SVGDocumentExtensions* accessSVGExtensions();
+
 signals:
     void finishedParsing();
 
@@ -372,6 +402,13 @@ private:
     mutable NodeImpl* m_docTypeCache = nullptr;
     DOMImplementationImpl* m_implementation = nullptr;
     orvel::Tokenizer* m_tokenizer = nullptr;
+    // Owned services made on first use (document_commands.cpp deletes them).
+    struct OwnedServiceDeleter {
+        void operator()(EditorCommandFrontEnd* frontEnd) const;
+        void operator()(Virel::SVGDocumentExtensions* extensions) const;
+    };
+    std::unique_ptr<EditorCommandFrontEnd, OwnedServiceDeleter> m_execCommandHandler;
+    std::unique_ptr<Virel::SVGDocumentExtensions, OwnedServiceDeleter> m_svgExtensions;
     bool m_openedByWrite = false;
     bool m_styleSheetListDirty = true;
     int m_pendingSheetCount = 0;

@@ -34,6 +34,11 @@ public:
     virtual void removeChildren();
     void copyChildrenInto(NodeImpl* target);
 
+    // The absolute corners of the node's rendered box, for scrolling it into view; false when the
+    // rendering cannot tell them.
+    bool upperLeftCorner(int& x, int& y) const;
+    bool lowerRightCorner(int& x, int& y) const;
+
     void setFocus(bool on = true) override;
     void setActive(bool on = true) override;
     void setHovered(bool on = true) override;

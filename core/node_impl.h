@@ -22,6 +22,8 @@ class EventImpl;
 class NameIdTriple;
 class ElementImpl;
 class NodeListImpl;
+class Position;
+class Selection;
 class StaticNodeListImpl;
 
 // Base of every node of a document tree. A node holds a node reference on its document (the
@@ -213,6 +215,10 @@ public:
     NodeImpl* enclosingBlockFlowElement() const;
     NodeImpl* rootEditableElement() const;
     bool inSameContainingBlockFlowElement(const NodeImpl* other) const;
+    // The editing position under a point of the node's rendering; null without a renderer.
+    Position positionForCoordinates(int x, int y) const;
+    // Whether the point falls on the node's rendering inside the range of the selection.
+    bool isPointInsideSelection(int x, int y, const Selection& selection) const;
 
     // New live lists, without a reference taken.
     NodeListImpl* childNodes();

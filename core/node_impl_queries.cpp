@@ -1,5 +1,5 @@
 // The read-only tree queries of the node base: traversal, text content, document position,
-// namespace lookup and the live element lists.
+// namespace lookup, the live element lists, and what editing and scrolling ask of the rendering.
 #include "core/attr_impl.h"
 #include "core/character_data_impl.h"
 #include "core/document_impl.h"
@@ -8,7 +8,10 @@
 #include "core/name_id_table.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
+#include "core/neighbours/position.h"
 #include "core/neighbours/render_object.h"
+#include "core/neighbours/selection.h"
+#include "core/node_base_impl.h"
 #include "core/node_impl.h"
 #include "core/node_list_impl.h"
 #include "core/qualified_name.h"
@@ -332,6 +335,122 @@ NodeImpl* NodeImpl::rootEditableElement() const
 bool NodeImpl::inSameContainingBlockFlowElement(const NodeImpl* other) const
 {
     return other && enclosingBlockFlowElement() == other->enclosingBlockFlowElement();
+}
+
+Position NodeImpl::positionForCoordinates(int x, int y) const
+{
+    return renderer() ? renderer()->positionForCoordinates(x, y) : Position();
+}
+
+bool NodeImpl::isPointInsideSelection(int x, int y, const Selection& selection) const
+{
+    if (selection.state() < Selection::Range || !renderer())
+        return false;
+    const Position position = renderer()->positionForCoordinates(x, y);
+    NodeImpl* target = position.node();
+    if (!target)
+        return false;
+    const Position& start = selection.start();
+    const Position& end = selection.end();
+    for (NodeImpl* n = start.node(); n; n = n->traverseNextNode()) {
+        if (n == target) {
+            const bool outside = (n == start.node() && position.offset() < start.offset())
+                || (n == end.node() && end.offset() < position.offset());
+            return !outside;
+        }
+        if (n == end.node())
+            return false;
+    }
+    return false;
+}
+
+namespace {
+
+using orvel::RenderObject;
+
+// A renderer that stands for real content on a line: a replaced box, or text with something to show.
+bool marksContent(const RenderObject* o)
+{
+    return o->isReplaced() || (o->isText() && o->caretMaxRenderedOffset() > 0);
+}
+
+// The next renderer in render-tree order: children first, then the following siblings of the
+// renderer and of its ancestors.
+RenderObject* nextInRenderTree(const RenderObject* o)
+{
+    if (RenderObject* child = o->firstChild())
+        return child;
+    for (; o; o = o->parent()) {
+        if (RenderObject* next = o->nextSibling())
+            return next;
+    }
+    return nullptr;
+}
+
+// The same walk backwards: last children first, then preceding siblings of it and its ancestors.
+RenderObject* previousInRenderTree(const RenderObject* o)
+{
+    if (RenderObject* child = o->lastChild())
+        return child;
+    for (; o; o = o->parent()) {
+        if (RenderObject* previous = o->previousSibling())
+            return previous;
+    }
+    return nullptr;
+}
+
+// Where a content renderer sits: its containing block's absolute position plus its own offset.
+bool contentPosition(const RenderObject* o, int& x, int& y)
+{
+    const RenderObject* block = o->containingBlock();
+    int blockX = 0;
+    int blockY = 0;
+    if (!block || !block->absolutePosition(blockX, blockY))
+        return false;
+    x = blockX + o->xPos();
+    y = blockY + o->yPos();
+    return true;
+}
+
+} // namespace
+
+bool NodeBaseImpl::upperLeftCorner(int& x, int& y) const
+{
+    const RenderObject* o = renderer();
+    if (!o)
+        return false;
+    if (!o->isInline() || o->isReplaced())
+        return o->absolutePosition(x, y);
+    // An inline box has no position of its own: the first piece of content inside or after it does.
+    for (o = nextInRenderTree(o); o; o = nextInRenderTree(o)) {
+        if (marksContent(o))
+            return contentPosition(o, x, y);
+    }
+    return false;
+}
+
+bool NodeBaseImpl::lowerRightCorner(int& x, int& y) const
+{
+    const RenderObject* o = renderer();
+    if (!o)
+        return false;
+    if (!o->isInline() || o->isReplaced()) {
+        if (!o->absolutePosition(x, y))
+            return false;
+        x += o->width();
+        y += o->height() + o->borderTopExtra() + o->borderBottomExtra();
+        return true;
+    }
+    for (o = previousInRenderTree(o); o; o = previousInRenderTree(o)) {
+        if (marksContent(o)) {
+            if (!contentPosition(o, x, y))
+                return false;
+            x += o->width();
+            y += o->height();
+            return true;
+        }
+    }
+    return false;
 }
 
 NodeListImpl* NodeImpl::childNodes()

@@ -2,6 +2,7 @@
 
 #include "core/dom_string_impl.h"
 #include "core/local_name_ids.h"
+#include "core/local_names_data.h"
 #include "core/name_id_table.h"
 #include "core/xml_names.h"
 #include "loader/cached_script.h"
@@ -12,6 +13,8 @@
 
 #include <QTimerEvent>
 
+#include <cstring>
+
 namespace orvel {
 
 namespace {
@@ -19,6 +22,14 @@ namespace {
 const char commentStart[] = "<!--";
 const char doctypeStart[] = "<!doctype";
 constexpr int nameBufferLimit = 1024;
+// The longest run of characters that goes into a buffer in one append.
+constexpr int textRunLength = 64;
+
+// A character of text content that needs no handling of its own (no markup, reference or white space).
+inline bool isOrdinaryTextUnit(ushort u)
+{
+    return u != '<' && u != '&' && u != '\n' && u != '\r' && u != ' ' && u != '\t';
+}
 constexpr int stepsPerClockCheck = 4096;
 
 // Windows-1252 characters for the C1 range; the five unassigned bytes stay as they are.
@@ -77,6 +88,81 @@ DOM::NameIdTable* localNames()
     return DOM::nameTable(DOM::NameTableKind::LocalName);
 }
 
+// The fixed names of the local-name table (every HTML tag and attribute name), found straight from the
+// bytes of the tokenizer's name buffer. Nearly every tag and attribute of a page is one of them; looking
+// them up here spares making a string and hashing it in the table for each one. A name is only listed
+// when the table's own lower-case lookup gives the same id, so both roads always agree.
+class KnownNames {
+public:
+    KnownNames()
+    {
+        // Only the fixed entries: ids of other names are recycled once their last user lets go.
+        DOM::NameIdTable* table = localNames();
+        const unsigned count = qMin(qMin(table->entryCount(), DOM::fixedLocalNameCount), unsigned(endTagOffset));
+        for (unsigned id = 1; id < count; ++id) {
+            DOM::DOMStringImpl* name = table->nameImplOf(quint16(id));
+            if (!name || name->length() == 0 || name->length() > maxLength)
+                continue;
+            char text[maxLength];
+            bool ascii = true;
+            for (unsigned i = 0; i < name->length(); ++i) {
+                const ushort u = name->unicode()[i].unicode();
+                ascii = ascii && u > 0x20 && u < 0x7F && !(u >= 'A' && u <= 'Z');
+                text[i] = char(u);
+            }
+            if (!ascii)
+                continue;
+            const quint16 found = table->addName(name, DOM::NameIdTable::LowerCase);
+            table->derefId(found);
+            if (found != id)
+                continue;
+            Slot* slot = &m_slots[hash(text, int(name->length())) & slotMask];
+            while (slot->id)
+                slot = slot == &m_slots[slotMask] ? &m_slots[0] : slot + 1;
+            slot->id = quint16(id);
+            slot->length = quint8(name->length());
+            memcpy(slot->text, text, name->length());
+        }
+    }
+
+    // The fixed id of the name, or 0 when it is not one of them.
+    quint16 find(const char* text, int length) const
+    {
+        if (length <= 0 || length > int(maxLength))
+            return 0;
+        const Slot* slot = &m_slots[hash(text, length) & slotMask];
+        while (slot->id) {
+            if (slot->length == length && memcmp(slot->text, text, size_t(length)) == 0)
+                return slot->id;
+            slot = slot == &m_slots[slotMask] ? &m_slots[0] : slot + 1;
+        }
+        return 0;
+    }
+
+private:
+    static constexpr unsigned maxLength = 21;
+    static constexpr unsigned slotMask = 2047;
+    struct Slot {
+        quint16 id = 0;
+        quint8 length = 0;
+        char text[maxLength];
+    };
+    static unsigned hash(const char* text, int length)
+    {
+        unsigned h = 2166136261u;
+        for (int i = 0; i < length; ++i)
+            h = (h ^ uchar(text[i])) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    Slot m_slots[slotMask + 1];
+};
+
+const KnownNames& knownNames()
+{
+    static const KnownNames names;
+    return names;
+}
+
 } // namespace
 
 HTMLTokenizer::HTMLTokenizer(TokenHandler* treeBuilder, TokenizerEnvironment* environment)
@@ -128,7 +214,9 @@ void HTMLTokenizer::begin()
     reset();
     m_bufferAllocated = true;
     m_text.reserve(254);
-    m_name.clear();
+    // Reserved, so that emptying the buffer between names keeps its storage.
+    m_name.reserve(64);
+    m_name.resize(0);
     m_referenceLength = 0;
     m_input.clear();
     m_pendingSpace = Space::None;
@@ -300,10 +388,37 @@ void HTMLTokenizer::runMainLoop()
                 if (m_pendingSpace != Space::None)
                     flushPendingSpace();
                 m_discard = Discard::None;
-                if (m_preformatted)
-                    ++m_column;
-                writeTextChar(c);
-                m_input.advance();
+                // The run of ordinary characters that starts here goes into the text in one append: each
+                // of them would take this same branch on its own turn of the loop.
+                QChar run[textRunLength];
+                int length = 0;
+                ushort next = u;
+                for (;;) {
+                    if (m_preformatted)
+                        ++m_column;
+                    run[length++] = QChar(ushort(remapC1(next)));
+                    m_input.advance();
+                    if (length > textRunLength - 2 || m_input.isEmpty() || m_input.isEscaped())
+                        break;
+                    next = m_input.current()->unicode();
+                    if (next == ' ' && !m_select) {
+                        // A blank between words joins the run when an ordinary character follows it;
+                        // otherwise it is left pending, as the blank branch would leave it.
+                        m_input.advance();
+                        if (m_input.isEmpty() || m_input.isEscaped()
+                            || !isOrdinaryTextUnit(m_input.current()->unicode())) {
+                            m_pendingSpace = Space::Space;
+                            break;
+                        }
+                        ++m_column;
+                        run[length++] = QLatin1Char(' ');
+                        next = m_input.current()->unicode();
+                        continue;
+                    }
+                    if (!isOrdinaryTextUnit(next))
+                        break;
+                }
+                m_text.append(run, length);
             }
         }
     }
@@ -385,7 +500,7 @@ void HTMLTokenizer::end()
         if (m_tagState == TagState::None)
             emitToken();
         m_bufferAllocated = false;
-        m_text.clear();
+        m_text.resize(0);
         m_rawText.clear();
         m_rawEnd = 0;
     }
@@ -411,7 +526,7 @@ void HTMLTokenizer::emitToken()
             m_environment->setEventHandlerLineNumber(m_lineBase + m_input.lineCount());
         return;
     }
-    m_text.clear();
+    m_text.resize(0);
 
     ++m_runningScripts;
     m_treeBuilder->handleToken(&m_token);
@@ -515,7 +630,7 @@ void HTMLTokenizer::startTag()
     }
     m_discard = Discard::None;
     emitToken();
-    m_name.clear();
+    m_name.resize(0);
     m_tagState = TagState::TagName;
     scanTag();
 }
@@ -549,7 +664,7 @@ void HTMLTokenizer::scanTag()
                 m_tagState = TagState::AttributeName;
             }
             m_blankSkipped = false;
-            m_name.clear();
+            m_name.resize(0);
             break;
         case TagState::AttributeName:
             if (m_name.size() >= nameBufferLimit) {
@@ -559,6 +674,14 @@ void HTMLTokenizer::scanTag()
                 break;
             }
             if (u <= 0x20 || u == '=' || u == '>') {
+                const quint16 known = knownNames().find(m_name.constData(), m_name.size());
+                if (known >= 1 && known <= 257) {
+                    m_attributeName = DOM::DOMString();
+                    m_attributeId = known;
+                    m_tagState = TagState::SearchEqual;
+                    m_blankSkipped = false;
+                    break;
+                }
                 DOM::DOMString name(m_name.constData(), unsigned(m_name.size()));
                 quint16 id = localNames()->addName(name, DOM::NameIdTable::LowerCase);
                 localNames()->derefId(id);
@@ -580,8 +703,22 @@ void HTMLTokenizer::scanTag()
                 m_blankSkipped = false;
                 break;
             }
-            m_name.append(char((u >= 'A' && u <= 'Z') ? u + 0x20 : (u & 0xFF)));
-            m_input.advance();
+            {
+                // The rest of the name up to its end, the buffer's limit or the end of this input.
+                char run[textRunLength];
+                int length = 0;
+                ushort next = u;
+                for (;;) {
+                    run[length++] = char((next >= 'A' && next <= 'Z') ? next + 0x20 : (next & 0xFF));
+                    m_input.advance();
+                    if (length == textRunLength || m_name.size() + length >= nameBufferLimit || m_input.isEmpty())
+                        break;
+                    next = m_input.current()->unicode();
+                    if (next <= 0x20 || next == '=' || next == '>')
+                        break;
+                }
+                m_name.append(run, length);
+            }
             break;
         case TagState::SearchEqual:
             if (u <= 0x20) {
@@ -593,7 +730,7 @@ void HTMLTokenizer::scanTag()
                 m_input.advance();
                 m_tagState = TagState::SearchValue;
             } else {
-                m_text.clear();
+                m_text.resize(0);
                 addAttribute();
                 m_tagState = TagState::SearchAttribute;
                 if ((u == '"' || u == '\'') && m_blankSkipped) {
@@ -638,8 +775,23 @@ void HTMLTokenizer::scanTag()
                     break;
                 }
             }
-            m_text += c;
-            m_input.advance();
+            {
+                // The value up to its closing quote or next reference, in one append.
+                const ushort quote = m_quote == Quote::Double ? '"' : '\'';
+                QChar run[textRunLength];
+                int length = 0;
+                ushort next = u;
+                for (;;) {
+                    run[length++] = QChar(next);
+                    m_input.advance();
+                    if (length == textRunLength || m_input.isEmpty() || m_input.isEscaped())
+                        break;
+                    next = m_input.current()->unicode();
+                    if (next == '&' || next == quote)
+                        break;
+                }
+                m_text.append(run, length);
+            }
             break;
         case TagState::UnquotedValue:
             if (!m_input.isEscaped() && u < '?') {
@@ -667,9 +819,11 @@ void HTMLTokenizer::scanTag()
 void HTMLTokenizer::addAttribute()
 {
     const QChar idUnit(m_attributeId);
-    const QString value = m_text.isNull() ? QString(QLatin1String("")) : m_text;
-    m_token.addAttribute(nullptr, &idUnit, m_attributeName, DOM::DOMString(value));
-    m_text.clear();
+    // Copied straight out of the text buffer: a QString copy would share the buffer and make the reset
+    // below allocate a new one.
+    const DOM::DOMString value(new DOM::DOMStringImpl(m_text.unicode(), unsigned(m_text.length())));
+    m_token.addAttribute(nullptr, &idUnit, m_attributeName, value);
+    m_text.resize(0);
 }
 
 void HTMLTokenizer::scanTagName()
@@ -685,8 +839,8 @@ void HTMLTokenizer::scanTagName()
                 m_doctypeMatch = 0;
             m_input.advance();
             if (m_commentMatch == 4) {
-                m_text.clear();
-                m_name.clear();
+                m_text.resize(0);
+                m_name.resize(0);
                 m_tagState = TagState::None;
                 m_commentMatch = 0;
                 m_comment = true;
@@ -706,7 +860,7 @@ void HTMLTokenizer::scanTagName()
             if (m_doctypeMatch == 9) {
                 m_tagState = TagState::None;
                 m_doctypeMatch = 0;
-                m_name.clear();
+                m_name.resize(0);
                 m_doctypeCommentAllowed = true;
                 m_doctypeCommentState = 0;
                 m_publicMatch = m_systemMatch = 0;
@@ -719,46 +873,62 @@ void HTMLTokenizer::scanTagName()
     }
 
     bool ended = false;
-    while (!m_input.isEmpty() && m_name.size() < nameBufferLimit) {
+    char run[textRunLength];
+    int filled = 0;
+    while (!m_input.isEmpty() && m_name.size() + filled < nameBufferLimit) {
         const ushort n = m_input.current()->unicode();
         if (n <= 0x20 || n == '>') {
             ended = true;
             break;
         }
-        m_name.append(char((n & 0xFF) | 0x20));
+        run[filled++] = char((n & 0xFF) | 0x20);
         m_input.advance();
+        if (filled == textRunLength) {
+            m_name.append(run, filled);
+            filled = 0;
+        }
     }
+    m_name.append(run, filled);
     if (!ended && m_name.size() < nameBufferLimit)
         return; // the name goes on in the next piece of input
 
     bool endTag = false;
-    QByteArray name = m_name;
-    if (name.startsWith('/')) {
+    const char* name = m_name.constData();
+    int length = m_name.size();
+    if (length > 0 && name[0] == '/') {
         endTag = true;
-        name.remove(0, 1);
+        ++name;
+        --length;
     }
-    if (name.size() > 1 && name.endsWith('/')) {
-        name.chop(1);
+    if (length > 1 && name[length - 1] == '/') {
+        --length;
         if (!m_input.isEmpty() && *m_input.current() == QLatin1Char('>'))
             m_token.selfClosing = true;
     }
-    const DOM::DOMString nameString(name.constData(), unsigned(name.size()));
-    if (!name.isEmpty() && DOM::isValidQualifiedName(nameString) && !DOM::isMalformedQualifiedName(nameString)) {
-        quint16 id = localNames()->addName(nameString, DOM::NameIdTable::LowerCase);
-        if (id >= endTagOffset && id != DOM::NameIdTable::noId) {
-            // Ids that would collide with the end-tag offset cannot travel in a token.
-            localNames()->derefId(id);
-            id = DOM::NameIdTable::noId;
-        }
-        if (id == DOM::NameIdTable::noId)
-            m_token.id = tokenUnnamedTag;
-        else if (id)
-            m_token.id = endTag ? id + endTagOffset : id;
+    if (const quint16 known = knownNames().find(name, length)) {
+        localNames()->refId(known);
+        m_token.id = endTag ? known + endTagOffset : known;
         localNames()->derefId(m_lastTagNameId);
-        m_lastTagNameId = id;
+        m_lastTagNameId = known;
+    } else if (length > 0) {
+        const DOM::DOMString nameString(name, unsigned(length));
+        if (DOM::isValidQualifiedName(nameString) && !DOM::isMalformedQualifiedName(nameString)) {
+            quint16 id = localNames()->addName(nameString, DOM::NameIdTable::LowerCase);
+            if (id >= endTagOffset && id != DOM::NameIdTable::noId) {
+                // Ids that would collide with the end-tag offset cannot travel in a token.
+                localNames()->derefId(id);
+                id = DOM::NameIdTable::noId;
+            }
+            if (id == DOM::NameIdTable::noId)
+                m_token.id = tokenUnnamedTag;
+            else if (id)
+                m_token.id = endTag ? id + endTagOffset : id;
+            localNames()->derefId(m_lastTagNameId);
+            m_lastTagNameId = id;
+        }
     }
-    m_text.clear();
-    m_name.clear();
+    m_text.resize(0);
+    m_name.resize(0);
     m_blankSkipped = false;
     m_tagState = TagState::SearchAttribute;
 }
@@ -778,7 +948,10 @@ void HTMLTokenizer::tagEnded()
     const bool endTag = m_token.isEndTag();
     const quint16 id = endTag ? m_token.id - endTagOffset : m_token.id;
     const bool scriptStart = !endTag && id == DOM::ID_SCRIPT;
-    if (!endTag && !scriptStart && m_token.selfClosing) {
+    // The self-closing forms of noscript, noembed and noframes keep their flag: the tree builder makes no
+    // element for them, where an opened one would skip everything up to an end tag that never comes.
+    const bool emptyAlternative = id == DOM::ID_NOSCRIPT || id == DOM::ID_NOEMBED || id == DOM::ID_NOFRAMES;
+    if (!endTag && !scriptStart && !emptyAlternative && m_token.selfClosing) {
         const bool forbidden = id == tokenUnnamedTag ? false : (id > DOM::ID_COMMENT ? false : endTagForbidden(id));
         if (!forbidden && !m_xhtmlMode)
             m_token.selfClosing = false;
@@ -890,7 +1063,7 @@ void HTMLTokenizer::tagEnded()
 void HTMLTokenizer::startCharacterReference(bool toRawText)
 {
     m_refToRawText = toRawText;
-    m_name.clear();
+    m_name.resize(0);
     m_referenceLength = 0;
     m_refValue = 0;
     m_refDigits = false;
@@ -1411,7 +1584,7 @@ void HTMLTokenizer::handleScriptEnd()
     m_scriptSource = QString();
     m_scriptLeftOpen = false;
     ++m_handlingScriptEnd;
-    m_text.clear();
+    m_text.resize(0);
     copyListingText(m_rawText);
     const QString code = m_text;
     emitToken();

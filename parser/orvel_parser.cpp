@@ -190,21 +190,29 @@ OrvelParser::OrvelParser(NodeImpl* node, DocumentImpl* document)
     : m_document(document)
     , m_current(node)
     , m_forbiddenTags(new unsigned short[ForbiddenTagCounterCount]())
+    , m_fragmentRoot(node)
     , m_inBody(true)
 {
     m_current->ref();
+    m_fragmentRoot->ref();
 }
 
 OrvelParser::~OrvelParser()
 {
     while (m_blockStack)
         closeTopBlock();
+    while (BlockStackEntry* spare = m_spareEntries) {
+        m_spareEntries = spare->next;
+        delete spare;
+    }
     m_current->deref();
     delete[] m_forbiddenTags;
     if (m_pendingIsindex)
         m_pendingIsindex->deref();
     if (m_head)
         m_head->deref();
+    if (m_fragmentRoot)
+        m_fragmentRoot->deref();
 }
 
 bool OrvelParser::strict() const
@@ -449,7 +457,7 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
     case ID_FRAMESET:
         return createFrameSet(token);
     case ID_HEAD: {
-        const bool atTop = m_current == m_document || currentId() == ID_HTML;
+        const bool atTop = m_current == m_document || m_current == m_fragmentRoot || currentId() == ID_HTML;
         if (m_head || !atTop)
             return nullptr;
         m_head = newElement(m_document, id);
@@ -577,7 +585,13 @@ NodeImpl* OrvelParser::buildIsindexBlock(ParserToken* token)
 
 void OrvelParser::openBlock(quint32 id, qint32 level, NodeImpl* node)
 {
-    auto* entry = new BlockStackEntry;
+    BlockStackEntry* entry = m_spareEntries;
+    if (entry) {
+        m_spareEntries = entry->next;
+        *entry = BlockStackEntry();
+    } else {
+        entry = new BlockStackEntry;
+    }
     entry->id = id;
     entry->level = level;
     entry->savedInlineSeen = m_inlineSeen;
@@ -605,11 +619,19 @@ void OrvelParser::completeControl(NodeImpl* node)
     Q_UNUSED(node);
 }
 
+void OrvelParser::recycleEntry(BlockStackEntry* entry)
+{
+    // A page opens and closes a block for most of its elements; the entries go round instead of to the heap.
+    entry->previous = nullptr;
+    entry->next = m_spareEntries;
+    m_spareEntries = entry;
+}
+
 void OrvelParser::freeEntry(BlockStackEntry* entry)
 {
     if (entry->previous)
         entry->previous->deref();
-    delete entry;
+    recycleEntry(entry);
 }
 
 void OrvelParser::closeTopBlock(bool freeIt)
@@ -636,7 +658,7 @@ void OrvelParser::closeTopBlock(bool freeIt)
         --m_strayTableDepth;
     if (freeIt) {
         closed->deref();
-        delete entry;
+        recycleEntry(entry);
     } else {
         entry->previous = closed;
     }
@@ -872,7 +894,8 @@ void OrvelParser::closeOptionalBlock(quint32 id)
 void OrvelParser::ensureHead()
 {
     NodeImpl* root = m_document->documentElement();
-    if (m_head || !root)
+    // A fragment never reaches into the document it belongs to.
+    if (m_head || !root || m_fragmentRoot)
         return;
     ElementImpl* head = newElement(m_document, ID_HEAD);
     int exceptionCode = 0;
@@ -933,9 +956,15 @@ bool OrvelParser::placeNode(NodeImpl* node, bool flat)
             continue;
         }
         const int result = placeRefusedByNode(node, flat);
-        if (result != Retry)
-            return result == Placed;
+        if (result == Placed)
+            return true;
+        if (result == Dropped)
+            break;
     }
+    // The text of a script that found no place must not leak into the page; a script the recovery did
+    // place keeps its text.
+    if (id == ID_SCRIPT)
+        m_skipUntil = ID_SCRIPT + EndTagOffset;
     return false;
 }
 
@@ -1073,9 +1102,6 @@ int OrvelParser::placeRefusedByNode(NodeImpl* node, bool& flat)
         }
         return recoverByCurrent(node, flat, afterImplicitDd);
     }
-    case ID_SCRIPT:
-        m_skipUntil = ID_SCRIPT + EndTagOffset;
-        break;
     case ID_INPUT:
         if (currentId() == ID_SELECT)
             return Dropped;

@@ -78,6 +78,7 @@ private:
     void reopenFormattingElements(BlockStackEntry* saved, DOM::NodeImpl* tableParent);
     void lowerCounters(BlockStackEntry* entry);
     void freeEntry(BlockStackEntry* entry);
+    void recycleEntry(BlockStackEntry* entry);
     void completeControl(DOM::NodeImpl* node);
 
     bool placeNode(DOM::NodeImpl* node, bool flat);
@@ -102,11 +103,17 @@ private:
     DOM::DocumentImpl* m_document = nullptr;
     DOM::NodeImpl* m_current = nullptr;
     BlockStackEntry* m_blockStack = nullptr;
+    BlockStackEntry* m_spareEntries = nullptr; // closed entries kept for reuse
+
     unsigned short* m_forbiddenTags = nullptr;
     DOM::ElementImpl* m_form = nullptr;
     DOM::ElementImpl* m_map = nullptr;
     DOM::ElementImpl* m_head = nullptr;
     DOM::NodeImpl* m_pendingIsindex = nullptr;
+    // Fragment parsing: the node the fragment is built below (referenced); it stands where the document
+    // stands for a page, so a head written at its top is kept (to be dropped with its content later) and
+    // nothing is ever added to the document's own tree.
+    DOM::NodeImpl* m_fragmentRoot = nullptr;
     bool m_inBody = false;
     bool m_haveContent = false;
     bool m_haveBody = false;

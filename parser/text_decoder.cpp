@@ -252,8 +252,10 @@ QString TextDecoder::decodeBytes(QByteArray bytes, bool held)
     } else if (held) {
         bytes.replace('\0', ' ');
         data = bytes.data();
-    } else {
-        for (int i = 0; i + 1 < length; ++i) {
+    } else if (length > 1) {
+        // Most pages hold no NUL at all: find the first one instead of testing every byte.
+        const void* first = memchr(data, 0, size_t(length - 1));
+        for (int i = first ? int(static_cast<const char*>(first) - data) : length; i + 1 < length; ++i) {
             if (data[i] == 0) {
                 data[i] = 0x20;
             }

@@ -10,9 +10,13 @@
 // parses one small page to warm up, resets its resident-set high-water mark, parses every page
 // once (freeing each tree), and reports how far VmHWM rose above the resident set it started from.
 //
+// The engine's global registry (settings, caches, name tables) is held for the whole run, as a running
+// component holds it: each page then measures parsing, not building and tearing down the engine.
+//
 // The corpus directory is $ORVEL_BENCH_HTML_DIR, by default /usr/share/doc/python3/html.
 
 #include "core/neighbours/html_document_impl.h"
+#include "settings/orvel_global.h"
 #include "tools/common/page_parsing.h"
 
 #include <benchmark/benchmark.h>
@@ -85,11 +89,13 @@ const Corpus& corpus()
 // pages continue in time slices from the event loop when a view drives them).
 void parseOrvel(const Page& page)
 {
-    const QString text = orvelTools::decodePage(page.bytes, QString());
+    QString text = orvelTools::decodePage(page.bytes, QString());
     auto* document = new DOM::HTMLDocumentImpl(nullptr);
     document->ref();
     document->setURL(page.url);
     orvelTools::parseHTMLPage(document, text);
+    // As in the component, the decoded text goes once it is parsed, and the document after it.
+    text = QString();
     benchmark::DoNotOptimize(document->firstChild());
     document->deref();
 }
@@ -306,12 +312,19 @@ int main(int argc, char** argv)
         const char* name = argv[1] + std::strlen(s_memoryChildFlag);
         // Only Orvel needs the application; the others' children stay free of it.
         std::unique_ptr<QApplication> app;
-        if (std::strcmp(name, "orvel") == 0)
+        const bool orvel = std::strcmp(name, "orvel") == 0;
+        if (orvel) {
             app.reset(new QApplication(argc, argv));
-        return runMemoryChild(name);
+            OrvelGlobal::ref();
+        }
+        const int status = runMemoryChild(name);
+        if (orvel)
+            OrvelGlobal::deref();
+        return status;
     }
 
     QApplication app(argc, argv);
+    OrvelGlobal::ref();
     for (const Parser& parser : s_parsers)
         benchmark::RegisterBenchmark((std::string("BM_Parse/") + parser.name).c_str(), BM_Parse, &parser)
             ->Unit(benchmark::kMillisecond)
@@ -323,6 +336,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printComparison();
     benchmark::Shutdown();
+    OrvelGlobal::deref();
     xmlCleanupParser();
     return 0;
 }

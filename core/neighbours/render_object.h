@@ -1,6 +1,7 @@
 #ifndef ORVEL_CORE_NEIGHBOURS_RENDER_OBJECT_H
 #define ORVEL_CORE_NEIGHBOURS_RENDER_OBJECT_H
 
+#include "core/neighbours/position.h"
 #include "style/render_style.h"
 
 class OrvelView;
@@ -69,6 +70,21 @@ public:
     virtual bool isFloatingOrPositioned() const { return false; }
     virtual RenderObject* firstChild() const { return nullptr; }
     virtual RenderObject* nextSibling() const { return nullptr; }
+
+    // What the node's editing and scrolling queries ask: the render tree around this object, its kind,
+    // and the editing position under a point.
+    virtual RenderObject* parent() const { return nullptr; }
+    virtual RenderObject* lastChild() const { return nullptr; }
+    virtual RenderObject* previousSibling() const { return nullptr; }
+    virtual RenderObject* containingBlock() const { return nullptr; }
+    virtual bool isReplaced() const { return false; }
+    virtual bool isText() const { return false; }
+    virtual DOM::Position positionForCoordinates(int x, int y) const
+    {
+        (void)x;
+        (void)y;
+        return DOM::Position();
+    }
 
     // Layout marks: the minimum and maximum widths are unknown again (for this object and its
     // ancestors), and the object needs layout (markParents passes the mark up the chain).

@@ -55,6 +55,8 @@ private slots:
     void roundTrip();
     void fragmentCleaning_data();
     void fragmentCleaning();
+    void fragmentLeavesDocumentAlone_data();
+    void fragmentLeavesDocumentAlone();
     void cleaningDissolvesStructure();
     void tableInParagraphFollowsParseMode_data();
     void tableInParagraphFollowsParseMode();
@@ -126,6 +128,33 @@ void TestInnerMarkup::fragmentCleaning_data()
                                              << "span";
     QTest::newRow("other nodes stay") << "<span>a</span><em>b</em>"
                                       << "span em";
+    QTest::newRow("head dropped with its content") << "<head><title>t</title><meta name=a></head><p>x</p>"
+                                                   << "p";
+    QTest::newRow("unclosed head dropped, body content kept") << "<head><style>p{}</style><b>x</b>"
+                                                              << "b";
+    QTest::newRow("head inside html dropped") << "<html><head><title>t</title></head><body>y</body></html>"
+                                              << "\"y\"";
+}
+
+// Markup whose head content finds no place in the fragment must not put a head into the document itself.
+void TestInnerMarkup::fragmentLeavesDocumentAlone_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("meta in a select") << "<select><meta name=a><option>o</select>";
+    QTest::newRow("link in a table") << "<table><link rel=x><tr><td>a</table>";
+    QTest::newRow("title in a select") << "<select><title>t</title></select>";
+    QTest::newRow("head tag") << "<head><title>t</title></head>x";
+}
+
+void TestInnerMarkup::fragmentLeavesDocumentAlone()
+{
+    QFETCH(QString, markup);
+    Page page;
+    int code = 0;
+    page.element->setInnerHTML(DOMString(markup), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(childNames(page.document->documentElement()), QString("body"));
+    QCOMPARE(page.element->parentNode(), page.document->documentElement()->firstChild());
 }
 
 void TestInnerMarkup::fragmentCleaning()

@@ -96,6 +96,18 @@ void TestHTMLTokenizer::tokens_data()
                                               << "<div>";
     QTest::newRow("quoted value loses final line feed") << "<a title=\"x\n\">"
                                                         << "<a title=\"x\">";
+    // Text, values and names longer than the tokenizer's append runs, ending in every way a run can.
+    const QString longWord = QString(70, QLatin1Char('w'));
+    QTest::newRow("long text run") << QStringLiteral("<p>%1&amp;%1 %1<b>").arg(longWord)
+                                   << QStringLiteral("<p>\n\"%1&%1 %1\"\n<b>").arg(longWord);
+    QTest::newRow("long quoted value") << QStringLiteral("<a title=\"%1&lt;%1'%1\">").arg(longWord)
+                                       << QStringLiteral("<a title=\"%1<%1'%1\">").arg(longWord);
+    QTest::newRow("long attribute name") << QStringLiteral("<p DATA-%1=1 %1/>").arg(longWord)
+                                         << QStringLiteral("<p data-%1=\"1\" %1/=\"\">").arg(longWord);
+    QTest::newRow("long unknown tag") << QStringLiteral("<X%1>t</x%1>").arg(longWord)
+                                      << QStringLiteral("<x%1>\n\"t\"\n</x%1>").arg(longWord);
+    QTest::newRow("known names in capitals and with a slash") << "<TABLE BORDER=1 Width=2 class/>"
+                                                              << "<table border=\"1\" width=\"2\" class=\"\">";
     QTest::newRow("unquoted value ends at quote") << "<a href=x\"y\">"
                                                   << "<a href=\"x\" \"y\"=\"\">";
     QTest::newRow("underscore tag dropped") << "<my_tag>t</my_tag>"

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void scriptTypes_data();
     void scriptTypes();
     void noscript();
+    void scriptPlacement_data();
+    void scriptPlacement();
 
 private:
     QTemporaryDir m_home;
@@ -209,6 +211,10 @@ void TreeBuilderTest::corpus_data()
                                                         << R"(html(body(ul(li(ol(li("a") li("b")) "c")))))";
     QTest::newRow("end tag without open element ignored") << "a</div>b"
                                                           << R"(html(body("a" "b")))";
+    QTest::newRow("script before anything keeps its text") << "<script>s()</script><p>x"
+                                                           << R"t(html(script("s()") body(p("x"))))t";
+    QTest::newRow("script after the head stays in html") << "<head><title>t</title></head><script>s()</script><body>x"
+                                                         << R"t(html(head(title("t")) script("s()") body("x")))t";
 }
 
 void TreeBuilderTest::corpus()
@@ -312,6 +318,12 @@ void TreeBuilderTest::noscript_data()
     QTest::newRow("in head, scripts off") << head << false << R"(html(head body(noscript("x") p("y"))))";
     QTest::newRow("in head, scripts on") << head << true << R"(html(head body(noscript p("y"))))";
     QTest::newRow("unclosed, scripts on") << QStringLiteral("a<noscript>rest") << true << R"(html(body("a" noscript)))";
+    // The self-closing form makes no element and skips nothing after it.
+    const QString empty = QStringLiteral("a<noscript/>b<p>c</p>");
+    QTest::newRow("self-closing, scripts on") << empty << true << R"(html(body("a" "b" p("c"))))";
+    QTest::newRow("self-closing, scripts off") << empty << false << R"(html(body("a" "b" p("c"))))";
+    QTest::newRow("self-closing noframes")
+        << QStringLiteral("<body>a<noframes/>b<noembed/>c") << true << R"(html(body("a" "b" "c")))";
 }
 
 void TreeBuilderTest::noscript()
@@ -366,6 +378,50 @@ void TreeBuilderTest::scriptTypes()
     QVERIFY(element->isParserMade());
     QVERIFY(!element->evaluated()); // the tokenizer ran it, not the element
     QCOMPARE(element->text().string(), QString("code()"));
+    document->deref();
+}
+
+// Scripts keep their text and run once wherever the recovery places them.
+void TreeBuilderTest::scriptPlacement_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("parent");
+    QTest::newRow("before anything") << "<script>code()</script>x"
+                                     << "html";
+    QTest::newRow("directly in html") << "<html><script>code()</script>x"
+                                      << "html";
+    QTest::newRow("after the head") << "<html><head></head><script>code()</script>x"
+                                    << "html";
+    QTest::newRow("in the head") << "<head><script>code()</script></head>x"
+                                 << "head";
+    QTest::newRow("in the body") << "<body>x<script>code()</script>"
+                                 << "body";
+}
+
+void TreeBuilderTest::scriptPlacement()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, parent);
+    DocumentImpl* document = newHTMLTestDocument();
+    document->ref();
+    TestEnvironment environment;
+    {
+        orvel::HTMLTokenizer tokenizer(
+            new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), &environment);
+        environment.tokenizer = &tokenizer;
+        tokenizer.begin();
+        tokenizer.write(orvel::TokenizerInputString(markup), true);
+        tokenizer.finish();
+    }
+    QCOMPARE(environment.log.size(), 1);
+    NodeImpl* script = document->firstChild();
+    while (script && script->id() != ID_SCRIPT)
+        script = script->traverseNextNode();
+    QVERIFY(script);
+    QCOMPARE(script->parentNode()->nodeName().string().toLower(), parent);
+    QCOMPARE(script->textContent().string(), QString("code()"));
+    // The page after the script is not lost.
+    QVERIFY(serialiseTree(document).contains(QLatin1String("body(")));
     document->deref();
 }
 
