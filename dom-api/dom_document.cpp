@@ -392,6 +392,48 @@ void Document::setDesignMode(bool enable)
     documentHandle()->setDesignMode(enable);
 }
 
+bool Document::execCommand(const DOMString& command, bool userInterface, const DOMString& value)
+{
+    if (!impl)
+        throwDOMException(DOMException::NOT_FOUND_ERR);
+    return documentHandle()->execCommand(command, userInterface, value);
+}
+
+bool Document::queryCommandEnabled(const DOMString& command)
+{
+    if (!impl)
+        throwDOMException(DOMException::NOT_FOUND_ERR);
+    return documentHandle()->queryCommandEnabled(command);
+}
+
+bool Document::queryCommandIndeterm(const DOMString& command)
+{
+    if (!impl)
+        throwDOMException(DOMException::NOT_FOUND_ERR);
+    return documentHandle()->queryCommandIndeterm(command);
+}
+
+bool Document::queryCommandState(const DOMString& command)
+{
+    if (!impl)
+        throwDOMException(DOMException::NOT_FOUND_ERR);
+    return documentHandle()->queryCommandState(command);
+}
+
+bool Document::queryCommandSupported(const DOMString& command)
+{
+    if (!impl)
+        throwDOMException(DOMException::NOT_FOUND_ERR);
+    return documentHandle()->queryCommandSupported(command);
+}
+
+DOMString Document::queryCommandValue(const DOMString& command)
+{
+    if (!impl)
+        throwDOMException(DOMException::NOT_FOUND_ERR);
+    return documentHandle()->queryCommandValue(command);
+}
+
 Element Document::querySelector(const DOMString& selectors) const
 {
     if (!impl)

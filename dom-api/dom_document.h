@@ -112,6 +112,14 @@ public:
     bool designMode() const;
     void setDesignMode(bool enable);
 
+    // The named editing commands of the document.
+    bool execCommand(const DOMString& command, bool userInterface, const DOMString& value);
+    bool queryCommandEnabled(const DOMString& command);
+    bool queryCommandIndeterm(const DOMString& command);
+    bool queryCommandState(const DOMString& command);
+    bool queryCommandSupported(const DOMString& command);
+    DOMString queryCommandValue(const DOMString& command);
+
     // The first element the selectors match, and a static list of all of them.
     Element querySelector(const DOMString& selectors) const;
     NodeList querySelectorAll(const DOMString& selectors) const;

@@ -345,6 +345,12 @@ void HostDocumentTest::documentServices()
     QVERIFY(doc.selectedStylesheetSet().isNull());
     QVERIFY(doc.preferredStylesheetSet().isNull());
     QVERIFY(doc.view() == nullptr);
+
+    // Commands the editor does not know are refused and answer nothing.
+    QVERIFY(!doc.queryCommandSupported("no-such-command"));
+    QVERIFY(!doc.queryCommandEnabled("no-such-command"));
+    QVERIFY(!doc.execCommand("no-such-command", false, ""));
+    QVERIFY(doc.queryCommandValue("no-such-command").isEmpty());
 }
 
 void HostDocumentTest::selectorQueries()

@@ -169,6 +169,12 @@ void NullHandlesTest::nullHandle_data()
     ROW("DocumentFragment::querySelectorAll", return showHandle(DocumentFragment().querySelectorAll("p")), "throws 8");
     ROW("Element::querySelector", return show(Element().querySelector("p")), "throws 8");
     ROW("Element::querySelectorAll", return showHandle(Element().querySelectorAll("p")), "throws 8");
+    ROW("Document::execCommand", return show(Document(false).execCommand("bold", false, "")), "throws 8");
+    ROW("Document::queryCommandEnabled", return show(Document(false).queryCommandEnabled("bold")), "throws 8");
+    ROW("Document::queryCommandIndeterm", return show(Document(false).queryCommandIndeterm("bold")), "throws 8");
+    ROW("Document::queryCommandState", return show(Document(false).queryCommandState("bold")), "throws 8");
+    ROW("Document::queryCommandSupported", return show(Document(false).queryCommandSupported("bold")), "throws 8");
+    ROW("Document::queryCommandValue", return show(Document(false).queryCommandValue("bold")), "throws 8");
     ROW("Document::view", return show(Document(false).view() != nullptr), "false");
     ROW("Document::completeURL", return show(Document(false).completeURL("rel/x")), "\"rel/x\"");
     ROW("Document::toString", return show(Document(false).toString()), "throws 8");
