@@ -2,6 +2,7 @@
 
 #include "core/document_impl.h"
 #include "core/node_impl.h"
+#include "dom-api/dom_traversal.h"
 
 namespace DOM {
 
@@ -23,7 +24,8 @@ void NodeFilterImpl::setCustomNodeFilter(CustomNodeFilter* filter)
 
 short NodeFilterImpl::acceptNode(NodeImpl* node, int& exception)
 {
-    return m_customFilter ? m_customFilter->acceptNode(node, exception) : short(Accept);
+    Q_UNUSED(exception);
+    return m_customFilter ? m_customFilter->acceptNode(Node(node)) : short(Accept);
 }
 
 TraversalImpl::TraversalImpl(

@@ -9,12 +9,8 @@ namespace DOM {
 class DocumentImpl;
 class NodeImpl;
 
-// A filter a host supplies. exception is set when the filter failed; the walk then stops
-// and answers null.
-class CustomNodeFilter : public DomShared {
-public:
-    virtual short acceptNode(NodeImpl* node, int& exception) = 0;
-};
+// The filter a host supplies belongs to the public interface (dom-api/dom_traversal.h).
+class CustomNodeFilter;
 
 // Decides which nodes traversal shows: 1 accept, 2 reject, 3 skip.
 class NodeFilterImpl : public orvel::Shared<NodeFilterImpl> {
@@ -28,6 +24,8 @@ public:
     void setCustomNodeFilter(CustomNodeFilter* filter);
     CustomNodeFilter* customNodeFilter() const { return m_customFilter; }
     virtual bool isScriptFilter() const { return false; }
+    // exception is set when the filter failed (a script filter that raised); the walk then
+    // stops and answers null.
     virtual short acceptNode(NodeImpl* node, int& exception);
 
 private:

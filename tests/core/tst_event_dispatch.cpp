@@ -206,7 +206,7 @@ private slots:
         EventTargetImpl* window = page.document->windowTarget();
         NodeImpl* target = nullptr;
         page.listen(window, QStringLiteral("window"), LOAD_EVENT, true, [&](Event& event) {
-            target = event.handle()->target()->eventTargetKind() == 0 ? event.target() : nullptr;
+            target = event.handle()->target()->eventTargetKind() == 0 ? event.target().handle() : nullptr;
         });
         page.p->dispatchHTMLEvent(LOAD_EVENT, false, false);
         QCOMPARE(page.log, QStringList());

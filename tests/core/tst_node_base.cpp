@@ -1,6 +1,7 @@
 #include "dom_fixture.h"
 
 #include "core/key_event_impl.h"
+#include "style/css_style_selector.h"
 
 #include <QKeyEvent>
 #include <QtTest>
@@ -49,6 +50,12 @@ orvel::RenderStyle* style(int display, int position = 0)
 class NodeBaseTest : public QObject {
     Q_OBJECT
 private slots:
+    // Attaching computes styles, and the style selector reads the default sheets.
+    void initTestCase()
+    {
+        orvel::CSSStyleSelector::setDataDirectory(qEnvironmentVariable("ORVEL_SOURCE_DIR") + QStringLiteral("/data"));
+    }
+
     void attachBuildsRenderersInOrder()
     {
         RenderedPage page;

@@ -60,7 +60,7 @@ struct Page {
 
 QString eventLine(Event& event)
 {
-    const NodeImpl* target = event.target();
+    const NodeImpl* target = event.target().handle();
     return event.type().string() + QLatin1Char('@') + (target ? target->nodeName().string() : QString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/range_impl.h"
 #include "core/traversal_impl.h"
+#include "dom-api/dom_traversal.h"
 
 #include <QtTest>
 
@@ -20,7 +21,7 @@ QString label(const NodeImpl* n)
 }
 
 // A host filter answering from a name -> result table (accept for names not listed); it
-// raises an exception on the node named "boom" and records its own deletion.
+// records its own deletion.
 class TableFilter : public CustomNodeFilter {
 public:
     TableFilter(QHash<QString, short> table, int* deleted = nullptr)
@@ -33,20 +34,29 @@ public:
         if (m_deleted)
             ++*m_deleted;
     }
-    short acceptNode(NodeImpl* node, int& exception) override
+    short acceptNode(const Node& node) override
     {
         ++calls;
-        if (label(node) == QLatin1String("boom")) {
-            exception = 1;
-            return NodeFilterImpl::Reject;
-        }
-        return m_table.value(label(node), NodeFilterImpl::Accept);
+        return m_table.value(label(node.handle()), NodeFilterImpl::Accept);
     }
     int calls = 0;
 
 private:
     QHash<QString, short> m_table;
     int* m_deleted;
+};
+
+// A filter of the script kind: it raises an exception on the node named "boom".
+class RaisingFilter : public NodeFilterImpl {
+public:
+    short acceptNode(NodeImpl* node, int& exception) override
+    {
+        if (label(node) == QLatin1String("boom")) {
+            exception = 1;
+            return Reject;
+        }
+        return Accept;
+    }
 };
 
 NodeImpl* byLabel(NodeImpl* root, const QString& name)
@@ -304,8 +314,7 @@ void TestTraversal::iteratorFilterException()
 {
     DocumentHolder document;
     NodeImpl* root = buildTree(document.get(), QStringLiteral("r(a,boom,c)"));
-    auto* custom = new TableFilter({});
-    Held<NodeFilterImpl> filter(makeFilter(custom));
+    Held<NodeFilterImpl> filter(new RaisingFilter);
     Held<NodeIteratorImpl> it(new NodeIteratorImpl(root, showAll, filter.object, false));
     int code = 0, exception = 0;
     QCOMPARE(label(it->nextNode(code, exception)), QStringLiteral("r"));
@@ -420,7 +429,7 @@ void TestTraversal::walkerFilterExceptionKeepsCurrent()
 {
     DocumentHolder document;
     NodeImpl* root = buildTree(document.get(), QStringLiteral("r(a,boom,c)"));
-    Held<NodeFilterImpl> filter(makeFilter(new TableFilter({})));
+    Held<NodeFilterImpl> filter(new RaisingFilter);
     Held<TreeWalkerImpl> walker(new TreeWalkerImpl(root, showAll, filter.object, false));
     int exception = 0;
     QCOMPARE(label(walker->firstChild(exception)), QStringLiteral("a"));
