@@ -41,7 +41,9 @@ function(orvel_add_folder_tests prefix dir)
     if(_has_cpp)
         set(_support_lib ${prefix}_test_support)
         add_library(${_support_lib} STATIC ${_support})
-        target_link_libraries(${_support_lib} PUBLIC orvel Qt5::Test)
+        # The support code may call the extra libraries too; linking them here keeps them after it
+        # on the link line, which the linker needs for a static library.
+        target_link_libraries(${_support_lib} PUBLIC orvel Qt5::Test ${T_LIBS})
         target_include_directories(${_support_lib} PUBLIC ${dir})
         list(APPEND _libs ${_support_lib})
     endif()

@@ -5,11 +5,18 @@
 // script subsystems own these classes; until they land this is the whole of them.
 
 #include <QString>
+#include <QMap>
 #include <QUrl>
 #include <QVariant>
 
 class QKeyEvent;
+class QByteArray;
 class QWidget;
+class OrvelPartBrowserExtension;
+
+namespace Purso {
+class Wallet;
+} // namespace Purso
 
 namespace DOM {
 class DocumentImpl;
@@ -17,6 +24,7 @@ class Event;
 class EventListener;
 class ElementImpl;
 class NodeImpl;
+class HTMLFormElementImpl;
 } // namespace DOM
 
 class ScriptProxy {
@@ -114,6 +122,50 @@ public:
 private:
     QString m_selectedStyleSheetSet;
     bool m_editable = false;
+
+public:
+    // What forms ask of the component. The defaults stand for a component that submits nothing,
+    // has no browser extension and no password store: the form's request goes nowhere.
+    // The encoding of the page as the component names it; empty when it has none.
+    virtual QString encoding() const { return QString(); }
+    // method is "get" or "post"; for a get request the content type and boundary are null.
+    virtual void submitForm(const QString& method, const QString& url, const QByteArray& formData,
+        const QString& target, const QString& contentType, const QString& boundary)
+    {
+        Q_UNUSED(method);
+        Q_UNUSED(url);
+        Q_UNUSED(formData);
+        Q_UNUSED(target);
+        Q_UNUSED(contentType);
+        Q_UNUSED(boundary);
+    }
+    // Forgets a form that waits for the password store to open.
+    virtual void dequeueWallet(DOM::HTMLFormElementImpl* form) { Q_UNUSED(form); }
+    virtual OrvelPartBrowserExtension* browserExtension() const { return nullptr; }
+
+    // The password store of form logins. The component opens the network store, fills the forms
+    // that asked for it and asks the user before it stores a login; by default it has no store.
+    // The opened store, or null.
+    virtual Purso::Wallet* wallet() const { return nullptr; }
+    // Opens the store for the form (at once when it is open) and then fills the form from it.
+    virtual void openWallet(DOM::HTMLFormElementImpl* form) { Q_UNUSED(form); }
+    // Remembers a form key used on the page, for the store's menu.
+    virtual void addWalletFormKey(const QString& key) { Q_UNUSED(key); }
+    // Asks the user whether to store the login data under the form key, and stores it when accepted.
+    virtual void saveLoginInformation(const QString& host, const QString& key, const QMap<QString, QString>& data)
+    {
+        Q_UNUSED(host);
+        Q_UNUSED(key);
+        Q_UNUSED(data);
+    }
+};
+
+// The component's browser extension as form controls use it: which editable widget has focus.
+class OrvelPartBrowserExtension {
+public:
+    virtual ~OrvelPartBrowserExtension() = default;
+    virtual void setEditableWidget(QWidget* widget) { Q_UNUSED(widget); }
+    virtual void clearEditableWidget() { }
 };
 
 #endif

@@ -57,6 +57,18 @@ public:
         if (widget)
             widget->setFocus(reason);
     }
+    // Offers a value typed into a field to the field's completion list.
+    virtual void addFormCompletionItem(const QString& name, const QString& value)
+    {
+        Q_UNUSED(name);
+        Q_UNUSED(value);
+    }
+    // Whether the user asked never to store passwords of the host.
+    virtual bool nonPasswordStorableSite(const QString& host) const
+    {
+        Q_UNUSED(host);
+        return false;
+    }
 };
 
 #endif

@@ -113,6 +113,13 @@ public:
         return false;
     }
 
+    // What form controls ask of their render objects.
+    // Re-reads the element's state (value, selection, disabled state) into the object and its widget.
+    virtual void refreshFromElement() { }
+    virtual bool isWidgetRenderer() const { return false; }
+    // Marks this object and its containers for recomputing their minimum and maximum widths.
+    virtual void markMinMaxDirty() { }
+
     // The render-object factory of the render tree: the document's root object, a block for a
     // node, and whatever the style of a node asks for. Null while no render tree is installed.
     static RenderObject* createCanvas(DOM::DocumentImpl* document, OrvelView* view, RenderArena* arena);

@@ -189,7 +189,7 @@ void TestDocument::htmlFactory_data()
     QTest::newRow("P, as is") << "P" << false << "html generic" << -1;
     QTest::newRow("div") << "div" << false << "div" << int(ID_DIV);
     QTest::newRow("span") << "span" << false << "html generic" << int(ID_SPAN);
-    QTest::newRow("keygen") << "keygen" << false << "html generic" << int(ID_KEYGEN);
+    QTest::newRow("keygen, a class of its own") << "keygen" << false << "other" << int(ID_KEYGEN);
     QTest::newRow("layer") << "layer" << false << "html generic" << int(ID_LAYER);
     QTest::newRow("unknown") << "blink-tag" << false << "html generic" << -1;
     // "text" is not found by name: its fixed id belongs to text nodes.

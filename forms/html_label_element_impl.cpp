@@ -1,0 +1,107 @@
+#include "forms/html_label_element_impl.h"
+
+#include "core/document_impl.h"
+#include "core/event_impl.h"
+#include "core/event_name_ref.h"
+#include "core/key_event_impl.h"
+#include "core/local_name_ids.h"
+#include "core/node_ref.h"
+
+#include <QKeyEvent>
+
+namespace DOM {
+
+namespace {
+
+bool isActivationKey(EventImpl* event)
+{
+    if (!event->isKeyboardEvent() && !event->isTextInputEvent())
+        return false;
+    QKeyEvent* key = static_cast<KeyEventBaseImpl*>(event)->qKeyEvent();
+    return key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
+}
+
+bool isLabelableTag(const NodeImpl* node)
+{
+    if (!node->isHTMLElement())
+        return false;
+    const quint32 id = node->id();
+    return id == ID_INPUT || id == ID_SELECT || id == ID_TEXTAREA;
+}
+
+// FIXME: the document's focus node once the document keeps one; until then the control is only
+// marked focused.
+void moveFocusTo(ElementImpl* element)
+{
+    element->setFocus(true);
+}
+
+} // namespace
+
+HTMLLabelElementImpl::HTMLLabelElementImpl(DocumentImpl* document, HTMLFormElementImpl* form)
+    : HTMLGenericFormElementImpl(document, nullptr)
+{
+    Q_UNUSED(form);
+}
+
+HTMLLabelElementImpl::~HTMLLabelElementImpl() = default;
+
+quint32 HTMLLabelElementImpl::id() const
+{
+    return ID_LABEL;
+}
+
+void HTMLLabelElementImpl::attach()
+{
+    createRendererIfNeeded();
+    HTMLElementImpl::attach();
+}
+
+bool HTMLLabelElementImpl::isFocusable(int kind) const
+{
+    if (hasTabIndex())
+        return HTMLGenericFormElementImpl::isFocusable(kind);
+    // Reachable by pointer, but Tab passes over it to the control itself.
+    return kind != 2;
+}
+
+ElementImpl* HTMLLabelElementImpl::labelledControl() const
+{
+    const DOMString target = getAttribute(makeCombinedId(emptyNamespace, ATTR_FOR));
+    if (!target.isEmpty()) {
+        DocumentImpl* doc = document();
+        return doc ? doc->getElementById(target) : nullptr;
+    }
+    // A label around nothing but its control need not forward: a click on the control reaches it anyway.
+    if (childNodeCount() < 2)
+        return nullptr;
+    for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
+        if (isLabelableTag(child))
+            return static_cast<ElementImpl*>(child);
+    }
+    return nullptr;
+}
+
+void HTMLLabelElementImpl::defaultEventHandler(EventImpl* event)
+{
+    if (!disabled()) {
+        const quint16 id = event->id();
+        const bool activation
+            = id == CLICK_EVENT || ((id == KEYUP_EVENT || id == KEYPRESS_EVENT) && active() && isActivationKey(event));
+        ElementImpl* control = activation ? labelledControl() : nullptr;
+        if (control && control != event->target()) {
+            NodeRef hold(control);
+            moveFocusTo(control);
+            const bool enabledInput = control->id() == ID_INPUT && control->isGenericFormElement()
+                && !static_cast<HTMLGenericFormElementImpl*>(control)->disabled();
+            if (enabledInput) {
+                dispatchSyntheticRelease(control, MOUSEUP_EVENT);
+                dispatchSyntheticRelease(control, CLICK_EVENT);
+            }
+            event->setDefaultHandled();
+        }
+    }
+    HTMLGenericFormElementImpl::defaultEventHandler(event);
+}
+
+} // namespace DOM

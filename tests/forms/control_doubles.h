@@ -1,0 +1,263 @@
+#ifndef ORVEL_TESTS_FORMS_CONTROL_DOUBLES_H
+#define ORVEL_TESTS_FORMS_CONTROL_DOUBLES_H
+
+#include "core/name_id_table.h"
+#include "core/neighbours/html_document_impl.h"
+#include "core/neighbours/orvel_part.h"
+#include "core/neighbours/orvel_view.h"
+#include "core/neighbours/render_form_widgets.h"
+#include "core/neighbours/render_object.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QTest>
+
+namespace Purso {
+class Wallet;
+} // namespace Purso
+
+namespace DOM {
+class ElementImpl;
+class HTMLElementImpl;
+class HTMLFormElementImpl;
+} // namespace DOM
+
+// The id of an HTML attribute, which lives in the empty namespace.
+inline quint32 htmlAttr(quint16 localId)
+{
+    return DOM::makeCombinedId(DOM::emptyNamespace, localId);
+}
+
+// The value of a column of the current test data row, for use inside expressions.
+template <typename T> T fetched(const char* column)
+{
+    return *static_cast<T*>(QTest::qData(column, ::qMetaTypeId<T>()));
+}
+
+// The component as the input, select and password-store code reach it: submissions, the store
+// and the store-password offer are recorded.
+class ControlTestPart : public OrvelPart {
+public:
+    struct Submission {
+        QString method;
+        QString url;
+        QByteArray data;
+        QString contentType;
+    };
+    struct Offer {
+        QString host;
+        QString key;
+        QMap<QString, QString> data;
+    };
+
+    ScriptProxy* jScript() override { return nullptr; }
+    DOM::NodeImpl* ownerFrameElement() const override { return nullptr; }
+    DOM::EventListener* createHTMLEventListener(const QString&, const QString&, DOM::NodeImpl*, bool) override
+    {
+        return nullptr;
+    }
+    void submitForm(const QString& method, const QString& url, const QByteArray& formData, const QString&,
+        const QString& contentType, const QString&) override
+    {
+        submissions.append({method, url, formData, contentType});
+    }
+    Purso::Wallet* wallet() const override { return openedWallet; }
+    void openWallet(DOM::HTMLFormElementImpl* form) override { walletRequests.append(form); }
+    void addWalletFormKey(const QString& key) override { usedKeys.append(key); }
+    void saveLoginInformation(const QString& host, const QString& key, const QMap<QString, QString>& data) override
+    {
+        offers.append({host, key, data});
+    }
+
+    QList<Submission> submissions;
+    QList<Offer> offers;
+    QList<DOM::HTMLFormElementImpl*> walletRequests;
+    QStringList usedKeys;
+    Purso::Wallet* openedWallet = nullptr;
+};
+
+class ControlTestView : public OrvelView {
+public:
+    OrvelPart* part() const override { return const_cast<ControlTestPart*>(&testPart); }
+    int contentsX() const override { return scrollX; }
+    int contentsY() const override { return scrollY; }
+    void revertTransforms(int&, int&) const override { }
+    void contentsToViewport(int x, int y, int& vx, int& vy) const override
+    {
+        vx = x;
+        vy = y;
+    }
+    bool nonPasswordStorableSite(const QString& host) const override { return neverStore.contains(host); }
+    void addFormCompletionItem(const QString& name, const QString& value) override
+    {
+        completions << name + QLatin1Char('=') + value;
+    }
+
+    ControlTestPart testPart;
+    int scrollX = 0;
+    int scrollY = 0;
+    QStringList neverStore;
+    QStringList completions;
+};
+
+// An HTML document with a view whose body holds the parsed markup of a test.
+class ControlPage {
+public:
+    explicit ControlPage(const QString& markup, const QUrl& url = QUrl(QStringLiteral("http://example.org/login")));
+    ~ControlPage();
+    ControlPage(const ControlPage&) = delete;
+    ControlPage& operator=(const ControlPage&) = delete;
+
+    // The element with the id, or null.
+    DOM::ElementImpl* byId(const char* id) const;
+    template <class T> T* get(const char* id) const { return static_cast<T*>(byId(id)); }
+    // The nth element (from 0) of a tag name in document order, or null.
+    DOM::ElementImpl* nth(const char* tag, int index = 0) const;
+    DOM::HTMLFormElementImpl* form(int index = 0) const;
+
+    // The bytes the form would submit; ok as buildFormData reports it.
+    QByteArray formData(int formIndex = 0, bool* ok = nullptr) const;
+
+    ControlTestView view;
+    DOM::HTMLDocumentImpl* document;
+    DOM::ElementImpl* html;
+    DOM::HTMLElementImpl* body;
+
+private:
+    void build(const QString& markup);
+};
+
+// A render object that knows only its place on the page.
+class PlacedRenderer : public orvel::RenderObject {
+public:
+    PlacedRenderer(int x, int y)
+        : m_x(x)
+        , m_y(y)
+    {
+    }
+    void destroy() override { delete this; }
+    void close() override { }
+    void setMouseInside(bool) override { }
+    bool childAllowed() const override { return false; }
+    void addChild(RenderObject*, RenderObject*) override { }
+    void setStyle(orvel::RenderStyle*) override { }
+    orvel::RenderStyle* style() const override { return nullptr; }
+    bool isBlockFlow() const override { return false; }
+    bool absolutePosition(int& x, int& y) const override
+    {
+        x = m_x;
+        y = m_y;
+        return true;
+    }
+    int xPos() const override { return m_x; }
+    int yPos() const override { return m_y; }
+    int width() const override { return 10; }
+    int height() const override { return 10; }
+    int borderTopExtra() const override { return 0; }
+    int borderBottomExtra() const override { return 0; }
+    long caretMinOffset() const override { return 0; }
+    long caretMaxOffset() const override { return 0; }
+    unsigned long caretMaxRenderedOffset() const override { return 0; }
+
+private:
+    int m_x;
+    int m_y;
+};
+
+// The render-object part of the widget renderer doubles below.
+template <class Base> class WidgetRendererDouble : public Base {
+public:
+    explicit WidgetRendererDouble(QStringList* log)
+        : m_log(log)
+    {
+    }
+    void destroy() override
+    {
+        *m_log << QStringLiteral("destroyed");
+        delete this;
+    }
+    void close() override { }
+    void setMouseInside(bool) override { }
+    bool childAllowed() const override { return false; }
+    void addChild(orvel::RenderObject*, orvel::RenderObject*) override { }
+    void setStyle(orvel::RenderStyle*) override { }
+    orvel::RenderStyle* style() const override { return nullptr; }
+    bool isBlockFlow() const override { return false; }
+    bool absolutePosition(int& x, int& y) const override
+    {
+        x = y = 0;
+        return true;
+    }
+    int xPos() const override { return 0; }
+    int yPos() const override { return 0; }
+    int width() const override { return 0; }
+    int height() const override { return 0; }
+    int borderTopExtra() const override { return 0; }
+    int borderBottomExtra() const override { return 0; }
+    long caretMinOffset() const override { return 0; }
+    long caretMaxOffset() const override { return 0; }
+    unsigned long caretMaxRenderedOffset() const override { return 0; }
+    QWidget* widget() const override { return hostedWidget; }
+    bool forwardEvent(DOM::EventImpl*) override { return false; }
+
+    QWidget* hostedWidget = nullptr;
+
+protected:
+    QStringList* m_log;
+};
+
+class LineEditDouble : public WidgetRendererDouble<orvel::RenderLineEdit> {
+public:
+    using WidgetRendererDouble::WidgetRendererDouble;
+    void selectAll() override { *m_log << QStringLiteral("selectAll"); }
+    long selectionStart() const override { return start; }
+    long selectionEnd() const override { return end; }
+    void setSelectionStart(long offset) override { start = offset; }
+    void setSelectionEnd(long offset) override { end = offset; }
+    void setSelectionRange(long from, long to) override
+    {
+        start = from;
+        end = to;
+    }
+    long start = 0;
+    long end = 0;
+};
+
+class SelectRendererDouble : public WidgetRendererDouble<orvel::RenderSelect> {
+public:
+    using WidgetRendererDouble::WidgetRendererDouble;
+    void setOptionsChanged(bool) override { *m_log << QStringLiteral("optionsChanged"); }
+    void setSelectionChanged(bool) override { *m_log << QStringLiteral("selectionChanged"); }
+};
+
+// Installed while alive: makes line edits for text inputs, a plain widget renderer for the other
+// inputs and select renderers, and logs what it made.
+class ControlWidgetFactory : public orvel::FormWidgetFactory {
+public:
+    ControlWidgetFactory() { m_previous = setInstance(this); }
+    ~ControlWidgetFactory() override { setInstance(m_previous); }
+    orvel::RenderObject* createInput(DOM::ElementImpl*, int inputType, orvel::RenderArena*) override
+    {
+        log << QStringLiteral("input:%1").arg(inputType);
+        if (inputType <= 2)
+            return lastLineEdit = new LineEditDouble(&log);
+        return new WidgetRendererDouble<orvel::RenderWidget>(&log);
+    }
+    orvel::RenderSelect* createSelect(DOM::ElementImpl*, orvel::RenderArena*) override
+    {
+        log << QStringLiteral("select");
+        lastSelect = new SelectRendererDouble(&log);
+        lastSelect->hostedWidget = selectWidget;
+        return lastSelect;
+    }
+
+    QStringList log;
+    LineEditDouble* lastLineEdit = nullptr;
+    SelectRendererDouble* lastSelect = nullptr;
+    QWidget* selectWidget = nullptr;
+
+private:
+    orvel::FormWidgetFactory* m_previous;
+};
+
+#endif

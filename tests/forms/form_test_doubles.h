@@ -1,0 +1,272 @@
+#ifndef ORVEL_TESTS_FORMS_FORM_TEST_DOUBLES_H
+#define ORVEL_TESTS_FORMS_FORM_TEST_DOUBLES_H
+
+#include "core/document_impl.h"
+#include "core/event_listener.h"
+#include "core/neighbours/orvel_part.h"
+#include "core/neighbours/orvel_view.h"
+#include "core/neighbours/render_form_widgets.h"
+#include "forms/html_generic_form_element_impl.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QStringList>
+
+#include <functional>
+
+class QTextEdit;
+namespace DOM {
+class HTMLTextAreaElementImpl;
+}
+
+// One call of the component's form submission.
+struct SubmittedForm {
+    QString method;
+    QString url;
+    QByteArray data;
+    QString target;
+    QString contentType;
+    QString boundary;
+};
+
+// A component that records its form submissions and answers the encoding and local-only questions.
+class FormPart : public OrvelPart {
+public:
+    ScriptProxy* jScript() override { return nullptr; }
+    DOM::NodeImpl* ownerFrameElement() const override { return nullptr; }
+    DOM::EventListener* createHTMLEventListener(const QString& code, const QString& name, DOM::NodeImpl*, bool) override
+    {
+        listenerRequests << name + QLatin1Char('=') + code;
+        return nullptr;
+    }
+    bool onlyLocalReferences() const override { return localOnly; }
+    QString encoding() const override { return pageEncoding; }
+    void submitForm(const QString& method, const QString& url, const QByteArray& formData, const QString& target,
+        const QString& contentType, const QString& boundary) override
+    {
+        submissions.append({method, url, formData, target, contentType, boundary});
+        if (onSubmit)
+            onSubmit();
+    }
+    void dequeueWallet(DOM::HTMLFormElementImpl*) override { ++dequeued; }
+    OrvelPartBrowserExtension* browserExtension() const override { return extension; }
+
+    QList<SubmittedForm> submissions;
+    QStringList listenerRequests;
+    QString pageEncoding;
+    bool localOnly = false;
+    int dequeued = 0;
+    OrvelPartBrowserExtension* extension = nullptr;
+    std::function<void()> onSubmit;
+};
+
+class FormView : public OrvelView {
+public:
+    OrvelPart* part() const override { return const_cast<FormPart*>(&m_part); }
+    int contentsX() const override { return 0; }
+    int contentsY() const override { return 0; }
+    void revertTransforms(int&, int&) const override { }
+    void contentsToViewport(int x, int y, int& vx, int& vy) const override
+    {
+        vx = x;
+        vy = y;
+    }
+    FormPart m_part;
+};
+
+// Runs a function for every event it hears and records the event types in a log.
+class FunctionListener : public DOM::EventListener {
+public:
+    FunctionListener(QStringList* log, const QString& label, std::function<void(DOM::EventImpl*)> action = {})
+        : m_log(log)
+        , m_label(label)
+        , m_action(std::move(action))
+    {
+    }
+    void handleEvent(DOM::Event& event) override;
+
+private:
+    QStringList* m_log;
+    QString m_label;
+    std::function<void(DOM::EventImpl*)> m_action;
+};
+
+// An HTML document, shown by a view with a recording component when asked, with html and body
+// elements in place. Elements are made through the document's factory.
+class FormDocument {
+public:
+    explicit FormDocument(bool withView = true);
+    ~FormDocument();
+    FormDocument(const FormDocument&) = delete;
+    FormDocument& operator=(const FormDocument&) = delete;
+
+    DOM::DocumentImpl* document() const { return m_document; }
+    DOM::ElementImpl* body() const { return m_body; }
+    FormPart& part() { return m_view.m_part; }
+
+    // A new element of the tag (reference count 0), with the attributes given as name, value pairs.
+    DOM::ElementImpl* create(const QString& tag, const QStringList& attributes = {}) const;
+    // create, then appended to parent.
+    DOM::ElementImpl* add(DOM::NodeImpl* parent, const QString& tag, const QStringList& attributes = {}) const;
+    void addText(DOM::NodeImpl* parent, const QString& text) const;
+    void setAttribute(DOM::ElementImpl* element, const QString& name, const QString& value) const;
+    void removeAttribute(DOM::ElementImpl* element, const QString& name) const;
+
+private:
+    FormView m_view;
+    DOM::DocumentImpl* m_document;
+    DOM::ElementImpl* m_body = nullptr;
+};
+
+// An input-like control for the form's tests: the input element's tag, a type number, a name and a
+// value attribute, and a log of radio-group unchecks.
+class TestInput : public DOM::HTMLGenericFormElementImpl {
+public:
+    TestInput(DOM::DocumentImpl* document, int type, DOM::HTMLFormElementImpl* form = nullptr);
+    quint32 id() const override;
+    bool isListedInForm() const override { return m_type != 9; }
+    int formInputType() const override { return m_type; }
+    QString uploadFilePath() const override { return filePath; }
+    void clearUnsubmittedChange() override { changed = false; }
+    bool hasUnsubmittedChange() const override { return changed; }
+    void uncheckForRadioGroup(bool defaultState) override { unchecks << (defaultState ? "default" : "current"); }
+    bool appendFormData(QTextCodec* codec, DOM::FormDataEntries& entries, bool multipart) override;
+    void defaultEventHandler(DOM::EventImpl* event) override;
+
+    QString filePath;
+    QByteArray fileContent;
+    bool changed = false;
+    QStringList unchecks;
+    // Event types this control's default handler saw at target.
+    QStringList seen;
+
+private:
+    int m_type;
+};
+
+// A text-edit renderer without a real widget: it keeps its text and selection, and logs calls.
+class TestTextAreaRenderer : public orvel::RenderTextArea {
+public:
+    explicit TestTextAreaRenderer(QStringList* log);
+    ~TestTextAreaRenderer() override;
+    void destroy() override;
+    void close() override { }
+    void setMouseInside(bool) override { }
+    bool childAllowed() const override { return false; }
+    void addChild(orvel::RenderObject*, orvel::RenderObject*) override { }
+    void setStyle(orvel::RenderStyle* style) override;
+    orvel::RenderStyle* style() const override { return m_style; }
+    bool isBlockFlow() const override { return false; }
+    bool absolutePosition(int& x, int& y) const override
+    {
+        x = y = 0;
+        return false;
+    }
+    int xPos() const override { return 0; }
+    int yPos() const override { return 0; }
+    int width() const override { return 0; }
+    int height() const override { return 0; }
+    int borderTopExtra() const override { return 0; }
+    int borderBottomExtra() const override { return 0; }
+    long caretMinOffset() const override { return 0; }
+    long caretMaxOffset() const override { return 0; }
+    unsigned long caretMaxRenderedOffset() const override { return 0; }
+    void refreshFromElement() override { *m_log << QStringLiteral("refresh"); }
+    void markMinMaxDirty() override { *m_log << QStringLiteral("minmax"); }
+    void markNeedsLayout(bool, bool) override { *m_log << QStringLiteral("layout"); }
+
+    QWidget* widget() const override;
+    bool forwardEvent(DOM::EventImpl* event) override;
+    QString text() const override { return m_text; }
+    void setText(const QString& text) override
+    {
+        *m_log << QStringLiteral("setText:") + text;
+        m_text = text;
+    }
+    void selectAll() override
+    {
+        m_start = 0;
+        m_end = m_text.size();
+    }
+    long selectionStart() const override { return m_start; }
+    long selectionEnd() const override { return m_end; }
+    void setSelectionStart(long offset) override { m_start = offset; }
+    void setSelectionEnd(long offset) override { m_end = offset; }
+    void setSelectionRange(long start, long end) override
+    {
+        m_start = start;
+        m_end = end;
+    }
+
+    // The user types: the widget text changes and the element hears of it.
+    void type(DOM::ElementImpl* element, const QString& text);
+
+    QTextEdit* edit = nullptr;
+    DOM::HTMLTextAreaElementImpl* element = nullptr;
+    bool consumeEvents = false;
+
+private:
+    QStringList* m_log;
+    orvel::RenderStyle* m_style = nullptr;
+    QString m_text;
+    long m_start = 0;
+    long m_end = 0;
+};
+
+// A render object for parents: it takes children and keeps a style.
+class TestContainerRenderer : public orvel::RenderObject {
+public:
+    TestContainerRenderer();
+    ~TestContainerRenderer() override;
+    void destroy() override { delete this; }
+    void close() override { }
+    void setMouseInside(bool) override { }
+    bool childAllowed() const override { return true; }
+    void addChild(orvel::RenderObject* child, orvel::RenderObject*) override { children << child; }
+    void setStyle(orvel::RenderStyle* style) override;
+    orvel::RenderStyle* style() const override { return m_style; }
+    bool isBlockFlow() const override { return true; }
+    bool absolutePosition(int& x, int& y) const override
+    {
+        x = y = 0;
+        return false;
+    }
+    int xPos() const override { return 0; }
+    int yPos() const override { return 0; }
+    int width() const override { return 0; }
+    int height() const override { return 0; }
+    int borderTopExtra() const override { return 0; }
+    int borderBottomExtra() const override { return 0; }
+    long caretMinOffset() const override { return 0; }
+    long caretMaxOffset() const override { return 0; }
+    unsigned long caretMaxRenderedOffset() const override { return 0; }
+
+    QList<orvel::RenderObject*> children;
+
+private:
+    orvel::RenderStyle* m_style = nullptr;
+};
+
+// Installs itself as the widget factory while alive and makes text-area renderers that log to log.
+class TestWidgetFactory : public orvel::FormWidgetFactory {
+public:
+    TestWidgetFactory();
+    ~TestWidgetFactory() override;
+    orvel::RenderTextArea* createTextArea(DOM::ElementImpl* element, orvel::RenderArena* arena) override;
+    orvel::RenderObject* createFieldset(DOM::ElementImpl* element, orvel::RenderArena* arena) override;
+
+    QStringList log;
+    TestTextAreaRenderer* lastTextArea = nullptr;
+    bool withWidget = false;
+
+private:
+    orvel::FormWidgetFactory* m_previous;
+};
+
+#endif
+
+// Builds "form#a(div,textarea#t)"-like trees below parent: tag, an optional #id, and children in
+// parentheses; "input:N" makes a TestInput of type N. Returns the first element made.
+DOM::NodeImpl* buildFormTree(const FormDocument& fixture, DOM::NodeImpl* parent, const QString& notation);
+// The element with that id below root, or null.
+DOM::ElementImpl* elementById(DOM::NodeImpl* root, const QString& id);
