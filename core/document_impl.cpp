@@ -14,7 +14,7 @@
 #include "core/key_event_impl.h"
 #include "core/name_id_triple.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/html_document_impl.h"
+#include "html/html_document_impl.h"
 #include "core/neighbours/html_generic_element_impl.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"

@@ -4,7 +4,7 @@
 #include "core/document_type_impl.h"
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
-#include "core/neighbours/html_document_impl.h"
+#include "html/html_document_impl.h"
 #include "core/page_origin.h"
 #include "core/xml_document_impl.h"
 #include "core/xml_names.h"

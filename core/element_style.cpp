@@ -400,13 +400,15 @@ void ElementImpl::recalcStyle(int change)
         change = 4;
     }
 
+    // The marks go before the children are walked: a child marked again while the walk runs
+    // marks this element again and is recalculated by the next update, not forgotten.
+    setFlag(ChangedFlag, false);
+    setFlag(HasChangedChildFlag, false);
     for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
         if (change > 1 || child->changed() || child->hasChangedChild()
             || (change == 1 && (child->isTextNode() || child->dependsOnInheritedStyle())))
             child->recalcStyle(change);
     }
-    setFlag(ChangedFlag, false);
-    setFlag(HasChangedChildFlag, false);
 }
 
 orvel::RenderStyle* ElementImpl::styleForRenderer(orvel::RenderObject* parentRenderer)

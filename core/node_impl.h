@@ -159,6 +159,8 @@ public:
     virtual bool maintainsFormState() const { return false; }
     virtual QString formState() const { return QString(); }
     virtual void restoreFormState(const QString& state) { Q_UNUSED(state); }
+    // Form controls: the user changed the control since it was loaded.
+    virtual bool formStateModified() const { return false; }
     virtual void insertedIntoDocument() { setFlag(InDocumentFlag, true); }
     virtual void removedFromDocument() { setFlag(InDocumentFlag, false); }
     virtual void childrenChanged();

@@ -11,8 +11,15 @@
 #include "forms/html_option_element_impl.h"
 #include "forms/html_select_element_impl.h"
 #include "forms/html_text_area_element_impl.h"
+#include "html/html_base_element_impl.h"
+#include "html/html_body_element_impl.h"
 #include "html/html_canvas_element_impl.h"
+#include "html/html_div_element_impl.h"
+#include "html/html_generic_element_impl.h"
+#include "html/html_link_element_impl.h"
+#include "html/html_list_element_impl.h"
 #include "html/html_script_element_impl.h"
+#include "html/html_style_element_impl.h"
 
 namespace DOM {
 
@@ -23,26 +30,63 @@ template <class Element> ElementImpl* makeElement(DocumentImpl* document, quint1
     return new Element(document);
 }
 
+// Classes that serve several tags and keep the tag id.
+template <class Element> ElementImpl* makeTaggedElement(DocumentImpl* document, quint16 tagId)
+{
+    return new Element(document, tagId);
+}
+
 } // namespace
 
 QHash<quint16, DocumentImpl::HTMLElementMaker> builtInHTMLElementMakers()
 {
     return {
+        {ID_BASE, &makeElement<HTMLBaseElementImpl>},
+        {ID_BODY, &makeElement<HTMLBodyElementImpl>},
         {ID_BUTTON, &makeElement<HTMLButtonElementImpl>},
         {ID_CANVAS, &makeElement<HTMLCanvasElementImpl>},
+        {ID_DIR, &makeElement<HTMLDirectoryElementImpl>},
+        {ID_DIV, &makeTaggedElement<HTMLDivElementImpl>},
+        {ID_DL, &makeElement<HTMLDListElementImpl>},
         {ID_FIELDSET, &makeElement<HTMLFieldSetElementImpl>},
         {ID_FORM, &makeElement<HTMLFormElementImpl>},
+        {ID_HEAD, &makeElement<HTMLHeadElementImpl>},
+        {ID_HR, &makeElement<HTMLHRElementImpl>},
+        {ID_HTML, &makeElement<HTMLHtmlElementImpl>},
         {ID_INPUT, &makeElement<HTMLInputElementImpl>},
         {ID_ISINDEX, &makeElement<HTMLIsIndexElementImpl>},
         {ID_KEYGEN, &makeElement<HTMLKeygenElementImpl>},
         {ID_LABEL, &makeElement<HTMLLabelElementImpl>},
         {ID_LEGEND, &makeElement<HTMLLegendElementImpl>},
+        {ID_LI, &makeElement<HTMLLIElementImpl>},
+        {ID_LINK, &makeElement<HTMLLinkElementImpl>},
+        {ID_MARQUEE, &makeElement<HTMLMarqueeElementImpl>},
+        {ID_MENU, &makeElement<HTMLMenuElementImpl>},
+        {ID_META, &makeElement<HTMLMetaElementImpl>},
+        {ID_OL, &makeElement<HTMLOListElementImpl>},
         {ID_OPTGROUP, &makeElement<HTMLOptGroupElementImpl>},
         {ID_OPTION, &makeElement<HTMLOptionElementImpl>},
+        {ID_P, &makeTaggedElement<HTMLDivElementImpl>},
         {ID_SCRIPT, &makeElement<HTMLScriptElementImpl>},
         {ID_SELECT, &makeElement<HTMLSelectElementImpl>},
+        {ID_STYLE, &makeElement<HTMLStyleElementImpl>},
         {ID_TEXTAREA, &makeElement<HTMLTextAreaElementImpl>},
+        {ID_TITLE, &makeElement<HTMLTitleElementImpl>},
+        {ID_UL, &makeElement<HTMLUListElementImpl>},
     };
+}
+
+ElementImpl* createParserHTMLElement(DocumentImpl* document, quint16 tagId)
+{
+    static const QHash<quint16, DocumentImpl::HTMLElementMaker> makers = [] {
+        QHash<quint16, DocumentImpl::HTMLElementMaker> table = builtInHTMLElementMakers();
+        // Only the tree builder makes layers of their own; the DOM's factory gives generic ones.
+        table.insert(ID_LAYER, &makeTaggedElement<HTMLLayerElementImpl>);
+        table.insert(ID_ILAYER, &makeTaggedElement<HTMLLayerElementImpl>);
+        return table;
+    }();
+    const DocumentImpl::HTMLElementMaker maker = makers.value(tagId);
+    return maker ? maker(document, tagId) : new HTMLGenericElementImpl(document, tagId);
 }
 
 } // namespace DOM

@@ -9,8 +9,11 @@
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
 #include "css/css_names.h"
+#include "html/html_document_impl.h"
+#include "html/html_element_factory.h"
 #include "html/html_generic_element_impl.h"
 #include "html/html_script_element_impl.h"
+#include "parser/doctypes.h"
 #include "parser/parser_token.h"
 #include "platform/zi18n/zi18n.h"
 #include "settings/orvel_global.h"
@@ -91,7 +94,6 @@ bool isOnlyWhiteSpace(const DOMStringImpl* text)
 
 ElementImpl* newElement(DocumentImpl* document, quint32 id)
 {
-    // FIXME: one class per tag once the element classes exist; the generic element stands in for the others.
     // Referenced for the caller, which releases it once the tree holds it (or to destroy it).
     ElementImpl* element = nullptr;
     if (id == ID_SCRIPT) {
@@ -100,7 +102,7 @@ ElementImpl* newElement(DocumentImpl* document, quint32 id)
         script->setParserMade();
         element = script;
     } else {
-        element = new HTMLGenericElementImpl(document, quint16(id));
+        element = createParserHTMLElement(document, quint16(id));
     }
     element->ref();
     return element;
@@ -1298,7 +1300,11 @@ void OrvelParser::handleDoctype(DoctypeRecord* doctype)
         node->setInternalSubset(DOMString(doctype->internalSubset));
     m_document->addChild(node);
     node->deref();
-    // FIXME: the HTML document chooses its parse and HTML modes from the record once it lands.
+    if (auto* html = dynamic_cast<HTMLDocumentImpl*>(m_document)) {
+        const DoctypeModes modes
+            = modesForDoctype(doctype->name, doctype->publicId, doctype->systemId, doctype->internalSubset);
+        html->changeModes(modes.parseMode, modes.htmlMode);
+    }
 }
 
 } // namespace orvel

@@ -12,7 +12,7 @@
 //
 // The corpus directory is $ORVEL_BENCH_HTML_DIR, by default /usr/share/doc/python3/html.
 
-#include "core/neighbours/html_document_impl.h"
+#include "html/html_document_impl.h"
 #include "tools/common/page_parsing.h"
 
 #include <benchmark/benchmark.h>

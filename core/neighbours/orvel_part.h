@@ -119,6 +119,18 @@ public:
         return false;
     }
 
+    // What the HTML document and its elements ask of the component. The defaults stand for a
+    // top-level component that knows no referrer, date or encoding, has no redirection armed and
+    // no host to show a page icon.
+    virtual QString pageReferrer() const { return QString(); }
+    virtual QString lastModified() const { return QString(); }
+    virtual QString encoding() const { return QString(); }
+    // The target and delay of the redirection scheduleRedirection armed; an empty URL when none is.
+    virtual QString scheduledRedirectionURL() const { return QString(); }
+    virtual int scheduledRedirectionDelay() const { return 0; }
+    // Passes the page icon of a top-level page to the host through the browser extension.
+    virtual void setPageIconUrl(const QUrl& url) { Q_UNUSED(url); }
+
 private:
     QString m_selectedStyleSheetSet;
     bool m_editable = false;

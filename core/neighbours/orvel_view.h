@@ -36,6 +36,14 @@ public:
     virtual void revertTransforms(int& x, int& y) const = 0;
     virtual void contentsToViewport(int x, int y, int& viewportX, int& viewportY) const = 0;
 
+    // Page margins a hosting frame element asks for; -1 when it asks for none.
+    virtual int marginWidth() const { return -1; }
+    virtual int marginHeight() const { return -1; }
+    virtual void setMarginWidth(int width) { (void)width; }
+    virtual void setMarginHeight(int height) { (void)height; }
+    // The native id of the top-level window that shows the view; 0 when there is none.
+    virtual long long topLevelWindowId() const { return 0; }
+
     // Lays the document out now.
     virtual void layout() { }
     // The view as the paint device whose resolution sizes fonts; none by default.

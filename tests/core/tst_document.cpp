@@ -8,7 +8,7 @@
 #include "core/dom_implementation_impl.h"
 #include "core/name_id_triple.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/html_document_impl.h"
+#include "html/html_document_impl.h"
 #include "core/neighbours/html_generic_element_impl.h"
 #include "core/neighbours/processing_instruction_impl.h"
 #include "core/page_origin.h"
@@ -202,7 +202,8 @@ void TestDocument::htmlFactory()
     QFETCH(bool, lowerCase);
     QFETCH(QString, kind);
     QFETCH(int, tagId);
-    Held<> document(new HTMLDocumentImpl);
+    Held<HTMLDocumentImpl> document(new HTMLDocumentImpl);
+    document->setHTMLRequested(true);
     document->chooseParseMode();
     ElementImpl* element = document->createHTMLElement(DOMString(name), lowerCase);
     NodeRef keep(element);
@@ -280,7 +281,8 @@ void TestDocument::createElementCaseRules()
     QVERIFY(!xmlDocument->createElement(DOMString("1x"), &code));
     QCOMPARE(code, 5);
 
-    Held<> htmlDocument(new HTMLDocumentImpl);
+    Held<HTMLDocumentImpl> htmlDocument(new HTMLDocumentImpl);
+    htmlDocument->setHTMLRequested(true);
     htmlDocument->chooseParseMode();
     ElementImpl* folded = htmlDocument->createElement(DOMString("DIV"));
     NodeRef keepFolded(folded);
@@ -568,8 +570,11 @@ void TestDocument::createDocument()
         names << child->nodeName().string();
     QCOMPARE(names.join(QLatin1Char(',')), children);
     QCOMPARE(document->isHTMLDocument(), namespaceURI == QLatin1String(xhtml));
-    if (namespaceURI == QLatin1String(xhtml))
-        QCOMPARE(classOf(document->documentElement()), QStringLiteral("html generic"));
+    if (namespaceURI == QLatin1String(xhtml)) {
+        // The html element has a class of its own among the HTML element classes.
+        QVERIFY(document->documentElement()->isHTMLElement());
+        QCOMPARE(document->documentElement()->id(), quint32(ID_HTML));
+    }
 }
 
 void TestDocument::createDocumentWithUsedDoctype()

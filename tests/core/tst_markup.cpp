@@ -3,7 +3,7 @@
 #include "core/attr_impl.h"
 #include "core/character_data_impl.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/html_document_impl.h"
+#include "html/html_document_impl.h"
 #include "core/tokenizer_input_string.h"
 #include "parser/html_tokenizer.h"
 #include "parser/token_handler.h"

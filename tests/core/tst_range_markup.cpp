@@ -1,7 +1,7 @@
 #include "dom_fixture.h"
 
 #include "core/character_data_impl.h"
-#include "core/neighbours/html_document_impl.h"
+#include "html/html_document_impl.h"
 #include "core/range_impl.h"
 
 #include <QtTest>

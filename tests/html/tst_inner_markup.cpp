@@ -1,7 +1,7 @@
 #include "core/character_data_impl.h"
 #include "core/document_fragment_impl.h"
 #include "core/local_name_ids.h"
-#include "core/neighbours/html_document_impl.h"
+#include "html/html_document_impl.h"
 #include "html/html_element_impl.h"
 
 #include <QtTest>

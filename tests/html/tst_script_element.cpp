@@ -1,6 +1,6 @@
 #include "core/character_data_impl.h"
 #include "core/local_name_ids.h"
-#include "core/neighbours/html_document_impl.h"
+#include "html/html_document_impl.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
 #include "html/html_script_element_impl.h"

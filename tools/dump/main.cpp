@@ -4,7 +4,7 @@
 #include "core/document_type_impl.h"
 #include "core/element_impl.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/html_document_impl.h"
+#include "html/html_document_impl.h"
 #include "core/xml_document_impl.h"
 #include "platform/rulo/transfer_job.h"
 #include "tools/common/page_parsing.h"
