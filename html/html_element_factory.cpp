@@ -11,15 +11,24 @@
 #include "forms/html_option_element_impl.h"
 #include "forms/html_select_element_impl.h"
 #include "forms/html_text_area_element_impl.h"
+#include "html/html_anchor_element_impl.h"
 #include "html/html_base_element_impl.h"
 #include "html/html_body_element_impl.h"
 #include "html/html_canvas_element_impl.h"
 #include "html/html_div_element_impl.h"
+#include "html/html_frame_element_impl.h"
+#include "html/html_frameset_element_impl.h"
 #include "html/html_generic_element_impl.h"
+#include "html/html_image_element_impl.h"
 #include "html/html_link_element_impl.h"
 #include "html/html_list_element_impl.h"
+#include "html/html_map_element_impl.h"
+#include "html/html_media_element.h"
+#include "html/html_object_element_impl.h"
 #include "html/html_script_element_impl.h"
 #include "html/html_style_element_impl.h"
+#include "html/html_table_element_impl.h"
+#include "html/html_text_level_element_impl.h"
 
 namespace DOM {
 
@@ -68,6 +77,39 @@ QHash<quint16, DocumentImpl::HTMLElementMaker> builtInHTMLElementMakers()
         {ID_OPTION, &makeElement<HTMLOptionElementImpl>},
         {ID_P, &makeTaggedElement<HTMLDivElementImpl>},
         {ID_SCRIPT, &makeElement<HTMLScriptElementImpl>},
+        // Links, text-level elements, images and maps.
+        {ID_A, &makeElement<HTMLAnchorElementImpl>},
+        {ID_BR, &makeElement<HTMLBRElementImpl>},
+        {ID_WBR, &makeElement<HTMLWBRElementImpl>},
+        {ID_FONT, &makeElement<HTMLFontElementImpl>},
+        {ID_BASEFONT, &makeElement<HTMLBaseFontElementImpl>},
+        {ID_IMG, &makeElement<HTMLImageElementImpl>},
+        {ID_IMAGE, &makeElement<HTMLImageElementImpl>},
+        {ID_MAP, &makeElement<HTMLMapElementImpl>},
+        {ID_AREA, &makeElement<HTMLAreaElementImpl>},
+        // Frames and embedded content.
+        {ID_FRAME, &makeElement<HTMLFrameElementImpl>},
+        {ID_IFRAME, &makeElement<HTMLIFrameElementImpl>},
+        {ID_FRAMESET, &makeElement<HTMLFrameSetElementImpl>},
+        {ID_OBJECT, &makeElement<HTMLObjectElementImpl>},
+        {ID_EMBED, &makeElement<HTMLEmbedElementImpl>},
+        {ID_APPLET, &makeElement<HTMLAppletElementImpl>},
+        {ID_PARAM, &makeElement<HTMLParamElementImpl>},
+        // Media.
+        {ID_AUDIO, &makeElement<orvel::HTMLAudioElement>},
+        {ID_VIDEO, &makeElement<orvel::HTMLVideoElement>},
+        {ID_SOURCE, &makeElement<orvel::HTMLSourceElement>},
+        // Tables.
+        {ID_TABLE, &makeElement<HTMLTableElementImpl>},
+        {ID_CAPTION, &makeElement<HTMLTableCaptionElementImpl>},
+        {ID_THEAD, &makeTaggedElement<HTMLTableSectionElementImpl>},
+        {ID_TBODY, &makeTaggedElement<HTMLTableSectionElementImpl>},
+        {ID_TFOOT, &makeTaggedElement<HTMLTableSectionElementImpl>},
+        {ID_TR, &makeElement<HTMLTableRowElementImpl>},
+        {ID_TD, &makeTaggedElement<HTMLTableCellElementImpl>},
+        {ID_TH, &makeTaggedElement<HTMLTableCellElementImpl>},
+        {ID_COL, &makeTaggedElement<HTMLTableColElementImpl>},
+        {ID_COLGROUP, &makeTaggedElement<HTMLTableColElementImpl>},
         {ID_SELECT, &makeElement<HTMLSelectElementImpl>},
         {ID_STYLE, &makeElement<HTMLStyleElementImpl>},
         {ID_TEXTAREA, &makeElement<HTMLTextAreaElementImpl>},

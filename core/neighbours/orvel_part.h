@@ -4,13 +4,17 @@
 // What the document model calls on the component and its script proxy. The component and
 // script subsystems own these classes; until they land this is the whole of them.
 
-#include <QString>
+#include "platform/vessa/browser_extension.h"
+
 #include <QMap>
+#include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 
 class QKeyEvent;
 class QByteArray;
+class OrvelView;
 class QWidget;
 class OrvelPartBrowserExtension;
 
@@ -22,7 +26,9 @@ namespace DOM {
 class DocumentImpl;
 class Event;
 class EventListener;
+class DocumentImpl;
 class ElementImpl;
+class HTMLPartContainerElementImpl;
 class NodeImpl;
 class HTMLFormElementImpl;
 } // namespace DOM
@@ -138,8 +144,6 @@ private:
 public:
     // What forms ask of the component. The defaults stand for a component that submits nothing,
     // has no browser extension and no password store: the form's request goes nowhere.
-    // The encoding of the page as the component names it; empty when it has none.
-    virtual QString encoding() const { return QString(); }
     // method is "get" or "post"; for a get request the content type and boundary are null.
     virtual void submitForm(const QString& method, const QString& url, const QByteArray& formData,
         const QString& target, const QString& contentType, const QString& boundary)
@@ -170,12 +174,82 @@ public:
         Q_UNUSED(key);
         Q_UNUSED(data);
     }
+
+    // What links, frames and embedded objects ask of the component. The defaults stand for a
+    // component that follows no link, loads no child and has no browser host.
+    virtual DOM::DocumentImpl* xmlDocImpl() const { return nullptr; }
+    virtual void openUrl(const QUrl& url) { Q_UNUSED(url); }
+    virtual bool dnsPrefetch() const { return false; }
+    virtual void mayPrefetchHostname(const QString& hostName) { Q_UNUSED(hostName); }
+    virtual void urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+        const QString& target, const Vessa::OpenUrlArguments& arguments,
+        const Vessa::BrowserArguments& browserArguments)
+    {
+        Q_UNUSED(url);
+        Q_UNUSED(button);
+        Q_UNUSED(modifiers);
+        Q_UNUSED(target);
+        Q_UNUSED(arguments);
+        Q_UNUSED(browserArguments);
+    }
+    virtual bool javaEnabled() const { return false; }
+    // Finds or makes the child-frame record of the element and requests the URL for it; the
+    // element gets the child's widget later through setChildWidget.
+    virtual void loadFrameElement(DOM::HTMLPartContainerElementImpl* element, const QString& url,
+        const QString& frameName, const QStringList& parameters, bool isIFrame)
+    {
+        Q_UNUSED(element);
+        Q_UNUSED(url);
+        Q_UNUSED(frameName);
+        Q_UNUSED(parameters);
+        Q_UNUSED(isIFrame);
+    }
+    // Adds a child-object record for the element and requests the URL; false when no request
+    // started.
+    virtual bool loadObjectElement(DOM::HTMLPartContainerElementImpl* element, const QString& url,
+        const QString& mimeType, const QStringList& parameters)
+    {
+        Q_UNUSED(element);
+        Q_UNUSED(url);
+        Q_UNUSED(mimeType);
+        Q_UNUSED(parameters);
+        return false;
+    }
+    // The engine component shown under a frame name anywhere in the frame tree, or null.
+    virtual OrvelPart* findFrame(const QString& name)
+    {
+        Q_UNUSED(name);
+        return nullptr;
+    }
+    // A frame name that no frame has.
+    virtual QString requestFrameName() { return QString(); }
+    // The child-frame record that belongs to the element takes the name.
+    virtual void renameChildFrame(DOM::HTMLPartContainerElementImpl* element, const QString& name)
+    {
+        Q_UNUSED(element);
+        Q_UNUSED(name);
+    }
+    // Kept by the top-level component: whether the plug-in download question was asked for a type.
+    virtual bool pluginPageQuestionAsked(const QString& mimeType) const
+    {
+        Q_UNUSED(mimeType);
+        return false;
+    }
+    virtual void setPluginPageQuestionAsked(const QString& mimeType) { Q_UNUSED(mimeType); }
+    // The engine view that the widget is, or null: how a frame tells a hosted engine view from a
+    // plug-in's widget while the view is not a widget class of its own here.
+    virtual OrvelView* engineViewOfWidget(QWidget* widget) const
+    {
+        Q_UNUSED(widget);
+        return nullptr;
+    }
 };
 
-// The component's browser extension as form controls use it: which editable widget has focus.
-class OrvelPartBrowserExtension {
+// The component's browser extension: which editable widget has focus, as form controls tell it, and the
+// browser requests of its base (new windows for plug-in pages).
+class OrvelPartBrowserExtension : public Vessa::BrowserExtension {
 public:
-    virtual ~OrvelPartBrowserExtension() = default;
+    ~OrvelPartBrowserExtension() override = default;
     virtual void setEditableWidget(QWidget* widget) { Q_UNUSED(widget); }
     virtual void clearEditableWidget() { }
 };

@@ -3,12 +3,15 @@
 
 #include "style/render_style.h"
 
+#include <QString>
+
 class OrvelView;
 class QWidget;
 
 namespace DOM {
 class DocumentImpl;
 class EventImpl;
+class MouseEventImpl;
 class NodeImpl;
 } // namespace DOM
 
@@ -17,6 +20,7 @@ class NodeImpl;
 
 namespace orvel {
 
+class MediaPlayer;
 class RenderArena;
 
 // A point the document asks the render layers about, and what they found there.
@@ -119,6 +123,28 @@ public:
     virtual bool isWidgetRenderer() const { return false; }
     // Marks this object and its containers for recomputing their minimum and maximum widths.
     virtual void markMinMaxDirty() { }
+
+    // What the HTML elements ask of the render objects they make and update.
+    // A class name such as "RenderPartObject", for the few callers that must know the kind.
+    virtual QString renderName() const { return QString(); }
+    virtual int contentWidth() const { return 0; }
+    virtual int contentHeight() const { return 0; }
+    virtual bool isTable() const { return false; }
+    // Tables: the padding of cells whose own padding is auto.
+    virtual void setCellPadding(int padding) { Q_UNUSED(padding); }
+    // Objects that host a widget (frames, plug-ins, media players).
+    virtual QWidget* widget() const { return nullptr; }
+    virtual void setWidget(QWidget* widget) { Q_UNUSED(widget); }
+    // Hands a DOM event to the hosted widget; true when the widget consumed it.
+    virtual bool forwardEvent(DOM::EventImpl* event)
+    {
+        Q_UNUSED(event);
+        return false;
+    }
+    // Framesets: dragging the borders between frames.
+    virtual void userResize(DOM::MouseEventImpl* event) { Q_UNUSED(event); }
+    // Media: the player whose widget the object shows; null for none.
+    virtual void setMediaPlayer(MediaPlayer* player) { Q_UNUSED(player); }
 
     // The render-object factory of the render tree: the document's root object, a block for a
     // node, and whatever the style of a node asks for. Null while no render tree is installed.

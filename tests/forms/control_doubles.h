@@ -2,7 +2,7 @@
 #define ORVEL_TESTS_FORMS_CONTROL_DOUBLES_H
 
 #include "core/name_id_table.h"
-#include "core/neighbours/html_document_impl.h"
+#include "html/html_document_impl.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
 #include "core/neighbours/render_form_widgets.h"

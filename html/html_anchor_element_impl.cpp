@@ -1,0 +1,180 @@
+#include "html/html_anchor_element_impl.h"
+
+#include "core/document_impl.h"
+#include "core/event_impl.h"
+#include "core/event_name_ref.h"
+#include "core/key_event_impl.h"
+#include "core/local_name_ids.h"
+#include "core/named_attr_map_impl.h"
+#include "core/neighbours/orvel_part.h"
+#include "core/neighbours/orvel_view.h"
+#include "core/neighbours/render_object.h"
+#include "html/html_image_element_impl.h"
+#include "platform/vessa/browser_arguments.h"
+#include "platform/vessa/open_url_arguments.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace DOM {
+
+HTMLAnchorElementImpl::HTMLAnchorElementImpl(DocumentImpl* document)
+    : HTMLElementImpl(document)
+{
+}
+
+HTMLAnchorElementImpl::~HTMLAnchorElementImpl() = default;
+
+quint32 HTMLAnchorElementImpl::id() const
+{
+    return ID_A;
+}
+
+NodeImpl* HTMLAnchorElementImpl::cloneNode(bool deep)
+{
+    auto* clone = new HTMLAnchorElementImpl(document());
+    clone->ref();
+    finishClone(clone, deep);
+    return clone;
+}
+
+void HTMLAnchorElementImpl::handleAttribute(AttributeEntry* entry)
+{
+    if (entry->namespaceId() != emptyNamespace) {
+        HTMLElementImpl::handleAttribute(entry);
+        return;
+    }
+    switch (entry->localNameId()) {
+    case ATTR_HREF: {
+        const bool wasLink = isLink();
+        const bool link = entry->value();
+        setFlag(LinkFlag, link);
+        DocumentImpl* doc = document();
+        if (doc)
+            doc->incDOMTreeVersion(1);
+        if (wasLink != link)
+            setChanged(true);
+        OrvelPart* part = doc ? doc->part() : nullptr;
+        if (link && part && part->dnsPrefetch()) {
+            // Only the host matters here: a relative href has none and prefetches nothing.
+            const QUrl url(DOMString(entry->value()).string());
+            const QString host = url.host(QUrl::FullyDecoded);
+            if (!host.isEmpty())
+                part->mayPrefetchHostname(host);
+        }
+        return;
+    }
+    case ATTR_TARGET:
+    case ATTR_REL:
+    case ID_TITLE: // the attribute shares the tag's name id
+    case ATTR_ACCESSKEY:
+        return;
+    default:
+        HTMLElementImpl::handleAttribute(entry);
+        return;
+    }
+}
+
+bool HTMLAnchorElementImpl::isFocusable(int kind) const
+{
+    return isLink() || HTMLElementImpl::isFocusable(kind);
+}
+
+void HTMLAnchorElementImpl::click()
+{
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    dispatchMouseEvent(&release, CLICK_EVENT, 1);
+}
+
+void HTMLAnchorElementImpl::defaultEventHandler(EventImpl* event)
+{
+    const bool isKey = event->id() == KEYDOWN_EVENT && (event->isKeyboardEvent() || event->isTextInputEvent());
+    auto* mouse = event->isMouseEvent() ? static_cast<MouseEventImpl*>(event) : nullptr;
+    const bool isClick = event->id() == CLICK_EVENT && !(mouse && mouse->isDoubleClick());
+    if (!isLink() || !(isClick || (isKey && focused()))) {
+        HTMLElementImpl::defaultEventHandler(event);
+        return;
+    }
+    if (isClick && mouse && mouse->button() == 2) {
+        HTMLElementImpl::defaultEventHandler(event);
+        return;
+    }
+    if (isKey) {
+        auto* key = static_cast<KeyEventBaseImpl*>(event);
+        QKeyEvent* qtKey = key->qKeyEvent();
+        // Enter carries its code as the virtual key of keyboard events and as the character of text events.
+        if (key->keyVal() != 13 && key->keyCode() != 13) {
+            if (qtKey)
+                qtKey->ignore();
+            HTMLElementImpl::defaultEventHandler(event);
+            return;
+        }
+        if (qtKey)
+            qtKey->accept();
+    }
+
+    QString url = getAttribute(makeCombinedId(emptyNamespace, ATTR_HREF)).string().trimmed();
+    QString target = getAttribute(makeCombinedId(emptyNamespace, ATTR_TARGET)).string();
+    if (isClick && mouse && mouse->button() == 1)
+        target = QStringLiteral("_blank");
+
+    // Server-side image maps: the click position within the image goes along as a query.
+    NodeImpl* targetNode = event->target() && event->target()->eventTargetKind() == EventTargetImpl::NodeKind
+        ? static_cast<NodeImpl*>(event->target())
+        : nullptr;
+    if (targetNode && targetNode->isElementNode() && targetNode->id() == ID_IMG) {
+        auto* image = dynamic_cast<HTMLImageElementImpl*>(targetNode);
+        if (image && image->isMap() && image->useMap().isEmpty()) {
+            orvel::RenderObject* imageRenderer = image->renderer();
+            if (!imageRenderer || isKey) {
+                event->setDefaultHandled();
+                HTMLElementImpl::defaultEventHandler(event);
+                return;
+            }
+            qint64 x = mouse ? mouse->clientX() : 0;
+            qint64 y = mouse ? mouse->clientY() : 0;
+            if (OrvelView* view = document() ? document()->view() : nullptr) {
+                x += view->contentsX();
+                y += view->contentsY();
+            }
+            int absX = 0;
+            int absY = 0;
+            imageRenderer->absolutePosition(absX, absY);
+            url += QStringLiteral("?%1,%2").arg(x - absX).arg(y - absY);
+        }
+    }
+
+    DocumentImpl* doc = document();
+    OrvelPart* part = doc ? doc->part() : nullptr;
+    if (!event->defaultPrevented() && part && !isContentEditable()) {
+        if (isKey) {
+            click();
+        } else {
+            Qt::MouseButton button = Qt::NoButton;
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+            if (mouse) {
+                if (mouse->button() == 0)
+                    button = Qt::LeftButton;
+                else if (mouse->button() == 1)
+                    button = Qt::MiddleButton;
+                if (mouse->ctrlKey())
+                    modifiers |= Qt::ControlModifier;
+                if (mouse->altKey())
+                    modifiers |= Qt::AltModifier;
+                if (mouse->shiftKey())
+                    modifiers |= Qt::ShiftModifier;
+                if (mouse->metaKey())
+                    modifiers |= Qt::MetaModifier;
+            }
+            Vessa::OpenUrlArguments arguments;
+            arguments.setActionRequestedByUser(true);
+            part->urlSelected(url, button, modifiers, target, arguments, Vessa::BrowserArguments());
+        }
+    }
+    event->setDefaultHandled();
+    HTMLElementImpl::defaultEventHandler(event);
+}
+
+} // namespace DOM

@@ -1,0 +1,154 @@
+#include "element_page.h"
+
+#include "core/dom_string.h"
+#include "core/element_impl.h"
+#include "core/local_name_ids.h"
+#include "core/name_id_table.h"
+#include "css/css_names.h"
+#include "css/css_style_declaration_impl.h"
+#include "html/html_element_impl.h"
+
+using namespace DOM;
+
+void PagePart::urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+    const QString& target, const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&)
+{
+    navigations << QStringLiteral("%1|%2|%3|%4").arg(url).arg(int(button)).arg(int(modifiers)).arg(target);
+}
+
+void PagePart::loadFrameElement(
+    HTMLPartContainerElementImpl*, const QString& url, const QString& frameName, const QStringList&, bool isIFrame)
+{
+    frameLoads << QStringLiteral("%1|%2|%3")
+                      .arg(url, frameName, isIFrame ? QStringLiteral("iframe") : QStringLiteral("frame"));
+}
+
+bool PagePart::loadObjectElement(
+    HTMLPartContainerElementImpl*, const QString& url, const QString& mimeType, const QStringList& parameters)
+{
+    objectLoads << url + QLatin1Char('|') + mimeType;
+    lastParameters = parameters;
+    return acceptObjects;
+}
+
+PageRenderer::~PageRenderer()
+{
+    if (m_style)
+        m_style->deref();
+}
+
+void PageRenderer::destroy()
+{
+    *m_log << m_name + QStringLiteral(" destroyed");
+    delete this;
+}
+
+void PageRenderer::addChild(RenderObject* child, RenderObject*)
+{
+    children << static_cast<PageRenderer*>(child);
+}
+
+void PageRenderer::setStyle(orvel::RenderStyle* style)
+{
+    if (style)
+        style->ref();
+    if (m_style)
+        m_style->deref();
+    m_style = style;
+}
+
+PageRendererFactory::PageRendererFactory(QStringList* log)
+    : m_log(log)
+{
+    setInstance(this);
+}
+
+PageRendererFactory::~PageRendererFactory()
+{
+    setInstance(nullptr);
+}
+
+orvel::RenderObject* PageRendererFactory::create(Kind kind, ElementImpl*, orvel::RenderArena*)
+{
+    static const char* const names[] = {
+        "RenderBR", "RenderInline", "RenderImage", "RenderFrame", "RenderPartObject", "RenderFrameSet", "RenderMedia"};
+    const QString name = QLatin1String(names[int(kind)]);
+    *m_log << name + QStringLiteral(" made");
+    return new PageRenderer(name, m_log);
+}
+
+ElementPage::ElementPage(bool withPart, const QUrl& url)
+{
+    view.m_part = withPart ? &part : nullptr;
+    document = new PageDocument(&view);
+    document->ref();
+    document->setURL(url);
+    root = make("html");
+    int code = 0;
+    document->appendChild(root, code);
+}
+
+ElementPage::~ElementPage()
+{
+    for (NodeImpl* node : qAsConst(made))
+        node->deref();
+    document->deref();
+}
+
+HTMLElementImpl* ElementPage::make(const char* tag)
+{
+    auto* element = static_cast<HTMLElementImpl*>(document->createHTMLElement(DOMString(tag), true));
+    element->ref();
+    made << element;
+    return element;
+}
+
+HTMLElementImpl* ElementPage::add(const char* tag, NodeImpl* parent)
+{
+    HTMLElementImpl* element = make(tag);
+    int code = 0;
+    (parent ? parent : root)->appendChild(element, code);
+    return element;
+}
+
+namespace {
+// The attribute's id, holding a reference on the name while the call runs.
+struct AttributeName {
+    explicit AttributeName(const char* attribute)
+        : local(nameTable(NameTableKind::LocalName)->addName(DOMString(attribute), NameIdTable::LowerCase))
+    {
+    }
+    ~AttributeName() { nameTable(NameTableKind::LocalName)->derefId(local); }
+    quint32 id() const { return makeCombinedId(emptyNamespace, local); }
+    quint16 local;
+};
+} // namespace
+
+void ElementPage::set(ElementImpl* element, const char* attribute, const QString& value)
+{
+    const AttributeName name(attribute);
+    element->setAttributeById(name.id(), value.isNull() ? DOMString() : DOMString(value));
+}
+
+void ElementPage::remove(ElementImpl* element, const char* attribute)
+{
+    const AttributeName name(attribute);
+    int code = 0;
+    element->removeAttributeById(name.id(), code);
+}
+
+QString ElementPage::get(ElementImpl* element, const char* attribute)
+{
+    const AttributeName name(attribute);
+    return element->getAttribute(name.id()).string();
+}
+
+QString ElementPage::style(HTMLElementImpl* element, const char* property)
+{
+    CSSStyleDeclarationImpl* declaration = element->attributeStyleDecl();
+    if (!declaration)
+        return QString();
+    const QByteArray name(property);
+    const int id = lookupCSSProperty(name.constData(), unsigned(name.size()));
+    return declaration->getPropertyValue(id).string();
+}

@@ -1,0 +1,178 @@
+#ifndef ORVEL_TESTS_HTML_ELEMENT_PAGE_H
+#define ORVEL_TESTS_HTML_ELEMENT_PAGE_H
+
+#include "html/html_document_impl.h"
+#include "core/neighbours/orvel_part.h"
+#include "core/neighbours/orvel_view.h"
+#include "core/neighbours/render_object.h"
+#include "html/html_renderer_factory.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QUrl>
+
+namespace DOM {
+class ElementImpl;
+class HTMLElementImpl;
+} // namespace DOM
+
+// The component as the elements see it: it records what they ask of it.
+class PagePart : public OrvelPart {
+public:
+    ScriptProxy* jScript() override { return nullptr; }
+    DOM::NodeImpl* ownerFrameElement() const override { return nullptr; }
+    DOM::EventListener* createHTMLEventListener(const QString&, const QString&, DOM::NodeImpl*, bool) override
+    {
+        return nullptr;
+    }
+    bool dnsPrefetch() const override { return prefetch; }
+    void mayPrefetchHostname(const QString& host) override { prefetched << host; }
+    void urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QString& target,
+        const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&) override;
+    bool javaEnabled() const override { return java; }
+    OrvelPartBrowserExtension* browserExtension() const override { return extension; }
+    void loadFrameElement(DOM::HTMLPartContainerElementImpl*, const QString& url, const QString& frameName,
+        const QStringList&, bool isIFrame) override;
+    bool loadObjectElement(DOM::HTMLPartContainerElementImpl*, const QString& url, const QString& mimeType,
+        const QStringList& parameters) override;
+    OrvelPart* findFrame(const QString& name) override { return frames.value(name); }
+    QString requestFrameName() override { return QStringLiteral("<generated%1>").arg(++generatedNames); }
+    void renameChildFrame(DOM::HTMLPartContainerElementImpl*, const QString& name) override { renamed << name; }
+    void openUrl(const QUrl& url) override { opened << url.toString(); }
+    OrvelView* engineViewOfWidget(QWidget* widget) const override { return views.value(widget); }
+    bool pluginPageQuestionAsked(const QString& type) const override { return asked.contains(type); }
+    void setPluginPageQuestionAsked(const QString& type) override { asked << type; }
+
+    bool prefetch = false;
+    bool java = true;
+    bool acceptObjects = true;
+    OrvelPartBrowserExtension* extension = nullptr;
+    QHash<QString, OrvelPart*> frames;
+    QHash<QWidget*, OrvelView*> views;
+    QStringList opened;
+    int generatedNames = 0;
+    QStringList prefetched;
+    QStringList asked;
+    QStringList renamed;
+    // "url|button|modifiers|target", "frame url|name|iframe" and "object url|type".
+    QStringList navigations;
+    QStringList frameLoads;
+    QStringList objectLoads;
+    QStringList lastParameters;
+};
+
+class PageView : public OrvelView {
+public:
+    OrvelPart* part() const override { return m_part; }
+    int contentsX() const override { return scrollX; }
+    int contentsY() const override { return scrollY; }
+    void revertTransforms(int&, int&) const override { }
+    void contentsToViewport(int x, int y, int& vx, int& vy) const override
+    {
+        vx = x;
+        vy = y;
+    }
+    OrvelPart* m_part = nullptr;
+    int scrollX = 0;
+    int scrollY = 0;
+};
+
+// A render object that records what elements ask of it.
+class PageRenderer : public orvel::RenderObject {
+public:
+    PageRenderer(const QString& name, QStringList* log)
+        : m_name(name)
+        , m_log(log)
+    {
+    }
+    ~PageRenderer() override;
+    void destroy() override;
+    void close() override { }
+    void setMouseInside(bool) override { }
+    bool childAllowed() const override { return true; }
+    void addChild(RenderObject* child, RenderObject*) override;
+    void setStyle(orvel::RenderStyle* style) override;
+    orvel::RenderStyle* style() const override { return m_style; }
+    bool isBlockFlow() const override { return true; }
+    bool absolutePosition(int& x, int& y) const override
+    {
+        x = absX;
+        y = absY;
+        return true;
+    }
+    int xPos() const override { return 0; }
+    int yPos() const override { return 0; }
+    int width() const override { return boxWidth; }
+    int height() const override { return boxHeight; }
+    int borderTopExtra() const override { return 0; }
+    int borderBottomExtra() const override { return 0; }
+    long caretMinOffset() const override { return 0; }
+    long caretMaxOffset() const override { return 0; }
+    unsigned long caretMaxRenderedOffset() const override { return 0; }
+    QString renderName() const override { return m_name; }
+    void refreshFromElement() override { *m_log << m_name + QStringLiteral(" updated"); }
+    void markNeedsLayout(bool, bool) override { *m_log << m_name + QStringLiteral(" layout"); }
+    void userResize(DOM::MouseEventImpl*) override { *m_log << m_name + QStringLiteral(" resize"); }
+    void setWidget(QWidget* widget) override { hosted = widget; }
+    QWidget* widget() const override { return hosted; }
+
+    int absX = 0;
+    int absY = 0;
+    int boxWidth = 100;
+    int boxHeight = 100;
+    QWidget* hosted = nullptr;
+    QList<PageRenderer*> children;
+
+private:
+    QString m_name;
+    QStringList* m_log;
+    orvel::RenderStyle* m_style = nullptr;
+};
+
+// Installs itself as the renderer factory for its lifetime and names each object after its kind.
+class PageRendererFactory : public orvel::HTMLRendererFactory {
+public:
+    explicit PageRendererFactory(QStringList* log);
+    ~PageRendererFactory() override;
+    orvel::RenderObject* create(Kind kind, DOM::ElementImpl* element, orvel::RenderArena*) override;
+
+private:
+    QStringList* m_log;
+};
+
+// The HTML document with its modes open to tests.
+class PageDocument : public DOM::HTMLDocumentImpl {
+public:
+    explicit PageDocument(OrvelView* view)
+        : HTMLDocumentImpl(view)
+    {
+    }
+    void setParseMode(int mode) { m_parseMode = mode; }
+    void setHTMLMode(int mode) { m_htmlMode = mode; }
+};
+
+// One HTML document with an html element, shown by a recording view and component. Elements made here are
+// released with the page.
+struct ElementPage {
+    explicit ElementPage(
+        bool withPart = true, const QUrl& url = QUrl(QStringLiteral("http://example.org/dir/page.html")));
+    ~ElementPage();
+
+    // A new element of the tag made by the document's factory, kept until the page goes.
+    DOM::HTMLElementImpl* make(const char* tag);
+    // make, then appended to parent (the html element when null).
+    DOM::HTMLElementImpl* add(const char* tag, DOM::NodeImpl* parent = nullptr);
+    static void set(DOM::ElementImpl* element, const char* attribute, const QString& value);
+    static void remove(DOM::ElementImpl* element, const char* attribute);
+    static QString get(DOM::ElementImpl* element, const char* attribute);
+    // The attribute style's text for a property name ("width"), empty when not set.
+    static QString style(DOM::HTMLElementImpl* element, const char* property);
+
+    PagePart part;
+    PageView view;
+    PageDocument* document;
+    DOM::HTMLElementImpl* root;
+    QList<DOM::NodeImpl*> made;
+};
+
+#endif
