@@ -286,8 +286,8 @@ void CSSHandlesTest::mediaListErrors()
     QCOMPARE(outcomeOf([&] { media.deleteMedium("screen"); }), QStringLiteral("ok"));
     QCOMPARE(outcomeOf([&] { media.appendMedium("tv"); }), QStringLiteral("ok"));
     QCOMPARE(media.mediaText().string(), QStringLiteral("print, tv"));
-    // Text that does not parse keeps the old list; what it reports is the list's own code.
-    outcomeOf([&] { media.setMediaText("screen and ("); });
+    // Text that does not parse keeps the old list and is reported, not taken as success.
+    QCOMPARE(outcomeOf([&] { media.setMediaText("screen and ("); }), QStringLiteral("DOM 12"));
     QCOMPARE(media.mediaText().string(), QStringLiteral("print, tv"));
 }
 

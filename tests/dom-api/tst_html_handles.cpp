@@ -442,6 +442,14 @@ void HTMLHandlesTest::typedTagChecks()
     HTMLModElement fromIns(static_cast<HTMLElementImpl*>(byId(doc, "i").handle()));
     QVERIFY(!fromIns.isNull());
 
+    // The base font's two size accessors share the attribute.
+    HTMLBaseFontElement baseFont;
+    baseFont = Node(doc.createElement("basefont"));
+    baseFont.setSize(-3);
+    QCOMPARE(baseFont.size().string(), QStringLiteral("-3"));
+    baseFont.setSize("7 big");
+    QCOMPARE(baseFont.getSize(), 7l);
+
     HTMLTableSectionElement section;
     section = Node(doc.createElement("tfoot"));
     QVERIFY(!section.isNull());
