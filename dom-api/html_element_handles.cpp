@@ -1079,7 +1079,18 @@ HTMLHeadingElement& HTMLHeadingElement::operator=(const HTMLHeadingElement& othe
 HTMLHeadingElement& HTMLHeadingElement::operator=(const Node& other)
 {
     const unsigned tag = other.elementId();
-    assignOther(other, tag == ID_H1 || tag == ID_H2 || tag == ID_H3 || tag == ID_H4 || tag == ID_H5 || tag == ID_H6 ? int(tag) : -1);
+    switch (tag) {
+    case ID_H1:
+    case ID_H2:
+    case ID_H3:
+    case ID_H4:
+    case ID_H5:
+    case ID_H6:
+        assignOther(other, int(tag));
+        break;
+    default:
+        assignOther(other, -1);
+    }
     return *this;
 }
 
@@ -1500,7 +1511,14 @@ HTMLModElement& HTMLModElement::operator=(const HTMLModElement& other)
 HTMLModElement& HTMLModElement::operator=(const Node& other)
 {
     const unsigned tag = other.elementId();
-    assignOther(other, tag == ID_INS || tag == ID_DEL ? int(tag) : -1);
+    switch (tag) {
+    case ID_INS:
+    case ID_DEL:
+        assignOther(other, int(tag));
+        break;
+    default:
+        assignOther(other, -1);
+    }
     return *this;
 }
 
@@ -3422,7 +3440,15 @@ HTMLTableSectionElement& HTMLTableSectionElement::operator=(const HTMLTableSecti
 HTMLTableSectionElement& HTMLTableSectionElement::operator=(const Node& other)
 {
     const unsigned tag = other.elementId();
-    assignOther(other, tag == ID_TBODY || tag == ID_THEAD || tag == ID_TFOOT ? int(tag) : -1);
+    switch (tag) {
+    case ID_TBODY:
+    case ID_THEAD:
+    case ID_TFOOT:
+        assignOther(other, int(tag));
+        break;
+    default:
+        assignOther(other, -1);
+    }
     return *this;
 }
 
@@ -3569,7 +3595,14 @@ HTMLTableCellElement& HTMLTableCellElement::operator=(const HTMLTableCellElement
 HTMLTableCellElement& HTMLTableCellElement::operator=(const Node& other)
 {
     const unsigned tag = other.elementId();
-    assignOther(other, tag == ID_TD || tag == ID_TH ? int(tag) : -1);
+    switch (tag) {
+    case ID_TD:
+    case ID_TH:
+        assignOther(other, int(tag));
+        break;
+    default:
+        assignOther(other, -1);
+    }
     return *this;
 }
 
@@ -3738,7 +3771,14 @@ HTMLTableColElement& HTMLTableColElement::operator=(const HTMLTableColElement& o
 HTMLTableColElement& HTMLTableColElement::operator=(const Node& other)
 {
     const unsigned tag = other.elementId();
-    assignOther(other, tag == ID_COL || tag == ID_COLGROUP ? int(tag) : -1);
+    switch (tag) {
+    case ID_COL:
+    case ID_COLGROUP:
+        assignOther(other, int(tag));
+        break;
+    default:
+        assignOther(other, -1);
+    }
     return *this;
 }
 

@@ -157,8 +157,11 @@ def render_source(handles):
             if len(h.tags) == 1:
                 out.append("    assignOther(other, ID_%s);\n" % h.tags[0].upper())
             else:
-                out.append("    const unsigned tag = other.elementId();\n")
-                out.append("    assignOther(other, %s ? int(tag) : -1);\n" % tag_test(h, "tag"))
+                out.append("    const unsigned tag = other.elementId();\n    switch (tag) {\n")
+                for t in h.tags:
+                    out.append("    case ID_%s:\n" % t.upper())
+                out.append("        assignOther(other, int(tag));\n        break;\n")
+                out.append("    default:\n        assignOther(other, -1);\n    }\n")
             out.append("    return *this;\n}\n\n")
         out.append("%s::~%s() = default;\n" % (n, n))
         for member in h.members:
