@@ -84,6 +84,7 @@ public:
     bool isCharsetRule() const override { return true; }
     DOMString cssText() const override;
     const DOMString& encoding() const { return m_encoding; }
+    void setEncoding(const DOMString& encoding) { m_encoding = encoding; }
 
 private:
     DOMString m_encoding;
