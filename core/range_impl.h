@@ -57,6 +57,10 @@ public:
     // The contents as a stand-alone XHTML document, with the elements the range cuts
     // through reopened and the formatting, list and table context around it.
     DOMString toHTML(int& exceptionCode) const;
+    // The markup parsed as HTML in the context of the start container (the document element when
+    // the range starts at the document), which must be an HTML element: code 9 otherwise, or when
+    // the parse is refused. The fragment comes back referenced once, for the caller.
+    DocumentFragmentImpl* createContextualFragment(const DOMString& markup, int& exceptionCode) const;
 
     // Content operations. Fragments come back with count 0, owned by the caller.
     void deleteContents(int& exceptionCode);

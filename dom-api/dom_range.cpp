@@ -262,6 +262,18 @@ DOMString Range::toHTML()
     return markup;
 }
 
+DocumentFragment Range::createContextualFragment(const DOMString& html)
+{
+    int exceptionCode = 0;
+    DocumentFragmentImpl* impl = range()->createContextualFragment(html, exceptionCode);
+    // The handle takes its own reference; a failure drops the fragment before the throw.
+    DocumentFragment fragment(impl);
+    if (impl)
+        impl->deref();
+    throwException(exceptionCode);
+    return fragment;
+}
+
 void Range::detach()
 {
     int exceptionCode = 0;

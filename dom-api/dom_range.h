@@ -53,6 +53,8 @@ public:
     Range cloneRange();
     DOMString toString();
     DOMString toHTML();
+    // The markup parsed as HTML in the context of the range's start.
+    DocumentFragment createContextualFragment(const DOMString& html);
     void detach();
     bool isDetached() const;
 

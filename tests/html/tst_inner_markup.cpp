@@ -1,6 +1,7 @@
 #include "core/character_data_impl.h"
 #include "core/document_fragment_impl.h"
 #include "core/local_name_ids.h"
+#include "core/range_impl.h"
 #include "html/html_document_impl.h"
 #include "html/html_element_impl.h"
 
@@ -65,6 +66,7 @@ private slots:
     void innerText();
     void setInnerText_data();
     void setInnerText();
+    void rangeContextualFragment();
 };
 
 void TestInnerMarkup::childlessEndTags()
@@ -291,6 +293,41 @@ void TestInnerMarkup::setInnerText()
     QCOMPARE(only->nodeValue().string(), code ? QString("old") : QString("<b>new</b>"));
     if (!code)
         QCOMPARE(page.inner(), QString("&lt;b&gt;new&lt;/b&gt;"));
+}
+
+// A range parses markup in the context of its start: an HTML element, or the document element
+// when it starts at the document; anything else is refused with code 9, a detached range with 11.
+void TestInnerMarkup::rangeContextualFragment()
+{
+    Page page;
+    int code = 0;
+    page.element->setInnerHTML(DOMString("text"), code);
+    auto* range = new RangeImpl(page.document, page.element, 0, page.element, 0);
+    range->ref();
+
+    DocumentFragmentImpl* fragment = range->createContextualFragment(DOMString("<b>x</b>y"), code);
+    QCOMPARE(code, 0);
+    QVERIFY(fragment);
+    QCOMPARE(childNames(fragment), QString("b \"y\""));
+    fragment->deref();
+
+    range->setStart(page.document, 0, code);
+    QCOMPARE(code, 0);
+    fragment = range->createContextualFragment(DOMString("<i>z</i>"), code);
+    QCOMPARE(code, 0);
+    QVERIFY(fragment);
+    QCOMPARE(childNames(fragment), QString("i"));
+    fragment->deref();
+
+    range->setStart(page.element->firstChild(), 0, code);
+    QCOMPARE(code, 0);
+    QVERIFY(!range->createContextualFragment(DOMString("<i>z</i>"), code));
+    QCOMPARE(code, 9);
+
+    range->detach(code);
+    QVERIFY(!range->createContextualFragment(DOMString("<i>z</i>"), code));
+    QCOMPARE(code, 11);
+    range->deref();
 }
 
 QTEST_MAIN(TestInnerMarkup)
