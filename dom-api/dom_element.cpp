@@ -5,6 +5,8 @@
 #include "core/node_list_impl.h"
 #include "core/xml_names.h"
 #include "dom-api/dom_handle_support.h"
+#include "forms/html_form_element_impl.h"
+#include "forms/html_generic_form_element_impl.h"
 
 namespace DOM {
 
@@ -199,9 +201,9 @@ bool Element::isHTMLElement() const
 
 Element Element::form() const
 {
-    // FIXME: no form control class reports its form to the element yet; every element answers
-    // null until the form controls land.
-    return Element();
+    if (!impl || !impl->isGenericFormElement())
+        return Element();
+    return Element(static_cast<HTMLGenericFormElementImpl*>(impl)->form());
 }
 
 Element Element::firstElementChild() const

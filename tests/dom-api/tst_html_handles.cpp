@@ -191,6 +191,9 @@ void HTMLHandlesTest::forms()
     HTMLInputElement user;
     user = elements.item(0);
     QCOMPARE(user.form().handle(), form.handle());
+    // The element handle answers the same for a control, and null for any other element.
+    QCOMPARE(as<Element>(elements.item(0)).form().handle(), form.handle());
+    QVERIFY(byId(doc, "d").form().isNull());
     user.setValue("bert");
     QCOMPARE(user.value().string(), QStringLiteral("bert"));
     QCOMPARE(user.defaultValue().string(), QStringLiteral("anna"));
