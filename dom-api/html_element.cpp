@@ -109,47 +109,8 @@ Node HTMLCollection::base() const
 
 // ---- HTMLFormCollection
 
-namespace {
-
-// The form's own lists, read by the form-controls collection.
-class FormListsOf : public FormControlLists {
-public:
-    explicit FormListsOf(HTMLFormElementImpl* form)
-        : m_form(form)
-    {
-    }
-    int controlCount() const override { return m_form->controls().size(); }
-    ElementImpl* control(int index) const override { return m_form->controls().at(index); }
-    bool isListedControl(int index) const override { return m_form->controls().at(index)->isListedInForm(); }
-    int imageCount() const override { return m_form->images().size(); }
-    ElementImpl* image(int index) const override { return m_form->images().at(index); }
-
-private:
-    HTMLFormElementImpl* m_form;
-};
-
-// The lists are a base in front of the collection, so they are made before it and live as long.
-struct FormListsHolder {
-    explicit FormListsHolder(HTMLFormElementImpl* form)
-        : lists(form)
-    {
-    }
-    FormListsOf lists;
-};
-
-class FormElementsCollection : private FormListsHolder, public HTMLFormCollectionImpl {
-public:
-    explicit FormElementsCollection(HTMLFormElementImpl* form)
-        : FormListsHolder(form)
-        , HTMLFormCollectionImpl(form, &lists)
-    {
-    }
-};
-
-} // namespace
-
 HTMLFormCollection::HTMLFormCollection(NodeImpl* form)
-    : HTMLCollection(new FormElementsCollection(static_cast<HTMLFormElementImpl*>(form)))
+    : HTMLCollection(static_cast<HTMLFormElementImpl*>(form)->elements())
 {
 }
 

@@ -18,8 +18,6 @@ enum CollectionType {
     TableBodies = 10,
     SectionRows = 11,
     RowCells = 12,
-    SelectOptions = 13,
-    MapAreas = 14,
 };
 
 template <class Impl> Impl* implOf(const Node& handle)
@@ -187,7 +185,7 @@ long HTMLImageElement::y() const
 
 HTMLCollection HTMLMapElement::areas() const
 {
-    return impl ? HTMLCollection(impl, MapAreas) : HTMLCollection();
+    return impl ? HTMLCollection(implOf<HTMLMapElementImpl>(*this)->areas()) : HTMLCollection();
 }
 
 // Objects report no form.
@@ -495,7 +493,7 @@ long HTMLSelectElement::length() const
 
 HTMLCollection HTMLSelectElement::options() const
 {
-    return impl ? HTMLCollection(impl, SelectOptions) : HTMLCollection();
+    return impl ? HTMLCollection(implOf<HTMLSelectElementImpl>(*this)->options()) : HTMLCollection();
 }
 
 void HTMLSelectElement::add(const HTMLElement& element, const HTMLElement& before)

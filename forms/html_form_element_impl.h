@@ -14,6 +14,7 @@ class QTextCodec;
 
 namespace DOM {
 
+class HTMLCollectionImpl;
 class HTMLImageElementImpl;
 
 // The form element: its controls and images, the submission settings of its attributes, and
@@ -62,6 +63,8 @@ public:
     void addControl(HTMLGenericFormElementImpl* control);
     void removeControl(HTMLGenericFormElementImpl* control);
     const QVector<HTMLImageElementImpl*>& images() const { return m_images; }
+    // A new collection of the form's controls, read from its own lists; the caller takes the reference.
+    HTMLCollectionImpl* elements();
     void addImage(HTMLImageElementImpl* image);
     void removeImage(HTMLImageElementImpl* image);
 

@@ -11,6 +11,7 @@ class RenderSelect;
 
 namespace DOM {
 
+class HTMLCollectionImpl;
 class HTMLOptionElementImpl;
 
 // The select element: a control whose choices are its option children and the options of its
@@ -22,6 +23,8 @@ public:
     ~HTMLSelectElementImpl() override;
 
     quint32 id() const override;
+    // A new collection of the options; the caller takes the reference.
+    HTMLCollectionImpl* options();
 
     // Every child change marks the items dirty.
     NodeImpl* insertBefore(NodeImpl* newChild, NodeImpl* refChild, int& exceptionCode) override;

@@ -6,6 +6,7 @@
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/render_object.h"
 #include "html/element_document_services.h"
+#include "html/html_collection_impl.h"
 
 #include <QPolygon>
 
@@ -281,6 +282,11 @@ QRect HTMLAreaElementImpl::getRect() const
     int y = 0;
     parentRenderer->absolutePosition(x, y);
     return cachedRegion(parentRenderer->width(), parentRenderer->height()).boundingRect().translated(x, y);
+}
+
+HTMLCollectionImpl* HTMLMapElementImpl::areas()
+{
+    return new HTMLCollectionImpl(this, HTMLCollectionImpl::MapAreas);
 }
 
 } // namespace DOM

@@ -21,6 +21,8 @@ struct HitTestRecord {
 
 namespace DOM {
 
+class HTMLCollectionImpl;
+
 // A client-side image map: registered in the HTML document's map table under its name, where images with a
 // usemap find it.
 class HTMLMapElementImpl : public HTMLElementImpl {
@@ -32,6 +34,8 @@ public:
     NodeImpl* cloneNode(bool deep) override;
     void handleAttribute(AttributeEntry* entry) override;
     virtual DOMString mapName() const { return DOMString(m_name); }
+    // A new collection of the map's areas; the caller takes the reference.
+    HTMLCollectionImpl* areas();
 
     // The first area in document order whose region, for an image of the given size, contains the point.
     bool mapAreaAtPoint(int x, int y, int width, int height, orvel::HitTestRecord& result) const;
