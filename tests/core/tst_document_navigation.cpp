@@ -256,11 +256,12 @@ void TestDocumentNavigation::selection()
 {
     RenderedDocument page;
     auto* root = static_cast<MarkingRenderObject*>(page.document->renderer());
-    page.document->setSelection(page.head, 1, page.body, 2);
-    QCOMPARE(root->selection, QStringLiteral("head:1-body:2"));
+    // The head is not shown (the default sheet hides it): the ends are rendered nodes.
+    page.document->setSelection(page.html, 1, page.body, 2);
+    QCOMPARE(root->selection, QStringLiteral("html:1-body:2"));
     page.document->clearSelection();
     QCOMPARE(root->selection, QStringLiteral("cleared"));
-    page.document->setSelection(page.head, 1, page.body, 2);
+    page.document->setSelection(page.html, 1, page.body, 2);
     // The component has no range selection: the shown one goes.
     page.document->updateSelection();
     QCOMPARE(root->selection, QStringLiteral("cleared"));

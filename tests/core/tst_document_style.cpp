@@ -1,8 +1,8 @@
 #include "document_test_support.h"
 
 #include "core/local_name_ids.h"
-#include "html/html_document_impl.h"
 #include "css/css_style_sheet_impl.h"
+#include "html/html_document_impl.h"
 #include "parser/tokenizer.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
@@ -419,7 +419,9 @@ void TestDocumentStyle::attachAndDetach()
     {
         // Children that exist at attach time get their renderers under the root.
         RenderedDocument page;
-        QCOMPARE(page.factory.made, QStringList({"canvas", "style:html", "style:head", "style:body"}));
+        // The default sheet hides the head: it is attached without a renderer.
+        QCOMPARE(page.factory.made, QStringList({"canvas", "style:html", "style:body"}));
+        QVERIFY(page.head->attached() && !page.head->renderer());
         QCOMPARE(static_cast<TestRenderObject*>(page.document->renderer())->children.size(), 1);
         QVERIFY(page.body->renderer() && page.body->attached() && page.document->attached());
         page.document->detach();

@@ -308,7 +308,8 @@ void TestElementStyle::resolvedStyleWithoutRenderer()
     element->detach();
     QVERIFY(!element->resolvedStyle());
     // A rendered element answers with its renderer's style.
-    QCOMPARE(page.head->resolvedStyle(), page.head->renderer()->style());
+    QVERIFY(page.body->renderer());
+    QCOMPARE(page.body->resolvedStyle(), page.body->renderer()->style());
 }
 
 void TestElementStyle::childAllowedByContentModel()

@@ -27,7 +27,11 @@ public:
 StyledPage::StyledPage(const QString& html, const QString& userSheet, Mode mode, const QUrl& url)
 {
     orvelTools::locateDefaultStyleSheets();
-    m_document = mode == Quirks ? new QuirksDocument(&view) : new DOM::HTMLDocumentImpl(&view);
+    auto* document = mode == Quirks ? new QuirksDocument(&view) : new DOM::HTMLDocumentImpl(&view);
+    // Served as text/html, as the component tells a document it makes for such a page; otherwise
+    // the document reads as XHTML.
+    document->setHTMLRequested(true);
+    m_document = document;
     m_document->ref();
     // The markup and parse modes; the document may choose again when it reads the document type.
     m_document->chooseParseMode();

@@ -56,6 +56,28 @@ int styleSelectorCount(DOM::CSSStyleSheetImpl* sheet)
     return count;
 }
 
+// Points the generic data locations at an empty folder for its lifetime, so that no installed or
+// in-tree sheet is found there.
+class NoGenericDataSheets {
+public:
+    explicit NoGenericDataSheets(const QString& emptyFolder)
+        : m_home(qgetenv("XDG_DATA_HOME"))
+        , m_dirs(qgetenv("XDG_DATA_DIRS"))
+    {
+        qputenv("XDG_DATA_HOME", emptyFolder.toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", emptyFolder.toLocal8Bit());
+    }
+    ~NoGenericDataSheets()
+    {
+        qputenv("XDG_DATA_HOME", m_home);
+        qputenv("XDG_DATA_DIRS", m_dirs);
+    }
+
+private:
+    QByteArray m_home;
+    QByteArray m_dirs;
+};
+
 } // namespace
 
 class StyleSheetLocationTest : public QObject {
@@ -148,6 +170,7 @@ private slots:
         QVERIFY(writeFile(dir.path() + "/css/html4.css",
             "/* ORVEL_STYLE_VERSION: 1 */ a, b { color: red }\n"
             "@media print { i { color: blue } }\n@media screen { u, s { color: green } }\n"));
+        const NoGenericDataSheets noInstalledSheets(dir.path() + "/none");
         CSSStyleSelector::setDataDirectory(dir.path());
         CSSStyleSelector::loadDefaultSheets(nullptr);
         QCOMPARE(CSSStyleSelector::defaultList()->size(), 4);
