@@ -241,8 +241,15 @@ int main(int argc, char** argv)
     // Styles are computed only for a document that a view shows.
     orvelTools::HostView view;
     OrvelView* shownIn = style ? &view : nullptr;
-    DOM::DocumentImpl* document
-        = xml ? static_cast<DOM::DocumentImpl*>(new DOM::XMLDocumentImpl(shownIn)) : new DOM::HTMLDocumentImpl(shownIn);
+    DOM::DocumentImpl* document = nullptr;
+    if (xml) {
+        document = new DOM::XMLDocumentImpl(shownIn);
+    } else {
+        // Served or read as HTML, as the component tells its documents: names fold case.
+        auto* html = new DOM::HTMLDocumentImpl(shownIn);
+        html->setHTMLRequested(true);
+        document = html;
+    }
     document->ref();
     document->setURL(url);
     const QString text = orvelTools::decodePage(page.body, page.charset);
