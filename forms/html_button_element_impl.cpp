@@ -52,7 +52,6 @@ DOMString HTMLButtonElementImpl::type() const
 void HTMLButtonElementImpl::attach()
 {
     // A button is laid out as ordinary content, so it takes the plain element's renderer.
-    createRendererIfNeeded();
     HTMLElementImpl::attach();
 }
 

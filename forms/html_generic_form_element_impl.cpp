@@ -196,7 +196,8 @@ void HTMLGenericFormElementImpl::attach()
 {
     // A subclass that shows a widget made its renderer (and placed it) before calling this.
     joinFoundForm();
-    HTMLElementImpl::attach();
+    // Only the children: the element attach would make a second, general renderer over the widget.
+    NodeBaseImpl::attach();
     // After the children: attaching them may close the renderer.
     if (renderer())
         renderer()->refreshFromElement();

@@ -53,7 +53,7 @@ quint32 HTMLLabelElementImpl::id() const
 
 void HTMLLabelElementImpl::attach()
 {
-    createRendererIfNeeded();
+    // The plain element attach: no form search and no renderer refresh.
     HTMLElementImpl::attach();
 }
 

@@ -30,6 +30,33 @@ int occurrences(HTMLFormElementImpl* form, HTMLGenericFormElementImpl* member)
     return form ? form->controls().count(member) : 0;
 }
 
+// Installs itself as the general render-object factory while alive; logs the tag of every element
+// it makes a renderer for.
+class LoggingRenderFactory : public orvel::RenderObjectFactory {
+public:
+    LoggingRenderFactory()
+        : m_previous(setInstance(this))
+    {
+    }
+    ~LoggingRenderFactory() override { setInstance(m_previous); }
+    orvel::RenderObject* createCanvas(DocumentImpl*, OrvelView*, orvel::RenderArena*) override { return nullptr; }
+    orvel::RenderObject* createBlock(NodeImpl* node, orvel::RenderArena*) override { return make(node); }
+    orvel::RenderObject* createForStyle(NodeImpl* node, orvel::RenderStyle*, orvel::RenderArena*) override
+    {
+        return make(node);
+    }
+
+    QStringList log;
+
+private:
+    orvel::RenderObject* make(NodeImpl* node)
+    {
+        log << node->nodeName().string().toLower();
+        return new TestContainerRenderer;
+    }
+    orvel::RenderObjectFactory* m_previous;
+};
+
 } // namespace
 
 class TestFormControls : public QObject {
@@ -51,6 +78,8 @@ private slots:
     void tabOutOfTextArea();
     void editableWidgetNotices();
     void fieldsetRenderer();
+    void oneRendererPerAttach_data();
+    void oneRendererPerAttach();
 };
 
 void TestFormControls::membership_data()
@@ -422,6 +451,43 @@ void TestFormControls::fieldsetRenderer()
     QCOMPARE(legend->renderer(), nullptr);
     QCOMPARE(factory.log, QStringList {"fieldset renderer"});
     fieldset->detach();
+    fixture.body()->setRenderer(nullptr);
+}
+
+void TestFormControls::oneRendererPerAttach_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QStringList>("generalLog"); // elements the general factory made renderers for
+    QTest::addColumn<QStringList>("widgetLog");
+
+    QTest::newRow("button: plain element renderer") << "button" << QStringList {"button"} << QStringList {};
+    QTest::newRow("label: plain element renderer") << "label" << QStringList {"label"} << QStringList {};
+    QTest::newRow("fieldset: widget renderer only")
+        << "fieldset" << QStringList {} << QStringList {"fieldset renderer"};
+    QTest::newRow("text area: widget renderer only")
+        << "textarea" << QStringList {} << QStringList {"textarea renderer"};
+}
+
+// Whichever factory a control takes its renderer from, attach asks for exactly one, and the one
+// placed in the parent is the element's renderer.
+void TestFormControls::oneRendererPerAttach()
+{
+    QFETCH(QString, tag);
+    QFETCH(QStringList, generalLog);
+    QFETCH(QStringList, widgetLog);
+    LoggingRenderFactory general;
+    TestWidgetFactory widgets;
+    FormDocument fixture;
+    TestContainerRenderer parentRenderer;
+    fixture.body()->setRenderer(&parentRenderer);
+    ElementImpl* element = fixture.add(fixture.body(), tag);
+    element->attach();
+    QVERIFY(element->renderer());
+    QCOMPARE(parentRenderer.children, QList<orvel::RenderObject*> {element->renderer()});
+    QCOMPARE(general.log, generalLog);
+    // The text-area double also logs what it is told; only the renderers made count here.
+    QCOMPARE(widgets.log.filter(QStringLiteral(" renderer")), widgetLog);
+    element->detach();
     fixture.body()->setRenderer(nullptr);
 }
 
