@@ -23,10 +23,8 @@ HTMLImageElementImpl::HTMLImageElementImpl(DocumentImpl* document, HTMLFormEleme
     : HTMLElementImpl(document)
     , m_form(form)
 {
-    if (m_form) {
-        m_form->ref();
+    if (m_form)
         m_form->addImage(this);
-    }
 }
 
 HTMLImageElementImpl::~HTMLImageElementImpl()
@@ -34,10 +32,8 @@ HTMLImageElementImpl::~HTMLImageElementImpl()
     orvel::ElementDocumentServices::instance()->removeImageFromLoadEventLists(document(), this);
     if (m_image)
         m_image->removeClient(this);
-    if (m_form) {
+    if (m_form)
         m_form->removeImage(this);
-        m_form->deref();
-    }
 }
 
 quint32 HTMLImageElementImpl::id() const
@@ -226,7 +222,8 @@ void HTMLImageElementImpl::removeIdFromDocument(const DOMString& value)
 void HTMLImageElementImpl::attach()
 {
     orvel::attachOwnRenderer(this, orvel::HTMLRendererFactory::Kind::Image);
-    HTMLElementImpl::attach();
+    // Only the children: the element attach would replace the image's render object by the style's.
+    NodeBaseImpl::attach();
     if (orvel::RenderObject* r = renderer())
         r->refreshFromElement();
 }

@@ -377,13 +377,20 @@ void LinksAndImagesTest::imageStaysInItsFormForLife()
     image->deref();
     QVERIFY(form->images().isEmpty());
 
-    // An image outliving its form element in the tree still leaves the form's list safely.
+    // An image outliving its form is left with no form.
     auto* late = new HTMLImageElementImpl(page.document, form);
     late->ref();
     page.root->removeChild(form, code);
     page.made.removeOne(form);
     form->deref();
+    QVERIFY(!late->form());
     late->deref();
+
+    // An image inside its own form goes with the tree: neither keeps the other alive.
+    auto* owner = static_cast<HTMLFormElementImpl*>(page.add("form"));
+    auto* inner = new HTMLImageElementImpl(page.document, owner);
+    owner->appendChild(inner, code);
+    QCOMPARE(inner->form(), owner);
 }
 
 QTEST_MAIN(LinksAndImagesTest)
