@@ -29,7 +29,10 @@ HTMLImageElementImpl::HTMLImageElementImpl(DocumentImpl* document, HTMLFormEleme
 
 HTMLImageElementImpl::~HTMLImageElementImpl()
 {
-    orvel::ElementDocumentServices::instance()->removeImageFromLoadEventLists(document(), this);
+    auto* services = orvel::ElementDocumentServices::instance();
+    if (m_loadEventDocument && m_loadEventDocument != document())
+        services->removeImageFromLoadEventLists(m_loadEventDocument, this);
+    services->removeImageFromLoadEventLists(document(), this);
     if (m_image)
         m_image->removeClient(this);
     if (m_form)
@@ -178,8 +181,13 @@ void HTMLImageElementImpl::setSource(const DOMString& value)
 
 void HTMLImageElementImpl::notifyFinished(orvel::CachedObject* object)
 {
-    if (object && object == m_image)
-        orvel::ElementDocumentServices::instance()->dispatchImageLoadEventSoon(document(), this);
+    if (!object || object != m_image)
+        return;
+    auto* services = orvel::ElementDocumentServices::instance();
+    if (m_loadEventDocument && m_loadEventDocument != document())
+        services->removeImageFromLoadEventLists(m_loadEventDocument, this);
+    m_loadEventDocument = document();
+    services->dispatchImageLoadEventSoon(document(), this);
 }
 
 void HTMLImageElementImpl::dispatchLoadEvent()

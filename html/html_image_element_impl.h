@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 
 namespace orvel {
 class CachedImage;
@@ -68,6 +69,9 @@ private:
     orvel::CachedImage* m_image = nullptr; // registered with as a client; the cache owns it
     // Not referenced: an image usually sits inside its form, which would then never go. The form clears it.
     HTMLFormElementImpl* m_form;
+    // The document whose image-load-event queue may hold this element; the element may move to another
+    // document, and that one may go first.
+    QPointer<DocumentImpl> m_loadEventDocument;
     DOMString m_name;
 };
 

@@ -358,6 +358,18 @@ void LinksAndImagesTest::loadEventFromTheQueueOnce()
     gone->deref();
     QTest::qWait(5);
 
+    // Nor does one that moved to another document after it was queued.
+    ElementPage other;
+    HTMLElementImpl* moved = page.make("img");
+    ElementPage::set(moved, "src", "pics/e.png");
+    auto* movedImage = static_cast<HTMLImageElementImpl*>(moved);
+    movedImage->notifyFinished(movedImage->cachedImage());
+    moved->setDocument(other.document);
+    page.made.removeOne(moved);
+    moved->deref();
+    page.document->flushImageLoadEvents();
+    QTest::qWait(5);
+
     image->removeEventListener(LOAD_EVENT, listener, false);
     image->removeEventListener(ERROR_EVENT, listener, false);
     listener->deref();
