@@ -8,6 +8,7 @@
 #include "core/neighbours/orvel_view.h"
 #include "core/node_ref.h"
 #include "forms/html_button_element_impl.h"
+#include "html/html_image_element_impl.h"
 #include "platform/zcoreaddons/zrandom.h"
 
 namespace DOM {
@@ -58,7 +59,8 @@ HTMLFormElementImpl::~HTMLFormElementImpl()
     }
     for (HTMLGenericFormElementImpl* control : qAsConst(m_controls))
         control->formDestroyed();
-    // FIXME: clear the form of every joined image once the image element can be told.
+    for (HTMLImageElementImpl* image : qAsConst(m_images))
+        image->formDestroyed();
     m_controls.clear();
     m_images.clear();
 }

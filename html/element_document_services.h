@@ -15,8 +15,8 @@ namespace orvel {
 
 // What the image, map, frame and object elements need of their document beyond the core document:
 // the queue of image load events, the table of image maps, the frame URL policy and a synchronous
-// layout. The HTML document and the document services answer these once they carry them; until then
-// the default implementation keeps the queue and the tables itself.
+// layout. The default implementation hands them to the document: the queue to the core document, the
+// map table to the HTML document (other documents keep none). Tests may install their own.
 class ElementDocumentServices {
 public:
     virtual ~ElementDocumentServices();

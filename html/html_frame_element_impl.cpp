@@ -167,7 +167,8 @@ void HTMLFrameElementImpl::attach()
         orvel::attachOwnRenderer(this, orvel::HTMLRendererFactory::Kind::Frame);
     if (renderer() && childWidget())
         renderer()->setWidget(childWidget());
-    HTMLPartContainerElementImpl::attach();
+    // Only the children: the element attach would replace the frame's own render object.
+    NodeBaseImpl::attach();
 }
 
 void HTMLFrameElementImpl::defaultEventHandler(EventImpl* event)
@@ -285,7 +286,7 @@ void HTMLIFrameElementImpl::attach()
     applyBorderStyle();
     if (urlAllowed(m_url))
         orvel::attachOwnRenderer(this, orvel::HTMLRendererFactory::Kind::PartObject);
-    HTMLPartContainerElementImpl::attach();
+    NodeBaseImpl::attach();
     if (renderer() && childWidget())
         renderer()->setWidget(childWidget());
 }

@@ -114,7 +114,7 @@ void HTMLFrameSetElementImpl::attach()
     }
     // The display is not consulted: a frameset is laid out even under display none.
     orvel::attachOwnRenderer(this, orvel::HTMLRendererFactory::Kind::FrameSet, false);
-    HTMLElementImpl::attach();
+    NodeBaseImpl::attach();
 }
 
 void HTMLFrameSetElementImpl::detach()

@@ -23,21 +23,20 @@ HTMLImageElementImpl::HTMLImageElementImpl(DocumentImpl* document, HTMLFormEleme
     : HTMLElementImpl(document)
     , m_form(form)
 {
-    if (m_form) {
-        m_form->ref();
+    if (m_form)
         m_form->addImage(this);
-    }
 }
 
 HTMLImageElementImpl::~HTMLImageElementImpl()
 {
-    orvel::ElementDocumentServices::instance()->removeImageFromLoadEventLists(document(), this);
+    auto* services = orvel::ElementDocumentServices::instance();
+    if (m_loadEventDocument && m_loadEventDocument != document())
+        services->removeImageFromLoadEventLists(m_loadEventDocument, this);
+    services->removeImageFromLoadEventLists(document(), this);
     if (m_image)
         m_image->removeClient(this);
-    if (m_form) {
+    if (m_form)
         m_form->removeImage(this);
-        m_form->deref();
-    }
 }
 
 quint32 HTMLImageElementImpl::id() const
@@ -182,8 +181,13 @@ void HTMLImageElementImpl::setSource(const DOMString& value)
 
 void HTMLImageElementImpl::notifyFinished(orvel::CachedObject* object)
 {
-    if (object && object == m_image)
-        orvel::ElementDocumentServices::instance()->dispatchImageLoadEventSoon(document(), this);
+    if (!object || object != m_image)
+        return;
+    auto* services = orvel::ElementDocumentServices::instance();
+    if (m_loadEventDocument && m_loadEventDocument != document())
+        services->removeImageFromLoadEventLists(m_loadEventDocument, this);
+    m_loadEventDocument = document();
+    services->dispatchImageLoadEventSoon(document(), this);
 }
 
 void HTMLImageElementImpl::dispatchLoadEvent()
@@ -226,7 +230,8 @@ void HTMLImageElementImpl::removeIdFromDocument(const DOMString& value)
 void HTMLImageElementImpl::attach()
 {
     orvel::attachOwnRenderer(this, orvel::HTMLRendererFactory::Kind::Image);
-    HTMLElementImpl::attach();
+    // Only the children: the element attach would replace the image's render object by the style's.
+    NodeBaseImpl::attach();
     if (orvel::RenderObject* r = renderer())
         r->refreshFromElement();
 }

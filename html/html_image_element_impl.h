@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 
 namespace orvel {
 class CachedImage;
@@ -53,6 +54,8 @@ public:
     bool isCrossOrigin() const { return m_crossOrigin; }
     bool loadEventSent() const { return m_loadEventSent; }
     HTMLFormElementImpl* form() const { return m_form; }
+    // The form goes first: the image keeps no pointer to it.
+    void formDestroyed() { m_form = nullptr; }
 
 private:
     void setSource(const DOMString& value);
@@ -64,7 +67,11 @@ private:
     bool m_loadEventSent = true;
     bool m_crossOrigin = false;
     orvel::CachedImage* m_image = nullptr; // registered with as a client; the cache owns it
-    HTMLFormElementImpl* m_form; // referenced, so that the image can always leave its list
+    // Not referenced: an image usually sits inside its form, which would then never go. The form clears it.
+    HTMLFormElementImpl* m_form;
+    // The document whose image-load-event queue may hold this element; the element may move to another
+    // document, and that one may go first.
+    QPointer<DocumentImpl> m_loadEventDocument;
     DOMString m_name;
 };
 

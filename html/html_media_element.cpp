@@ -324,7 +324,7 @@ void HTMLMediaElement::attach()
 {
     if (RenderObject* r = attachOwnRenderer(this, HTMLRendererFactory::Kind::Media))
         r->setMediaPlayer(m_player);
-    HTMLElementImpl::attach();
+    NodeBaseImpl::attach();
     if (RenderObject* r = renderer())
         r->refreshFromElement();
     refreshSource();

@@ -331,7 +331,8 @@ void HTMLObjectBaseElementImpl::attach()
                 r->setWidget(childWidget());
         }
     }
-    HTMLPartContainerElementImpl::attach();
+    // Only the children: the element attach would replace the object's own render object.
+    NodeBaseImpl::attach();
 }
 
 void HTMLObjectBaseElementImpl::defaultEventHandler(EventImpl* event)
@@ -585,7 +586,7 @@ void HTMLEmbedElementImpl::attach()
     // Inside an object the object shows the content: the embed only lends it its URL, type and size.
     if (insideObject()) {
         m_rerenderPending = false;
-        HTMLPartContainerElementImpl::attach();
+        NodeBaseImpl::attach();
         return;
     }
     HTMLObjectBaseElementImpl::attach();

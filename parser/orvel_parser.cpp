@@ -14,6 +14,7 @@
 #include "html/html_document_impl.h"
 #include "html/html_element_factory.h"
 #include "html/html_generic_element_impl.h"
+#include "html/html_image_element_impl.h"
 #include "html/html_script_element_impl.h"
 #include "parser/doctypes.h"
 #include "parser/parser_token.h"
@@ -496,10 +497,14 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
         return m_head;
     }
     case ID_IMAGE:
-    case ID_IMG:
+    case ID_IMG: {
         if (isAdFiltered(token))
             return nullptr;
-        break;
+        // An image parsed inside a form, or after one still open, is in that form's image list for good.
+        ElementImpl* image = new HTMLImageElementImpl(m_document, asForm(m_form));
+        image->ref();
+        return image;
+    }
     case ID_INPUT:
         if (tokenAttribute(token, ATTR_TYPE).string().compare(QLatin1String("image"), Qt::CaseInsensitive) == 0
             && isAdFiltered(token))

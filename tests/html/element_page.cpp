@@ -77,6 +77,34 @@ orvel::RenderObject* PageRendererFactory::create(Kind kind, ElementImpl*, orvel:
     return new PageRenderer(name, m_log);
 }
 
+PageStyleRendererFactory::PageStyleRendererFactory(QStringList* log)
+    : m_log(log)
+    , m_previous(setInstance(this))
+{
+}
+
+PageStyleRendererFactory::~PageStyleRendererFactory()
+{
+    setInstance(m_previous);
+}
+
+orvel::RenderObject* PageStyleRendererFactory::createCanvas(DocumentImpl*, OrvelView*, orvel::RenderArena*)
+{
+    return nullptr;
+}
+
+orvel::RenderObject* PageStyleRendererFactory::createBlock(NodeImpl*, orvel::RenderArena*)
+{
+    *m_log << QStringLiteral("RenderBlock made");
+    return new PageRenderer(QStringLiteral("RenderBlock"), m_log);
+}
+
+orvel::RenderObject* PageStyleRendererFactory::createForStyle(
+    NodeImpl* node, orvel::RenderStyle* style, orvel::RenderArena* arena)
+{
+    return style && !style->isDisplayNone() ? createBlock(node, arena) : nullptr;
+}
+
 ElementPage::ElementPage(bool withPart, const QUrl& url)
 {
     view.m_part = withPart ? &part : nullptr;

@@ -1,10 +1,10 @@
 #ifndef ORVEL_TESTS_HTML_ELEMENT_PAGE_H
 #define ORVEL_TESTS_HTML_ELEMENT_PAGE_H
 
-#include "html/html_document_impl.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
 #include "core/neighbours/render_object.h"
+#include "html/html_document_impl.h"
 #include "html/html_renderer_factory.h"
 
 #include <QHash>
@@ -138,6 +138,20 @@ public:
 
 private:
     QStringList* m_log;
+};
+
+// Installs itself as the render tree's factory for its lifetime: what the style chooses is a "RenderBlock".
+class PageStyleRendererFactory : public orvel::RenderObjectFactory {
+public:
+    explicit PageStyleRendererFactory(QStringList* log);
+    ~PageStyleRendererFactory() override;
+    orvel::RenderObject* createCanvas(DOM::DocumentImpl*, OrvelView*, orvel::RenderArena*) override;
+    orvel::RenderObject* createBlock(DOM::NodeImpl*, orvel::RenderArena*) override;
+    orvel::RenderObject* createForStyle(DOM::NodeImpl*, orvel::RenderStyle* style, orvel::RenderArena*) override;
+
+private:
+    QStringList* m_log;
+    orvel::RenderObjectFactory* m_previous;
 };
 
 // The HTML document with its modes open to tests.

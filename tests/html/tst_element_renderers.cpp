@@ -56,6 +56,7 @@ void ElementRenderersTest::ownRenderObject()
     orvel::MediaPlayer::setCreator([]() -> orvel::MediaPlayer* { return nullptr; });
     QStringList log;
     PageRendererFactory factory(&log);
+    PageStyleRendererFactory styleFactory(&log);
     ElementPage page;
     PageRenderer rootRenderer(QStringLiteral("root"), &log);
     auto* style = new orvel::RenderStyle;
@@ -74,6 +75,9 @@ void ElementRenderersTest::ownRenderObject()
     if (!renderName.isEmpty())
         QCOMPARE(rootRenderer.children.value(0), static_cast<PageRenderer*>(element->renderer()));
     QCOMPARE(log.contains(renderName + QStringLiteral(" updated")), updated);
+    // The element's own render object is the only one: the style's is never made beside or over it.
+    QVERIFY(!log.contains(QStringLiteral("RenderBlock made")));
+    QCOMPARE(rootRenderer.children.size(), renderName.isEmpty() ? 0 : 1);
     element->detach();
     page.root->setRenderer(nullptr);
     orvel::MediaPlayer::setCreator(nullptr);

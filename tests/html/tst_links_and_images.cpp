@@ -358,6 +358,18 @@ void LinksAndImagesTest::loadEventFromTheQueueOnce()
     gone->deref();
     QTest::qWait(5);
 
+    // Nor does one that moved to another document after it was queued.
+    ElementPage other;
+    HTMLElementImpl* moved = page.make("img");
+    ElementPage::set(moved, "src", "pics/e.png");
+    auto* movedImage = static_cast<HTMLImageElementImpl*>(moved);
+    movedImage->notifyFinished(movedImage->cachedImage());
+    moved->setDocument(other.document);
+    page.made.removeOne(moved);
+    moved->deref();
+    page.document->flushImageLoadEvents();
+    QTest::qWait(5);
+
     image->removeEventListener(LOAD_EVENT, listener, false);
     image->removeEventListener(ERROR_EVENT, listener, false);
     listener->deref();
@@ -377,13 +389,20 @@ void LinksAndImagesTest::imageStaysInItsFormForLife()
     image->deref();
     QVERIFY(form->images().isEmpty());
 
-    // An image outliving its form element in the tree still leaves the form's list safely.
+    // An image outliving its form is left with no form.
     auto* late = new HTMLImageElementImpl(page.document, form);
     late->ref();
     page.root->removeChild(form, code);
     page.made.removeOne(form);
     form->deref();
+    QVERIFY(!late->form());
     late->deref();
+
+    // An image inside its own form goes with the tree: neither keeps the other alive.
+    auto* owner = static_cast<HTMLFormElementImpl*>(page.add("form"));
+    auto* inner = new HTMLImageElementImpl(page.document, owner);
+    owner->appendChild(inner, code);
+    QCOMPARE(inner->form(), owner);
 }
 
 QTEST_MAIN(LinksAndImagesTest)

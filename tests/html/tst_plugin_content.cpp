@@ -247,6 +247,7 @@ void PluginContentTest::embedInsideObject()
 {
     QStringList log;
     PageRendererFactory factory(&log);
+    PageStyleRendererFactory styleFactory(&log);
     ElementPage page;
     PageRenderer rootRenderer(QStringLiteral("root"), &log);
     rootRenderer.setStyle(new orvel::RenderStyle);
@@ -257,11 +258,15 @@ void PluginContentTest::embedInsideObject()
     auto* embed = static_cast<HTMLObjectBaseElementImpl*>(object->firstChild());
     QCOMPARE(page.part.objectLoads, QStringList {QStringLiteral("inner.foo|application/x-bar")});
 
-    // The object falls back to its children; the embed still gets no render object.
+    // The object falls back to its children and renders as its style says; the embed still gets no render
+    // object, neither its own nor the style's.
     object->childLoadFailed();
     QVERIFY(object->showingFallback());
     object->attach();
+    QVERIFY(object->renderer());
+    QCOMPARE(object->renderer()->renderName(), QStringLiteral("RenderBlock"));
     QVERIFY(!embed->renderer());
+    QCOMPARE(log.count(QStringLiteral("RenderBlock made")), 1);
     QVERIFY(!log.contains(QStringLiteral("RenderPartObject made")));
     object->detach();
 
@@ -269,7 +274,9 @@ void PluginContentTest::embedInsideObject()
         = buildObject(page, QStringLiteral("embed"), {"src=x.swf", "type=application/x-shockwave-flash"}, {}, {});
     plugin->attach();
     QVERIFY(plugin->renderer());
+    // Its own render object, not the one its style would choose.
     QCOMPARE(plugin->renderer()->renderName(), QStringLiteral("RenderPartObject"));
+    QCOMPARE(log.count(QStringLiteral("RenderBlock made")), 1);
     plugin->detach();
     page.root->setRenderer(nullptr);
     QTest::qWait(0);

@@ -175,7 +175,7 @@ void TreeBuilderTest::corpus_data()
                                              << R"(<!--c--> html(body("x")))";
     QTest::newRow("isindex in head appears when the body opens")
         << "<head><isindex prompt=Q></head><p>x"
-        << R"(html(head body(form(hr "Q" isindex[type=orvel_isindex] hr) p("x"))))";
+        << R"(html(head body(form(hr "Q" isindex[name=isindex type=orvel_isindex] hr) p("x"))))";
     QTest::newRow("p does not take a table when strict") << "<p>a<table><tr><td>b</table>"
                                                          << R"(html(body(p("a") table(tbody(tr(td("b")))))))";
     QTest::newRow("object inside pre ends the pre") << "<pre>a<object>b</object></pre>"

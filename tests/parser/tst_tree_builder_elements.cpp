@@ -10,6 +10,7 @@
 #include "forms/html_text_area_element_impl.h"
 #include "html/html_canvas_element_impl.h"
 #include "html/html_generic_element_impl.h"
+#include "html/html_image_element_impl.h"
 #include "html/html_script_element_impl.h"
 #include "parser/html_tokenizer.h"
 #include "parser/orvel_parser.h"
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void elementClasses();
     void formOwners_data();
     void formOwners();
+    void imageFormOwners_data();
+    void imageFormOwners();
     void nestedFormDropped();
     void misplacedForms_data();
     void misplacedForms();
@@ -208,6 +211,47 @@ void TreeBuilderElementsTest::formOwners()
                 expected << control;
         }
         QCOMPARE(form->controls(), expected);
+    }
+}
+
+void TreeBuilderElementsTest::imageFormOwners_data()
+{
+    QTest::addColumn<QString>("markup");
+    // Per img or image in document order: 0 no form, n the nth form.
+    QTest::addColumn<QList<int>>("owners");
+
+    QTest::newRow("img and image inside a form, one after it")
+        << "<form><img src=a><image src=b></form><p><img src=c>" << QList<int> {1, 1, 0};
+    QTest::newRow("after a form left open") << "<div><form></div><img src=a>" << QList<int> {1};
+    QTest::newRow("in a second form") << "<form><img></form><form><img></form>" << QList<int> {1, 2};
+}
+
+void TreeBuilderElementsTest::imageFormOwners()
+{
+    QFETCH(QString, markup);
+    QFETCH(QList<int>, owners);
+
+    ParsedDocument parsed(markup);
+    // The image tag makes an img element too.
+    const QList<ElementImpl*> found = parsed.elements(ID_IMG);
+    QList<int> actual;
+    for (ElementImpl* element : found) {
+        auto* image = dynamic_cast<HTMLImageElementImpl*>(element);
+        QVERIFY(image);
+        actual << formIndex(parsed, image->form());
+    }
+    QCOMPARE(actual, owners);
+
+    // Each form lists exactly its own images, each once.
+    for (ElementImpl* formElement : parsed.elements(ID_FORM)) {
+        auto* form = static_cast<HTMLFormElementImpl*>(formElement);
+        QVector<HTMLImageElementImpl*> expected;
+        for (ElementImpl* element : found) {
+            auto* image = static_cast<HTMLImageElementImpl*>(element);
+            if (image->form() == form)
+                expected << image;
+        }
+        QCOMPARE(form->images(), expected);
     }
 }
 
