@@ -81,7 +81,7 @@ void DocumentImpl::setFocusNode(NodeImpl* newFocusNode)
             oldFocusNode->setActive(false);
         oldFocusNode->setFocus(false);
         orvel::RenderObject* oldRenderer = oldFocusNode->renderer();
-        if (oldRenderer && oldRenderer->isWidget() && oldRenderer->isOrvelWidgetActive())
+        if (oldRenderer && oldRenderer->isWidgetRenderer() && oldRenderer->isOrvelWidgetActive())
             oldRenderer->deactivateOrvelWidget();
         oldFocusNode->dispatchHTMLEvent(BLUR_EVENT, false, false);
         oldFocusNode->dispatchUIEvent(DOMFOCUSOUT_EVENT, 0);
@@ -97,8 +97,8 @@ void DocumentImpl::setFocusNode(NodeImpl* newFocusNode)
             newFocusNode->setFocus(true);
         if (m_focusNode == newFocusNode && m_view) {
             orvel::RenderObject* newRenderer = newFocusNode->renderer();
-            if (newRenderer && newRenderer->isWidget()) {
-                QWidget* widget = newRenderer->hostedWidget();
+            if (newRenderer && newRenderer->isWidgetRenderer()) {
+                QWidget* widget = newRenderer->widget();
                 QWidget* viewWidget = m_view->widget();
                 if (widget && viewWidget && viewWidget->isVisible())
                     m_view->setKeyboardFocus(widget, otherFocusReason);

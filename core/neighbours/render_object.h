@@ -95,9 +95,9 @@ public:
         return false;
     }
 
-    // Render objects that host a widget (form controls, frames, plug-ins).
-    virtual QWidget* hostedWidget() const { return nullptr; }
-    virtual bool isWidget() const { return false; }
+    // Render objects that host a widget (form controls, frames, plug-ins, media players): the
+    // widget itself (widget(), below) and whether this object is such a one.
+    virtual bool isWidgetRenderer() const { return false; }
     // The hosted widget is one of the engine's own widgets in its active state.
     virtual bool isOrvelWidgetActive() const { return false; }
     // Called when focus leaves the node of such an active widget.
@@ -121,7 +121,6 @@ public:
     // What form controls ask of their render objects.
     // Re-reads the element's state (value, selection, disabled state) into the object and its widget.
     virtual void refreshFromElement() { }
-    virtual bool isWidgetRenderer() const { return false; }
     // What the HTML elements ask of the render objects they make and update.
     // A class name such as "RenderPartObject", for the few callers that must know the kind.
     virtual QString renderName() const { return QString(); }
@@ -130,7 +129,7 @@ public:
     virtual bool isTable() const { return false; }
     // Tables: the padding of cells whose own padding is auto.
     virtual void setCellPadding(int padding) { Q_UNUSED(padding); }
-    // Objects that host a widget (frames, plug-ins, media players).
+    // The hosted widget, or null.
     virtual QWidget* widget() const { return nullptr; }
     virtual void setWidget(QWidget* widget) { Q_UNUSED(widget); }
     // Hands a DOM event to the hosted widget; true when the widget consumed it.

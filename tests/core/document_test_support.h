@@ -31,8 +31,8 @@ public:
         ++handledEvents;
         return handles;
     }
-    bool isWidget() const override { return widget != nullptr || activeWidget; }
-    QWidget* hostedWidget() const override { return widget; }
+    bool isWidgetRenderer() const override { return hosted != nullptr || activeWidget; }
+    QWidget* widget() const override { return hosted; }
     bool isOrvelWidgetActive() const override { return activeWidget; }
     void deactivateOrvelWidget() override { ++deactivations; }
     void setSelection(RenderObject* start, long startOffset, RenderObject* end, long endOffset) override;
@@ -45,7 +45,7 @@ public:
     bool overflowClip = false;
     bool handles = false;
     int handledEvents = 0;
-    QWidget* widget = nullptr;
+    QWidget* hosted = nullptr;
     bool activeWidget = false;
     int deactivations = 0;
     QString selection;

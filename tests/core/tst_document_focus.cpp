@@ -151,7 +151,7 @@ void TestDocumentFocus::hostedWidgets()
     control.setObjectName(QStringLiteral("control"));
     page.view.viewWidget = &viewWidget;
     auto* box = static_cast<MarkingRenderObject*>(page.a->renderer());
-    box->widget = &control;
+    box->hosted = &control;
     // The view widget is not shown: no widget takes the focus.
     page.document->setFocusNode(page.a);
     QVERIFY(page.view.focusRequests.isEmpty());
