@@ -20,28 +20,6 @@ namespace {
 
 enum { TagLink = 61, TagStyle = 90 };
 
-template <class T> void acquire(T* object)
-{
-    if (object)
-        object->ref();
-}
-
-template <class T> void release(T* object)
-{
-    if (object)
-        object->deref();
-}
-
-// Shares other's object in slot: the old one is let go unless both are the same.
-template <class T> void share(T*& slot, T* other)
-{
-    if (slot == other)
-        return;
-    release(slot);
-    slot = other;
-    acquire(slot);
-}
-
 } // namespace
 
 void throwIfCSSFailed(int exceptionCode)
@@ -60,28 +38,7 @@ MediaList::MediaList()
 {
 }
 
-MediaList::MediaList(const MediaList& other)
-    : impl(other.impl)
-{
-    acquire(impl);
-}
-
-MediaList::MediaList(MediaListImpl* i)
-    : impl(i)
-{
-    acquire(impl);
-}
-
-MediaList& MediaList::operator=(const MediaList& other)
-{
-    share(impl, other.impl);
-    return *this;
-}
-
-MediaList::~MediaList()
-{
-    release(impl);
-}
+ORVEL_COUNTED_HANDLE(MediaList, MediaListImpl)
 
 DOMString MediaList::mediaText() const
 {
@@ -132,28 +89,7 @@ StyleSheet::StyleSheet()
 {
 }
 
-StyleSheet::StyleSheet(const StyleSheet& other)
-    : impl(other.impl)
-{
-    acquire(impl);
-}
-
-StyleSheet::StyleSheet(StyleSheetImpl* i)
-    : impl(i)
-{
-    acquire(impl);
-}
-
-StyleSheet& StyleSheet::operator=(const StyleSheet& other)
-{
-    share(impl, other.impl);
-    return *this;
-}
-
-StyleSheet::~StyleSheet()
-{
-    release(impl);
-}
+ORVEL_COUNTED_HANDLE(StyleSheet, StyleSheetImpl)
 
 DOMString StyleSheet::type() const
 {
@@ -210,34 +146,12 @@ QUrl StyleSheet::baseUrl()
 
 CSSStyleSheet::CSSStyleSheet() = default;
 
-CSSStyleSheet::CSSStyleSheet(const CSSStyleSheet& other)
-    : StyleSheet(other)
-{
-}
-
-CSSStyleSheet::CSSStyleSheet(const StyleSheet& other)
-    : StyleSheet(other.isCSSStyleSheet() ? other.handle() : nullptr)
-{
-}
-
 CSSStyleSheet::CSSStyleSheet(CSSStyleSheetImpl* i)
     : StyleSheet(i)
 {
 }
 
-CSSStyleSheet& CSSStyleSheet::operator=(const CSSStyleSheet& other)
-{
-    StyleSheet::operator=(other);
-    return *this;
-}
-
-CSSStyleSheet& CSSStyleSheet::operator=(const StyleSheet& other)
-{
-    share(impl, other.isCSSStyleSheet() ? other.handle() : nullptr);
-    return *this;
-}
-
-CSSStyleSheet::~CSSStyleSheet() = default;
+ORVEL_KIND_HANDLE_CONVERSIONS(CSSStyleSheet, StyleSheet, isCSSStyleSheet)
 
 CSSStyleSheetImpl* CSSStyleSheet::sheet() const
 {
@@ -285,28 +199,7 @@ StyleSheetList::StyleSheetList()
 {
 }
 
-StyleSheetList::StyleSheetList(const StyleSheetList& other)
-    : impl(other.impl)
-{
-    acquire(impl);
-}
-
-StyleSheetList::StyleSheetList(StyleSheetListImpl* i)
-    : impl(i)
-{
-    acquire(impl);
-}
-
-StyleSheetList& StyleSheetList::operator=(const StyleSheetList& other)
-{
-    share(impl, other.impl);
-    return *this;
-}
-
-StyleSheetList::~StyleSheetList()
-{
-    release(impl);
-}
+ORVEL_COUNTED_HANDLE(StyleSheetList, StyleSheetListImpl)
 
 unsigned long StyleSheetList::length() const
 {
@@ -328,12 +221,12 @@ LinkStyle::LinkStyle()
 LinkStyle::LinkStyle(const LinkStyle& other)
     : node(other.node)
 {
-    acquire(node);
+    acquireObject(node);
 }
 
 LinkStyle& LinkStyle::operator=(const LinkStyle& other)
 {
-    share(node, other.node);
+    shareObject(node, other.node);
     return *this;
 }
 
@@ -343,15 +236,15 @@ LinkStyle& LinkStyle::operator=(const Node& other)
     if (candidate && !(candidate->isElementNode() && (candidate->id() == TagLink || candidate->id() == TagStyle)))
         candidate = nullptr;
     // Take the new node before letting go of the old one: they may be the same.
-    acquire(candidate);
-    release(node);
+    acquireObject(candidate);
+    releaseObject(node);
     node = candidate;
     return *this;
 }
 
 LinkStyle::~LinkStyle()
 {
-    release(node);
+    releaseObject(node);
 }
 
 StyleSheet LinkStyle::sheet()
@@ -370,24 +263,24 @@ DocumentStyle::DocumentStyle()
 DocumentStyle::DocumentStyle(const DocumentStyle& other)
     : doc(other.doc)
 {
-    acquire(doc);
+    acquireObject(doc);
 }
 
 DocumentStyle& DocumentStyle::operator=(const DocumentStyle& other)
 {
-    share(doc, other.doc);
+    shareObject(doc, other.doc);
     return *this;
 }
 
 DocumentStyle& DocumentStyle::operator=(const Document& other)
 {
-    share(doc, other.handle());
+    shareObject(doc, other.handle());
     return *this;
 }
 
 DocumentStyle::~DocumentStyle()
 {
-    release(doc);
+    releaseObject(doc);
 }
 
 StyleSheetList DocumentStyle::styleSheets() const
@@ -418,28 +311,7 @@ CSSStyleDeclaration::CSSStyleDeclaration()
 {
 }
 
-CSSStyleDeclaration::CSSStyleDeclaration(const CSSStyleDeclaration& other)
-    : impl(other.impl)
-{
-    acquire(impl);
-}
-
-CSSStyleDeclaration::CSSStyleDeclaration(CSSStyleDeclarationImpl* i)
-    : impl(i)
-{
-    acquire(impl);
-}
-
-CSSStyleDeclaration& CSSStyleDeclaration::operator=(const CSSStyleDeclaration& other)
-{
-    share(impl, other.impl);
-    return *this;
-}
-
-CSSStyleDeclaration::~CSSStyleDeclaration()
-{
-    release(impl);
-}
+ORVEL_COUNTED_HANDLE(CSSStyleDeclaration, CSSStyleDeclarationImpl)
 
 DOMString CSSStyleDeclaration::cssText() const
 {
@@ -505,32 +377,11 @@ CSSRule::CSSRule()
 {
 }
 
-CSSRule::CSSRule(const CSSRule& other)
-    : impl(other.impl)
-{
-    acquire(impl);
-}
-
-CSSRule::CSSRule(CSSRuleImpl* i)
-    : impl(i)
-{
-    acquire(impl);
-}
-
-CSSRule& CSSRule::operator=(const CSSRule& other)
-{
-    share(impl, other.impl);
-    return *this;
-}
-
-CSSRule::~CSSRule()
-{
-    release(impl);
-}
+ORVEL_COUNTED_HANDLE(CSSRule, CSSRuleImpl)
 
 void CSSRule::assignOther(const CSSRule& other, RuleType type)
 {
-    share(impl, other.type() == type ? other.impl : nullptr);
+    shareObject(impl, other.type() == type ? other.impl : nullptr);
 }
 
 unsigned short CSSRule::type() const
@@ -714,17 +565,7 @@ CSSRuleList::CSSRuleList()
 {
 }
 
-CSSRuleList::CSSRuleList(const CSSRuleList& other)
-    : impl(other.impl)
-{
-    acquire(impl);
-}
-
-CSSRuleList::CSSRuleList(CSSRuleListImpl* i)
-    : impl(i)
-{
-    acquire(impl);
-}
+ORVEL_COUNTED_HANDLE(CSSRuleList, CSSRuleListImpl)
 
 CSSRuleList::CSSRuleList(StyleListImpl* list)
     : impl(new CSSRuleListImpl())
@@ -737,17 +578,6 @@ CSSRuleList::CSSRuleList(StyleListImpl* list)
         if (child && child->isRule())
             impl->append(static_cast<CSSRuleImpl*>(child));
     }
-}
-
-CSSRuleList& CSSRuleList::operator=(const CSSRuleList& other)
-{
-    share(impl, other.impl);
-    return *this;
-}
-
-CSSRuleList::~CSSRuleList()
-{
-    release(impl);
 }
 
 unsigned long CSSRuleList::length() const

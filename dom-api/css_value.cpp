@@ -4,33 +4,9 @@
 #include "css/css_value_impl.h"
 #include "dom-api/css_exception_support.h"
 #include "dom-api/dom_exception.h"
+#include "dom-api/dom_handle_support.h"
 
 namespace DOM {
-
-namespace {
-
-template <class T> void acquire(T* object)
-{
-    if (object)
-        object->ref();
-}
-
-template <class T> void release(T* object)
-{
-    if (object)
-        object->deref();
-}
-
-template <class T> void share(T*& slot, T* other)
-{
-    if (slot == other)
-        return;
-    release(slot);
-    slot = other;
-    acquire(slot);
-}
-
-} // namespace
 
 // ---- CSSValue
 
@@ -39,28 +15,7 @@ CSSValue::CSSValue()
 {
 }
 
-CSSValue::CSSValue(const CSSValue& other)
-    : impl(other.impl)
-{
-    acquire(impl);
-}
-
-CSSValue::CSSValue(CSSValueImpl* i)
-    : impl(i)
-{
-    acquire(impl);
-}
-
-CSSValue& CSSValue::operator=(const CSSValue& other)
-{
-    share(impl, other.impl);
-    return *this;
-}
-
-CSSValue::~CSSValue()
-{
-    release(impl);
-}
+ORVEL_COUNTED_HANDLE(CSSValue, CSSValueImpl)
 
 DOMString CSSValue::cssText() const
 {
@@ -94,34 +49,12 @@ bool CSSValue::isCSSPrimitiveValue() const
 
 CSSValueList::CSSValueList() = default;
 
-CSSValueList::CSSValueList(const CSSValueList& other)
-    : CSSValue(other)
-{
-}
-
-CSSValueList::CSSValueList(const CSSValue& other)
-    : CSSValue(other.isCSSValueList() ? other.handle() : nullptr)
-{
-}
-
 CSSValueList::CSSValueList(CSSValueListImpl* i)
     : CSSValue(i)
 {
 }
 
-CSSValueList& CSSValueList::operator=(const CSSValueList& other)
-{
-    CSSValue::operator=(other);
-    return *this;
-}
-
-CSSValueList& CSSValueList::operator=(const CSSValue& other)
-{
-    share(impl, other.isCSSValueList() ? other.handle() : nullptr);
-    return *this;
-}
-
-CSSValueList::~CSSValueList() = default;
+ORVEL_KIND_HANDLE_CONVERSIONS(CSSValueList, CSSValue, isCSSValueList)
 
 unsigned long CSSValueList::length() const
 {
@@ -137,34 +70,12 @@ CSSValue CSSValueList::item(unsigned long index)
 
 CSSPrimitiveValue::CSSPrimitiveValue() = default;
 
-CSSPrimitiveValue::CSSPrimitiveValue(const CSSPrimitiveValue& other)
-    : CSSValue(other)
-{
-}
-
-CSSPrimitiveValue::CSSPrimitiveValue(const CSSValue& other)
-    : CSSValue(other.isCSSPrimitiveValue() ? other.handle() : nullptr)
-{
-}
-
 CSSPrimitiveValue::CSSPrimitiveValue(CSSPrimitiveValueImpl* i)
     : CSSValue(i)
 {
 }
 
-CSSPrimitiveValue& CSSPrimitiveValue::operator=(const CSSPrimitiveValue& other)
-{
-    CSSValue::operator=(other);
-    return *this;
-}
-
-CSSPrimitiveValue& CSSPrimitiveValue::operator=(const CSSValue& other)
-{
-    share(impl, other.isCSSPrimitiveValue() ? other.handle() : nullptr);
-    return *this;
-}
-
-CSSPrimitiveValue::~CSSPrimitiveValue() = default;
+ORVEL_KIND_HANDLE_CONVERSIONS(CSSPrimitiveValue, CSSValue, isCSSPrimitiveValue)
 
 CSSPrimitiveValueImpl* CSSPrimitiveValue::primitive() const
 {
@@ -240,28 +151,7 @@ Counter::Counter()
 {
 }
 
-Counter::Counter(const Counter& other)
-    : impl(other.impl)
-{
-    acquire(impl);
-}
-
-Counter::Counter(CounterImpl* i)
-    : impl(i)
-{
-    acquire(impl);
-}
-
-Counter& Counter::operator=(const Counter& other)
-{
-    share(impl, other.impl);
-    return *this;
-}
-
-Counter::~Counter()
-{
-    release(impl);
-}
+ORVEL_COUNTED_HANDLE(Counter, CounterImpl)
 
 DOMString Counter::identifier() const
 {
@@ -285,28 +175,7 @@ Rect::Rect()
 {
 }
 
-Rect::Rect(const Rect& other)
-    : impl(other.impl)
-{
-    acquire(impl);
-}
-
-Rect::Rect(RectImpl* i)
-    : impl(i)
-{
-    acquire(impl);
-}
-
-Rect& Rect::operator=(const Rect& other)
-{
-    share(impl, other.impl);
-    return *this;
-}
-
-Rect::~Rect()
-{
-    release(impl);
-}
+ORVEL_COUNTED_HANDLE(Rect, RectImpl)
 
 CSSPrimitiveValue Rect::top() const
 {

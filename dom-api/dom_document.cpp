@@ -24,35 +24,7 @@ namespace DOM {
 
 // DOMImplementation
 
-DOMImplementation::DOMImplementation(DOMImplementationImpl* i)
-    : impl(i)
-{
-    if (impl)
-        impl->ref();
-}
-
-DOMImplementation::DOMImplementation(const DOMImplementation& other)
-    : DOMImplementation(other.impl)
-{
-}
-
-DOMImplementation& DOMImplementation::operator=(const DOMImplementation& other)
-{
-    if (impl == other.impl)
-        return *this;
-    if (other.impl)
-        other.impl->ref();
-    if (impl)
-        impl->deref();
-    impl = other.impl;
-    return *this;
-}
-
-DOMImplementation::~DOMImplementation()
-{
-    if (impl)
-        impl->deref();
-}
+ORVEL_COUNTED_HANDLE(DOMImplementation, DOMImplementationImpl)
 
 bool DOMImplementation::hasFeature(const DOMString& feature, const DOMString& version)
 {
@@ -102,35 +74,12 @@ Document::Document(bool create)
 {
 }
 
-Document::Document(const Document& other)
-    : Node(other)
-{
-}
-
-Document::Document(const Node& other)
-    : Node()
-{
-    assignTyped(other, &Document::accepts);
-}
-
 Document::Document(DocumentImpl* i)
     : Node(static_cast<NodeImpl*>(i))
 {
 }
 
-Document& Document::operator=(const Node& other)
-{
-    assignTyped(other, &Document::accepts);
-    return *this;
-}
-
-Document& Document::operator=(const Document& other)
-{
-    Node::operator=(other);
-    return *this;
-}
-
-Document::~Document() = default;
+ORVEL_TYPED_HANDLE_CONVERSIONS(Document, Node, Node)
 
 bool Document::accepts(const NodeImpl* node)
 {
@@ -478,37 +427,7 @@ void Document::updateRendering()
 
 // DocumentFragment
 
-DocumentFragment::DocumentFragment() = default;
-
-DocumentFragment::DocumentFragment(const DocumentFragment& other)
-    : Node(other)
-{
-}
-
-DocumentFragment::DocumentFragment(const Node& other)
-    : Node()
-{
-    assignTyped(other, &DocumentFragment::accepts);
-}
-
-DocumentFragment::DocumentFragment(DocumentFragmentImpl* i)
-    : Node(i)
-{
-}
-
-DocumentFragment& DocumentFragment::operator=(const Node& other)
-{
-    assignTyped(other, &DocumentFragment::accepts);
-    return *this;
-}
-
-DocumentFragment& DocumentFragment::operator=(const DocumentFragment& other)
-{
-    Node::operator=(other);
-    return *this;
-}
-
-DocumentFragment::~DocumentFragment() = default;
+ORVEL_NODE_HANDLE(DocumentFragment, Node, DocumentFragmentImpl)
 
 Element DocumentFragment::querySelector(const DOMString& selectors) const
 {
@@ -531,37 +450,7 @@ bool DocumentFragment::accepts(const NodeImpl* node)
 
 // DocumentType
 
-DocumentType::DocumentType() = default;
-
-DocumentType::DocumentType(const DocumentType& other)
-    : Node(other)
-{
-}
-
-DocumentType::DocumentType(const Node& other)
-    : Node()
-{
-    assignTyped(other, &DocumentType::accepts);
-}
-
-DocumentType::DocumentType(DocumentTypeImpl* i)
-    : Node(i)
-{
-}
-
-DocumentType& DocumentType::operator=(const Node& other)
-{
-    assignTyped(other, &DocumentType::accepts);
-    return *this;
-}
-
-DocumentType& DocumentType::operator=(const DocumentType& other)
-{
-    Node::operator=(other);
-    return *this;
-}
-
-DocumentType::~DocumentType() = default;
+ORVEL_NODE_HANDLE(DocumentType, Node, DocumentTypeImpl)
 
 bool DocumentType::accepts(const NodeImpl* node)
 {

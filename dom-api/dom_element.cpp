@@ -19,37 +19,7 @@ AttrImpl* attrOf(const Node& node)
 
 } // namespace
 
-Element::Element() = default;
-
-Element::Element(const Element& other)
-    : Node(other)
-{
-}
-
-Element::Element(const Node& other)
-    : Node()
-{
-    assignTyped(other, &Element::accepts);
-}
-
-Element::Element(ElementImpl* i)
-    : Node(i)
-{
-}
-
-Element& Element::operator=(const Node& other)
-{
-    assignTyped(other, &Element::accepts);
-    return *this;
-}
-
-Element& Element::operator=(const Element& other)
-{
-    Node::operator=(other);
-    return *this;
-}
-
-Element::~Element() = default;
+ORVEL_NODE_HANDLE(Element, Node, ElementImpl)
 
 bool Element::accepts(const NodeImpl* node)
 {
@@ -298,37 +268,7 @@ bool Element::orvelMalformedPrefix(const DOMString& name)
 
 // Attr
 
-Attr::Attr() = default;
-
-Attr::Attr(const Attr& other)
-    : Node(other)
-{
-}
-
-Attr::Attr(const Node& other)
-    : Node()
-{
-    assignTyped(other, &Attr::accepts);
-}
-
-Attr::Attr(AttrImpl* i)
-    : Node(i)
-{
-}
-
-Attr& Attr::operator=(const Node& other)
-{
-    assignTyped(other, &Attr::accepts);
-    return *this;
-}
-
-Attr& Attr::operator=(const Attr& other)
-{
-    Node::operator=(other);
-    return *this;
-}
-
-Attr::~Attr() = default;
+ORVEL_NODE_HANDLE(Attr, Node, AttrImpl)
 
 bool Attr::accepts(const NodeImpl* node)
 {

@@ -18,47 +18,11 @@ NodeImpl* asNode(EventTargetImpl* target)
 
 // Event
 
-Event::Event(const Event& other)
-    : Event(other.impl)
-{
-}
-
-Event::Event(EventImpl* i)
-    : impl(i)
-{
-    if (impl)
-        impl->ref();
-}
-
-Event& Event::operator=(const Event& other)
-{
-    if (impl == other.impl)
-        return *this;
-    if (other.impl)
-        other.impl->ref();
-    if (impl)
-        impl->deref();
-    impl = other.impl;
-    return *this;
-}
-
-Event::~Event()
-{
-    if (impl)
-        impl->deref();
-}
+ORVEL_COUNTED_HANDLE(Event, EventImpl)
 
 void Event::assignTyped(const Event& other, bool (*accepts)(const EventImpl*))
 {
-    if (impl == other.impl)
-        return;
-    if (other.impl && accepts(other.impl)) {
-        Event::operator=(other);
-        return;
-    }
-    if (impl)
-        impl->deref();
-    impl = nullptr;
+    shareIfAccepted(impl, other.impl, accepts);
 }
 
 EventImpl* Event::event() const
@@ -121,26 +85,7 @@ void Event::initEvent(const DOMString& eventTypeArg, bool canBubbleArg, bool can
 // The constructors and assignments of the derived handles, all by the common pattern.
 #define ORVEL_EVENT_HANDLE(Class, Base)                                                                                \
     Class::Class() = default;                                                                                          \
-    Class::Class(const Class& other)                                                                                   \
-        : Base(other)                                                                                                  \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    Class::Class(const Event& other)                                                                                   \
-        : Base()                                                                                                       \
-    {                                                                                                                  \
-        assignTyped(other, &Class::accepts);                                                                           \
-    }                                                                                                                  \
-    Class& Class::operator=(const Class& other)                                                                        \
-    {                                                                                                                  \
-        Event::operator=(other);                                                                                       \
-        return *this;                                                                                                  \
-    }                                                                                                                  \
-    Class& Class::operator=(const Event& other)                                                                        \
-    {                                                                                                                  \
-        assignTyped(other, &Class::accepts);                                                                           \
-        return *this;                                                                                                  \
-    }                                                                                                                  \
-    Class::~Class() = default;
+    ORVEL_TYPED_HANDLE_CONVERSIONS(Class, Base, Event)
 
 ORVEL_EVENT_HANDLE(UIEvent, Event)
 ORVEL_EVENT_HANDLE(MouseEvent, UIEvent)

@@ -13,47 +13,11 @@
 
 namespace DOM {
 
-Node::Node(NodeImpl* i)
-    : impl(i)
-{
-    if (impl)
-        impl->ref();
-}
-
-Node::Node(const Node& other)
-    : Node(other.impl)
-{
-}
-
-Node& Node::operator=(const Node& other)
-{
-    if (impl == other.impl)
-        return *this;
-    if (impl)
-        impl->deref();
-    impl = other.impl;
-    if (impl)
-        impl->ref();
-    return *this;
-}
-
-Node::~Node()
-{
-    if (impl)
-        impl->deref();
-}
+ORVEL_COUNTED_HANDLE(Node, NodeImpl)
 
 void Node::assignTyped(const Node& other, bool (*accepts)(const NodeImpl*))
 {
-    if (impl == other.impl)
-        return;
-    if (other.impl && accepts(other.impl)) {
-        Node::operator=(other);
-        return;
-    }
-    if (impl)
-        impl->deref();
-    impl = nullptr;
+    shareIfAccepted(impl, other.impl, accepts);
 }
 
 DOMString Node::nodeName() const
@@ -331,8 +295,7 @@ QRect Node::getRect()
 NodeList::NodeList(const NodeListImpl* i)
     : impl(const_cast<NodeListImpl*>(i))
 {
-    if (impl)
-        impl->ref();
+    acquireObject(impl);
 }
 
 NodeList::NodeList(const NodeList& other)
@@ -342,20 +305,13 @@ NodeList::NodeList(const NodeList& other)
 
 NodeList& NodeList::operator=(const NodeList& other)
 {
-    if (impl == other.impl)
-        return *this;
-    if (other.impl)
-        other.impl->ref();
-    if (impl)
-        impl->deref();
-    impl = other.impl;
+    shareObject(impl, other.impl);
     return *this;
 }
 
 NodeList::~NodeList()
 {
-    if (impl)
-        impl->deref();
+    releaseObject(impl);
 }
 
 Node NodeList::item(unsigned long index) const
@@ -370,35 +326,7 @@ unsigned long NodeList::length() const
 
 // NamedNodeMap
 
-NamedNodeMap::NamedNodeMap(NamedNodeMapImpl* i)
-    : impl(i)
-{
-    if (impl)
-        impl->ref();
-}
-
-NamedNodeMap::NamedNodeMap(const NamedNodeMap& other)
-    : NamedNodeMap(other.impl)
-{
-}
-
-NamedNodeMap& NamedNodeMap::operator=(const NamedNodeMap& other)
-{
-    if (impl == other.impl)
-        return *this;
-    if (other.impl)
-        other.impl->ref();
-    if (impl)
-        impl->deref();
-    impl = other.impl;
-    return *this;
-}
-
-NamedNodeMap::~NamedNodeMap()
-{
-    if (impl)
-        impl->deref();
-}
+ORVEL_COUNTED_HANDLE(NamedNodeMap, NamedNodeMapImpl)
 
 Node NamedNodeMap::getNamedItem(const DOMString& name) const
 {

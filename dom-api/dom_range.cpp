@@ -17,10 +17,7 @@ Range::Range(const Document& rootContainer)
     impl->ref();
 }
 
-Range::Range(const Range& other)
-    : Range(other.impl)
-{
-}
+ORVEL_COUNTED_HANDLE(Range, RangeImpl)
 
 Range::Range(const Node& startContainer, const long startOffset, const Node& endContainer, const long endOffset)
     : impl(nullptr)
@@ -32,31 +29,6 @@ Range::Range(const Node& startContainer, const long startOffset, const Node& end
         throwDOMException(DOMException::WRONG_DOCUMENT_ERR);
     impl = new RangeImpl(document, startContainer.handle(), startOffset, endContainer.handle(), endOffset);
     impl->ref();
-}
-
-Range::Range(RangeImpl* i)
-    : impl(i)
-{
-    if (impl)
-        impl->ref();
-}
-
-Range& Range::operator=(const Range& other)
-{
-    if (impl == other.impl)
-        return *this;
-    if (other.impl)
-        other.impl->ref();
-    if (impl)
-        impl->deref();
-    impl = other.impl;
-    return *this;
-}
-
-Range::~Range()
-{
-    if (impl)
-        impl->deref();
 }
 
 void Range::throwException(int exceptioncode) const

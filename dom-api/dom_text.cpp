@@ -5,71 +5,11 @@
 
 namespace DOM {
 
-// The handles' constructors, assignments and destructor, all by the common pattern.
-#define ORVEL_CHARACTER_DATA_HANDLE(Class, Base, Impl)                                                                 \
-    Class::Class() = default;                                                                                          \
-    Class::Class(const Class& other)                                                                                   \
-        : Base(other)                                                                                                  \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    Class::Class(const Node& other)                                                                                    \
-        : Base()                                                                                                       \
-    {                                                                                                                  \
-        assignTyped(other, &Class::accepts);                                                                           \
-    }                                                                                                                  \
-    Class::Class(Impl* i)                                                                                              \
-        : Base(i)                                                                                                      \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    Class& Class::operator=(const Node& other)                                                                         \
-    {                                                                                                                  \
-        assignTyped(other, &Class::accepts);                                                                           \
-        return *this;                                                                                                  \
-    }                                                                                                                  \
-    Class& Class::operator=(const Class& other)                                                                        \
-    {                                                                                                                  \
-        Node::operator=(other);                                                                                        \
-        return *this;                                                                                                  \
-    }                                                                                                                  \
-    Class::~Class() = default;
+ORVEL_NODE_HANDLE(CharacterData, Node, CharacterDataImpl)
 
-CharacterData::CharacterData() = default;
-
-CharacterData::CharacterData(const CharacterData& other)
-    : Node(other)
-{
-}
-
-CharacterData::CharacterData(const Node& other)
-    : Node()
-{
-    assignTyped(other, &CharacterData::accepts);
-}
-
-CharacterData::CharacterData(CharacterDataImpl* i)
-    : Node(i)
-{
-}
-
-CharacterData& CharacterData::operator=(const Node& other)
-{
-    assignTyped(other, &CharacterData::accepts);
-    return *this;
-}
-
-CharacterData& CharacterData::operator=(const CharacterData& other)
-{
-    Node::operator=(other);
-    return *this;
-}
-
-CharacterData::~CharacterData() = default;
-
-ORVEL_CHARACTER_DATA_HANDLE(Text, CharacterData, TextImpl)
-ORVEL_CHARACTER_DATA_HANDLE(Comment, CharacterData, CommentImpl)
-ORVEL_CHARACTER_DATA_HANDLE(CDATASection, Text, CDATASectionImpl)
-
-#undef ORVEL_CHARACTER_DATA_HANDLE
+ORVEL_NODE_HANDLE(Text, CharacterData, TextImpl)
+ORVEL_NODE_HANDLE(Comment, CharacterData, CommentImpl)
+ORVEL_NODE_HANDLE(CDATASection, Text, CDATASectionImpl)
 
 bool CharacterData::accepts(const NodeImpl* node)
 {

@@ -13,35 +13,7 @@ NodeFilter::NodeFilter()
 {
 }
 
-NodeFilter::NodeFilter(const NodeFilter& other)
-    : NodeFilter(other.impl)
-{
-}
-
-NodeFilter::NodeFilter(NodeFilterImpl* i)
-    : impl(i)
-{
-    if (impl)
-        impl->ref();
-}
-
-NodeFilter& NodeFilter::operator=(const NodeFilter& other)
-{
-    if (impl == other.impl)
-        return *this;
-    if (other.impl)
-        other.impl->ref();
-    if (impl)
-        impl->deref();
-    impl = other.impl;
-    return *this;
-}
-
-NodeFilter::~NodeFilter()
-{
-    if (impl)
-        impl->deref();
-}
+ORVEL_COUNTED_HANDLE(NodeFilter, NodeFilterImpl)
 
 short NodeFilter::acceptNode(const Node& n)
 {
@@ -93,35 +65,23 @@ DOMString CustomNodeFilter::customNodeFilterType()
 
 // NodeIterator
 
-NodeIterator::NodeIterator(const NodeIterator& other)
-    : NodeIterator(other.impl)
+namespace {
+
+// One move of an iterator; the slot for a script filter's exception is not reported by the handle.
+Node stepIterator(NodeIteratorImpl* iterator, NodeImpl* (NodeIteratorImpl::*step)(int&, int&))
 {
+    if (!iterator)
+        throwDOMException(DOMException::INVALID_STATE_ERR);
+    int exceptionCode = 0;
+    int filterException = 0;
+    Node result((iterator->*step)(exceptionCode, filterException));
+    throwIfFailed(exceptionCode);
+    return result;
 }
 
-NodeIterator::NodeIterator(NodeIteratorImpl* i)
-    : impl(i)
-{
-    if (impl)
-        impl->ref();
-}
+} // namespace
 
-NodeIterator& NodeIterator::operator=(const NodeIterator& other)
-{
-    if (impl == other.impl)
-        return *this;
-    if (other.impl)
-        other.impl->ref();
-    if (impl)
-        impl->deref();
-    impl = other.impl;
-    return *this;
-}
-
-NodeIterator::~NodeIterator()
-{
-    if (impl)
-        impl->deref();
-}
+ORVEL_COUNTED_HANDLE(NodeIterator, NodeIteratorImpl)
 
 Node NodeIterator::root()
 {
@@ -145,24 +105,12 @@ bool NodeIterator::expandEntityReferences()
 
 Node NodeIterator::nextNode()
 {
-    if (!impl)
-        throwDOMException(DOMException::INVALID_STATE_ERR);
-    int exceptionCode = 0;
-    int filterException = 0;
-    Node next(impl->nextNode(exceptionCode, filterException));
-    throwIfFailed(exceptionCode);
-    return next;
+    return stepIterator(impl, &NodeIteratorImpl::nextNode);
 }
 
 Node NodeIterator::previousNode()
 {
-    if (!impl)
-        throwDOMException(DOMException::INVALID_STATE_ERR);
-    int exceptionCode = 0;
-    int filterException = 0;
-    Node previous(impl->previousNode(exceptionCode, filterException));
-    throwIfFailed(exceptionCode);
-    return previous;
+    return stepIterator(impl, &NodeIteratorImpl::previousNode);
 }
 
 void NodeIterator::detach()
@@ -174,35 +122,7 @@ void NodeIterator::detach()
 
 // TreeWalker
 
-TreeWalker::TreeWalker(const TreeWalker& other)
-    : TreeWalker(other.impl)
-{
-}
-
-TreeWalker::TreeWalker(TreeWalkerImpl* i)
-    : impl(i)
-{
-    if (impl)
-        impl->ref();
-}
-
-TreeWalker& TreeWalker::operator=(const TreeWalker& other)
-{
-    if (impl == other.impl)
-        return *this;
-    if (other.impl)
-        other.impl->ref();
-    if (impl)
-        impl->deref();
-    impl = other.impl;
-    return *this;
-}
-
-TreeWalker::~TreeWalker()
-{
-    if (impl)
-        impl->deref();
-}
+ORVEL_COUNTED_HANDLE(TreeWalker, TreeWalkerImpl)
 
 Node TreeWalker::root()
 {

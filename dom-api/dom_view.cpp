@@ -7,35 +7,7 @@
 
 namespace DOM {
 
-AbstractView::AbstractView(const AbstractView& other)
-    : AbstractView(other.impl)
-{
-}
-
-AbstractView::AbstractView(AbstractViewImpl* i)
-    : impl(i)
-{
-    if (impl)
-        impl->ref();
-}
-
-AbstractView& AbstractView::operator=(const AbstractView& other)
-{
-    if (impl == other.impl)
-        return *this;
-    if (other.impl)
-        other.impl->ref();
-    if (impl)
-        impl->deref();
-    impl = other.impl;
-    return *this;
-}
-
-AbstractView::~AbstractView()
-{
-    if (impl)
-        impl->deref();
-}
+ORVEL_COUNTED_HANDLE(AbstractView, AbstractViewImpl)
 
 Document AbstractView::document() const
 {

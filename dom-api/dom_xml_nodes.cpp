@@ -5,34 +5,9 @@
 
 namespace DOM {
 
-// The handles' constructors, assignments and destructor, all by the common pattern; each
-// accepts the objects of one node type.
+// The node handles of the XML node types; each accepts the objects of one node type.
 #define ORVEL_XML_NODE_HANDLE(Class, Impl, Type)                                                                       \
-    Class::Class() = default;                                                                                          \
-    Class::Class(const Class& other)                                                                                   \
-        : Node(other)                                                                                                  \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    Class::Class(const Node& other)                                                                                    \
-        : Node()                                                                                                       \
-    {                                                                                                                  \
-        assignTyped(other, &Class::accepts);                                                                           \
-    }                                                                                                                  \
-    Class::Class(Impl* i)                                                                                              \
-        : Node(i)                                                                                                      \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    Class& Class::operator=(const Node& other)                                                                         \
-    {                                                                                                                  \
-        assignTyped(other, &Class::accepts);                                                                           \
-        return *this;                                                                                                  \
-    }                                                                                                                  \
-    Class& Class::operator=(const Class& other)                                                                        \
-    {                                                                                                                  \
-        Node::operator=(other);                                                                                        \
-        return *this;                                                                                                  \
-    }                                                                                                                  \
-    Class::~Class() = default;                                                                                         \
+    ORVEL_NODE_HANDLE(Class, Node, Impl)                                                                               \
     bool Class::accepts(const NodeImpl* node)                                                                          \
     {                                                                                                                  \
         return node->nodeType() == Type;                                                                               \

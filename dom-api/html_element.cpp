@@ -34,42 +34,12 @@ HTMLCollection::HTMLCollection()
 {
 }
 
-HTMLCollection::HTMLCollection(const HTMLCollection& other)
-    : impl(other.impl)
-{
-    if (impl)
-        impl->ref();
-}
-
-HTMLCollection::HTMLCollection(HTMLCollectionImpl* i)
-    : impl(i)
-{
-    if (impl)
-        impl->ref();
-}
+ORVEL_COUNTED_HANDLE(HTMLCollection, HTMLCollectionImpl)
 
 HTMLCollection::HTMLCollection(NodeImpl* base, int type)
     : impl(new HTMLCollectionImpl(base, type))
 {
     impl->ref();
-}
-
-HTMLCollection& HTMLCollection::operator=(const HTMLCollection& other)
-{
-    if (impl != other.impl) {
-        if (impl)
-            impl->deref();
-        impl = other.impl;
-        if (impl)
-            impl->ref();
-    }
-    return *this;
-}
-
-HTMLCollection::~HTMLCollection()
-{
-    if (impl)
-        impl->deref();
 }
 
 unsigned long HTMLCollection::length() const

@@ -10,22 +10,11 @@ namespace DOM {
 
 // ---- HTMLBaseFontElement
 
-HTMLBaseFontElement::HTMLBaseFontElement() = default;
-
-HTMLBaseFontElement::HTMLBaseFontElement(const HTMLBaseFontElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLBaseFontElement)
 
 HTMLBaseFontElement::HTMLBaseFontElement(HTMLElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLBaseFontElement& HTMLBaseFontElement::operator=(const HTMLBaseFontElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLBaseFontElement& HTMLBaseFontElement::operator=(const Node& other)
@@ -33,8 +22,6 @@ HTMLBaseFontElement& HTMLBaseFontElement::operator=(const Node& other)
     assignOther(other, ID_BASEFONT);
     return *this;
 }
-
-HTMLBaseFontElement::~HTMLBaseFontElement() = default;
 
 DOMString HTMLBaseFontElement::color() const
 {
@@ -78,22 +65,11 @@ void HTMLBaseFontElement::setSize(long value)
 
 // ---- HTMLBaseElement
 
-HTMLBaseElement::HTMLBaseElement() = default;
-
-HTMLBaseElement::HTMLBaseElement(const HTMLBaseElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLBaseElement)
 
 HTMLBaseElement::HTMLBaseElement(HTMLBaseElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLBaseElement& HTMLBaseElement::operator=(const HTMLBaseElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLBaseElement& HTMLBaseElement::operator=(const Node& other)
@@ -101,8 +77,6 @@ HTMLBaseElement& HTMLBaseElement::operator=(const Node& other)
     assignOther(other, ID_BASE);
     return *this;
 }
-
-HTMLBaseElement::~HTMLBaseElement() = default;
 
 DOMString HTMLBaseElement::href() const
 {
@@ -126,22 +100,11 @@ void HTMLBaseElement::setTarget(const DOMString& value)
 
 // ---- HTMLLinkElement
 
-HTMLLinkElement::HTMLLinkElement() = default;
-
-HTMLLinkElement::HTMLLinkElement(const HTMLLinkElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLLinkElement)
 
 HTMLLinkElement::HTMLLinkElement(HTMLLinkElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLLinkElement& HTMLLinkElement::operator=(const HTMLLinkElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLLinkElement& HTMLLinkElement::operator=(const Node& other)
@@ -149,8 +112,6 @@ HTMLLinkElement& HTMLLinkElement::operator=(const Node& other)
     assignOther(other, ID_LINK);
     return *this;
 }
-
-HTMLLinkElement::~HTMLLinkElement() = default;
 
 bool HTMLLinkElement::disabled() const
 {
@@ -244,22 +205,11 @@ void HTMLLinkElement::setType(const DOMString& value)
 
 // ---- HTMLMetaElement
 
-HTMLMetaElement::HTMLMetaElement() = default;
-
-HTMLMetaElement::HTMLMetaElement(const HTMLMetaElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLMetaElement)
 
 HTMLMetaElement::HTMLMetaElement(HTMLMetaElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLMetaElement& HTMLMetaElement::operator=(const HTMLMetaElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLMetaElement& HTMLMetaElement::operator=(const Node& other)
@@ -267,8 +217,6 @@ HTMLMetaElement& HTMLMetaElement::operator=(const Node& other)
     assignOther(other, ID_META);
     return *this;
 }
-
-HTMLMetaElement::~HTMLMetaElement() = default;
 
 DOMString HTMLMetaElement::content() const
 {
@@ -312,22 +260,11 @@ void HTMLMetaElement::setScheme(const DOMString& value)
 
 // ---- HTMLScriptElement
 
-HTMLScriptElement::HTMLScriptElement() = default;
-
-HTMLScriptElement::HTMLScriptElement(const HTMLScriptElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLScriptElement)
 
 HTMLScriptElement::HTMLScriptElement(HTMLScriptElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLScriptElement& HTMLScriptElement::operator=(const HTMLScriptElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLScriptElement& HTMLScriptElement::operator=(const Node& other)
@@ -335,8 +272,6 @@ HTMLScriptElement& HTMLScriptElement::operator=(const Node& other)
     assignOther(other, ID_SCRIPT);
     return *this;
 }
-
-HTMLScriptElement::~HTMLScriptElement() = default;
 
 DOMString HTMLScriptElement::charset() const
 {
@@ -380,22 +315,11 @@ void HTMLScriptElement::setType(const DOMString& value)
 
 // ---- HTMLStyleElement
 
-HTMLStyleElement::HTMLStyleElement() = default;
-
-HTMLStyleElement::HTMLStyleElement(const HTMLStyleElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLStyleElement)
 
 HTMLStyleElement::HTMLStyleElement(HTMLStyleElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLStyleElement& HTMLStyleElement::operator=(const HTMLStyleElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLStyleElement& HTMLStyleElement::operator=(const Node& other)
@@ -403,8 +327,6 @@ HTMLStyleElement& HTMLStyleElement::operator=(const Node& other)
     assignOther(other, ID_STYLE);
     return *this;
 }
-
-HTMLStyleElement::~HTMLStyleElement() = default;
 
 bool HTMLStyleElement::disabled() const
 {
@@ -438,22 +360,11 @@ void HTMLStyleElement::setType(const DOMString& value)
 
 // ---- HTMLTitleElement
 
-HTMLTitleElement::HTMLTitleElement() = default;
-
-HTMLTitleElement::HTMLTitleElement(const HTMLTitleElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLTitleElement)
 
 HTMLTitleElement::HTMLTitleElement(HTMLTitleElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLTitleElement& HTMLTitleElement::operator=(const HTMLTitleElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLTitleElement& HTMLTitleElement::operator=(const Node& other)
@@ -462,26 +373,13 @@ HTMLTitleElement& HTMLTitleElement::operator=(const Node& other)
     return *this;
 }
 
-HTMLTitleElement::~HTMLTitleElement() = default;
-
 // ---- HTMLHtmlElement
 
-HTMLHtmlElement::HTMLHtmlElement() = default;
-
-HTMLHtmlElement::HTMLHtmlElement(const HTMLHtmlElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLHtmlElement)
 
 HTMLHtmlElement::HTMLHtmlElement(HTMLHtmlElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLHtmlElement& HTMLHtmlElement::operator=(const HTMLHtmlElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLHtmlElement& HTMLHtmlElement::operator=(const Node& other)
@@ -489,8 +387,6 @@ HTMLHtmlElement& HTMLHtmlElement::operator=(const Node& other)
     assignOther(other, ID_HTML);
     return *this;
 }
-
-HTMLHtmlElement::~HTMLHtmlElement() = default;
 
 DOMString HTMLHtmlElement::version() const
 {
@@ -504,22 +400,11 @@ void HTMLHtmlElement::setVersion(const DOMString& value)
 
 // ---- HTMLHeadElement
 
-HTMLHeadElement::HTMLHeadElement() = default;
-
-HTMLHeadElement::HTMLHeadElement(const HTMLHeadElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLHeadElement)
 
 HTMLHeadElement::HTMLHeadElement(HTMLHeadElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLHeadElement& HTMLHeadElement::operator=(const HTMLHeadElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLHeadElement& HTMLHeadElement::operator=(const Node& other)
@@ -527,8 +412,6 @@ HTMLHeadElement& HTMLHeadElement::operator=(const Node& other)
     assignOther(other, ID_HEAD);
     return *this;
 }
-
-HTMLHeadElement::~HTMLHeadElement() = default;
 
 DOMString HTMLHeadElement::profile() const
 {
@@ -542,22 +425,11 @@ void HTMLHeadElement::setProfile(const DOMString& value)
 
 // ---- HTMLBodyElement
 
-HTMLBodyElement::HTMLBodyElement() = default;
-
-HTMLBodyElement::HTMLBodyElement(const HTMLBodyElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLBodyElement)
 
 HTMLBodyElement::HTMLBodyElement(HTMLBodyElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLBodyElement& HTMLBodyElement::operator=(const HTMLBodyElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLBodyElement& HTMLBodyElement::operator=(const Node& other)
@@ -565,8 +437,6 @@ HTMLBodyElement& HTMLBodyElement::operator=(const Node& other)
     assignOther(other, ID_BODY);
     return *this;
 }
-
-HTMLBodyElement::~HTMLBodyElement() = default;
 
 DOMString HTMLBodyElement::aLink() const
 {
@@ -630,22 +500,11 @@ void HTMLBodyElement::setVLink(const DOMString& value)
 
 // ---- HTMLFrameSetElement
 
-HTMLFrameSetElement::HTMLFrameSetElement() = default;
-
-HTMLFrameSetElement::HTMLFrameSetElement(const HTMLFrameSetElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLFrameSetElement)
 
 HTMLFrameSetElement::HTMLFrameSetElement(HTMLFrameSetElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLFrameSetElement& HTMLFrameSetElement::operator=(const HTMLFrameSetElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLFrameSetElement& HTMLFrameSetElement::operator=(const Node& other)
@@ -653,8 +512,6 @@ HTMLFrameSetElement& HTMLFrameSetElement::operator=(const Node& other)
     assignOther(other, ID_FRAMESET);
     return *this;
 }
-
-HTMLFrameSetElement::~HTMLFrameSetElement() = default;
 
 DOMString HTMLFrameSetElement::cols() const
 {
@@ -678,22 +535,11 @@ void HTMLFrameSetElement::setRows(const DOMString& value)
 
 // ---- HTMLFrameElement
 
-HTMLFrameElement::HTMLFrameElement() = default;
-
-HTMLFrameElement::HTMLFrameElement(const HTMLFrameElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLFrameElement)
 
 HTMLFrameElement::HTMLFrameElement(HTMLFrameElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLFrameElement& HTMLFrameElement::operator=(const HTMLFrameElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLFrameElement& HTMLFrameElement::operator=(const Node& other)
@@ -701,8 +547,6 @@ HTMLFrameElement& HTMLFrameElement::operator=(const Node& other)
     assignOther(other, ID_FRAME);
     return *this;
 }
-
-HTMLFrameElement::~HTMLFrameElement() = default;
 
 DOMString HTMLFrameElement::frameBorder() const
 {
@@ -786,22 +630,11 @@ void HTMLFrameElement::setSrc(const DOMString& value)
 
 // ---- HTMLIFrameElement
 
-HTMLIFrameElement::HTMLIFrameElement() = default;
-
-HTMLIFrameElement::HTMLIFrameElement(const HTMLIFrameElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLIFrameElement)
 
 HTMLIFrameElement::HTMLIFrameElement(HTMLIFrameElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLIFrameElement& HTMLIFrameElement::operator=(const HTMLIFrameElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLIFrameElement& HTMLIFrameElement::operator=(const Node& other)
@@ -809,8 +642,6 @@ HTMLIFrameElement& HTMLIFrameElement::operator=(const Node& other)
     assignOther(other, ID_IFRAME);
     return *this;
 }
-
-HTMLIFrameElement::~HTMLIFrameElement() = default;
 
 DOMString HTMLIFrameElement::align() const
 {
@@ -914,22 +745,11 @@ void HTMLIFrameElement::setWidth(const DOMString& value)
 
 // ---- HTMLBlockquoteElement
 
-HTMLBlockquoteElement::HTMLBlockquoteElement() = default;
-
-HTMLBlockquoteElement::HTMLBlockquoteElement(const HTMLBlockquoteElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLBlockquoteElement)
 
 HTMLBlockquoteElement::HTMLBlockquoteElement(HTMLElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLBlockquoteElement& HTMLBlockquoteElement::operator=(const HTMLBlockquoteElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLBlockquoteElement& HTMLBlockquoteElement::operator=(const Node& other)
@@ -937,8 +757,6 @@ HTMLBlockquoteElement& HTMLBlockquoteElement::operator=(const Node& other)
     assignOther(other, ID_BLOCKQUOTE);
     return *this;
 }
-
-HTMLBlockquoteElement::~HTMLBlockquoteElement() = default;
 
 DOMString HTMLBlockquoteElement::cite() const
 {
@@ -952,22 +770,11 @@ void HTMLBlockquoteElement::setCite(const DOMString& value)
 
 // ---- HTMLDivElement
 
-HTMLDivElement::HTMLDivElement() = default;
-
-HTMLDivElement::HTMLDivElement(const HTMLDivElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLDivElement)
 
 HTMLDivElement::HTMLDivElement(HTMLDivElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLDivElement& HTMLDivElement::operator=(const HTMLDivElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLDivElement& HTMLDivElement::operator=(const Node& other)
@@ -975,8 +782,6 @@ HTMLDivElement& HTMLDivElement::operator=(const Node& other)
     assignOther(other, ID_DIV);
     return *this;
 }
-
-HTMLDivElement::~HTMLDivElement() = default;
 
 DOMString HTMLDivElement::align() const
 {
@@ -990,22 +795,11 @@ void HTMLDivElement::setAlign(const DOMString& value)
 
 // ---- HTMLHRElement
 
-HTMLHRElement::HTMLHRElement() = default;
-
-HTMLHRElement::HTMLHRElement(const HTMLHRElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLHRElement)
 
 HTMLHRElement::HTMLHRElement(HTMLHRElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLHRElement& HTMLHRElement::operator=(const HTMLHRElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLHRElement& HTMLHRElement::operator=(const Node& other)
@@ -1013,8 +807,6 @@ HTMLHRElement& HTMLHRElement::operator=(const Node& other)
     assignOther(other, ID_HR);
     return *this;
 }
-
-HTMLHRElement::~HTMLHRElement() = default;
 
 DOMString HTMLHRElement::align() const
 {
@@ -1058,22 +850,11 @@ void HTMLHRElement::setWidth(const DOMString& value)
 
 // ---- HTMLHeadingElement
 
-HTMLHeadingElement::HTMLHeadingElement() = default;
-
-HTMLHeadingElement::HTMLHeadingElement(const HTMLHeadingElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLHeadingElement)
 
 HTMLHeadingElement::HTMLHeadingElement(HTMLElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLHeadingElement& HTMLHeadingElement::operator=(const HTMLHeadingElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLHeadingElement& HTMLHeadingElement::operator=(const Node& other)
@@ -1094,8 +875,6 @@ HTMLHeadingElement& HTMLHeadingElement::operator=(const Node& other)
     return *this;
 }
 
-HTMLHeadingElement::~HTMLHeadingElement() = default;
-
 DOMString HTMLHeadingElement::align() const
 {
     return stringAttribute(ATTR_ALIGN);
@@ -1108,22 +887,11 @@ void HTMLHeadingElement::setAlign(const DOMString& value)
 
 // ---- HTMLParagraphElement
 
-HTMLParagraphElement::HTMLParagraphElement() = default;
-
-HTMLParagraphElement::HTMLParagraphElement(const HTMLParagraphElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLParagraphElement)
 
 HTMLParagraphElement::HTMLParagraphElement(HTMLElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLParagraphElement& HTMLParagraphElement::operator=(const HTMLParagraphElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLParagraphElement& HTMLParagraphElement::operator=(const Node& other)
@@ -1131,8 +899,6 @@ HTMLParagraphElement& HTMLParagraphElement::operator=(const Node& other)
     assignOther(other, ID_P);
     return *this;
 }
-
-HTMLParagraphElement::~HTMLParagraphElement() = default;
 
 DOMString HTMLParagraphElement::align() const
 {
@@ -1146,25 +912,12 @@ void HTMLParagraphElement::setAlign(const DOMString& value)
 
 // ---- HTMLPreElement
 
-HTMLPreElement::HTMLPreElement() = default;
-
-HTMLPreElement::HTMLPreElement(const HTMLPreElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLPreElement)
 
 HTMLPreElement::HTMLPreElement(HTMLElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
 }
-
-HTMLPreElement& HTMLPreElement::operator=(const HTMLPreElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
-}
-
-HTMLPreElement::~HTMLPreElement() = default;
 
 long HTMLPreElement::width() const
 {
@@ -1178,22 +931,11 @@ void HTMLPreElement::setWidth(long value)
 
 // ---- HTMLLayerElement
 
-HTMLLayerElement::HTMLLayerElement() = default;
-
-HTMLLayerElement::HTMLLayerElement(const HTMLLayerElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLLayerElement)
 
 HTMLLayerElement::HTMLLayerElement(HTMLLayerElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLLayerElement& HTMLLayerElement::operator=(const HTMLLayerElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLLayerElement& HTMLLayerElement::operator=(const Node& other)
@@ -1201,8 +943,6 @@ HTMLLayerElement& HTMLLayerElement::operator=(const Node& other)
     assignOther(other, ID_LAYER);
     return *this;
 }
-
-HTMLLayerElement::~HTMLLayerElement() = default;
 
 long HTMLLayerElement::top() const
 {
@@ -1246,22 +986,11 @@ void HTMLLayerElement::setBgColor(const DOMString& value)
 
 // ---- HTMLAnchorElement
 
-HTMLAnchorElement::HTMLAnchorElement() = default;
-
-HTMLAnchorElement::HTMLAnchorElement(const HTMLAnchorElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLAnchorElement)
 
 HTMLAnchorElement::HTMLAnchorElement(HTMLAnchorElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLAnchorElement& HTMLAnchorElement::operator=(const HTMLAnchorElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLAnchorElement& HTMLAnchorElement::operator=(const Node& other)
@@ -1269,8 +998,6 @@ HTMLAnchorElement& HTMLAnchorElement::operator=(const Node& other)
     assignOther(other, ID_A);
     return *this;
 }
-
-HTMLAnchorElement::~HTMLAnchorElement() = default;
 
 DOMString HTMLAnchorElement::accessKey() const
 {
@@ -1394,22 +1121,11 @@ void HTMLAnchorElement::setType(const DOMString& value)
 
 // ---- HTMLBRElement
 
-HTMLBRElement::HTMLBRElement() = default;
-
-HTMLBRElement::HTMLBRElement(const HTMLBRElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLBRElement)
 
 HTMLBRElement::HTMLBRElement(HTMLBRElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLBRElement& HTMLBRElement::operator=(const HTMLBRElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLBRElement& HTMLBRElement::operator=(const Node& other)
@@ -1417,8 +1133,6 @@ HTMLBRElement& HTMLBRElement::operator=(const Node& other)
     assignOther(other, ID_BR);
     return *this;
 }
-
-HTMLBRElement::~HTMLBRElement() = default;
 
 DOMString HTMLBRElement::clear() const
 {
@@ -1432,22 +1146,11 @@ void HTMLBRElement::setClear(const DOMString& value)
 
 // ---- HTMLFontElement
 
-HTMLFontElement::HTMLFontElement() = default;
-
-HTMLFontElement::HTMLFontElement(const HTMLFontElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLFontElement)
 
 HTMLFontElement::HTMLFontElement(HTMLFontElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLFontElement& HTMLFontElement::operator=(const HTMLFontElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLFontElement& HTMLFontElement::operator=(const Node& other)
@@ -1455,8 +1158,6 @@ HTMLFontElement& HTMLFontElement::operator=(const Node& other)
     assignOther(other, ID_FONT);
     return *this;
 }
-
-HTMLFontElement::~HTMLFontElement() = default;
 
 DOMString HTMLFontElement::color() const
 {
@@ -1490,22 +1191,11 @@ void HTMLFontElement::setSize(const DOMString& value)
 
 // ---- HTMLModElement
 
-HTMLModElement::HTMLModElement() = default;
-
-HTMLModElement::HTMLModElement(const HTMLModElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLModElement)
 
 HTMLModElement::HTMLModElement(HTMLElementImpl* i)
     : HTMLElement(i && (i->id() == ID_INS || i->id() == ID_DEL) ? toHTMLElement(i) : nullptr)
 {
-}
-
-HTMLModElement& HTMLModElement::operator=(const HTMLModElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLModElement& HTMLModElement::operator=(const Node& other)
@@ -1521,8 +1211,6 @@ HTMLModElement& HTMLModElement::operator=(const Node& other)
     }
     return *this;
 }
-
-HTMLModElement::~HTMLModElement() = default;
 
 DOMString HTMLModElement::cite() const
 {
@@ -1546,22 +1234,11 @@ void HTMLModElement::setDateTime(const DOMString& value)
 
 // ---- HTMLQuoteElement
 
-HTMLQuoteElement::HTMLQuoteElement() = default;
-
-HTMLQuoteElement::HTMLQuoteElement(const HTMLQuoteElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLQuoteElement)
 
 HTMLQuoteElement::HTMLQuoteElement(HTMLGenericElementImpl* i)
     : HTMLElement(i && (i->id() == ID_Q) ? toHTMLElement(i) : nullptr)
 {
-}
-
-HTMLQuoteElement& HTMLQuoteElement::operator=(const HTMLQuoteElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLQuoteElement& HTMLQuoteElement::operator=(const Node& other)
@@ -1569,8 +1246,6 @@ HTMLQuoteElement& HTMLQuoteElement::operator=(const Node& other)
     assignOther(other, ID_Q);
     return *this;
 }
-
-HTMLQuoteElement::~HTMLQuoteElement() = default;
 
 DOMString HTMLQuoteElement::cite() const
 {
@@ -1584,22 +1259,11 @@ void HTMLQuoteElement::setCite(const DOMString& value)
 
 // ---- HTMLUListElement
 
-HTMLUListElement::HTMLUListElement() = default;
-
-HTMLUListElement::HTMLUListElement(const HTMLUListElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLUListElement)
 
 HTMLUListElement::HTMLUListElement(HTMLUListElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLUListElement& HTMLUListElement::operator=(const HTMLUListElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLUListElement& HTMLUListElement::operator=(const Node& other)
@@ -1607,8 +1271,6 @@ HTMLUListElement& HTMLUListElement::operator=(const Node& other)
     assignOther(other, ID_UL);
     return *this;
 }
-
-HTMLUListElement::~HTMLUListElement() = default;
 
 bool HTMLUListElement::compact() const
 {
@@ -1632,22 +1294,11 @@ void HTMLUListElement::setType(const DOMString& value)
 
 // ---- HTMLOListElement
 
-HTMLOListElement::HTMLOListElement() = default;
-
-HTMLOListElement::HTMLOListElement(const HTMLOListElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLOListElement)
 
 HTMLOListElement::HTMLOListElement(HTMLOListElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLOListElement& HTMLOListElement::operator=(const HTMLOListElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLOListElement& HTMLOListElement::operator=(const Node& other)
@@ -1655,8 +1306,6 @@ HTMLOListElement& HTMLOListElement::operator=(const Node& other)
     assignOther(other, ID_OL);
     return *this;
 }
-
-HTMLOListElement::~HTMLOListElement() = default;
 
 bool HTMLOListElement::compact() const
 {
@@ -1690,22 +1339,11 @@ void HTMLOListElement::setType(const DOMString& value)
 
 // ---- HTMLDListElement
 
-HTMLDListElement::HTMLDListElement() = default;
-
-HTMLDListElement::HTMLDListElement(const HTMLDListElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLDListElement)
 
 HTMLDListElement::HTMLDListElement(HTMLDListElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLDListElement& HTMLDListElement::operator=(const HTMLDListElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLDListElement& HTMLDListElement::operator=(const Node& other)
@@ -1713,8 +1351,6 @@ HTMLDListElement& HTMLDListElement::operator=(const Node& other)
     assignOther(other, ID_DL);
     return *this;
 }
-
-HTMLDListElement::~HTMLDListElement() = default;
 
 bool HTMLDListElement::compact() const
 {
@@ -1728,22 +1364,11 @@ void HTMLDListElement::setCompact(bool value)
 
 // ---- HTMLDirectoryElement
 
-HTMLDirectoryElement::HTMLDirectoryElement() = default;
-
-HTMLDirectoryElement::HTMLDirectoryElement(const HTMLDirectoryElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLDirectoryElement)
 
 HTMLDirectoryElement::HTMLDirectoryElement(HTMLDirectoryElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLDirectoryElement& HTMLDirectoryElement::operator=(const HTMLDirectoryElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLDirectoryElement& HTMLDirectoryElement::operator=(const Node& other)
@@ -1751,8 +1376,6 @@ HTMLDirectoryElement& HTMLDirectoryElement::operator=(const Node& other)
     assignOther(other, ID_DIR);
     return *this;
 }
-
-HTMLDirectoryElement::~HTMLDirectoryElement() = default;
 
 bool HTMLDirectoryElement::compact() const
 {
@@ -1766,22 +1389,11 @@ void HTMLDirectoryElement::setCompact(bool value)
 
 // ---- HTMLMenuElement
 
-HTMLMenuElement::HTMLMenuElement() = default;
-
-HTMLMenuElement::HTMLMenuElement(const HTMLMenuElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLMenuElement)
 
 HTMLMenuElement::HTMLMenuElement(HTMLMenuElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLMenuElement& HTMLMenuElement::operator=(const HTMLMenuElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLMenuElement& HTMLMenuElement::operator=(const Node& other)
@@ -1789,8 +1401,6 @@ HTMLMenuElement& HTMLMenuElement::operator=(const Node& other)
     assignOther(other, ID_MENU);
     return *this;
 }
-
-HTMLMenuElement::~HTMLMenuElement() = default;
 
 bool HTMLMenuElement::compact() const
 {
@@ -1804,22 +1414,11 @@ void HTMLMenuElement::setCompact(bool value)
 
 // ---- HTMLLIElement
 
-HTMLLIElement::HTMLLIElement() = default;
-
-HTMLLIElement::HTMLLIElement(const HTMLLIElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLLIElement)
 
 HTMLLIElement::HTMLLIElement(HTMLLIElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLLIElement& HTMLLIElement::operator=(const HTMLLIElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLLIElement& HTMLLIElement::operator=(const Node& other)
@@ -1827,8 +1426,6 @@ HTMLLIElement& HTMLLIElement::operator=(const Node& other)
     assignOther(other, ID_LI);
     return *this;
 }
-
-HTMLLIElement::~HTMLLIElement() = default;
 
 DOMString HTMLLIElement::type() const
 {
@@ -1852,22 +1449,11 @@ void HTMLLIElement::setValue(long value)
 
 // ---- HTMLImageElement
 
-HTMLImageElement::HTMLImageElement() = default;
-
-HTMLImageElement::HTMLImageElement(const HTMLImageElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLImageElement)
 
 HTMLImageElement::HTMLImageElement(HTMLImageElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLImageElement& HTMLImageElement::operator=(const HTMLImageElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLImageElement& HTMLImageElement::operator=(const Node& other)
@@ -1875,8 +1461,6 @@ HTMLImageElement& HTMLImageElement::operator=(const Node& other)
     assignOther(other, ID_IMG);
     return *this;
 }
-
-HTMLImageElement::~HTMLImageElement() = default;
 
 DOMString HTMLImageElement::name() const
 {
@@ -1990,22 +1574,11 @@ void HTMLImageElement::setVspace(long value)
 
 // ---- HTMLMapElement
 
-HTMLMapElement::HTMLMapElement() = default;
-
-HTMLMapElement::HTMLMapElement(const HTMLMapElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLMapElement)
 
 HTMLMapElement::HTMLMapElement(HTMLMapElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLMapElement& HTMLMapElement::operator=(const HTMLMapElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLMapElement& HTMLMapElement::operator=(const Node& other)
@@ -2013,8 +1586,6 @@ HTMLMapElement& HTMLMapElement::operator=(const Node& other)
     assignOther(other, ID_MAP);
     return *this;
 }
-
-HTMLMapElement::~HTMLMapElement() = default;
 
 DOMString HTMLMapElement::name() const
 {
@@ -2028,22 +1599,11 @@ void HTMLMapElement::setName(const DOMString& value)
 
 // ---- HTMLAreaElement
 
-HTMLAreaElement::HTMLAreaElement() = default;
-
-HTMLAreaElement::HTMLAreaElement(const HTMLAreaElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLAreaElement)
 
 HTMLAreaElement::HTMLAreaElement(HTMLAreaElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLAreaElement& HTMLAreaElement::operator=(const HTMLAreaElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLAreaElement& HTMLAreaElement::operator=(const Node& other)
@@ -2051,8 +1611,6 @@ HTMLAreaElement& HTMLAreaElement::operator=(const Node& other)
     assignOther(other, ID_AREA);
     return *this;
 }
-
-HTMLAreaElement::~HTMLAreaElement() = default;
 
 DOMString HTMLAreaElement::accessKey() const
 {
@@ -2136,22 +1694,11 @@ void HTMLAreaElement::setTarget(const DOMString& value)
 
 // ---- HTMLObjectElement
 
-HTMLObjectElement::HTMLObjectElement() = default;
-
-HTMLObjectElement::HTMLObjectElement(const HTMLObjectElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLObjectElement)
 
 HTMLObjectElement::HTMLObjectElement(HTMLObjectElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLObjectElement& HTMLObjectElement::operator=(const HTMLObjectElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLObjectElement& HTMLObjectElement::operator=(const Node& other)
@@ -2159,8 +1706,6 @@ HTMLObjectElement& HTMLObjectElement::operator=(const Node& other)
     assignOther(other, ID_OBJECT);
     return *this;
 }
-
-HTMLObjectElement::~HTMLObjectElement() = default;
 
 DOMString HTMLObjectElement::code() const
 {
@@ -2354,22 +1899,11 @@ void HTMLObjectElement::setWidth(const DOMString& value)
 
 // ---- HTMLAppletElement
 
-HTMLAppletElement::HTMLAppletElement() = default;
-
-HTMLAppletElement::HTMLAppletElement(const HTMLAppletElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLAppletElement)
 
 HTMLAppletElement::HTMLAppletElement(HTMLAppletElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLAppletElement& HTMLAppletElement::operator=(const HTMLAppletElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLAppletElement& HTMLAppletElement::operator=(const Node& other)
@@ -2377,8 +1911,6 @@ HTMLAppletElement& HTMLAppletElement::operator=(const Node& other)
     assignOther(other, ID_APPLET);
     return *this;
 }
-
-HTMLAppletElement::~HTMLAppletElement() = default;
 
 DOMString HTMLAppletElement::align() const
 {
@@ -2512,22 +2044,11 @@ void HTMLAppletElement::setWidth(const DOMString& value)
 
 // ---- HTMLParamElement
 
-HTMLParamElement::HTMLParamElement() = default;
-
-HTMLParamElement::HTMLParamElement(const HTMLParamElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLParamElement)
 
 HTMLParamElement::HTMLParamElement(HTMLParamElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLParamElement& HTMLParamElement::operator=(const HTMLParamElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLParamElement& HTMLParamElement::operator=(const Node& other)
@@ -2535,8 +2056,6 @@ HTMLParamElement& HTMLParamElement::operator=(const Node& other)
     assignOther(other, ID_PARAM);
     return *this;
 }
-
-HTMLParamElement::~HTMLParamElement() = default;
 
 DOMString HTMLParamElement::name() const
 {
@@ -2580,22 +2099,11 @@ void HTMLParamElement::setValueType(const DOMString& value)
 
 // ---- HTMLFormElement
 
-HTMLFormElement::HTMLFormElement() = default;
-
-HTMLFormElement::HTMLFormElement(const HTMLFormElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLFormElement)
 
 HTMLFormElement::HTMLFormElement(HTMLFormElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLFormElement& HTMLFormElement::operator=(const HTMLFormElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLFormElement& HTMLFormElement::operator=(const Node& other)
@@ -2603,8 +2111,6 @@ HTMLFormElement& HTMLFormElement::operator=(const Node& other)
     assignOther(other, ID_FORM);
     return *this;
 }
-
-HTMLFormElement::~HTMLFormElement() = default;
 
 DOMString HTMLFormElement::name() const
 {
@@ -2658,22 +2164,11 @@ void HTMLFormElement::setTarget(const DOMString& value)
 
 // ---- HTMLInputElement
 
-HTMLInputElement::HTMLInputElement() = default;
-
-HTMLInputElement::HTMLInputElement(const HTMLInputElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLInputElement)
 
 HTMLInputElement::HTMLInputElement(HTMLInputElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLInputElement& HTMLInputElement::operator=(const HTMLInputElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLInputElement& HTMLInputElement::operator=(const Node& other)
@@ -2681,8 +2176,6 @@ HTMLInputElement& HTMLInputElement::operator=(const Node& other)
     assignOther(other, ID_INPUT);
     return *this;
 }
-
-HTMLInputElement::~HTMLInputElement() = default;
 
 void HTMLInputElement::setDefaultValue(const DOMString& value)
 {
@@ -2811,22 +2304,11 @@ void HTMLInputElement::setUseMap(const DOMString& value)
 
 // ---- HTMLTextAreaElement
 
-HTMLTextAreaElement::HTMLTextAreaElement() = default;
-
-HTMLTextAreaElement::HTMLTextAreaElement(const HTMLTextAreaElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLTextAreaElement)
 
 HTMLTextAreaElement::HTMLTextAreaElement(HTMLTextAreaElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLTextAreaElement& HTMLTextAreaElement::operator=(const HTMLTextAreaElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLTextAreaElement& HTMLTextAreaElement::operator=(const Node& other)
@@ -2834,8 +2316,6 @@ HTMLTextAreaElement& HTMLTextAreaElement::operator=(const Node& other)
     assignOther(other, ID_TEXTAREA);
     return *this;
 }
-
-HTMLTextAreaElement::~HTMLTextAreaElement() = default;
 
 DOMString HTMLTextAreaElement::accessKey() const
 {
@@ -2889,22 +2369,11 @@ void HTMLTextAreaElement::setRows(long value)
 
 // ---- HTMLSelectElement
 
-HTMLSelectElement::HTMLSelectElement() = default;
-
-HTMLSelectElement::HTMLSelectElement(const HTMLSelectElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLSelectElement)
 
 HTMLSelectElement::HTMLSelectElement(HTMLSelectElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLSelectElement& HTMLSelectElement::operator=(const HTMLSelectElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLSelectElement& HTMLSelectElement::operator=(const Node& other)
@@ -2912,8 +2381,6 @@ HTMLSelectElement& HTMLSelectElement::operator=(const Node& other)
     assignOther(other, ID_SELECT);
     return *this;
 }
-
-HTMLSelectElement::~HTMLSelectElement() = default;
 
 bool HTMLSelectElement::disabled() const
 {
@@ -2947,22 +2414,11 @@ void HTMLSelectElement::setSize(long value)
 
 // ---- HTMLOptionElement
 
-HTMLOptionElement::HTMLOptionElement() = default;
-
-HTMLOptionElement::HTMLOptionElement(const HTMLOptionElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLOptionElement)
 
 HTMLOptionElement::HTMLOptionElement(HTMLOptionElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLOptionElement& HTMLOptionElement::operator=(const HTMLOptionElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLOptionElement& HTMLOptionElement::operator=(const Node& other)
@@ -2970,8 +2426,6 @@ HTMLOptionElement& HTMLOptionElement::operator=(const Node& other)
     assignOther(other, ID_OPTION);
     return *this;
 }
-
-HTMLOptionElement::~HTMLOptionElement() = default;
 
 bool HTMLOptionElement::defaultSelected() const
 {
@@ -3000,22 +2454,11 @@ void HTMLOptionElement::setLabel(const DOMString& value)
 
 // ---- HTMLOptGroupElement
 
-HTMLOptGroupElement::HTMLOptGroupElement() = default;
-
-HTMLOptGroupElement::HTMLOptGroupElement(const HTMLOptGroupElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLOptGroupElement)
 
 HTMLOptGroupElement::HTMLOptGroupElement(HTMLOptGroupElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLOptGroupElement& HTMLOptGroupElement::operator=(const HTMLOptGroupElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLOptGroupElement& HTMLOptGroupElement::operator=(const Node& other)
@@ -3023,8 +2466,6 @@ HTMLOptGroupElement& HTMLOptGroupElement::operator=(const Node& other)
     assignOther(other, ID_OPTGROUP);
     return *this;
 }
-
-HTMLOptGroupElement::~HTMLOptGroupElement() = default;
 
 bool HTMLOptGroupElement::disabled() const
 {
@@ -3048,22 +2489,11 @@ void HTMLOptGroupElement::setLabel(const DOMString& value)
 
 // ---- HTMLButtonElement
 
-HTMLButtonElement::HTMLButtonElement() = default;
-
-HTMLButtonElement::HTMLButtonElement(const HTMLButtonElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLButtonElement)
 
 HTMLButtonElement::HTMLButtonElement(HTMLButtonElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLButtonElement& HTMLButtonElement::operator=(const HTMLButtonElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLButtonElement& HTMLButtonElement::operator=(const Node& other)
@@ -3071,8 +2501,6 @@ HTMLButtonElement& HTMLButtonElement::operator=(const Node& other)
     assignOther(other, ID_BUTTON);
     return *this;
 }
-
-HTMLButtonElement::~HTMLButtonElement() = default;
 
 DOMString HTMLButtonElement::accessKey() const
 {
@@ -3111,22 +2539,11 @@ void HTMLButtonElement::setValue(const DOMString& value)
 
 // ---- HTMLLabelElement
 
-HTMLLabelElement::HTMLLabelElement() = default;
-
-HTMLLabelElement::HTMLLabelElement(const HTMLLabelElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLLabelElement)
 
 HTMLLabelElement::HTMLLabelElement(HTMLLabelElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLLabelElement& HTMLLabelElement::operator=(const HTMLLabelElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLLabelElement& HTMLLabelElement::operator=(const Node& other)
@@ -3134,8 +2551,6 @@ HTMLLabelElement& HTMLLabelElement::operator=(const Node& other)
     assignOther(other, ID_LABEL);
     return *this;
 }
-
-HTMLLabelElement::~HTMLLabelElement() = default;
 
 DOMString HTMLLabelElement::accessKey() const
 {
@@ -3159,22 +2574,11 @@ void HTMLLabelElement::setHtmlFor(const DOMString& value)
 
 // ---- HTMLFieldSetElement
 
-HTMLFieldSetElement::HTMLFieldSetElement() = default;
-
-HTMLFieldSetElement::HTMLFieldSetElement(const HTMLFieldSetElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLFieldSetElement)
 
 HTMLFieldSetElement::HTMLFieldSetElement(HTMLFieldSetElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLFieldSetElement& HTMLFieldSetElement::operator=(const HTMLFieldSetElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLFieldSetElement& HTMLFieldSetElement::operator=(const Node& other)
@@ -3183,26 +2587,13 @@ HTMLFieldSetElement& HTMLFieldSetElement::operator=(const Node& other)
     return *this;
 }
 
-HTMLFieldSetElement::~HTMLFieldSetElement() = default;
-
 // ---- HTMLLegendElement
 
-HTMLLegendElement::HTMLLegendElement() = default;
-
-HTMLLegendElement::HTMLLegendElement(const HTMLLegendElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLLegendElement)
 
 HTMLLegendElement::HTMLLegendElement(HTMLLegendElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLLegendElement& HTMLLegendElement::operator=(const HTMLLegendElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLLegendElement& HTMLLegendElement::operator=(const Node& other)
@@ -3210,8 +2601,6 @@ HTMLLegendElement& HTMLLegendElement::operator=(const Node& other)
     assignOther(other, ID_LEGEND);
     return *this;
 }
-
-HTMLLegendElement::~HTMLLegendElement() = default;
 
 DOMString HTMLLegendElement::accessKey() const
 {
@@ -3235,22 +2624,11 @@ void HTMLLegendElement::setAlign(const DOMString& value)
 
 // ---- HTMLIsIndexElement
 
-HTMLIsIndexElement::HTMLIsIndexElement() = default;
-
-HTMLIsIndexElement::HTMLIsIndexElement(const HTMLIsIndexElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLIsIndexElement)
 
 HTMLIsIndexElement::HTMLIsIndexElement(HTMLIsIndexElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLIsIndexElement& HTMLIsIndexElement::operator=(const HTMLIsIndexElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLIsIndexElement& HTMLIsIndexElement::operator=(const Node& other)
@@ -3259,26 +2637,13 @@ HTMLIsIndexElement& HTMLIsIndexElement::operator=(const Node& other)
     return *this;
 }
 
-HTMLIsIndexElement::~HTMLIsIndexElement() = default;
-
 // ---- HTMLTableElement
 
-HTMLTableElement::HTMLTableElement() = default;
-
-HTMLTableElement::HTMLTableElement(const HTMLTableElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLTableElement)
 
 HTMLTableElement::HTMLTableElement(HTMLTableElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLTableElement& HTMLTableElement::operator=(const HTMLTableElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLTableElement& HTMLTableElement::operator=(const Node& other)
@@ -3286,8 +2651,6 @@ HTMLTableElement& HTMLTableElement::operator=(const Node& other)
     assignOther(other, ID_TABLE);
     return *this;
 }
-
-HTMLTableElement::~HTMLTableElement() = default;
 
 DOMString HTMLTableElement::align() const
 {
@@ -3381,22 +2744,11 @@ void HTMLTableElement::setWidth(const DOMString& value)
 
 // ---- HTMLTableCaptionElement
 
-HTMLTableCaptionElement::HTMLTableCaptionElement() = default;
-
-HTMLTableCaptionElement::HTMLTableCaptionElement(const HTMLTableCaptionElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLTableCaptionElement)
 
 HTMLTableCaptionElement::HTMLTableCaptionElement(HTMLTableCaptionElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLTableCaptionElement& HTMLTableCaptionElement::operator=(const HTMLTableCaptionElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLTableCaptionElement& HTMLTableCaptionElement::operator=(const Node& other)
@@ -3404,8 +2756,6 @@ HTMLTableCaptionElement& HTMLTableCaptionElement::operator=(const Node& other)
     assignOther(other, ID_CAPTION);
     return *this;
 }
-
-HTMLTableCaptionElement::~HTMLTableCaptionElement() = default;
 
 DOMString HTMLTableCaptionElement::align() const
 {
@@ -3419,22 +2769,11 @@ void HTMLTableCaptionElement::setAlign(const DOMString& value)
 
 // ---- HTMLTableSectionElement
 
-HTMLTableSectionElement::HTMLTableSectionElement() = default;
-
-HTMLTableSectionElement::HTMLTableSectionElement(const HTMLTableSectionElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLTableSectionElement)
 
 HTMLTableSectionElement::HTMLTableSectionElement(HTMLTableSectionElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLTableSectionElement& HTMLTableSectionElement::operator=(const HTMLTableSectionElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLTableSectionElement& HTMLTableSectionElement::operator=(const Node& other)
@@ -3451,8 +2790,6 @@ HTMLTableSectionElement& HTMLTableSectionElement::operator=(const Node& other)
     }
     return *this;
 }
-
-HTMLTableSectionElement::~HTMLTableSectionElement() = default;
 
 DOMString HTMLTableSectionElement::align() const
 {
@@ -3496,22 +2833,11 @@ void HTMLTableSectionElement::setVAlign(const DOMString& value)
 
 // ---- HTMLTableRowElement
 
-HTMLTableRowElement::HTMLTableRowElement() = default;
-
-HTMLTableRowElement::HTMLTableRowElement(const HTMLTableRowElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLTableRowElement)
 
 HTMLTableRowElement::HTMLTableRowElement(HTMLTableRowElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLTableRowElement& HTMLTableRowElement::operator=(const HTMLTableRowElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLTableRowElement& HTMLTableRowElement::operator=(const Node& other)
@@ -3519,8 +2845,6 @@ HTMLTableRowElement& HTMLTableRowElement::operator=(const Node& other)
     assignOther(other, ID_TR);
     return *this;
 }
-
-HTMLTableRowElement::~HTMLTableRowElement() = default;
 
 DOMString HTMLTableRowElement::align() const
 {
@@ -3574,22 +2898,11 @@ void HTMLTableRowElement::setVAlign(const DOMString& value)
 
 // ---- HTMLTableCellElement
 
-HTMLTableCellElement::HTMLTableCellElement() = default;
-
-HTMLTableCellElement::HTMLTableCellElement(const HTMLTableCellElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLTableCellElement)
 
 HTMLTableCellElement::HTMLTableCellElement(HTMLTableCellElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLTableCellElement& HTMLTableCellElement::operator=(const HTMLTableCellElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLTableCellElement& HTMLTableCellElement::operator=(const Node& other)
@@ -3605,8 +2918,6 @@ HTMLTableCellElement& HTMLTableCellElement::operator=(const Node& other)
     }
     return *this;
 }
-
-HTMLTableCellElement::~HTMLTableCellElement() = default;
 
 DOMString HTMLTableCellElement::abbr() const
 {
@@ -3750,22 +3061,11 @@ void HTMLTableCellElement::setWidth(const DOMString& value)
 
 // ---- HTMLTableColElement
 
-HTMLTableColElement::HTMLTableColElement() = default;
-
-HTMLTableColElement::HTMLTableColElement(const HTMLTableColElement& other)
-    : HTMLElement(other)
-{
-}
+ORVEL_HTML_HANDLE_COPY(HTMLTableColElement)
 
 HTMLTableColElement::HTMLTableColElement(HTMLTableColElementImpl* i)
     : HTMLElement(toHTMLElement(i))
 {
-}
-
-HTMLTableColElement& HTMLTableColElement::operator=(const HTMLTableColElement& other)
-{
-    HTMLElement::operator=(other);
-    return *this;
 }
 
 HTMLTableColElement& HTMLTableColElement::operator=(const Node& other)
@@ -3781,8 +3081,6 @@ HTMLTableColElement& HTMLTableColElement::operator=(const Node& other)
     }
     return *this;
 }
-
-HTMLTableColElement::~HTMLTableColElement() = default;
 
 DOMString HTMLTableColElement::align() const
 {

@@ -7,18 +7,11 @@
 #include "dom-api/css_style_sheet.h"
 #include "dom-api/dom_handle_support.h"
 #include "dom-api/html_element_handles_impl.h"
+#include "html/html_collection_impl.h"
 
 namespace DOM {
 
 namespace {
-
-enum CollectionType {
-    LayersBelow = 5,
-    TableRows = 9,
-    TableBodies = 10,
-    SectionRows = 11,
-    RowCells = 12,
-};
 
 template <class Impl> Impl* implOf(const Node& handle)
 {
@@ -132,7 +125,7 @@ HTMLPreElement& HTMLPreElement::operator=(const Node& other)
 
 HTMLCollection HTMLLayerElement::layers() const
 {
-    return impl ? HTMLCollection(impl, LayersBelow) : HTMLCollection();
+    return impl ? HTMLCollection(impl, HTMLCollectionImpl::DocumentLayers) : HTMLCollection();
 }
 
 // ---- text-level elements
@@ -618,12 +611,12 @@ void HTMLTableElement::setTFoot(const HTMLTableSectionElement& section)
 
 HTMLCollection HTMLTableElement::rows() const
 {
-    return impl ? HTMLCollection(impl, TableRows) : HTMLCollection();
+    return impl ? HTMLCollection(impl, HTMLCollectionImpl::TableRows) : HTMLCollection();
 }
 
 HTMLCollection HTMLTableElement::tBodies() const
 {
-    return impl ? HTMLCollection(impl, TableBodies) : HTMLCollection();
+    return impl ? HTMLCollection(impl, HTMLCollectionImpl::TableBodies) : HTMLCollection();
 }
 
 HTMLElement HTMLTableElement::createTHead()
@@ -680,7 +673,7 @@ void HTMLTableElement::deleteRow(long index)
 
 HTMLCollection HTMLTableSectionElement::rows() const
 {
-    return impl ? HTMLCollection(impl, SectionRows) : HTMLCollection();
+    return impl ? HTMLCollection(impl, HTMLCollectionImpl::SectionRows) : HTMLCollection();
 }
 
 HTMLElement HTMLTableSectionElement::insertRow(long index)
@@ -724,7 +717,7 @@ void HTMLTableRowElement::setSectionRowIndex(long)
 
 HTMLCollection HTMLTableRowElement::cells() const
 {
-    return impl ? HTMLCollection(impl, RowCells) : HTMLCollection();
+    return impl ? HTMLCollection(impl, HTMLCollectionImpl::RowCells) : HTMLCollection();
 }
 
 void HTMLTableRowElement::setCells(const HTMLCollection&)

@@ -41,4 +41,19 @@ inline HTMLElementImpl* toHTMLElement(HTMLElementImpl* element)
 
 } // namespace DOM
 
+// The default and copy constructors, the copy assignment and the destructor of a typed HTML
+// handle: all of them leave the choice of the element to HTMLElement.
+#define ORVEL_HTML_HANDLE_COPY(Class)                                                                                  \
+    Class::Class() = default;                                                                                          \
+    Class::Class(const Class& other)                                                                                   \
+        : HTMLElement(other)                                                                                           \
+    {                                                                                                                  \
+    }                                                                                                                  \
+    Class& Class::operator=(const Class& other)                                                                        \
+    {                                                                                                                  \
+        HTMLElement::operator=(other);                                                                                 \
+        return *this;                                                                                                  \
+    }                                                                                                                  \
+    Class::~Class() = default;
+
 #endif

@@ -115,6 +115,7 @@ private slots:
     void nodeTypedAssignment_data();
     void nodeTypedAssignment();
     void wrongKindReleasesOldObject();
+    void assignmentMovesTheReference();
     void referenceCounting();
 };
 
@@ -473,6 +474,27 @@ void CallbacksTest::wrongKindReleasesOldObject()
     same = Node(page.p2);
     same = same;
     QCOMPARE(page.p2.handle()->refCount(), count);
+}
+
+void CallbacksTest::assignmentMovesTheReference()
+{
+    Page page;
+    NodeImpl* first = page.p2.handle();
+    NodeImpl* second = page.hello.handle();
+    const int firstCount = first->refCount();
+    const int secondCount = second->refCount();
+    Node slot = page.p2;
+    slot = page.hello;
+    QCOMPARE(first->refCount(), firstCount);
+    QCOMPARE(second->refCount(), secondCount + 1);
+    // A typed handle refusing the new object lets go of the one it held.
+    Element typed = page.p2;
+    typed = slot;
+    QVERIFY(typed.isNull());
+    QCOMPARE(first->refCount(), firstCount);
+    QCOMPARE(second->refCount(), secondCount + 1);
+    slot = Node();
+    QCOMPARE(second->refCount(), secondCount);
 }
 
 void CallbacksTest::referenceCounting()

@@ -144,16 +144,14 @@ def render_source(handles):
     for h in handles:
         n = h.name
         out.append("\n// ---- %s\n\n" % n)
-        out.append("%s::%s() = default;\n\n" % (n, n))
-        out.append("%s::%s(const %s& other)\n    : HTMLElement(other)\n{\n}\n\n" % (n, n, n))
+        out.append("ORVEL_HTML_HANDLE_COPY(%s)\n\n" % n)
         if "ctorcheck" in h.options:
-            out.append("%s::%s(%s* i)\n    : HTMLElement(i && (%s) ? toHTMLElement(i) : nullptr)\n{\n}\n\n"
+            out.append("%s::%s(%s* i)\n    : HTMLElement(i && (%s) ? toHTMLElement(i) : nullptr)\n{\n}\n"
                        % (n, n, h.impl, tag_test(h, "i->id()")))
         else:
-            out.append("%s::%s(%s* i)\n    : HTMLElement(toHTMLElement(i))\n{\n}\n\n" % (n, n, h.impl))
-        out.append("%s& %s::operator=(const %s& other)\n{\n    HTMLElement::operator=(other);\n    return *this;\n}\n\n" % (n, n, n))
+            out.append("%s::%s(%s* i)\n    : HTMLElement(toHTMLElement(i))\n{\n}\n" % (n, n, h.impl))
         if "customassign" not in h.options:
-            out.append("%s& %s::operator=(const Node& other)\n{\n" % (n, n))
+            out.append("\n%s& %s::operator=(const Node& other)\n{\n" % (n, n))
             if len(h.tags) == 1:
                 out.append("    assignOther(other, ID_%s);\n" % h.tags[0].upper())
             else:
@@ -162,8 +160,7 @@ def render_source(handles):
                     out.append("    case ID_%s:\n" % t.upper())
                 out.append("        assignOther(other, int(tag));\n        break;\n")
                 out.append("    default:\n        assignOther(other, -1);\n    }\n")
-            out.append("    return *this;\n}\n\n")
-        out.append("%s::~%s() = default;\n" % (n, n))
+            out.append("    return *this;\n}\n")
         for member in h.members:
             if member[0] == "custom":
                 continue
