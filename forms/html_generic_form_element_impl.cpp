@@ -86,6 +86,9 @@ HTMLGenericFormElementImpl::HTMLGenericFormElementImpl(DocumentImpl* document, H
 
 HTMLGenericFormElementImpl::~HTMLGenericFormElementImpl()
 {
+    // The document keeps state-keeping controls for page history; a destroyed one must not stay there.
+    if (DocumentImpl* doc = document())
+        doc->deregisterMaintainsState(this);
     leaveForm();
 }
 

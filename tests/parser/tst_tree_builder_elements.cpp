@@ -91,6 +91,7 @@ private Q_SLOTS:
     void isindexForms();
     void savedState_data();
     void savedState();
+    void destroyedControlLeavesSavedState();
     void parserMadeScript();
 };
 
@@ -399,6 +400,23 @@ void TreeBuilderElementsTest::savedState()
     for (ElementImpl* element : parsed.elements(ID_TEXTAREA))
         actual << static_cast<HTMLTextAreaElementImpl*>(element)->value().string();
     QCOMPARE(actual, values);
+}
+
+// A control taken out and destroyed is no longer asked for its state when the page is left.
+void TreeBuilderElementsTest::destroyedControlLeavesSavedState()
+{
+    ParsedDocument parsed("<form><textarea name=a>one</textarea><textarea name=b>two</textarea></form>");
+    const QList<ElementImpl*> areas = parsed.elements(ID_TEXTAREA);
+    QCOMPARE(areas.size(), 2);
+    NodeImpl* first = areas.first();
+    first->ref();
+    int code = 0;
+    first->parentNode()->removeChild(first, code);
+    QCOMPARE(code, 0);
+    first->deref();
+    const QStringList state = parsed.document->formStateList();
+    QCOMPARE(state.size(), 4);
+    QCOMPARE(state.at(1), QString("b"));
 }
 
 void TreeBuilderElementsTest::parserMadeScript()
