@@ -232,6 +232,7 @@ OrvelParser::~OrvelParser()
     if (m_head)
         m_head->deref();
     setForm(nullptr);
+    setMap(nullptr);
     if (m_fragmentRoot)
         m_fragmentRoot->deref();
 }
@@ -265,6 +266,16 @@ void OrvelParser::setForm(ElementImpl* form)
     if (m_form)
         m_form->deref();
     m_form = form;
+}
+
+void OrvelParser::setMap(ElementImpl* map)
+{
+    // Referenced for the same reason as the form: the areas that follow are added to it.
+    if (map)
+        map->ref();
+    if (m_map)
+        m_map->deref();
+    m_map = map;
 }
 
 void OrvelParser::setCurrent(NodeImpl* node)
@@ -328,7 +339,7 @@ void OrvelParser::handleToken(ParserToken* token)
 
     if (!placeNode(node, flat)) {
         if (node == m_map)
-            m_map = nullptr;
+            setMap(nullptr);
         if (node == m_form)
             setForm(nullptr);
     }
@@ -390,7 +401,7 @@ void OrvelParser::handleEndTag(ParserToken* token)
         }
         return;
     case ID_MAP:
-        m_map = nullptr;
+        setMap(nullptr);
         generalClose(id);
         return;
     case ID_SELECT:
@@ -522,9 +533,11 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
     case ID_LI:
         closeOptionalBlock(ID_LI);
         break;
-    case ID_MAP:
-        m_map = newElement(m_document, id);
-        return m_map;
+    case ID_MAP: {
+        ElementImpl* map = newElement(m_document, id);
+        setMap(map);
+        return map;
+    }
     case ID_NOBR:
     case ID_WBR:
         closeOptionalBlock(id);

@@ -97,6 +97,7 @@ private:
 
     void setCurrent(DOM::NodeImpl* node);
     void setForm(DOM::ElementImpl* form);
+    void setMap(DOM::ElementImpl* map);
     bool strict() const;
     quint32 currentId() const;
 

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void misplacedForms_data();
     void misplacedForms();
     void formScriptedAway();
+    void mapScriptedAway();
     void isindexForms_data();
     void isindexForms();
     void savedState_data();
@@ -332,6 +333,31 @@ void TreeBuilderElementsTest::formScriptedAway()
         QCOMPARE(area->id() & 0xFFFF, quint32(ID_TEXTAREA));
         QVERIFY(area->form());
         QVERIFY(!area->form()->parentNode());
+    }
+    document->deref();
+}
+
+void TreeBuilderElementsTest::mapScriptedAway()
+{
+    // The same for an open map and the areas that follow it.
+    DocumentImpl* document = newHTMLTestDocument(2);
+    document->ref();
+    {
+        orvel::HTMLTokenizer tokenizer(new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), nullptr);
+        tokenizer.begin();
+        tokenizer.write(orvel::TokenizerInputString(QStringLiteral("<div><map name=m></div>")), true);
+        ElementImpl* body = document->body();
+        QVERIFY(body);
+        NodeImpl* map = body->lastChild() ? body->lastChild()->firstChild() : nullptr;
+        QVERIFY(map && (map->id() & 0xFFFF) == ID_MAP);
+        map->ref();
+        int code = 0;
+        map->parentNode()->removeChild(map, code);
+        QCOMPARE(code, 0);
+        map->deref();
+        tokenizer.write(orvel::TokenizerInputString(QStringLiteral("<area href=a.html>")), true);
+        tokenizer.finish();
+        QVERIFY(!body->lastChild() || (body->lastChild()->id() & 0xFFFF) != ID_AREA);
     }
     document->deref();
 }
