@@ -25,6 +25,8 @@ public:
     virtual DOMString type() const { return DOMString(); }
 
     NodeImpl* ownerNode() const { return m_ownerNode; }
+    // The owner is going away while scripts or hosts may still hold the sheet.
+    void clearOwnerNode() { m_ownerNode = nullptr; }
     StyleSheetImpl* parentStyleSheet() const;
     const DOMString& href() const { return m_href; }
     void setHref(const DOMString& href) { m_href = href; }

@@ -87,8 +87,10 @@ HTMLBodyElementImpl::HTMLBodyElementImpl(DocumentImpl* document)
 
 HTMLBodyElementImpl::~HTMLBodyElementImpl()
 {
-    if (m_linkSheet)
+    if (m_linkSheet) {
+        m_linkSheet->clearOwnerNode();
         m_linkSheet->deref();
+    }
 }
 
 quint32 HTMLBodyElementImpl::id() const

@@ -119,6 +119,8 @@ void HTMLLinkElementImpl::releaseSheet()
         return;
     CSSStyleSheetImpl* sheet = m_sheet;
     m_sheet = nullptr;
+    // Scripts or hosts may still hold the sheet: it is no longer this element's.
+    sheet->clearOwnerNode();
     sheet->deref();
 }
 

@@ -17,8 +17,10 @@ HTMLStyleElementImpl::HTMLStyleElementImpl(DocumentImpl* document)
 
 HTMLStyleElementImpl::~HTMLStyleElementImpl()
 {
-    if (m_sheet)
+    if (m_sheet) {
+        m_sheet->clearOwnerNode();
         m_sheet->deref();
+    }
     if (m_countedPending) {
         m_countedPending = false;
         givePendingSheetBack(document(), true);
@@ -102,6 +104,7 @@ void HTMLStyleElementImpl::rebuildSheet()
             text += child->nodeValue().string();
     }
     if (m_sheet) {
+        m_sheet->clearOwnerNode();
         m_sheet->deref();
         m_sheet = nullptr;
     }

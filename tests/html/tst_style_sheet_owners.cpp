@@ -78,6 +78,7 @@ private slots:
     void styleTypes_data();
     void styleTypes();
     void styleTextAndComments();
+    void sheetOutlivesItsElement();
     void styleBuiltOutsideTheDocument();
     void styleWithLoadingImportCountsUntilRemoved();
     void sheetsReachTheDocumentsList();
@@ -321,6 +322,34 @@ void TestStyleSheetOwners::styleTypes()
     HTMLStyleElementImpl* style = addStyle(page, QStringLiteral("p { color: red }"), type);
     QCOMPARE(bool(style->sheet()), sheet);
     QCOMPARE(page.document->pendingSheetCount(), 0);
+}
+
+// A sheet a script still holds forgets its element when the element lets it go or is destroyed.
+void TestStyleSheetOwners::sheetOutlivesItsElement()
+{
+    Page page;
+    page.write(QStringLiteral("<head></head><body>x"));
+    HTMLStyleElementImpl* style = addStyle(page, QStringLiteral("p { color: red }"));
+    CSSStyleSheetImpl* sheet = style->sheet();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->ownerNode(), static_cast<NodeImpl*>(style));
+    // New text gives the element a new sheet; the old one is no longer the element's.
+    sheet->ref();
+    int code = 0;
+    style->appendChild(new TextImpl(page.document, DOMString("i {}")), code);
+    QVERIFY(style->sheet() != sheet);
+    QCOMPARE(sheet->ownerNode(), static_cast<NodeImpl*>(nullptr));
+    sheet->deref();
+
+    sheet = style->sheet();
+    QVERIFY(sheet);
+    sheet->ref();
+    style->ref();
+    style->parentNode()->removeChild(style, code);
+    QCOMPARE(code, 0);
+    style->deref();
+    QCOMPARE(sheet->ownerNode(), static_cast<NodeImpl*>(nullptr));
+    sheet->deref();
 }
 
 void TestStyleSheetOwners::styleTextAndComments()
