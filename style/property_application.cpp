@@ -18,8 +18,6 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include <cmath>
-
 namespace orvel {
 
 using DOM::CSSPrimitiveValueImpl;
@@ -111,7 +109,7 @@ bool CSSStyleSelector::convertLength(CSSPrimitiveValueImpl* value, char form, Le
     if (!value)
         return false;
     const unsigned short type = value->primitiveType();
-    if (type >= CSSPrimitiveValueImpl::CSS_EMS && type <= CSSPrimitiveValueImpl::CSS_PC) {
+    if (isLengthUnit(type)) {
         const int pixels = value->computeLength(m_style, m_rootStyle, m_logicalDpi);
         out = Length(pixels, Fixed, form == 'B' && value->isQuirkValue());
         return true;
@@ -447,7 +445,7 @@ void CSSStyleSelector::applyBoxProperty(int id, CSSValueImpl* value)
         }
         if (p && p->primitiveType() == CSSPrimitiveValueImpl::CSS_NUMBER) {
             s->setHasAutoZIndex(false);
-            s->setZIndex(int(std::trunc(std::max(-2147483647.0, std::min(2147483647.0, p->floatValue())))));
+            s->setZIndex(clampedInt(p->floatValue()));
         }
         return;
     case CSS_PROP_VISIBILITY: {
@@ -584,12 +582,12 @@ void CSSStyleSelector::applyBoxProperty(int id, CSSValueImpl* value)
     case CSS_PROP_ORPHANS:
         ORVEL_INHERIT_INITIAL(orphans, setOrphans, 2, false)
         if (p && p->primitiveType() == CSSPrimitiveValueImpl::CSS_NUMBER)
-            s->setOrphans(int(std::max(-32768.0, std::min(32767.0, p->floatValue()))));
+            s->setOrphans(clampedInt(p->floatValue(), -32768.0, 32767.0));
         return;
     case CSS_PROP_WIDOWS:
         ORVEL_INHERIT_INITIAL(widows, setWidows, 2, false)
         if (p && p->primitiveType() == CSSPrimitiveValueImpl::CSS_NUMBER)
-            s->setWidows(int(std::max(-32768.0, std::min(32767.0, p->floatValue()))));
+            s->setWidows(clampedInt(p->floatValue(), -32768.0, 32767.0));
         return;
     case CSS_PROP_DIRECTION: {
         ORVEL_INHERIT_INITIAL(rightToLeft, setRightToLeft, false, false)
@@ -712,7 +710,7 @@ void CSSStyleSelector::applyBoxProperty(int id, CSSValueImpl* value)
         } else if (m_isInitial || ident == CSS_VAL_INFINITE) {
             v = -1;
         } else if (p && p->primitiveType() == CSSPrimitiveValueImpl::CSS_NUMBER) {
-            v = int(std::trunc(std::max(-2147483647.0, std::min(2147483647.0, p->floatValue()))));
+            v = clampedInt(p->floatValue());
         } else {
             return;
         }
@@ -734,9 +732,9 @@ void CSSStyleSelector::applyBoxProperty(int id, CSSValueImpl* value)
         } else if (p
             && (p->primitiveType() == CSSPrimitiveValueImpl::CSS_NUMBER
                 || p->primitiveType() == CSSPrimitiveValueImpl::CSS_MS)) {
-            v = int(std::max(-2147483647.0, std::min(2147483647.0, p->floatValue())));
+            v = clampedInt(p->floatValue());
         } else if (p && p->primitiveType() == CSSPrimitiveValueImpl::CSS_S) {
-            v = int(std::max(-2147483647.0, std::min(2147483647.0, p->floatValue() * 1000)));
+            v = clampedInt(p->floatValue() * 1000);
         } else {
             return;
         }

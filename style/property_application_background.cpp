@@ -112,9 +112,12 @@ void inheritLonghand(Layer& first, const Layer& parentFirst, const LayerLonghand
     clearBitFrom(last ? last->next : &first, longhand.bit);
 }
 
-bool isLengthUnit(unsigned short type)
+// Initial of one longhand: the first layer takes the initial value, later layers lose it.
+void resetLonghand(Layer& first, const LayerLonghand& longhand)
 {
-    return type >= CSSPrimitiveValueImpl::CSS_EMS && type <= CSSPrimitiveValueImpl::CSS_PC;
+    longhand.reset(first);
+    setBit(&first, longhand.bit);
+    clearBitFrom(first.next, longhand.bit);
 }
 
 } // namespace
@@ -196,11 +199,7 @@ void CSSStyleSelector::applyBackgroundProperty(int id, CSSValueImpl* value)
             case CSS_PROP_BACKGROUND_POSITION_X:
             case CSS_PROP_BACKGROUND_POSITION_Y: {
                 Length l;
-                if (isLengthUnit(v->primitiveType()))
-                    l = Length(v->computeLength(m_style, m_rootStyle, m_logicalDpi), Fixed);
-                else if (v->primitiveType() == CSSPrimitiveValueImpl::CSS_PERCENTAGE)
-                    l = Length(int(v->floatValue() * 128), Percent);
-                else
+                if (!convertLength(v, 'S', l))
                     return;
                 if (id == CSS_PROP_BACKGROUND_POSITION_X)
                     layer.xPosition = l;
@@ -224,11 +223,7 @@ void CSSStyleSelector::applyBackgroundProperty(int id, CSSValueImpl* value)
                     CSSPrimitiveValueImpl* part = items[i];
                     if (part->identId() == CSS_VAL_AUTO)
                         parts[i] = Length();
-                    else if (isLengthUnit(part->primitiveType()))
-                        parts[i] = Length(part->computeLength(m_style, m_rootStyle, m_logicalDpi), Fixed);
-                    else if (part->primitiveType() == CSSPrimitiveValueImpl::CSS_PERCENTAGE)
-                        parts[i] = Length(int(part->floatValue() * 128), Percent);
-                    else
+                    else if (!convertLength(part, 'S', parts[i]))
                         return;
                 }
                 layer.sizeKind = 0;
@@ -242,10 +237,7 @@ void CSSStyleSelector::applyBackgroundProperty(int id, CSSValueImpl* value)
             setBit(&layer, longhand->bit);
         };
         if (m_isInitial) {
-            Layer& first = s->accessBackgroundLayers();
-            longhand->reset(first);
-            setBit(&first, longhand->bit);
-            clearBitFrom(first.next, longhand->bit);
+            resetLonghand(s->accessBackgroundLayers(), *longhand);
             return;
         }
         if (p) {
@@ -279,13 +271,8 @@ void CSSStyleSelector::applyBackgroundProperty(int id, CSSValueImpl* value)
             inheritLonghand(s->accessBackgroundLayers(), m_parentStyle->backgroundLayers(),
                 *longhandFor(CSS_PROP_BACKGROUND_POSITION_Y));
         } else if (m_isInitial) {
-            Layer& first = s->accessBackgroundLayers();
-            longhandFor(CSS_PROP_BACKGROUND_POSITION_X)->reset(first);
-            longhandFor(CSS_PROP_BACKGROUND_POSITION_Y)->reset(first);
-            setBit(&first, Layer::XPositionSet);
-            setBit(&first, Layer::YPositionSet);
-            clearBitFrom(first.next, Layer::XPositionSet);
-            clearBitFrom(first.next, Layer::YPositionSet);
+            resetLonghand(s->accessBackgroundLayers(), *longhandFor(CSS_PROP_BACKGROUND_POSITION_X));
+            resetLonghand(s->accessBackgroundLayers(), *longhandFor(CSS_PROP_BACKGROUND_POSITION_Y));
         }
         return;
     case CSS_PROP_BACKGROUND_COLOR:
@@ -376,6 +363,12 @@ void CSSStyleSelector::applyBackgroundProperty(int id, CSSValueImpl* value)
         }
         if (m_isInherit)
             markExplicitInherit();
+    };
+
+    // An inherited outline measure: the parent's, or 0 where the parent draws no outline.
+    auto parentOutlineOr = [&](int value) {
+        const int style = m_parentStyle->outline().style();
+        return style == StyleBorderEdge::None || style == StyleBorderEdge::Hidden ? 0 : value;
     };
 
     switch (id) {
@@ -478,10 +471,7 @@ void CSSStyleSelector::applyBackgroundProperty(int id, CSSValueImpl* value)
         int width;
         if (m_isInherit) {
             markExplicitInherit();
-            const int style = m_parentStyle->outline().style();
-            s->setOutlineWidth(style == StyleBorderEdge::None || style == StyleBorderEdge::Hidden
-                    ? 0
-                    : m_parentStyle->outline().storedWidth());
+            s->setOutlineWidth(parentOutlineOr(m_parentStyle->outline().storedWidth()));
         } else if (m_isInitial) {
             s->setOutlineWidth(3);
         } else if (ident) {
@@ -496,10 +486,7 @@ void CSSStyleSelector::applyBackgroundProperty(int id, CSSValueImpl* value)
     case CSS_PROP_OUTLINE_OFFSET:
         if (m_isInherit) {
             markExplicitInherit();
-            const int style = m_parentStyle->outline().style();
-            s->setOutlineOffset(style == StyleBorderEdge::None || style == StyleBorderEdge::Hidden
-                    ? 0
-                    : m_parentStyle->outlineOffset());
+            s->setOutlineOffset(parentOutlineOr(m_parentStyle->outlineOffset()));
         } else if (m_isInitial) {
             s->setOutlineOffset(0);
         } else if (p && !ident) {
@@ -511,12 +498,9 @@ void CSSStyleSelector::applyBackgroundProperty(int id, CSSValueImpl* value)
     case CSS_PROP_OUTLINE:
         if (m_isInherit) {
             markExplicitInherit();
-            const int style = m_parentStyle->outline().style();
-            s->setOutlineWidth(style == StyleBorderEdge::None || style == StyleBorderEdge::Hidden
-                    ? 0
-                    : m_parentStyle->outline().storedWidth());
+            s->setOutlineWidth(parentOutlineOr(m_parentStyle->outline().storedWidth()));
             s->setOutlineColor(m_parentStyle->outline().color);
-            s->setOutlineStyle(style);
+            s->setOutlineStyle(m_parentStyle->outline().style());
         } else if (m_isInitial) {
             s->setOutlineColor(QColor());
             s->setOutlineWidth(3);

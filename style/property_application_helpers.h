@@ -4,6 +4,9 @@
 // What the property branches of the style selector share: keyword tables and the common
 // inherit and initial handling.
 
+#include "css/css_value_impl.h"
+
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -23,6 +26,24 @@ inline int mapKeywordOr(int valueId, std::initializer_list<std::pair<int, int>> 
 inline int mapKeyword(int valueId, std::initializer_list<std::pair<int, int>> table)
 {
     return mapKeywordOr(valueId, table, -1);
+}
+
+// A number held within [lowest, highest] (a NaN goes to highest) and cut toward zero.
+inline int clampedInt(double value, double lowest = -2147483647.0, double highest = 2147483647.0)
+{
+    return int(std::max(lowest, std::min(highest, value)));
+}
+
+// Primitive types that are lengths (font-relative ones included) and those of them that are
+// absolute.
+inline bool isLengthUnit(unsigned short type)
+{
+    return type >= DOM::CSSPrimitiveValueImpl::CSS_EMS && type <= DOM::CSSPrimitiveValueImpl::CSS_PC;
+}
+
+inline bool isAbsoluteUnit(unsigned short type)
+{
+    return type >= DOM::CSSPrimitiveValueImpl::CSS_PX && type <= DOM::CSSPrimitiveValueImpl::CSS_PC;
 }
 
 } // namespace orvel

@@ -27,16 +27,6 @@ using DOM::CSSValueListImpl;
 
 namespace {
 
-bool isAbsoluteUnit(unsigned short type)
-{
-    return type >= CSSPrimitiveValueImpl::CSS_PX && type <= CSSPrimitiveValueImpl::CSS_PC;
-}
-
-bool isLengthUnit(unsigned short type)
-{
-    return type >= CSSPrimitiveValueImpl::CSS_EMS && type <= CSSPrimitiveValueImpl::CSS_PC;
-}
-
 int roundHalfUp(double v)
 {
     return int(std::floor(v + 0.5));
