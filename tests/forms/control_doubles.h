@@ -2,11 +2,13 @@
 #define ORVEL_TESTS_FORMS_CONTROL_DOUBLES_H
 
 #include "core/name_id_table.h"
-#include "html/html_document_impl.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
 #include "core/neighbours/render_form_widgets.h"
 #include "core/neighbours/render_object.h"
+#include "html/html_document_impl.h"
+#include "tests/common/inert_renderer.h"
+#include "tests/common/owning_view.h"
 
 #include <QMap>
 #include <QStringList>
@@ -76,17 +78,11 @@ public:
     Purso::Wallet* openedWallet = nullptr;
 };
 
-class ControlTestView : public OrvelView {
+class ControlTestView : public UntransformedView {
 public:
     OrvelPart* part() const override { return const_cast<ControlTestPart*>(&testPart); }
     int contentsX() const override { return scrollX; }
     int contentsY() const override { return scrollY; }
-    void revertTransforms(int&, int&) const override { }
-    void contentsToViewport(int x, int y, int& vx, int& vy) const override
-    {
-        vx = x;
-        vy = y;
-    }
     bool nonPasswordStorableSite(const QString& host) const override { return neverStore.contains(host); }
     void addFormCompletionItem(const QString& name, const QString& value) override
     {
@@ -128,7 +124,7 @@ private:
 };
 
 // A render object that knows only its place on the page.
-class PlacedRenderer : public orvel::RenderObject {
+class PlacedRenderer : public InertRenderer<> {
 public:
     PlacedRenderer(int x, int y)
         : m_x(x)
@@ -136,8 +132,6 @@ public:
     {
     }
     void destroy() override { delete this; }
-    void close() override { }
-    void setMouseInside(bool) override { }
     bool childAllowed() const override { return false; }
     void addChild(RenderObject*, RenderObject*) override { }
     void setStyle(orvel::RenderStyle*) override { }
@@ -153,11 +147,6 @@ public:
     int yPos() const override { return m_y; }
     int width() const override { return 10; }
     int height() const override { return 10; }
-    int borderTopExtra() const override { return 0; }
-    int borderBottomExtra() const override { return 0; }
-    long caretMinOffset() const override { return 0; }
-    long caretMaxOffset() const override { return 0; }
-    unsigned long caretMaxRenderedOffset() const override { return 0; }
 
 private:
     int m_x;
@@ -165,7 +154,7 @@ private:
 };
 
 // The render-object part of the widget renderer doubles below.
-template <class Base> class WidgetRendererDouble : public Base {
+template <class Base> class WidgetRendererDouble : public InertRenderer<Base> {
 public:
     explicit WidgetRendererDouble(QStringList* log)
         : m_log(log)
@@ -176,8 +165,6 @@ public:
         *m_log << QStringLiteral("destroyed");
         delete this;
     }
-    void close() override { }
-    void setMouseInside(bool) override { }
     bool childAllowed() const override { return false; }
     void addChild(orvel::RenderObject*, orvel::RenderObject*) override { }
     void setStyle(orvel::RenderStyle*) override { }
@@ -188,15 +175,6 @@ public:
         x = y = 0;
         return true;
     }
-    int xPos() const override { return 0; }
-    int yPos() const override { return 0; }
-    int width() const override { return 0; }
-    int height() const override { return 0; }
-    int borderTopExtra() const override { return 0; }
-    int borderBottomExtra() const override { return 0; }
-    long caretMinOffset() const override { return 0; }
-    long caretMaxOffset() const override { return 0; }
-    unsigned long caretMaxRenderedOffset() const override { return 0; }
     QWidget* widget() const override { return hostedWidget; }
     bool forwardEvent(DOM::EventImpl*) override { return false; }
 

@@ -7,6 +7,8 @@
 #include "core/neighbours/orvel_view.h"
 #include "core/neighbours/render_form_widgets.h"
 #include "forms/html_generic_form_element_impl.h"
+#include "tests/common/inert_renderer.h"
+#include "tests/common/owning_view.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -60,18 +62,9 @@ public:
     std::function<void()> onSubmit;
 };
 
-class FormView : public OrvelView {
+class FormView : public OwningView<FormPart> {
 public:
-    OrvelPart* part() const override { return const_cast<FormPart*>(&m_part); }
-    int contentsX() const override { return 0; }
-    int contentsY() const override { return 0; }
-    void revertTransforms(int&, int&) const override { }
-    void contentsToViewport(int x, int y, int& vx, int& vy) const override
-    {
-        vx = x;
-        vy = y;
-    }
-    FormPart m_part;
+    using OwningView::m_part;
 };
 
 // Runs a function for every event it hears and records the event types in a log.
@@ -145,13 +138,11 @@ private:
 };
 
 // A text-edit renderer without a real widget: it keeps its text and selection, and logs calls.
-class TestTextAreaRenderer : public orvel::RenderTextArea {
+class TestTextAreaRenderer : public InertRenderer<orvel::RenderTextArea> {
 public:
     explicit TestTextAreaRenderer(QStringList* log);
     ~TestTextAreaRenderer() override;
     void destroy() override;
-    void close() override { }
-    void setMouseInside(bool) override { }
     bool childAllowed() const override { return false; }
     void addChild(orvel::RenderObject*, orvel::RenderObject*) override { }
     void setStyle(orvel::RenderStyle* style) override;
@@ -162,15 +153,6 @@ public:
         x = y = 0;
         return false;
     }
-    int xPos() const override { return 0; }
-    int yPos() const override { return 0; }
-    int width() const override { return 0; }
-    int height() const override { return 0; }
-    int borderTopExtra() const override { return 0; }
-    int borderBottomExtra() const override { return 0; }
-    long caretMinOffset() const override { return 0; }
-    long caretMaxOffset() const override { return 0; }
-    unsigned long caretMaxRenderedOffset() const override { return 0; }
     void refreshFromElement() override { *m_log << QStringLiteral("refresh"); }
     void setMinMaxUnknown() override { *m_log << QStringLiteral("minmax"); }
     void markNeedsLayout(bool, bool) override { *m_log << QStringLiteral("layout"); }
@@ -214,13 +196,11 @@ private:
 };
 
 // A render object for parents: it takes children and keeps a style.
-class TestContainerRenderer : public orvel::RenderObject {
+class TestContainerRenderer : public InertRenderer<> {
 public:
     TestContainerRenderer();
     ~TestContainerRenderer() override;
     void destroy() override { delete this; }
-    void close() override { }
-    void setMouseInside(bool) override { }
     bool childAllowed() const override { return true; }
     void addChild(orvel::RenderObject* child, orvel::RenderObject*) override { children << child; }
     void setStyle(orvel::RenderStyle* style) override;
@@ -231,15 +211,6 @@ public:
         x = y = 0;
         return false;
     }
-    int xPos() const override { return 0; }
-    int yPos() const override { return 0; }
-    int width() const override { return 0; }
-    int height() const override { return 0; }
-    int borderTopExtra() const override { return 0; }
-    int borderBottomExtra() const override { return 0; }
-    long caretMinOffset() const override { return 0; }
-    long caretMaxOffset() const override { return 0; }
-    unsigned long caretMaxRenderedOffset() const override { return 0; }
 
     QList<orvel::RenderObject*> children;
 

@@ -6,6 +6,8 @@
 #include "core/neighbours/render_object.h"
 #include "html/html_document_impl.h"
 #include "html/html_renderer_factory.h"
+#include "tests/common/inert_renderer.h"
+#include "tests/common/owning_view.h"
 
 #include <QHash>
 #include <QStringList>
@@ -61,24 +63,18 @@ public:
     QStringList lastParameters;
 };
 
-class PageView : public OrvelView {
+class PageView : public UntransformedView {
 public:
     OrvelPart* part() const override { return m_part; }
     int contentsX() const override { return scrollX; }
     int contentsY() const override { return scrollY; }
-    void revertTransforms(int&, int&) const override { }
-    void contentsToViewport(int x, int y, int& vx, int& vy) const override
-    {
-        vx = x;
-        vy = y;
-    }
     OrvelPart* m_part = nullptr;
     int scrollX = 0;
     int scrollY = 0;
 };
 
 // A render object that records what elements ask of it.
-class PageRenderer : public orvel::RenderObject {
+class PageRenderer : public InertRenderer<> {
 public:
     PageRenderer(const QString& name, QStringList* log)
         : m_name(name)
@@ -87,8 +83,6 @@ public:
     }
     ~PageRenderer() override;
     void destroy() override;
-    void close() override { }
-    void setMouseInside(bool) override { }
     bool childAllowed() const override { return true; }
     void addChild(RenderObject* child, RenderObject*) override;
     void setStyle(orvel::RenderStyle* style) override;
@@ -100,15 +94,8 @@ public:
         y = absY;
         return true;
     }
-    int xPos() const override { return 0; }
-    int yPos() const override { return 0; }
     int width() const override { return boxWidth; }
     int height() const override { return boxHeight; }
-    int borderTopExtra() const override { return 0; }
-    int borderBottomExtra() const override { return 0; }
-    long caretMinOffset() const override { return 0; }
-    long caretMaxOffset() const override { return 0; }
-    unsigned long caretMaxRenderedOffset() const override { return 0; }
     QString renderName() const override { return m_name; }
     void refreshFromElement() override { *m_log << m_name + QStringLiteral(" updated"); }
     void markNeedsLayout(bool, bool) override { *m_log << m_name + QStringLiteral(" layout"); }

@@ -12,7 +12,10 @@
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
+#include "css/css_style_declaration_impl.h"
 #include "html/html_document_impl.h"
+#include "html/html_element_impl.h"
+#include "tests/common/owning_view.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -80,23 +83,14 @@ public:
     RecordingProxy proxy;
 };
 
-class PageView : public OrvelView {
+class PageView : public OwningView<PagePart> {
 public:
-    OrvelPart* part() const override { return const_cast<PagePart*>(&m_part); }
-    int contentsX() const override { return 0; }
-    int contentsY() const override { return 0; }
-    void revertTransforms(int&, int&) const override { }
-    void contentsToViewport(int x, int y, int& vx, int& vy) const override
-    {
-        vx = x;
-        vy = y;
-    }
     int marginWidth() const override { return m_marginWidth; }
     int marginHeight() const override { return m_marginHeight; }
     void setMarginWidth(int width) override { m_marginWidth = width; }
     void setMarginHeight(int height) override { m_marginHeight = height; }
 
-    PagePart m_part;
+    using OwningView::m_part;
     int m_marginWidth = -1;
     int m_marginHeight = -1;
 };
@@ -170,6 +164,15 @@ inline void removeAttr(DOM::ElementImpl* element, const char* name)
 {
     int code = 0;
     element->removeAttribute(DOM::DOMString(name), code);
+}
+
+// The presentational value of a property, "-" when the attributes set none.
+inline QString presentational(const DOM::ElementImpl* element, int property)
+{
+    const DOM::CSSStyleDeclarationImpl* style = static_cast<const DOM::HTMLElementImpl*>(element)->attributeStyleDecl();
+    if (!style || !style->getPropertyCSSValue(property))
+        return QStringLiteral("-");
+    return style->getPropertyValue(property).string();
 }
 
 } // namespace

@@ -10,19 +10,6 @@
 
 using namespace DOM;
 
-namespace {
-
-// The presentational value of a property, "-" when the attributes set none.
-QString presentational(const ElementImpl* element, int property)
-{
-    const CSSStyleDeclarationImpl* style = static_cast<const HTMLElementImpl*>(element)->attributeStyleDecl();
-    if (!style || !style->getPropertyCSSValue(property))
-        return QStringLiteral("-");
-    return style->getPropertyValue(property).string();
-}
-
-} // namespace
-
 class TestBlockElements : public QObject {
     Q_OBJECT
 

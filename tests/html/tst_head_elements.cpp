@@ -16,14 +16,6 @@ using namespace DOM;
 
 namespace {
 
-QString presentational(const ElementImpl* element, int property)
-{
-    const CSSStyleDeclarationImpl* style = static_cast<const HTMLElementImpl*>(element)->attributeStyleDecl();
-    if (!style || !style->getPropertyCSSValue(property))
-        return QStringLiteral("-");
-    return style->getPropertyValue(property).string();
-}
-
 // The rules of the body's link-colour sheet, as CSS text, one per entry.
 QStringList linkRules(const HTMLBodyElementImpl* body)
 {

@@ -10,6 +10,7 @@
 #include "css/css_name_ids.h"
 #include "css/css_style_declaration_impl.h"
 #include "html/html_generic_element_impl.h"
+#include "tests/common/owning_view.h"
 
 #include <QtTest>
 
@@ -35,18 +36,9 @@ public:
     QStringList requests;
 };
 
-class ListenerView : public OrvelView {
+class ListenerView : public OwningView<ListenerPart> {
 public:
-    OrvelPart* part() const override { return const_cast<ListenerPart*>(&m_part); }
-    int contentsX() const override { return 0; }
-    int contentsY() const override { return 0; }
-    void revertTransforms(int&, int&) const override { }
-    void contentsToViewport(int x, int y, int& vx, int& vy) const override
-    {
-        vx = x;
-        vy = y;
-    }
-    ListenerPart m_part;
+    using OwningView::m_part;
 };
 
 // One document with one element of a tag; the element is referenced for the fixture's lifetime.

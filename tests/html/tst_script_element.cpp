@@ -1,11 +1,12 @@
 #include "core/character_data_impl.h"
 #include "core/local_name_ids.h"
-#include "html/html_document_impl.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
+#include "html/html_document_impl.h"
 #include "html/html_script_element_impl.h"
 #include "loader/cached_script.h"
 #include "parser/xml_document_environment.h"
+#include "tests/common/owning_view.h"
 
 #include <QtTest>
 
@@ -46,18 +47,9 @@ public:
     bool scripting = true;
 };
 
-class ScriptView : public OrvelView {
+class ScriptView : public OwningView<ScriptPart> {
 public:
-    OrvelPart* part() const override { return const_cast<ScriptPart*>(&m_part); }
-    int contentsX() const override { return 0; }
-    int contentsY() const override { return 0; }
-    void revertTransforms(int&, int&) const override { }
-    void contentsToViewport(int x, int y, int& vx, int& vy) const override
-    {
-        vx = x;
-        vy = y;
-    }
-    ScriptPart m_part;
+    using OwningView::m_part;
 };
 
 // Hands out scripts the test made, by URL; unknown URLs are refused. Installed while alive.

@@ -10,6 +10,7 @@
 #include "parser/orvel_parser.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
+#include "tests/common/owning_view.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,24 +67,12 @@ private:
     bool m_scripting;
 };
 
-class SwitchView : public OrvelView {
+class SwitchView : public OwningView<SwitchPart> {
 public:
     explicit SwitchView(bool scripting)
-        : m_part(scripting)
+        : OwningView(scripting)
     {
     }
-    OrvelPart* part() const override { return const_cast<SwitchPart*>(&m_part); }
-    int contentsX() const override { return 0; }
-    int contentsY() const override { return 0; }
-    void revertTransforms(int&, int&) const override { }
-    void contentsToViewport(int x, int y, int& vx, int& vy) const override
-    {
-        vx = x;
-        vy = y;
-    }
-
-private:
-    SwitchPart m_part;
 };
 
 QString parse(const QString& markup, int parseMode = 3, OrvelView* view = nullptr)
@@ -96,6 +85,25 @@ QString parse(const QString& markup, int parseMode = 3, OrvelView* view = nullpt
         top << serialiseTree(child);
     document->deref();
     return top.join(QLatin1Char(' '));
+}
+
+// Feeds markup to a tokenizer that builds into the document and hands its scripts to the environment.
+void tokenizeInto(DocumentImpl* document, TestEnvironment& environment, const QString& markup)
+{
+    orvel::HTMLTokenizer tokenizer(new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), &environment);
+    environment.tokenizer = &tokenizer;
+    tokenizer.begin();
+    tokenizer.write(orvel::TokenizerInputString(markup), true);
+    tokenizer.finish();
+}
+
+// The first script element in tree order, or null.
+NodeImpl* firstScript(DocumentImpl* document)
+{
+    NodeImpl* script = document->firstChild();
+    while (script && script->id() != ID_SCRIPT)
+        script = script->traverseNextNode();
+    return script;
 }
 
 } // namespace
@@ -360,19 +368,9 @@ void TreeBuilderTest::scriptTypes()
     DocumentImpl* document = newHTMLTestDocument();
     document->ref();
     TestEnvironment environment;
-    {
-        orvel::HTMLTokenizer tokenizer(
-            new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), &environment);
-        environment.tokenizer = &tokenizer;
-        tokenizer.begin();
-        tokenizer.write(
-            orvel::TokenizerInputString(QStringLiteral("<body>x<script%1>code()</script>after").arg(attributes)), true);
-        tokenizer.finish();
-    }
+    tokenizeInto(document, environment, QStringLiteral("<body>x<script%1>code()</script>after").arg(attributes));
     QCOMPARE(environment.log.size(), runs ? 1 : 0);
-    NodeImpl* script = document->firstChild();
-    while (script && script->id() != ID_SCRIPT)
-        script = script->traverseNextNode();
+    NodeImpl* script = firstScript(document);
     auto* element = dynamic_cast<HTMLScriptElementImpl*>(script);
     QVERIFY(element);
     QVERIFY(element->isParserMade());
@@ -405,18 +403,9 @@ void TreeBuilderTest::scriptPlacement()
     DocumentImpl* document = newHTMLTestDocument();
     document->ref();
     TestEnvironment environment;
-    {
-        orvel::HTMLTokenizer tokenizer(
-            new orvel::OrvelParser(static_cast<OrvelView*>(nullptr), document), &environment);
-        environment.tokenizer = &tokenizer;
-        tokenizer.begin();
-        tokenizer.write(orvel::TokenizerInputString(markup), true);
-        tokenizer.finish();
-    }
+    tokenizeInto(document, environment, markup);
     QCOMPARE(environment.log.size(), 1);
-    NodeImpl* script = document->firstChild();
-    while (script && script->id() != ID_SCRIPT)
-        script = script->traverseNextNode();
+    NodeImpl* script = firstScript(document);
     QVERIFY(script);
     QCOMPARE(script->parentNode()->nodeName().string().toLower(), parent);
     QCOMPARE(script->textContent().string(), QString("code()"));

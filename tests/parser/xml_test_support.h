@@ -4,6 +4,7 @@
 #include "core/document_impl.h"
 #include "core/neighbours/orvel_view.h"
 #include "parser/xml_document_environment.h"
+#include "tests/common/owning_view.h"
 
 #include <QHash>
 #include <QStringList>
@@ -13,17 +14,11 @@ class CachedCSSStyleSheet;
 class CachedScript;
 } // namespace orvel
 
-class XMLTestView : public OrvelView {
+class XMLTestView : public UntransformedView {
 public:
     OrvelPart* part() const override { return nullptr; }
     int contentsX() const override { return 0; }
     int contentsY() const override { return 0; }
-    void revertTransforms(int&, int&) const override { }
-    void contentsToViewport(int x, int y, int& vx, int& vy) const override
-    {
-        vx = x;
-        vy = y;
-    }
 };
 
 // Records the scripts run, in order, and hands out the scripts and sheets registered by URL;
