@@ -161,6 +161,7 @@ void PluginContentTest::parameterList()
         {"src=a.swf", "type=application/x-shockwave-flash", "quality=high", "__orvel__pluginpageurl=http://evil.test/",
             "flashvars=a\"b\\c"},
         {}, {});
+    QVERIFY(embed);
     const QStringList parameters = page.part.lastParameters;
     QVERIFY(parameters.contains(QStringLiteral("quality=\"high\"")));
     QVERIFY(parameters.contains(QStringLiteral("src=\"a.swf\"")));
@@ -176,6 +177,7 @@ void PluginContentTest::parameterList()
     HTMLObjectBaseElementImpl* object
         = buildObject(other, QStringLiteral("object"), {"data=a.swf", "type=application/x-shockwave-flash", "width=10"},
             {"quality=low", "__ORVEL__PLUGINBASEURL=http://evil.test/"}, {});
+    QVERIFY(object);
     const QStringList objectParameters = other.part.lastParameters;
     QVERIFY(objectParameters.contains(QStringLiteral("quality=\"low\"")));
     QVERIFY(objectParameters.filter(QStringLiteral("data=")).isEmpty());
