@@ -6,23 +6,12 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/node_ref.h"
+#include "forms/activation_key.h"
 #include "forms/html_form_element_impl.h"
 
 #include <QKeyEvent>
 
 namespace DOM {
-
-namespace {
-
-bool isActivationKey(EventImpl* event)
-{
-    if (!event->isKeyboardEvent() && !event->isTextInputEvent())
-        return false;
-    QKeyEvent* key = static_cast<KeyEventBaseImpl*>(event)->qKeyEvent();
-    return key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
-}
-
-} // namespace
 
 HTMLButtonElementImpl::HTMLButtonElementImpl(DocumentImpl* document, HTMLFormElementImpl* form)
     : HTMLGenericFormElementImpl(document, form)

@@ -11,6 +11,7 @@
 #include "core/neighbours/render_form_widgets.h"
 #include "core/restyle_tracker.h"
 #include "forms/html_form_element_impl.h"
+#include "html/widget_event_forwarding.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -43,26 +44,6 @@ void moveFocusAlongChain(QWidget* widget, bool next)
             return;
         }
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-    }
-}
-
-bool isForwardedToWidget(quint16 id)
-{
-    switch (id) {
-    case DOMFOCUSIN_EVENT:
-    case DOMFOCUSOUT_EVENT:
-    case MOUSEDOWN_EVENT:
-    case MOUSEUP_EVENT:
-    case MOUSEOVER_EVENT:
-    case MOUSEMOVE_EVENT:
-    case MOUSEOUT_EVENT:
-    case KEYDOWN_EVENT:
-    case KEYUP_EVENT:
-    case KEYPRESS_EVENT:
-    case MOUSESCROLL_EVENT:
-        return true;
-    default:
-        return false;
     }
 }
 

@@ -6,20 +6,13 @@
 #include "core/key_event_impl.h"
 #include "core/local_name_ids.h"
 #include "core/node_ref.h"
+#include "forms/activation_key.h"
 
 #include <QKeyEvent>
 
 namespace DOM {
 
 namespace {
-
-bool isActivationKey(EventImpl* event)
-{
-    if (!event->isKeyboardEvent() && !event->isTextInputEvent())
-        return false;
-    QKeyEvent* key = static_cast<KeyEventBaseImpl*>(event)->qKeyEvent();
-    return key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
-}
 
 bool isLabelableTag(const NodeImpl* node)
 {

@@ -33,10 +33,7 @@ quint32 HTMLAnchorElementImpl::id() const
 
 NodeImpl* HTMLAnchorElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLAnchorElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLAnchorElementImpl>(deep);
 }
 
 void HTMLAnchorElementImpl::handleAttribute(AttributeEntry* entry)

@@ -48,10 +48,7 @@ quint32 HTMLCanvasElementImpl::id() const
 
 NodeImpl* HTMLCanvasElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLCanvasElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLCanvasElementImpl>(deep);
 }
 
 void HTMLCanvasElementImpl::handleAttribute(AttributeEntry* entry)

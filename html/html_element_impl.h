@@ -55,6 +55,16 @@ public:
     bool hasTabIndex() const { return m_hasTabIndex; }
 
 protected:
+    // The copy cloneNode hands out: a new element of the same class (built from the document and the given
+    // arguments) holding the caller's reference, with this element's attributes, state and, if deep, children.
+    template <typename Element, typename... Args> NodeImpl* cloneElement(bool deep, Args... args)
+    {
+        auto* clone = new Element(document(), args...);
+        clone->ref();
+        finishClone(clone, deep);
+        return clone;
+    }
+
     // Compiles the attribute's code into the listener of the event; a null value removes it.
     void setEventHandlerAttribute(quint16 eventId, const DOMString& name, DOMStringImpl* value);
 

@@ -29,10 +29,7 @@ quint32 HTMLFrameElementImpl::id() const
 
 NodeImpl* HTMLFrameElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLFrameElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLFrameElementImpl>(deep);
 }
 
 bool HTMLFrameElementImpl::urlAllowed(const QString& url) const
@@ -213,10 +210,7 @@ quint32 HTMLIFrameElementImpl::id() const
 
 NodeImpl* HTMLIFrameElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLIFrameElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLIFrameElementImpl>(deep);
 }
 
 void HTMLIFrameElementImpl::applyBorderStyle()

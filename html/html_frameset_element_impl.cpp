@@ -29,10 +29,7 @@ quint32 HTMLFrameSetElementImpl::id() const
 
 NodeImpl* HTMLFrameSetElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLFrameSetElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLFrameSetElementImpl>(deep);
 }
 
 HTMLFrameSetElementImpl* HTMLFrameSetElementImpl::enclosingFrameSet(const NodeImpl* node)

@@ -21,10 +21,7 @@ HTMLGenericElementImpl::~HTMLGenericElementImpl()
 
 NodeImpl* HTMLGenericElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLGenericElementImpl(document(), m_tagId);
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLGenericElementImpl>(deep, m_tagId);
 }
 
 } // namespace DOM

@@ -46,10 +46,7 @@ quint32 HTMLImageElementImpl::id() const
 
 NodeImpl* HTMLImageElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLImageElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLImageElementImpl>(deep);
 }
 
 void HTMLImageElementImpl::handleAttribute(AttributeEntry* entry)

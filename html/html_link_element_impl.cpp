@@ -6,7 +6,6 @@
 #include "core/neighbours/orvel_part.h"
 #include "css/css_style_sheet_impl.h"
 #include "css/media_list_impl.h"
-#include "html/pending_sheet_count.h"
 #include "loader/cached_css_style_sheet.h"
 #include "loader/doc_loader.h"
 #include "style/media_matcher.h"
@@ -60,10 +59,7 @@ HTMLLinkElementImpl::~HTMLLinkElementImpl()
 {
     dropCachedSheet();
     releaseSheet();
-    if (m_countedPending) {
-        m_countedPending = false;
-        givePendingSheetBack(document(), true);
-    }
+    m_pendingCount.giveBack(document(), true);
 }
 
 quint32 HTMLLinkElementImpl::id() const
@@ -73,22 +69,6 @@ quint32 HTMLLinkElementImpl::id() const
 
 // ---------------------------------------------------------------------------------------------------------------
 // Pending-sheet bookkeeping: at most one count per link, given back exactly once.
-
-void HTMLLinkElementImpl::addPendingSheet()
-{
-    if (m_countedPending)
-        return;
-    m_countedPending = true;
-    document()->addPendingSheet();
-}
-
-void HTMLLinkElementImpl::releasePendingSheet()
-{
-    if (!m_countedPending)
-        return;
-    m_countedPending = false;
-    givePendingSheetBack(document());
-}
 
 bool HTMLLinkElementImpl::sheetIsLoading() const
 {

@@ -4,6 +4,7 @@
 #include "core/style_sheet_source.h"
 #include "css/css_style_sheet_impl.h"
 #include "html/html_element_impl.h"
+#include "html/pending_sheet_count.h"
 #include "loader/cached_object.h"
 
 namespace orvel {
@@ -47,15 +48,15 @@ public:
     bool isDisabled() const override { return m_disabled; }
     // The document's sheet list enables a link whose title it chose as the preferred set.
     void setDisabledState(bool disabled) { m_disabled = disabled; }
-    bool countsAsPending() const { return m_countedPending; }
+    bool countsAsPending() const { return m_pendingCount.isCounted(); }
 
 private:
     void setDisabledAttribute(bool disabled);
     void releaseSheet();
     void dropCachedSheet();
     void finishLoading();
-    void addPendingSheet();
-    void releasePendingSheet();
+    void addPendingSheet() { m_pendingCount.take(document()); }
+    void releasePendingSheet() { m_pendingCount.giveBack(document()); }
 
     orvel::CachedCSSStyleSheet* m_cachedSheet = nullptr;
     CSSStyleSheetImpl* m_sheet = nullptr;
@@ -65,7 +66,7 @@ private:
     bool m_loading = false;
     bool m_alternate = false;
     bool m_requested = false;
-    bool m_countedPending = false;
+    PendingSheetCount m_pendingCount;
 };
 
 } // namespace DOM

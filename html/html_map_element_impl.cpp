@@ -39,10 +39,7 @@ quint32 HTMLMapElementImpl::id() const
 
 NodeImpl* HTMLMapElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLMapElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLMapElementImpl>(deep);
 }
 
 void HTMLMapElementImpl::registerUnder(const QString& key)
@@ -138,10 +135,7 @@ quint32 HTMLAreaElementImpl::id() const
 
 NodeImpl* HTMLAreaElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLAreaElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLAreaElementImpl>(deep);
 }
 
 void HTMLAreaElementImpl::handleAttribute(AttributeEntry* entry)

@@ -356,10 +356,7 @@ quint32 HTMLAudioElement::id() const
 
 NodeImpl* HTMLAudioElement::cloneNode(bool deep)
 {
-    auto* clone = new HTMLAudioElement(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLAudioElement>(deep);
 }
 
 quint32 HTMLVideoElement::id() const
@@ -369,10 +366,7 @@ quint32 HTMLVideoElement::id() const
 
 NodeImpl* HTMLVideoElement::cloneNode(bool deep)
 {
-    auto* clone = new HTMLVideoElement(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLVideoElement>(deep);
 }
 
 int HTMLVideoElement::width() const
@@ -423,10 +417,7 @@ quint32 HTMLSourceElement::id() const
 
 NodeImpl* HTMLSourceElement::cloneNode(bool deep)
 {
-    auto* clone = new HTMLSourceElement(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLSourceElement>(deep);
 }
 
 DOMString HTMLSourceElement::src() const

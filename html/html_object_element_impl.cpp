@@ -485,10 +485,7 @@ quint32 HTMLObjectElementImpl::id() const
 
 NodeImpl* HTMLObjectElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLObjectElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLObjectElementImpl>(deep);
 }
 
 void HTMLObjectElementImpl::handleAttribute(AttributeEntry* entry)
@@ -538,10 +535,7 @@ quint32 HTMLEmbedElementImpl::id() const
 
 NodeImpl* HTMLEmbedElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLEmbedElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLEmbedElementImpl>(deep);
 }
 
 bool HTMLEmbedElementImpl::insideObject() const
@@ -612,10 +606,7 @@ quint32 HTMLAppletElementImpl::id() const
 
 NodeImpl* HTMLAppletElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLAppletElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLAppletElementImpl>(deep);
 }
 
 void HTMLAppletElementImpl::handleAttribute(AttributeEntry* entry)
@@ -663,10 +654,7 @@ quint32 HTMLParamElementImpl::id() const
 
 NodeImpl* HTMLParamElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLParamElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLParamElementImpl>(deep);
 }
 
 void HTMLParamElementImpl::handleAttribute(AttributeEntry* entry)

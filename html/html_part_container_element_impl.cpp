@@ -5,6 +5,7 @@
 #include "core/event_name_ref.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/render_object.h"
+#include "html/widget_event_forwarding.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -119,24 +120,8 @@ void HTMLPartContainerElementImpl::forwardToChildView(EventImpl* event)
     if (event->target() != static_cast<EventTargetImpl*>(this) || !r || !r->isWidgetRenderer()
         || !r->isOrvelWidgetActive() || !childView())
         return;
-    switch (event->id()) {
-    case DOMFOCUSIN_EVENT:
-    case DOMFOCUSOUT_EVENT:
-    case MOUSEDOWN_EVENT:
-    case MOUSEUP_EVENT:
-    case MOUSEOVER_EVENT:
-    case MOUSEMOVE_EVENT:
-    case MOUSEOUT_EVENT:
-    case KEYDOWN_EVENT:
-    case KEYUP_EVENT:
-    case KEYPRESS_EVENT:
-    case MOUSESCROLL_EVENT:
-        if (r->forwardEvent(event))
-            event->setDefaultHandled();
-        break;
-    default:
-        break;
-    }
+    if (isForwardedToWidget(event->id()) && r->forwardEvent(event))
+        event->setDefaultHandled();
 }
 
 } // namespace DOM

@@ -52,10 +52,7 @@ quint32 HTMLScriptElementImpl::id() const
 
 NodeImpl* HTMLScriptElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLScriptElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLScriptElementImpl>(deep);
 }
 
 bool HTMLScriptElementImpl::acceptsScriptType() const

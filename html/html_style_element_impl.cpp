@@ -5,7 +5,6 @@
 #include "core/named_attr_map_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "css/media_list_impl.h"
-#include "html/pending_sheet_count.h"
 #include "style/media_matcher.h"
 
 namespace DOM {
@@ -21,31 +20,12 @@ HTMLStyleElementImpl::~HTMLStyleElementImpl()
         m_sheet->clearOwnerNode();
         m_sheet->deref();
     }
-    if (m_countedPending) {
-        m_countedPending = false;
-        givePendingSheetBack(document(), true);
-    }
+    m_pendingCount.giveBack(document(), true);
 }
 
 quint32 HTMLStyleElementImpl::id() const
 {
     return ID_STYLE;
-}
-
-void HTMLStyleElementImpl::addPendingSheet()
-{
-    if (m_countedPending)
-        return;
-    m_countedPending = true;
-    document()->addPendingSheet();
-}
-
-void HTMLStyleElementImpl::releasePendingSheet()
-{
-    if (!m_countedPending)
-        return;
-    m_countedPending = false;
-    givePendingSheetBack(document());
 }
 
 bool HTMLStyleElementImpl::sheetIsLoading() const

@@ -4,6 +4,7 @@
 #include "core/style_sheet_source.h"
 #include "css/css_style_sheet_impl.h"
 #include "html/html_element_impl.h"
+#include "html/pending_sheet_count.h"
 
 namespace DOM {
 
@@ -27,17 +28,17 @@ public:
     bool sheetIsLoading() const;
     CSSStyleSheetImpl* sheet() const override { return m_sheet; }
     bool isLoading() const override { return sheetIsLoading(); }
-    bool countsAsPending() const { return m_countedPending; }
+    bool countsAsPending() const { return m_pendingCount.isCounted(); }
 
 private:
-    void addPendingSheet();
-    void releasePendingSheet();
+    void addPendingSheet() { m_pendingCount.take(document()); }
+    void releasePendingSheet() { m_pendingCount.giveBack(document()); }
 
     CSSStyleSheetImpl* m_sheet = nullptr;
     DOMString m_type;
     QString m_media;
     bool m_loading = false;
-    bool m_countedPending = false;
+    PendingSheetCount m_pendingCount;
 };
 
 } // namespace DOM

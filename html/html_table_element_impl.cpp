@@ -88,6 +88,40 @@ HTMLTableSectionElementImpl* asSection(NodeImpl* node)
                                                                      : nullptr;
 }
 
+// Puts a new child made by make() among parent's children at index of items, the rows or cells it counts: -1 or the
+// count of items appends, 0 makes it the first child. Out of range, nothing is made and the error is 1.
+template <typename Make>
+NodeImpl* insertAtItemIndex(
+    NodeImpl* parent, const std::vector<NodeImpl*>& items, long index, int& exceptionCode, Make make)
+{
+    const long n = long(items.size());
+    if (index < -1 || index > n) {
+        exceptionCode = 1;
+        return nullptr;
+    }
+    NodeRef child(make());
+    if (index == -1 || index == n)
+        parent->appendChild(child, exceptionCode);
+    else if (index == 0)
+        parent->insertBefore(child, parent->firstChild(), exceptionCode);
+    else
+        parent->insertBefore(child, items[size_t(index)], exceptionCode);
+    return exceptionCode ? nullptr : child.get();
+}
+
+// Removes the item at index from parent (-1: the last one); out of range the error is 1.
+void removeAtItemIndex(NodeImpl* parent, const std::vector<NodeImpl*>& items, long index, int& exceptionCode)
+{
+    const long n = long(items.size());
+    if (index == -1)
+        index = n - 1;
+    if (index < 0 || index >= n) {
+        exceptionCode = 1;
+        return;
+    }
+    parent->removeChild(items[size_t(index)], exceptionCode);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -111,10 +145,7 @@ quint32 HTMLTableElementImpl::id() const
 
 NodeImpl* HTMLTableElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLTableElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLTableElementImpl>(deep);
 }
 
 NodeImpl* HTMLTableElementImpl::reference(Ref which) const
@@ -250,6 +281,26 @@ void HTMLTableElementImpl::removeChildren()
     HTMLElementImpl::removeChildren();
 }
 
+namespace {
+// A new foot goes before the first body, else last.
+void insertAsFoot(HTMLTableElementImpl* table, NodeImpl* section, int& code)
+{
+    if (NodeImpl* body = table->firstBody())
+        table->insertBefore(section, body, code);
+    else
+        table->appendChild(section, code);
+}
+
+// A new head goes before the foot, else where a new foot would go.
+void insertAsHead(HTMLTableElementImpl* table, NodeImpl* section, int& code)
+{
+    if (NodeImpl* foot = table->tFoot())
+        table->insertBefore(section, foot, code);
+    else
+        insertAsFoot(table, section, code);
+}
+} // namespace
+
 void HTMLTableElementImpl::setCaption(NodeImpl* element)
 {
     int code = 0;
@@ -262,15 +313,10 @@ void HTMLTableElementImpl::setCaption(NodeImpl* element)
 void HTMLTableElementImpl::setTHead(NodeImpl* element)
 {
     int code = 0;
-    if (NodeImpl* old = tHead()) {
+    if (NodeImpl* old = tHead())
         replaceChild(element, old, code);
-    } else if (NodeImpl* foot = tFoot()) {
-        insertBefore(element, foot, code);
-    } else if (NodeImpl* body = firstBody()) {
-        insertBefore(element, body, code);
-    } else {
-        appendChild(element, code);
-    }
+    else
+        insertAsHead(this, element, code);
 }
 
 void HTMLTableElementImpl::setTFoot(NodeImpl* element)
@@ -278,10 +324,8 @@ void HTMLTableElementImpl::setTFoot(NodeImpl* element)
     int code = 0;
     if (NodeImpl* old = tFoot())
         replaceChild(element, old, code);
-    else if (NodeImpl* body = firstBody())
-        insertBefore(element, body, code);
     else
-        appendChild(element, code);
+        insertAsFoot(this, element, code);
 }
 
 NodeImpl* HTMLTableElementImpl::createTHead()
@@ -290,12 +334,7 @@ NodeImpl* HTMLTableElementImpl::createTHead()
         return head;
     int code = 0;
     NodeRef section(new HTMLTableSectionElementImpl(document(), ID_THEAD, true));
-    if (NodeImpl* foot = tFoot())
-        insertBefore(section, foot, code);
-    else if (NodeImpl* body = firstBody())
-        insertBefore(section, body, code);
-    else
-        appendChild(section, code);
+    insertAsHead(this, section, code);
     return section->parentNode() == this ? section.get() : nullptr;
 }
 
@@ -305,10 +344,7 @@ NodeImpl* HTMLTableElementImpl::createTFoot()
         return foot;
     int code = 0;
     NodeRef section(new HTMLTableSectionElementImpl(document(), ID_TFOOT, true));
-    if (NodeImpl* body = firstBody())
-        insertBefore(section, body, code);
-    else
-        appendChild(section, code);
+    insertAsFoot(this, section, code);
     return section->parentNode() == this ? section.get() : nullptr;
 }
 
@@ -685,10 +721,7 @@ HTMLTableSectionElementImpl::HTMLTableSectionElementImpl(DocumentImpl* document,
 
 NodeImpl* HTMLTableSectionElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLTableSectionElementImpl(document(), m_tagId);
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLTableSectionElementImpl>(deep, m_tagId);
 }
 
 std::vector<NodeImpl*> HTMLTableSectionElementImpl::rows() const
@@ -698,33 +731,14 @@ std::vector<NodeImpl*> HTMLTableSectionElementImpl::rows() const
 
 HTMLTableRowElementImpl* HTMLTableSectionElementImpl::insertRow(long index, int& exceptionCode)
 {
-    const std::vector<NodeImpl*> list = rows();
-    const long n = long(list.size());
-    if (index < -1 || index > n) {
-        exceptionCode = 1;
-        return nullptr;
-    }
-    NodeRef row(new HTMLTableRowElementImpl(document()));
-    if (index == -1 || index == n)
-        appendChild(row, exceptionCode);
-    else if (index == 0)
-        insertBefore(row, firstChild(), exceptionCode);
-    else
-        insertBefore(row, list[size_t(index)], exceptionCode);
-    return exceptionCode ? nullptr : static_cast<HTMLTableRowElementImpl*>(row.get());
+    NodeImpl* row = insertAtItemIndex(
+        this, rows(), index, exceptionCode, [this] { return new HTMLTableRowElementImpl(document()); });
+    return static_cast<HTMLTableRowElementImpl*>(row);
 }
 
 void HTMLTableSectionElementImpl::deleteRow(long index, int& exceptionCode)
 {
-    const std::vector<NodeImpl*> list = rows();
-    const long n = long(list.size());
-    if (index == -1)
-        index = n - 1;
-    if (index < 0 || index >= n) {
-        exceptionCode = 1;
-        return;
-    }
-    removeChild(list[size_t(index)], exceptionCode);
+    removeAtItemIndex(this, rows(), index, exceptionCode);
 }
 
 quint32 HTMLTableRowElementImpl::id() const
@@ -734,10 +748,7 @@ quint32 HTMLTableRowElementImpl::id() const
 
 NodeImpl* HTMLTableRowElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLTableRowElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLTableRowElementImpl>(deep);
 }
 
 std::vector<NodeImpl*> HTMLTableRowElementImpl::cells() const
@@ -784,33 +795,13 @@ long HTMLTableRowElementImpl::sectionRowIndex() const
 
 NodeImpl* HTMLTableRowElementImpl::insertCell(long index, int& exceptionCode)
 {
-    const std::vector<NodeImpl*> list = cells();
-    const long n = long(list.size());
-    if (index < -1 || index > n) {
-        exceptionCode = 1;
-        return nullptr;
-    }
-    NodeRef cell(new HTMLTableCellElementImpl(document(), ID_TD));
-    if (index == -1 || index == n)
-        appendChild(cell, exceptionCode);
-    else if (index == 0)
-        insertBefore(cell, firstChild(), exceptionCode);
-    else
-        insertBefore(cell, list[size_t(index)], exceptionCode);
-    return exceptionCode ? nullptr : cell.get();
+    return insertAtItemIndex(
+        this, cells(), index, exceptionCode, [this] { return new HTMLTableCellElementImpl(document(), ID_TD); });
 }
 
 void HTMLTableRowElementImpl::deleteCell(long index, int& exceptionCode)
 {
-    const std::vector<NodeImpl*> list = cells();
-    const long n = long(list.size());
-    if (index == -1)
-        index = n - 1;
-    if (index < 0 || index >= n) {
-        exceptionCode = 1;
-        return;
-    }
-    removeChild(list[size_t(index)], exceptionCode);
+    removeAtItemIndex(this, cells(), index, exceptionCode);
 }
 
 HTMLTableCellElementImpl::HTMLTableCellElementImpl(DocumentImpl* document, quint16 tagId)
@@ -821,10 +812,7 @@ HTMLTableCellElementImpl::HTMLTableCellElementImpl(DocumentImpl* document, quint
 
 NodeImpl* HTMLTableCellElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLTableCellElementImpl(document(), m_tagId);
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLTableCellElementImpl>(deep, m_tagId);
 }
 
 long HTMLTableCellElementImpl::cellIndex() const
@@ -888,10 +876,7 @@ HTMLTableColElementImpl::HTMLTableColElementImpl(DocumentImpl* document, quint16
 
 NodeImpl* HTMLTableColElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLTableColElementImpl(document(), m_tagId);
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLTableColElementImpl>(deep, m_tagId);
 }
 
 void HTMLTableColElementImpl::handleAttribute(AttributeEntry* entry)
@@ -932,10 +917,7 @@ quint32 HTMLTableCaptionElementImpl::id() const
 
 NodeImpl* HTMLTableCaptionElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLTableCaptionElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLTableCaptionElementImpl>(deep);
 }
 
 void HTMLTableCaptionElementImpl::handleAttribute(AttributeEntry* entry)

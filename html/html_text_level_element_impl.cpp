@@ -20,10 +20,7 @@ quint32 HTMLBRElementImpl::id() const
 
 NodeImpl* HTMLBRElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLBRElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLBRElementImpl>(deep);
 }
 
 void HTMLBRElementImpl::handleAttribute(AttributeEntry* entry)
@@ -58,10 +55,7 @@ quint32 HTMLWBRElementImpl::id() const
 
 NodeImpl* HTMLWBRElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLWBRElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLWBRElementImpl>(deep);
 }
 
 void HTMLWBRElementImpl::attach()
@@ -82,10 +76,7 @@ quint32 HTMLFontElementImpl::id() const
 
 NodeImpl* HTMLFontElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLFontElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLFontElementImpl>(deep);
 }
 
 int HTMLFontElementImpl::fontSizeValueId(const DOMString& size)
@@ -157,10 +148,7 @@ quint32 HTMLBaseFontElementImpl::id() const
 
 NodeImpl* HTMLBaseFontElementImpl::cloneNode(bool deep)
 {
-    auto* clone = new HTMLBaseFontElementImpl(document());
-    clone->ref();
-    finishClone(clone, deep);
-    return clone;
+    return cloneElement<HTMLBaseFontElementImpl>(deep);
 }
 
 } // namespace DOM
