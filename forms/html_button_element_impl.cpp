@@ -9,7 +9,6 @@
 #include "forms/activation_key.h"
 #include "forms/html_form_element_impl.h"
 
-#include <QKeyEvent>
 
 namespace DOM {
 

@@ -8,7 +8,6 @@
 #include "core/node_ref.h"
 #include "forms/activation_key.h"
 
-#include <QKeyEvent>
 
 namespace DOM {
 
