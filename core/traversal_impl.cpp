@@ -256,16 +256,31 @@ NodeImpl* TreeWalkerImpl::getParentNode(NodeImpl* n, int& exception) const
     return nullptr;
 }
 
-NodeImpl* TreeWalkerImpl::getFirstChild(NodeImpl* n, int& exception) const
+namespace {
+
+NodeImpl* firstOrLastChild(NodeImpl* n, bool forward)
 {
-    for (NodeImpl* c = n->firstChild(); c; c = c->nextSibling()) {
+    return forward ? n->firstChild() : n->lastChild();
+}
+
+NodeImpl* nextOrPreviousSibling(NodeImpl* n, bool forward)
+{
+    return forward ? n->nextSibling() : n->previousSibling();
+}
+
+} // namespace
+
+// The first (forward) or last accepted child, looking into the children of skipped ones.
+NodeImpl* TreeWalkerImpl::edgeChild(NodeImpl* n, bool forward, int& exception) const
+{
+    for (NodeImpl* c = firstOrLastChild(n, forward); c; c = nextOrPreviousSibling(c, forward)) {
         const short result = acceptNode(c, exception);
         if (exception)
             return nullptr;
         if (result == NodeFilterImpl::Accept)
             return c;
         if (result == NodeFilterImpl::Skip) {
-            if (NodeImpl* inner = getFirstChild(c, exception))
+            if (NodeImpl* inner = edgeChild(c, forward, exception))
                 return inner;
             if (exception)
                 return nullptr;
@@ -274,36 +289,20 @@ NodeImpl* TreeWalkerImpl::getFirstChild(NodeImpl* n, int& exception) const
     return nullptr;
 }
 
-NodeImpl* TreeWalkerImpl::getLastChild(NodeImpl* n, int& exception) const
-{
-    for (NodeImpl* c = n->lastChild(); c; c = c->previousSibling()) {
-        const short result = acceptNode(c, exception);
-        if (exception)
-            return nullptr;
-        if (result == NodeFilterImpl::Accept)
-            return c;
-        if (result == NodeFilterImpl::Skip) {
-            if (NodeImpl* inner = getLastChild(c, exception))
-                return inner;
-            if (exception)
-                return nullptr;
-        }
-    }
-    return nullptr;
-}
-
-NodeImpl* TreeWalkerImpl::getPreviousSibling(NodeImpl* n, int& exception) const
+// The next (forward) or previous accepted sibling, looking into skipped siblings and climbing out
+// of skipped parents below the root.
+NodeImpl* TreeWalkerImpl::adjacentSibling(NodeImpl* n, bool forward, int& exception) const
 {
     if (n == m_root)
         return nullptr;
-    for (NodeImpl* s = n->previousSibling(); s; s = s->previousSibling()) {
+    for (NodeImpl* s = nextOrPreviousSibling(n, forward); s; s = nextOrPreviousSibling(s, forward)) {
         const short result = acceptNode(s, exception);
         if (exception)
             return nullptr;
         if (result == NodeFilterImpl::Accept)
             return s;
         if (result == NodeFilterImpl::Skip) {
-            if (NodeImpl* inner = getLastChild(s, exception))
+            if (NodeImpl* inner = edgeChild(s, forward, exception))
                 return inner;
             if (exception)
                 return nullptr;
@@ -315,47 +314,21 @@ NodeImpl* TreeWalkerImpl::getPreviousSibling(NodeImpl* n, int& exception) const
     const short result = acceptNode(parent, exception);
     if (exception || result == NodeFilterImpl::Accept)
         return nullptr;
-    return getPreviousSibling(parent, exception);
-}
-
-NodeImpl* TreeWalkerImpl::getNextSibling(NodeImpl* n, int& exception) const
-{
-    if (n == m_root)
-        return nullptr;
-    for (NodeImpl* s = n->nextSibling(); s; s = s->nextSibling()) {
-        const short result = acceptNode(s, exception);
-        if (exception)
-            return nullptr;
-        if (result == NodeFilterImpl::Accept)
-            return s;
-        if (result == NodeFilterImpl::Skip) {
-            if (NodeImpl* inner = getFirstChild(s, exception))
-                return inner;
-            if (exception)
-                return nullptr;
-        }
-    }
-    NodeImpl* parent = n->parentNode();
-    if (!parent || parent == m_root)
-        return nullptr;
-    const short result = acceptNode(parent, exception);
-    if (exception || result == NodeFilterImpl::Accept)
-        return nullptr;
-    return getNextSibling(parent, exception);
+    return adjacentSibling(parent, forward, exception);
 }
 
 NodeImpl* TreeWalkerImpl::getNextNode(int& exception) const
 {
-    if (NodeImpl* child = getFirstChild(m_current, exception))
+    if (NodeImpl* child = edgeChild(m_current, true, exception))
         return child;
     if (exception)
         return nullptr;
-    if (NodeImpl* sibling = getNextSibling(m_current, exception))
+    if (NodeImpl* sibling = adjacentSibling(m_current, true, exception))
         return sibling;
     if (exception)
         return nullptr;
     for (NodeImpl* p = getParentNode(m_current, exception); p && !exception; p = getParentNode(p, exception)) {
-        if (NodeImpl* sibling = getNextSibling(p, exception))
+        if (NodeImpl* sibling = adjacentSibling(p, true, exception))
             return sibling;
     }
     return nullptr;
@@ -363,12 +336,12 @@ NodeImpl* TreeWalkerImpl::getNextNode(int& exception) const
 
 NodeImpl* TreeWalkerImpl::getPreviousNode(int& exception) const
 {
-    NodeImpl* s = getPreviousSibling(m_current, exception);
+    NodeImpl* s = adjacentSibling(m_current, false, exception);
     if (exception)
         return nullptr;
     if (!s)
         return getParentNode(m_current, exception);
-    while (NodeImpl* last = getLastChild(s, exception))
+    while (NodeImpl* last = edgeChild(s, false, exception))
         s = last;
     return exception ? nullptr : s;
 }
@@ -380,22 +353,22 @@ NodeImpl* TreeWalkerImpl::parentNode(int& exception)
 
 NodeImpl* TreeWalkerImpl::firstChild(int& exception)
 {
-    return moveTo(getFirstChild(m_current, exception));
+    return moveTo(edgeChild(m_current, true, exception));
 }
 
 NodeImpl* TreeWalkerImpl::lastChild(int& exception)
 {
-    return moveTo(getLastChild(m_current, exception));
+    return moveTo(edgeChild(m_current, false, exception));
 }
 
 NodeImpl* TreeWalkerImpl::previousSibling(int& exception)
 {
-    return moveTo(getPreviousSibling(m_current, exception));
+    return moveTo(adjacentSibling(m_current, false, exception));
 }
 
 NodeImpl* TreeWalkerImpl::nextSibling(int& exception)
 {
-    return moveTo(getNextSibling(m_current, exception));
+    return moveTo(adjacentSibling(m_current, true, exception));
 }
 
 NodeImpl* TreeWalkerImpl::nextNode(int& exception)

@@ -103,10 +103,8 @@ public:
 private:
     NodeImpl* moveTo(NodeImpl* node);
     NodeImpl* getParentNode(NodeImpl* n, int& exception) const;
-    NodeImpl* getFirstChild(NodeImpl* n, int& exception) const;
-    NodeImpl* getLastChild(NodeImpl* n, int& exception) const;
-    NodeImpl* getPreviousSibling(NodeImpl* n, int& exception) const;
-    NodeImpl* getNextSibling(NodeImpl* n, int& exception) const;
+    NodeImpl* edgeChild(NodeImpl* n, bool forward, int& exception) const;
+    NodeImpl* adjacentSibling(NodeImpl* n, bool forward, int& exception) const;
     NodeImpl* getNextNode(int& exception) const;
     NodeImpl* getPreviousNode(int& exception) const;
 
