@@ -216,19 +216,25 @@ void RangeImpl::checkNodeWOffset(NodeImpl* node, long offset, int& exceptionCode
     }
 }
 
-void RangeImpl::setStart(NodeImpl* node, long offset, int& exceptionCode)
+// A boundary point must be a node of this range's document with an offset that fits it.
+bool RangeImpl::acceptsBoundary(NodeImpl* node, long offset, int& exceptionCode) const
 {
-    RANGE_CHECK_DETACHED()
     if (!node) {
         exceptionCode = 8;
-        return;
+        return false;
     }
     if (node->document() != m_document) {
         exceptionCode = 4;
-        return;
+        return false;
     }
     checkNodeWOffset(node, offset, exceptionCode);
-    if (exceptionCode)
+    return !exceptionCode;
+}
+
+void RangeImpl::setStart(NodeImpl* node, long offset, int& exceptionCode)
+{
+    RANGE_CHECK_DETACHED()
+    if (!acceptsBoundary(node, offset, exceptionCode))
         return;
     setStartContainer(node);
     m_startOffset = offset;
@@ -240,16 +246,7 @@ void RangeImpl::setStart(NodeImpl* node, long offset, int& exceptionCode)
 void RangeImpl::setEnd(NodeImpl* node, long offset, int& exceptionCode)
 {
     RANGE_CHECK_DETACHED()
-    if (!node) {
-        exceptionCode = 8;
-        return;
-    }
-    if (node->document() != m_document) {
-        exceptionCode = 4;
-        return;
-    }
-    checkNodeWOffset(node, offset, exceptionCode);
-    if (exceptionCode)
+    if (!acceptsBoundary(node, offset, exceptionCode))
         return;
     setEndContainer(node);
     m_endOffset = offset;

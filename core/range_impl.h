@@ -76,6 +76,7 @@ public:
 
 private:
     void checkNodeWOffset(NodeImpl* node, long offset, int& exceptionCode) const;
+    bool acceptsBoundary(NodeImpl* node, long offset, int& exceptionCode) const;
     void checkNodeBA(NodeImpl* node, int& exceptionCode) const;
     void setStartContainer(NodeImpl* node);
     void setEndContainer(NodeImpl* node);
