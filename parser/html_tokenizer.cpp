@@ -1023,8 +1023,7 @@ void HTMLTokenizer::tagEnded()
         break;
     case DOM::ID_SCRIPT:
         if (opening) {
-            m_stopper = "</script";
-            m_stopperLength = 8;
+            setStopper("</script");
             m_script = true;
         } else {
             m_script = true;
@@ -1034,15 +1033,13 @@ void HTMLTokenizer::tagEnded()
         break;
     case DOM::ID_STYLE:
         if (opening) {
-            m_stopper = "</style";
-            m_stopperLength = 7;
+            setStopper("</style");
             m_style = true;
         }
         break;
     case DOM::ID_TEXTAREA:
         if (opening) {
-            m_stopper = "</textarea";
-            m_stopperLength = 10;
+            setStopper("</textarea");
             m_textarea = true;
             m_discard = Discard::None;
             m_charsSinceReference = 0;
@@ -1050,16 +1047,14 @@ void HTMLTokenizer::tagEnded()
         break;
     case DOM::ID_TITLE:
         if (opening) {
-            m_stopper = "</title";
-            m_stopperLength = 7;
+            setStopper("</title");
             m_title = true;
             m_charsSinceReference = 0;
         }
         break;
     case DOM::ID_XMP:
         if (opening) {
-            m_stopper = "</xmp";
-            m_stopperLength = 5;
+            setStopper("</xmp");
             m_xmp = true;
         }
         break;

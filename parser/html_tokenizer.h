@@ -163,6 +163,12 @@ private:
     int m_doctypeCommentState = 0;
     const char* m_stopper = nullptr;
     int m_stopperLength = 0;
+    // The end tag that closes the raw-text element, its length taken from the literal itself.
+    template <int N> void setStopper(const char (&endTag)[N])
+    {
+        m_stopper = endTag;
+        m_stopperLength = N - 1;
+    }
     int m_charsSinceReference = 0;
 
     DOM::DOMString m_attributeName;
