@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 
 ORVEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-ORVEL_JOBS=$(nproc 2>/dev/null || echo 4)
+ORVEL_JOBS=${ORVEL_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 orvel_package_list()
 {
