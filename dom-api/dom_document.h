@@ -27,7 +27,7 @@ class Text;
 class TreeWalker;
 
 // The factory of documents and document types that belong to no document yet.
-class DOMImplementation {
+class ORVEL_EXPORT DOMImplementation {
 public:
     DOMImplementation()
         : impl(nullptr)
@@ -54,7 +54,7 @@ private:
 
 // The document node. The handle holds the document's node interface, which is not the
 // first base of the document object; the document methods convert back.
-class Document : public Node {
+class ORVEL_EXPORT Document : public Node {
 public:
     // A new, empty document that belongs to no view.
     Document();
@@ -131,7 +131,7 @@ private:
     static bool accepts(const NodeImpl* node);
 };
 
-class DocumentFragment : public Node {
+class ORVEL_EXPORT DocumentFragment : public Node {
 public:
     DocumentFragment();
     DocumentFragment(const DocumentFragment& other);
@@ -148,7 +148,7 @@ private:
     static bool accepts(const NodeImpl* node);
 };
 
-class DocumentType : public Node {
+class ORVEL_EXPORT DocumentType : public Node {
 public:
     DocumentType();
     DocumentType(const DocumentType& other);
