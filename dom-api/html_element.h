@@ -104,7 +104,8 @@ protected:
 
 class ORVEL_EXPORT HTMLDocument : public Document {
 public:
-    // A new, empty HTML document.
+    // A new, empty HTML document; a null handle, with a message, while the process has no
+    // QGuiApplication.
     HTMLDocument();
     HTMLDocument(OrvelView* view);
     HTMLDocument(const HTMLDocument& other);
