@@ -57,6 +57,7 @@ private slots:
     void prefixes();
     void errors_data();
     void errors();
+    void traceSwitch();
 };
 
 void TestXPathParser::trees_data()
@@ -185,6 +186,19 @@ void TestXPathParser::errors()
     const QString written = captureStandardError([&] { result = parseToText(text); });
     QCOMPARE(result, QStringLiteral("error 4051"));
     QCOMPARE(written, standardError);
+}
+
+void TestXPathParser::traceSwitch()
+{
+    // Off unless a developer turns it on; then every step of the parse goes to standard error.
+    QCOMPARE(xpathyydebug, 0);
+    QCOMPARE(captureStandardError([] { parseToText(QStringLiteral("a")); }), QString());
+    xpathyydebug = 1;
+    const QString trace = captureStandardError([] { parseToText(QStringLiteral("a")); });
+    xpathyydebug = 0;
+    QVERIFY(trace.startsWith(QLatin1String("Starting parse\n")));
+    QVERIFY(trace.contains(QLatin1String("Reducing stack by rule 1 ")));
+    QVERIFY(trace.contains(QLatin1String("Now at end of input.")));
 }
 
 QTEST_GUILESS_MAIN(TestXPathParser)
