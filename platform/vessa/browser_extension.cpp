@@ -13,12 +13,14 @@ BrowserExtension::BrowserExtension(ReadOnlyPart* parent)
     : QObject(parent)
     , m_part(parent)
 {
+    // Queued connections of the host copy these by value, so they must be known by name.
     qRegisterMetaType<Vessa::OpenUrlArguments>("Vessa::OpenUrlArguments");
     qRegisterMetaType<Vessa::BrowserArguments>("Vessa::BrowserArguments");
     qRegisterMetaType<Vessa::WindowArgs>("Vessa::WindowArgs");
     qRegisterMetaType<ZFileItem>("ZFileItem");
     qRegisterMetaType<ZFileItemList>("ZFileItemList");
-    // Queued connections of the host copy these by value, so they must be known by name.
+    qRegisterMetaType<Vessa::BrowserExtension::PopupFlags>("Vessa::BrowserExtension::PopupFlags");
+    qRegisterMetaType<Vessa::BrowserExtension::ActionGroupMap>("Vessa::BrowserExtension::ActionGroupMap");
     connect(this, &BrowserExtension::enableAction, this, &BrowserExtension::recordActionEnabled);
     connect(this, &BrowserExtension::setActionText, this, &BrowserExtension::recordActionText);
 }

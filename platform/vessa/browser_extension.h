@@ -160,5 +160,6 @@ private:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Vessa::BrowserExtension::PopupFlags)
 Q_DECLARE_METATYPE(Vessa::BrowserExtension::ActionGroupMap)
+Q_DECLARE_METATYPE(Vessa::BrowserExtension::PopupFlags)
 
 #endif

@@ -63,8 +63,10 @@ public:
 } // namespace Vessa
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Vessa::SelectorInterface::QueryMethods)
-Q_DECLARE_INTERFACE(Vessa::SelectorInterface, "com.orvel.Vessa.SelectorInterface")
-Q_DECLARE_INTERFACE(Vessa::HtmlSettingsInterface, "com.orvel.Vessa.HtmlSettingsInterface")
+// The interface ids are the qualified class names, so that an interface cast by either name
+// finds them (moc itself compares only the unqualified class name).
+Q_DECLARE_INTERFACE(Vessa::SelectorInterface, "Vessa::SelectorInterface")
+Q_DECLARE_INTERFACE(Vessa::HtmlSettingsInterface, "Vessa::HtmlSettingsInterface")
 Q_DECLARE_METATYPE(Vessa::SelectorInterface::Element)
 
 #endif

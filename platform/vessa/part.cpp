@@ -74,6 +74,7 @@ void Part::widgetDestroyed()
 ReadOnlyPart::ReadOnlyPart(QObject* parent)
     : Part(parent)
 {
+    qRegisterMetaType<Rulo::Job*>("Rulo::Job*");
 }
 
 ReadOnlyPart::~ReadOnlyPart()
