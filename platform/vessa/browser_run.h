@@ -5,6 +5,7 @@
 #include "platform/rulo/zrun.h"
 #include "platform/vessa/browser_arguments.h"
 #include "platform/vessa/open_url_arguments.h"
+#include "platform/vessa/part.h"
 #include "platform/zservice/zservice.h"
 
 #include <QPointer>
@@ -16,8 +17,6 @@ class FileCopyJob;
 } // namespace Rulo
 
 namespace Vessa {
-
-class ReadOnlyPart;
 
 // The run a browser starts for a URL whose type it does not know yet: it fetches (posting the
 // form data when there is any) until the type is known, then calls foundMimeType with the
