@@ -25,6 +25,8 @@ DesktopFixture::DesktopFixture()
     QDir(m_root).removeRecursively();
     for (const char* dir : {"data/applications", "config", "sysdata", "sysconfig", "bin", "records"})
         QDir().mkpath(path(QString::fromLatin1(dir)));
+    // The MIME database is the system's; applications and providers are only the test's.
+    QFile::link(QStringLiteral("/usr/share/mime"), path(QStringLiteral("sysdata/mime")));
     qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_DIRS", path(QStringLiteral("sysdata")).toLocal8Bit());
@@ -55,7 +57,7 @@ void DesktopFixture::installRecorder(const QString& name, const QStringList& mim
                             "for a in \"$@\"; do\n"
                             "  printf 'arg=%s\\n' \"$a\"\n"
                             "  printf 'mode=%s\\n' \"$(stat -c %a \"$a\")\"\n"
-                            "  printf 'content=%s\\n' \"$(cat \"$a\")\"\n"
+                            "  printf 'content=%s\\n' \"$(base64 -w0 \"$a\")\"\n"
                             "done\n"
                             "} > '"
         + record.toLocal8Bit() + ".tmp'\nmv '" + record.toLocal8Bit() + ".tmp' '" + record.toLocal8Bit() + "'\n";
@@ -76,8 +78,13 @@ QList<QPair<QString, QString>> DesktopFixture::record(const QString& name) const
         return result;
     for (const QByteArray& line : file.readAll().split('\n')) {
         const int equals = line.indexOf('=');
-        if (equals > 0)
-            result.append(qMakePair(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1))));
+        if (equals > 0) {
+            const QString key = QString::fromUtf8(line.left(equals));
+            QByteArray value = line.mid(equals + 1);
+            if (key == QLatin1String("content"))
+                value = QByteArray::fromBase64(value);
+            result.append(qMakePair(key, QString::fromUtf8(value)));
+        }
     }
     return result;
 }

@@ -17,7 +17,7 @@ public:
     QString path(const QString& relative) const;
 
     // An application that writes, for every argument, the argument, its permission bits and
-    // its contents into recordPath(name), and nothing else.
+    // its contents into recordPath(name), and nothing else. record() decodes the contents.
     void installRecorder(const QString& name, const QStringList& mimeTypes = QStringList());
     QString recordPath(const QString& name) const;
     // The record as key/value pairs, in order ("arg", "mode", "content" per argument).
