@@ -130,31 +130,33 @@ void ScriptableExtension::acquire(quint64) { }
 
 void ScriptableExtension::release(quint64) { }
 
+namespace {
+
+// The owner and id an Object or FunctionRef value refers to; null for other values.
+ScriptableExtension::Object referencedObject(const QVariant& value)
+{
+    if (value.userType() == qMetaTypeId<ScriptableExtension::Object>())
+        return value.value<ScriptableExtension::Object>();
+    if (value.userType() == qMetaTypeId<ScriptableExtension::FunctionRef>())
+        return value.value<ScriptableExtension::FunctionRef>().base;
+    return ScriptableExtension::Object();
+}
+
+} // namespace
+
 QVariant ScriptableExtension::acquireValue(const QVariant& value)
 {
-    if (value.userType() == qMetaTypeId<Object>()) {
-        const Object object = value.value<Object>();
-        if (object.owner)
-            object.owner->acquire(object.objId);
-    } else if (value.userType() == qMetaTypeId<FunctionRef>()) {
-        const FunctionRef ref = value.value<FunctionRef>();
-        if (ref.base.owner)
-            ref.base.owner->acquire(ref.base.objId);
-    }
+    const Object object = referencedObject(value);
+    if (object.owner)
+        object.owner->acquire(object.objId);
     return value;
 }
 
 QVariant ScriptableExtension::releaseValue(const QVariant& value)
 {
-    if (value.userType() == qMetaTypeId<Object>()) {
-        const Object object = value.value<Object>();
-        if (object.owner)
-            object.owner->release(object.objId);
-    } else if (value.userType() == qMetaTypeId<FunctionRef>()) {
-        const FunctionRef ref = value.value<FunctionRef>();
-        if (ref.base.owner)
-            ref.base.owner->release(ref.base.objId);
-    }
+    const Object object = referencedObject(value);
+    if (object.owner)
+        object.owner->release(object.objId);
     return value;
 }
 

@@ -24,6 +24,12 @@ using namespace Vessa;
 
 namespace {
 
+bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
 // A component that reads its document into a string and counts its GUI activations.
 class TextPart : public ReadOnlyPart {
     Q_OBJECT
@@ -176,10 +182,7 @@ void VessaHostTest::openUrlReadsLocalAndRemoteDocuments()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("local text");
-    file.close();
+    QVERIFY(writeFile(path, "local text"));
 
     TextPart part;
     QSignalSpy started(&part, &ReadOnlyPart::started);
@@ -337,10 +340,7 @@ void VessaHostTest::stateRoundTrip()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saved.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("saved");
-    file.close();
+    QVERIFY(writeFile(path, "saved"));
 
     TextPart source;
     TestExtension sourceExtension(&source);
