@@ -59,7 +59,6 @@ public:
     bool isExternalBrowserEnabled() const { return m_externalBrowser; }
     void setSuggestedFileName(const QString& fileName) { m_suggestedFileName = fileName; }
     QString suggestedFileName() const { return m_suggestedFileName; }
-    void setShowScriptExecutionPrompt(bool) { }
 
     // Opens the URL, known to be of the type, with the desktop's application for the type, or
     // with what the user names in the open-with dialog. DeleteTemporaryFiles removes a local
@@ -141,8 +140,6 @@ private:
     bool m_endScheduled = false;
     bool m_started = false;
     bool m_downloading = false;
-
-    friend struct ZRunPrivate;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ZRun::RunFlags)

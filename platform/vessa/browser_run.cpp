@@ -44,7 +44,7 @@ bool BrowserRun::serverSuggestsSave() const
 
 void BrowserRun::init()
 {
-    // A type given by the opener is trusted only for local files; remote documents are asked.
+    // A remote document's type is what its server says, so it is always fetched to find out.
     if (!url().isLocalFile() && url().isValid() && !url().scheme().isEmpty()) {
         scanFile();
         return;

@@ -28,6 +28,8 @@ public:
     enum AskSaveResult { Save = 0, Open = 1, Cancel = 2 };
     enum NonEmbeddableResult { Handled = 0, NotHandled = 1, Delayed = 2 };
 
+    // removeReferrer drops the "referrer" metadata from the request. trustedSource is kept for
+    // callers only: whatever the source, a run never executes what it opens.
     BrowserRun(const QUrl& url, const OpenUrlArguments& arguments, const BrowserArguments& browserArguments,
         ReadOnlyPart* part, QWidget* window, bool removeReferrer, bool trustedSource, bool hideErrorDialog = false);
     ~BrowserRun() override;
@@ -36,6 +38,7 @@ public:
     BrowserArguments& browserArguments() { return m_browserArguments; }
     ReadOnlyPart* part() const { return m_part; }
     bool hideErrorDialog() const { return m_hideErrorDialog; }
+    bool isTrustedSource() const { return m_trustedSource; }
     // Whether the server asked for the document to be saved ("attachment").
     bool serverSuggestsSave() const;
 
