@@ -295,9 +295,6 @@ int main(int argc, char** argv)
     }
     document->ref();
     document->setURL(url);
-    // The markup and parse modes before the page arrives, as the component sets them: a page
-    // without a document type is read in quirks mode.
-    document->chooseParseMode();
     const QString text = orvelTools::decodePage(page.body, page.charset);
     if (xml)
         orvelTools::parseXMLPage(document, text);
