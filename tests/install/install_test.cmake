@@ -89,7 +89,7 @@ check_host_output("pkg-config" "${out}" "${out_ERRORS}")
 set(dump_tool ${prefix}/${BINDIR}/orvel-dump)
 if(EXISTS ${dump_tool})
     file(APPEND ${prefix}/share/fenwa/orvel/css/html4.css "\np { margin-top: 77px }\n")
-    # In standards mode: quirks mode's own sheet sets a first paragraph's top margin to 0.
+    # A standards-mode page: in quirks mode the quirks sheet takes the first paragraph's top margin.
     file(WRITE ${WORK_DIR}/page.html "<!DOCTYPE html><p>installed</p>\n")
     run(COMMAND ${dump_tool} --style ${WORK_DIR}/page.html OUTPUT dump)
     if(NOT dump MATCHES "<p>  {[^}]*margin-top: 77px")
