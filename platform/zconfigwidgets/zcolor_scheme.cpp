@@ -16,6 +16,22 @@ QPalette applicationPalette()
 }
 
 // The palette roles of a set's normal background and text.
+void setRoles(int set, QPalette::ColorRole* background, QPalette::ColorRole* text);
+
+// The application palette with the roles of one set, as both brush lookups need it.
+struct SetColours {
+    SetColours(QPalette::ColorGroup group, int set)
+        : palette(applicationPalette())
+    {
+        setRoles(set, &normal, &text);
+        base = palette.color(group, normal);
+    }
+    QPalette palette;
+    QPalette::ColorRole normal;
+    QPalette::ColorRole text;
+    QColor base;
+};
+
 void setRoles(int set, QPalette::ColorRole* background, QPalette::ColorRole* text)
 {
     switch (set) {
@@ -65,11 +81,11 @@ ZColorScheme::ZColorScheme(QPalette::ColorGroup group, int colorSet, const ZShar
 
 QBrush ZColorScheme::background(BackgroundRole role) const
 {
-    const QPalette palette = applicationPalette();
-    QPalette::ColorRole normal;
-    QPalette::ColorRole text;
-    setRoles(m_set, &normal, &text);
-    const QColor base = palette.color(m_group, normal);
+    const SetColours colours(m_group, m_set);
+    const QPalette& palette = colours.palette;
+    const QColor& base = colours.base;
+    const QPalette::ColorRole normal = colours.normal;
+    const QPalette::ColorRole text = colours.text;
     switch (role) {
     case NormalBackground:
         return palette.brush(m_group, normal);
@@ -94,11 +110,10 @@ QBrush ZColorScheme::background(BackgroundRole role) const
 
 QBrush ZColorScheme::foreground(ForegroundRole role) const
 {
-    const QPalette palette = applicationPalette();
-    QPalette::ColorRole normal;
-    QPalette::ColorRole text;
-    setRoles(m_set, &normal, &text);
-    const QColor base = palette.color(m_group, normal);
+    const SetColours colours(m_group, m_set);
+    const QPalette& palette = colours.palette;
+    const QColor& base = colours.base;
+    const QPalette::ColorRole text = colours.text;
     switch (role) {
     case NormalText:
         return palette.brush(m_group, text);
