@@ -7,7 +7,7 @@
 #include "platform/sarv/heap.h"
 #include "platform/sarv/object.h"
 
-#include "duktape.h"
+#include "platform/sarv/duktape/duktape.h"
 
 #include <QElapsedTimer>
 #include <QHash>
