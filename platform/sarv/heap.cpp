@@ -553,38 +553,42 @@ std::size_t Heap::allocatedBytes()
     return heap ? heap->bytes() : 0;
 }
 
-EntryScope::EntryScope()
-    : m_anchorTop(EngineHeap::current() ? EngineHeap::current()->anchorTop() : 0)
-    , m_generation(EngineHeap::generation())
+int EngineHeap::enterScope()
 {
-    ++EngineHeap::s_scopeDepth;
+    ++s_scopeDepth;
+    return s_current ? s_current->anchorTop() : 0;
+}
+
+void EngineHeap::leaveScope(int anchorTop, int generation)
+{
+    --s_scopeDepth;
+    // A heap made inside the scope holds only anchors of this scope and the ones inside it.
+    if (s_current)
+        s_current->unwindAnchors(generation == s_generation ? anchorTop : 0);
+}
+
+EntryScope::EntryScope()
+    : m_generation(EngineHeap::generation())
+{
+    m_anchorTop = EngineHeap::enterScope();
 }
 
 EntryScope::~EntryScope()
 {
-    --EngineHeap::s_scopeDepth;
-    EngineHeap* heap = EngineHeap::current();
-    if (heap && m_generation == EngineHeap::generation())
-        heap->unwindAnchors(m_anchorTop);
-    else if (heap)
-        heap->unwindAnchors(0); // the heap was made inside this scope
+    EngineHeap::leaveScope(m_anchorTop, m_generation);
     if (EngineHeap::scopeDepth() == 0)
         EngineHeap::destroyIfIdle();
 }
 
 LocalScope::LocalScope()
-    : m_anchorTop(EngineHeap::current() ? EngineHeap::current()->anchorTop() : 0)
-    , m_generation(EngineHeap::generation())
+    : m_generation(EngineHeap::generation())
 {
-    ++EngineHeap::s_scopeDepth;
+    m_anchorTop = EngineHeap::enterScope();
 }
 
 LocalScope::~LocalScope()
 {
-    --EngineHeap::s_scopeDepth;
-    EngineHeap* heap = EngineHeap::current();
-    if (heap)
-        heap->unwindAnchors(m_generation == EngineHeap::generation() ? m_anchorTop : 0);
+    EngineHeap::leaveScope(m_anchorTop, m_generation);
 }
 
 } // namespace Sarv

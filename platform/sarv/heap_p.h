@@ -35,6 +35,9 @@ public:
     static EngineHeap* instance();
     static int generation() { return s_generation; }
     static int scopeDepth() { return s_scopeDepth; }
+    // Entry and local scopes: entering gives the anchor top to unwind to when leaving.
+    static int enterScope();
+    static void leaveScope(int anchorTop, int generation);
     // Ends the heap once nothing holds it: no interpreter, no pin, no open scope.
     static void destroyIfIdle();
     static void destroy(bool logLeaks);
@@ -106,8 +109,6 @@ private:
     static EngineHeap* s_current;
     static int s_generation;
     static int s_scopeDepth;
-    friend class EntryScope;
-    friend class LocalScope;
 
     duk_context* m_base = nullptr;
     QHash<void*, JSObject*> m_handles;

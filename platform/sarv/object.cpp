@@ -90,14 +90,31 @@ void JSObject::setPrototype(ExecState* exec, const JSValue& prototype)
     duk_pop(ctx);
 }
 
-JSValue JSObject::get(ExecState* exec, const Identifier& name) const
+namespace {
+
+// Runs fn(ctx, heap) as a protected operation with this object pushed first; fn leaves one value.
+template <class Fn>
+JSValue onObject(ExecState* exec, const JSObject* object, Fn&& fn, const JSValue& fallback = JSValue())
 {
     EngineCall engine(exec);
-    if (!engine.ready(this))
-        return JSValue();
-    void* self = m_engineObject;
-    return engine.value(exec, [&](duk_context* ctx) {
-        duk_push_heapptr(ctx, self);
+    if (!engine.ready(object))
+        return fallback;
+    void* self = object->engineObject();
+    EngineHeap* heap = engine.heap;
+    return engine.value(
+        exec,
+        [&](duk_context* ctx) {
+            duk_push_heapptr(ctx, self);
+            return fn(ctx, heap);
+        },
+        fallback);
+}
+
+} // namespace
+
+JSValue JSObject::get(ExecState* exec, const Identifier& name) const
+{
+    return onObject(exec, this, [&](duk_context* ctx, EngineHeap*) {
         EngineHeap::pushKey(ctx, name);
         duk_get_prop(ctx, -2);
         return duk_ret_t(1);
@@ -106,12 +123,7 @@ JSValue JSObject::get(ExecState* exec, const Identifier& name) const
 
 JSValue JSObject::get(ExecState* exec, unsigned index) const
 {
-    EngineCall engine(exec);
-    if (!engine.ready(this))
-        return JSValue();
-    void* self = m_engineObject;
-    return engine.value(exec, [&](duk_context* ctx) {
-        duk_push_heapptr(ctx, self);
+    return onObject(exec, this, [&](duk_context* ctx, EngineHeap*) {
         duk_get_prop_index(ctx, -1, duk_uarridx_t(index));
         return duk_ret_t(1);
     });
@@ -140,13 +152,7 @@ duk_uint_t definitionFlags(int attr)
 
 void JSObject::put(ExecState* exec, const Identifier& name, const JSValue& value, int attr)
 {
-    EngineCall engine(exec);
-    if (!engine.ready(this))
-        return;
-    void* self = m_engineObject;
-    EngineHeap* heap = engine.heap;
-    engine.value(exec, [&](duk_context* ctx) {
-        duk_push_heapptr(ctx, self);
+    onObject(exec, this, [&](duk_context* ctx, EngineHeap* heap) {
         EngineHeap::pushKey(ctx, name);
         heap->push(ctx, value);
         if (attr == None)
@@ -163,13 +169,7 @@ void JSObject::put(ExecState* exec, unsigned index, const JSValue& value, int at
         put(exec, Identifier::from(index), value, attr);
         return;
     }
-    EngineCall engine(exec);
-    if (!engine.ready(this))
-        return;
-    void* self = m_engineObject;
-    EngineHeap* heap = engine.heap;
-    engine.value(exec, [&](duk_context* ctx) {
-        duk_push_heapptr(ctx, self);
+    onObject(exec, this, [&](duk_context* ctx, EngineHeap* heap) {
         heap->push(ctx, value);
         duk_put_prop_index(ctx, -2, duk_uarridx_t(index));
         return duk_ret_t(0);
@@ -178,63 +178,42 @@ void JSObject::put(ExecState* exec, unsigned index, const JSValue& value, int at
 
 bool JSObject::hasProperty(ExecState* exec, const Identifier& name) const
 {
-    EngineCall engine(exec);
-    if (!engine.ready(this))
-        return false;
-    void* self = m_engineObject;
-    return engine
-        .value(exec,
-            [&](duk_context* ctx) {
-                duk_push_heapptr(ctx, self);
-                EngineHeap::pushKey(ctx, name);
-                duk_push_boolean(ctx, duk_has_prop(ctx, -2));
-                return duk_ret_t(1);
-            })
-        .getBoolean();
+    return onObject(exec, this, [&](duk_context* ctx, EngineHeap*) {
+        EngineHeap::pushKey(ctx, name);
+        duk_push_boolean(ctx, duk_has_prop(ctx, -2));
+        return duk_ret_t(1);
+    }).getBoolean();
 }
 
 bool JSObject::deleteProperty(ExecState* exec, const Identifier& name)
 {
-    EngineCall engine(exec);
-    if (!engine.ready(this))
-        return false;
-    void* self = m_engineObject;
-    return engine
-        .value(exec,
-            [&](duk_context* ctx) {
-                duk_push_heapptr(ctx, self);
-                // The engine's C interface deletes as strict code does, throwing for a property that
-                // cannot go; C++ callers get false for it, as sloppy script does.
-                EngineHeap::pushKey(ctx, name);
-                duk_get_prop_desc(ctx, -2, 0);
-                bool deletable = true;
-                if (duk_is_object(ctx, -1)) {
-                    duk_get_prop_string(ctx, -1, "configurable");
-                    deletable = duk_to_boolean(ctx, -1);
-                    duk_pop(ctx);
-                }
-                duk_pop(ctx);
-                if (deletable) {
-                    EngineHeap::pushKey(ctx, name);
-                    duk_del_prop(ctx, -2);
-                }
-                duk_push_boolean(ctx, deletable);
-                return duk_ret_t(1);
-            })
-        .getBoolean();
+    return onObject(exec, this, [&](duk_context* ctx, EngineHeap*) {
+        // The engine's C interface deletes as strict code does, throwing for a property that cannot go;
+        // C++ callers get false for it, as sloppy script does.
+        EngineHeap::pushKey(ctx, name);
+        duk_get_prop_desc(ctx, -2, 0);
+        bool deletable = true;
+        if (duk_is_object(ctx, -1)) {
+            duk_get_prop_string(ctx, -1, "configurable");
+            deletable = duk_to_boolean(ctx, -1);
+            duk_pop(ctx);
+        }
+        duk_pop(ctx);
+        if (deletable) {
+            EngineHeap::pushKey(ctx, name);
+            duk_del_prop(ctx, -2);
+        }
+        duk_push_boolean(ctx, deletable);
+        return duk_ret_t(1);
+    }).getBoolean();
 }
 
 JSValue JSObject::defaultValue(ExecState* exec, JSType hint) const
 {
-    EngineCall engine(exec);
-    if (!engine.ready(this))
-        return JSValue();
-    void* self = m_engineObject;
     const duk_int_t engineHint = hint == NumberType ? DUK_HINT_NUMBER
         : hint == StringType                        ? DUK_HINT_STRING
                                                     : DUK_HINT_NONE;
-    return engine.value(exec, [&](duk_context* ctx) {
-        duk_push_heapptr(ctx, self);
+    return onObject(exec, this, [&](duk_context* ctx, EngineHeap*) {
         duk_to_primitive(ctx, -1, engineHint);
         return duk_ret_t(1);
     });
@@ -316,31 +295,16 @@ bool JSObject::implementsHasInstance() const
 
 bool JSObject::hasInstance(ExecState* exec, const JSValue& value)
 {
-    EngineCall engine(exec);
-    if (!engine.ready(this))
-        return false;
-    void* self = m_engineObject;
-    EngineHeap* heap = engine.heap;
-    return engine
-        .value(exec,
-            [&](duk_context* ctx) {
-                heap->push(ctx, value);
-                duk_push_heapptr(ctx, self);
-                duk_push_boolean(ctx, duk_instanceof(ctx, -2, -1));
-                return duk_ret_t(1);
-            })
-        .getBoolean();
+    return onObject(exec, this, [&](duk_context* ctx, EngineHeap* heap) {
+        heap->push(ctx, value);
+        duk_push_boolean(ctx, duk_instanceof(ctx, -1, -2));
+        return duk_ret_t(1);
+    }).getBoolean();
 }
 
 JSValue JSObject::call(ExecState* exec, JSObject* thisObj, const List& args)
 {
-    EngineCall engine(exec);
-    if (!engine.ready(this))
-        return JSValue();
-    void* self = m_engineObject;
-    EngineHeap* heap = engine.heap;
-    return engine.value(exec, [&](duk_context* ctx) {
-        duk_push_heapptr(ctx, self);
+    return onObject(exec, this, [&](duk_context* ctx, EngineHeap* heap) {
         if (thisObj && thisObj->engineObject())
             duk_push_heapptr(ctx, thisObj->engineObject());
         else
