@@ -3,6 +3,7 @@
 #include "core/chunk_pool.h"
 #include "core/name_id_table.h"
 #include "loader/cache.h"
+#include "platform/sarv/heap.h"
 #include "platform/zcoreaddons/zabout_data.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/ziconthemes/zicon_loader.h"
@@ -24,6 +25,7 @@ namespace {
 GlobalHookFunction s_hooks[int(GlobalHook::Count)] = {
     &Cache::init, // CacheInit
     nullptr, // SvgNameTableInit
+    &Sarv::Heap::shutdown, // ScriptHeapShutdown
     &CSSStyleSelector::clear, // StyleSelectorClear
     &RenderStyle::cleanup, // RenderStyleCleanup
     nullptr, // RenderObjectCleanup
@@ -32,7 +34,7 @@ GlobalHookFunction s_hooks[int(GlobalHook::Count)] = {
     &Cache::clear, // CacheClear
     nullptr, // ThaiBreakerUnload
 };
-static_assert(int(GlobalHook::Count) == 9, "one entry a step");
+static_assert(int(GlobalHook::Count) == 10, "one entry a step");
 
 void runHook(GlobalHook step)
 {
@@ -117,6 +119,7 @@ void OrvelGlobal::releaseGlobalState()
     s_docs = nullptr;
     OrvelSettings::avFamilies = nullptr;
 
+    runHook(GlobalHook::ScriptHeapShutdown);
     runHook(GlobalHook::StyleSelectorClear);
     runHook(GlobalHook::RenderStyleCleanup);
     runHook(GlobalHook::RenderObjectCleanup);

@@ -13,6 +13,7 @@ enum class GlobalHook {
     // (here the registry builds the name-id tables and points the empty-name handles at them)
     SvgNameTableInit, // needs the name-id tables
     // Tear-down.
+    ScriptHeapShutdown, // first: finalizers of script objects may still release DOM objects
     StyleSelectorClear,
     RenderStyleCleanup,
     RenderObjectCleanup,

@@ -1,0 +1,181 @@
+#ifndef SARV_HEAP_P_H
+#define SARV_HEAP_P_H
+
+// The engine side of the layer; only the layer's own units include it.
+
+#include "platform/sarv/exec_state.h"
+#include "platform/sarv/heap.h"
+#include "platform/sarv/object.h"
+
+#include "platform/sarv/duktape/duktape.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QVector>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Sarv {
+
+class Interpreter;
+
+void assertGuiThread();
+
+// UTF-16 to the engine's byte form and back: every unit on its own in 1 to 3 bytes, so that a surrogate
+// pair stays two units for the engine and lone surrogates and NULs survive the trip.
+QByteArray toEngineBytes(const QString& string);
+QString fromEngineBytes(const char* bytes, std::size_t length);
+
+class EngineHeap {
+public:
+    static EngineHeap* current() { return s_current; }
+    static EngineHeap* instance();
+    static int generation() { return s_generation; }
+    static int scopeDepth() { return s_scopeDepth; }
+    // Entry and local scopes: entering gives the anchor top to unwind to when leaving.
+    static int enterScope();
+    static void leaveScope(int anchorTop, int generation);
+    // Ends the heap once nothing holds it: no interpreter, no pin, no open scope.
+    static void destroyIfIdle();
+    static void destroy(bool logLeaks);
+
+    duk_context* base() const { return m_base; }
+
+    // Values and strings across the boundary.
+    static void pushString(duk_context* ctx, const QString& string);
+    static QString getString(duk_context* ctx, duk_idx_t index);
+    static void pushKey(duk_context* ctx, const Identifier& name);
+    void push(duk_context* ctx, const JSValue& value);
+    JSValue toValue(duk_context* ctx, duk_idx_t index);
+    // The handle of the object at index: the one already made for it, or a new NativeObject anchored in
+    // the innermost scope.
+    JSObject* handleFor(duk_context* ctx, duk_idx_t index);
+    template <class Handle> Handle* adopt(duk_context* ctx, duk_idx_t index);
+
+    // Pins and anchors.
+    void pinObject(JSObject* object);
+    void unpinObject(JSObject* object);
+    static void releaseIfUnreferenced(JSObject* object);
+    int pinEngineValue(duk_context* ctx, duk_idx_t index); // a slot of the pin array
+    void releasePinSlot(int slot);
+    int anchorTop() const { return int(m_anchored.size()); }
+    void unwindAnchors(int top);
+    int pinnedObjects() const { return m_pinnedObjects; }
+
+    // Interpreters.
+    void addInterpreter(Interpreter* interpreter) { m_interpreters.append(interpreter); }
+    void removeInterpreter(Interpreter* interpreter) { m_interpreters.removeOne(interpreter); }
+
+    // Protected work on ctx: fn(ctx) runs inside the engine's protected call and returns the number of
+    // values it leaves (at most nrets). Either way nrets values are left; on an error the first is the error.
+    // Entries are refused while the time-limit question is open: DUK_EXEC_ERROR with undefined values.
+    template <class Fn> duk_int_t safeCall(duk_context* ctx, duk_idx_t nargs, duk_idx_t nrets, Fn&& fn);
+    // After a failed protected operation: the error becomes exec's pending exception, or, when the time
+    // limit stopped the script or the entry was refused, exec's completion type becomes Interrupted.
+    void reportFailure(ExecState* exec, duk_context* ctx, duk_idx_t errorIndex = -1);
+    // The engine reports an allocation it could not make as a plain Error; past the cap that is the page's
+    // doing, so the error on top becomes a RangeError.
+    void replaceCapFailure(duk_context* ctx);
+    bool refusesEntries() const { return m_questionOpen; }
+    bool stopping() const { return m_stopping > 0; }
+
+    // The time limit.
+    void startTimeoutCheck(Interpreter* interpreter, qint64 limitMs);
+    void stopTimeoutCheck(Interpreter* interpreter);
+    bool timeoutCheck();
+    qint64 busyTime() const;
+    void dispatcherAboutToBlock();
+    void dispatcherAwake();
+
+    // Allocation.
+    static void* allocate(void* udata, duk_size_t size);
+    static void* reallocate(void* udata, void* pointer, duk_size_t size);
+    static void release(void* udata, void* pointer);
+    std::size_t bytes() const { return m_bytes; }
+    std::size_t liveHandles() const { return std::size_t(m_handles.size()); }
+    static std::size_t s_memoryCap;
+
+    bool collect();
+
+private:
+    EngineHeap();
+    ~EngineHeap();
+    void anchor(duk_context* ctx, duk_idx_t index, JSObject* handle);
+    void watchDispatcher();
+
+    static EngineHeap* s_current;
+    static int s_generation;
+    static int s_scopeDepth;
+
+    duk_context* m_base = nullptr;
+    QHash<void*, JSObject*> m_handles;
+    std::vector<JSObject*> m_anchored;
+    std::vector<int> m_freePinSlots;
+    int m_pinSlots = 0;
+    int m_pinnedObjects = 0;
+    QVector<Interpreter*> m_interpreters;
+    std::size_t m_bytes = 0;
+    bool m_capRefused = false;
+
+    struct ArmedLimit {
+        Interpreter* interpreter;
+        qint64 limitMs;
+        qint64 busyAtStart;
+        bool stopping;
+    };
+    std::vector<ArmedLimit> m_armed;
+    int m_stopping = 0;
+    bool m_questionOpen = false;
+    QElapsedTimer m_clock;
+    qint64 m_blockedTotal = 0;
+    qint64 m_blockedSince = -1;
+    std::unique_ptr<QObject> m_dispatcherWatch;
+};
+
+// The stash slots the heap keeps its arrays in.
+enum StashSlot { AnchorArray = 0, PinArray = 1 };
+
+template <class Fn> duk_int_t EngineHeap::safeCall(duk_context* ctx, duk_idx_t nargs, duk_idx_t nrets, Fn&& fn)
+{
+    assertGuiThread();
+    if (m_questionOpen) {
+        duk_pop_n(ctx, nargs);
+        for (duk_idx_t i = 0; i < nrets; ++i)
+            duk_push_undefined(ctx);
+        return DUK_EXEC_ERROR;
+    }
+    struct Call {
+        Fn* fn;
+        static duk_ret_t run(duk_context* ctx, void* udata) { return (*static_cast<Call*>(udata)->fn)(ctx); }
+    } call {&fn};
+    return duk_safe_call(ctx, &Call::run, &call, nargs, nrets);
+}
+
+template <class Handle> Handle* EngineHeap::adopt(duk_context* ctx, duk_idx_t index)
+{
+    void* pointer = duk_get_heapptr(ctx, index);
+    Q_ASSERT(!m_handles.contains(pointer));
+    Handle* handle = new Handle;
+    handle->m_engineObject = pointer;
+    m_handles.insert(pointer, handle);
+    anchor(ctx, index, handle);
+    return handle;
+}
+
+struct InterpreterPrivate {
+    Interpreter* q = nullptr;
+    duk_context* thread = nullptr; // null once the heap has been shut down
+    int threadSlot = -1;
+    std::unique_ptr<ExecState> globalExec;
+    JSValue global;
+    JSValue object, function, array;
+    JSValue objectPrototype, functionPrototype, arrayPrototype;
+    JSValue errorPrototypes[7];
+};
+
+} // namespace Sarv
+
+#endif

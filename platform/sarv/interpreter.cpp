@@ -1,0 +1,257 @@
+#include "platform/sarv/interpreter.h"
+
+#include "platform/sarv/collector.h"
+#include "platform/sarv/engine_call_p.h"
+#include "platform/sarv/native_object.h"
+
+namespace Sarv {
+
+namespace {
+
+// Error.prototype's "sourceURL" and "line": the error dialog prints "line + 1", so "line" is zero-based.
+duk_ret_t errorSourceURL(duk_context* ctx)
+{
+    duk_push_this(ctx);
+    duk_get_prop_string(ctx, -1, "fileName");
+    return 1;
+}
+
+duk_ret_t errorLine(duk_context* ctx)
+{
+    duk_push_this(ctx);
+    duk_get_prop_string(ctx, -1, "lineNumber");
+    if (duk_is_number(ctx, -1))
+        duk_push_number(ctx, duk_get_number(ctx, -1) - 1);
+    else
+        duk_push_undefined(ctx);
+    return 1;
+}
+
+void defineErrorAccessor(duk_context* ctx, duk_idx_t prototype, const char* name, duk_c_function getter)
+{
+    prototype = duk_normalize_index(ctx, prototype);
+    duk_push_string(ctx, name);
+    duk_push_c_function(ctx, getter, 0);
+    duk_def_prop(ctx, prototype,
+        DUK_DEFPROP_HAVE_GETTER | DUK_DEFPROP_HAVE_ENUMERABLE | DUK_DEFPROP_HAVE_CONFIGURABLE
+            | DUK_DEFPROP_CONFIGURABLE);
+}
+
+const char* const s_errorConstructors[7]
+    = {"Error", "EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"};
+
+} // namespace
+
+Interpreter::Interpreter(JSGlobalObject* global)
+    : d(std::make_unique<InterpreterPrivate>())
+{
+    // FIXME: a host global object (the window) comes with the global-object work; until then every realm
+    // has a plain global of its own.
+    Q_UNUSED(global);
+    assertGuiThread();
+    EngineHeap* heap = EngineHeap::instance();
+    heap->addInterpreter(this);
+    d->q = this;
+
+    EntryScope scope;
+    duk_context* base = heap->base();
+    // A thread with a fresh global environment is a realm: its own global object and built-ins.
+    duk_push_thread_new_globalenv(base);
+    d->thread = duk_get_context(base, -1);
+    d->threadSlot = heap->pinEngineValue(base, -1);
+    duk_pop(base);
+    d->globalExec = std::make_unique<ExecState>(this, d->thread);
+
+    duk_context* ctx = d->thread;
+    duk_push_global_object(ctx);
+    d->global = heap->toValue(ctx, -1);
+    auto builtin = [&](const char* name, JSValue& constructor, JSValue* prototype) {
+        duk_get_prop_string(ctx, -1, name);
+        constructor = heap->toValue(ctx, -1);
+        if (prototype) {
+            duk_get_prop_string(ctx, -1, "prototype");
+            *prototype = heap->toValue(ctx, -1);
+            duk_pop(ctx);
+        }
+        duk_pop(ctx);
+    };
+    duk_get_prop_string(ctx, -1, "Function");
+    d->function = JSValue(heap->adopt<FunctionConstructor>(ctx, -1));
+    duk_get_prop_string(ctx, -1, "prototype");
+    d->functionPrototype = heap->toValue(ctx, -1);
+    duk_pop_2(ctx);
+    builtin("Object", d->object, &d->objectPrototype);
+    builtin("Array", d->array, &d->arrayPrototype);
+    for (int type = GeneralError; type <= URIError; ++type) {
+        JSValue constructor;
+        builtin(s_errorConstructors[type], constructor, &d->errorPrototypes[type]);
+    }
+    duk_get_prop_string(ctx, -1, "Error");
+    duk_get_prop_string(ctx, -1, "prototype");
+    defineErrorAccessor(ctx, -1, "sourceURL", &errorSourceURL);
+    defineErrorAccessor(ctx, -1, "line", &errorLine);
+    duk_pop_3(ctx);
+}
+
+Interpreter::~Interpreter()
+{
+    EngineHeap* heap = EngineHeap::current();
+    d->globalExec->clearException();
+    {
+        // The values go first: they unpin their handles while the heap still knows them.
+        InterpreterPrivate cleared;
+        std::swap(d->global, cleared.global);
+        std::swap(d->object, cleared.object);
+        std::swap(d->function, cleared.function);
+        std::swap(d->array, cleared.array);
+        std::swap(d->objectPrototype, cleared.objectPrototype);
+        std::swap(d->functionPrototype, cleared.functionPrototype);
+        std::swap(d->arrayPrototype, cleared.arrayPrototype);
+        for (int i = 0; i < 7; ++i)
+            std::swap(d->errorPrototypes[i], cleared.errorPrototypes[i]);
+    }
+    if (heap && d->thread) {
+        heap->releasePinSlot(d->threadSlot);
+        heap->removeInterpreter(this);
+    }
+    EngineHeap::destroyIfIdle();
+}
+
+JSObject* Interpreter::globalObject() const
+{
+    return d->global.getObject();
+}
+
+ExecState* Interpreter::globalExec()
+{
+    return d->globalExec.get();
+}
+
+Completion Interpreter::evaluate(const UString& sourceURL, int baseLine, const UString& code, const JSValue& thisValue)
+{
+    assertGuiThread();
+    EngineHeap* heap = EngineHeap::current();
+    duk_context* ctx = d->thread;
+    // FIXME: an entry into a realm whose thread is busy lower on the stack needs a helper thread; that comes
+    // with the re-entrancy work, and until then the engine refuses it with an error.
+    if (!heap || !ctx || heap->refusesEntries())
+        return Completion(Interrupted);
+
+    EntryScope scope;
+    const duk_idx_t top = duk_get_top(ctx);
+    // Leading newlines make every line the engine reports a document line, for errors raised at once and
+    // for functions of this script called later alike.
+    QString source(qMax(baseLine, 1) - 1, QLatin1Char('\n'));
+    source += code.qstring();
+    const QByteArray bytes = toEngineBytes(source);
+
+    EngineHeap::pushString(ctx, sourceURL.qstring());
+    if (duk_pcompile_lstring_filename(ctx, 0, bytes.constData(), duk_size_t(bytes.size())) != 0) {
+        Completion completion(Throw, heap->toValue(ctx, -1));
+        duk_pop(ctx);
+        return completion;
+    }
+    if (thisValue.isObject() && thisValue.getObject()->engineObject())
+        heap->push(ctx, thisValue);
+    else
+        duk_push_undefined(ctx); // program code then runs with the global object as this
+    const duk_int_t rc = duk_pcall_method(ctx, 0);
+    if (rc != DUK_EXEC_SUCCESS)
+        heap->replaceCapFailure(ctx);
+    JSValue result = heap->toValue(ctx, -1);
+    duk_pop(ctx);
+    Q_ASSERT(duk_get_top(ctx) == top);
+    Q_UNUSED(top);
+    if (rc == DUK_EXEC_SUCCESS)
+        return Completion(Normal, result);
+    if (heap->stopping())
+        return Completion(Interrupted);
+    return Completion(Throw, result);
+}
+
+bool Interpreter::collect()
+{
+    return Collector::collect();
+}
+
+JSObject* Interpreter::builtinObject() const
+{
+    return d->object.getObject();
+}
+
+FunctionConstructor* Interpreter::builtinFunction() const
+{
+    return static_cast<FunctionConstructor*>(d->function.getObject());
+}
+
+JSObject* Interpreter::builtinArray() const
+{
+    return d->array.getObject();
+}
+
+JSObject* Interpreter::builtinObjectPrototype() const
+{
+    return d->objectPrototype.getObject();
+}
+
+JSObject* Interpreter::builtinFunctionPrototype() const
+{
+    return d->functionPrototype.getObject();
+}
+
+JSObject* Interpreter::builtinArrayPrototype() const
+{
+    return d->arrayPrototype.getObject();
+}
+
+JSObject* Interpreter::builtinErrorPrototype(ErrorType type) const
+{
+    if (type < GeneralError || type > URIError)
+        type = GeneralError;
+    return d->errorPrototypes[type].getObject();
+}
+
+JSObject* Interpreter::constructEmptyObject(ExecState*)
+{
+    EngineHeap* heap = EngineHeap::current();
+    if (!heap || !d->thread)
+        return nullptr;
+    // Made on this interpreter's own thread, so it gets this realm's Object.prototype whichever thread runs.
+    duk_push_object(d->thread);
+    JSObject* object = heap->handleFor(d->thread, -1);
+    duk_pop(d->thread);
+    return object;
+}
+
+JSObject* Interpreter::constructEmptyArray(ExecState*, unsigned length)
+{
+    EngineHeap* heap = EngineHeap::current();
+    if (!heap || !d->thread)
+        return nullptr;
+    duk_push_array(d->thread);
+    if (length)
+        duk_set_length(d->thread, -1, duk_size_t(length));
+    JSObject* array = heap->handleFor(d->thread, -1);
+    duk_pop(d->thread);
+    return array;
+}
+
+void Interpreter::startTimeoutCheck()
+{
+    if (EngineHeap* heap = EngineHeap::current())
+        heap->startTimeoutCheck(this, qint64(m_timeoutTime));
+}
+
+void Interpreter::stopTimeoutCheck()
+{
+    if (EngineHeap* heap = EngineHeap::current())
+        heap->stopTimeoutCheck(this);
+}
+
+bool Interpreter::isScriptBlocked()
+{
+    EngineHeap* heap = EngineHeap::current();
+    return heap && heap->refusesEntries();
+}
+
+} // namespace Sarv

@@ -1,0 +1,76 @@
+#ifndef SARV_INTERPRETER_H
+#define SARV_INTERPRETER_H
+
+#include "platform/sarv/error.h"
+#include "platform/sarv/exec_state.h"
+
+#include <memory>
+
+namespace Sarv {
+
+class FunctionConstructor;
+class JSGlobalObject;
+class JSObject;
+struct InterpreterPrivate;
+
+// One realm: its own global object and built-ins on an engine thread of the process's one heap, so that
+// functions and objects can cross between interpreters.
+class Interpreter {
+public:
+    // The host global comes as a JSGlobalObject; without one the realm keeps a plain global of its own.
+    explicit Interpreter(JSGlobalObject* global = nullptr);
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+    virtual ~Interpreter();
+
+    JSObject* globalObject() const;
+    ExecState* globalExec();
+
+    // Runs program code with the given this (undefined: the global object). baseLine is the document line
+    // of the code's first line, so every line the engine reports, also for functions called later, is a
+    // document line of sourceURL.
+    Completion evaluate(
+        const UString& sourceURL, int baseLine, const UString& code, const JSValue& thisValue = JSValue());
+
+    // One full collection of the heap (see Collector::collect).
+    bool collect();
+
+    JSObject* builtinObject() const;
+    FunctionConstructor* builtinFunction() const;
+    JSObject* builtinArray() const;
+    JSObject* builtinObjectPrototype() const;
+    JSObject* builtinFunctionPrototype() const;
+    JSObject* builtinArrayPrototype() const;
+    JSObject* builtinErrorPrototype(ErrorType type = GeneralError) const;
+
+    // Empty objects with this interpreter's prototypes.
+    JSObject* constructEmptyObject(ExecState* exec);
+    JSObject* constructEmptyArray(ExecState* exec, unsigned length = 0);
+
+    // The time limit. startTimeoutCheck arms the limit set last for this interpreter; arming nests and is
+    // strictly paired with stopTimeoutCheck. When the innermost limit runs out, shouldInterruptScript is
+    // asked: true stops the armed entry (it answers Interrupted), false grants another limit.
+    void setTimeoutTime(unsigned milliseconds) { m_timeoutTime = milliseconds; }
+    unsigned timeoutTime() const { return m_timeoutTime; }
+    void startTimeoutCheck();
+    void stopTimeoutCheck();
+    virtual bool shouldInterruptScript() { return true; }
+    // True while the time-limit question is open; the heap refuses every entry meanwhile.
+    static bool isScriptBlocked();
+
+    // The page-compatibility mode the bindings read (0 native); the engine itself does not change with it.
+    int compatibilityMode() const { return m_compatibilityMode; }
+    void setCompatibilityMode(int mode) { m_compatibilityMode = mode; }
+
+    // Layer-internal.
+    InterpreterPrivate* d_func() const { return d.get(); }
+
+private:
+    std::unique_ptr<InterpreterPrivate> d;
+    unsigned m_timeoutTime = 5000;
+    int m_compatibilityMode = 0;
+};
+
+} // namespace Sarv
+
+#endif

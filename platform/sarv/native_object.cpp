@@ -1,0 +1,97 @@
+#include "platform/sarv/native_object.h"
+
+#include "platform/sarv/engine_call_p.h"
+#include "platform/sarv/list.h"
+
+namespace Sarv {
+
+namespace {
+const ClassInfo s_nativeObjectInfo = {"Object", &JSObject::info, nullptr, nullptr};
+}
+
+const ClassInfo ArrayInstance::info = {"Array", &JSObject::info, nullptr, nullptr};
+
+const ClassInfo* NativeObject::classInfo() const
+{
+    return ArrayInstance::isArray(this) ? &ArrayInstance::info : &s_nativeObjectInfo;
+}
+
+UString NativeObject::className() const
+{
+    // FIXME: objects of the other built-in classes (Date, RegExp ...) answer "Object" until the class
+    // records of the host-object work cover them.
+    EngineHeap* heap = EngineHeap::current();
+    if (!heap || !engineObject())
+        return UString("Object");
+    duk_context* ctx = heap->base();
+    duk_push_heapptr(ctx, engineObject());
+    const char* name = duk_is_array(ctx, -1) ? "Array"
+        : duk_is_function(ctx, -1)           ? "Function"
+        : duk_is_error(ctx, -1)              ? "Error"
+                                             : "Object";
+    duk_pop(ctx);
+    return UString(name);
+}
+
+void NativeObject::lastReferenceGone()
+{
+    delete this;
+}
+
+bool ArrayInstance::isArray(const JSObject* object)
+{
+    EngineHeap* heap = EngineHeap::current();
+    if (!object || !heap || !object->engineObject())
+        return false;
+    duk_context* ctx = heap->base();
+    duk_push_heapptr(ctx, object->engineObject());
+    const bool array = duk_is_array(ctx, -1);
+    duk_pop(ctx);
+    return array;
+}
+
+unsigned ArrayInstance::length(ExecState* exec, const JSObject* array)
+{
+    if (!array)
+        return 0;
+    return array->get(exec, ExecState::propertyNames().length).toUInt32(exec);
+}
+
+JSValue ArrayInstance::getItem(ExecState* exec, const JSObject* array, unsigned index)
+{
+    return array ? array->get(exec, index) : JSValue();
+}
+
+JSObject* FunctionConstructor::construct(
+    ExecState* exec, const List& args, const Identifier& functionName, const UString& sourceURL, int lineNumber)
+{
+    EngineCall engine(exec);
+    if (!engine.ready(this))
+        return nullptr;
+    QString parameters;
+    for (int i = 0; i + 1 < args.size(); ++i) {
+        if (i)
+            parameters += QLatin1Char(',');
+        parameters += args.at(i).toString(exec).qstring();
+        if (exec->hadException())
+            return nullptr;
+    }
+    const QString body = args.size() ? args.at(args.size() - 1).toString(exec).qstring() : QString();
+    if (exec->hadException())
+        return nullptr;
+    // The header shares the body's first line, so that the body's lines are document lines; the newline
+    // before the closing brace ends a line comment the body may end with.
+    QString source(qMax(lineNumber, 1) - 1, QLatin1Char('\n'));
+    source += QLatin1String("(function ") + functionName.qstring() + QLatin1Char('(') + parameters
+        + QLatin1String(") {") + body + QLatin1String("\n})");
+    const QByteArray bytes = toEngineBytes(source);
+    const QString fileName = sourceURL.qstring();
+    return engine.object(exec, [&](duk_context* ctx) {
+        EngineHeap::pushString(ctx, fileName);
+        duk_compile_lstring_filename(ctx, DUK_COMPILE_EVAL, bytes.constData(), duk_size_t(bytes.size()));
+        duk_call(ctx, 0);
+        return duk_ret_t(1);
+    });
+}
+
+} // namespace Sarv

@@ -1,0 +1,24 @@
+#ifndef SARV_DUK_CONFIG_H
+#define SARV_DUK_CONFIG_H
+
+// Our settings for the engine, included by the shipped configuration in place of its override marker.
+// Every built-in stays compiled in: the shipped source carries pre-generated built-in tables, and an option
+// that removes a built-in object leaves those tables pointing at functions that do not exist.
+
+// The time limit: the engine counts instructions and asks the layer every 256K of them whether the
+// running script has used up its time.
+#define DUK_USE_INTERRUPT_COUNTER
+#define DUK_USE_EXEC_TIMEOUT_CHECK(udata) sarv_exec_timeout_check(udata)
+
+// Engine errors unwind native frames as C++ exceptions, so that the destructors of the values, lists and
+// strings on those frames run and pin counts stay right (a longjmp would skip them).
+#define DUK_USE_CPP_EXCEPTIONS
+
+// A deep chain of native calls becomes a RangeError before the C stack runs out, also under the
+// sanitizers, whose frames are several times larger.
+#define DUK_USE_NATIVE_STACK_CHECK() sarv_native_stack_check()
+
+int sarv_exec_timeout_check(void* udata);
+int sarv_native_stack_check(void);
+
+#endif

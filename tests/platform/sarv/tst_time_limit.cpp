@@ -1,0 +1,164 @@
+#include "platform/sarv/heap.h"
+#include "platform/sarv/interpreter.h"
+
+#include "sarv_test_support.h"
+
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+
+using namespace Sarv;
+
+// The time limit, lowered to a few tens of milliseconds, with a test answer in place of the question.
+class SarvTimeLimitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void endlessLoopIsInterrupted_data();
+    void endlessLoopIsInterrupted();
+    void continueAsksAgainAfterAnotherLimit();
+    void scriptWithinTheLimitIsNotAsked();
+    void innerStoppedEntryLetsOuterOneGoOn();
+    void blockedDispatcherTimeDoesNotCount();
+    void entriesAreRefusedWhileTheQuestionIsOpen();
+};
+
+static Completion runArmed(TestInterpreter& interpreter, const char* code, unsigned limit = 50)
+{
+    interpreter.setTimeoutTime(limit);
+    interpreter.startTimeoutCheck();
+    const Completion completion = interpreter.evaluate(UString("loop.js"), 1, UString(code));
+    interpreter.stopTimeoutCheck();
+    return completion;
+}
+
+void SarvTimeLimitTest::endlessLoopIsInterrupted_data()
+{
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("bare loop") << "while (true) {}";
+    QTest::newRow("inside try/catch") << "for (;;) { try { while (true) {} } catch (e) {} }";
+    QTest::newRow("catch loops on") << "try { while (true) {} } catch (e) { while (true) {} }";
+    QTest::newRow("inside finally") << "try { while (true) {} } finally { while (true) {} }";
+    QTest::newRow("in a called function") << "function spin() { for (var i = 0; ; ++i) {} } spin();";
+}
+
+void SarvTimeLimitTest::endlessLoopIsInterrupted()
+{
+    QFETCH(QString, code);
+
+    TestInterpreter interpreter;
+    QElapsedTimer clock;
+    clock.start();
+    const Completion completion = runArmed(interpreter, code.toUtf8().constData());
+    QCOMPARE(completion.type, Interrupted);
+    QVERIFY(completion.value.isUndefined());
+    QCOMPARE(interpreter.asked, 1);
+    QVERIFY(clock.elapsed() >= 50);
+    QVERIFY(!interpreter.globalExec()->hadException());
+    // The interpreter is usable at once afterwards, and the stopped state is gone.
+    QCOMPARE(
+        evaluateToString(interpreter, "var n = 0; for (var i = 0; i < 1000; ++i) n += i; n"), QStringLiteral("499500"));
+}
+
+void SarvTimeLimitTest::continueAsksAgainAfterAnotherLimit()
+{
+    TestInterpreter interpreter;
+    interpreter.answer = [](int round) { return round >= 3; };
+    QElapsedTimer clock;
+    clock.start();
+    const Completion completion = runArmed(interpreter, "while (true) {}", 40);
+    QCOMPARE(completion.type, Interrupted);
+    QCOMPARE(interpreter.asked, 3);
+    // Each "continue" granted a whole new limit.
+    QVERIFY(clock.elapsed() >= 3 * 40);
+}
+
+void SarvTimeLimitTest::scriptWithinTheLimitIsNotAsked()
+{
+    TestInterpreter interpreter;
+    const Completion completion = runArmed(interpreter, "var s = 0; for (var i = 0; i < 100000; ++i) s += i; s", 10000);
+    QCOMPARE(completion.type, Normal);
+    QCOMPARE(completion.value.toNumber(interpreter.globalExec()), 4999950000.0);
+    QCOMPARE(interpreter.asked, 0);
+}
+
+void SarvTimeLimitTest::innerStoppedEntryLetsOuterOneGoOn()
+{
+    TestInterpreter outer;
+    TestInterpreter inner;
+    outer.setTimeoutTime(60000);
+    outer.startTimeoutCheck();
+    QCOMPARE(evaluateToString(outer, "var before = 1; before"), QStringLiteral("1"));
+    // A listener-like call armed in its turn, stopped by its own limit.
+    const Completion stopped = runArmed(inner, "while (true) {}");
+    QCOMPARE(stopped.type, Interrupted);
+    QCOMPARE(inner.asked, 1);
+    // The outer entry still has time: it goes on.
+    const Completion goesOn = outer.evaluate(UString("outer.js"), 1, UString("before + 1"));
+    outer.stopTimeoutCheck();
+    QCOMPARE(goesOn.type, Normal);
+    QCOMPARE(goesOn.value.toNumber(outer.globalExec()), 2.0);
+    QCOMPARE(outer.asked, 0);
+}
+
+void SarvTimeLimitTest::blockedDispatcherTimeDoesNotCount()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QVERIFY(dispatcher);
+    const char* busyLoop = "var t = Date.now(); while (Date.now() - t < 150) {} 'done'";
+
+    // Waiting that the dispatcher reports as blocked (a dialog, a synchronous request) is not counted.
+    {
+        TestInterpreter interpreter;
+        interpreter.answer = [](int) { return false; };
+        interpreter.setTimeoutTime(300);
+        interpreter.startTimeoutCheck();
+        emit dispatcher->aboutToBlock();
+        QThread::msleep(400);
+        emit dispatcher->awake();
+        const Completion completion = interpreter.evaluate(UString("busy.js"), 1, UString(busyLoop));
+        interpreter.stopTimeoutCheck();
+        QCOMPARE(completion.type, Normal);
+        QCOMPARE(interpreter.asked, 0);
+    }
+    // The same wait unreported counts.
+    {
+        TestInterpreter interpreter;
+        interpreter.answer = [](int) { return false; };
+        interpreter.setTimeoutTime(300);
+        interpreter.startTimeoutCheck();
+        QThread::msleep(400);
+        const Completion completion = interpreter.evaluate(UString("busy.js"), 1, UString(busyLoop));
+        interpreter.stopTimeoutCheck();
+        QCOMPARE(completion.type, Normal);
+        QVERIFY(interpreter.asked >= 1);
+    }
+}
+
+void SarvTimeLimitTest::entriesAreRefusedWhileTheQuestionIsOpen()
+{
+    TestInterpreter interpreter;
+    TestInterpreter other;
+    ComplType nested = Normal;
+    ComplType nestedOther = Normal;
+    bool blocked = false;
+    interpreter.whileAsking = [&] {
+        blocked = Interpreter::isScriptBlocked();
+        nested = interpreter.evaluate(UString("nested.js"), 1, UString("1 + 1")).type;
+        nestedOther = other.evaluate(UString("nested.js"), 1, UString("1 + 1")).type;
+    };
+    QVERIFY(!Interpreter::isScriptBlocked());
+    QCOMPARE(runArmed(interpreter, "while (true) {}").type, Interrupted);
+    QVERIFY(blocked);
+    QCOMPARE(nested, Interrupted);
+    QCOMPARE(nestedOther, Interrupted);
+    // Afterwards everything runs.
+    QVERIFY(!Interpreter::isScriptBlocked());
+    QCOMPARE(evaluateToString(interpreter, "1 + 1"), QStringLiteral("2"));
+    QCOMPARE(evaluateToString(other, "2 + 2"), QStringLiteral("4"));
+}
+
+QTEST_GUILESS_MAIN(SarvTimeLimitTest)
+#include "tst_time_limit.moc"
