@@ -7,6 +7,7 @@
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
 #include "core/named_node_map_impl.h"
+#include "core/nesting_limits.h"
 #include "html/html_script_element_impl.h"
 #include "parser/entity_impl.h"
 #include "parser/processing_instruction_impl.h"
@@ -106,6 +107,9 @@ QString XMLHandler::resolveAttributePrefix(const QString& uri, const QString& qu
 bool XMLHandler::startDocument()
 {
     m_errorLog = QLatin1String("");
+    m_textProduced = 0;
+    m_elementDepth = 0;
+    m_refusal.clear();
     return true;
 }
 
@@ -126,10 +130,32 @@ bool XMLHandler::endPrefixMapping(const QString& prefix)
     return true;
 }
 
+bool XMLHandler::refuse(const QString& message)
+{
+    m_refusal = message;
+    return false;
+}
+
+bool XMLHandler::countText(int length)
+{
+    // Text beyond what the input itself holds comes from entity references; one small entity
+    // referenced many times can otherwise grow a few kilobytes of input into gigabytes.
+    m_textProduced += length;
+    const qint64 received = m_source ? m_source->totalReceived() : 0;
+    return m_textProduced <= qMax(maxExpansionFloor, maxExpansionFactor * received);
+}
+
 bool XMLHandler::startElement(
     const QString& namespaceURI, const QString&, const QString& qName, const QXmlAttributes& attributes)
 {
     closeTextNodeIfOpen();
+    // The reader recurses for every level: stop well before that could exhaust the stack.
+    if (m_elementDepth >= orvel::maxTreeDepth)
+        return refuse(translated("elements nested deeper than %1 levels").arg(orvel::maxTreeDepth));
+    for (int i = 0; i < attributes.count(); ++i) {
+        if (!countText(attributes.value(i).size()))
+            return refuse(translated("entity references expand beyond the allowed size"));
+    }
     const QString ns = namespaceURI.isNull() ? QLatin1String("") : namespaceURI;
     DOM::ElementImpl* element = m_document->createElementNS(DOMString(ns), DOMString(qName), nullptr);
     if (!element)
@@ -154,6 +180,7 @@ bool XMLHandler::startElement(
         if (node->addChild(element)) {
             attach(element);
             pushOpenNode(element);
+            ++m_elementDepth;
             return true;
         }
     }
@@ -167,6 +194,8 @@ bool XMLHandler::endElement(const QString&, const QString&, const QString&)
     NodeImpl* node = popOpenNode();
     if (!node)
         return false;
+    if (node->isElementNode())
+        --m_elementDepth;
     node->close();
     while (NodeImpl* top = topNode()) {
         if (!top->flag(NodeImpl::ImplicitFlag))
@@ -181,6 +210,8 @@ bool XMLHandler::endElement(const QString&, const QString&, const QString&)
 
 bool XMLHandler::characters(const QString& text)
 {
+    if (!countText(text.size()))
+        return refuse(translated("entity references expand beyond the allowed size"));
     NodeImpl* top = topNode();
     if (!top)
         return false;
@@ -213,6 +244,8 @@ bool XMLHandler::processingInstruction(const QString& target, const QString& dat
 
 QString XMLHandler::errorString() const
 {
+    if (!m_refusal.isEmpty())
+        return m_refusal;
     return translated("the document is not in the correct file format");
 }
 

@@ -23,6 +23,11 @@ class XMLTokenizer;
 // whose bottom is the document node.
 class XMLHandler : public QXmlDefaultHandler {
 public:
+    // Text that entity references may add to a document: this many times the input it came from,
+    // and at least the floor (in characters), so that ordinary entity use never meets the bound.
+    static constexpr qint64 maxExpansionFactor = 16;
+    static constexpr qint64 maxExpansionFloor = 8 * 1024 * 1024;
+
     XMLHandler(DOM::DocumentImpl* document, OrvelView* view);
     ~XMLHandler() override;
 
@@ -85,7 +90,15 @@ private:
     QString m_errorLog;
     DOM::DocumentImpl* m_document;
     OrvelView* m_view;
+    // Stops the parse with message as its error (the reader reports it as fatal).
+    bool refuse(const QString& message);
+    // Counts text that the reader hands over; false past the bound on entity expansion.
+    bool countText(int length);
+
     QVector<DOM::NodeImpl*> m_openNodes;
+    int m_elementDepth = 0;
+    qint64 m_textProduced = 0;
+    QString m_refusal;
     XMLTokenizer* m_tokenizer = nullptr;
     const XMLIncrementalSource* m_source = nullptr;
 };

@@ -12,6 +12,7 @@ XMLIncrementalSource::~XMLIncrementalSource() = default;
 void XMLIncrementalSource::setData(const QString& data)
 {
     m_buffer = data;
+    m_received += data.size();
     m_position = 0;
     m_idleAnswers = 0;
     m_unicode = m_buffer.unicode();
@@ -53,6 +54,7 @@ void XMLIncrementalSource::reset()
 void XMLIncrementalSource::appendText(const QString& text)
 {
     m_buffer += text;
+    m_received += text.size();
     m_unicode = m_buffer.unicode();
 }
 

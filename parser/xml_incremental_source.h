@@ -27,6 +27,8 @@ public:
     // The reader counts a column for every call, also for the "no data yet" answers; this many
     // of them were given on the current line.
     int idleAnswersOnLine() const { return m_idleAnswers; }
+    // Characters handed to the source since it was made.
+    qint64 totalReceived() const { return m_received; }
 
 private:
     QString m_buffer;
@@ -35,6 +37,7 @@ private:
     bool m_finished = false;
     bool m_held = false;
     int m_idleAnswers = 0;
+    qint64 m_received = 0;
 };
 
 } // namespace orvel
