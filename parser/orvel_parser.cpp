@@ -1199,6 +1199,12 @@ int OrvelParser::placeRefusedByNode(NodeImpl* node, bool& flat)
 
 bool OrvelParser::placeImplicit(ElementImpl* element)
 {
+    // An implicit element is made to become the current node; at the depth limit it could not,
+    // and the recovery that asked for it would ask again for ever.
+    if (m_blockDepth >= orvel::maxTreeDepth) {
+        element->deref();
+        return false;
+    }
     const bool placed = placeNode(element, false);
     element->deref();
     return placed;

@@ -107,7 +107,7 @@ QString XMLHandler::resolveAttributePrefix(const QString& uri, const QString& qu
 bool XMLHandler::startDocument()
 {
     m_errorLog = QLatin1String("");
-    m_textProduced = 0;
+    m_expansion = 0;
     m_elementDepth = 0;
     m_refusal.clear();
     return true;
@@ -136,13 +136,20 @@ bool XMLHandler::refuse(const QString& message)
     return false;
 }
 
-bool XMLHandler::countText(int length)
+bool XMLHandler::noteEntityReference(const QString& name)
 {
-    // Text beyond what the input itself holds comes from entity references; one small entity
-    // referenced many times can otherwise grow a few kilobytes of input into gigabytes.
-    m_textProduced += length;
+    // A small entity referenced many times can grow a few kilobytes of input into gigabytes, and
+    // the reader builds such text before it hands any of it over: the references are counted as
+    // the reader takes them.
+    const auto length = m_entityLengths.constFind(name);
+    if (length == m_entityLengths.constEnd())
+        return true;
+    m_expansion += length.value();
     const qint64 received = m_source ? m_source->totalReceived() : 0;
-    return m_textProduced <= qMax(maxExpansionFloor, maxExpansionFactor * received);
+    if (m_expansion <= qMax(maxExpansionFloor, maxExpansionFactor * received))
+        return true;
+    refuse(translated("entity references expand beyond the allowed size"));
+    return false;
 }
 
 bool XMLHandler::startElement(
@@ -152,10 +159,7 @@ bool XMLHandler::startElement(
     // The reader recurses for every level: stop well before that could exhaust the stack.
     if (m_elementDepth >= orvel::maxTreeDepth)
         return refuse(translated("elements nested deeper than %1 levels").arg(orvel::maxTreeDepth));
-    for (int i = 0; i < attributes.count(); ++i) {
-        if (!countText(attributes.value(i).size()))
-            return refuse(translated("entity references expand beyond the allowed size"));
-    }
+
     const QString ns = namespaceURI.isNull() ? QLatin1String("") : namespaceURI;
     DOM::ElementImpl* element = m_document->createElementNS(DOMString(ns), DOMString(qName), nullptr);
     if (!element)
@@ -210,8 +214,6 @@ bool XMLHandler::endElement(const QString&, const QString&, const QString&)
 
 bool XMLHandler::characters(const QString& text)
 {
-    if (!countText(text.size()))
-        return refuse(translated("entity references expand beyond the allowed size"));
     NodeImpl* top = topNode();
     if (!top)
         return false;
@@ -314,6 +316,7 @@ bool XMLHandler::comment(const QString& text)
 
 bool XMLHandler::internalEntityDecl(const QString& name, const QString& value)
 {
+    m_entityLengths.insert(name, value.size());
     DOM::EntityImpl* entity = new DOM::EntityImpl(m_document, DOMString(name));
     entity->addChild(new DOM::TextImpl(m_document, DOMString(value)));
     DOM::DocumentTypeImpl* doctype = m_document->doctype();

@@ -1,6 +1,7 @@
 #ifndef ORVEL_PARSER_XML_HANDLER_H
 #define ORVEL_PARSER_XML_HANDLER_H
 
+#include <QHash>
 #include <QMap>
 #include <QStack>
 #include <QString>
@@ -68,6 +69,11 @@ public:
     bool unparsedEntityDecl(
         const QString& name, const QString& publicId, const QString& systemId, const QString& notationName) override;
 
+    // Counts what a reference to the entity will add; false, with the refusal set, past the bound.
+    bool noteEntityReference(const QString& name);
+    // Why the handler stopped the parse; empty when it did not.
+    QString refusal() const { return m_refusal; }
+
     int errorLine() const { return m_errorLine; }
     int errorColumn() const { return m_errorColumn; }
     QString errorLog() const { return m_errorLog; }
@@ -92,12 +98,11 @@ private:
     OrvelView* m_view;
     // Stops the parse with message as its error (the reader reports it as fatal).
     bool refuse(const QString& message);
-    // Counts text that the reader hands over; false past the bound on entity expansion.
-    bool countText(int length);
 
     QVector<DOM::NodeImpl*> m_openNodes;
     int m_elementDepth = 0;
-    qint64 m_textProduced = 0;
+    qint64 m_expansion = 0;
+    QHash<QString, int> m_entityLengths;
     QString m_refusal;
     XMLTokenizer* m_tokenizer = nullptr;
     const XMLIncrementalSource* m_source = nullptr;

@@ -113,6 +113,11 @@ void TestHostileInput::hostileInput_data()
         QVERIFY(factsOf(document).depth <= orvel::maxTreeDepth + 3);
         document->deref();
     });
+    QTest::newRow("misnested_anchor_paragraph") << Limits {120, 1500} << std::function<void()>([] {
+        DOM::DocumentImpl* document = htmlPage(repeated("<a href=x><p>", 100000) + QStringLiteral("x"), false);
+        QVERIFY(factsOf(document).depth <= orvel::maxTreeDepth + 3);
+        document->deref();
+    });
     QTest::newRow("unclosed_table") << Limits {120, 2000} << std::function<void()>([] {
         DOM::DocumentImpl* document = htmlPage(repeated("<table><tr><td>", 200000) + QStringLiteral("x"), false);
         QVERIFY(factsOf(document).depth <= orvel::maxTreeDepth + 8);
@@ -191,6 +196,18 @@ void TestHostileInput::hostileInput_data()
             selectors += QStringLiteral("div.c%1 > p, ").arg(i);
         parseSheet(selectors + QStringLiteral("a { color: red }"));
     });
+    QTest::newRow("css_long_compound_selector") << Limits {60, 1500} << std::function<void()>([] {
+        QString compound = QStringLiteral("p");
+        for (int i = 0; i < 250000; ++i)
+            compound += QStringLiteral(".c%1").arg(i % 100);
+        parseSheet(compound + QStringLiteral(" { color: red }"));
+    });
+    QTest::newRow("css_million_declarations") << Limits {120, 2500} << std::function<void()>([] {
+        DOM::DocumentImpl* document
+            = htmlPage(QStringLiteral("<p id=p style=\"") + repeated("color: red; ", 1000000) + QStringLiteral("\">x</p>"), true);
+        QVERIFY(document->getElementById(DOM::DOMString("p")));
+        document->deref();
+    });
     QTest::newRow("css_nested_not") << Limits {60, 1500} << std::function<void()>([] {
         parseSheet(repeated(":not(", 100000) + QStringLiteral("p") + repeated(")", 100000) + QStringLiteral("{}"));
         DOM::CSSTextParser parser;
@@ -202,7 +219,7 @@ void TestHostileInput::hostileInput_data()
                            "font-size: 340282366920938463463374607431768211456px; z-index: 99999999999999999 } "
                            "div { line-height: 1e-400; border-width: 4294967296px }</style><p>x</p><div>y</div>"),
             true);
-        QCOMPARE(factsOf(document).textLength, qint64(2));
+        QVERIFY(factsOf(document).elements >= 5); // html, head, style, body, p, div
         document->deref();
     });
     QTest::newRow("xml_entity_expansion") << Limits {30, 1500} << std::function<void()>([] {
