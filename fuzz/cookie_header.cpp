@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     orvelFuzz::ensureEnvironment();
     static ZCookieServer store; // no storage path: nothing touches the disk
-    static const char* const urls[] = {"http://www.example.test/a/b", "https://example.test/", "http://10.0.0.1/",
-        "https://sub.example.co.uk/x"};
+    static const char* const urls[]
+        = {"http://www.example.test/a/b", "https://example.test/", "http://10.0.0.1/", "https://sub.example.co.uk/x"};
     if (size < 1)
         return 0;
     const QUrl url(QLatin1String(urls[data[0] % 4]));

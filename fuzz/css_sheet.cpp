@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     orvelFuzz::ensureEnvironment();
     const DOM::DOMString text(QString::fromUtf8(reinterpret_cast<const char*>(data), int(size)));
     for (bool strict : {true, false}) {
-        auto* sheet = new DOM::CSSStyleSheetImpl(static_cast<DOM::StyleBaseImpl*>(nullptr),
-            DOM::DOMString("http://example.test/a.css"));
+        auto* sheet = new DOM::CSSStyleSheetImpl(
+            static_cast<DOM::StyleBaseImpl*>(nullptr), DOM::DOMString("http://example.test/a.css"));
         sheet->ref();
         sheet->parseString(text, strict);
         for (unsigned i = 0; i < sheet->length(); ++i)

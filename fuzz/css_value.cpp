@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const int propertyId = 1 + data[0] % (DOM::CSS_PROP_TOTAL - 1);
     const DOM::DOMString text(QString::fromUtf8(reinterpret_cast<const char*>(data + 1), int(size - 1)));
-    auto* sheet = new DOM::CSSStyleSheetImpl(static_cast<DOM::StyleBaseImpl*>(nullptr),
-        DOM::DOMString("http://example.test/a.css"));
+    auto* sheet = new DOM::CSSStyleSheetImpl(
+        static_cast<DOM::StyleBaseImpl*>(nullptr), DOM::DOMString("http://example.test/a.css"));
     sheet->ref();
     auto* block = new DOM::CSSStyleDeclarationImpl(sheet);
     block->ref();

@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     orvelFuzz::ensureEnvironment();
-    orvelFuzz::decodeImage(orvelFuzz::bytesOf(data, size), QByteArray::fromRawData("\xFF\xD8\xFF", sizeof "\xFF\xD8\xFF" - 1));
+    orvelFuzz::decodeImage(
+        orvelFuzz::bytesOf(data, size), QByteArray::fromRawData("\xFF\xD8\xFF", sizeof "\xFF\xD8\xFF" - 1));
     return 0;
 }

@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     orvelFuzz::ensureEnvironment();
-    orvelFuzz::decodeImage(orvelFuzz::bytesOf(data, size), QByteArray::fromRawData("\x89PNG\r\n\x1A\n", sizeof "\x89PNG\r\n\x1A\n" - 1));
+    orvelFuzz::decodeImage(
+        orvelFuzz::bytesOf(data, size), QByteArray::fromRawData("\x89PNG\r\n\x1A\n", sizeof "\x89PNG\r\n\x1A\n" - 1));
     return 0;
 }

@@ -150,12 +150,13 @@ void TestHostileInput::hostileInput_data()
         document->deref();
     });
     for (const char* tag : {"comment", "script", "style", "textarea"}) {
-        const QString open = QLatin1String(tag) == QLatin1String("comment") ? QStringLiteral("<!--")
-                                                                           : QStringLiteral("<%1>").arg(QLatin1String(tag));
+        const QString open = QLatin1String(tag) == QLatin1String("comment")
+            ? QStringLiteral("<!--")
+            : QStringLiteral("<%1>").arg(QLatin1String(tag));
         QTest::newRow(qPrintable(QStringLiteral("unterminated_%1").arg(QLatin1String(tag))))
             << Limits {60, 2500} << std::function<void()>([open] {
-                   DOM::DocumentImpl* document
-                       = htmlPage(QStringLiteral("<p>before</p>") + open + QString(20 * 1024 * 1024, QLatin1Char('x')), false);
+                   DOM::DocumentImpl* document = htmlPage(
+                       QStringLiteral("<p>before</p>") + open + QString(20 * 1024 * 1024, QLatin1Char('x')), false);
                    QVERIFY(factsOf(document).textLength >= 6);
                    document->deref();
                });
@@ -203,8 +204,8 @@ void TestHostileInput::hostileInput_data()
         parseSheet(compound + QStringLiteral(" { color: red }"));
     });
     QTest::newRow("css_million_declarations") << Limits {120, 2500} << std::function<void()>([] {
-        DOM::DocumentImpl* document
-            = htmlPage(QStringLiteral("<p id=p style=\"") + repeated("color: red; ", 1000000) + QStringLiteral("\">x</p>"), true);
+        DOM::DocumentImpl* document = htmlPage(
+            QStringLiteral("<p id=p style=\"") + repeated("color: red; ", 1000000) + QStringLiteral("\">x</p>"), true);
         QVERIFY(document->getElementById(DOM::DOMString("p")));
         document->deref();
     });
@@ -226,9 +227,10 @@ void TestHostileInput::hostileInput_data()
         QString dtd = QStringLiteral("<!DOCTYPE lolz [<!ENTITY lol \"lol\">");
         dtd += QStringLiteral("<!ENTITY lol1 \"") + repeated("&lol;", 10) + QStringLiteral("\">");
         for (int i = 2; i <= 9; ++i)
-            dtd += QStringLiteral("<!ENTITY lol%1 \"").arg(i) + QString(QStringLiteral("&lol%1;").arg(i - 1)).repeated(10)
-                + QStringLiteral("\">");
-        DOM::DocumentImpl* document = orvelFuzz::parseXMLDocument(dtd + QStringLiteral("]><lolz>&lol9;</lolz>"), 1 << 20);
+            dtd += QStringLiteral("<!ENTITY lol%1 \"").arg(i)
+                + QString(QStringLiteral("&lol%1;").arg(i - 1)).repeated(10) + QStringLiteral("\">");
+        DOM::DocumentImpl* document
+            = orvelFuzz::parseXMLDocument(dtd + QStringLiteral("]><lolz>&lol9;</lolz>"), 1 << 20);
         QVERIFY(factsOf(document).textLength < 100 * 1024 * 1024);
         document->deref();
     });
@@ -246,9 +248,10 @@ void TestHostileInput::hostileInput_data()
         secret.write("SECRET-CONTENT");
         secret.flush();
         const QString url = QUrl::fromLocalFile(secret.fileName()).toString();
-        const QString text = QStringLiteral("<!DOCTYPE r [<!ENTITY ext SYSTEM \"%1\"><!ENTITY % p SYSTEM \"%1\">%p;]>"
-                                            "<r>&ext;<x:include xmlns:x=\"http://www.w3.org/2001/XInclude\" href=\"%1\"/></r>")
-                                 .arg(url);
+        const QString text
+            = QStringLiteral("<!DOCTYPE r [<!ENTITY ext SYSTEM \"%1\"><!ENTITY % p SYSTEM \"%1\">%p;]>"
+                             "<r>&ext;<x:include xmlns:x=\"http://www.w3.org/2001/XInclude\" href=\"%1\"/></r>")
+                  .arg(url);
         DOM::DocumentImpl* document = orvelFuzz::parseXMLDocument(text, 1 << 20);
         QVERIFY(!document->toMarkup().string().contains(QLatin1String("SECRET")));
         document->deref();
