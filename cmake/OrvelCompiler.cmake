@@ -10,3 +10,14 @@ if(ORVEL_SANITIZE)
     add_compile_options(${ORVEL_SANITIZER_FLAGS} -O1 -g)
     add_link_options(${ORVEL_SANITIZER_FLAGS})
 endif()
+
+if(ORVEL_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "ORVEL_FUZZ needs clang (configure with CC=clang CXX=clang++)")
+    endif()
+    # Coverage for the fuzzer in every object; the fuzz programs themselves link -fsanitize=fuzzer.
+    set(ORVEL_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+        -fno-omit-frame-pointer)
+    add_compile_options(${ORVEL_FUZZ_FLAGS} -O1 -g)
+    add_link_options(-fsanitize=address,undefined)
+endif()

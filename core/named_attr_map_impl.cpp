@@ -252,6 +252,7 @@ NamedAttrMapImpl::NamedAttrMapImpl(ElementImpl* owner)
 
 NamedAttrMapImpl::~NamedAttrMapImpl()
 {
+    m_positions.reset();
     m_entries.clear();
     delete m_classNames;
 }
@@ -299,9 +300,25 @@ bool NamedAttrMapImpl::matches(const AttributeEntry& entry, quint32 id, quint16 
 
 int NamedAttrMapImpl::findIndex(quint32 id, quint16 prefixId, bool namespaceAware) const
 {
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (matches(m_entries[i], id, prefixId, namespaceAware))
-            return int(i);
+    constexpr size_t indexedSize = 32;
+    if (m_entries.size() < indexedSize) {
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (matches(m_entries[i], id, prefixId, namespaceAware))
+                return int(i);
+        }
+        return -1;
+    }
+    if (!m_positions) {
+        m_positions.reset(new QHash<quint16, QVector<int>>);
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            (*m_positions)[m_entries[i].localNameId()].append(int(i));
+    }
+    const auto positions = m_positions->constFind(localNamePart(id));
+    if (positions == m_positions->constEnd())
+        return -1;
+    for (int i : *positions) {
+        if (matches(m_entries[size_t(i)], id, prefixId, namespaceAware))
+            return i;
     }
     return -1;
 }
@@ -318,11 +335,14 @@ void NamedAttrMapImpl::append(AttributeEntry&& entry)
         const size_t n = m_entries.size();
         m_entries.reserve(std::max<size_t>(16, n + n / 4 + 1));
     }
+    if (m_positions)
+        (*m_positions)[entry.localNameId()].append(int(m_entries.size()));
     m_entries.push_back(std::move(entry));
 }
 
 void NamedAttrMapImpl::erase(int index)
 {
+    m_positions.reset();
     m_entries.erase(m_entries.begin() + index);
 }
 
@@ -513,6 +533,7 @@ void NamedAttrMapImpl::copyFrom(const NamedAttrMapImpl& other)
     if (&other == this)
         return;
     registerIds(false);
+    m_positions.reset();
     m_entries.clear();
     if (m_entries.capacity() < other.m_entries.size()) {
         const size_t c = m_entries.capacity();
@@ -528,6 +549,7 @@ void NamedAttrMapImpl::copyFrom(const NamedAttrMapImpl& other)
             m_entries.push_back(AttributeEntry(source));
         }
     }
+    m_positions.reset();
     if (!m_owner)
         return;
     const NodeRef keepOwner(m_owner);
@@ -554,6 +576,7 @@ void NamedAttrMapImpl::setOwnerElement(ElementImpl* element)
 void NamedAttrMapImpl::detachFromElement()
 {
     m_owner = nullptr;
+    m_positions.reset();
     m_entries.clear();
     if (m_classNames)
         m_classNames->clear();

@@ -5,7 +5,11 @@
 #include "core/name_id_table.h"
 #include "core/named_node_map_impl.h"
 
+#include <memory>
 #include <vector>
+
+#include <QHash>
+#include <QVector>
 
 namespace DOM {
 
@@ -125,6 +129,10 @@ private:
 
     ElementImpl* m_owner;
     std::vector<AttributeEntry> m_entries;
+    // Positions by local-name id, kept once a map is large, so that an element with many
+    // attributes does not make every lookup a scan; dropped whenever entries move, rebuilt on
+    // demand.
+    mutable std::unique_ptr<QHash<quint16, QVector<int>>> m_positions;
     ClassNameList* m_classNames = nullptr;
 };
 

@@ -44,18 +44,41 @@ bool rootIsDocument(NodeImpl* node)
 
 } // namespace
 
+namespace {
+
+// The children the outermost container destructor under way still has to delete: a subtree is
+// torn down in one loop, not by each destructor deleting its own children, so that no depth of
+// tree can exhaust the stack. Null while no container is being destroyed.
+QVector<NodeImpl*>* s_pendingDeletion = nullptr;
+
+} // namespace
+
 NodeBaseImpl::~NodeBaseImpl()
 {
     NodeImpl* child = m_first;
     m_first = m_last = nullptr;
+    QVector<NodeImpl*> orphans;
     while (child) {
         NodeImpl* next = child->nextSibling();
         child->clearTreeLinks();
         // A child held elsewhere lives on, parentless.
         if (!child->refCount())
-            child->deleteSelf();
+            orphans.append(child);
         child = next;
     }
+    if (s_pendingDeletion) {
+        // Children are deleted in document order, as before: the loop takes from the back.
+        for (int i = orphans.size() - 1; i >= 0; --i)
+            s_pendingDeletion->append(orphans.at(i));
+        return;
+    }
+    QVector<NodeImpl*> pending;
+    for (int i = orphans.size() - 1; i >= 0; --i)
+        pending.append(orphans.at(i));
+    s_pendingDeletion = &pending;
+    while (!pending.isEmpty())
+        pending.takeLast()->deleteSelf();
+    s_pendingDeletion = nullptr;
 }
 
 unsigned long NodeBaseImpl::childNodeCount() const

@@ -270,10 +270,37 @@ orvel::RenderObject* NodeImpl::createRenderer(orvel::RenderArena*, orvel::Render
     return nullptr;
 }
 
+namespace {
+
+// The climb of one children-changed notice: the ancestor being told, and whether its handler
+// passed the notice on by calling the base.
+struct ChildrenChangedClimb {
+    NodeImpl* current = nullptr;
+    bool passedOn = false;
+};
+ChildrenChangedClimb* s_climb = nullptr;
+
+} // namespace
+
 void NodeImpl::childrenChanged()
 {
-    if (NodeImpl* parent = parentNode())
-        parent->childrenChanged();
+    // The notice goes up to the root. Handlers pass it on by calling this base; the climb is a
+    // loop here, so a deep tree cannot exhaust the stack. A notice that a handler starts for
+    // another node climbs on its own.
+    if (s_climb && s_climb->current == this && !s_climb->passedOn) {
+        s_climb->passedOn = true;
+        return;
+    }
+    ChildrenChangedClimb climb;
+    ChildrenChangedClimb* outer = s_climb;
+    s_climb = &climb;
+    for (NodeImpl* node = parentNode(); node;) {
+        climb.current = node;
+        climb.passedOn = false;
+        node->childrenChanged();
+        node = climb.passedOn ? node->parentNode() : nullptr;
+    }
+    s_climb = outer;
 }
 
 bool NodeImpl::isAncestorOf(const NodeImpl* node) const

@@ -89,9 +89,7 @@ void discardFeatureTests(QList<orvel::MediaFeatureTest*>* list)
 
 ParsedSelector* lastLink(ParsedSelector* selector)
 {
-    while (selector->next())
-        selector = selector->next();
-    return selector;
+    return selector->chainEnd();
 }
 
 // Links the earlier selector behind the new compound with the relation.

@@ -117,8 +117,10 @@ bool CSSTextParser::isValidSelector(ParsedSelector* chain)
 
 void CSSTextParser::addProperty(int propertyId, CSSValueImpl* value, bool important)
 {
+    // Grown by half at a time (at least 32): a style attribute of a million declarations must not
+    // copy the list a million / 32 times.
     if (m_parsedProperties.size() == m_parsedProperties.capacity())
-        m_parsedProperties.reserve(m_parsedProperties.capacity() + 32);
+        m_parsedProperties.reserve(m_parsedProperties.capacity() + qMax(32, m_parsedProperties.capacity() / 2));
     m_parsedProperties.append(new CSSProperty(propertyId, value, important, m_implicit));
 }
 

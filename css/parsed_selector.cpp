@@ -127,6 +127,16 @@ void ParsedSelector::setValue(const DOMString& value)
     m_value = DOMString(internString(value.implementation()));
 }
 
+ParsedSelector* ParsedSelector::chainEnd()
+{
+    // Chains only ever grow at their end, so the end found before is still on the chain.
+    ParsedSelector* end = m_chainEnd ? m_chainEnd : this;
+    while (end->m_next)
+        end = end->m_next;
+    m_chainEnd = end;
+    return end;
+}
+
 void ParsedSelector::setNext(ParsedSelector* next)
 {
     if (next == m_next)

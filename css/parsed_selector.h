@@ -82,6 +82,10 @@ public:
     ParsedSelector* next() const { return m_next; }
     // Takes ownership; a previous next component is deleted.
     void setNext(ParsedSelector* next);
+    // The last link of the chain this selector heads. The grammar builds a compound selector one
+    // simple selector at a time at its end; the end found last time is remembered, so that a
+    // compound of n parts costs n steps, not n squared.
+    ParsedSelector* chainEnd();
     ParsedSelector* negated() const { return m_negated; }
     void setNegated(ParsedSelector* negated);
 
@@ -119,6 +123,7 @@ private:
 
     DOMString m_value;
     ParsedSelector* m_next = nullptr;
+    ParsedSelector* m_chainEnd = nullptr; // a link of this chain at or before its end
     ParsedSelector* m_negated = nullptr;
     DOMString m_argument;
     LocalNameIdRef m_attrLocal;

@@ -6,6 +6,7 @@
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
+#include "core/nesting_limits.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
 #include "css/css_names.h"
@@ -679,6 +680,7 @@ void OrvelParser::openBlock(quint32 id, qint32 level, NodeImpl* node)
     entry->previous->ref();
     entry->next = m_blockStack;
     m_blockStack = entry;
+    ++m_blockDepth;
     raiseForbiddenTags(id, m_forbiddenTags);
     setCurrent(node);
 }
@@ -727,6 +729,7 @@ void OrvelParser::closeTopBlock(bool freeIt)
     }
     lowerCounters(entry);
     m_blockStack = entry->next;
+    --m_blockDepth;
     entry->next = nullptr;
     m_inlineSeen = entry->savedInlineSeen;
     // A form that ends inside content pushed out of a table is laid out by the table's rules.
@@ -1027,6 +1030,9 @@ void OrvelParser::attachNode(NodeImpl* node)
 bool OrvelParser::placeNode(NodeImpl* node, bool flat)
 {
     const quint32 id = tagIdOf(node);
+    // At the depth limit new elements open no block: they stay siblings at this depth.
+    if (m_blockDepth >= orvel::maxTreeDepth)
+        flat = true;
     for (int round = 0; round < MaxPlacementRounds; ++round) {
         if (m_strayTableDepth && id == ID_TABLE)
             closeBlock(ID_TABLE);
@@ -1193,6 +1199,12 @@ int OrvelParser::placeRefusedByNode(NodeImpl* node, bool& flat)
 
 bool OrvelParser::placeImplicit(ElementImpl* element)
 {
+    // An implicit element is made to become the current node; at the depth limit it could not,
+    // and the recovery that asked for it would ask again for ever.
+    if (m_blockDepth >= orvel::maxTreeDepth) {
+        element->deref();
+        return false;
+    }
     const bool placed = placeNode(element, false);
     element->deref();
     return placed;

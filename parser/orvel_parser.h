@@ -104,6 +104,7 @@ private:
     OrvelView* m_view = nullptr;
     DOM::DocumentImpl* m_document = nullptr;
     DOM::NodeImpl* m_current = nullptr;
+    int m_blockDepth = 0; // entries on the block stack
     BlockStackEntry* m_blockStack = nullptr;
     BlockStackEntry* m_spareEntries = nullptr; // closed entries kept for reuse
 

@@ -7,6 +7,7 @@
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
 #include "core/named_node_map_impl.h"
+#include "core/nesting_limits.h"
 #include "html/html_script_element_impl.h"
 #include "parser/entity_impl.h"
 #include "parser/processing_instruction_impl.h"
@@ -106,6 +107,9 @@ QString XMLHandler::resolveAttributePrefix(const QString& uri, const QString& qu
 bool XMLHandler::startDocument()
 {
     m_errorLog = QLatin1String("");
+    m_expansion = 0;
+    m_elementDepth = 0;
+    m_refusal.clear();
     return true;
 }
 
@@ -126,10 +130,36 @@ bool XMLHandler::endPrefixMapping(const QString& prefix)
     return true;
 }
 
+bool XMLHandler::refuse(const QString& message)
+{
+    m_refusal = message;
+    return false;
+}
+
+bool XMLHandler::noteEntityReference(const QString& name)
+{
+    // A small entity referenced many times can grow a few kilobytes of input into gigabytes, and
+    // the reader builds such text before it hands any of it over: the references are counted as
+    // the reader takes them.
+    const auto length = m_entityLengths.constFind(name);
+    if (length == m_entityLengths.constEnd())
+        return true;
+    m_expansion += length.value();
+    const qint64 received = m_source ? m_source->totalReceived() : 0;
+    if (m_expansion <= qMax(maxExpansionFloor, maxExpansionFactor * received))
+        return true;
+    refuse(translated("entity references expand beyond the allowed size"));
+    return false;
+}
+
 bool XMLHandler::startElement(
     const QString& namespaceURI, const QString&, const QString& qName, const QXmlAttributes& attributes)
 {
     closeTextNodeIfOpen();
+    // The reader recurses for every level: stop well before that could exhaust the stack.
+    if (m_elementDepth >= orvel::maxTreeDepth)
+        return refuse(translated("elements nested deeper than %1 levels").arg(orvel::maxTreeDepth));
+
     const QString ns = namespaceURI.isNull() ? QLatin1String("") : namespaceURI;
     DOM::ElementImpl* element = m_document->createElementNS(DOMString(ns), DOMString(qName), nullptr);
     if (!element)
@@ -154,6 +184,7 @@ bool XMLHandler::startElement(
         if (node->addChild(element)) {
             attach(element);
             pushOpenNode(element);
+            ++m_elementDepth;
             return true;
         }
     }
@@ -167,6 +198,8 @@ bool XMLHandler::endElement(const QString&, const QString&, const QString&)
     NodeImpl* node = popOpenNode();
     if (!node)
         return false;
+    if (node->isElementNode())
+        --m_elementDepth;
     node->close();
     while (NodeImpl* top = topNode()) {
         if (!top->flag(NodeImpl::ImplicitFlag))
@@ -213,6 +246,8 @@ bool XMLHandler::processingInstruction(const QString& target, const QString& dat
 
 QString XMLHandler::errorString() const
 {
+    if (!m_refusal.isEmpty())
+        return m_refusal;
     return translated("the document is not in the correct file format");
 }
 
@@ -281,6 +316,7 @@ bool XMLHandler::comment(const QString& text)
 
 bool XMLHandler::internalEntityDecl(const QString& name, const QString& value)
 {
+    m_entityLengths.insert(name, value.size());
     DOM::EntityImpl* entity = new DOM::EntityImpl(m_document, DOMString(name));
     entity->addChild(new DOM::TextImpl(m_document, DOMString(value)));
     DOM::DocumentTypeImpl* doctype = m_document->doctype();

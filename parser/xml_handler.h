@@ -1,6 +1,7 @@
 #ifndef ORVEL_PARSER_XML_HANDLER_H
 #define ORVEL_PARSER_XML_HANDLER_H
 
+#include <QHash>
 #include <QMap>
 #include <QStack>
 #include <QString>
@@ -23,6 +24,11 @@ class XMLTokenizer;
 // whose bottom is the document node.
 class XMLHandler : public QXmlDefaultHandler {
 public:
+    // Text that entity references may add to a document: this many times the input it came from,
+    // and at least the floor (in characters), so that ordinary entity use never meets the bound.
+    static constexpr qint64 maxExpansionFactor = 16;
+    static constexpr qint64 maxExpansionFloor = 8 * 1024 * 1024;
+
     XMLHandler(DOM::DocumentImpl* document, OrvelView* view);
     ~XMLHandler() override;
 
@@ -63,6 +69,11 @@ public:
     bool unparsedEntityDecl(
         const QString& name, const QString& publicId, const QString& systemId, const QString& notationName) override;
 
+    // Counts what a reference to the entity will add; false, with the refusal set, past the bound.
+    bool noteEntityReference(const QString& name);
+    // Why the handler stopped the parse; empty when it did not.
+    QString refusal() const { return m_refusal; }
+
     int errorLine() const { return m_errorLine; }
     int errorColumn() const { return m_errorColumn; }
     QString errorLog() const { return m_errorLog; }
@@ -85,7 +96,14 @@ private:
     QString m_errorLog;
     DOM::DocumentImpl* m_document;
     OrvelView* m_view;
+    // Stops the parse with message as its error (the reader reports it as fatal).
+    bool refuse(const QString& message);
+
     QVector<DOM::NodeImpl*> m_openNodes;
+    int m_elementDepth = 0;
+    qint64 m_expansion = 0;
+    QHash<QString, int> m_entityLengths;
+    QString m_refusal;
     XMLTokenizer* m_tokenizer = nullptr;
     const XMLIncrementalSource* m_source = nullptr;
 };

@@ -31,6 +31,7 @@ XMLTokenizer::XMLTokenizer(DOM::DocumentImpl* document, OrvelView* view)
 {
     m_handler.setTokenizer(this);
     m_handler.setSource(&m_source);
+    m_source.setReferenceWatcher([this](const QString& name) { return m_handler.noteEntityReference(name); });
     m_reader.setContentHandler(&m_handler);
     m_reader.setLexicalHandler(&m_handler);
     m_reader.setErrorHandler(&m_handler);
@@ -246,6 +247,12 @@ bool XMLTokenizer::continueParse()
     m_parsing = true;
     const bool ok = m_reader.parseContinue();
     m_parsing = false;
+    if (ok && m_source.isStopped()) {
+        // The source stopped the text (an entity expanding past its bound): a fatal error of the
+        // document, reported as the reader reports its own.
+        m_handler.fatalError(QXmlParseException(m_handler.refusal(), -1, -1));
+        return false;
+    }
     return ok;
 }
 

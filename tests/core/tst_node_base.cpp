@@ -56,6 +56,32 @@ private slots:
         orvel::CSSStyleSelector::setDataDirectory(qEnvironmentVariable("ORVEL_SOURCE_DIR") + QStringLiteral("/data"));
     }
 
+    // Notices and teardown of a very deep tree run in loops: no depth exhausts the stack.
+    void deepTreesNeedNoStack()
+    {
+        DocumentHolder document;
+        const int depth = 200000;
+        // Built from the leaf up, so that each append tells only the one new ancestor.
+        NodeImpl* leaf = new TestElement(document.get(), QStringLiteral("leaf"));
+        NodeImpl* top = leaf;
+        top->ref();
+        for (int i = 0; i < depth; ++i) {
+            NodeImpl* parent = new TestElement(document.get(), QStringLiteral("e"));
+            parent->ref();
+            int code = 0;
+            parent->appendChild(top, code);
+            QCOMPARE(code, 0);
+            top->deref();
+            top = parent;
+        }
+        // The notice of this append climbs all 200,000 ancestors.
+        int code = 0;
+        leaf->appendChild(new TestText(document.get(), QStringLiteral("x")), code);
+        QCOMPARE(code, 0);
+        QCOMPARE(leaf->firstChild()->nodeValue().string(), QStringLiteral("x"));
+        top->deref(); // frees all 200,002 nodes
+    }
+
     void attachBuildsRenderersInOrder()
     {
         RenderedPage page;

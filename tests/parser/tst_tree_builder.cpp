@@ -14,6 +14,8 @@
 #include "tests/common/owning_view.h"
 
 #include <QTemporaryDir>
+#include "core/nesting_limits.h"
+
 #include <QtTest>
 
 using namespace DOM;
@@ -23,6 +25,8 @@ class TreeBuilderTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void depthLimit_data();
+    void depthLimit();
     void corpus_data();
     void corpus();
     void keptContent_data();
@@ -508,6 +512,45 @@ void TreeBuilderTest::scriptPlacement()
     QCOMPARE(script->textContent().string(), QString("code()"));
     // The page after the script is not lost.
     QVERIFY(serialiseTree(document).contains(QLatin1String("body(")));
+    document->deref();
+}
+
+void TreeBuilderTest::depthLimit_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<int>("count");
+    QTest::newRow("divs") << "<div>" << 600;
+    QTest::newRow("inline elements") << "<span>" << 600;
+    QTest::newRow("tables") << "<table><tr><td>" << 300;
+}
+
+void TreeBuilderTest::depthLimit()
+{
+    QFETCH(QString, open);
+    QFETCH(int, count);
+    DocumentImpl* document = newHTMLTestDocument(3);
+    document->ref();
+    parseMarkup(document, open.repeated(count) + QStringLiteral("end"));
+    // Past the limit elements stay siblings at that depth: every element is kept, and the text.
+    int elements = 0;
+    int deepest = 0;
+    QString text;
+    QVector<QPair<NodeImpl*, int>> stack {{document, 0}};
+    while (!stack.isEmpty()) {
+        const auto [node, depth] = stack.takeLast();
+        for (NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
+            if (child->isElementNode()) {
+                ++elements;
+                deepest = qMax(deepest, depth + 1);
+                stack.append({child, depth + 1});
+            } else if (child->nodeType() == NodeImpl::TEXT_NODE) {
+                text += child->nodeValue().string();
+            }
+        }
+    }
+    QVERIFY(deepest <= orvel::maxTreeDepth + 3);
+    QVERIFY(elements >= count);
+    QCOMPARE(text, QStringLiteral("end"));
     document->deref();
 }
 

@@ -43,6 +43,8 @@ const char* const xhtmlErrorTree = "html(body(h1(\"XML parsing error\"),\"%1\",h
 class TestXMLTokenizer : public QObject {
     Q_OBJECT
 private slots:
+    void hostileLimits_data();
+    void hostileLimits();
     void chunking_data();
     void chunking();
     void errorDocument_data();
@@ -426,6 +428,41 @@ void TestXMLTokenizer::externalScriptOutputKeepsBufferedText()
     QCOMPARE(tokenizer.handler().errorLog(), QString());
     QCOMPARE(describeXML(document.get()),
         QStringLiteral("(r(script[{http://www.w3.org/2000/xmlns/}xmlns=http://www.w3.org/1999/xhtml,src=s.js],p,w))"));
+}
+
+void TestXMLTokenizer::hostileLimits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: the document is kept
+
+    const QString deep = QStringLiteral("<a>").repeated(512) + QStringLiteral("x") + QStringLiteral("</a>").repeated(512);
+    QTest::newRow("at the depth limit") << deep << QString();
+    QTest::newRow("past the depth limit") << QStringLiteral("<r>") + deep + QStringLiteral("</r>")
+                                          << "elements nested deeper than 512 levels";
+    const QString entity = QStringLiteral("<!DOCTYPE r [<!ENTITY e \"") + QString(1000, QLatin1Char('x'))
+        + QStringLiteral("\">]><r>");
+    QTest::newRow("ordinary entity use") << entity + QStringLiteral("&e;").repeated(100) + QStringLiteral("</r>")
+                                         << QString();
+    QTest::newRow("entity expanding past its bound")
+        << entity + QStringLiteral("&e;").repeated(10000) + QStringLiteral("</r>")
+        << "entity references expand beyond the allowed size";
+    QTest::newRow("references in attributes count too")
+        << QStringLiteral("<!DOCTYPE r [<!ENTITY e \"") + QString(10000, QLatin1Char('y')) + QStringLiteral("\">]><r a=\"")
+            + QStringLiteral("&e;").repeated(1000) + QStringLiteral("\"/>")
+        << "entity references expand beyond the allowed size";
+}
+
+void TestXMLTokenizer::hostileLimits()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const QString tree = parse(text, 0);
+    if (message.isEmpty()) {
+        QVERIFY2(!tree.contains(QLatin1String("XML parsing error")), qPrintable(tree.left(200)));
+    } else {
+        QVERIFY2(tree.contains(QLatin1String("XML parsing error")), qPrintable(tree.left(200)));
+        QVERIFY2(tree.contains(message), qPrintable(tree.left(400)));
+    }
 }
 
 QTEST_MAIN(TestXMLTokenizer)

@@ -1,0 +1,46 @@
+#ifndef ORVEL_FUZZ_FUZZ_SUPPORT_H
+#define ORVEL_FUZZ_FUZZ_SUPPORT_H
+
+// What every fuzz target shares: one application on the offscreen platform, one registry
+// reference and the default style sheets, all made once per process so that small inputs run
+// fast; and small helpers to cut an input into the pieces a target feeds.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace DOM {
+class DocumentImpl;
+}
+
+namespace orvelFuzz {
+
+// Makes the process-wide environment on the first call; later calls do nothing.
+void ensureEnvironment();
+
+// The input as bytes (no copy is kept past the call).
+inline QByteArray bytesOf(const uint8_t* data, size_t size)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
+}
+
+// The input decoded as the engine decodes a page that declares nothing.
+QString decodedText(const QByteArray& bytes);
+
+// A chunk size taken from the input's first byte, so the fuzzer explores chunk boundaries too.
+int chunkSizeFrom(const QByteArray& bytes);
+
+// Parses markup into a new HTML or XML document (referenced for the caller), in chunks.
+DOM::DocumentImpl* parseHTMLDocument(const QString& text, int chunkSize);
+DOM::DocumentImpl* parseXMLDocument(const QString& text, int chunkSize);
+
+// Computes every element's style with the document's own style selector, from the root down.
+void styleDocument(DOM::DocumentImpl* document);
+
+} // namespace orvelFuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+#endif

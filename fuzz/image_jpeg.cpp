@@ -1,0 +1,12 @@
+// JPEG (baseline and progressive) images through the image library's progressive loader, fed in chunks.
+
+#include "fuzz/fuzz_support.h"
+#include "fuzz/image_decoding.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    orvelFuzz::ensureEnvironment();
+    orvelFuzz::decodeImage(
+        orvelFuzz::bytesOf(data, size), QByteArray::fromRawData("\xFF\xD8\xFF", sizeof "\xFF\xD8\xFF" - 1));
+    return 0;
+}

@@ -1,0 +1,301 @@
+// Hostile inputs, each with the limits it must stay within under the sanitizer build: the time of
+// the row and the peak memory of its process (each row runs in a process of its own). Every row ends
+// with a result or a clear refusal, and keeps what of its input is not hostile.
+
+#include "core/character_data_impl.h"
+#include "core/document_impl.h"
+#include "core/element_impl.h"
+#include "core/named_attr_map_impl.h"
+#include "core/nesting_limits.h"
+#include "css/css_style_declaration_impl.h"
+#include "css/css_style_sheet_impl.h"
+#include "css/css_text_parser.h"
+#include "css/parsed_selector.h"
+#include "fuzz/fuzz_support.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <sys/resource.h>
+
+#include <functional>
+
+namespace {
+
+struct Limits {
+    int seconds;
+    int megabytes;
+};
+
+qint64 peakMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// Elements below the node, their deepest level and the text they hold, walked without recursion.
+struct TreeFacts {
+    int elements = 0;
+    int depth = 0;
+    qint64 textLength = 0;
+};
+
+TreeFacts factsOf(DOM::NodeImpl* root)
+{
+    TreeFacts facts;
+    QVector<QPair<DOM::NodeImpl*, int>> stack {{root, 0}};
+    while (!stack.isEmpty()) {
+        const auto [node, depth] = stack.takeLast();
+        for (DOM::NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
+            if (child->isElementNode()) {
+                ++facts.elements;
+                facts.depth = qMax(facts.depth, depth + 1);
+                stack.append({child, depth + 1});
+            } else if (child->nodeType() == DOM::NodeImpl::TEXT_NODE) {
+                facts.textLength += child->nodeValue().length();
+            }
+        }
+    }
+    return facts;
+}
+
+QString repeated(const char* piece, int times)
+{
+    return QString::fromLatin1(piece).repeated(times);
+}
+
+DOM::DocumentImpl* htmlPage(const QString& markup, bool styled)
+{
+    DOM::DocumentImpl* document = orvelFuzz::parseHTMLDocument(markup, 1 << 20);
+    if (styled)
+        orvelFuzz::styleDocument(document);
+    return document;
+}
+
+void parseSheet(const QString& text)
+{
+    auto* sheet = new DOM::CSSStyleSheetImpl(static_cast<DOM::StyleBaseImpl*>(nullptr));
+    sheet->ref();
+    sheet->parseString(DOM::DOMString(text), true);
+    sheet->deref();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Limits)
+Q_DECLARE_METATYPE(std::function<void()>)
+
+class TestHostileInput : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvelFuzz::ensureEnvironment(); }
+    void hostileInput_data();
+    void hostileInput();
+};
+
+void TestHostileInput::hostileInput_data()
+{
+    QTest::addColumn<Limits>("limits");
+    QTest::addColumn<std::function<void()>>("run");
+
+    QTest::newRow("nested_div") << Limits {60, 1500} << std::function<void()>([] {
+        DOM::DocumentImpl* document = htmlPage(repeated("<div>", 100000) + QStringLiteral("end"), true);
+        const TreeFacts facts = factsOf(document);
+        QVERIFY(facts.elements >= 100000); // every div is kept
+        QVERIFY(facts.depth <= orvel::maxTreeDepth + 3);
+        QCOMPARE(facts.textLength, qint64(3));
+        document->deref();
+    });
+    QTest::newRow("misnested_formatting") << Limits {120, 1500} << std::function<void()>([] {
+        DOM::DocumentImpl* document = htmlPage(repeated("<b><i>", 100000) + QStringLiteral("x"), false);
+        QVERIFY(factsOf(document).depth <= orvel::maxTreeDepth + 3);
+        document->deref();
+    });
+    QTest::newRow("misnested_anchor_paragraph") << Limits {120, 1500} << std::function<void()>([] {
+        DOM::DocumentImpl* document = htmlPage(repeated("<a href=x><p>", 100000) + QStringLiteral("x"), false);
+        QVERIFY(factsOf(document).depth <= orvel::maxTreeDepth + 3);
+        document->deref();
+    });
+    QTest::newRow("unclosed_table") << Limits {120, 2000} << std::function<void()>([] {
+        DOM::DocumentImpl* document = htmlPage(repeated("<table><tr><td>", 200000) + QStringLiteral("x"), false);
+        QVERIFY(factsOf(document).depth <= orvel::maxTreeDepth + 8);
+        document->deref();
+    });
+    QTest::newRow("huge_attribute") << Limits {60, 2500} << std::function<void()>([] {
+        const int length = 50 * 1024 * 1024;
+        DOM::DocumentImpl* document = htmlPage(
+            QStringLiteral("<p id=p title=\"") + QString(length, QLatin1Char('a')) + QStringLiteral("\">x</p>"), false);
+        DOM::ElementImpl* p = document->getElementById(DOM::DOMString("p"));
+        QVERIFY(p);
+        QCOMPARE(p->getAttribute(DOM::DOMString("title")).length(), unsigned(length));
+        document->deref();
+    });
+    QTest::newRow("many_attributes") << Limits {120, 2500} << std::function<void()>([] {
+        QString markup = QStringLiteral("<p id=p");
+        for (int i = 0; i < 1000000; ++i)
+            markup += QStringLiteral(" a%1=1").arg(i);
+        markup += QStringLiteral(">text</p>");
+        DOM::DocumentImpl* document = htmlPage(markup, false);
+        DOM::ElementImpl* p = document->getElementById(DOM::DOMString("p"));
+        QVERIFY(p);
+        QVERIFY(p->attributes(true)->length() > 0);
+        QCOMPARE(p->textContent().string(), QStringLiteral("text"));
+        document->deref();
+    });
+    QTest::newRow("character_references") << Limits {60, 1500} << std::function<void()>([] {
+        DOM::DocumentImpl* document = htmlPage(QStringLiteral("<p>") + repeated("&amp;&#x41;&lt;", 800000), false);
+        QCOMPARE(factsOf(document).textLength, qint64(3 * 800000));
+        document->deref();
+    });
+    for (const char* tag : {"comment", "script", "style", "textarea"}) {
+        const QString open = QLatin1String(tag) == QLatin1String("comment")
+            ? QStringLiteral("<!--")
+            : QStringLiteral("<%1>").arg(QLatin1String(tag));
+        QTest::newRow(qPrintable(QStringLiteral("unterminated_%1").arg(QLatin1String(tag))))
+            << Limits {60, 2500} << std::function<void()>([open] {
+                   DOM::DocumentImpl* document = htmlPage(
+                       QStringLiteral("<p>before</p>") + open + QString(20 * 1024 * 1024, QLatin1Char('x')), false);
+                   QVERIFY(factsOf(document).textLength >= 6);
+                   document->deref();
+               });
+    }
+    QTest::newRow("nul_and_invalid_utf8") << Limits {30, 1000} << std::function<void()>([] {
+        QByteArray bytes;
+        for (int i = 0; i < 100000; ++i)
+            bytes += QByteArray("<p a\0b=\"\xff\xfe\0\">x\xc3\x28\0y</p\0>", 22);
+        DOM::DocumentImpl* document = htmlPage(orvelFuzz::decodedText(bytes), true);
+        QVERIFY(factsOf(document).elements > 0);
+        document->deref();
+    });
+    QTest::newRow("invalid_utf16") << Limits {30, 1000} << std::function<void()>([] {
+        QString text = QStringLiteral("<p>");
+        for (int i = 0; i < 100000; ++i)
+            text += QChar(0xD800 + i % 1024) + QStringLiteral("<b x=") + QChar(0xDC00) + QStringLiteral(">y</b>");
+        DOM::DocumentImpl* document = htmlPage(text, true);
+        QVERIFY(factsOf(document).elements > 0);
+        document->deref();
+    });
+    QTest::newRow("charset_switch_to_utf16") << Limits {30, 1000} << std::function<void()>([] {
+        const QByteArray bytes = QByteArray("<html><head><title>t</title>") + QByteArray(2000, ' ')
+            + QByteArray("<meta charset=utf-16><p>abc</p>") + QByteArray(100000, 'z');
+        DOM::DocumentImpl* document = htmlPage(orvelFuzz::decodedText(bytes), true);
+        QVERIFY(factsOf(document).elements > 0);
+        document->deref();
+    });
+    QTest::newRow("css_nested_blocks") << Limits {60, 1500} << std::function<void()>([] {
+        parseSheet(QStringLiteral("p{color:red}") + repeated("{", 100000) + QStringLiteral("q{color:blue}"));
+    });
+    QTest::newRow("css_nested_parentheses") << Limits {60, 1500} << std::function<void()>([] {
+        parseSheet(QStringLiteral("p{width:") + repeated("(", 100000) + QStringLiteral("1px}"));
+        parseSheet(QStringLiteral("p{width:") + repeated("calc(", 100000) + QStringLiteral("1px}"));
+    });
+    QTest::newRow("css_huge_selector_list") << Limits {120, 2500} << std::function<void()>([] {
+        QString selectors;
+        for (int i = 0; selectors.size() < 10 * 1024 * 1024; ++i)
+            selectors += QStringLiteral("div.c%1 > p, ").arg(i);
+        parseSheet(selectors + QStringLiteral("a { color: red }"));
+    });
+    QTest::newRow("css_long_compound_selector") << Limits {60, 1500} << std::function<void()>([] {
+        QString compound = QStringLiteral("p");
+        for (int i = 0; i < 250000; ++i)
+            compound += QStringLiteral(".c%1").arg(i % 100);
+        parseSheet(compound + QStringLiteral(" { color: red }"));
+    });
+    QTest::newRow("css_million_declarations") << Limits {120, 2500} << std::function<void()>([] {
+        DOM::DocumentImpl* document = htmlPage(
+            QStringLiteral("<p id=p style=\"") + repeated("color: red; ", 1000000) + QStringLiteral("\">x</p>"), true);
+        QVERIFY(document->getElementById(DOM::DOMString("p")));
+        document->deref();
+    });
+    QTest::newRow("css_nested_not") << Limits {60, 1500} << std::function<void()>([] {
+        parseSheet(repeated(":not(", 100000) + QStringLiteral("p") + repeated(")", 100000) + QStringLiteral("{}"));
+        DOM::CSSTextParser parser;
+        qDeleteAll(parser.parseSelector(nullptr, DOM::DOMString(repeated(":not(", 100000) + QStringLiteral("p"))));
+    });
+    QTest::newRow("css_huge_numbers") << Limits {30, 1000} << std::function<void()>([] {
+        DOM::DocumentImpl* document = htmlPage(
+            QStringLiteral("<style>p { width: 1e308px; height: 99999999999999999999999999999px; margin: -1e400em; "
+                           "font-size: 340282366920938463463374607431768211456px; z-index: 99999999999999999 } "
+                           "div { line-height: 1e-400; border-width: 4294967296px }</style><p>x</p><div>y</div>"),
+            true);
+        QVERIFY(factsOf(document).elements >= 5); // html, head, style, body, p, div
+        document->deref();
+    });
+    QTest::newRow("xml_entity_expansion") << Limits {30, 1500} << std::function<void()>([] {
+        QString dtd = QStringLiteral("<!DOCTYPE lolz [<!ENTITY lol \"lol\">");
+        dtd += QStringLiteral("<!ENTITY lol1 \"") + repeated("&lol;", 10) + QStringLiteral("\">");
+        for (int i = 2; i <= 9; ++i)
+            dtd += QStringLiteral("<!ENTITY lol%1 \"").arg(i)
+                + QString(QStringLiteral("&lol%1;").arg(i - 1)).repeated(10) + QStringLiteral("\">");
+        DOM::DocumentImpl* document
+            = orvelFuzz::parseXMLDocument(dtd + QStringLiteral("]><lolz>&lol9;</lolz>"), 1 << 20);
+        QVERIFY(factsOf(document).textLength < 100 * 1024 * 1024);
+        document->deref();
+    });
+    QTest::newRow("xml_repeated_entity") << Limits {60, 2000} << std::function<void()>([] {
+        const QString text = QStringLiteral("<!DOCTYPE r [<!ENTITY e \"") + QString(50000, QLatin1Char('x'))
+            + QStringLiteral("\">]><r>") + repeated("&e;", 50000) + QStringLiteral("</r>");
+        DOM::DocumentImpl* document = orvelFuzz::parseXMLDocument(text, 1 << 20);
+        // Refused with the error page, well before the 2.5 GB the references would make.
+        QVERIFY(factsOf(document).textLength < 200 * 1024 * 1024);
+        document->deref();
+    });
+    QTest::newRow("xml_external_entities") << Limits {30, 1000} << std::function<void()>([] {
+        QTemporaryFile secret;
+        QVERIFY(secret.open());
+        secret.write("SECRET-CONTENT");
+        secret.flush();
+        const QString url = QUrl::fromLocalFile(secret.fileName()).toString();
+        const QString text
+            = QStringLiteral("<!DOCTYPE r [<!ENTITY ext SYSTEM \"%1\"><!ENTITY % p SYSTEM \"%1\">%p;]>"
+                             "<r>&ext;<x:include xmlns:x=\"http://www.w3.org/2001/XInclude\" href=\"%1\"/></r>")
+                  .arg(url);
+        DOM::DocumentImpl* document = orvelFuzz::parseXMLDocument(text, 1 << 20);
+        QVERIFY(!document->toMarkup().string().contains(QLatin1String("SECRET")));
+        document->deref();
+    });
+    QTest::newRow("xml_deep") << Limits {60, 1500} << std::function<void()>([] {
+        DOM::DocumentImpl* document
+            = orvelFuzz::parseXMLDocument(repeated("<a>", 100000) + repeated("</a>", 100000), 1 << 20);
+        // Refused past the depth limit: the error page, not a crash in the reader.
+        QVERIFY(factsOf(document).depth <= orvel::maxTreeDepth + 1);
+        document->deref();
+    });
+    QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
+        QString markup;
+        for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
+                 "data:image/png;base64,iVBORw0KGgo=", "data:text/css;charset=utf-16,p{}", "data:%%%", "data:,%ZZ",
+                 "data:text/html;base64,PHNjcmlwdD4=", "data:application/octet-stream;x=y;base64,AAAA"}) {
+            markup += QStringLiteral("<img src=\"%1\"><link rel=stylesheet href=\"%1\"><iframe src=\"%1\"></iframe>"
+                                     "<a href=\"%1\">a</a>")
+                          .arg(QLatin1String(url));
+        }
+        markup += QStringLiteral("<img src=\"data:image/gif;base64,") + QString(1024 * 1024, QLatin1Char('A'))
+            + QStringLiteral("\">");
+        DOM::DocumentImpl* document = htmlPage(markup, true);
+        QVERIFY(factsOf(document).elements > 30);
+        document->deref();
+    });
+}
+
+void TestHostileInput::hostileInput()
+{
+    QFETCH(Limits, limits);
+    QFETCH(std::function<void()>, run);
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 seconds = timer.elapsed() / 1000;
+    QVERIFY2(seconds <= limits.seconds,
+        qPrintable(QStringLiteral("took %1 s, the limit is %2 s").arg(seconds).arg(limits.seconds)));
+    const qint64 peak = peakMegabytes();
+    QVERIFY2(peak <= limits.megabytes,
+        qPrintable(QStringLiteral("peak memory %1 MB, the limit is %2 MB").arg(peak).arg(limits.megabytes)));
+}
+
+QTEST_APPLESS_MAIN(TestHostileInput)
+#include "tst_hostile_input.moc"
