@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         = {"http://www.example.test/a/b", "https://example.test/", "http://10.0.0.1/", "https://sub.example.co.uk/x"};
     if (size < 1)
         return 0;
-    const QUrl url(QLatin1String(urls[data[0] % 4]));
+    const QUrl url {QString::fromLatin1(urls[data[0] % 4])};
     const QByteArray input = orvelFuzz::bytesOf(data + 1, size - 1);
     const QList<QByteArray> lines = input.split('\n');
     store.addHttpCookies(url, lines);
