@@ -18,6 +18,20 @@ const char* const fixture = "<r id='r' xml:lang='en-US'>"
                             "<f id='f1' xml:lang='en-US-x'>5</f>"
                             "</r>";
 
+// The current row (context id, expression, expected text) evaluated on the fixture document.
+void evaluateRowOnFixture()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+    XPathDocument document(XPathDocument::XML, QLatin1String(fixture));
+    DOM::NodeImpl* node = context.isEmpty() ? document.get() : document.byId(context);
+    QVERIFY(node);
+    int code = -1;
+    QCOMPARE(evaluateToText(node, expression, code), expected);
+    QCOMPARE(code, 0);
+}
+
 } // namespace
 
 class TestXPathEvaluation : public QObject {
@@ -149,15 +163,7 @@ void TestXPathEvaluation::axesAndPredicates_data()
 
 void TestXPathEvaluation::axesAndPredicates()
 {
-    QFETCH(QString, context);
-    QFETCH(QString, expression);
-    QFETCH(QString, expected);
-    XPathDocument document(XPathDocument::XML, QLatin1String(fixture));
-    DOM::NodeImpl* node = context.isEmpty() ? document.get() : document.byId(context);
-    QVERIFY(node);
-    int code = -1;
-    QCOMPARE(evaluateToText(node, expression, code), expected);
-    QCOMPARE(code, 0);
+    evaluateRowOnFixture();
 }
 
 void TestXPathEvaluation::functionsAndConversions_data()
@@ -434,15 +440,7 @@ void TestXPathEvaluation::functionsAndConversions_data()
 
 void TestXPathEvaluation::functionsAndConversions()
 {
-    QFETCH(QString, context);
-    QFETCH(QString, expression);
-    QFETCH(QString, expected);
-    XPathDocument document(XPathDocument::XML, QLatin1String(fixture));
-    DOM::NodeImpl* node = context.isEmpty() ? document.get() : document.byId(context);
-    QVERIFY(node);
-    int code = -1;
-    QCOMPARE(evaluateToText(node, expression, code), expected);
-    QCOMPARE(code, 0);
+    evaluateRowOnFixture();
 }
 
 void TestXPathEvaluation::errors_data()
