@@ -17,14 +17,14 @@
 #include "html/html_document_impl.h"
 #include "core/neighbours/html_generic_element_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
+#include "view/orvel_view.h"
 #include "core/neighbours/processing_instruction_impl.h"
-#include "core/neighbours/render_object.h"
+#include "rendering/render_object.h"
 #include "core/node_ref.h"
 #include "core/page_origin.h"
 #include "core/qualified_name.h"
 #include "core/range_impl.h"
-#include "core/render_arena.h"
+#include "rendering/render_arena.h"
 #include "core/restyle_tracker.h"
 #include "core/traversal_impl.h"
 #include "core/xml_element_impl.h"
@@ -810,8 +810,6 @@ void DocumentImpl::close()
     } else if (!m_tokenizer) {
         return;
     }
-    if (renderer())
-        renderer()->close();
     if (m_tokenizer && !m_tokenizer->hasPendingScripts() && !m_tokenizer->isRunningScript()) {
         orvel::Tokenizer* tokenizer = m_tokenizer;
         m_tokenizer = nullptr;

@@ -2,7 +2,7 @@
 #define ORVEL_CORE_DOCUMENT_IMPL_H
 
 #include "core/element_mapping_cache.h"
-#include "core/neighbours/orvel_view.h"
+#include "view/orvel_view.h"
 #include "core/node_base_impl.h"
 #include "core/node_list_impl.h"
 #include "loader/cached_object.h"

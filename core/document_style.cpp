@@ -8,10 +8,10 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
+#include "view/orvel_view.h"
 #include "core/neighbours/processing_instruction_impl.h"
-#include "core/neighbours/render_object.h"
-#include "core/render_arena.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_canvas.h"
 #include "core/style_sheet_source.h"
 #include "css/css_style_sheet_impl.h"
 #include "parser/tokenizer.h"
@@ -229,7 +229,7 @@ void DocumentImpl::styleSheetsChanged(bool keepSheetList)
     recreateStyleSelector();
     recalcStyle(4);
     if (orvel::RenderObject* root = renderer()) {
-        root->setMinMaxUnknown();
+        root->invalidateWidthBounds();
         root->markNeedsLayout(true, true);
     }
 }
@@ -457,9 +457,9 @@ void DocumentImpl::attach()
     m_styleSelector
         = new orvel::CSSStyleSelector(this, m_userStyleSheetText, m_styleSheets, m_url.toString(), m_parseMode != 1);
     // A render tree that is installed makes the root; otherwise a root set beforehand stays.
-    if (orvel::RenderObject* root = orvel::RenderObject::createCanvas(this, m_view, m_renderArena)) {
+    if (orvel::RenderObject* root = new (m_renderArena) orvel::RenderCanvas(this, m_view)) {
         if (renderer())
-            renderer()->destroy();
+            renderer()->detach();
         setRenderer(root);
     }
     setUpStyleSelectorFonts();
@@ -489,7 +489,7 @@ void DocumentImpl::detach()
     }
     NodeBaseImpl::detach();
     if (root)
-        root->destroy();
+        root->detach();
     m_view = nullptr;
     if (m_renderArena) {
         m_renderArena->deref();

@@ -4,7 +4,7 @@
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
+#include "view/orvel_view.h"
 #include "core/node_ref.h"
 #include "forms/html_form_element_impl.h"
 #include "platform/zcodecs/zcharsets.h"

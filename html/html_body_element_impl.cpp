@@ -4,7 +4,7 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/orvel_view.h"
+#include "view/orvel_view.h"
 #include "css/css_name_ids.h"
 #include "css/css_parser_hook.h"
 #include "css/css_style_declaration_impl.h"

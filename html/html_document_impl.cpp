@@ -4,7 +4,7 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
+#include "view/orvel_view.h"
 #include "core/xml_names.h"
 #include "html/document_tokenizer_environment.h"
 #include "html/html_collection_impl.h"
