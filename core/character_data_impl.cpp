@@ -2,8 +2,8 @@
 
 #include "core/document_impl.h"
 #include "core/event_impl.h"
-#include "rendering/render_text.h"
 #include "core/node_ref.h"
+#include "rendering/render_text.h"
 
 namespace DOM {
 
@@ -233,7 +233,7 @@ bool TextImpl::rendererIsNeeded(orvel::RenderStyle* style)
     if (!parentRenderer)
         return false;
     if ((parentRenderer->isTableObject() || parentRenderer->isTableSectionObject()
-        || parentRenderer->isTableRowObject()))
+            || parentRenderer->isTableRowObject()))
         return false;
     if (style && style->preservesNewline())
         return true;

@@ -8,8 +8,6 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/neighbours/orvel_part.h"
-#include "view/orvel_view.h"
-#include "rendering/render_widget.h"
 #include "core/node_ref.h"
 #include "core/page_origin.h"
 #include "loader/cached_css_style_sheet.h"
@@ -17,9 +15,11 @@
 #include "parser/tokenizer.h"
 #include "platform/rulo/rulo_global.h"
 #include "platform/rulo/zurl_authorized.h"
+#include "rendering/render_widget.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
+#include "view/orvel_view.h"
 
 #include <QEventLoop>
 #include <QTimerEvent>

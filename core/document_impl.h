@@ -2,10 +2,10 @@
 #define ORVEL_CORE_DOCUMENT_IMPL_H
 
 #include "core/element_mapping_cache.h"
-#include "view/orvel_view.h"
 #include "core/node_base_impl.h"
 #include "core/node_list_impl.h"
 #include "loader/cached_object.h"
+#include "view/orvel_view.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -333,7 +333,6 @@ public:
     // Null when the document has no view or the view no component.
     EventListener* createHTMLEventListener(const QString& code, const QString& name, NodeImpl* node);
 
-
     // Called before a node leaves the tree; node iterators move off it.
     virtual void announceNodeRemoval(NodeImpl* node);
     void attachNodeIterator(NodeIteratorImpl* iterator) { m_nodeIterators.append(iterator); }
@@ -367,8 +366,7 @@ public:
         const DOMString& expression, orvel::XPathNSResolverImpl* resolver, int& exceptionCode);
     orvel::XPathNSResolverImpl* createNSResolver(NodeImpl* node);
     orvel::XPathResultImpl* evaluate(const DOMString& expression, NodeImpl* contextNode,
-        orvel::XPathNSResolverImpl* resolver, unsigned short type, orvel::XPathResultImpl* result,
-        int& exceptionCode);
+        orvel::XPathNSResolverImpl* resolver, unsigned short type, orvel::XPathResultImpl* result, int& exceptionCode);
     // The SVG state of the document: null until asked for through the creating accessor.
     Virel::SVGDocumentExtensions* svgExtensions() const { return m_svgExtensions.get(); }
     Virel::SVGDocumentExtensions* accessSVGExtensions();

@@ -8,9 +8,9 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "view/orvel_view.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
+#include "view/orvel_view.h"
 
 namespace DOM {
 

@@ -8,19 +8,19 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "view/orvel_view.h"
 #include "core/neighbours/processing_instruction_impl.h"
-#include "rendering/render_arena.h"
-#include "rendering/render_canvas.h"
 #include "core/style_sheet_source.h"
 #include "css/css_style_sheet_impl.h"
 #include "parser/tokenizer.h"
 #include "platform/zi18n/zi18n.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_canvas.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
+#include "view/orvel_view.h"
 
 #include <QPaintDevice>
 
@@ -456,7 +456,7 @@ void DocumentImpl::attach()
     delete m_styleSelector;
     m_styleSelector
         = new orvel::CSSStyleSelector(this, m_userStyleSheetText, m_styleSheets, m_url.toString(), m_parseMode != 1);
-    // A render tree that is installed makes the root; otherwise a root set beforehand stays.
+    // The root object of the render tree, in the document's arena.
     if (orvel::RenderObject* root = new (m_renderArena) orvel::RenderCanvas(this, m_view)) {
         if (renderer())
             renderer()->detach();

@@ -11,15 +11,15 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "view/orvel_view.h"
-#include "rendering/render_block.h"
 #include "core/restyle_tracker.h"
 #include "css/css_names.h"
 #include "css/css_style_declaration_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "parser/tag_nesting.h"
+#include "rendering/render_block.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
+#include "view/orvel_view.h"
 
 #include <QHash>
 

@@ -6,9 +6,9 @@
 #include "core/event_impl.h"
 #include "core/name_id_table.h"
 #include "core/neighbours/orvel_part.h"
-#include "view/orvel_view.h"
-#include "rendering/render_object.h"
 #include "core/xml_names.h"
+#include "rendering/render_object.h"
+#include "view/orvel_view.h"
 
 #include <QMouseEvent>
 #include <QVector>

@@ -9,12 +9,12 @@
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/position.h"
-#include "rendering/render_object.h"
 #include "core/neighbours/selection.h"
 #include "core/node_base_impl.h"
 #include "core/node_impl.h"
 #include "core/node_list_impl.h"
 #include "core/qualified_name.h"
+#include "rendering/render_object.h"
 
 #include <QVector>
 

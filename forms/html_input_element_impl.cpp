@@ -7,7 +7,6 @@
 #include "core/key_event_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "view/orvel_view.h"
 #include "core/neighbours/render_form_widgets.h"
 #include "core/node_ref.h"
 #include "core/restyle_tracker.h"
@@ -16,6 +15,7 @@
 #include "forms/upload_file_reader.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
+#include "view/orvel_view.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,11 +7,11 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "view/orvel_view.h"
-#include "rendering/render_object.h"
 #include "html/html_image_element_impl.h"
 #include "platform/vessa/browser_arguments.h"
 #include "platform/vessa/open_url_arguments.h"
+#include "rendering/render_object.h"
+#include "view/orvel_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -4,13 +4,13 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "view/orvel_view.h"
 #include "css/css_name_ids.h"
 #include "css/css_parser_hook.h"
 #include "css/css_style_declaration_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "css/css_value_impl.h"
 #include "html/presentational_attribute.h"
+#include "view/orvel_view.h"
 
 namespace DOM {
 

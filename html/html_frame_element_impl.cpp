@@ -6,13 +6,13 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "view/orvel_view.h"
-#include "rendering/render_object.h"
 #include "css/css_name_ids.h"
 #include "html/element_document_services.h"
 #include "html/html_frameset_element_impl.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_object.h"
 #include "rendering/render_widget.h"
+#include "view/orvel_view.h"
 
 namespace DOM {
 

@@ -6,8 +6,8 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "rendering/render_object.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_object.h"
 #include "rendering/render_widget.h"
 
 namespace DOM {

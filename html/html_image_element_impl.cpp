@@ -5,16 +5,16 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "rendering/render_object.h"
 #include "core/page_origin.h"
 #include "css/css_name_ids.h"
 #include "forms/html_form_element_impl.h"
 #include "html/element_document_services.h"
-#include "rendering/render_arena.h"
-#include "rendering/render_replaced.h"
 #include "imageload/decoded_image.h"
 #include "loader/cached_image.h"
 #include "loader/doc_loader.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_object.h"
+#include "rendering/render_replaced.h"
 
 #include <QUrl>
 

@@ -4,9 +4,9 @@
 #include "core/dom_string_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "rendering/render_object.h"
 #include "html/element_document_services.h"
 #include "html/html_collection_impl.h"
+#include "rendering/render_object.h"
 
 #include <QPolygon>
 

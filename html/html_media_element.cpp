@@ -3,12 +3,12 @@
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
-#include "rendering/render_object.h"
-#include "rendering/render_arena.h"
-#include "rendering/render_replaced.h"
 #include "html/media_player.h"
 #include "loader/doc_loader.h"
 #include "platform/tunbel/backend_capabilities.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_object.h"
+#include "rendering/render_replaced.h"
 
 #include <QUrl>
 

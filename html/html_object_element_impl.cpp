@@ -7,18 +7,18 @@
 #include "core/name_id_table.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "view/orvel_view.h"
-#include "rendering/render_object.h"
 #include "css/css_name_ids.h"
 #include "html/element_document_services.h"
-#include "rendering/render_arena.h"
-#include "rendering/render_widget.h"
 #include "imageload/image_registry.h"
 #include "loader/document_access.h"
 #include "platform/vessa/browser_extension.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/zwidgetsaddons/zgui_item.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_object.h"
+#include "rendering/render_widget.h"
+#include "view/orvel_view.h"
 
 #include <QMimeDatabase>
 #include <QMimeType>

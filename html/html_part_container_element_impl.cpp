@@ -4,8 +4,8 @@
 #include "core/event_impl.h"
 #include "core/event_name_ref.h"
 #include "core/neighbours/orvel_part.h"
-#include "rendering/render_widget.h"
 #include "html/widget_event_forwarding.h"
+#include "rendering/render_widget.h"
 
 #include <QCoreApplication>
 #include <QEvent>

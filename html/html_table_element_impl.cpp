@@ -4,8 +4,8 @@
 #include "core/dom_string_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "rendering/render_table.h"
 #include "css/css_name_ids.h"
+#include "rendering/render_table.h"
 
 namespace DOM {
 

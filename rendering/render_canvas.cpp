@@ -44,8 +44,8 @@ bool RenderCanvas::locateInDocument(int& x, int& y, bool includeViewportScroll) 
 void RenderCanvas::invalidateDisplay(int kind)
 {
     if (m_view)
-        invalidateArea(0, 0, qMax(boxWidth(), m_view->contentsWidth()), qMax(boxHeight(), m_view->contentsHeight()),
-            kind, false);
+        invalidateArea(
+            0, 0, qMax(boxWidth(), m_view->contentsWidth()), qMax(boxHeight(), m_view->contentsHeight()), kind, false);
 }
 
 void RenderCanvas::invalidateArea(int x, int y, int width, int height, int kind, bool)

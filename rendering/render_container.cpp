@@ -36,8 +36,7 @@ bool hasFixedBackground(const RenderStyle* style)
 
 bool isAnonymousBlock(const RenderObject* o)
 {
-    return o && o->isAnonymous() && o->isBlockObject() && o->style()
-        && o->style()->display() == RenderStyle::Block;
+    return o && o->isAnonymous() && o->isBlockObject() && o->style() && o->style()->display() == RenderStyle::Block;
 }
 
 bool sameContent(const StyleContentItem* a, const StyleContentItem* b)
@@ -95,8 +94,7 @@ void RenderContainer::addChild(RenderObject* child, RenderObject* before)
     else
         linkChildBefore(child, before);
     if (child->parent()) {
-        if (child->isTextObject() && child->style()
-            && child->style()->textTransform() == RenderStyle::Capitalize) {
+        if (child->isTextObject() && child->style() && child->style()->textTransform() == RenderStyle::Capitalize) {
             RenderText* text = static_cast<RenderText*>(child);
             text->setText(text->originalText(), true);
         }
@@ -174,7 +172,7 @@ void RenderContainer::noteLinked(RenderObject* child, bool appended)
     if (child->firstChildRenderer() || child->ownLayer()) {
         if (RenderLayer* layer = enclosingLayer())
             child->attachSubtreeLayers(layer, child);
-        if (cs) {
+        if (cs && !child->isTextObject()) {
             if (RenderCanvas* root = rootObject()) {
                 if (hasFixedBackground(cs))
                     root->addStaticObject(child, 0);
@@ -230,7 +228,7 @@ RenderObject* RenderContainer::detachChildLink(RenderObject* child)
         if (child->firstChildRenderer() || child->ownLayer())
             child->detachSubtreeLayers(enclosingLayer());
         child->leaveFloatAndPositionedLists();
-        if (cs) {
+        if (cs && !child->isTextObject()) {
             if (RenderCanvas* root = rootObject()) {
                 if (hasFixedBackground(cs))
                     root->removeStaticObject(child, 0);
@@ -394,8 +392,7 @@ void RenderContainer::refreshGeneratedChild(int pseudoId)
     if (!existing && !wanted)
         return;
     const bool rebuildAlways = pseudoId == After && isInlineFlowObject() && nextContinuation();
-    if (existing && wanted && !rebuildAlways
-        && sameContent(existing->style()->contentList(), pseudo->contentList())) {
+    if (existing && wanted && !rebuildAlways && sameContent(existing->style()->contentList(), pseudo->contentList())) {
         existing->setStyle(pseudo);
         return;
     }

@@ -487,8 +487,8 @@ int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parent
     if (va == RenderStyle::Bottom)
         return alignBottomMarker;
     int base = 0;
-    if (parentObject && parentObject->isInlineLevel() && !parentObject->isAtomicInlineBlock()
-        && parentObject->style() && parentObject->style()->verticalAlign() != RenderStyle::Top
+    if (parentObject && parentObject->isInlineLevel() && !parentObject->isAtomicInlineBlock() && parentObject->style()
+        && parentObject->style()->verticalAlign() != RenderStyle::Top
         && parentObject->style()->verticalAlign() != RenderStyle::Bottom)
         base = parentObject->verticalAlignShift(firstLine);
 
@@ -566,8 +566,8 @@ bool RenderObject::hitTestPoint(HitTestRecord& record, int x, int y, int tx, int
 {
     int ox = tx + xPosition();
     int oy = ty + yPosition();
-    bool inBox = m_style && m_style->visibility() != RenderStyle::Hidden && x >= ox && x < ox + boxWidth()
-        && y >= oy && y < oy + boxHeight();
+    bool inBox = m_style && m_style->visibility() != RenderStyle::Hidden && x >= ox && x < ox + boxWidth() && y >= oy
+        && y < oy + boxHeight();
     if (isRoot())
         inBox = true;
     bool hitSelf;
@@ -664,7 +664,7 @@ QList<QRectF> RenderObject::clientRectList() const
     int x = 0;
     int y = 0;
     locateInDocument(x, y, false);
-    return { viewportRect(QRectF(x, y, boxWidth(), boxHeight())) };
+    return {viewportRect(QRectF(x, y, boxWidth(), boxHeight()))};
 }
 
 QRectF RenderObject::viewportRect(const QRectF& rect) const
@@ -940,8 +940,8 @@ void RenderObject::textDecorationColors(
         if (next && next->isBlockObject() && next->nextContinuation())
             next = next->nextContinuation();
         o = next;
-        if (quirks && o && !o->isAnonymous()
-            && (o->elementTagId() == DOM::ID_A || o->elementTagId() == DOM::ID_FONT) && o->style()) {
+        if (quirks && o && !o->isAnonymous() && (o->elementTagId() == DOM::ID_A || o->elementTagId() == DOM::ID_FONT)
+            && o->style()) {
             const QColor c = o->style()->color();
             if (wanted & RenderStyle::Underline)
                 underline = c;
@@ -1173,16 +1173,15 @@ void RenderObject::invalidateWidthBounds()
 void RenderObject::recomputeWidthBounds()
 {
     for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
-        const bool check = !child->flag(WidthBoundsValid)
-            || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
+        const bool check
+            = !child->flag(WidthBoundsValid) || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
         const int oldMin = check ? child->minimumWidth() : 0;
         const int oldMax = check ? child->maximumWidth() : 0;
         if (child->flag(DescendantWidthBoundsStale))
             child->recomputeWidthBounds();
         if (!child->flag(WidthBoundsValid))
             child->computeMinMaxWidths();
-        if (check && flag(WidthBoundsValid)
-            && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
+        if (check && flag(WidthBoundsValid) && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
             setFlag(WidthBoundsValid, false);
     }
     if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())
@@ -1280,9 +1279,8 @@ RenderObject* RenderObject::containingBlock() const
             return top && top->isBlockObject() ? top : rootObject();
         }
         for (RenderObject* a = o->parent(); a; a = a->parent()) {
-            if (a->isInlineObject() || a->isTableRowObject() || a->isTableSectionObject()
-                || a->isTableColumnObject() || a->isFrameSetObject() || a->isSVGContainerObject()
-                || a->isSVGRootObject())
+            if (a->isInlineObject() || a->isTableRowObject() || a->isTableSectionObject() || a->isTableColumnObject()
+                || a->isFrameSetObject() || a->isSVGContainerObject() || a->isSVGRootObject())
                 continue;
             return a->isBlockObject() ? a : rootObject();
         }
@@ -1317,7 +1315,8 @@ void RenderObject::syncImageClients(const RenderStyle* oldStyle, const RenderSty
 void RenderObject::registerStaticObjects(const RenderStyle* oldStyle, const RenderStyle* newStyle)
 {
     RenderCanvas* root = rootObject();
-    if (!root || !root->view() || root == this)
+    // Text shares its parent's style but is never placed on its own: only the parent counts.
+    if (!root || !root->view() || root == this || isTextObject())
         return;
     const bool oldBg = oldStyle && hasFixedBackgroundImage(oldStyle);
     const bool newBg = hasFixedBackgroundImage(newStyle);
@@ -1379,7 +1378,7 @@ void RenderObject::setStyle(RenderStyle* newStyle)
                     layer->invalidateContentVisibility();
             }
         }
-        for (Flag f : { IsFloatingBox, IsOutOfFlowPositioned, IsRelativelyPositioned, PaintsDecorations, ClipsOverflow })
+        for (Flag f : {IsFloatingBox, IsOutOfFlowPositioned, IsRelativelyPositioned, PaintsDecorations, ClipsOverflow})
             setFlag(f, false);
     }
 

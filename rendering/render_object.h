@@ -98,8 +98,7 @@ public:
     static constexpr qint16 verticalShiftUnknown = 16383;
     static constexpr int alignTopMarker = -16384;
     static constexpr int alignBottomMarker = 16384;
-    static constexpr quint32 anyLayoutPending
-        = SelfLayoutPending | ChildLayoutPending | PositionedChildLayoutPending;
+    static constexpr quint32 anyLayoutPending = SelfLayoutPending | ChildLayoutPending | PositionedChildLayoutPending;
 
     explicit RenderObject(DOM::NodeImpl* node);
 

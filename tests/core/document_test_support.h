@@ -9,10 +9,10 @@
 
 #include "core/name_id_table.h"
 
-#include "rendering/render_canvas.h"
-#include "rendering/render_widget.h"
 #include "core/style_sheet_source.h"
 #include "css/css_style_sheet_impl.h"
+#include "rendering/render_canvas.h"
+#include "rendering/render_widget.h"
 
 #include <QImage>
 

@@ -6,8 +6,8 @@
 #include "core/event_impl.h"
 #include "core/event_listener.h"
 #include "core/neighbours/orvel_part.h"
-#include "view/orvel_view.h"
 #include "core/xml_element_impl.h"
+#include "view/orvel_view.h"
 
 #include <QStringList>
 

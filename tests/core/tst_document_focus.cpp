@@ -17,8 +17,8 @@ namespace {
 ElementImpl* focusable(RenderedDocument& page, const QString& name, NodeImpl* parent = nullptr, bool widget = false)
 {
     NodeImpl* under = parent ? parent : page.body;
-    auto* element = static_cast<ElementImpl*>(
-        widget ? page.boxElement<TestWidgetBox>(name, under) : page.element(name, under));
+    auto* element
+        = static_cast<ElementImpl*>(widget ? page.boxElement<TestWidgetBox>(name, under) : page.element(name, under));
     element->setTabIndex(0);
     return element;
 }

@@ -202,8 +202,8 @@ void TestDocumentNavigation::mouseEventRecord()
     RenderedDocument page;
     // Boxes with a place of their own (there is no layout yet): the link at (1, 2) of the root, 30 by 40,
     // and the span at (1, 2) inside it.
-    auto* link = static_cast<BoxElement<TestRenderObject>*>(
-        page.boxElement<TestRenderObject>(QStringLiteral("a"), page.html));
+    auto* link
+        = static_cast<BoxElement<TestRenderObject>*>(page.boxElement<TestRenderObject>(QStringLiteral("a"), page.html));
     link->setLink(true);
     NodeImpl* text = page.boxElement<TestRenderObject>(QStringLiteral("span"), link);
     int code = 0;

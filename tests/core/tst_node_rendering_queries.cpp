@@ -1,12 +1,11 @@
 #include "dom_fixture.h"
 
 #include "core/neighbours/position.h"
+#include "core/neighbours/selection.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
-#include "core/neighbours/selection.h"
 
 #include <QtTest>
-
 
 using namespace DOM;
 

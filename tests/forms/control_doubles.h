@@ -4,11 +4,11 @@
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
 #include "core/neighbours/orvel_part.h"
-#include "view/orvel_view.h"
 #include "core/neighbours/render_form_widgets.h"
-#include "rendering/render_replaced.h"
 #include "html/html_document_impl.h"
+#include "rendering/render_replaced.h"
 #include "tests/common/owning_view.h"
+#include "view/orvel_view.h"
 
 #include <QMap>
 #include <QStringList>

@@ -7,9 +7,9 @@
 #include "core/event_impl.h"
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
-#include "html/html_document_impl.h"
 #include "forms/html_form_element_impl.h"
 #include "forms/html_text_area_element_impl.h"
+#include "html/html_document_impl.h"
 #include "style/render_style.h"
 
 #include <QTextEdit>

@@ -4,11 +4,11 @@
 #include "core/document_impl.h"
 #include "core/event_listener.h"
 #include "core/neighbours/orvel_part.h"
-#include "view/orvel_view.h"
 #include "core/neighbours/render_form_widgets.h"
 #include "forms/html_generic_form_element_impl.h"
 #include "rendering/render_block.h"
 #include "tests/common/owning_view.h"
+#include "view/orvel_view.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -2,10 +2,10 @@
 #define ORVEL_TESTS_HTML_ELEMENT_PAGE_H
 
 #include "core/neighbours/orvel_part.h"
-#include "view/orvel_view.h"
 #include "html/html_document_impl.h"
 #include "rendering/render_block.h"
 #include "tests/common/owning_view.h"
+#include "view/orvel_view.h"
 
 #include <QHash>
 #include <QStringList>

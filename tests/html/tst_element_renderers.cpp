@@ -35,8 +35,7 @@ void ElementRenderersTest::ownRenderObject_data()
     QTest::newRow("img under display none") << QByteArray("img") << QStringList() << none << QString();
     QTest::newRow("frame") << QByteArray("frame") << QStringList() << block << "RenderFrame";
     QTest::newRow("iframe") << QByteArray("iframe") << QStringList() << block << "RenderPartObject";
-    QTest::newRow("frameset under display none")
-        << QByteArray("frameset") << QStringList() << none << "RenderFrameSet";
+    QTest::newRow("frameset under display none") << QByteArray("frameset") << QStringList() << none << "RenderFrameSet";
     QTest::newRow("plug-in object") << QByteArray("object")
                                     << QStringList {"data=a.swf", "type=application/x-shockwave-flash"} << block
                                     << "RenderPartObject";
