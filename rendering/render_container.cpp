@@ -34,6 +34,24 @@ bool hasFixedBackground(const RenderStyle* style)
     return false;
 }
 
+// Registers (or unregisters) a child with a fixed background or a fixed position as a static object
+// of the root. Text shares its parent's style and is never registered itself.
+void noteStaticObject(RenderCanvas* root, RenderObject* child, bool add)
+{
+    const RenderStyle* cs = child->style();
+    if (!root || !cs || child->isTextObject())
+        return;
+    for (int kind = 0; kind < 2; ++kind) {
+        const bool applies = kind == 0 ? hasFixedBackground(cs) : cs->position() == RenderStyle::FixedPosition;
+        if (!applies)
+            continue;
+        if (add)
+            root->addStaticObject(child, kind);
+        else
+            root->removeStaticObject(child, kind);
+    }
+}
+
 bool isAnonymousBlock(const RenderObject* o)
 {
     return o && o->isAnonymous() && o->isBlockObject() && o->style() && o->style()->display() == RenderStyle::Block;
@@ -172,14 +190,7 @@ void RenderContainer::noteLinked(RenderObject* child, bool appended)
     if (child->firstChildRenderer() || child->ownLayer()) {
         if (RenderLayer* layer = enclosingLayer())
             child->attachSubtreeLayers(layer, child);
-        if (cs && !child->isTextObject()) {
-            if (RenderCanvas* root = rootObject()) {
-                if (hasFixedBackground(cs))
-                    root->addStaticObject(child, 0);
-                if (cs->position() == RenderStyle::FixedPosition)
-                    root->addStaticObject(child, 1);
-            }
-        }
+        noteStaticObject(rootObject(), child, true);
     }
     if (style() && style()->visibility() != RenderStyle::Visible && cs && cs->visibility() == RenderStyle::Visible
         && !child->ownLayer()) {
@@ -228,13 +239,8 @@ RenderObject* RenderContainer::detachChildLink(RenderObject* child)
         if (child->firstChildRenderer() || child->ownLayer())
             child->detachSubtreeLayers(enclosingLayer());
         child->leaveFloatAndPositionedLists();
+        noteStaticObject(rootObject(), child, false);
         if (cs && !child->isTextObject()) {
-            if (RenderCanvas* root = rootObject()) {
-                if (hasFixedBackground(cs))
-                    root->removeStaticObject(child, 0);
-                if (cs->position() == RenderStyle::FixedPosition)
-                    root->removeStaticObject(child, 1);
-            }
             if (child->flag(IsOutOfFlowPositioned) && holdsInlineChildren()
                 && ((cs->left().isAuto() && cs->right().isAuto()) || (cs->top().isAuto() && cs->bottom().isAuto())))
                 noteChildInlineChange(child);

@@ -1,6 +1,7 @@
 #include "render_fixture.h"
 
 #include "core/element_impl.h"
+#include "parser/tokenizer.h"
 #include "rendering/render_object.h"
 #include "style/css_style_selector.h"
 
@@ -35,12 +36,14 @@ RenderPage::RenderPage(const QString& markup, const QString& css)
     document->attach();
     document->open();
     document->resetParseModes();
+    // The tokenizer may go on in time slices; the page is whole once it says it finished.
+    bool finished = false;
+    QObject::connect(document->tokenizer(), &orvel::Tokenizer::finishedParsing, [&finished] { finished = true; });
     document->write(page);
     document->finishParsing();
-    // The tokenizer may go on in time slices; the page is whole once it is gone.
     QElapsedTimer timer;
     timer.start();
-    while (document->tokenizer() && timer.elapsed() < 5000)
+    while (!finished && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     document->close();
     document->updateRendering();
