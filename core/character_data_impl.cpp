@@ -2,8 +2,8 @@
 
 #include "core/document_impl.h"
 #include "core/event_impl.h"
-#include "core/neighbours/render_object.h"
 #include "core/node_ref.h"
+#include "rendering/render_text.h"
 
 namespace DOM {
 
@@ -128,7 +128,8 @@ void CharacterDataImpl::replaceData(quint64 offset, quint64 count, const DOMStri
 void CharacterDataImpl::finishChange(DOMStringImpl* old)
 {
     const NodeRef self(this);
-    // FIXME: the text renderer takes the new text once the text layout lands.
+    if (orvel::RenderObject* r = renderer(); r && r->isTextObject())
+        static_cast<orvel::RenderText*>(r)->setText(DOMString(m_data));
     setChanged(true);
     notifyDataChanged(old);
     old->deref();
@@ -194,7 +195,7 @@ long CharacterDataImpl::caretMaxOffset() const
 unsigned long CharacterDataImpl::caretMaxRenderedOffset() const
 {
     if (renderer())
-        return renderer()->caretMaxRenderedOffset();
+        return renderer()->lastRenderedCaretOffset();
     return m_data->length();
 }
 
@@ -212,6 +213,11 @@ TextImpl* TextImpl::createSameKind(const DOMString& data)
     return new TextImpl(document(), data);
 }
 
+orvel::RenderObject* TextImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
+{
+    return arena ? new (arena) orvel::RenderText(this, data()) : nullptr;
+}
+
 bool TextImpl::rendererIsNeeded(orvel::RenderStyle* style)
 {
     if (!dataImpl()->length())
@@ -226,17 +232,19 @@ bool TextImpl::rendererIsNeeded(orvel::RenderStyle* style)
     orvel::RenderObject* parentRenderer = parent ? parent->renderer() : nullptr;
     if (!parentRenderer)
         return false;
-    if (parentRenderer->isTableOrSectionOrRow())
+    if ((parentRenderer->isTableObject() || parentRenderer->isTableSectionObject()
+            || parentRenderer->isTableRowObject()))
         return false;
     if (style && style->preservesNewline())
         return true;
     orvel::RenderObject* previous = previousRenderer();
-    if (parentRenderer->isInlineFlow())
-        return !previous || previous->isInline();
-    if (parentRenderer->isBlockFlow() && !parentRenderer->childrenInline() && (!previous || !previous->isInline()))
+    if (parentRenderer->isInlineFlowObject())
+        return !previous || previous->isInlineLevel();
+    if (parentRenderer->isBlockFlowObject() && !parentRenderer->holdsInlineChildren()
+        && (!previous || !previous->isInlineLevel()))
         return false;
-    orvel::RenderObject* first = parentRenderer->firstChild();
-    while (first && first->isFloatingOrPositioned())
+    orvel::RenderObject* first = parentRenderer->firstChildRenderer();
+    while (first && first->isFloatOrOutOfFlow())
         first = first->nextSibling();
     return first && first != nextRenderer();
 }

@@ -69,6 +69,7 @@ public:
     bool isTextNode() const override { return true; }
     NodeImpl* cloneNode(bool deep) override;
     bool rendererIsNeeded(orvel::RenderStyle* style) override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
     void attach() override;
     void recalcStyle(int change) override;
     bool dependsOnInheritedStyle() const override { return true; }

@@ -8,8 +8,6 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
-#include "core/neighbours/render_object.h"
 #include "core/node_ref.h"
 #include "core/page_origin.h"
 #include "loader/cached_css_style_sheet.h"
@@ -17,9 +15,11 @@
 #include "parser/tokenizer.h"
 #include "platform/rulo/rulo_global.h"
 #include "platform/rulo/zurl_authorized.h"
+#include "rendering/render_widget.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
+#include "view/orvel_view.h"
 
 #include <QEventLoop>
 #include <QTimerEvent>
@@ -81,8 +81,9 @@ void DocumentImpl::setFocusNode(NodeImpl* newFocusNode)
             oldFocusNode->setActive(false);
         oldFocusNode->setFocus(false);
         orvel::RenderObject* oldRenderer = oldFocusNode->renderer();
-        if (oldRenderer && oldRenderer->isWidgetRenderer() && oldRenderer->isOrvelWidgetActive())
-            oldRenderer->deactivateOrvelWidget();
+        if (oldRenderer && oldRenderer->isWidgetObject()
+            && static_cast<orvel::RenderWidget*>(oldRenderer)->isOrvelWidgetActive())
+            static_cast<orvel::RenderWidget*>(oldRenderer)->deactivateOrvelWidget();
         oldFocusNode->dispatchHTMLEvent(BLUR_EVENT, false, false);
         oldFocusNode->dispatchUIEvent(DOMFOCUSOUT_EVENT, 0);
         oldFocusNode->deref();
@@ -97,8 +98,8 @@ void DocumentImpl::setFocusNode(NodeImpl* newFocusNode)
             newFocusNode->setFocus(true);
         if (m_focusNode == newFocusNode && m_view) {
             orvel::RenderObject* newRenderer = newFocusNode->renderer();
-            if (newRenderer && newRenderer->isWidgetRenderer()) {
-                QWidget* widget = newRenderer->widget();
+            if (newRenderer && newRenderer->isWidgetObject()) {
+                QWidget* widget = static_cast<orvel::RenderWidget*>(newRenderer)->widget();
                 QWidget* viewWidget = m_view->widget();
                 if (widget && viewWidget && viewWidget->isVisible())
                     m_view->setKeyboardFocus(widget, otherFocusReason);

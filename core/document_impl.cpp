@@ -14,30 +14,30 @@
 #include "core/key_event_impl.h"
 #include "core/name_id_triple.h"
 #include "core/named_attr_map_impl.h"
-#include "html/html_document_impl.h"
 #include "core/neighbours/html_generic_element_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
 #include "core/neighbours/processing_instruction_impl.h"
-#include "core/neighbours/render_object.h"
 #include "core/node_ref.h"
 #include "core/page_origin.h"
 #include "core/qualified_name.h"
 #include "core/range_impl.h"
-#include "core/render_arena.h"
 #include "core/restyle_tracker.h"
 #include "core/traversal_impl.h"
 #include "core/xml_element_impl.h"
 #include "core/xml_names.h"
 #include "css/css_style_sheet_impl.h"
+#include "html/html_document_impl.h"
 #include "html/html_element_factory.h"
 #include "loader/doc_loader.h"
 #include "parser/tokenizer.h"
 #include "parser/xml_tokenizer.h"
 #include "platform/rulo/transfer_job.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_object.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_logging.h"
 #include "style/css_style_selector.h"
+#include "view/orvel_view.h"
 
 #include <QHash>
 
@@ -815,8 +815,6 @@ void DocumentImpl::close()
     // deleting it unfinished would lose that text.
     if (!m_tokenizerEnded)
         m_tokenizer->finish();
-    if (renderer())
-        renderer()->close();
     if (m_tokenizer && !m_tokenizer->hasPendingScripts() && !m_tokenizer->isRunningScript()) {
         orvel::Tokenizer* tokenizer = m_tokenizer;
         m_tokenizer = nullptr;

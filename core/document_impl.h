@@ -2,10 +2,10 @@
 #define ORVEL_CORE_DOCUMENT_IMPL_H
 
 #include "core/element_mapping_cache.h"
-#include "core/neighbours/orvel_view.h"
 #include "core/node_base_impl.h"
 #include "core/node_list_impl.h"
 #include "loader/cached_object.h"
+#include "view/orvel_view.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -8,8 +8,9 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
-#include "core/neighbours/render_object.h"
+#include "rendering/render_canvas.h"
+#include "rendering/render_layer.h"
+#include "view/orvel_view.h"
 
 namespace DOM {
 
@@ -198,17 +199,24 @@ NodeImpl* DocumentImpl::nodeAtIndexInDocument(unsigned index) const
 
 // ---- The mouse, the selection and the title ----
 
+namespace {
+orvel::RenderCanvas* rootCanvas(const DocumentImpl* document)
+{
+    orvel::RenderObject* root = document->renderer();
+    return root && root->isCanvasObject() ? static_cast<orvel::RenderCanvas*>(root) : nullptr;
+}
+} // namespace
+
 bool DocumentImpl::prepareMouseEvent(bool readOnly, int x, int y, OrvelView::MouseEvent* record)
 {
     orvel::RenderObject* root = renderer();
     if (!root || !record)
         return false;
-    orvel::NodeHitTest test;
-    test.x = x;
-    test.y = y;
+    orvel::HitTestRecord test;
     test.readOnly = readOnly;
     test.active = record->kind == 0;
-    const bool hit = root->layerHitTest(test);
+    orvel::RenderLayer* layer = root->ownLayer();
+    const bool hit = layer && layer->hitTest(test, x, y);
     record->innerNode = test.innerNode;
     record->innerNonSharedNode = test.innerNonSharedNode;
     if (NodeImpl* link = test.urlElement) {
@@ -226,7 +234,7 @@ bool DocumentImpl::prepareMouseEvent(bool readOnly, int x, int y, OrvelView::Mou
 
 void DocumentImpl::updateSelection()
 {
-    orvel::RenderObject* root = renderer();
+    orvel::RenderCanvas* root = rootCanvas(this);
     if (!root)
         return;
     OrvelPart* component = part();
@@ -242,7 +250,7 @@ void DocumentImpl::updateSelection()
 
 void DocumentImpl::setSelection(NodeImpl* startNode, long startOffset, NodeImpl* endNode, long endOffset)
 {
-    if (orvel::RenderObject* root = renderer()) {
+    if (orvel::RenderCanvas* root = rootCanvas(this)) {
         root->setSelection(startNode ? startNode->renderer() : nullptr, startOffset,
             endNode ? endNode->renderer() : nullptr, endOffset);
     }
@@ -250,7 +258,7 @@ void DocumentImpl::setSelection(NodeImpl* startNode, long startOffset, NodeImpl*
 
 void DocumentImpl::clearSelection()
 {
-    if (orvel::RenderObject* root = renderer())
+    if (orvel::RenderCanvas* root = rootCanvas(this))
         root->clearSelection();
 }
 

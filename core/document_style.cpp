@@ -8,19 +8,19 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
 #include "core/neighbours/processing_instruction_impl.h"
-#include "core/neighbours/render_object.h"
-#include "core/render_arena.h"
 #include "core/style_sheet_source.h"
 #include "css/css_style_sheet_impl.h"
 #include "parser/tokenizer.h"
 #include "platform/zi18n/zi18n.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_canvas.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
+#include "view/orvel_view.h"
 
 #include <QPaintDevice>
 
@@ -244,7 +244,7 @@ void DocumentImpl::styleSheetsChanged(bool keepSheetList)
     recreateStyleSelector();
     recalcStyle(4);
     if (orvel::RenderObject* root = renderer()) {
-        root->setMinMaxUnknown();
+        root->invalidateWidthBounds();
         root->markNeedsLayout(true, true);
     }
 }
@@ -472,10 +472,10 @@ void DocumentImpl::attach()
     m_styleSelector = nullptr;
     // From the sheets collected so far: the walk of the tree waits for the render tree's updates.
     buildStyleSelector(false);
-    // A render tree that is installed makes the root; otherwise a root set beforehand stays.
-    if (orvel::RenderObject* root = orvel::RenderObject::createCanvas(this, m_view, m_renderArena)) {
+    // The root object of the render tree, in the document's arena.
+    if (orvel::RenderObject* root = new (m_renderArena) orvel::RenderCanvas(this, m_view)) {
         if (renderer())
-            renderer()->destroy();
+            renderer()->detach();
         setRenderer(root);
     }
     recalcStyle(4);
@@ -504,7 +504,7 @@ void DocumentImpl::detach()
     }
     NodeBaseImpl::detach();
     if (root)
-        root->destroy();
+        root->detach();
     m_view = nullptr;
     if (m_renderArena) {
         m_renderArena->deref();

@@ -11,15 +11,15 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
-#include "core/neighbours/render_object.h"
 #include "core/restyle_tracker.h"
 #include "css/css_names.h"
 #include "css/css_style_declaration_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "parser/tag_nesting.h"
+#include "rendering/render_block.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
+#include "view/orvel_view.h"
 
 #include <QHash>
 
@@ -64,7 +64,7 @@ void releaseDeclaration(CSSStyleDeclarationImpl* declaration)
 
 bool scrollableBox(const orvel::RenderObject* renderer)
 {
-    if (!renderer || !renderer->hasOverflowClip() || !renderer->style())
+    if (!renderer || !renderer->clipsOverflow() || !renderer->style())
         return false;
     const orvel::RenderStyle* style = renderer->style();
     auto scrolls = [](orvel::RenderStyle::Overflow o) {
@@ -310,7 +310,7 @@ void ElementImpl::defaultEventHandler(EventImpl* event)
     const quint16 id = event->id();
     const bool keyEvent = id >= KEYDOWN_EVENT && id <= KEYPRESS_EVENT;
     if ((keyEvent && focused() && event->target() == this) || id == MOUSESCROLL_EVENT) {
-        if (box->handleEvent(event))
+        if (box->handleDomEvent(event))
             event->setDefaultHandled();
     }
 }
@@ -434,8 +434,8 @@ orvel::RenderObject* ElementImpl::createRenderer(orvel::RenderArena* arena, orve
     DocumentImpl* doc = document();
     // The root always has a box, whatever its display.
     if (doc && doc->documentElement() == this && style && style->isDisplayNone())
-        return orvel::RenderObject::createBlock(this, arena);
-    return orvel::RenderObject::createForStyle(this, style, arena);
+        return arena ? new (arena) orvel::RenderBlock(this) : nullptr;
+    return orvel::RenderObject::createForStyle(this, style);
 }
 
 orvel::RenderStyle* ElementImpl::resolvedStyle()

@@ -2,7 +2,7 @@
 
 #include "core/abstract_view_impl.h"
 #include "core/document_impl.h"
-#include "core/neighbours/orvel_view.h"
+#include "view/orvel_view.h"
 
 namespace DOM {
 

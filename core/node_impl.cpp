@@ -6,9 +6,9 @@
 #include "core/event_impl.h"
 #include "core/name_id_table.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
-#include "core/neighbours/render_object.h"
 #include "core/xml_names.h"
+#include "rendering/render_object.h"
+#include "view/orvel_view.h"
 
 #include <QMouseEvent>
 #include <QVector>
@@ -27,7 +27,7 @@ NodeImpl::NodeImpl(DocumentImpl* document)
 NodeImpl::~NodeImpl()
 {
     if (m_renderer) {
-        m_renderer->destroy();
+        m_renderer->detach();
         if (m_document)
             m_document->incDOMTreeVersion();
         m_renderer = nullptr;
@@ -149,32 +149,32 @@ QRect NodeImpl::getRect() const
 {
     int x = 0;
     int y = 0;
-    if (!m_renderer || !m_renderer->absolutePosition(x, y))
+    if (!m_renderer || !m_renderer->locateInDocument(x, y))
         return QRect();
-    const int left = x + m_renderer->xPos();
-    const int top = y + m_renderer->yPos();
-    const int height = m_renderer->height() + m_renderer->borderTopExtra() + m_renderer->borderBottomExtra();
-    return QRect(left, top, m_renderer->width(), height);
+    const int left = x + m_renderer->xPosition();
+    const int top = y + m_renderer->yPosition();
+    const int height = m_renderer->boxHeight() + m_renderer->cellExtraTop() + m_renderer->cellExtraBottom();
+    return QRect(left, top, m_renderer->boxWidth(), height);
 }
 
 long NodeImpl::caretMinOffset() const
 {
-    return m_renderer ? m_renderer->caretMinOffset() : 0;
+    return m_renderer ? m_renderer->firstCaretOffset() : 0;
 }
 
 long NodeImpl::caretMaxOffset() const
 {
-    return m_renderer ? m_renderer->caretMaxOffset() : 1;
+    return m_renderer ? m_renderer->lastCaretOffset() : 1;
 }
 
 unsigned long NodeImpl::caretMaxRenderedOffset() const
 {
-    return m_renderer ? m_renderer->caretMaxRenderedOffset() : 1;
+    return m_renderer ? m_renderer->lastRenderedCaretOffset() : 1;
 }
 
 bool NodeImpl::isEditableBlock() const
 {
-    return m_renderer && m_renderer->isBlockFlow() && isContentEditable();
+    return m_renderer && m_renderer->isBlockFlowObject() && isContentEditable();
 }
 
 orvel::RenderStyle* NodeImpl::resolvedStyle()
@@ -225,12 +225,8 @@ bool NodeImpl::childAllowed(NodeImpl* newChild) const
 
 void NodeImpl::attach()
 {
-    if (m_renderer) {
-        if (closed())
-            m_renderer->close();
-        if (hovered())
-            m_renderer->setMouseInside(true);
-    }
+    if (m_renderer && hovered())
+        m_renderer->setFlag(orvel::RenderObject::IsUnderMouse, true);
     if (m_document)
         m_document->incDOMTreeVersion();
     setFlag(AttachedFlag, true);
@@ -239,7 +235,7 @@ void NodeImpl::attach()
 void NodeImpl::detach()
 {
     if (m_renderer)
-        m_renderer->destroy();
+        m_renderer->detach();
     if (m_document)
         m_document->incDOMTreeVersion();
     m_renderer = nullptr;
@@ -248,8 +244,6 @@ void NodeImpl::detach()
 
 void NodeImpl::close()
 {
-    if (m_renderer)
-        m_renderer->close();
     setFlag(ClosedFlag, true);
 }
 
@@ -335,7 +329,7 @@ void NodeImpl::createRendererIfNeeded()
 {
     NodeImpl* parent = parentNode();
     orvel::RenderObject* parentRenderer = parent ? parent->renderer() : nullptr;
-    if (!parentRenderer || !parentRenderer->childAllowed())
+    if (!parentRenderer || !parentRenderer->acceptsChildren())
         return;
     orvel::RenderStyle* style = styleForRenderer(parentRenderer);
     if (style)

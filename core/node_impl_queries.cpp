@@ -9,12 +9,12 @@
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/position.h"
-#include "core/neighbours/render_object.h"
 #include "core/neighbours/selection.h"
 #include "core/node_base_impl.h"
 #include "core/node_impl.h"
 #include "core/node_list_impl.h"
 #include "core/qualified_name.h"
+#include "rendering/render_object.h"
 
 #include <QVector>
 
@@ -302,7 +302,7 @@ constexpr quint32 bodyElementId = 14;
 
 bool isBlockFlow(const NodeImpl* node)
 {
-    return node->renderer() && node->renderer()->isBlockFlow();
+    return node->renderer() && node->renderer()->isBlockFlowObject();
 }
 
 } // namespace
@@ -339,14 +339,14 @@ bool NodeImpl::inSameContainingBlockFlowElement(const NodeImpl* other) const
 
 Position NodeImpl::positionForCoordinates(int x, int y) const
 {
-    return renderer() ? renderer()->positionForCoordinates(x, y) : Position();
+    return renderer() ? renderer()->positionAtPoint(x, y) : Position();
 }
 
 bool NodeImpl::isPointInsideSelection(int x, int y, const Selection& selection) const
 {
     if (selection.state() < Selection::Range || !renderer())
         return false;
-    const Position position = renderer()->positionForCoordinates(x, y);
+    const Position position = renderer()->positionAtPoint(x, y);
     NodeImpl* target = position.node();
     if (!target)
         return false;
@@ -371,26 +371,13 @@ using orvel::RenderObject;
 // A renderer that stands for real content on a line: a replaced box, or text with something to show.
 bool marksContent(const RenderObject* o)
 {
-    return o->isReplaced() || (o->isText() && o->caretMaxRenderedOffset() > 0);
-}
-
-// The next renderer in render-tree order: children first, then the following siblings of the
-// renderer and of its ancestors.
-RenderObject* nextInRenderTree(const RenderObject* o)
-{
-    if (RenderObject* child = o->firstChild())
-        return child;
-    for (; o; o = o->parent()) {
-        if (RenderObject* next = o->nextSibling())
-            return next;
-    }
-    return nullptr;
+    return o->isReplacedObject() || (o->isTextObject() && o->lastRenderedCaretOffset() > 0);
 }
 
 // The same walk backwards: last children first, then preceding siblings of it and its ancestors.
 RenderObject* previousInRenderTree(const RenderObject* o)
 {
-    if (RenderObject* child = o->lastChild())
+    if (RenderObject* child = o->lastChildRenderer())
         return child;
     for (; o; o = o->parent()) {
         if (RenderObject* previous = o->previousSibling())
@@ -405,10 +392,10 @@ bool contentPosition(const RenderObject* o, int& x, int& y)
     const RenderObject* block = o->containingBlock();
     int blockX = 0;
     int blockY = 0;
-    if (!block || !block->absolutePosition(blockX, blockY))
+    if (!block || !block->locateInDocument(blockX, blockY))
         return false;
-    x = blockX + o->xPos();
-    y = blockY + o->yPos();
+    x = blockX + o->xPosition();
+    y = blockY + o->yPosition();
     return true;
 }
 
@@ -419,10 +406,10 @@ bool NodeBaseImpl::upperLeftCorner(int& x, int& y) const
     const RenderObject* o = renderer();
     if (!o)
         return false;
-    if (!o->isInline() || o->isReplaced())
-        return o->absolutePosition(x, y);
+    if (!o->isInlineLevel() || o->isReplacedObject())
+        return o->locateInDocument(x, y);
     // An inline box has no position of its own: the first piece of content inside or after it does.
-    for (o = nextInRenderTree(o); o; o = nextInRenderTree(o)) {
+    for (o = o->nextInTreeOrder(); o; o = o->nextInTreeOrder()) {
         if (marksContent(o))
             return contentPosition(o, x, y);
     }
@@ -434,19 +421,19 @@ bool NodeBaseImpl::lowerRightCorner(int& x, int& y) const
     const RenderObject* o = renderer();
     if (!o)
         return false;
-    if (!o->isInline() || o->isReplaced()) {
-        if (!o->absolutePosition(x, y))
+    if (!o->isInlineLevel() || o->isReplacedObject()) {
+        if (!o->locateInDocument(x, y))
             return false;
-        x += o->width();
-        y += o->height() + o->borderTopExtra() + o->borderBottomExtra();
+        x += o->boxWidth();
+        y += o->boxHeight() + o->cellExtraTop() + o->cellExtraBottom();
         return true;
     }
     for (o = previousInRenderTree(o); o; o = previousInRenderTree(o)) {
         if (marksContent(o)) {
             if (!contentPosition(o, x, y))
                 return false;
-            x += o->width();
-            y += o->height();
+            x += o->boxWidth();
+            y += o->boxHeight();
             return true;
         }
     }

@@ -18,7 +18,7 @@ void createWidgetRenderer(ElementImpl* element, Maker maker)
     NodeImpl* parent = element->parentNode();
     orvel::RenderObject* parentRenderer = parent ? parent->renderer() : nullptr;
     orvel::FormWidgetFactory* factory = orvel::FormWidgetFactory::instance();
-    if (!parentRenderer || !parentRenderer->childAllowed() || !factory || element->renderer())
+    if (!parentRenderer || !parentRenderer->acceptsChildren() || !factory || element->renderer())
         return;
     orvel::RenderStyle* style = element->styleForRenderer(parentRenderer);
     if (style)

@@ -7,11 +7,11 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
 #include "core/neighbours/render_form_widgets.h"
 #include "core/restyle_tracker.h"
 #include "forms/html_form_element_impl.h"
 #include "html/widget_event_forwarding.h"
+#include "view/orvel_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -231,7 +231,7 @@ bool HTMLGenericFormElementImpl::isFocusable(int kind) const
 orvel::RenderWidget* HTMLGenericFormElementImpl::widgetRenderer() const
 {
     orvel::RenderObject* object = renderer();
-    if (!object || !object->isWidgetRenderer())
+    if (!object || !object->isWidgetObject())
         return nullptr;
     return static_cast<orvel::RenderWidget*>(object);
 }

@@ -7,7 +7,6 @@
 #include "core/key_event_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/orvel_view.h"
 #include "core/neighbours/render_form_widgets.h"
 #include "core/node_ref.h"
 #include "core/restyle_tracker.h"
@@ -16,6 +15,7 @@
 #include "forms/upload_file_reader.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
+#include "view/orvel_view.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -591,7 +591,7 @@ void HTMLInputElementImpl::defaultEventHandler(EventImpl* event)
             auto* mouse = static_cast<MouseEventImpl*>(event);
             int x = 0;
             int y = 0;
-            renderer()->absolutePosition(x, y);
+            renderer()->locateInDocument(x, y);
             int clickX = int(mouse->clientX()) - x;
             int clickY = int(mouse->clientY()) - y;
             if (DocumentImpl* doc = document()) {

@@ -197,7 +197,7 @@ void HTMLTextAreaElementImpl::handleAttribute(AttributeEntry* entry)
             number = fallback;
         (isCols ? m_cols : m_rows) = number;
         if (orvel::RenderObject* object = renderer()) {
-            object->setMinMaxUnknown();
+            object->invalidateWidthBounds();
             object->markNeedsLayout(true, true);
         }
         return;

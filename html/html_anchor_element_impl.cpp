@@ -7,11 +7,11 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
-#include "core/neighbours/render_object.h"
 #include "html/html_image_element_impl.h"
 #include "platform/vessa/browser_arguments.h"
 #include "platform/vessa/open_url_arguments.h"
+#include "rendering/render_object.h"
+#include "view/orvel_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -138,7 +138,7 @@ void HTMLAnchorElementImpl::defaultEventHandler(EventImpl* event)
             }
             int absX = 0;
             int absY = 0;
-            imageRenderer->absolutePosition(absX, absY);
+            imageRenderer->locateInDocument(absX, absY);
             url += QStringLiteral("?%1,%2").arg(x - absX).arg(y - absY);
         }
     }

@@ -4,7 +4,6 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/orvel_view.h"
 #include "css/css_name_ids.h"
 #include "css/css_parser_hook.h"
 #include "css/css_serialization.h"
@@ -12,6 +11,7 @@
 #include "css/css_style_sheet_impl.h"
 #include "css/css_value_impl.h"
 #include "html/presentational_attribute.h"
+#include "view/orvel_view.h"
 
 namespace DOM {
 

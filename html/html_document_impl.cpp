@@ -4,7 +4,6 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
 #include "core/xml_names.h"
 #include "html/document_tokenizer_environment.h"
 #include "html/html_collection_impl.h"
@@ -12,6 +11,7 @@
 #include "parser/orvel_parser.h"
 #include "platform/cookies/zcookie_server.h"
 #include "settings/orvel_logging.h"
+#include "view/orvel_view.h"
 
 namespace DOM {
 

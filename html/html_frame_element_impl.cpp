@@ -6,12 +6,13 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
-#include "core/neighbours/render_object.h"
 #include "css/css_name_ids.h"
 #include "html/element_document_services.h"
 #include "html/html_frameset_element_impl.h"
-#include "html/html_renderer_factory.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_object.h"
+#include "rendering/render_widget.h"
+#include "view/orvel_view.h"
 
 namespace DOM {
 
@@ -39,7 +40,7 @@ bool HTMLFrameElementImpl::urlAllowed(const QString& url) const
 
 void HTMLFrameElementImpl::childWidgetChanged(QWidget* widget)
 {
-    if (orvel::RenderObject* r = renderer())
+    if (orvel::RenderWidget* r = widgetBox())
         r->setWidget(widget);
 }
 
@@ -151,6 +152,17 @@ void HTMLFrameElementImpl::handleAttribute(AttributeEntry* entry)
     }
 }
 
+orvel::RenderWidget* HTMLFrameElementImpl::widgetBox() const
+{
+    orvel::RenderObject* r = renderer();
+    return r && r->isWidgetObject() ? static_cast<orvel::RenderWidget*>(r) : nullptr;
+}
+
+orvel::RenderObject* HTMLFrameElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
+{
+    return arena ? new (arena) orvel::RenderWidget(this, "RenderFrame") : nullptr;
+}
+
 void HTMLFrameElementImpl::attach()
 {
     requestContentIfPending();
@@ -161,9 +173,9 @@ void HTMLFrameElementImpl::attach()
             m_noResize = frameSet->noResize();
     }
     if (urlAllowed(m_url))
-        orvel::attachOwnRenderer(this, orvel::HTMLRendererFactory::Kind::Frame);
-    if (renderer() && childWidget())
-        renderer()->setWidget(childWidget());
+        createRendererIfNeeded();
+    if (orvel::RenderWidget* r = widgetBox(); r && childWidget())
+        r->setWidget(childWidget());
     // Only the children: the element attach would replace the frame's own render object.
     NodeBaseImpl::attach();
 }
@@ -182,11 +194,11 @@ bool HTMLFrameElementImpl::isFocusable(int kind) const
 void HTMLFrameElementImpl::setFocus(bool on)
 {
     HTMLPartContainerElementImpl::setFocus(on);
-    if (renderer() && renderer()->widget()) {
+    if (orvel::RenderWidget* r = widgetBox(); r && r->widget()) {
         if (on)
-            renderer()->widget()->setFocus(Qt::OtherFocusReason);
+            r->widget()->setFocus(Qt::OtherFocusReason);
         else
-            renderer()->widget()->clearFocus();
+            r->widget()->clearFocus();
     }
 }
 
@@ -275,14 +287,19 @@ void HTMLIFrameElementImpl::handleAttribute(AttributeEntry* entry)
     }
 }
 
+orvel::RenderObject* HTMLIFrameElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
+{
+    return arena ? new (arena) orvel::RenderWidget(this, "RenderPartObject") : nullptr;
+}
+
 void HTMLIFrameElementImpl::attach()
 {
     applyBorderStyle();
     if (urlAllowed(m_url))
-        orvel::attachOwnRenderer(this, orvel::HTMLRendererFactory::Kind::PartObject);
+        createRendererIfNeeded();
     NodeBaseImpl::attach();
-    if (renderer() && childWidget())
-        renderer()->setWidget(childWidget());
+    if (orvel::RenderWidget* r = widgetBox(); r && childWidget())
+        r->setWidget(childWidget());
 }
 
 void HTMLIFrameElementImpl::insertedIntoDocument()

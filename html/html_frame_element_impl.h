@@ -3,6 +3,10 @@
 
 #include "html/html_part_container_element_impl.h"
 
+namespace orvel {
+class RenderWidget;
+}
+
 namespace DOM {
 
 // A frame of a frameset: a child component showing the src document, under a frame name of its own.
@@ -16,6 +20,7 @@ public:
     NodeImpl* cloneNode(bool deep) override;
     void handleAttribute(AttributeEntry* entry) override;
     void attach() override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
     void defaultEventHandler(EventImpl* event) override;
     bool isFocusable(int kind) const override;
     void setFocus(bool on = true) override;
@@ -39,6 +44,8 @@ public:
     bool noResize() const { return m_noResize; }
 
 protected:
+    // The frame's widget box, or null.
+    orvel::RenderWidget* widgetBox() const;
     bool urlAllowed(const QString& url) const;
 
     QString m_url = QStringLiteral("about:blank");
@@ -62,6 +69,7 @@ public:
     NodeImpl* cloneNode(bool deep) override;
     void handleAttribute(AttributeEntry* entry) override;
     void attach() override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
     void insertedIntoDocument() override;
     void removedFromDocument() override;
     void requestContent() override;

@@ -6,8 +6,9 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/render_object.h"
-#include "html/html_renderer_factory.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_object.h"
+#include "rendering/render_widget.h"
 
 namespace DOM {
 
@@ -109,9 +110,19 @@ void HTMLFrameSetElementImpl::attach()
         if (!m_noResize)
             m_noResize = outer->noResize();
     }
-    // The display is not consulted: a frameset is laid out even under display none.
-    orvel::attachOwnRenderer(this, orvel::HTMLRendererFactory::Kind::FrameSet, false);
+    createRendererIfNeeded();
     NodeBaseImpl::attach();
+}
+
+bool HTMLFrameSetElementImpl::rendererIsNeeded(orvel::RenderStyle* style)
+{
+    // The display is not consulted: a frameset is laid out even under display none.
+    return style;
+}
+
+orvel::RenderObject* HTMLFrameSetElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
+{
+    return arena ? new (arena) orvel::RenderFrameSet(this) : nullptr;
 }
 
 void HTMLFrameSetElementImpl::detach()
@@ -132,8 +143,7 @@ void HTMLFrameSetElementImpl::recalcStyle(int change)
 
 void HTMLFrameSetElementImpl::defaultEventHandler(EventImpl* event)
 {
-    if (event->isMouseEvent() && !m_noResize && renderer())
-        renderer()->userResize(static_cast<MouseEventImpl*>(event));
+    // FIXME: dragging the borders between frames (the user's resize) lands with the frame-set box.
     event->setDefaultHandled();
     HTMLElementImpl::defaultEventHandler(event);
 }

@@ -17,6 +17,8 @@ public:
     NodeImpl* cloneNode(bool deep) override;
     void handleAttribute(AttributeEntry* entry) override;
     void attach() override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
+    bool rendererIsNeeded(orvel::RenderStyle* style) override;
     void detach() override;
     void recalcStyle(int change) override;
     void defaultEventHandler(EventImpl* event) override;

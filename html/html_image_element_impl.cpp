@@ -5,15 +5,16 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/render_object.h"
 #include "core/page_origin.h"
 #include "css/css_name_ids.h"
 #include "forms/html_form_element_impl.h"
 #include "html/element_document_services.h"
-#include "html/html_renderer_factory.h"
 #include "imageload/decoded_image.h"
 #include "loader/cached_image.h"
 #include "loader/doc_loader.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_object.h"
+#include "rendering/render_replaced.h"
 
 #include <QUrl>
 
@@ -224,9 +225,14 @@ void HTMLImageElementImpl::removeIdFromDocument(const DOMString& value)
     HTMLElementImpl::removeIdFromDocument(value);
 }
 
+orvel::RenderObject* HTMLImageElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
+{
+    return arena ? new (arena) orvel::RenderReplaced(this, "RenderImage") : nullptr;
+}
+
 void HTMLImageElementImpl::attach()
 {
-    orvel::attachOwnRenderer(this, orvel::HTMLRendererFactory::Kind::Image);
+    createRendererIfNeeded();
     // Only the children: the element attach would replace the image's render object by the style's.
     NodeBaseImpl::attach();
     if (orvel::RenderObject* r = renderer())
@@ -245,7 +251,7 @@ int HTMLImageElementImpl::dimension(bool horizontal)
     if (renderer()) {
         orvel::ElementDocumentServices::instance()->updateLayout(document());
         if (orvel::RenderObject* r = renderer())
-            return horizontal ? r->contentWidth() : r->contentHeight();
+            return horizontal ? r->innerContentWidth() : r->innerContentHeight();
         return getAttribute(attribute).toInt();
     }
     const DOMString text = getAttribute(attribute);
@@ -284,7 +290,7 @@ int HTMLImageElementImpl::x() const
     int x = 0;
     int y = 0;
     if (renderer())
-        renderer()->absolutePosition(x, y);
+        renderer()->locateInDocument(x, y);
     return x;
 }
 
@@ -293,7 +299,7 @@ int HTMLImageElementImpl::y() const
     int x = 0;
     int y = 0;
     if (renderer())
-        renderer()->absolutePosition(x, y);
+        renderer()->locateInDocument(x, y);
     return y;
 }
 

@@ -28,6 +28,7 @@ public:
     quint32 id() const override;
     NodeImpl* cloneNode(bool deep) override;
     void attach() override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
     void insertedIntoDocument() override;
     void removedFromDocument() override;
     void handleAttribute(AttributeEntry* entry) override;

@@ -4,9 +4,9 @@
 #include "core/dom_string_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/render_object.h"
 #include "html/element_document_services.h"
 #include "html/html_collection_impl.h"
+#include "rendering/render_object.h"
 
 #include <QPolygon>
 
@@ -274,8 +274,8 @@ QRect HTMLAreaElementImpl::getRect() const
         return QRect();
     int x = 0;
     int y = 0;
-    parentRenderer->absolutePosition(x, y);
-    return cachedRegion(parentRenderer->width(), parentRenderer->height()).boundingRect().translated(x, y);
+    parentRenderer->locateInDocument(x, y);
+    return cachedRegion(parentRenderer->boxWidth(), parentRenderer->boxHeight()).boundingRect().translated(x, y);
 }
 
 HTMLCollectionImpl* HTMLMapElementImpl::areas()

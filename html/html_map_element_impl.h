@@ -3,21 +3,12 @@
 
 #include "core/length.h"
 #include "html/html_anchor_element_impl.h"
+#include "rendering/render_object.h"
 
 #include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QStringList>
-
-namespace orvel {
-
-// What a hit test found: the innermost node and the link element under the point.
-struct HitTestRecord {
-    DOM::NodeImpl* innerNode = nullptr;
-    DOM::NodeImpl* urlElement = nullptr;
-};
-
-} // namespace orvel
 
 namespace DOM {
 

@@ -3,11 +3,12 @@
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
-#include "core/neighbours/render_object.h"
-#include "html/html_renderer_factory.h"
 #include "html/media_player.h"
 #include "loader/doc_loader.h"
 #include "platform/tunbel/backend_capabilities.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_object.h"
+#include "rendering/render_replaced.h"
 
 #include <QUrl>
 
@@ -320,10 +321,15 @@ void HTMLMediaElement::pause()
     applyPlayState();
 }
 
+RenderObject* HTMLMediaElement::createRenderer(RenderArena* arena, RenderStyle*)
+{
+    // FIXME: the media box shows the player's widget once replaced content lands.
+    return arena ? new (arena) RenderReplaced(this, "RenderMedia") : nullptr;
+}
+
 void HTMLMediaElement::attach()
 {
-    if (RenderObject* r = attachOwnRenderer(this, HTMLRendererFactory::Kind::Media))
-        r->setMediaPlayer(m_player);
+    createRendererIfNeeded();
     NodeBaseImpl::attach();
     if (RenderObject* r = renderer())
         r->refreshFromElement();

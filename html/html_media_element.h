@@ -46,6 +46,7 @@ public:
     ~HTMLMediaElement() override;
 
     void attach() override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
     void close() override;
     void attributeIdChanged(quint32 id) override;
     virtual bool showsVideo() const { return false; }

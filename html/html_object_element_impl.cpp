@@ -7,17 +7,18 @@
 #include "core/name_id_table.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
-#include "core/neighbours/render_object.h"
 #include "css/css_name_ids.h"
 #include "html/element_document_services.h"
-#include "html/html_renderer_factory.h"
 #include "imageload/image_registry.h"
 #include "loader/document_access.h"
 #include "platform/vessa/browser_extension.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/zwidgetsaddons/zgui_item.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_object.h"
+#include "rendering/render_widget.h"
+#include "view/orvel_view.h"
 
 #include <QMimeDatabase>
 #include <QMimeType>
@@ -154,8 +155,8 @@ bool HTMLObjectBaseElementImpl::handlesTypeItself(const QString& mimeType)
 void HTMLObjectBaseElementImpl::childWidgetChanged(QWidget* widget)
 {
     orvel::RenderObject* r = renderer();
-    if (r && r->renderName() == QLatin1String("RenderPartObject"))
-        r->setWidget(widget);
+    if (r && r->isWidgetObject())
+        static_cast<orvel::RenderWidget*>(r)->setWidget(widget);
 }
 
 void HTMLObjectBaseElementImpl::childLoadFailed()
@@ -311,6 +312,18 @@ void HTMLObjectBaseElementImpl::removeIdFromDocument(const DOMString& value)
     HTMLPartContainerElementImpl::removeIdFromDocument(value);
 }
 
+orvel::RenderObject* HTMLObjectBaseElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style)
+{
+    if (!arena)
+        return nullptr;
+    // Fallback content renders as its style says.
+    if (m_showingFallback && !m_imageLike)
+        return HTMLPartContainerElementImpl::createRenderer(arena, style);
+    if (m_imageLike)
+        return new (arena) orvel::RenderReplaced(this, "RenderImage");
+    return new (arena) orvel::RenderWidget(this, "RenderPartObject");
+}
+
 void HTMLObjectBaseElementImpl::attach()
 {
     requestContentIfPending();
@@ -320,16 +333,12 @@ void HTMLObjectBaseElementImpl::attach()
         HTMLPartContainerElementImpl::attach();
         return;
     }
-    NodeImpl* parent = parentNode();
-    if (parent && parent->renderer()) {
-        const auto kind
-            = m_imageLike ? orvel::HTMLRendererFactory::Kind::Image : orvel::HTMLRendererFactory::Kind::PartObject;
-        if (orvel::RenderObject* r = orvel::attachOwnRenderer(this, kind)) {
-            if (m_imageLike)
-                r->refreshFromElement();
-            else if (childWidget())
-                r->setWidget(childWidget());
-        }
+    createRendererIfNeeded();
+    if (orvel::RenderObject* r = renderer()) {
+        if (m_imageLike)
+            r->refreshFromElement();
+        else if (childWidget() && r->isWidgetObject())
+            static_cast<orvel::RenderWidget*>(r)->setWidget(childWidget());
     }
     // Only the children: the element attach would replace the object's own render object.
     NodeBaseImpl::attach();

@@ -24,6 +24,7 @@ public:
 
     void handleAttribute(AttributeEntry* entry) override;
     void attach() override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
     void defaultEventHandler(EventImpl* event) override;
     void insertedIntoDocument() override;
     void removedFromDocument() override;

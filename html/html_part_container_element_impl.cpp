@@ -4,8 +4,8 @@
 #include "core/event_impl.h"
 #include "core/event_name_ref.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/render_object.h"
 #include "html/widget_event_forwarding.h"
+#include "rendering/render_widget.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -117,10 +117,12 @@ OrvelView* HTMLPartContainerElementImpl::childView() const
 void HTMLPartContainerElementImpl::forwardToChildView(EventImpl* event)
 {
     orvel::RenderObject* r = renderer();
-    if (event->target() != static_cast<EventTargetImpl*>(this) || !r || !r->isWidgetRenderer()
-        || !r->isOrvelWidgetActive() || !childView())
+    if (event->target() != static_cast<EventTargetImpl*>(this) || !r || !r->isWidgetObject())
         return;
-    if (isForwardedToWidget(event->id()) && r->forwardEvent(event))
+    auto* box = static_cast<orvel::RenderWidget*>(r);
+    if (!box->isOrvelWidgetActive() || !childView())
+        return;
+    if (isForwardedToWidget(event->id()) && box->forwardEvent(event))
         event->setDefaultHandled();
 }
 

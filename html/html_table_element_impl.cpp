@@ -4,9 +4,9 @@
 #include "core/dom_string_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/render_object.h"
 #include "css/css_name_ids.h"
 #include "css/css_serialization.h"
+#include "rendering/render_table.h"
 
 namespace DOM {
 
@@ -550,8 +550,8 @@ void HTMLTableElementImpl::handleAttribute(AttributeEntry* entry)
             padding = qBound(0, value.toInt(), 0xFFFF);
         m_cellPadding = quint16(padding);
         if (orvel::RenderObject* r = renderer()) {
-            if (r->isTable()) {
-                r->setCellPadding(m_cellPadding);
+            if (r->isTableObject()) {
+                static_cast<orvel::RenderTable*>(r)->setCellPadding(m_cellPadding);
                 if (!r->needsLayout())
                     r->markNeedsLayout(true, true);
             }
@@ -633,8 +633,8 @@ void HTMLTableElementImpl::attach()
     applyFrameBorders();
     HTMLElementImpl::attach();
     if (orvel::RenderObject* r = renderer()) {
-        if (r->isTable())
-            r->setCellPadding(m_cellPadding);
+        if (r->isTableObject())
+            static_cast<orvel::RenderTable*>(r)->setCellPadding(m_cellPadding);
     }
 }
 

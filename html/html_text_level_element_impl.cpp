@@ -4,7 +4,9 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "css/css_name_ids.h"
-#include "html/html_renderer_factory.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_inline.h"
+#include "rendering/render_text.h"
 
 namespace DOM {
 
@@ -37,9 +39,14 @@ void HTMLBRElementImpl::handleAttribute(AttributeEntry* entry)
     HTMLElementImpl::handleAttribute(entry);
 }
 
+orvel::RenderObject* HTMLBRElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
+{
+    return arena ? new (arena) orvel::RenderBR(this) : nullptr;
+}
+
 void HTMLBRElementImpl::attach()
 {
-    orvel::attachOwnRenderer(this, orvel::HTMLRendererFactory::Kind::LineBreak);
+    createRendererIfNeeded();
     NodeImpl::attach();
 }
 
@@ -58,9 +65,14 @@ NodeImpl* HTMLWBRElementImpl::cloneNode(bool deep)
     return cloneElement<HTMLWBRElementImpl>(deep);
 }
 
+orvel::RenderObject* HTMLWBRElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
+{
+    return arena ? new (arena) orvel::RenderInline(this) : nullptr;
+}
+
 void HTMLWBRElementImpl::attach()
 {
-    orvel::attachOwnRenderer(this, orvel::HTMLRendererFactory::Kind::InlineFlow);
+    createRendererIfNeeded();
     NodeImpl::attach();
 }
 

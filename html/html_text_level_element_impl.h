@@ -13,6 +13,7 @@ public:
     NodeImpl* cloneNode(bool deep) override;
     void handleAttribute(AttributeEntry* entry) override;
     void attach() override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
 };
 
 // wbr: a word-break opportunity, rendered as an empty inline flow.
@@ -22,6 +23,7 @@ public:
     quint32 id() const override;
     NodeImpl* cloneNode(bool deep) override;
     void attach() override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
 };
 
 class HTMLFontElementImpl : public HTMLElementImpl {

@@ -8,7 +8,6 @@
 #include "core/named_attr_map_impl.h"
 #include "core/nesting_limits.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
 #include "css/css_names.h"
 #include "forms/html_form_element_impl.h"
 #include "forms/html_generic_form_element_impl.h"
@@ -22,6 +21,7 @@
 #include "platform/zi18n/zi18n.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
+#include "view/orvel_view.h"
 
 #include <QChar>
 

@@ -6,8 +6,6 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
-#include "core/neighbours/render_object.h"
 #include "core/node_impl.h"
 #include "core/restyle_tracker.h"
 #include "css/css_font_selector.h"
@@ -22,11 +20,13 @@
 #include "css/parsed_selector.h"
 #include "data/data_directories.h"
 #include "html/html_element_impl.h"
+#include "rendering/render_object.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
 #include "style/media_matcher.h"
 #include "style/render_style.h"
+#include "view/orvel_view.h"
 
 #include <QDir>
 #include <QFile>

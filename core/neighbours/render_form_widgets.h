@@ -1,7 +1,7 @@
 #ifndef ORVEL_CORE_NEIGHBOURS_RENDER_FORM_WIDGETS_H
 #define ORVEL_CORE_NEIGHBOURS_RENDER_FORM_WIDGETS_H
 
-#include "core/neighbours/render_object.h"
+#include "rendering/render_widget.h"
 
 #include <QString>
 
@@ -13,28 +13,19 @@ class EventImpl;
 } // namespace DOM
 
 // The widget render objects that form controls make at attach, as the controls use them. The
-// replaced-content subsystem owns the classes; until it lands this declaration is the whole of
-// them, and the render objects come from the factory it installs (tests install doubles).
+// replaced-content subsystem owns the classes; until it lands these declarations over the real
+// widget box are the whole of them, and the render objects come from the factory it installs
+// (tests install doubles).
 
 namespace orvel {
 
 class RenderArena;
 
-// A render object that hosts a Qt widget.
-class RenderWidget : public RenderObject {
-public:
-    bool isWidgetRenderer() const override { return true; }
-    // The hosted widget, or null.
-    virtual QWidget* widget() const = 0;
-    // Hands the event to the widget; true when the widget consumed it.
-    virtual bool forwardEvent(DOM::EventImpl* event) = 0;
-    virtual bool isOrvelWidgetActive() const { return false; }
-};
-
 // The text-edit widget of a text area. Its text change sets the element's widget-changed and
 // unsubmitted-change bits; its destructor copies its text into the element's cached value.
 class RenderTextArea : public RenderWidget {
 public:
+    using RenderWidget::RenderWidget;
     // Under hard wrapping with a line feed at every visual line end.
     virtual QString text() const = 0;
     // Replaces the widget text when it differs, keeping the scroll positions.
@@ -51,6 +42,7 @@ public:
 // the input's value and sets its unsubmitted-change flag (HTMLInputElementImpl::setValueFromWidget).
 class RenderLineEdit : public RenderWidget {
 public:
+    using RenderWidget::RenderWidget;
     virtual void selectAll() = 0;
     // The selection start, or the cursor position when nothing is selected.
     virtual long selectionStart() const = 0;
@@ -64,12 +56,14 @@ public:
 // The file chooser of file inputs; the chosen file goes to HTMLInputElementImpl::setValueFromWidget.
 class RenderFileButton : public RenderWidget {
 public:
+    using RenderWidget::RenderWidget;
     virtual void selectAll() = 0;
 };
 
 // The combo box or list box of a select.
 class RenderSelect : public RenderWidget {
 public:
+    using RenderWidget::RenderWidget;
     virtual void setOptionsChanged(bool changed) = 0;
     virtual void setSelectionChanged(bool changed) = 0;
 };

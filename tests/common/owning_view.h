@@ -4,7 +4,7 @@
 // part and never scrolls; tests derive their views from these to add what they record or answer.
 
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
+#include "view/orvel_view.h"
 
 #include <utility>
 

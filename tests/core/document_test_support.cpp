@@ -4,52 +4,6 @@
 #include "core/name_id_table.h"
 #include "css/css_style_sheet_impl.h"
 
-void MarkingRenderObject::setSelection(RenderObject* start, long startOffset, RenderObject* end, long endOffset)
-{
-    auto nameOf = [](RenderObject* object) {
-        return object ? static_cast<TestRenderObject*>(object)->name() : QStringLiteral("null");
-    };
-    selection = QStringLiteral("%1:%2-%3:%4").arg(nameOf(start)).arg(startOffset).arg(nameOf(end)).arg(endOffset);
-}
-
-bool MarkingRenderObject::layerHitTest(orvel::NodeHitTest& test)
-{
-    lastHitTest = test;
-    test.innerNode = hitInner;
-    test.innerNonSharedNode = hitInner;
-    test.urlElement = hitUrlElement;
-    return hitInner != nullptr;
-}
-
-TestRenderFactory::TestRenderFactory(QStringList* log)
-    : log(log)
-    , m_previous(orvel::RenderObjectFactory::setInstance(this))
-{
-}
-
-TestRenderFactory::~TestRenderFactory()
-{
-    orvel::RenderObjectFactory::setInstance(m_previous);
-}
-
-orvel::RenderObject* TestRenderFactory::createCanvas(DOM::DocumentImpl*, OrvelView*, orvel::RenderArena*)
-{
-    made << QStringLiteral("canvas");
-    return new MarkingRenderObject(log, QStringLiteral("#canvas"));
-}
-
-orvel::RenderObject* TestRenderFactory::createBlock(DOM::NodeImpl* node, orvel::RenderArena*)
-{
-    made << QStringLiteral("block:") + node->nodeName().string();
-    return new MarkingRenderObject(log, node->nodeName().string());
-}
-
-orvel::RenderObject* TestRenderFactory::createForStyle(DOM::NodeImpl* node, orvel::RenderStyle*, orvel::RenderArena*)
-{
-    made << QStringLiteral("style:") + node->nodeName().string();
-    return new MarkingRenderObject(log, node->nodeName().string());
-}
-
 void RecordingView::layout()
 {
     ++layouts;
@@ -77,8 +31,7 @@ void SheetElement::makeSheet(const QString& label)
 }
 
 RenderedDocument::RenderedDocument()
-    : factory(&log)
-    , view(&part)
+    : view(&part)
     , document(&view)
 {
     view.document = document.get();
@@ -93,6 +46,12 @@ RenderedDocument::~RenderedDocument()
 {
     if (document->attached())
         document->detach();
+}
+
+orvel::RenderCanvas* RenderedDocument::root() const
+{
+    orvel::RenderObject* root = document->renderer();
+    return root && root->isCanvasObject() ? static_cast<orvel::RenderCanvas*>(root) : nullptr;
 }
 
 DOM::NodeImpl* RenderedDocument::element(const QString& name, DOM::NodeImpl* parent)

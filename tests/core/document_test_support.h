@@ -7,69 +7,68 @@
 
 #include "dom_fixture.h"
 
-#include "core/neighbours/render_object.h"
+#include "core/name_id_table.h"
+
 #include "core/style_sheet_source.h"
 #include "css/css_style_sheet_impl.h"
+#include "rendering/render_canvas.h"
+#include "rendering/render_widget.h"
 
 #include <QImage>
 
-// A render object that also records the layout marks and what the root is asked.
-class MarkingRenderObject : public TestRenderObject {
+#include <type_traits>
+
+// A widget box whose widget and active state a test chooses; it counts deactivations.
+class TestWidgetBox : public orvel::RenderWidget {
+public:
+    using RenderWidget::RenderWidget;
+    QWidget* widget() const override { return hosted; }
+    bool isOrvelWidgetActive() const override { return activeWidget; }
+    void deactivateOrvelWidget() override { ++deactivations; }
+
+    QWidget* hosted = nullptr;
+    bool activeWidget = false;
+    int deactivations = 0;
+};
+
+// A real block that counts the DOM events it is offered and answers as a test chooses.
+class EventBox : public TestRenderObject {
 public:
     using TestRenderObject::TestRenderObject;
-    void setMinMaxUnknown() override { ++minMaxMarks; }
-    void markNeedsLayout(bool needs, bool markParents) override
-    {
-        layoutMarked = needs;
-        Q_UNUSED(markParents);
-        ++layoutMarks;
-    }
-    bool needsLayout() const override { return layoutMarked; }
-    bool hasOverflowClip() const override { return overflowClip; }
-    bool handleEvent(DOM::EventImpl*) override
+    bool handleDomEvent(DOM::EventImpl*) override
     {
         ++handledEvents;
         return handles;
     }
-    bool isWidgetRenderer() const override { return hosted != nullptr || activeWidget; }
-    QWidget* widget() const override { return hosted; }
-    bool isOrvelWidgetActive() const override { return activeWidget; }
-    void deactivateOrvelWidget() override { ++deactivations; }
-    void setSelection(RenderObject* start, long startOffset, RenderObject* end, long endOffset) override;
-    void clearSelection() override { selection = QStringLiteral("cleared"); }
-    bool layerHitTest(orvel::NodeHitTest& test) override;
+    // The box clips its overflow, as the box style would mark it.
+    void setClipsOverflow(bool on) { setFlag(ClipsOverflow, on); }
 
-    int minMaxMarks = 0;
-    int layoutMarks = 0;
-    bool layoutMarked = false;
-    bool overflowClip = false;
     bool handles = false;
     int handledEvents = 0;
-    QWidget* hosted = nullptr;
-    bool activeWidget = false;
-    int deactivations = 0;
-    QString selection;
-    // What the hit test reports, and the last request it saw.
-    DOM::NodeImpl* hitInner = nullptr;
-    DOM::NodeImpl* hitUrlElement = nullptr;
-    orvel::NodeHitTest lastHitTest;
 };
 
-// Makes MarkingRenderObjects named after their node ("#canvas" for the root); installed for
-// the lifetime of the object.
-class TestRenderFactory : public orvel::RenderObjectFactory {
+// An element whose render object is a Box made in the document's arena.
+template <class Box> class BoxElement : public DOM::XMLElementImpl {
 public:
-    explicit TestRenderFactory(QStringList* log);
-    ~TestRenderFactory() override;
-    orvel::RenderObject* createCanvas(DOM::DocumentImpl*, OrvelView*, orvel::RenderArena*) override;
-    orvel::RenderObject* createBlock(DOM::NodeImpl* node, orvel::RenderArena*) override;
-    orvel::RenderObject* createForStyle(DOM::NodeImpl* node, orvel::RenderStyle* style, orvel::RenderArena*) override;
-
-    QStringList* log;
-    QStringList made; // "canvas", "block:<name>", "style:<name>"
+    BoxElement(DOM::DocumentImpl* document, quint16 localName, QStringList* log)
+        : XMLElementImpl(document, DOM::xhtmlNamespace, localName, DOM::emptyPrefix)
+        , m_log(log)
+    {
+    }
+    // Marks the element as a link, as an anchor with an href is.
+    void setLink(bool on) { setFlag(LinkFlag, on); }
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*) override
+    {
+        if (!arena)
+            return nullptr;
+        if constexpr (std::is_base_of_v<TestRenderObject, Box>)
+            return new (arena) Box(this, m_log, nodeName().string());
+        else
+            return new (arena) Box(this);
+    }
 
 private:
-    orvel::RenderObjectFactory* m_previous;
+    QStringList* m_log;
 };
 
 class RecordingView : public TestView {
@@ -135,18 +134,20 @@ private:
     DOM::CSSStyleSheetImpl* m_sheet = nullptr;
 };
 
-// A document shown by a view of a component, with an html(head, body) tree, attached with the
-// test render factory.
+// A document shown by a view of a component, with an html(head, body) tree, attached with its
+// real render tree.
 struct RenderedDocument {
     RenderedDocument();
     ~RenderedDocument();
     DOM::NodeImpl* element(const QString& name, DOM::NodeImpl* parent);
+    // An element whose render object is a Box.
+    template <class Box> DOM::NodeImpl* boxElement(const QString& name, DOM::NodeImpl* parent);
+    orvel::RenderCanvas* root() const;
     SheetElement* link(const QString& title, DOM::NodeImpl* parent = nullptr, const QString& label = QString());
     // The labels (hrefs) of the sheets in use, in order.
     QStringList appliedSheets() const;
 
     QStringList log;
-    TestRenderFactory factory;
     RecordingPart part;
     RecordingView view;
     DocumentHolder document;
@@ -154,5 +155,16 @@ struct RenderedDocument {
     DOM::NodeImpl* head;
     DOM::NodeImpl* body;
 };
+
+template <class Box> DOM::NodeImpl* RenderedDocument::boxElement(const QString& name, DOM::NodeImpl* parent)
+{
+    DOM::NameIdTable* names = DOM::nameTable(DOM::NameTableKind::LocalName);
+    const quint16 id = names->addName(DOM::DOMString(name), DOM::NameIdTable::Exact);
+    DOM::NodeImpl* node = new BoxElement<Box>(document.get(), id, &log);
+    names->derefId(id);
+    int code = 0;
+    parent->appendChild(node, code);
+    return node;
+}
 
 #endif

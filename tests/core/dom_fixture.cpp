@@ -191,45 +191,29 @@ orvel::RenderStyle* newStyle(int display, int position)
     return style;
 }
 
-TestRenderObject::~TestRenderObject()
+TestRenderObject* TestRenderObject::make(DOM::NodeImpl* node, QStringList* log, const QString& name)
 {
-    if (m_style)
-        m_style->deref();
+    DOM::DocumentImpl* document = node->isDocumentNode() ? static_cast<DOM::DocumentImpl*>(node) : node->document();
+    orvel::RenderArena* arena = document ? document->renderArena() : nullptr;
+    return arena ? new (arena) TestRenderObject(node, log, name) : nullptr;
 }
 
-void TestRenderObject::destroy()
+void TestRenderObject::detach()
 {
     *m_log << m_name + QStringLiteral(" destroyed");
-    delete this;
-}
-
-orvel::RenderObject* TestRenderObject::nextSibling() const
-{
-    if (!parentBox)
-        return nullptr;
-    const int index = parentBox->children.indexOf(const_cast<TestRenderObject*>(this));
-    return index >= 0 ? parentBox->children.value(index + 1) : nullptr;
+    RenderBlock::detach();
 }
 
 void TestRenderObject::addChild(RenderObject* child, RenderObject* before)
 {
-    static_cast<TestRenderObject*>(child)->parentBox = this;
-    const int index = before ? children.indexOf(static_cast<TestRenderObject*>(before)) : -1;
-    if (index < 0)
-        children.append(static_cast<TestRenderObject*>(child));
-    else
-        children.insert(index, static_cast<TestRenderObject*>(child));
-    *m_log << m_name + QStringLiteral(" got ") + static_cast<TestRenderObject*>(child)->m_name
-            + (before ? QStringLiteral(" before ") + static_cast<TestRenderObject*>(before)->m_name : QString());
-}
-
-void TestRenderObject::setStyle(orvel::RenderStyle* style)
-{
-    if (style)
-        style->ref();
-    if (m_style)
-        m_style->deref();
-    m_style = style;
+    auto nameOf = [](RenderObject* object) {
+        return QString::fromLatin1(object->debugClassName()) == QLatin1String("TestRenderObject")
+            ? static_cast<TestRenderObject*>(object)->m_name
+            : QString::fromLatin1(object->debugClassName());
+    };
+    *m_log << m_name + QStringLiteral(" got ") + nameOf(child)
+            + (before ? QStringLiteral(" before ") + nameOf(before) : QString());
+    RenderBlock::addChild(child, before);
 }
 
 LoggingElement::LoggingElement(DOM::DocumentImpl* document, const QString& name, QStringList* log)

@@ -6,8 +6,8 @@
 #include "core/event_impl.h"
 #include "core/event_listener.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
 #include "core/xml_element_impl.h"
+#include "view/orvel_view.h"
 
 #include <QStringList>
 
@@ -185,67 +185,62 @@ DOM::XMLElementImpl* makeElement(DOM::DocumentImpl* document, const QString& nam
 // Combined id of an attribute without namespace, interned (the name table keeps it).
 quint32 attributeId(const QString& localName);
 
-#include "core/neighbours/render_object.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_block.h"
 
 // A computed style with the given display and position, with count 0.
 orvel::RenderStyle* newStyle(int display = orvel::RenderStyle::Block, int position = 0);
 
-// A render object that logs what the node base asks of it.
-class TestRenderObject : public orvel::RenderObject {
+// A real block whose geometry and kind answers a test chooses (there is no layout to give them),
+// and which logs the children it gets and its own destruction. Made in the node's render arena.
+class TestRenderObject : public orvel::RenderBlock {
 public:
-    TestRenderObject(QStringList* log, const QString& name)
-        : m_log(log)
+    TestRenderObject(DOM::NodeImpl* node, QStringList* log, const QString& name)
+        : RenderBlock(node)
+        , m_log(log)
         , m_name(name)
     {
     }
-    ~TestRenderObject() override;
-    void destroy() override;
-    void close() override { *m_log << m_name + QStringLiteral(" closed"); }
-    void setMouseInside(bool inside) override { mouseInside = inside; }
-    bool childAllowed() const override { return acceptsChildren; }
-    void addChild(RenderObject* child, RenderObject* before) override;
-    void setStyle(orvel::RenderStyle* style) override;
-    orvel::RenderStyle* style() const override { return m_style; }
-    bool isBlockFlow() const override { return true; }
-    bool absolutePosition(int& x, int& y) const override
+    // A new object in the node's document arena.
+    static TestRenderObject* make(DOM::NodeImpl* node, QStringList* log, const QString& name);
+
+    const char* debugClassName() const override { return "TestRenderObject"; }
+    void detach() override;
+    bool acceptsChildren() const override { return accepting; }
+    void addChild(RenderObject* child, RenderObject* before = nullptr) override;
+    bool locateInDocument(int& x, int& y, bool = false) const override
     {
         x = 10;
         y = 20;
         return positioned;
     }
-    int xPos() const override { return 1; }
-    int yPos() const override { return 2; }
-    int width() const override { return 30; }
-    int height() const override { return 40; }
-    int borderTopExtra() const override { return 3; }
-    int borderBottomExtra() const override { return 4; }
-    long caretMinOffset() const override { return 0; }
-    long caretMaxOffset() const override { return 5; }
-    unsigned long caretMaxRenderedOffset() const override { return 5; }
-    bool isTableOrSectionOrRow() const override { return tablePart; }
-    bool isInlineFlow() const override { return inlineFlow; }
-    bool isInline() const override { return inlineBox || inlineFlow; }
-    bool childrenInline() const override { return inlineChildren; }
-    bool isFloatingOrPositioned() const override { return floating; }
-    RenderObject* firstChild() const override { return children.value(0); }
-    RenderObject* nextSibling() const override;
+    int xPosition() const override { return 1; }
+    int yPosition() const override { return 2; }
+    int boxWidth() const override { return 30; }
+    int boxHeight() const override { return 40; }
+    int cellExtraTop() const override { return 3; }
+    int cellExtraBottom() const override { return 4; }
+    long lastCaretOffset() const override { return 5; }
+    unsigned long lastRenderedCaretOffset() const override { return 5; }
+    bool isTableSectionObject() const override { return tablePart; }
+    bool isBlockFlowObject() const override { return !inlineFlow; }
+    bool isInlineFlowObject() const override { return inlineFlow; }
+    bool holdsInlineChildren() const override { return inlineChildren; }
+    bool isFloatOrOutOfFlow() const override { return floating; }
+    // The object takes part in line layout (the flag the box style would set).
+    void setInlineLevel(bool on) { setFlag(IsInlineLevel, on); }
 
-    QList<TestRenderObject*> children;
-    TestRenderObject* parentBox = nullptr;
     bool tablePart = false;
     bool inlineFlow = false;
-    bool inlineBox = false;
     bool inlineChildren = false;
     bool floating = false;
     bool positioned = true;
-    bool acceptsChildren = true;
-    bool mouseInside = false;
+    bool accepting = true;
     QString name() const { return m_name; }
 
 private:
     QStringList* m_log;
     QString m_name;
-    orvel::RenderStyle* m_style = nullptr;
 };
 
 // An element that makes a TestRenderObject when its style is displayed.
@@ -261,9 +256,9 @@ public:
         createRendererIfNeeded();
         NodeBaseImpl::attach();
     }
-    orvel::RenderObject* createRenderer(orvel::RenderArena*, orvel::RenderStyle*) override
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*) override
     {
-        return new TestRenderObject(m_log, nodeName().string());
+        return arena ? new (arena) TestRenderObject(this, m_log, nodeName().string()) : nullptr;
     }
 
 private:

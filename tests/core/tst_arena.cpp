@@ -1,5 +1,5 @@
 #include "core/chunk_pool.h"
-#include "core/render_arena.h"
+#include "rendering/render_arena.h"
 
 #include <QtTest>
 

@@ -309,7 +309,8 @@ void TestCharacterData::whiteSpaceRenderers()
     document->appendChild(root, code);
     XMLElementImpl* container = makeElement(document.get(), QStringLiteral("p"));
     root->appendChild(container, code);
-    TestRenderObject* box = new TestRenderObject(&log, QStringLiteral("box"));
+    document->setRenderArena(new orvel::RenderArena());
+    TestRenderObject* box = TestRenderObject::make(container, &log, QStringLiteral("box"));
     box->tablePart = parent == "table";
     box->inlineFlow = parent == "inline-flow";
     box->inlineChildren = parent == "inline-children" || parent == "inline-flow";
@@ -317,9 +318,9 @@ void TestCharacterData::whiteSpaceRenderers()
     XMLElementImpl* sibling = makeElement(document.get(), QStringLiteral("s"));
     container->appendChild(sibling, code);
     if (before != "none") {
-        TestRenderObject* siblingBox = new TestRenderObject(&log, QStringLiteral("sibling"));
-        siblingBox->inlineBox = before == "inline";
-        box->addChild(siblingBox, nullptr);
+        TestRenderObject* siblingBox = TestRenderObject::make(sibling, &log, QStringLiteral("sibling"));
+        siblingBox->setInlineLevel(before == "inline");
+        box->linkChildAtEnd(siblingBox);
         sibling->setRenderer(siblingBox);
     }
     TextImpl* text
@@ -330,11 +331,9 @@ void TestCharacterData::whiteSpaceRenderers()
     style->setWhiteSpace(pre ? orvel::RenderStyle::Pre : orvel::RenderStyle::NormalWhiteSpace);
     QCOMPARE(text->rendererIsNeeded(style), needed);
     style->deref();
-    for (TestRenderObject* child : box->children)
-        delete child;
-    sibling->setRenderer(nullptr);
-    container->setRenderer(nullptr);
-    delete box;
+    box->detach();
+    QVERIFY(!sibling->renderer());
+    QVERIFY(!container->renderer());
 }
 
 QTEST_MAIN(TestCharacterData)

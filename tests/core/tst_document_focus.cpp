@@ -14,9 +14,11 @@ using namespace DOM;
 namespace {
 
 // A focusable element (explicit tab index 0) named after its label.
-ElementImpl* focusable(RenderedDocument& page, const QString& name, NodeImpl* parent = nullptr)
+ElementImpl* focusable(RenderedDocument& page, const QString& name, NodeImpl* parent = nullptr, bool widget = false)
 {
-    auto* element = static_cast<ElementImpl*>(page.element(name, parent ? parent : page.body));
+    NodeImpl* under = parent ? parent : page.body;
+    auto* element
+        = static_cast<ElementImpl*>(widget ? page.boxElement<TestWidgetBox>(name, under) : page.element(name, under));
     element->setTabIndex(0);
     return element;
 }
@@ -49,9 +51,10 @@ private:
 };
 
 struct FocusPage : RenderedDocument {
-    FocusPage()
+    // widgetA: a's render object hosts a widget.
+    explicit FocusPage(bool widgetA = false)
     {
-        a = focusable(*this, QStringLiteral("a"));
+        a = focusable(*this, QStringLiteral("a"), nullptr, widgetA);
         b = focusable(*this, QStringLiteral("b"));
         c = focusable(*this, QStringLiteral("c"));
         for (ElementImpl* element : {a, b, c}) {
@@ -145,12 +148,13 @@ void TestDocumentFocus::focusListenerRedirectsFocus()
 
 void TestDocumentFocus::hostedWidgets()
 {
-    FocusPage page;
+    FocusPage page(true);
     QWidget viewWidget;
     QWidget control;
     control.setObjectName(QStringLiteral("control"));
     page.view.viewWidget = &viewWidget;
-    auto* box = static_cast<MarkingRenderObject*>(page.a->renderer());
+    auto* box = static_cast<TestWidgetBox*>(page.a->renderer());
+    QVERIFY(box && box->isWidgetObject());
     box->hosted = &control;
     // The view widget is not shown: no widget takes the focus.
     page.document->setFocusNode(page.a);
@@ -200,7 +204,6 @@ void TestDocumentFocus::ignoredFocusRequests()
 void TestDocumentFocus::listenerReleasingTheDocument()
 {
     QStringList log;
-    TestRenderFactory factory(&log);
     auto* document = new DocumentImpl;
     document->ref();
     int code = 0;
@@ -448,7 +451,6 @@ void TestDocumentFocus::readyForLayout()
         QVERIFY(!page.document->isReadyForLayout());
     }
     QStringList log;
-    TestRenderFactory factory(&log);
     RecordingPart part;
     RecordingView view(&part);
     auto* document = new HTMLDocumentImpl(&view);

@@ -200,38 +200,39 @@ void TestDocumentNavigation::nodeIndex()
 void TestDocumentNavigation::mouseEventRecord()
 {
     RenderedDocument page;
-    auto* root = static_cast<MarkingRenderObject*>(page.document->renderer());
-    auto* link = static_cast<ElementImpl*>(page.element(QStringLiteral("a"), page.body));
-    NodeImpl* text = page.element(QStringLiteral("span"), link);
+    // Boxes with a place of their own (there is no layout yet): the link at (1, 2) of the root, 30 by 40,
+    // and the span at (1, 2) inside it.
+    auto* link
+        = static_cast<BoxElement<TestRenderObject>*>(page.boxElement<TestRenderObject>(QStringLiteral("a"), page.html));
+    link->setLink(true);
+    NodeImpl* text = page.boxElement<TestRenderObject>(QStringLiteral("span"), link);
     int code = 0;
     link->setAttribute(DOMString("href"), DOMString("  next.html \n"), code);
     link->setAttribute(DOMString("target"), DOMString("_blank"), code);
 
     OrvelView::MouseEvent record;
     record.target = DOMString("old");
-    QVERIFY(!page.document->prepareMouseEvent(false, 5, 6, &record)); // nothing under the point
-    QVERIFY(!record.innerNode.get());
+    // The root element answers for every point outside other boxes.
+    QVERIFY(page.document->prepareMouseEvent(false, 100, 100, &record));
+    QCOMPARE(record.innerNode.get(), page.html);
+    QVERIFY(record.url.isNull());
+    QCOMPARE(record.target.string(), QStringLiteral("old"));
 
-    root->hitInner = text;
-    root->hitUrlElement = link;
     record.kind = 0;
     QVERIFY(page.document->prepareMouseEvent(true, 5, 6, &record));
     QCOMPARE(record.innerNode.get(), text);
     QCOMPARE(record.innerNonSharedNode.get(), text);
     QCOMPARE(record.url.string(), QStringLiteral("next.html"));
     QCOMPARE(record.target.string(), QStringLiteral("_blank"));
-    QVERIFY(root->lastHitTest.readOnly && root->lastHitTest.active);
-    QCOMPARE(root->lastHitTest.x, 5);
 
     // Without a target the record keeps its own; an empty href gives an empty URL.
     link->removeAttribute(DOMString("target"), code);
     link->setAttribute(DOMString("href"), DOMString(""), code);
     record.target = DOMString("kept");
     record.kind = 1;
-    page.document->prepareMouseEvent(false, 1, 1, &record);
+    page.document->prepareMouseEvent(false, 5, 6, &record);
     QCOMPARE(record.target.string(), QStringLiteral("kept"));
     QVERIFY(!record.url.isNull() && record.url.isEmpty());
-    QVERIFY(!root->lastHitTest.active && !root->lastHitTest.readOnly);
 
     // Without a render tree the record is left alone.
     page.document->detach();
@@ -255,16 +256,25 @@ void TestDocumentNavigation::readOnlyHitTestLeavesStyleAlone()
 void TestDocumentNavigation::selection()
 {
     RenderedDocument page;
-    auto* root = static_cast<MarkingRenderObject*>(page.document->renderer());
+    orvel::RenderCanvas* root = page.root();
+    QVERIFY(root);
     // The head is not shown (the default sheet hides it): the ends are rendered nodes.
     page.document->setSelection(page.html, 1, page.body, 2);
-    QCOMPARE(root->selection, QStringLiteral("html:1-body:2"));
+    QCOMPARE(root->selectionStart(), page.html->renderer());
+    QCOMPARE(root->selectionEnd(), page.body->renderer());
+    int start = 0;
+    int end = 0;
+    root->selectionOffsets(start, end);
+    QCOMPARE(start, 1);
+    QCOMPARE(end, 2);
+    QVERIFY(page.body->renderer()->flag(orvel::RenderObject::IsSelectionEdge));
     page.document->clearSelection();
-    QCOMPARE(root->selection, QStringLiteral("cleared"));
+    QVERIFY(!root->selectionStart() && !root->selectionEnd());
+    QVERIFY(!page.body->renderer()->flag(orvel::RenderObject::IsSelectionEdge));
     page.document->setSelection(page.html, 1, page.body, 2);
     // The component has no range selection: the shown one goes.
     page.document->updateSelection();
-    QCOMPARE(root->selection, QStringLiteral("cleared"));
+    QVERIFY(!root->selectionStart() && !root->selectionEnd());
 }
 
 void TestDocumentNavigation::componentSelectionShown()
@@ -284,8 +294,6 @@ void TestDocumentNavigation::componentSelectionShown()
         NodeImpl* start = nullptr;
         NodeImpl* end = nullptr;
     };
-    QStringList log;
-    TestRenderFactory factory(&log);
     SelectingPart part;
     RecordingView view(&part);
     DocumentHolder document(&view);
@@ -298,7 +306,9 @@ void TestDocumentNavigation::componentSelectionShown()
     part.start = html;
     part.end = div;
     document->updateSelection();
-    QCOMPARE(static_cast<MarkingRenderObject*>(document->renderer())->selection, QStringLiteral("html:3-div:7"));
+    auto* root = static_cast<orvel::RenderCanvas*>(document->renderer());
+    QCOMPARE(root->selectionStart(), html->renderer());
+    QCOMPARE(root->selectionEnd(), div->renderer());
     document->detach();
     // Without a render tree nothing is asked.
     document->updateSelection();

@@ -168,8 +168,6 @@ void TestDocumentStyle::sheetSets()
 
 void TestDocumentStyle::htmlSheetsInTheBodyApply()
 {
-    QStringList log;
-    TestRenderFactory factory(&log);
     RecordingPart part;
     RecordingView view(&part);
     auto* document = new HTMLDocumentImpl(&view);
@@ -263,9 +261,11 @@ void TestDocumentStyle::pendingSheetsDeferTheUpdate()
     page.html = page.element(QStringLiteral("html"), page.document.get());
     page.head = page.element(QStringLiteral("head"), page.html);
     page.body = page.element(QStringLiteral("body"), page.html);
-    auto* root = static_cast<MarkingRenderObject*>(page.document->renderer());
+    orvel::RenderCanvas* root = page.root();
+    QVERIFY(root);
     orvel::CSSStyleSelector* firstSelector = page.document->styleSelector();
-    const int marks = root->layoutMarks;
+    root->markNeedsLayout(false);
+    root->computeMinMaxWidths();
 
     page.document->addPendingSheet();
     page.document->addPendingSheet();
@@ -274,12 +274,12 @@ void TestDocumentStyle::pendingSheetsDeferTheUpdate()
     page.document->setUserStyleSheet(QStringLiteral("p { color: red }"));
     QVERIFY(page.document->styleSheetListDirty());
     QCOMPARE(page.document->styleSelector(), firstSelector);
-    QCOMPARE(root->layoutMarks, marks);
+    QVERIFY(!root->flag(orvel::RenderObject::SelfLayoutPending));
 
     page.document->styleSheetLoaded();
     QCOMPARE(page.document->pendingSheetCount(), 1);
     QVERIFY(page.document->styleSheetListDirty());
-    QCOMPARE(root->layoutMarks, marks);
+    QVERIFY(!root->flag(orvel::RenderObject::SelfLayoutPending));
     QCOMPARE(tokenizer->resumed, 0);
 
     // The last arrival performs the deferred update and then lets the tokenizer go on.
@@ -287,8 +287,8 @@ void TestDocumentStyle::pendingSheetsDeferTheUpdate()
     QCOMPARE(page.document->pendingSheetCount(), 0);
     QVERIFY(!page.document->styleSheetListDirty());
     QCOMPARE(page.appliedSheets(), QStringList({"A"}));
-    QCOMPARE(root->layoutMarks, marks + 1);
-    QVERIFY(root->minMaxMarks > 0);
+    QVERIFY(root->flag(orvel::RenderObject::SelfLayoutPending));
+    QVERIFY(!root->flag(orvel::RenderObject::WidthBoundsValid));
     QCOMPARE(tokenizer->resumed, 1);
 }
 
@@ -306,7 +306,7 @@ void TestDocumentStyle::updateLayoutWithSheetStillLoading()
 {
     RenderedDocument page;
     page.document->addPendingSheet();
-    static_cast<MarkingRenderObject*>(page.document->renderer())->layoutMarked = true;
+    page.root()->markNeedsLayout(true);
     page.body->setChanged(true);
     page.view.layouts = 0;
     page.document->updateLayout();
@@ -398,15 +398,13 @@ void TestDocumentStyle::recalcWithoutRenderTree()
 void TestDocumentStyle::attachAndDetach()
 {
     {
-        QStringList log;
-        TestRenderFactory factory(&log);
         DocumentHolder document;
         QImage device(10, 10, QImage::Format_RGB32);
         document->setPaintDevice(&device);
         document->attach();
         QVERIFY(document->renderArena());
         QVERIFY(document->styleSelector());
-        QCOMPARE(factory.made, QStringList({"canvas"}));
+        QVERIFY(document->renderer() && document->renderer()->isCanvasObject());
         QCOMPARE(document->paintDevice(), &device);
         int minimum = 0;
         QCOMPARE(document->styleSelector()->fontSizes(),
@@ -414,15 +412,18 @@ void TestDocumentStyle::attachAndDetach()
                 OrvelGlobal::defaultHTMLSettings()->minFontSize(), device.logicalDpiY(), 100, &minimum));
         document->detach();
         QVERIFY(!document->renderer() && !document->renderArena());
-        QCOMPARE(log, QStringList({"#canvas destroyed"}));
     }
     {
         // Children that exist at attach time get their renderers under the root.
         RenderedDocument page;
         // The default sheet hides the head: it is attached without a renderer.
-        QCOMPARE(page.factory.made, QStringList({"canvas", "style:html", "style:body"}));
         QVERIFY(page.head->attached() && !page.head->renderer());
-        QCOMPARE(static_cast<TestRenderObject*>(page.document->renderer())->children.size(), 1);
+        orvel::RenderCanvas* root = page.root();
+        QVERIFY(root);
+        QCOMPARE(root->firstChild(), page.html->renderer());
+        QVERIFY(!root->firstChild()->nextSibling());
+        QVERIFY(page.html->renderer()->isRoot());
+        QCOMPARE(page.body->renderer()->parent(), page.html->renderer());
         QVERIFY(page.body->renderer() && page.body->attached() && page.document->attached());
         page.document->detach();
         QVERIFY(!page.document->view());

@@ -179,13 +179,13 @@ void TestElementStyle::tabIndexAndFocusability()
 void TestElementStyle::scrollableAndEditableFocus()
 {
     RenderedDocument page;
-    auto* element = static_cast<ElementImpl*>(page.element(QStringLiteral("e"), page.body));
-    auto* box = static_cast<MarkingRenderObject*>(element->renderer());
+    auto* element = static_cast<ElementImpl*>(page.boxElement<EventBox>(QStringLiteral("e"), page.body));
+    auto* box = static_cast<EventBox*>(element->renderer());
     QVERIFY(box);
     orvel::RenderStyle* style = newStyle();
     style->ref();
     box->setStyle(style);
-    box->overflowClip = true;
+    box->setClipsOverflow(true);
     QVERIFY(!element->isFocusable(2)); // clipped but visible overflow
     style->setOverflowY(orvel::RenderStyle::OverflowAuto);
     QVERIFY(element->isFocusable(2));
@@ -273,22 +273,19 @@ void TestElementStyle::ancestorAttributeForcesChildren()
 
 void TestElementStyle::displayNoneRootGetsABlock()
 {
-    QStringList log;
-    TestRenderFactory factory(&log);
     DocumentHolder document;
     document->attach();
     auto* root = new ModelElement(document.get(), ID_HTML);
     orvel::RenderStyle* none = newStyle(orvel::RenderStyle::DisplayNone);
     none->ref();
-    orvel::RenderObject* before = root->createRenderer(document->renderArena(), none);
-    QCOMPARE(factory.made.last(), QStringLiteral("style:html")); // not the root yet
-    before->destroy();
+    QVERIFY(!root->createRenderer(document->renderArena(), none)); // not the root yet
     int code = 0;
     document->appendChild(root, code);
     orvel::RenderObject* box = root->createRenderer(document->renderArena(), none);
     QVERIFY(box);
-    QCOMPARE(factory.made.last(), QStringLiteral("block:html"));
-    box->destroy();
+    QVERIFY(box->isBlockFlowObject());
+    QVERIFY(box->flag(orvel::RenderObject::IsRootObject));
+    box->detach();
     none->deref();
     document->detach();
 }
@@ -296,8 +293,9 @@ void TestElementStyle::displayNoneRootGetsABlock()
 void TestElementStyle::resolvedStyleWithoutRenderer()
 {
     RenderedDocument page;
-    static_cast<TestRenderObject*>(page.body->renderer())->acceptsChildren = false;
-    auto* element = static_cast<ElementImpl*>(page.element(QStringLiteral("e"), page.body));
+    DOM::NodeImpl* closedBox = page.boxElement<TestRenderObject>(QStringLiteral("c"), page.body);
+    static_cast<TestRenderObject*>(closedBox->renderer())->accepting = false;
+    auto* element = static_cast<ElementImpl*>(page.element(QStringLiteral("e"), closedBox));
     QVERIFY(element->attached() && !element->renderer());
     orvel::RenderStyle* style = element->resolvedStyle();
     QVERIFY(style);
@@ -334,8 +332,6 @@ void TestElementStyle::childAllowedByContentModel()
 
 void TestElementStyle::keyPressDefaultHandling()
 {
-    QStringList log;
-    TestRenderFactory factory(&log);
     CaretPart part;
     CaretView view(&part);
     DocumentHolder document(&view);
@@ -374,12 +370,12 @@ void TestElementStyle::keyPressDefaultHandling()
 void TestElementStyle::wheelEventsToScrollableBox()
 {
     RenderedDocument page;
-    auto* element = static_cast<ElementImpl*>(page.element(QStringLiteral("e"), page.body));
-    auto* box = static_cast<MarkingRenderObject*>(element->renderer());
+    auto* element = static_cast<ElementImpl*>(page.boxElement<EventBox>(QStringLiteral("e"), page.body));
+    auto* box = static_cast<EventBox*>(element->renderer());
     orvel::RenderStyle* style = newStyle();
     style->setOverflowX(orvel::RenderStyle::OverflowScroll);
     box->setStyle(style);
-    box->overflowClip = true;
+    box->setClipsOverflow(true);
     box->handles = true;
     auto* wheel = new EventImpl(MOUSESCROLL_EVENT, true, true);
     wheel->ref();

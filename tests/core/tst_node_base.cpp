@@ -10,7 +10,8 @@ using namespace DOM;
 
 namespace {
 
-// A root renderer standing in for the document's: the tree below it is built by attach.
+// An html(body) tree whose elements make logging boxes; the document's attach builds the render
+// tree under its root object.
 struct RenderedPage {
     RenderedPage()
     {
@@ -19,23 +20,17 @@ struct RenderedPage {
         html->addChild(body);
         int code = 0;
         document->appendChild(html, code);
-        rootRenderer = new TestRenderObject(&log, QStringLiteral("root"));
-        style = newStyle();
-        style->ref();
-        rootRenderer->setStyle(style);
-        document->setRenderer(rootRenderer);
     }
     ~RenderedPage()
     {
-        document->detach();
-        style->deref();
+        if (document->attached())
+            document->detach();
     }
+    orvel::RenderObject* root() const { return document->renderer(); }
     DocumentHolder document;
     QStringList log;
     RenderedElement* html;
     RenderedElement* body;
-    TestRenderObject* rootRenderer;
-    orvel::RenderStyle* style;
 };
 
 orvel::RenderStyle* style(int display, int position = 0)
@@ -87,8 +82,9 @@ private slots:
         RenderedPage page;
         page.document->attach();
         QVERIFY(page.html->attached() && page.body->attached() && page.document->attached());
-        // html was closed by its insertion, body (added by the parser path) was not.
-        QCOMPARE(page.log, QStringList({"root got html", "html got body", "html closed"}));
+        QCOMPARE(page.log, QStringList({"html got body"}));
+        QVERIFY(page.root()->isCanvasObject());
+        QCOMPARE(page.root()->firstChildRenderer(), page.html->renderer());
         QVERIFY(page.body->renderer());
 
         // An element inserted under an attached parent is attached at once, before the sibling
@@ -99,7 +95,7 @@ private slots:
         page.html->insertBefore(head, page.body, code);
         QVERIFY(head->attached());
         QVERIFY(head->closed());
-        QCOMPARE(page.log, QStringList({"html got head before body", "head closed"}));
+        QCOMPARE(page.log, QStringList({"html got head before body"}));
 
         page.log.clear();
         const quint32 version = page.document->treeVersion(0);
@@ -112,15 +108,22 @@ private slots:
     {
         {
             RenderedPage page;
-            page.rootRenderer->acceptsChildren = false;
             page.document->attach();
-            QVERIFY(!page.html->renderer());
-            QVERIFY(page.html->attached());
+            static_cast<TestRenderObject*>(page.html->renderer())->accepting = false;
+            auto* head = new RenderedElement(page.document.get(), QStringLiteral("head"), &page.log);
+            int code = 0;
+            page.html->insertBefore(head, page.body, code);
+            QVERIFY(!head->renderer());
+            QVERIFY(head->attached());
         }
         RenderedPage page;
-        page.style->setDisplay(orvel::RenderStyle::DisplayNone);
-        // The document's own attach gives the root a style of its own; the elements' rule is
-        // seen under the display-none root directly.
+        page.document->attach();
+        page.html->detach();
+        QVERIFY(!page.html->renderer() && !page.body->renderer());
+        orvel::RenderStyle* none = style(orvel::RenderStyle::DisplayNone);
+        page.root()->setStyle(none);
+        none->deref();
+        // The elements' rule is seen under the display-none root directly.
         page.html->attach();
         // The document element always gets a renderer; its child under display none does not.
         QVERIFY(page.html->renderer());
@@ -152,8 +155,8 @@ private slots:
         RenderedPage page;
         page.body->setHovered(true);
         page.document->attach();
-        QVERIFY(static_cast<TestRenderObject*>(page.body->renderer())->mouseInside);
-        QVERIFY(!static_cast<TestRenderObject*>(page.html->renderer())->mouseInside);
+        QVERIFY(page.body->renderer()->flag(orvel::RenderObject::IsUnderMouse));
+        QVERIFY(!page.html->renderer()->flag(orvel::RenderObject::IsUnderMouse));
     }
 
     void containerStateFlags()

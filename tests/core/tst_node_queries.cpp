@@ -338,7 +338,8 @@ void TestNodeQueries::blockFlowAndEditableRoots()
     body->appendChild(block, code);
     block->appendChild(span, code);
     body->appendChild(other, code);
-    block->setRenderer(new TestRenderObject(&log, QStringLiteral("block")));
+    document->setRenderArena(new orvel::RenderArena());
+    block->setRenderer(TestRenderObject::make(block, &log, QStringLiteral("block")));
     QCOMPARE(span->enclosingBlockFlowElement(), block);
     QCOMPARE(block->enclosingBlockFlowElement(), block);
     QCOMPARE(other->enclosingBlockFlowElement(), body); // the walk stops at the body

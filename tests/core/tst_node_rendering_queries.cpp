@@ -1,46 +1,47 @@
 #include "dom_fixture.h"
 
 #include "core/neighbours/position.h"
-#include "core/neighbours/render_object.h"
 #include "core/neighbours/selection.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_block.h"
 
 #include <QtTest>
-
-#include <memory>
-#include <vector>
 
 using namespace DOM;
 
 namespace {
 
-// A laid-out box of a small render tree: its kind, its place and its children.
-class Box : public orvel::RenderObject {
+// A laid-out box of a small render tree: a real block whose kind and place the test sets (there is
+// no layout to give them). Its children are linked as the render tree links them.
+class Box : public orvel::RenderBlock {
 public:
+    Box()
+        : RenderBlock(nullptr)
+    {
+    }
     // Absolute position (for blocks and containing blocks) and position inside the containing block.
     int absX = 0, absY = 0, x = 0, y = 0, w = 0, h = 0, topExtra = 0, bottomExtra = 0;
     bool inlineBox = false, replaced = false, text = false, positioned = true;
     unsigned long renderedLength = 0;
-    Box* parentBox = nullptr;
-    Box* block = nullptr;
-    QVector<Box*> kids;
     Position hit;
 
     Box* add(Box* child)
     {
-        child->parentBox = this;
-        kids.append(child);
+        child->sync();
+        linkChildAtEnd(child);
         return child;
     }
+    // The kind flags follow the test's choices.
+    void sync()
+    {
+        setFlag(IsInlineLevel, inlineBox || text || replaced);
+        setFlag(IsTextObject, text);
+    }
 
-    void destroy() override { }
-    void close() override { }
-    void setMouseInside(bool) override { }
-    bool childAllowed() const override { return true; }
-    void addChild(RenderObject*, RenderObject*) override { }
-    void setStyle(orvel::RenderStyle*) override { }
-    orvel::RenderStyle* style() const override { return nullptr; }
-    bool isBlockFlow() const override { return !inlineBox && !text; }
-    bool absolutePosition(int& ax, int& ay) const override
+    bool isBlockFlowObject() const override { return !inlineBox && !text; }
+    bool isInlineObject() const override { return inlineBox; }
+    bool isReplacedObject() const override { return replaced; }
+    bool locateInDocument(int& ax, int& ay, bool = false) const override
     {
         if (!positioned)
             return false;
@@ -48,54 +49,42 @@ public:
         ay = absY;
         return true;
     }
-    int xPos() const override { return x; }
-    int yPos() const override { return y; }
-    int width() const override { return w; }
-    int height() const override { return h; }
-    int borderTopExtra() const override { return topExtra; }
-    int borderBottomExtra() const override { return bottomExtra; }
-    long caretMinOffset() const override { return 0; }
-    long caretMaxOffset() const override { return long(renderedLength); }
-    unsigned long caretMaxRenderedOffset() const override { return renderedLength; }
-    bool isInline() const override { return inlineBox || text || replaced; }
-    bool isReplaced() const override { return replaced; }
-    bool isText() const override { return text; }
-    RenderObject* parent() const override { return parentBox; }
-    RenderObject* containingBlock() const override { return block; }
-    RenderObject* firstChild() const override { return kids.isEmpty() ? nullptr : kids.first(); }
-    RenderObject* lastChild() const override { return kids.isEmpty() ? nullptr : kids.last(); }
-    RenderObject* nextSibling() const override { return sibling(1); }
-    RenderObject* previousSibling() const override { return sibling(-1); }
-    Position positionForCoordinates(int, int) const override { return hit; }
-
-private:
-    RenderObject* sibling(int step) const
-    {
-        if (!parentBox)
-            return nullptr;
-        const int index = parentBox->kids.indexOf(const_cast<Box*>(this)) + step;
-        return index >= 0 && index < parentBox->kids.size() ? parentBox->kids[index] : nullptr;
-    }
+    int xPosition() const override { return x; }
+    int yPosition() const override { return y; }
+    int boxWidth() const override { return w; }
+    int boxHeight() const override { return h; }
+    int cellExtraTop() const override { return topExtra; }
+    int cellExtraBottom() const override { return bottomExtra; }
+    long lastCaretOffset() const override { return long(renderedLength); }
+    unsigned long lastRenderedCaretOffset() const override { return renderedLength; }
+    DOM::Position positionAtPoint(int, int) const override { return hit; }
 };
 
-// Boxes owned by the test; nodes only point at them and are unhooked before they go.
+// Boxes owned by the test in an arena of their own; nodes only point at them and are unhooked
+// before they go.
 struct Boxes {
     ~Boxes()
     {
         for (NodeImpl* node : hooked)
             node->setRenderer(nullptr);
+        // The blocks go with the arena.
+        for (Box* box : owned)
+            delete box;
     }
     Box* make()
     {
-        owned.emplace_back(new Box);
-        return owned.back().get();
+        owned.append(new (&arena) Box);
+        return owned.back();
     }
     void hook(NodeImpl* node, Box* box)
     {
+        for (Box* each : owned)
+            each->sync();
         node->setRenderer(box);
         hooked.append(node);
     }
-    std::vector<std::unique_ptr<Box>> owned;
+    orvel::RenderArena arena;
+    QVector<Box*> owned;
     QVector<NodeImpl*> hooked;
 };
 
@@ -183,19 +172,16 @@ void TestNodeRenderingQueries::inlineCornersComeFromContent()
     inlineBox->inlineBox = true;
     Box* empty = inlineBox->add(boxes.make());
     empty->text = true;
-    empty->block = block;
     empty->x = 1;
     Box* text = inlineBox->add(boxes.make());
     text->text = true;
     text->renderedLength = 2;
-    text->block = block;
     text->x = 5;
     text->y = 6;
     text->w = 20;
     text->h = 10;
     Box* image = inlineBox->add(boxes.make());
     image->replaced = true;
-    image->block = block;
     image->x = 40;
     image->y = 6;
     image->w = 16;
@@ -216,7 +202,6 @@ void TestNodeRenderingQueries::inlineCornersComeFromContent()
     Box* after = block->add(boxes.make());
     after->text = true;
     after->renderedLength = 1;
-    after->block = block;
     after->x = 70;
     after->y = 8;
     boxes.hook(em, emptyInline);
@@ -255,7 +240,6 @@ void TestNodeRenderingQueries::cornersWithoutPlace()
     inlineBox->inlineBox = true;
     Box* empty = inlineBox->add(boxes.make());
     empty->text = true;
-    empty->block = block;
     boxes.hook(span, inlineBox);
     QVERIFY(!span->upperLeftCorner(x, y));
     QVERIFY(!span->lowerRightCorner(x, y));

@@ -1,5 +1,7 @@
 #include "control_doubles.h"
 
+#include "rendering/render_arena.h"
+
 #include "core/character_data_impl.h"
 
 #include "core/local_name_ids.h"
@@ -7,11 +9,19 @@
 #include "forms/html_form_element_impl.h"
 #include "html/html_element_impl.h"
 
+PlacedRenderer* PlacedRenderer::make(DOM::NodeImpl* node, int x, int y)
+{
+    orvel::RenderArena* arena = node->document() ? node->document()->renderArena() : nullptr;
+    return arena ? new (arena) PlacedRenderer(node, x, y) : nullptr;
+}
+
 ControlPage::ControlPage(const QString& markup, const QUrl& url)
     : document(new DOM::HTMLDocumentImpl(&view))
 {
     document->ref();
     document->setURL(url);
+    // Renderers of the page's elements live in the arena an attached document would have.
+    document->setRenderArena(new orvel::RenderArena());
     int code = 0;
     html = document->createElement(DOM::DOMString("html"));
     document->appendChild(html, code);

@@ -1,14 +1,14 @@
 #ifndef ORVEL_TESTS_FORMS_CONTROL_DOUBLES_H
 #define ORVEL_TESTS_FORMS_CONTROL_DOUBLES_H
 
+#include "core/element_impl.h"
 #include "core/name_id_table.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
 #include "core/neighbours/render_form_widgets.h"
-#include "core/neighbours/render_object.h"
 #include "html/html_document_impl.h"
-#include "tests/common/inert_renderer.h"
+#include "rendering/render_replaced.h"
 #include "tests/common/owning_view.h"
+#include "view/orvel_view.h"
 
 #include <QMap>
 #include <QStringList>
@@ -123,54 +123,48 @@ private:
     void build(const QString& markup);
 };
 
-// A render object that knows only its place on the page.
-class PlacedRenderer : public InertRenderer<> {
+// A replaced box that knows only its place on the page (there is no layout to place it).
+class PlacedRenderer : public orvel::RenderReplaced {
 public:
-    PlacedRenderer(int x, int y)
-        : m_x(x)
+    PlacedRenderer(DOM::NodeImpl* node, int x, int y)
+        : RenderReplaced(node)
+        , m_x(x)
         , m_y(y)
     {
     }
-    void destroy() override { delete this; }
-    bool childAllowed() const override { return false; }
-    void addChild(RenderObject*, RenderObject*) override { }
-    void setStyle(orvel::RenderStyle*) override { }
-    orvel::RenderStyle* style() const override { return nullptr; }
-    bool isBlockFlow() const override { return false; }
-    bool absolutePosition(int& x, int& y) const override
+    // A new box in the node's document arena.
+    static PlacedRenderer* make(DOM::NodeImpl* node, int x, int y);
+    bool locateInDocument(int& x, int& y, bool = false) const override
     {
         x = m_x;
         y = m_y;
         return true;
     }
-    int xPos() const override { return m_x; }
-    int yPos() const override { return m_y; }
-    int width() const override { return 10; }
-    int height() const override { return 10; }
+    int xPosition() const override { return m_x; }
+    int yPosition() const override { return m_y; }
+    int boxWidth() const override { return 10; }
+    int boxHeight() const override { return 10; }
 
 private:
     int m_x;
     int m_y;
 };
 
-// The render-object part of the widget renderer doubles below.
-template <class Base> class WidgetRendererDouble : public InertRenderer<Base> {
+// The widget-box part of the widget renderer doubles below: made in the element's arena, it logs its
+// destruction and shows the widget a test gives it.
+template <class Base> class WidgetRendererDouble : public Base {
 public:
-    explicit WidgetRendererDouble(QStringList* log)
-        : m_log(log)
+    WidgetRendererDouble(DOM::NodeImpl* node, QStringList* log)
+        : Base(node)
+        , m_log(log)
     {
     }
-    void destroy() override
+    void detach() override
     {
         *m_log << QStringLiteral("destroyed");
-        delete this;
+        Base::detach();
     }
-    bool childAllowed() const override { return false; }
-    void addChild(orvel::RenderObject*, orvel::RenderObject*) override { }
-    void setStyle(orvel::RenderStyle*) override { }
-    orvel::RenderStyle* style() const override { return nullptr; }
-    bool isBlockFlow() const override { return false; }
-    bool absolutePosition(int& x, int& y) const override
+    bool locateInDocument(int& x, int& y, bool = false) const override
     {
         x = y = 0;
         return true;
@@ -214,17 +208,21 @@ class ControlWidgetFactory : public orvel::FormWidgetFactory {
 public:
     ControlWidgetFactory() { m_previous = setInstance(this); }
     ~ControlWidgetFactory() override { setInstance(m_previous); }
-    orvel::RenderObject* createInput(DOM::ElementImpl*, int inputType, orvel::RenderArena*) override
+    orvel::RenderObject* createInput(DOM::ElementImpl* element, int inputType, orvel::RenderArena* arena) override
     {
         log << QStringLiteral("input:%1").arg(inputType);
+        if (!arena)
+            return nullptr;
         if (inputType <= 2)
-            return lastLineEdit = new LineEditDouble(&log);
-        return new WidgetRendererDouble<orvel::RenderWidget>(&log);
+            return lastLineEdit = new (arena) LineEditDouble(element, &log);
+        return new (arena) WidgetRendererDouble<orvel::RenderWidget>(element, &log);
     }
-    orvel::RenderSelect* createSelect(DOM::ElementImpl*, orvel::RenderArena*) override
+    orvel::RenderSelect* createSelect(DOM::ElementImpl* element, orvel::RenderArena* arena) override
     {
         log << QStringLiteral("select");
-        lastSelect = new SelectRendererDouble(&log);
+        if (!arena)
+            return nullptr;
+        lastSelect = new (arena) SelectRendererDouble(element, &log);
         lastSelect->hostedWidget = selectWidget;
         return lastSelect;
     }

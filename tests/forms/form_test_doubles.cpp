@@ -1,13 +1,15 @@
 #include "form_test_doubles.h"
 
+#include "rendering/render_arena.h"
+
 #include "core/character_data_impl.h"
 #include "core/dom_event.h"
 #include "core/event_impl.h"
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
-#include "html/html_document_impl.h"
 #include "forms/html_form_element_impl.h"
 #include "forms/html_text_area_element_impl.h"
+#include "html/html_document_impl.h"
 #include "style/render_style.h"
 
 #include <QTextEdit>
@@ -28,6 +30,8 @@ FormDocument::FormDocument(bool withView)
 {
     m_document->ref();
     m_document->setURL(QUrl(QStringLiteral("http://example.org/dir/page.html")));
+    // Renderers of the page's elements live in the arena an attached document would have.
+    m_document->setRenderArena(new orvel::RenderArena());
     int code = 0;
     ElementImpl* html = create(QStringLiteral("html"));
     m_document->appendChild(html, code);
@@ -114,8 +118,9 @@ void TestInput::defaultEventHandler(EventImpl* event)
     HTMLGenericFormElementImpl::defaultEventHandler(event);
 }
 
-TestTextAreaRenderer::TestTextAreaRenderer(QStringList* log)
-    : m_log(log)
+TestTextAreaRenderer::TestTextAreaRenderer(NodeImpl* node, QStringList* log)
+    : RenderTextArea(node)
+    , m_log(log)
 {
 }
 
@@ -125,23 +130,12 @@ TestTextAreaRenderer::~TestTextAreaRenderer()
     if (element)
         element->setCachedValue(m_text);
     delete edit;
-    if (m_style)
-        m_style->deref();
 }
 
-void TestTextAreaRenderer::destroy()
+void TestTextAreaRenderer::detach()
 {
     *m_log << QStringLiteral("destroyed");
-    delete this;
-}
-
-void TestTextAreaRenderer::setStyle(orvel::RenderStyle* style)
-{
-    if (style)
-        style->ref();
-    if (m_style)
-        m_style->deref();
-    m_style = style;
+    RenderTextArea::detach();
 }
 
 QWidget* TestTextAreaRenderer::widget() const
@@ -161,26 +155,26 @@ void TestTextAreaRenderer::type(ElementImpl* element, const QString& text)
     static_cast<HTMLTextAreaElementImpl*>(element)->widgetTextChanged(text);
 }
 
-TestContainerRenderer::TestContainerRenderer()
+TestContainerRenderer::TestContainerRenderer(NodeImpl* node)
+    : RenderBlock(node)
 {
-    m_style = new orvel::RenderStyle;
-    m_style->setDisplay(orvel::RenderStyle::Block);
-    m_style->ref();
+    auto* style = new orvel::RenderStyle;
+    style->setDisplay(orvel::RenderStyle::Block);
+    setStyle(style);
 }
 
-TestContainerRenderer::~TestContainerRenderer()
+TestContainerRenderer* TestContainerRenderer::make(NodeImpl* node)
 {
-    if (m_style)
-        m_style->deref();
+    orvel::RenderArena* arena = node->document() ? node->document()->renderArena() : nullptr;
+    return arena ? new (arena) TestContainerRenderer(node) : nullptr;
 }
 
-void TestContainerRenderer::setStyle(orvel::RenderStyle* style)
+QList<orvel::RenderObject*> TestContainerRenderer::childList() const
 {
-    if (style)
-        style->ref();
-    if (m_style)
-        m_style->deref();
-    m_style = style;
+    QList<orvel::RenderObject*> list;
+    for (orvel::RenderObject* child = firstChild(); child; child = child->nextSibling())
+        list << child;
+    return list;
 }
 
 TestWidgetFactory::TestWidgetFactory()
@@ -193,9 +187,11 @@ TestWidgetFactory::~TestWidgetFactory()
     setInstance(m_previous);
 }
 
-orvel::RenderTextArea* TestWidgetFactory::createTextArea(ElementImpl* element, orvel::RenderArena*)
+orvel::RenderTextArea* TestWidgetFactory::createTextArea(ElementImpl* element, orvel::RenderArena* arena)
 {
-    lastTextArea = new TestTextAreaRenderer(&log);
+    if (!arena)
+        return nullptr;
+    lastTextArea = new (arena) TestTextAreaRenderer(element, &log);
     lastTextArea->element = static_cast<HTMLTextAreaElementImpl*>(element);
     lastTextArea->setText(static_cast<HTMLTextAreaElementImpl*>(element)->value().string());
     if (withWidget)
@@ -204,10 +200,10 @@ orvel::RenderTextArea* TestWidgetFactory::createTextArea(ElementImpl* element, o
     return lastTextArea;
 }
 
-orvel::RenderObject* TestWidgetFactory::createFieldset(ElementImpl*, orvel::RenderArena*)
+orvel::RenderObject* TestWidgetFactory::createFieldset(ElementImpl* element, orvel::RenderArena* arena)
 {
     log << QStringLiteral("fieldset renderer");
-    return new TestContainerRenderer;
+    return arena ? new (arena) TestContainerRenderer(element) : nullptr;
 }
 
 namespace {

@@ -4,11 +4,11 @@
 #include "core/document_impl.h"
 #include "core/event_listener.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
 #include "core/neighbours/render_form_widgets.h"
 #include "forms/html_generic_form_element_impl.h"
-#include "tests/common/inert_renderer.h"
+#include "rendering/render_block.h"
 #include "tests/common/owning_view.h"
+#include "view/orvel_view.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -137,25 +137,18 @@ private:
     int m_type;
 };
 
-// A text-edit renderer without a real widget: it keeps its text and selection, and logs calls.
-class TestTextAreaRenderer : public InertRenderer<orvel::RenderTextArea> {
+// A text-edit widget box without a real widget: it keeps its text and selection, and logs calls.
+class TestTextAreaRenderer : public orvel::RenderTextArea {
 public:
-    explicit TestTextAreaRenderer(QStringList* log);
+    TestTextAreaRenderer(DOM::NodeImpl* node, QStringList* log);
     ~TestTextAreaRenderer() override;
-    void destroy() override;
-    bool childAllowed() const override { return false; }
-    void addChild(orvel::RenderObject*, orvel::RenderObject*) override { }
-    void setStyle(orvel::RenderStyle* style) override;
-    orvel::RenderStyle* style() const override { return m_style; }
-    bool isBlockFlow() const override { return false; }
-    bool absolutePosition(int& x, int& y) const override
+    void detach() override;
+    bool locateInDocument(int& x, int& y, bool = false) const override
     {
         x = y = 0;
         return false;
     }
     void refreshFromElement() override { *m_log << QStringLiteral("refresh"); }
-    void setMinMaxUnknown() override { *m_log << QStringLiteral("minmax"); }
-    void markNeedsLayout(bool, bool) override { *m_log << QStringLiteral("layout"); }
 
     QWidget* widget() const override;
     bool forwardEvent(DOM::EventImpl* event) override;
@@ -189,33 +182,23 @@ public:
 
 private:
     QStringList* m_log;
-    orvel::RenderStyle* m_style = nullptr;
     QString m_text;
     long m_start = 0;
     long m_end = 0;
 };
 
-// A render object for parents: it takes children and keeps a style.
-class TestContainerRenderer : public InertRenderer<> {
+// A real block for parents: it takes children and has a block style of its own.
+class TestContainerRenderer : public orvel::RenderBlock {
 public:
-    TestContainerRenderer();
-    ~TestContainerRenderer() override;
-    void destroy() override { delete this; }
-    bool childAllowed() const override { return true; }
-    void addChild(orvel::RenderObject* child, orvel::RenderObject*) override { children << child; }
-    void setStyle(orvel::RenderStyle* style) override;
-    orvel::RenderStyle* style() const override { return m_style; }
-    bool isBlockFlow() const override { return true; }
-    bool absolutePosition(int& x, int& y) const override
+    explicit TestContainerRenderer(DOM::NodeImpl* node);
+    // A new container in the node's document arena.
+    static TestContainerRenderer* make(DOM::NodeImpl* node);
+    bool locateInDocument(int& x, int& y, bool = false) const override
     {
         x = y = 0;
         return false;
     }
-
-    QList<orvel::RenderObject*> children;
-
-private:
-    orvel::RenderStyle* m_style = nullptr;
+    QList<orvel::RenderObject*> childList() const;
 };
 
 // Installs itself as the widget factory while alive and makes text-area renderers that log to log.

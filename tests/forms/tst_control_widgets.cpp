@@ -17,13 +17,14 @@ struct RenderedPage {
     RenderedPage()
         : page(QString())
     {
-        page.body->setRenderer(&container);
+        container = TestContainerRenderer::make(page.body);
+        page.body->setRenderer(container);
     }
     ~RenderedPage()
     {
         for (ElementImpl* element : qAsConst(made))
             element->detach();
-        page.body->setRenderer(nullptr);
+        container->detach();
     }
     template <class T> T* add(const char* tag, const QStringList& attributes)
     {
@@ -39,7 +40,7 @@ struct RenderedPage {
     }
     ControlWidgetFactory factory;
     ControlPage page;
-    TestContainerRenderer container;
+    TestContainerRenderer* container = nullptr;
     QList<ElementImpl*> made;
 };
 

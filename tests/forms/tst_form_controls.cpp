@@ -30,33 +30,6 @@ int occurrences(HTMLFormElementImpl* form, HTMLGenericFormElementImpl* member)
     return form ? form->controls().count(member) : 0;
 }
 
-// Installs itself as the general render-object factory while alive; logs the tag of every element
-// it makes a renderer for.
-class LoggingRenderFactory : public orvel::RenderObjectFactory {
-public:
-    LoggingRenderFactory()
-        : m_previous(setInstance(this))
-    {
-    }
-    ~LoggingRenderFactory() override { setInstance(m_previous); }
-    orvel::RenderObject* createCanvas(DocumentImpl*, OrvelView*, orvel::RenderArena*) override { return nullptr; }
-    orvel::RenderObject* createBlock(NodeImpl* node, orvel::RenderArena*) override { return make(node); }
-    orvel::RenderObject* createForStyle(NodeImpl* node, orvel::RenderStyle*, orvel::RenderArena*) override
-    {
-        return make(node);
-    }
-
-    QStringList log;
-
-private:
-    orvel::RenderObject* make(NodeImpl* node)
-    {
-        log << node->nodeName().string().toLower();
-        return new TestContainerRenderer;
-    }
-    orvel::RenderObjectFactory* m_previous;
-};
-
 } // namespace
 
 class TestFormControls : public QObject {
@@ -296,14 +269,14 @@ void TestFormControls::focusability()
     TestWidgetFactory factory;
     factory.withWidget = true;
     FormDocument fixture;
-    auto* parentRenderer = new TestContainerRenderer;
+    auto* parentRenderer = TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(rendered ? parentRenderer : nullptr);
     ElementImpl* element = fixture.add(fixture.body(), tag, attributes);
     element->attach();
     QCOMPARE(element->isFocusable(kind), focusable);
     element->detach();
     fixture.body()->setRenderer(nullptr);
-    delete parentRenderer;
+    parentRenderer->detach();
 }
 
 void TestFormControls::defaultHandling()
@@ -332,7 +305,7 @@ void TestFormControls::widgetForwardingAndWheel()
     TestWidgetFactory factory;
     factory.withWidget = true;
     FormDocument fixture;
-    TestContainerRenderer parentRenderer;
+    TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(&parentRenderer);
     auto* area = static_cast<HTMLTextAreaElementImpl*>(fixture.add(fixture.body(), "textarea"));
     area->attach();
@@ -375,7 +348,7 @@ void TestFormControls::widgetForwardingAndWheel()
         event->deref();
     }
     area->detach();
-    fixture.body()->setRenderer(nullptr);
+    parentRenderer.detach();
 }
 
 void TestFormControls::tabOutOfTextArea()
@@ -383,7 +356,7 @@ void TestFormControls::tabOutOfTextArea()
     TestWidgetFactory factory;
     factory.withWidget = true;
     FormDocument fixture;
-    TestContainerRenderer parentRenderer;
+    TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(&parentRenderer);
     auto* area = static_cast<HTMLTextAreaElementImpl*>(fixture.add(fixture.body(), "textarea"));
     area->attach();
@@ -398,7 +371,7 @@ void TestFormControls::tabOutOfTextArea()
         event->deref();
     }
     area->detach();
-    fixture.body()->setRenderer(nullptr);
+    parentRenderer.detach();
 }
 
 class RecordingExtension : public OrvelPartBrowserExtension {
@@ -415,7 +388,7 @@ void TestFormControls::editableWidgetNotices()
     FormDocument fixture;
     RecordingExtension extension;
     fixture.part().extension = &extension;
-    TestContainerRenderer parentRenderer;
+    TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(&parentRenderer);
     auto* area = static_cast<HTMLTextAreaElementImpl*>(fixture.add(fixture.body(), "textarea"));
     auto* button = static_cast<HTMLGenericFormElementImpl*>(fixture.add(fixture.body(), "button"));
@@ -428,7 +401,7 @@ void TestFormControls::editableWidgetNotices()
     area->dispatchUIEvent(DOMFOCUSIN_EVENT);
     QCOMPARE(extension.log, (QStringList {"set", "clear"}));
     area->detach();
-    fixture.body()->setRenderer(nullptr);
+    parentRenderer.detach();
 }
 
 void TestFormControls::fieldsetRenderer()
@@ -440,32 +413,31 @@ void TestFormControls::fieldsetRenderer()
     QCOMPARE(unrendered->renderer(), nullptr);
     unrendered->detach();
 
-    TestContainerRenderer parentRenderer;
+    TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(&parentRenderer);
     auto* fieldset = fixture.add(fixture.body(), "fieldset");
     auto* legend = fixture.add(fieldset, "legend");
     fieldset->attach();
     QVERIFY(fieldset->renderer());
-    QCOMPARE(parentRenderer.children, QList<orvel::RenderObject*> {fieldset->renderer()});
+    QCOMPARE(parentRenderer.childList(), QList<orvel::RenderObject*> {fieldset->renderer()});
     // The factory makes no legend renderer here, so the legend shows nothing.
     QCOMPARE(legend->renderer(), nullptr);
     QCOMPARE(factory.log, QStringList {"fieldset renderer"});
     fieldset->detach();
-    fixture.body()->setRenderer(nullptr);
+    parentRenderer.detach();
 }
 
 void TestFormControls::oneRendererPerAttach_data()
 {
     QTest::addColumn<QString>("tag");
-    QTest::addColumn<QStringList>("generalLog"); // elements the general factory made renderers for
+    QTest::addColumn<bool>("widgetBox"); // the renderer hosts a widget
     QTest::addColumn<QStringList>("widgetLog");
 
-    QTest::newRow("button: plain element renderer") << "button" << QStringList {"button"} << QStringList {};
-    QTest::newRow("label: plain element renderer") << "label" << QStringList {"label"} << QStringList {};
-    QTest::newRow("fieldset: widget renderer only")
-        << "fieldset" << QStringList {} << QStringList {"fieldset renderer"};
-    QTest::newRow("text area: widget renderer only")
-        << "textarea" << QStringList {} << QStringList {"textarea renderer"};
+    QTest::newRow("button: plain element renderer") << "button" << false << QStringList {};
+    QTest::newRow("label: plain element renderer") << "label" << false << QStringList {};
+    QTest::newRow("fieldset: widget factory's renderer only")
+        << "fieldset" << false << QStringList {"fieldset renderer"};
+    QTest::newRow("text area: widget renderer only") << "textarea" << true << QStringList {"textarea renderer"};
 }
 
 // Whichever factory a control takes its renderer from, attach asks for exactly one, and the one
@@ -473,22 +445,21 @@ void TestFormControls::oneRendererPerAttach_data()
 void TestFormControls::oneRendererPerAttach()
 {
     QFETCH(QString, tag);
-    QFETCH(QStringList, generalLog);
+    QFETCH(bool, widgetBox);
     QFETCH(QStringList, widgetLog);
-    LoggingRenderFactory general;
     TestWidgetFactory widgets;
     FormDocument fixture;
-    TestContainerRenderer parentRenderer;
+    TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(&parentRenderer);
     ElementImpl* element = fixture.add(fixture.body(), tag);
     element->attach();
     QVERIFY(element->renderer());
-    QCOMPARE(parentRenderer.children, QList<orvel::RenderObject*> {element->renderer()});
-    QCOMPARE(general.log, generalLog);
+    QCOMPARE(parentRenderer.childList(), QList<orvel::RenderObject*> {element->renderer()});
+    QCOMPARE(element->renderer()->isWidgetObject(), widgetBox);
     // The text-area double also logs what it is told; only the renderers made count here.
     QCOMPARE(widgets.log.filter(QStringLiteral(" renderer")), widgetLog);
     element->detach();
-    fixture.body()->setRenderer(nullptr);
+    parentRenderer.detach();
 }
 
 QTEST_MAIN(TestFormControls)

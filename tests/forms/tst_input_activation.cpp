@@ -188,7 +188,7 @@ void TestInputActivation::imageClickPosition()
     ControlPage page(QStringLiteral("<form action=/go><input type=image name=map value=v id=m>"
                                     "<input type=image id=n></form>"));
     auto* image = page.get<HTMLInputElementImpl>("m");
-    image->setRenderer(new PlacedRenderer(100, 50));
+    image->setRenderer(PlacedRenderer::make(image, 100, 50));
     page.view.scrollX = 0;
     QMouseEvent click(QEvent::MouseButtonRelease, QPointF(105, 57), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     image->dispatchMouseEvent(&click, CLICK_EVENT, 1);
@@ -201,8 +201,7 @@ void TestInputActivation::imageClickPosition()
     QCOMPARE(sent.at(1).data, QByteArray("x=0&y=0"));
     // Each activation is submitted once.
     QCOMPARE(page.formData(), QByteArray(""));
-    image->renderer()->destroy();
-    image->setRenderer(nullptr);
+    image->renderer()->detach();
 }
 
 void TestInputActivation::cancelledSubmitClearsClickPosition()
@@ -214,14 +213,13 @@ void TestInputActivation::cancelledSubmitClearsClickPosition()
     auto* canceller = new Canceller;
     page.form()->addEventListener(SUBMIT_EVENT, canceller, false);
     auto* image = page.get<HTMLInputElementImpl>("i");
-    image->setRenderer(new PlacedRenderer(0, 0));
+    image->setRenderer(PlacedRenderer::make(image, 0, 0));
     QMouseEvent click(QEvent::MouseButtonRelease, QPointF(9, 4), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     image->dispatchMouseEvent(&click, CLICK_EVENT, 1);
     QVERIFY(page.view.testPart.submissions.isEmpty());
     QCOMPARE(image->clickX(), 0);
     QCOMPARE(image->clickY(), 0);
-    image->renderer()->destroy();
-    image->setRenderer(nullptr);
+    image->renderer()->detach();
     page.form()->removeEventListener(SUBMIT_EVENT, canceller, false);
 }
 

@@ -140,9 +140,9 @@ void TestKeygenElement::wizardOpensOverTheControl()
     QWidget comboBox;
     factory.selectWidget = &comboBox;
     ControlPage page(QStringLiteral("<form action=/enrol></form>"));
-    TestContainerRenderer container;
     HTMLFormElementImpl* form = page.form();
-    form->setRenderer(&container);
+    TestContainerRenderer* container = TestContainerRenderer::make(form);
+    form->setRenderer(container);
     ElementImpl* keygen = page.document->createElement(DOMString("keygen"));
     keygen->ref();
     int code = 0;
@@ -153,7 +153,7 @@ void TestKeygenElement::wizardOpensOverTheControl()
     form->submit();
     QCOMPARE(s_run.parent, &comboBox);
     keygen->detach();
-    form->setRenderer(nullptr);
+    container->detach();
 }
 
 QTEST_MAIN(TestKeygenElement)

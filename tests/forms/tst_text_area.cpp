@@ -212,7 +212,7 @@ void TestTextArea::widgetValueAndSelection()
 {
     TestWidgetFactory factory;
     FormDocument fixture;
-    TestContainerRenderer parentRenderer;
+    TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(&parentRenderer);
     auto* area = static_cast<HTMLTextAreaElementImpl*>(fixture.add(fixture.body(), "textarea", {"name", "t"}));
     fixture.addText(area, QStringLiteral("abc"));
@@ -245,19 +245,22 @@ void TestTextArea::widgetValueAndSelection()
     QCOMPARE(area->selectionEnd(), 3L);
     QCOMPARE(log, QStringList {"area:select"});
 
-    // rows and cols changes ask the renderer for a new layout.
-    factory.log.clear();
+    // rows and cols changes ask the renderer for new widths and a new layout.
+    orvel::RenderObject* box = area->renderer();
+    box->markNeedsLayout(false);
+    box->computeMinMaxWidths();
     fixture.setAttribute(area, QStringLiteral("rows"), QStringLiteral("4"));
-    QCOMPARE(factory.log, (QStringList {"minmax", "layout"}));
+    QVERIFY(box->flag(orvel::RenderObject::SelfLayoutPending));
+    QVERIFY(!box->flag(orvel::RenderObject::WidthBoundsValid));
     area->detach();
-    fixture.body()->setRenderer(nullptr);
+    parentRenderer.detach();
 }
 
 void TestTextArea::editsSurviveReattach()
 {
     TestWidgetFactory factory;
     FormDocument fixture;
-    TestContainerRenderer parentRenderer;
+    TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(&parentRenderer);
     auto* area = static_cast<HTMLTextAreaElementImpl*>(fixture.add(fixture.body(), "textarea"));
     fixture.addText(area, QStringLiteral("abc"));
@@ -269,7 +272,7 @@ void TestTextArea::editsSurviveReattach()
     area->attach();
     QCOMPARE(factory.lastTextArea->text(), QStringLiteral("user text"));
     area->detach();
-    fixture.body()->setRenderer(nullptr);
+    parentRenderer.detach();
 }
 
 void TestTextArea::savedState()

@@ -1,5 +1,7 @@
 #include "element_page.h"
 
+#include "rendering/render_arena.h"
+
 #include "core/dom_string.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
@@ -31,78 +33,10 @@ bool PagePart::loadObjectElement(
     return acceptObjects;
 }
 
-PageRenderer::~PageRenderer()
+PageRenderer* PageRenderer::make(NodeImpl* node, const QByteArray& name)
 {
-    if (m_style)
-        m_style->deref();
-}
-
-void PageRenderer::destroy()
-{
-    *m_log << m_name + QStringLiteral(" destroyed");
-    delete this;
-}
-
-void PageRenderer::addChild(RenderObject* child, RenderObject*)
-{
-    children << static_cast<PageRenderer*>(child);
-}
-
-void PageRenderer::setStyle(orvel::RenderStyle* style)
-{
-    if (style)
-        style->ref();
-    if (m_style)
-        m_style->deref();
-    m_style = style;
-}
-
-PageRendererFactory::PageRendererFactory(QStringList* log)
-    : m_log(log)
-{
-    setInstance(this);
-}
-
-PageRendererFactory::~PageRendererFactory()
-{
-    setInstance(nullptr);
-}
-
-orvel::RenderObject* PageRendererFactory::create(Kind kind, ElementImpl*, orvel::RenderArena*)
-{
-    static const char* const names[] = {
-        "RenderBR", "RenderInline", "RenderImage", "RenderFrame", "RenderPartObject", "RenderFrameSet", "RenderMedia"};
-    const QString name = QLatin1String(names[int(kind)]);
-    *m_log << name + QStringLiteral(" made");
-    return new PageRenderer(name, m_log);
-}
-
-PageStyleRendererFactory::PageStyleRendererFactory(QStringList* log)
-    : m_log(log)
-    , m_previous(setInstance(this))
-{
-}
-
-PageStyleRendererFactory::~PageStyleRendererFactory()
-{
-    setInstance(m_previous);
-}
-
-orvel::RenderObject* PageStyleRendererFactory::createCanvas(DocumentImpl*, OrvelView*, orvel::RenderArena*)
-{
-    return nullptr;
-}
-
-orvel::RenderObject* PageStyleRendererFactory::createBlock(NodeImpl*, orvel::RenderArena*)
-{
-    *m_log << QStringLiteral("RenderBlock made");
-    return new PageRenderer(QStringLiteral("RenderBlock"), m_log);
-}
-
-orvel::RenderObject* PageStyleRendererFactory::createForStyle(
-    NodeImpl* node, orvel::RenderStyle* style, orvel::RenderArena* arena)
-{
-    return style && !style->isDisplayNone() ? createBlock(node, arena) : nullptr;
+    orvel::RenderArena* arena = node->document() ? node->document()->renderArena() : nullptr;
+    return arena ? new (arena) PageRenderer(node, name) : nullptr;
 }
 
 ElementPage::ElementPage(bool withPart, const QUrl& url)
@@ -111,6 +45,8 @@ ElementPage::ElementPage(bool withPart, const QUrl& url)
     document = new PageDocument(&view);
     document->ref();
     document->setURL(url);
+    // Renderers of the page's elements live in the arena an attached document would have.
+    document->setRenderArena(new orvel::RenderArena());
     root = make("html");
     int code = 0;
     document->appendChild(root, code);

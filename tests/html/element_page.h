@@ -2,12 +2,10 @@
 #define ORVEL_TESTS_HTML_ELEMENT_PAGE_H
 
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
-#include "core/neighbours/render_object.h"
 #include "html/html_document_impl.h"
-#include "html/html_renderer_factory.h"
-#include "tests/common/inert_renderer.h"
+#include "rendering/render_block.h"
 #include "tests/common/owning_view.h"
+#include "view/orvel_view.h"
 
 #include <QHash>
 #include <QStringList>
@@ -73,72 +71,34 @@ public:
     int scrollY = 0;
 };
 
-// A render object that records what elements ask of it.
-class PageRenderer : public InertRenderer<> {
+// A real block placed where a test says (there is no layout to place it), named for the test.
+class PageRenderer : public orvel::RenderBlock {
 public:
-    PageRenderer(const QString& name, QStringList* log)
-        : m_name(name)
-        , m_log(log)
+    PageRenderer(DOM::NodeImpl* node, const QByteArray& name)
+        : RenderBlock(node)
+        , m_name(name)
     {
     }
-    ~PageRenderer() override;
-    void destroy() override;
-    bool childAllowed() const override { return true; }
-    void addChild(RenderObject* child, RenderObject*) override;
-    void setStyle(orvel::RenderStyle* style) override;
-    orvel::RenderStyle* style() const override { return m_style; }
-    bool isBlockFlow() const override { return true; }
-    bool absolutePosition(int& x, int& y) const override
+    // A new renderer in the node's document arena.
+    static PageRenderer* make(DOM::NodeImpl* node, const QByteArray& name);
+
+    const char* debugClassName() const override { return m_name.constData(); }
+    bool locateInDocument(int& x, int& y, bool = false) const override
     {
         x = absX;
         y = absY;
         return true;
     }
-    int width() const override { return boxWidth; }
-    int height() const override { return boxHeight; }
-    QString renderName() const override { return m_name; }
-    void refreshFromElement() override { *m_log << m_name + QStringLiteral(" updated"); }
-    void markNeedsLayout(bool, bool) override { *m_log << m_name + QStringLiteral(" layout"); }
-    void userResize(DOM::MouseEventImpl*) override { *m_log << m_name + QStringLiteral(" resize"); }
-    void setWidget(QWidget* widget) override { hosted = widget; }
-    QWidget* widget() const override { return hosted; }
+    int boxWidth() const override { return width; }
+    int boxHeight() const override { return height; }
 
     int absX = 0;
     int absY = 0;
-    int boxWidth = 100;
-    int boxHeight = 100;
-    QWidget* hosted = nullptr;
-    QList<PageRenderer*> children;
+    int width = 100;
+    int height = 100;
 
 private:
-    QString m_name;
-    QStringList* m_log;
-    orvel::RenderStyle* m_style = nullptr;
-};
-
-// Installs itself as the renderer factory for its lifetime and names each object after its kind.
-class PageRendererFactory : public orvel::HTMLRendererFactory {
-public:
-    explicit PageRendererFactory(QStringList* log);
-    ~PageRendererFactory() override;
-    orvel::RenderObject* create(Kind kind, DOM::ElementImpl* element, orvel::RenderArena*) override;
-
-private:
-    QStringList* m_log;
-};
-
-// Installs itself as the render tree's factory for its lifetime: what the style chooses is a "RenderBlock".
-class PageStyleRendererFactory : public orvel::RenderObjectFactory {
-public:
-    explicit PageStyleRendererFactory(QStringList* log);
-    ~PageStyleRendererFactory() override;
-    orvel::RenderObject* createCanvas(DOM::DocumentImpl*, OrvelView*, orvel::RenderArena*) override;
-    orvel::RenderObject* createBlock(DOM::NodeImpl*, orvel::RenderArena*) override;
-    orvel::RenderObject* createForStyle(DOM::NodeImpl*, orvel::RenderStyle* style, orvel::RenderArena*) override;
-
-private:
-    QStringList* m_log;
-    orvel::RenderObjectFactory* m_previous;
+    QByteArray m_name;
 };
 
 // The HTML document with its modes open to tests.

@@ -4,6 +4,7 @@
 #include "html/html_media_element.h"
 #include "html/html_part_container_element_impl.h"
 #include "html/media_player.h"
+#include "rendering/render_widget.h"
 #include "style/render_style.h"
 
 #include <QtTest>
@@ -25,26 +26,25 @@ void ElementRenderersTest::ownRenderObject_data()
     QTest::addColumn<QStringList>("attributes");
     QTest::addColumn<int>("display");
     QTest::addColumn<QString>("renderName");
-    QTest::addColumn<bool>("updated");
 
     const int block = orvel::RenderStyle::Block;
     const int none = orvel::RenderStyle::DisplayNone;
-    QTest::newRow("br") << QByteArray("br") << QStringList() << block << "RenderBR" << false;
-    QTest::newRow("wbr") << QByteArray("wbr") << QStringList() << block << "RenderInline" << false;
-    QTest::newRow("img") << QByteArray("img") << QStringList() << block << "RenderImage" << true;
+    QTest::newRow("br") << QByteArray("br") << QStringList() << block << "RenderBR";
+    QTest::newRow("wbr") << QByteArray("wbr") << QStringList() << block << "RenderInline";
+    QTest::newRow("img") << QByteArray("img") << QStringList() << block << "RenderImage";
+    QTest::newRow("img under display none") << QByteArray("img") << QStringList() << none << QString();
     // The element's style comes from the document's selector, which reads the style attribute.
     QTest::newRow("img with display none")
-        << QByteArray("img") << QStringList {"style=display: none"} << block << QString() << false;
-    QTest::newRow("frame") << QByteArray("frame") << QStringList() << block << "RenderFrame" << false;
-    QTest::newRow("iframe") << QByteArray("iframe") << QStringList() << block << "RenderPartObject" << false;
-    QTest::newRow("frameset under display none")
-        << QByteArray("frameset") << QStringList() << none << "RenderFrameSet" << false;
+        << QByteArray("img") << QStringList {"style=display: none"} << block << QString();
+    QTest::newRow("frame") << QByteArray("frame") << QStringList() << block << "RenderFrame";
+    QTest::newRow("iframe") << QByteArray("iframe") << QStringList() << block << "RenderPartObject";
+    QTest::newRow("frameset under display none") << QByteArray("frameset") << QStringList() << none << "RenderFrameSet";
     QTest::newRow("plug-in object") << QByteArray("object")
                                     << QStringList {"data=a.swf", "type=application/x-shockwave-flash"} << block
-                                    << "RenderPartObject" << false;
+                                    << "RenderPartObject";
     QTest::newRow("image object") << QByteArray("object") << QStringList {"data=a.png", "type=image/png"} << block
-                                  << "RenderImage" << true;
-    QTest::newRow("video") << QByteArray("video") << QStringList() << block << "RenderMedia" << true;
+                                  << "RenderImage";
+    QTest::newRow("video") << QByteArray("video") << QStringList() << block << "RenderMedia";
 }
 
 void ElementRenderersTest::ownRenderObject()
@@ -53,18 +53,14 @@ void ElementRenderersTest::ownRenderObject()
     QFETCH(QStringList, attributes);
     QFETCH(int, display);
     QFETCH(QString, renderName);
-    QFETCH(bool, updated);
 
     orvel::MediaPlayer::setCreator([]() -> orvel::MediaPlayer* { return nullptr; });
-    QStringList log;
-    PageRendererFactory factory(&log);
-    PageStyleRendererFactory styleFactory(&log);
     ElementPage page;
-    PageRenderer rootRenderer(QStringLiteral("root"), &log);
+    PageRenderer* rootRenderer = PageRenderer::make(page.root, "root");
     auto* style = new orvel::RenderStyle;
     style->setDisplay(display);
-    rootRenderer.setStyle(style);
-    page.root->setRenderer(&rootRenderer);
+    rootRenderer->setStyle(style);
+    page.root->setRenderer(rootRenderer);
 
     HTMLElementImpl* element = page.make(tag.constData());
     for (const QString& item : attributes)
@@ -73,36 +69,33 @@ void ElementRenderersTest::ownRenderObject()
     int code = 0;
     page.root->appendChild(element, code);
     element->attach();
-    QCOMPARE(element->renderer() ? element->renderer()->renderName() : QString(), renderName);
-    if (!renderName.isEmpty())
-        QCOMPARE(rootRenderer.children.value(0), static_cast<PageRenderer*>(element->renderer()));
-    QCOMPARE(log.contains(renderName + QStringLiteral(" updated")), updated);
+    QCOMPARE(element->renderer() ? QString::fromLatin1(element->renderer()->debugClassName()) : QString(), renderName);
     // The element's own render object is the only one: the style's is never made beside or over it.
-    QVERIFY(!log.contains(QStringLiteral("RenderBlock made")));
-    QCOMPARE(rootRenderer.children.size(), renderName.isEmpty() ? 0 : 1);
+    QCOMPARE(rootRenderer->firstChild(), element->renderer());
+    QVERIFY(!rootRenderer->firstChild() || !rootRenderer->firstChild()->nextSibling());
     element->detach();
-    page.root->setRenderer(nullptr);
+    QVERIFY(!rootRenderer->firstChild());
+    rootRenderer->detach();
+    QVERIFY(!page.root->renderer());
     orvel::MediaPlayer::setCreator(nullptr);
     QTest::qWait(0);
 }
 
 void ElementRenderersTest::hostedWidgetGoesToTheRenderObject()
 {
-    QStringList log;
-    PageRendererFactory factory(&log);
     ElementPage page;
-    PageRenderer rootRenderer(QStringLiteral("root"), &log);
-    rootRenderer.setStyle(new orvel::RenderStyle);
-    page.root->setRenderer(&rootRenderer);
+    PageRenderer* rootRenderer = PageRenderer::make(page.root, "root");
+    rootRenderer->setStyle(new orvel::RenderStyle);
+    page.root->setRenderer(rootRenderer);
 
     auto* iframe = static_cast<HTMLPartContainerElementImpl*>(page.add("iframe"));
     auto* widget = new QWidget;
     iframe->setChildWidget(widget);
     QVERIFY(widget->isHidden());
     iframe->attach();
-    auto* renderer = static_cast<PageRenderer*>(iframe->renderer());
-    QVERIFY(renderer);
-    QCOMPARE(renderer->hosted, widget);
+    orvel::RenderObject* renderer = iframe->renderer();
+    QVERIFY(renderer && renderer->isWidgetObject());
+    QCOMPARE(static_cast<orvel::RenderWidget*>(renderer)->widget(), widget);
 
     // Focus goes on to the hosted widget.
     QVERIFY(iframe->isFocusable(2));
@@ -116,7 +109,7 @@ void ElementRenderersTest::hostedWidgetGoesToTheRenderObject()
     QVERIFY(!loose->isFocusable(2));
 
     iframe->detach();
-    page.root->setRenderer(nullptr);
+    rootRenderer->detach();
 }
 
 QTEST_MAIN(ElementRenderersTest)

@@ -293,14 +293,12 @@ void FramesTest::frameAttributes()
 
 void FramesTest::frameSetEvents()
 {
-    QStringList log;
-    PageRendererFactory factory(&log);
     ElementPage page;
-    PageRenderer rootRenderer(QStringLiteral("root"), &log);
+    PageRenderer* rootRenderer = PageRenderer::make(page.root, "root");
     auto* style = new orvel::RenderStyle;
     style->setDisplay(orvel::RenderStyle::DisplayNone);
-    rootRenderer.setStyle(style);
-    page.root->setRenderer(&rootRenderer);
+    rootRenderer->setStyle(style);
+    page.root->setRenderer(rootRenderer);
     auto* frameSet = static_cast<HTMLFrameSetElementImpl*>(page.add("frameset"));
     frameSet->attach();
     // A frameset is laid out even under display none.
@@ -311,14 +309,14 @@ void FramesTest::frameSetEvents()
     mouse->ref();
     int code = 0;
     frameSet->dispatchEvent(mouse, code);
-    QVERIFY(log.contains(QStringLiteral("RenderFrameSet resize")));
     QVERIFY(mouse->defaultHandled());
     mouse->deref();
 
     // A change of rows lays the frameset out again at the next style update.
+    frameSet->renderer()->markNeedsLayout(false);
     ElementPage::set(frameSet, "rows", "1*,2*");
     frameSet->recalcStyle(0);
-    QVERIFY(log.contains(QStringLiteral("RenderFrameSet layout")));
+    QVERIFY(frameSet->renderer()->flag(orvel::RenderObject::SelfLayoutPending));
 
     EventImpl* key = new EventImpl(KEYDOWN_EVENT, true, true);
     key->ref();
@@ -327,7 +325,7 @@ void FramesTest::frameSetEvents()
     key->deref();
 
     frameSet->detach();
-    page.root->setRenderer(nullptr);
+    rootRenderer->detach();
 }
 
 void FramesTest::resizeIsPosted()

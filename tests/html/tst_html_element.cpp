@@ -6,11 +6,11 @@
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
 #include "css/css_name_ids.h"
 #include "css/css_style_declaration_impl.h"
 #include "html/html_generic_element_impl.h"
 #include "tests/common/owning_view.h"
+#include "view/orvel_view.h"
 
 #include <QtTest>
 

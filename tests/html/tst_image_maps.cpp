@@ -215,8 +215,6 @@ void ImageMapsTest::xhtmlIdKey()
 
 void ImageMapsTest::pageRectangle()
 {
-    QStringList log;
-    PageRendererFactory factory(&log);
     ElementPage page;
     HTMLElementImpl* map = page.add("map");
     auto* area = static_cast<HTMLAreaElementImpl*>(page.add("area", map));
@@ -224,12 +222,13 @@ void ImageMapsTest::pageRectangle()
     ElementPage::set(area, "coords", "10,20,30,60");
     QVERIFY(area->getRect().isNull());
 
-    PageRenderer parentRenderer(QStringLiteral("map"), &log);
-    parentRenderer.absX = 100;
-    parentRenderer.absY = 200;
-    map->setRenderer(&parentRenderer);
+    PageRenderer* parentRenderer = PageRenderer::make(map, "map");
+    parentRenderer->absX = 100;
+    parentRenderer->absY = 200;
+    map->setRenderer(parentRenderer);
     QCOMPARE(area->getRect(), QRect(110, 220, 20, 40));
-    map->setRenderer(nullptr);
+    parentRenderer->detach();
+    QVERIFY(!map->renderer());
 }
 
 QTEST_MAIN(ImageMapsTest)

@@ -163,10 +163,10 @@ void LinksAndImagesTest::serverSideImageMap()
     QVERIFY(click(image, 0, 80, 180));
     QVERIFY(page.part.navigations.isEmpty());
 
-    PageRenderer renderer(QStringLiteral("image"), &log);
-    renderer.absX = 100;
-    renderer.absY = 200;
-    image->setRenderer(&renderer);
+    PageRenderer* renderer = PageRenderer::make(image, "image");
+    renderer->absX = 100;
+    renderer->absY = 200;
+    image->setRenderer(renderer);
     click(image, 0, 80, 180);
     QCOMPARE(page.part.navigations, QStringList {QStringLiteral("map.cgi?10,20|1|0|")});
 
@@ -174,7 +174,7 @@ void LinksAndImagesTest::serverSideImageMap()
     ElementPage::set(image, "usemap", "#m");
     click(image, 0, 80, 180);
     QCOMPARE(page.part.navigations.last(), QStringLiteral("map.cgi|1|0|"));
-    image->setRenderer(nullptr);
+    renderer->detach();
 }
 
 void LinksAndImagesTest::linkStateAndPrefetch()

@@ -247,13 +247,10 @@ void PluginContentTest::javaOffForTheReportedType()
 
 void PluginContentTest::embedInsideObject()
 {
-    QStringList log;
-    PageRendererFactory factory(&log);
-    PageStyleRendererFactory styleFactory(&log);
     ElementPage page;
-    PageRenderer rootRenderer(QStringLiteral("root"), &log);
-    rootRenderer.setStyle(new orvel::RenderStyle);
-    page.root->setRenderer(&rootRenderer);
+    PageRenderer* rootRenderer = PageRenderer::make(page.root, "root");
+    rootRenderer->setStyle(new orvel::RenderStyle);
+    page.root->setRenderer(rootRenderer);
 
     HTMLObjectBaseElementImpl* object = buildObject(
         page, QStringLiteral("object"), {"type=application/x-foo"}, {}, {"src=inner.foo", "type=application/x-bar"});
@@ -266,10 +263,9 @@ void PluginContentTest::embedInsideObject()
     QVERIFY(object->showingFallback());
     object->attach();
     QVERIFY(object->renderer());
-    QCOMPARE(object->renderer()->renderName(), QStringLiteral("RenderBlock"));
+    QCOMPARE(object->renderer()->debugClassName(), "RenderInline");
     QVERIFY(!embed->renderer());
-    QCOMPARE(log.count(QStringLiteral("RenderBlock made")), 1);
-    QVERIFY(!log.contains(QStringLiteral("RenderPartObject made")));
+    QCOMPARE(object->renderer()->firstChildRenderer(), nullptr);
     object->detach();
 
     HTMLObjectBaseElementImpl* plugin
@@ -277,10 +273,9 @@ void PluginContentTest::embedInsideObject()
     plugin->attach();
     QVERIFY(plugin->renderer());
     // Its own render object, not the one its style would choose.
-    QCOMPARE(plugin->renderer()->renderName(), QStringLiteral("RenderPartObject"));
-    QCOMPARE(log.count(QStringLiteral("RenderBlock made")), 1);
+    QCOMPARE(plugin->renderer()->debugClassName(), "RenderPartObject");
     plugin->detach();
-    page.root->setRenderer(nullptr);
+    rootRenderer->detach();
     QTest::qWait(0);
 }
 

@@ -1,12 +1,12 @@
 #include "core/character_data_impl.h"
 #include "core/local_name_ids.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
 #include "html/html_document_impl.h"
 #include "html/html_script_element_impl.h"
 #include "loader/cached_script.h"
 #include "parser/xml_document_environment.h"
 #include "tests/common/owning_view.h"
+#include "view/orvel_view.h"
 
 #include <QtTest>
 

@@ -4,7 +4,6 @@
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
 #include "html/html_document_impl.h"
 #include "html/html_script_element_impl.h"
 #include "parser/html_tokenizer.h"
@@ -12,6 +11,7 @@
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 #include "tests/common/owning_view.h"
+#include "view/orvel_view.h"
 
 #include <QTemporaryDir>
 #include "core/nesting_limits.h"

@@ -2,9 +2,9 @@
 #define ORVEL_TESTS_PARSER_XML_TEST_SUPPORT_H
 
 #include "core/document_impl.h"
-#include "core/neighbours/orvel_view.h"
 #include "parser/xml_document_environment.h"
 #include "tests/common/owning_view.h"
+#include "view/orvel_view.h"
 
 #include <QHash>
 #include <QStringList>

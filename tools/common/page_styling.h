@@ -6,7 +6,7 @@
 
 #include "core/document_cssom_services.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/orvel_view.h"
+#include "view/orvel_view.h"
 
 #include <QHash>
 #include <QString>

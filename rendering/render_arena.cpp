@@ -1,4 +1,4 @@
-#include "core/render_arena.h"
+#include "rendering/render_arena.h"
 
 namespace orvel {
 

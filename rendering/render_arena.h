@@ -1,5 +1,5 @@
-#ifndef ORVEL_CORE_RENDER_ARENA_H
-#define ORVEL_CORE_RENDER_ARENA_H
+#ifndef ORVEL_RENDERING_RENDER_ARENA_H
+#define ORVEL_RENDERING_RENDER_ARENA_H
 
 #include "core/chunk_pool.h"
 #include "core/shared.h"

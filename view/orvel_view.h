@@ -1,8 +1,9 @@
-#ifndef ORVEL_CORE_NEIGHBOURS_ORVEL_VIEW_H
-#define ORVEL_CORE_NEIGHBOURS_ORVEL_VIEW_H
+#ifndef ORVEL_VIEW_ORVEL_VIEW_H
+#define ORVEL_VIEW_ORVEL_VIEW_H
 
-// What the document model calls on the view. The view subsystem owns the class; until it
-// lands this declaration is the whole of it and tests supply their own view.
+// The view that shows a document: what the document model and the render tree call on it.
+// FIXME: the scroll area, the relayout and repaint timers and painting land with the view; until
+// then the operations below record nothing and hosts and tests supply their own view.
 
 #include "core/dom_string.h"
 #include "core/node_ref.h"
@@ -11,6 +12,9 @@
 #include <QWidget>
 
 class OrvelPart;
+namespace orvel {
+class RenderObject;
+}
 class QKeyEvent;
 class QPaintDevice;
 
@@ -77,6 +81,38 @@ public:
         Q_UNUSED(host);
         return false;
     }
+    // What the render tree asks of the view.
+    // Starts the relayout timer; the argument is not used.
+    virtual void scheduleRelayout(orvel::RenderObject* object) { Q_UNUSED(object); }
+    virtual void scheduleRepaint(int x, int y, int width, int height, bool urgent)
+    {
+        Q_UNUSED(x);
+        Q_UNUSED(y);
+        Q_UNUSED(width);
+        Q_UNUSED(height);
+        Q_UNUSED(urgent);
+    }
+    virtual void unscheduleRepaint() { }
+    // An immediate update of a rectangle in document coordinates.
+    virtual void updateContents(int x, int y, int width, int height)
+    {
+        Q_UNUSED(x);
+        Q_UNUSED(y);
+        Q_UNUSED(width);
+        Q_UNUSED(height);
+    }
+    virtual int visibleWidth() const { return 0; }
+    virtual int visibleHeight() const { return 0; }
+    virtual int contentsWidth() const { return 0; }
+    virtual int contentsHeight() const { return 0; }
+    virtual int zoomLevel() const { return 100; }
+    virtual bool needsFullRepaint() const { return false; }
+    // Kind 0 a fixed background, 1 a fixed-position object.
+    virtual void addStaticObject(int kind) { Q_UNUSED(kind); }
+    virtual void removeStaticObject(int kind) { Q_UNUSED(kind); }
+    virtual void setHasStaticBackground(bool on) { Q_UNUSED(on); }
+    virtual bool isScrollingFromMouseWheel() const { return false; }
+
     // The vertical logical resolution of the view's paint device, in dots per inch.
     virtual int logicalDpiY() const { return 96; }
 };

@@ -1,0 +1,31 @@
+#ifndef ORVEL_RENDERING_RENDER_BLOCK_H
+#define ORVEL_RENDERING_RENDER_BLOCK_H
+
+#include "rendering/render_flow.h"
+
+namespace orvel {
+
+// A block box: stacks block children or holds lines of inline children.
+// FIXME: block layout, floats and positioned lists land with block layout.
+class RenderBlock : public RenderFlow {
+public:
+    explicit RenderBlock(DOM::NodeImpl* node);
+
+    const char* debugClassName() const override;
+    bool isBlockObject() const override { return true; }
+    bool isInlineFlowObject() const override { return isInlineLevel() && !flag(IsAtomicInline); }
+    bool isBlockFlowObject() const override { return !isTableObject(); }
+    bool isAtomicInlineBlock() const override { return isInlineLevel() && flag(IsAtomicInline); }
+    bool holdsInlineChildren() const override { return m_childrenInline; }
+    void addChild(RenderObject* child, RenderObject* before = nullptr) override;
+    void setStyle(RenderStyle* style) override;
+
+    void setChildrenInline(bool on) { m_childrenInline = on; }
+
+private:
+    bool m_childrenInline = true;
+};
+
+} // namespace orvel
+
+#endif

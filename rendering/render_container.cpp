@@ -1,0 +1,526 @@
+#include "rendering/render_container.h"
+
+#include "core/document_impl.h"
+#include "core/node_impl.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_canvas.h"
+#include "rendering/render_flow.h"
+#include "rendering/render_layer.h"
+#include "rendering/render_replaced.h"
+#include "rendering/render_table.h"
+#include "rendering/render_text.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace orvel {
+
+namespace {
+
+// Nested refreshes happen while generated children are inserted; only the outer one works.
+bool s_refreshingGeneratedContent = false;
+
+bool isGeneratedPseudo(const RenderStyle* style, int id)
+{
+    return style && style->pseudoKind() == id;
+}
+
+bool hasFixedBackground(const RenderStyle* style)
+{
+    for (const StyleBackgroundLayer* l = &style->backgroundLayers(); l; l = l->next) {
+        if (l->image && l->attachment() == 1)
+            return true;
+    }
+    return false;
+}
+
+// Registers (or unregisters) a child with a fixed background or a fixed position as a static object
+// of the root. Text shares its parent's style and is never registered itself.
+void noteStaticObject(RenderCanvas* root, RenderObject* child, bool add)
+{
+    const RenderStyle* cs = child->style();
+    if (!root || !cs || child->isTextObject())
+        return;
+    for (int kind = 0; kind < 2; ++kind) {
+        const bool applies = kind == 0 ? hasFixedBackground(cs) : cs->position() == RenderStyle::FixedPosition;
+        if (!applies)
+            continue;
+        if (add)
+            root->addStaticObject(child, kind);
+        else
+            root->removeStaticObject(child, kind);
+    }
+}
+
+bool isAnonymousBlock(const RenderObject* o)
+{
+    return o && o->isAnonymous() && o->isBlockObject() && o->style() && o->style()->display() == RenderStyle::Block;
+}
+
+bool sameContent(const StyleContentItem* a, const StyleContentItem* b)
+{
+    if (!a || !b)
+        return a == b;
+    return *a == *b;
+}
+
+} // namespace
+
+RenderContainer::RenderContainer(DOM::NodeImpl* node)
+    : RenderObject(node)
+{
+}
+
+bool RenderContainer::acceptsChildren() const
+{
+    return !style() || !style()->hasContent();
+}
+
+bool RenderContainer::needsTableWrapper(RenderObject* child) const
+{
+    if (child->isTextObject() || child->flag(IsAtomicInline) || !child->style())
+        return false;
+    switch (child->style()->display()) {
+    case RenderStyle::TableRowGroup:
+    case RenderStyle::TableHeaderGroup:
+    case RenderStyle::TableFooterGroup:
+    case RenderStyle::TableColumnGroup:
+    case RenderStyle::TableCaption:
+        return !isTableObject();
+    case RenderStyle::TableRow:
+        return !isTableSectionObject();
+    case RenderStyle::TableColumn:
+        return !isTableColumnObject() && !isTableObject();
+    case RenderStyle::TableCell:
+        if (isTableRowObject())
+            return false;
+        if (isTableCellObject() && !firstChild())
+            return child->isTableCellObject();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RenderContainer::addChild(RenderObject* child, RenderObject* before)
+{
+    if (!child)
+        return;
+    setFlag(IsAddingChild, true);
+    if (needsTableWrapper(child))
+        addChildWrappedInTable(child, before);
+    else
+        linkChildBefore(child, before);
+    if (child->parent()) {
+        if (child->isTextObject() && child->style() && child->style()->textTransform() == RenderStyle::Capitalize) {
+            RenderText* text = static_cast<RenderText*>(child);
+            text->setText(text->originalText(), true);
+        }
+        child->finishInsertion();
+    }
+    setFlag(IsAddingChild, false);
+}
+
+void RenderContainer::addChildWrappedInTable(RenderObject* child, RenderObject* before)
+{
+    RenderObject* previous = before ? before->previousSibling() : lastChild();
+    if (previous && previous->isAnonymous() && previous->isTableObject()) {
+        previous->addChild(child, nullptr);
+        return;
+    }
+    RenderArena* arena = renderArena();
+    DOM::DocumentImpl* doc = document();
+    RenderTable* table = arena && doc ? new (arena) RenderTable(doc) : nullptr;
+    if (!table)
+        return;
+    auto* tableStyle = new RenderStyle();
+    tableStyle->inheritFrom(style());
+    tableStyle->setDisplay(RenderStyle::Table);
+    tableStyle->setFlowAroundFloats(true);
+    // Style code looks at the parent while the style is applied.
+    table->setParent(this);
+    table->setStyle(tableStyle);
+    table->setParent(nullptr);
+    addChild(table, before);
+    table->addChild(child, nullptr);
+}
+
+void RenderContainer::linkChildAtEnd(RenderObject* child)
+{
+    linkChild(child, nullptr);
+}
+
+void RenderContainer::linkChildBefore(RenderObject* child, RenderObject* before)
+{
+    if (before) {
+        while (before && before->parent() != this && before->parent() && before->parent()->isAnonymous())
+            before = before->parent();
+        if (before && before->parent() != this)
+            before = nullptr;
+    }
+    linkChild(child, before);
+}
+
+void RenderContainer::linkChild(RenderObject* child, RenderObject* before)
+{
+    child->setParent(this);
+    if (before) {
+        child->setNextSibling(before);
+        child->setPreviousSibling(before->previousSibling());
+        if (before->previousSibling())
+            before->previousSibling()->setNextSibling(child);
+        else
+            m_firstChild = child;
+        before->setPreviousSibling(child);
+    } else {
+        child->setPreviousSibling(m_lastChild);
+        child->setNextSibling(nullptr);
+        if (m_lastChild)
+            m_lastChild->setNextSibling(child);
+        else
+            m_firstChild = child;
+        m_lastChild = child;
+    }
+    noteLinked(child, !before);
+}
+
+void RenderContainer::noteLinked(RenderObject* child, bool appended)
+{
+    RenderStyle* cs = child->style();
+    if (child->firstChildRenderer() || child->ownLayer()) {
+        if (RenderLayer* layer = enclosingLayer())
+            child->attachSubtreeLayers(layer, child);
+        noteStaticObject(rootObject(), child, true);
+    }
+    if (style() && style()->visibility() != RenderStyle::Visible && cs && cs->visibility() == RenderStyle::Visible
+        && !child->ownLayer()) {
+        if (RenderLayer* layer = enclosingLayer())
+            layer->setContentVisible(true);
+    }
+    if (holdsInlineChildren()) {
+        if (appended ? !child->isFloatOrOutOfFlow() : !child->flag(IsFloatingBox))
+            noteChildInlineChange(child);
+    }
+    child->invalidateWidthBounds();
+    child->markNeedsLayout(true);
+    if (flag(ChildLayoutPending))
+        return;
+    if (!child->firstChildRenderer() && child->flag(IsOutOfFlowPositioned) && cs
+        && (!cs->left().isAuto() || !cs->right().isAuto()) && (!cs->top().isAuto() || !cs->bottom().isAuto())) {
+        // FIXME: the containing block's positioned list lands with block layout; until then the
+        // child is laid out through its container's mark.
+        markChildNeedsLayout(true);
+        return;
+    }
+    markChildNeedsLayout(true);
+}
+
+RenderObject* RenderContainer::detachChildLink(RenderObject* child)
+{
+    if (!child || child->parent() != this)
+        return nullptr;
+    DOM::DocumentImpl* doc = document();
+    const bool live = doc && doc->renderer();
+    RenderStyle* cs = child->style();
+    if (live) {
+        child->invalidateWidthBounds();
+        child->markNeedsLayout(true);
+        child->markNeedsLayout(false);
+        if (child->boxWidth() && child->boxHeight())
+            child->invalidateDisplay(1);
+    }
+    // FIXME: a box's placeholder inline box is discarded here once inline boxes land.
+    if (live) {
+        if (style() && style()->visibility() != RenderStyle::Visible && cs && cs->visibility() == RenderStyle::Visible
+            && !child->ownLayer()) {
+            if (RenderLayer* layer = enclosingLayer())
+                layer->invalidateContentVisibility();
+        }
+        if (child->firstChildRenderer() || child->ownLayer())
+            child->detachSubtreeLayers(enclosingLayer());
+        child->leaveFloatAndPositionedLists();
+        noteStaticObject(rootObject(), child, false);
+        if (cs && !child->isTextObject()) {
+            if (child->flag(IsOutOfFlowPositioned) && holdsInlineChildren()
+                && ((cs->left().isAuto() && cs->right().isAuto()) || (cs->top().isAuto() && cs->bottom().isAuto())))
+                noteChildInlineChange(child);
+        }
+        // FIXME: an inline-level child's text and line boxes leave their lines once line layout lands.
+        if (child->flag(IsSelectionEdge)) {
+            if (RenderCanvas* root = rootObject())
+                root->clearSelection(true);
+        }
+    }
+    if (child->previousSibling())
+        child->previousSibling()->setNextSibling(child->nextSibling());
+    else
+        m_firstChild = child->nextSibling();
+    if (child->nextSibling())
+        child->nextSibling()->setPreviousSibling(child->previousSibling());
+    else
+        m_lastChild = child->previousSibling();
+    child->setParent(nullptr);
+    child->setPreviousSibling(nullptr);
+    child->setNextSibling(nullptr);
+    return child;
+}
+
+void RenderContainer::unwrapChild(RenderObject* child)
+{
+    if (!child || child->parent() != this || child->flag(IsAddingChild) || child->nextContinuation())
+        return;
+    RenderObject* next = child->nextSibling();
+    while (RenderObject* grandChild = child->firstChildRenderer()) {
+        child->detachChildLink(grandChild);
+        linkChildBefore(grandChild, next);
+    }
+    child->detach();
+}
+
+void RenderContainer::detachChildren()
+{
+    while (m_firstChild)
+        m_firstChild->detach();
+}
+
+void RenderContainer::detach()
+{
+    detachChildren();
+    RenderObject::detach();
+}
+
+void RenderContainer::layout()
+{
+    RenderCanvas* root = rootObject();
+    for (RenderObject* child = m_firstChild; child; child = child->nextSibling()) {
+        if (root && root->isPrinting())
+            child->markNeedsLayout(true, false);
+        if (child->needsLayout())
+            child->layout();
+        if (child->hasPushedContent())
+            setFlag(HasPushedContent, true);
+        if (child->hasUnresolvedPageBreak())
+            setFlag(HasUnresolvedPageBreak, true);
+    }
+    markNeedsLayout(false);
+}
+
+DOM::Position RenderContainer::positionAtPoint(int x, int y) const
+{
+    if (!m_firstChild)
+        return DOM::Position(isAnonymous() ? nullptr : node(), 0);
+    const int bt = borderTopWidth() + paddingTop();
+    const int bl = borderLeftWidth() + paddingLeft();
+    RenderObject* best = m_firstChild;
+    int bestDistance = INT_MAX;
+    for (RenderObject* child = m_firstChild; child; child = child->nextSibling()) {
+        int cx = 0;
+        int cy = 0;
+        child->locateInDocument(cx, cy, false);
+        const int h = child->innerContentHeight();
+        const int w = child->innerContentWidth();
+        const int top = std::abs(y - (cy + bt));
+        const int bottom = std::abs(y - (cy + bt + h));
+        const int left = std::abs(x - (cx + bl));
+        const int right = std::abs(x - (cx + bl + w));
+        const int nearest = qMin(qMin(top, bottom), qMin(left, right));
+        if (nearest < bestDistance) {
+            bestDistance = nearest;
+            best = child;
+        }
+    }
+    return best->positionAtPoint(x, y);
+}
+
+void RenderContainer::setStyle(RenderStyle* newStyle)
+{
+    RenderObject::setStyle(newStyle);
+    RenderStyle* s = style();
+    if (!s || (s->pseudoKind() != Before && s->pseudoKind() != After && s->pseudoKind() != Replaced))
+        return;
+    auto* childStyle = new RenderStyle();
+    childStyle->inheritFrom(s);
+    childStyle->ref();
+    for (RenderObject* child = m_firstChild; child; child = child->nextSibling())
+        child->setStyle(childStyle);
+    childStyle->deref();
+}
+
+// Generated content.
+
+void RenderContainer::refreshGeneratedContent()
+{
+    if (s_refreshingGeneratedContent)
+        return;
+    if (style() && (style()->pseudoKind() == Before || style()->pseudoKind() == After))
+        return;
+    s_refreshingGeneratedContent = true;
+    refreshGeneratedChild(Before);
+    refreshGeneratedChild(After);
+    s_refreshingGeneratedContent = false;
+}
+
+RenderObject* RenderContainer::findGeneratedChild(int pseudoId) const
+{
+    const RenderObject* o = this;
+    while (o) {
+        RenderObject* candidate = nullptr;
+        if (pseudoId == Before) {
+            candidate = o->firstChildRenderer();
+        } else if (pseudoId == After) {
+            candidate = o->lastChildRenderer();
+        } else {
+            candidate = o->lastChildRenderer();
+            if (candidate && isGeneratedPseudo(candidate->style(), After))
+                candidate = candidate->previousSibling();
+        }
+        if (!candidate)
+            return nullptr;
+        if (isGeneratedPseudo(candidate->style(), pseudoId))
+            return candidate;
+        if (pseudoId == After && o->nextContinuation())
+            o = o->nextContinuation();
+        else if (isAnonymousBlock(candidate))
+            o = candidate;
+        else
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void RenderContainer::refreshGeneratedChild(int pseudoId)
+{
+    if (isContinuationClone() || !style())
+        return;
+    RenderStyle* pseudo = style()->findPseudoStyle(pseudoId);
+    RenderObject* existing = findGeneratedChild(pseudoId);
+    const bool wanted = pseudo && !pseudo->isDisplayNone();
+    if (!existing && !wanted)
+        return;
+    const bool rebuildAlways = pseudoId == After && isInlineFlowObject() && nextContinuation();
+    if (existing && wanted && !rebuildAlways && sameContent(existing->style()->contentList(), pseudo->contentList())) {
+        existing->setStyle(pseudo);
+        return;
+    }
+    if (existing)
+        existing->detach();
+    if (!wanted)
+        return;
+    RenderFlow* generated = RenderFlow::makeFlowFor(isAnonymous() ? document() : node(), pseudo, renderArena());
+    if (!generated)
+        return;
+    generated->setFlag(IsAnonymousObject, true);
+    generated->setStyle(pseudo);
+    generated->buildContentChildren();
+    if (generated->firstChild()) {
+        insertGeneratedChild(generated);
+        generated->markWidthBoundsStale();
+    } else {
+        generated->detach();
+    }
+}
+
+void RenderContainer::buildContentChildren()
+{
+    RenderArena* arena = renderArena();
+    DOM::DocumentImpl* doc = document();
+    if (!arena || !doc || !style())
+        return;
+    auto* shared = new RenderStyle();
+    shared->inheritFrom(style());
+    shared->ref();
+    for (const StyleContentItem* item = style()->contentList(); item; item = item->next) {
+        RenderObject* child = nullptr;
+        switch (item->kind) {
+        case StyleContentItem::Image:
+            child = new (arena) RenderReplaced(doc, "RenderImage");
+            break;
+        case StyleContentItem::Text:
+            child = new (arena) RenderText(doc, item->text);
+            break;
+        default:
+            // FIXME: counters and quotes make their own render objects once generated content
+            // objects land.
+            break;
+        }
+        if (!child)
+            continue;
+        child->setFlag(IsAnonymousObject, true);
+        child->setStyle(shared);
+        addChild(child);
+    }
+    shared->deref();
+}
+
+void RenderContainer::insertGeneratedChild(RenderObject* generated)
+{
+    const int id = generated->style()->pseudoKind();
+    const bool inlineChild = generated->isInlineLevel();
+    if (id == Before) {
+        RenderObject* first = firstChild();
+        if (inlineChild && isAnonymousBlock(first))
+            first->addChild(generated, first->firstChildRenderer());
+        else
+            addChild(generated, first);
+        return;
+    }
+    if (id == After) {
+        RenderObject* last = this;
+        while (last->nextContinuation())
+            last = last->nextContinuation();
+        RenderObject* lastChild = last->lastChildRenderer();
+        if (inlineChild && isAnonymousBlock(lastChild))
+            lastChild->addChild(generated);
+        else
+            last->addChild(generated);
+        return;
+    }
+    RenderObject* o = this;
+    RenderObject* before = nullptr;
+    while (o) {
+        RenderObject* last = o->lastChildRenderer();
+        if (last && isGeneratedPseudo(last->style(), After)) {
+            before = last;
+            break;
+        }
+        if (o->nextContinuation())
+            o = o->nextContinuation();
+        else if (isAnonymousBlock(last))
+            o = last;
+        else
+            break;
+    }
+    addChild(generated, before);
+}
+
+void RenderContainer::refreshReplacedContent()
+{
+    if (!style() || style()->pseudoKind() != NoPseudo)
+        return;
+    if (RenderObject* existing = findGeneratedChild(Replaced))
+        existing->detach();
+    if (!style()->hasContent())
+        return;
+    RenderStyle* pseudo = style()->findPseudoStyle(Replaced);
+    if (!pseudo) {
+        pseudo = style()->obtainPseudoStyle(Replaced);
+        if (!pseudo)
+            return;
+        pseudo->inheritFrom(style());
+        pseudo->setPseudoKind(Replaced);
+    }
+    if (!pseudo->hasContent())
+        pseudo->copyContentList(style()->contentList());
+    RenderFlow* generated = RenderFlow::makeFlowFor(isAnonymous() ? document() : node(), pseudo, renderArena());
+    if (!generated)
+        return;
+    generated->setFlag(IsAnonymousObject, true);
+    generated->setStyle(pseudo);
+    generated->buildContentChildren();
+    if (generated->firstChild())
+        insertGeneratedChild(generated);
+    else
+        generated->detach();
+}
+
+} // namespace orvel

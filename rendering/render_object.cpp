@@ -1,0 +1,1468 @@
+#include "rendering/render_object.h"
+
+#include "core/document_impl.h"
+#include "core/local_name_ids.h"
+#include "core/node_impl.h"
+#include "loader/cached_image.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_block.h"
+#include "rendering/render_canvas.h"
+#include "rendering/render_inline.h"
+#include "rendering/render_layer.h"
+#include "rendering/render_list_item.h"
+#include "rendering/render_table.h"
+#include "view/orvel_view.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <climits>
+#include <cstdlib>
+
+namespace orvel {
+
+namespace {
+
+qint16 truncate16(int value)
+{
+    return qint16(value);
+}
+
+QFont fontOf(const RenderStyle* style)
+{
+    const StyleFontData& data = style->fontData();
+    QFont font(data.family);
+    font.setPixelSize(data.size > 0 ? data.size : 1);
+    font.setItalic(data.italic());
+    font.setWeight(data.weight());
+    return font;
+}
+
+bool hasFixedBackgroundImage(const RenderStyle* style)
+{
+    for (const StyleBackgroundLayer* layer = &style->backgroundLayers(); layer; layer = layer->next) {
+        if (layer->image && layer->attachment() == 1)
+            return true;
+    }
+    return false;
+}
+
+bool usesImage(const RenderStyle* style, const CachedImage* image)
+{
+    if (!style)
+        return false;
+    for (const StyleBackgroundLayer* layer = &style->backgroundLayers(); layer; layer = layer->next) {
+        if (layer->image == image)
+            return true;
+    }
+    return false;
+}
+
+int outlineSize(const RenderStyle* style)
+{
+    const StyleBorderEdge& outline = style->outline();
+    if (outline.style() <= StyleBorderEdge::Hidden)
+        return 0;
+    return outline.storedWidth();
+}
+
+int resolvePadding(const RenderObject* object, Length padding)
+{
+    switch (padding.type()) {
+    case Fixed:
+        return padding.value();
+    case Percent: {
+        const RenderObject* cb = object->containingBlock();
+        const int base = cb && cb != object ? cb->innerContentWidth() : 0;
+        return int(qint64(base) * padding.value() / 12800);
+    }
+    default:
+        return 0;
+    }
+}
+
+// The table of a cell, through its row and section.
+RenderObject* tableOfCell(const RenderObject* cell)
+{
+    RenderObject* row = cell->parent();
+    RenderObject* section = row ? row->parent() : nullptr;
+    return section ? section->parent() : nullptr;
+}
+
+} // namespace
+
+RenderObject::RenderObject(DOM::NodeImpl* node)
+    : m_node(node)
+{
+    setFlag(IsInlineLevel, true);
+    if (node && node->isDocumentNode())
+        setFlag(IsAnonymousObject, true);
+    else if (node && node->document() && node->document()->documentElement() == node)
+        setFlag(IsRootObject, true);
+}
+
+RenderObject::~RenderObject()
+{
+    if (m_style) {
+        for (const StyleBackgroundLayer* layer = &m_style->backgroundLayers(); layer; layer = layer->next) {
+            if (layer->image)
+                layer->image->removeClient(this);
+        }
+        m_style->deref();
+    }
+}
+
+void* RenderObject::operator new(std::size_t size, RenderArena* arena)
+{
+    return arena ? arena->allocate(size) : nullptr;
+}
+
+void RenderObject::operator delete(void* pointer, std::size_t size)
+{
+    *static_cast<std::size_t*>(pointer) = size;
+}
+
+void RenderObject::operator delete(void*, RenderArena*) { }
+
+void RenderObject::arenaDelete(RenderObject* object, RenderArena* arena)
+{
+    if (!object)
+        return;
+    // The deleting destructor runs through the complete object, whose block starts where the
+    // most derived object does.
+    void* block = dynamic_cast<void*>(object);
+    delete object;
+    if (arena)
+        arena->free(*static_cast<std::size_t*>(block), block);
+}
+
+RenderObject* RenderObject::createForStyle(DOM::NodeImpl* element, RenderStyle* style)
+{
+    if (!element || !style || style->isDisplayNone())
+        return nullptr;
+    DOM::DocumentImpl* doc = element->document();
+    RenderArena* arena = doc ? doc->renderArena() : nullptr;
+    if (!arena)
+        return nullptr;
+    switch (style->display()) {
+    case RenderStyle::Inline:
+        return new (arena) RenderInline(element);
+    case RenderStyle::Block:
+    case RenderStyle::RunIn:
+    case RenderStyle::Compact:
+    case RenderStyle::InlineBlock:
+    case RenderStyle::TableCaption:
+        return new (arena) RenderBlock(element);
+    case RenderStyle::ListItem:
+        return new (arena) RenderListItem(element);
+    case RenderStyle::Table:
+    case RenderStyle::InlineTable:
+        style->setFlowAroundFloats(true);
+        return new (arena) RenderTable(element);
+    case RenderStyle::TableRowGroup:
+    case RenderStyle::TableHeaderGroup:
+    case RenderStyle::TableFooterGroup:
+        return new (arena) RenderTableSection(element);
+    case RenderStyle::TableRow:
+        return new (arena) RenderTableRow(element);
+    case RenderStyle::TableColumnGroup:
+    case RenderStyle::TableColumn:
+        return new (arena) RenderTableCol(element);
+    case RenderStyle::TableCell:
+        return new (arena) RenderTableCell(element);
+    default:
+        return nullptr;
+    }
+}
+
+void RenderObject::cleanup()
+{
+    // FIXME: the border painter's pattern cache is released here once border painting lands.
+}
+
+// Tree and document access.
+
+DOM::DocumentImpl* RenderObject::document() const
+{
+    if (!m_node)
+        return nullptr;
+    if (m_node->isDocumentNode())
+        return static_cast<DOM::DocumentImpl*>(m_node);
+    return m_node->document();
+}
+
+RenderArena* RenderObject::renderArena() const
+{
+    DOM::DocumentImpl* doc = document();
+    return doc ? doc->renderArena() : nullptr;
+}
+
+RenderCanvas* RenderObject::rootObject() const
+{
+    DOM::DocumentImpl* doc = document();
+    RenderObject* root = doc ? doc->renderer() : nullptr;
+    return root && root->isCanvasObject() ? static_cast<RenderCanvas*>(root) : nullptr;
+}
+
+RenderObject* RenderObject::nextInTreeOrder() const
+{
+    if (RenderObject* child = firstChildRenderer())
+        return child;
+    for (const RenderObject* o = this; o; o = o->parent()) {
+        if (o->nextSibling())
+            return o->nextSibling();
+    }
+    return nullptr;
+}
+
+RenderObject* RenderObject::previousInTreeOrder() const
+{
+    if (!previousSibling())
+        return parent();
+    return previousSibling()->deepestLastChild();
+}
+
+RenderObject* RenderObject::deepestFirstChild() const
+{
+    const RenderObject* o = this;
+    while (o->firstChildRenderer())
+        o = o->firstChildRenderer();
+    return const_cast<RenderObject*>(o);
+}
+
+RenderObject* RenderObject::deepestLastChild() const
+{
+    const RenderObject* o = this;
+    while (o->lastChildRenderer())
+        o = o->lastChildRenderer();
+    return const_cast<RenderObject*>(o);
+}
+
+quint16 RenderObject::elementTagId() const
+{
+    if (isAnonymous() || !m_node || !m_node->isHTMLElement())
+        return 0;
+    return quint16(m_node->id() & 0xffff);
+}
+
+bool RenderObject::isMarqueeObject() const
+{
+    return elementTagId() == DOM::ID_MARQUEE && m_node->renderer() == this;
+}
+
+bool RenderObject::isWordBreakObject() const
+{
+    return elementTagId() == DOM::ID_WBR;
+}
+
+// Layer tree.
+
+RenderLayer* RenderObject::enclosingLayer() const
+{
+    for (const RenderObject* o = this; o; o = o->parent()) {
+        if (RenderLayer* layer = o->ownLayer())
+            return layer;
+    }
+    return nullptr;
+}
+
+RenderLayer* RenderObject::enclosingStackingLayer() const
+{
+    for (RenderLayer* layer = enclosingLayer(); layer; layer = layer->parent()) {
+        const RenderObject* r = layer->renderer();
+        if (r->isRoot() || (r->style() && !r->style()->hasAutoZIndex()))
+            return layer;
+    }
+    return nullptr;
+}
+
+namespace {
+void collectLayers(RenderObject* object, QList<RenderLayer*>& layers)
+{
+    if (RenderLayer* layer = object->ownLayer()) {
+        layers.append(layer);
+        return;
+    }
+    for (RenderObject* child = object->firstChildRenderer(); child; child = child->nextSibling())
+        collectLayers(child, layers);
+}
+} // namespace
+
+void RenderObject::attachSubtreeLayers(RenderLayer* parentLayer, RenderObject* startObject)
+{
+    if (!parentLayer)
+        return;
+    QList<RenderLayer*> layers;
+    collectLayers(this, layers);
+    if (layers.isEmpty())
+        return;
+    RenderLayer* before = nullptr;
+    if (startObject && startObject->parent())
+        before = startObject->parent()->nextLayerAfter(parentLayer, startObject, true);
+    for (RenderLayer* layer : layers) {
+        if (layer->parent())
+            layer->parent()->unlinkChild(layer);
+        parentLayer->linkChild(layer, before);
+    }
+}
+
+RenderLayer* RenderObject::nextLayerAfter(RenderLayer* parentLayer, RenderObject* startChild, bool climb)
+{
+    if (!parentLayer)
+        return nullptr;
+    RenderLayer* own = ownLayer();
+    if (own && own->parent() == parentLayer)
+        return own;
+    if (!own || own == parentLayer) {
+        RenderObject* child = startChild ? startChild->nextSibling() : firstChildRenderer();
+        for (; child; child = child->nextSibling()) {
+            if (RenderLayer* found = child->nextLayerAfter(parentLayer, nullptr, false))
+                return found;
+        }
+    }
+    if (climb && own != parentLayer && parent())
+        return parent()->nextLayerAfter(parentLayer, this, true);
+    return nullptr;
+}
+
+void RenderObject::detachSubtreeLayers(RenderLayer* parentLayer)
+{
+    if (!parentLayer)
+        return;
+    if (RenderLayer* layer = ownLayer()) {
+        parentLayer->unlinkChild(layer);
+        return;
+    }
+    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling())
+        child->detachSubtreeLayers(parentLayer);
+}
+
+void RenderObject::moveSubtreeLayers(RenderLayer* oldParent, RenderLayer* newParent)
+{
+    if (!newParent)
+        return;
+    if (RenderLayer* layer = ownLayer()) {
+        if (oldParent)
+            oldParent->unlinkChild(layer);
+        newParent->linkChild(layer);
+        return;
+    }
+    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling())
+        child->moveSubtreeLayers(oldParent, newParent);
+}
+
+// Neutral defaults of the virtual interface.
+
+void RenderObject::updatePixmap(const QRect&, CachedImage* image)
+{
+    if (!image || !parent() || !m_style || !usesImage(m_style, image))
+        return;
+    if (isBodyObject() && rootObject())
+        rootObject()->invalidateDisplay(1);
+    else
+        invalidateDisplay(1);
+}
+
+bool RenderObject::needsOwnLayer() const
+{
+    if (isRoot() || (flags() & (IsOutOfFlowPositioned | IsRelativelyPositioned | ClipsOverflow)))
+        return true;
+    return m_style && m_style->opacity() < 1.0f;
+}
+
+QRect RenderObject::clipRectForOverflow(int, int) const
+{
+    return QRect();
+}
+
+QRect RenderObject::clipPropertyRect(int, int) const
+{
+    return QRect();
+}
+
+void RenderObject::addChild(RenderObject*, RenderObject*) { }
+void RenderObject::removeChild(RenderObject*) { }
+
+RenderObject* RenderObject::detachChildLink(RenderObject*)
+{
+    return nullptr;
+}
+
+void RenderObject::linkChildAtEnd(RenderObject*) { }
+void RenderObject::linkChildBefore(RenderObject*, RenderObject*) { }
+
+bool RenderObject::canHoldCaret() const
+{
+    if (!m_style || m_style->visibility() != RenderStyle::Visible || isAnonymous() || !m_node
+        || !m_node->isContentEditable())
+        return false;
+    if (isBlockFlowObject() && !firstChildRenderer())
+        return true;
+    // FIXME: a text object holds the caret only while it has text boxes, which line layout makes.
+    return flag(IsAtomicInline) || isLineBreakObject();
+}
+
+Virel::AffineMatrix RenderObject::ownTransform() const
+{
+    return Virel::AffineMatrix(1, 0, 0, 1, xPosition(), yPosition());
+}
+
+Virel::AffineMatrix RenderObject::absoluteTransform() const
+{
+    if (!parent())
+        return ownTransform();
+    return ownTransform() * parent()->absoluteTransform();
+}
+
+bool RenderObject::handleDomEvent(DOM::EventImpl*)
+{
+    return false;
+}
+
+InlineBox* RenderObject::makeInlineBox(bool, bool)
+{
+    return nullptr;
+}
+
+void RenderObject::forgetInlineBox(InlineBox*) { }
+
+InlineBox* RenderObject::inlineBoxForOffset(int) const
+{
+    return nullptr;
+}
+
+int RenderObject::lineHeightOf(const RenderStyle* style) const
+{
+    const Length lh = style->lineHeight();
+    if (lh.value() < 0)
+        return QFontMetrics(fontOf(style)).lineSpacing();
+    if (lh.isPercent())
+        return int(qint64(style->fontData().size) * lh.value() / 12800);
+    return lh.value();
+}
+
+int RenderObject::lineHeight(bool firstLine) const
+{
+    if (flag(IsAtomicInline) && !(isAtomicInlineBlock() && needsLayout()))
+        return truncate16(boxHeight() + marginTop() + marginBottom());
+    const RenderStyle* s = m_style;
+    if (firstLine && flag(HasFirstLineStyle))
+        s = m_style ? m_style->findPseudoStyle(FirstLine) : nullptr;
+    if (!s)
+        return 0;
+    return truncate16(lineHeightOf(s));
+}
+
+int RenderObject::baselinePosition(bool firstLine) const
+{
+    if (flag(IsAtomicInline) && !(isAtomicInlineBlock() && needsLayout()))
+        return truncate16(boxHeight() + marginTop() + marginBottom());
+    const RenderStyle* s = m_style;
+    if (firstLine && flag(HasFirstLineStyle) && m_style && m_style->findPseudoStyle(FirstLine))
+        s = m_style->findPseudoStyle(FirstLine);
+    if (!s)
+        return 0;
+    const QFontMetrics fm(fontOf(s));
+    return truncate16(fm.ascent() + (lineHeight(firstLine) - fm.height()) / 2);
+}
+
+int RenderObject::verticalAlignShift(bool firstLine)
+{
+    if (firstLine)
+        return computeVerticalAlignShift(true);
+    if (m_verticalShiftCache == verticalShiftUnknown)
+        m_verticalShiftCache = qint16(computeVerticalAlignShift(false));
+    return m_verticalShiftCache;
+}
+
+int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parentObject)
+{
+    if (!parentObject)
+        parentObject = parent();
+    if (isTableCellObject() || !isInlineLevel() || !m_style)
+        return 0;
+    const RenderStyle::VerticalAlign va = m_style->verticalAlign();
+    if (va == RenderStyle::Top)
+        return alignTopMarker;
+    if (va == RenderStyle::Bottom)
+        return alignBottomMarker;
+    int base = 0;
+    if (parentObject && parentObject->isInlineLevel() && !parentObject->isAtomicInlineBlock() && parentObject->style()
+        && parentObject->style()->verticalAlign() != RenderStyle::Top
+        && parentObject->style()->verticalAlign() != RenderStyle::Bottom)
+        base = parentObject->verticalAlignShift(firstLine);
+
+    const RenderStyle* fontStyle = parentObject ? parentObject->style() : m_style;
+    if (firstLine && parentObject && parentObject->flag(HasFirstLineStyle) && fontStyle
+        && fontStyle->findPseudoStyle(FirstLine))
+        fontStyle = fontStyle->findPseudoStyle(FirstLine);
+    if (!fontStyle)
+        fontStyle = m_style;
+    const QFontMetrics fm(fontOf(fontStyle));
+    const int pixelSize = fontStyle->fontData().size;
+
+    switch (va) {
+    case RenderStyle::Baseline:
+        return truncate16(base);
+    case RenderStyle::VerticalAlignLength: {
+        const int lh = lineHeight(firstLine);
+        const Length l = m_style->verticalAlignLength();
+        int resolved = -1;
+        if (l.isAuto())
+            resolved = lh;
+        else if (l.isPercent())
+            resolved = int(qint64(lh) * l.value() / 12800);
+        else if (l.isFixed())
+            resolved = l.value();
+        return truncate16(base - resolved);
+    }
+    case RenderStyle::Middle:
+        return truncate16(base + baselinePosition(firstLine) - lineHeight(firstLine) / 2
+            - fm.boundingRect(QLatin1Char('x')).height() / 2);
+    case RenderStyle::Sub:
+        return truncate16(base + pixelSize / 5 + 1);
+    case RenderStyle::Super:
+        return truncate16(base - pixelSize / 3 - 1);
+    case RenderStyle::TextTop:
+        return truncate16(base + baselinePosition(firstLine) - fm.ascent() - fm.leading() / 2);
+    case RenderStyle::TextBottom: {
+        const int d = base + fm.descent() + fm.leading() / 2;
+        if (flag(IsAtomicInline))
+            return truncate16(d);
+        return truncate16(baselinePosition(firstLine) + d - lineHeight(firstLine));
+    }
+    case RenderStyle::BaselineMiddle:
+        return truncate16(base + baselinePosition(firstLine) - lineHeight(firstLine) / 2);
+    default:
+        return truncate16(base);
+    }
+}
+
+void RenderObject::paint(PaintInfo&, int, int) { }
+void RenderObject::paintDecorations(PaintInfo&, int, int) { }
+void RenderObject::paintOneBackgroundLayer(
+    QPainter*, const QColor&, const StyleBackgroundLayer*, int, int, int, int, int, int)
+{
+}
+
+int RenderObject::nextPageTop(int y) const
+{
+    return parent() ? parent()->nextPageTop(y) : 0;
+}
+
+int RenderObject::pageBreakBetween(int top, int bottom) const
+{
+    return parent() ? parent()->pageBreakBetween(top, bottom) : 0;
+}
+
+int RenderObject::canBreakBefore(RenderObject* child, int kind) const
+{
+    return parent() ? parent()->canBreakBefore(child, kind) : 0;
+}
+
+// Point hit test.
+
+bool RenderObject::hitTestPoint(HitTestRecord& record, int x, int y, int tx, int ty, int action, bool inside)
+{
+    int ox = tx + xPosition();
+    int oy = ty + yPosition();
+    bool inBox = m_style && m_style->visibility() != RenderStyle::Hidden && x >= ox && x < ox + boxWidth() && y >= oy
+        && y < oy + boxHeight();
+    if (isRoot())
+        inBox = true;
+    bool hitSelf;
+    bool inOverflow;
+    if (inBox) {
+        hitSelf = true;
+        inOverflow = true;
+    } else {
+        hitSelf = inside || isBodyObject();
+        if (!hitSelf) {
+            inOverflow = x >= ox + overflowExtentLeft() && x <= ox + overflowExtentWidth() - 1
+                && y >= oy + overflowExtentTop() && y <= oy + overflowExtentHeight() - 1;
+        } else {
+            inOverflow = true;
+        }
+    }
+    // FIXME: a point on a block's own scroll bar answers like action 1 once scroll bars land.
+    if (action == 1)
+        return hitSelf;
+    if (!inOverflow && !isInlineLevel() && !isRoot() && !isCanvasObject() && !isTableRowObject()
+        && !isTableSectionObject() && !hitSelf) {
+        bool underMouse = false;
+        for (const RenderObject* o = this; o && !underMouse; o = o->nextContinuation())
+            underMouse = o->flag(IsUnderMouse);
+        if (!underMouse)
+            return false;
+    }
+    if (clipsOverflow() && ownLayer())
+        ownLayer()->removeScrollShift(ox, oy);
+    bool hit = false;
+    for (RenderObject* child = lastChildRenderer(); child; child = child->previousSibling()) {
+        if (!child->ownLayer() && child->hitTestPoint(record, x, y, ox, oy, 0, false))
+            hit = true;
+    }
+    if (!hit && action != 2)
+        hit = hitSelf;
+    if (!hit)
+        return false;
+    setHitTestInnerNode(record);
+    return true;
+}
+
+void RenderObject::setHitTestInnerNode(HitTestRecord& record) const
+{
+    if (!record.innerNode && !isInlineLevel()) {
+        if (RenderObject* continuation = nextContinuation()) {
+            DOM::NodeImpl* n = continuation->isAnonymous() ? nullptr : continuation->node();
+            record.innerNode = n;
+            if (!record.innerNonSharedNode)
+                record.innerNonSharedNode = n;
+        }
+    }
+    if (!record.innerNode && !isAnonymous())
+        record.innerNode = m_node;
+    if (!record.innerNonSharedNode && !isAnonymous())
+        record.innerNonSharedNode = m_node;
+}
+
+DOM::Position RenderObject::positionAtPoint(int, int) const
+{
+    return DOM::Position(isAnonymous() ? nullptr : m_node, firstCaretOffset());
+}
+
+int RenderObject::blockContainerWidth() const
+{
+    RenderObject* cb = containingBlock();
+    return cb && cb != this ? cb->innerContentWidth() : 0;
+}
+
+int RenderObject::blockContainerHeight() const
+{
+    RenderObject* cb = containingBlock();
+    return cb && cb != this ? cb->innerContentHeight() : 0;
+}
+
+void RenderObject::setPosition(int, int) { }
+void RenderObject::assignWidth(int) { }
+void RenderObject::assignHeight(int) { }
+
+bool RenderObject::locateInDocument(int& x, int& y, bool includeViewportScroll) const
+{
+    if (!parent()) {
+        x = y = 0;
+        return false;
+    }
+    parent()->locateInDocument(x, y, includeViewportScroll);
+    if (parent()->clipsOverflow() && parent()->ownLayer())
+        parent()->ownLayer()->removeScrollShift(x, y);
+    return true;
+}
+
+QList<QRectF> RenderObject::clientRectList() const
+{
+    int x = 0;
+    int y = 0;
+    locateInDocument(x, y, false);
+    return {viewportRect(QRectF(x, y, boxWidth(), boxHeight()))};
+}
+
+QRectF RenderObject::viewportRect(const QRectF& rect) const
+{
+    DOM::DocumentImpl* doc = document();
+    OrvelView* view = doc ? doc->view() : nullptr;
+    if (!view)
+        return rect;
+    return rect.translated(-view->contentsX(), -view->contentsY());
+}
+
+RenderObject* RenderObject::offsetParent() const
+{
+    if (isBodyObject() || !parent() || (m_style && m_style->position() == RenderStyle::FixedPosition))
+        return nullptr;
+    const bool positioned = flags() & (IsOutOfFlowPositioned | IsRelativelyPositioned);
+    const bool quirks = m_style && m_style->quirksDocument();
+    for (RenderObject* a = parent(); a; a = a->parent()) {
+        if (a->isAnonymous() || !a->node())
+            continue;
+        if (a->flags() & (IsOutOfFlowPositioned | IsRelativelyPositioned))
+            return a;
+        if (a->isBodyObject() && (!positioned || quirks))
+            return a;
+        if (a->isRoot() && positioned && !quirks)
+            return a;
+        if (!positioned && (a->isTableCellObject() || a->isTableObject()))
+            return a;
+    }
+    return nullptr;
+}
+
+namespace {
+int offsetAlong(const RenderObject* object, bool horizontal)
+{
+    if (object->isBodyObject())
+        return 0;
+    const int own = horizontal ? object->xPosition() : object->yPosition();
+    RenderObject* p = object->offsetParent();
+    if (!p || p->isBodyObject()) {
+        if (object->style() && object->style()->position() == RenderStyle::FixedPosition)
+            return own;
+        int x = 0;
+        int y = 0;
+        object->locateInDocument(x, y, false);
+        return horizontal ? x : y;
+    }
+    int result = own - (horizontal ? p->borderLeftWidth() : p->borderTopWidth());
+    if (object->flag(RenderObject::IsOutOfFlowPositioned))
+        return result;
+    // FIXME: a relatively positioned object adds its relative offset once box placement lands.
+    for (RenderObject* a = object->parent(); a && a != p; a = a->parent())
+        result += horizontal ? a->xPosition() : a->yPosition();
+    return result;
+}
+} // namespace
+
+int RenderObject::offsetLeft() const
+{
+    return offsetAlong(this, true);
+}
+
+int RenderObject::offsetTop() const
+{
+    return offsetAlong(this, false);
+}
+
+int RenderObject::scrollWidth() const
+{
+    if (clipsOverflow() && ownLayer())
+        return ownLayer()->scrollWidth();
+    return qint16(overflowExtentWidth() - overflowExtentLeft());
+}
+
+int RenderObject::scrollHeight() const
+{
+    if (clipsOverflow() && ownLayer())
+        return ownLayer()->scrollHeight();
+    return overflowExtentHeight() - overflowExtentTop();
+}
+
+int RenderObject::collapsedTopMargin(bool) const
+{
+    return 0;
+}
+
+int RenderObject::collapsedBottomMargin(bool) const
+{
+    return 0;
+}
+
+int RenderObject::paddingTop() const
+{
+    if (!m_style)
+        return 0;
+    return resolvePadding(this, m_style->paddingTop());
+}
+
+int RenderObject::paddingBottom() const
+{
+    if (!m_style)
+        return 0;
+    return resolvePadding(this, m_style->paddingBottom());
+}
+
+int RenderObject::paddingLeft() const
+{
+    if (!m_style)
+        return 0;
+    return resolvePadding(this, m_style->paddingLeft());
+}
+
+int RenderObject::paddingRight() const
+{
+    if (!m_style)
+        return 0;
+    return resolvePadding(this, m_style->paddingRight());
+}
+
+int RenderObject::borderTopWidth() const
+{
+    return m_style ? m_style->border(RenderStyle::TopSide).width() : 0;
+}
+
+int RenderObject::borderBottomWidth() const
+{
+    return m_style ? m_style->border(RenderStyle::BottomSide).width() : 0;
+}
+
+int RenderObject::borderLeftWidth() const
+{
+    return m_style ? m_style->border(RenderStyle::LeftSide).width() : 0;
+}
+
+int RenderObject::borderRightWidth() const
+{
+    return m_style ? m_style->border(RenderStyle::RightSide).width() : 0;
+}
+
+int RenderObject::clientWidth() const
+{
+    const int bar = ownLayer() ? ownLayer()->verticalScrollbarWidth() : 0;
+    return qint16(boxWidth() - borderLeftWidth() - borderRightWidth() - bar);
+}
+
+int RenderObject::clientHeight() const
+{
+    const int bar = ownLayer() ? ownLayer()->horizontalScrollbarHeight() : 0;
+    return boxHeight() - borderTopWidth() - borderBottomWidth() - bar;
+}
+
+void RenderObject::collectCellBorderStyles(QList<StyleBorderEdge>& list)
+{
+    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling())
+        child->collectCellBorderStyles(list);
+}
+
+void RenderObject::invalidateDisplay(int kind)
+{
+    if (parent())
+        parent()->invalidateDisplay(kind);
+}
+
+void RenderObject::invalidateArea(int x, int y, int width, int height, int kind, bool addScroll)
+{
+    if (parent())
+        parent()->invalidateArea(x, y, width, height, kind, addScroll);
+}
+
+bool RenderObject::holdsFloat(RenderObject*) const
+{
+    return false;
+}
+
+void RenderObject::markFloatingDescendantsForLayout(RenderObject*) { }
+void RenderObject::placeFromInlineBox(InlineBox*, int, int, bool) { }
+void RenderObject::assignSelectionMark(int) { }
+
+bool RenderObject::isPointSelected(int x, int y, int selection) const
+{
+    const int state = selectionMark();
+    if (state == 0)
+        return false;
+    if (state == 2)
+        return true;
+    if (isAnonymous() || !m_node)
+        return false;
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    Q_UNUSED(selection);
+    // FIXME: the node's own test of the point against the selection lands with editing.
+    return false;
+}
+
+void RenderObject::caretGeometry(int, int, int& x, int& y, int& width, int& height) const
+{
+    x = y = height = -1;
+    width = 1;
+}
+
+int RenderObject::bottomExtent(bool, bool) const
+{
+    return 0;
+}
+
+int RenderObject::rightExtent(bool, bool) const
+{
+    return 0;
+}
+
+int RenderObject::leftExtent(bool, bool) const
+{
+    return 0;
+}
+
+int RenderObject::topExtent(bool, bool) const
+{
+    return 0;
+}
+
+void RenderObject::markInlineBoxesStale(bool, bool) { }
+void RenderObject::noteChildInlineChange(RenderObject*) { }
+void RenderObject::unwrapChild(RenderObject*) { }
+
+void RenderObject::selectionOffsets(int& start, int& end) const
+{
+    if (parent())
+        parent()->selectionOffsets(start, end);
+}
+
+QRect RenderObject::visibleDocumentRect() const
+{
+    RenderObject* cb = containingBlock();
+    return cb && cb != this ? cb->visibleDocumentRect() : QRect();
+}
+
+bool RenderObject::isInlineBlockOrOverflowClip() const
+{
+    return flag(IsAtomicInline) || clipsOverflow() || (m_style && m_style->flowAroundFloats());
+}
+
+int RenderObject::outlineExtentForPhase(int phase) const
+{
+    if (phase != PaintPhaseOutline)
+        return 0;
+    RenderCanvas* root = rootObject();
+    return root ? root->largestOutlineExtent() : 0;
+}
+
+void RenderObject::textDecorationColors(
+    int wanted, QColor& underline, QColor& overline, QColor& lineThrough, bool quirks) const
+{
+    const RenderObject* o = this;
+    while (o && wanted) {
+        if (const RenderStyle* s = o->style()) {
+            const int declared = s->textDecoration();
+            if (declared & RenderStyle::Underline) {
+                underline = s->color();
+                wanted &= ~RenderStyle::Underline;
+            }
+            if (declared & RenderStyle::Overline) {
+                overline = s->color();
+                wanted &= ~RenderStyle::Overline;
+            }
+            if (declared & RenderStyle::LineThrough) {
+                lineThrough = s->color();
+                wanted &= ~RenderStyle::LineThrough;
+            }
+        }
+        if (!wanted)
+            break;
+        const RenderObject* next = o->parent();
+        if (next && next->isBlockObject() && next->nextContinuation())
+            next = next->nextContinuation();
+        o = next;
+        if (quirks && o && !o->isAnonymous() && (o->elementTagId() == DOM::ID_A || o->elementTagId() == DOM::ID_FONT)
+            && o->style()) {
+            const QColor c = o->style()->color();
+            if (wanted & RenderStyle::Underline)
+                underline = c;
+            if (wanted & RenderStyle::Overline)
+                overline = c;
+            if (wanted & RenderStyle::LineThrough)
+                lineThrough = c;
+            break;
+        }
+    }
+}
+
+namespace {
+QRect visualRect(const RenderObject* o)
+{
+    const int extraTop = o->cellExtraTop();
+    const int extraHeight = o->boxHeight() + extraTop + o->cellExtraBottom();
+    if (o->clipsOverflow())
+        return QRect(0, -extraTop, o->boxWidth(), extraHeight);
+    const int top = qMin(o->overflowExtentTop(), -extraTop);
+    return QRect(o->overflowExtentLeft(), top, o->overflowExtentWidth() - o->overflowExtentLeft(),
+        qMax(o->overflowExtentHeight() - o->overflowExtentTop(), extraHeight));
+}
+
+bool hasVisibleBorder(const RenderStyle* s)
+{
+    for (int side = 0; side < 4; ++side) {
+        const StyleBorderEdge& edge = s->border(RenderStyle::Side(side));
+        if (edge.width() != 0 && edge.style() != StyleBorderEdge::None)
+            return true;
+    }
+    return false;
+}
+
+int outlineGrowth(const RenderStyle* s)
+{
+    if (!s || s->outline().style() <= StyleBorderEdge::Hidden)
+        return 0;
+    return quint16(s->outline().storedWidth() + s->outlineOffset());
+}
+} // namespace
+
+QRegion RenderObject::paintedRegion(int tx, int ty) const
+{
+    QRegion region;
+    bool wholeArea = false;
+    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
+        const RenderStyle* cs = child->style();
+        if (child->ownLayer() || child->flag(IsFloatingBox) || !cs || cs->visibility() != RenderStyle::Visible)
+            continue;
+        if (child->isInlineFlowObject() && !child->isBlockObject()) {
+            wholeArea = true;
+            break;
+        }
+        if (child->isTextObject()) {
+            wholeArea = true;
+            break;
+        }
+        const int w = outlineGrowth(cs);
+        const int cx = tx + child->xPosition();
+        const int cy = ty + child->yPosition();
+        const bool transparent = !cs->backgroundLayers().image && !cs->backgroundColor().isValid()
+            && !hasVisibleBorder(cs) && !child->flag(IsAtomicInline) && w == 0;
+        if (transparent)
+            region += child->paintedRegion(cx, cy);
+        else
+            region += visualRect(child).translated(cx, cy).adjusted(-w, -w, w, w);
+    }
+    // FIXME: the regions of the object's floats join once floats land.
+    if (wholeArea) {
+        const int w = outlineGrowth(m_style);
+        region += visualRect(this).translated(tx, ty).adjusted(-w, -w, w, w);
+    }
+    return region;
+}
+
+void RenderObject::applyWidgetMasks()
+{
+    // FIXME: widget masks are computed by the layer code, which lands with layer painting.
+}
+
+// Creation and destruction.
+
+void RenderObject::detach()
+{
+    releaseCounters();
+    if (parent()) {
+        parent()->removeChild(this);
+        if (flags() & (IsFloatingBox | InPositionedList))
+            leaveFloatAndPositionedLists();
+    }
+    if (RenderCanvas* root = rootObject(); root && root != this)
+        root->forgetObject(this);
+    if (m_node && m_node->renderer() == this)
+        m_node->setRenderer(nullptr);
+    RenderArena* arena = renderArena();
+    delete this;
+    // The deleting destructor left the object's size in the block's first word.
+    if (arena)
+        arena->free(*reinterpret_cast<std::size_t*>(this), this);
+}
+
+void RenderObject::removeFromParent()
+{
+    if (parent())
+        parent()->removeChild(this);
+    if (flags() & (IsFloatingBox | InPositionedList))
+        leaveFloatAndPositionedLists();
+}
+
+void RenderObject::releaseCounters()
+{
+    // FIXME: the document's counter table joins with the counter tree; nothing to release before.
+}
+
+// Layout and repaint invalidation.
+
+bool RenderObject::sizeDependsOnContent() const
+{
+    return !m_style || m_style->width().isAuto() || m_style->height().isAuto();
+}
+
+bool RenderObject::isLayoutRoot() const
+{
+    if (ownLayer() && m_style && m_style->isPositioned())
+        return true;
+    if (sizeDependsOnContent())
+        return false;
+    return flag(IsFloatingBox) || flag(IsAtomicInline) || clipsOverflow() || m_style->flowAroundFloats()
+        || isTableCellObject();
+}
+
+void RenderObject::setPreLayoutRepaintUpward(bool exemptSelf)
+{
+    setFlag(PreLayoutRepaintPending, true);
+    RenderObject* o = this;
+    bool first = true;
+    while (true) {
+        if (!(first && exemptSelf) && o->isLayoutRoot())
+            return;
+        first = false;
+        RenderObject* p = o->parent();
+        if (!p || p->flag(PreLayoutRepaintPending))
+            return;
+        p->setFlag(PreLayoutRepaintPending, true);
+        o = p;
+    }
+}
+
+void RenderObject::markNeedsLayout(bool needed, bool markParents)
+{
+    const bool was = flag(SelfLayoutPending);
+    setFlag(SelfLayoutPending, needed);
+    if (!needed) {
+        setFlag(ChildLayoutPending, false);
+        setFlag(PositionedChildLayoutPending, false);
+        return;
+    }
+    if (was || !markParents || !parent())
+        return;
+    if (!flag(PreLayoutRepaintPending))
+        setPreLayoutRepaintUpward(false);
+    markContainingChain();
+}
+
+void RenderObject::markChildNeedsLayout(bool needed, bool markParents)
+{
+    const bool was = flag(ChildLayoutPending);
+    setFlag(ChildLayoutPending, needed);
+    if (!needed) {
+        setFlag(PositionedChildLayoutPending, false);
+        return;
+    }
+    if (!was && markParents)
+        markContainingChain();
+}
+
+void RenderObject::markRepaintBeforeLayout(bool exemptSelf)
+{
+    if (flag(PreLayoutRepaintPending) && !exemptSelf)
+        return;
+    RenderObject* o = this;
+    while (o) {
+        o->setFlag(PreLayoutRepaintPending, true);
+        if ((o->ownLayer() && o->m_style && o->m_style->isPositioned()) || !o->parent())
+            return;
+        if (!(o == this && exemptSelf) && !o->sizeDependsOnContent()
+            && (o->flag(IsFloatingBox) || o->flag(IsAtomicInline) || o->clipsOverflow()
+                || o->m_style->flowAroundFloats() || o->isTableCellObject()))
+            return;
+        if (o->parent()->flag(PreLayoutRepaintPending))
+            return;
+        o = o->parent();
+    }
+}
+
+void RenderObject::markContainingChain()
+{
+    RenderObject* child = this;
+    RenderObject* top = this;
+    for (RenderObject* c = container(); c; c = c->container()) {
+        const bool positioned = child->m_style && child->m_style->isPositioned();
+        if (child->isTextObject() || !positioned) {
+            if (c->flag(ChildLayoutPending))
+                return;
+            c->setFlag(ChildLayoutPending, true);
+        } else {
+            if (c->flag(PositionedChildLayoutPending))
+                return;
+            c->setFlag(PositionedChildLayoutPending, true);
+        }
+        child = c;
+        top = c;
+    }
+    if (top->isCanvasObject()) {
+        if (OrvelView* view = static_cast<RenderCanvas*>(top)->view())
+            view->scheduleRelayout(nullptr);
+    }
+}
+
+void RenderObject::invalidateWidthBounds()
+{
+    setFlag(WidthBoundsValid, false);
+    setFlag(DescendantWidthBoundsStale, true);
+    for (RenderObject* a = parent(); a; a = a->parent())
+        a->setFlag(DescendantWidthBoundsStale, true);
+}
+
+void RenderObject::recomputeWidthBounds()
+{
+    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
+        const bool check
+            = !child->flag(WidthBoundsValid) || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
+        const int oldMin = check ? child->minimumWidth() : 0;
+        const int oldMax = check ? child->maximumWidth() : 0;
+        if (child->flag(DescendantWidthBoundsStale))
+            child->recomputeWidthBounds();
+        if (!child->flag(WidthBoundsValid))
+            child->computeMinMaxWidths();
+        if (check && flag(WidthBoundsValid) && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
+            setFlag(WidthBoundsValid, false);
+    }
+    if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())
+        setFlag(WidthBoundsValid, false);
+    if (!flag(WidthBoundsValid))
+        computeMinMaxWidths();
+    setFlag(DescendantWidthBoundsStale, false);
+}
+
+void RenderObject::repaintBeforeLayout()
+{
+    RenderCanvas* root = rootObject();
+    if (!root || root->fullRepaintPending() || root->isPrinting() || isTextObject())
+        return;
+    if (ownLayer() && !isInlineFlowObject()) {
+        ownLayer()->scheduleRepaintOfTree(1, true);
+        return;
+    }
+    invalidateDisplay(1);
+    root->addRepaintAfterLayout(this);
+}
+
+void RenderObject::leaveFloatAndPositionedLists()
+{
+    // FIXME: float and positioned lists belong to blocks and land with block layout; until then no
+    // block holds this object, so leaving them only clears the mark.
+    if (!rootObject())
+        return;
+    setFlag(InPositionedList, false);
+}
+
+RenderObject* RenderObject::container() const
+{
+    const int position = m_style ? m_style->position() : RenderStyle::StaticPosition;
+    if (position == RenderStyle::FixedPosition) {
+        RenderObject* top = parent();
+        while (top && top->parent())
+            top = top->parent();
+        return top;
+    }
+    if (position == RenderStyle::AbsolutePosition) {
+        for (RenderObject* a = parent(); a; a = a->parent()) {
+            if ((a->style() && a->style()->position() != RenderStyle::StaticPosition) || a->isCanvasObject())
+                return a;
+        }
+        return nullptr;
+    }
+    return parent();
+}
+
+RenderObject* RenderObject::containingBlock() const
+{
+    if (isTableCellObject()) {
+        if (RenderObject* table = tableOfCell(this))
+            return table;
+    }
+    const RenderObject* o = this;
+    while (true) {
+        if (o->isCanvasObject())
+            return const_cast<RenderObject*>(o);
+        const int position = o->m_style ? o->m_style->position() : RenderStyle::StaticPosition;
+        if (position == RenderStyle::AbsolutePosition) {
+            const RenderObject* restart = nullptr;
+            for (RenderObject* a = o->parent(); a; a = a->parent()) {
+                const bool positioned = a->style() && a->style()->position() != RenderStyle::StaticPosition;
+                if (a->isInlineObject() && a->style() && a->style()->position() == RenderStyle::RelativePosition) {
+                    if (a->isTableCellObject())
+                        return tableOfCell(a);
+                    restart = a;
+                    break;
+                }
+                if ((positioned && !a->isInlineObject()) || a->isCanvasObject()) {
+                    if (a->isBlockObject())
+                        return a;
+                    return rootObject();
+                }
+            }
+            if (!restart)
+                return rootObject();
+            o = restart;
+            // The inline's own containing block, as for a static object.
+            for (RenderObject* a = o->parent(); a; a = a->parent()) {
+                if (a->isInlineObject() || a->isTableRowObject() || a->isTableSectionObject()
+                    || a->isTableColumnObject() || a->isFrameSetObject() || a->isSVGContainerObject()
+                    || a->isSVGRootObject())
+                    continue;
+                return a->isBlockObject() ? a : rootObject();
+            }
+            return rootObject();
+        }
+        if (position == RenderStyle::FixedPosition) {
+            RenderObject* top = o->parent();
+            while (top && !top->isCanvasObject())
+                top = top->parent();
+            return top && top->isBlockObject() ? top : rootObject();
+        }
+        for (RenderObject* a = o->parent(); a; a = a->parent()) {
+            if (a->isInlineObject() || a->isTableRowObject() || a->isTableSectionObject() || a->isTableColumnObject()
+                || a->isFrameSetObject() || a->isSVGContainerObject() || a->isSVGRootObject())
+                continue;
+            return a->isBlockObject() ? a : rootObject();
+        }
+        return rootObject();
+    }
+}
+
+// Style changes.
+
+void RenderObject::repaintOldArea(int kind)
+{
+    if (!ownLayer() || isInlineFlowObject())
+        invalidateDisplay(kind);
+    else
+        ownLayer()->scheduleRepaintOfTree(kind, false);
+}
+
+void RenderObject::syncImageClients(const RenderStyle* oldStyle, const RenderStyle* newStyle)
+{
+    if (oldStyle) {
+        for (const StyleBackgroundLayer* l = &oldStyle->backgroundLayers(); l; l = l->next) {
+            if (l->image && !usesImage(newStyle, l->image))
+                l->image->removeClient(this);
+        }
+    }
+    for (const StyleBackgroundLayer* l = &newStyle->backgroundLayers(); l; l = l->next) {
+        if (l->image && !usesImage(oldStyle, l->image))
+            l->image->addClient(this);
+    }
+}
+
+void RenderObject::registerStaticObjects(const RenderStyle* oldStyle, const RenderStyle* newStyle)
+{
+    RenderCanvas* root = rootObject();
+    // Text shares its parent's style but is never placed on its own: only the parent counts.
+    if (!root || !root->view() || root == this || isTextObject())
+        return;
+    const bool oldBg = oldStyle && hasFixedBackgroundImage(oldStyle);
+    const bool newBg = hasFixedBackgroundImage(newStyle);
+    if (oldBg != newBg) {
+        if (newBg)
+            root->addStaticObject(this, 0);
+        else
+            root->removeStaticObject(this, 0);
+    }
+    const bool oldPos = oldStyle && oldStyle->position() == RenderStyle::FixedPosition;
+    const bool newPos = newStyle->position() == RenderStyle::FixedPosition;
+    if (oldPos != newPos) {
+        if (newPos)
+            root->addStaticObject(this, 1);
+        else
+            root->removeStaticObject(this, 1);
+    }
+}
+
+void RenderObject::setStyle(RenderStyle* newStyle)
+{
+    if (!newStyle || newStyle == m_style)
+        return;
+    RenderStyle* oldStyle = m_style;
+    int level = 3;
+    if (oldStyle) {
+        level = int(oldStyle->compareForChange(newStyle));
+        if (level >= 1 && !isTextObject() && parent()) {
+            const bool outlineShrinks = outlineSize(newStyle) < outlineSize(oldStyle);
+            const bool overflowLeavesVisible = oldStyle->overflowX() == RenderStyle::OverflowVisible
+                && newStyle->overflowX() != RenderStyle::OverflowVisible;
+            const bool clipChanges = oldStyle->hasClip()
+                && (!newStyle->hasClip() || oldStyle->clipLeft() != newStyle->clipLeft()
+                    || oldStyle->clipRight() != newStyle->clipRight() || oldStyle->clipTop() != newStyle->clipTop()
+                    || oldStyle->clipBottom() != newStyle->clipBottom());
+            if (level == 2 || outlineShrinks || overflowLeavesVisible || clipChanges)
+                repaintOldArea(2);
+        }
+        if ((flag(IsFloatingBox) && oldStyle->floating() != newStyle->floating())
+            || (flag(IsOutOfFlowPositioned) && oldStyle->position() != newStyle->position()
+                && !newStyle->isPositioned()))
+            leaveFloatAndPositionedLists();
+        if (RenderLayer* layer = ownLayer()) {
+            if (oldStyle->hasAutoZIndex() != newStyle->hasAutoZIndex() || oldStyle->zIndex() != newStyle->zIndex()
+                || oldStyle->visibility() != newStyle->visibility()) {
+                if (RenderLayer* root = layer->stackingRoot())
+                    root->invalidateStackingLists();
+                layer->invalidateStackingLists();
+            }
+        }
+        if (oldStyle->visibility() != newStyle->visibility()) {
+            if (RenderLayer* layer = enclosingLayer()) {
+                if (newStyle->visibility() == RenderStyle::Visible)
+                    layer->setContentVisible(true);
+                else if (layer->hasVisibleContent()
+                    && (layer->renderer() == this
+                        || (layer->renderer()->style()
+                            && layer->renderer()->style()->visibility() != RenderStyle::Visible)))
+                    layer->invalidateContentVisibility();
+            }
+        }
+        for (Flag f : {IsFloatingBox, IsOutOfFlowPositioned, IsRelativelyPositioned, PaintsDecorations, ClipsOverflow})
+            setFlag(f, false);
+    }
+
+    // A static box with full opacity has no z-index of its own; the root and translucent boxes
+    // always stack.
+    if (newStyle->position() == RenderStyle::StaticPosition && newStyle->opacity() == 1.0f) {
+        newStyle->setHasAutoZIndex(true);
+        newStyle->setZIndex(0);
+    }
+    if (newStyle->hasAutoZIndex() && (isRoot() || newStyle->opacity() < 1.0f)) {
+        newStyle->setHasAutoZIndex(false);
+        newStyle->setZIndex(0);
+    }
+
+    if (level >= 3)
+        registerStaticObjects(oldStyle, newStyle);
+
+    m_style = newStyle;
+    syncImageClients(oldStyle, newStyle);
+    newStyle->ref();
+    if (oldStyle)
+        oldStyle->deref();
+
+    bool decorations = newStyle->backgroundColor().isValid() && newStyle->backgroundColor().alpha() >= 1;
+    for (int side = 0; side < 4 && !decorations; ++side) {
+        const StyleBorderEdge& edge = newStyle->border(RenderStyle::Side(side));
+        decorations = edge.width() != 0 && edge.style() != StyleBorderEdge::None;
+    }
+    for (const StyleBackgroundLayer* l = &newStyle->backgroundLayers(); l && !decorations; l = l->next)
+        decorations = l->image;
+    setFlag(PaintsDecorations, decorations);
+    setFlag(HasFirstLineStyle, newStyle->findPseudoStyle(FirstLine));
+    if (RenderCanvas* root = rootObject())
+        root->noteOutlineExtent(outlineSize(newStyle) + newStyle->outlineOffset());
+
+    if (!parent())
+        return;
+    if (level == 2 && !tryPositionOnlyUpdate())
+        level = 3;
+    if (level >= 3) {
+        if (level == 4 && !isTextObject())
+            setPreLayoutRepaintUpward(true);
+        invalidateWidthBounds();
+        markNeedsLayout(true);
+        return;
+    }
+    if ((level == 1 || level == 2) && !isTextObject()) {
+        // FIXME: widget masks are recomputed here once layer painting lands.
+        repaintOldArea(2);
+    }
+}
+
+bool RenderObject::tryPositionOnlyUpdate()
+{
+    if (!ownLayer() || !m_style)
+        return false;
+    const int display = m_style->display();
+    setFlag(IsInlineLevel,
+        display == RenderStyle::Inline || display == RenderStyle::InlineBlock || display == RenderStyle::InlineTable);
+    setFlag(IsOutOfFlowPositioned, m_style->position() != RenderStyle::RelativePosition);
+    setFlag(IsRelativelyPositioned, m_style->position() == RenderStyle::RelativePosition);
+    const int oldX = xPosition();
+    const int oldY = yPosition();
+    const int oldWidth = boxWidth();
+    const int oldHeight = boxHeight();
+    computeWidth();
+    computeHeight();
+    if (boxWidth() != oldWidth || boxHeight() != oldHeight) {
+        assignWidth(oldWidth);
+        assignHeight(oldHeight);
+        return false;
+    }
+    ownLayer()->placeInParent();
+    if (m_style->position() == RenderStyle::FixedPosition)
+        return true;
+    for (RenderObject* c = container(); c; c = c->container()) {
+        if (c->clipsOverflow() && c->ownLayer()) {
+            c->ownLayer()->refreshScrollbarsAfterLayout();
+            return true;
+        }
+    }
+    if (RenderCanvas* root = rootObject())
+        root->noteMovedPositioned(this, xPosition() >= oldX, yPosition() >= oldY);
+    return true;
+}
+
+} // namespace orvel

@@ -1,0 +1,386 @@
+#ifndef ORVEL_RENDERING_RENDER_OBJECT_H
+#define ORVEL_RENDERING_RENDER_OBJECT_H
+
+#include "core/neighbours/position.h"
+#include "loader/cached_object.h"
+#include "style/render_style.h"
+#include "svg/affine_matrix.h"
+
+#include <QList>
+#include <QRect>
+#include <QRectF>
+#include <QRegion>
+
+#include <cstddef>
+
+class QPainter;
+
+namespace DOM {
+class DocumentImpl;
+class EventImpl;
+class NodeImpl;
+} // namespace DOM
+
+namespace orvel {
+
+class InlineBox;
+class InlineFlowBox;
+class RenderArena;
+class RenderCanvas;
+class RenderLayer;
+class RootInlineBox;
+
+// What one paint pass asks of an object.
+enum PaintPhase {
+    PaintPhaseBackground = 0,
+    PaintPhaseChildBackground = 1,
+    PaintPhaseForegroundEntry = 2,
+    PaintPhaseFloats = 3,
+    PaintPhaseForeground = 4,
+    PaintPhaseOutline = 5,
+    PaintPhaseSelection = 6,
+    PaintPhaseCollapsedBorders = 7
+};
+
+struct PaintInfo {
+    QPainter* painter = nullptr;
+    QRect damage;
+    int phase = PaintPhaseBackground;
+    // Inline flows whose outlines are painted at the end of the outline pass; the layer owns it.
+    QList<InlineFlowBox*>* outlineFlows = nullptr;
+};
+
+// What a point hit test found.
+struct HitTestRecord {
+    DOM::NodeImpl* innerNode = nullptr;
+    DOM::NodeImpl* innerNonSharedNode = nullptr;
+    DOM::NodeImpl* urlElement = nullptr;
+    // A read-only test changes no hover or active state.
+    bool readOnly = false;
+    // The mouse button is down.
+    bool active = false;
+};
+
+// The base of every box, text run, table part and replaced element of the render tree. Objects
+// live in their document's render arena and are destroyed only by detach().
+class RenderObject : public CachedObjectClient {
+public:
+    // The flag word; the constructor sets isInlineLevel, and isAnonymousObject or isRootObject from
+    // the node.
+    enum Flag : quint32 {
+        SelfLayoutPending = 1u << 0,
+        ChildLayoutPending = 1u << 1,
+        PreLayoutRepaintPending = 1u << 2,
+        PositionedChildLayoutPending = 1u << 3,
+        WidthBoundsValid = 1u << 4,
+        IsFloatingBox = 1u << 5,
+        IsOutOfFlowPositioned = 1u << 6,
+        IsRelativelyPositioned = 1u << 7,
+        PaintsDecorations = 1u << 8,
+        IsAnonymousObject = 1u << 9,
+        DescendantWidthBoundsStale = 1u << 10,
+        IsTextObject = 1u << 11,
+        IsInlineLevel = 1u << 12,
+        IsInsertedInTree = 1u << 13,
+        IsAtomicInline = 1u << 14,
+        IsUnderMouse = 1u << 15,
+        HasFirstLineStyle = 1u << 16,
+        IsSelectionEdge = 1u << 17,
+        IsRootObject = 1u << 18,
+        ReservedPageFlag = 1u << 19,
+        MovedToPageTop = 1u << 20,
+        HasUnresolvedPageBreak = 1u << 21,
+        HasPushedContent = 1u << 22,
+        ClipsOverflow = 1u << 23,
+        InPositionedList = 1u << 24,
+        IsAddingChild = 1u << 25
+    };
+    static constexpr qint16 verticalShiftUnknown = 16383;
+    static constexpr int alignTopMarker = -16384;
+    static constexpr int alignBottomMarker = 16384;
+    static constexpr quint32 anyLayoutPending = SelfLayoutPending | ChildLayoutPending | PositionedChildLayoutPending;
+
+    explicit RenderObject(DOM::NodeImpl* node);
+
+    void* operator new(std::size_t size, RenderArena* arena);
+    // Records the size in the block's first word; the block goes back to the arena in detach().
+    void operator delete(void* pointer, std::size_t size);
+    // Matches the placement form above; reached only when a constructor throws, which ours never do.
+    void operator delete(void* pointer, RenderArena* arena);
+
+    // The render object for an element by its display; null for display none.
+    static RenderObject* createForStyle(DOM::NodeImpl* element, RenderStyle* style);
+    // Releases the process-wide render statics; the registry calls it once at shut-down.
+    static void cleanup();
+    // For objects reached through a secondary base: destroys the complete object and returns its block.
+    static void arenaDelete(RenderObject* object, RenderArena* arena);
+
+    // Virtual interface, in its fixed order.
+    ~RenderObject() override;
+    void updatePixmap(const QRect& rect, CachedImage* image) override;
+    virtual RenderObject* firstChildRenderer() const { return nullptr; }
+    virtual RenderObject* lastChildRenderer() const { return nullptr; }
+    virtual bool acceptsChildren() const { return false; }
+    virtual int cellExtraTop() const { return 0; }
+    virtual int cellExtraBottom() const { return 0; }
+    virtual RenderLayer* ownLayer() const { return nullptr; }
+    virtual void reservedHook() { }
+    virtual bool needsOwnLayer() const;
+    virtual QRect clipRectForOverflow(int tx, int ty) const;
+    virtual QRect clipPropertyRect(int tx, int ty) const;
+    virtual int firstLineBaseline() const { return -1; }
+    virtual RootInlineBox* firstRootLine() const { return nullptr; }
+    virtual void addChild(RenderObject* child, RenderObject* before = nullptr);
+    virtual void removeChild(RenderObject* child);
+    virtual RenderObject* detachChildLink(RenderObject* child);
+    virtual void linkChildAtEnd(RenderObject* child);
+    virtual void linkChildBefore(RenderObject* child, RenderObject* before);
+    virtual const char* debugClassName() const { return "RenderObject"; }
+    virtual RenderObject* nextContinuation() const { return nullptr; }
+    virtual bool isContinuationClone() const { return false; }
+    virtual bool isBlockObject() const { return false; }
+    virtual bool isInlineObject() const { return false; }
+    virtual bool isInlineFlowObject() const { return false; }
+    virtual bool isBlockFlowObject() const { return false; }
+    virtual bool isAtomicInlineBlock() const { return false; }
+    virtual bool holdsInlineChildren() const { return false; }
+    virtual bool isBoxObject() const { return false; }
+    virtual bool isReplacedObject() const { return false; }
+    virtual bool isGlyphObject() const { return false; }
+    virtual bool isCounterObject() const { return false; }
+    virtual bool isQuoteObject() const { return false; }
+    virtual bool isListItemObject() const { return false; }
+    virtual bool isListMarkerObject() const { return false; }
+    virtual bool isCanvasObject() const { return false; }
+    virtual bool isLineBreakObject() const { return false; }
+    virtual bool isTableCellObject() const { return false; }
+    virtual bool isTableRowObject() const { return false; }
+    virtual bool isTableSectionObject() const { return false; }
+    virtual bool isTableColumnObject() const { return false; }
+    virtual bool isTableObject() const { return false; }
+    virtual bool isWidgetObject() const { return false; }
+    virtual bool isBodyObject() const { return false; }
+    virtual bool isFormElementObject() const { return false; }
+    virtual bool isFrameSetObject() const { return false; }
+    virtual bool reservedKindTest() const { return false; }
+    virtual bool isMediaObject() const { return false; }
+    virtual bool canHoldCaret() const;
+    virtual bool isSVGRootObject() const { return false; }
+    virtual bool isSVGPathObject() const { return false; }
+    virtual bool isSVGContainerObject() const { return false; }
+    virtual bool isSVGTextObject() const { return false; }
+    virtual bool isSVGHiddenContainerObject() const { return false; }
+    virtual QRectF localBoundingRect() const { return QRectF(); }
+    virtual Virel::AffineMatrix ownTransform() const;
+    virtual Virel::AffineMatrix absoluteTransform() const;
+    virtual bool handleDomEvent(DOM::EventImpl* event);
+    virtual InlineBox* makeInlineBox(bool placeholder, bool rootLine);
+    virtual void forgetInlineBox(InlineBox* box);
+    virtual InlineBox* inlineBoxForOffset(int offset) const;
+    virtual int lineHeight(bool firstLine) const;
+    virtual int verticalAlignShift(bool firstLine);
+    virtual int baselinePosition(bool firstLine) const;
+    virtual void paint(PaintInfo& info, int tx, int ty);
+    virtual void paintDecorations(PaintInfo& info, int tx, int ty);
+    virtual void paintOneBackgroundLayer(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* layer,
+        int clipY, int clipHeight, int tx, int ty, int width, int height);
+    virtual void computeMinMaxWidths() { }
+    virtual void computeWidth() { }
+    virtual void computeHeight() { }
+    virtual void layout() = 0;
+    virtual void refreshFromElement() { }
+    virtual void finishInsertion() { setFlag(IsInsertedInTree, true); }
+    virtual void markWidthBoundsStale() { }
+    virtual int availablePercentHeight() const { return 0; }
+    virtual bool hasUnresolvedPageBreak() const { return flag(HasUnresolvedPageBreak); }
+    virtual bool hasPushedContent() const { return flag(HasPushedContent); }
+    virtual int nextPageTop(int y) const;
+    virtual int pageBreakBetween(int top, int bottom) const;
+    virtual int canBreakBefore(RenderObject* child, int kind) const;
+    virtual bool isMovedToPageTop() const { return flag(MovedToPageTop); }
+    virtual bool reservedPageFlag() const { return flag(ReservedPageFlag); }
+    virtual bool hitTestPoint(HitTestRecord& record, int x, int y, int tx, int ty, int action, bool inside);
+    virtual DOM::Position positionAtPoint(int x, int y) const;
+    virtual void setStyle(RenderStyle* style);
+    virtual int blockContainerWidth() const;
+    virtual int blockContainerHeight() const;
+    virtual int innerContentWidth() const { return 0; }
+    virtual int innerContentHeight() const { return 0; }
+    virtual int naturalWidth() const { return 0; }
+    virtual int naturalHeight() const { return 0; }
+    virtual void setPosition(int x, int y);
+    virtual void assignWidth(int width);
+    virtual void assignHeight(int height);
+    virtual int xPosition() const { return 0; }
+    virtual int yPosition() const { return 0; }
+    virtual int inlineLeft() const { return 0; }
+    virtual int inlineTop() const { return 0; }
+    // The object's top-left corner in document coordinates; false when it has no place in a tree.
+    virtual bool locateInDocument(int& x, int& y, bool includeViewportScroll = false) const;
+    virtual int boxWidth() const { return 0; }
+    virtual int boxHeight() const { return 0; }
+    virtual int overflowExtentHeight() const { return boxHeight(); }
+    virtual int overflowExtentWidth() const { return boxWidth(); }
+    virtual int overflowExtentTop() const { return 0; }
+    virtual int overflowExtentLeft() const { return 0; }
+    virtual QList<QRectF> clientRectList() const;
+    virtual int offsetWidth() const { return boxWidth(); }
+    virtual int offsetHeight() const { return boxHeight() + cellExtraTop() + cellExtraBottom(); }
+    virtual int offsetLeft() const;
+    virtual int offsetTop() const;
+    virtual RenderObject* offsetParent() const;
+    virtual int scrollWidth() const;
+    virtual int scrollHeight() const;
+    virtual bool collapsesThrough() const { return false; }
+    virtual bool quirkyTopMargin() const { return false; }
+    virtual bool quirkyBottomMargin() const { return false; }
+    virtual int collapsedTopMargin(bool positive) const;
+    virtual int collapsedBottomMargin(bool positive) const;
+    virtual int marginTop() const { return 0; }
+    virtual int marginBottom() const { return 0; }
+    virtual int marginLeft() const { return 0; }
+    virtual int marginRight() const { return 0; }
+    virtual int paddingTop() const;
+    virtual int paddingBottom() const;
+    virtual int paddingLeft() const;
+    virtual int paddingRight() const;
+    virtual int borderTopWidth() const;
+    virtual int borderBottomWidth() const;
+    virtual int borderLeftWidth() const;
+    virtual int borderRightWidth() const;
+    virtual int minimumWidth() const { return 0; }
+    virtual int maximumWidth() const { return 0; }
+    virtual void collectCellBorderStyles(QList<StyleBorderEdge>& list);
+    virtual void invalidateDisplay(int kind);
+    virtual void invalidateArea(int x, int y, int width, int height, int kind, bool addScroll);
+    virtual int characterCount() const { return 1; }
+    virtual bool isFloatOrOutOfFlow() const { return flags() & (IsFloatingBox | IsOutOfFlowPositioned); }
+    virtual bool floatsOverhang() const { return false; }
+    virtual bool holdsFloats() const { return false; }
+    virtual bool holdsFloat(RenderObject* object) const;
+    virtual void markFloatingDescendantsForLayout(RenderObject* object);
+    virtual void placeFromInlineBox(InlineBox* box, int start, int length, bool flag);
+    virtual int selectionMark() const { return 0; }
+    virtual void assignSelectionMark(int state);
+    virtual bool isPointSelected(int x, int y, int selection) const;
+    virtual void caretGeometry(int offset, int flags, int& x, int& y, int& width, int& height) const;
+    virtual int bottomExtent(bool includeOverflowInterior = true, bool includeSelf = true) const;
+    virtual int rightExtent(bool includeOverflowInterior = true, bool includeSelf = true) const;
+    virtual int leftExtent(bool includeOverflowInterior = true, bool includeSelf = true) const;
+    virtual int topExtent(bool includeOverflowInterior = true, bool includeSelf = true) const;
+    virtual void resolveVerticalMargins() { }
+    virtual void discardInlineBoxes() { }
+    virtual void markInlineBoxesStale(bool fullLayout, bool rootLine);
+    virtual void noteChildInlineChange(RenderObject* child);
+    virtual void detach();
+    virtual long firstCaretOffset() const { return 0; }
+    virtual long lastCaretOffset() const { return 0; }
+    virtual unsigned long lastRenderedCaretOffset() const { return 0; }
+    virtual void unwrapChild(RenderObject* child);
+    virtual void selectionOffsets(int& start, int& end) const;
+    virtual QRect visibleDocumentRect() const;
+
+    // Fields and flags.
+    RenderStyle* style() const { return m_style; }
+    DOM::NodeImpl* node() const { return m_node; }
+    RenderObject* parent() const { return m_parent; }
+    RenderObject* previousSibling() const { return m_previousSibling; }
+    RenderObject* nextSibling() const { return m_nextSibling; }
+    // Kept by the containers that link and unlink their children.
+    void setParent(RenderObject* parent) { m_parent = parent; }
+    void setPreviousSibling(RenderObject* sibling) { m_previousSibling = sibling; }
+    void setNextSibling(RenderObject* sibling) { m_nextSibling = sibling; }
+    quint32 flags() const { return m_flags; }
+    bool flag(Flag f) const { return m_flags & f; }
+    void setFlag(Flag f, bool on) { m_flags = on ? (m_flags | f) : (m_flags & ~quint32(f)); }
+    bool isAnonymous() const { return flag(IsAnonymousObject); }
+    bool isTextObject() const { return flag(IsTextObject); }
+    bool isInlineLevel() const { return flag(IsInlineLevel); }
+    bool isRoot() const { return flag(IsRootObject) && !flag(IsAnonymousObject); }
+    bool needsLayout() const { return m_flags & anyLayoutPending; }
+    bool clipsOverflow() const { return flag(ClipsOverflow); }
+
+    // Tree and document access.
+    DOM::DocumentImpl* document() const;
+    RenderArena* renderArena() const;
+    // The document's root object, or null.
+    RenderCanvas* rootObject() const;
+    RenderObject* nextInTreeOrder() const;
+    RenderObject* previousInTreeOrder() const;
+    RenderObject* deepestFirstChild() const;
+    RenderObject* deepestLastChild() const;
+    bool isMarqueeObject() const;
+    bool isWordBreakObject() const;
+    // The HTML tag id of the object's own element; 0 for anonymous objects and other nodes.
+    quint16 elementTagId() const;
+
+    // Layer tree.
+    RenderLayer* enclosingLayer() const;
+    RenderLayer* enclosingStackingLayer() const;
+    void attachSubtreeLayers(RenderLayer* parentLayer, RenderObject* startObject);
+    RenderLayer* nextLayerAfter(RenderLayer* parentLayer, RenderObject* startChild, bool climb);
+    void detachSubtreeLayers(RenderLayer* parentLayer);
+    void moveSubtreeLayers(RenderLayer* oldParent, RenderLayer* newParent);
+
+    // Metrics for the DOM.
+    int clientWidth() const;
+    int clientHeight() const;
+    int clientLeft() const { return borderLeftWidth(); }
+    int clientTop() const { return borderTopWidth(); }
+    QRectF viewportRect(const QRectF& rect) const;
+
+    bool isInlineBlockOrOverflowClip() const;
+    int outlineExtentForPhase(int phase) const;
+
+    void textDecorationColors(int wanted, QColor& underline, QColor& overline, QColor& lineThrough, bool quirks) const;
+    QRegion paintedRegion(int tx, int ty) const;
+    void applyWidgetMasks();
+    void setHitTestInnerNode(HitTestRecord& record) const;
+    void resetVerticalAlignShift() { m_verticalShiftCache = verticalShiftUnknown; }
+    int computeVerticalAlignShift(bool firstLine, RenderObject* parent = nullptr);
+
+    // Layout and repaint marks.
+    void markNeedsLayout(bool needed, bool markParents = true);
+    void markChildNeedsLayout(bool needed, bool markParents = true);
+    void markRepaintBeforeLayout(bool exemptSelf);
+    void markContainingChain();
+    void invalidateWidthBounds();
+    void recomputeWidthBounds();
+    void repaintBeforeLayout();
+    void leaveFloatAndPositionedLists();
+    bool isLayoutRoot() const;
+    RenderObject* container() const;
+    RenderObject* containingBlock() const;
+
+    bool tryPositionOnlyUpdate();
+    void removeFromParent();
+    void releaseCounters();
+
+protected:
+    // What the style-aware classes below use in their own setStyle.
+    bool sizeDependsOnContent() const;
+
+private:
+    void setPreLayoutRepaintUpward(bool exemptSelf);
+    void repaintOldArea(int kind);
+    void syncImageClients(const RenderStyle* oldStyle, const RenderStyle* newStyle);
+    void registerStaticObjects(const RenderStyle* oldStyle, const RenderStyle* newStyle);
+    int lineHeightOf(const RenderStyle* style) const;
+
+    RenderStyle* m_style = nullptr;
+    DOM::NodeImpl* m_node = nullptr;
+    RenderObject* m_parent = nullptr;
+    RenderObject* m_previousSibling = nullptr;
+    RenderObject* m_nextSibling = nullptr;
+    qint16 m_verticalShiftCache = verticalShiftUnknown;
+    quint32 m_flags = 0;
+};
+
+// Every render class lives in the arena's recycled sizes; a class that outgrows them would leak
+// its blocks until the document goes.
+#define ORVEL_ARENA_CLASS_FITS(Class)                                                                                  \
+    static_assert(sizeof(Class) < 400, #Class " must stay below the arena's recycling limit")
+
+} // namespace orvel
+
+#endif

@@ -1,0 +1,106 @@
+#include "render_fixture.h"
+
+#include "core/element_impl.h"
+#include "parser/tokenizer.h"
+#include "rendering/render_object.h"
+#include "style/css_style_selector.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+void clearMarks(orvel::RenderObject* object)
+{
+    for (orvel::RenderObject* o = object; o; o = o->nextInTreeOrder()) {
+        o->markNeedsLayout(false);
+        o->setFlag(orvel::RenderObject::PreLayoutRepaintPending, false);
+        o->setFlag(orvel::RenderObject::DescendantWidthBoundsStale, false);
+        o->setFlag(orvel::RenderObject::WidthBoundsValid, true);
+    }
+}
+
+} // namespace
+
+RenderPage::RenderPage(const QString& markup, const QString& css)
+    : document(new DOM::HTMLDocumentImpl(&view))
+{
+    orvel::CSSStyleSelector::setDataDirectory(qEnvironmentVariable("ORVEL_SOURCE_DIR") + QStringLiteral("/data"));
+    document->ref();
+    document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/page.html")));
+    QString page = markup;
+    if (!css.isEmpty())
+        page.prepend(QStringLiteral("<style>") + css + QStringLiteral("</style>"));
+    document->setHTMLRequested(true);
+    // As the component does: the document is attached to its view before it is opened.
+    document->attach();
+    document->open();
+    document->resetParseModes();
+    // The tokenizer may go on in time slices; the page is whole once it says it finished.
+    bool finished = false;
+    QObject::connect(document->tokenizer(), &orvel::Tokenizer::finishedParsing, [&finished] { finished = true; });
+    document->write(page);
+    document->finishParsing();
+    QElapsedTimer timer;
+    timer.start();
+    while (!finished && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    document->close();
+    document->updateRendering();
+}
+
+RenderPage::~RenderPage()
+{
+    if (document->attached())
+        document->detach();
+    document->deref();
+    orvel::RenderObject::cleanup();
+}
+
+DOM::ElementImpl* RenderPage::byId(const QString& id) const
+{
+    for (DOM::NodeImpl* node = document->firstChild(); node; node = node->traverseNextNode()) {
+        if (!node->isElementNode())
+            continue;
+        auto* element = static_cast<DOM::ElementImpl*>(node);
+        if (element->getAttribute(DOM::DOMString("id")).string() == id)
+            return element;
+    }
+    return nullptr;
+}
+
+orvel::RenderObject* RenderPage::rendererById(const QString& id) const
+{
+    DOM::ElementImpl* element = byId(id);
+    return element ? element->renderer() : nullptr;
+}
+
+orvel::RenderCanvas* RenderPage::root() const
+{
+    orvel::RenderObject* root = document->renderer();
+    return root && root->isCanvasObject() ? static_cast<orvel::RenderCanvas*>(root) : nullptr;
+}
+
+void RenderPage::settle()
+{
+    clearMarks(root());
+    view.relayouts = 0;
+    view.repaints.clear();
+    view.urgentRepaints = 0;
+}
+
+QString describeRenderTree(const orvel::RenderObject* object)
+{
+    if (!object)
+        return QString();
+    QString text = QString::fromLatin1(object->debugClassName());
+    text.remove(QStringLiteral(" (anonymous)"));
+    if (object->isAnonymous())
+        text.prepend(QLatin1Char('~'));
+    QStringList children;
+    for (orvel::RenderObject* child = object->firstChildRenderer(); child; child = child->nextSibling())
+        children << describeRenderTree(child);
+    if (!children.isEmpty())
+        text += QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')');
+    return text;
+}

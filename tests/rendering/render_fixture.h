@@ -1,0 +1,81 @@
+#ifndef ORVEL_TESTS_RENDERING_RENDER_FIXTURE_H
+#define ORVEL_TESTS_RENDERING_RENDER_FIXTURE_H
+
+// A page parsed from HTML and CSS strings, attached to a view that records what the render tree
+// asks of it; render objects are found by their element's id.
+
+#include "core/neighbours/orvel_part.h"
+#include "html/html_document_impl.h"
+#include "rendering/render_canvas.h"
+#include "view/orvel_view.h"
+
+#include <QRect>
+#include <QStringList>
+
+// A component without scripts.
+class RenderTestPart : public OrvelPart {
+public:
+    ScriptProxy* jScript() override { return nullptr; }
+    DOM::NodeImpl* ownerFrameElement() const override { return nullptr; }
+    DOM::EventListener* createHTMLEventListener(const QString&, const QString&, DOM::NodeImpl*, bool) override
+    {
+        return nullptr;
+    }
+};
+
+// A view that counts relayout requests, records repaint rectangles and static-object counts.
+class RecordingRenderView : public OrvelView {
+public:
+    OrvelPart* part() const override { return const_cast<RenderTestPart*>(&m_part); }
+    int contentsX() const override { return 0; }
+    int contentsY() const override { return 0; }
+    void revertTransforms(int&, int&) const override { }
+    void contentsToViewport(int x, int y, int& vx, int& vy) const override
+    {
+        vx = x;
+        vy = y;
+    }
+    void scheduleRelayout(orvel::RenderObject*) override { ++relayouts; }
+    void scheduleRepaint(int x, int y, int width, int height, bool urgent) override
+    {
+        repaints << QRect(x, y, width, height);
+        urgentRepaints += urgent ? 1 : 0;
+    }
+    void addStaticObject(int kind) override { ++staticObjects[kind & 1]; }
+    void removeStaticObject(int kind) override { --staticObjects[kind & 1]; }
+    int visibleWidth() const override { return 800; }
+    int visibleHeight() const override { return 600; }
+
+    int relayouts = 0;
+    QList<QRect> repaints;
+    int urgentRepaints = 0;
+    int staticObjects[2] = {0, 0};
+
+private:
+    RenderTestPart m_part;
+};
+
+// An HTML page with its render tree. Process-wide render state is reset when the page goes.
+class RenderPage {
+public:
+    // Parses markup (and css, put in a style element of the head) into an attached document.
+    explicit RenderPage(const QString& markup, const QString& css = QString());
+    ~RenderPage();
+    RenderPage(const RenderPage&) = delete;
+    RenderPage& operator=(const RenderPage&) = delete;
+
+    DOM::ElementImpl* byId(const QString& id) const;
+    orvel::RenderObject* rendererById(const QString& id) const;
+    orvel::RenderCanvas* root() const;
+    // Every mark of layout and repaint cleared, and the view's records emptied, so that a test sees
+    // only what its own change does.
+    void settle();
+
+    RecordingRenderView view;
+    DOM::HTMLDocumentImpl* document;
+};
+
+// The render subtree written as "Class(child,child)"; an anonymous object's class gets a "~".
+QString describeRenderTree(const orvel::RenderObject* object);
+
+#endif

@@ -1,0 +1,422 @@
+#include "render_fixture.h"
+
+#include "core/element_impl.h"
+#include "core/local_name_ids.h"
+#include "core/name_id_table.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_block.h"
+#include "rendering/render_layer.h"
+#include "rendering/render_table.h"
+#include "rendering/render_text.h"
+
+#include <QtTest>
+
+using orvel::RenderObject;
+
+class RenderTreeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void arenaSizes_data();
+    void arenaSizes();
+    void tagIdsOfTheNameTable();
+    void factoryByDisplay_data();
+    void factoryByDisplay();
+    void rootAndAnonymousFlags();
+    void layoutMarksStopAtLayoutRoots();
+    void containingBlocks_data();
+    void containingBlocks();
+    void tablePartsAreWrapped_data();
+    void tablePartsAreWrapped();
+    void styleChangeLevels_data();
+    void styleChangeLevels();
+    void zIndexFollowsOpacity();
+    void lineHeights_data();
+    void lineHeights();
+    void verticalAlignShifts_data();
+    void verticalAlignShifts();
+    void generatedContent();
+    void detachTearsDownSubtrees();
+};
+
+// Allocations are rounded to 8 bytes; freed blocks below 400 bytes are handed out again for the same
+// rounded size, larger ones never.
+void RenderTreeTest::arenaSizes_data()
+{
+    QTest::addColumn<int>("freed");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("reused");
+    QTest::newRow("1 serves 8") << 1 << 8 << true;
+    QTest::newRow("7 serves 8") << 7 << 8 << true;
+    QTest::newRow("8 serves 1") << 8 << 1 << true;
+    QTest::newRow("12 serves 16") << 12 << 16 << true;
+    QTest::newRow("16 does not serve 24") << 16 << 24 << false;
+    QTest::newRow("392 recycled") << 392 << 392 << true;
+    QTest::newRow("400 not recycled") << 400 << 400 << false;
+}
+
+void RenderTreeTest::arenaSizes()
+{
+    QFETCH(int, freed);
+    QFETCH(int, asked);
+    QFETCH(bool, reused);
+    orvel::RenderArena arena;
+    void* first = arena.allocate(std::size_t(freed));
+    QVERIFY(first);
+    QCOMPARE(reinterpret_cast<quintptr>(first) % 8, quintptr(0));
+    void* next = arena.allocate(1);
+    // Consecutive small blocks sit 8 bytes apart at most when they are that small.
+    if (freed <= 8)
+        QCOMPARE(static_cast<char*>(next) - static_cast<char*>(first), std::ptrdiff_t(8));
+    arena.free(std::size_t(freed), first);
+    QCOMPARE(arena.allocate(std::size_t(asked)) == first, reused);
+}
+
+// The render code tests these tag ids by number.
+void RenderTreeTest::tagIdsOfTheNameTable()
+{
+    DOM::NameIdTable* names = DOM::nameTable(DOM::NameTableKind::LocalName);
+    const QList<QPair<const char*, int>> expected = {{"dir", 27}, {"form", 35}, {"hr", 45}, {"li", 60}, {"marquee", 64},
+        {"menu", 65}, {"ol", 73}, {"table", 93}, {"ul", 104}, {"wbr", 107}};
+    for (const auto& entry : expected) {
+        const quint16 id = names->addName(DOM::DOMString(entry.first), DOM::NameIdTable::Exact);
+        QCOMPARE(int(id), entry.second);
+        names->derefId(id);
+    }
+}
+
+void RenderTreeTest::factoryByDisplay_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("className");
+    QTest::newRow("inline") << "inline"
+                            << "RenderInline";
+    QTest::newRow("block") << "block"
+                           << "RenderBlock";
+    QTest::newRow("inline-block") << "inline-block"
+                                  << "RenderBlock";
+    QTest::newRow("run-in") << "run-in"
+                            << "RenderBlock";
+    QTest::newRow("list-item") << "list-item"
+                               << "RenderListItem";
+    QTest::newRow("table") << "table"
+                           << "RenderTable";
+    QTest::newRow("inline-table") << "inline-table"
+                                  << "RenderTable";
+    QTest::newRow("table-row-group") << "table-row-group"
+                                     << "RenderTableSection";
+    QTest::newRow("table-row") << "table-row"
+                               << "RenderTableRow";
+    QTest::newRow("table-column") << "table-column"
+                                  << "RenderTableCol";
+    QTest::newRow("table-cell") << "table-cell"
+                                << "RenderTableCell";
+    QTest::newRow("table-caption") << "table-caption"
+                                   << "RenderBlock";
+    QTest::newRow("none") << "none" << QString();
+}
+
+void RenderTreeTest::factoryByDisplay()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, className);
+    RenderPage page(QStringLiteral("<div id=t></div>"), QStringLiteral("#t { display: %1 }").arg(display));
+    RenderObject* object = page.rendererById(QStringLiteral("t"));
+    QCOMPARE(object ? QString::fromLatin1(object->debugClassName()) : QString(), className);
+    if (object && object->isTableObject())
+        QVERIFY(object->style()->flowAroundFloats());
+    if (object) {
+        QVERIFY(!object->isAnonymous());
+        QCOMPARE(object->node(), page.byId(QStringLiteral("t")));
+    }
+}
+
+void RenderTreeTest::rootAndAnonymousFlags()
+{
+    RenderPage page(QStringLiteral("<body><span id=c style='display: table-cell'>x</span></body>"));
+    RenderObject* html = page.document->documentElement()->renderer();
+    QVERIFY(html);
+    QVERIFY(html->isRoot());
+    QVERIFY(html->flag(RenderObject::IsRootObject) && !html->isAnonymous());
+    RenderObject* cell = page.rendererById(QStringLiteral("c"));
+    QVERIFY(cell && cell->isTableCellObject());
+    // The cell went into an anonymous table with a section and a row; only the cell is its node's.
+    RenderObject* table = cell->parent()->parent()->parent();
+    QVERIFY(table->isTableObject());
+    QVERIFY(table->isAnonymous() && !table->flag(RenderObject::IsRootObject));
+    QCOMPARE(table->node(), static_cast<DOM::NodeImpl*>(page.document));
+    QVERIFY(page.root()->isAnonymous());
+}
+
+// An absolutely positioned div with a layer holds a paragraph with text. A text change marks the
+// paragraph; the repaint mark stops at the div (a layout root), the child marks climb to the root
+// object, and the relayout is asked for once.
+void RenderTreeTest::layoutMarksStopAtLayoutRoots()
+{
+    RenderPage page(QStringLiteral("<body id=b><div id=abs><p id=p>text</p></div></body>"),
+        QStringLiteral("#abs { position: absolute; width: 100px; height: 50px }"));
+    RenderObject* abs = page.rendererById(QStringLiteral("abs"));
+    RenderObject* p = page.rendererById(QStringLiteral("p"));
+    RenderObject* body = page.rendererById(QStringLiteral("b"));
+    QVERIFY(abs && p && body);
+    QVERIFY(abs->ownLayer());
+    QVERIFY(abs->isLayoutRoot());
+    page.settle();
+
+    RenderObject* text = p->firstChildRenderer();
+    QVERIFY(text && text->isTextObject());
+    text->markNeedsLayout(true);
+    QVERIFY(text->flag(RenderObject::SelfLayoutPending));
+    QVERIFY(p->flag(RenderObject::ChildLayoutPending));
+    QVERIFY(p->flag(RenderObject::PreLayoutRepaintPending));
+    QVERIFY(abs->flag(RenderObject::PreLayoutRepaintPending));
+    QVERIFY(!body->flag(RenderObject::PreLayoutRepaintPending));
+    // The positioned div tells its container through the positioned-child mark.
+    QVERIFY(abs->flag(RenderObject::ChildLayoutPending));
+    // The div's container is the root object: no ancestor between them is positioned.
+    QCOMPARE(abs->container(), static_cast<RenderObject*>(page.root()));
+    QVERIFY(page.root()->flag(RenderObject::PositionedChildLayoutPending));
+    QVERIFY(page.root()->needsLayout());
+    QCOMPARE(page.view.relayouts, 1);
+
+    // Marking again walks nowhere and schedules nothing.
+    text->markNeedsLayout(true);
+    p->markNeedsLayout(true);
+    QCOMPARE(page.view.relayouts, 1);
+
+    // Clearing an object's own mark clears its child marks too.
+    p->markNeedsLayout(false);
+    QVERIFY(!p->needsLayout());
+}
+
+void RenderTreeTest::containingBlocks_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("expected"); // an id, "root" for the root object
+    QTest::newRow("static in a div") << "<div id=cb><span id=t>x</span></div>" << QString() << "cb";
+    QTest::newRow("absolute span in a relative span") << "<div id=cb><span style='position: relative'>"
+                                                         "<span id=t style='position: absolute'>x</span></span></div>"
+                                                      << QString() << "cb";
+    QTest::newRow("absolute in a static div")
+        << "<div><div id=t style='position: absolute'></div></div>" << QString() << "root";
+    QTest::newRow("absolute in a relative div")
+        << "<div id=cb style='position: relative'><div><p id=t style='position: absolute'></p></div></div>" << QString()
+        << "cb";
+    QTest::newRow("fixed") << "<div style='position: relative'><div id=t style='position: fixed'></div></div>"
+                           << QString() << "root";
+    QTest::newRow("cell") << "<table id=cb><tr><td id=t>x</td></tr></table>" << QString() << "cb";
+}
+
+void RenderTreeTest::containingBlocks()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, css);
+    QFETCH(QString, expected);
+    RenderPage page(markup, css);
+    RenderObject* object = page.rendererById(QStringLiteral("t"));
+    QVERIFY(object);
+    RenderObject* wanted = expected == "root" ? page.root() : page.rendererById(expected);
+    QVERIFY(wanted);
+    QCOMPARE(object->containingBlock(), wanted);
+}
+
+void RenderTreeTest::tablePartsAreWrapped_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("tree"); // of the element with id t
+    QTest::newRow("three cells in a block")
+        << "<div id=t><span style='display: table-cell'>a</span><span style='display: table-cell'>b</span>"
+           "<span style='display: table-cell'>c</span></div>"
+        << "RenderBlock(~RenderTable(~RenderTableSection(~RenderTableRow(RenderTableCell(RenderText),"
+           "RenderTableCell(RenderText),RenderTableCell(RenderText)))))";
+    QTest::newRow("row in a table") << "<div id=t style='display: table'><span style='display: table-row'></span></div>"
+                                    << "RenderTable(~RenderTableSection(RenderTableRow))";
+    QTest::newRow("row in a section")
+        << "<div id=t style='display: table-row-group'><span style='display: table-row'></span></div>"
+        << "RenderTableSection(RenderTableRow)";
+    QTest::newRow("cell in an empty cell")
+        << "<div id=t style='display: table-cell'><span style='display: table-cell'></span></div>"
+        << "RenderTableCell(~RenderTable(~RenderTableSection(~RenderTableRow(RenderTableCell))))";
+    QTest::newRow("text in a row") << "<div id=t style='display: table-row'>x</div>"
+                                   << "RenderTableRow(~RenderTableCell(RenderText))";
+}
+
+void RenderTreeTest::tablePartsAreWrapped()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, tree);
+    RenderPage page(markup);
+    QCOMPARE(describeRenderTree(page.rendererById(QStringLiteral("t"))), tree);
+}
+
+// What a style change does to the object, by the level of the difference.
+void RenderTreeTest::styleChangeLevels_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("layout");
+    QTest::addColumn<bool>("repaint");
+    QTest::newRow("colour: repaint only") << "color: red"
+                                          << "color: blue" << false << true;
+    QTest::newRow("width: layout") << "width: 10px"
+                                   << "width: 20px" << true << false;
+    QTest::newRow("same style: nothing") << "color: red"
+                                         << "color: red" << false << false;
+}
+
+void RenderTreeTest::styleChangeLevels()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, layout);
+    QFETCH(bool, repaint);
+    RenderPage page(QStringLiteral("<div id=t style='%1'>x</div>").arg(before));
+    RenderObject* object = page.rendererById(QStringLiteral("t"));
+    QVERIFY(object);
+    page.settle();
+    int code = 0;
+    page.byId(QStringLiteral("t"))->setAttribute(DOM::DOMString("style"), DOM::DOMString(after), code);
+    page.document->updateRendering();
+    QCOMPARE(object->needsLayout(), layout);
+    QCOMPARE(object->flag(RenderObject::WidthBoundsValid), !layout);
+    QCOMPARE(!page.view.repaints.isEmpty(), repaint);
+    if (repaint)
+        QVERIFY(page.view.urgentRepaints > 0);
+}
+
+void RenderTreeTest::zIndexFollowsOpacity()
+{
+    RenderPage page(QStringLiteral("<div id=t style='opacity: 0.5'>x</div>"));
+    RenderObject* object = page.rendererById(QStringLiteral("t"));
+    QVERIFY(object);
+    QVERIFY(!object->style()->hasAutoZIndex());
+    QCOMPARE(object->style()->zIndex(), 0);
+    QVERIFY(object->ownLayer());
+    int code = 0;
+    page.byId(QStringLiteral("t"))->setAttribute(DOM::DOMString("style"), DOM::DOMString("opacity: 1"), code);
+    page.document->updateRendering();
+    QVERIFY(object->style()->hasAutoZIndex());
+    QVERIFY(!object->ownLayer());
+}
+
+void RenderTreeTest::lineHeights_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<int>("expected"); // -1: the font's line spacing
+    QTest::newRow("fixed") << "font-size: 16px; line-height: 20px" << 20;
+    QTest::newRow("150% of 16px") << "font-size: 16px; line-height: 150%" << 24;
+    QTest::newRow("150% of 13px truncates") << "font-size: 13px; line-height: 150%" << 19;
+    QTest::newRow("normal") << "font-size: 16px" << -1;
+}
+
+void RenderTreeTest::lineHeights()
+{
+    QFETCH(QString, css);
+    QFETCH(int, expected);
+    RenderPage page(QStringLiteral("<span id=t style='%1'>x</span>").arg(css));
+    RenderObject* object = page.rendererById(QStringLiteral("t"));
+    QVERIFY(object);
+    if (expected < 0) {
+        const orvel::StyleFontData& font = object->style()->fontData();
+        QFont qfont(font.family);
+        qfont.setPixelSize(font.size);
+        qfont.setWeight(font.weight());
+        expected = QFontMetrics(qfont).lineSpacing();
+    }
+    QCOMPARE(object->lineHeight(false), expected);
+    // A first line without a style of its own measures as the others.
+    QCOMPARE(object->lineHeight(true), expected);
+}
+
+void RenderTreeTest::verticalAlignShifts_data()
+{
+    QTest::addColumn<QString>("align");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("baseline") << "baseline" << 0;
+    QTest::newRow("sub") << "sub" << 16 / 5 + 1;
+    QTest::newRow("super") << "super" << -(16 / 3) - 1;
+    QTest::newRow("top marker") << "top" << RenderObject::alignTopMarker;
+    QTest::newRow("bottom marker") << "bottom" << RenderObject::alignBottomMarker;
+    QTest::newRow("length") << "7px" << -7;
+}
+
+void RenderTreeTest::verticalAlignShifts()
+{
+    QFETCH(QString, align);
+    QFETCH(int, expected);
+    RenderPage page(QStringLiteral("<p style='font-size: 16px'><span id=t style='vertical-align: %1'>x<span "
+                                   "id=inner>y</span></span></p>")
+                        .arg(align));
+    RenderObject* object = page.rendererById(QStringLiteral("t"));
+    QVERIFY(object);
+    QCOMPARE(object->verticalAlignShift(false), expected);
+    // Children of a top- or bottom-aligned object measure from 0, not from the marker.
+    RenderObject* inner = page.rendererById(QStringLiteral("inner"));
+    const int innerShift = inner->verticalAlignShift(false);
+    QCOMPARE(innerShift, (align == "top" || align == "bottom") ? 0 : expected);
+}
+
+// :before content is kept while its text stays and rebuilt when the text changes.
+void RenderTreeTest::generatedContent()
+{
+    RenderPage page(QStringLiteral("<p id=t class=a>x</p>"),
+        QStringLiteral("p.a:before { content: 'one' } p.b:before { content: 'two' } p.c:before { content: 'one'; "
+                       "color: red } p.d:before { display: none; content: 'one' }"));
+    RenderObject* p = page.rendererById(QStringLiteral("t"));
+    QVERIFY(p);
+    RenderObject* before = p->firstChildRenderer();
+    QVERIFY(before && before->isAnonymous());
+    QCOMPARE(before->style()->pseudoKind(), int(orvel::Before));
+    QVERIFY(before->firstChildRenderer() && before->firstChildRenderer()->isTextObject());
+    QCOMPARE(static_cast<orvel::RenderText*>(before->firstChildRenderer())->text().string(), QStringLiteral("one"));
+
+    auto setClass = [&](const char* name) {
+        int code = 0;
+        page.byId(QStringLiteral("t"))->setAttribute(DOM::DOMString("class"), DOM::DOMString(name), code);
+        page.document->updateRendering();
+    };
+    setClass("c");
+    QCOMPARE(p->firstChildRenderer(), before);
+    QCOMPARE(before->style()->color(), QColor(Qt::red));
+    // The text child got a fresh style inheriting the new colour.
+    QCOMPARE(before->firstChildRenderer()->style()->color(), QColor(Qt::red));
+
+    setClass("b");
+    RenderObject* rebuilt = p->firstChildRenderer();
+    QVERIFY(rebuilt && rebuilt->style()->pseudoKind() == orvel::Before);
+    QCOMPARE(static_cast<orvel::RenderText*>(rebuilt->firstChildRenderer())->text().string(), QStringLiteral("two"));
+
+    setClass("d");
+    QVERIFY(p->firstChildRenderer()->isTextObject());
+    QCOMPARE(p->firstChildRenderer()->node(), page.byId(QStringLiteral("t"))->firstChild());
+}
+
+// Removing an element destroys its render subtree, anonymous wrappers included, and leaves every
+// node's renderer pointer clear; ASan checks that nothing is touched after it went.
+void RenderTreeTest::detachTearsDownSubtrees()
+{
+    RenderPage page(QStringLiteral("<div id=outer><p id=p>a<span id=s style='display: table-cell'>b</span></p>"
+                                   "<div id=fixed style='position: fixed'>c</div></div>"));
+    DOM::ElementImpl* outer = page.byId(QStringLiteral("outer"));
+    DOM::ElementImpl* span = page.byId(QStringLiteral("s"));
+    QVERIFY(span->renderer());
+    QCOMPARE(page.root()->staticObjectCount(1), 1);
+    QCOMPARE(page.view.staticObjects[1], 1);
+    outer->ref();
+    int code = 0;
+    outer->parentNode()->removeChild(outer, code);
+    QCOMPARE(code, 0);
+    QVERIFY(!outer->renderer());
+    QVERIFY(!span->renderer());
+    QVERIFY(!page.byId(QStringLiteral("p")));
+    QCOMPARE(page.root()->staticObjectCount(1), 0);
+    QCOMPARE(page.view.staticObjects[1], 0);
+    outer->deref();
+    // The body is still whole and takes new children.
+    DOM::NodeImpl* body = page.document->body();
+    QVERIFY(body && body->renderer());
+    QVERIFY(!body->renderer()->firstChildRenderer());
+}
+
+QTEST_MAIN(RenderTreeTest)
+#include "tst_render_tree.moc"
