@@ -437,7 +437,9 @@ bool CSSTextParser::parseShadowList(int propertyId, bool important)
             } else if (allowY) {
                 y = length;
                 allowY = false;
-                allowBlur = allowColor = allowComma = true;
+                allowBlur = allowComma = true;
+                // A colour may follow the lengths only when none came before them.
+                allowColor = !color;
             } else {
                 blur = length;
                 allowBlur = false;

@@ -323,6 +323,8 @@ void DecodedImage::copyLine(int line, unsigned char* buffer) const
         return;
     const QImage& image = m_decodingPlane->image;
     const size_t bytes = size_t(m_decodingFrame->width) * bytesPerPixel(m_decodingPlane->format);
+    if (!bytes)
+        return; // a frame without width has no line to copy, and maybe no buffer
     if (image.isNull())
         std::memset(buffer, 0, bytes);
     else

@@ -133,6 +133,9 @@ JPEGDecodeState::JPEGDecodeState()
     error.pub.error_exit = errorExit;
     error.pub.output_message = outputMessage;
     jpeg_create_decompress(&cinfo);
+    // Progressive images keep the coefficients of the whole, unscaled image: a header claiming
+    // 65535 x 65535 pixels would have libjpeg allocate gigabytes. Past this it reports an error.
+    cinfo.mem->max_memory_to_use = JPEGLoader::maxWorkingMemory;
     cinfo.client_data = this;
     source.init_source = initSource;
     source.fill_input_buffer = fillInputBuffer;

@@ -20,6 +20,10 @@ public:
 // over the decoding limit are decoded at 1/2, 1/4 or 1/8 of their size.
 class JPEGLoader : public ImageLoader {
 public:
+    // The most libjpeg may allocate for one image (the full-size coefficients of a progressive
+    // image of the largest size decoded, with room to spare).
+    static constexpr long maxWorkingMemory = 256L * 1024 * 1024;
+
     JPEGLoader();
     ~JPEGLoader() override;
 

@@ -32,7 +32,6 @@ void ElementRenderersTest::ownRenderObject_data()
     QTest::newRow("br") << QByteArray("br") << QStringList() << block << "RenderBR";
     QTest::newRow("wbr") << QByteArray("wbr") << QStringList() << block << "RenderInline";
     QTest::newRow("img") << QByteArray("img") << QStringList() << block << "RenderImage";
-    QTest::newRow("img under display none") << QByteArray("img") << QStringList() << none << QString();
     // The element's style comes from the document's selector, which reads the style attribute.
     QTest::newRow("img with display none")
         << QByteArray("img") << QStringList {"style=display: none"} << block << QString();

@@ -55,7 +55,8 @@ void SarvTimeLimitTest::endlessLoopIsInterrupted()
     QCOMPARE(completion.type, Interrupted);
     QVERIFY(completion.value.isUndefined());
     QCOMPARE(interpreter.asked, 1);
-    QVERIFY(clock.elapsed() >= 50);
+    // Both clocks count whole milliseconds, so the limit can end up to one short on this one.
+    QVERIFY(clock.elapsed() >= 50 - 1);
     QVERIFY(!interpreter.globalExec()->hadException());
     // The interpreter is usable at once afterwards, and the stopped state is gone.
     QCOMPARE(
@@ -72,7 +73,7 @@ void SarvTimeLimitTest::continueAsksAgainAfterAnotherLimit()
     QCOMPARE(completion.type, Interrupted);
     QCOMPARE(interpreter.asked, 3);
     // Each "continue" granted a whole new limit.
-    QVERIFY(clock.elapsed() >= 3 * 40);
+    QVERIFY(clock.elapsed() >= 3 * (40 - 1));
 }
 
 void SarvTimeLimitTest::scriptWithinTheLimitIsNotAsked()
