@@ -1,7 +1,7 @@
 #ifndef ORVEL_SETTINGS_URL_RULE_SET_H
 #define ORVEL_SETTINGS_URL_RULE_SET_H
 
-#include "svg/hash_map.h"
+#include "core/hash_map.h"
 
 #include <QBitArray>
 #include <QRegularExpression>
