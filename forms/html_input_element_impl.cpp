@@ -207,6 +207,14 @@ void HTMLInputElementImpl::setChecked(bool state, bool defaultMode)
     visibleCheckedStateChanged();
 }
 
+void HTMLInputElementImpl::setIndeterminate(bool state)
+{
+    if (state == indeterminate())
+        return;
+    setFlag(IndeterminateFlag, state);
+    visibleCheckedStateChanged();
+}
+
 void HTMLInputElementImpl::visibleCheckedStateChanged()
 {
     if (DocumentImpl* doc = document())

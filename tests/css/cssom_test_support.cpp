@@ -2,6 +2,7 @@
 
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
+#include "core/page_origin.h"
 #include "css/css_names.h"
 #include "css/css_rule_impl.h"
 #include "css/css_scanner.h"
@@ -656,6 +657,8 @@ TestCSSServices::~TestCSSServices()
 {
     DOM::setCSSOMServices(nullptr);
     qDeleteAll(cachedSheets);
+    if (m_origin)
+        m_origin->deref();
 }
 
 DocumentImpl* TestCSSServices::fakeDocument()
@@ -684,6 +687,20 @@ DocumentImpl* TestCSSServices::documentOf(NodeImpl* node)
 QUrl TestCSSServices::documentURL(DocumentImpl* document)
 {
     return document == fakeDocument() ? url : QUrl();
+}
+
+DOM::PageOrigin* TestCSSServices::documentOrigin(DocumentImpl* document)
+{
+    if (document != fakeDocument())
+        return nullptr;
+    if (!m_origin || m_originUrl != url) {
+        if (m_origin)
+            m_origin->deref();
+        m_origin = DOM::PageOrigin::create(url);
+        m_origin->ref();
+        m_originUrl = url;
+    }
+    return m_origin;
 }
 
 void TestCSSServices::updateStyleSelector(DocumentImpl*, bool keepSheetList)

@@ -53,6 +53,8 @@ public:
 
     DOM::DocumentImpl* documentOf(DOM::NodeImpl* node) override;
     QUrl documentURL(DOM::DocumentImpl* document) override;
+    // The origin of a page at url, for the fake document.
+    DOM::PageOrigin* documentOrigin(DOM::DocumentImpl* document) override;
     void updateStyleSelector(DOM::DocumentImpl* document, bool keepSheetList) override;
     void markStyleChanged(DOM::ElementImpl* element) override;
     void setInlineStyleChanged(DOM::ElementImpl* element) override;
@@ -78,6 +80,10 @@ public:
     QList<orvel::CachedObjectClient*> imageClients;
     DOM::CSSFontMetrics metrics;
     bool printingNow = false;
+
+private:
+    DOM::PageOrigin* m_origin = nullptr;
+    QUrl m_originUrl;
 };
 
 #endif

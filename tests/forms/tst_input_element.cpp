@@ -20,6 +20,7 @@ private slots:
     void maxLength();
     void radioGroups();
     void checkedStateFollowsDefaultUntilSet();
+    void indeterminateIsItsOwnState();
     void savedState_data();
     void savedState();
     void restore_data();
@@ -240,6 +241,25 @@ void TestInputElement::checkedStateFollowsDefaultUntilSet()
     // Once set, the attribute only changes the default.
     QVERIFY(!box->checked());
     QVERIFY(box->isDefaultChoice());
+}
+
+void TestInputElement::indeterminateIsItsOwnState()
+{
+    ControlPage page(QStringLiteral("<input id=i type=checkbox checked>"));
+    auto* box = page.get<HTMLInputElementImpl>("i");
+    QVERIFY(!box->indeterminate());
+    box->setIndeterminate(true);
+    QVERIFY(box->indeterminate());
+    // It leaves the checked state alone, and a clone takes it over with the rest of the state.
+    QVERIFY(box->checked());
+    auto* clone = static_cast<HTMLInputElementImpl*>(box->cloneNode(false));
+    QVERIFY(clone->indeterminate());
+    clone->deref();
+    box->setChecked(false);
+    QVERIFY(box->indeterminate());
+    box->setIndeterminate(false);
+    QVERIFY(!box->indeterminate());
+    QVERIFY(!box->checked());
 }
 
 void TestInputElement::savedState_data()

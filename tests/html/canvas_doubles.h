@@ -57,7 +57,9 @@ public:
     QImage sourceCurrentImage() const override { return m_image; }
     bool isSourceCrossOrigin() const override { return crossOriginFlag; }
     QUrl sourceFinalUrl() const override { return finalUrl; }
-    QUrl sourceDocumentUrl() const override { return documentUrl; }
+    // The origin of a document at documentUrl, as the element's document would have it.
+    DOM::PageOrigin* sourceOrigin() const override;
+    ~FakeImage() override;
 
     bool crossOriginFlag = false;
     QUrl finalUrl = QUrl(QStringLiteral("http://example.org/a.png"));
@@ -66,6 +68,8 @@ public:
 private:
     QImage m_image;
     bool m_complete;
+    mutable DOM::PageOrigin* m_origin = nullptr;
+    mutable QUrl m_originUrl;
 };
 
 // Any other element.
