@@ -3,7 +3,7 @@
 #include "core/document_impl.h"
 #include "core/neighbours/editor_command.h"
 #include "core/neighbours/svg_document_extensions.h"
-#include "core/neighbours/xpath_expression_impl.h"
+#include "xpath/xpath_result_impl.h"
 
 namespace DOM {
 
@@ -64,7 +64,7 @@ orvel::XPathExpressionImpl* DocumentImpl::createExpression(
     const DOMString& expression, orvel::XPathNSResolverImpl* resolver, int& exceptionCode)
 {
     auto* compiled = new orvel::XPathExpressionImpl(expression, resolver);
-    exceptionCode = compiled->exceptionCode();
+    exceptionCode = compiled->errorCode();
     if (exceptionCode) {
         delete compiled;
         return nullptr;

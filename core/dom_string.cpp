@@ -380,6 +380,8 @@ bool equalToLatin1(const DOMString& a, const char* b)
 
 QDebug operator<<(QDebug stream, const DOMString& string)
 {
+    if (string.isNull())
+        return stream << "null";
     return stream << string.string();
 }
 

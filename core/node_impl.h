@@ -113,6 +113,8 @@ public:
     virtual void setLastChild(NodeImpl*) { }
     virtual NodeImpl* addChild(NodeImpl* child);
     virtual quint32 id() const { return 0; }
+    // Whether names met through this node are matched without regard to case (HTML names).
+    bool foldsNameCase() const { return flag(HTMLNamesFlag); }
     virtual void setFocus(bool on = true) { setFlag(FocusedFlag, on); }
     virtual void setActive(bool on = true) { setFlag(ActiveFlag, on); }
     virtual void setHovered(bool on = true) { setFlag(HoveredFlag, on); }

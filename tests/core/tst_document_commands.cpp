@@ -3,7 +3,7 @@
 #include "core/name_id_table.h"
 #include "core/neighbours/editor_command.h"
 #include "core/neighbours/svg_document_extensions.h"
-#include "core/neighbours/xpath_expression_impl.h"
+#include "xpath/xpath_result_impl.h"
 
 #include <QtTest>
 
@@ -64,28 +64,6 @@ struct CommandTable {
     ~CommandTable() { setEditorCommandTable(nullptr, 0); }
 };
 
-// Compiles every text but "bad(" (code 51) and evaluates to a result of the asked type, except for
-// the text "fails" (code 52).
-class XPathDouble : public orvel::XPathEngine {
-public:
-    XPathDouble() { orvel::setXPathEngine(this); }
-    ~XPathDouble() override { orvel::setXPathEngine(nullptr); }
-    int compile(const DOMString& expression, orvel::XPathNSResolverImpl*) override
-    {
-        return expression.string() == QLatin1String("bad(") ? 51 : 0;
-    }
-    orvel::XPathResultImpl* evaluate(const DOMString& expression, orvel::XPathNSResolverImpl*, NodeImpl* context,
-        unsigned short type, int& exceptionCode) override
-    {
-        contexts << context;
-        auto* result = new orvel::XPathResultImpl(type);
-        if (expression.string() == QLatin1String("fails"))
-            exceptionCode = 52;
-        return result;
-    }
-    QVector<NodeImpl*> contexts;
-};
-
 } // namespace
 
 class TestDocumentCommands : public QObject {
@@ -97,7 +75,6 @@ private slots:
     void disabledCommandDoesNotRun();
     void frontEndMadeOnce();
     void xpathFactories();
-    void xpathWithoutEngine();
     void nsResolver();
     void svgExtensionsOnDemand();
 };
@@ -182,15 +159,14 @@ void TestDocumentCommands::frontEndMadeOnce()
 
 void TestDocumentCommands::xpathFactories()
 {
-    XPathDouble engine;
     DocumentHolder document;
-    NodeImpl* root = buildTree(document.get(), QStringLiteral("r(a)"));
+    NodeImpl* root = buildTree(document.get(), QStringLiteral("r(a,a)"));
     int code = 0;
     document->appendChild(root, code);
 
     code = -1;
     QVERIFY(!document->createExpression(DOMString("bad("), nullptr, code));
-    QCOMPARE(code, 51);
+    QCOMPARE(code, 4051);
     orvel::XPathExpressionImpl* expression = document->createExpression(DOMString("//a"), nullptr, code);
     QVERIFY(expression);
     QCOMPARE(code, 0);
@@ -198,33 +174,24 @@ void TestDocumentCommands::xpathFactories()
 
     code = -1;
     QVERIFY(!document->evaluate(DOMString("bad("), root, nullptr, 7, nullptr, code));
-    QCOMPARE(code, 51);
-    QVERIFY(engine.contexts.isEmpty());
+    QCOMPARE(code, 4051);
 
     // The result to reuse is not reused: a new result of the asked type comes back.
-    orvel::XPathResultImpl reuse(1);
-    orvel::XPathResultImpl* result = document->evaluate(DOMString("//a"), root, nullptr, 7, &reuse, code);
+    auto* reuse = new orvel::XPathResultImpl(orvel::XPath::Value(1.0), nullptr);
+    reuse->ref();
+    code = 0;
+    orvel::XPathResultImpl* result = document->evaluate(DOMString("*"), root, nullptr, 7, reuse, code);
     QVERIFY(result);
-    QVERIFY(result != &reuse);
+    QVERIFY(result != reuse);
     QCOMPARE(code, 0);
     QCOMPARE(result->resultType(), quint16(7));
-    QCOMPARE(engine.contexts, QVector<NodeImpl*> {root});
+    QCOMPARE(result->snapshotLength(code), quint64(2));
     delete result;
+    reuse->deref();
 
     // An evaluation error destroys the result it made.
-    QVERIFY(!document->evaluate(DOMString("fails"), root, nullptr, 4, nullptr, code));
-    QCOMPARE(code, 52);
-}
-
-void TestDocumentCommands::xpathWithoutEngine()
-{
-    DocumentHolder document;
-    int code = 0;
-    QVERIFY(!document->createExpression(DOMString("//a"), nullptr, code));
-    QCOMPARE(code, 9);
-    code = 0;
-    QVERIFY(!document->evaluate(DOMString("//a"), document.get(), nullptr, 0, nullptr, code));
-    QCOMPARE(code, 9);
+    QVERIFY(!document->evaluate(DOMString("count(1)"), root, nullptr, 1, nullptr, code));
+    QCOMPARE(code, 4051);
 }
 
 void TestDocumentCommands::nsResolver()

@@ -25,6 +25,8 @@ private slots:
         QTest::newRow("given position") << "ab:c" << 2 << "ab"
                                         << "c";
         QTest::newRow("no prefix") << "a:b" << -1 << QString() << "a:b";
+        // A null name splits as the empty name instead of being read past its end.
+        QTest::newRow("null name") << QString() << -2 << QString() << "";
     }
     void splitText()
     {
@@ -39,6 +41,7 @@ private slots:
         QCOMPARE(p.string(), prefix);
         QCOMPARE(p.isNull(), prefix.isNull());
         QCOMPARE(l.string(), local);
+        QVERIFY(!l.isNull());
     }
 
     void splitInterns()
