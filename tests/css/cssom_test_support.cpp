@@ -657,8 +657,6 @@ TestCSSServices::~TestCSSServices()
 {
     DOM::setCSSOMServices(nullptr);
     qDeleteAll(cachedSheets);
-    if (m_origin)
-        m_origin->deref();
 }
 
 DocumentImpl* TestCSSServices::fakeDocument()
@@ -693,14 +691,11 @@ DOM::PageOrigin* TestCSSServices::documentOrigin(DocumentImpl* document)
 {
     if (document != fakeDocument())
         return nullptr;
-    if (!m_origin || m_originUrl != url) {
-        if (m_origin)
-            m_origin->deref();
+    if (m_originUrl != url || !m_origin) {
         m_origin = DOM::PageOrigin::create(url);
-        m_origin->ref();
         m_originUrl = url;
     }
-    return m_origin;
+    return m_origin.get();
 }
 
 void TestCSSServices::updateStyleSelector(DocumentImpl*, bool keepSheetList)

@@ -1,6 +1,8 @@
 #ifndef ORVEL_TESTS_CSS_CSSOM_TEST_SUPPORT_H
 #define ORVEL_TESTS_CSS_CSSOM_TEST_SUPPORT_H
 
+#include "core/page_origin.h"
+#include "core/ref_ptr.h"
 #include "css/css_parser_hook.h"
 #include "css/cssom_services.h"
 #include "loader/cached_css_style_sheet.h"
@@ -82,7 +84,7 @@ public:
     bool printingNow = false;
 
 private:
-    DOM::PageOrigin* m_origin = nullptr;
+    VirelBase::RefPtr<DOM::PageOrigin> m_origin;
     QUrl m_originUrl;
 };
 

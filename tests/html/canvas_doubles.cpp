@@ -3,24 +3,13 @@
 #include "core/page_origin.h"
 #include "imageload/decoded_image.h"
 
-FakeImage::~FakeImage()
-{
-    if (m_origin)
-        m_origin->deref();
-}
-
 DOM::PageOrigin* FakeImage::sourceOrigin() const
 {
-    if (documentUrl.isEmpty())
-        return nullptr;
-    if (!m_origin || m_originUrl != documentUrl) {
-        if (m_origin)
-            m_origin->deref();
-        m_origin = DOM::PageOrigin::create(documentUrl);
-        m_origin->ref();
+    if (m_originUrl != documentUrl || !m_origin) {
+        m_origin = documentUrl.isEmpty() ? nullptr : DOM::PageOrigin::create(documentUrl);
         m_originUrl = documentUrl;
     }
-    return m_origin;
+    return m_origin.get();
 }
 
 FakeCanvas::~FakeCanvas()

@@ -1,6 +1,8 @@
 #ifndef ORVEL_TESTS_HTML_CANVAS_DOUBLES_H
 #define ORVEL_TESTS_HTML_CANVAS_DOUBLES_H
 
+#include "core/page_origin.h"
+#include "core/ref_ptr.h"
 #include "html/canvas_context_2d_impl.h"
 #include "html/canvas_element_interface.h"
 
@@ -59,7 +61,6 @@ public:
     QUrl sourceFinalUrl() const override { return finalUrl; }
     // The origin of a document at documentUrl, as the element's document would have it.
     DOM::PageOrigin* sourceOrigin() const override;
-    ~FakeImage() override;
 
     bool crossOriginFlag = false;
     QUrl finalUrl = QUrl(QStringLiteral("http://example.org/a.png"));
@@ -68,7 +69,7 @@ public:
 private:
     QImage m_image;
     bool m_complete;
-    mutable DOM::PageOrigin* m_origin = nullptr;
+    mutable VirelBase::RefPtr<DOM::PageOrigin> m_origin;
     mutable QUrl m_originUrl;
 };
 
