@@ -88,7 +88,6 @@ HTMLInputElementImpl::HTMLInputElementImpl(DocumentImpl* document, HTMLFormEleme
         setFlag(AutocompleteFlag, form->autoComplete());
 }
 
-// FIXME: leave the document's list of state-keeping controls once the document keeps one.
 HTMLInputElementImpl::~HTMLInputElementImpl() = default;
 
 quint32 HTMLInputElementImpl::id() const
