@@ -14,6 +14,7 @@
 #include "css/css_name_ids.h"
 #include "forms/html_form_element_impl.h"
 #include "forms/upload_file_reader.h"
+#include "html/html_document_impl.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
 
@@ -381,8 +382,11 @@ void HTMLInputElementImpl::attach()
         if (!height.isNull())
             addLengthAttributeStyle(CSS_PROP_HEIGHT, height);
     }
-    // FIXME: a password input tells the HTML document that it holds a password field once the
-    // document keeps that flag; the document then asks its forms to fill from the password store.
+    // Once the page has loaded, the document asks its forms to fill from the password store.
+    if (type == PASSWORD) {
+        if (auto* html = dynamic_cast<HTMLDocumentImpl*>(document()))
+            html->setHasPasswordField(true);
+    }
     if (type != HIDDEN)
         createRendererIfNeeded();
     HTMLGenericFormElementImpl::attach();

@@ -21,6 +21,8 @@ private slots:
     void radioGroups();
     void checkedStateFollowsDefaultUntilSet();
     void indeterminateIsItsOwnState();
+    void passwordFieldMarksTheDocument_data();
+    void passwordFieldMarksTheDocument();
     void savedState_data();
     void savedState();
     void restore_data();
@@ -260,6 +262,25 @@ void TestInputElement::indeterminateIsItsOwnState()
     box->setIndeterminate(false);
     QVERIFY(!box->indeterminate());
     QVERIFY(!box->checked());
+}
+
+// An attached password input tells the HTML document, which then asks its forms to fill from
+// the password store once the page has loaded.
+void TestInputElement::passwordFieldMarksTheDocument_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("password") << "<form><input type=password></form>" << true;
+    QTest::newRow("password outside a form") << "<input type=PASSWORD>" << true;
+    QTest::newRow("text only") << "<form><input type=text><input type=hidden></form>" << false;
+}
+
+void TestInputElement::passwordFieldMarksTheDocument()
+{
+    QFETCH(QString, markup);
+    QFETCH(bool, marked);
+    ControlPage page(markup);
+    QCOMPARE(page.document->hasPasswordField(), marked);
 }
 
 void TestInputElement::savedState_data()
