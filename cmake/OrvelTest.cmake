@@ -15,7 +15,7 @@ function(orvel_add_test name)
         set(T_TIMEOUT 300)
     endif()
     add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE orvel Qt5::Test ${T_LIBS})
+    target_link_libraries(${name} PRIVATE orvel_internal Qt5::Test ${T_LIBS})
     orvel_apply_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     # Each test gets a home of its own inside the build tree, so that caches, configuration and
@@ -49,7 +49,7 @@ function(orvel_add_folder_tests prefix dir)
         add_library(${_support_lib} STATIC ${_support})
         # The support code may call the extra libraries too; linking them here keeps them after it
         # on the link line, which the linker needs for a static library.
-        target_link_libraries(${_support_lib} PUBLIC orvel Qt5::Test ${T_LIBS})
+        target_link_libraries(${_support_lib} PUBLIC orvel_internal Qt5::Test ${T_LIBS})
         target_include_directories(${_support_lib} PUBLIC ${dir})
         list(APPEND _libs ${_support_lib})
     endif()

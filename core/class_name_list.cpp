@@ -1,5 +1,7 @@
 #include "core/class_name_list.h"
 
+#include "core/intern_table.h"
+
 namespace DOM {
 
 namespace {

@@ -777,7 +777,9 @@ void DocumentImpl::open(bool clearWindowListeners)
     if (clearWindowListeners)
         m_windowTarget->removeAllEventListeners();
     m_tokenizer = makeTokenizer();
+    m_tokenizerEnded = false;
     if (m_tokenizer) {
+        connect(m_tokenizer, &orvel::Tokenizer::finishedParsing, this, [this] { m_tokenizerEnded = true; });
         connect(m_tokenizer, &orvel::Tokenizer::finishedParsing, this, &DocumentImpl::finishedParsing);
         m_tokenizer->begin();
     }
@@ -807,10 +809,13 @@ void DocumentImpl::close()
     if (parsing()) {
         if (!m_openedByWrite || !m_tokenizer)
             return;
-        m_tokenizer->finish();
     } else if (!m_tokenizer) {
         return;
     }
+    // The tokenizer holds the text after the last tag back until it hears that no more input comes;
+    // deleting it unfinished would lose that text.
+    if (!m_tokenizerEnded)
+        m_tokenizer->finish();
     if (renderer())
         renderer()->close();
     if (m_tokenizer && !m_tokenizer->hasPendingScripts() && !m_tokenizer->isRunningScript()) {

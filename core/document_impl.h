@@ -413,6 +413,8 @@ private:
     std::unique_ptr<EditorCommandFrontEnd, OwnedServiceDeleter> m_execCommandHandler;
     std::unique_ptr<Virel::SVGDocumentExtensions, OwnedServiceDeleter> m_svgExtensions;
     bool m_openedByWrite = false;
+    // The tokenizer has parsed its input to the end; it is not told to finish a second time.
+    bool m_tokenizerEnded = false;
     bool m_styleSheetListDirty = true;
     int m_pendingSheetCount = 0;
     DOMString m_preferredSheetSet;

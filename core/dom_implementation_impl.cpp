@@ -4,12 +4,15 @@
 #include "core/document_type_impl.h"
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
-#include "html/html_document_impl.h"
 #include "core/page_origin.h"
 #include "core/xml_document_impl.h"
 #include "core/xml_names.h"
 #include "css/css_style_sheet_impl.h"
 #include "css/media_list_impl.h"
+#include "html/html_document_impl.h"
+#include "settings/orvel_logging.h"
+
+#include <QGuiApplication>
 
 namespace DOM {
 
@@ -19,6 +22,19 @@ bool fail(int* exceptionCode, int code)
 {
     if (exceptionCode)
         *exceptionCode = code;
+    return false;
+}
+
+// A document reaches the GUI layer from its first moment (the registry's cache makes pixmaps,
+// style needs fonts), and Qt aborts the process when there is no GUI application object. A host
+// that forgot it is told so, and gets no document instead of a dead process.
+bool guiApplicationPresent()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return true;
+    qCCritical(orvelLoggingCategory,
+        "Orvel documents need a QGuiApplication (or a QApplication): create one "
+        "before the first document. No document was made.");
     return false;
 }
 
@@ -106,6 +122,10 @@ DocumentImpl* DOMImplementationImpl::createDocument(const DOMString& namespaceUR
     }
     DocumentImpl* document
         = namespaceURI == XHTML_NAMESPACE ? createHTMLDocumentForView(view) : createDocumentForView(view);
+    if (!document) {
+        exceptionCode = 9;
+        return nullptr;
+    }
     // The new document answers to the scripts of the one that made it.
     if (m_creator && !m_creator->origin()->hasNoScheme())
         document->setOrigin(m_creator->origin());
@@ -143,6 +163,8 @@ CSSStyleSheetImpl* DOMImplementationImpl::createCSSStyleSheet(const DOMString& t
 DocumentImpl* DOMImplementationImpl::createHTMLDocument(const DOMString& title)
 {
     DocumentImpl* document = createHTMLDocumentForView(nullptr);
+    if (!document)
+        return nullptr;
     if (m_creator && !m_creator->origin()->hasNoScheme())
         document->setOrigin(m_creator->origin());
     // Held while the tokenizer builds the tree; handed back unreferenced.
@@ -158,17 +180,17 @@ DocumentImpl* DOMImplementationImpl::createHTMLDocument(const DOMString& title)
 
 DocumentImpl* DOMImplementationImpl::createDocumentForView(OrvelView* view)
 {
-    return new DocumentImpl(view);
+    return guiApplicationPresent() ? new DocumentImpl(view) : nullptr;
 }
 
 DocumentImpl* DOMImplementationImpl::createXMLDocumentForView(OrvelView* view)
 {
-    return new XMLDocumentImpl(view);
+    return guiApplicationPresent() ? new XMLDocumentImpl(view) : nullptr;
 }
 
 DocumentImpl* DOMImplementationImpl::createHTMLDocumentForView(OrvelView* view)
 {
-    return new HTMLDocumentImpl(view);
+    return guiApplicationPresent() ? new HTMLDocumentImpl(view) : nullptr;
 }
 
 } // namespace DOM

@@ -46,6 +46,8 @@ public:
     // An HTML document, open, with a head holding the title.
     DocumentImpl* createHTMLDocument(const DOMString& title);
 
+    // Null, with a critical message naming the requirement, while the process has no
+    // QGuiApplication; createDocument then fails with NOT_SUPPORTED_ERR (9).
     static DocumentImpl* createDocumentForView(OrvelView* view);
     static DocumentImpl* createXMLDocumentForView(OrvelView* view);
     static DocumentImpl* createHTMLDocumentForView(OrvelView* view);

@@ -1,12 +1,14 @@
 #ifndef ORVEL_CORE_DOM_SHARED_H
 #define ORVEL_CORE_DOM_SHARED_H
 
+#include "core/orvel_export.h"
+
 namespace DOM {
 
 // Base of the classes a host derives from to receive callbacks (event listeners, node
 // filters). Holders raise the count while they hold the object; when the count is back at
 // zero the object is deleted only if deleteMe() agrees, so a host may keep its own objects.
-class DomShared {
+class ORVEL_EXPORT DomShared {
 public:
     DomShared() = default;
     DomShared(const DomShared&) = delete;

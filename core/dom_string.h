@@ -2,7 +2,7 @@
 #define ORVEL_CORE_DOM_STRING_H
 
 #include "core/dom_string_impl.h"
-#include "core/intern_table.h"
+#include "core/orvel_export.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ namespace DOM {
 // The text type of the DOM, CSS and binding interfaces: a handle sharing a DOMStringImpl.
 // A handle without a body is the null string. Null and empty stay distinct in storage (an
 // absent attribute versus an empty one) but compare equal.
-class DOMString {
+class ORVEL_EXPORT DOMString {
 public:
     DOMString() = default;
     DOMString(const QChar* units, unsigned length);
@@ -66,9 +66,9 @@ protected:
     DOMStringImpl* m_impl = nullptr;
 };
 
-bool operator==(const DOMString& a, const DOMString& b);
-bool operator==(const DOMString& a, const QString& b);
-bool operator==(const DOMString& a, const char* b);
+ORVEL_EXPORT bool operator==(const DOMString& a, const DOMString& b);
+ORVEL_EXPORT bool operator==(const DOMString& a, const QString& b);
+ORVEL_EXPORT bool operator==(const DOMString& a, const char* b);
 inline bool operator!=(const DOMString& a, const DOMString& b)
 {
     return !(a == b);
@@ -82,11 +82,11 @@ inline bool operator!=(const DOMString& a, const char* b)
     return !(a == b);
 }
 
-int strcasecmp(const DOMString& a, const DOMString& b);
-int strcasecmp(const DOMString& a, const char* b);
-bool equalToLatin1(const DOMString& a, const char* b);
+ORVEL_EXPORT int strcasecmp(const DOMString& a, const DOMString& b);
+ORVEL_EXPORT int strcasecmp(const DOMString& a, const char* b);
+ORVEL_EXPORT bool equalToLatin1(const DOMString& a, const char* b);
 
-QDebug operator<<(QDebug stream, const DOMString& string);
+ORVEL_EXPORT QDebug operator<<(QDebug stream, const DOMString& string);
 
 } // namespace DOM
 

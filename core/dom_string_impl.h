@@ -2,6 +2,7 @@
 #define ORVEL_CORE_DOM_STRING_IMPL_H
 
 #include "core/length.h"
+#include "core/orvel_export.h"
 
 #include <QChar>
 #include <QString>
@@ -11,7 +12,7 @@ namespace DOM {
 // The shared, reference-counted body of every text value. The count is plain (GUI thread
 // only) and a new body starts at 0; the release that finds the count at 0 or 1 destroys it.
 // Buffers are allocated with exactly max(length, 1) units and are not zero-terminated.
-class DOMStringImpl {
+class ORVEL_EXPORT DOMStringImpl {
 public:
     enum Flag : unsigned char { Interned = 1, Static = 2 };
     enum ShallowCopyTag { ShallowCopy };
@@ -95,7 +96,7 @@ private:
 };
 
 // 0 when the two texts are equal ignoring case, 1 otherwise; an absent body equals an empty one.
-int caseInsensitiveCompare(const DOMStringImpl* a, const DOMStringImpl* b);
+ORVEL_EXPORT int caseInsensitiveCompare(const DOMStringImpl* a, const DOMStringImpl* b);
 
 } // namespace DOM
 

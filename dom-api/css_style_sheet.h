@@ -35,7 +35,7 @@ class StyleListImpl;
 class StyleSheetImpl;
 class StyleSheetListImpl;
 
-class MediaList {
+class ORVEL_EXPORT MediaList {
 public:
     MediaList();
     MediaList(const MediaList& other);
@@ -58,7 +58,7 @@ private:
     MediaListImpl* impl;
 };
 
-class StyleSheet {
+class ORVEL_EXPORT StyleSheet {
 public:
     StyleSheet();
     StyleSheet(const StyleSheet& other);
@@ -85,7 +85,7 @@ protected:
     StyleSheetImpl* impl;
 };
 
-class CSSStyleSheet : public StyleSheet {
+class ORVEL_EXPORT CSSStyleSheet : public StyleSheet {
 public:
     CSSStyleSheet();
     CSSStyleSheet(const CSSStyleSheet& other);
@@ -110,7 +110,7 @@ private:
     CSSStyleSheetImpl* sheet() const;
 };
 
-class StyleSheetList {
+class ORVEL_EXPORT StyleSheetList {
 public:
     StyleSheetList();
     StyleSheetList(const StyleSheetList& other);
@@ -129,7 +129,7 @@ private:
 };
 
 // The sheet of a link or style element.
-class LinkStyle {
+class ORVEL_EXPORT LinkStyle {
 public:
     LinkStyle();
     LinkStyle(const LinkStyle& other);
@@ -145,7 +145,7 @@ private:
     NodeImpl* node;
 };
 
-class DocumentStyle {
+class ORVEL_EXPORT DocumentStyle {
 public:
     DocumentStyle();
     DocumentStyle(const DocumentStyle& other);
@@ -165,7 +165,7 @@ private:
     NodeImpl* doc;
 };
 
-class CSSStyleDeclaration {
+class ORVEL_EXPORT CSSStyleDeclaration {
 public:
     CSSStyleDeclaration();
     CSSStyleDeclaration(const CSSStyleDeclaration& other);
@@ -194,7 +194,7 @@ private:
     CSSStyleDeclarationImpl* impl;
 };
 
-class CSSRule {
+class ORVEL_EXPORT CSSRule {
 public:
     enum RuleType {
         UNKNOWN_RULE = 0,
@@ -231,7 +231,7 @@ protected:
     CSSRuleImpl* impl;
 };
 
-class CSSStyleRule : public CSSRule {
+class ORVEL_EXPORT CSSStyleRule : public CSSRule {
 public:
     CSSStyleRule();
     CSSStyleRule(const CSSStyleRule& other);
@@ -247,7 +247,7 @@ public:
     CSSStyleDeclaration style() const;
 };
 
-class CSSCharsetRule : public CSSRule {
+class ORVEL_EXPORT CSSCharsetRule : public CSSRule {
 public:
     CSSCharsetRule();
     CSSCharsetRule(const CSSCharsetRule& other);
@@ -262,7 +262,7 @@ public:
     void setEncoding(const DOMString& encoding);
 };
 
-class CSSImportRule : public CSSRule {
+class ORVEL_EXPORT CSSImportRule : public CSSRule {
 public:
     CSSImportRule();
     CSSImportRule(const CSSImportRule& other);
@@ -278,7 +278,7 @@ public:
     CSSStyleSheet styleSheet() const;
 };
 
-class CSSMediaRule : public CSSRule {
+class ORVEL_EXPORT CSSMediaRule : public CSSRule {
 public:
     CSSMediaRule();
     CSSMediaRule(const CSSMediaRule& other);
@@ -296,7 +296,7 @@ public:
     void deleteRule(unsigned long index);
 };
 
-class CSSFontFaceRule : public CSSRule {
+class ORVEL_EXPORT CSSFontFaceRule : public CSSRule {
 public:
     CSSFontFaceRule();
     CSSFontFaceRule(const CSSFontFaceRule& other);
@@ -309,7 +309,7 @@ public:
     CSSStyleDeclaration style() const;
 };
 
-class CSSPageRule : public CSSRule {
+class ORVEL_EXPORT CSSPageRule : public CSSRule {
 public:
     CSSPageRule();
     CSSPageRule(const CSSPageRule& other);
@@ -325,7 +325,7 @@ public:
     CSSStyleDeclaration style() const;
 };
 
-class CSSNamespaceRule : public CSSRule {
+class ORVEL_EXPORT CSSNamespaceRule : public CSSRule {
 public:
     CSSNamespaceRule();
     CSSNamespaceRule(const CSSNamespaceRule& other);
@@ -340,7 +340,7 @@ public:
 };
 
 // The engine makes no rule of this kind; the handle holds one only when it is given one.
-class CSSUnknownRule : public CSSRule {
+class ORVEL_EXPORT CSSUnknownRule : public CSSRule {
 public:
     CSSUnknownRule();
     CSSUnknownRule(const CSSUnknownRule& other);
@@ -351,7 +351,7 @@ public:
     ~CSSUnknownRule();
 };
 
-class CSSRuleList {
+class ORVEL_EXPORT CSSRuleList {
 public:
     CSSRuleList();
     CSSRuleList(const CSSRuleList& other);

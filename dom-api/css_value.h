@@ -18,7 +18,7 @@ class RGBColor;
 class Rect;
 class RectImpl;
 
-class CSSValue {
+class ORVEL_EXPORT CSSValue {
 public:
     enum UnitTypes {
         CSS_INHERIT = 0,
@@ -49,7 +49,7 @@ protected:
     CSSValueImpl* impl;
 };
 
-class CSSValueList : public CSSValue {
+class ORVEL_EXPORT CSSValueList : public CSSValue {
 public:
     CSSValueList();
     CSSValueList(const CSSValueList& other);
@@ -64,7 +64,7 @@ public:
     CSSValue item(unsigned long index);
 };
 
-class CSSPrimitiveValue : public CSSValue {
+class ORVEL_EXPORT CSSPrimitiveValue : public CSSValue {
 public:
     enum UnitTypes {
         CSS_UNKNOWN = 0,
@@ -126,7 +126,7 @@ private:
     CSSPrimitiveValueImpl* primitive() const;
 };
 
-class Counter {
+class ORVEL_EXPORT Counter {
 public:
     Counter();
     Counter(const Counter& other);
@@ -146,7 +146,7 @@ private:
     CounterImpl* impl;
 };
 
-class Rect {
+class ORVEL_EXPORT Rect {
 public:
     Rect();
     Rect(const Rect& other);
@@ -167,7 +167,7 @@ private:
 };
 
 // A colour as a value: alpha in the top byte, then red, green and blue.
-class RGBColor {
+class ORVEL_EXPORT RGBColor {
 public:
     // Transparent black.
     RGBColor();

@@ -27,7 +27,7 @@ class Text;
 class TreeWalker;
 
 // The factory of documents and document types that belong to no document yet.
-class DOMImplementation {
+class ORVEL_EXPORT DOMImplementation {
 public:
     DOMImplementation()
         : impl(nullptr)
@@ -41,6 +41,8 @@ public:
     bool hasFeature(const DOMString& feature, const DOMString& version);
     DocumentType createDocumentType(
         const DOMString& qualifiedName, const DOMString& publicId, const DOMString& systemId);
+    // Null handle: NOT_FOUND_ERR. INVALID_CHARACTER_ERR or NAMESPACE_ERR for a bad name, WRONG_DOCUMENT_ERR for a
+    // doctype already in use, and NOT_SUPPORTED_ERR while the process has no QGuiApplication.
     Document createDocument(const DOMString& namespaceURI, const DOMString& qualifiedName, const DocumentType& doctype);
     // Another handle on the same object; the name is not looked at.
     DOMImplementation getInterface(const DOMString& feature) const;
@@ -54,9 +56,10 @@ private:
 
 // The document node. The handle holds the document's node interface, which is not the
 // first base of the document object; the document methods convert back.
-class Document : public Node {
+class ORVEL_EXPORT Document : public Node {
 public:
-    // A new, empty document that belongs to no view.
+    // A new, empty document that belongs to no view; a null handle, with a message, while the
+    // process has no QGuiApplication.
     Document();
     // As Document() when create is true; a null handle otherwise.
     explicit Document(bool create);
@@ -134,7 +137,7 @@ private:
     static bool accepts(const NodeImpl* node);
 };
 
-class DocumentFragment : public Node {
+class ORVEL_EXPORT DocumentFragment : public Node {
 public:
     DocumentFragment();
     DocumentFragment(const DocumentFragment& other);
@@ -151,7 +154,7 @@ private:
     static bool accepts(const NodeImpl* node);
 };
 
-class DocumentType : public Node {
+class ORVEL_EXPORT DocumentType : public Node {
 public:
     DocumentType();
     DocumentType(const DocumentType& other);

@@ -9,7 +9,7 @@ class Attr;
 class AttrImpl;
 class ElementImpl;
 
-class Element : public Node {
+class ORVEL_EXPORT Element : public Node {
 public:
     Element();
     Element(const Element& other);
@@ -64,7 +64,7 @@ private:
     static bool accepts(const NodeImpl* node);
 };
 
-class Attr : public Node {
+class ORVEL_EXPORT Attr : public Node {
 public:
     Attr();
     Attr(const Attr& other);

@@ -15,7 +15,7 @@ class UIEventImpl;
 // Event handles. Events come from Document::createEvent, are set up with the init methods and
 // dispatched with Node::dispatchEvent; listeners (EventListener, a DomShared) receive them.
 // Every method of a null handle but handle() and isNull() throws INVALID_STATE_ERR.
-class Event {
+class ORVEL_EXPORT Event {
 public:
     enum PhaseType { CAPTURING_PHASE = 1, AT_TARGET = 2, BUBBLING_PHASE = 3 };
 
@@ -54,7 +54,7 @@ protected:
     EventImpl* impl;
 };
 
-class UIEvent : public Event {
+class ORVEL_EXPORT UIEvent : public Event {
 public:
     UIEvent();
     UIEvent(const UIEvent& other);
@@ -83,7 +83,7 @@ private:
     static bool accepts(const EventImpl* event);
 };
 
-class MouseEvent : public UIEvent {
+class ORVEL_EXPORT MouseEvent : public UIEvent {
 public:
     MouseEvent();
     MouseEvent(const MouseEvent& other);
@@ -112,7 +112,7 @@ private:
     static bool accepts(const EventImpl* event);
 };
 
-class TextEvent : public UIEvent {
+class ORVEL_EXPORT TextEvent : public UIEvent {
 public:
     TextEvent();
     TextEvent(const TextEvent& other);
@@ -128,7 +128,7 @@ private:
     static bool accepts(const EventImpl* event);
 };
 
-class KeyboardEvent : public UIEvent {
+class ORVEL_EXPORT KeyboardEvent : public UIEvent {
 public:
     enum KeyLocation {
         DOM_KEY_LOCATION_STANDARD = 0x00,
@@ -159,7 +159,7 @@ private:
     static bool accepts(const EventImpl* event);
 };
 
-class MutationEvent : public Event {
+class ORVEL_EXPORT MutationEvent : public Event {
 public:
     enum attrChangeType { MODIFICATION = 1, ADDITION = 2, REMOVAL = 3 };
 

@@ -9,7 +9,7 @@ namespace DOM {
 // space (DOM below 100, CSS from 1000, range from 2000, event from 3000, XPath from 4000);
 // the handles subtract the base of their family and throw one of these by value.
 
-class DOMException {
+class ORVEL_EXPORT DOMException {
 public:
     enum ExceptionCode {
         INDEX_SIZE_ERR = 1,
@@ -56,7 +56,7 @@ public:
     unsigned short code;
 };
 
-class CSSException {
+class ORVEL_EXPORT CSSException {
 public:
     enum ExceptionCode { SYNTAX_ERR = 0, INVALID_MODIFICATION_ERR = 1 };
     enum { _EXCEPTION_OFFSET = 1000, _EXCEPTION_MAX = 1999 };
@@ -76,7 +76,7 @@ public:
     unsigned short code;
 };
 
-class RangeException {
+class ORVEL_EXPORT RangeException {
 public:
     enum RangeExceptionCode { BAD_BOUNDARYPOINTS_ERR = 1, INVALID_NODE_TYPE_ERR = 2 };
     enum { _EXCEPTION_OFFSET = 2000, _EXCEPTION_MAX = 2999 };
@@ -98,7 +98,7 @@ public:
 
 // Exported with its codes for the bindings; no handle throws it (event handles report with
 // DOMException).
-class EventException {
+class ORVEL_EXPORT EventException {
 public:
     enum EventExceptionCode { UNSPECIFIED_EVENT_TYPE_ERR = 0 };
     enum { _EXCEPTION_OFFSET = 3000, _EXCEPTION_MAX = 3999 };
@@ -117,7 +117,7 @@ public:
 
 // Exported for the XPath subsystem, which builds its internal codes with toCode; no handle
 // here throws it.
-class XPathException {
+class ORVEL_EXPORT XPathException {
 public:
     enum XPathExceptionCode { INVALID_EXPRESSION_ERR = 51, TYPE_ERR = 52 };
     enum { _EXCEPTION_OFFSET = 4000, _EXCEPTION_MAX = 4999 };

@@ -11,7 +11,7 @@ class RangeImpl;
 
 // A handle on a document range. The only handle family that throws RangeException: range
 // codes (2000 on) arrive with the base taken off, every other code as a DOMException.
-class Range {
+class ORVEL_EXPORT Range {
 public:
     enum CompareHow { START_TO_START = 0, START_TO_END = 1, END_TO_END = 2, END_TO_START = 3 };
 

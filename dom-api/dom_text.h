@@ -12,7 +12,7 @@ class TextImpl;
 
 // Text, comments and CDATA sections. On a null handle the getters answer null or 0 and the
 // modifiers do nothing; only the implementation's codes are thrown.
-class CharacterData : public Node {
+class ORVEL_EXPORT CharacterData : public Node {
 public:
     CharacterData();
     CharacterData(const CharacterData& other);
@@ -38,7 +38,7 @@ private:
     static bool accepts(const NodeImpl* node);
 };
 
-class Text : public CharacterData {
+class ORVEL_EXPORT Text : public CharacterData {
 public:
     Text();
     Text(const Text& other);
@@ -55,7 +55,7 @@ private:
     static bool accepts(const NodeImpl* node);
 };
 
-class Comment : public CharacterData {
+class ORVEL_EXPORT Comment : public CharacterData {
 public:
     Comment();
     Comment(const Comment& other);
@@ -69,7 +69,7 @@ private:
     static bool accepts(const NodeImpl* node);
 };
 
-class CDATASection : public Text {
+class ORVEL_EXPORT CDATASection : public Text {
 public:
     CDATASection();
     CDATASection(const CDATASection& other);

@@ -13,7 +13,7 @@ class TreeWalkerImpl;
 
 // A handle on a node filter of the traversal objects. Hosts filter with their own code by
 // deriving from CustomNodeFilter and wrapping an instance with createCustom.
-class NodeFilter {
+class ORVEL_EXPORT NodeFilter {
 public:
     enum AcceptCode { FILTER_ACCEPT = 1, FILTER_REJECT = 2, FILTER_SKIP = 3 };
 
@@ -57,7 +57,7 @@ protected:
 
 // What a host derives from to filter traversal with its own code. Counted through DomShared:
 // the filter that holds it deletes it when the last holder lets go, unless deleteMe says no.
-class CustomNodeFilter : public DomShared {
+class ORVEL_EXPORT CustomNodeFilter : public DomShared {
 public:
     CustomNodeFilter();
     ~CustomNodeFilter() override;
@@ -70,7 +70,7 @@ public:
 };
 
 // A flat walk over the nodes below a root, around a reference node that survives removals.
-class NodeIterator {
+class ORVEL_EXPORT NodeIterator {
 public:
     NodeIterator()
         : impl(nullptr)
@@ -98,7 +98,7 @@ private:
 };
 
 // A current node moved through the tree over the nodes the filter shows. Moves never throw.
-class TreeWalker {
+class ORVEL_EXPORT TreeWalker {
 public:
     TreeWalker()
         : impl(nullptr)

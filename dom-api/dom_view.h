@@ -1,13 +1,15 @@
 #ifndef ORVEL_DOM_API_DOM_VIEW_H
 #define ORVEL_DOM_API_DOM_VIEW_H
 
+#include "core/orvel_export.h"
+
 namespace DOM {
 
 class AbstractViewImpl;
 class Document;
 
 // A handle on a document's view object, the view of its UI events.
-class AbstractView {
+class ORVEL_EXPORT AbstractView {
 public:
     AbstractView()
         : impl(nullptr)

@@ -13,7 +13,7 @@ class ProcessingInstructionImpl;
 // The node kinds of XML documents: entities and notations of a document type, entity
 // references and processing instructions.
 
-class Entity : public Node {
+class ORVEL_EXPORT Entity : public Node {
 public:
     Entity();
     Entity(const Entity& other);
@@ -31,7 +31,7 @@ private:
     static bool accepts(const NodeImpl* node);
 };
 
-class EntityReference : public Node {
+class ORVEL_EXPORT EntityReference : public Node {
 public:
     EntityReference();
     EntityReference(const EntityReference& other);
@@ -45,7 +45,7 @@ private:
     static bool accepts(const NodeImpl* node);
 };
 
-class Notation : public Node {
+class ORVEL_EXPORT Notation : public Node {
 public:
     Notation();
     Notation(const Notation& other);
@@ -62,7 +62,7 @@ private:
     static bool accepts(const NodeImpl* node);
 };
 
-class ProcessingInstruction : public Node {
+class ORVEL_EXPORT ProcessingInstruction : public Node {
 public:
     ProcessingInstruction();
     ProcessingInstruction(const ProcessingInstruction& other);

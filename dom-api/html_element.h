@@ -16,7 +16,7 @@ class HTMLCollectionImpl;
 class HTMLDocumentImpl;
 class HTMLElementImpl;
 
-class HTMLCollection {
+class ORVEL_EXPORT HTMLCollection {
 public:
     HTMLCollection();
     HTMLCollection(const HTMLCollection& other);
@@ -43,12 +43,12 @@ protected:
 };
 
 // The controls of a form.
-class HTMLFormCollection : public HTMLCollection {
+class ORVEL_EXPORT HTMLFormCollection : public HTMLCollection {
 public:
     HTMLFormCollection(NodeImpl* form);
 };
 
-class HTMLElement : public Element {
+class ORVEL_EXPORT HTMLElement : public Element {
 public:
     HTMLElement();
     HTMLElement(const HTMLElement& other);
@@ -102,9 +102,10 @@ protected:
     DOMString urlAttribute(unsigned id) const;
 };
 
-class HTMLDocument : public Document {
+class ORVEL_EXPORT HTMLDocument : public Document {
 public:
-    // A new, empty HTML document.
+    // A new, empty HTML document; a null handle, with a message, while the process has no
+    // QGuiApplication.
     HTMLDocument();
     HTMLDocument(OrvelView* view);
     HTMLDocument(const HTMLDocument& other);

@@ -114,7 +114,7 @@ class HTMLTableCellElement;
 class HTMLTableColElement;
 
 // Accepts basefont on assignment from a node.
-class HTMLBaseFontElement : public HTMLElement {
+class ORVEL_EXPORT HTMLBaseFontElement : public HTMLElement {
 public:
     HTMLBaseFontElement();
     HTMLBaseFontElement(const HTMLBaseFontElement& other);
@@ -134,7 +134,7 @@ public:
 };
 
 // Accepts base on assignment from a node.
-class HTMLBaseElement : public HTMLElement {
+class ORVEL_EXPORT HTMLBaseElement : public HTMLElement {
 public:
     HTMLBaseElement();
     HTMLBaseElement(const HTMLBaseElement& other);
@@ -150,7 +150,7 @@ public:
 };
 
 // Accepts link on assignment from a node.
-class HTMLLinkElement : public HTMLElement {
+class ORVEL_EXPORT HTMLLinkElement : public HTMLElement {
 public:
     HTMLLinkElement();
     HTMLLinkElement(const HTMLLinkElement& other);
@@ -181,7 +181,7 @@ public:
 };
 
 // Accepts meta on assignment from a node.
-class HTMLMetaElement : public HTMLElement {
+class ORVEL_EXPORT HTMLMetaElement : public HTMLElement {
 public:
     HTMLMetaElement();
     HTMLMetaElement(const HTMLMetaElement& other);
@@ -201,7 +201,7 @@ public:
 };
 
 // Accepts script on assignment from a node.
-class HTMLScriptElement : public HTMLElement {
+class ORVEL_EXPORT HTMLScriptElement : public HTMLElement {
 public:
     HTMLScriptElement();
     HTMLScriptElement(const HTMLScriptElement& other);
@@ -227,7 +227,7 @@ public:
 };
 
 // Accepts style on assignment from a node.
-class HTMLStyleElement : public HTMLElement {
+class ORVEL_EXPORT HTMLStyleElement : public HTMLElement {
 public:
     HTMLStyleElement();
     HTMLStyleElement(const HTMLStyleElement& other);
@@ -246,7 +246,7 @@ public:
 };
 
 // Accepts title on assignment from a node.
-class HTMLTitleElement : public HTMLElement {
+class ORVEL_EXPORT HTMLTitleElement : public HTMLElement {
 public:
     HTMLTitleElement();
     HTMLTitleElement(const HTMLTitleElement& other);
@@ -260,7 +260,7 @@ public:
 };
 
 // Accepts html on assignment from a node.
-class HTMLHtmlElement : public HTMLElement {
+class ORVEL_EXPORT HTMLHtmlElement : public HTMLElement {
 public:
     HTMLHtmlElement();
     HTMLHtmlElement(const HTMLHtmlElement& other);
@@ -274,7 +274,7 @@ public:
 };
 
 // Accepts head on assignment from a node.
-class HTMLHeadElement : public HTMLElement {
+class ORVEL_EXPORT HTMLHeadElement : public HTMLElement {
 public:
     HTMLHeadElement();
     HTMLHeadElement(const HTMLHeadElement& other);
@@ -288,7 +288,7 @@ public:
 };
 
 // Accepts body on assignment from a node.
-class HTMLBodyElement : public HTMLElement {
+class ORVEL_EXPORT HTMLBodyElement : public HTMLElement {
 public:
     HTMLBodyElement();
     HTMLBodyElement(const HTMLBodyElement& other);
@@ -312,7 +312,7 @@ public:
 };
 
 // Accepts frameset on assignment from a node.
-class HTMLFrameSetElement : public HTMLElement {
+class ORVEL_EXPORT HTMLFrameSetElement : public HTMLElement {
 public:
     HTMLFrameSetElement();
     HTMLFrameSetElement(const HTMLFrameSetElement& other);
@@ -328,7 +328,7 @@ public:
 };
 
 // Accepts frame on assignment from a node.
-class HTMLFrameElement : public HTMLElement {
+class ORVEL_EXPORT HTMLFrameElement : public HTMLElement {
 public:
     HTMLFrameElement();
     HTMLFrameElement(const HTMLFrameElement& other);
@@ -357,7 +357,7 @@ public:
 };
 
 // Accepts iframe on assignment from a node.
-class HTMLIFrameElement : public HTMLElement {
+class ORVEL_EXPORT HTMLIFrameElement : public HTMLElement {
 public:
     HTMLIFrameElement();
     HTMLIFrameElement(const HTMLIFrameElement& other);
@@ -390,7 +390,7 @@ public:
 };
 
 // Accepts blockquote on assignment from a node.
-class HTMLBlockquoteElement : public HTMLElement {
+class ORVEL_EXPORT HTMLBlockquoteElement : public HTMLElement {
 public:
     HTMLBlockquoteElement();
     HTMLBlockquoteElement(const HTMLBlockquoteElement& other);
@@ -404,7 +404,7 @@ public:
 };
 
 // Accepts div on assignment from a node.
-class HTMLDivElement : public HTMLElement {
+class ORVEL_EXPORT HTMLDivElement : public HTMLElement {
 public:
     HTMLDivElement();
     HTMLDivElement(const HTMLDivElement& other);
@@ -418,7 +418,7 @@ public:
 };
 
 // Accepts hr on assignment from a node.
-class HTMLHRElement : public HTMLElement {
+class ORVEL_EXPORT HTMLHRElement : public HTMLElement {
 public:
     HTMLHRElement();
     HTMLHRElement(const HTMLHRElement& other);
@@ -438,7 +438,7 @@ public:
 };
 
 // Accepts h1, h2, h3, h4, h5, h6 on assignment from a node.
-class HTMLHeadingElement : public HTMLElement {
+class ORVEL_EXPORT HTMLHeadingElement : public HTMLElement {
 public:
     HTMLHeadingElement();
     HTMLHeadingElement(const HTMLHeadingElement& other);
@@ -452,7 +452,7 @@ public:
 };
 
 // Accepts p on assignment from a node.
-class HTMLParagraphElement : public HTMLElement {
+class ORVEL_EXPORT HTMLParagraphElement : public HTMLElement {
 public:
     HTMLParagraphElement();
     HTMLParagraphElement(const HTMLParagraphElement& other);
@@ -466,7 +466,7 @@ public:
 };
 
 // Accepts pre on assignment from a node.
-class HTMLPreElement : public HTMLElement {
+class ORVEL_EXPORT HTMLPreElement : public HTMLElement {
 public:
     HTMLPreElement();
     HTMLPreElement(const HTMLPreElement& other);
@@ -480,7 +480,7 @@ public:
 };
 
 // Accepts layer on assignment from a node.
-class HTMLLayerElement : public HTMLElement {
+class ORVEL_EXPORT HTMLLayerElement : public HTMLElement {
 public:
     HTMLLayerElement();
     HTMLLayerElement(const HTMLLayerElement& other);
@@ -501,7 +501,7 @@ public:
 };
 
 // Accepts a on assignment from a node.
-class HTMLAnchorElement : public HTMLElement {
+class ORVEL_EXPORT HTMLAnchorElement : public HTMLElement {
 public:
     HTMLAnchorElement();
     HTMLAnchorElement(const HTMLAnchorElement& other);
@@ -539,7 +539,7 @@ public:
 };
 
 // Accepts br on assignment from a node.
-class HTMLBRElement : public HTMLElement {
+class ORVEL_EXPORT HTMLBRElement : public HTMLElement {
 public:
     HTMLBRElement();
     HTMLBRElement(const HTMLBRElement& other);
@@ -553,7 +553,7 @@ public:
 };
 
 // Accepts font on assignment from a node.
-class HTMLFontElement : public HTMLElement {
+class ORVEL_EXPORT HTMLFontElement : public HTMLElement {
 public:
     HTMLFontElement();
     HTMLFontElement(const HTMLFontElement& other);
@@ -571,7 +571,7 @@ public:
 };
 
 // Accepts ins, del on assignment from a node.
-class HTMLModElement : public HTMLElement {
+class ORVEL_EXPORT HTMLModElement : public HTMLElement {
 public:
     HTMLModElement();
     HTMLModElement(const HTMLModElement& other);
@@ -588,7 +588,7 @@ public:
 };
 
 // Accepts q on assignment from a node.
-class HTMLQuoteElement : public HTMLElement {
+class ORVEL_EXPORT HTMLQuoteElement : public HTMLElement {
 public:
     HTMLQuoteElement();
     HTMLQuoteElement(const HTMLQuoteElement& other);
@@ -603,7 +603,7 @@ public:
 };
 
 // Accepts ul on assignment from a node.
-class HTMLUListElement : public HTMLElement {
+class ORVEL_EXPORT HTMLUListElement : public HTMLElement {
 public:
     HTMLUListElement();
     HTMLUListElement(const HTMLUListElement& other);
@@ -619,7 +619,7 @@ public:
 };
 
 // Accepts ol on assignment from a node.
-class HTMLOListElement : public HTMLElement {
+class ORVEL_EXPORT HTMLOListElement : public HTMLElement {
 public:
     HTMLOListElement();
     HTMLOListElement(const HTMLOListElement& other);
@@ -637,7 +637,7 @@ public:
 };
 
 // Accepts dl on assignment from a node.
-class HTMLDListElement : public HTMLElement {
+class ORVEL_EXPORT HTMLDListElement : public HTMLElement {
 public:
     HTMLDListElement();
     HTMLDListElement(const HTMLDListElement& other);
@@ -651,7 +651,7 @@ public:
 };
 
 // Accepts dir on assignment from a node.
-class HTMLDirectoryElement : public HTMLElement {
+class ORVEL_EXPORT HTMLDirectoryElement : public HTMLElement {
 public:
     HTMLDirectoryElement();
     HTMLDirectoryElement(const HTMLDirectoryElement& other);
@@ -665,7 +665,7 @@ public:
 };
 
 // Accepts menu on assignment from a node.
-class HTMLMenuElement : public HTMLElement {
+class ORVEL_EXPORT HTMLMenuElement : public HTMLElement {
 public:
     HTMLMenuElement();
     HTMLMenuElement(const HTMLMenuElement& other);
@@ -679,7 +679,7 @@ public:
 };
 
 // Accepts li on assignment from a node.
-class HTMLLIElement : public HTMLElement {
+class ORVEL_EXPORT HTMLLIElement : public HTMLElement {
 public:
     HTMLLIElement();
     HTMLLIElement(const HTMLLIElement& other);
@@ -695,7 +695,7 @@ public:
 };
 
 // Accepts img on assignment from a node.
-class HTMLImageElement : public HTMLElement {
+class ORVEL_EXPORT HTMLImageElement : public HTMLElement {
 public:
     HTMLImageElement();
     HTMLImageElement(const HTMLImageElement& other);
@@ -735,7 +735,7 @@ public:
 };
 
 // Accepts map on assignment from a node.
-class HTMLMapElement : public HTMLElement {
+class ORVEL_EXPORT HTMLMapElement : public HTMLElement {
 public:
     HTMLMapElement();
     HTMLMapElement(const HTMLMapElement& other);
@@ -750,7 +750,7 @@ public:
 };
 
 // Accepts area on assignment from a node.
-class HTMLAreaElement : public HTMLElement {
+class ORVEL_EXPORT HTMLAreaElement : public HTMLElement {
 public:
     HTMLAreaElement();
     HTMLAreaElement(const HTMLAreaElement& other);
@@ -778,7 +778,7 @@ public:
 };
 
 // Accepts object on assignment from a node.
-class HTMLObjectElement : public HTMLElement {
+class ORVEL_EXPORT HTMLObjectElement : public HTMLElement {
 public:
     HTMLObjectElement();
     HTMLObjectElement(const HTMLObjectElement& other);
@@ -830,7 +830,7 @@ public:
 };
 
 // Accepts applet on assignment from a node.
-class HTMLAppletElement : public HTMLElement {
+class ORVEL_EXPORT HTMLAppletElement : public HTMLElement {
 public:
     HTMLAppletElement();
     HTMLAppletElement(const HTMLAppletElement& other);
@@ -868,7 +868,7 @@ public:
 };
 
 // Accepts param on assignment from a node.
-class HTMLParamElement : public HTMLElement {
+class ORVEL_EXPORT HTMLParamElement : public HTMLElement {
 public:
     HTMLParamElement();
     HTMLParamElement(const HTMLParamElement& other);
@@ -888,7 +888,7 @@ public:
 };
 
 // Accepts form on assignment from a node.
-class HTMLFormElement : public HTMLElement {
+class ORVEL_EXPORT HTMLFormElement : public HTMLElement {
 public:
     HTMLFormElement();
     HTMLFormElement(const HTMLFormElement& other);
@@ -916,7 +916,7 @@ public:
 };
 
 // Accepts input on assignment from a node.
-class HTMLInputElement : public HTMLElement {
+class ORVEL_EXPORT HTMLInputElement : public HTMLElement {
 public:
     HTMLInputElement();
     HTMLInputElement(const HTMLInputElement& other);
@@ -976,7 +976,7 @@ public:
 };
 
 // Accepts textarea on assignment from a node.
-class HTMLTextAreaElement : public HTMLElement {
+class ORVEL_EXPORT HTMLTextAreaElement : public HTMLElement {
 public:
     HTMLTextAreaElement();
     HTMLTextAreaElement(const HTMLTextAreaElement& other);
@@ -1017,7 +1017,7 @@ public:
 };
 
 // Accepts select on assignment from a node.
-class HTMLSelectElement : public HTMLElement {
+class ORVEL_EXPORT HTMLSelectElement : public HTMLElement {
 public:
     HTMLSelectElement();
     HTMLSelectElement(const HTMLSelectElement& other);
@@ -1051,7 +1051,7 @@ public:
 };
 
 // Accepts option on assignment from a node.
-class HTMLOptionElement : public HTMLElement {
+class ORVEL_EXPORT HTMLOptionElement : public HTMLElement {
 public:
     HTMLOptionElement();
     HTMLOptionElement(const HTMLOptionElement& other);
@@ -1077,7 +1077,7 @@ public:
 };
 
 // Accepts optgroup on assignment from a node.
-class HTMLOptGroupElement : public HTMLElement {
+class ORVEL_EXPORT HTMLOptGroupElement : public HTMLElement {
 public:
     HTMLOptGroupElement();
     HTMLOptGroupElement(const HTMLOptGroupElement& other);
@@ -1093,7 +1093,7 @@ public:
 };
 
 // Accepts button on assignment from a node.
-class HTMLButtonElement : public HTMLElement {
+class ORVEL_EXPORT HTMLButtonElement : public HTMLElement {
 public:
     HTMLButtonElement();
     HTMLButtonElement(const HTMLButtonElement& other);
@@ -1119,7 +1119,7 @@ public:
 };
 
 // Accepts label on assignment from a node.
-class HTMLLabelElement : public HTMLElement {
+class ORVEL_EXPORT HTMLLabelElement : public HTMLElement {
 public:
     HTMLLabelElement();
     HTMLLabelElement(const HTMLLabelElement& other);
@@ -1135,7 +1135,7 @@ public:
 };
 
 // Accepts fieldset on assignment from a node.
-class HTMLFieldSetElement : public HTMLElement {
+class ORVEL_EXPORT HTMLFieldSetElement : public HTMLElement {
 public:
     HTMLFieldSetElement();
     HTMLFieldSetElement(const HTMLFieldSetElement& other);
@@ -1148,7 +1148,7 @@ public:
 };
 
 // Accepts legend on assignment from a node.
-class HTMLLegendElement : public HTMLElement {
+class ORVEL_EXPORT HTMLLegendElement : public HTMLElement {
 public:
     HTMLLegendElement();
     HTMLLegendElement(const HTMLLegendElement& other);
@@ -1165,7 +1165,7 @@ public:
 };
 
 // Accepts isindex on assignment from a node.
-class HTMLIsIndexElement : public HTMLElement {
+class ORVEL_EXPORT HTMLIsIndexElement : public HTMLElement {
 public:
     HTMLIsIndexElement();
     HTMLIsIndexElement(const HTMLIsIndexElement& other);
@@ -1180,7 +1180,7 @@ public:
 };
 
 // Accepts table on assignment from a node.
-class HTMLTableElement : public HTMLElement {
+class ORVEL_EXPORT HTMLTableElement : public HTMLElement {
 public:
     HTMLTableElement();
     HTMLTableElement(const HTMLTableElement& other);
@@ -1226,7 +1226,7 @@ public:
 };
 
 // Accepts caption on assignment from a node.
-class HTMLTableCaptionElement : public HTMLElement {
+class ORVEL_EXPORT HTMLTableCaptionElement : public HTMLElement {
 public:
     HTMLTableCaptionElement();
     HTMLTableCaptionElement(const HTMLTableCaptionElement& other);
@@ -1240,7 +1240,7 @@ public:
 };
 
 // Accepts tbody, thead, tfoot on assignment from a node.
-class HTMLTableSectionElement : public HTMLElement {
+class ORVEL_EXPORT HTMLTableSectionElement : public HTMLElement {
 public:
     HTMLTableSectionElement();
     HTMLTableSectionElement(const HTMLTableSectionElement& other);
@@ -1263,7 +1263,7 @@ public:
 };
 
 // Accepts tr on assignment from a node.
-class HTMLTableRowElement : public HTMLElement {
+class ORVEL_EXPORT HTMLTableRowElement : public HTMLElement {
 public:
     HTMLTableRowElement();
     HTMLTableRowElement(const HTMLTableRowElement& other);
@@ -1293,7 +1293,7 @@ public:
 };
 
 // Accepts td, th on assignment from a node.
-class HTMLTableCellElement : public HTMLElement {
+class ORVEL_EXPORT HTMLTableCellElement : public HTMLElement {
 public:
     HTMLTableCellElement();
     HTMLTableCellElement(const HTMLTableCellElement& other);
@@ -1335,7 +1335,7 @@ public:
 };
 
 // Accepts col, colgroup on assignment from a node.
-class HTMLTableColElement : public HTMLElement {
+class ORVEL_EXPORT HTMLTableColElement : public HTMLElement {
 public:
     HTMLTableColElement();
     HTMLTableColElement(const HTMLTableColElement& other);

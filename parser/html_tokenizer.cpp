@@ -463,21 +463,29 @@ void HTMLTokenizer::timerEvent(QTimerEvent* event)
 
 void HTMLTokenizer::finish()
 {
-    while ((m_title || m_comment || m_server) && !m_rawText.isEmpty()) {
+    for (;;) {
         QString text;
-        if (m_comment) {
-            m_brokenComments = true;
-            const int gt = m_rawText.indexOf(QLatin1Char('>'));
-            text = gt < 0 ? m_rawText : m_rawText.mid(gt + 1);
-        } else if (m_server) {
-            m_brokenServer = true;
-            text = QLatin1Char('<') + m_rawText;
+        if (inRawTextElement() && firstEndTagInRawText() >= 0) {
+            // A comment opened in the content hid the element's end tag and never closed; ending the
+            // element there and reading what follows as markup again keeps the rest of the page.
+            text = endRawTextAtFirstEndTag();
+        } else if ((m_title || m_server || (m_comment && !inRawTextElement())) && !m_rawText.isEmpty()) {
+            if (m_comment) {
+                m_brokenComments = true;
+                const int gt = m_rawText.indexOf(QLatin1Char('>'));
+                text = gt < 0 ? m_rawText : m_rawText.mid(gt + 1);
+            } else if (m_server) {
+                m_brokenServer = true;
+                text = QLatin1Char('<') + m_rawText;
+            } else {
+                text = m_rawText;
+            }
+            m_rawText.clear();
+            m_rawEnd = 0;
+            m_title = m_server = m_comment = false;
         } else {
-            text = m_rawText;
+            break;
         }
-        m_rawText.clear();
-        m_rawEnd = 0;
-        m_title = m_server = m_comment = false;
         if (!text.isEmpty())
             write(TokenizerInputString(text), true);
     }
@@ -500,17 +508,23 @@ void HTMLTokenizer::end()
                 m_input.advance();
             }
         }
-        if (m_textarea || m_xmp) {
-            // An unclosed textarea or xmp keeps what it holds up to the end of the data.
-            const QString content = m_rawText.left(m_rawEnd ? m_rawEnd - 1 : m_rawText.length());
-            m_rawText.clear();
+        if (inRawTextElement()) {
+            // An element left open keeps what it holds up to the end of the data as its text. A script cut
+            // off like this is not run.
+            if (m_rawEnd)
+                m_rawText.truncate(m_rawEnd - 1);
             m_rawEnd = 0;
-            copyListingText(content);
-            emitToken();
-            m_token.id = (m_textarea ? DOM::ID_TEXTAREA : DOM::ID_XMP) + endTagOffset;
-            emitToken();
-            m_textarea = m_xmp = false;
-            m_quote = Quote::None;
+            m_comment = false;
+            if (m_script)
+                m_scriptAccepted = false;
+            closeRawTextElement();
+        }
+        if (m_tagStarting) {
+            // A "<" that the data ended right after starts no tag: it is text.
+            m_tagStarting = false;
+            if (m_pendingSpace != Space::None)
+                flushPendingSpace();
+            m_text += QLatin1Char('<');
         }
         if (m_tagState == TagState::None)
             emitToken();
@@ -1182,7 +1196,9 @@ void HTMLTokenizer::finishCharacterReference(const QChar* next)
             value = 0xFFFD;
     }
     value = remapC1(value);
-    if (next && *next == QLatin1Char(';'))
+    // The ";" belongs to the reference only when the whole name was one; an unknown name, or one whose
+    // known prefix was taken, keeps it as written (a "&b;" in a URL stays "&b;").
+    if (value && (m_refDigits || m_referenceLength == m_name.size()) && next && *next == QLatin1Char(';'))
         m_input.advance();
     if (value) {
         if (m_referenceLength > 0 && m_referenceLength < m_name.size()) {
@@ -1301,6 +1317,12 @@ void HTMLTokenizer::endRawTextElement()
     m_input.advance();
     m_rawText.truncate(m_rawEnd - 1);
     m_rawEnd = 0;
+    closeRawTextElement();
+}
+
+// Hands the raw text over as the element's content and ends the element.
+void HTMLTokenizer::closeRawTextElement()
+{
     if (m_script) {
         handleScriptEnd();
         return;
@@ -1319,6 +1341,38 @@ void HTMLTokenizer::endRawTextElement()
     m_xmp = m_title = m_textarea = m_style = m_script = false;
     m_quote = Quote::None;
     m_rawText.clear();
+}
+
+// Where the first end tag of the open raw-text element starts in its raw text, or -1: the stopper followed
+// by "/", ">", a blank or the end of the text.
+int HTMLTokenizer::firstEndTagInRawText() const
+{
+    const QLatin1String stopper(m_stopper, m_stopperLength);
+    for (int at = m_rawText.indexOf(stopper, 0, Qt::CaseInsensitive); at >= 0;
+         at = m_rawText.indexOf(stopper, at + 1, Qt::CaseInsensitive)) {
+        const int after = at + m_stopperLength;
+        if (after == m_rawText.length())
+            return at;
+        const ushort u = m_rawText.at(after).unicode();
+        if (u == '/' || u == '>' || u <= 0x20)
+            return at;
+    }
+    return -1;
+}
+
+// Ends the open raw-text element at its first end tag, at the end of the data; returns the text behind that
+// end tag, which is markup again.
+QString HTMLTokenizer::endRawTextAtFirstEndTag()
+{
+    const int endTag = firstEndTagInRawText();
+    const int close = m_rawText.indexOf(QLatin1Char('>'), endTag + m_stopperLength);
+    const QString rest = close < 0 ? QString() : m_rawText.mid(close + 1);
+    m_rawText.truncate(endTag);
+    m_rawEnd = 0;
+    m_comment = false;
+    m_quote = Quote::None;
+    closeRawTextElement();
+    return rest;
 }
 
 void HTMLTokenizer::scanComment()

@@ -101,6 +101,9 @@ private:
     void scanPlainText();
     void scanRawText();
     void endRawTextElement();
+    void closeRawTextElement();
+    int firstEndTagInRawText() const;
+    QString endRawTextAtFirstEndTag();
     void scanComment();
     void scanDoctype();
     bool doctypeCharacter(QChar c, bool blank);

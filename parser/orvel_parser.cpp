@@ -132,6 +132,24 @@ NodeImpl* referenced(NodeImpl* node)
     return node;
 }
 
+// Copies the attributes of a second html or body tag onto the element the document already has, each under
+// its full name: dropping the prefix would turn xml:lang into lang, or a harmless x:onload into an event
+// handler. Attributes the element has are replaced only when asked. Returns whether any was copied.
+bool mergeAttributes(ElementImpl* existing, ElementImpl* from, bool replace)
+{
+    NamedAttrMapImpl* attributes = from->attributes(true);
+    bool copied = false;
+    for (unsigned i = 0; attributes && i < attributes->length(); ++i) {
+        const AttributeEntry& entry = attributes->entryAt(i);
+        if (!replace && !existing->getAttribute(entry.id(), entry.prefixId()).isNull())
+            continue;
+        int code = 0;
+        existing->setAttribute(entry.id(), entry.prefixId(), false, DOMString(entry.value()), code);
+        copied = true;
+    }
+    return copied;
+}
+
 DOMString tokenAttribute(const ParserToken* token, quint16 localNameId)
 {
     return token->attributes ? DOMString(token->attributes->getValue(makeCombinedId(emptyNamespace, localNameId)))
@@ -574,7 +592,10 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
         break;
     case ID_TITLE:
         if (m_haveTitle) {
-            m_skipUntil = ID_TITLE + EndTagOffset;
+            // A second title in the head is skipped with its text; in the body its text is shown where it
+            // stands, as the page would otherwise lose it.
+            if (!m_inBody)
+                m_skipUntil = ID_TITLE + EndTagOffset;
             return nullptr;
         }
         break;
@@ -1105,17 +1126,7 @@ int OrvelParser::placeRefusedByNode(NodeImpl* node, bool& flat)
         NodeImpl* body = m_document->body();
         if (m_inBody && body && body->isElementNode()) {
             // A second body tag lends the first one the attributes it lacks.
-            auto* existing = static_cast<ElementImpl*>(body);
-            NamedAttrMapImpl* attributes = static_cast<ElementImpl*>(node)->attributes(true);
-            bool copied = false;
-            for (unsigned i = 0; attributes && i < attributes->length(); ++i) {
-                const quint32 attributeId = attributes->idAt(i);
-                if (existing->getAttribute(attributeId).isNull()) {
-                    existing->setAttributeById(attributeId, attributes->valueAt(i));
-                    copied = true;
-                }
-            }
-            if (copied)
+            if (mergeAttributes(static_cast<ElementImpl*>(body), static_cast<ElementImpl*>(node), false))
                 m_document->recalcStyle(2);
             return Dropped;
         }
@@ -1127,12 +1138,8 @@ int OrvelParser::placeRefusedByNode(NodeImpl* node, bool& flat)
         if (m_current == m_document)
             break;
         NodeImpl* root = m_document->documentElement();
-        if (root && tagIdOf(root) == ID_HTML) {
-            auto* html = static_cast<ElementImpl*>(root);
-            NamedAttrMapImpl* attributes = static_cast<ElementImpl*>(node)->attributes(true);
-            for (unsigned i = 0; attributes && i < attributes->length(); ++i)
-                html->setAttributeById(attributes->idAt(i), attributes->valueAt(i));
-        }
+        if (root && tagIdOf(root) == ID_HTML)
+            mergeAttributes(static_cast<ElementImpl*>(root), static_cast<ElementImpl*>(node), true);
         return Dropped;
     }
     case ID_HEAD:

@@ -82,11 +82,13 @@ struct NestingTables {
 
     NestingTables()
     {
+        // keygen is an inline form control like input and select; left out, no parent would take it and the
+        // form around it would be closed early.
         inlineTags = tags({ID_TEXT, ID_TT, ID_I, ID_B, ID_BIG, ID_SMALL, ID_U, ID_S, ID_STRIKE, ID_FONT, ID_BASEFONT,
             ID_EM, ID_STRONG, ID_DFN, ID_CODE, ID_Q, ID_SAMP, ID_KBD, ID_VAR, ID_CITE, ID_ABBR, ID_ACRONYM, ID_SUB,
-            ID_SUP, ID_INPUT, ID_SELECT, ID_TEXTAREA, ID_LABEL, ID_BUTTON, ID_A, ID_OBJECT, ID_IMAGE, ID_IMG, ID_APPLET,
-            ID_IFRAME, ID_EMBED, ID_BR, ID_SPAN, ID_BDO, ID_MAP, ID_SCRIPT, ID_INS, ID_DEL, ID_ILAYER, ID_NOBR, ID_WBR,
-            ID_CANVAS, ID_AUDIO, ID_VIDEO});
+            ID_SUP, ID_INPUT, ID_SELECT, ID_KEYGEN, ID_TEXTAREA, ID_LABEL, ID_BUTTON, ID_A, ID_OBJECT, ID_IMAGE, ID_IMG,
+            ID_APPLET, ID_IFRAME, ID_EMBED, ID_BR, ID_SPAN, ID_BDO, ID_MAP, ID_SCRIPT, ID_INS, ID_DEL, ID_ILAYER,
+            ID_NOBR, ID_WBR, ID_CANVAS, ID_AUDIO, ID_VIDEO});
         blockTags = tags({ID_TEXT, ID_P, ID_H1, ID_H2, ID_H3, ID_H4, ID_H5, ID_H6, ID_UL, ID_OL, ID_DL, ID_DIR, ID_MENU,
             ID_LISTING, ID_PRE, ID_HR, ID_BLOCKQUOTE, ID_ADDRESS, ID_PLAINTEXT, ID_XMP, ID_CENTER, ID_DIV, ID_FIELDSET,
             ID_TABLE, ID_NOSCRIPT, ID_NOFRAMES, ID_FORM, ID_ISINDEX, ID_LAYER, ID_MARQUEE});
@@ -213,8 +215,8 @@ template <typename Change> void forEachForbiddenTag(unsigned tagId, Change chang
         change(ID_LABEL);
         break;
     case ID_BUTTON:
-        for (unsigned id :
-            {ID_A, ID_INPUT, ID_TEXTAREA, ID_SELECT, ID_LABEL, ID_BUTTON, ID_FORM, ID_ISINDEX, ID_FIELDSET, ID_IFRAME})
+        for (unsigned id : {ID_A, ID_INPUT, ID_TEXTAREA, ID_SELECT, ID_KEYGEN, ID_LABEL, ID_BUTTON, ID_FORM, ID_ISINDEX,
+                 ID_FIELDSET, ID_IFRAME})
             change(id);
         break;
     default:

@@ -300,29 +300,49 @@ bool TextDecoder::detectByteOrderMark(const unsigned char* data, int length)
     return true;
 }
 
+namespace {
+
+// Walks UTF-8 bytes, carrying the count of continuation bytes still expected from one chunk to the next.
+// Returns false at the first byte that breaks the encoding; counts the lead bytes of multi-byte characters.
+bool walkUtf8(const unsigned char* data, int length, int& expectedContinuationBytes, int* leadBytes = nullptr)
+{
+    for (int i = 0; i < length; ++i) {
+        const unsigned char c = data[i];
+        if (expectedContinuationBytes > 0) {
+            if ((c & 0xC0) != 0x80)
+                return false;
+            --expectedContinuationBytes;
+            continue;
+        }
+        if (c < 0x80)
+            continue;
+        if ((c & 0xE0) == 0xC0)
+            expectedContinuationBytes = 1;
+        else if ((c & 0xF0) == 0xE0)
+            expectedContinuationBytes = 2;
+        else if ((c & 0xF8) == 0xF0)
+            expectedContinuationBytes = 3;
+        else
+            return false;
+        if (leadBytes)
+            ++*leadBytes;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TextDecoder::isUtf8WithNonAscii(const char* bytes, int length)
+{
+    int expected = 0;
+    int leadBytes = 0;
+    return walkUtf8(reinterpret_cast<const unsigned char*>(bytes), length, expected, &leadBytes) && expected == 0
+        && leadBytes > 0;
+}
+
 void TextDecoder::checkUtf8(const unsigned char* data, int length)
 {
-    bool broken = false;
-    for (int i = 0; i < length && !broken; ++i) {
-        const unsigned char c = data[i];
-        if (d->expectedContinuationBytes > 0) {
-            if ((c & 0xC0) == 0x80) {
-                --d->expectedContinuationBytes;
-            } else {
-                broken = true;
-            }
-        } else if (c < 0x80) {
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            d->expectedContinuationBytes = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            d->expectedContinuationBytes = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            d->expectedContinuationBytes = 3;
-        } else {
-            broken = true;
-        }
-    }
+    const bool broken = !walkUtf8(data, length, d->expectedContinuationBytes);
     if (broken) {
         d->expectedContinuationBytes = 0;
         setEncoding("", SourceDefault);

@@ -78,6 +78,9 @@ public:
     static int scriptForName(const QString& name);
     static QString scriptName(int hint);
     static bool canDetectForScript(int hint);
+    // Whether the bytes are well-formed UTF-8 with at least one character outside ASCII: text that no
+    // single-byte encoding is likely to produce by chance.
+    static bool isUtf8WithNonAscii(const char* bytes, int length);
 
 private:
     struct Private;

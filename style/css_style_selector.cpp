@@ -20,8 +20,10 @@
 #include "css/media_condition.h"
 #include "css/media_list_impl.h"
 #include "css/parsed_selector.h"
+#include "data/data_directories.h"
 #include "html/html_element_impl.h"
 #include "settings/orvel_global.h"
+#include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
 #include "style/media_matcher.h"
 #include "style/render_style.h"
@@ -68,8 +70,10 @@ QString CSSStyleSelector::dataDirectory()
 QString CSSStyleSelector::locateDefaultSheet(const QString& name)
 {
     const QString relative = QLatin1String("css/") + name;
-    const QString directory = dataDirectoryStorage();
-    if (!directory.isEmpty()) {
+    QStringList directories = installedDataDirectories();
+    if (!dataDirectoryStorage().isEmpty())
+        directories.prepend(dataDirectoryStorage());
+    for (const QString& directory : qAsConst(directories)) {
         const QFileInfo info(QDir(directory), relative);
         if (info.isFile())
             return info.absoluteFilePath();
@@ -251,16 +255,20 @@ void CSSStyleSelector::loadDefaultSheets(const ::OrvelSettings* settings)
         return;
     const MediaMatcher screen("screen", false);
     const MediaMatcher print("print", false);
-    QString text = readBaseSheet();
+    bool builtIn = false;
+    QString text = readBaseSheet(&builtIn);
+    const auto sheetPath = [builtIn](const QString& name) {
+        return builtIn ? builtInDataDirectory() + QLatin1String("/css/") + name : locateDefaultSheet(name);
+    };
     if (settings)
         text += settings->settingsToCSS();
     s_defaults.defaultSheet = parseDefaultSheet(text);
     s_defaults.defaultList = makeList(s_defaults.defaultSheet, screen);
     s_defaults.defaultPrintList = makeList(s_defaults.defaultSheet, print);
-    s_defaults.quirksSheet = parseDefaultSheet(readDefaultSheet(locateDefaultSheet(QStringLiteral("quirks.css"))));
+    s_defaults.quirksSheet = parseDefaultSheet(readDefaultSheet(sheetPath(QStringLiteral("quirks.css"))));
     s_defaults.quirksList = makeList(s_defaults.quirksSheet, screen);
     s_defaults.presentationalSheet
-        = parseDefaultSheet(readDefaultSheet(locateDefaultSheet(QStringLiteral("presentational.css"))));
+        = parseDefaultSheet(readDefaultSheet(sheetPath(QStringLiteral("presentational.css"))));
     s_defaults.presentationalList = makeList(s_defaults.presentationalSheet, screen);
 }
 
@@ -364,16 +372,24 @@ void CSSStyleSelector::computeFontSizes(int logicalDpi, int zoomPercent)
     m_secondFontSizes = m_fontSizes;
 }
 
-QString CSSStyleSelector::readBaseSheet()
+QString CSSStyleSelector::readBaseSheet(bool* builtIn)
 {
     const QString path = locateDefaultSheet(QStringLiteral("html4.css"));
     const QString text = readDefaultSheet(path);
-    if (!hasDefaultStyleVersion(text)) {
-        qFatal("!!!!!!! ERROR !!!!!!! - ORVEL default stylesheet version mismatch. Aborting. Check your "
-               "installation. File used was: %s. Expected STYLE_VERSION %d\n",
-            QFileInfo(path).absoluteFilePath().toLatin1().constData(), defaultStyleVersion);
-    }
-    return text;
+    if (builtIn)
+        *builtIn = false;
+    if (hasDefaultStyleVersion(text))
+        return text;
+    // A library must not take its host down over a data file: the message stays, and the copy of
+    // the sheets built into the library stands in for the whole installed set.
+    qCCritical(orvelLoggingCategory,
+        "!!!!!!! ERROR !!!!!!! - ORVEL default stylesheet version mismatch. Aborting. Check your "
+        "installation. File used was: %s. Expected STYLE_VERSION %d\n",
+        QFileInfo(path).absoluteFilePath().toLatin1().constData(), defaultStyleVersion);
+    qCCritical(orvelLoggingCategory, "Using the default style sheets built into the library instead.");
+    if (builtIn)
+        *builtIn = true;
+    return readDefaultSheet(builtInDataDirectory() + QLatin1String("/css/html4.css"));
 }
 
 CSSStyleSelector::CSSStyleSelector(bool strict)

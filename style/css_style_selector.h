@@ -133,9 +133,10 @@ public:
     // The version the base sheet must declare with its "ORVEL_STYLE_VERSION:" key.
     static constexpr int defaultStyleVersion = 1;
 
-    // A folder searched for "css/<name>" before the generic data locations are searched for
-    // "fenwa/orvel/css/<name>": an installed "fenwa/orvel" folder or the source tree's "data"
-    // folder, which tests and tools set. Empty (the default) searches only the generic locations.
+    // A folder searched for "css/<name>" first: an installed "fenwa/orvel" folder or the source
+    // tree's "data" folder, which tests and tools set. Empty (the default) skips it. Then come the
+    // installation's own data folders (beside the library, then its configured prefix) and last
+    // the generic data locations, searched for "fenwa/orvel/css/<name>".
     static void setDataDirectory(const QString& directory);
     static QString dataDirectory();
 
@@ -146,9 +147,10 @@ public:
     static QString readDefaultSheet(const QString& path);
     // True when the text declares the base sheet version exactly.
     static bool hasDefaultStyleVersion(const QString& text);
-    // Reads the base sheet and stops the process when it is missing or of another version: the
-    // engine cannot render without the sheet it was built for.
-    static QString readBaseSheet();
+    // Reads the base sheet. When it is missing or of another version, logs the version message
+    // at critical level and answers the copy built into the library, setting *builtIn: the
+    // quirks and presentational sheets then come from that copy too.
+    static QString readBaseSheet(bool* builtIn = nullptr);
 
     // Loads the process-wide default sheets and their rule lists unless they are loaded; the
     // settings' CSS follows the base sheet when settings are given.

@@ -18,6 +18,18 @@ QString nowText(qint64 offsetSecs = 0)
     return QString::number(QDateTime::currentSecsSinceEpoch() + offsetSecs);
 }
 
+// A local file is typed by its name first: an .html page that opens with an XHTML doctype or an XML
+// declaration is still HTML, where content matching would make it XML. The bytes decide only when the
+// name says nothing.
+QString localFileType(const QFileInfo& info)
+{
+    const QMimeDatabase types;
+    const QMimeType byName = types.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    if (!byName.isDefault())
+        return byName.name();
+    return types.mimeTypeForFile(info, QMimeDatabase::MatchContent).name();
+}
+
 } // namespace
 
 FileWorker::FileWorker(TransferJob* job)
@@ -62,8 +74,7 @@ void FileWorker::start()
     setMetaData(QStringLiteral("cache-creation-date"), nowText());
     setMetaData(QStringLiteral("modified"), QString::fromLatin1(formatHttpDate(info.lastModified())));
     setMetaData(QStringLiteral("ssl_in_use"), QStringLiteral("FALSE"));
-    const QString type = QMimeDatabase().mimeTypeForFile(info).name();
-    if (!sendMimeType(type))
+    if (!sendMimeType(localFileType(info)))
         return;
     readChunk();
 }

@@ -1,4 +1,5 @@
 #include "core/dom_string.h"
+#include "core/intern_table.h"
 
 #include <QtTest>
 

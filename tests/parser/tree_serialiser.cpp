@@ -2,7 +2,6 @@
 
 #include "core/document_impl.h"
 #include "core/element_impl.h"
-#include "core/name_id_table.h"
 #include "core/named_attr_map_impl.h"
 #include "core/tokenizer_input_string.h"
 #include "parser/html_tokenizer.h"
@@ -25,11 +24,6 @@ public:
     }
 };
 
-QString attributeName(quint32 id)
-{
-    return nameTable(NameTableKind::LocalName)->nameOf(localNamePart(id)).string();
-}
-
 } // namespace
 
 QString serialiseTree(const NodeImpl* node)
@@ -47,7 +41,7 @@ QString serialiseTree(const NodeImpl* node)
         if (NamedAttrMapImpl* attributes = element->attributes(true)) {
             QStringList items;
             for (unsigned i = 0; i < attributes->length(); ++i)
-                items << attributeName(attributes->idAt(i)) + QLatin1Char('=')
+                items << attributes->entryAt(i).name().string() + QLatin1Char('=')
                         + DOMString(attributes->valueAt(i)).string();
             if (!items.isEmpty())
                 out += QLatin1Char('[') + items.join(QLatin1Char(' ')) + QLatin1Char(']');

@@ -9,8 +9,9 @@ class NodeImpl;
 } // namespace DOM
 class OrvelView;
 
-// A compact, unambiguous picture of a tree: elements as name[attr=value ...](children), text quoted, comments
-// as <!--text-->, siblings separated by one blank. "html(head body(p("a")))".
+// A compact, unambiguous picture of a tree: elements as name[attr=value ...](children), attributes under
+// their full names as the dump tool prints them (prefix included), text quoted, comments as <!--text-->,
+// siblings separated by one blank. "html(head body(p("a")))".
 QString serialiseTree(const DOM::NodeImpl* node);
 
 // An HTML document for the tree builder to fill, in a parse mode: 1 compatibility, 2 transitional, 3 strict.

@@ -151,6 +151,15 @@ void TestHTMLTokenizer::tokens_data()
                                                  << "<title>\n\"a\"\n<b>\n\"c\"";
     QTest::newRow("unterminated comment reparsed") << "<!-- a > b"
                                                    << "\" b\"";
+    QTest::newRow("unterminated script keeps content, not run") << "<script>x = 1"
+                                                                << "<script>\n\"x = 1\"\n</script>";
+    QTest::newRow("unterminated style keeps content") << "<style>p{}"
+                                                      << "<style>\n\"p{}\"\n</style>";
+    QTest::newRow("script ends at the end tag an open comment hid")
+        << "<script><!--</script>y"
+        << "<script>\n\"<!--\"\n</script>\n\"y\"\n#run http://doc.test/page.html:0 <!--";
+    QTest::newRow("less-than sign last") << "a<"
+                                         << "\"a<\"";
     QTest::newRow("script stopper capitals") << "<script>x</SCRIPT >y"
                                              << "<script>\n\"x\"\n</script>\n\"y\"\n#run http://doc.test/page.html:0 x";
     QTest::newRow("script stopper slash") << "<script>x</script/>y"
@@ -218,9 +227,13 @@ void TestHTMLTokenizer::characterReferences_data()
     QTest::newRow("last code point") << "&#x10FFFF;"
                                      << "\"\\udbff\\udfff\"";
     QTest::newRow("hash only") << "&#;"
-                               << "\"&#\"";
+                               << "\"&#;\"";
     QTest::newRow("unknown name") << "&foo;x"
-                                  << "\"&foox\"";
+                                  << "\"&foo;x\"";
+    QTest::newRow("unknown name in an attribute") << "<a href=\"?a=1&b;c\">"
+                                                  << "<a href=\"?a=1&b;c\">";
+    QTest::newRow("known prefix keeps the semicolon of the name") << "&ltx;"
+                                                                  << "\"<x;\"";
     QTest::newRow("reference is never markup") << "&lt;b>"
                                                << "\"<b>\"";
     QTest::newRow("quot does not end value") << "<a title=\"&quot;x\">"

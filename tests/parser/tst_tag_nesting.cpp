@@ -132,6 +132,8 @@ void TagNestingTest::childRule_data()
     QTest::newRow("text in select") << uint(ID_SELECT) << uint(ID_TEXT) << true << true;
     QTest::newRow("input in select") << uint(ID_SELECT) << uint(ID_INPUT) << false << false;
     QTest::newRow("option in keygen") << uint(ID_KEYGEN) << uint(ID_OPTION) << true << true;
+    QTest::newRow("keygen in form") << uint(ID_FORM) << uint(ID_KEYGEN) << true << true;
+    QTest::newRow("keygen in p") << uint(ID_P) << uint(ID_KEYGEN) << true << true;
     QTest::newRow("optgroup in optgroup") << uint(ID_OPTGROUP) << uint(ID_OPTGROUP) << false << false;
     QTest::newRow("b in option") << uint(ID_OPTION) << uint(ID_B) << false << false;
     QTest::newRow("text in title") << uint(ID_TITLE) << uint(ID_TEXT) << true << true;
@@ -175,13 +177,13 @@ void TagNestingTest::childRuleRowSizes_data()
     QTest::addColumn<uint>("parent");
     QTest::addColumn<bool>("strict");
     QTest::addColumn<int>("count");
-    // inline (49) and block (30) share text; the comment is always allowed.
-    QTest::newRow("span strict: flow") << uint(ID_SPAN) << true << 78 + 1;
-    QTest::newRow("span: flow, dd, li") << uint(ID_SPAN) << false << 80 + 1;
-    QTest::newRow("p strict: inline") << uint(ID_P) << true << 49 + 1;
-    QTest::newRow("p: inline, noscript, table") << uint(ID_P) << false << 51 + 1;
-    QTest::newRow("h1: inline and block without headings") << uint(ID_H1) << false << 72 + 1;
-    QTest::newRow("dt: inline and block without dl") << uint(ID_DT) << false << 77 + 1;
+    // inline (50, keygen among the form controls) and block (30) share text; the comment is always allowed.
+    QTest::newRow("span strict: flow") << uint(ID_SPAN) << true << 79 + 1;
+    QTest::newRow("span: flow, dd, li") << uint(ID_SPAN) << false << 81 + 1;
+    QTest::newRow("p strict: inline") << uint(ID_P) << true << 50 + 1;
+    QTest::newRow("p: inline, noscript, table") << uint(ID_P) << false << 52 + 1;
+    QTest::newRow("h1: inline and block without headings") << uint(ID_H1) << false << 73 + 1;
+    QTest::newRow("dt: inline and block without dl") << uint(ID_DT) << false << 78 + 1;
     QTest::newRow("head") << uint(ID_HEAD) << false << 7 + 1;
     QTest::newRow("html") << uint(ID_HTML) << true << 5 + 1;
     QTest::newRow("table") << uint(ID_TABLE) << false << 8 + 1;
@@ -222,7 +224,7 @@ void TagNestingTest::forbiddenTags_data()
     QTest::newRow("label") << uint(ID_LABEL) << QList<uint> {ID_LABEL};
     QTest::newRow("button") << uint(ID_BUTTON)
                             << QList<uint> {ID_A, ID_BUTTON, ID_FIELDSET, ID_FORM, ID_IFRAME, ID_INPUT, ID_ISINDEX,
-                                   ID_LABEL, ID_SELECT, ID_TEXTAREA};
+                                   ID_KEYGEN, ID_LABEL, ID_SELECT, ID_TEXTAREA};
     QTest::newRow("div") << uint(ID_DIV) << QList<uint> {};
     QTest::newRow("run-time tag") << 300u << QList<uint> {};
 }

@@ -364,6 +364,27 @@ private slots:
         QFETCH(int, hint);
         QCOMPARE(TextDecoder::scriptForName(name), hint);
     }
+
+    // The check that lets a page declaring nothing be read as UTF-8.
+    void utf8WithNonAscii_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("quote and accent") << QByteArray("Apple\xe2\x80\x99s caf\xc3\xa9") << true;
+        QTest::newRow("four-byte character") << QByteArray("\xf0\x9f\x98\x80") << true;
+        QTest::newRow("ASCII only") << QByteArray("<p>plain</p>") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("Latin-1 accent") << QByteArray("caf\xe9 au lait") << false;
+        QTest::newRow("Windows-1252 quote") << QByteArray("Apple\x92s") << false;
+        QTest::newRow("cut at the end") << QByteArray("caf\xc3") << false;
+        QTest::newRow("lead byte without continuation") << QByteArray("\xe2\x80x") << false;
+    }
+    void utf8WithNonAscii()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        QCOMPARE(TextDecoder::isUtf8WithNonAscii(bytes.constData(), bytes.size()), utf8);
+    }
 };
 
 QTEST_GUILESS_MAIN(TextDecoderTest)

@@ -5,6 +5,7 @@
 #include "core/local_name_ids.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/neighbours/orvel_view.h"
+#include "html/html_document_impl.h"
 #include "html/html_script_element_impl.h"
 #include "parser/html_tokenizer.h"
 #include "parser/orvel_parser.h"
@@ -24,6 +25,10 @@ private Q_SLOTS:
     void initTestCase();
     void corpus_data();
     void corpus();
+    void keptContent_data();
+    void keptContent();
+    void documentStreamKeepsTrailingText_data();
+    void documentStreamKeepsTrailingText();
     void parseModes_data();
     void parseModes();
     void formatting_data();
@@ -230,6 +235,98 @@ void TreeBuilderTest::corpus()
     QFETCH(QString, markup);
     QFETCH(QString, tree);
     QCOMPARE(parse(markup), tree);
+}
+
+// Markup whose content the tree keeps, however broken it is: attribute names, text, the content of raw-text
+// elements and what follows them. Strict mode.
+void TreeBuilderTest::keptContent_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("second body keeps attribute prefixes") << "<p>x</p><body xml:lang=fr x:onload=y>"
+                                                          << R"(html(body[xml:lang=fr x:onload=y](p("x"))))";
+    QTest::newRow("second body adds a prefixed name beside the plain one")
+        << "<body lang=en>a<body xml:lang=fr lang=de>"
+        << R"(html(body[lang=en xml:lang=fr]("a")))";
+    QTest::newRow("second html keeps attribute prefixes") << "<html><p>x<html xml:lang=fr x:dir=rtl>"
+                                                          << R"(html[xml:lang=fr x:dir=rtl](body(p("x"))))";
+    // The key generator lists its key sizes as options of its own.
+    QTest::newRow("keygen stays in its form")
+        << "<form><keygen name=k><input name=q></form>x"
+        << R"t(html(body(form(keygen[name=k](option("2048 (High Grade)")) input[name=q]) "x")))t";
+    QTest::newRow("keygen in a paragraph") << "<p>a<keygen name=k>b</p>"
+                                           << R"t(html(body(p("a" keygen[name=k](option("2048 (High Grade)")) "b"))))t";
+    QTest::newRow("lone less-than sign") << "<"
+                                         << R"(html(body("<")))";
+    QTest::newRow("less-than sign at the end") << "<p>a <"
+                                               << R"(html(body(p("a <"))))";
+    QTest::newRow("less-than sign before a digit at the end") << "a<3"
+                                                              << R"(html(body("a<3")))";
+    QTest::newRow("unknown reference keeps its semicolon") << "&Foo;"
+                                                           << R"(html(body("&Foo;")))";
+    QTest::newRow("unknown reference in a URL") << R"(<a href="?a=1&b;">x</a>)"
+                                                << R"(html(body(a[href=?a=1&b;]("x"))))";
+    QTest::newRow("known prefix of an unknown name") << "&ampx; &amp;"
+                                                     << R"(html(body("&x; &")))";
+    QTest::newRow("script whose comment hides the end tag") << "FOO<script>'<!--'</script>BAR"
+                                                            << R"(html(body("FOO" script("'<!--'") "BAR")))";
+    QTest::newRow("style whose comment hides the end tag") << "<style><!--</style>X"
+                                                           << R"(html(head(style("<!--")) body("X")))";
+    QTest::newRow("title whose comment hides the end tag") << "<title><!--</title>X"
+                                                           << R"(html(head(title("<!--")) body("X")))";
+    QTest::newRow("textarea whose comment hides the end tag") << "<textarea><!--</textarea>X"
+                                                              << R"(html(body(textarea("<!--") "X")))";
+    QTest::newRow("end tag after the hidden one is markup again")
+        << "<style><!--</style><p>a</p><style>b</style>"
+        << R"(html(head(style("<!--") style("b")) body(p("a"))))";
+    QTest::newRow("script left open keeps its text") << "<p>a<script>var s = '<b>';"
+                                                     << R"(html(body(p("a" script("var s = '<b>';")))))";
+    QTest::newRow("style left open keeps its text") << "<style>p { color: red }"
+                                                    << R"(html(head(style("p { color: red }"))))";
+    QTest::newRow("style end tag cut by the end") << "<style>p{}</style"
+                                                  << R"(html(head(style("p{}"))))";
+    QTest::newRow("second title in the body keeps its text") << "<title>A</title><p>x<title>B</title>"
+                                                             << R"(html(head(title("A")) body(p("x" "B"))))";
+    // A head element inside a paragraph closes it, as any block would; the paragraph's end tag then makes
+    // an empty one. Nothing is lost.
+    QTest::newRow("link inside a paragraph") << R"(<p>a <link href="x">b</p>)"
+                                             << R"(html(head(link[href=x]) body(p("a ") "b" p)))";
+}
+
+void TreeBuilderTest::keptContent()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, tree);
+    QCOMPARE(parse(markup), tree);
+}
+
+// A page written through the document: close ends the input, and the text after the last tag reaches the
+// tree as it does when the tokenizer is told to finish.
+void TreeBuilderTest::documentStreamKeepsTrailingText_data()
+{
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("text after the last tag") << QStringList {"<p>one</p>tail"} << R"(html(body(p("one") "tail")))";
+    QTest::newRow("text only") << QStringList {"text only"} << R"(html(body("text only")))";
+    QTest::newRow("text over two writes") << QStringList {"<b>a", "b"} << R"(html(body(b("ab"))))";
+    QTest::newRow("less-than sign last") << QStringList {"x<"} << R"(html(body("x<")))";
+}
+
+void TreeBuilderTest::documentStreamKeepsTrailingText()
+{
+    QFETCH(QStringList, writes);
+    QFETCH(QString, tree);
+    auto* document = new HTMLDocumentImpl(nullptr);
+    document->ref();
+    document->open();
+    for (const QString& text : writes)
+        document->write(text);
+    document->close();
+    QVERIFY(!document->tokenizer());
+    QCOMPARE(document->documentElement() ? serialiseTree(document->documentElement()) : QString(), tree);
+    document->deref();
 }
 
 // Rows that differ between the compatibility (1), transitional (2) and strict (3) modes.

@@ -5,10 +5,9 @@
 #include "settings/orvel_global_hooks.h"
 #include "style/css_style_selector.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,8 +15,6 @@ using orvel::CSSStyleSelector;
 using orvel::CSSStyleSelectorList;
 
 namespace {
-
-const char childArgument[] = "--read-base-sheet";
 
 QString sourceDataDir()
 {
@@ -314,59 +311,55 @@ private slots:
         QCOMPARE(CSSStyleSelector::hasDefaultStyleVersion(text), accepted);
     }
 
-    // The fatal stop ends the process, so it runs in a child: this binary started again with an
-    // argument that makes it read the base sheet from the given folder.
-    void badBaseSheetStopsTheProcess_data()
+    // A missing or mismatched base sheet no longer stops the host: the version message goes out at
+    // critical level and the copy built into the library stands in for all three sheets.
+    void badBaseSheetFallsBackOnTheBuiltInCopy_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("stops");
+        QTest::addColumn<bool>("fallsBack");
         QTest::newRow("missing") << QByteArray() << true;
         QTest::newRow("version 2") << QByteArray("/* ORVEL_STYLE_VERSION: 2 */") << true;
         QTest::newRow("version 12") << QByteArray("/* ORVEL_STYLE_VERSION: 12 */") << true;
-        QTest::newRow("version 1") << QByteArray("/* ORVEL_STYLE_VERSION: 1 */") << false;
+        QTest::newRow("version 1") << QByteArray("/* ORVEL_STYLE_VERSION: 1 */ p { color: red }") << false;
     }
-    void badBaseSheetStopsTheProcess()
+    void badBaseSheetFallsBackOnTheBuiltInCopy()
     {
         QFETCH(QByteArray, content);
-        QFETCH(bool, stops);
+        QFETCH(bool, fallsBack);
         QTemporaryDir dir;
         const QString base = dir.path() + "/css/html4.css";
         if (!content.isNull())
             QVERIFY(writeFile(base, content));
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // Keep the generic data locations away from any installed copy.
-        env.insert("XDG_DATA_HOME", dir.path() + "/none");
-        env.insert("XDG_DATA_DIRS", dir.path() + "/none");
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {childArgument, dir.path()});
-        QVERIFY(child.waitForFinished(30000));
-        const QByteArray errors = child.readAllStandardError();
-        if (stops) {
-            QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
-            QVERIFY2(errors.contains("ORVEL default stylesheet version mismatch. Aborting. Check your installation. "
-                                     "File used was: "),
-                errors.constData());
-            QVERIFY(errors.contains("Expected STYLE_VERSION 1"));
-            if (!content.isNull())
-                QVERIFY(errors.contains(QFileInfo(base).absoluteFilePath().toLatin1()));
-        } else {
-            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(child.exitCode(), 0);
+        const NoGenericDataSheets noInstalledSheets(dir.path() + "/none");
+        CSSStyleSelector::setDataDirectory(dir.path());
+        if (fallsBack) {
+            const QString used = content.isNull() ? QString() : QFileInfo(base).absoluteFilePath();
+            QTest::ignoreMessage(QtCriticalMsg,
+                QRegularExpression("^!!!!!!! ERROR !!!!!!! - ORVEL default stylesheet version mismatch\\. Aborting\\. "
+                                   "Check your installation\\. File used was: "
+                    + QRegularExpression::escape(used) + "\\. Expected STYLE_VERSION 1\\s*$"));
+            QTest::ignoreMessage(QtCriticalMsg, "Using the default style sheets built into the library instead.");
         }
+        bool builtIn = !fallsBack;
+        const QString text = CSSStyleSelector::readBaseSheet(&builtIn);
+        QCOMPARE(builtIn, fallsBack);
+        QVERIFY(CSSStyleSelector::hasDefaultStyleVersion(text));
+        if (!fallsBack) {
+            QCOMPARE(text, QString::fromLatin1(content));
+            return;
+        }
+        QCOMPARE(text, CSSStyleSelector::readDefaultSheet(sourceDataDir() + "/css/html4.css"));
+
+        // Loading takes the whole built-in set, though the folder has no quirks or presentational sheet.
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("default stylesheet version mismatch"));
+        QTest::ignoreMessage(QtCriticalMsg, "Using the default style sheets built into the library instead.");
+        CSSStyleSelector::loadDefaultSheets(nullptr);
+        QVERIFY(CSSStyleSelector::defaultList()->size() >= styleSelectorCount(CSSStyleSelector::defaultSheet()));
+        QVERIFY(!CSSStyleSelector::quirksList()->isEmpty());
+        QVERIFY(!CSSStyleSelector::presentationalList()->isEmpty());
     }
 };
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], childArgument) == 0) {
-        CSSStyleSelector::setDataDirectory(QString::fromLocal8Bit(argv[2]));
-        CSSStyleSelector::readBaseSheet();
-        return 0;
-    }
-    StyleSheetLocationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_GUILESS_MAIN(StyleSheetLocationTest)
 
 #include "tst_style_sheet_location.moc"

@@ -84,6 +84,52 @@ void DumpTest::dumpsTree_data()
                                                                  "    <body>\n"
                                                                  "      <p>\n"
                                                                  "        \"\u00e9\u20ac\"\n");
+    QTest::newRow("undeclared UTF-8") << QByteArray("<p>Apple\xe2\x80\x99s caf\xc3\xa9")
+                                      << QStringLiteral("#document\n"
+                                                        "  <html>\n"
+                                                        "    <body>\n"
+                                                        "      <p>\n"
+                                                        "        \"Apple\u2019s caf\u00e9\"\n");
+    QTest::newRow("undeclared bytes that are not UTF-8")
+        << QByteArray("<p>caf\xe9 \xe2\x80\x99")
+        << QStringLiteral("#document\n"
+                          "  <html>\n"
+                          "    <body>\n"
+                          "      <p>\n"
+                          "        \"caf\u00e9 \u00e2\u20ac\u2122\"\n");
+    // Without a doctype the page is read in compatibility mode, where a br end tag is a br; a strict
+    // doctype switches that off.
+    QTest::newRow("compatibility mode without a doctype") << QByteArray("a<br></br>b")
+                                                          << QStringLiteral("#document\n"
+                                                                            "  <html>\n"
+                                                                            "    <body>\n"
+                                                                            "      \"a\"\n"
+                                                                            "      <br>\n"
+                                                                            "      <br>\n"
+                                                                            "      \"b\"\n");
+    QTest::newRow("strict mode from the doctype")
+        << QByteArray("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">"
+                      "a<br></br>b")
+        << QStringLiteral("#document\n"
+                          "  <!DOCTYPE HTML \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
+                          "  <html>\n"
+                          "    <body>\n"
+                          "      \"a\"\n"
+                          "      <br>\n"
+                          "      \"b\"\n");
+    // Named .html, a page written as XHTML is still HTML.
+    QTest::newRow("XHTML doctype in an HTML page")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n<html><body><p>x<br>y</body></html>")
+        << QStringLiteral("#document\n"
+                          "  <!DOCTYPE html \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                          "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
+                          "  <html>\n"
+                          "    <body>\n"
+                          "      <p>\n"
+                          "        \"x\"\n"
+                          "        <br>\n"
+                          "        \"y\"\n");
 }
 
 // The golden pages: each page beside the tree with computed styles it must give.

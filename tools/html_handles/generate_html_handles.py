@@ -110,7 +110,7 @@ def render_header(handles):
     for h in handles:
         tags = ", ".join(h.tags)
         out.append("\n// Accepts %s on assignment from a node.\n" % tags)
-        out.append("class %s : public HTMLElement {\npublic:\n" % h.name)
+        out.append("class ORVEL_EXPORT %s : public HTMLElement {\npublic:\n" % h.name)
         out.append("    %s();\n" % h.name)
         out.append("    %s(const %s& other);\n" % (h.name, h.name))
         if "ctorcheck" in h.options:

@@ -62,6 +62,20 @@ void TestLocal::fileUrls_data()
                                     << QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000001000000010806000000")
                                     << "image/png";
     QTest::newRow("empty") << "empty.txt" << QByteArray() << "text/plain";
+    // The name wins over content that looks like another type.
+    QTest::newRow("html with an XHTML doctype")
+        << "xhtml-doctype.html"
+        << QByteArray("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n<html><body>x</body></html>")
+        << "text/html";
+    QTest::newRow("htm with an XML declaration")
+        << "declared.htm" << QByteArray("<?xml version=\"1.0\"?>\n<html><body>x</body></html>") << "text/html";
+    QTest::newRow("xhtml") << "page.xhtml" << QByteArray("<html><body>x</body></html>") << "application/xhtml+xml";
+    QTest::newRow("xht") << "page.xht" << QByteArray("<html><body>x</body></html>") << "application/xhtml+xml";
+    QTest::newRow("svg") << "drawing.svg" << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>")
+                         << "image/svg+xml";
+    QTest::newRow("xml declaration without a name")
+        << "document" << QByteArray("<?xml version=\"1.0\"?>\n<doc>x</doc>") << "application/xml";
 }
 
 void TestLocal::fileUrls()
