@@ -48,6 +48,8 @@ void FileCopyJob::start()
         return;
     }
     m_transfer = get(m_source, NoReload, HideProgressInfo);
+    // What the creator asked of the request (referrer, cache policy) goes with the transfer.
+    m_transfer->setMetaData(outgoingMetaData());
     connect(m_transfer.data(), &TransferJob::data, this, [this](Rulo::Job*, const QByteArray& d) { onData(d); });
     connect(m_transfer.data(), &ZJob::result, this, &FileCopyJob::onResult);
     m_transfer->start();

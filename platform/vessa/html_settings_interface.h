@@ -2,6 +2,7 @@
 #define ORVEL_PLATFORM_VESSA_HTML_SETTINGS_INTERFACE_H
 
 #include <QString>
+#include <QVariant>
 
 namespace Vessa {
 
@@ -18,7 +19,36 @@ class HtmlSettingsInterface {
 public:
     enum JavaScriptAdvice { JavaScriptDunno = 0, JavaScriptAccept = 1, JavaScriptReject = 2 };
 
+    // The settings a host may read and change; the values are what hosts send.
+    enum HtmlSettingsType {
+        AutoLoadImages = 0,
+        DnsPrefetchEnabled = 1,
+        JavaEnabled = 2,
+        JavascriptEnabled = 3,
+        MetaRefreshEnabled = 4,
+        PluginsEnabled = 5,
+        PrivateBrowsingEnabled = 6,
+        OfflineStorageDatabaseEnabled = 7,
+        OfflineWebApplicationCacheEnabled = 8,
+        LocalStorageEnabled = 9,
+        UserDefinedStyleSheetURL = 10
+    };
+
     virtual ~HtmlSettingsInterface() = default;
+
+    // An invalid variant for a setting the component does not have; writes answer whether the
+    // component took the value.
+    virtual QVariant htmlSettingsProperty(HtmlSettingsType type) const
+    {
+        Q_UNUSED(type);
+        return QVariant();
+    }
+    virtual bool setHtmlSettingsProperty(HtmlSettingsType type, const QVariant& value)
+    {
+        Q_UNUSED(type);
+        Q_UNUSED(value);
+        return false;
+    }
 
     static JavaScriptAdvice textToJavascriptAdvice(const QString& text);
     // "accept", "reject", or an empty string for "don't know".
