@@ -100,6 +100,11 @@ void DocumentCSSOMServices::removeImageClient(orvel::CachedImage* image, orvel::
         image->removeClient(client);
 }
 
+DOMString DocumentCSSOMServices::imageURL(orvel::CachedImage* image)
+{
+    return image ? image->url() : DOMString();
+}
+
 orvel::CachedFont* DocumentCSSOMServices::requestFont(DocumentImpl* document, const QString& url)
 {
     orvel::DocLoader* loader = document ? document->docLoader() : nullptr;
@@ -136,7 +141,7 @@ orvel::RenderStyle* DocumentCSSOMServices::styleForQuery(NodeImpl* node)
 {
     if (!node || !node->isElementNode())
         return nullptr;
-    orvel::CSSStyleSelector* selector = orvel::CSSStyleSelector::forDocument(node->document());
+    orvel::CSSStyleSelector* selector = node->document()->styleSelector();
     if (!selector)
         return nullptr;
     // Not the renderer's style: that one was matched with the real link states.

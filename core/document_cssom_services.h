@@ -25,6 +25,8 @@ public:
     orvel::CachedImage* requestImage(DocumentImpl* document, const QString& url) override;
     void addImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client) override;
     void removeImageClient(orvel::CachedImage* image, orvel::CachedObjectClient* client) override;
+    // The address the image was requested from, as the computed style reports it.
+    DOMString imageURL(orvel::CachedImage* image) override;
     orvel::CachedFont* requestFont(DocumentImpl* document, const QString& url) override;
     void addFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client) override;
     void removeFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client) override;

@@ -104,7 +104,10 @@ public:
     void markVisuallyOrdered();
     bool visuallyOrdered() const { return m_visuallyOrdered; }
     bool inStyleRecalc() const { return m_inStyleRecalc; }
-    orvel::CSSStyleSelector* styleSelector() const { return m_styleSelector; }
+    // The selector every style of the document comes from: the render tree's, selector queries'
+    // and computed-style read-back's. A document that no render tree shows (yet) builds it from
+    // its sheet collection on first use; a change of the sheets drops it to be built again.
+    orvel::CSSStyleSelector* styleSelector() const;
     QPaintDevice* paintDevice() const { return m_paintDevice; }
     void setPaintDevice(QPaintDevice* device) { m_paintDevice = device; }
     // The vertical resolution of the paint device; 96 without one.
@@ -333,7 +336,6 @@ public:
     // Null when the document has no view or the view no component.
     EventListener* createHTMLEventListener(const QString& code, const QString& name, NodeImpl* node);
 
-
     // Called before a node leaves the tree; node iterators move off it.
     virtual void announceNodeRemoval(NodeImpl* node);
     void attachNodeIterator(NodeIteratorImpl* iterator) { m_nodeIterators.append(iterator); }
@@ -367,8 +369,7 @@ public:
         const DOMString& expression, orvel::XPathNSResolverImpl* resolver, int& exceptionCode);
     orvel::XPathNSResolverImpl* createNSResolver(NodeImpl* node);
     orvel::XPathResultImpl* evaluate(const DOMString& expression, NodeImpl* contextNode,
-        orvel::XPathNSResolverImpl* resolver, unsigned short type, orvel::XPathResultImpl* result,
-        int& exceptionCode);
+        orvel::XPathNSResolverImpl* resolver, unsigned short type, orvel::XPathResultImpl* result, int& exceptionCode);
     // The SVG state of the document: null until asked for through the creating accessor.
     Virel::SVGDocumentExtensions* svgExtensions() const { return m_svgExtensions.get(); }
     Virel::SVGDocumentExtensions* accessSVGExtensions();
@@ -429,6 +430,9 @@ private:
     void exitLoadLoop();
     void buildRootStyle();
     void setUpStyleSelectorFonts();
+    // A new selector from the sheet collection; a document no render tree shows collects its
+    // sheets first when the collection is out of date.
+    void buildStyleSelector(bool collectSheets);
 
     orvel::CSSStyleSelector* m_styleSelector = nullptr;
     QPaintDevice* m_paintDevice = nullptr;

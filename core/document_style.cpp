@@ -189,10 +189,25 @@ void DocumentImpl::rebuildStyleSheetList(bool force)
 
 void DocumentImpl::recreateStyleSelector()
 {
-    if (!renderer() || !attached())
-        return;
     delete m_styleSelector;
     m_styleSelector = nullptr;
+    // Without a render tree the next use builds it, from the sheets in place by then.
+    if (!renderer() || !attached())
+        return;
+    buildStyleSelector(false);
+}
+
+orvel::CSSStyleSelector* DocumentImpl::styleSelector() const
+{
+    if (!m_styleSelector && !m_destroying)
+        const_cast<DocumentImpl*>(this)->buildStyleSelector(true);
+    return m_styleSelector;
+}
+
+void DocumentImpl::buildStyleSelector(bool collectSheets)
+{
+    if (collectSheets && m_styleSheetListDirty)
+        rebuildStyleSheetList(true);
     QString userText = m_userStyleSheetText;
     if (m_view && m_view->mediaType() == QLatin1String("print"))
         userText += m_printStyleSheetText;
@@ -455,15 +470,15 @@ void DocumentImpl::attach()
         m_renderArena->ref();
     }
     delete m_styleSelector;
-    m_styleSelector
-        = new orvel::CSSStyleSelector(this, m_userStyleSheetText, m_styleSheets, m_url.toString(), m_parseMode != 1);
+    m_styleSelector = nullptr;
+    // From the sheets collected so far: the walk of the tree waits for the render tree's updates.
+    buildStyleSelector(false);
     // A render tree that is installed makes the root; otherwise a root set beforehand stays.
     if (orvel::RenderObject* root = orvel::RenderObject::createCanvas(this, m_view, m_renderArena)) {
         if (renderer())
             renderer()->destroy();
         setRenderer(root);
     }
-    setUpStyleSelectorFonts();
     recalcStyle(4);
 
     // The children are attached under the root render object, which they need as their

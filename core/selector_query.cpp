@@ -26,7 +26,7 @@ StaticNodeListImpl* runSelectorQuery(bool firstOnly, NodeImpl* root, const DOMSt
         exceptionCode = SyntaxError;
         return nullptr;
     }
-    orvel::CSSStyleSelector* styleSelector = orvel::CSSStyleSelector::forDocument(document);
+    orvel::CSSStyleSelector* styleSelector = document->styleSelector();
     if (!styleSelector) {
         qDeleteAll(selectors);
         exceptionCode = InvalidStateError;

@@ -8,9 +8,10 @@
 
 %require "3.0"
 /* Every conflict is white space (or an @import that follows other rules) that could end a construct
-   or continue it; shifting keeps it in the construct, which is what the recovery rules rely on. A
-   change in the count is a change in the language and fails the build. */
-%expect 44
+   or continue it; shifting keeps it in the construct, which is what the recovery rules rely on. The
+   one more is an @charset at the very start, which is the sheet's own charset rule rather than a
+   misplaced one. A change in the count is a change in the language and fails the build. */
+%expect 45
 %define api.pure full
 %define api.prefix {cssyy}
 %parse-param {DOM::CSSTextParser* parser}
@@ -260,7 +261,7 @@ void destroyValue(CSSParserValue& value)
 %token <string> URI 310 FUNCTION 311 NEGATION_FUNCTION 312 UNICODE_RANGE 313
 
 %type <rule> charset import namespace single_rule body_rule media_body_rule media page font_face
-%type <rule> unknown_at_rule broken_rule ruleset
+%type <rule> unknown_at_rule broken_rule ruleset misplaced_charset
 %type <ruleList> media_rules
 %type <string> import_target optional_prefix media_type media_feature namespace_prefix attribute_value
 %type <mediaList> optional_media_list media_query_list
@@ -415,7 +416,14 @@ body_rule
     | font_face
     | broken_rule
     | unknown_at_rule
+    | misplaced_charset
     | import error { discardRule($1); $$ = nullptr; }
+    ;
+
+/* An @charset after the start of the sheet is skipped up to its ';'; the rule after it is kept. */
+misplaced_charset
+    : CHARSET_SYM error ';' { $$ = nullptr; }
+    | CHARSET_SYM optional_space STRING optional_space ';' { $$ = nullptr; }
     ;
 
 media
@@ -591,16 +599,17 @@ ruleset
 
 selectors_group
     : selector {
-        if ($1) {
+        if ($1 && CSSTextParser::isValidSelector($1)) {
             $$ = new QList<ParsedSelector*>;
             $$->append($1);
             parser->registerSelectorNames($1);
         } else {
+            delete $1;
             $$ = nullptr;
         }
     }
     | selectors_group ',' optional_space selector {
-        if ($1 && $4) {
+        if ($1 && $4 && CSSTextParser::isValidSelector($4)) {
             $$ = $1;
             $$->append($4);
             parser->registerSelectorNames($4);
@@ -809,24 +818,25 @@ optional_plus
 /* Declarations */
 
 declaration_block
-    : '{' optional_space declaration '}' { $$ = $3; }
+    : '{' optional_space declaration '}' { parser->closeDeclaration(); $$ = $3; }
     | '{' optional_space declaration_sequence '}' { $$ = $3; }
-    | '{' optional_space declaration_sequence declaration '}' { $$ = $3 || $4; }
-    | '{' optional_space declaration_sequence error '}' { $$ = $3; }
-    | '{' optional_space error '}' { $$ = 0; }
+    | '{' optional_space declaration_sequence declaration '}' { parser->closeDeclaration(); $$ = $3 || $4; }
+    | '{' optional_space declaration_sequence error '}' { parser->dropOpenDeclaration(); $$ = $3; }
+    | '{' optional_space error '}' { parser->dropOpenDeclaration(); $$ = 0; }
     ;
 
 declaration_sequence
-    : declaration ';' optional_space { $$ = $1; }
-    | error ';' optional_space { $$ = 0; }
-    | declaration_sequence declaration ';' optional_space { $$ = $1 || $2; }
-    | declaration_sequence error ';' optional_space { $$ = $1; }
+    : declaration ';' optional_space { parser->closeDeclaration(); $$ = $1; }
+    | error ';' optional_space { parser->dropOpenDeclaration(); $$ = 0; }
+    | declaration_sequence declaration ';' optional_space { parser->closeDeclaration(); $$ = $1 || $2; }
+    | declaration_sequence error ';' optional_space { parser->dropOpenDeclaration(); $$ = $1; }
     ;
 
 declaration
     : property ':' optional_space expr prio {
         $$ = 0;
         if ($1 && $4) {
+            parser->openDeclaration(parser->parsedPropertyCount());
             parser->setValueList($4);
             $$ = parser->parsePropertyValue($1, $5);
             parser->setValueList(nullptr);

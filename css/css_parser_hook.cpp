@@ -4,15 +4,21 @@ namespace DOM {
 
 namespace {
 CSSParserHook* installedHook = nullptr;
-}
+bool hookChosen = false;
+} // namespace
 
 CSSParserHook* cssParserHook()
 {
+    if (!hookChosen) {
+        hookChosen = true;
+        installedHook = grammarParserHook();
+    }
     return installedHook;
 }
 
 void setCSSParserHook(CSSParserHook* hook)
 {
+    hookChosen = true;
     installedHook = hook;
 }
 

@@ -12,8 +12,8 @@ class MediaListImpl;
 class StyleBaseImpl;
 
 // The one door through which the object model reaches the CSS parser: sheets, rules, media lists
-// and declaration blocks that take text call these. The parser installs its implementation; with
-// none installed every parse fails and the objects keep their state.
+// and declaration blocks that take text call these. The grammar's parser installs itself on first
+// use; with none installed (set to null) every parse fails and the objects keep their state.
 class CSSParserHook {
 public:
     virtual ~CSSParserHook() = default;
@@ -33,9 +33,12 @@ public:
     virtual bool parseMediaQuery(MediaListImpl* list, const DOMString& text, bool strict) = 0;
 };
 
-// The installed parser, or null. The caller keeps ownership.
+// The installed parser, or null. The caller keeps ownership. Until one is set, the first call
+// installs the grammar's own parser.
 CSSParserHook* cssParserHook();
 void setCSSParserHook(CSSParserHook* hook);
+// The parser built from the CSS grammar, made on first use.
+CSSParserHook* grammarParserHook();
 
 } // namespace DOM
 

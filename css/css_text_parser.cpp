@@ -1,5 +1,7 @@
 #include "css/css_text_parser.h"
 
+#include <QRegularExpression>
+
 #include "core/name_id_table.h"
 #include "css/css_names.h"
 #include "css/css_parser_hook.h"
@@ -12,6 +14,7 @@
 #include "css/media_list_impl.h"
 #include "css/parsed_selector.h"
 
+#include <QRegularExpression>
 #include <cstring>
 
 namespace DOM {
@@ -71,6 +74,47 @@ void CSSTextParser::rollbackParsedProperties(int count)
         delete m_parsedProperties.takeLast();
 }
 
+void CSSTextParser::dropOpenDeclaration()
+{
+    if (m_openDeclarationStart >= 0)
+        rollbackParsedProperties(m_openDeclarationStart);
+    m_openDeclarationStart = -1;
+}
+
+static bool isNthArgument(const QString& argument)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(odd|even|[+-]?\\d+|[+-]?\\d*n(\\s*[+-]\\s*\\d+)?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return form.match(argument).hasMatch();
+}
+
+bool CSSTextParser::isValidSelector(ParsedSelector* chain)
+{
+    for (ParsedSelector* component = chain; component; component = component->next()) {
+        const ParsedSelector::Match match = component->match();
+        if (match != ParsedSelector::PseudoClass && match != ParsedSelector::PseudoElement)
+            continue;
+        switch (component->pseudoType()) {
+        case ParsedSelector::PseudoOther:
+            return false;
+        case ParsedSelector::PseudoNthChild:
+        case ParsedSelector::PseudoNthLastChild:
+        case ParsedSelector::PseudoNthOfType:
+        case ParsedSelector::PseudoNthLastOfType:
+            if (!isNthArgument(component->argument().string()))
+                return false;
+            break;
+        case ParsedSelector::PseudoNot:
+            if (!isValidSelector(component->negated()))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 void CSSTextParser::addProperty(int propertyId, CSSValueImpl* value, bool important)
 {
     if (m_parsedProperties.size() == m_parsedProperties.capacity())
@@ -94,6 +138,7 @@ void CSSTextParser::run()
 {
     CSSTextParser* outer = currentParser;
     currentParser = this;
+    m_openDeclarationStart = -1;
     parseStyleSheetGrammar(this);
     currentParser = outer;
     releaseHeldNames();
@@ -221,16 +266,6 @@ QList<ParsedSelector*> CSSTextParser::parseSelector(DocumentImpl* document, cons
     chains = *m_resultSelectors;
     delete m_resultSelectors;
     m_resultSelectors = nullptr;
-    for (ParsedSelector* chain : qAsConst(chains)) {
-        for (ParsedSelector* component = chain; component; component = component->next()) {
-            const ParsedSelector::Match match = component->match();
-            if ((match == ParsedSelector::PseudoClass || match == ParsedSelector::PseudoElement)
-                && component->pseudoType() == ParsedSelector::PseudoOther) {
-                qDeleteAll(chains);
-                return QList<ParsedSelector*>();
-            }
-        }
-    }
     return chains;
 }
 
@@ -415,10 +450,10 @@ DOMString cleanURLText(const DOMString& text)
 
 namespace {
 
-// The object model's door to this parser, installed when the library loads.
+// The object model's door to this parser.
 class TextParserHook : public CSSParserHook {
 public:
-    TextParserHook() { setCSSParserHook(this); }
+    TextParserHook() = default;
     ~TextParserHook() override
     {
         if (cssParserHook() == this)
@@ -453,8 +488,13 @@ public:
     }
 };
 
-TextParserHook textParserHook;
-
 } // namespace
+
+CSSParserHook* grammarParserHook()
+{
+    // Made on first use: the library runs no static initialisers of its own.
+    static TextParserHook hook;
+    return &hook;
+}
 
 } // namespace DOM

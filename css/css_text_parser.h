@@ -121,6 +121,15 @@ public:
     void clearParsedProperties();
     void rollbackParsedProperties(int count);
     int parsedPropertyCount() const { return m_parsedProperties.size(); }
+    // A declaration's properties stay open until its ';' or the block's end; garbage right after
+    // it (say "!important x") makes the whole declaration invalid and drops them again.
+    void openDeclaration(int firstProperty) { m_openDeclarationStart = firstProperty; }
+    void closeDeclaration() { m_openDeclarationStart = -1; }
+    void dropOpenDeclaration();
+    // Whether every component of the chain is one this engine knows: an unknown pseudo-class or
+    // pseudo-element, or an nth argument that is not an+b, invalidates the selector (and with
+    // it the rule or selector list it belongs to).
+    static bool isValidSelector(ParsedSelector* chain);
     const QVector<CSSProperty*>& parsedProperties() const { return m_parsedProperties; }
     CSSStyleDeclarationImpl* createStyleDeclaration(CSSRuleImpl* rule);
     CSSStyleDeclarationImpl* createFontFaceDeclaration(CSSRuleImpl* rule);
@@ -208,6 +217,7 @@ private:
     bool m_documentLookedUp = false;
     CSSParserValueList* m_valueList = nullptr;
     QVector<CSSProperty*> m_parsedProperties;
+    int m_openDeclarationStart = -1;
     int m_shorthandDepth = 0;
     int m_outermostShorthand = 0;
     bool m_implicit = false;

@@ -218,7 +218,7 @@ bool HTMLGenericFormElementImpl::isFocusable(int kind) const
 {
     // FIXME: the element-level rule of the document model once elements have one; an explicit tab
     // index makes an element focusable except for Tab navigation when it is negative.
-    if (hasTabIndex())
+    if (hasExplicitTabIndex())
         return !(kind == 2 && tabIndex() < 0);
     if (m_disabled)
         return false;

@@ -8,7 +8,6 @@
 #include "core/node_ref.h"
 #include "forms/activation_key.h"
 
-
 namespace DOM {
 
 namespace {
@@ -51,7 +50,7 @@ void HTMLLabelElementImpl::attach()
 
 bool HTMLLabelElementImpl::isFocusable(int kind) const
 {
-    if (hasTabIndex())
+    if (hasExplicitTabIndex())
         return HTMLGenericFormElementImpl::isFocusable(kind);
     // Reachable by pointer, but Tab passes over it to the control itself.
     return kind != 2;

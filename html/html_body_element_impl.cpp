@@ -7,6 +7,7 @@
 #include "core/neighbours/orvel_view.h"
 #include "css/css_name_ids.h"
 #include "css/css_parser_hook.h"
+#include "css/css_serialization.h"
 #include "css/css_style_declaration_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "css/css_value_impl.h"
@@ -38,24 +39,6 @@ DOMString parsedColorText(const DOMString& text)
     }
     scratch->deref();
     return result;
-}
-
-// The text escaped for a single-quoted CSS string, so that a quote in an address cannot end the string and let the rest
-// of the attribute be read as CSS.
-QString cssStringContent(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
-            escaped += QLatin1Char('\\');
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f')) {
-            escaped += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);
-            continue;
-        }
-        escaped += c;
-    }
-    return escaped;
 }
 
 struct WindowHandler {
@@ -126,8 +109,8 @@ void HTMLBodyElementImpl::handleAttribute(AttributeEntry* entry)
             m_backgroundSet = false;
             return;
         }
-        addCSSProperty(CSS_PROP_BACKGROUND_IMAGE,
-            DOMString(QStringLiteral("url('") + cssStringContent(document()->completeURL(url)) + QStringLiteral("')")));
+        // Written as a CSS string, so that a quote in the address cannot end it and add declarations.
+        addCSSProperty(CSS_PROP_BACKGROUND_IMAGE, DOMString(serializeCSSURL(document()->completeURL(url))));
         m_backgroundSet = true;
         return;
     }

@@ -83,18 +83,6 @@ HTMLElementImpl::HTMLElementImpl(DocumentImpl* document)
     setFlag(HTMLNamesFlag, document && document->htmlMode() != 2);
 }
 
-HTMLElementImpl::~HTMLElementImpl()
-{
-    if (m_attributeStyle)
-        m_attributeStyle->setOwnerElement(nullptr);
-    if (m_inlineStyle)
-        m_inlineStyle->setOwnerElement(nullptr);
-    if (m_attributeStyle)
-        m_attributeStyle->deref();
-    if (m_inlineStyle)
-        m_inlineStyle->deref();
-}
-
 DOMString HTMLElementImpl::namespaceURI() const
 {
     return DOMString(XHTML_NAMESPACE);
@@ -120,59 +108,30 @@ bool HTMLElementImpl::childAllowed(NodeImpl* newChild) const
 // ---------------------------------------------------------------------------------------------------------------
 // Declarations
 
-CSSStyleDeclarationImpl* HTMLElementImpl::createInlineStyleDecl()
+CSSStyleDeclarationImpl* HTMLElementImpl::presentationalDeclaration()
 {
-    if (m_attributeStyle)
-        return m_attributeStyle;
-    // FIXME: parent it to the document's element sheet once the document has one.
-    m_attributeStyle = new CSSStyleDeclarationImpl(nullptr);
-    m_attributeStyle->ref();
-    m_attributeStyle->setOwnerElement(this);
-    m_attributeStyle->setStrictParsing(false);
-    setFlag(HasPresentationalStyleFlag, true);
-    return m_attributeStyle;
-}
-
-CSSStyleDeclarationImpl* HTMLElementImpl::inlineStyleDecls()
-{
-    if (!m_inlineStyle) {
-        m_inlineStyle = new CSSInlineStyleDeclarationImpl(nullptr);
-        m_inlineStyle->ref();
-        m_inlineStyle->setOwnerElement(this);
-        m_inlineStyle->setStrictParsing(document() && document()->parseMode() == 3);
-    }
-    return m_inlineStyle;
-}
-
-void HTMLElementImpl::setTabIndex(short index)
-{
-    m_tabIndex = index;
-    m_hasTabIndex = true;
-}
-
-void HTMLElementImpl::clearTabIndex()
-{
-    m_tabIndex = 0;
-    m_hasTabIndex = false;
+    createPresentationalStyleDecl();
+    return presentationalStyleDecls();
 }
 
 void HTMLElementImpl::addCSSProperty(int propertyId, int valueId)
 {
-    createInlineStyleDecl()->setProperty(propertyId, valueId, false);
+    presentationalDeclaration()->setProperty(propertyId, valueId, false);
     setChanged();
 }
 
 void HTMLElementImpl::addCSSProperty(int propertyId, const DOMString& value)
 {
-    createInlineStyleDecl()->setProperty(propertyId, value, false);
+    presentationalDeclaration()->setProperty(propertyId, value, false);
     setChanged();
 }
 
 void HTMLElementImpl::removeCSSProperty(int propertyId)
 {
-    if (!m_attributeStyle)
+    CSSStyleDeclarationImpl* declaration = presentationalStyleDecls();
+    if (!declaration)
         return;
-    m_attributeStyle->removeProperty(propertyId);
+    declaration->removeProperty(propertyId);
     setChanged();
 }
 
@@ -180,7 +139,7 @@ void HTMLElementImpl::addLengthAttributeStyle(int propertyId, const DOMString& t
 {
     if (text.isNull()) {
         // The lenient setter is handed the null text too: it sets nothing.
-        createInlineStyleDecl()->setPresentationalProperty(propertyId, DOMString(), false, multiLength);
+        presentationalDeclaration()->setPresentationalProperty(propertyId, DOMString(), false, multiLength);
         setChanged();
         return;
     }
@@ -189,14 +148,14 @@ void HTMLElementImpl::addLengthAttributeStyle(int propertyId, const DOMString& t
         return;
     // FIXME: the declaration's own lenient length setter once it has one; its presentational setter parses
     // leniently too and carries the multi-length flag.
-    createInlineStyleDecl()->setPresentationalProperty(propertyId, DOMString(css), false, multiLength);
+    presentationalDeclaration()->setPresentationalProperty(propertyId, DOMString(css), false, multiLength);
     setChanged();
 }
 
 void HTMLElementImpl::addColorAttributeStyle(int propertyId, const DOMString& text)
 {
-    const bool hadDeclaration = m_attributeStyle;
-    CSSStyleDeclarationImpl* declaration = createInlineStyleDecl();
+    const bool hadDeclaration = presentationalStyleDecls();
+    CSSStyleDeclarationImpl* declaration = presentationalDeclaration();
     if (text.isEmpty()) {
         if (hadDeclaration) {
             declaration->removeProperty(propertyId);
@@ -226,7 +185,7 @@ void HTMLElementImpl::addAlignAttributeStyle(const DOMString& text)
     CSSStyleDeclarationImpl* declaration = nullptr;
     auto set = [this, &declaration](int propertyId, int valueId) {
         if (!declaration)
-            declaration = createInlineStyleDecl();
+            declaration = presentationalDeclaration();
         declaration->setProperty(propertyId, valueId, false);
     };
     if (value == QLatin1String("absmiddle") || value == QLatin1String("center")) {
@@ -270,12 +229,12 @@ void HTMLElementImpl::handleAttribute(AttributeEntry* entry)
         return;
     case ATTR_ALIGN:
         if (value.isNull()) {
-            if (m_attributeStyle)
-                m_attributeStyle->removeProperty(CSS_PROP_TEXT_ALIGN);
+            if (CSSStyleDeclarationImpl* declaration = presentationalStyleDecls())
+                declaration->removeProperty(CSS_PROP_TEXT_ALIGN);
         } else if (value.string().compare(QLatin1String("middle"), Qt::CaseInsensitive) == 0) {
-            createInlineStyleDecl()->setProperty(CSS_PROP_TEXT_ALIGN, CSS_VAL_CENTER, false);
+            presentationalDeclaration()->setProperty(CSS_PROP_TEXT_ALIGN, CSS_VAL_CENTER, false);
         } else {
-            createInlineStyleDecl()->setProperty(CSS_PROP_TEXT_ALIGN, value.lower(), false);
+            presentationalDeclaration()->setProperty(CSS_PROP_TEXT_ALIGN, value.lower(), false);
         }
         setChanged();
         return;

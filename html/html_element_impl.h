@@ -12,13 +12,13 @@ class DocumentFragmentImpl;
 class HTMLElementImpl : public ElementImpl {
 public:
     explicit HTMLElementImpl(DocumentImpl* document);
-    ~HTMLElementImpl() override;
 
     bool isHTMLElement() const override { return true; }
     DOMString namespaceURI() const override;
     bool isInline() const override;
     bool childAllowed(NodeImpl* newChild) const override;
-    short tabIndex() const override { return m_hasTabIndex ? m_tabIndex : 0; }
+    // An HTML element without a tabindex attribute reads 0, whatever index it had before.
+    short tabIndex() const override { return hasExplicitTabIndex() ? ElementImpl::tabIndex() : 0; }
     void handleAttribute(AttributeEntry* entry) override;
 
     // A childless element writes its end tag only when its tag requires one, so an empty br or p has none.
@@ -36,7 +36,8 @@ public:
     virtual void addContentEditableStyle(AttributeEntry* entry);
     virtual void setContentEditable(const DOMString& text);
 
-    // Presentational declarations: they go into the attribute style, never into the style attribute's.
+    // Presentational declarations: they go into the element's presentational declaration, never into the
+    // style attribute's.
     void addCSSProperty(int propertyId, int valueId);
     void addCSSProperty(int propertyId, const DOMString& value);
     void removeCSSProperty(int propertyId);
@@ -44,15 +45,6 @@ public:
         int propertyId, const DOMString& text, bool numberOnly = false, bool multiLength = false);
     void addColorAttributeStyle(int propertyId, const DOMString& text);
     void addAlignAttributeStyle(const DOMString& text);
-
-    // FIXME: both declarations and the explicit tab index belong to the element of the document model; they
-    // live here until it can hold them.
-    CSSStyleDeclarationImpl* attributeStyleDecl() const { return m_attributeStyle; }
-    CSSStyleDeclarationImpl* createInlineStyleDecl();
-    CSSStyleDeclarationImpl* inlineStyleDecls();
-    void setTabIndex(short index);
-    void clearTabIndex();
-    bool hasTabIndex() const { return m_hasTabIndex; }
 
 protected:
     // The copy cloneNode hands out: a new element of the same class (built from the document and the given
@@ -71,11 +63,8 @@ protected:
 private:
     void setStyleAttribute(const DOMString& value);
     void setClassAttribute(DOMStringImpl* value);
-
-    CSSStyleDeclarationImpl* m_attributeStyle = nullptr;
-    CSSStyleDeclarationImpl* m_inlineStyle = nullptr;
-    short m_tabIndex = 0;
-    bool m_hasTabIndex = false;
+    // The element's presentational declaration, made when missing.
+    CSSStyleDeclarationImpl* presentationalDeclaration();
 };
 
 // Dissolves top-level html and body elements of a parsed fragment into their content and drops a head with its

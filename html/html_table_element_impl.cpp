@@ -6,6 +6,7 @@
 #include "core/named_attr_map_impl.h"
 #include "core/neighbours/render_object.h"
 #include "css/css_name_ids.h"
+#include "css/css_serialization.h"
 
 namespace DOM {
 
@@ -26,16 +27,11 @@ bool isSectionTag(quint32 id)
     return id == ID_THEAD || id == ID_TBODY || id == ID_TFOOT;
 }
 
-// "url('...')" for a background attribute. The URL is escaped for the quoted CSS string, so that a quote
-// in the address cannot end the string and add declarations of its own.
+// url("...") for a background attribute, the address written as a CSS string so that a quote in it
+// cannot end the string and add declarations of its own.
 QString backgroundImageText(DocumentImpl* document, const QString& value)
 {
-    QString url = document ? document->completeURL(value) : value;
-    url.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    url.replace(QLatin1Char('\''), QLatin1String("\\'"));
-    url.replace(QLatin1Char('\n'), QLatin1String("\\a "));
-    url.replace(QLatin1Char('\r'), QLatin1String("\\d "));
-    return QLatin1String("url('") + url + QLatin1String("')");
+    return serializeCSSURL(document ? document->completeURL(value) : value);
 }
 
 // Sets or removes background-image from a background attribute; shared by tables and their parts.

@@ -44,11 +44,6 @@ namespace {
 constexpr int compatParseMode = 1;
 constexpr int xhtmlMode = 2;
 RenderStyle* s_placeholder = nullptr;
-QHash<const DOM::DocumentImpl*, CSSStyleSelector*>& documentSelectors()
-{
-    static QHash<const DOM::DocumentImpl*, CSSStyleSelector*> selectors;
-    return selectors;
-}
 } // namespace
 
 static QString& dataDirectoryStorage()
@@ -402,8 +397,6 @@ CSSStyleSelector::CSSStyleSelector(DOM::DocumentImpl* document, const QString& u
     : m_strict(strict)
 {
     initForDocument(document);
-    if (document)
-        documentSelectors().insert(document, this);
     if (m_logicalDpi)
         computeFontSizes(m_logicalDpi, m_part ? m_part->fontScaleFactor() : 100);
     rebuildRootDefaultStyle(document);
@@ -444,9 +437,6 @@ CSSStyleSelector::CSSStyleSelector(DOM::CSSStyleSheetImpl* sheet)
 
 CSSStyleSelector::~CSSStyleSelector()
 {
-    auto it = documentSelectors().find(m_document);
-    if (it != documentSelectors().end() && it.value() == this)
-        documentSelectors().erase(it);
     m_authorList.reset();
     m_implicitList.reset();
     m_userList.reset();
@@ -464,7 +454,8 @@ void CSSStyleSelector::initForDocument(DOM::DocumentImpl* document)
     m_view = document ? document->view() : nullptr;
     m_part = m_view ? m_view->part() : nullptr;
     m_settings = m_part && m_part->settings() ? m_part->settings() : OrvelGlobal::defaultHTMLSettings();
-    m_logicalDpi = m_view ? m_view->logicalDpiY() : 0;
+    // A document no view shows is styled for the usual screen resolution, as its fonts are.
+    m_logicalDpi = m_view ? m_view->logicalDpiY() : document ? document->logicalDpiY() : 0;
     // The default sheets belong to no document: the settings are the only thing they take.
     loadDefaultSheets(m_settings);
     m_defaultList = defaultList();
@@ -527,11 +518,6 @@ void CSSStyleSelector::rebuildRootDefaultStyle(DOM::DocumentImpl* document)
     initial->ref();
     applyDeclarationTo(m_rootDefaultStyle, nullptr, nullptr, DOM::CSS_PROP_FONT_SIZE, initial);
     initial->deref();
-}
-
-CSSStyleSelector* CSSStyleSelector::forDocument(const DOM::DocumentImpl* document)
-{
-    return documentSelectors().value(document);
 }
 
 RenderStyle* CSSStyleSelector::placeholderStyle()
@@ -736,10 +722,8 @@ void CSSStyleSelector::appendElementEntries(DOM::ElementImpl* element)
     m_elementEntries.clear();
     if (!element->isHTMLElement())
         return;
-    auto* html = static_cast<DOM::HTMLElementImpl*>(element);
-    if (element->flag(DOM::NodeImpl::InlineStyleStaleFlag) || html->inlineStyleDecls())
-        appendDeclarationEntries(html->inlineStyleDecls(), InlineOrigin, InlineImportantOrigin);
-    appendDeclarationEntries(html->attributeStyleDecl(), PresentationalOrigin, PresentationalOrigin);
+    appendDeclarationEntries(element->existingInlineStyleDecls(), InlineOrigin, InlineImportantOrigin);
+    appendDeclarationEntries(element->presentationalStyleDecls(), PresentationalOrigin, PresentationalOrigin);
     for (const CSSCascadeEntry& entry : m_elementEntries)
         m_normalList.push_back(&entry);
 }
@@ -902,8 +886,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     sortEntries(m_normalList);
     sortEntries(m_pseudoList);
 
-    if (m_part)
-        applyEntries();
+    applyEntries();
 
     if (!forQuery) {
         if (RenderStyle* reference = findSharingReference())
@@ -1009,6 +992,9 @@ void CSSStyleSelector::fixUpStyle(RenderStyle* style, DOM::NodeImpl* element) co
                 style->setDisplay(S::InlineBlock);
             }
         }
+        // An absolutely positioned box is taken out of the flow, so it cannot float as well.
+        if (style->isPositioned())
+            style->setFloating(S::NoFloat);
 
         // Table rows and row groups cannot be offset.
         const int display = style->display();

@@ -205,9 +205,6 @@ public:
     // Whether the element matches any selector of a comma-separated list without a
     // pseudo-element. Links count as unvisited: selector queries must not read the history.
     bool matchesSelectorList(DOM::ElementImpl* element, const QList<DOM::ParsedSelector*>& selectors);
-    // The newest selector made for the document and still alive, or none.
-    // FIXME: the document holds its current selector itself once its style code lands.
-    static CSSStyleSelector* forDocument(const DOM::DocumentImpl* document);
     // The process-wide style handed out while a document cannot be styled.
     static RenderStyle* placeholderStyle();
 

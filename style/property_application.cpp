@@ -314,7 +314,8 @@ void CSSStyleSelector::applyBoxProperty(int id, CSSValueImpl* value)
         if (v < 0)
             return;
         s->setFloating(v);
-        if (v != 0 && s->display() == RenderStyle::ListItem)
+        // A floating list item stays one in standards mode; old pages lose the marker.
+        if (v != 0 && !m_strict && s->display() == RenderStyle::ListItem)
             s->setDisplay(RenderStyle::Block);
         return;
     }

@@ -1,6 +1,8 @@
 // Selector matching of the style selector: chains, simple selectors, pseudo-classes, link
 // states and the restyle dependencies recorded on the way.
 
+#include "forms/html_generic_form_element_impl.h"
+#include "forms/html_input_element_impl.h"
 #include "style/css_style_selector.h"
 
 #include "core/class_name_list.h"
@@ -97,6 +99,14 @@ bool takesTypedText(const DOM::NodeImpl* node)
     return type.isEmpty() || type == QLatin1String("text") || type == QLatin1String("password")
         || type == QLatin1String("search") || type == QLatin1String("email") || type == QLatin1String("url")
         || type == QLatin1String("tel") || type == QLatin1String("number");
+}
+
+// The control object behind a form-control element, or null for one of another class.
+const DOM::HTMLGenericFormElementImpl* formControl(const DOM::NodeImpl* node)
+{
+    return node->isHTMLElement() && node->isGenericFormElement()
+        ? static_cast<const DOM::HTMLGenericFormElementImpl*>(node)
+        : nullptr;
 }
 
 bool isCheckable(const DOM::NodeImpl* node)
@@ -286,6 +296,10 @@ bool CSSStyleSelector::matchAttribute(DOM::ParsedSelector* component, DOM::NodeI
         case DOM::ID_OBJECT:
         case DOM::ID_TITLE:
             caseSensitive = true;
+            break;
+        case DOM::ATTR_TYPE:
+            // A list's numbering type tells "a" from "A" and "i" from "I".
+            caseSensitive = element->id() == DOM::ID_OL || element->id() == DOM::ID_LI;
             break;
         default:
             break;
@@ -545,24 +559,34 @@ bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl
         recordDependency(node, RestyleTracker::FocusAndFormState);
         if (node->id() == DOM::ID_INPUT && inputType(node) == QLatin1String("hidden"))
             return false;
-        const bool disabled = hasAttribute(node, DOM::ATTR_DISABLED);
+        // The control's own state: a script or a fieldset may disable it without the attribute.
+        const DOM::HTMLGenericFormElementImpl* control = formControl(node);
+        const bool disabled = control ? control->disabled() : hasAttribute(node, DOM::ATTR_DISABLED);
         return component->pseudoType() == ParsedSelector::PseudoDisabled ? disabled : !disabled;
     }
-    case ParsedSelector::PseudoDefault:
-        return isFormControl(node) && isCheckable(node) && hasAttribute(node, DOM::ATTR_CHECKED);
+    case ParsedSelector::PseudoDefault: {
+        const DOM::HTMLGenericFormElementImpl* control = formControl(node);
+        return control && control->isDefaultChoice();
+    }
     case ParsedSelector::PseudoReadOnly:
     case ParsedSelector::PseudoReadWrite: {
         bool readOnly;
-        if (isFormControl(node))
-            readOnly = takesTypedText(node) ? hasAttribute(node, DOM::ATTR_READONLY) : true;
-        else
+        if (isFormControl(node)) {
+            const DOM::HTMLGenericFormElementImpl* control = formControl(node);
+            readOnly = takesTypedText(node) ? (control ? control->readOnly() : hasAttribute(node, DOM::ATTR_READONLY))
+                                            : true;
+        } else {
             readOnly = !node->isContentEditable();
+        }
         return component->pseudoType() == ParsedSelector::PseudoReadOnly ? readOnly : !readOnly;
     }
     case ParsedSelector::PseudoChecked:
         if (!node->isHTMLElement() || !isCheckable(node))
             return false;
         recordDependency(node, RestyleTracker::FocusAndFormState);
+        // The current state, which a click or a script changes, not the checked attribute.
+        if (node->isGenericFormElement())
+            return static_cast<const DOM::HTMLInputElementImpl*>(node)->checked();
         return hasAttribute(node, DOM::ATTR_CHECKED);
     case ParsedSelector::PseudoFirstLine:
     case ParsedSelector::PseudoFirstLetter:

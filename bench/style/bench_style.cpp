@@ -2,9 +2,9 @@
 // corpus: the time per element must stay flat as the document grows.
 
 #include "core/document_impl.h"
-#include "html/html_document_impl.h"
 #include "css/css_rule_impl.h"
 #include "css/css_style_sheet_impl.h"
+#include "html/html_document_impl.h"
 #include "style/css_style_selector.h"
 #include "tools/common/page_parsing.h"
 #include "tools/common/page_styling.h"
@@ -120,6 +120,8 @@ void BM_StyleResolution(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        // The document's selector is dropped so that each pass builds it again from the sheets.
+        document->recreateStyleSelector();
         orvelTools::PageStyles styles(document);
         const auto end = std::chrono::steady_clock::now();
         seconds += std::chrono::duration<double>(end - start).count();

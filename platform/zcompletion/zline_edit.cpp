@@ -1,6 +1,10 @@
 #include "platform/zcompletion/zline_edit.h"
 
+#include "platform/zcompletion/zcompletion.h"
+#include "platform/zcompletion/zcompletion_box.h"
+
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
 
@@ -11,13 +15,14 @@ const char clearButtonName[] = "ZLineEditButton";
 } // namespace
 
 ZLineEdit::ZLineEdit(QWidget* parent)
-    : QLineEdit(parent)
+    : ZLineEdit(QString(), parent)
 {
 }
 
 ZLineEdit::ZLineEdit(const QString& text, QWidget* parent)
     : QLineEdit(text, parent)
 {
+    connect(this, &QLineEdit::textEdited, this, &ZLineEdit::slotTextEdited);
 }
 
 ZLineEdit::~ZLineEdit() = default;
@@ -56,4 +61,101 @@ void ZLineEdit::contextMenuEvent(QContextMenuEvent* event)
     emit aboutToShowContextMenu(menu);
     menu->exec(event->globalPos());
     delete menu;
+}
+
+void ZLineEdit::setCompletionObject(ZCompletion* completion, bool handleSignals)
+{
+    m_completion = completion;
+    m_handleSignals = handleSignals;
+}
+
+ZCompletion* ZLineEdit::completionObject(bool create)
+{
+    if (!m_completion && create)
+        m_completion = new ZCompletion(this);
+    return m_completion;
+}
+
+ZCompletion* ZLineEdit::compObj() const
+{
+    return m_completion;
+}
+
+void ZLineEdit::setCompletionBox(ZCompletionBox* box)
+{
+    if (m_box == box)
+        return;
+    if (m_box) {
+        disconnect(m_box, nullptr, this, nullptr);
+        if (m_box->parent() == this)
+            m_box->deleteLater();
+    }
+    m_box = box;
+    if (m_box)
+        connect(m_box, &ZCompletionBox::activated, this, &ZLineEdit::slotBoxActivated);
+}
+
+ZCompletionBox* ZLineEdit::completionBox(bool create)
+{
+    if (!m_box && create)
+        setCompletionBox(new ZCompletionBox(this));
+    return m_box;
+}
+
+void ZLineEdit::slotTextEdited(const QString& text)
+{
+    if (!m_handleSignals || !m_completion || m_completion->completionMode() == ZCompletion::CompletionNone)
+        return;
+    const QStringList matches = m_completion->allMatches(text);
+    ZCompletionBox* box = completionBox();
+    // A box that would offer only what is typed already is no help.
+    if (matches.isEmpty() || (matches.size() == 1 && matches.first() == text)) {
+        box->hide();
+        return;
+    }
+    box->setItems(matches);
+    box->popup();
+}
+
+void ZLineEdit::slotBoxActivated(const QString& text)
+{
+    setText(text);
+    emit completionBoxActivated(text);
+}
+
+void ZLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (m_box && m_box->isVisible()) {
+        switch (event->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            m_box->moveCurrent(event->key() == Qt::Key_Down ? 1 : -1);
+            event->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (QListWidgetItem* item = m_box->currentItem()) {
+                m_box->hide();
+                slotBoxActivated(item->text());
+                event->accept();
+                return;
+            }
+            m_box->hide();
+            break;
+        case Qt::Key_Escape:
+            m_box->hide();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void ZLineEdit::focusOutEvent(QFocusEvent* event)
+{
+    if (m_box)
+        m_box->hide();
+    QLineEdit::focusOutEvent(event);
 }

@@ -13,6 +13,8 @@ ZService::ZService(
 
 QString ZService::desktopEntryName() const
 {
+    if (!m_desktopEntryName.isEmpty())
+        return m_desktopEntryName;
     return QFileInfo(m_library).completeBaseName().toLower();
 }
 

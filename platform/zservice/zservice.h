@@ -18,8 +18,10 @@ public:
         const QVariantMap& properties = QVariantMap());
 
     QString name() const { return m_name; }
-    // The file-like identifier: the library name without folder.
+    // The file-like identifier that constraints name: the one given with setDesktopEntryName,
+    // else the library name without folder and suffix, in lower case.
     QString desktopEntryName() const;
+    void setDesktopEntryName(const QString& name) { m_desktopEntryName = name; }
     QString library() const { return m_library; }
     QStringList serviceTypes() const { return m_serviceTypes; }
     bool hasServiceType(const QString& serviceType) const;
@@ -32,6 +34,7 @@ private:
     QString m_library;
     QStringList m_serviceTypes;
     QVariantMap m_properties;
+    QString m_desktopEntryName;
 };
 
 #endif

@@ -33,8 +33,8 @@ ZConfigGroup answersGroup()
 {
     if (ZConfig* config = customConfig())
         return config->group(QLatin1String(groupName));
-    return ZConfigGroup(
-        ZSharedConfig::openConfig(QStringLiteral("orvelrc"), ZConfig::NoGlobals), QLatin1String(groupName));
+    // The host's own configuration: the component reads some of these answers back from there.
+    return ZConfigGroup(ZSharedConfig::openConfig(), QLatin1String(groupName));
 }
 
 QString defaultTitle(DialogType type)

@@ -14,8 +14,8 @@ class ZConfig;
 // until the user answers.
 //
 // Questions and notices with a "don't ask again" name offer a check box; a remembered answer is
-// returned at once without showing anything. Answers are kept in the engine's configuration
-// ("orvelrc", group "Notification Messages"): "yes" or "no" for a two-action question, false
+// returned at once without showing anything. Answers are kept in group "Notification Messages"
+// of the host application's default shared configuration: "yes" or "no" for a two-action question, false
 // for a continue question or a notice that is not to be shown again.
 //
 // Without a widget application nothing can be shown: the call logs a warning and answers

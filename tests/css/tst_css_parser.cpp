@@ -172,8 +172,13 @@ void TestCSSTextParser::grammarRecovery_data()
                                      << "p{color} q{}";
     QTest::newRow("charset first") << "@charset \"utf-8\"; p { }"
                                    << "@charset utf-8 p{}";
+    // A misplaced @charset is skipped up to its ";" and takes no rule with it.
     QTest::newRow("charset late") << "p { } @charset \"utf-8\"; q { } r { }"
-                                  << "p{} r{}";
+                                  << "p{} q{} r{}";
+    QTest::newRow("broken charset late") << "p { } @charset utf-8; q { }"
+                                         << "p{} q{}";
+    QTest::newRow("invalid selector in a group") << "p, q:wrong { } r { }"
+                                                 << "r{}";
     QTest::newRow("bad rule in media") << "@media print { p } q { color: red } r { } }"
                                        << "@media print[r{}]";
     QTest::newRow("import inside media dropped") << "@media print { @import 'a'; p { } }"

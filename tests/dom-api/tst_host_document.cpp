@@ -356,12 +356,12 @@ void HostDocumentTest::documentServices()
 void HostDocumentTest::selectorQueries()
 {
     Page page;
-    // Selectors match through the document's style selector: a document nobody styles (no
-    // view attached it) cannot answer.
-    QCOMPARE(outcomeOf([&] { page.doc.querySelector("p"); }), QStringLiteral("DOM 11"));
+    orvel::CSSStyleSelector::setDataDirectory(qEnvironmentVariable("ORVEL_SOURCE_DIR") + QStringLiteral("/data"));
+    // Selectors match through the document's style selector, which a document no view shows
+    // builds when it is first needed.
+    QCOMPARE(page.doc.querySelector("body > p"), page.p1);
 
     // What a view does when it shows the document.
-    orvel::CSSStyleSelector::setDataDirectory(qEnvironmentVariable("ORVEL_SOURCE_DIR") + QStringLiteral("/data"));
     page.doc.handle()->attach();
     QCOMPARE(page.doc.querySelector("body > p"), page.p1);
     QCOMPARE(page.doc.querySelectorAll("p").length(), 2ul);

@@ -173,7 +173,7 @@ QString ElementPage::get(ElementImpl* element, const char* attribute)
 
 QString ElementPage::style(HTMLElementImpl* element, const char* property)
 {
-    CSSStyleDeclarationImpl* declaration = element->attributeStyleDecl();
+    CSSStyleDeclarationImpl* declaration = element->presentationalStyleDecls();
     if (!declaration)
         return QString();
     const QByteArray name(property);

@@ -169,7 +169,8 @@ inline void removeAttr(DOM::ElementImpl* element, const char* name)
 // The presentational value of a property, "-" when the attributes set none.
 inline QString presentational(const DOM::ElementImpl* element, int property)
 {
-    const DOM::CSSStyleDeclarationImpl* style = static_cast<const DOM::HTMLElementImpl*>(element)->attributeStyleDecl();
+    const DOM::CSSStyleDeclarationImpl* style
+        = static_cast<const DOM::HTMLElementImpl*>(element)->presentationalStyleDecls();
     if (!style || !style->getPropertyCSSValue(property))
         return QStringLiteral("-");
     return style->getPropertyValue(property).string();

@@ -32,7 +32,9 @@ void ElementRenderersTest::ownRenderObject_data()
     QTest::newRow("br") << QByteArray("br") << QStringList() << block << "RenderBR" << false;
     QTest::newRow("wbr") << QByteArray("wbr") << QStringList() << block << "RenderInline" << false;
     QTest::newRow("img") << QByteArray("img") << QStringList() << block << "RenderImage" << true;
-    QTest::newRow("img under display none") << QByteArray("img") << QStringList() << none << QString() << false;
+    // The element's style comes from the document's selector, which reads the style attribute.
+    QTest::newRow("img with display none")
+        << QByteArray("img") << QStringList {"style=display: none"} << block << QString() << false;
     QTest::newRow("frame") << QByteArray("frame") << QStringList() << block << "RenderFrame" << false;
     QTest::newRow("iframe") << QByteArray("iframe") << QStringList() << block << "RenderPartObject" << false;
     QTest::newRow("frameset under display none")

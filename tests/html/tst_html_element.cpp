@@ -66,7 +66,7 @@ struct Page {
     }
     QString attributeStyle(int propertyId) const
     {
-        CSSStyleDeclarationImpl* declaration = element->attributeStyleDecl();
+        CSSStyleDeclarationImpl* declaration = element->presentationalStyleDecls();
         return declaration ? declaration->getPropertyValue(propertyId).string() : QString();
     }
     QString inlineStyle(int propertyId) const
@@ -288,7 +288,7 @@ void HTMLElementTest::tabIndex()
     Page page;
     page.set("tabindex", QStringLiteral("9"));
     page.set("tabindex", value);
-    QCOMPARE(page.element->hasTabIndex(), explicitIndex);
+    QCOMPARE(page.element->hasExplicitTabIndex(), explicitIndex);
     QCOMPARE(int(page.element->tabIndex()), index);
 }
 

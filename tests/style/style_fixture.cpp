@@ -1,6 +1,8 @@
 #include "style_fixture.h"
 
 #include "core/element_impl.h"
+#include "css/css_names.h"
+#include "css/render_style_declaration_impl.h"
 #include "html/html_document_impl.h"
 #include "tools/common/page_parsing.h"
 
@@ -58,4 +60,12 @@ orvel::RenderStyle* StyledPage::style(const QString& id) const
     if (!s)
         qWarning("no style for #%s", qPrintable(id));
     return s;
+}
+
+QString StyledPage::computed(const QString& id, const QString& property) const
+{
+    orvelTools::PageStyleServices services(m_styles.get());
+    const orvel::RenderStyleDeclarationImpl declaration(element(id));
+    const QByteArray name = property.toLatin1();
+    return declaration.getPropertyValue(DOM::lookupCSSProperty(name.constData(), unsigned(name.size()))).string();
 }

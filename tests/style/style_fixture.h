@@ -18,7 +18,7 @@ class RenderStyle;
 }
 
 // A page parsed as HTML into a document shown by a stand-in view, with every element styled by
-// the page's style elements, the default sheets and an optional user sheet.
+// the document's own selector: the page's sheets, the default sheets and an optional user sheet.
 class StyledPage {
 public:
     // Quirks forces the compatibility mode whatever the document type says.
@@ -34,6 +34,8 @@ public:
     // The computed style of the element with that id; fails the test when there is none.
     orvel::RenderStyle* style(const QString& id) const;
     orvelTools::PageStyles& styles() const { return *m_styles; }
+    // The element's property as the computed-style declaration reads it back.
+    QString computed(const QString& id, const QString& property) const;
     DOM::DocumentImpl* document() const { return m_document; }
 
     orvelTools::HostView view;

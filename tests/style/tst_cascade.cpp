@@ -22,6 +22,8 @@ private slots:
     void firstLinePseudoStyle();
     void placeholderWhileSheetsPending();
     void equalSelectorsWithDifferentNegations();
+    void standardsRules_data();
+    void standardsRules();
 };
 
 void CascadeTest::order_data()
@@ -158,6 +160,67 @@ void CascadeTest::equalSelectorsWithDifferentNegations()
                                    "<p id=p class=b>x</p>"));
     QVERIFY(page.style(QStringLiteral("p")));
     QCOMPARE(page.style(QStringLiteral("p"))->color().name(), QStringLiteral("#ff0000"));
+}
+
+// Pages on which the cascade once disagreed with CSS 2.1: invalid selectors and priorities, a
+// misplaced @charset, list numbering types, floats of positioned boxes and list items.
+void CascadeTest::standardsRules_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+
+    const QString styled = QStringLiteral("<style>p { color: blue } %1</style><p id=a>x</p>");
+    const QString blue = QStringLiteral("rgb(0, 0, 255)");
+    const QString red = QStringLiteral("rgb(255, 0, 0)");
+    for (const char* group : {"#a, #a:wrong", "p, ::foo", "#a, #a::wrong", "#a, #a:nth-child(foo)", "#a, :not(:wrong)",
+             "#a, #a:nth-child(2n+)"})
+        QTest::newRow(group) << styled.arg(QLatin1String(group) + QLatin1String(" { color: red }")) << "color" << blue;
+    QTest::newRow("valid nth argument") << styled.arg("#a, #a:nth-child(2n+1) { color: red }") << "color" << red;
+    QTest::newRow("odd as nth argument") << styled.arg("#a:nth-child(odd) { color: red }") << "color" << red;
+    QTest::newRow("rule after an invalid group")
+        << styled.arg("#a:wrong { color: green } #a { color: red }") << "color" << red;
+
+    QTest::newRow("!importantx") << styled.arg("#a { color: red !importantx }") << "color" << blue;
+    QTest::newRow("!important twice") << styled.arg("#a { color: red !important !important }") << "color" << blue;
+    QTest::newRow("declaration after an invalid priority")
+        << styled.arg("#a { color: red !importantx; background-color: lime }") << "background-color"
+        << "rgb(0, 255, 0)";
+    QTest::newRow("last declaration with an invalid priority")
+        << styled.arg("#a { background-color: lime; color: red ! important x }") << "background-color"
+        << "rgb(0, 255, 0)";
+    QTest::newRow("!important with space") << styled.arg("#a { color: red ! important }") << "color" << red;
+
+    QTest::newRow("@charset in the middle") << styled.arg("@charset \"utf-8\"; #a { color: red }") << "color" << red;
+    QTest::newRow("broken @charset in the middle") << styled.arg("@charset utf-8; #a { color: red }") << "color" << red;
+
+    QTest::newRow("ol type a") << "<ol id=a type=a><li>x</ol>"
+                               << "list-style-type"
+                               << "lower-alpha";
+    QTest::newRow("ol type A") << "<ol id=a type=A><li>x</ol>"
+                               << "list-style-type"
+                               << "upper-alpha";
+    QTest::newRow("li type i") << "<ol><li id=a type=i>x</ol>"
+                               << "list-style-type"
+                               << "lower-roman";
+
+    QTest::newRow("floating list item") << styled.arg("#a { display: list-item; float: left }") << "display"
+                                        << "list-item";
+    QTest::newRow("absolute box does not float") << styled.arg("#a { position: absolute; float: left }") << "float"
+                                                 << "none";
+    QTest::newRow("fixed box does not float") << styled.arg("#a { position: fixed; float: right }") << "float"
+                                              << "none";
+    QTest::newRow("relative box floats") << styled.arg("#a { position: relative; float: right }") << "float"
+                                         << "right";
+}
+
+void CascadeTest::standardsRules()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    StyledPage page(QStringLiteral("<!DOCTYPE html>") + markup);
+    QCOMPARE(page.computed(QStringLiteral("a"), property), value);
 }
 
 QTEST_MAIN(CascadeTest)

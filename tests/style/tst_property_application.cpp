@@ -48,10 +48,7 @@ QString pageWith(const QString& parent, const QString& child, const QString& ear
 
 QString computed(StyledPage& styled, const QString& id, const QString& property)
 {
-    orvelTools::PageStyleServices services(&styled.styles());
-    const orvel::RenderStyleDeclarationImpl declaration(styled.element(id));
-    const QByteArray name = property.toLatin1();
-    return declaration.getPropertyValue(DOM::lookupCSSProperty(name.constData(), unsigned(name.size()))).string();
+    return styled.computed(id, property);
 }
 
 } // namespace
@@ -80,10 +77,10 @@ void PropertyApplicationTest::readBack_data()
                                      << "display: block; display: initial"
                                      << "display"
                                      << "inline";
-    QTest::newRow("float turns a list item into a block") << ""
-                                                          << "display: list-item; float: left"
-                                                          << "display"
-                                                          << "block";
+    QTest::newRow("a floating list item stays one in standards mode") << ""
+                                                                      << "display: list-item; float: left"
+                                                                      << "display"
+                                                                      << "list-item";
     QTest::newRow("float center is no float") << ""
                                               << "display: list-item; float: center"
                                               << "display"

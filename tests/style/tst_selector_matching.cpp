@@ -3,14 +3,16 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
-#include "html/html_document_impl.h"
 #include "core/node_list_impl.h"
 #include "core/restyle_tracker.h"
 #include "css/css_names.h"
 #include "css/render_style_declaration_impl.h"
+#include "forms/html_input_element_impl.h"
+#include "html/html_document_impl.h"
 #include "platform/vessa/history_provider.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
+#include "tools/common/page_parsing.h"
 
 #include <QtTest>
 
@@ -29,6 +31,9 @@ private slots:
     void quirksBareHoverOnlyOnLinks();
     void queryStartsAtTheReceiver();
     void queryErrors();
+    void documentWithoutView();
+    void formStates_data();
+    void formStates();
     void visitedLinksStyleColoursOnly();
     void linkAddresses_data();
     void linkAddresses();
@@ -252,14 +257,146 @@ void SelectorMatchingTest::queryErrors()
     QCOMPARE(query(page, QString()), QStringLiteral("code 12"));
     QCOMPARE(query(page, QStringLiteral("p[")), QStringLiteral("code 12"));
     QCOMPARE(query(page, QStringLiteral("p:no-such-class")), QStringLiteral("code 12"));
+}
 
-    // A document nobody styles cannot answer.
+// A document no view shows answers queries and computed-style reads from its own selector, built
+// on first use from its sheets and rebuilt when they change.
+void SelectorMatchingTest::documentWithoutView()
+{
+    orvelTools::locateDefaultStyleSheets();
     auto* document = new DOM::HTMLDocumentImpl(nullptr);
     document->ref();
-    int code = 0;
-    QVERIFY(!document->querySelectorAll(DOM::DOMString("p"), code));
-    QCOMPARE(code, 11);
+    document->setHTMLRequested(true);
+    document->chooseParseMode();
+    orvelTools::parseHTMLPage(
+        document, QStringLiteral("<!DOCTYPE html><style>.x { color: red }</style><p id=a class=x>a</p><p id=b>b</p>"));
+    int code = -1;
+    DOM::StaticNodeListImpl* list = document->querySelectorAll(DOM::DOMString(".x, #b"), code);
+    QCOMPARE(code, 0);
+    QVERIFY(list);
+    QCOMPARE(list->length(), 2ul);
+    list->deref();
+
+    DOM::ElementImpl* a = document->getElementById(DOM::DOMString("a"));
+    {
+        const orvel::RenderStyleDeclarationImpl declaration(a);
+        QCOMPARE(declaration.getPropertyValue(DOM::CSS_PROP_COLOR).string(), QStringLiteral("rgb(255, 0, 0)"));
+        QCOMPARE(declaration.getPropertyValue(DOM::CSS_PROP_DISPLAY).string(), QStringLiteral("block"));
+    }
+    // A sheet added later is seen by the next read.
+    DOM::ElementImpl* style = document->createElement(DOM::DOMString("style"), &code);
+    style->ref();
+    style->setTextContent(DOM::DOMString("#a { color: lime }"), code);
+    document->body()->appendChild(style, code);
+    style->deref();
+    QCOMPARE(code, 0);
+    {
+        const orvel::RenderStyleDeclarationImpl declaration(a);
+        QCOMPARE(declaration.getPropertyValue(DOM::CSS_PROP_COLOR).string(), QStringLiteral("rgb(0, 255, 0)"));
+    }
     document->deref();
+}
+
+// The form-state pseudo-classes read the controls' own state, which scripts and clicks change
+// without touching the attributes; the control's style is recorded as depending on that state,
+// so the control's change notice restyles it.
+void SelectorMatchingTest::formStates_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("restyled");
+
+    QTest::newRow("checked as parsed") << ""
+                                       << ":checked"
+                                       << "r1"
+                                       << "";
+    QTest::newRow("default as parsed") << ""
+                                       << ":default"
+                                       << "r1"
+                                       << "";
+    QTest::newRow("disabled as parsed") << ""
+                                        << ":disabled"
+                                        << "d"
+                                        << "";
+    QTest::newRow("enabled skips hidden") << ""
+                                          << "input:enabled"
+                                          << "c r1 r2 t w"
+                                          << "";
+    // Disabled or not, a text control that is not read-only is read-write.
+    QTest::newRow("read-write as parsed") << ""
+                                          << ":read-write"
+                                          << "w d"
+                                          << "";
+    QTest::newRow("checkbox checked by script") << "check c"
+                                                << ":checked"
+                                                << "c r1"
+                                                << "c";
+    QTest::newRow("checkbox checked by a click") << "click c"
+                                                 << ":checked"
+                                                 << "c r1"
+                                                 << "c";
+    QTest::newRow("checkbox clicked twice") << "click c twice"
+                                            << ":checked"
+                                            << "r1"
+                                            << "c";
+    QTest::newRow("radio checked by script") << "check r2"
+                                             << ":checked"
+                                             << "r2"
+                                             << "r2";
+    QTest::newRow("default stays with the attribute") << "check r2"
+                                                      << ":default"
+                                                      << "r1"
+                                                      << "r2";
+    QTest::newRow("radio checked by a click") << "click r2"
+                                              << ":checked"
+                                              << "r2"
+                                              << "r2";
+    QTest::newRow("control disabled by script") << "disable w"
+                                                << ":disabled"
+                                                << "w d"
+                                                << "w";
+    QTest::newRow("control made read-only") << "read-only w"
+                                            << ":read-write"
+                                            << "d"
+                                            << "w";
+}
+
+void SelectorMatchingTest::formStates()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, selector);
+    QFETCH(QString, found);
+    QFETCH(QString, restyled);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>:checked, :disabled, :read-write { color: red }</style>"
+                                   "<form><input id=c type=checkbox><input id=r1 type=radio name=g checked>"
+                                   "<input id=r2 type=radio name=g><input id=t readonly><input id=w>"
+                                   "<input id=d disabled><input id=h type=hidden></form>"));
+    const QStringList words = change.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // The control's style depends on its state: a change of it restyles the control.
+    if (!restyled.isEmpty()) {
+        DOM::RestyleTracker::NodeList dependents;
+        page.document()->restyleTracker()->collectDependents(
+            page.element(restyled), DOM::RestyleTracker::FocusAndFormState, dependents);
+        QVERIFY(std::find(dependents.begin(), dependents.end(), page.element(restyled)) != dependents.end());
+    }
+    if (!words.isEmpty()) {
+        auto* input = static_cast<DOM::HTMLInputElementImpl*>(page.element(words.at(1)));
+        QVERIFY(input);
+        if (words.at(0) == QLatin1String("check")) {
+            input->setChecked(true);
+        } else if (words.at(0) == QLatin1String("click")) {
+            input->click();
+            if (words.size() > 2)
+                input->click();
+        } else if (words.at(0) == QLatin1String("disable")) {
+            input->setDisabled(true);
+        } else {
+            int code = 0;
+            input->setAttribute(DOM::DOMString("readonly"), DOM::DOMString(""), code);
+        }
+    }
+    QCOMPARE(query(page, selector), found);
 }
 
 void SelectorMatchingTest::visitedLinksStyleColoursOnly()

@@ -1,3 +1,5 @@
+#include "sheet_server.h"
+
 #include <QtTest>
 
 // The dump tool end to end: a page in, its document tree out, through the real transfer layer,
@@ -11,6 +13,9 @@ private slots:
     void dumpsXML();
     void dumpsStyles_data();
     void dumpsStyles();
+    void dumpsLinkedSheets_data();
+    void dumpsLinkedSheets();
+    void givesUpOnSheetsThatNeverArrive();
     void reportsErrors_data();
     void reportsErrors();
 
@@ -20,7 +25,8 @@ private:
         QString out;
         QString err;
     };
-    Run run(const QStringList& arguments);
+    Run run(const QStringList& arguments,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     QTemporaryDir m_dir;
 };
 
@@ -32,19 +38,29 @@ void DumpTest::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-DumpTest::Run DumpTest::run(const QStringList& arguments)
+// The event loop runs while the tool does, so that a server in this process can answer it.
+DumpTest::Run DumpTest::run(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     Run result;
 #ifdef ORVEL_DUMP_PATH
     QProcess process;
+    process.setProcessEnvironment(environment);
+    QEventLoop loop;
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
     process.start(QStringLiteral(ORVEL_DUMP_PATH), arguments);
-    if (!process.waitForFinished(60000))
+    loop.exec();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
         return result;
+    }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
 #else
     Q_UNUSED(arguments);
+    Q_UNUSED(environment);
 #endif
     return result;
 }
@@ -151,6 +167,102 @@ void DumpTest::dumpsStyles()
     const Run result = run({QStringLiteral("--style"), page});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, QString::fromUtf8(expected.readAll()));
+}
+
+namespace {
+
+// The dump line of the element with that id.
+QString lineOf(const QString& out, const QString& id)
+{
+    const QString mark = QStringLiteral(" id=\"%1\"").arg(id);
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        if (line.contains(mark))
+            return line;
+    }
+    return QString();
+}
+
+const char* const s_linkedPage
+    = "<link rel=stylesheet href=\"a.css\"><link rel=stylesheet href=\"wrong.txt\">"
+      "<style>#d { color: olive }</style><p id=a>x</p><p id=b>y</p><p id=c>z</p><p id=d>w</p>";
+// a.css and b.css import each other: each is read once.
+const char* const s_sheetA = "@import url(b.css);\n#a { color: red }";
+const char* const s_sheetB = "@import url(a.css);\n#b { color: lime }";
+const char* const s_wrongType = "#c { color: blue }";
+
+} // namespace
+
+// A page with linked sheets, an import chain with a cycle and a sheet served as text/plain, from a
+// file and over HTTP: the wrong type is read in quirks mode only.
+void DumpTest::dumpsLinkedSheets_data()
+{
+    QTest::addColumn<bool>("http");
+    QTest::addColumn<bool>("quirks");
+    QTest::newRow("file, standards") << false << false;
+    QTest::newRow("file, quirks") << false << true;
+    QTest::newRow("http, standards") << true << false;
+    QTest::newRow("http, quirks") << true << true;
+}
+
+void DumpTest::dumpsLinkedSheets()
+{
+    QFETCH(bool, http);
+    QFETCH(bool, quirks);
+    const QByteArray page = (quirks ? QByteArray() : QByteArray("<!DOCTYPE html>")) + s_linkedPage;
+    SheetServer server;
+    QString target;
+    if (http) {
+        QVERIFY(server.isListening());
+        server.serve(QStringLiteral("/page.html"), "text/html", page);
+        server.serve(QStringLiteral("/a.css"), "text/css", s_sheetA);
+        server.serve(QStringLiteral("/b.css"), "text/css", s_sheetB);
+        server.serve(QStringLiteral("/wrong.txt"), "text/plain", s_wrongType);
+        target = server.url(QStringLiteral("/page.html")).toString();
+    } else {
+        const QList<QPair<QString, QByteArray>> files {{QStringLiteral("page.html"), page},
+            {QStringLiteral("a.css"), s_sheetA}, {QStringLiteral("b.css"), s_sheetB},
+            {QStringLiteral("wrong.txt"), s_wrongType}};
+        for (const auto& entry : files) {
+            QFile file(m_dir.filePath(entry.first));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(entry.second);
+        }
+        target = m_dir.filePath(QStringLiteral("page.html"));
+    }
+
+    const Run result = run({QStringLiteral("--style"), target});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(lineOf(result.out, QStringLiteral("a")).contains(QLatin1String("color: rgb(255, 0, 0)")),
+        qPrintable(result.out));
+    QVERIFY2(lineOf(result.out, QStringLiteral("b")).contains(QLatin1String("color: rgb(0, 255, 0)")),
+        qPrintable(result.out));
+    QVERIFY2(lineOf(result.out, QStringLiteral("d")).contains(QLatin1String("color: rgb(128, 128, 0)")),
+        qPrintable(result.out));
+    QCOMPARE(lineOf(result.out, QStringLiteral("c")).contains(QLatin1String("color: rgb(0, 0, 255)")), quirks);
+    QVERIFY2(!result.err.contains(QLatin1String("still loading")), qPrintable(result.err));
+}
+
+// A sheet whose server never answers holds the page back only until the time limit; the page is
+// then styled with what has arrived and the tool says so.
+void DumpTest::givesUpOnSheetsThatNeverArrive()
+{
+    SheetServer server;
+    QVERIFY(server.isListening());
+    server.serve(QStringLiteral("/page.html"), "text/html",
+        "<!DOCTYPE html><link rel=stylesheet href=\"never.css\"><link rel=stylesheet href=\"a.css\"><p id=a>x</p>");
+    server.serve(QStringLiteral("/a.css"), "text/css", "#a { color: red }");
+    server.neverAnswer(QStringLiteral("/never.css"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORVEL_DUMP_SHEET_WAIT_MS"), QStringLiteral("1500"));
+    QElapsedTimer clock;
+    clock.start();
+    const Run result
+        = run({QStringLiteral("--style"), server.url(QStringLiteral("/page.html")).toString()}, environment);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.contains(QLatin1String("style sheets still loading after 1500 ms")), qPrintable(result.err));
+    QVERIFY2(lineOf(result.out, QStringLiteral("a")).contains(QLatin1String("color: rgb(255, 0, 0)")),
+        qPrintable(result.out));
+    QVERIFY(clock.elapsed() < 30000);
 }
 
 void DumpTest::dumpsXML()

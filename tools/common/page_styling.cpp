@@ -3,9 +3,12 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
-#include "css/css_style_sheet_impl.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace orvelTools {
 
@@ -17,34 +20,41 @@ void locateDefaultStyleSheets()
 #endif
 }
 
-static void collectBelow(DOM::NodeImpl* node, DOM::StyleSheetListImpl* list)
+bool waitForPendingSheets(DOM::DocumentImpl* document, int milliseconds)
 {
-    for (DOM::NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
-        if (child->isElementNode() && child->isHTMLElement() && child->id() == DOM::ID_STYLE) {
-            auto* sheet = new DOM::CSSStyleSheetImpl(child);
-            sheet->parseString(child->textContent(), node->document()->parseMode() != 1);
-            list->add(sheet);
-            continue;
-        }
-        collectBelow(child, list);
-    }
+    if (document->pendingSheetCount() <= 0)
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (document->pendingSheetCount() <= 0 || clock.elapsed() >= milliseconds)
+            loop.quit();
+    });
+    poll.start(10);
+    loop.exec();
+    return document->pendingSheetCount() <= 0;
 }
 
-DOM::StyleSheetListImpl* collectStyleSheets(DOM::DocumentImpl* document)
+void givePendingSheetsUp(DOM::DocumentImpl* document)
 {
-    auto* list = new DOM::StyleSheetListImpl(document);
-    list->ref();
-    collectBelow(document, list);
-    return list;
+    if (document->pendingSheetCount() <= 0)
+        return;
+    document->setPendingSheetCount(0);
+    document->updateStyleSelector(false);
 }
 
 PageStyles::PageStyles(DOM::DocumentImpl* document, const QString& userStyleSheet)
-    : m_sheets(collectStyleSheets(document))
+    : m_document(document)
 {
-    m_selector.reset(new orvel::CSSStyleSelector(
-        document, userStyleSheet, m_sheets, document->url().toString(), document->parseMode() != 1));
+    m_document->ref();
+    if (!userStyleSheet.isEmpty())
+        m_document->setUserStyleSheet(userStyleSheet);
     // The document's own style, which the root element inherits, carries the initial font.
-    computeBelow(document, const_cast<orvel::RenderStyle*>(m_selector->rootDefaultStyle()));
+    orvel::CSSStyleSelector* styleSelector = selector();
+    computeBelow(
+        document, styleSelector ? const_cast<orvel::RenderStyle*>(styleSelector->rootDefaultStyle()) : nullptr);
 }
 
 PageStyles::~PageStyles()
@@ -53,8 +63,12 @@ PageStyles::~PageStyles()
         style->deref();
     for (orvel::RenderStyle* style : qAsConst(m_queryStyles))
         style->deref();
-    m_selector.reset();
-    m_sheets->deref();
+    m_document->deref();
+}
+
+orvel::CSSStyleSelector* PageStyles::selector() const
+{
+    return m_document->styleSelector();
 }
 
 void PageStyles::computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentStyle)
@@ -62,7 +76,7 @@ void PageStyles::computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentSty
     for (DOM::NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
         if (!child->isElementNode())
             continue;
-        orvel::RenderStyle* style = m_selector->computeElementStyle(static_cast<DOM::ElementImpl*>(child), parentStyle);
+        orvel::RenderStyle* style = selector()->computeElementStyle(static_cast<DOM::ElementImpl*>(child), parentStyle);
         style->ref();
         m_styles.insert(child, style);
         computeBelow(child, style);
@@ -75,7 +89,7 @@ orvel::RenderStyle* PageStyles::queryStyleOf(DOM::NodeImpl* node)
         return nullptr;
     if (orvel::RenderStyle* style = m_queryStyles.value(node))
         return style;
-    orvel::RenderStyle* style = m_selector->styleForQuery(static_cast<DOM::ElementImpl*>(node));
+    orvel::RenderStyle* style = selector()->styleForQuery(static_cast<DOM::ElementImpl*>(node));
     if (style) {
         style->ref();
         m_queryStyles.insert(node, style);

@@ -1,8 +1,8 @@
 #ifndef ORVEL_TOOLS_COMMON_PAGE_STYLING_H
 #define ORVEL_TOOLS_COMMON_PAGE_STYLING_H
 
-// Computed styles for a parsed page outside a browser window: a stand-in view and component,
-// the page's own style sheets and a style selector, each element styled from the root down.
+// Computed styles for a parsed page outside a browser window: a stand-in view and component, and
+// each element styled from the root down by the document's own style selector.
 
 #include "core/document_cssom_services.h"
 #include "core/neighbours/orvel_part.h"
@@ -11,12 +11,9 @@
 #include <QHash>
 #include <QString>
 
-#include <memory>
-
 namespace DOM {
 class DocumentImpl;
 class NodeImpl;
-class StyleSheetListImpl;
 } // namespace DOM
 
 namespace orvel {
@@ -63,11 +60,17 @@ private:
 // Makes the default style sheets findable: the installed ones, else the source tree's.
 void locateDefaultStyleSheets();
 
-// The style sheets of the page's style elements, in document order; referenced for the caller.
-// FIXME: linked sheets join once the link element loads them for the document itself.
-DOM::StyleSheetListImpl* collectStyleSheets(DOM::DocumentImpl* document);
+// Runs the event loop until the document has no pending style sheets or the time limit has
+// passed; false when sheets were still pending. Until the component drives documents, the tools
+// wait for the loader here.
+bool waitForPendingSheets(DOM::DocumentImpl* document, int milliseconds);
 
-// Every element's computed style, computed once from the root down.
+// Styles the document with the sheets that have arrived and stops waiting for the others: what
+// a page whose sheets never come shows once its time is up.
+void givePendingSheetsUp(DOM::DocumentImpl* document);
+
+// Every element's computed style, computed once from the root down by the document's selector
+// (with the user sheet, if one is given, added to the document).
 class PageStyles {
 public:
     explicit PageStyles(DOM::DocumentImpl* document, const QString& userStyleSheet = QString());
@@ -78,19 +81,19 @@ public:
     orvel::RenderStyle* styleOf(const DOM::NodeImpl* node) const { return m_styles.value(node); }
     // The style a computed-style query reports: links taken as unvisited. Made on first use.
     orvel::RenderStyle* queryStyleOf(DOM::NodeImpl* node);
-    orvel::CSSStyleSelector* selector() const { return m_selector.get(); }
+    orvel::CSSStyleSelector* selector() const;
 
 private:
     void computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentStyle);
 
-    DOM::StyleSheetListImpl* m_sheets;
-    std::unique_ptr<orvel::CSSStyleSelector> m_selector;
+    DOM::DocumentImpl* m_document;
     QHash<const DOM::NodeImpl*, orvel::RenderStyle*> m_styles;
     QHash<const DOM::NodeImpl*, orvel::RenderStyle*> m_queryStyles;
 };
 
-// The object model's services of the document, with computed-style queries answered from a
-// page's styles; installed while it lives. A reference node reads the given style instead.
+// The object model's services of the document, with computed-style queries answered once per
+// element (from the document's selector, through the page's styles); installed while it lives. A
+// reference node reads the given style instead.
 class PageStyleServices : public DOM::DocumentCSSOMServices {
 public:
     explicit PageStyleServices(PageStyles* styles);

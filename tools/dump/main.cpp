@@ -4,12 +4,13 @@
 #include "core/document_type_impl.h"
 #include "core/element_impl.h"
 #include "core/named_attr_map_impl.h"
-#include "html/html_document_impl.h"
 #include "core/xml_document_impl.h"
 #include "css/css_names.h"
 #include "css/render_style_declaration_impl.h"
+#include "html/html_document_impl.h"
 #include "platform/rulo/transfer_job.h"
 #include "style/css_style_selector.h"
+#include "style/render_style.h"
 #include "tools/common/page_parsing.h"
 #include "tools/common/page_styling.h"
 
@@ -30,9 +31,22 @@ const char* const s_usage = "usage: orvel-dump [--style] FILE|URL\n"
                             "parses it (XML types as XML, everything else as HTML) and prints its document tree:\n"
                             "one node a line, indented by depth, attributes in document order, text and attribute\n"
                             "values escaped.\n"
-                            "  --style  styles the page with its style elements and the default sheets and prints\n"
-                            "           each element's computed properties that differ from the initial ones in\n"
-                            "           braces after the element.\n";
+                            "  --style  styles the page as the document does (its style elements, linked sheets,\n"
+                            "           imports and xml-stylesheet instructions, loaded by the document's loader,\n"
+                            "           and the default sheets) and prints each element's computed properties\n"
+                            "           that differ from the initial ones in braces after the element, then\n"
+                            "           those of its ::before, ::after, ::first-line and ::first-letter\n"
+                            "           pseudo-elements, where it has a style for them. Sheets\n"
+                            "           still loading after ORVEL_DUMP_SHEET_WAIT_MS milliseconds (10000 by\n"
+                            "           default) are given up with a message.\n";
+
+// How long linked sheets may take before the page is styled without them.
+int sheetWaitMilliseconds()
+{
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("ORVEL_DUMP_SHEET_WAIT_MS", &ok);
+    return ok && fromEnvironment >= 0 ? fromEnvironment : 10000;
+}
 
 // A name with a scheme is a URL; anything else names a local file. One-letter schemes are taken
 // as file names too, so that a path is never mistaken for a URL.
@@ -115,12 +129,13 @@ QString describeNode(const DOM::NodeImpl* node)
 }
 
 // The computed properties of a node that read differently from those of the initial style, as
-// "name: value" in the order the computed-style declaration lists them.
+// "name: value" in the order the computed-style declaration lists them, and after them those of
+// each pseudo-element the node has a style for ("::before {...}").
 class StylePrinter {
 public:
     StylePrinter(orvelTools::PageStyles& styles, DOM::DocumentImpl* document)
-        : m_services(&styles)
-        , m_reference(document)
+        : m_styles(styles)
+        , m_services(&styles)
     {
         // The initial values: a style with nothing applied but the initial font size.
         m_services.setReference(document, const_cast<orvel::RenderStyle*>(styles.selector()->rootDefaultStyle()));
@@ -129,9 +144,36 @@ public:
             const DOM::DOMString name = initial.item(i);
             m_initial.append(initial.getPropertyValue(propertyId(name)).string());
         }
+        m_services.setReference(nullptr, nullptr);
     }
 
     QString describe(DOM::NodeImpl* node)
+    {
+        QString line = braced(node);
+        if (!line.isEmpty())
+            line.prepend(QLatin1String("  "));
+        orvel::RenderStyle* style = m_styles.queryStyleOf(node);
+        static const struct {
+            int kind;
+            const char* name;
+        } pseudoElements[] = {{orvel::Before, "::before"}, {orvel::After, "::after"},
+            {orvel::FirstLine, "::first-line"}, {orvel::FirstLetter, "::first-letter"}};
+        for (const auto& pseudo : pseudoElements) {
+            orvel::RenderStyle* pseudoStyle = style ? style->findPseudoStyle(pseudo.kind) : nullptr;
+            if (!pseudoStyle)
+                continue;
+            // The declaration of the node reads the pseudo-element's style while it is the reference.
+            m_services.setReference(node, pseudoStyle);
+            const QString properties = braced(node);
+            m_services.setReference(nullptr, nullptr);
+            line += QLatin1String("  ") + QLatin1String(pseudo.name) + QLatin1Char(' ')
+                + (properties.isEmpty() ? QStringLiteral("{}") : properties);
+        }
+        return line;
+    }
+
+private:
+    QString braced(DOM::NodeImpl* node)
     {
         const orvel::RenderStyleDeclarationImpl declaration(node);
         QStringList differing;
@@ -142,18 +184,17 @@ public:
                 differing.append(name.string() + QLatin1String(": ") + escaped(value));
         }
         return differing.isEmpty() ? QString()
-                                   : QLatin1String("  {") + differing.join(QLatin1String("; ")) + QLatin1Char('}');
+                                   : QLatin1Char('{') + differing.join(QLatin1String("; ")) + QLatin1Char('}');
     }
 
-private:
     static int propertyId(const DOM::DOMString& name)
     {
         const QByteArray latin1 = name.string().toLatin1();
         return DOM::lookupCSSProperty(latin1.constData(), unsigned(latin1.size()));
     }
 
+    orvelTools::PageStyles& m_styles;
     orvelTools::PageStyleServices m_services;
-    DOM::DocumentImpl* m_reference;
     QStringList m_initial;
 };
 
@@ -239,6 +280,8 @@ int main(int argc, char** argv)
             qPrintable(type));
 
     // Styles are computed only for a document that a view shows.
+    if (style)
+        orvelTools::locateDefaultStyleSheets();
     orvelTools::HostView view;
     OrvelView* shownIn = style ? &view : nullptr;
     DOM::DocumentImpl* document = nullptr;
@@ -261,7 +304,12 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     out.setCodec("UTF-8");
     if (style) {
-        orvelTools::locateDefaultStyleSheets();
+        const int wait = sheetWaitMilliseconds();
+        if (!orvelTools::waitForPendingSheets(document, wait)) {
+            std::fprintf(stderr, "orvel-dump: %s: style sheets still loading after %d ms; styled without them\n",
+                qPrintable(url.toDisplayString()), wait);
+            orvelTools::givePendingSheetsUp(document);
+        }
         orvelTools::PageStyles styles(document);
         StylePrinter printer(styles, document);
         printTree(out, document, 0, &printer);

@@ -71,9 +71,8 @@ int main(int argc, char** argv)
     document.body().appendChild(added);
     print("serialised", DOM::DOMString(document.body().toHTML()));
 
-    // Selectors match through the style of a shown document; one that no view shows answers
-    // INVALID_STATE_ERR, once the text has parsed.
-    // FIXME: query a document shown in an OrvelView once the view lands.
+    // Selectors match through the document's own style selector, which a document no view shows
+    // builds when first asked.
     const char* const queries[] = {"p.note", "p >"};
     for (const char* query : queries) {
         try {

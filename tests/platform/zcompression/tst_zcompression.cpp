@@ -1,6 +1,8 @@
 #include "platform/zcompression/zcompression_device.h"
 
 #include <QBuffer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -204,6 +206,16 @@ void ZCompressionTest::writeThenReadFile()
     ZCompressionDevice reader(path, ZCompressionDevice::GZip);
     QVERIFY(reader.open(QIODevice::ReadOnly));
     QCOMPARE(reader.readAll(), data);
+
+    // The file is a real gzip file: the system's own tool reads it back.
+    const QString gzip = QStandardPaths::findExecutable(QStringLiteral("gzip"));
+    if (gzip.isEmpty())
+        QSKIP("no gzip tool to cross-check with");
+    QProcess tool;
+    tool.start(gzip, {QStringLiteral("-dc"), path});
+    QVERIFY(tool.waitForFinished());
+    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(tool.readAllStandardOutput(), data);
 }
 
 QTEST_GUILESS_MAIN(ZCompressionTest)

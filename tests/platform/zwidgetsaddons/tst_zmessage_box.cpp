@@ -72,7 +72,7 @@ void ZMessageBoxTest::cleanup()
 {
     ZMessageBox::setTestHook(ZMessageBox::TestHook());
     m_requests.clear();
-    QFile::remove(m_dir.filePath("orvelrc"));
+    QFile::remove(m_dir.filePath(QCoreApplication::applicationName() + "rc"));
 }
 
 void ZMessageBoxTest::guiItems_data()
@@ -194,9 +194,10 @@ void ZMessageBoxTest::rememberedAnswers()
     QCOMPARE(ask(), ZMessageBox::PrimaryAction);
     QCOMPARE(asked, 1);
 
-    // The answer lives in the engine's configuration file.
+    // The answer lives in the host's own configuration file, where the component reads it back.
     {
-        ZConfig config(QStringLiteral("orvelrc"), ZConfig::SimpleConfig);
+        ZConfig config(QString(), ZConfig::SimpleConfig);
+        QVERIFY(QFile::exists(m_dir.filePath(QCoreApplication::applicationName() + "rc")));
         QCOMPARE(config.group("Notification Messages").readEntry(key, QString()), QStringLiteral("yes"));
     }
 

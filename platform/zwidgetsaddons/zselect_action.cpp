@@ -1,0 +1,184 @@
+#include "platform/zwidgetsaddons/zselect_action.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QMenu>
+
+ZSelectAction::ZSelectAction(QObject* parent)
+    : ZSelectAction(QIcon(), QString(), parent)
+{
+}
+
+ZSelectAction::ZSelectAction(const QString& text, QObject* parent)
+    : ZSelectAction(QIcon(), text, parent)
+{
+}
+
+ZSelectAction::ZSelectAction(const QIcon& icon, const QString& text, QObject* parent)
+    : QWidgetAction(parent)
+    , m_group(new QActionGroup(this))
+    , m_menu(new QMenu())
+{
+    setIcon(icon);
+    setText(text);
+    m_group->setExclusive(true);
+    setMenu(m_menu);
+    connect(m_group, &QActionGroup::triggered, this, &ZSelectAction::slotGroupTriggered);
+}
+
+ZSelectAction::~ZSelectAction()
+{
+    // The menu has no parent (an action cannot be one), so it goes with the action.
+    delete m_menu;
+}
+
+QList<QAction*> ZSelectAction::actions() const
+{
+    return m_group->actions();
+}
+
+void ZSelectAction::addAction(QAction* action)
+{
+    if (!action)
+        return;
+    action->setCheckable(true);
+    action->setParent(m_group);
+    m_group->addAction(action);
+    m_menu->addAction(action);
+}
+
+QAction* ZSelectAction::addAction(const QString& text)
+{
+    auto action = new QAction(text, m_group);
+    addAction(action);
+    return action;
+}
+
+QAction* ZSelectAction::removeAction(QAction* action)
+{
+    if (!action || !m_group->actions().contains(action))
+        return nullptr;
+    m_group->removeAction(action);
+    m_menu->removeAction(action);
+    action->setParent(nullptr);
+    return action;
+}
+
+void ZSelectAction::clear()
+{
+    const QList<QAction*> entries = m_group->actions();
+    for (QAction* action : entries)
+        delete removeAction(action);
+}
+
+void ZSelectAction::setItems(const QStringList& items)
+{
+    clear();
+    for (const QString& item : items) {
+        QAction* action = addAction(item);
+        if (item.isEmpty())
+            action->setEnabled(false);
+    }
+    setEnabled(!items.isEmpty());
+}
+
+QStringList ZSelectAction::items() const
+{
+    QStringList texts;
+    const QList<QAction*> entries = m_group->actions();
+    for (const QAction* action : entries)
+        texts << action->text();
+    return texts;
+}
+
+QAction* ZSelectAction::currentAction() const
+{
+    // Asked of the entries themselves: the group's own record can lag behind an uncheck.
+    const QList<QAction*> entries = m_group->actions();
+    for (QAction* action : entries) {
+        if (action->isChecked())
+            return action;
+    }
+    return nullptr;
+}
+
+int ZSelectAction::currentItem() const
+{
+    return m_group->actions().indexOf(currentAction());
+}
+
+QString ZSelectAction::currentText() const
+{
+    const QAction* action = currentAction();
+    return action ? action->text() : QString();
+}
+
+bool ZSelectAction::setCurrentAction(QAction* action)
+{
+    if (action && m_group->actions().contains(action)) {
+        action->setChecked(true);
+        return true;
+    }
+    uncheckAll(m_group);
+    return false;
+}
+
+void ZSelectAction::uncheckAll(QActionGroup* group)
+{
+    // An exclusive group keeps its checked entry, so the check is taken off with the rule lifted.
+    const bool exclusive = group->isExclusive();
+    group->setExclusive(false);
+    const QList<QAction*> entries = group->actions();
+    for (QAction* action : entries)
+        action->setChecked(false);
+    group->setExclusive(exclusive);
+}
+
+bool ZSelectAction::setCurrentItem(int index)
+{
+    const QList<QAction*> entries = m_group->actions();
+    return setCurrentAction(index >= 0 && index < entries.size() ? entries.at(index) : nullptr);
+}
+
+void ZSelectAction::setToolBarMode(ToolBarMode mode)
+{
+    m_toolBarMode = mode;
+}
+
+void ZSelectAction::setToolButtonPopupMode(QToolButton::ToolButtonPopupMode mode)
+{
+    m_popupMode = mode;
+}
+
+QWidget* ZSelectAction::createWidget(QWidget* parent)
+{
+    // In a menu the action is a plain entry with its submenu.
+    if (qobject_cast<QMenu*>(parent))
+        return nullptr;
+    if (m_toolBarMode == ComboBoxMode) {
+        auto combo = new QComboBox(parent);
+        combo->addItems(items());
+        combo->setCurrentIndex(currentItem());
+        connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+            const QList<QAction*> entries = m_group->actions();
+            if (index >= 0 && index < entries.size())
+                entries.at(index)->trigger();
+        });
+        return combo;
+    }
+    auto button = new QToolButton(parent);
+    button->setDefaultAction(this);
+    button->setPopupMode(m_popupMode);
+    button->setMenu(m_menu);
+    return button;
+}
+
+void ZSelectAction::slotGroupTriggered(QAction* action)
+{
+    const int index = m_group->actions().indexOf(action);
+    emit triggered(action);
+    emit triggered(index);
+    emit triggered(action->text());
+    emit indexTriggered(index);
+    emit textTriggered(action->text());
+}
