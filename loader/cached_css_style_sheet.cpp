@@ -63,7 +63,13 @@ bool mayParseAsStyleSheet(
 {
     if (isCSSMimeType(mimeType))
         return true;
-    return quirks && pageOrigin && pageOrigin->mayReadResource(finalUrl);
+    if (!quirks || !pageOrigin)
+        return false;
+    // A local page kept reading local sheets of any type in quirks mode; only the network's
+    // origins are held apart here.
+    if (pageOrigin->scheme() == QLatin1String("file") && finalUrl.isLocalFile())
+        return true;
+    return pageOrigin->mayReadResource(finalUrl);
 }
 
 CachedCSSStyleSheet::CachedCSSStyleSheet(
