@@ -23,6 +23,11 @@ QUrl DocumentCSSOMServices::documentURL(DocumentImpl* document)
     return document ? document->url() : QUrl();
 }
 
+PageOrigin* DocumentCSSOMServices::documentOrigin(DocumentImpl* document)
+{
+    return document ? document->origin() : nullptr;
+}
+
 QUrl DocumentCSSOMServices::documentBaseURL(DocumentImpl* document)
 {
     if (!document)

@@ -11,6 +11,7 @@ class DocumentCSSOMServices : public CSSOMServices {
 public:
     bool inQuirksMode(DocumentImpl* document) override;
     QUrl documentURL(DocumentImpl* document) override;
+    PageOrigin* documentOrigin(DocumentImpl* document) override;
     QUrl documentBaseURL(DocumentImpl* document) override;
     void updateStyleSelector(DocumentImpl* document, bool keepSheetList) override;
     bool styleSheetListNeedsRebuild(DocumentImpl* document) override;

@@ -14,9 +14,7 @@
 #include "core/key_event_impl.h"
 #include "core/name_id_triple.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/html_generic_element_impl.h"
 #include "core/neighbours/orvel_part.h"
-#include "core/neighbours/processing_instruction_impl.h"
 #include "core/node_ref.h"
 #include "core/page_origin.h"
 #include "core/qualified_name.h"
@@ -28,7 +26,10 @@
 #include "css/css_style_sheet_impl.h"
 #include "html/html_document_impl.h"
 #include "html/html_element_factory.h"
+#include "html/html_generic_element_impl.h"
 #include "loader/doc_loader.h"
+#include "parser/entity_impl.h"
+#include "parser/processing_instruction_impl.h"
 #include "parser/tokenizer.h"
 #include "parser/xml_tokenizer.h"
 #include "platform/rulo/transfer_job.h"
@@ -923,9 +924,12 @@ void DocumentImpl::processHttpEquiv(const DOMString& equiv, const DOMString& con
     if (!strcasecmp(equiv, "set-cookie")) {
         // Markup may set cookies only for pages that came over HTTP, and only as a script
         // could: the store refuses HttpOnly cookies from this side.
+        // The cookie road is the HTML document's: an XHTML-namespace meta element can also stand
+        // in a plain XML document, which has none.
         const QString scheme = m_url.scheme().toLower();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-            static_cast<HTMLDocumentImpl*>(this)->HTMLDocumentImpl::setCookie(content);
+        auto* html = dynamic_cast<HTMLDocumentImpl*>(this);
+        if (html && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+            html->HTMLDocumentImpl::setCookie(content);
         return;
     }
     if (!strcasecmp(equiv, "default-style")) {

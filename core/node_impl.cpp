@@ -6,6 +6,9 @@
 #include "core/event_impl.h"
 #include "core/name_id_table.h"
 #include "core/neighbours/orvel_part.h"
+#include "core/node_ref.h"
+#include "core/ref_ptr.h"
+#include "core/scope_exit.h"
 #include "core/xml_names.h"
 #include "rendering/render_object.h"
 #include "view/orvel_view.h"
@@ -14,6 +17,7 @@
 #include <QVector>
 
 #include <cmath>
+#include <vector>
 
 namespace DOM {
 
@@ -414,6 +418,10 @@ void NodeImpl::dispatchEvent(EventImpl* event, int& exceptionCode, bool tempEven
     DocumentImpl* document = m_document;
     if (document)
         document->nodeRef();
+    const orvel::ScopeExit releaseDocument([document] {
+        if (document)
+            document->nodeDeref();
+    });
     dispatchGenericEvent(event);
     if (tempEvent && document) {
         if (OrvelPart* part = document->part()) {
@@ -421,13 +429,13 @@ void NodeImpl::dispatchEvent(EventImpl* event, int& exceptionCode, bool tempEven
                 proxy->finishedWithEvent(Event(event));
         }
     }
-    if (document)
-        document->nodeDeref();
 }
 
 void NodeImpl::dispatchGenericEvent(EventImpl* event)
 {
-    ref();
+    // A host listener may throw through here: every reference taken below is held by a guard,
+    // so the counts come out right either way.
+    const NodeRef self(this);
 
     QVector<EventTargetImpl*> path;
     EventTargetImpl* target = event->target();
@@ -443,8 +451,7 @@ void NodeImpl::dispatchGenericEvent(EventImpl* event)
     } else {
         path.append(this);
     }
-    for (EventTargetImpl* element : path)
-        element->ref();
+    std::vector<VirelBase::RefPtr<EventTargetImpl>> held(path.cbegin(), path.cend());
 
     event->setEventPhase(EventImpl::CapturingPhase);
     for (EventTargetImpl* element : path) {
@@ -488,32 +495,25 @@ void NodeImpl::dispatchGenericEvent(EventImpl* event)
             dispatchUIEvent(DOMACTIVATE_EVENT, static_cast<MouseEventImpl*>(event)->detail());
     }
 
-    for (EventTargetImpl* element : path)
-        element->deref();
+    held.clear();
 
     DocumentImpl::updateDocumentsRendering();
-    deref();
 }
 
 bool NodeImpl::dispatchHTMLEvent(quint16 id, bool canBubble, bool cancelable)
 {
-    EventImpl* event = new EventImpl(id, canBubble, cancelable);
-    event->ref();
+    const VirelBase::RefPtr<EventImpl> event(new EventImpl(id, canBubble, cancelable));
     int code = 0;
-    dispatchEvent(event, code, true);
-    const bool notPrevented = !event->defaultPrevented();
-    event->deref();
-    return notPrevented;
+    dispatchEvent(event.get(), code, true);
+    return !event->defaultPrevented();
 }
 
 void NodeImpl::dispatchUIEvent(quint16 id, qint64 detail)
 {
-    UIEventImpl* event
-        = new UIEventImpl(id, true, id == DOMACTIVATE_EVENT, m_document ? m_document->defaultView() : nullptr, detail);
-    event->ref();
+    const VirelBase::RefPtr<UIEventImpl> event(
+        new UIEventImpl(id, true, id == DOMACTIVATE_EVENT, m_document ? m_document->defaultView() : nullptr, detail));
     int code = 0;
-    dispatchEvent(event, code, true);
-    event->deref();
+    dispatchEvent(event.get(), code, true);
 }
 
 void NodeImpl::dispatchWindowEvent(quint16 id, bool canBubble, bool cancelable)
@@ -525,18 +525,19 @@ void NodeImpl::dispatchWindowEvent(quint16 id, bool canBubble, bool cancelable)
 void NodeImpl::dispatchWindowEventObject(EventImpl* event)
 {
     event->setTarget(m_document ? m_document->windowTarget() : nullptr);
-    event->ref();
+    const VirelBase::RefPtr<EventImpl> held(event);
     DocumentImpl* document = m_document;
     if (document)
         document->nodeRef();
+    const orvel::ScopeExit releaseDocument([document] {
+        if (document)
+            document->nodeDeref();
+    });
     dispatchGenericEvent(event);
     if (event->id() == LOAD_EVENT && document) {
         if (NodeImpl* owner = document->ownerFrameElement())
             owner->dispatchHTMLEvent(LOAD_EVENT, false, false);
     }
-    if (document)
-        document->nodeDeref();
-    event->deref();
 }
 
 namespace {
@@ -610,10 +611,9 @@ void NodeImpl::dispatchMouseEvent(QMouseEvent* qtEvent, quint16 overrideId, qint
         detail, screenX, screenY, viewportX, viewportY, documentX, documentY, modifiers & Qt::ControlModifier,
         modifiers & Qt::AltModifier, modifiers & Qt::ShiftModifier, modifiers & Qt::MetaModifier, button, nullptr,
         nullptr, false, 0);
-    event->ref();
+    const VirelBase::RefPtr<MouseEventImpl> held(event);
     int code = 0;
     dispatchEvent(event, code, true);
-    event->deref();
 }
 
 } // namespace DOM

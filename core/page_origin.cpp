@@ -77,11 +77,9 @@ bool PageOrigin::equalsIgnoringDomain(const PageOrigin& other) const
     return m_host == other.m_host && m_scheme == other.m_scheme && m_port == other.m_port;
 }
 
-bool PageOrigin::isForeignImageSource(const QUrl& url) const
+bool PageOrigin::mayReadResource(const QUrl& url) const
 {
-    if (mayLoad(url))
-        return false;
-    return url.scheme() != QLatin1String("data");
+    return mayLoad(url) || url.scheme() == QLatin1String("data");
 }
 
 void PageOrigin::setDomainFromScript(const QString& domain)

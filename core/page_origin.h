@@ -24,7 +24,10 @@ public:
     bool isSameOrigin(const PageOrigin& other) const;
     bool mayLoad(const QUrl& url) const;
     bool equalsIgnoringDomain(const PageOrigin& other) const;
-    bool isForeignImageSource(const QUrl& url) const;
+    // Whether this origin's pages may read what was fetched from url (where the data finally came
+    // from, after redirections): their own origin's data, or a data URL's, which the page wrote.
+    bool mayReadResource(const QUrl& url) const;
+    bool isForeignImageSource(const QUrl& url) const { return !mayReadResource(url); }
     void setDomainFromScript(const QString& domain);
     void makeOpaque() { m_opaque = true; }
     bool hasNoScheme() const { return m_scheme.isEmpty(); }

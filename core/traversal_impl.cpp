@@ -2,6 +2,9 @@
 
 #include "core/document_impl.h"
 #include "core/node_impl.h"
+#include "core/node_ref.h"
+#include "core/ref_ptr.h"
+#include "core/scope_exit.h"
 #include "dom-api/dom_traversal.h"
 
 namespace DOM {
@@ -58,7 +61,11 @@ short TraversalImpl::acceptNode(NodeImpl* node, int& exception) const
         return NodeFilterImpl::Skip;
     if (!m_filter)
         return NodeFilterImpl::Accept;
-    return m_filter->acceptNode(node, exception);
+    // A host filter may detach the node it is asked about or replace this walk's filter, and may
+    // throw: both stay alive until it has answered, and their counts come out right either way.
+    const NodeRef heldNode(node);
+    const VirelBase::RefPtr<NodeFilterImpl> heldFilter(m_filter);
+    return heldFilter->acceptNode(node, exception);
 }
 
 NodeIteratorImpl::NodeIteratorImpl(
@@ -98,9 +105,14 @@ NodeImpl* NodeIteratorImpl::nextNode(int& exceptionCode, int& exception)
         exceptionCode = 11;
         return nullptr;
     }
-    NodeImpl* savedReference = m_referenceNode;
-    savedReference->ref();
+    const NodeRef savedReference(m_referenceNode);
     const bool savedAfter = m_positionAfter;
+    // Unless the step ends normally, the iterator goes back to where it began: a filter that
+    // reports an exception or throws moves it nowhere.
+    orvel::ScopeExit restore([this, &savedReference, savedAfter] {
+        setReferenceNode(savedReference);
+        m_positionAfter = savedAfter;
+    });
     NodeImpl* answer = nullptr;
     for (;;) {
         if (!m_positionAfter) {
@@ -112,17 +124,14 @@ NodeImpl* NodeIteratorImpl::nextNode(int& exceptionCode, int& exception)
             setReferenceNode(next);
         }
         const short result = acceptNode(m_referenceNode, exception);
-        if (exception) {
-            setReferenceNode(savedReference);
-            m_positionAfter = savedAfter;
-            break;
-        }
+        if (exception)
+            return nullptr;
         if (result == NodeFilterImpl::Accept) {
             answer = m_referenceNode;
             break;
         }
     }
-    savedReference->deref();
+    restore.dismiss();
     return answer;
 }
 
@@ -132,9 +141,14 @@ NodeImpl* NodeIteratorImpl::previousNode(int& exceptionCode, int& exception)
         exceptionCode = 11;
         return nullptr;
     }
-    NodeImpl* savedReference = m_referenceNode;
-    savedReference->ref();
+    const NodeRef savedReference(m_referenceNode);
     const bool savedAfter = m_positionAfter;
+    // Unless the step ends normally, the iterator goes back to where it began: a filter that
+    // reports an exception or throws moves it nowhere.
+    orvel::ScopeExit restore([this, &savedReference, savedAfter] {
+        setReferenceNode(savedReference);
+        m_positionAfter = savedAfter;
+    });
     NodeImpl* answer = nullptr;
     for (;;) {
         if (m_positionAfter) {
@@ -148,17 +162,14 @@ NodeImpl* NodeIteratorImpl::previousNode(int& exceptionCode, int& exception)
             setReferenceNode(previous);
         }
         const short result = acceptNode(m_referenceNode, exception);
-        if (exception) {
-            setReferenceNode(savedReference);
-            m_positionAfter = savedAfter;
-            break;
-        }
+        if (exception)
+            return nullptr;
         if (result == NodeFilterImpl::Accept) {
             answer = m_referenceNode;
             break;
         }
     }
-    savedReference->deref();
+    restore.dismiss();
     return answer;
 }
 

@@ -31,17 +31,13 @@ QString declarationText(const CSSStyleDeclarationImpl* block)
     return block ? block->cssText().string() : QString();
 }
 
-bool sameOrigin(const QUrl& a, const QUrl& b)
-{
-    return a.isValid() && b.isValid() && !a.scheme().isEmpty() && a.scheme() == b.scheme() && a.host() == b.host()
-        && a.port() == b.port();
-}
-
 } // namespace
 
 CSSStyleSheetImpl* CSSRuleImpl::parentStyleSheet() const
 {
     StyleBaseImpl* p = parent();
+    if (p && p->isRule())
+        return static_cast<CSSRuleImpl*>(p)->parentStyleSheet();
     return p && p->isCSSStyleSheet() ? static_cast<CSSStyleSheetImpl*>(p) : nullptr;
 }
 
@@ -212,21 +208,9 @@ void CSSImportRuleImpl::setStyleSheet(
 
     CSSStyleSheetImpl* parentSheet = parentStyleSheet();
     const bool quirks = parentSheet && !parentSheet->useStrictParsing();
-    DOMString text = sheet;
-    if (!orvel::isCSSMimeType(mimeType)) {
-        // Quirks mode forgives a wrong type only for the page's own origin: parsing another
-        // origin's non-CSS response would hand its content to the page through the rules.
-        bool lenient = false;
-        if (quirks) {
-            CSSOMServices* services = cssomServices();
-            QUrl origin = services->documentURL(parentSheet->document());
-            if (origin.isEmpty())
-                origin = parentSheet->baseURL();
-            lenient = sameOrigin(QUrl(url.string()), origin);
-        }
-        if (!lenient)
-            text = DOMString("");
-    }
+    const QUrl finalUrl = m_cachedSheet ? m_cachedSheet->finalUrl() : QUrl(url.string());
+    PageOrigin* pageOrigin = parentSheet ? cssomServices()->documentOrigin(parentSheet->document()) : nullptr;
+    const DOMString text = orvel::mayParseAsStyleSheet(mimeType, quirks, pageOrigin, finalUrl) ? sheet : DOMString("");
     m_styleSheet->parseString(text, !quirks);
     m_loading = false;
     updateLoadedState();
@@ -249,6 +233,10 @@ CSSMediaRuleImpl::CSSMediaRuleImpl(StyleBaseImpl* parent, MediaListImpl* media, 
         m_media->setParent(this);
     }
     m_rules->ref();
+    // The rules inside belong to this rule, not to the sheet: a script that keeps the rule
+    // after its sheet has gone still finds a live parent for each of them.
+    for (unsigned i = 0; i < m_rules->length(); ++i)
+        m_rules->item(i)->setParent(this);
 }
 
 CSSMediaRuleImpl::CSSMediaRuleImpl(StyleBaseImpl* parent)
@@ -275,6 +263,7 @@ unsigned CSSMediaRuleImpl::append(CSSRuleImpl* rule)
 {
     if (!rule)
         return 0;
+    rule->setParent(this);
     m_rules->append(rule);
     return m_rules->length() - 1;
 }
@@ -299,6 +288,7 @@ unsigned CSSMediaRuleImpl::insertRule(const DOMString& text, unsigned index, int
         exceptionCode = SyntaxError;
         return 0;
     }
+    rule->setParent(this);
     m_rules->insertRule(rule, index);
     changed();
     return index;
@@ -312,7 +302,7 @@ void CSSMediaRuleImpl::deleteRule(unsigned index, int& exceptionCode)
         exceptionCode = IndexSizeError;
         return;
     }
-    // The rule's parent is the sheet, which does not own it: it goes with the list's reference.
+    // Held over the list's release, so that it goes only once its parent link is cut.
     rule->ref();
     m_rules->deleteRule(index);
     releaseChild(rule);

@@ -18,7 +18,7 @@ class CSSStyleSheetImpl;
 class MediaListImpl;
 class ParsedSelector;
 
-// A rule's parent is the sheet it belongs to, also for the rules inside an @media rule.
+// A rule's parent is the sheet it belongs to, or the @media rule it stands in.
 class CSSRuleImpl : public StyleBaseImpl {
 public:
     enum Type : quint16 {

@@ -35,6 +35,11 @@ QUrl CSSOMServices::documentURL(DocumentImpl*)
     return QUrl();
 }
 
+PageOrigin* CSSOMServices::documentOrigin(DocumentImpl*)
+{
+    return nullptr;
+}
+
 QUrl CSSOMServices::documentBaseURL(DocumentImpl*)
 {
     return QUrl();

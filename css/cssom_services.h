@@ -18,6 +18,7 @@ namespace DOM {
 class DocumentImpl;
 class ElementImpl;
 class NodeImpl;
+class PageOrigin;
 class ParsedSelector;
 
 // Font metrics a length conversion reads from a computed style's font.
@@ -52,6 +53,7 @@ public:
     // HTML (not XHTML) document in the compatibility mode.
     virtual bool inQuirksMode(DocumentImpl* document);
     virtual QUrl documentURL(DocumentImpl* document);
+    virtual PageOrigin* documentOrigin(DocumentImpl* document);
     virtual QUrl documentBaseURL(DocumentImpl* document);
     virtual void updateStyleSelector(DocumentImpl* document, bool keepSheetList);
     virtual bool styleSheetListNeedsRebuild(DocumentImpl* document);

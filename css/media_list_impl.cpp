@@ -30,23 +30,36 @@ MediaListImpl::~MediaListImpl()
 
 namespace {
 
-// Splits at every comma that is not part of an escape, so that written-back text splits where
-// the original list did.
+// Splits at the commas that separate queries: not one inside an escape, a string, parentheses or
+// a function's arguments, so that written-back text splits where the original list did.
 QStringList splitAtCommas(const QString& text)
 {
     QStringList pieces;
     QString piece;
+    QChar quote;
+    int depth = 0;
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\\') && i + 1 < text.size()) {
             piece += c;
             piece += text.at(++i);
-        } else if (c == QLatin1Char(',')) {
+            continue;
+        }
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{')) {
+            ++depth;
+        } else if ((c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}')) && depth > 0) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
             pieces << piece;
             piece.clear();
-        } else {
-            piece += c;
+            continue;
         }
+        piece += c;
     }
     pieces << piece;
     return pieces;

@@ -204,7 +204,7 @@ namespace {
 CSSPrimitiveValue component(unsigned int color, int shift)
 {
     const double number = (color >> 24) ? double((color >> shift) & 0xFF) : 0.0;
-    return CSSPrimitiveValue(new CSSPrimitiveValueImpl(number, CSSPrimitiveValueImpl::CSS_DIMENSION));
+    return CSSPrimitiveValue(new CSSPrimitiveValueImpl(number, CSSPrimitiveValueImpl::CSS_NUMBER));
 }
 
 } // namespace

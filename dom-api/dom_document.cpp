@@ -8,7 +8,6 @@
 #include "core/element_impl.h"
 #include "core/event_impl.h"
 #include "core/named_node_map_impl.h"
-#include "core/neighbours/processing_instruction_impl.h"
 #include "core/range_impl.h"
 #include "core/traversal_impl.h"
 #include "dom-api/dom_element.h"
@@ -19,6 +18,8 @@
 #include "dom-api/dom_traversal.h"
 #include "dom-api/dom_view.h"
 #include "dom-api/dom_xml_nodes.h"
+#include "parser/entity_impl.h"
+#include "parser/processing_instruction_impl.h"
 
 namespace DOM {
 
@@ -76,6 +77,11 @@ Document::Document(bool create)
 
 Document::Document(DocumentImpl* i)
     : Node(static_cast<NodeImpl*>(i))
+{
+}
+
+Document::Document(NodeImpl* node)
+    : Node(node && node->nodeType() == DOCUMENT_NODE ? node : nullptr)
 {
 }
 

@@ -66,6 +66,9 @@ public:
     Document(const Document& other);
     Document(const Node& other);
     Document(DocumentImpl* impl);
+    // The document when the node is one, else a null handle. Without it a node pointer would
+    // convert to bool and make a new document.
+    Document(NodeImpl* node);
     Document& operator=(const Node& other);
     Document& operator=(const Document& other);
     ~Document() override;

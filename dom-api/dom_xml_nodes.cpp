@@ -1,7 +1,8 @@
 #include "dom-api/dom_xml_nodes.h"
 
-#include "core/neighbours/processing_instruction_impl.h"
 #include "dom-api/dom_handle_support.h"
+#include "parser/entity_impl.h"
+#include "parser/processing_instruction_impl.h"
 
 namespace DOM {
 

@@ -35,14 +35,6 @@ HTMLFormElement formOf(const Node& control)
     return form;
 }
 
-// A frame's or object's document; a null frame answers a new, empty document.
-Document contentDocumentOf(DocumentImpl* document, bool isNull)
-{
-    if (isNull)
-        return Document();
-    return Document(document);
-}
-
 HTMLElement wrap(NodeImpl* element)
 {
     return HTMLElement(element && element->isHTMLElement() ? static_cast<HTMLElementImpl*>(element) : nullptr);
@@ -106,12 +98,14 @@ void HTMLTitleElement::setText(const DOMString& text)
 
 Document HTMLFrameElement::contentDocument() const
 {
-    return contentDocumentOf(impl ? implOf<HTMLFrameElementImpl>(*this)->contentDocument() : nullptr, !impl);
+    // A null handle shows no document either: it answers a null handle, not a new document.
+    return Document(impl ? implOf<HTMLFrameElementImpl>(*this)->contentDocument() : nullptr);
 }
 
 Document HTMLIFrameElement::contentDocument() const
 {
-    return contentDocumentOf(impl ? implOf<HTMLIFrameElementImpl>(*this)->contentDocument() : nullptr, !impl);
+    // A null handle shows no document either: it answers a null handle, not a new document.
+    return Document(impl ? implOf<HTMLIFrameElementImpl>(*this)->contentDocument() : nullptr);
 }
 
 // ---- block elements
@@ -189,7 +183,8 @@ HTMLFormElement HTMLObjectElement::form() const
 
 Document HTMLObjectElement::contentDocument() const
 {
-    return contentDocumentOf(impl ? implOf<HTMLObjectElementImpl>(*this)->contentDocument() : nullptr, !impl);
+    // A null handle shows no document either: it answers a null handle, not a new document.
+    return Document(impl ? implOf<HTMLObjectElementImpl>(*this)->contentDocument() : nullptr);
 }
 
 // ---- forms

@@ -13,6 +13,7 @@
 #include "css/css_name_ids.h"
 #include "forms/html_form_element_impl.h"
 #include "forms/upload_file_reader.h"
+#include "html/html_document_impl.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
 #include "view/orvel_view.h"
@@ -88,7 +89,6 @@ HTMLInputElementImpl::HTMLInputElementImpl(DocumentImpl* document, HTMLFormEleme
         setFlag(AutocompleteFlag, form->autoComplete());
 }
 
-// FIXME: leave the document's list of state-keeping controls once the document keeps one.
 HTMLInputElementImpl::~HTMLInputElementImpl() = default;
 
 quint32 HTMLInputElementImpl::id() const
@@ -204,6 +204,14 @@ void HTMLInputElementImpl::setChecked(bool state, bool defaultMode)
         setFlag(CheckedFlag, state);
         setFlag(FollowsDefaultFlag, false);
     }
+    visibleCheckedStateChanged();
+}
+
+void HTMLInputElementImpl::setIndeterminate(bool state)
+{
+    if (state == indeterminate())
+        return;
+    setFlag(IndeterminateFlag, state);
     visibleCheckedStateChanged();
 }
 
@@ -374,8 +382,11 @@ void HTMLInputElementImpl::attach()
         if (!height.isNull())
             addLengthAttributeStyle(CSS_PROP_HEIGHT, height);
     }
-    // FIXME: a password input tells the HTML document that it holds a password field once the
-    // document keeps that flag; the document then asks its forms to fill from the password store.
+    // Once the page has loaded, the document asks its forms to fill from the password store.
+    if (type == PASSWORD) {
+        if (auto* html = dynamic_cast<HTMLDocumentImpl*>(document()))
+            html->setHasPasswordField(true);
+    }
     if (type != HIDDEN)
         createRendererIfNeeded();
     HTMLGenericFormElementImpl::attach();

@@ -82,7 +82,8 @@ public:
     // defaultMode writes the default state (the checked attribute's), else the current state.
     void setChecked(bool state, bool defaultMode = false);
     bool indeterminate() const { return m_flags & IndeterminateFlag; }
-    void setIndeterminate(bool) { }
+    // Only scripts set it; it changes how a check box looks, not its value or what it submits.
+    void setIndeterminate(bool state);
     bool autoComplete() const { return m_flags & AutocompleteFlag; }
 
     long maxLength() const { return m_maxLength; }

@@ -35,7 +35,6 @@ HTMLSelectElementImpl::HTMLSelectElementImpl(DocumentImpl* document, HTMLFormEle
 {
 }
 
-// FIXME: leave the document's list of state-keeping controls once the document keeps one.
 HTMLSelectElementImpl::~HTMLSelectElementImpl() = default;
 
 quint32 HTMLSelectElementImpl::id() const

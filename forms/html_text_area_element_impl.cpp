@@ -30,7 +30,6 @@ HTMLTextAreaElementImpl::HTMLTextAreaElementImpl(DocumentImpl* document, HTMLFor
 {
 }
 
-// FIXME: leave the document's list of state-keeping controls once the document keeps one.
 HTMLTextAreaElementImpl::~HTMLTextAreaElementImpl() = default;
 
 quint32 HTMLTextAreaElementImpl::id() const

@@ -1,5 +1,6 @@
 #include "html/canvas_context_2d_impl.h"
 
+#include "core/page_origin.h"
 #include "html/canvas_element_interface.h"
 #include "html/canvas_image_data_impl.h"
 #include "html/canvas_shadow_blur.h"
@@ -924,8 +925,10 @@ QImage CanvasContext2DImpl::imageFromElement(CanvasImageSource* source, int& cod
         return context->bitmapImage();
     }
     if (source->isImageSource()) {
-        originUnclean = source->isSourceCrossOrigin()
-            || CanvasImageSource::isCrossOrigin(source->sourceDocumentUrl(), source->sourceFinalUrl());
+        // An element of no document has no origin to judge by and counts as foreign.
+        const PageOrigin* origin = source->sourceOrigin();
+        originUnclean
+            = source->isSourceCrossOrigin() || !origin || origin->isForeignImageSource(source->sourceFinalUrl());
         if (!source->isSourceComplete()) {
             code = 11;
             return QImage();

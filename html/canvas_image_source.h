@@ -7,6 +7,7 @@
 namespace DOM {
 
 class CanvasElementInterface;
+class PageOrigin;
 
 // An element that drawImage and createPattern can take pixels from: a canvas element (which
 // answers sourceCanvas) or an image element (which answers isImageSource). Any other element is
@@ -24,16 +25,11 @@ public:
     virtual QImage sourceCurrentImage() const { return QImage(); }
     // The image element's own cross-origin flag.
     virtual bool isSourceCrossOrigin() const { return false; }
-    // The address the image's bytes finally came from, after every redirect, and the address of
-    // the document the element belongs to. The context compares these itself, so that an image
+    // The address the image's bytes finally came from, after every redirect, and the origin of
+    // the document the element belongs to. The context judges the two itself, so that an image
     // asked for on the page's own host but redirected elsewhere still marks the canvas.
     virtual QUrl sourceFinalUrl() const { return QUrl(); }
-    virtual QUrl sourceDocumentUrl() const { return QUrl(); }
-
-    // Whether a resource at resourceUrl counts as coming from another origin than documentUrl:
-    // scheme, host and port must all agree; "data" URLs never count. An invalid or empty
-    // resource URL has no known origin and counts as foreign.
-    static bool isCrossOrigin(const QUrl& documentUrl, const QUrl& resourceUrl);
+    virtual PageOrigin* sourceOrigin() const { return nullptr; }
 };
 
 } // namespace DOM

@@ -4,6 +4,7 @@
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
+#include "forms/html_generic_form_element_impl.h"
 
 namespace DOM {
 
@@ -227,12 +228,9 @@ bool HTMLCollectionImpl::nodeMatches(NodeImpl* node, bool& descend) const
     case InputsWithoutForm:
         if (tag != ID_INPUT)
             return false;
-        // FIXME: ask the control for its form owner once the form controls land; until then an input
-        // below a form element belongs to it.
-        for (NodeImpl* ancestor = node->parentNode(); ancestor; ancestor = ancestor->parentNode()) {
-            if (isElementWithTag(ancestor, ID_FORM))
-                return false;
-        }
+        // The form owner, not the ancestors: the parser gives misnested inputs the open form.
+        if (auto* control = dynamic_cast<const HTMLGenericFormElementImpl*>(node))
+            return !control->form();
         return true;
     case AllElements:
         return true;

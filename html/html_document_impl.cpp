@@ -5,6 +5,8 @@
 #include "core/local_name_ids.h"
 #include "core/neighbours/orvel_part.h"
 #include "core/xml_names.h"
+#include "forms/form_login_store.h"
+#include "forms/html_form_element_impl.h"
 #include "html/document_tokenizer_environment.h"
 #include "html/html_collection_impl.h"
 #include "parser/html_tokenizer.h"
@@ -163,9 +165,8 @@ void HTMLDocumentImpl::fillStoredFormData()
     if (!view() || !m_hasPasswordField)
         return;
     for (NodeImpl* node = this; node; node = node->traverseNextNode()) {
-        if (node->isElementNode() && node->id() == ID_FORM) {
-            // FIXME: ask the form for its stored login once the form element lands.
-        }
+        if (node->isElementNode() && node->id() == ID_FORM)
+            FormLoginStore::checkStoredLogin(static_cast<HTMLFormElementImpl*>(node));
     }
     m_hasPasswordField = false;
 }

@@ -168,19 +168,36 @@ void HTMLImageElementImpl::setSource(const DOMString& value)
         if (old)
             old->removeClient(this);
     }
-    if (m_image) {
-        const QUrl imageURL(doc->completeURL(m_image->url().string()));
-        if (PageOrigin* origin = doc->origin()) {
-            if (origin->isForeignImageSource(imageURL))
-                m_crossOrigin = true;
-        }
-    }
+    if (m_image)
+        noteImageOrigin(m_image->finalUrl());
+}
+
+// Once set the flag stays: pixels from another origin may already have been drawn.
+void HTMLImageElementImpl::noteImageOrigin(const QUrl& url)
+{
+    DocumentImpl* doc = document();
+    PageOrigin* origin = doc ? doc->origin() : nullptr;
+    if (origin && origin->isForeignImageSource(QUrl(doc->completeURL(url.toString()))))
+        m_crossOrigin = true;
+}
+
+QUrl HTMLImageElementImpl::sourceFinalUrl() const
+{
+    return m_image ? m_image->finalUrl() : QUrl();
+}
+
+PageOrigin* HTMLImageElementImpl::sourceOrigin() const
+{
+    DocumentImpl* doc = document();
+    return doc ? doc->origin() : nullptr;
 }
 
 void HTMLImageElementImpl::notifyFinished(orvel::CachedObject* object)
 {
     if (!object || object != m_image)
         return;
+    // Only now is it known where the data finally came from.
+    noteImageOrigin(m_image->finalUrl());
     auto* services = orvel::ElementDocumentServices::instance();
     if (m_loadEventDocument && m_loadEventDocument != document())
         services->removeImageFromLoadEventLists(m_loadEventDocument, this);

@@ -1,6 +1,7 @@
 #ifndef ORVEL_HTML_HTML_IMAGE_ELEMENT_IMPL_H
 #define ORVEL_HTML_HTML_IMAGE_ELEMENT_IMPL_H
 
+#include "html/canvas_image_source.h"
 #include "html/html_element_impl.h"
 #include "loader/cached_object.h"
 
@@ -18,7 +19,7 @@ class HTMLFormElementImpl;
 
 // The img element: its presentational attributes, its image through the document's loader with the load or
 // error event from the document's queue, its name for named access and its image-map settings.
-class HTMLImageElementImpl : public HTMLElementImpl, public orvel::CachedObjectClient {
+class HTMLImageElementImpl : public HTMLElementImpl, public orvel::CachedObjectClient, public CanvasImageSource {
 public:
     // The form an image is made in keeps it in its image list, from construction to destruction, whether or
     // not the image stays inside the form.
@@ -35,6 +36,13 @@ public:
     void removeIdFromDocument(const DOMString& value) override;
     void addIdToDocument(const DOMString& value) override;
     void notifyFinished(orvel::CachedObject* object) override;
+
+    bool isImageSource() const override { return true; }
+    bool isSourceComplete() const override { return complete(); }
+    QImage sourceCurrentImage() const override { return currentImage(); }
+    bool isSourceCrossOrigin() const override { return m_crossOrigin; }
+    QUrl sourceFinalUrl() const override;
+    PageOrigin* sourceOrigin() const override;
 
     DOMString altText() const;
     int width();
@@ -61,6 +69,7 @@ public:
 private:
     void setSource(const DOMString& value);
     void setName(const DOMString& value);
+    void noteImageOrigin(const QUrl& url);
     int dimension(bool horizontal);
 
     DOMString m_useMap;

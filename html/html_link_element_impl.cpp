@@ -243,8 +243,9 @@ void HTMLLinkElementImpl::setStyleSheet(
     releaseSheet();
     DocumentImpl* doc = document();
     const bool quirks = doc->parseMode() == 1;
-    // Outside quirks mode a sheet served as something else is not read as CSS.
-    const DOMString text = !quirks && !orvel::isCSSMimeType(mimetype) ? DOMString("") : sheetText;
+    const QUrl finalUrl = m_cachedSheet ? m_cachedSheet->finalUrl() : QUrl(url.string());
+    const DOMString text
+        = orvel::mayParseAsStyleSheet(mimetype, quirks, doc->origin(), finalUrl) ? sheetText : DOMString("");
     m_sheet = new CSSStyleSheetImpl(this, url);
     m_sheet->ref();
     m_sheet->setCharset(charset);

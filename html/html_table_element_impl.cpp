@@ -416,6 +416,12 @@ HTMLTableElementImpl::RowLocation HTMLTableElementImpl::locateRow(long index) co
 HTMLTableRowElementImpl* HTMLTableElementImpl::insertRow(long index, int& exceptionCode)
 {
     if (!tHead() && !tFoot() && !firstBody()) {
+        // A table without sections has no rows, so only the two ends are valid; checking first
+        // keeps a refused call from leaving an empty body behind.
+        if (index != 0 && index != -1) {
+            exceptionCode = 1;
+            return nullptr;
+        }
         int ignored = 0;
         NodeRef body(new HTMLTableSectionElementImpl(document(), ID_TBODY, true));
         appendChild(body, ignored);

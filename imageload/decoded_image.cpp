@@ -116,7 +116,8 @@ int DecodedImage::feed(const unsigned char* data, int length, int* taken)
 
 bool DecodedImage::receiveData(const unsigned char* data, int length)
 {
-    if (m_failed)
+    // A finished image was already announced to its owner; bytes after its end change nothing.
+    if (m_failed || m_complete)
         return false;
     if (length < 0)
         length = 0;
@@ -164,11 +165,18 @@ bool DecodedImage::finishFeeding(int result)
     }
     if (result == DecodeDone) {
         m_buffer.clear();
-        m_complete = true;
-        m_owner->decodeFinished(this);
+        completeDecoding();
         return false;
     }
     return true;
+}
+
+void DecodedImage::completeDecoding()
+{
+    if (m_firstFrame && m_firstFrame->animProvider)
+        m_firstFrame->animProvider->setPolicy(m_animationPolicy);
+    m_complete = true;
+    m_owner->decodeFinished(this);
 }
 
 // The loader goes first: the owner may replace this image from within decodeFailed, so nothing
@@ -193,6 +201,12 @@ void DecodedImage::receiveEnd()
 {
     if (m_failed)
         return;
+    if (m_complete) {
+        // The end marker stood in the data: the owner has heard "finished" already.
+        delete m_loader;
+        m_loader = nullptr;
+        return;
+    }
     if (m_loader) {
         if (!m_buffer.isEmpty()) {
             // The loader gets what it left over before it hears the end.
@@ -209,10 +223,7 @@ void DecodedImage::receiveEnd()
         delete m_loader;
         m_loader = nullptr;
         if (result == DecodeDone && !m_aborted) {
-            if (m_firstFrame && m_firstFrame->animProvider)
-                m_firstFrame->animProvider->setPolicy(m_animationPolicy);
-            m_complete = true;
-            m_owner->decodeFinished(this);
+            completeDecoding();
             return;
         }
     }

@@ -92,6 +92,7 @@ private:
     int feed(const unsigned char* data, int length, int* taken);
     bool finishFeeding(int result);
     void failDecoding();
+    void completeDecoding();
     void abortDecoding();
     void deleteNaturalChain();
 

@@ -96,8 +96,9 @@ PNGLoader::~PNGLoader()
 
 int PNGLoader::endOfData()
 {
-    // A truncated image ends complete with the rows that arrived.
-    return DecodeDone;
+    // Only the end chunk makes the image complete: data that stops before it is a failed load,
+    // not a finished image with missing rows.
+    return m_finished ? int(DecodeDone) : int(DecodeError);
 }
 
 int PNGLoader::consume(const unsigned char* data, int length)

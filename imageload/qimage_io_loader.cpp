@@ -27,7 +27,10 @@ QByteArray detectFormat(const QByteArray& data)
 
 bool QImageIOLoaderProvider::isAcceptedFormat(const QByteArray& format)
 {
-    static const char* const accepted[] = {"BMP", "TIFF", "JP2", "PNM", "EXR", "XBM", "XPM", "ICO", "SVG", "SVGZ"};
+    // Qt names the portable any-map family by its three members; "PNM" stays for the plug-in
+    // descriptions that name the family.
+    static const char* const accepted[]
+        = {"BMP", "TIFF", "JP2", "PNM", "PBM", "PGM", "PPM", "EXR", "XBM", "XPM", "ICO", "SVG", "SVGZ"};
     for (const char* name : accepted) {
         if (qstricmp(format.constData(), name) == 0)
             return true;

@@ -1,5 +1,6 @@
 #include "loader/cached_css_style_sheet.h"
 
+#include "core/page_origin.h"
 #include "loader/cache.h"
 #include "loader/loader.h"
 #include "platform/zcodecs/zcharsets.h"
@@ -55,6 +56,20 @@ bool isCSSMimeType(const DOM::DOMString& type)
 {
     const QString t = type.string();
     return t.isEmpty() || t == QLatin1String("text/css") || t == QLatin1String("application/x-unknown-content-type");
+}
+
+bool mayParseAsStyleSheet(
+    const DOM::DOMString& mimeType, bool quirks, const DOM::PageOrigin* pageOrigin, const QUrl& finalUrl)
+{
+    if (isCSSMimeType(mimeType))
+        return true;
+    if (!quirks || !pageOrigin)
+        return false;
+    // A local page kept reading local sheets of any type in quirks mode; only the network's
+    // origins are held apart here.
+    if (pageOrigin->scheme() == QLatin1String("file") && finalUrl.isLocalFile())
+        return true;
+    return pageOrigin->mayReadResource(finalUrl);
 }
 
 CachedCSSStyleSheet::CachedCSSStyleSheet(

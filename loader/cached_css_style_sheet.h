@@ -5,6 +5,10 @@
 
 class QTextCodec;
 
+namespace DOM {
+class PageOrigin;
+}
+
 namespace orvel {
 
 class DocLoader;
@@ -51,6 +55,11 @@ QString decodeCachedText(QTextCodec* codec, const QByteArray& data);
 
 // Whether a loaded sheet of this MIME type is used as CSS.
 bool isCSSMimeType(const DOM::DOMString& type);
+// Whether a sheet's text may be parsed as CSS. A response served as CSS always may; quirks mode
+// forgives a wrong type only for data that finally came from the page's own origin, since
+// parsing another origin's HTML or JSON would hand its content to the page through the rules.
+bool mayParseAsStyleSheet(
+    const DOM::DOMString& mimeType, bool quirks, const DOM::PageOrigin* pageOrigin, const QUrl& finalUrl);
 
 } // namespace orvel
 

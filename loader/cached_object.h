@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QRect>
 #include <QString>
+#include <QUrl>
 
 class QBuffer;
 
@@ -64,6 +65,10 @@ public:
     const QHash<CachedObjectClient*, CachedObjectClient*>& clients() const { return m_clients; }
     bool hasClient(CachedObjectClient* client) const { return m_clients.contains(client); }
     const DOM::DOMString& url() const { return m_url; }
+    // Where the data came from after every redirection: what origin checks must judge, since a
+    // request to the page's own host may end on another one.
+    QUrl finalUrl() const { return m_finalUrl.isEmpty() ? QUrl(m_url.string()) : m_finalUrl; }
+    void setFinalUrl(const QUrl& url) { m_finalUrl = url; }
     QString accept() const { return m_accept; }
     QString mimetype() const { return m_mimetype; }
     void setMimetype(const QString& type) { m_mimetype = type; }
@@ -114,6 +119,7 @@ private:
 
     QHash<CachedObjectClient*, CachedObjectClient*> m_clients;
     DOM::DOMString m_url;
+    QUrl m_finalUrl;
     QString m_accept;
     QString m_mimetype;
     LoadRequest* m_request = nullptr;

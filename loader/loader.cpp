@@ -72,6 +72,7 @@ void Loader::startJob(LoadRequest* request)
 {
     CachedObject* object = request->object;
     const QUrl url(object->url().string());
+    object->setFinalUrl(QUrl());
     Rulo::TransferJob* job = Rulo::get(url, Rulo::NoReload, Rulo::HideProgressInfo);
 
     job->addMetaData(
@@ -118,7 +119,17 @@ void Loader::slotMimetype(Rulo::Job* job, const QString& type)
     LoadRequest* request = m_requests.value(job);
     if (!request)
         return;
+    // Redirections all come before the type, so clients that read data as it arrives already
+    // know where it ends.
+    recordFinalUrl(request->object, job);
     request->object->setMimetype(type.contains(QLatin1Char('/')) ? type : QString());
+}
+
+void Loader::recordFinalUrl(CachedObject* object, ZJob* job)
+{
+    auto* transfer = qobject_cast<Rulo::TransferJob*>(job);
+    if (transfer && !transfer->redirectUrl().isEmpty())
+        object->setFinalUrl(transfer->redirectUrl());
 }
 
 void Loader::slotFinished(ZJob* job)
@@ -129,6 +140,7 @@ void Loader::slotFinished(ZJob* job)
     CachedObject* object = request->object;
     DocLoader* docLoader = request->docLoader;
     Rulo::TransferJob* transfer = qobject_cast<Rulo::TransferJob*>(job);
+    recordFinalUrl(object, job);
 
     bool failed = job->error() != 0;
     if (!failed && transfer && transfer->isErrorPage()) {

@@ -67,6 +67,7 @@ private Q_SLOTS:
 
 private:
     void startJob(LoadRequest* request);
+    static void recordFinalUrl(CachedObject* object, ZJob* job);
 
     QHash<ZJob*, LoadRequest*> m_requests;
     QStringList m_supportedImageTypes;

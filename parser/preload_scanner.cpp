@@ -89,6 +89,7 @@ void PreloadScanner::begin()
     m_contentModel = Markup;
     m_ringCount = 0;
     m_endTag = false;
+    m_selfClosing = false;
     m_tagName.clear();
     m_attributeName.clear();
     m_attributeValue.clear();
@@ -209,6 +210,9 @@ void PreloadScanner::scan()
     while (m_position < m_input.length()) {
         const QChar c = m_input.at(m_position);
         const ushort u = c.unicode();
+        // A tag is self-closing when a "/" stands right before its ">".
+        if (m_state >= TagName && m_state <= AfterAttributeName && u != '>')
+            m_selfClosing = u == '/';
         switch (m_state) {
         case Data:
             m_ring[m_ringCount % 8] = c;
@@ -475,6 +479,7 @@ void PreloadScanner::emitTag()
 {
     m_state = Data;
     if (m_endTag) {
+        m_selfClosing = false;
         m_contentModel = Markup;
         m_cssState = 0;
         m_cssRule.clear();
@@ -484,13 +489,18 @@ void PreloadScanner::emitTag()
         return;
     }
     const quint16 id = nameId(m_tagName);
+    const bool selfClosing = m_selfClosing;
+    m_selfClosing = false;
     m_lastStartTagName = m_tagName;
     m_lastStartTagId = id;
     switch (id) {
-    case DOM::ID_IFRAME:
     case DOM::ID_NOEMBED:
     case DOM::ID_NOFRAMES:
     case DOM::ID_NOSCRIPT:
+        // As for the tree builder, the self-closing form makes no element and hides nothing.
+        m_contentModel = selfClosing ? Markup : RawText;
+        break;
+    case DOM::ID_IFRAME:
     case DOM::ID_SCRIPT:
     case DOM::ID_STYLE:
     case DOM::ID_XMP:

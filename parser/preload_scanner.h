@@ -43,6 +43,7 @@ private:
     QChar m_ring[8];
     int m_ringCount = 0;
     bool m_endTag = false;
+    bool m_selfClosing = false;
     QString m_tagName;
     QString m_attributeName;
     QString m_attributeValue;

@@ -1,138 +1,29 @@
 #include "settings/url_rule_set.h"
 
+#include "settings/orvel_logging.h"
+
+#include <re2/re2.h>
+
 namespace orvel {
-
-namespace {
-
-bool isRepeatingQuantifier(const QString& p, int i, int* length)
-{
-    const QChar c = p.at(i);
-    if (c == QLatin1Char('*') || c == QLatin1Char('+')) {
-        *length = 1;
-        return true;
-    }
-    if (c == QLatin1Char('?')) {
-        *length = 1;
-        return false;
-    }
-    // "{n}", "{n,}" or "{n,m}"; anything else is a literal brace.
-    int j = i + 1;
-    int minDigits = 0;
-    while (j < p.size() && p.at(j).isDigit()) {
-        ++j;
-        ++minDigits;
-    }
-    if (minDigits == 0 || j >= p.size()) {
-        *length = 0;
-        return false;
-    }
-    if (p.at(j) == QLatin1Char('}')) {
-        *length = j - i + 1;
-        return p.midRef(i + 1, minDigits).toInt() > 1;
-    }
-    if (p.at(j) != QLatin1Char(','))
-        return (*length = 0, false);
-    const int maxStart = ++j;
-    while (j < p.size() && p.at(j).isDigit())
-        ++j;
-    if (j >= p.size() || p.at(j) != QLatin1Char('}'))
-        return (*length = 0, false);
-    *length = j - i + 1;
-    return j == maxStart || p.midRef(maxStart, j - maxStart).toInt() > 1;
-}
-
-} // namespace
-
-QString unsafeRegExpReason(const QString& pattern)
-{
-    if (pattern.size() > RuleExpression::maxRegExpLength)
-        return QStringLiteral("expression longer than %1 characters").arg(RuleExpression::maxRegExpLength);
-
-    // For each open group, whether a quantifier stands inside it.
-    QVector<bool> groups;
-    bool lastAtomIsComplexGroup = false;
-    bool afterQuantifier = false;
-    bool justOpened = false;
-
-    const int n = pattern.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = pattern.at(i);
-        const bool opened = justOpened;
-        justOpened = false;
-        if (c == QLatin1Char('\\')) {
-            ++i;
-            lastAtomIsComplexGroup = false;
-            afterQuantifier = false;
-            continue;
-        }
-        if (c == QLatin1Char('[')) {
-            int j = i + 1;
-            if (j < n && pattern.at(j) == QLatin1Char('^'))
-                ++j;
-            if (j < n && pattern.at(j) == QLatin1Char(']'))
-                ++j;
-            while (j < n && pattern.at(j) != QLatin1Char(']'))
-                j += pattern.at(j) == QLatin1Char('\\') ? 2 : 1;
-            i = j;
-            lastAtomIsComplexGroup = false;
-            afterQuantifier = false;
-            continue;
-        }
-        if (c == QLatin1Char('(')) {
-            groups.append(false);
-            justOpened = true;
-            lastAtomIsComplexGroup = false;
-            afterQuantifier = false;
-            continue;
-        }
-        if (c == QLatin1Char(')')) {
-            if (groups.isEmpty())
-                return QString(); // unbalanced; the compiler reports it
-            lastAtomIsComplexGroup = groups.takeLast();
-            if (!groups.isEmpty())
-                groups.last() = groups.last() || lastAtomIsComplexGroup;
-            afterQuantifier = false;
-            continue;
-        }
-        if (c == QLatin1Char('*') || c == QLatin1Char('+') || c == QLatin1Char('?') || c == QLatin1Char('{')) {
-            if (opened && c == QLatin1Char('?'))
-                continue; // "(?:", "(?=" and the like
-            if (afterQuantifier && (c == QLatin1Char('?') || c == QLatin1Char('+'))) {
-                afterQuantifier = false; // lazy or possessive form of the quantifier before
-                continue;
-            }
-            int length = 0;
-            const bool repeats = isRepeatingQuantifier(pattern, i, &length);
-            if (length == 0) {
-                lastAtomIsComplexGroup = false;
-                continue; // a literal "{"
-            }
-            if (repeats && lastAtomIsComplexGroup)
-                return QStringLiteral("nested quantifiers are not supported");
-            if (!groups.isEmpty())
-                groups.last() = true;
-            i += length - 1;
-            lastAtomIsComplexGroup = false;
-            afterQuantifier = true;
-            continue;
-        }
-        lastAtomIsComplexGroup = false;
-        afterQuantifier = false;
-    }
-    return QString();
-}
 
 RuleExpression RuleExpression::fromRegExp(const QString& pattern)
 {
     RuleExpression e;
     e.m_syntax = Syntax::RegExp;
     e.m_pattern = pattern;
-    e.m_error = unsafeRegExpReason(pattern);
-    if (!e.m_error.isEmpty())
+    RE2::Options options;
+    options.set_log_errors(false);
+    options.set_never_capture(true);
+    const QByteArray utf8 = pattern.toUtf8();
+    auto compiled = std::make_shared<RE2>(re2::StringPiece(utf8.constData(), size_t(utf8.size())), options);
+    if (!compiled->ok()) {
+        // Back-references and look-around have no linear-time match: such a rule is refused.
+        e.m_error = QString::fromStdString(compiled->error());
+        qCWarning(orvelLoggingCategory) << "ad filter: refused expression" << pattern << ":" << e.m_error;
         return e;
-    e.m_regExp = QRegularExpression(pattern, QRegularExpression::DontCaptureOption);
-    if (!e.m_regExp.isValid())
-        e.m_error = e.m_regExp.errorString();
+    }
+    e.m_regExp = std::move(compiled);
+    e.m_error.clear();
     return e;
 }
 
@@ -208,8 +99,10 @@ bool RuleExpression::containedIn(QStringView text) const
 {
     if (!isValid())
         return false;
-    if (m_syntax == Syntax::RegExp)
-        return m_regExp.match(text.toString()).hasMatch();
+    if (m_syntax == Syntax::RegExp) {
+        const QByteArray utf8 = text.toUtf8();
+        return RE2::PartialMatch(re2::StringPiece(utf8.constData(), size_t(utf8.size())), *m_regExp);
+    }
     return matchSegments(text, m_segments, false, false);
 }
 
@@ -218,9 +111,8 @@ bool RuleExpression::exactMatch(QStringView text) const
     if (!isValid())
         return false;
     if (m_syntax == Syntax::RegExp) {
-        const QRegularExpression anchored(
-            QRegularExpression::anchoredPattern(m_pattern), QRegularExpression::DontCaptureOption);
-        return anchored.match(text.toString()).hasMatch();
+        const QByteArray utf8 = text.toUtf8();
+        return RE2::FullMatch(re2::StringPiece(utf8.constData(), size_t(utf8.size())), *m_regExp);
     }
     return matchSegments(text, m_segments, true, true);
 }

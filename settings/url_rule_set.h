@@ -1,16 +1,19 @@
 #ifndef ORVEL_SETTINGS_URL_RULE_SET_H
 #define ORVEL_SETTINGS_URL_RULE_SET_H
 
-#include "svg/hash_map.h"
+#include "core/hash_map.h"
 
 #include <QBitArray>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QVector>
 
 #include <memory>
+
+namespace re2 {
+class RE2;
+}
 
 namespace orvel {
 
@@ -19,14 +22,11 @@ namespace orvel {
 //
 // Filter lists are downloaded and run against every URL a page requests, so nothing in them may
 // be able to stall the engine. Wildcards are matched segment by segment without backtracking;
-// regular expressions are capped in length and refused when a repeated group holds a quantifier
-// of its own, the shape that makes a backtracking matcher explode.
+// regular expressions run on an automaton matcher whose time grows linearly with the URL, and an
+// expression it cannot take (back-references, look-around) is refused.
 class RuleExpression {
 public:
     enum class Syntax { RegExp, Wildcard };
-
-    // Longest regular expression a rule may carry.
-    static constexpr int maxRegExpLength = 512;
 
     RuleExpression() = default;
 
@@ -51,13 +51,9 @@ private:
     Syntax m_syntax = Syntax::Wildcard;
     QString m_pattern;
     QString m_error = QStringLiteral("empty expression");
-    QRegularExpression m_regExp;
+    std::shared_ptr<const re2::RE2> m_regExp; // shared by the copies a rule list makes
     QStringList m_segments; // literal pieces between the stars of a wildcard
 };
-
-// Why a regular expression from a filter rule is refused, or an empty string when it is safe to
-// run: too long, or a repeated group holding a quantifier ("(a+)+", "(a*b)*", "(x+){2,}").
-QString unsafeRegExpReason(const QString& pattern);
 
 // The expression of a wildcard rule.
 RuleExpression wildcardRuleExpression(const QString& rule);

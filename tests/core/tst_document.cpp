@@ -8,12 +8,13 @@
 #include "core/dom_implementation_impl.h"
 #include "core/name_id_triple.h"
 #include "core/named_attr_map_impl.h"
-#include "html/html_document_impl.h"
-#include "core/neighbours/html_generic_element_impl.h"
-#include "core/neighbours/processing_instruction_impl.h"
 #include "core/page_origin.h"
 #include "core/restyle_tracker.h"
 #include "core/xml_document_impl.h"
+#include "html/html_document_impl.h"
+#include "html/html_generic_element_impl.h"
+#include "parser/entity_impl.h"
+#include "parser/processing_instruction_impl.h"
 #include "platform/cookies/zcookie_server.h"
 
 #include <QStandardPaths>
@@ -997,6 +998,10 @@ void TestDocument::setCookieOnlyForHttp_data()
     QTest::newRow("httponly refused") << "http://cookies.example/"
                                       << "e=5; HttpOnly"
                                       << "";
+    // An XHTML meta element may stand in a plain XML document, which has no cookie road.
+    QTest::newRow("xml document") << "http://cookies.example/"
+                                  << "f=6"
+                                  << "";
 }
 
 void TestDocument::setCookieOnlyForHttp()
@@ -1006,7 +1011,8 @@ void TestDocument::setCookieOnlyForHttp()
     QFETCH(QString, cookies);
     ZCookieServer* store = ZCookieServer::instance();
     store->clear();
-    Held<> document(new HTMLDocumentImpl);
+    const bool xml = QByteArray(QTest::currentDataTag()) == "xml document";
+    Held<> document(xml ? new DocumentImpl : new HTMLDocumentImpl);
     document->setURL(QUrl(url));
     document->processHttpEquiv(DOMString("Set-Cookie"), DOMString(line));
     QCOMPARE(store->cookies().size(), cookies.isEmpty() ? 0 : 1);

@@ -161,16 +161,17 @@ private slots:
             fragment->ref();
             fragment->addChild(new TestElement(page.document.get(), QStringLiteral("ok")));
             fragment->addChild(new TestText(page.document.get(), QStringLiteral("t")));
-            int code = 0;
+            int removeCode = -1;
             // A document takes no text: the whole fragment is refused before anything moves.
             page.root->ref();
-            page.document->removeChild(page.root, code);
+            page.document->removeChild(page.root, removeCode);
             page.root->deref();
             page.root = nullptr;
+            QCOMPARE(removeCode, 0);
             QVERIFY(!page.document->appendChild(fragment, actual));
             QCOMPARE(fragment->childNodeCount(), 2ul);
             fragment->deref();
-            QCOMPARE(actual, code == 0 ? 3 : -1);
+            QCOMPARE(actual, code);
             x->deref();
             foreign->deref();
             return;

@@ -3,8 +3,9 @@
 #include "core/attr_impl.h"
 #include "core/character_data_impl.h"
 #include "core/document_fragment_impl.h"
-#include "core/neighbours/processing_instruction_impl.h"
 #include "core/node_list_impl.h"
+#include "parser/entity_impl.h"
+#include "parser/processing_instruction_impl.h"
 
 #include <QtTest>
 

@@ -2,6 +2,7 @@
 
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
+#include "core/page_origin.h"
 #include "css/css_names.h"
 #include "css/css_rule_impl.h"
 #include "css/css_scanner.h"
@@ -684,6 +685,17 @@ DocumentImpl* TestCSSServices::documentOf(NodeImpl* node)
 QUrl TestCSSServices::documentURL(DocumentImpl* document)
 {
     return document == fakeDocument() ? url : QUrl();
+}
+
+DOM::PageOrigin* TestCSSServices::documentOrigin(DocumentImpl* document)
+{
+    if (document != fakeDocument())
+        return nullptr;
+    if (m_originUrl != url || !m_origin) {
+        m_origin = DOM::PageOrigin::create(url);
+        m_originUrl = url;
+    }
+    return m_origin.get();
 }
 
 void TestCSSServices::updateStyleSelector(DocumentImpl*, bool keepSheetList)

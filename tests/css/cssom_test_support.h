@@ -1,6 +1,8 @@
 #ifndef ORVEL_TESTS_CSS_CSSOM_TEST_SUPPORT_H
 #define ORVEL_TESTS_CSS_CSSOM_TEST_SUPPORT_H
 
+#include "core/page_origin.h"
+#include "core/ref_ptr.h"
 #include "css/css_parser_hook.h"
 #include "css/cssom_services.h"
 #include "loader/cached_css_style_sheet.h"
@@ -53,6 +55,8 @@ public:
 
     DOM::DocumentImpl* documentOf(DOM::NodeImpl* node) override;
     QUrl documentURL(DOM::DocumentImpl* document) override;
+    // The origin of a page at url, for the fake document.
+    DOM::PageOrigin* documentOrigin(DOM::DocumentImpl* document) override;
     void updateStyleSelector(DOM::DocumentImpl* document, bool keepSheetList) override;
     void markStyleChanged(DOM::ElementImpl* element) override;
     void setInlineStyleChanged(DOM::ElementImpl* element) override;
@@ -78,6 +82,10 @@ public:
     QList<orvel::CachedObjectClient*> imageClients;
     DOM::CSSFontMetrics metrics;
     bool printingNow = false;
+
+private:
+    VirelBase::RefPtr<DOM::PageOrigin> m_origin;
+    QUrl m_originUrl;
 };
 
 #endif

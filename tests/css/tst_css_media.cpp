@@ -18,6 +18,8 @@ class CSSMediaTest : public QObject {
 private slots:
     void setMediaText_data();
     void setMediaText();
+    void commasInsideQueriesDoNotSplit_data();
+    void commasInsideQueriesDoNotSplit();
     void constructorMarksBadTextInvalid();
     void appendMedium_data();
     void appendMedium();
@@ -91,6 +93,31 @@ void CSSMediaTest::setMediaText()
         QCOMPARE(list.item(0).string(), QString(""));
         QVERIFY(!list.item(0).isNull());
     }
+}
+
+// Only the commas between queries split the list; whatever each piece then parses to, the count
+// of queries shows where the text was cut.
+void CSSMediaTest::commasInsideQueriesDoNotSplit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("queries");
+    QTest::newRow("plain list") << "screen, print, tv" << 3;
+    QTest::newRow("in parentheses") << "screen and (x: 1, 2), print" << 2;
+    QTest::newRow("in a function") << "screen and (x: f(1, 2)), print" << 2;
+    QTest::newRow("in a double-quoted string") << "screen and (x: \"1,2\"), print" << 2;
+    QTest::newRow("in a single-quoted string") << "tv and (x: ')', ','), print" << 2;
+    QTest::newRow("escaped") << "screen\\,print, tv" << 2;
+}
+
+void CSSMediaTest::commasInsideQueriesDoNotSplit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, queries);
+    MediaListImpl list(nullptr, DOMString("all"), true);
+    int code = -1;
+    list.setMediaText(DOMString(text), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(int(list.length()), queries);
 }
 
 void CSSMediaTest::constructorMarksBadTextInvalid()

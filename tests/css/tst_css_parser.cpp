@@ -121,6 +121,7 @@ private slots:
     void quirksCaseFolding();
     void fontFaceDeclaration();
     void objectModelGoesThroughParser();
+    void validUnit_data();
     void validUnit();
     void cleanURLText_data();
     void cleanURLText();
@@ -681,31 +682,45 @@ void TestCSSTextParser::objectModelGoesThroughParser()
     QCOMPARE(list.length(), 2u);
 }
 
+void TestCSSTextParser::validUnit_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("isInt");
+    QTest::addColumn<int>("allowed");
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("unitAfter"); // -1: not looked at
+
+    const int length = CSSTextParser::FLength;
+    QTest::newRow("zero is a length") << 0.0 << 1 << true << length << true << true << 7;
+    QTest::newRow("bare number is no length when strict") << 5.0 << 1 << true << length << true << false << 1;
+    QTest::newRow("bare number is a length in quirks") << 5.0 << 1 << true << length << false << true << -1;
+    QTest::newRow("fraction is no integer") << 0.5 << 1 << false << int(CSSTextParser::FInteger) << true << false << 1;
+    QTest::newRow("fraction is a number") << 0.5 << 1 << false << int(CSSTextParser::FNumber) << true << true << 1;
+    QTest::newRow("negative refused where non-negative")
+        << -1.0 << 7 << true << int(CSSTextParser::FLength | CSSTextParser::FNonNeg) << true << false << 7;
+    QTest::newRow("angle outside the known kinds") << 1.0 << 13 << true << 0xFFF << true << false << 13;
+    QTest::newRow("time") << 1.0 << 17 << true << int(CSSTextParser::FTime) << true << true << 17;
+}
+
 void TestCSSTextParser::validUnit()
 {
-    auto number = [](double n, int unit, bool isInt) {
-        CSSParserValue v;
-        v.id = 0;
-        v.isInt = isInt;
-        v.number = n;
-        v.unit = unit;
-        return v;
-    };
-    CSSParserValue zero = number(0, 1, true);
-    QVERIFY(CSSTextParser::validUnit(&zero, CSSTextParser::FLength, true));
-    QCOMPARE(zero.unit, 7);
-    CSSParserValue five = number(5, 1, true);
-    QVERIFY(!CSSTextParser::validUnit(&five, CSSTextParser::FLength, true));
-    QVERIFY(CSSTextParser::validUnit(&five, CSSTextParser::FLength, false));
-    CSSParserValue half = number(0.5, 1, false);
-    QVERIFY(!CSSTextParser::validUnit(&half, CSSTextParser::FInteger, true));
-    QVERIFY(CSSTextParser::validUnit(&half, CSSTextParser::FNumber, true));
-    CSSParserValue negative = number(-1, 7, true);
-    QVERIFY(!CSSTextParser::validUnit(&negative, CSSTextParser::FLength | CSSTextParser::FNonNeg, true));
-    CSSParserValue angle = number(1, 13, true);
-    QVERIFY(!CSSTextParser::validUnit(&angle, 0xFFF, true));
-    CSSParserValue time = number(1, 17, true);
-    QVERIFY(CSSTextParser::validUnit(&time, CSSTextParser::FTime, true));
+    QFETCH(double, number);
+    QFETCH(int, unit);
+    QFETCH(bool, isInt);
+    QFETCH(int, allowed);
+    QFETCH(bool, strict);
+    QFETCH(bool, valid);
+    QFETCH(int, unitAfter);
+    CSSParserValue v;
+    v.id = 0;
+    v.isInt = isInt;
+    v.number = number;
+    v.unit = unit;
+    QCOMPARE(CSSTextParser::validUnit(&v, allowed, strict), valid);
+    if (unitAfter >= 0)
+        QCOMPARE(int(v.unit), unitAfter);
 }
 
 void TestCSSTextParser::cleanURLText_data()

@@ -59,6 +59,7 @@ private slots:
     void deleteRule();
     void mediaRuleEditing();
     void rulesInsideMedia();
+    void mediaRuleOutlivesItsSheet();
     void refusedSetters();
     void namespaces();
     void sheetList();
@@ -202,6 +203,8 @@ void CSSRulesTest::mediaRuleEditing()
 
     QCOMPARE(media->insertRule(DOMString("p {}"), 1, code), 1u);
     QCOMPARE(code, 0);
+    QCOMPARE(media->cssRules()->item(1)->parentRule(), static_cast<CSSRuleImpl*>(media));
+    QCOMPARE(media->cssRules()->item(1)->parentStyleSheet(), sheet.sheet);
     QCOMPARE(media->cssText().string(), QStringLiteral("@media print { \n  a { }\n  p { }\n}"));
     QCOMPARE(services.calls, QStringList {QStringLiteral("updateStyleSelector keep")});
 
@@ -220,7 +223,7 @@ void CSSRulesTest::rulesInsideMedia()
     QCOMPARE(media->media()->mediaText().string(), QStringLiteral("screen, print"));
     CSSRuleImpl* inner = media->cssRules()->item(0);
     QVERIFY(inner);
-    QVERIFY(!inner->parentRule());
+    QCOMPARE(inner->parentRule(), static_cast<CSSRuleImpl*>(media));
     QCOMPARE(inner->parentStyleSheet(), sheet.sheet);
     QVERIFY(!media->cssRules()->item(1));
 
@@ -230,6 +233,24 @@ void CSSRulesTest::rulesInsideMedia()
     sheet->parseString(DOMString("q {}"));
     QCOMPARE(live->length(), 2u);
     live->deref();
+}
+
+void CSSRulesTest::mediaRuleOutlivesItsSheet()
+{
+    CSSMediaRuleImpl* media;
+    CSSRuleImpl* inner;
+    {
+        SheetHolder sheet(freeSheet(QStringLiteral("@media print { p { color: red } }")));
+        media = static_cast<CSSMediaRuleImpl*>(sheet->item(0));
+        media->ref(); // a script keeps the rule
+        inner = media->cssRules()->item(0);
+    }
+    // The rules inside point at the rule that still lives, never at the sheet that has gone.
+    QVERIFY(!media->parentStyleSheet());
+    QCOMPARE(inner->parentRule(), static_cast<CSSRuleImpl*>(media));
+    QVERIFY(!inner->parentStyleSheet());
+    QCOMPARE(inner->cssText().string(), QStringLiteral("p { color: red; }"));
+    media->deref();
 }
 
 void CSSRulesTest::refusedSetters()
@@ -371,6 +392,9 @@ void CSSRulesTest::importMimeTypes()
     SheetHolder sheet(new CSSStyleSheetImpl(TestCSSServices::fakeOwnerNode()));
     sheet->parseString(DOMString("@import url(a.css);"), !quirks);
     auto* import = static_cast<CSSImportRuleImpl*>(sheet->item(0));
+    // As the loader does: the answer came from url, whatever the rule asked for.
+    QCOMPARE(services.cachedSheets.size(), 1);
+    services.cachedSheets.first()->setFinalUrl(QUrl(url));
     import->setStyleSheet(DOMString(url), DOMString("p { color: red }"), DOMString(), DOMString(mimeType));
     QVERIFY(import->styleSheet());
     QCOMPARE(int(import->styleSheet()->length()), rules);

@@ -3,7 +3,9 @@
 
 #include "handle_fixture.h"
 
+#include "core/event_impl.h"
 #include "core/node_impl.h"
+#include "core/traversal_impl.h"
 
 #include <QtTest>
 
@@ -112,6 +114,7 @@ private slots:
     void eventTypedAssignment();
     void hostFilterDrivesTraversal();
     void hostFilterLifetime();
+    void hostExceptionsLeaveCountsRight();
     void nodeTypedAssignment_data();
     void nodeTypedAssignment();
     void wrongKindReleasesOldObject();
@@ -345,6 +348,55 @@ void CallbacksTest::eventTypedAssignment()
     // A null source makes the handle null.
     ui = Event();
     QVERIFY(ui.isNull());
+}
+
+// Host code may throw anything out of a listener or a filter. Whatever the engine had referenced
+// for the call is released on the way out (LeakSanitizer checks the rest at exit), the tree
+// stays as it was and an iterator stays where the step began.
+void CallbacksTest::hostExceptionsLeaveCountsRight()
+{
+    struct HostError { };
+    Page page;
+    page.p1.addEventListener("ping", new LoggingListener(nullptr, "thrower", [](Event&) { throw HostError(); }), false);
+    const int targetRefs = page.p1.handle()->refCount();
+    const int bodyRefs = page.body.handle()->refCount();
+    {
+        // The event names its target for as long as it lives; what dispatch held goes with the throw.
+        Event event = pingEvent(page.doc);
+        QVERIFY_EXCEPTION_THROWN(page.p1.dispatchEvent(event), HostError);
+        QCOMPARE(event.handle()->refCount(), 1);
+        QCOMPARE(page.body.handle()->refCount(), bodyRefs);
+    }
+    QCOMPARE(page.p1.handle()->refCount(), targetRefs);
+    QCOMPARE(page.p1.parentNode(), Node(page.body));
+
+    class ThrowingFilter : public CustomNodeFilter {
+    public:
+        short acceptNode(const Node& n) override
+        {
+            if (nodeLabel(n) == QLatin1String("body"))
+                throw HostError();
+            return NodeFilter::FILTER_ACCEPT;
+        }
+    };
+    NodeIterator it = page.doc.createNodeIterator(
+        page.root, NodeFilter::SHOW_ELEMENT, NodeFilter::createCustom(new ThrowingFilter), false);
+    QCOMPARE(nodeLabel(it.nextNode()), QStringLiteral("root"));
+    QCOMPARE(nodeLabel(it.nextNode()), QStringLiteral("head"));
+    const int headRefs = page.head.handle()->refCount();
+    QVERIFY_EXCEPTION_THROWN(it.nextNode(), HostError);
+    QCOMPARE(page.head.handle()->refCount(), headRefs);
+    QCOMPARE(page.body.handle()->refCount(), bodyRefs);
+    QCOMPARE(it.handle()->referenceNode(), page.head.handle());
+    QVERIFY(!it.handle()->pointerBeforeReferenceNode());
+    QCOMPARE(nodeLabel(it.previousNode()), QStringLiteral("head"));
+
+    TreeWalker walker = page.doc.createTreeWalker(
+        page.root, NodeFilter::SHOW_ELEMENT, NodeFilter::createCustom(new ThrowingFilter), false);
+    QCOMPARE(nodeLabel(walker.firstChild()), QStringLiteral("head"));
+    QVERIFY_EXCEPTION_THROWN(walker.nextSibling(), HostError);
+    QCOMPARE(page.body.handle()->refCount(), bodyRefs);
+    QCOMPARE(nodeLabel(walker.currentNode()), QStringLiteral("head"));
 }
 
 void CallbacksTest::hostFilterDrivesTraversal()

@@ -348,8 +348,8 @@ void CSSHandlesTest::valuesOfADeclaration()
     QCOMPARE(rect.left().getFloatValue(CSSPrimitiveValue::CSS_PX), 4.0f);
     QCOMPARE(rect.bottom().primitiveType(), (unsigned short)CSSPrimitiveValue::CSS_IDENT);
     RGBColor red = CSSPrimitiveValue(img.getPropertyCSSValue("color")).getRGBColorValue();
-    QCOMPARE(red.red().getFloatValue(CSSPrimitiveValue::CSS_DIMENSION), 255.0f);
-    QCOMPARE(red.green().getFloatValue(CSSPrimitiveValue::CSS_DIMENSION), 0.0f);
+    QCOMPARE(red.red().getFloatValue(CSSPrimitiveValue::CSS_NUMBER), 255.0f);
+    QCOMPARE(red.green().getFloatValue(CSSPrimitiveValue::CSS_NUMBER), 0.0f);
 }
 
 void CSSHandlesTest::floatAndStringValueErrors_data()
@@ -411,8 +411,10 @@ void CSSHandlesTest::colourComponents()
     copy = rgb;
     QStringList seen;
     for (const CSSPrimitiveValue& part : {copy.red(), copy.green(), copy.blue()}) {
-        QCOMPARE(part.primitiveType(), (unsigned short)CSSPrimitiveValue::CSS_DIMENSION);
-        seen << QString::number(part.getFloatValue(CSSPrimitiveValue::CSS_DIMENSION));
+        // Plain numbers: their text is the number and they read back without a unit.
+        QCOMPARE(part.primitiveType(), (unsigned short)CSSPrimitiveValue::CSS_NUMBER);
+        QCOMPARE(part.cssText().string(), QString::number(part.getFloatValue(CSSPrimitiveValue::CSS_NUMBER)));
+        seen << QString::number(part.getFloatValue(CSSPrimitiveValue::CSS_NUMBER));
     }
     QCOMPARE(seen.join(QLatin1Char(' ')), components);
     QVERIFY(rgb.red().handle() != rgb.red().handle() || rgb.red().isNull());

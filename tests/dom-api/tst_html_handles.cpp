@@ -383,12 +383,16 @@ void HTMLHandlesTest::imagesMapsAndSheets()
     object = Node(doc.createElement("object"));
     QVERIFY(object.form().isNull());
     QVERIFY(object.contentDocument().isNull());
-    QVERIFY(!HTMLObjectElement().contentDocument().isNull());
+    QVERIFY(HTMLObjectElement().contentDocument().isNull());
     HTMLFrameElement frame;
     frame = Node(doc.createElement("frame"));
     QVERIFY(!frame.isNull());
     QVERIFY(frame.contentDocument().isNull());
-    QVERIFY(!HTMLFrameElement().contentDocument().isNull());
+    QVERIFY(HTMLFrameElement().contentDocument().isNull());
+    // A document given as a plain node pointer is wrapped, not replaced by a new document.
+    NodeImpl* documentNode = doc.handle();
+    QCOMPARE(Document(documentNode).handle(), documentNode);
+    QVERIFY(Document(frame.handle()).isNull());
 
     // The style element's parsed sheet, the same through the link-style view.
     HTMLStyleElement style = as<HTMLStyleElement>(doc.getElementsByTagName("style").item(0));

@@ -20,6 +20,9 @@ private slots:
     void maxLength();
     void radioGroups();
     void checkedStateFollowsDefaultUntilSet();
+    void indeterminateIsItsOwnState();
+    void passwordFieldMarksTheDocument_data();
+    void passwordFieldMarksTheDocument();
     void savedState_data();
     void savedState();
     void restore_data();
@@ -240,6 +243,44 @@ void TestInputElement::checkedStateFollowsDefaultUntilSet()
     // Once set, the attribute only changes the default.
     QVERIFY(!box->checked());
     QVERIFY(box->isDefaultChoice());
+}
+
+void TestInputElement::indeterminateIsItsOwnState()
+{
+    ControlPage page(QStringLiteral("<input id=i type=checkbox checked>"));
+    auto* box = page.get<HTMLInputElementImpl>("i");
+    QVERIFY(!box->indeterminate());
+    box->setIndeterminate(true);
+    QVERIFY(box->indeterminate());
+    // It leaves the checked state alone, and a clone takes it over with the rest of the state.
+    QVERIFY(box->checked());
+    auto* clone = static_cast<HTMLInputElementImpl*>(box->cloneNode(false));
+    QVERIFY(clone->indeterminate());
+    clone->deref();
+    box->setChecked(false);
+    QVERIFY(box->indeterminate());
+    box->setIndeterminate(false);
+    QVERIFY(!box->indeterminate());
+    QVERIFY(!box->checked());
+}
+
+// An attached password input tells the HTML document, which then asks its forms to fill from
+// the password store once the page has loaded.
+void TestInputElement::passwordFieldMarksTheDocument_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("password") << "<form><input type=password></form>" << true;
+    QTest::newRow("password outside a form") << "<input type=PASSWORD>" << true;
+    QTest::newRow("text only") << "<form><input type=text><input type=hidden></form>" << false;
+}
+
+void TestInputElement::passwordFieldMarksTheDocument()
+{
+    QFETCH(QString, markup);
+    QFETCH(bool, marked);
+    ControlPage page(markup);
+    QCOMPARE(page.document->hasPasswordField(), marked);
 }
 
 void TestInputElement::savedState_data()

@@ -1,6 +1,16 @@
 #include "canvas_doubles.h"
 
+#include "core/page_origin.h"
 #include "imageload/decoded_image.h"
+
+DOM::PageOrigin* FakeImage::sourceOrigin() const
+{
+    if (m_originUrl != documentUrl || !m_origin) {
+        m_origin = documentUrl.isEmpty() ? nullptr : DOM::PageOrigin::create(documentUrl);
+        m_originUrl = documentUrl;
+    }
+    return m_origin.get();
+}
 
 FakeCanvas::~FakeCanvas()
 {

@@ -1,6 +1,8 @@
 #ifndef ORVEL_TESTS_HTML_CANVAS_DOUBLES_H
 #define ORVEL_TESTS_HTML_CANVAS_DOUBLES_H
 
+#include "core/page_origin.h"
+#include "core/ref_ptr.h"
 #include "html/canvas_context_2d_impl.h"
 #include "html/canvas_element_interface.h"
 
@@ -57,7 +59,8 @@ public:
     QImage sourceCurrentImage() const override { return m_image; }
     bool isSourceCrossOrigin() const override { return crossOriginFlag; }
     QUrl sourceFinalUrl() const override { return finalUrl; }
-    QUrl sourceDocumentUrl() const override { return documentUrl; }
+    // The origin of a document at documentUrl, as the element's document would have it.
+    DOM::PageOrigin* sourceOrigin() const override;
 
     bool crossOriginFlag = false;
     QUrl finalUrl = QUrl(QStringLiteral("http://example.org/a.png"));
@@ -66,6 +69,8 @@ public:
 private:
     QImage m_image;
     bool m_complete;
+    mutable VirelBase::RefPtr<DOM::PageOrigin> m_origin;
+    mutable QUrl m_originUrl;
 };
 
 // Any other element.

@@ -4,9 +4,11 @@
 #include "core/local_name_ids.h"
 #include "core/node_ref.h"
 #include "css/css_name_ids.h"
+#include "css/css_parser_hook.h"
 #include "css/css_rule_impl.h"
 #include "css/css_style_declaration_impl.h"
 #include "css/css_style_sheet_impl.h"
+#include "css/css_value_impl.h"
 #include "html/html_base_element_impl.h"
 #include "html/html_body_element_impl.h"
 
@@ -31,6 +33,63 @@ QStringList linkRules(const HTMLBodyElementImpl* body)
 HTMLBodyElementImpl* bodyOf(const Page& page)
 {
     return dynamic_cast<HTMLBodyElementImpl*>(page.document->body());
+}
+
+// Installed over the real parser for its lifetime: records the text each background-image value is
+// given, and hands every call on.
+class BackgroundTextRecorder : public CSSParserHook {
+public:
+    BackgroundTextRecorder()
+        : m_next(cssParserHook())
+    {
+        setCSSParserHook(this);
+    }
+    ~BackgroundTextRecorder() override { setCSSParserHook(m_next); }
+
+    void parseSheet(CSSStyleSheetImpl* sheet, const DOMString& text, bool strict) override
+    {
+        m_next->parseSheet(sheet, text, strict);
+    }
+    CSSRuleImpl* parseRule(StyleBaseImpl* base, const DOMString& text, bool strict) override
+    {
+        return m_next->parseRule(base, text, strict);
+    }
+    bool parseValue(CSSStyleDeclarationImpl* block, int id, const DOMString& text, bool important, bool strict) override
+    {
+        if (id == CSS_PROP_BACKGROUND_IMAGE)
+            texts << text.string();
+        return m_next->parseValue(block, id, text, important, strict);
+    }
+    bool parseDeclaration(CSSStyleDeclarationImpl* block, const DOMString& text, bool strict) override
+    {
+        return m_next->parseDeclaration(block, text, strict);
+    }
+    bool parseMediaQuery(MediaListImpl* list, const DOMString& text, bool strict) override
+    {
+        return m_next->parseMediaQuery(list, text, strict);
+    }
+
+    QStringList texts;
+
+private:
+    CSSParserHook* m_next;
+};
+
+// The address a background-image value text names once the CSS parser has read it in a sheet.
+QString imageAddressOf(const QString& valueText)
+{
+    auto* sheet = new CSSStyleSheetImpl(static_cast<NodeImpl*>(nullptr));
+    sheet->ref();
+    sheet->parseString(DOMString(QStringLiteral("p { background-image: ") + valueText + QStringLiteral(" }")), true);
+    QString address;
+    if (sheet->length() == 1) {
+        auto* rule = static_cast<CSSStyleRuleImpl*>(sheet->item(0));
+        if (auto* value
+            = dynamic_cast<CSSImageValueImpl*>(rule->declaration()->getPropertyCSSValue(CSS_PROP_BACKGROUND_IMAGE)))
+            address = value->resolvedURL();
+    }
+    sheet->deref();
+    return address;
 }
 
 } // namespace
@@ -244,8 +303,13 @@ void TestHeadElements::bodyColours()
 void TestHeadElements::bodyBackground()
 {
     Page page;
+    BackgroundTextRecorder recorder;
     page.write(QStringLiteral("<body background=\"img/a'b.png\" bgproperties=FIXED>x</body>"));
     HTMLBodyElementImpl* body = bodyOf(page);
+    // The quote in the address is escaped in the url() text, so that the parser reads the whole
+    // address back and nothing after the quote becomes CSS.
+    QCOMPARE(recorder.texts.size(), 1);
+    QCOMPARE(imageAddressOf(recorder.texts.value(0)), QStringLiteral("http://127.0.0.1:1/dir/img/a'b.png"));
     QCOMPARE(presentational(body, CSS_PROP_BACKGROUND_ATTACHMENT), QStringLiteral("fixed"));
     // A background image counts as a background: black text unless the page names a colour.
     QCOMPARE(presentational(body, CSS_PROP_COLOR), QStringLiteral("black"));

@@ -122,6 +122,11 @@ void TestHTMLCollections::members_data()
                                << "m" << 14 << "1 2";
     QTest::newRow("inputs without form") << "<input k=1><form><input k=2></form><input k=3>"
                                          << "doc" << 15 << "1 3";
+    // The form owner decides, not the ancestors: a form that stands before the rows of its table owns
+    // the inputs of the cells.
+    QTest::newRow("inputs owned by a form they are not inside")
+        << "<table><form k=f><tr><td><input k=1></td></tr></form></table><input k=2>"
+        << "doc" << 15 << "2";
     QTest::newRow("all elements below an element") << "<div k=d><p k=1><b k=2>x</b></p><i k=3>y</i></div>"
                                                    << "d" << 16 << "1 2 3";
     QTest::newRow("element children") << "<div k=d><p k=1><b k=2>x</b></p>text<i k=3>y</i></div>"

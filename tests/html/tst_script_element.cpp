@@ -129,10 +129,9 @@ private slots:
     void setTextReplacesMixedChildren();
     void insertedInlineTextRunsOnce();
     void firstChildArrivingRunsOnce();
-    void forAttributeBlocksRunning();
-    void parserMadeNeverRuns();
+    void inertInlineScript_data();
+    void inertInlineScript();
     void withoutScriptEnvironmentStaysUnevaluated();
-    void refusedTypeDoesNotRun();
     void scriptsFromInnerMarkupNeverRun();
     void attributeAccessors();
     void externalScriptRunsWhenLoaded();
@@ -303,30 +302,39 @@ void TestScriptElement::firstChildArrivingRunsOnce()
     script->deref();
 }
 
-void TestScriptElement::forAttributeBlocksRunning()
+// Inline text that never runs, whether it comes before or after the element enters the document.
+void TestScriptElement::inertInlineScript_data()
 {
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("parserMade");
+    QTest::newRow("for attribute") << "for"
+                                   << "window" << false;
+    QTest::newRow("refused type") << "type"
+                                  << "text/tcl" << false;
+    QTest::newRow("made by the parser") << QString() << QString() << true;
+}
+
+void TestScriptElement::inertInlineScript()
+{
+    QFETCH(QString, attribute);
+    QFETCH(QString, value);
+    QFETCH(bool, parserMade);
     Page page;
     HTMLScriptElementImpl* script = page.newScript();
     script->ref();
     int code = 0;
-    script->setAttribute(DOMString("for"), DOMString("window"), code);
-    page.append(script, page.text("blocked()"));
+    if (!attribute.isEmpty())
+        script->setAttribute(DOMString(attribute), DOMString(value), code);
+    if (parserMade)
+        script->setParserMade();
+    page.append(script, page.text("before()"));
     page.append(page.html, script);
+    page.append(script, page.text("after()"));
     QVERIFY(page.view.m_part.proxy.runs.isEmpty());
-    QVERIFY(!script->evaluated());
-    script->deref();
-}
-
-void TestScriptElement::parserMadeNeverRuns()
-{
-    Page page;
-    HTMLScriptElementImpl* script = page.newScript();
-    script->ref();
-    script->setParserMade();
-    page.append(script, page.text("parsed()"));
-    page.append(page.html, script);
-    page.append(script, page.text("appended()"));
-    QVERIFY(page.view.m_part.proxy.runs.isEmpty());
+    // The parser runs its own scripts; for the element they count as done.
+    if (!parserMade)
+        QVERIFY(!script->evaluated());
     script->deref();
 }
 
@@ -343,20 +351,6 @@ void TestScriptElement::withoutScriptEnvironmentStaysUnevaluated()
     page.append(script, page.text("late()"));
     QCOMPARE(page.view.m_part.proxy.runs, QStringList {"early()late()"});
     QVERIFY(script->evaluated());
-    script->deref();
-}
-
-void TestScriptElement::refusedTypeDoesNotRun()
-{
-    Page page;
-    HTMLScriptElementImpl* script = page.newScript();
-    script->ref();
-    int code = 0;
-    script->setAttribute(DOMString("type"), DOMString("text/tcl"), code);
-    page.append(script, page.text("puts x"));
-    page.append(page.html, script);
-    QVERIFY(page.view.m_part.proxy.runs.isEmpty());
-    QVERIFY(!script->evaluated());
     script->deref();
 }
 

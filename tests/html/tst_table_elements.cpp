@@ -71,7 +71,9 @@ void TableElementsTest::insertRow_data()
 
     QTest::newRow("empty table, 0") << "" << 0 << 0 << "tbody[*]";
     QTest::newRow("empty table, -1") << "" << -1 << 0 << "tbody[*]";
-    QTest::newRow("empty table, past the end") << "" << 1 << 1 << "tbody[]";
+    // A refused index leaves the table as it was: no empty body behind.
+    QTest::newRow("empty table, past the end") << "" << 1 << 1 << "";
+    QTest::newRow("empty table, below -1") << "" << -2 << 1 << "";
     QTest::newRow("head only, -1 appends to the head") << "thead:2" << -1 << 0 << "thead[0.0 0.1 *]";
     QTest::newRow("total count appends to the foot")
         << "thead:1 tbody:2 tfoot:1" << 4 << 0 << "thead[0.0] tbody[1.0 1.1] tfoot[2.0 *]";

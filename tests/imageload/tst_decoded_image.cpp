@@ -72,7 +72,7 @@ private slots:
     void deliveredLinesWrapToTheTop();
     void premultipliesFormatOneOnDelivery();
     void copyLineReadsBackTheFrame();
-    void baselineJpegInOneChunkReportsFinishedTwiceThenOneArea();
+    void baselineJpegInOneChunkReportsFinishedOnceThenOneArea();
 
     void updaterReportsManyLinesOnce();
     void updaterUsesTheNextBucket();
@@ -343,15 +343,16 @@ void DecodedImageTest::copyLineReadsBackTheFrame()
     QCOMPARE(untouched[0], 1u);
 }
 
-void DecodedImageTest::baselineJpegInOneChunkReportsFinishedTwiceThenOneArea()
+void DecodedImageTest::baselineJpegInOneChunkReportsFinishedOnceThenOneArea()
 {
     const QByteArray jpeg = encodeJpeg(testPattern(40, 30), false);
     Decoding d;
     QVERIFY(!d.feed(jpeg));
     d.image->receiveEnd();
-    QCOMPARE(d.owner.events, (QStringList {"size 40x30", "finished", "finished"}));
+    // The end marker in the data finished the image; the end of the data adds nothing.
+    QCOMPARE(d.owner.events, (QStringList {"size 40x30", "finished"}));
     runUpdater();
-    QCOMPARE(d.owner.events.mid(3), QStringList {"area 0,0 40x30"});
+    QCOMPARE(d.owner.events.mid(2), QStringList {"area 0,0 40x30"});
 }
 
 void DecodedImageTest::updaterReportsManyLinesOnce()

@@ -251,7 +251,11 @@ void JpegLoaderTest::dataAfterTheEndAnswersDone()
     Decoding d;
     QVERIFY(!d.feed(jpeg));
     QVERIFY(!d.image->receiveData(reinterpret_cast<const unsigned char*>("trailing"), 8));
-    QCOMPARE(d.owner.count(QStringLiteral("finished")), 2);
+    // The end marker finished the image once: neither trailing bytes nor the end of the data
+    // announce it again.
+    d.image->receiveEnd();
+    QCOMPARE(d.owner.count(QStringLiteral("finished")), 1);
+    QVERIFY(d.image->isComplete());
 }
 
 QTEST_MAIN(JpegLoaderTest)

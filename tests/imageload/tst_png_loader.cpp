@@ -41,7 +41,8 @@ private slots:
     void interlacedPassesRaiseTheVersions();
     void oversizedHeaderFailsWithoutFrame();
     void dataAfterTheEndAnswersDone();
-    void truncatedImageEndsComplete();
+    void truncatedImageFails_data();
+    void truncatedImageFails();
     void corruptDataFails();
 };
 
@@ -168,18 +169,27 @@ void PngLoaderTest::dataAfterTheEndAnswersDone()
     QCOMPARE(d.owner.events.last(), QStringLiteral("finished"));
 }
 
-void PngLoaderTest::truncatedImageEndsComplete()
+void PngLoaderTest::truncatedImageFails_data()
 {
+    QTest::addColumn<int>("percent");
+    QTest::newRow("half the rows") << 50;
+    QTest::newRow("all but the end chunk") << -12;
+}
+
+void PngLoaderTest::truncatedImageFails()
+{
+    QFETCH(int, percent);
     PngParams params;
     params.width = 40;
     params.height = 200;
     const QByteArray png = encodePng(params);
+    // A positive figure keeps that share of the file, a negative one drops that many bytes.
+    const int kept = percent > 0 ? png.size() * percent / 100 : png.size() + percent;
     Decoding d;
-    d.load(png.left(png.size() / 2));
-    QCOMPARE(d.owner.events.last(), QStringLiteral("finished"));
-    const QVector<int> versions = lineVersions(d.image->firstFrame());
-    QVERIFY(versions.count(0) > 0);
-    QVERIFY(versions.count(1) > 0);
+    d.load(png.left(kept));
+    QVERIFY(!d.owner.events.contains(QStringLiteral("finished")));
+    QCOMPARE(d.owner.events.last(), QStringLiteral("failed"));
+    QVERIFY(!d.image->isComplete());
 }
 
 void PngLoaderTest::corruptDataFails()

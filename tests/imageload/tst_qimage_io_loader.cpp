@@ -73,6 +73,9 @@ void QImageIOLoaderTest::acceptedFormats_data()
     QTest::newRow("bmp") << QByteArray("bmp") << true;
     QTest::newRow("SVGZ") << QByteArray("SVGZ") << true;
     QTest::newRow("Tiff") << QByteArray("Tiff") << true;
+    QTest::newRow("pbm") << QByteArray("pbm") << true;
+    QTest::newRow("pgm") << QByteArray("pgm") << true;
+    QTest::newRow("ppm") << QByteArray("ppm") << true;
     QTest::newRow("webp") << QByteArray("webp") << false;
     QTest::newRow("png is native") << QByteArray("png") << false;
     QTest::newRow("empty") << QByteArray() << false;
@@ -95,6 +98,9 @@ void QImageIOLoaderTest::decodesAtTheEndOfTheData_data()
                                 << testPattern(20, 12).pixel(0, 0);
     QTest::newRow("1-bit BMP becomes a palette") << monoBmp() << QSize(13, 7) << int(Palette8) << 0xFF000000u;
     QTest::newRow("XPM") << QByteArray(xpm) << QSize(3, 2) << int(Palette8) << 0xFFFF0000u;
+    // What Qt detects for a portable any-map is "ppm" (or "pbm", "pgm"), never "pnm".
+    QTest::newRow("PPM") << writeWithQt(testPattern(6, 4), "ppm") << QSize(6, 4) << int(Rgb)
+                         << testPattern(6, 4).pixel(0, 0);
     QTest::newRow("SVG") << QByteArray(svg) << QSize(20, 10) << int(ArgbPremultiplied) << 0xFF00FF00u;
 }
 

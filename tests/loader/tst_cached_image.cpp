@@ -372,9 +372,9 @@ void TestCachedImage::progressiveJpegPassesFollowTheClock()
     runUpdater();
     orvelImLoad::ImageRegistry::setClock(nullptr);
     QVERIFY(!image->hasFailed());
-    // The decoder saw the end of the image in the data, and then hears the end of the data: the
-    // image reports both.
-    QCOMPARE(client.events.count(QStringLiteral("finished")), 2);
+    // The decoder saw the end of the image in the data; hearing the end of the data as well, the
+    // image still reports it once.
+    QCOMPARE(client.events.count(QStringLiteral("finished")), 1);
     QVERIFY(client.rects.size() > 1);
     // The last pass is the whole image.
     const QImage expected = premultiplied(QImage::fromData(data));

@@ -57,6 +57,14 @@ void TestPreloadScanner::requests_data()
     QTest::newRow("bad reference values")
         << "<img src=\"&#0;&#xD800;&#x110000;\">"
         << QStringList {QStringLiteral("image http://doc.test/") + QString(3, QChar(0xFFFD))};
+    QTest::newRow("noscript hides its content")
+        << "<noscript><img src=no.png></noscript><img src=yes.png>" << QStringList {"image http://doc.test/yes.png"};
+    // Self-closing, they make no element, so what follows is markup.
+    QTest::newRow("self-closing noscript")
+        << "<noscript/><img src=yes.png>" << QStringList {"image http://doc.test/yes.png"};
+    QTest::newRow("self-closing noembed with attribute")
+        << "<noembed class=x /><img src=yes.png>" << QStringList {"image http://doc.test/yes.png"};
+    QTest::newRow("slash not last") << "<noscript / class=x><img src=no.png>" << QStringList {};
     QTest::newRow("unquoted ends at gt") << "<img src=u.png>" << QStringList {"image http://doc.test/u.png"};
 }
 

@@ -185,7 +185,7 @@ void TestAdFilter::addAdFilterRefusesInvalid_data()
 {
     QTest::addColumn<QString>("rule");
     QTest::newRow("broken expression") << "/ads(/";
-    QTest::newRow("nested quantifiers") << "/(a+)+$/";
+    QTest::newRow("back-reference") << "/(ad)\\1/";
     QTest::newRow("broken wildcard set") << "ads[x";
 }
 

@@ -1,6 +1,5 @@
 #include "settings/url_rule_set.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 using orvel::RuleExpression;
@@ -18,9 +17,9 @@ private Q_SLOTS:
     void sharedHashBucket();
     void clearForgetsEverything();
     void copiesAreIndependent();
-    void unsafeRegExp_data();
-    void unsafeRegExp();
-    void hostileListDoesNotHang();
+    void regExpRules_data();
+    void regExpRules();
+    void hostileListOnALongUrl();
     void wildcardMatching_data();
     void wildcardMatching();
 };
@@ -171,57 +170,74 @@ void TestUrlRuleSet::copiesAreIndependent()
     QVERIFY(assigned.matches(QStringLiteral("http://x/longrule-7-x")));
 }
 
-void TestUrlRuleSet::unsafeRegExp_data()
+void TestUrlRuleSet::regExpRules_data()
 {
     QTest::addColumn<QString>("pattern");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("matches");
 
-    QTest::newRow("nested plus") << "(a+)+$" << true;
-    QTest::newRow("star of group with star") << "(a*b)*" << true;
-    QTest::newRow("counted repeat of quantified group") << "(x+){2,}" << true;
-    QTest::newRow("deeper nesting") << "((ab)+c)*" << true;
-    QTest::newRow("non-capturing group") << "(?:a+)+" << true;
-    QTest::newRow("lazy inner quantifier") << "(a+?)+" << true;
-    QTest::newRow("repeat of plain group") << "(ab)+" << false;
-    QTest::newRow("sequence of quantifiers") << "a+b*c?" << false;
-    QTest::newRow("optional quantified group") << "(a+)?" << false;
-    QTest::newRow("exactly once") << "(a+){1}" << false;
-    QTest::newRow("escaped parentheses") << "\\(a+\\)+" << false;
-    QTest::newRow("parentheses in a class") << "[(+)]+" << false;
-    QTest::newRow("literal brace") << "(a+){x" << false;
-    QTest::newRow("too long") << QString(RuleExpression::maxRegExpLength + 1, QLatin1Char('a')) << true;
-    QTest::newRow("longest allowed") << QString(RuleExpression::maxRegExpLength, QLatin1Char('a')) << false;
+    // Shapes that explode a backtracking matcher are ordinary expressions here.
+    QTest::newRow("nested plus") << "(a+)+$"
+                                 << "http://x/aaa" << true << true;
+    QTest::newRow("star of group with star") << "(a*b)*c"
+                                             << "http://x/abbc" << true << true;
+    QTest::newRow("counted repeat of quantified group") << "(x+){2,}y"
+                                                        << "http://x/xxy" << true << true;
+    QTest::newRow("lazy inner quantifier") << "/(a+?)+/"
+                                           << "http://x/aa/" << true << true;
+    QTest::newRow("alternation under a star") << "(a|aa)*c"
+                                              << "http://x/aaab" << true << false;
+    QTest::newRow("escaped parentheses") << "\\(a+\\)+"
+                                         << "http://x/(aa)" << true << true;
+    QTest::newRow("case matters") << "ADS"
+                                  << "http://x/ads" << true << false;
+    QTest::newRow("long expression") << QString(2000, QLatin1Char('a'))
+                                     << QStringLiteral("http://x/") + QString(2000, QLatin1Char('a')) << true << true;
+    // What has no linear-time match is refused, and a refused rule matches nothing.
+    QTest::newRow("back-reference") << "(a)\\1"
+                                    << "http://x/aa" << false << false;
+    QTest::newRow("look-ahead") << "ad(?=s)"
+                                << "http://x/ads" << false << false;
+    QTest::newRow("look-behind") << "(?<=a)ds"
+                                 << "http://x/ads" << false << false;
+    QTest::newRow("unbalanced") << "broken("
+                                << "http://x/broken(" << false << false;
 }
 
-void TestUrlRuleSet::unsafeRegExp()
+void TestUrlRuleSet::regExpRules()
 {
     QFETCH(QString, pattern);
-    QFETCH(bool, refused);
-    QCOMPARE(!orvel::unsafeRegExpReason(pattern).isEmpty(), refused);
-    QCOMPARE(RuleExpression::fromRegExp(pattern).isValid(), !refused);
+    QFETCH(QString, url);
+    QFETCH(bool, valid);
+    QFETCH(bool, matches);
+    const RuleExpression e = RuleExpression::fromRegExp(pattern);
+    QCOMPARE(e.isValid(), valid);
+    QCOMPARE(e.errorString().isEmpty(), valid);
+    QCOMPARE(e.containedIn(url), matches);
 
     UrlRuleSet set;
     set.addRule(QLatin1Char('/') + pattern + QLatin1Char('/'));
-    const QString url = QStringLiteral("http://x/") + pattern;
-    if (refused)
-        QVERIFY(!set.matches(url));
+    QCOMPARE(set.matches(url), matches);
 }
 
-void TestUrlRuleSet::hostileListDoesNotHang()
+// A hostile list against a very long URL: every expression is matched in one pass over the text,
+// so this ends at once instead of running for ages (the test's time limit catches a regression).
+void TestUrlRuleSet::hostileListOnALongUrl()
 {
     UrlRuleSet set;
+    set.addRule(QStringLiteral("/(a|aa)*c/"));
     set.addRule(QStringLiteral("/(a+)+$/"));
     set.addRule(QStringLiteral("/^(a|aa)*(x+x+)+y/"));
+    set.addRule(QStringLiteral("/a*a*a*a*a*a*a*a*a*a*a*a*b/"));
     for (int i = 0; i < 20; ++i)
         set.addRule(QStringLiteral("a*a*a*a*a*a*a*a*a*a*b%1").arg(i));
-    set.addRule(QStringLiteral("/broken(/"));
 
-    const QString url = QStringLiteral("http://x/") + QString(4000, QLatin1Char('a')) + QLatin1Char('!');
-    QElapsedTimer timer;
-    timer.start();
+    const QString url = QStringLiteral("http://x/") + QString(100000, QLatin1Char('a')) + QLatin1Char('!');
     QVERIFY(!set.matches(url));
     QVERIFY(set.matchingRule(url).isEmpty());
-    QVERIFY2(timer.elapsed() < 2000, "matching a hostile list took too long");
+    // The same list still finds what it is meant to find at the end of such a URL.
+    QCOMPARE(set.matchingRule(QString(url).replace(url.size() - 1, 1, QLatin1Char('c'))), QStringLiteral("(a|aa)*c"));
 }
 
 void TestUrlRuleSet::wildcardMatching_data()

@@ -16,6 +16,7 @@ class CascadeTest : public QObject {
 private slots:
     void order_data();
     void order();
+    void presentationalAttributeBelowAuthor();
     void fontPropertiesFirst();
     void quirksSheetOnlyInQuirksMode();
     void firstLinePseudoStyle();
@@ -65,10 +66,6 @@ void CascadeTest::order_data()
                                                    << "p.c { color: red } p { color: blue }"
                                                    << "class=c"
                                                    << "#ff0000";
-    QTest::newRow("presentational attribute below author") << ""
-                                                           << "p { color: blue }"
-                                                           << "style='' "
-                                                           << "#0000ff";
     QTest::newRow("class list") << ""
                                 << ".a.b { color: blue } .a { color: red }"
                                 << "class='b a'"
@@ -94,6 +91,18 @@ void CascadeTest::order()
     RenderStyle* style = page.style(QStringLiteral("x"));
     QVERIFY(style);
     QCOMPARE(style->color().name(), colour);
+}
+
+void CascadeTest::presentationalAttributeBelowAuthor()
+{
+    // The attribute does colour the element on its own, and an author rule still wins over it.
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>font.b { color: blue }</style>"
+                                   "<font id=plain color=red>a</font><font id=ruled class=b color=red>b</font>"));
+    RenderStyle* plain = page.style(QStringLiteral("plain"));
+    RenderStyle* ruled = page.style(QStringLiteral("ruled"));
+    QVERIFY(plain && ruled);
+    QCOMPARE(plain->color().name(), QStringLiteral("#ff0000"));
+    QCOMPARE(ruled->color().name(), QStringLiteral("#0000ff"));
 }
 
 void CascadeTest::fontPropertiesFirst()

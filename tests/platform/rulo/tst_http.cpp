@@ -52,6 +52,7 @@ private Q_SLOTS:
     void requestMetaData();
     void storedJobsRunToCompletion();
     void statOverHttp();
+    void cacheControl_data();
     void cacheControl();
     void transportErrors();
 
@@ -623,8 +624,35 @@ void TestHttp::statOverHttp()
     QCOMPARE(missing->error(), int(Rulo::ERR_DOES_NOT_EXIST));
 }
 
+// What each cache policy does with a copy that one earlier "verify" fetch stored (fresh for an
+// hour, with an entity tag), or with none: how many requests reach the server in all, and whether
+// the last one asked conditionally.
+void TestHttp::cacheControl_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("markedNoCache");
+    QTest::addColumn<QString>("policy");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("conditional");
+    QTest::newRow("first fetch") << false << false << "verify" << 0 << 1 << false;
+    QTest::newRow("verify takes a fresh copy") << true << false << "verify" << 0 << 1 << false;
+    QTest::newRow("cache takes a fresh copy") << true << false << "cache" << 0 << 1 << false;
+    QTest::newRow("refresh revalidates") << true << false << "refresh" << 0 << 2 << true;
+    QTest::newRow("reload fetches anew") << true << false << "reload" << 0 << 2 << false;
+    QTest::newRow("no-cache revalidated under verify") << true << true << "verify" << 0 << 2 << true;
+    QTest::newRow("cacheonly of a URL never loaded")
+        << false << false << "cacheonly" << int(Rulo::ERR_DOES_NOT_EXIST_IN_CACHE) << 0 << false;
+}
+
 void TestHttp::cacheControl()
 {
+    QFETCH(bool, stored);
+    QFETCH(bool, markedNoCache);
+    QFETCH(QString, policy);
+    QFETCH(int, error);
+    QFETCH(int, requests);
+    QFETCH(bool, conditional);
     if (!Rulo::NetworkAccess::cache())
         QSKIP("no cache folder");
     m_server.route(QStringLiteral("/cached"), [](const Request& req) {
@@ -639,46 +667,23 @@ void TestHttp::cacheControl()
         return r;
     });
     const QUrl url = m_server.url(QStringLiteral("/cached"));
-    auto fetch = [&](const QString& policy) {
+    auto fetch = [&](const QString& cachePolicy) {
         Rulo::TransferJob* job = Rulo::get(url);
-        job->addMetaData(QStringLiteral("cache"), policy);
+        job->addMetaData(QStringLiteral("cache"), cachePolicy);
         JobRecorder rec(job);
         rec.waitForResult();
         return qMakePair(rec.error, rec.body);
     };
-    QCOMPARE(fetch(QStringLiteral("verify")), qMakePair(0, QByteArray("cached body")));
-    QCOMPARE(m_server.requestCount(QStringLiteral("/cached")), 1);
+    if (stored)
+        QCOMPARE(fetch(QStringLiteral("verify")), qMakePair(0, QByteArray("cached body")));
+    if (markedNoCache)
+        Rulo::http_update_cache(url, true, QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
 
-    // Fresh: "verify" and "cache" take the cached copy without asking.
-    QCOMPARE(fetch(QStringLiteral("verify")), qMakePair(0, QByteArray("cached body")));
-    QCOMPARE(fetch(QStringLiteral("cache")), qMakePair(0, QByteArray("cached body")));
-    QCOMPARE(m_server.requestCount(QStringLiteral("/cached")), 1);
-
-    // "refresh" asks whether the copy is still good; the 304 serves the cached body.
-    QCOMPARE(fetch(QStringLiteral("refresh")), qMakePair(0, QByteArray("cached body")));
-    QCOMPARE(m_server.requestCount(QStringLiteral("/cached")), 2);
-    QCOMPARE(m_server.lastRequest().header("If-None-Match"), QByteArray("\"v1\""));
-
-    // "reload" fetches anew, unconditionally.
-    QCOMPARE(fetch(QStringLiteral("reload")), qMakePair(0, QByteArray("cached body")));
-    QCOMPARE(m_server.requestCount(QStringLiteral("/cached")), 3);
-    QVERIFY(m_server.lastRequest().header("If-None-Match").isEmpty());
-
-    // An entry marked no-cache is revalidated even under "verify".
-    Rulo::http_update_cache(url, true, QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
-    QCOMPARE(fetch(QStringLiteral("verify")), qMakePair(0, QByteArray("cached body")));
-    QCOMPARE(m_server.requestCount(QStringLiteral("/cached")), 4);
-
-    // "cacheonly" of a URL never loaded fails without touching the network.
-    const auto missing = [&] {
-        Rulo::TransferJob* job = Rulo::get(m_server.url(QStringLiteral("/never")));
-        job->addMetaData(QStringLiteral("cache"), QStringLiteral("cacheonly"));
-        JobRecorder rec(job);
-        rec.waitForResult();
-        return rec.error;
-    }();
-    QCOMPARE(missing, int(Rulo::ERR_DOES_NOT_EXIST_IN_CACHE));
-    QCOMPARE(m_server.requestCount(QStringLiteral("/never")), 0);
+    // A 304 answer serves the stored body.
+    QCOMPARE(fetch(policy), qMakePair(error, error ? QByteArray() : QByteArray("cached body")));
+    QCOMPARE(m_server.requestCount(QStringLiteral("/cached")), requests);
+    if (requests > 0)
+        QCOMPARE(!m_server.lastRequest().header("If-None-Match").isEmpty(), conditional);
 }
 
 void TestHttp::transportErrors()

@@ -1,5 +1,5 @@
-#ifndef ORVEL_SVG_REF_COUNTED_H
-#define ORVEL_SVG_REF_COUNTED_H
+#ifndef ORVEL_CORE_REF_COUNTED_H
+#define ORVEL_CORE_REF_COUNTED_H
 
 #include "core/shared.h"
 

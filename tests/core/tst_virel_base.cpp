@@ -1,8 +1,8 @@
 #include "core/dom_string.h"
-#include "svg/hash_map.h"
-#include "svg/ref_counted.h"
-#include "svg/ref_ptr.h"
-#include "svg/vector.h"
+#include "core/hash_map.h"
+#include "core/ref_counted.h"
+#include "core/ref_ptr.h"
+#include "core/vector.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#ifndef ORVEL_SVG_HASH_MAP_H
-#define ORVEL_SVG_HASH_MAP_H
+#ifndef ORVEL_CORE_HASH_MAP_H
+#define ORVEL_CORE_HASH_MAP_H
 
 #include <cstdint>
 #include <type_traits>

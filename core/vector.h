@@ -1,5 +1,5 @@
-#ifndef ORVEL_SVG_VECTOR_H
-#define ORVEL_SVG_VECTOR_H
+#ifndef ORVEL_CORE_VECTOR_H
+#define ORVEL_CORE_VECTOR_H
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
-#ifndef ORVEL_SVG_REF_PTR_H
-#define ORVEL_SVG_REF_PTR_H
+#ifndef ORVEL_CORE_REF_PTR_H
+#define ORVEL_CORE_REF_PTR_H
 
 #include <utility>
 
