@@ -100,6 +100,18 @@ QVector<double> numbersOf(const Value& value)
     return numbers;
 }
 
+// Whether some pair of a left and a right item satisfies the comparison.
+template <class List, class Compare> bool anyPair(const List& lefts, const List& rights, Compare compare)
+{
+    for (const auto& l : lefts) {
+        for (const auto& r : rights) {
+            if (compare(l, r))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Both values without node sets.
 bool compareSimple(int code, const Value& l, const Value& r)
 {
@@ -398,27 +410,14 @@ Value RelationOp::computeValue()
     if (left.isNodeSet() || right.isNodeSet()) {
         const bool bothSets = left.isNodeSet() && right.isNodeSet();
         const Value& other = left.isNodeSet() ? right : left;
+        const int code = m_opCode;
         if (bothSets || other.isString()) {
-            const QStringList ls = stringsOf(left);
-            const QStringList rs = stringsOf(right);
-            for (const QString& l : ls) {
-                for (const QString& r : rs) {
-                    if (compareStrings(m_opCode, l, r))
-                        return Value(true);
-                }
-            }
-            return Value(false);
+            return Value(anyPair(stringsOf(left), stringsOf(right),
+                [code](const QString& l, const QString& r) { return compareStrings(code, l, r); }));
         }
         if (other.isNumber()) {
-            const QVector<double> ls = numbersOf(left);
-            const QVector<double> rs = numbersOf(right);
-            for (double l : ls) {
-                for (double r : rs) {
-                    if (compareNumbers(m_opCode, l, r))
-                        return Value(true);
-                }
-            }
-            return Value(false);
+            return Value(anyPair(
+                numbersOf(left), numbersOf(right), [code](double l, double r) { return compareNumbers(code, l, r); }));
         }
         // The other side is a boolean: the node set counts as its boolean.
         if (left.isNodeSet())
