@@ -273,7 +273,10 @@ bool XMLHandler::startDTD(const QString& name, const QString& publicId, const QS
         DOMString(name), DOMString(publicId), DOMString(systemId), code);
     if (doctype) {
         doctype->setDocument(m_document);
+        // Refused (a second document type the reader lets through): nobody else holds it.
+        doctype->ref();
         m_document->appendChild(doctype, code);
+        doctype->deref();
     }
     return !code;
 }
