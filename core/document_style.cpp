@@ -355,9 +355,10 @@ void DocumentImpl::buildRootStyle()
     orvel::StyleFontData font;
     font.family = OrvelGlobal::defaultHTMLSettings()->stdFontName();
     if (m_styleSelector && m_styleSelector->fontSizes().size() > 3)
-        font.size = quint16(m_styleSelector->fontSizes().at(3));
+        font.pixelSize = qint16(m_styleSelector->fontSizes().at(3));
     font.setWeight(50);
     font.setItalic(false);
+    orvel::Font::update(font, 0);
     style->setFontData(font);
     if (m_parseMode == 1)
         style->setQuirksDocument(true);

@@ -112,12 +112,19 @@ void CSSOMServices::removeImageClient(orvel::CachedImage*, orvel::CachedObjectCl
 
 CSSFontMetrics CSSOMServices::fontMetrics(const orvel::RenderStyle* style)
 {
-    // The style's font size with the usual proportions; 16 pixels for a style without a size.
-    const int size = style && style->fontData().size ? style->fontData().size : 16;
+    // The style's size as specified; the x-height and the advance of "0" from its shared font.
     CSSFontMetrics metrics;
-    metrics.pixelSize = size;
-    metrics.xHeight = size / 2.0;
-    metrics.zeroWidth = size / 2;
+    if (!style) {
+        metrics.pixelSize = 16;
+        metrics.xHeight = 8;
+        metrics.zeroWidth = 8;
+        return metrics;
+    }
+    const orvel::StyleFontData& data = style->fontData();
+    const orvel::Font* font = data.sharedFont();
+    metrics.pixelSize = data.pixelSize;
+    metrics.xHeight = font->xHeight;
+    metrics.zeroWidth = font->zeroWidth;
     return metrics;
 }
 

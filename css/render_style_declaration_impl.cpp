@@ -340,7 +340,7 @@ CSSValueImpl* RenderStyleDeclarationImpl::getPropertyCSSValue(int id) const
     case CSS_PROP_FONT_FAMILY:
         return new CSSPrimitiveValueImpl(DOMString(font.family), CSSPrimitiveValueImpl::CSS_STRING);
     case CSS_PROP_FONT_SIZE:
-        return px(font.size);
+        return px(font.pixelSize);
     case CSS_PROP_FONT_STYLE:
         return keyword(font.italic() ? "italic" : "normal");
     case CSS_PROP_FONT_VARIANT:
@@ -371,7 +371,7 @@ CSSValueImpl* RenderStyleDeclarationImpl::getPropertyCSSValue(int id) const
         if (l.value() < 0)
             return keyword("normal");
         if (l.isPercent())
-            return px(int(l.value() / 128.0 * font.size) / 100);
+            return px(int(l.value() / 128.0 * font.pixelSize) / 100);
         return px(l.value());
     }
     case CSS_PROP_LIST_STYLE_IMAGE:

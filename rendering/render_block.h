@@ -5,6 +5,9 @@
 
 namespace orvel {
 
+class LineDirectionState;
+struct FlowPosition;
+
 // A block box: stacks block children or holds lines of inline children.
 // FIXME: block layout, floats and positioned lists land with block layout.
 class RenderBlock : public RenderFlow {
@@ -21,6 +24,8 @@ public:
     void setStyle(RenderStyle* style) override;
 
     void setChildrenInline(bool on) { m_childrenInline = on; }
+    // The direction runs of the line [start, end), in visual order (rendering/bidi.h).
+    void resolveLineDirections(const FlowPosition& start, const FlowPosition& end, LineDirectionState& state);
 
 private:
     bool m_childrenInline = true;

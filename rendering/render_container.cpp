@@ -436,7 +436,7 @@ void RenderContainer::buildContentChildren()
             child = new (arena) RenderReplaced(doc, "RenderImage");
             break;
         case StyleContentItem::Text:
-            child = new (arena) RenderText(doc, item->text);
+            child = new (arena) RenderTextFragment(doc, item->text);
             break;
         default:
             // FIXME: counters and quotes make their own render objects once generated content

@@ -30,12 +30,7 @@ qint16 truncate16(int value)
 
 QFont fontOf(const RenderStyle* style)
 {
-    const StyleFontData& data = style->fontData();
-    QFont font(data.family);
-    font.setPixelSize(data.size > 0 ? data.size : 1);
-    font.setItalic(data.italic());
-    font.setWeight(data.weight());
-    return font;
+    return style->fontData().qfont();
 }
 
 bool hasFixedBackgroundImage(const RenderStyle* style)
@@ -437,7 +432,7 @@ int RenderObject::lineHeightOf(const RenderStyle* style) const
     if (lh.value() < 0)
         return QFontMetrics(fontOf(style)).lineSpacing();
     if (lh.isPercent())
-        return int(qint64(style->fontData().size) * lh.value() / 12800);
+        return int(qint64(style->fontData().pixelSize) * lh.value() / 12800);
     return lh.value();
 }
 
@@ -499,7 +494,7 @@ int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parent
     if (!fontStyle)
         fontStyle = m_style;
     const QFontMetrics fm(fontOf(fontStyle));
-    const int pixelSize = fontStyle->fontData().size;
+    const int pixelSize = fontStyle->fontData().pixelSize;
 
     switch (va) {
     case RenderStyle::Baseline:

@@ -1,13 +1,77 @@
 #include "rendering/render_text.h"
 
+#include "core/dom_string_impl.h"
+#include "core/node_impl.h"
+#include "rendering/break_opportunity.h"
+#include "rendering/font.h"
+#include "style/render_style.h"
+
+#include <algorithm>
+
 namespace orvel {
 
 ORVEL_ARENA_CLASS_FITS(RenderText);
+ORVEL_ARENA_CLASS_FITS(RenderTextFragment);
+
+namespace {
+
+quint32 s_nextGeneration = 0;
+
+bool preservesNewlines(RenderStyle::WhiteSpace ws)
+{
+    return ws == RenderStyle::Pre || ws == RenderStyle::PreWrap || ws == RenderStyle::PreLine;
+}
+
+bool preservesSpaces(RenderStyle::WhiteSpace ws)
+{
+    return ws == RenderStyle::Pre || ws == RenderStyle::PreWrap;
+}
+
+bool wraps(RenderStyle::WhiteSpace ws)
+{
+    return ws == RenderStyle::NormalWhiteSpace || ws == RenderStyle::PreWrap || ws == RenderStyle::PreLine;
+}
+
+// Combining marks and scripts that need shaping are measured as whole strings, never from the
+// per-character cache.
+bool isSimpleChar(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u < 0x0300)
+        return true;
+    if (u <= 0x036F || (u >= 0x0483 && u <= 0x0489) || (u >= 0x0591 && u <= 0x05BD))
+        return false;
+    if (u == 0x05BF || u == 0x05C1 || u == 0x05C2 || u == 0x05C4 || u == 0x05C5 || u == 0x05C7)
+        return false;
+    if ((u >= 0x0600 && u <= 0x11F9) || u == 0x135F || (u >= 0x1700 && u <= 0x1A1F) || (u >= 0x1DC0 && u <= 0x1DFF))
+        return false;
+    if ((u >= 0x20D0 && u <= 0x20EB) || (u >= 0xFE20 && u <= 0xFE2F))
+        return false;
+    return true;
+}
+
+qint16 clamp16(int value)
+{
+    return qint16(std::clamp(value, -32768, 32767));
+}
+
+// The object before o in document order: the previous sibling's last descendant, else the parent.
+RenderObject* previousInDocument(const RenderObject* o)
+{
+    if (RenderObject* p = o->previousSibling()) {
+        while (RenderObject* last = p->lastChildRenderer())
+            p = last;
+        return p;
+    }
+    return o->parent();
+}
+
+} // namespace
 
 RenderText::RenderText(DOM::NodeImpl* node, const DOM::DOMString& text)
     : RenderObject(node)
-    , m_text(text)
-    , m_original(text)
+    , m_renderedText(text)
+    , m_generation(++s_nextGeneration)
 {
     setFlag(IsTextObject, true);
 }
@@ -18,15 +82,408 @@ int RenderText::verticalAlignShift(bool firstLine)
     return parent() ? parent()->verticalAlignShift(firstLine) : 0;
 }
 
+DOM::DOMString RenderText::sourceText() const
+{
+    if (isAnonymous() || !node())
+        return DOM::DOMString();
+    return node()->nodeValue();
+}
+
 void RenderText::setText(const DOM::DOMString& text, bool force)
 {
-    if (!force && text == m_original)
-        return;
-    m_original = text;
-    m_text = text;
-    invalidateWidthBounds();
-    markNeedsLayout(true);
+    if (force || text.implementation() != m_renderedText.implementation())
+        replaceText(text);
 }
+
+void RenderText::setStyle(RenderStyle* newStyle)
+{
+    if (!newStyle || newStyle == style())
+        return;
+    const RenderStyle* old = style();
+    bool rederive;
+    if (old) {
+        rederive = old->textTransform() != newStyle->textTransform() || old->whiteSpace() != newStyle->whiteSpace();
+    } else {
+        rederive
+            = newStyle->textTransform() != RenderStyle::NoTextTransform || !preservesSpaces(newStyle->whiteSpace());
+    }
+    RenderObject::setStyle(newStyle);
+    m_cachedLineHeight = clamp16(RenderObject::lineHeight(false));
+    if (isLineBreakObject() || !rederive)
+        return;
+    const DOM::DOMString source = sourceText();
+    if (!source.isNull())
+        replaceText(source);
+}
+
+bool RenderText::continuesWord() const
+{
+    for (RenderObject* o = previousInDocument(this); o; o = previousInDocument(o)) {
+        if (o->isInlineFlowObject())
+            continue;
+        if (!o->isTextObject())
+            return false;
+        const DOM::DOMString text = static_cast<RenderText*>(o)->text();
+        if (text.isEmpty())
+            continue;
+        return !text.implementation()->unicode()[text.length() - 1].isSpace();
+    }
+    return false;
+}
+
+void RenderText::replaceText(const DOM::DOMString& text)
+{
+    DOM::DOMString rendered;
+    if (!text.isNull() && style()) {
+        const RenderStyle::WhiteSpace ws = style()->whiteSpace();
+        rendered = DOM::DOMString(text.implementation()->foldWhiteSpace(preservesNewlines(ws), preservesSpaces(ws)));
+        switch (style()->textTransform()) {
+        case RenderStyle::Lowercase:
+            rendered = rendered.lower();
+            break;
+        case RenderStyle::Uppercase:
+            rendered = rendered.upper();
+            break;
+        case RenderStyle::Capitalize:
+            rendered = DOM::DOMString(rendered.implementation()->capitalize(continuesWord()));
+            break;
+        case RenderStyle::NoTextTransform:
+            break;
+        }
+    } else {
+        rendered = text;
+    }
+    m_renderedText = rendered;
+    m_generation = ++s_nextGeneration;
+    if (parent()) {
+        invalidateWidthBounds();
+        markNeedsLayout(true);
+    }
+}
+
+const StyleFontData* RenderText::fontForLine(bool firstLine) const
+{
+    if (!style())
+        return nullptr;
+    if (firstLine && flag(HasFirstLineStyle)) {
+        if (const RenderStyle* first = style()->findPseudoStyle(FirstLine))
+            return &first->fontData();
+    }
+    return &style()->fontData();
+}
+
+int RenderText::textWidth(int from, int len, const StyleFontData* font) const
+{
+    const int length = int(m_renderedText.length());
+    if (m_renderedText.isNull() || !font || from < 0 || from > length)
+        return 0;
+    len = std::min(len, length - from);
+    if (len <= 0)
+        return 0;
+    if (style() && font == &style()->fontData() && from == 0 && len == length && flag(WidthBoundsValid))
+        return m_maxTextWidth;
+    return font->runWidth(
+        m_renderedText.implementation()->unicode(), length, from, len, textFlag(UsesAdvanceCache), 0, 0, 0);
+}
+
+int RenderText::textWidthForLine(int from, int len, bool firstLine) const
+{
+    return textWidth(from, len, fontForLine(firstLine));
+}
+
+QFont RenderText::textQFont() const
+{
+    return style() ? style()->fontData().qfont() : QFont();
+}
+
+int RenderText::lineHeight(bool firstLine) const
+{
+    return firstLine ? RenderObject::lineHeight(true) : m_cachedLineHeight;
+}
+
+int RenderText::baselinePosition(bool firstLine) const
+{
+    const StyleFontData* font = fontForLine(firstLine);
+    if (!font)
+        return 0;
+    const Font* shared = font->sharedFont();
+    return clamp16(shared->ascent + (lineHeight(firstLine) - shared->height) / 2);
+}
+
+int RenderText::boxHeight() const
+{
+    return style() ? style()->fontData().sharedFont()->height : 0;
+}
+
+int RenderText::marginLeft() const
+{
+    const Length margin = style() ? style()->marginLeft() : Length();
+    return margin.isFixed() ? margin.value() : 0;
+}
+
+int RenderText::marginRight() const
+{
+    const Length margin = style() ? style()->marginRight() : Length();
+    return margin.isFixed() ? margin.value() : 0;
+}
+
+void RenderText::assignSelectionMark(int state)
+{
+    m_textFlags = quint16((m_textFlags & ~SelectionMarkBits) | (state & SelectionMarkBits));
+}
+
+void RenderText::computeMinMaxWidths()
+{
+    m_minTextWidth = 0;
+    m_maxTextWidth = 0;
+    m_firstWordWidth = 0;
+    m_lastWordWidth = 0;
+    if (isLineBreakObject() || !style())
+        return;
+    m_textFlags &= quint16(~(HasBreakOpportunity | HasHardBreak | StartsWithSpace | EndsWithSpace | UsesAdvanceCache));
+    setTextFlag(UsesAdvanceCache, true);
+    const RenderStyle::WhiteSpace ws = style()->whiteSpace();
+    const bool keepsNewlines = preservesNewlines(ws);
+    const bool wrapping = wraps(ws);
+    const StyleFontData& font = style()->fontData();
+    const int len = int(m_renderedText.length());
+    const QChar* chars = len ? m_renderedText.implementation()->unicode() : nullptr;
+    const ThaiTextKey key = breakKey();
+    // Word spacing follows a word only when content comes after it somewhere.
+    int lastContent = -1;
+    if (font.wordSpacing) {
+        for (int k = len - 1; k >= 0 && lastContent < 0; --k) {
+            if (chars[k] != QLatin1Char('\n') && chars[k].direction() != QChar::DirWS)
+                lastContent = k;
+        }
+    }
+    int minWidth = 0;
+    int maxWidth = 0;
+    int lineWidth = 0;
+    bool firstWord = true;
+    bool firstLine = true;
+    for (int i = 0; i < len; ++i) {
+        const QChar c = chars[i];
+        const bool space = c == QLatin1Char(' ') || (c == QLatin1Char('\n') && !keepsNewlines);
+        const bool hardBreak = c == QLatin1Char('\n') && keepsNewlines;
+        if ((space || hardBreak) && i == 0)
+            setTextFlag(StartsWithSpace, true);
+        if (hardBreak)
+            setTextFlag(HasHardBreak, true);
+        if ((space || hardBreak) && i == len - 1)
+            setTextFlag(EndsWithSpace, true);
+        if (c.unicode() == 0xAD && i > 0)
+            continue;
+        int j = 0;
+        while (
+            i + j < len && !isBreakOpportunity(chars, i + j, len, key) && !(j > 0 && chars[i + j].unicode() == 0xAD)) {
+            if (!isSimpleChar(chars[i + j]))
+                setTextFlag(UsesAdvanceCache, false);
+            ++j;
+        }
+        if (j > 0) {
+            const int w = font.runWidth(chars, len, i, j, textFlag(UsesAdvanceCache), 0, 0, 0);
+            lineWidth += w;
+            if (font.wordSpacing && lastContent >= i + j)
+                lineWidth += font.wordSpacing;
+            if (firstWord) {
+                m_firstWordWidth = clamp16(w);
+                firstWord = false;
+            }
+            m_lastWordWidth = clamp16(w);
+            minWidth = std::max(minWidth, w);
+            i += j - 1;
+            continue;
+        }
+        if (wrapping || hardBreak)
+            setTextFlag(HasBreakOpportunity, true);
+        minWidth = std::max(minWidth, 0);
+        if (hardBreak) {
+            if (firstLine && !wrapping)
+                m_firstWordWidth = clamp16(lineWidth);
+            maxWidth = std::max(maxWidth, lineWidth);
+            lineWidth = 0;
+            firstLine = false;
+        } else {
+            lineWidth += font.glyphAdvance(chars, len, i, textFlag(UsesAdvanceCache));
+        }
+    }
+    minWidth = std::max(minWidth, 0);
+    maxWidth = std::max(maxWidth, lineWidth);
+    if (!wrapping) {
+        minWidth = maxWidth;
+        if (ws == RenderStyle::Pre) {
+            if (!textFlag(HasHardBreak))
+                m_firstWordWidth = clamp16(maxWidth);
+            m_lastWordWidth = clamp16(lineWidth);
+        }
+    }
+    m_minTextWidth = clamp16(minWidth);
+    m_maxTextWidth = maxWidth;
+    setFlag(WidthBoundsValid, true);
+}
+
+void RenderText::collectWidthInfo(int& firstWordWidth, bool& startsWithSpace, int& lastWordWidth, bool& endsWithSpace,
+    bool& hasBreakOpportunity, bool& hasHardBreak, int& firstLineWidth, int& lastLineWidth, int& minWidth,
+    int& maxWidth, bool& stripLeadingSpace)
+{
+    if (!style())
+        return;
+    const RenderStyle::WhiteSpace ws = style()->whiteSpace();
+    if (preservesSpaces(ws))
+        stripLeadingSpace = false;
+    const int len = int(m_renderedText.length());
+    if (!len || (stripLeadingSpace && m_renderedText.implementation()->containsOnlyWhitespace())) {
+        maxWidth = 0;
+        hasHardBreak = false;
+        return;
+    }
+    const QChar* chars = m_renderedText.implementation()->unicode();
+    minWidth = m_minTextWidth;
+    maxWidth = m_maxTextWidth;
+    startsWithSpace = stripLeadingSpace ? false : textFlag(StartsWithSpace);
+    endsWithSpace = textFlag(EndsWithSpace);
+    firstWordWidth = m_firstWordWidth;
+    lastWordWidth = m_lastWordWidth;
+    hasBreakOpportunity = textFlag(HasBreakOpportunity);
+    hasHardBreak = textFlag(HasHardBreak);
+    const StyleFontData& font = style()->fontData();
+    if (stripLeadingSpace
+        && (chars[0].direction() == QChar::DirWS || (chars[0] == QLatin1Char('\n') && !preservesNewlines(ws))))
+        maxWidth -= font.sharedFont()->cachedAdvance(QLatin1Char(' '));
+    stripLeadingSpace = !preservesSpaces(ws) && textFlag(EndsWithSpace);
+    minWidth = wraps(ws) ? std::min(minWidth, maxWidth) : maxWidth;
+    if (textFlag(HasHardBreak)) {
+        firstLineWidth = lastLineWidth = maxWidth;
+        bool first = true;
+        int start = 0;
+        for (int i = 0; i <= len; ++i) {
+            if (i < len && chars[i] != QLatin1Char('\n'))
+                continue;
+            int w = 0;
+            if (i > start) {
+                w = font.runWidth(chars, len, start, i - start, textFlag(UsesAdvanceCache), 0, 0, 0);
+                lastLineWidth = w;
+            }
+            if (first && i < len) {
+                firstLineWidth = w;
+                first = false;
+            }
+            start = i + 1;
+        }
+        if (chars[len - 1] == QLatin1Char('\n'))
+            lastLineWidth = 0;
+    }
+}
+
+int RenderText::domOffsetOf(int renderedOffset) const
+{
+    if (isLineBreakObject())
+        return 0;
+    const DOM::DOMString source = sourceText();
+    if (source.isNull() || m_renderedText.isNull() || source.implementation() == m_renderedText.implementation())
+        return renderedOffset;
+    if (renderedOffset <= 0 || source.isEmpty())
+        return 0;
+    const QChar* s = source.implementation()->unicode();
+    const QChar* r = m_renderedText.implementation()->unicode();
+    const int sourceLength = int(source.length());
+    const int renderedLength = int(m_renderedText.length());
+    int i = 0;
+    int j = 0;
+    while (j < renderedOffset && i < sourceLength) {
+        const bool rs = j < renderedLength && r[j].isSpace();
+        const bool ss = s[i].isSpace();
+        if (rs == ss || j >= renderedLength) {
+            ++i;
+            ++j;
+        } else if (rs) {
+            ++j;
+        } else {
+            ++i;
+        }
+    }
+    return i;
+}
+
+int RenderText::renderedOffsetOf(int domOffset) const
+{
+    if (isLineBreakObject())
+        return 0;
+    const DOM::DOMString source = sourceText();
+    if (source.isNull() || m_renderedText.isNull() || source.implementation() == m_renderedText.implementation())
+        return domOffset;
+    if (domOffset <= 0 || m_renderedText.isEmpty())
+        return 0;
+    const QChar* s = source.implementation()->unicode();
+    const QChar* r = m_renderedText.implementation()->unicode();
+    const int sourceLength = int(source.length());
+    const int renderedLength = int(m_renderedText.length());
+    domOffset = std::min(domOffset, sourceLength);
+    int i = 0;
+    int j = 0;
+    while (j < domOffset && i < renderedLength) {
+        const bool ss = s[j].isSpace();
+        const bool rs = r[i].isSpace();
+        if (ss == rs) {
+            ++i;
+            ++j;
+        } else if (ss) {
+            ++j;
+        } else {
+            ++i;
+        }
+    }
+    return i;
+}
+
+// ---- RenderTextFragment ----
+
+RenderTextFragment::RenderTextFragment(DOM::NodeImpl* node, const DOM::DOMString& text, int start, int length)
+    : RenderText(node, text.substring(unsigned(std::max(start, 0)), unsigned(std::max(length, 0))))
+    , m_fragmentStart(start)
+    , m_fragmentLength(length)
+{
+}
+
+RenderTextFragment::RenderTextFragment(DOM::NodeImpl* node, const DOM::DOMString& text)
+    : RenderText(node, text)
+    , m_fragmentLength(int(text.length()))
+    , m_generatedText(text)
+{
+}
+
+DOM::DOMString RenderTextFragment::sourceText() const
+{
+    DOM::DOMString data;
+    if (!m_generatedText.isNull())
+        data = m_generatedText;
+    else if (node() && !isAnonymous())
+        data = node()->nodeValue();
+    if (data.isNull() || (m_fragmentStart == 0 && data.isEmpty()))
+        return data;
+    return data.substring(unsigned(std::max(m_fragmentStart, 0)), unsigned(std::max(m_fragmentLength, 0)));
+}
+
+void RenderTextFragment::replaceText(const DOM::DOMString& text)
+{
+    if (m_firstLetterObject) {
+        m_firstLetterObject->detach();
+        m_firstLetterObject = nullptr;
+    }
+    RenderText::replaceText(text);
+}
+
+void RenderTextFragment::detach()
+{
+    if (m_firstLetterObject) {
+        m_firstLetterObject->detach();
+        m_firstLetterObject = nullptr;
+    }
+    RenderText::detach();
+}
+
+// ---- RenderBR ----
 
 RenderBR::RenderBR(DOM::NodeImpl* node)
     : RenderText(node, DOM::DOMString(QStringLiteral("\n")))

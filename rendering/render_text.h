@@ -3,32 +3,118 @@
 
 #include "core/dom_string.h"
 #include "rendering/render_object.h"
+#include "rendering/thai_breaker.h"
 
 namespace orvel {
 
-// The text of a text node or of generated content.
-// FIXME: text boxes, measuring and the white-space and transform rules land with text layout.
+class StyleFontData;
+
+// The render object of a text node: the string as rendered (the node's data after white-space
+// collapsing and text-transform), its intrinsic widths and white-space flags, and the mapping
+// between offsets in the node's data and in the rendered string.
+// FIXME: the text boxes (one per line piece) and the queries that read them (geometry, carets,
+// hit tests, positions at points, selection) land with the inline boxes; until then a text
+// answers as one without boxes.
 class RenderText : public RenderObject {
 public:
     RenderText(DOM::NodeImpl* node, const DOM::DOMString& text);
 
-    const char* debugClassName() const override { return "RenderText"; }
-    int characterCount() const override { return int(m_text.length()); }
-    int verticalAlignShift(bool firstLine) override;
-    void layout() override { markNeedsLayout(false); }
-    long firstCaretOffset() const override { return 0; }
-    long lastCaretOffset() const override { return long(m_text.length()); }
-    unsigned long lastRenderedCaretOffset() const override { return m_text.length(); }
+    enum TextFlag : quint16 {
+        SelectionMarkBits = 7,
+        HasBreakOpportunity = 1 << 4,
+        HasHardBreak = 1 << 5,
+        StartsWithSpace = 1 << 6,
+        EndsWithSpace = 1 << 7,
+        UsesAdvanceCache = 1 << 8,
+    };
 
-    const DOM::DOMString& text() const { return m_text; }
-    // The string as the node gave it, before any transform.
-    const DOM::DOMString& originalText() const { return m_original; }
-    // Replaces the text when forced or when it differs.
+    const char* debugClassName() const override { return "RenderText"; }
+    int characterCount() const override { return int(m_renderedText.length()); }
+    int verticalAlignShift(bool firstLine) override;
+    int lineHeight(bool firstLine) const override;
+    int baselinePosition(bool firstLine) const override;
+    void computeMinMaxWidths() override;
+    void layout() override { }
+    void setStyle(RenderStyle* style) override;
+    int boxHeight() const override;
+    int marginLeft() const override;
+    int marginRight() const override;
+    int minimumWidth() const override { return m_minTextWidth; }
+    int maximumWidth() const override { return m_maxTextWidth; }
+    int selectionMark() const override { return m_textFlags & SelectionMarkBits; }
+    void assignSelectionMark(int state) override;
+    long firstCaretOffset() const override { return 0; }
+    long lastCaretOffset() const override { return long(m_renderedText.length()); }
+    unsigned long lastRenderedCaretOffset() const override { return 0; }
+
+    virtual bool isTextFragment() const { return false; }
+    // The string the text was made from: the node's data, null for an anonymous text.
+    virtual DOM::DOMString sourceText() const;
+    virtual int textWidth(int from, int len, const StyleFontData* font) const;
+    virtual int textWidthForLine(int from, int len, bool firstLine) const;
+    virtual QFont textQFont() const;
+    virtual void replaceText(const DOM::DOMString& text);
+
+    // The rendered string.
+    DOM::DOMString text() const { return m_renderedText; }
+    // The source again (what a forced re-derivation starts from).
+    DOM::DOMString originalText() const { return sourceText(); }
+    // Replaces the text when forced or when it is another string body.
     void setText(const DOM::DOMString& text, bool force = false);
+    // Rendered offsets from offsets in the node's data and back; offsets inside collapsed white
+    // space map to the rendered offset of the white space kept.
+    int renderedOffsetOf(int domOffset) const;
+    int domOffsetOf(int renderedOffset) const;
+    const StyleFontData* fontForLine(bool firstLine) const;
+    void collectWidthInfo(int& firstWordWidth, bool& startsWithSpace, int& lastWordWidth, bool& endsWithSpace,
+        bool& hasBreakOpportunity, bool& hasHardBreak, int& firstLineWidth, int& lastLineWidth, int& minWidth,
+        int& maxWidth, bool& stripLeadingSpace);
+    // The key under which the Thai breaker caches this text's breaks.
+    ThaiTextKey breakKey() const { return {this, m_generation}; }
+
+    bool textFlag(TextFlag f) const { return m_textFlags & f; }
+    int firstWordWidth() const { return m_firstWordWidth; }
+    int lastWordWidth() const { return m_lastWordWidth; }
+    int cachedLineHeight() const { return m_cachedLineHeight; }
 
 private:
-    DOM::DOMString m_text;
-    DOM::DOMString m_original;
+    void setTextFlag(TextFlag f, bool on) { m_textFlags = quint16(on ? m_textFlags | f : m_textFlags & ~f); }
+    bool continuesWord() const;
+
+    DOM::DOMString m_renderedText;
+    qint16 m_cachedLineHeight = 0;
+    qint16 m_minTextWidth = 0;
+    qint32 m_maxTextWidth = 0;
+    qint16 m_firstWordWidth = 0;
+    qint16 m_lastWordWidth = 0;
+    quint16 m_textFlags = 0;
+    // Changes with every new rendered string (see ThaiTextKey).
+    quint32 m_generation = 0;
+};
+
+// A part of a node's text (what follows a split-off first letter), or a text without a node of
+// its own (generated content).
+class RenderTextFragment : public RenderText {
+public:
+    RenderTextFragment(DOM::NodeImpl* node, const DOM::DOMString& text, int start, int length);
+    RenderTextFragment(DOM::NodeImpl* node, const DOM::DOMString& text);
+
+    const char* debugClassName() const override { return "RenderTextFragment"; }
+    bool isTextFragment() const override { return true; }
+    DOM::DOMString sourceText() const override;
+    void replaceText(const DOM::DOMString& text) override;
+    void detach() override;
+
+    int fragmentStart() const { return m_fragmentStart; }
+    int fragmentLength() const { return m_fragmentLength; }
+    RenderObject* firstLetterObject() const { return m_firstLetterObject; }
+    void setFirstLetterObject(RenderObject* object) { m_firstLetterObject = object; }
+
+private:
+    qint32 m_fragmentStart = 0;
+    qint32 m_fragmentLength = 0;
+    DOM::DOMString m_generatedText;
+    RenderObject* m_firstLetterObject = nullptr;
 };
 
 // A line break.

@@ -7,6 +7,7 @@
 #include "platform/zcoreaddons/zabout_data.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/ziconthemes/zicon_loader.h"
+#include "rendering/thai_breaker.h"
 #include "settings/orvel_global_hooks.h"
 #include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
@@ -32,7 +33,7 @@ GlobalHookFunction s_hooks[int(GlobalHook::Count)] = {
     nullptr, // PaintBufferPools
     &releaseMediaFeatureTable, // MediaFeatureTable
     &Cache::clear, // CacheClear
-    nullptr, // ThaiBreakerUnload
+    &releaseThaiBreaker, // ThaiBreakerUnload
 };
 static_assert(int(GlobalHook::Count) == 10, "one entry a step");
 

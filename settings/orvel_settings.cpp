@@ -461,6 +461,34 @@ void OrvelSettings::setFixedFontName(const QString& name)
     d->fonts[1] = name;
 }
 
+void OrvelSettings::setSerifFontName(const QString& name)
+{
+    while (d->fonts.size() < 3)
+        d->fonts.append(QString());
+    d->fonts[2] = name;
+}
+
+void OrvelSettings::setSansSerifFontName(const QString& name)
+{
+    while (d->fonts.size() < 4)
+        d->fonts.append(QString());
+    d->fonts[3] = name;
+}
+
+void OrvelSettings::setCursiveFontName(const QString& name)
+{
+    while (d->fonts.size() < 5)
+        d->fonts.append(QString());
+    d->fonts[4] = name;
+}
+
+void OrvelSettings::setFantasyFontName(const QString& name)
+{
+    while (d->fonts.size() < 6)
+        d->fonts.append(QString());
+    d->fonts[5] = name;
+}
+
 const QString& OrvelSettings::availableFamilies()
 {
     if (avFamilies)

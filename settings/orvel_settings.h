@@ -99,6 +99,10 @@ public:
     QString lookupFont(int i) const;
     void setStdFontName(const QString& name);
     void setFixedFontName(const QString& name);
+    void setSerifFontName(const QString& name);
+    void setSansSerifFontName(const QString& name);
+    void setCursiveFontName(const QString& name);
+    void setFantasyFontName(const QString& name);
     static const QString& availableFamilies();
 
     // Colours and style.

@@ -755,8 +755,8 @@ static bool isVisitedSafeProperty(int id)
 
 void CSSStyleSelector::updateFont()
 {
-    // FIXME: the engine font of the text layout is brought up to date here once it lands; the
-    // font description itself is already final.
+    if (m_style)
+        m_style->bindFont(m_logicalDpi);
     m_fontDirty = false;
 }
 
@@ -796,8 +796,11 @@ void CSSStyleSelector::applyEntries()
     if (m_fontDirty)
         updateFont();
     for (int kind = FirstLine; kind <= Marker; ++kind) {
-        if (RenderStyle* pseudo = elementStyle->findPseudoStyle(kind))
+        if (RenderStyle* pseudo = elementStyle->findPseudoStyle(kind)) {
+            // Font properties of a pseudo style were applied with the element's style current.
+            pseudo->bindFont(m_logicalDpi);
             fixUpStyle(pseudo, nullptr);
+        }
     }
 }
 

@@ -80,13 +80,13 @@ void CSSStyleSelector::applyFontSize(CSSValueImpl* value)
     const int medium = m_fontSizes.size() > 3 ? m_fontSizes[3] : 16;
     int size;
     if (m_isInherit) {
-        size = m_parentStyle->fontData().size;
+        size = m_parentStyle->fontData().pixelSize;
     } else if (m_isInitial) {
         size = medium;
     } else if (!p) {
         return;
     } else if (const int ident = p->identId()) {
-        const int base = hasParentNode() ? m_parentStyle->fontData().size : medium;
+        const int base = hasParentNode() ? m_parentStyle->fontData().pixelSize : medium;
         if (ident >= DOM::CSS_VAL_XX_SMALL && ident <= DOM::CSS_VAL_ORVEL_XXX_LARGE) {
             const int index = ident - DOM::CSS_VAL_XX_SMALL;
             size = index < m_fontSizes.size() ? m_fontSizes[index] : medium;
@@ -107,7 +107,7 @@ void CSSStyleSelector::applyFontSize(CSSValueImpl* value)
                 pixels = p->computeLengthFloat(m_parentStyle, reference, m_logicalDpi);
             }
         } else if (type == CSSPrimitiveValueImpl::CSS_PERCENTAGE) {
-            pixels = p->floatValue() * m_parentStyle->fontData().size / 100.0;
+            pixels = p->floatValue() * m_parentStyle->fontData().pixelSize / 100.0;
         } else {
             return;
         }
@@ -116,7 +116,7 @@ void CSSStyleSelector::applyFontSize(CSSValueImpl* value)
             size = m_minFontSize;
     }
     StyleFontData font = s->fontData();
-    font.size = clampToUInt16(size);
+    font.pixelSize = clampToInt16(size);
     if (s->setFontData(font))
         m_fontDirty = true;
     if (isDocumentElement())
@@ -136,7 +136,7 @@ void CSSStyleSelector::applyFontShorthand(CSSValueImpl* value)
     if (m_isInitial) {
         StyleFontData font = s->fontData();
         font.family = standardFamily();
-        font.size = quint16(m_fontSizes.size() > 3 ? m_fontSizes[3] : 16);
+        font.pixelSize = qint16(m_fontSizes.size() > 3 ? m_fontSizes[3] : 16);
         font.setItalic(false);
         font.setSmallCaps(false);
         font.setWeight(50);
@@ -350,7 +350,7 @@ void CSSStyleSelector::applyTextProperty(int id, CSSValueImpl* value)
         } else if (type == CSSPrimitiveValueImpl::CSS_NUMBER) {
             s->setLineHeight(Length(int(p->floatValue() * 100 * 128), Percent));
         } else if (type == CSSPrimitiveValueImpl::CSS_PERCENTAGE) {
-            s->setLineHeight(Length(s->fontData().size * int(p->floatValue()) / 100, Fixed));
+            s->setLineHeight(Length(s->fontData().pixelSize * int(p->floatValue()) / 100, Fixed));
         }
         return;
     }

@@ -28,8 +28,8 @@ RenderStyle::RenderStyle()
 
 RenderStyle::RenderStyle(DefaultStyleTag)
 {
-    // FIXME: the process-wide default engine font (standard family, 16px, normal weight at
-    // 96 dpi) joins the description below once the text layout provides it.
+    // Every style font starts with the default font, so it must exist first.
+    Font::initDefaultFont();
     m_box.adopt(new StyleBoxGroup);
     m_visual.adopt(new StyleVisualGroup);
     m_background.adopt(new StyleBackgroundGroup);
@@ -40,7 +40,8 @@ RenderStyle::RenderStyle(DefaultStyleTag)
     StyleInheritedGroup* inherited = new StyleInheritedGroup;
     // The initial font: the standard family at 16 pixels, normal weight.
     inherited->font.family = OrvelGlobal::defaultHTMLSettings()->stdFontName();
-    inherited->font.size = 16;
+    inherited->font.pixelSize = 16;
+    Font::update(inherited->font, 96);
     m_inheritedGroup.adopt(inherited);
     m_svg.adopt(new Virel::SVGStyleBlock);
 }
@@ -158,7 +159,7 @@ StyleChangeLevel RenderStyle::compareFromBox(const RenderStyle* o) const
     const StyleInheritedGroup& a = *m_inheritedGroup.get();
     const StyleInheritedGroup& b = *o->m_inheritedGroup.get();
     if (a.textIndent != b.textIndent || a.lineHeight != b.lineHeight || a.listStyleImage != b.listStyleImage
-        || a.font.family != b.font.family || a.font.size != b.font.size || a.font.italic() != b.font.italic()
+        || a.font.family != b.font.family || a.font.pixelSize != b.font.pixelSize || a.font.italic() != b.font.italic()
         || a.font.smallCaps() != b.font.smallCaps() || a.font.weight() != b.font.weight()
         || a.font.letterSpacing != b.font.letterSpacing || a.font.wordSpacing != b.font.wordSpacing
         || a.horizontalBorderSpacing != b.horizontalBorderSpacing || a.verticalBorderSpacing != b.verticalBorderSpacing)
@@ -557,11 +558,16 @@ bool RenderStyle::setFontData(const StyleFontData& font)
     return true;
 }
 
+void RenderStyle::bindFont(int logicalDpiY)
+{
+    Font::update(m_inheritedGroup.access()->font, logicalDpiY);
+}
+
 void RenderStyle::setFontSize(int pixels)
 {
-    const quint16 size = clampToUInt16(pixels);
-    if (m_inheritedGroup->font.size != size)
-        m_inheritedGroup.access()->font.size = size;
+    const qint16 size = clampToInt16(pixels);
+    if (m_inheritedGroup->font.pixelSize != size)
+        m_inheritedGroup.access()->font.pixelSize = size;
 }
 
 void RenderStyle::setLetterSpacing(int pixels)

@@ -254,39 +254,6 @@ bool StyleExtraInheritedGroup::operator==(const StyleExtraInheritedGroup& o) con
     return *textShadow == *o.textShadow;
 }
 
-StyleFontData::StyleFontData() = default;
-
-StyleFontData::StyleFontData(const StyleFontData& o)
-    : family(o.family)
-    , size(o.size)
-    , flags(o.flags)
-    , ownFont(o.ownFont ? new QFont(*o.ownFont) : nullptr)
-    , letterSpacing(o.letterSpacing)
-    , wordSpacing(o.wordSpacing)
-{
-}
-
-StyleFontData& StyleFontData::operator=(const StyleFontData& o)
-{
-    if (this == &o)
-        return *this;
-    QFont* font = o.ownFont ? new QFont(*o.ownFont) : nullptr;
-    delete ownFont;
-    ownFont = font;
-    family = o.family;
-    size = o.size;
-    flags = o.flags;
-    letterSpacing = o.letterSpacing;
-    wordSpacing = o.wordSpacing;
-    return *this;
-}
-
-bool StyleFontData::operator==(const StyleFontData& o) const
-{
-    return family == o.family && size == o.size && (flags & 0x3FF) == (o.flags & 0x3FF)
-        && letterSpacing == o.letterSpacing && wordSpacing == o.wordSpacing;
-}
-
 StyleInheritedGroup::StyleInheritedGroup(const StyleInheritedGroup& o)
     : StyleGroupShared<StyleInheritedGroup>(o)
     , textIndent(o.textIndent)

@@ -3,6 +3,7 @@
 
 #include "core/dom_string.h"
 #include "core/length.h"
+#include "rendering/font.h"
 #include "style/style_data_ref.h"
 
 #include <QColor>
@@ -337,32 +338,6 @@ public:
 
     StyleShadow* textShadow = nullptr;
     bool wordWrap = false; // break-word
-};
-
-// The font description of a style.
-// FIXME: the shared engine font of the text layout joins this record when that subsystem lands.
-class StyleFontData {
-public:
-    StyleFontData();
-    StyleFontData(const StyleFontData& o);
-    StyleFontData& operator=(const StyleFontData& o);
-    ~StyleFontData() { delete ownFont; }
-    bool operator==(const StyleFontData& o) const;
-    bool operator!=(const StyleFontData& o) const { return !(*this == o); }
-
-    bool italic() const { return flags & 1; }
-    void setItalic(bool on) { flags = quint16(on ? flags | 1 : flags & ~1); }
-    bool smallCaps() const { return flags & 2; }
-    void setSmallCaps(bool on) { flags = quint16(on ? flags | 2 : flags & ~2); }
-    int weight() const { return (flags >> 2) & 0xFF; }
-    void setWeight(int weight) { flags = quint16((flags & ~(0xFF << 2)) | (clampToRange(weight, 0, 255) << 2)); }
-
-    QString family;
-    quint16 size = 0; // pixels
-    quint16 flags = 50 << 2;
-    QFont* ownFont = nullptr;
-    qint16 letterSpacing = 0;
-    qint16 wordSpacing = 0;
 };
 
 class StyleInheritedGroup : public StyleGroupShared<StyleInheritedGroup> {

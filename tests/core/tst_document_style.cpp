@@ -440,7 +440,7 @@ void TestDocumentStyle::rootStyle()
     QVERIFY(!style->visuallyOrdered());
     QVERIFY(!style->quirksDocument());
     QCOMPARE(style->fontData().family, OrvelGlobal::defaultHTMLSettings()->stdFontName());
-    QCOMPARE(int(style->fontData().size), page.document->styleSelector()->fontSizes().value(3));
+    QCOMPARE(int(style->fontData().pixelSize), page.document->styleSelector()->fontSizes().value(3));
     QCOMPARE(style->fontData().weight(), 50);
     page.document->markVisuallyOrdered();
     QVERIFY(page.document->renderer()->style()->visuallyOrdered());

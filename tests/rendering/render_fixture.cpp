@@ -5,8 +5,12 @@
 #include "rendering/render_object.h"
 #include "style/css_style_selector.h"
 
+#include "settings/orvel_global.h"
+#include "settings/orvel_settings.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 
 namespace {
 
@@ -22,8 +26,29 @@ void clearMarks(orvel::RenderObject* object)
 
 } // namespace
 
+QString registerTestFont()
+{
+    static QString family;
+    if (family.isEmpty()) {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(ORVEL_TEST_FONT_FILE));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (families.isEmpty())
+            qFatal("the test font %s could not be loaded", ORVEL_TEST_FONT_FILE);
+        family = families.first();
+    }
+    // The default settings are made anew whenever the registry goes, so they are set each time.
+    OrvelSettings* settings = OrvelGlobal::defaultHTMLSettings();
+    settings->setStdFontName(family);
+    settings->setFixedFontName(family);
+    settings->setSerifFontName(family);
+    settings->setSansSerifFontName(family);
+    settings->setCursiveFontName(family);
+    settings->setFantasyFontName(family);
+    return family;
+}
+
 RenderPage::RenderPage(const QString& markup, const QString& css)
-    : document(new DOM::HTMLDocumentImpl(&view))
+    : document((registerTestFont(), new DOM::HTMLDocumentImpl(&view)))
 {
     orvel::CSSStyleSelector::setDataDirectory(qEnvironmentVariable("ORVEL_SOURCE_DIR") + QStringLiteral("/data"));
     document->ref();

@@ -55,6 +55,13 @@ private:
     RenderTestPart m_part;
 };
 
+// The test font: every glyph a box filling the em (advance 1 em, ascent 0.8 em, descent 0.2 em),
+// the space blank, combining marks without advance; multiples of 5 px give whole-pixel metrics.
+// Registers it once as the standard and every generic family of the default settings (pages
+// are laid out at 96 dpi) and answers its family name. RenderPage calls it; tests that build
+// fonts before their first page call it first.
+QString registerTestFont();
+
 // An HTML page with its render tree. Process-wide render state is reset when the page goes.
 class RenderPage {
 public:

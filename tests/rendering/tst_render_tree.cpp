@@ -319,7 +319,7 @@ void RenderTreeTest::lineHeights()
     if (expected < 0) {
         const orvel::StyleFontData& font = object->style()->fontData();
         QFont qfont(font.family);
-        qfont.setPixelSize(font.size);
+        qfont.setPixelSize(font.pixelSize);
         qfont.setWeight(font.weight());
         expected = QFontMetrics(qfont).lineSpacing();
     }

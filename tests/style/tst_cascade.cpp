@@ -112,7 +112,7 @@ void CascadeTest::fontPropertiesFirst()
                                    "<div id=d>x</div>"));
     RenderStyle* style = page.style(QStringLiteral("d"));
     QVERIFY(style);
-    QCOMPARE(int(style->fontData().size), 32);
+    QCOMPARE(int(style->fontData().pixelSize), 32);
     QCOMPARE(style->width(), orvel::Length(320, orvel::Fixed));
 }
 
@@ -124,8 +124,8 @@ void CascadeTest::quirksSheetOnlyInQuirksMode()
     StyledPage strict(QStringLiteral("<!DOCTYPE html>") + body);
     QVERIFY(quirks.style(QStringLiteral("t")));
     QVERIFY(strict.style(QStringLiteral("t")));
-    QCOMPARE(int(strict.style(QStringLiteral("t"))->fontData().size), 30);
-    QVERIFY(int(quirks.style(QStringLiteral("t"))->fontData().size) != 30);
+    QCOMPARE(int(strict.style(QStringLiteral("t"))->fontData().pixelSize), 30);
+    QVERIFY(int(quirks.style(QStringLiteral("t"))->fontData().pixelSize) != 30);
 }
 
 void CascadeTest::firstLinePseudoStyle()

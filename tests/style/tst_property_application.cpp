@@ -439,7 +439,7 @@ void PropertyApplicationTest::fontSizes()
     QFETCH(int, pixels);
     StyledPage styled(pageWith(parent, child));
     QVERIFY(styled.style(QStringLiteral("c")));
-    QCOMPARE(int(styled.style(QStringLiteral("c"))->fontData().size), pixels);
+    QCOMPARE(int(styled.style(QStringLiteral("c"))->fontData().pixelSize), pixels);
 }
 
 void PropertyApplicationTest::fontScaleAndZoom()
@@ -450,7 +450,7 @@ void PropertyApplicationTest::fontScaleAndZoom()
     orvel::CSSStyleSelector* selector = styled.styles().selector();
     RenderStyle* scaled = selector->computeElementStyle(styled.element(QStringLiteral("c")), nullptr);
     scaled->ref();
-    QCOMPARE(int(scaled->fontData().size), 24);
+    QCOMPARE(int(scaled->fontData().pixelSize), 24);
     QCOMPARE(scaled->lineHeight(), Length(15, orvel::Fixed));
     scaled->deref();
 
@@ -468,7 +468,7 @@ void PropertyApplicationTest::fontScaleAndZoom()
     QCOMPARE(selector->minFontSize(), 6);
     RenderStyle* printed = selector->computeElementStyle(styled.element(QStringLiteral("c")), nullptr);
     printed->ref();
-    QCOMPARE(int(printed->fontData().size), 16);
+    QCOMPARE(int(printed->fontData().pixelSize), 16);
     printed->deref();
 }
 
@@ -479,7 +479,7 @@ void PropertyApplicationTest::rootEmAgainstRootDefault()
     StyledPage styled(
         QStringLiteral("<!DOCTYPE html><html id=h style='font-size: 2rem; width: 1rem'><body>x</body></html>"));
     QVERIFY(styled.style(QStringLiteral("h")));
-    QCOMPARE(int(styled.style(QStringLiteral("h"))->fontData().size), 32);
+    QCOMPARE(int(styled.style(QStringLiteral("h"))->fontData().pixelSize), 32);
     QCOMPARE(styled.style(QStringLiteral("h"))->width(), Length(32, orvel::Fixed));
 }
 

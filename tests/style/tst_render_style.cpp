@@ -609,7 +609,7 @@ private slots:
             got = style->outline().width();
         } else if (field == "font-size") {
             style->setFontSize(value);
-            got = style->fontData().size;
+            got = style->fontData().pixelSize;
         } else if (field == "letter-spacing") {
             style->setLetterSpacing(value);
             got = style->fontData().letterSpacing;

@@ -411,7 +411,7 @@ void SelectorMatchingTest::visitedLinksStyleColoursOnly()
     QVERIFY(visited && unvisited);
     // Painting uses the real state, but only for colours.
     QCOMPARE(visited->color().name(), QStringLiteral("#ff0000"));
-    QCOMPARE(visited->fontData().size, unvisited->fontData().size);
+    QCOMPARE(visited->fontData().pixelSize, unvisited->fontData().pixelSize);
     QCOMPARE(unvisited->color().name(), QStringLiteral("#0000ff"));
 
     // Queries and computed-style reads see every link as unvisited.

@@ -1,0 +1,764 @@
+#include "rendering/bidi.h"
+
+#include "rendering/render_arena.h"
+#include "rendering/render_block.h"
+#include "rendering/render_object.h"
+#include "rendering/render_text.h"
+#include "style/render_style.h"
+
+#include <QVarLengthArray>
+#include <QVector>
+
+#include <algorithm>
+
+namespace orvel {
+
+namespace {
+
+// Embeddings deeper than this are ignored.
+const int maxEmbeddingLevel = 60;
+
+LineRuns s_runs;
+
+struct CollapseMarks {
+    QVector<FlowPosition> marks;
+    int readIndex = 0;
+    bool inCollapsedSpan = false;
+};
+CollapseMarks s_marks;
+
+bool isFloating(const RenderObject* o)
+{
+    return o->flag(RenderObject::IsFloatingBox);
+}
+
+bool isPositioned(const RenderObject* o)
+{
+    return o->flag(RenderObject::IsOutOfFlowPositioned);
+}
+
+bool isLeaf(const RenderObject* o)
+{
+    return o->isTextObject() || o->isLineBreakObject() || isFloating(o) || isPositioned(o) || o->isReplacedObject()
+        || o->isGlyphObject() || (o->isInlineFlowObject() && !o->firstChildRenderer());
+}
+
+int lengthOf(const RenderObject* o)
+{
+    return o ? o->characterCount() : 0;
+}
+
+const QChar* charsOf(const RenderObject* o)
+{
+    return o && o->isTextObject() ? static_cast<const RenderText*>(o)->text().unicode() : nullptr;
+}
+
+// The direction of a text position inside its text; ON for anything else.
+bool textDirection(const FlowPosition& p, QChar::Direction& d)
+{
+    if (!p.object || !p.object->isTextObject())
+        return false;
+    const RenderText* text = static_cast<const RenderText*>(p.object);
+    if (p.offset < 0 || p.offset >= int(text->text().length()))
+        return false;
+    d = text->text().unicode()[p.offset].direction();
+    return true;
+}
+
+bool isNeutralOrWeakSeparator(QChar::Direction d)
+{
+    switch (d) {
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirB:
+    case QChar::DirS:
+    case QChar::DirWS:
+    case QChar::DirON:
+    case QChar::DirBN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isEmbeddingCode(QChar::Direction d)
+{
+    return d == QChar::DirLRE || d == QChar::DirLRO || d == QChar::DirRLE || d == QChar::DirRLO || d == QChar::DirPDF;
+}
+
+void appendRun(DirectionRun* run)
+{
+    if (!s_runs.first)
+        s_runs.first = run;
+    else
+        s_runs.last->next = run;
+    s_runs.last = run;
+    ++s_runs.count;
+}
+
+// Levels reversed from the highest down to the lowest odd one; runs stay in content order
+// when the style says the text is stored visually.
+void reorderRuns(const RenderObject* block)
+{
+    if (s_runs.count < 2 || (block->style() && block->style()->visuallyOrdered()))
+        return;
+    QVarLengthArray<DirectionRun*, 32> runs;
+    int maxLevel = 0;
+    int minLevel = 255;
+    for (DirectionRun* r = s_runs.first; r; r = r->next) {
+        runs.append(r);
+        maxLevel = std::max(maxLevel, int(r->level));
+        minLevel = std::min(minLevel, int(r->level));
+    }
+    const int lowestOdd = (minLevel & 1) ? minLevel : minLevel + 1;
+    for (int level = maxLevel; level >= lowestOdd; --level) {
+        int i = 0;
+        while (i < runs.size()) {
+            if (runs[i]->level < level) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j < runs.size() && runs[j]->level >= level)
+                ++j;
+            if (j - i >= 2)
+                std::reverse(runs.begin() + i, runs.begin() + j);
+            i = j;
+        }
+    }
+    for (int i = 0; i < runs.size(); ++i)
+        runs[i]->next = i + 1 < runs.size() ? runs[i + 1] : nullptr;
+    s_runs.first = runs.first();
+    s_runs.last = runs.last();
+}
+
+} // namespace
+
+// ---- DirectionRun ----
+
+void* DirectionRun::operator new(std::size_t size, RenderArena* arena)
+{
+    return arena->allocate(size);
+}
+
+void DirectionRun::operator delete(void*, std::size_t) { }
+
+void DirectionRun::operator delete(void* pointer, RenderArena* arena)
+{
+    arena->free(sizeof(DirectionRun), pointer);
+}
+
+DirectionRun::DirectionRun(RenderObject* object, int start, int stop, int level)
+    : start(start)
+    , stop(stop)
+    , object(object)
+    , level(quint8(level))
+{
+}
+
+void DirectionRun::destroy(RenderArena* arena)
+{
+    this->~DirectionRun();
+    arena->free(sizeof(DirectionRun), this);
+}
+
+// ---- EmbeddingFrame ----
+
+EmbeddingFrame::EmbeddingFrame(int level, QChar::Direction direction, bool override, EmbeddingFrame* parent)
+    : m_level(quint8(level))
+    , m_packed(quint16(
+          (override ? 1 : 0) | (int(direction) << 1) | (int(parent ? parent->baseDirection() : direction) << 6)))
+    , m_parent(parent)
+{
+    if (m_parent)
+        m_parent->ref();
+}
+
+EmbeddingFrame::~EmbeddingFrame()
+{
+    if (m_parent)
+        m_parent->deref();
+}
+
+void EmbeddingFrame::deref()
+{
+    if (--m_refCount <= 0)
+        delete this;
+}
+
+EmbeddingFrame* EmbeddingFrame::baseFrameFor(const RenderObject* block)
+{
+    const bool rtl = block && block->style() && block->style()->rightToLeft();
+    return new EmbeddingFrame(rtl ? 1 : 0, rtl ? QChar::DirR : QChar::DirL, false, nullptr);
+}
+
+// ---- FlowPosition ----
+
+QChar FlowPosition::currentChar() const
+{
+    const QChar* chars = charsOf(object);
+    if (!chars || offset < 0 || offset >= lengthOf(object))
+        return QChar(0xA0);
+    return chars[offset];
+}
+
+void FlowPosition::increment(LineDirectionState* state)
+{
+    if (!object)
+        return;
+    if (object->isTextObject()) {
+        ++offset;
+        if (offset < lengthOf(object))
+            return;
+        object = nextLeafObject(block, object, state, true, nullptr);
+    } else {
+        object = nextLeafObject(block, object, state, true, &endOfInline);
+        endOfInline = 0;
+    }
+    offset = 0;
+}
+
+// ---- LineDirectionState ----
+
+LineDirectionState::LineDirectionState(EmbeddingFrame* base)
+{
+    setFrame(base);
+}
+
+LineDirectionState::~LineDirectionState()
+{
+    setFrame(nullptr);
+}
+
+void LineDirectionState::setFrame(EmbeddingFrame* frame)
+{
+    if (frame)
+        frame->ref();
+    if (m_frame)
+        m_frame->deref();
+    m_frame = frame;
+}
+
+void LineDirectionState::applyEmbeddingCode(QChar::Direction code)
+{
+    if (!m_frame)
+        return;
+    if (code == QChar::DirPDF) {
+        EmbeddingFrame* parent = m_frame->parent();
+        if (!parent)
+            return;
+        if (runEnd != lastPos) {
+            closeRun();
+            runEnd = lastPos;
+        }
+        closeRun();
+        s_runs.runOpen = false;
+        status.last = m_frame->direction();
+        setFrame(parent);
+        s_runs.runDirection = parent->isOverride() ? parent->direction() : QChar::DirON;
+        status.lastStrong = parent->direction();
+        return;
+    }
+    const bool rtl = code == QChar::DirRLE || code == QChar::DirRLO;
+    const int current = m_frame->level();
+    const int level = rtl ? (current & 1 ? current + 2 : current + 1) : (current & 1 ? current + 1 : current + 2);
+    if (level > maxEmbeddingLevel)
+        return;
+    if (runEnd != lastPos) {
+        closeRun();
+        runEnd = lastPos;
+    }
+    closeRun();
+    s_runs.runOpen = false;
+    const QChar::Direction direction = rtl ? QChar::DirR : QChar::DirL;
+    setFrame(new EmbeddingFrame(level, direction, code == QChar::DirLRO || code == QChar::DirRLO, m_frame));
+    s_runs.runDirection = direction;
+    status.end = status.lastStrong = status.last = direction;
+}
+
+void LineDirectionState::closeRun()
+{
+    if (!s_runs.runOpen)
+        return;
+    RenderObject* first = runStart.object;
+    RenderObject* last = runEnd.object;
+    if (first) {
+        if (first == last) {
+            addRunsFor(runStart.offset, runEnd.offset + 1, first);
+        } else {
+            addRunsFor(runStart.offset, lengthOf(first), first);
+            for (RenderObject* o = nextLeafObject(runStart.block, first, nullptr, true, nullptr); o && o != last;
+                 o = nextLeafObject(runStart.block, o, nullptr, true, nullptr))
+                addRunsFor(0, lengthOf(o), o);
+            if (last)
+                addRunsFor(0, runEnd.offset + 1, last);
+        }
+    }
+    runEnd.increment(nullptr);
+    runStart = runEnd;
+    s_runs.runDirection = QChar::DirON;
+    status.end = QChar::DirON;
+}
+
+void LineDirectionState::addRunsFor(int start, int stop, RenderObject* object)
+{
+    if (!object || isFloating(object))
+        return;
+    if (isPositioned(object) && object->style()) {
+        const RenderStyle* s = object->style();
+        const bool horizontal = !s->left().isAuto() || !s->right().isAuto();
+        const bool vertical = !s->top().isAuto() || !s->bottom().isAuto();
+        if (horizontal && vertical)
+            return;
+    }
+    RenderArena* arena = object->renderArena();
+    if (!arena)
+        return;
+    auto addRun = [&](int from, int to) {
+        int level = m_frame ? m_frame->level() : 0;
+        QChar::Direction direction = s_runs.runDirection;
+        if (direction == QChar::DirON)
+            direction = m_frame ? m_frame->direction() : QChar::DirL;
+        if (level & 1) {
+            if (direction == QChar::DirL || direction == QChar::DirEN || direction == QChar::DirAN)
+                ++level;
+        } else if (direction == QChar::DirR) {
+            ++level;
+        } else if (direction == QChar::DirEN || direction == QChar::DirAN) {
+            level += 2;
+        }
+        appendRun(new (arena) DirectionRun(object, from, to, level));
+        if (const QChar* chars = charsOf(object)) {
+            const int end = std::min(to, lengthOf(object));
+            for (int i = std::max(from, 0); i < end; ++i) {
+                if (chars[i] == QLatin1Char('\n') || chars[i].category() == QChar::Separator_Space)
+                    ++s_runs.spaceCount;
+            }
+        }
+    };
+    QVector<FlowPosition>& marks = s_marks.marks;
+    for (;;) {
+        const bool markHere = s_marks.readIndex < marks.size() && marks[s_marks.readIndex].object == object;
+        if (!s_marks.inCollapsedSpan) {
+            if (!markHere) {
+                if (start <= stop)
+                    addRun(start, stop);
+                return;
+            }
+            const FlowPosition& mark = marks[s_marks.readIndex];
+            const int p = mark.offset;
+            if (stop < p + 1) {
+                addRun(start, stop);
+                return;
+            }
+            ++s_marks.readIndex;
+            s_marks.inCollapsedSpan = true;
+            if (p == -1)
+                return;
+            // A mark moved onto the start of the next leaf keeps nothing here.
+            if (!mark.endOfInline)
+                addRun(start, p + 1);
+            start = p + 1;
+        } else {
+            if (!markHere)
+                return;
+            const int p = marks[s_marks.readIndex].offset;
+            ++s_marks.readIndex;
+            s_marks.inCollapsedSpan = false;
+            if (p >= stop)
+                return;
+            start = p;
+        }
+    }
+}
+
+// ---- Working state ----
+
+LineRuns& lineRuns()
+{
+    return s_runs;
+}
+
+void releaseLineRuns(RenderArena* arena)
+{
+    DirectionRun* run = s_runs.first;
+    while (run) {
+        DirectionRun* next = run->next;
+        if (arena)
+            run->destroy(arena);
+        run = next;
+    }
+    s_runs.first = s_runs.last = nullptr;
+    s_runs.count = 0;
+}
+
+void addCollapseMark(const FlowPosition& position)
+{
+    QVector<FlowPosition>& marks = s_marks.marks;
+    if (marks.size() == marks.capacity())
+        marks.reserve(marks.size() + 10);
+    FlowPosition mark = position;
+    mark.endOfInline = 0;
+    RenderObject* o = position.object;
+    if (o && ((o->isInlineFlowObject() && o->firstChildRenderer()) || position.endOfInline)) {
+        mark.object = nextLeafObject(position.block, o, nullptr, false, nullptr);
+        mark.offset = 0;
+        mark.endOfInline = 1;
+    }
+    marks.append(mark);
+}
+
+void clearCollapseMarks()
+{
+    s_marks.marks.clear();
+    s_marks.readIndex = 0;
+    s_marks.inCollapsedSpan = false;
+}
+
+int collapseMarkCount()
+{
+    return s_marks.marks.size();
+}
+
+// ---- Leaf walk ----
+
+RenderObject* nextLeafObject(
+    RenderObject* block, RenderObject* object, LineDirectionState* state, bool skipInlineFlows, quint8* endOfInline)
+{
+    if (!object)
+        return nullptr;
+    bool descend = true;
+    if (endOfInline && *endOfInline) {
+        *endOfInline = 0;
+        descend = false;
+    }
+    RenderObject* current = object;
+    for (;;) {
+        RenderObject* next = nullptr;
+        if (descend && !isFloating(current) && !isPositioned(current) && !current->isReplacedObject()) {
+            next = current->firstChildRenderer();
+            if (next && state && s_runs.runOpen && next->style() && next->style()->unicodeBidi()) {
+                const bool rtl = next->style()->rightToLeft();
+                if (next->style()->unicodeBidi() == 1)
+                    state->applyEmbeddingCode(rtl ? QChar::DirRLE : QChar::DirLRE);
+                else
+                    state->applyEmbeddingCode(rtl ? QChar::DirRLO : QChar::DirLRO);
+            }
+        }
+        if (!next) {
+            if (descend && !skipInlineFlows && current != object && current->isInlineFlowObject() && endOfInline) {
+                *endOfInline = 1;
+                return current;
+            }
+            if (descend && !skipInlineFlows && current == object && current->isInlineFlowObject()
+                && !current->firstChildRenderer() && endOfInline) {
+                *endOfInline = 1;
+                return current;
+            }
+            while (!next) {
+                if (current == block || !current)
+                    return nullptr;
+                next = current->nextSibling();
+                if (next)
+                    break;
+                if (state && s_runs.runOpen && current->style() && current->style()->unicodeBidi())
+                    state->applyEmbeddingCode(QChar::DirPDF);
+                current = current->parent();
+                if (!skipInlineFlows && current && current != block && current->isInlineFlowObject() && endOfInline) {
+                    *endOfInline = 1;
+                    return current;
+                }
+            }
+        }
+        if (isLeaf(next) || (next->isInlineFlowObject() && (!skipInlineFlows || !next->firstChildRenderer())))
+            return next;
+        current = next;
+        descend = true;
+    }
+}
+
+// ---- Resolving a line ----
+
+void resolveLineDirections(
+    RenderObject* block, const FlowPosition& start, const FlowPosition& end, LineDirectionState& state)
+{
+    if (start == end) {
+        // An empty line of preserved text still takes a line's height.
+        if (start.object && start.currentChar() == QLatin1Char('\n'))
+            block->assignHeight(block->boxHeight() + block->lineHeight(!block->firstRootLine()));
+        return;
+    }
+    releaseLineRuns(block->renderArena());
+    s_runs.runDirection = QChar::DirON;
+    s_runs.runOpen = false;
+    s_runs.spaceCount = 0;
+    s_marks.readIndex = 0;
+    s_marks.inCollapsedSpan = false;
+    state.currentPos = state.lastPos = start;
+    DirectionStatus& status = state.status;
+    FlowPosition& current = state.currentPos;
+    FlowPosition& eor = state.runEnd;
+    QChar::Direction& runDirection = s_runs.runDirection;
+
+    for (;;) {
+        const bool atEnd = current == end || !current.object;
+        EmbeddingFrame* frame = state.frame();
+        QChar::Direction d = QChar::DirON;
+        bool act = true;
+        if (atEnd) {
+            EmbeddingFrame* f = frame;
+            if (!current.object) {
+                while (f->parent())
+                    f = f->parent();
+            }
+            d = f->direction();
+        } else if (frame->isOverride()) {
+            d = frame->direction();
+        } else if (!textDirection(current, d)) {
+            d = QChar::DirON;
+            act = false;
+        }
+
+        // The neutral case of European and Arabic numbers.
+        auto numberAfterNeutral = [&](QChar::Direction number) {
+            if (status.end != QChar::DirL && !(status.end == number && status.lastStrong == QChar::DirL)) {
+                if (status.end == QChar::DirR) {
+                    eor = state.lastPos;
+                    state.closeRun();
+                    runDirection = number;
+                    status.end = number;
+                    return;
+                }
+                if (runDirection != QChar::DirL) {
+                    state.closeRun();
+                    eor = state.lastPos;
+                    runDirection = QChar::DirR;
+                    state.closeRun();
+                    runDirection = number;
+                    status.end = number;
+                    return;
+                }
+            }
+            eor = current;
+            status.end = number;
+        };
+
+        if (act) {
+            if (d == QChar::DirEN && status.lastStrong == QChar::DirAL)
+                d = QChar::DirAN;
+            switch (d) {
+            case QChar::DirL:
+                if (runDirection == QChar::DirON)
+                    runDirection = QChar::DirL;
+                if (isNeutralOrWeakSeparator(status.last)) {
+                    if (status.end == QChar::DirL) {
+                        eor = current;
+                    } else if (frame->direction() == QChar::DirR && status.lastStrong != QChar::DirL) {
+                        if (status.end == QChar::DirAN || status.end == QChar::DirEN) {
+                            runDirection = status.end;
+                            state.closeRun();
+                        }
+                        runDirection = QChar::DirR;
+                        eor = state.lastPos;
+                        state.closeRun();
+                        runDirection = QChar::DirL;
+                    } else {
+                        if (status.end != QChar::DirEN && status.end != QChar::DirAN && status.end != QChar::DirON)
+                            state.closeRun();
+                        runDirection = QChar::DirL;
+                        eor = current;
+                    }
+                    status.end = QChar::DirL;
+                } else if (status.last == QChar::DirR || status.last == QChar::DirEN || status.last == QChar::DirAN
+                    || status.last == QChar::DirAL) {
+                    state.closeRun();
+                } else if (status.last == QChar::DirL) {
+                    eor = current;
+                    status.end = QChar::DirL;
+                }
+                status.lastStrong = QChar::DirL;
+                break;
+            case QChar::DirR:
+            case QChar::DirAL:
+                if (runDirection == QChar::DirON)
+                    runDirection = QChar::DirR;
+                if (isNeutralOrWeakSeparator(status.last)) {
+                    bool done = false;
+                    if (status.end != QChar::DirR && status.end != QChar::DirAL) {
+                        if (frame->direction() != QChar::DirR && status.lastStrong != QChar::DirR
+                            && status.lastStrong != QChar::DirAL) {
+                            runDirection = QChar::DirL;
+                            eor = state.lastPos;
+                            state.closeRun();
+                            runDirection = QChar::DirR;
+                            status.end = QChar::DirR;
+                            done = true;
+                        } else {
+                            state.closeRun();
+                            runDirection = QChar::DirR;
+                        }
+                    }
+                    if (!done) {
+                        eor = current;
+                        status.end = QChar::DirR;
+                    }
+                } else if (status.last == QChar::DirL || status.last == QChar::DirEN || status.last == QChar::DirAN) {
+                    state.closeRun();
+                    runDirection = QChar::DirR;
+                    eor = current;
+                    status.end = QChar::DirR;
+                } else if (status.last == QChar::DirR || status.last == QChar::DirAL) {
+                    eor = current;
+                    status.end = QChar::DirR;
+                }
+                status.lastStrong = d;
+                break;
+            case QChar::DirEN:
+                if (runDirection == QChar::DirON)
+                    runDirection = QChar::DirL;
+                switch (status.last) {
+                case QChar::DirL:
+                case QChar::DirEN:
+                    eor = current;
+                    status.end = QChar::DirEN;
+                    break;
+                case QChar::DirR:
+                case QChar::DirAN:
+                case QChar::DirAL:
+                    state.closeRun();
+                    status.end = QChar::DirEN;
+                    runDirection = QChar::DirEN;
+                    break;
+                case QChar::DirES:
+                case QChar::DirCS:
+                    if (status.end == QChar::DirEN)
+                        eor = current;
+                    else
+                        numberAfterNeutral(QChar::DirEN);
+                    break;
+                case QChar::DirET:
+                    if (status.lastStrong == QChar::DirR) {
+                        state.closeRun();
+                        runDirection = QChar::DirEN;
+                    }
+                    eor = current;
+                    status.end = QChar::DirEN;
+                    break;
+                case QChar::DirB:
+                case QChar::DirS:
+                case QChar::DirWS:
+                case QChar::DirON:
+                case QChar::DirBN:
+                    numberAfterNeutral(QChar::DirEN);
+                    break;
+                default:
+                    break;
+                }
+                break;
+            case QChar::DirAN:
+                if (runDirection == QChar::DirON)
+                    runDirection = QChar::DirAN;
+                switch (status.last) {
+                case QChar::DirL:
+                case QChar::DirAN:
+                    eor = current;
+                    status.end = QChar::DirAN;
+                    break;
+                case QChar::DirR:
+                case QChar::DirEN:
+                case QChar::DirAL:
+                    state.closeRun();
+                    runDirection = QChar::DirAN;
+                    status.end = QChar::DirAN;
+                    break;
+                case QChar::DirCS:
+                    if (status.end == QChar::DirAN)
+                        eor = current;
+                    else
+                        numberAfterNeutral(QChar::DirAN);
+                    break;
+                case QChar::DirES:
+                case QChar::DirET:
+                case QChar::DirB:
+                case QChar::DirS:
+                case QChar::DirWS:
+                case QChar::DirON:
+                case QChar::DirBN:
+                    numberAfterNeutral(QChar::DirAN);
+                    break;
+                default:
+                    break;
+                }
+                break;
+            case QChar::DirET:
+                if (status.last == QChar::DirEN) {
+                    eor = current;
+                    status.end = QChar::DirEN;
+                    d = QChar::DirEN;
+                }
+                break;
+            default:
+                if (isEmbeddingCode(d))
+                    state.applyEmbeddingCode(d);
+                break;
+            }
+        }
+
+        if (current.object) {
+            switch (d) {
+            case QChar::DirES:
+            case QChar::DirET:
+            case QChar::DirCS:
+            case QChar::DirS:
+            case QChar::DirWS:
+            case QChar::DirON:
+                switch (status.last) {
+                case QChar::DirL:
+                case QChar::DirR:
+                case QChar::DirEN:
+                case QChar::DirAN:
+                case QChar::DirAL:
+                    status.last = d;
+                    break;
+                default:
+                    status.last = QChar::DirON;
+                    break;
+                }
+                break;
+            case QChar::DirNSM:
+            case QChar::DirBN:
+                break;
+            case QChar::DirEN:
+                if (status.last != QChar::DirL)
+                    status.last = QChar::DirEN;
+                break;
+            default:
+                status.last = d;
+                break;
+            }
+        }
+
+        if (atEnd) {
+            if (s_runs.runOpen && state.runStart != current) {
+                eor = state.lastPos;
+                state.closeRun();
+            }
+            break;
+        }
+        state.lastPos = current;
+        if (!s_runs.runOpen) {
+            state.runStart = state.runEnd = current;
+            s_runs.runOpen = true;
+        }
+        current.increment(&state);
+    }
+    reorderRuns(block);
+}
+
+void RenderBlock::resolveLineDirections(const FlowPosition& start, const FlowPosition& end, LineDirectionState& state)
+{
+    orvel::resolveLineDirections(this, start, end, state);
+}
+
+} // namespace orvel

@@ -1,0 +1,611 @@
+#include "rendering/font.h"
+
+#include "settings/orvel_global.h"
+#include "settings/orvel_settings.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace orvel {
+
+namespace {
+
+struct FamilyKey {
+    QString family;
+    int weight;
+    bool italic;
+    bool operator==(const FamilyKey& o) const { return family == o.family && weight == o.weight && italic == o.italic; }
+};
+
+uint qHash(const FamilyKey& key, uint seed = 0)
+{
+    return ::qHash(key.family, seed) ^ uint(key.weight * 2 + (key.italic ? 1 : 0));
+}
+
+// Created on first use and kept for the process's lifetime, like the fonts they hold.
+QHash<FamilyKey, FontFamilyEntry*>* s_families = nullptr;
+Font* s_defaultFont = nullptr;
+
+QHash<FamilyKey, FontFamilyEntry*>& families()
+{
+    if (!s_families)
+        s_families = new QHash<FamilyKey, FontFamilyEntry*>;
+    return *s_families;
+}
+
+// Pages may create any number of family texts; entries none of whose fonts is alive any more
+// are dropped once the cache grows past its bound.
+void evictUnusedFamilies()
+{
+    QHash<FamilyKey, FontFamilyEntry*>& cache = families();
+    if (cache.size() < Font::FamilyCacheBound)
+        return;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it.value()->fontsBySize.isEmpty()) {
+            delete it.value();
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool isSpaceChar(QChar c)
+{
+    return c.category() == QChar::Separator_Space;
+}
+
+bool isLowerChar(QChar c)
+{
+    return c.category() == QChar::Letter_Lowercase;
+}
+
+int countSpaces(const QChar* chars, int from, int to)
+{
+    int n = 0;
+    for (int i = from; i < to; ++i)
+        n += isSpaceChar(chars[i]) ? 1 : 0;
+    return n;
+}
+
+// Upper-cased character by character, so that indices stay those of the original.
+QString upperCased(const QChar* chars, int length)
+{
+    QString upper(chars, length);
+    for (QChar& c : upper)
+        c = c.toUpper();
+    return upper;
+}
+
+int textWidth(const QFontMetrics& metrics, const QChar* chars, int len)
+{
+    return len > 0 ? metrics.horizontalAdvance(QString::fromRawData(chars, len)) : 0;
+}
+
+} // namespace
+
+void FontSpec::setWeight(int weight)
+{
+    flags = quint16((flags & ~(0xFF << 2)) | (std::clamp(weight, 0, 255) << 2));
+}
+
+// ---- StyleFontData ----
+
+StyleFontData::StyleFontData()
+    : font(Font::defaultFont())
+{
+    if (font)
+        font->ref();
+}
+
+StyleFontData::StyleFontData(DefaultFontTag) { }
+
+StyleFontData::StyleFontData(const StyleFontData& o)
+    : FontSpec(o)
+    , font(o.font)
+    , smallCapsFont(o.smallCapsFont ? new QFont(*o.smallCapsFont) : nullptr)
+    , letterSpacing(o.letterSpacing)
+    , wordSpacing(o.wordSpacing)
+{
+    if (font)
+        font->ref();
+}
+
+StyleFontData& StyleFontData::operator=(const StyleFontData& o)
+{
+    if (this == &o)
+        return *this;
+    if (o.font)
+        o.font->ref();
+    if (font)
+        font->deref();
+    font = o.font;
+    QFont* smallCaps = o.smallCapsFont ? new QFont(*o.smallCapsFont) : nullptr;
+    delete smallCapsFont;
+    smallCapsFont = smallCaps;
+    FontSpec::operator=(o);
+    letterSpacing = o.letterSpacing;
+    wordSpacing = o.wordSpacing;
+    return *this;
+}
+
+StyleFontData::~StyleFontData()
+{
+    delete smallCapsFont;
+    if (font)
+        font->deref();
+}
+
+bool StyleFontData::operator==(const StyleFontData& o) const
+{
+    return sameSpec(o) && letterSpacing == o.letterSpacing && wordSpacing == o.wordSpacing;
+}
+
+Font* StyleFontData::sharedFont() const
+{
+    if (font)
+        return font;
+    Font::initDefaultFont();
+    return Font::defaultFont();
+}
+
+const QFont& StyleFontData::qfont() const
+{
+    return sharedFont()->qfont;
+}
+
+const QFontMetrics& StyleFontData::metrics() const
+{
+    return sharedFont()->metrics;
+}
+
+int StyleFontData::runWidth(const QChar* chars, int stringLength, int pos, int len, bool fast, int runStart, int runEnd,
+    int justificationExtra) const
+{
+    if (!chars || len <= 0 || pos < 0 || pos + len > stringLength)
+        return 0;
+    Font* shared = sharedFont();
+    const QChar* s = chars + pos;
+    int width = 0;
+    if (smallCaps() && smallCapsFont) {
+        const QString upper = upperCased(s, len);
+        const QFontMetrics small(*smallCapsFont);
+        if (fast) {
+            for (int i = 0; i < len; ++i)
+                width += isLowerChar(s[i]) ? small.horizontalAdvance(upper[i]) : shared->cachedAdvance(s[i]);
+        } else {
+            const QString run = QString::fromRawData(s, len);
+            for (int i = 0; i < len; ++i)
+                width += isLowerChar(s[i]) ? small.charWidth(upper, i) : shared->metrics.charWidth(run, i);
+        }
+    } else if (fast) {
+        for (int i = 0; i < len; ++i)
+            width += shared->cachedAdvance(s[i]);
+    } else {
+        width = textWidth(shared->metrics, s, len);
+    }
+    width += len * letterSpacing;
+    if (wordSpacing)
+        width += wordSpacing * countSpaces(chars, pos, pos + len);
+
+    if (!justificationExtra || runStart == runEnd)
+        return width;
+    runStart = std::max(runStart, 0);
+    runEnd = std::min(runEnd, stringLength);
+    int n = countSpaces(chars, runStart, runEnd);
+    if (!n || pos + len <= runStart)
+        return width;
+    int extra = justificationExtra;
+    for (int i = runStart; i < pos + len && n > 0; ++i) {
+        if (!isSpaceChar(chars[i]))
+            continue;
+        const int share = extra / n;
+        --n;
+        extra -= share;
+        if (i >= pos)
+            width += share;
+    }
+    return width;
+}
+
+int StyleFontData::glyphAdvance(const QChar* chars, int stringLength, int pos, bool fast) const
+{
+    if (!chars || pos < 0 || pos >= stringLength)
+        return 0;
+    Font* shared = sharedFont();
+    const QChar c = chars[pos];
+    int advance;
+    if (smallCaps() && smallCapsFont && isLowerChar(c)) {
+        const QFontMetrics small(*smallCapsFont);
+        if (fast) {
+            advance = small.horizontalAdvance(c.toUpper());
+        } else {
+            QString copy(chars, stringLength);
+            copy[pos] = c.toUpper();
+            advance = small.charWidth(copy, pos);
+        }
+    } else if (fast) {
+        advance = shared->cachedAdvance(c);
+    } else {
+        advance = shared->metrics.charWidth(QString::fromRawData(chars, stringLength), pos);
+    }
+    advance += letterSpacing;
+    if (isSpaceChar(c))
+        advance += wordSpacing;
+    return advance;
+}
+
+void StyleFontData::drawRun(QPainter* painter, int x, int baselineY, const QChar* chars, int stringLength, int pos,
+    int len, int justificationExtra, int direction, int from, int to, const QColor& background, int top, int height,
+    int decorations) const
+{
+    if (!painter || !chars || stringLength <= 0 || pos < 0 || len <= 0 || pos + len > stringLength)
+        return;
+    if (!smallCaps() && !letterSpacing && !wordSpacing && !justificationExtra && from == -1) {
+        drawTextInDirection(painter, direction, x, baselineY, QString(chars + pos, len));
+        return;
+    }
+    Font* shared = sharedFont();
+    const QFontMetrics& metrics = shared->metrics;
+    const bool rtl = direction == 1;
+    int n = justificationExtra ? countSpaces(chars, pos, pos + len) : 0;
+    if (rtl)
+        x += justificationExtra + runWidth(chars, stringLength, pos, len, false, 0, 0, 0);
+    const int toPart = to < 0 ? len : std::min(to, len);
+    const int fromPart = std::min(std::max(from, 0), toPart);
+    const bool smallCapsOn = smallCaps() && smallCapsFont;
+    const bool batch = !letterSpacing && !smallCapsOn;
+
+    if (batch && !wordSpacing && justificationExtra <= 0) {
+        const int w1 = fromPart ? metrics.horizontalAdvance(QString::fromRawData(chars + pos, len), fromPart) : 0;
+        const int w2 = textWidth(metrics, chars + pos + fromPart, toPart - fromPart);
+        x += rtl ? -(w1 + w2) : w1;
+        if (background.isValid())
+            painter->fillRect(x, top, w2, height, background);
+        drawTextInDirection(painter, direction, x, baselineY, QString(chars + pos + fromPart, toPart - fromPart));
+        if (decorations)
+            paintDecorationLines(painter, x, top, baselineY - top, w2 - 1, decorations);
+        return;
+    }
+
+    const QString full = QString::fromRawData(chars, stringLength);
+    const QString upper = smallCapsOn ? upperCased(chars, stringLength) : full;
+    const QFontMetrics small = smallCapsOn ? QFontMetrics(*smallCapsFont) : metrics;
+    // One advance per character (or per batch, at the batch's first index); a run may be as long
+    // as a text, so the table falls back to the heap beyond a small size.
+    QVarLengthArray<int, 128> table(toPart + 1);
+    std::fill(table.begin(), table.end(), 0);
+    int before = 0;
+    int drawn = 0;
+    int pending = 0;
+    bool inPart = fromPart == 0;
+    int extra = justificationExtra;
+    for (int j = 0; j < toPart; ++j) {
+        if (j == fromPart) {
+            inPart = true;
+            if (batch) {
+                const int w = textWidth(metrics, chars + pos + pending, fromPart - pending);
+                table[pending] = w;
+                before += w;
+                pending = fromPart;
+            }
+        }
+        const QChar c = chars[pos + j];
+        int& sum = inPart ? drawn : before;
+        int add = letterSpacing;
+        const bool space = isSpaceChar(c);
+        if (space && batch) {
+            const int w = textWidth(metrics, chars + pos + pending, j - pending);
+            table[pending] = w;
+            sum += w;
+            pending = j + 1;
+        }
+        if (space && (extra || wordSpacing)) {
+            const int share = n ? extra / n : 0;
+            add += wordSpacing + share;
+            extra -= share;
+            n = std::max(n - 1, 0);
+        }
+        if (space || !batch) {
+            const int w
+                = smallCapsOn && isLowerChar(c) ? small.charWidth(upper, pos + j) : metrics.charWidth(full, pos + j);
+            table[j] = w + add;
+            sum += w + add;
+        }
+    }
+    if (batch) {
+        const int w = textWidth(metrics, chars + pos + pending, toPart - pending);
+        table[pending] = w;
+        drawn += w;
+    }
+
+    int xs = x + (rtl ? -before : before);
+    const int left = xs - (rtl ? drawn : 0);
+    if (background.isValid())
+        painter->fillRect(left, top, drawn, height, background);
+    int i = fromPart;
+    for (int j = fromPart; j < toPart; ++j) {
+        const QChar c = chars[pos + j];
+        const bool space = isSpaceChar(c);
+        if (batch && space) {
+            if (j > i) {
+                const int w = table[i];
+                drawTextInDirection(painter, direction, rtl ? xs - w : xs, baselineY, QString(chars + pos + i, j - i));
+                xs += rtl ? -w : w;
+            }
+            i = j + 1;
+        }
+        if (space || !batch) {
+            const int w = table[j];
+            const bool lower = smallCapsOn && isLowerChar(c);
+            if (smallCapsOn)
+                painter->setFont(lower ? *smallCapsFont : shared->qfont);
+            const QString glyph(lower ? upper[pos + j] : full[pos + j]);
+            if (rtl) {
+                xs -= w;
+                drawTextInDirection(painter, direction, xs, baselineY, glyph);
+            } else {
+                drawTextInDirection(painter, direction, xs, baselineY, glyph);
+                xs += w;
+            }
+        }
+    }
+    if (batch && i < toPart)
+        drawTextInDirection(
+            painter, direction, rtl ? xs - table[i] : xs, baselineY, QString(chars + pos + i, toPart - i));
+    if (decorations)
+        paintDecorationLines(painter, left, top, baselineY - top, drawn - 1, decorations);
+    if (smallCapsOn)
+        painter->setFont(shared->qfont);
+}
+
+void StyleFontData::paintDecorationLines(
+    QPainter* painter, int x, int top, int baselineOffset, int width, int decorations) const
+{
+    if (!painter)
+        return;
+    Font* shared = sharedFont();
+    const int thickness = shared->height >= 21 ? shared->metrics.lineWidth() - 1 : 0;
+    const QBrush brush(painter->pen().color());
+    const int right = x + width;
+    auto line = [&](int y1) { painter->fillRect(QRect(QPoint(x, y1), QPoint(right, y1 + thickness)), brush); };
+    if (decorations & 1) {
+        const int mid = (baselineOffset + shared->height) / 2;
+        line(top + (mid > baselineOffset ? mid : baselineOffset + 1));
+    }
+    if (decorations & 2)
+        line(top);
+    if (decorations & 4)
+        line(top + (2 * baselineOffset) / 3);
+}
+
+float StyleFontData::glyphRunWidth(
+    const QChar* chars, int pos, int len, int ignored, int& consumed, QString& glyphName) const
+{
+    Q_UNUSED(ignored);
+    consumed = len;
+    glyphName = QString();
+    // The string is only the run itself here, so its length is what the run needs.
+    return float(runWidth(chars, pos + len, pos, len, false, 0, 0, 0));
+}
+
+float StyleFontData::fractionalWidth(const QChar* chars, int pos, int len) const
+{
+    if (!chars || len <= 0 || pos < 0)
+        return 0;
+    return float(QFontMetricsF(qfont()).horizontalAdvance(QString::fromRawData(chars + pos, len)));
+}
+
+// ---- Font ----
+
+void Font::update(StyleFontData& data, int logicalDpiY)
+{
+    FontFamilyEntry* entry = familyEntry(data.family, data.weight(), data.italic());
+    // Sizes are clamped first, so that snapping never divides by a size of zero or below.
+    int px = std::clamp(int(data.pixelSize), 1, 255);
+    if (!entry->smoothlyScalable) {
+        const float scale = float(std::max(logicalDpiY, 96)) / 72.0f;
+        float best = 1.0f;
+        int chosen = 0;
+        for (int size : entry->smoothSizes) {
+            const float d = std::fabs(scale * float(size) - float(px)) / float(px);
+            if (d < best) {
+                best = d;
+                chosen = size;
+            }
+        }
+        if (best < 0.2f && chosen)
+            px = std::clamp(int(scale * float(chosen)), 1, 255);
+    }
+    Font* font = entry->fontForSize(px);
+    font->ref();
+    if (data.font)
+        data.font->deref();
+    data.font = font;
+    delete data.smallCapsFont;
+    data.smallCapsFont = nullptr;
+    if (data.smallCaps()) {
+        data.smallCapsFont = new QFont(font->qfont);
+        data.smallCapsFont->setPixelSize(std::max(1, font->qfont.pixelSize() * 7 / 10));
+    }
+}
+
+FontFamilyEntry* Font::familyEntry(const QString& family, int weight, bool italic)
+{
+    const FamilyKey key {family, weight, italic};
+    QHash<FamilyKey, FontFamilyEntry*>& cache = families();
+    if (FontFamilyEntry* entry = cache.value(key))
+        return entry;
+    evictUnusedFamilies();
+    QFont q(family, -1, -1, false);
+    q.setStyle(italic ? QFont::StyleItalic : QFont::StyleNormal);
+    q.setWeight(weight);
+    const QFontInfo info(q);
+    const QString resolved = info.family();
+    QFontDatabase database;
+    const QString styleName = database.styleString(info);
+    auto* entry = new FontFamilyEntry;
+    entry->family = family;
+    entry->weight = weight;
+    entry->italic = italic ? 1 : 0;
+    entry->smoothlyScalable = database.isSmoothlyScalable(resolved, styleName);
+    if (!entry->smoothlyScalable)
+        entry->smoothSizes = database.smoothSizes(resolved, styleName);
+    cache.insert(key, entry);
+    return entry;
+}
+
+void Font::initDefaultFont()
+{
+    if (s_defaultFont)
+        return;
+    StyleFontData data {StyleFontData::DefaultFontTag()};
+    data.family = OrvelGlobal::defaultHTMLSettings()->stdFontName();
+    data.pixelSize = 16;
+    data.setWeight(50);
+    update(data, 96);
+    s_defaultFont = data.font;
+    // The process keeps one reference; data's own goes with it.
+    s_defaultFont->ref();
+}
+
+Font* Font::defaultFont()
+{
+    return s_defaultFont;
+}
+
+void Font::reloadFamilies(const QString& name)
+{
+    if (!s_families)
+        return;
+    for (FontFamilyEntry* entry : qAsConst(*s_families)) {
+        if (!entry->family.contains(name, Qt::CaseInsensitive))
+            continue;
+        for (Font* font : qAsConst(entry->fontsBySize))
+            font->reload();
+    }
+}
+
+void Font::invalidateCachedFonts()
+{
+    if (!s_families)
+        return;
+    for (FontFamilyEntry* entry : qAsConst(*s_families)) {
+        for (Font* font : qAsConst(entry->fontsBySize))
+            font->reloaded = 0;
+    }
+}
+
+int Font::familyCount()
+{
+    return s_families ? s_families->size() : 0;
+}
+
+Font::Font(FontFamilyEntry* entry, int size)
+    : qfont(entry->family, -1, -1, false)
+    , metrics(qfont)
+    , family(entry)
+    , pixelSize(size)
+{
+    qfont.setStyle(entry->italic ? QFont::StyleItalic : QFont::StyleNormal);
+    qfont.setWeight(entry->weight);
+    qfont.setPixelSize(size);
+    metrics = QFontMetrics(qfont);
+    takeMetrics();
+}
+
+Font::~Font()
+{
+    freePages();
+    if (family)
+        family->fontsBySize.remove(pixelSize);
+}
+
+void Font::deref()
+{
+    if (refCount <= 1)
+        delete this;
+    else
+        --refCount;
+}
+
+void Font::reload()
+{
+    QFont fresh(qfont.family(), -1, -1, false);
+    fresh.setWeight(qfont.weight());
+    fresh.setStyle(qfont.style() != QFont::StyleNormal ? QFont::StyleItalic : QFont::StyleNormal);
+    fresh.setPixelSize(pixelSize);
+    qfont = fresh;
+    reloaded = 1;
+    metrics = QFontMetrics(qfont);
+    freePages();
+    takeMetrics();
+}
+
+int Font::measureAndCache(QChar c)
+{
+    quint8*& page = widthPages[c.row()];
+    if (!page) {
+        page = new quint8[256];
+        std::memset(page, 255, 256);
+    }
+    const int advance = metrics.horizontalAdvance(c);
+    page[c.cell()] = quint8(std::clamp(advance, 0, 255));
+    return advance;
+}
+
+void Font::takeMetrics()
+{
+    ascent = metrics.ascent();
+    descent = metrics.descent();
+    height = metrics.height();
+    lineSpacing = metrics.lineSpacing();
+    xHeight = metrics.xHeight();
+    zeroWidth = metrics.inFont(QLatin1Char('0')) ? cachedAdvance(QLatin1Char('0')) : -1;
+}
+
+void Font::freePages()
+{
+    for (quint8*& page : widthPages) {
+        delete[] page;
+        page = nullptr;
+    }
+}
+
+Font* FontFamilyEntry::fontForSize(int size)
+{
+    if (Font* font = fontsBySize.value(size))
+        return font;
+    auto* font = new Font(this, size);
+    fontsBySize.insert(size, font);
+    return font;
+}
+
+void drawTextInDirection(QPainter* painter, int direction, int x, int y, const QString& text)
+{
+    if (!painter)
+        return;
+    QString t = text;
+    if (!t.isEmpty()) {
+        const QChar::Direction first = t.at(0).direction();
+        if (direction == 0 && first == QChar::DirR)
+            t.prepend(QChar(0x202D));
+        else if (direction == 1 && first == QChar::DirL)
+            t.prepend(QChar(0x202E));
+    }
+    const Qt::LayoutDirection saved = painter->layoutDirection();
+    painter->setLayoutDirection(direction == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+    if (t.endsWith(QChar(0xAD)))
+        t += QLatin1Char('-');
+    painter->drawText(QPointF(x, y), t);
+    painter->setLayoutDirection(saved);
+}
+
+} // namespace orvel

@@ -1,0 +1,189 @@
+// The direction resolver: runs, levels and visual order of one line of a block's inline content.
+
+#include "render_fixture.h"
+
+#include "rendering/bidi.h"
+#include "rendering/render_block.h"
+#include "rendering/render_text.h"
+#include "style/render_style.h"
+
+#include <QtTest>
+
+using orvel::FlowPosition;
+using orvel::LineDirectionState;
+using orvel::RenderObject;
+
+namespace {
+
+RenderObject* firstLeaf(RenderObject* block)
+{
+    return orvel::nextLeafObject(block, block, nullptr, true, nullptr);
+}
+
+// The line's runs in visual order, as "text@level", text being the run's characters (or "*" for
+// an object that is not text).
+QStringList resolveWholeLine(RenderObject* block)
+{
+    orvel::EmbeddingFrame* base = orvel::EmbeddingFrame::baseFrameFor(block);
+    LineDirectionState state(base);
+    const FlowPosition start(block, firstLeaf(block), 0);
+    const FlowPosition end(block, nullptr, 0);
+    orvel::resolveLineDirections(block, start, end, state);
+    QStringList runs;
+    for (orvel::DirectionRun* run = orvel::lineRuns().first; run; run = run->next) {
+        QString text = QStringLiteral("*");
+        if (run->object->isTextObject())
+            text
+                = static_cast<orvel::RenderText*>(run->object)->text().string().mid(run->start, run->stop - run->start);
+        runs << QStringLiteral("%1@%2").arg(text).arg(run->level);
+    }
+    orvel::releaseLineRuns(block->renderArena());
+    return runs;
+}
+
+} // namespace
+
+class BidiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { orvel::clearCollapseMarks(); }
+
+    void testRuns_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QStringList>("runs");
+        QTest::addColumn<bool>("visual");
+        QTest::newRow("a Hebrew word in Latin text")
+            << "<p id=p>ab \u05D0\u05D1 cd</p>" << QStringList {"ab @0", "\u05D0\u05D1@1", " cd@0"} << false;
+        // Digits and the Latin word keep their order; the runs appear right to left.
+        QTest::newRow("right-to-left block")
+            << "<p id=p dir=rtl>123 abc</p>" << QStringList {"abc@2", " @1", "123@2"} << false;
+        QTest::newRow("digits after an Arabic letter are Arabic numbers") << "<p id=p>\u0627"
+                                                                             "12</p>"
+                                                                          << QStringList {"12@2", "\u0627@1"} << false;
+        QTest::newRow("two Hebrew words")
+            << "<p id=p>\u05D0\u05D1 \u05D2\u05D3</p>" << QStringList {"\u05D0\u05D1 \u05D2\u05D3@1"} << false;
+        QTest::newRow("override") << "<p id=p>a<span style='unicode-bidi:bidi-override;direction:rtl'>bc</span>d</p>"
+                                  << QStringList {"a@0", "bc@1", "d@0"} << false;
+        QTest::newRow("embedding") << "<p id=p>a<span style='unicode-bidi:embed;direction:rtl'>\u05D0\u05D1</span>d</p>"
+                                   << QStringList {"a@0", "\u05D0\u05D1@1", "d@0"} << false;
+        QTest::newRow("visual order keeps content order")
+            << "<p id=p dir=rtl>123 abc</p>" << QStringList {"123@2", " @1", "abc@2"} << true;
+    }
+    void testRuns()
+    {
+        QFETCH(QString, markup);
+        QFETCH(QStringList, runs);
+        QFETCH(bool, visual);
+        RenderPage page(markup);
+        RenderObject* block = page.rendererById(QStringLiteral("p"));
+        QVERIFY(block);
+        if (visual) {
+            // Text stored in visual order, as the document's visual mode gives it.
+            auto* style = new orvel::RenderStyle(*block->style());
+            style->ref();
+            style->setVisuallyOrdered(true);
+            block->setStyle(style);
+            style->deref();
+        }
+        QCOMPARE(resolveWholeLine(block), runs);
+    }
+
+    void testEmbeddingDepth_data()
+    {
+        QTest::addColumn<int>("codes");
+        QTest::addColumn<int>("level");
+        QTest::newRow("two right-to-left embeddings") << 2 << 3;
+        QTest::newRow("thirty reach level 59") << 30 << 59;
+        QTest::newRow("a 31st would pass 60 and is ignored") << 31 << 59;
+    }
+    void testEmbeddingDepth()
+    {
+        QFETCH(int, codes);
+        QFETCH(int, level);
+        RenderPage page(QStringLiteral("<p id=p>x</p>"));
+        RenderObject* block = page.rendererById(QStringLiteral("p"));
+        auto* text = static_cast<orvel::RenderText*>(firstLeaf(block));
+        text->setText(DOM::DOMString(QString(codes, QChar(0x202B)) + QChar(0x05D0)), true);
+        const QStringList runs = resolveWholeLine(block);
+        QVERIFY(!runs.isEmpty());
+        // The Hebrew letter ends the content and reads at the innermost level reached.
+        QString last;
+        for (const QString& run : runs) {
+            if (run.contains(QChar(0x05D0)))
+                last = run;
+        }
+        QCOMPARE(last.section('@', 1).toInt(), level);
+    }
+
+    void testPreservedEmptyLine()
+    {
+        RenderPage page(QStringLiteral("<p id=p style='white-space:pre'>x</p>"),
+            QStringLiteral("p { font-size: 10px; line-height: 14px }"));
+        RenderObject* block = page.rendererById(QStringLiteral("p"));
+        auto* text = static_cast<orvel::RenderText*>(firstLeaf(block));
+        text->setText(DOM::DOMString("\n"), true);
+        const int before = block->boxHeight();
+        LineDirectionState state(orvel::EmbeddingFrame::baseFrameFor(block));
+        const FlowPosition at(block, text, 0);
+        orvel::resolveLineDirections(block, at, at, state);
+        QCOMPARE(orvel::lineRuns().count, 0);
+        QCOMPARE(block->boxHeight(), before + 14);
+    }
+
+    void testCollapsedSpaceMakesNoRun()
+    {
+        RenderPage page(QStringLiteral("<p id=p>ab <b>cd</b></p>"));
+        RenderObject* block = page.rendererById(QStringLiteral("p"));
+        RenderObject* text = firstLeaf(block);
+        // The space after "ab" is collapsed: characters after offset 1 are dropped up to "cd".
+        RenderObject* bold = orvel::nextLeafObject(block, text, nullptr, true, nullptr);
+        orvel::addCollapseMark(FlowPosition(block, text, 1));
+        orvel::addCollapseMark(FlowPosition(block, bold, 0));
+        QCOMPARE(resolveWholeLine(block), (QStringList {"ab@0", "cd@0"}));
+        QVERIFY(orvel::lineRuns().spaceCount == 0);
+    }
+
+    void testFrameCounting()
+    {
+        orvel::EmbeddingFrame* base = new orvel::EmbeddingFrame(0, QChar::DirL, false, nullptr);
+        base->ref();
+        {
+            LineDirectionState state(base);
+            QCOMPARE(base->refCount(), 2);
+            state.applyEmbeddingCode(QChar::DirRLO);
+            QCOMPARE(state.frame()->level(), 1);
+            QVERIFY(state.frame()->isOverride());
+            QCOMPARE(state.frame()->baseDirection(), QChar::DirL);
+            QCOMPARE(base->refCount(), 2);
+            state.applyEmbeddingCode(QChar::DirPDF);
+            QCOMPARE(state.frame(), base);
+            // A PDF without an open embedding is ignored.
+            state.applyEmbeddingCode(QChar::DirPDF);
+            QCOMPARE(state.frame(), base);
+        }
+        QCOMPARE(base->refCount(), 1);
+        base->deref();
+    }
+
+    void testLeafWalk()
+    {
+        RenderPage page(QStringLiteral("<p id=p>a<span>b<i></i></span><img id=img>c</p>"));
+        RenderObject* block = page.rendererById(QStringLiteral("p"));
+        QStringList seen;
+        for (RenderObject* o = firstLeaf(block); o; o = orvel::nextLeafObject(block, o, nullptr, true, nullptr))
+            seen << QString::fromLatin1(o->debugClassName());
+        QCOMPARE(seen.size(), 5);
+        QCOMPARE(seen.at(2), QStringLiteral("RenderInline"));
+        // Without skipping, inline flows are visited on entry and at their end.
+        quint8 endOfInline = 0;
+        int visits = 0;
+        for (RenderObject* o = block; (o = orvel::nextLeafObject(block, o, nullptr, false, &endOfInline));)
+            ++visits;
+        QVERIFY(visits > 5);
+    }
+};
+
+QTEST_MAIN(BidiTest)
+#include "tst_bidi.moc"

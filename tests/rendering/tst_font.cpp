@@ -1,0 +1,343 @@
+// Shared fonts and the text operations, measured and drawn with the test font (every glyph a
+// full-em box, so at 10 px each character is a 10 px wide box from 8 px above the baseline to 2 px
+// below it).
+
+#include "render_fixture.h"
+
+#include "rendering/font.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+using orvel::Font;
+using orvel::StyleFontData;
+
+namespace {
+
+StyleFontData boundFont(int pixelSize, const QString& family = QString(), bool smallCaps = false)
+{
+    StyleFontData data;
+    data.family = family.isEmpty() ? registerTestFont() : family;
+    data.pixelSize = qint16(pixelSize);
+    data.setSmallCaps(smallCaps);
+    Font::update(data, 96);
+    return data;
+}
+
+// Columns of a row of the image that are not white, as runs "from-to".
+QStringList inkRuns(const QImage& image, int y)
+{
+    QStringList runs;
+    int start = -1;
+    for (int x = 0; x <= image.width(); ++x) {
+        // Edges a glyph only touches are light grey; ink is what is at least half dark.
+        const bool ink = x < image.width() && qGray(image.pixel(x, y)) < 128;
+        if (ink && start < 0)
+            start = x;
+        if (!ink && start >= 0) {
+            runs << QStringLiteral("%1-%2").arg(start).arg(x - 1);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+QImage blankImage()
+{
+    QImage image(160, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+} // namespace
+
+class FontTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        registerTestFont();
+        Font::initDefaultFont();
+    }
+
+    void testFontMetrics()
+    {
+        const StyleFontData data = boundFont(20);
+        const Font* font = data.font;
+        QCOMPARE(font->ascent, 16);
+        QCOMPARE(font->descent, 4);
+        QCOMPARE(font->height, 20);
+        QCOMPARE(font->zeroWidth, 20);
+        QCOMPARE(data.runWidth(QStringLiteral("abc").constData(), 3, 0, 3, true, 0, 0, 0), 60);
+    }
+
+    void testSizeBinding_data()
+    {
+        QTest::addColumn<int>("requested");
+        QTest::addColumn<int>("bound");
+        QTest::newRow("zero") << 0 << 1;
+        QTest::newRow("negative") << -5 << 1;
+        QTest::newRow("too large") << 300 << 255;
+        QTest::newRow("ordinary") << 20 << 20;
+    }
+    void testSizeBinding()
+    {
+        QFETCH(int, requested);
+        QFETCH(int, bound);
+        const StyleFontData data = boundFont(requested);
+        QCOMPARE(data.font->pixelSize, bound);
+        QCOMPARE(data.font->qfont.pixelSize(), bound);
+        // The specification keeps what was asked for.
+        QCOMPARE(int(data.pixelSize), requested);
+    }
+
+    void testBitmapSnapping_data()
+    {
+        QTest::addColumn<int>("requested");
+        QTest::addColumn<int>("bound");
+        QTest::newRow("15 px snaps to 12 pt") << 15 << 16;
+        QTest::newRow("30 px is too far from any size") << 30 << 30;
+        QTest::newRow("0 px clamps before snapping") << 0 << 1;
+    }
+    void testBitmapSnapping()
+    {
+        QFETCH(int, requested);
+        QFETCH(int, bound);
+        // A family that offers only 10 pt and 12 pt.
+        const QString family = QStringLiteral("Orvel Fake Bitmap");
+        orvel::FontFamilyEntry* entry = Font::familyEntry(family, 50, false);
+        entry->smoothlyScalable = false;
+        entry->smoothSizes = {10, 12};
+        const StyleFontData data = boundFont(requested, family);
+        QCOMPARE(data.font->pixelSize, bound);
+    }
+
+    void testSmallCaps_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("smallSize");
+        QTest::newRow("10 px") << 10 << 7;
+        QTest::newRow("1 px") << 1 << 1;
+    }
+    void testSmallCaps()
+    {
+        QFETCH(int, size);
+        QFETCH(int, smallSize);
+        const StyleFontData data = boundFont(size, QString(), true);
+        QVERIFY(data.smallCapsFont);
+        QCOMPARE(data.smallCapsFont->pixelSize(), smallSize);
+        if (size == 10) {
+            // Lower-case letters are measured upper-cased in the small font, others in the font.
+            QCOMPARE(data.runWidth(QStringLiteral("aB").constData(), 2, 0, 2, true, 0, 0, 0), 17);
+            QCOMPARE(data.runWidth(QStringLiteral("aB").constData(), 2, 0, 2, false, 0, 0, 0), 17);
+            QCOMPARE(data.glyphAdvance(QStringLiteral("aB").constData(), 2, 0, true), 7);
+        }
+        // Copies own their small-caps font.
+        StyleFontData copy = data;
+        QVERIFY(copy.smallCapsFont && copy.smallCapsFont != data.smallCapsFont);
+    }
+
+    void testFastPathEqualsSlowPath_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("letterSpacing");
+        QTest::addColumn<int>("wordSpacing");
+        QTest::newRow("plain") << QStringLiteral("hello world") << 0 << 0;
+        QTest::newRow("spacing") << QStringLiteral("a b  c") << 2 << 3;
+        QTest::newRow("negative spacing") << QStringLiteral("xyz w") << -1 << -4;
+    }
+    void testFastPathEqualsSlowPath()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, letterSpacing);
+        QFETCH(int, wordSpacing);
+        StyleFontData data = boundFont(10);
+        data.letterSpacing = qint16(letterSpacing);
+        data.wordSpacing = qint16(wordSpacing);
+        const int length = text.length();
+        QCOMPARE(data.runWidth(text.constData(), length, 0, length, true, 0, 0, 0),
+            data.runWidth(text.constData(), length, 0, length, false, 0, 0, 0));
+        int sum = 0;
+        for (int i = 0; i < length; ++i)
+            sum += data.glyphAdvance(text.constData(), length, i, true);
+        QCOMPARE(sum, data.runWidth(text.constData(), length, 0, length, true, 0, 0, 0));
+    }
+
+    void testJustificationShares()
+    {
+        const StyleFontData data = boundFont(10);
+        const QString text = QStringLiteral("a b c d");
+        const QChar* chars = text.constData();
+        // 7 extra over 3 spaces: 2, 2 and 3, in text order.
+        QCOMPARE(data.runWidth(chars, 7, 1, 1, true, 0, 7, 7), 12);
+        QCOMPARE(data.runWidth(chars, 7, 3, 1, true, 0, 7, 7), 12);
+        QCOMPARE(data.runWidth(chars, 7, 5, 1, true, 0, 7, 7), 13);
+        QCOMPARE(data.runWidth(chars, 7, 0, 7, true, 0, 7, 7), 77);
+        // Only the run's own spaces count; a run before the justified range gets nothing.
+        QCOMPARE(data.runWidth(chars, 7, 4, 3, true, 0, 7, 7), 33);
+        QCOMPARE(data.runWidth(chars, 7, 0, 3, true, 4, 7, 7), 30);
+
+        QImage image = blankImage();
+        QPainter painter(&image);
+        painter.setFont(data.qfont());
+        painter.setPen(Qt::black);
+        data.drawRun(&painter, 0, 20, chars, 7, 0, 7, 7, 0, -1, -1, QColor(), 12, 10, 0);
+        painter.end();
+        QCOMPARE(inkRuns(image, 15), (QStringList {"0-9", "22-31", "44-53", "67-76"}));
+    }
+
+    void testDrawRun_data()
+    {
+        QTest::addColumn<int>("letterSpacing");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("ink");
+        QTest::addColumn<QStringList>("background");
+        // "ab cd" at x 10: the plain case draws no background even when one is passed.
+        QTest::newRow("plain") << 0 << 0 << -1 << -1 << QStringList {"10-29", "40-59"} << QStringList {};
+        QTest::newRow("part") << 0 << 0 << 1 << 4 << QStringList {"20-29", "40-49"} << QStringList {"20-49"};
+        QTest::newRow("letter spacing") << 2 << 0 << -1 << -1 << QStringList {"10-19", "22-31", "46-55", "58-67"}
+                                        << QStringList {"10-69"};
+        // Right to left, x is the left end and the run is laid out from its right end.
+        QTest::newRow("right to left, part") << 0 << 1 << 0 << 2 << QStringList {"40-59"} << QStringList {"40-59"};
+        QTest::newRow("right to left, spacing")
+            << 2 << 1 << -1 << -1 << QStringList {"10-19", "22-31", "46-55", "58-67"} << QStringList {"10-69"};
+    }
+    void testDrawRun()
+    {
+        QFETCH(int, letterSpacing);
+        QFETCH(int, direction);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, ink);
+        QFETCH(QStringList, background);
+        StyleFontData data = boundFont(10);
+        data.letterSpacing = qint16(letterSpacing);
+        const QString text = QStringLiteral("ab cd");
+        QImage image = blankImage();
+        QPainter painter(&image);
+        painter.setFont(data.qfont());
+        painter.setPen(Qt::black);
+        data.drawRun(&painter, 10, 20, text.constData(), 5, 0, 5, 0, direction, from, to, Qt::red, 22, 3, 0);
+        painter.end();
+        // Row 15 holds the glyphs (rows 12 to 21), row 23 only the background.
+        QCOMPARE(inkRuns(image, 15), ink);
+        QCOMPARE(inkRuns(image, 23), background);
+        for (const QString& run : inkRuns(image, 23))
+            QCOMPARE(image.pixel(run.section('-', 0, 0).toInt(), 23), qRgb(255, 0, 0));
+    }
+
+    void testDecorationLines_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("decorations");
+        QTest::addColumn<QList<int>>("rows");
+        // At 20 px the font is 20 high, so the lines are one pixel thick.
+        QTest::newRow("underline") << 20 << 1 << QList<int> {18};
+        QTest::newRow("overline") << 20 << 2 << QList<int> {0};
+        QTest::newRow("line-through") << 20 << 4 << QList<int> {10};
+    }
+    void testDecorationLines()
+    {
+        QFETCH(int, size);
+        QFETCH(int, decorations);
+        QFETCH(QList<int>, rows);
+        const StyleFontData data = boundFont(size);
+        QImage image = blankImage();
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        // Baseline 16 below the top; the width is inclusive.
+        data.paintDecorationLines(&painter, 5, 0, 16, 9, decorations);
+        painter.end();
+        QList<int> found;
+        for (int y = 0; y < image.height(); ++y) {
+            if (!inkRuns(image, y).isEmpty()) {
+                QCOMPARE(inkRuns(image, y), QStringList {"5-14"});
+                found << y;
+            }
+        }
+        QCOMPARE(found, rows);
+    }
+
+    void testWideAdvancesAreMeasured()
+    {
+        // Fonts above 255 px exist only when made directly; their advances are never capped.
+        orvel::FontFamilyEntry* entry = Font::familyEntry(registerTestFont(), 50, false);
+        Font* wide = entry->fontForSize(300);
+        QCOMPARE(wide->cachedAdvance(QLatin1Char('a')), 300);
+        QCOMPARE(wide->cachedAdvance(QLatin1Char('a')), 300);
+        QCOMPARE(int(wide->widthPages[0]['a']), 255);
+        QCOMPARE(wide->zeroWidth, 300);
+        wide->deref();
+        QVERIFY(!entry->fontsBySize.contains(300));
+    }
+
+    void testSharingAndRelease()
+    {
+        StyleFontData a = boundFont(13);
+        Font* font = a.font;
+        const int before = font->refCount;
+        {
+            StyleFontData b = boundFont(13);
+            QCOMPARE(b.font, font);
+            QCOMPARE(font->refCount, before + 1);
+        }
+        QCOMPARE(font->refCount, before);
+        // Rebinding to another size lets the last holder destroy the font.
+        orvel::FontFamilyEntry* entry = font->family;
+        a.pixelSize = 14;
+        Font::update(a, 96);
+        QVERIFY(!entry->fontsBySize.contains(13));
+    }
+
+    void testReloadFamilies()
+    {
+        // The test font is the second entry of the family list.
+        const StyleFontData listed = boundFont(11, QStringLiteral("No Such Family,") + registerTestFont());
+        const StyleFontData other = boundFont(11, QStringLiteral("Another Family"));
+        listed.font->cachedAdvance(QLatin1Char('x'));
+        QVERIFY(listed.font->widthPages[0]);
+        Font::reloadFamilies(registerTestFont().toUpper());
+        QCOMPARE(int(listed.font->reloaded), 1);
+        QCOMPARE(int(other.font->reloaded), 0);
+        QCOMPARE(int(listed.font->widthPages[0]['x']), 255);
+        QCOMPARE(listed.font->pixelSize, 11);
+        QCOMPARE(listed.font->qfont.pixelSize(), 11);
+        Font::invalidateCachedFonts();
+        QCOMPARE(int(listed.font->reloaded), 0);
+    }
+
+    void testFamilyCacheBound()
+    {
+        const StyleFontData kept = boundFont(12, QStringLiteral("Kept Family"));
+        for (int i = 0; i < Font::FamilyCacheBound + 50; ++i)
+            Font::familyEntry(QStringLiteral("Flood %1").arg(i), 50, false);
+        QVERIFY(Font::familyCount() <= Font::FamilyCacheBound + 1);
+        // An entry whose font is alive stays.
+        QCOMPARE(Font::familyEntry(QStringLiteral("Kept Family"), 50, false), kept.font->family);
+    }
+
+    void testDirectedDrawing()
+    {
+        // Right-to-left text that starts with a left-to-right character gets an override, so the
+        // painter lays "ab" out as "ba" in the test font: both boxes still fill 0-19.
+        const StyleFontData data = boundFont(10);
+        QImage image = blankImage();
+        QPainter painter(&image);
+        painter.setFont(data.qfont());
+        painter.setPen(Qt::black);
+        const Qt::LayoutDirection saved = painter.layoutDirection();
+        orvel::drawTextInDirection(&painter, 1, 0, 20, QStringLiteral("ab"));
+        // A final soft hyphen (itself without advance) is drawn with a hyphen box after it.
+        orvel::drawTextInDirection(&painter, 0, 50, 20, QStringLiteral("a\u00AD"));
+        QCOMPARE(painter.layoutDirection(), saved);
+        painter.end();
+        QCOMPARE(inkRuns(image, 15), (QStringList {"0-19", "50-69"}));
+    }
+};
+
+QTEST_MAIN(FontTest)
+#include "tst_font.moc"

@@ -1,0 +1,280 @@
+// Text render objects: white-space collapsing, text-transform, intrinsic widths and offset maps,
+// on pages drawn with the test font at 10 px (every character 10 px wide).
+
+#include "render_fixture.h"
+
+#include "core/character_data_impl.h"
+#include "core/element_impl.h"
+#include "rendering/font.h"
+#include "rendering/render_text.h"
+#include "style/render_style.h"
+
+#include <QtTest>
+
+using orvel::RenderText;
+
+namespace {
+
+RenderText* firstText(const RenderPage& page, const QString& id)
+{
+    orvel::RenderObject* box = page.rendererById(id);
+    for (orvel::RenderObject* o = box; o; o = o->nextInTreeOrder()) {
+        if (o->isTextObject() && !o->isLineBreakObject())
+            return static_cast<RenderText*>(o);
+    }
+    return nullptr;
+}
+
+QString visible(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+} // namespace
+
+class RenderTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void testRenderedString_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("rendered");
+        QTest::newRow("normal collapses") << "<p id=t>a  b</p>"
+                                          << "a b";
+        QTest::newRow("pre keeps") << "<p id=t style='white-space:pre'>a  b</p>"
+                                   << "a  b";
+        QTest::newRow("pre-wrap keeps") << "<p id=t style='white-space:pre-wrap'>a   b</p>"
+                                        << "a   b";
+        QTest::newRow("pre-line keeps the newline") << "<p id=t style='white-space:pre-line'>a \n b</p>"
+                                                    << "a\\nb";
+        QTest::newRow("nowrap collapses newlines") << "<p id=t style='white-space:nowrap'>a\n\nb</p>"
+                                                   << "a b";
+        QTest::newRow("uppercase") << "<p id=t style='text-transform:uppercase'>abc d</p>"
+                                   << "ABC D";
+        QTest::newRow("lowercase") << "<p id=t style='text-transform:lowercase'>ABC D</p>"
+                                   << "abc d";
+        QTest::newRow("capitalize") << "<p id=t style='text-transform:capitalize'>hello big world</p>"
+                                    << "Hello Big World";
+        QTest::newRow("capitalize continues a word")
+            << "<p id=t style='text-transform:capitalize'><b>foo</b><i id=i>bar baz</i></p>"
+            << "bar Baz";
+        QTest::newRow("capitalize after a space")
+            << "<p id=t style='text-transform:capitalize'><b>foo </b><i id=i>bar</i></p>"
+            << "Bar";
+        QTest::newRow("pre with transform") << "<p id=t style='white-space:pre;text-transform:uppercase'>a  b</p>"
+                                            << "A  B";
+    }
+    void testRenderedString()
+    {
+        QFETCH(QString, markup);
+        QFETCH(QString, rendered);
+        RenderPage page(markup);
+        RenderText* text = firstText(page, page.byId(QStringLiteral("i")) ? QStringLiteral("i") : QStringLiteral("t"));
+        QVERIFY(text);
+        QCOMPARE(visible(text->text().string()), rendered);
+    }
+
+    void testTextChange()
+    {
+        RenderPage page(QStringLiteral("<p id=t style='text-transform:uppercase'>one  two</p>"));
+        RenderText* text = firstText(page, QStringLiteral("t"));
+        page.settle();
+        int exceptionCode = 0;
+        static_cast<DOM::TextImpl*>(page.byId(QStringLiteral("t"))->firstChild())
+            ->setData(DOM::DOMString("x  y"), exceptionCode);
+        QCOMPARE(text->text().string(), QStringLiteral("X Y"));
+        QVERIFY(!text->flag(orvel::RenderObject::WidthBoundsValid));
+        QVERIFY(text->needsLayout());
+    }
+
+    void testIntrinsicWidths_data()
+    {
+        QTest::addColumn<QString>("css");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("minWidth");
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<int>("firstWord");
+        QTest::addColumn<int>("lastWord");
+        QTest::addColumn<QString>("flags"); // b: break opportunity, h: hard break, s/e: starts/ends with space
+        QTest::newRow("two words") << ""
+                                   << "ab cde" << 30 << 60 << 20 << 30 << "b";
+        QTest::newRow("nowrap") << "white-space:nowrap"
+                                << "ab cde" << 60 << 60 << 20 << 30 << "";
+        QTest::newRow("pre, two lines") << "white-space:pre"
+                                        << "ab\ncde" << 30 << 30 << 20 << 30 << "bh";
+        QTest::newRow("pre, one line") << "white-space:pre"
+                                       << "ab cd" << 50 << 50 << 50 << 50 << "";
+        QTest::newRow("spaces around") << ""
+                                       << " ab " << 20 << 40 << 20 << 20 << "bse";
+        QTest::newRow("word spacing") << "word-spacing:5px"
+                                      << "a b" << 10 << 40 << 10 << 10 << "b";
+        QTest::newRow("letter spacing") << "letter-spacing:1px"
+                                        << "ab c" << 22 << 44 << 22 << 11 << "b";
+        QTest::newRow("soft hyphen") << ""
+                                     << "ab\u00ADcd" << 20 << 40 << 20 << 20 << "";
+        QTest::newRow("ideographs") << ""
+                                    << "\u4E00\u4E01\u3002" << 10 << 30 << 10 << 10 << "b";
+    }
+    void testIntrinsicWidths()
+    {
+        QFETCH(QString, css);
+        QFETCH(QString, content);
+        QFETCH(int, minWidth);
+        QFETCH(int, maxWidth);
+        QFETCH(int, firstWord);
+        QFETCH(int, lastWord);
+        QFETCH(QString, flags);
+        RenderPage page(QStringLiteral("<p id=t></p>"), QStringLiteral("p { font-size: 10px; %1 }").arg(css));
+        int exceptionCode = 0;
+        page.byId(QStringLiteral("t"))
+            ->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(content)), exceptionCode);
+        page.document->updateRendering();
+        RenderText* text = firstText(page, QStringLiteral("t"));
+        QVERIFY(text);
+        text->computeMinMaxWidths();
+        QCOMPARE(text->minimumWidth(), minWidth);
+        QCOMPARE(text->maximumWidth(), maxWidth);
+        QCOMPARE(text->firstWordWidth(), firstWord);
+        QCOMPARE(text->lastWordWidth(), lastWord);
+        QString got;
+        got += text->textFlag(RenderText::HasBreakOpportunity) ? "b" : "";
+        got += text->textFlag(RenderText::HasHardBreak) ? "h" : "";
+        got += text->textFlag(RenderText::StartsWithSpace) ? "s" : "";
+        got += text->textFlag(RenderText::EndsWithSpace) ? "e" : "";
+        QCOMPARE(got, flags);
+        QVERIFY(text->flag(orvel::RenderObject::WidthBoundsValid));
+        QCOMPARE(text->textWidth(0, int(text->text().length()), &text->style()->fontData()), maxWidth);
+    }
+
+    void testAdvanceCacheUse_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("cached");
+        QTest::newRow("latin") << "plain text" << true;
+        QTest::newRow("combining acute") << "e\u0301t\u00E9" << false;
+        QTest::newRow("arabic") << "\u0627\u0644" << false;
+        QTest::newRow("hebrew maqaf is simple") << "\u05D0\u05BE\u05D1" << true;
+        QTest::newRow("hebrew point") << "\u05D0\u05B0" << false;
+    }
+    void testAdvanceCacheUse()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, cached);
+        RenderPage page(QStringLiteral("<p id=t>x</p>"));
+        RenderText* text = firstText(page, QStringLiteral("t"));
+        text->setText(DOM::DOMString(content), true);
+        text->computeMinMaxWidths();
+        QCOMPARE(text->textFlag(RenderText::UsesAdvanceCache), cached);
+    }
+
+    void testOffsetMaps_data()
+    {
+        QTest::addColumn<QString>("css");
+        QTest::addColumn<QList<int>>("renderedOfDom"); // for DOM offsets 0 to 5
+        QTest::addColumn<QList<int>>("domOfRendered"); // for rendered offsets 0 to the length
+        // A letter, three spaces and a letter.
+        QTest::newRow("normal") << "" << QList<int> {0, 1, 2, 2, 2, 3} << QList<int> {0, 1, 2, 5};
+        QTest::newRow("pre") << "white-space:pre" << QList<int> {0, 1, 2, 3, 4, 5} << QList<int> {0, 1, 2, 3, 4, 5};
+    }
+    void testOffsetMaps()
+    {
+        QFETCH(QString, css);
+        QFETCH(QList<int>, renderedOfDom);
+        QFETCH(QList<int>, domOfRendered);
+        RenderPage page(QStringLiteral("<p id=t style='%1'>a   b</p>").arg(css));
+        RenderText* text = firstText(page, QStringLiteral("t"));
+        QList<int> rendered;
+        for (int d = 0; d <= 5; ++d)
+            rendered << text->renderedOffsetOf(d);
+        QCOMPARE(rendered, renderedOfDom);
+        QList<int> dom;
+        for (int r = 0; r <= int(text->text().length()); ++r)
+            dom << text->domOffsetOf(r);
+        QCOMPARE(dom, domOfRendered);
+    }
+
+    void testCollectWidthInfo()
+    {
+        RenderPage page(QStringLiteral("<p id=t> ab\ncd efg </p><p id=u style='white-space:pre'>ab\ncde\n</p>"),
+            QStringLiteral("p { font-size: 10px }"));
+        int firstWord = -7, lastWord = -7, firstLine = -7, lastLine = -7, minWidth = -7, maxWidth = -7;
+        bool starts = false, ends = false, breaks = false, hard = true, strip = true;
+        RenderText* text = firstText(page, QStringLiteral("t"));
+        text->computeMinMaxWidths();
+        strip = true;
+        text->collectWidthInfo(
+            firstWord, starts, lastWord, ends, breaks, hard, firstLine, lastLine, minWidth, maxWidth, strip);
+        // " ab cd efg ": the stripped leading space no longer counts.
+        QCOMPARE(maxWidth, 100);
+        QCOMPARE(minWidth, 30);
+        QVERIFY(!starts);
+        QVERIFY(ends);
+        QVERIFY(strip);
+
+        // Only white space, with leading white space stripped: no width at all.
+        text->setText(DOM::DOMString("   "), true);
+        text->computeMinMaxWidths();
+        hard = true;
+        text->collectWidthInfo(
+            firstWord, starts, lastWord, ends, breaks, hard, firstLine, lastLine, minWidth, maxWidth, strip);
+        QCOMPARE(maxWidth, 0);
+        QVERIFY(!hard);
+
+        RenderText* pre = firstText(page, QStringLiteral("u"));
+        pre->computeMinMaxWidths();
+        strip = true;
+        pre->collectWidthInfo(
+            firstWord, starts, lastWord, ends, breaks, hard, firstLine, lastLine, minWidth, maxWidth, strip);
+        QVERIFY(hard);
+        QCOMPARE(firstLine, 20);
+        QCOMPARE(lastLine, 0);
+        QCOMPARE(maxWidth, 30);
+        QCOMPARE(minWidth, 30);
+        QVERIFY(!strip);
+    }
+
+    void testGeometryWithoutBoxes()
+    {
+        RenderPage page(QStringLiteral("<p id=t>ab</p>"), QStringLiteral("p { font-size: 20px; line-height: 30px }"));
+        RenderText* text = firstText(page, QStringLiteral("t"));
+        QCOMPARE(QFontInfo(text->style()->fontData().qfont()).family(), registerTestFont());
+        QCOMPARE(text->boxHeight(), 20);
+        QCOMPARE(text->inlineLeft(), 0);
+        QCOMPARE(text->inlineTop(), 0);
+        QCOMPARE(text->boxWidth(), 0);
+        QCOMPARE(text->lineHeight(false), 30);
+        // Ascent 16 plus half the leading.
+        QCOMPARE(text->baselinePosition(false), 21);
+        QCOMPARE(text->textQFont().pixelSize(), 20);
+    }
+
+    void testFontUnits()
+    {
+        // The ch unit is the advance of "0", the ex unit the font's x-height.
+        RenderPage page(QStringLiteral("<div id=d>x</div>"),
+            QStringLiteral("div { font-size: 20px; width: 3ch; margin-left: 2ex }"));
+        const orvel::RenderStyle* style = page.rendererById(QStringLiteral("d"))->style();
+        QCOMPARE(style->width().value(), 60);
+        QCOMPARE(style->marginLeft().value(), 2 * style->fontData().font->xHeight);
+        QCOMPARE(style->fontData().font->pixelSize, 20);
+    }
+
+    void testGeneratedTextIsAFragment()
+    {
+        RenderPage page(QStringLiteral("<p id=t>x</p>"),
+            QStringLiteral("p:before { content: 'one   two'; text-transform: uppercase }"));
+        orvel::RenderObject* p = page.rendererById(QStringLiteral("t"));
+        RenderText* generated = nullptr;
+        for (orvel::RenderObject* o = p; o; o = o->nextInTreeOrder()) {
+            if (o->isTextObject() && static_cast<RenderText*>(o)->isTextFragment())
+                generated = static_cast<RenderText*>(o);
+        }
+        QVERIFY(generated);
+        QCOMPARE(generated->text().string(), QStringLiteral("ONE TWO"));
+        QCOMPARE(generated->sourceText().string(), QStringLiteral("one   two"));
+    }
+};
+
+QTEST_MAIN(RenderTextTest)
+#include "tst_render_text.moc"
