@@ -4,6 +4,12 @@
 
 namespace DOM {
 
+namespace {
+
+SameEditableRootTest s_sameEditableRoot = nullptr;
+
+} // namespace
+
 Position::Position(NodeImpl* node, long offset)
     : m_node(node)
     , m_offset(offset)
@@ -32,6 +38,22 @@ Position::~Position()
 {
     if (m_node)
         m_node->deref();
+}
+
+bool sameEditableRoot(NodeImpl* a, NodeImpl* b)
+{
+    if (s_sameEditableRoot)
+        return s_sameEditableRoot(a, b);
+    if (!a || !b)
+        return false;
+    return a->rootEditableElement() == b->rootEditableElement();
+}
+
+SameEditableRootTest setSameEditableRootTest(SameEditableRootTest test)
+{
+    const SameEditableRootTest previous = s_sameEditableRoot;
+    s_sameEditableRoot = test;
+    return previous;
 }
 
 } // namespace DOM

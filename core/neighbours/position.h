@@ -25,6 +25,14 @@ private:
     long m_offset = 0;
 };
 
+// Whether two nodes have the same editable root (in caret mode the component's caret-mode roots
+// are compared instead). Until editing lands the answer compares the nodes' editable roots
+// (null for both outside editable content); tests install a double for what editing decides.
+bool sameEditableRoot(NodeImpl* a, NodeImpl* b);
+using SameEditableRootTest = bool (*)(NodeImpl* a, NodeImpl* b);
+// Installs test as the answer (null restores the default); returns the previous one.
+SameEditableRootTest setSameEditableRootTest(SameEditableRootTest test);
+
 } // namespace DOM
 
 #endif
