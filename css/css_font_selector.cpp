@@ -6,6 +6,7 @@
 #include "css/css_value_impl.h"
 #include "css/cssom_services.h"
 #include "loader/cached_font.h"
+#include "rendering/font.h"
 #include "settings/orvel_logging.h"
 
 #include <QAtomicInt>
@@ -161,8 +162,11 @@ CSSFontFaceSource::~CSSFontFaceSource()
     if (m_cachedFont && m_registered)
         cssomServices()->removeFontClient(m_cachedFont, this);
     // Only what this source added goes: no other source, document or family is touched.
-    if (m_fontId != -1)
+    if (m_fontId != -1) {
+        // Shared fonts of the family are rebuilt while its data is still there.
+        orvel::Font::reloadFamilies(m_installedFamily);
         QFontDatabase::removeApplicationFont(m_fontId);
+    }
 }
 
 void CSSFontFaceSource::notifyFinished(orvel::CachedObject* object)
@@ -198,6 +202,7 @@ bool CSSFontFaceSource::installFont(const QByteArray& data)
     }
     m_fontId = id;
     m_installedFamily = family;
+    orvel::Font::reloadFamilies(family);
     if (m_face)
         m_face->setInstalled();
     return true;

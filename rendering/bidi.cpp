@@ -544,6 +544,37 @@ void resolveLineDirections(
             status.end = number;
         };
 
+        // European (EN) and Arabic (AN) numbers against what came before them.
+        auto resolveNumber = [&](QChar::Direction number) {
+            const bool european = number == QChar::DirEN;
+            const QChar::Direction other = european ? QChar::DirAN : QChar::DirEN;
+            const QChar::Direction last = status.last;
+            if (runDirection == QChar::DirON)
+                runDirection = european ? QChar::DirL : QChar::DirAN;
+            if (last == QChar::DirL || last == number) {
+                eor = current;
+                status.end = number;
+            } else if (last == QChar::DirR || last == QChar::DirAL || last == other) {
+                state.closeRun();
+                runDirection = number;
+                status.end = number;
+            } else if (last == QChar::DirCS || (european && last == QChar::DirES)) {
+                if (status.end == number)
+                    eor = current;
+                else
+                    numberAfterNeutral(number);
+            } else if (european && last == QChar::DirET) {
+                if (status.lastStrong == QChar::DirR) {
+                    state.closeRun();
+                    runDirection = QChar::DirEN;
+                }
+                eor = current;
+                status.end = QChar::DirEN;
+            } else if (isNeutralOrWeakSeparator(last)) {
+                numberAfterNeutral(number);
+            }
+        };
+
         if (act) {
             if (d == QChar::DirEN && status.lastStrong == QChar::DirAL)
                 d = QChar::DirAN;
@@ -615,81 +646,8 @@ void resolveLineDirections(
                 status.lastStrong = d;
                 break;
             case QChar::DirEN:
-                if (runDirection == QChar::DirON)
-                    runDirection = QChar::DirL;
-                switch (status.last) {
-                case QChar::DirL:
-                case QChar::DirEN:
-                    eor = current;
-                    status.end = QChar::DirEN;
-                    break;
-                case QChar::DirR:
-                case QChar::DirAN:
-                case QChar::DirAL:
-                    state.closeRun();
-                    status.end = QChar::DirEN;
-                    runDirection = QChar::DirEN;
-                    break;
-                case QChar::DirES:
-                case QChar::DirCS:
-                    if (status.end == QChar::DirEN)
-                        eor = current;
-                    else
-                        numberAfterNeutral(QChar::DirEN);
-                    break;
-                case QChar::DirET:
-                    if (status.lastStrong == QChar::DirR) {
-                        state.closeRun();
-                        runDirection = QChar::DirEN;
-                    }
-                    eor = current;
-                    status.end = QChar::DirEN;
-                    break;
-                case QChar::DirB:
-                case QChar::DirS:
-                case QChar::DirWS:
-                case QChar::DirON:
-                case QChar::DirBN:
-                    numberAfterNeutral(QChar::DirEN);
-                    break;
-                default:
-                    break;
-                }
-                break;
             case QChar::DirAN:
-                if (runDirection == QChar::DirON)
-                    runDirection = QChar::DirAN;
-                switch (status.last) {
-                case QChar::DirL:
-                case QChar::DirAN:
-                    eor = current;
-                    status.end = QChar::DirAN;
-                    break;
-                case QChar::DirR:
-                case QChar::DirEN:
-                case QChar::DirAL:
-                    state.closeRun();
-                    runDirection = QChar::DirAN;
-                    status.end = QChar::DirAN;
-                    break;
-                case QChar::DirCS:
-                    if (status.end == QChar::DirAN)
-                        eor = current;
-                    else
-                        numberAfterNeutral(QChar::DirAN);
-                    break;
-                case QChar::DirES:
-                case QChar::DirET:
-                case QChar::DirB:
-                case QChar::DirS:
-                case QChar::DirWS:
-                case QChar::DirON:
-                case QChar::DirBN:
-                    numberAfterNeutral(QChar::DirAN);
-                    break;
-                default:
-                    break;
-                }
+                resolveNumber(d);
                 break;
             case QChar::DirET:
                 if (status.last == QChar::DirEN) {

@@ -376,6 +376,28 @@ void RenderText::collectWidthInfo(int& firstWordWidth, bool& startsWithSpace, in
     }
 }
 
+// Walks an offset of one string over to the other: white space against white space and other
+// characters against other characters move both; white space in one string alone (collapsed, or
+// added) moves that string only.
+static int mapOffset(const QChar* from, int fromLength, const QChar* to, int toLength, int offset)
+{
+    int f = 0;
+    int t = 0;
+    while (f < offset && f < fromLength && t < toLength) {
+        const bool fromSpace = from[f].isSpace();
+        const bool toSpace = to[t].isSpace();
+        if (fromSpace == toSpace) {
+            ++f;
+            ++t;
+        } else if (fromSpace) {
+            ++f;
+        } else {
+            ++t;
+        }
+    }
+    return t;
+}
+
 int RenderText::domOffsetOf(int renderedOffset) const
 {
     if (isLineBreakObject())
@@ -385,25 +407,8 @@ int RenderText::domOffsetOf(int renderedOffset) const
         return renderedOffset;
     if (renderedOffset <= 0 || source.isEmpty())
         return 0;
-    const QChar* s = source.implementation()->unicode();
-    const QChar* r = m_renderedText.implementation()->unicode();
-    const int sourceLength = int(source.length());
-    const int renderedLength = int(m_renderedText.length());
-    int i = 0;
-    int j = 0;
-    while (j < renderedOffset && i < sourceLength) {
-        const bool rs = j < renderedLength && r[j].isSpace();
-        const bool ss = s[i].isSpace();
-        if (rs == ss || j >= renderedLength) {
-            ++i;
-            ++j;
-        } else if (rs) {
-            ++j;
-        } else {
-            ++i;
-        }
-    }
-    return i;
+    return mapOffset(
+        m_renderedText.unicode(), int(m_renderedText.length()), source.unicode(), int(source.length()), renderedOffset);
 }
 
 int RenderText::renderedOffsetOf(int domOffset) const
@@ -415,26 +420,8 @@ int RenderText::renderedOffsetOf(int domOffset) const
         return domOffset;
     if (domOffset <= 0 || m_renderedText.isEmpty())
         return 0;
-    const QChar* s = source.implementation()->unicode();
-    const QChar* r = m_renderedText.implementation()->unicode();
-    const int sourceLength = int(source.length());
-    const int renderedLength = int(m_renderedText.length());
-    domOffset = std::min(domOffset, sourceLength);
-    int i = 0;
-    int j = 0;
-    while (j < domOffset && i < renderedLength) {
-        const bool ss = s[j].isSpace();
-        const bool rs = r[i].isSpace();
-        if (ss == rs) {
-            ++i;
-            ++j;
-        } else if (ss) {
-            ++j;
-        } else {
-            ++i;
-        }
-    }
-    return i;
+    return mapOffset(source.unicode(), int(source.length()), m_renderedText.unicode(), int(m_renderedText.length()),
+        std::min(domOffset, int(source.length())));
 }
 
 // ---- RenderTextFragment ----

@@ -45,7 +45,9 @@ public:
     void assignSelectionMark(int state) override;
     long firstCaretOffset() const override { return 0; }
     long lastCaretOffset() const override { return long(m_renderedText.length()); }
-    unsigned long lastRenderedCaretOffset() const override { return 0; }
+    // FIXME: the sum of the text boxes' lengths once they exist; until line layout makes boxes
+    // the whole rendered string counts as shown, as callers that look for content expect.
+    unsigned long lastRenderedCaretOffset() const override { return m_renderedText.length(); }
 
     virtual bool isTextFragment() const { return false; }
     // The string the text was made from: the node's data, null for an anonymous text.

@@ -17,6 +17,7 @@
 
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvel {
@@ -116,7 +117,7 @@ void CSSStyleSelector::applyFontSize(CSSValueImpl* value)
             size = m_minFontSize;
     }
     StyleFontData font = s->fontData();
-    font.pixelSize = clampToInt16(size);
+    font.pixelSize = qint16(std::clamp(size, 0, 32767));
     if (s->setFontData(font))
         m_fontDirty = true;
     if (isDocumentElement())

@@ -4,6 +4,8 @@
 #include "settings/orvel_settings.h"
 #include "style/style_css_values.h"
 
+#include <algorithm>
+
 namespace orvel {
 
 RenderStyle* RenderStyle::s_defaultStyle = nullptr;
@@ -565,7 +567,8 @@ void RenderStyle::bindFont(int logicalDpiY)
 
 void RenderStyle::setFontSize(int pixels)
 {
-    const qint16 size = clampToInt16(pixels);
+    // A computed size is never negative; the field is signed 16-bit.
+    const qint16 size = qint16(std::clamp(pixels, 0, 32767));
     if (m_inheritedGroup->font.pixelSize != size)
         m_inheritedGroup.access()->font.pixelSize = size;
 }

@@ -13,8 +13,17 @@ namespace {
 QList<QPair<NodeImpl*, NodeImpl*>> s_asked;
 bool siblingsShareRoot(NodeImpl* a, NodeImpl* b)
 {
-    s_asked.append({a, b});
+    s_asked.append(qMakePair(a, b));
     return a && b && a->parentNode() == b->parentNode();
+}
+
+NodeImpl* textNode(NodeImpl* root, const QString& data)
+{
+    for (NodeImpl* n = root; n; n = n->traverseNextNode(root)) {
+        if (n->isTextNode() && n->nodeValue().string() == data)
+            return n;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -27,7 +36,9 @@ private slots:
     {
         DocumentHolder document;
         NodeImpl* root = buildTree(document.get(), QStringLiteral("html(body(p(#a)))"));
-        NodeImpl* text = findNode(root, QStringLiteral("#a"));
+        int code = 0;
+        document->appendChild(root, code);
+        NodeImpl* text = textNode(root, QStringLiteral("a"));
         QVERIFY(text);
         const int before = text->refCount();
         {
@@ -48,9 +59,11 @@ private slots:
     {
         DocumentHolder document;
         NodeImpl* root = buildTree(document.get(), QStringLiteral("html(body(p(#a,#b),div(#c)))"));
-        NodeImpl* a = findNode(root, QStringLiteral("#a"));
-        NodeImpl* b = findNode(root, QStringLiteral("#b"));
-        NodeImpl* c = findNode(root, QStringLiteral("#c"));
+        int code = 0;
+        document->appendChild(root, code);
+        NodeImpl* a = textNode(root, QStringLiteral("a"));
+        NodeImpl* b = textNode(root, QStringLiteral("b"));
+        NodeImpl* c = textNode(root, QStringLiteral("c"));
         // Outside editable content every node has the same (absent) root.
         QVERIFY(sameEditableRoot(a, c));
         QVERIFY(!sameEditableRoot(a, nullptr));

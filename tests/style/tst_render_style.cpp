@@ -584,7 +584,7 @@ private slots:
         QTest::newRow("border 12px") << "border" << 12 << 12;
         QTest::newRow("border -1px") << "border" << -1 << 0;
         QTest::newRow("outline 5000px") << "outline" << 5000 << 4095;
-        QTest::newRow("font size 70000px") << "font-size" << 70000 << 65535;
+        QTest::newRow("font size 70000px") << "font-size" << 70000 << 32767;
         QTest::newRow("font size -3px") << "font-size" << -3 << 0;
         QTest::newRow("letter spacing 40000px") << "letter-spacing" << 40000 << 32767;
         QTest::newRow("word spacing -40000px") << "word-spacing" << -40000 << -32768;
