@@ -499,19 +499,29 @@ void RenderObject::paintBorder(
               return cornerColourSweep(centre, QSizeF(radii), start, 90, first.colour, second.colour);
           };
 
-    if (top.rendered) {
-        if (sharedTR)
-            arc(centreTR, tr, 0, 90, sharedBrush(centreTR, tr, 0, right, top), right.width, top.width, top.style);
+    // The side reaching a corner first paints it whole when it is shared, else its own half.
+    auto firstCorner = [&](bool shared, const QPointF& centre, const QSize& radii, qreal start, qreal ownHalfStart,
+                           const SideInfo& self, const SideInfo& first, const SideInfo& second, int horizontalThickness,
+                           int verticalThickness) {
+        if (shared)
+            arc(centre, radii, start, 90, sharedBrush(centre, radii, start, first, second), horizontalThickness,
+                verticalThickness, self.style);
         else
-            arc(centreTR, tr, 45, 45, QBrush(top.colour), right.width, top.width, top.style);
+            arc(centre, radii, ownHalfStart, 45, QBrush(self.colour), horizontalThickness, verticalThickness,
+                self.style);
+    };
+    // Square corners break the pattern where the next side is dotted or dashed itself.
+    auto restartAtSquareCorner = [&](const QSize& radii, int nextStyle) {
+        if ((radii.width() <= 0 || radii.height() <= 0) && isPatterned(nextStyle))
+            dash = 0;
+    };
+
+    if (top.rendered) {
+        firstCorner(sharedTR, centreTR, tr, 0, 45, top, right, top, right.width, top.width);
         drawBorderSide(painter, tx + tl.width(), ty, tx + w - tr.width(), ty + top.width, BorderTop, top.colour,
             textColour, top.style, topAtLeft, topAtRight, false, &dash);
-        if (sharedTL)
-            arc(centreTL, tl, 90, 90, sharedBrush(centreTL, tl, 90, top, left), left.width, top.width, top.style);
-        else
-            arc(centreTL, tl, 90, 45, QBrush(top.colour), left.width, top.width, top.style);
-        if ((tl.width() <= 0 || tl.height() <= 0) && isPatterned(left.style))
-            dash = 0;
+        firstCorner(sharedTL, centreTL, tl, 90, 90, top, top, left, left.width, top.width);
+        restartAtSquareCorner(tl, left.style);
     }
     if (left.rendered) {
         if (!sharedTL)
@@ -520,24 +530,14 @@ void RenderObject::paintBorder(
             textColour, left.style, leftAtTop, leftAtBottom, false, &dash);
         if (!sharedBL)
             arc(centreBL, bl, 180, 45, QBrush(left.colour), left.width, bottom.width, left.style);
-        if ((bl.width() <= 0 || bl.height() <= 0) && isPatterned(bottom.style))
-            dash = 0;
+        restartAtSquareCorner(bl, bottom.style);
     }
     if (bottom.rendered) {
-        if (sharedBL)
-            arc(centreBL, bl, 180, 90, sharedBrush(centreBL, bl, 180, left, bottom), left.width, bottom.width,
-                bottom.style);
-        else
-            arc(centreBL, bl, 225, 45, QBrush(bottom.colour), left.width, bottom.width, bottom.style);
+        firstCorner(sharedBL, centreBL, bl, 180, 225, bottom, left, bottom, left.width, bottom.width);
         drawBorderSide(painter, tx + bl.width(), ty + h - bottom.width, tx + w - br.width(), ty + h, BorderBottom,
             bottom.colour, textColour, bottom.style, bottomAtLeft, bottomAtRight, false, &dash);
-        if (sharedBR)
-            arc(centreBR, br, 270, 90, sharedBrush(centreBR, br, 270, bottom, right), right.width, bottom.width,
-                bottom.style);
-        else
-            arc(centreBR, br, 270, 45, QBrush(bottom.colour), right.width, bottom.width, bottom.style);
-        if ((br.width() <= 0 || br.height() <= 0) && isPatterned(right.style))
-            dash = 0;
+        firstCorner(sharedBR, centreBR, br, 270, 270, bottom, bottom, right, right.width, bottom.width);
+        restartAtSquareCorner(br, right.style);
     }
     if (right.rendered) {
         if (!sharedBR)

@@ -136,6 +136,7 @@ private slots:
     void solidRoundedCorner_data();
     void solidRoundedCorner();
     void shadedRoundedCorner();
+    void gradientCornerSweepsBetweenColours();
     void hugeShadedCornerBuildsOnlyWhatIsSeen_data();
     void hugeShadedCornerBuildsOnlyWhatIsSeen();
     void dashPhaseRunsThroughACorner();
@@ -473,6 +474,32 @@ void BorderPaintingTest::shadedRoundedCorner()
     // Along the diagonal of the top-right corner the colour passes between the two.
     const QColor upperRight = image.pixelColor(qRound(90 + 17 * c), qRound(30 - 17 * c));
     QVERIFY2(upperRight.red() > 0x60 + 4 && upperRight.red() < 0x7f - 4, qPrintable(describe(upperRight)));
+}
+
+// Two solid sides of different colours share their rounded corner: it is painted once, turning
+// from one side's colour into the other's.
+void BorderPaintingTest::gradientCornerSweepsBetweenColours()
+{
+    Style s;
+    s.all(8, StyleBorderEdge::Solid, Qt::red)
+        .side(RenderStyle::LeftSide, 8, StyleBorderEdge::Solid, Qt::blue)
+        .radius(Length(30, orvel::Fixed), Length(30, orvel::Fixed));
+    const QImage image = paintBorder(s, QRect(10, 10, 150, 100));
+    // The top-left corner's centre is (40, 40); sample the middle of the band.
+    auto at = [&](qreal degrees) {
+        const qreal radians = degrees * M_PI / 180;
+        return image.pixelColor(qFloor(40 + 26 * std::cos(radians)), qFloor(40 - 26 * std::sin(radians)));
+    };
+    const QColor nearTop = at(95);
+    const QColor middle = at(135);
+    const QColor nearLeft = at(175);
+    QVERIFY2(nearTop.red() > 200 && nearTop.blue() < 55, qPrintable(describe(nearTop)));
+    QVERIFY2(nearLeft.blue() > 200 && nearLeft.red() < 55, qPrintable(describe(nearLeft)));
+    QVERIFY2(middle.red() > 80 && middle.blue() > 80, qPrintable(describe(middle)));
+    QCOMPARE(middle.alpha(), 255);
+    // A corner of one colour stays plain.
+    const QColor topRight = image.pixelColor(qFloor(130 + 26 * std::sqrt(0.5)), qFloor(40 - 26 * std::sqrt(0.5)));
+    QCOMPARE(describe(topRight), describe(QColor(Qt::red)));
 }
 
 // A 50% radius on a huge box: the corner's images cover only the visible part, so this neither
