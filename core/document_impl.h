@@ -8,6 +8,7 @@
 #include "view/orvel_view.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -20,6 +21,7 @@ class QPaintDevice;
 
 namespace orvel {
 class CSSStyleSelector;
+class CounterNode;
 class DocLoader;
 class RenderArena;
 class Tokenizer;
@@ -231,6 +233,10 @@ public:
     orvel::DocLoader* docLoader() const { return m_docLoader; }
     orvel::RenderArena* renderArena() const { return m_renderArena; }
     void setRenderArena(orvel::RenderArena* arena);
+    // Each render object's counter nodes by counter name. The render tree owns the nodes: it fills
+    // the table and empties an object's entry when the object goes.
+    using RenderCounterMap = QHash<DOMString, orvel::CounterNode*>;
+    QHash<const orvel::RenderObject*, RenderCounterMap>& renderCounterTable() { return m_renderCounterTable; }
 
     int htmlMode() const { return m_htmlMode; }
     int parseMode() const { return m_parseMode; }
@@ -396,6 +402,7 @@ private:
     bool m_destroying = false;
     mutable NodeImpl* m_documentElementCache = nullptr;
     orvel::RenderArena* m_renderArena = nullptr;
+    QHash<const orvel::RenderObject*, RenderCounterMap> m_renderCounterTable;
     orvel::DocLoader* m_docLoader = nullptr;
     CSSStyleSheetImpl* m_elementSheet = nullptr;
     unsigned m_ownNodeRefCount = 0;
