@@ -3,6 +3,7 @@
 #include "platform/rulo/rulo_global.h"
 #include "platform/zi18n/zi18n.h"
 #include "settings/orvel_logging.h"
+#include "style/css_style_selector.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -67,16 +68,12 @@ QString errorPageTemplate()
         = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("fenwa/orvel/error.html"));
     if (path.isEmpty())
         path = QStringLiteral(":/orvel/error.html");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFile(path).open(QIODevice::ReadOnly)) {
         qCWarning(orvelLoggingCategory) << "Could not open error html template:" << path;
         return QString();
     }
-    QByteArray bytes = file.readAll();
-    const int nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes.truncate(nul);
-    return QString::fromLatin1(bytes);
+    // Read as the default sheets are: Latin-1 up to the first NUL byte.
+    return orvel::CSSStyleSelector::readDefaultSheet(path);
 }
 
 QString buildErrorPage(const QString& pageTemplate, const ErrorPageDetail& detail, const QUrl& url,
