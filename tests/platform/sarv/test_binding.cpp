@@ -11,6 +11,7 @@ using namespace Sarv;
 
 int TestImpl::s_alive = 0;
 int TestNode::s_alive = 0;
+bool TestNode::s_entryGoneBeforeRelease = false;
 QString TestList::s_lastLookup;
 
 const ClassInfo TestNode::info = {"TestNode", &JSObject::info, &TestNodeTable, nullptr};
@@ -74,7 +75,7 @@ TestNode::~TestNode()
 {
     // The entry goes first, then the implementation: a rebuilt wrapper must never find this one.
     forgetTestWrapper(m_interpreter, m_impl, this);
-    m_impl->entryGoneBeforeRelease = cachedWrapper(m_interpreter, m_impl) != this;
+    s_entryGoneBeforeRelease = cachedWrapper(m_interpreter, m_impl) != this;
     m_impl->deref();
     --s_alive;
 }

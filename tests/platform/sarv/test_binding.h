@@ -33,8 +33,6 @@ public:
     static int alive() { return s_alive; }
 
     QString label;
-    // Set by the wrapper's destructor: whether its map entry was already gone when it released this.
-    bool entryGoneBeforeRelease = false;
 
 private:
     int m_refs = 0;
@@ -68,6 +66,9 @@ public:
     Sarv::HeldValue kept;
 
     static int s_alive;
+    // Set by each destructor: whether the wrapper's map entry was already gone when it released its
+    // implementation.
+    static bool s_entryGoneBeforeRelease;
 
 private:
     TestImpl* m_impl;
