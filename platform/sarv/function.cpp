@@ -2,6 +2,7 @@
 
 #include "platform/sarv/engine_call_p.h"
 #include "platform/sarv/host_p.h"
+#include "platform/sarv/interpreter.h"
 #include "platform/sarv/list.h"
 
 namespace Sarv {
@@ -29,6 +30,17 @@ InternalFunctionImp::InternalFunctionImp(
     } else {
         putDirect(ExecState::propertyNames().length, jsNumber(length), fixed);
     }
+}
+
+FunctionPrototype::FunctionPrototype(ExecState* exec, const Identifier& name, int length)
+    : InternalFunctionImp(exec && exec->interpreter() ? exec->interpreter()->builtinFunctionPrototype() : nullptr, name,
+        length, ObjectFace::ExoticCallable)
+{
+}
+
+JSObject* ObjectPrototype::self(ExecState* exec)
+{
+    return exec && exec->interpreter() ? exec->interpreter()->builtinObjectPrototype() : nullptr;
 }
 
 void recordFunctionSource(duk_context* ctx, duk_idx_t function, const QString& name, const QString& parameters,

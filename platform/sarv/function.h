@@ -27,6 +27,19 @@ private:
     Identifier m_name;
 };
 
+// The base of host constructors that need a table of their own (the typed arrays' BYTES_PER_ELEMENT):
+// callable, on the callable exotic face, with the realm's Function.prototype as prototype.
+class FunctionPrototype : public InternalFunctionImp {
+protected:
+    explicit FunctionPrototype(ExecState* exec, const Identifier& name = Identifier(), int length = 0);
+};
+
+// The realm's Object.prototype, for prototype objects of bindings.
+class ObjectPrototype {
+public:
+    static JSObject* self(ExecState* exec);
+};
+
 // The objects an event handler's names resolve through besides its own: push adds a new innermost one.
 class ScopeChain {
 public:

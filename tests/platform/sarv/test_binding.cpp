@@ -45,6 +45,29 @@ void addTableNames(const HashTable& table, PropertyNameArray& names, PropertyMod
     }
 }
 
+// A callable constructor with a table of its own, as the typed arrays have.
+class TestSizedConstructor : public FunctionPrototype {
+public:
+    explicit TestSizedConstructor(ExecState* exec)
+        : FunctionPrototype(exec, Identifier("Sized"), 1)
+    {
+    }
+    bool getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot) override
+    {
+        if (name == Identifier("BYTES_PER_ELEMENT")) {
+            slot.setValueSlot(this, jsNumber(4));
+            return true;
+        }
+        return FunctionPrototype::getOwnPropertySlot(exec, name, slot);
+    }
+    using FunctionPrototype::getOwnPropertySlot;
+    bool implementsConstruct() const override { return true; }
+    JSObject* construct(ExecState* exec, const List& args) override
+    {
+        return new TestList(exec, int(args.at(0).toUInt32(exec)));
+    }
+};
+
 class TestListMaker : public InternalFunctionImp {
 public:
     explicit TestListMaker(ExecState* exec)
@@ -325,4 +348,5 @@ void installTestBinding(Interpreter& interpreter)
     global->put(exec, Identifier("NoInstance"), JSValue(new TestPseudoConstructor(exec, false)), DontEnum);
     global->put(exec, Identifier("TestMaker"), JSValue(new TestMaker(exec)), DontEnum);
     global->put(exec, Identifier("makeList"), JSValue(new TestListMaker(exec)), DontEnum);
+    global->put(exec, Identifier("Sized"), JSValue(new TestSizedConstructor(exec)), DontEnum);
 }

@@ -166,6 +166,10 @@ void SarvHostObjectsTest::scriptSeesHostObjects_data()
                                               << "TypeError";
     QTest::newRow("new on a method") << "try { new w.sum(1, 2); 'no error' } catch (e) { e.name }"
                                      << "TypeError";
+    QTest::newRow("callable constructor with a table")
+        << "var s = new Sized(2); [typeof Sized, Sized.BYTES_PER_ELEMENT, s.length, s[1], Sized instanceof Function,"
+           " Sized.length, typeof Sized.call].join()"
+        << "function,4,2,10,true,1,function";
     QTest::newRow("Object.prototype.toString") << "Object.prototype.toString.call(w)"
                                                << "[object TestNode]";
     QTest::newRow("String with a C++ toString") << "String(w)"
