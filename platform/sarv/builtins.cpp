@@ -40,6 +40,14 @@ JSObject* exoticHostAt(duk_context* ctx, duk_idx_t index)
     return host && host->hostData()->exotic() ? host : nullptr;
 }
 
+JSObject* thisHost(duk_context* ctx)
+{
+    duk_push_this(ctx);
+    JSObject* host = exoticHostAt(ctx, -1);
+    duk_pop(ctx);
+    return host;
+}
+
 // Calls the saved original with this call's this and arguments.
 duk_ret_t callOriginal(duk_context* ctx)
 {
@@ -53,26 +61,6 @@ duk_ret_t callOriginal(duk_context* ctx)
     duk_call_method(ctx, count);
     return 1;
 }
-
-struct Frame {
-    EngineHeap* heap;
-    EntryScope scope;
-    ExecState exec;
-    explicit Frame(duk_context* ctx)
-        : heap(EngineHeap::current())
-        , exec(interpreterFor(ctx), ctx)
-    {
-    }
-    // A pending exception goes into the engine.
-    void check(duk_context* ctx)
-    {
-        if (!exec.hadException())
-            return;
-        heap->push(ctx, exec.exception());
-        exec.clearException();
-        duk_throw(ctx);
-    }
-};
 
 Identifier keyAt(EngineHeap* heap, duk_context* ctx, duk_idx_t index)
 {
@@ -107,11 +95,11 @@ int descriptorFlag(duk_context* ctx, duk_idx_t index, const char* field)
 
 // Object.defineProperty on a host object: a value or an accessor pair into its own map. Absent fields keep
 // an existing property's attributes and are false for a new one, as for any object.
-void defineOnHost(Frame& frame, duk_context* ctx, JSObject* host, const Identifier& name, duk_idx_t descriptor)
+void defineOnHost(HostCallFrame& frame, duk_context* ctx, JSObject* host, const Identifier& name, duk_idx_t descriptor)
 {
     if (!duk_is_object(ctx, descriptor)) {
         throwError(&frame.exec, TypeError, UString("property description must be an object"));
-        frame.check(ctx);
+        frame.rethrowPending(ctx);
     }
     descriptor = duk_normalize_index(ctx, descriptor);
     int existing = ReadOnly | DontEnum | DontDelete;
@@ -127,7 +115,7 @@ void defineOnHost(Frame& frame, duk_context* ctx, JSObject* host, const Identifi
         // A permanent property keeps its kind; only its value may change, unless it is read-only.
         if (existing & ReadOnly) {
             throwError(&frame.exec, TypeError, UString("cannot redefine property: ") + name.ustring());
-            frame.check(ctx);
+            frame.rethrowPending(ctx);
         }
     }
     if (duk_has_prop_string(ctx, descriptor, "get") || duk_has_prop_string(ctx, descriptor, "set")) {
@@ -155,11 +143,11 @@ void defineOnHost(Frame& frame, duk_context* ctx, JSObject* host, const Identifi
     host->putDirect(name, value, attr | attribute("writable", ReadOnly));
 }
 
-void pushDescriptor(Frame& frame, duk_context* ctx, JSObject* host, const Identifier& name)
+void pushDescriptor(HostCallFrame& frame, duk_context* ctx, JSObject* host, const Identifier& name)
 {
     PropertySlot slot;
     if (!host->getOwnPropertySlot(&frame.exec, name, slot)) {
-        frame.check(ctx);
+        frame.rethrowPending(ctx);
         duk_push_undefined(ctx);
         return;
     }
@@ -173,7 +161,7 @@ void pushDescriptor(Frame& frame, duk_context* ctx, JSObject* host, const Identi
         duk_put_prop_string(ctx, -2, "set");
     } else {
         const JSValue value = slot.getValue(&frame.exec, host, name);
-        frame.check(ctx);
+        frame.rethrowPending(ctx);
         frame.heap->push(ctx, value);
         duk_put_prop_string(ctx, -2, "value");
         duk_push_boolean(ctx, !(attr & ReadOnly));
@@ -186,7 +174,8 @@ void pushDescriptor(Frame& frame, duk_context* ctx, JSObject* host, const Identi
 }
 
 // __lookupGetter__ and __lookupSetter__ along a chain that starts at a host object.
-void pushInheritedAccessor(Frame& frame, duk_context* ctx, JSObject* host, const Identifier& name, bool wantSetter)
+void pushInheritedAccessor(
+    HostCallFrame& frame, duk_context* ctx, JSObject* host, const Identifier& name, bool wantSetter)
 {
     JSValue level(host);
     for (int depth = 0; level.isObject() && depth < 10000; ++depth) {
@@ -200,7 +189,7 @@ void pushInheritedAccessor(Frame& frame, duk_context* ctx, JSObject* host, const
             break;
         level = level.getObject()->prototype();
     }
-    frame.check(ctx);
+    frame.rethrowPending(ctx);
     duk_push_undefined(ctx);
 }
 
@@ -212,7 +201,7 @@ duk_ret_t patched(duk_context* ctx)
         JSObject* host = exoticHostAt(ctx, 0);
         if (!host)
             return callOriginal(ctx);
-        Frame frame(ctx);
+        HostCallFrame frame(ctx);
         defineOnHost(frame, ctx, host, keyAt(frame.heap, ctx, 1), 2);
         duk_dup(ctx, 0);
         return 1;
@@ -221,7 +210,7 @@ duk_ret_t patched(duk_context* ctx)
         JSObject* host = exoticHostAt(ctx, 0);
         if (!host)
             return callOriginal(ctx);
-        Frame frame(ctx);
+        HostCallFrame frame(ctx);
         duk_to_object(ctx, 1);
         duk_enum(ctx, 1, DUK_ENUM_OWN_PROPERTIES_ONLY);
         while (duk_next(ctx, -1, 1)) {
@@ -234,17 +223,15 @@ duk_ret_t patched(duk_context* ctx)
     }
     case DefineGetter:
     case DefineSetter: {
-        duk_push_this(ctx);
-        JSObject* host = exoticHostAt(ctx, -1);
-        duk_pop(ctx);
+        JSObject* host = thisHost(ctx);
         if (!host)
             return callOriginal(ctx);
-        Frame frame(ctx);
+        HostCallFrame frame(ctx);
         const Identifier name = keyAt(frame.heap, ctx, 0);
         const JSValue function = frame.heap->toValue(ctx, 1);
         if (!function.isObject() || !function.getObject()->implementsCall()) {
             throwError(&frame.exec, TypeError, UString("the accessor is not a function"));
-            frame.check(ctx);
+            frame.rethrowPending(ctx);
         }
         JSValue getter, setter;
         host->getDirectAccessors(name, getter, setter);
@@ -256,29 +243,25 @@ duk_ret_t patched(duk_context* ctx)
         JSObject* host = exoticHostAt(ctx, 0);
         if (!host)
             return callOriginal(ctx);
-        Frame frame(ctx);
+        HostCallFrame frame(ctx);
         pushDescriptor(frame, ctx, host, keyAt(frame.heap, ctx, 1));
         return 1;
     }
     case LookupGetter:
     case LookupSetter: {
-        duk_push_this(ctx);
-        JSObject* host = exoticHostAt(ctx, -1);
-        duk_pop(ctx);
+        JSObject* host = thisHost(ctx);
         if (!host)
             return callOriginal(ctx);
-        Frame frame(ctx);
+        HostCallFrame frame(ctx);
         pushInheritedAccessor(frame, ctx, host, keyAt(frame.heap, ctx, 0), patch == LookupSetter);
         return 1;
     }
     case HasOwnProperty:
     case PropertyIsEnumerable: {
-        duk_push_this(ctx);
-        JSObject* host = exoticHostAt(ctx, -1);
-        duk_pop(ctx);
+        JSObject* host = thisHost(ctx);
         if (!host)
             return callOriginal(ctx);
-        Frame frame(ctx);
+        HostCallFrame frame(ctx);
         const Identifier name = keyAt(frame.heap, ctx, 0);
         PropertySlot slot;
         bool found = false;
@@ -288,7 +271,7 @@ duk_ret_t patched(duk_context* ctx)
             found = host->getOwnPropertySlot(&frame.exec, index, slot);
         else
             found = host->getOwnPropertySlot(&frame.exec, name, slot);
-        frame.check(ctx);
+        frame.rethrowPending(ctx);
         if (found && patch == PropertyIsEnumerable)
             found = !(slotAttributes(host, name, slot) & DontEnum);
         duk_push_boolean(ctx, found);
@@ -298,7 +281,7 @@ duk_ret_t patched(duk_context* ctx)
         JSObject* host = exoticHostAt(ctx, 0);
         if (!host)
             return callOriginal(ctx);
-        Frame frame(ctx);
+        HostCallFrame frame(ctx);
         frame.heap->push(ctx, host->prototype());
         return 1;
     }
@@ -306,24 +289,21 @@ duk_ret_t patched(duk_context* ctx)
         JSObject* host = exoticHostAt(ctx, 0);
         if (!host)
             return callOriginal(ctx);
-        Frame frame(ctx);
+        HostCallFrame frame(ctx);
         const JSValue prototype = frame.heap->toValue(ctx, 1);
         if (!prototype.isObject() && !prototype.isNull()) {
             throwError(&frame.exec, TypeError, UString("object prototype may only be an object or null"));
-            frame.check(ctx);
+            frame.rethrowPending(ctx);
         }
         host->setPrototype(&frame.exec, prototype);
-        frame.check(ctx);
+        frame.rethrowPending(ctx);
         duk_dup(ctx, 0);
         return 1;
     }
     case IsPrototypeOf: {
-        duk_push_this(ctx);
-        const bool thisIsHost = exoticHostAt(ctx, -1);
-        duk_pop(ctx);
-        if (!thisIsHost && !exoticHostAt(ctx, 0))
+        if (!thisHost(ctx) && !exoticHostAt(ctx, 0))
             return callOriginal(ctx);
-        Frame frame(ctx);
+        HostCallFrame frame(ctx);
         duk_push_this(ctx);
         const JSValue self = frame.heap->toValue(ctx, -1);
         duk_pop(ctx);
@@ -340,9 +320,7 @@ duk_ret_t patched(duk_context* ctx)
         return 1;
     }
     case FunctionToString: {
-        duk_push_this(ctx);
-        JSObject* host = exoticHostAt(ctx, -1);
-        duk_pop(ctx);
+        JSObject* host = thisHost(ctx);
         if (!host || !host->implementsCall())
             return callOriginal(ctx);
         // The engine throws for a proxy; scripts that print functions get the usual native form.

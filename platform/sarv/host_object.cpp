@@ -54,27 +54,6 @@ TrapKey trapKey(EngineHeap* heap, duk_context* ctx, duk_idx_t index)
     return key;
 }
 
-// After a virtual returned: a pending exception goes into the engine, where script catch sees it.
-void rethrowPending(duk_context* ctx, EngineHeap* heap, ExecState& exec)
-{
-    if (!exec.hadException())
-        return;
-    heap->push(ctx, exec.exception());
-    exec.clearException();
-    duk_throw(ctx);
-}
-
-struct TrapFrame {
-    EngineHeap* heap;
-    EntryScope scope;
-    ExecState exec;
-    explicit TrapFrame(duk_context* ctx)
-        : heap(EngineHeap::current())
-        , exec(interpreterFor(ctx), ctx)
-    {
-    }
-};
-
 JSValue thisValueFor(ExecState& exec, EngineHeap* heap, duk_context* ctx, duk_idx_t index)
 {
     // An undefined or null this is the global object, other primitives become objects.
@@ -105,7 +84,7 @@ duk_ret_t trapGet(duk_context* ctx)
     JSObject* host = hostOfTarget(ctx, 0);
     if (!host)
         return 0; // a dying object answers undefined
-    TrapFrame frame(ctx);
+    HostCallFrame frame(ctx);
     EngineHeap* heap = frame.heap;
     if (duk_is_symbol(ctx, 1)) {
         switch (heap->wellKnownSymbol(duk_get_heapptr(ctx, 1))) {
@@ -137,7 +116,7 @@ duk_ret_t trapGet(duk_context* ctx)
         result = host->prototype();
     else
         result = host->get(&frame.exec, key.name);
-    rethrowPending(ctx, heap, frame.exec);
+    frame.rethrowPending(ctx);
     heap->push(ctx, result);
     return 1;
 }
@@ -150,7 +129,7 @@ duk_ret_t trapSet(duk_context* ctx)
         duk_push_true(ctx);
         return 1;
     }
-    TrapFrame frame(ctx);
+    HostCallFrame frame(ctx);
     EngineHeap* heap = frame.heap;
     if (duk_is_symbol(ctx, 1)) {
         duk_dup(ctx, 1);
@@ -169,50 +148,47 @@ duk_ret_t trapSet(duk_context* ctx)
     } else {
         host->put(&frame.exec, key.name, value);
     }
-    rethrowPending(ctx, heap, frame.exec);
+    frame.rethrowPending(ctx);
     duk_push_true(ctx);
+    return 1;
+}
+
+// has and deleteProperty: a boolean question to the host object, symbols answered by the target.
+template <class ByIndex, class ByName, class OnTarget>
+duk_ret_t askHost(duk_context* ctx, bool whenDying, ByIndex byIndex, ByName byName, OnTarget onTarget)
+{
+    JSObject* host = hostOfTarget(ctx, 0);
+    if (!host) {
+        duk_push_boolean(ctx, whenDying);
+        return 1;
+    }
+    HostCallFrame frame(ctx);
+    if (duk_is_symbol(ctx, 1)) {
+        duk_push_boolean(ctx, onTarget(ctx));
+        return 1;
+    }
+    const TrapKey key = trapKey(frame.heap, ctx, 1);
+    const bool answer = key.isIndex ? byIndex(host, &frame.exec, key.index) : byName(host, &frame.exec, key.name);
+    frame.rethrowPending(ctx);
+    duk_push_boolean(ctx, answer);
     return 1;
 }
 
 duk_ret_t trapHas(duk_context* ctx)
 {
-    JSObject* host = hostOfTarget(ctx, 0);
-    if (!host) {
-        duk_push_false(ctx);
-        return 1;
-    }
-    TrapFrame frame(ctx);
-    if (duk_is_symbol(ctx, 1)) {
-        duk_push_boolean(ctx, duk_has_prop(ctx, 0));
-        return 1;
-    }
-    const TrapKey key = trapKey(frame.heap, ctx, 1);
-    const bool found
-        = key.isIndex ? host->hasProperty(&frame.exec, key.index) : host->hasProperty(&frame.exec, key.name);
-    rethrowPending(ctx, frame.heap, frame.exec);
-    duk_push_boolean(ctx, found);
-    return 1;
+    return askHost(
+        ctx, false, [](JSObject* host, ExecState* exec, unsigned index) { return host->hasProperty(exec, index); },
+        [](JSObject* host, ExecState* exec, const Identifier& name) { return host->hasProperty(exec, name); },
+        [](duk_context* ctx) { return bool(duk_has_prop(ctx, 0)); });
 }
 
 duk_ret_t trapDelete(duk_context* ctx)
 {
-    JSObject* host = hostOfTarget(ctx, 0);
-    if (!host) {
-        duk_push_true(ctx);
-        return 1;
-    }
-    TrapFrame frame(ctx);
-    if (duk_is_symbol(ctx, 1)) {
-        duk_push_boolean(ctx, duk_del_prop(ctx, 0));
-        return 1;
-    }
-    const TrapKey key = trapKey(frame.heap, ctx, 1);
     // False makes the engine throw its TypeError in strict code.
-    const bool deleted
-        = key.isIndex ? host->deleteProperty(&frame.exec, key.index) : host->deleteProperty(&frame.exec, key.name);
-    rethrowPending(ctx, frame.heap, frame.exec);
-    duk_push_boolean(ctx, deleted);
-    return 1;
+    return askHost(
+        ctx, true, [](JSObject* host, ExecState* exec, unsigned index) { return host->deleteProperty(exec, index); },
+        [](JSObject* host, ExecState* exec, const Identifier& name) { return host->deleteProperty(exec, name); },
+        [](duk_context* ctx) { return bool(duk_del_prop(ctx, 0)); });
 }
 
 duk_ret_t trapOwnKeys(duk_context* ctx)
@@ -221,13 +197,13 @@ duk_ret_t trapOwnKeys(duk_context* ctx)
     duk_push_array(ctx);
     if (!host)
         return 1;
-    TrapFrame frame(ctx);
+    HostCallFrame frame(ctx);
     PropertyNameArray all;
     host->getOwnPropertyNames(&frame.exec, all, IncludeDontEnum);
-    rethrowPending(ctx, frame.heap, frame.exec);
+    frame.rethrowPending(ctx);
     PropertyNameArray enumerable;
     host->getOwnPropertyNames(&frame.exec, enumerable, EnumerableOnly);
-    rethrowPending(ctx, frame.heap, frame.exec);
+    frame.rethrowPending(ctx);
     HostData* data = host->hostData();
     const duk_idx_t result = duk_get_top_index(ctx);
     duk_uarridx_t at = 0;
@@ -263,29 +239,29 @@ duk_ret_t trapApply(duk_context* ctx)
     JSObject* host = hostOfTarget(ctx, 0);
     if (!host)
         return 0;
-    TrapFrame frame(ctx);
+    HostCallFrame frame(ctx);
     const JSValue thisValue = thisValueFor(frame.exec, frame.heap, ctx, 1);
     const List args = argumentsOf(frame.heap, ctx, 2);
     const JSValue result = host->callAsFunction(&frame.exec, thisValue.getObject(), args);
-    rethrowPending(ctx, frame.heap, frame.exec);
+    frame.rethrowPending(ctx);
     frame.heap->push(ctx, result);
     return 1;
 }
 
 duk_ret_t constructHost(duk_context* ctx, JSObject* host, const List& args)
 {
-    TrapFrame frame(ctx);
+    HostCallFrame frame(ctx);
     if (!host->implementsConstruct()) {
         throwError(
             &frame.exec, TypeError, UString(host->className().qstring() + QLatin1String(" is not a constructor")));
-        rethrowPending(ctx, frame.heap, frame.exec);
+        frame.rethrowPending(ctx);
         return 0;
     }
     JSObject* object = host->construct(&frame.exec, args);
-    rethrowPending(ctx, frame.heap, frame.exec);
+    frame.rethrowPending(ctx);
     if (!object) {
         throwError(&frame.exec, TypeError, UString("the constructor made no object"));
-        rethrowPending(ctx, frame.heap, frame.exec);
+        frame.rethrowPending(ctx);
     }
     frame.heap->push(ctx, JSValue(object));
     return 1;
@@ -318,12 +294,12 @@ duk_ret_t plainFunctionTrampoline(duk_context* ctx)
         args.append(heap->toValue(ctx, i));
     if (duk_is_constructor_call(ctx))
         return constructHost(ctx, host, args);
-    TrapFrame frame(ctx);
+    HostCallFrame frame(ctx);
     duk_push_this(ctx);
     const JSValue thisValue = thisValueFor(frame.exec, heap, ctx, -1);
     duk_pop(ctx);
     const JSValue result = host->callAsFunction(&frame.exec, thisValue.getObject(), args);
-    rethrowPending(ctx, heap, frame.exec);
+    frame.rethrowPending(ctx);
     heap->push(ctx, result);
     return 1;
 }
@@ -335,16 +311,16 @@ duk_ret_t hostToPrimitive(duk_context* ctx)
     JSObject* host = hostAt(ctx, -1);
     if (!host)
         return 0;
-    TrapFrame frame(ctx);
+    HostCallFrame frame(ctx);
     const QString hint = EngineHeap::getString(ctx, 0);
     const JSType type = hint == QLatin1String("number") ? NumberType
         : hint == QLatin1String("string")               ? StringType
                                                         : UnspecifiedType;
     JSValue result = host->toPrimitive(&frame.exec, type);
-    rethrowPending(ctx, frame.heap, frame.exec);
+    frame.rethrowPending(ctx);
     if (result.isObject()) {
         throwError(&frame.exec, TypeError, UString("cannot convert the object to a primitive value"));
-        rethrowPending(ctx, frame.heap, frame.exec);
+        frame.rethrowPending(ctx);
     }
     frame.heap->push(ctx, result);
     return 1;
@@ -357,9 +333,9 @@ duk_ret_t hostHasInstance(duk_context* ctx)
     JSObject* host = hostAt(ctx, -1);
     if (!host)
         return 0;
-    TrapFrame frame(ctx);
+    HostCallFrame frame(ctx);
     const bool result = host->hasInstance(&frame.exec, frame.heap->toValue(ctx, 0));
-    rethrowPending(ctx, frame.heap, frame.exec);
+    frame.rethrowPending(ctx);
     duk_push_boolean(ctx, result);
     return 1;
 }
@@ -415,6 +391,21 @@ void pushHandler(duk_context* ctx, bool callable)
 }
 
 } // namespace
+
+HostCallFrame::HostCallFrame(duk_context* ctx)
+    : heap(EngineHeap::current())
+    , exec(interpreterFor(ctx), ctx)
+{
+}
+
+void HostCallFrame::rethrowPending(duk_context* ctx)
+{
+    if (!exec.hadException())
+        return;
+    heap->push(ctx, exec.exception());
+    exec.clearException();
+    duk_throw(ctx);
+}
 
 JSObject* hostAt(duk_context* ctx, duk_idx_t index)
 {

@@ -42,6 +42,17 @@ public:
     static int anchors(const JSObject* object) { return object->m_anchors; }
 };
 
+// The frame of a C function that calls host virtuals: an entry scope for the objects it makes and an
+// ExecState for the calling thread.
+struct HostCallFrame {
+    EngineHeap* heap;
+    EntryScope scope;
+    ExecState exec;
+    explicit HostCallFrame(duk_context* ctx);
+    // After a virtual returned: a pending exception goes into the engine, where script catch sees it.
+    void rethrowPending(duk_context* ctx);
+};
+
 // The host object whose script face (proxy or plain function) or target is at index, or null.
 JSObject* hostAt(duk_context* ctx, duk_idx_t index);
 // Pushes the object the engine links as prototype for value: a host object's target, a script object

@@ -246,6 +246,33 @@ void pushOwnDescriptor(duk_context* ctx, duk_idx_t index, const Identifier& name
     duk_get_prop_desc(ctx, index, 0);
 }
 
+// The value of the own data property name of the engine object storage, or undefined.
+JSValue ownValue(EngineHeap* heap, void* storage, const Identifier& name)
+{
+    EntryScope scope;
+    duk_context* ctx = heap->base();
+    duk_push_heapptr(ctx, storage);
+    pushOwnDescriptor(ctx, -1, name);
+    JSValue result;
+    if (duk_is_object(ctx, -1)) {
+        duk_get_prop_string(ctx, -1, "value");
+        result = heap->toValue(ctx, -1);
+        duk_pop(ctx);
+    }
+    duk_pop_2(ctx);
+    return result;
+}
+
+// Defines the key and value on top of the stack on the target below them. Stored writable and configurable:
+// the layer enforces ReadOnly and DontDelete itself, so that the engine's checks of proxies against their
+// targets never object.
+void defineOnTarget(duk_context* ctx, int attr)
+{
+    duk_def_prop(ctx, -3,
+        DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_SET_CONFIGURABLE
+            | ((attr & DontEnum) ? DUK_DEFPROP_CLEAR_ENUMERABLE : DUK_DEFPROP_SET_ENUMERABLE) | DUK_DEFPROP_FORCE);
+}
+
 // The own property of a script object as a slot: accessors as getter slots, data as value slots.
 bool nativeOwnSlot(const JSObject* object, const Identifier& name, PropertySlot& slot)
 {
@@ -364,12 +391,15 @@ bool JSObject::getOwnPropertySlot(ExecState* exec, unsigned index, PropertySlot&
     return getOwnPropertySlot(exec, Identifier::from(index), slot);
 }
 
-bool JSObject::getPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
+namespace {
+
+// The own lookup at each level of the chain from object, by name or by index.
+template <class Key> bool lookUpChain(JSObject* object, ExecState* exec, const Key& key, PropertySlot& slot)
 {
-    JSValue level(this);
+    JSValue level(object);
     // A bound on the walk guards against a chain that C++ could not see closing.
     for (int depth = 0; level.isObject() && depth < 10000; ++depth) {
-        if (level.getObject()->getOwnPropertySlot(exec, name, slot))
+        if (level.getObject()->getOwnPropertySlot(exec, key, slot))
             return true;
         if (exec && exec->hadException())
             return false;
@@ -378,17 +408,16 @@ bool JSObject::getPropertySlot(ExecState* exec, const Identifier& name, Property
     return false;
 }
 
+} // namespace
+
+bool JSObject::getPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
+{
+    return lookUpChain(this, exec, name, slot);
+}
+
 bool JSObject::getPropertySlot(ExecState* exec, unsigned index, PropertySlot& slot)
 {
-    JSValue level(this);
-    for (int depth = 0; level.isObject() && depth < 10000; ++depth) {
-        if (level.getObject()->getOwnPropertySlot(exec, index, slot))
-            return true;
-        if (exec && exec->hadException())
-            return false;
-        level = level.getObject()->prototype();
-    }
-    return false;
+    return lookUpChain(this, exec, index, slot);
 }
 
 JSValue JSObject::get(ExecState* exec, const Identifier& name) const
@@ -549,18 +578,7 @@ JSValue JSObject::getDirect(const Identifier& name) const
         if (entry == m_host->own.constEnd() || entry->accessor)
             return JSValue();
     }
-    EntryScope scope;
-    duk_context* ctx = heap->base();
-    duk_push_heapptr(ctx, storageOf(this));
-    pushOwnDescriptor(ctx, -1, name);
-    JSValue result;
-    if (duk_is_object(ctx, -1)) {
-        duk_get_prop_string(ctx, -1, "value");
-        result = heap->toValue(ctx, -1);
-        duk_pop(ctx);
-    }
-    duk_pop_2(ctx);
-    return result;
+    return ownValue(heap, storageOf(this), name);
 }
 
 bool JSObject::getDirectAttributes(const Identifier& name, int& attr) const
@@ -618,20 +636,21 @@ void JSObject::putDirect(const Identifier& name, const JSValue& value, int attr)
         duk_pop(ctx);
         return;
     }
-    // Stored writable and configurable: the layer enforces ReadOnly and DontDelete itself, so that the
-    // engine's checks of proxies against their targets never object.
-    duk_def_prop(ctx, -3,
-        DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_SET_CONFIGURABLE
-            | ((attr & DontEnum) ? DUK_DEFPROP_CLEAR_ENUMERABLE : DUK_DEFPROP_SET_ENUMERABLE) | DUK_DEFPROP_FORCE);
+    defineOnTarget(ctx, attr);
     duk_pop(ctx);
+    noteOwnProperty(name, attr & ~Internal, false);
+}
+
+void JSObject::noteOwnProperty(const Identifier& name, int attr, bool accessor)
+{
     const bool wasEmpty = m_host->own.isEmpty();
     auto entry = m_host->own.find(name.rep());
     if (entry == m_host->own.end()) {
         entry = m_host->own.insert(name.rep(), OwnEntry());
         m_host->order.append(name);
     }
-    entry->attr = attr & ~Internal;
-    entry->accessor = false;
+    entry->attr = attr;
+    entry->accessor = accessor;
     m_host->placeholders.remove(name.rep());
     if (wasEmpty)
         ownPropertiesChanged(false);
@@ -704,21 +723,9 @@ void JSObject::defineGetterSetter(ExecState* exec, const Identifier& name, JSObj
     duk_put_prop_index(ctx, -2, 0);
     heap->push(ctx, JSValue(setter));
     duk_put_prop_index(ctx, -2, 1);
-    duk_def_prop(ctx, -3,
-        DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_SET_CONFIGURABLE
-            | ((attr & DontEnum) ? DUK_DEFPROP_CLEAR_ENUMERABLE : DUK_DEFPROP_SET_ENUMERABLE) | DUK_DEFPROP_FORCE);
+    defineOnTarget(ctx, attr);
     duk_pop(ctx);
-    const bool wasEmpty = m_host->own.isEmpty();
-    auto entry = m_host->own.find(name.rep());
-    if (entry == m_host->own.end()) {
-        entry = m_host->own.insert(name.rep(), OwnEntry());
-        m_host->order.append(name);
-    }
-    entry->attr = attr & ~(Internal | ReadOnly);
-    entry->accessor = true;
-    m_host->placeholders.remove(name.rep());
-    if (wasEmpty)
-        ownPropertiesChanged(false);
+    noteOwnProperty(name, attr & ~(Internal | ReadOnly), true);
 }
 
 bool JSObject::getDirectAccessors(const Identifier& name, JSValue& getter, JSValue& setter) const
@@ -767,9 +774,7 @@ void JSObject::setHiddenSlot(const Identifier& hiddenName, const JSValue& value)
     duk_push_heapptr(ctx, storageOf(this));
     EngineHeap::pushKey(ctx, hiddenName);
     heap->push(ctx, value);
-    duk_def_prop(ctx, -3,
-        DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_SET_CONFIGURABLE | DUK_DEFPROP_CLEAR_ENUMERABLE
-            | DUK_DEFPROP_FORCE);
+    defineOnTarget(ctx, DontEnum);
     duk_pop(ctx);
 }
 
@@ -778,19 +783,8 @@ JSValue JSObject::getHiddenSlot(const Identifier& hiddenName) const
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !storageOf(this))
         return JSValue();
-    EntryScope scope;
-    duk_context* ctx = heap->base();
-    duk_push_heapptr(ctx, storageOf(this));
     // Own slots only: a prototype's slots are not the object's.
-    pushOwnDescriptor(ctx, -1, hiddenName);
-    JSValue result;
-    if (duk_is_object(ctx, -1)) {
-        duk_get_prop_string(ctx, -1, "value");
-        result = heap->toValue(ctx, -1);
-        duk_pop(ctx);
-    }
-    duk_pop_2(ctx);
-    return result;
+    return ownValue(heap, storageOf(this), hiddenName);
 }
 
 namespace {

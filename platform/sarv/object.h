@@ -153,6 +153,8 @@ private:
     friend class JSObjectAccess;
     // Called when neither a pin nor an anchor holds the C++ side any more.
     virtual void lastReferenceGone() { }
+    // Enters name into a host object's own-map index.
+    void noteOwnProperty(const Identifier& name, int attr, bool accessor);
 
     void* m_engineObject = nullptr;
     int m_pins = 0;
