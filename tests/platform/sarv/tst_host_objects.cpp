@@ -186,6 +186,16 @@ void SarvHostObjectsTest::scriptSeesHostObjects_data()
                                                                     << "function TestList() { [native code] }";
     QTest::newRow("freeze does nothing to host objects") << "Object.freeze(w); w.later = 1; w.later"
                                                          << "1";
+    QTest::newRow("an object inheriting from a wrapper is not the wrapper")
+        << "var o = Object.create(w); [String(o.title), Object.prototype.hasOwnProperty.call(o, 'title'),"
+           " Object.getPrototypeOf(o) === w].join()"
+        << "undefined,false,true";
+    // The engine takes no proxy as the target of another.
+    QTest::newRow("a script proxy over a wrapper") << "try { new Proxy(w, {}); 'no error' } catch (e) { e.name }"
+                                                   << "TypeError";
+    QTest::newRow("deep recursion through a host function")
+        << "function down() { return w.callBack(down); } try { down(); 'no error' } catch (e) { e.name }"
+        << "RangeError";
     QTest::newRow("list length from the table") << "list.length"
                                                 << "3";
     QTest::newRow("list keys") << "Object.keys(list).join()"
