@@ -9,6 +9,28 @@
 
 using namespace Sarv;
 
+namespace {
+
+// Answers what its this is: "global" for the exec's global object, the class name of host objects, and the
+// string value of other objects.
+class WhoAmI : public InternalFunctionImp {
+public:
+    explicit WhoAmI(ExecState* exec)
+        : InternalFunctionImp(exec->interpreter()->builtinFunctionPrototype(), Identifier("whoAmI"))
+    {
+    }
+    JSValue callAsFunction(ExecState* exec, JSObject* thisObj, const List&) override
+    {
+        if (!thisObj)
+            return jsString("none");
+        if (thisObj == exec->interpreter()->globalObject())
+            return jsString("global");
+        return jsString(thisObj->isHostObject() ? thisObj->className() : "object " + thisObj->toString(exec));
+    }
+};
+
+} // namespace
+
 // Host objects as scripts see them, through the test binding: w is a TestNode wrapper, v one whose
 // defaultValue answers itself, list a callable list of three items.
 class SarvHostObjectsTest : public QObject {
@@ -47,6 +69,7 @@ void SarvHostObjectsTest::init()
     JSObject* global = m_interpreter->globalObject();
     global->put(exec, Identifier("w"), wrapTestImpl(exec, m_implA));
     global->put(exec, Identifier("v"), wrapTestImpl(exec, m_implB, true));
+    global->put(exec, Identifier("whoAmI"), JSValue(new WhoAmI(exec)));
     QCOMPARE(evaluateToString(*m_interpreter, "var list = makeList(3); typeof list"), QStringLiteral("function"));
 }
 
@@ -156,6 +179,10 @@ void SarvHostObjectsTest::scriptSeesHostObjects_data()
                             << "object,function,function,function";
     QTest::newRow("call") << "list(2)"
                           << "20";
+    QTest::newRow("this of a host function")
+        << "[whoAmI(), whoAmI.call(null), whoAmI.call(undefined), whoAmI.call(w), whoAmI.call(5),"
+           " (function() { 'use strict'; return whoAmI(); })()].join()"
+        << "global,global,global,TestNode,object 5,global";
     QTest::newRow("apply") << "list.apply(null, [1])"
                            << "10";
     QTest::newRow("call on the plain face") << "TestMaker('m').label"
