@@ -1,5 +1,7 @@
 #include "html/canvas_color_parser.h"
 
+#include "rendering/render_utilities.h"
+
 #include <QGuiApplication>
 #include <QHash>
 #include <QPalette>
@@ -295,21 +297,6 @@ QColor rgbColor(const QVector<Argument>& arguments, bool withAlpha)
     return QColor(clampComponent(components[0]), clampComponent(components[1]), clampComponent(components[2]), alpha);
 }
 
-double hueComponent(double m1, double m2, double h)
-{
-    if (h < 0)
-        h += 1;
-    if (h > 1)
-        h -= 1;
-    if (h * 6 < 1)
-        return m1 + (m2 - m1) * h * 6;
-    if (h * 2 < 1)
-        return m2;
-    if (h * 3 < 2)
-        return m1 + (m2 - m1) * (2.0 / 3.0 - h) * 6;
-    return m1;
-}
-
 QColor hslColor(const QVector<Argument>& arguments, bool withAlpha)
 {
     if (!hasShape(arguments, withAlpha ? 4 : 3))
@@ -330,10 +317,7 @@ QColor hslColor(const QVector<Argument>& arguments, bool withAlpha)
             return QColor();
         a = qBound(0.0, arguments[6].value, 1.0);
     }
-    const double m2 = l < 0.5 ? l * (s + 1) : l + s - l * s;
-    const double m1 = 2 * l - m2;
-    return QColor(int(hueComponent(m1, m2, h + 1.0 / 3.0) * 255), int(hueComponent(m1, m2, h) * 255),
-        int(hueComponent(m1, m2, h - 1.0 / 3.0) * 255), int(a * 255));
+    return QColor::fromRgba(orvel::hslToRgba(h, s, l, a));
 }
 
 } // namespace
