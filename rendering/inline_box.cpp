@@ -27,8 +27,10 @@ void InlineBox::operator delete(void*, RenderArena*) { }
 
 void InlineBox::discard(RenderArena* arena, bool keepInParent)
 {
-    if (m_parent && !keepInParent)
-        m_parent->removeChild(this);
+    // A box never outlives its links: its parent forgets it here, and a discarded flow box
+    // clears its children's parent, so either may go first.
+    if (m_parent)
+        m_parent->removeChild(this, !keepInParent);
     delete this;
     if (arena)
         arena->free(*reinterpret_cast<std::size_t*>(this), this);
@@ -83,7 +85,7 @@ void InlineFlowBox::appendChild(InlineBox* child)
     m_lastChild = child;
 }
 
-void InlineFlowBox::removeChild(InlineBox* child)
+void InlineFlowBox::removeChild(InlineBox* child, bool markLineStale)
 {
     if (child->parentBox() != this)
         return;
@@ -98,7 +100,8 @@ void InlineFlowBox::removeChild(InlineBox* child)
     child->setParentBox(nullptr);
     child->setPrevOnLine(nullptr);
     child->setNextOnLine(nullptr);
-    markStale();
+    if (markLineStale)
+        markStale();
 }
 
 void InlineFlowBox::releaseChildren()

@@ -25,7 +25,8 @@ public:
     void operator delete(void* pointer, std::size_t size);
     void operator delete(void* pointer, RenderArena* arena);
 
-    // Takes the box out of its parent flow box unless keepInParent, then frees it.
+    // Takes the box out of its parent flow box, then frees it; keepInParent leaves the parent's
+    // line unmarked (it goes away as well).
     virtual void discard(RenderArena* arena, bool keepInParent = false);
     // Marks the box and every flow box above it for relayout.
     void markStale();
@@ -104,7 +105,8 @@ public:
     InlineBox* firstChild() const { return m_firstChild; }
     InlineBox* lastChild() const { return m_lastChild; }
     void appendChild(InlineBox* child);
-    void removeChild(InlineBox* child);
+    // Unlinks the child; the line is marked for relayout unless told otherwise.
+    void removeChild(InlineBox* child, bool markLineStale = true);
     // Takes every child out of the box without freeing it.
     void releaseChildren();
 

@@ -65,6 +65,12 @@ int viewportWidth(const RenderCanvas* canvas)
     return canvas->view()->visibleWidth();
 }
 
+// The body element's box, whichever class renders it.
+bool isBodyBox(const RenderObject* object)
+{
+    return object->isBodyObject() || object->elementTagId() == DOM::ID_BODY;
+}
+
 bool isRightToLeft(const RenderObject* object)
 {
     return object && object->style() && object->style()->rightToLeft();
@@ -416,7 +422,7 @@ int RenderBox::resolveHeightAgainstContainer(Length length) const
         base = cb->contentHeightForSpecified(cbHeight.value());
     } else if (cb->isCanvasObject()) {
         base = viewportHeight(static_cast<const RenderCanvas*>(cbObject)) - cb->verticalBordersPaddings();
-    } else if (quirks && cb->isBodyObject() && cbHeight.isAuto() && !cb->flag(IsFloatingBox)
+    } else if (quirks && isBodyBox(cb) && cbHeight.isAuto() && !cb->flag(IsFloatingBox)
         && !cb->flag(IsOutOfFlowPositioned)) {
         // The body's margins as they collapse, less what the document element takes.
         base = viewportHeight(rootObject()) - cb->marginTop() - cb->marginBottom();
@@ -992,7 +998,7 @@ void RenderBox::setStyle(RenderStyle* newStyle)
         && s->overflowX() != RenderStyle::OverflowVisible) {
         clips = true;
         // The body's overflow belongs to the viewport while the document element's is visible.
-        if (isBodyObject() && document() && document()->isHTMLDocument()) {
+        if (isBodyBox(this) && document() && document()->isHTMLDocument()) {
             DOM::NodeImpl* root = document()->documentElement();
             RenderObject* rootRenderer = root ? root->renderer() : nullptr;
             if (rootRenderer && rootRenderer->style()
