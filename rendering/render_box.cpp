@@ -76,16 +76,9 @@ bool isRightToLeft(const RenderObject* object)
     return object && object->style() && object->style()->rightToLeft();
 }
 
-// The caret's font: height and the line's leading split around the ascent.
-// FIXME: the shared fonts of text drawing replace this measurement once they land.
 int fontHeightOf(const RenderStyle* style)
 {
-    const StyleFontData& data = style->fontData();
-    QFont font(data.family);
-    font.setPixelSize(data.size > 0 ? data.size : 1);
-    font.setItalic(data.italic());
-    font.setWeight(data.weight());
-    return QFontMetrics(font).height();
+    return QFontMetrics(styleFont(style)).height();
 }
 
 } // namespace
@@ -576,17 +569,20 @@ int RenderBox::contentHeightForSpecified(int height) const
 
 // Out-of-flow geometry.
 
-void RenderBox::outOfFlowContext(
-    const RenderObject*& container, bool& rightToLeft, int& containerWidth, int& containerHeight) const
+RenderBox::OutOfFlowContext RenderBox::outOfFlowContext() const
 {
-    container = this->container();
+    OutOfFlowContext context;
+    const RenderObject* c = container();
+    context.container = c;
     const RenderStyle* directionStyle = style()->quirksDocument() && parent() ? parent()->style()
-        : container                                                           ? container->style()
+        : c                                                                   ? c->style()
                                                                               : nullptr;
-    rightToLeft = directionStyle && directionStyle->rightToLeft();
-    containerWidth = container ? blockContainerWidth(container) : 0;
-    containerHeight
-        = container ? container->boxHeight() - container->borderTopWidth() - container->borderBottomWidth() : 0;
+    context.rightToLeft = directionStyle && directionStyle->rightToLeft();
+    if (c) {
+        context.width = blockContainerWidth(c);
+        context.height = c->boxHeight() - c->borderTopWidth() - c->borderBottomWidth();
+    }
+    return context;
 }
 
 void RenderBox::substituteStaticHorizontal(
@@ -629,20 +625,17 @@ void RenderBox::applyVertical(const VerticalSolution& solution)
 
 void RenderBox::resolveOutOfFlowWidth()
 {
-    const RenderObject* c = nullptr;
-    bool rtl = false;
-    int cbw = 0;
-    int cbh = 0;
-    outOfFlowContext(c, rtl, cbw, cbh);
-    if (!c)
+    const OutOfFlowContext context = outOfFlowContext();
+    if (!context.container)
         return;
     const RenderStyle* s = style();
     const int bp = horizontalBordersPaddings();
     Length left = s->left();
     Length right = s->right();
-    substituteStaticHorizontal(c, rtl, cbw, left, right);
+    substituteStaticHorizontal(context.container, context.rightToLeft, context.width, left, right);
     auto solve = [&](Length width) {
-        return solveOutOfFlowHorizontal(width, c, rtl, cbw, bp, left, right, s->marginLeft(), s->marginRight());
+        return solveOutOfFlowHorizontal(width, context.container, context.rightToLeft, context.width, bp, left, right,
+            s->marginLeft(), s->marginRight());
     };
     HorizontalSolution solution = solve(s->width());
     if (!isNone(s->maxWidth())) {
@@ -727,20 +720,16 @@ RenderBox::HorizontalSolution RenderBox::solveOutOfFlowHorizontal(Length width, 
 
 void RenderBox::resolveOutOfFlowReplacedWidth()
 {
-    const RenderObject* c = nullptr;
-    bool rtl = false;
-    int cbw = 0;
-    int cbh = 0;
-    outOfFlowContext(c, rtl, cbw, cbh);
-    if (!c)
+    const OutOfFlowContext context = outOfFlowContext();
+    if (!context.container)
         return;
     const RenderStyle* s = style();
     m_boxWidth = qint16(replacedContentWidth() + horizontalBordersPaddings());
     const int width = m_boxWidth;
-    const int free = cbw - width;
+    const int free = context.width - width;
     Length left = s->left();
     Length right = s->right();
-    substituteStaticHorizontal(c, rtl, cbw, left, right);
+    substituteStaticHorizontal(context.container, context.rightToLeft, context.width, left, right);
     Length marginLeft = s->marginLeft();
     Length marginRight = s->marginRight();
     if (left.isAuto() || right.isAuto()) {
@@ -754,49 +743,49 @@ void RenderBox::resolveOutOfFlowReplacedWidth()
     int ml = 0;
     int mr = 0;
     if (!left.isAuto() && !right.isAuto() && marginLeft.isAuto() && marginRight.isAuto()) {
-        l = resolveLength(left, cbw);
-        r = resolveLength(right, cbw);
+        l = resolveLength(left, context.width);
+        r = resolveLength(right, context.width);
         const int rest = free - l - r;
         if (rest < 1) {
-            ml = rtl ? rest : 0;
-            mr = rtl ? 0 : rest;
+            ml = context.rightToLeft ? rest : 0;
+            mr = context.rightToLeft ? 0 : rest;
         } else {
             ml = rest / 2;
             mr = rest - ml;
         }
     } else if (!left.isAuto()) {
-        l = resolveLength(left, cbw);
+        l = resolveLength(left, context.width);
         if (right.isAuto()) {
-            ml = resolveLength(marginLeft, cbw);
-            mr = resolveLength(marginRight, cbw);
+            ml = resolveLength(marginLeft, context.width);
+            mr = resolveLength(marginRight, context.width);
             r = free - ml - mr - l;
         } else {
-            r = resolveLength(right, cbw);
+            r = resolveLength(right, context.width);
             if (marginLeft.isAuto()) {
-                mr = resolveLength(marginRight, cbw);
+                mr = resolveLength(marginRight, context.width);
                 ml = free - l - mr - r;
             } else if (marginRight.isAuto()) {
-                ml = resolveLength(marginLeft, cbw);
+                ml = resolveLength(marginLeft, context.width);
                 mr = free - l - ml - r;
             } else {
-                ml = resolveLength(marginLeft, cbw);
-                mr = resolveLength(marginRight, cbw);
-                if (rtl)
+                ml = resolveLength(marginLeft, context.width);
+                mr = resolveLength(marginRight, context.width);
+                if (context.rightToLeft)
                     l = free - ml - mr - r;
                 else
                     r = free - ml - mr - l;
             }
         }
     } else {
-        ml = resolveLength(marginLeft, cbw);
-        mr = resolveLength(marginRight, cbw);
-        r = resolveLength(right, cbw);
+        ml = resolveLength(marginLeft, context.width);
+        mr = resolveLength(marginRight, context.width);
+        r = resolveLength(right, context.width);
         l = free - ml - mr - r;
     }
     const int total = l + width + r + ml + mr;
-    int x = ml + c->borderLeftWidth() + l;
-    if (rtl && cbw < total)
-        x = ml + c->borderLeftWidth() + (cbw + l - total);
+    int x = ml + context.container->borderLeftWidth() + l;
+    if (context.rightToLeft && context.width < total)
+        x = ml + context.container->borderLeftWidth() + (context.width + l - total);
     HorizontalSolution solution;
     solution.marginLeft = ml;
     solution.marginRight = mr;
@@ -806,21 +795,18 @@ void RenderBox::resolveOutOfFlowReplacedWidth()
 
 void RenderBox::resolveOutOfFlowHeight()
 {
-    const RenderObject* c = nullptr;
-    bool rtl = false;
-    int cbw = 0;
-    int cbh = 0;
-    outOfFlowContext(c, rtl, cbw, cbh);
-    if (!c)
+    const OutOfFlowContext context = outOfFlowContext();
+    if (!context.container)
         return;
     const RenderStyle* s = style();
     const int bp = verticalBordersPaddings();
     Length top = s->top();
     const Length bottom = s->bottom();
     if (top.isAuto() && bottom.isAuto())
-        top = staticTopLength(c);
+        top = staticTopLength(context.container);
     auto solve = [&](Length height) {
-        return solveOutOfFlowVertical(height, c, cbh, bp, top, bottom, s->marginTop(), s->marginBottom());
+        return solveOutOfFlowVertical(
+            height, context.container, context.height, bp, top, bottom, s->marginTop(), s->marginBottom());
     };
     VerticalSolution solution = solve(s->height());
     if (!isNone(s->maxHeight())) {
@@ -895,20 +881,16 @@ RenderBox::VerticalSolution RenderBox::solveOutOfFlowVertical(Length height, con
 
 void RenderBox::resolveOutOfFlowReplacedHeight()
 {
-    const RenderObject* c = nullptr;
-    bool rtl = false;
-    int cbw = 0;
-    int cbh = 0;
-    outOfFlowContext(c, rtl, cbw, cbh);
-    if (!c)
+    const OutOfFlowContext context = outOfFlowContext();
+    if (!context.container)
         return;
     const RenderStyle* s = style();
     m_boxHeight = replacedContentHeight() + verticalBordersPaddings();
-    const int free = cbh - m_boxHeight;
+    const int free = context.height - m_boxHeight;
     Length top = s->top();
     const Length bottom = s->bottom();
     if (top.isAuto() && bottom.isAuto())
-        top = staticTopLength(c);
+        top = staticTopLength(context.container);
     Length marginTop = s->marginTop();
     Length marginBottom = s->marginBottom();
     if (top.isAuto() || bottom.isAuto()) {
@@ -921,36 +903,36 @@ void RenderBox::resolveOutOfFlowReplacedHeight()
     int mt = 0;
     int mb = 0;
     if (!top.isAuto() && !bottom.isAuto() && marginTop.isAuto() && marginBottom.isAuto()) {
-        t = resolveLength(top, cbh);
-        const int b = resolveLength(bottom, cbh);
+        t = resolveLength(top, context.height);
+        const int b = resolveLength(bottom, context.height);
         mt = (free - b - t) / 2;
         mb = free - b - t - mt;
     } else if (top.isAuto()) {
-        mt = resolveLength(marginTop, cbh);
-        mb = resolveLength(marginBottom, cbh);
-        t = free - mt - mb - resolveLength(bottom, cbh);
+        mt = resolveLength(marginTop, context.height);
+        mb = resolveLength(marginBottom, context.height);
+        t = free - mt - mb - resolveLength(bottom, context.height);
     } else if (bottom.isAuto()) {
-        t = resolveLength(top, cbh);
-        mt = resolveLength(marginTop, cbh);
-        mb = resolveLength(marginBottom, cbh);
+        t = resolveLength(top, context.height);
+        mt = resolveLength(marginTop, context.height);
+        mb = resolveLength(marginBottom, context.height);
     } else {
-        t = resolveLength(top, cbh);
-        const int b = resolveLength(bottom, cbh);
+        t = resolveLength(top, context.height);
+        const int b = resolveLength(bottom, context.height);
         if (marginTop.isAuto()) {
-            mb = resolveLength(marginBottom, cbh);
+            mb = resolveLength(marginBottom, context.height);
             mt = free - b - mb - t;
         } else if (marginBottom.isAuto()) {
-            mt = resolveLength(marginTop, cbh);
+            mt = resolveLength(marginTop, context.height);
             mb = free - b - t - mt;
         } else {
-            mt = resolveLength(marginTop, cbh);
-            mb = resolveLength(marginBottom, cbh);
+            mt = resolveLength(marginTop, context.height);
+            mb = resolveLength(marginBottom, context.height);
         }
     }
     VerticalSolution solution;
     solution.marginTop = mt;
     solution.marginBottom = mb;
-    solution.y = t + mt + c->borderTopWidth();
+    solution.y = t + mt + context.container->borderTopWidth();
     applyVertical(solution);
 }
 
@@ -1337,22 +1319,23 @@ int RenderBox::rightExtent(bool, bool includeSelf) const
 {
     if (!includeSelf || m_boxHeight == 0)
         return 0;
-    int dx = 0;
-    int dy = 0;
-    if (flag(IsRelativelyPositioned))
-        relativeShift(dx, dy);
-    return m_boxWidth + dx;
+    return m_boxWidth + relativeOffset().x();
 }
 
 int RenderBox::leftExtent(bool, bool includeSelf) const
 {
     if (!includeSelf || m_boxHeight == 0)
         return m_boxWidth;
+    return relativeOffset().x();
+}
+
+QPoint RenderBox::relativeOffset() const
+{
     int dx = 0;
     int dy = 0;
     if (flag(IsRelativelyPositioned))
         relativeShift(dx, dy);
-    return dx;
+    return QPoint(dx, dy);
 }
 
 int RenderBox::nextPageTop(int y) const

@@ -113,6 +113,8 @@ public:
     void placeFromInlineBox(InlineBox* box, int start, int length, bool flag) override;
     bool locateInDocument(int& x, int& y, bool includeViewportScroll = false) const override;
     void relativeShift(int& dx, int& dy) const;
+    // The relative shift of a relatively positioned box; (0, 0) for the others.
+    QPoint relativeOffset() const;
     QRect clipRectForOverflow(int tx, int ty) const override;
     QRect clipPropertyRect(int tx, int ty) const override;
     void invalidateDisplay(int kind) override;
@@ -145,8 +147,14 @@ private:
     Length staticTopLength(const RenderObject* container) const;
     void applyHorizontal(const HorizontalSolution& solution);
     void applyVertical(const VerticalSolution& solution);
-    void outOfFlowContext(
-        const RenderObject*& container, bool& rightToLeft, int& containerWidth, int& containerHeight) const;
+    // The container of an out-of-flow box, the direction that solves it and its padding box.
+    struct OutOfFlowContext {
+        const RenderObject* container = nullptr;
+        bool rightToLeft = false;
+        int width = 0;
+        int height = 0;
+    };
+    OutOfFlowContext outOfFlowContext() const;
     void moveIntoContainerCoordinates(int& x, int& y) const;
 
     qint32 m_boxHeight = 0;

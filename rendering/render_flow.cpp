@@ -480,12 +480,8 @@ int RenderFlow::bottomExtent(bool includeOverflowInterior, bool includeSelf) con
                 lowest = qMax(lowest, child->yPosition() + child->bottomExtent(false, true));
         }
     }
-    if (includeSelf && flag(IsRelativelyPositioned)) {
-        int dx = 0;
-        int dy = 0;
-        relativeShift(dx, dy);
-        lowest += dy;
-    }
+    if (includeSelf)
+        lowest += relativeOffset().y();
     return lowest;
 }
 
@@ -498,12 +494,8 @@ int RenderFlow::rightExtent(bool includeOverflowInterior, bool includeSelf) cons
                 rightmost = qMax(rightmost, child->xPosition() + child->rightExtent(false, true));
         }
     }
-    if (includeSelf && flag(IsRelativelyPositioned)) {
-        int dx = 0;
-        int dy = 0;
-        relativeShift(dx, dy);
-        rightmost += dx;
-    }
+    if (includeSelf)
+        rightmost += relativeOffset().x();
     return rightmost;
 }
 
@@ -516,12 +508,8 @@ int RenderFlow::leftExtent(bool includeOverflowInterior, bool includeSelf) const
                 leftmost = qMin(leftmost, child->xPosition() + child->leftExtent(false, true));
         }
     }
-    if (includeSelf && flag(IsRelativelyPositioned)) {
-        int dx = 0;
-        int dy = 0;
-        relativeShift(dx, dy);
-        leftmost += dx;
-    }
+    if (includeSelf)
+        leftmost += relativeOffset().x();
     return leftmost;
 }
 
@@ -534,12 +522,8 @@ int RenderFlow::topExtent(bool includeOverflowInterior, bool includeSelf) const
                 topmost = qMin(topmost, child->yPosition() + child->topExtent(false, true));
         }
     }
-    if (includeSelf && flag(IsRelativelyPositioned)) {
-        int dx = 0;
-        int dy = 0;
-        relativeShift(dx, dy);
-        topmost += dy;
-    }
+    if (includeSelf)
+        topmost += relativeOffset().y();
     return topmost;
 }
 

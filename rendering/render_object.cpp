@@ -28,7 +28,7 @@ qint16 truncate16(int value)
     return qint16(value);
 }
 
-QFont fontOf(const RenderStyle* style)
+QFont fontOfStyle(const RenderStyle* style)
 {
     const StyleFontData& data = style->fontData();
     QFont font(data.family);
@@ -90,6 +90,11 @@ RenderObject* tableOfCell(const RenderObject* cell)
 }
 
 } // namespace
+
+QFont styleFont(const RenderStyle* style)
+{
+    return fontOfStyle(style);
+}
 
 RenderObject::RenderObject(DOM::NodeImpl* node)
     : m_node(node)
@@ -435,7 +440,7 @@ int RenderObject::lineHeightOf(const RenderStyle* style) const
 {
     const Length lh = style->lineHeight();
     if (lh.value() < 0)
-        return QFontMetrics(fontOf(style)).lineSpacing();
+        return QFontMetrics(fontOfStyle(style)).lineSpacing();
     if (lh.isPercent())
         return int(qint64(style->fontData().size) * lh.value() / 12800);
     return lh.value();
@@ -462,7 +467,7 @@ int RenderObject::baselinePosition(bool firstLine) const
         s = m_style->findPseudoStyle(FirstLine);
     if (!s)
         return 0;
-    const QFontMetrics fm(fontOf(s));
+    const QFontMetrics fm(fontOfStyle(s));
     return truncate16(fm.ascent() + (lineHeight(firstLine) - fm.height()) / 2);
 }
 
@@ -498,7 +503,7 @@ int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parent
         fontStyle = fontStyle->findPseudoStyle(FirstLine);
     if (!fontStyle)
         fontStyle = m_style;
-    const QFontMetrics fm(fontOf(fontStyle));
+    const QFontMetrics fm(fontOfStyle(fontStyle));
     const int pixelSize = fontStyle->fontData().size;
 
     switch (va) {

@@ -6,6 +6,7 @@
 #include "style/render_style.h"
 #include "svg/affine_matrix.h"
 
+#include <QFont>
 #include <QList>
 #include <QRect>
 #include <QRectF>
@@ -375,6 +376,9 @@ private:
     qint16 m_verticalShiftCache = verticalShiftUnknown;
     quint32 m_flags = 0;
 };
+
+// The font a style asks for, as line heights and carets measure it.
+QFont styleFont(const RenderStyle* style);
 
 // Every render class lives in the arena's recycled sizes; a class that outgrows them would leak
 // its blocks until the document goes.

@@ -87,6 +87,22 @@ CharacterClass classOf(QChar c)
     return WordClass;
 }
 
+// The caption colours come from the desktop colour scheme's window set.
+ZColorScheme windowScheme(QPalette::ColorGroup group)
+{
+    return ZColorScheme(group, ZColorScheme::Window, ZSharedConfig::openConfig());
+}
+
+QColor windowSchemeBackground(QPalette::ColorGroup group, ZColorScheme::BackgroundRole role)
+{
+    return windowScheme(group).background(role).color();
+}
+
+QColor windowSchemeForeground(QPalette::ColorGroup group, ZColorScheme::ForegroundRole role)
+{
+    return windowScheme(group).foreground(role).color();
+}
+
 } // namespace
 
 void setPrintingPainter(QPainter* painter)
@@ -146,21 +162,13 @@ QColor colorForCSSValue(int valueId)
     case DOM::CSS_VAL_INACTIVEBORDER:
         return palette.brush(QPalette::Inactive, QPalette::Window).color();
     case DOM::CSS_VAL_ACTIVECAPTION:
-        return ZColorScheme(QPalette::Active, ZColorScheme::Window, ZSharedConfig::openConfig())
-            .background(ZColorScheme::ActiveBackground)
-            .color();
+        return windowSchemeBackground(QPalette::Active, ZColorScheme::ActiveBackground);
     case DOM::CSS_VAL_CAPTIONTEXT:
-        return ZColorScheme(QPalette::Active, ZColorScheme::Window, ZSharedConfig::openConfig())
-            .foreground(ZColorScheme::ActiveText)
-            .color();
+        return windowSchemeForeground(QPalette::Active, ZColorScheme::ActiveText);
     case DOM::CSS_VAL_INACTIVECAPTION:
-        return ZColorScheme(QPalette::Inactive, ZColorScheme::Window, ZSharedConfig::openConfig())
-            .background(ZColorScheme::NormalBackground)
-            .color();
+        return windowSchemeBackground(QPalette::Inactive, ZColorScheme::NormalBackground);
     case DOM::CSS_VAL_INACTIVECAPTIONTEXT:
-        return ZColorScheme(QPalette::Inactive, ZColorScheme::Window, ZSharedConfig::openConfig())
-            .foreground(ZColorScheme::NormalText)
-            .color();
+        return windowSchemeForeground(QPalette::Inactive, ZColorScheme::NormalText);
     default:
         return QColor();
     }
