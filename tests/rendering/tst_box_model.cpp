@@ -56,6 +56,8 @@ private slots:
     void outOfFlowHorizontal();
     void outOfFlowVertical_data();
     void outOfFlowVertical();
+    void outOfFlowReplaced_data();
+    void outOfFlowReplaced();
     void relativeShift_data();
     void relativeShift();
     void positionFlags_data();
@@ -68,6 +70,8 @@ private slots:
     void locateAndRepaint();
     void placeholderBox();
     void outlineExtentOnlyGrows();
+    void caretInsideAnEmptyBox_data();
+    void caretInsideAnEmptyBox();
 };
 
 // A box #t in a container #c; the container's width and direction come with the row.
@@ -369,6 +373,50 @@ void BoxModelTest::outOfFlowVertical()
     QCOMPARE(t->yPosition(), y);
 }
 
+// A 100 × 50 image positioned in the 300 × 210 padding box of #c.
+void BoxModelTest::outOfFlowReplaced_data()
+{
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("marginLeft");
+    QTest::newRow("auto margins share the rest") << "ltr"
+                                                 << "left: 20px; right: 30px; margin: 0 auto; top: 0" << 95 << 0 << 75;
+    QTest::newRow("over-constrained, right-to-left: left gives way")
+        << "rtl"
+        << "left: 20px; right: 30px; top: 0" << 170 << 0 << 0;
+    QTest::newRow("over-constrained, left-to-right: right gives way")
+        << "ltr"
+        << "left: 20px; right: 30px; top: 0" << 20 << 0 << 0;
+    QTest::newRow("right alone") << "ltr"
+                                 << "right: 30px; bottom: 20px" << 170 << 140 << 0;
+    QTest::newRow("vertical auto margins centre") << "ltr"
+                                                  << "left: 0; top: 10px; bottom: 20px; margin: auto 0" << 0 << 75 << 0;
+}
+
+void BoxModelTest::outOfFlowReplaced()
+{
+    QFETCH(QString, direction);
+    QFETCH(QString, image);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, marginLeft);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><div id=c style='position: relative; width: 290px; height: 200px; "
+                                   "padding: 5px; direction: %1'><img id=t style='position: absolute; width: 100px; "
+                                   "height: 50px; %2'></div>")
+                        .arg(direction, image));
+    RenderBox* t = boxById(page, QStringLiteral("t"));
+    QVERIFY(t && t->isReplacedObject());
+    computeDownTo(t);
+    t->computeHeight();
+    QCOMPARE(t->boxWidth(), 100);
+    QCOMPARE(t->boxHeight(), 50);
+    QCOMPARE(t->xPosition(), x);
+    QCOMPARE(t->yPosition(), y);
+    QCOMPARE(t->marginLeft(), marginLeft);
+}
+
 void BoxModelTest::relativeShift_data()
 {
     QTest::addColumn<QString>("markup");
@@ -598,6 +646,38 @@ void BoxModelTest::outlineExtentOnlyGrows()
     page.byId(QStringLiteral("t"))->setAttribute(DOM::DOMString("style"), DOM::DOMString("outline: 1px solid"), code);
     page.document->updateRendering();
     QCOMPARE(page.root()->largestOutlineExtent(), 5);
+}
+
+// An empty 100 px box with 3 px border and 7 px padding at (20, 30) in a block at the top left.
+void BoxModelTest::caretInsideAnEmptyBox_data()
+{
+    QTest::addColumn<QString>("align");
+    QTest::addColumn<int>("x");
+    QTest::newRow("left") << "left" << 20 + 3 + 7;
+    QTest::newRow("center") << "center" << 20 + 3 + 7 + 80 / 2;
+    QTest::newRow("right") << "right" << 20 + 3 + 7 + 80;
+}
+
+void BoxModelTest::caretInsideAnEmptyBox()
+{
+    QFETCH(QString, align);
+    QFETCH(int, x);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><body style='margin: 0'><div id=t style='width: 80px; "
+                                   "border: 3px solid; padding: 7px; text-align: %1'></div></body>")
+                        .arg(align));
+    RenderBox* t = boxById(page, QStringLiteral("t"));
+    QVERIFY(t);
+    computeDownTo(t);
+    t->setPosition(20, 30);
+    int cx = 0;
+    int cy = 0;
+    int width = 0;
+    int height = 0;
+    t->caretGeometry(0, 0, cx, cy, width, height);
+    QCOMPARE(cx, x);
+    QCOMPARE(cy, 30 + 3 + 7);
+    QCOMPARE(width, 1);
+    QVERIFY(height > 0);
 }
 
 QTEST_MAIN(BoxModelTest)
