@@ -1,5 +1,6 @@
 #include "html/canvas_color_parser.h"
 
+#include "css/css_names.h"
 #include "rendering/render_utilities.h"
 
 #include <QGuiApplication>
@@ -46,12 +47,12 @@ struct SystemColor {
     const char* name;
     QPalette::ColorGroup group;
     QPalette::ColorRole role;
+    // Taken from the desktop colour scheme, as the CSS keyword of the same name is.
+    bool fromColorScheme = false;
 };
 
-// System colour keywords taken from the application palette. The caption colours come from the
-// desktop colour scheme where there is one.
-// FIXME: activecaption, captiontext, inactivecaption and inactivecaptiontext should read the
-// desktop colour scheme's window set; until that layer exists they use the palette's window roles.
+// System colour keywords taken from the application palette; the caption colours come from the
+// desktop colour scheme's window set.
 const SystemColor systemColors[] = {
     {"appworkspace", QPalette::Active, QPalette::Mid},
     {"buttonface", QPalette::Active, QPalette::Button},
@@ -77,10 +78,10 @@ const SystemColor systemColors[] = {
     {"activeborder", QPalette::Active, QPalette::Window},
     {"background", QPalette::Active, QPalette::Highlight},
     {"inactiveborder", QPalette::Inactive, QPalette::Window},
-    {"activecaption", QPalette::Active, QPalette::Window},
-    {"captiontext", QPalette::Active, QPalette::WindowText},
-    {"inactivecaption", QPalette::Inactive, QPalette::Window},
-    {"inactivecaptiontext", QPalette::Inactive, QPalette::WindowText},
+    {"activecaption", QPalette::Active, QPalette::Window, true},
+    {"captiontext", QPalette::Active, QPalette::WindowText, true},
+    {"inactivecaption", QPalette::Inactive, QPalette::Window, true},
+    {"inactivecaptiontext", QPalette::Inactive, QPalette::WindowText, true},
 };
 
 // Keywords that the "color" property keeps as keywords without a colour of their own.
@@ -153,6 +154,8 @@ QColor keywordColor(const QString& name)
         if (name == QLatin1String(entry.name)) {
             if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
                 return QColor();
+            if (entry.fromColorScheme)
+                return orvel::colorForCSSValue(DOM::lookupCSSValue(entry.name, unsigned(qstrlen(entry.name))));
             return QGuiApplication::palette().brush(entry.group, entry.role).color();
         }
     }

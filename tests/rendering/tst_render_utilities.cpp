@@ -2,6 +2,7 @@
 
 #include "css/css_name_ids.h"
 #include "css/cssom_services.h"
+#include "html/canvas_color_parser.h"
 #include "rendering/render_utilities.h"
 #include "rendering/shadow_blur.h"
 #include "rendering/shadow_blur_tables.h"
@@ -137,6 +138,9 @@ void RenderUtilitiesTest::captionColorsFollowTheColourScheme()
     QCOMPARE(orvel::colorForCSSValue(DOM::CSS_VAL_GRAYTEXT), QColor(16, 17, 18));
     QCOMPARE(orvel::colorForCSSValue(DOM::CSS_VAL_BACKGROUND), QColor(1, 2, 3));
     QCOMPARE(orvel::colorForCSSValue(DOM::CSS_VAL_INACTIVEBORDER), QColor(7, 8, 9));
+    // The canvas reads the same scheme for its caption keywords.
+    QCOMPARE(DOM::parseCanvasColorText(QStringLiteral("activecaption")), QColor(1, 2, 3));
+    QCOMPARE(DOM::parseCanvasColorText(QStringLiteral("inactivecaptiontext")), QColor(10, 11, 12));
     QGuiApplication::setPalette(saved);
 }
 
