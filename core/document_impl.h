@@ -4,6 +4,7 @@
 #include "core/element_mapping_cache.h"
 #include "core/node_base_impl.h"
 #include "core/node_list_impl.h"
+#include "core/ordered_node_set.h"
 #include "loader/cached_object.h"
 #include "view/orvel_view.h"
 
@@ -460,7 +461,8 @@ private:
     QList<ElementImpl*> m_imageLoadEventsDispatching;
     int m_imageLoadEventTimer = 0;
 
-    QList<NodeImpl*> m_formControls;
+    // Controls whose state goes into history, in document order of creation.
+    OrderedPtrSet<NodeImpl> m_formControls;
     QStringList m_savedFormState;
     int m_savedFormStateIndex = 0;
     DOMString m_title;
