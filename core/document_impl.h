@@ -2,6 +2,7 @@
 #define ORVEL_CORE_DOCUMENT_IMPL_H
 
 #include "core/element_mapping_cache.h"
+#include "core/name_budget.h"
 #include "core/node_base_impl.h"
 #include "core/node_list_impl.h"
 #include "core/ordered_node_set.h"
@@ -231,6 +232,8 @@ public:
     WindowEventTargetImpl* windowTarget() const { return m_windowTarget; }
     orvel::DocLoader* docLoader() const { return m_docLoader; }
     orvel::RenderArena* renderArena() const { return m_renderArena; }
+    // How many new names this document's markup may still bring into the shared name tables.
+    NameBudget& nameBudget() { return m_nameBudget; }
     void setRenderArena(orvel::RenderArena* arena);
 
     int htmlMode() const { return m_htmlMode; }
@@ -408,6 +411,7 @@ private:
     bool m_destroying = false;
     mutable NodeImpl* m_documentElementCache = nullptr;
     orvel::RenderArena* m_renderArena = nullptr;
+    NameBudget m_nameBudget;
     orvel::DocLoader* m_docLoader = nullptr;
     CSSStyleSheetImpl* m_elementSheet = nullptr;
     unsigned m_ownNodeRefCount = 0;

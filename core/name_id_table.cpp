@@ -1,6 +1,7 @@
 #include "core/name_id_table.h"
 
 #include "core/local_names_data.h"
+#include "core/name_budget.h"
 
 #include <algorithm>
 
@@ -94,6 +95,12 @@ quint16 NameIdTable::addName(DOMStringImpl* name, CaseMode mode)
         if (stored)
             stored->ref();
 
+        NameBudget* budget = NameBudget::current();
+        if (budget && !budget->admit(this, stored)) {
+            if (stored)
+                stored->deref();
+            return noId;
+        }
         if (!m_freeIds.isEmpty()) {
             id = quint16(m_freeIds.takeLast() & 0xFFFF);
             m_entries[id].name = stored;

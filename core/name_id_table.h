@@ -23,7 +23,8 @@ public:
     NameIdTable(const NameIdTable&) = delete;
     NameIdTable& operator=(const NameIdTable&) = delete;
 
-    // The id of the name with one reference taken for the caller; noId when the table is full.
+    // The id of the name with one reference taken for the caller; noId when the table is full or the
+    // name budget in force (see NameBudget) admits no more new names.
     quint16 addName(DOMStringImpl* name, CaseMode mode);
     quint16 addName(const DOMString& name, CaseMode mode) { return addName(name.implementation(), mode); }
     void releaseId(quint16 id);

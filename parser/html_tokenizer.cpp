@@ -3,6 +3,7 @@
 #include "core/dom_string_impl.h"
 #include "core/local_name_ids.h"
 #include "core/local_names_data.h"
+#include "core/name_budget.h"
 #include "core/name_id_table.h"
 #include "core/xml_names.h"
 #include "loader/cached_script.h"
@@ -112,6 +113,8 @@ public:
     KnownNames()
     {
         // Only the fixed entries: ids of other names are recycled once their last user lets go.
+        // Whichever page happens to build this list first is not charged for its lookups.
+        DOM::NameBudget::Scope noBudget(nullptr);
         DOM::NameIdTable* table = localNames();
         const unsigned count = qMin(qMin(table->entryCount(), DOM::fixedLocalNameCount), unsigned(endTagOffset));
         for (unsigned id = 1; id < count; ++id) {
@@ -298,6 +301,9 @@ void HTMLTokenizer::write(const TokenizerInputString& input, bool appendData)
 
 void HTMLTokenizer::runMainLoop()
 {
+    // The names a page brings in are charged to its document, so one page cannot fill the tables
+    // every document shares.
+    DOM::NameBudget::Scope names(m_treeBuilder ? m_treeBuilder->nameBudget() : nullptr);
     m_sliceClock.start();
     int steps = 0;
     while (!m_input.isEmpty()) {

@@ -266,6 +266,11 @@ NodeImpl* OrvelParser::currentScriptElement() const
     return currentId() == ID_SCRIPT ? m_current : nullptr;
 }
 
+DOM::NameBudget* OrvelParser::nameBudget() const
+{
+    return m_document ? &m_document->nameBudget() : nullptr;
+}
+
 bool OrvelParser::acceptsScriptType(NodeImpl* scriptElement) const
 {
     auto* script = dynamic_cast<HTMLScriptElementImpl*>(scriptElement);

@@ -50,6 +50,7 @@ public:
     OrvelParser& operator=(const OrvelParser&) = delete;
 
     void handleToken(ParserToken* token) override;
+    DOM::NameBudget* nameBudget() const override;
     void handleDoctype(DoctypeRecord* doctype) override;
 
     // Read by the tokenizer.

@@ -4,6 +4,7 @@
 #include "parser/parser_token.h"
 
 namespace DOM {
+class NameBudget;
 class NodeImpl;
 }
 
@@ -28,6 +29,8 @@ public:
     virtual DOM::NodeImpl* currentScriptElement() const = 0;
     // Whether the script element accepts its script type (and language).
     virtual bool acceptsScriptType(DOM::NodeImpl* scriptElement) const = 0;
+    // What new names the tokens bring in are charged to; null charges nothing.
+    virtual DOM::NameBudget* nameBudget() const { return nullptr; }
 };
 
 } // namespace orvel

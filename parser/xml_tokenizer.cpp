@@ -3,6 +3,7 @@
 #include "core/character_data_impl.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "core/name_budget.h"
 #include "core/name_id_table.h"
 #include "loader/cached_script.h"
 #include "parser/xml_document_environment.h"
@@ -48,6 +49,7 @@ XMLTokenizer::~XMLTokenizer()
 
 void XMLTokenizer::begin()
 {
+    DOM::NameBudget::Scope names(&m_document->nameBudget());
     m_reader.parse(&m_source, true);
 }
 
@@ -245,6 +247,7 @@ void XMLTokenizer::notifyFinished(CachedObject* object)
 bool XMLTokenizer::continueParse()
 {
     m_parsing = true;
+    DOM::NameBudget::Scope names(&m_document->nameBudget());
     const bool ok = m_reader.parseContinue();
     m_parsing = false;
     if (ok && m_source.isStopped()) {

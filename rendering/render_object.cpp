@@ -4,6 +4,7 @@
 #include "core/local_name_ids.h"
 #include "core/node_impl.h"
 #include "loader/cached_image.h"
+#include "rendering/border_painting.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
 #include "rendering/render_canvas.h"
@@ -177,7 +178,7 @@ RenderObject* RenderObject::createForStyle(DOM::NodeImpl* element, RenderStyle* 
 
 void RenderObject::cleanup()
 {
-    // FIXME: the border painter's pattern cache is released here once border painting lands.
+    releaseBorderTileCache();
 }
 
 // Tree and document access.

@@ -6,14 +6,20 @@
 #include "style/render_style.h"
 #include "svg/affine_matrix.h"
 
+#include <QColor>
 #include <QList>
 #include <QRect>
 #include <QRectF>
 #include <QRegion>
+#include <QSize>
 
 #include <cstddef>
 
+class QBrush;
+class QImage;
 class QPainter;
+class QPointF;
+class QSizeF;
 
 namespace DOM {
 class DocumentImpl;
@@ -351,6 +357,30 @@ public:
     bool isLayoutRoot() const;
     RenderObject* container() const;
     RenderObject* containingBlock() const;
+
+    // Borders and outlines (rendering/border_painting.cpp, rendering/rounded_corners.cpp).
+    enum BorderSide { BorderTop = 0, BorderBottom = 1, BorderLeft = 2, BorderRight = 3 };
+    // One strip [x1, x2) x [y1, y2) in any border style. A positive adjacent width mitres the
+    // inner edge at that end, a negative one the outer edge. The dash offset, when given, carries
+    // the dotted and dashed phase from one strip or corner to the next.
+    static void drawBorderSide(QPainter* painter, int x1, int y1, int x2, int y2, BorderSide side, QColor colour,
+        const QColor& textColour, int style, int adjacentWidth1, int adjacentWidth2, bool invertInvalid,
+        qreal* dashOffset = nullptr);
+    static void paintBorder(QPainter* painter, int tx, int ty, int w, int h, const RenderStyle* style,
+        bool paintLeft = true, bool paintRight = true);
+    static void paintOutline(QPainter* painter, int tx, int ty, int w, int h, const RenderStyle* style);
+    static void adjust3DColour(QColor& colour, bool darken);
+    // Radii as (horizontal, vertical) sizes, scaled down together when they do not fit the box.
+    static bool resolveBorderRadii(
+        const RenderStyle* style, QSize& topLeft, QSize& topRight, QSize& bottomLeft, QSize& bottomRight, int w, int h);
+    static QBrush cornerColourSweep(const QPointF& centre, const QSizeF& radii, qreal startAngle, qreal span,
+        const QColor& first, const QColor& second);
+    static void paintCornerArc(QPainter* painter, qreal cx, qreal cy, const QSizeF& radii, qreal startAngle, qreal span,
+        const QBrush& brush, qreal horizontalThickness, qreal verticalThickness, const QColor& textColour, int style,
+        qreal* dashOffset = nullptr);
+    // Shows b towards the upper left and a towards the lower right, blended across the diagonal
+    // through `centre` (the corner's centre in image coordinates; radii shape the blend).
+    static QImage combineShadedCorner(const QImage& a, const QImage& b, const QPointF& centre, const QSizeF& radii);
 
     bool tryPositionOnlyUpdate();
     void removeFromParent();

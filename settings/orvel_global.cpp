@@ -7,6 +7,8 @@
 #include "platform/zcoreaddons/zabout_data.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/ziconthemes/zicon_loader.h"
+#include "rendering/paint_buffer.h"
+#include "rendering/render_object.h"
 #include "settings/orvel_global_hooks.h"
 #include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
@@ -28,8 +30,8 @@ GlobalHookFunction s_hooks[int(GlobalHook::Count)] = {
     &Sarv::Heap::shutdown, // ScriptHeapShutdown
     &CSSStyleSelector::clear, // StyleSelectorClear
     &RenderStyle::cleanup, // RenderStyleCleanup
-    nullptr, // RenderObjectCleanup
-    nullptr, // PaintBufferPools
+    &RenderObject::cleanup, // RenderObjectCleanup
+    &PaintBuffer::cleanup, // PaintBufferPools
     &releaseMediaFeatureTable, // MediaFeatureTable
     &Cache::clear, // CacheClear
     nullptr, // ThaiBreakerUnload

@@ -144,6 +144,42 @@ void TestHostileInput::hostileInput_data()
         QCOMPARE(p->textContent().string(), QStringLiteral("text"));
         document->deref();
     });
+    QTest::newRow("distinct_names") << Limits {120, 2000} << std::function<void()>([] {
+        // Every document shares the name tables: a page of 200,000 new tag and attribute names keeps
+        // only its budget of them, and a page parsed while it lives keeps all of its own.
+        QString markup = QStringLiteral("<body>");
+        for (int i = 0; i < 200000; ++i)
+            markup += QStringLiteral("<t%1 a%1=v></t%1>").arg(i);
+        markup += QStringLiteral("<p id=kept>kept text</p>");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more than \\d+ new .* names"));
+        DOM::DocumentImpl* flooding = htmlPage(markup, false);
+        DOM::ElementImpl* kept = flooding->getElementById(DOM::DOMString("kept"));
+        QVERIFY(kept);
+        QCOMPARE(kept->textContent().string(), QStringLiteral("kept text"));
+
+        DOM::DocumentImpl* other = htmlPage(QStringLiteral("<my-widget id=w my-setting=on>x</my-widget>"), false);
+        DOM::ElementImpl* widget = other->getElementById(DOM::DOMString("w"));
+        QVERIFY(widget);
+        QCOMPARE(widget->nodeName().string(), QStringLiteral("MY-WIDGET"));
+        QCOMPARE(widget->getAttribute(DOM::DOMString("my-setting")).string(), QStringLiteral("on"));
+        other->deref();
+        flooding->deref();
+    });
+    QTest::newRow("xml_distinct_names") << Limits {120, 2000} << std::function<void()>([] {
+        QString text = QStringLiteral("<r>");
+        for (int i = 0; i < 100000; ++i)
+            text += QStringLiteral("<e%1 a%1='v'/>").arg(i);
+        text += QStringLiteral("<keep>kept text</keep></r>");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more than \\d+ new .* names"));
+        DOM::DocumentImpl* flooding = orvelFuzz::parseXMLDocument(text, 1 << 20);
+        QVERIFY(flooding->documentElement());
+        QVERIFY(flooding->documentElement()->textContent().string().contains(QLatin1String("kept text")));
+        DOM::DocumentImpl* other
+            = orvelFuzz::parseXMLDocument(QStringLiteral("<my-root><my-child>x</my-child></my-root>"), 1 << 20);
+        QCOMPARE(other->toMarkup().string(), QStringLiteral("<my-root><my-child>x</my-child></my-root>"));
+        other->deref();
+        flooding->deref();
+    });
     QTest::newRow("character_references") << Limits {60, 1500} << std::function<void()>([] {
         DOM::DocumentImpl* document = htmlPage(QStringLiteral("<p>") + repeated("&amp;&#x41;&lt;", 800000), false);
         QCOMPARE(factsOf(document).textLength, qint64(3 * 800000));

@@ -29,6 +29,7 @@ public:
     int skipUntil() const override { return 0; }
     DOM::NodeImpl* currentScriptElement() const override { return m_currentScript; }
     bool acceptsScriptType(DOM::NodeImpl* script) const override;
+    DOM::NameBudget* nameBudget() const override { return budget; }
 
     QString stream() const { return lines.join(QLatin1Char('\n')); }
     static QString describe(const orvel::ParserToken* token);
@@ -36,6 +37,8 @@ public:
     QStringList lines;
     // Called after each token is recorded (an event handler running inside a hand-over).
     std::function<void(const orvel::ParserToken*)> onToken;
+    // What the tokens' new names are charged to; none by default.
+    DOM::NameBudget* budget = nullptr;
 
 private:
     DOM::NodeImpl* m_currentScript = nullptr;

@@ -1,5 +1,7 @@
 #include "tree_serialiser.h"
 
+#include <QCoreApplication>
+
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/named_attr_map_impl.h"
@@ -66,4 +68,8 @@ void parseMarkup(DocumentImpl* document, const QString& markup, OrvelView* view)
     tokenizer.begin();
     tokenizer.write(orvel::TokenizerInputString(markup), true);
     tokenizer.finish();
+    // A long page on a busy machine outlasts the tokenizer's time slice: it goes on from the event
+    // loop, and the tree is whole only once it has.
+    while (tokenizer.isSliceTimerActive())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
