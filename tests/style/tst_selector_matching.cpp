@@ -538,8 +538,10 @@ void SelectorMatchingTest::siblingWalksFollowChanges()
     QCOMPARE(query(page, QStringLiteral("h2 ~ p")).split(QLatin1Char(' ')).size(), 40 - 1 - 5);
     // A class taken off a sibling on the left side of the combinator.
     QCOMPARE(query(page, QStringLiteral(".c ~ #p39")), QStringLiteral("p39"));
-    for (int i = 0; i < 39; ++i)
-        page.element(QStringLiteral("p%1").arg(i))->removeAttribute(DOM::DOMString("class"), code);
+    for (int i = 0; i < 39; ++i) {
+        if (i != 25)
+            page.element(QStringLiteral("p%1").arg(i))->removeAttribute(DOM::DOMString("class"), code);
+    }
     QCOMPARE(query(page, QStringLiteral(".c ~ #p39")), QString());
 }
 
