@@ -10,6 +10,7 @@
 #include "view/orvel_view.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -22,6 +23,7 @@ class QPaintDevice;
 
 namespace orvel {
 class CSSStyleSelector;
+class CounterNode;
 class DocLoader;
 class RenderArena;
 class Tokenizer;
@@ -235,6 +237,10 @@ public:
     // How many new names this document's markup may still bring into the shared name tables.
     NameBudget& nameBudget() { return m_nameBudget; }
     void setRenderArena(orvel::RenderArena* arena);
+    // Each render object's counter nodes by counter name. The render tree owns the nodes: it fills
+    // the table and empties an object's entry when the object goes.
+    using RenderCounterMap = QHash<DOMString, orvel::CounterNode*>;
+    QHash<const orvel::RenderObject*, RenderCounterMap>& renderCounterTable() { return m_renderCounterTable; }
 
     int htmlMode() const { return m_htmlMode; }
     int parseMode() const { return m_parseMode; }
@@ -411,6 +417,7 @@ private:
     bool m_destroying = false;
     mutable NodeImpl* m_documentElementCache = nullptr;
     orvel::RenderArena* m_renderArena = nullptr;
+    QHash<const orvel::RenderObject*, RenderCounterMap> m_renderCounterTable;
     NameBudget m_nameBudget;
     orvel::DocLoader* m_docLoader = nullptr;
     CSSStyleSheetImpl* m_elementSheet = nullptr;

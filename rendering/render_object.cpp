@@ -1053,11 +1053,6 @@ void RenderObject::removeFromParent()
         leaveFloatAndPositionedLists();
 }
 
-void RenderObject::releaseCounters()
-{
-    // FIXME: the document's counter table joins with the counter tree; nothing to release before.
-}
-
 // Layout and repaint invalidation.
 
 bool RenderObject::sizeDependsOnContent() const

@@ -29,6 +29,7 @@ class NodeImpl;
 
 namespace orvel {
 
+class CounterNode;
 class InlineBox;
 class InlineFlowBox;
 class RenderArena;
@@ -384,6 +385,20 @@ public:
 
     bool tryPositionOnlyUpdate();
     void removeFromParent();
+
+    // Counters (render_object_counters.cpp). The names "list-item" (lists) and "-orvel-quotes"
+    // (quote nesting) are implicit; every other name comes from counter-reset and counter-increment.
+    //
+    // The object's node for the counter name, made and put into its counter tree when it has none;
+    // null without a style and for text that is not a counter renderer. The flags are added to an
+    // existing node as well.
+    static CounterNode* findOrCreateCounter(RenderObject* object, const DOM::DOMString& name,
+        bool displaysValue = false, bool wantsEnclosingCounts = false);
+    static CounterNode* existingCounter(const RenderObject* object, const DOM::DOMString& name);
+    static void registerCounter(RenderObject* object, const DOM::DOMString& name, CounterNode* node);
+    // Whether the object has, or would get, a node of its own that matters for the name.
+    static bool takesPartInCounter(const RenderObject* object, const DOM::DOMString& name);
+    // Takes the object's nodes out of their trees and deletes them.
     void releaseCounters();
 
 protected:
