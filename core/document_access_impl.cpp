@@ -1,7 +1,7 @@
 #include "core/document_access_impl.h"
 
 #include "core/document_impl.h"
-#include "core/neighbours/orvel_part.h"
+#include "part/orvel_part.h"
 
 namespace DOM {
 

@@ -6,8 +6,8 @@
 #include "core/event_impl.h"
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
-#include "core/neighbours/orvel_part.h"
 #include "core/node_ref.h"
+#include "part/orvel_part.h"
 #include "rendering/render_widget.h"
 #include "view/orvel_view.h"
 

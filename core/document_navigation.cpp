@@ -7,7 +7,7 @@
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/orvel_part.h"
+#include "part/orvel_part.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
 #include "view/orvel_view.h"

@@ -3,7 +3,7 @@
 
 #include "core/document_impl.h"
 
-#include "core/neighbours/orvel_part.h"
+#include "part/orvel_part.h"
 #include "platform/rulo/zurl_authorized.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"

@@ -5,11 +5,11 @@
 #include "core/dom_event.h"
 #include "core/event_impl.h"
 #include "core/name_id_table.h"
-#include "core/neighbours/orvel_part.h"
 #include "core/node_ref.h"
 #include "core/ref_ptr.h"
 #include "core/scope_exit.h"
 #include "core/xml_names.h"
+#include "part/orvel_part.h"
 #include "rendering/render_object.h"
 #include "view/orvel_view.h"
 

@@ -7,13 +7,13 @@
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/orvel_part.h"
 #include "core/neighbours/position.h"
 #include "core/neighbours/selection.h"
 #include "core/node_base_impl.h"
 #include "core/node_impl.h"
 #include "core/node_list_impl.h"
 #include "core/qualified_name.h"
+#include "part/orvel_part.h"
 #include "rendering/render_object.h"
 
 #include <QVector>

@@ -2,9 +2,9 @@
 
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
-#include "core/neighbours/orvel_part.h"
 #include "forms/html_form_element_impl.h"
 #include "forms/html_input_element_impl.h"
+#include "part/orvel_part.h"
 #include "platform/purso/wallet.h"
 #include "view/orvel_view.h"
 

@@ -3,9 +3,9 @@
 
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
-#include "core/neighbours/orvel_part.h"
 #include "core/node_ref.h"
 #include "forms/html_form_element_impl.h"
+#include "part/orvel_part.h"
 #include "platform/zcodecs/zcharsets.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"

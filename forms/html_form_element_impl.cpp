@@ -4,10 +4,10 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/orvel_part.h"
 #include "core/node_ref.h"
 #include "forms/html_button_element_impl.h"
 #include "html/html_image_element_impl.h"
+#include "part/orvel_part.h"
 #include "platform/zcoreaddons/zrandom.h"
 #include "view/orvel_view.h"
 

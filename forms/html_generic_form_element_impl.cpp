@@ -6,11 +6,11 @@
 #include "core/key_event_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/orvel_part.h"
 #include "core/neighbours/render_form_widgets.h"
 #include "core/restyle_tracker.h"
 #include "forms/html_form_element_impl.h"
 #include "html/widget_event_forwarding.h"
+#include "part/orvel_part.h"
 #include "view/orvel_view.h"
 
 #include <QKeyEvent>

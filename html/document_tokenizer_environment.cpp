@@ -3,11 +3,11 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
-#include "core/neighbours/orvel_part.h"
 #include "loader/cached_css_style_sheet.h"
 #include "loader/cached_image.h"
 #include "loader/cached_script.h"
 #include "loader/doc_loader.h"
+#include "part/orvel_part.h"
 
 namespace orvel {
 

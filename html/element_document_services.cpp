@@ -1,9 +1,9 @@
 #include "html/element_document_services.h"
 
 #include "core/document_impl.h"
-#include "core/neighbours/orvel_part.h"
 #include "html/html_document_impl.h"
 #include "html/html_image_element_impl.h"
+#include "part/orvel_part.h"
 
 namespace orvel {
 

@@ -4,9 +4,9 @@
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/orvel_part.h"
 #include "core/node_ref.h"
 #include "html/html_document_impl.h"
+#include "part/orvel_part.h"
 
 namespace DOM {
 

@@ -3,11 +3,11 @@
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/orvel_part.h"
 #include "css/css_style_sheet_impl.h"
 #include "css/media_list_impl.h"
 #include "loader/cached_css_style_sheet.h"
 #include "loader/doc_loader.h"
+#include "part/orvel_part.h"
 #include "style/media_matcher.h"
 
 namespace DOM {

@@ -3,8 +3,8 @@
 #include "core/document_impl.h"
 #include "core/event_impl.h"
 #include "core/event_name_ref.h"
-#include "core/neighbours/orvel_part.h"
 #include "html/widget_event_forwarding.h"
+#include "part/orvel_part.h"
 #include "rendering/render_widget.h"
 
 #include <QCoreApplication>

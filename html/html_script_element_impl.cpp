@@ -5,9 +5,9 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/orvel_part.h"
 #include "loader/cached_script.h"
 #include "parser/xml_document_environment.h"
+#include "part/orvel_part.h"
 
 #include <array>
 

@@ -5,11 +5,11 @@
 
 #include "core/document_impl.h"
 #include "core/element_impl.h"
-#include "core/neighbours/orvel_part.h"
 #include "css/css_font_selector.h"
 #include "css/css_names.h"
 #include "css/css_value_impl.h"
 #include "css/cssom_services.h"
+#include "part/orvel_part.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 #include "style/property_application_helpers.h"

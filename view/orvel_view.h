@@ -1,24 +1,31 @@
 #ifndef ORVEL_VIEW_ORVEL_VIEW_H
 #define ORVEL_VIEW_ORVEL_VIEW_H
 
-// The view that shows a document: what the document model and the render tree call on it.
-// FIXME: the scroll area, the relayout and repaint timers and painting land with the view; until
-// then the operations below record nothing and hosts and tests supply their own view.
+// The view that shows a part's document in a scroll area: what the part, the document model and
+// the render tree call on it.
+// FIXME: relayout and repaint timers, painting, input and the zoom land with the view; until then
+// the view records what it is asked (recorded()) and lays nothing out.
 
 #include "core/dom_string.h"
 #include "core/node_ref.h"
+#include "view/orvel_widget.h"
 
+#include <QPointer>
+#include <QRect>
+#include <QScrollArea>
 #include <QString>
-#include <QWidget>
+#include <QVector>
 
 class OrvelPart;
 namespace orvel {
 class RenderObject;
 }
 class QKeyEvent;
+class QPainter;
 class QPaintDevice;
 
-class OrvelView {
+class OrvelView : public QScrollArea, public orvel::OrvelWidget {
+    Q_OBJECT
 public:
     // What the view knows of one mouse event; the document fills in what lies under it
     // before the event is dispatched.
@@ -32,19 +39,50 @@ public:
         DOM::NodeRef innerNonSharedNode;
     };
 
-    virtual ~OrvelView() = default;
-    virtual OrvelPart* part() const = 0;
-    virtual int contentsX() const = 0;
-    virtual int contentsY() const = 0;
+    // What the view was asked that it does not do yet.
+    struct Recorded {
+        int relayouts = 0;
+        QVector<QRect> repaints;
+        QVector<QRect> updates;
+        int staticObjects[2] = {0, 0};
+        bool staticBackground = false;
+        int completions = 0;
+        bool lastPendingAction = false;
+        int clears = 0;
+        int smoothScrollingMode = 0;
+    };
+
+    explicit OrvelView(OrvelPart* part = nullptr, QWidget* parent = nullptr);
+    ~OrvelView() override;
+
+    virtual OrvelPart* part() const;
+    // Sets the part the view shows; the part's destructor sets null.
+    void setPart(OrvelPart* part);
+    const Recorded& recorded() const { return m_recorded; }
+
+    virtual int contentsX() const;
+    virtual int contentsY() const;
     // Undoes the zoom transform: a point in widget coordinates to document coordinates.
-    virtual void revertTransforms(int& x, int& y) const = 0;
-    virtual void contentsToViewport(int x, int y, int& viewportX, int& viewportY) const = 0;
+    virtual void revertTransforms(int& x, int& y) const;
+    virtual void contentsToViewport(int x, int y, int& viewportX, int& viewportY) const;
+    virtual void setContentsPos(int x, int y);
+    virtual void resizeContents(int width, int height);
+
+    // What the part asks of its view.
+    // Forgets everything of the old document, for the next one.
+    virtual void clear();
+    // The part's load is complete; the part tells its host once the page is shown.
+    virtual void complete(bool pendingAction);
+    virtual void setZoomLevel(int percent);
+    virtual void setSmoothScrollingModeDefault(int mode);
+    virtual void closeChildDialogs() { }
+    virtual void paint(QPainter* painter, const QRect& rect, int top = 0, bool* more = nullptr);
 
     // Page margins a hosting frame element asks for; -1 when it asks for none.
-    virtual int marginWidth() const { return -1; }
-    virtual int marginHeight() const { return -1; }
-    virtual void setMarginWidth(int width) { Q_UNUSED(width); }
-    virtual void setMarginHeight(int height) { Q_UNUSED(height); }
+    virtual int marginWidth() const { return m_marginWidth; }
+    virtual int marginHeight() const { return m_marginHeight; }
+    virtual void setMarginWidth(int width) { m_marginWidth = width; }
+    virtual void setMarginHeight(int height) { m_marginHeight = height; }
     // The native id of the top-level window that shows the view; 0 when there is none.
     virtual long long topLevelWindowId() const { return 0; }
 
@@ -60,8 +98,8 @@ public:
         Q_UNUSED(event);
         return false;
     }
-    // The view's own widget, or null.
-    virtual QWidget* widget() const { return nullptr; }
+    // The view's own widget.
+    virtual QWidget* widget() const { return const_cast<OrvelView*>(this); }
     // Gives the keyboard focus to target, or to the view's own widget when target is null.
     virtual void setKeyboardFocus(QWidget* target, Qt::FocusReason reason)
     {
@@ -83,38 +121,58 @@ public:
     }
     // What the render tree asks of the view.
     // Starts the relayout timer; the argument is not used.
-    virtual void scheduleRelayout(orvel::RenderObject* object) { Q_UNUSED(object); }
+    virtual void scheduleRelayout(orvel::RenderObject* object)
+    {
+        Q_UNUSED(object);
+        ++m_recorded.relayouts;
+    }
     virtual void scheduleRepaint(int x, int y, int width, int height, bool urgent)
     {
-        Q_UNUSED(x);
-        Q_UNUSED(y);
-        Q_UNUSED(width);
-        Q_UNUSED(height);
         Q_UNUSED(urgent);
+        m_recorded.repaints.append(QRect(x, y, width, height));
     }
-    virtual void unscheduleRepaint() { }
+    virtual void unscheduleRepaint() { m_recorded.repaints.clear(); }
     // An immediate update of a rectangle in document coordinates.
     virtual void updateContents(int x, int y, int width, int height)
     {
-        Q_UNUSED(x);
-        Q_UNUSED(y);
-        Q_UNUSED(width);
-        Q_UNUSED(height);
+        m_recorded.updates.append(QRect(x, y, width, height));
     }
-    virtual int visibleWidth() const { return 0; }
-    virtual int visibleHeight() const { return 0; }
-    virtual int contentsWidth() const { return 0; }
-    virtual int contentsHeight() const { return 0; }
-    virtual int zoomLevel() const { return 100; }
+    virtual int visibleWidth() const;
+    virtual int visibleHeight() const;
+    virtual int contentsWidth() const { return m_contentsWidth; }
+    virtual int contentsHeight() const { return m_contentsHeight; }
+    virtual int zoomLevel() const { return m_zoomLevel; }
     virtual bool needsFullRepaint() const { return false; }
     // Kind 0 a fixed background, 1 a fixed-position object.
-    virtual void addStaticObject(int kind) { Q_UNUSED(kind); }
-    virtual void removeStaticObject(int kind) { Q_UNUSED(kind); }
-    virtual void setHasStaticBackground(bool on) { Q_UNUSED(on); }
+    virtual void addStaticObject(int kind)
+    {
+        if (kind == 0 || kind == 1)
+            ++m_recorded.staticObjects[kind];
+    }
+    virtual void removeStaticObject(int kind)
+    {
+        if ((kind == 0 || kind == 1) && m_recorded.staticObjects[kind] > 0)
+            --m_recorded.staticObjects[kind];
+    }
+    virtual void setHasStaticBackground(bool on) { m_recorded.staticBackground = on; }
     virtual bool isScrollingFromMouseWheel() const { return false; }
 
     // The vertical logical resolution of the view's paint device, in dots per inch.
     virtual int logicalDpiY() const { return 96; }
+
+Q_SIGNALS:
+    void finishedLayout();
+    void zoomView(int delta);
+    void cleared();
+
+private:
+    QPointer<OrvelPart> m_part;
+    Recorded m_recorded;
+    int m_zoomLevel = 100;
+    int m_contentsWidth = 0;
+    int m_contentsHeight = 0;
+    int m_marginWidth = -1;
+    int m_marginHeight = -1;
 };
 
 #endif

@@ -3,7 +3,7 @@
 // View doubles that show contents where they are, with no transforms. OwningView also owns its
 // part and never scrolls; tests derive their views from these to add what they record or answer.
 
-#include "core/neighbours/orvel_part.h"
+#include "part/orvel_part.h"
 #include "view/orvel_view.h"
 
 #include <utility>

@@ -5,8 +5,8 @@
 #include "core/dom_event.h"
 #include "core/event_impl.h"
 #include "core/event_listener.h"
-#include "core/neighbours/orvel_part.h"
 #include "core/xml_element_impl.h"
+#include "part/orvel_part.h"
 #include "view/orvel_view.h"
 
 #include <QStringList>

@@ -3,9 +3,9 @@
 
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
-#include "core/neighbours/orvel_part.h"
 #include "core/neighbours/render_form_widgets.h"
 #include "html/html_document_impl.h"
+#include "part/orvel_part.h"
 #include "rendering/render_replaced.h"
 #include "tests/common/owning_view.h"
 #include "view/orvel_view.h"

@@ -3,9 +3,9 @@
 
 #include "core/document_impl.h"
 #include "core/event_listener.h"
-#include "core/neighbours/orvel_part.h"
 #include "core/neighbours/render_form_widgets.h"
 #include "forms/html_generic_form_element_impl.h"
+#include "part/orvel_part.h"
 #include "rendering/render_block.h"
 #include "tests/common/owning_view.h"
 #include "view/orvel_view.h"

@@ -1,8 +1,8 @@
 #ifndef ORVEL_TESTS_HTML_ELEMENT_PAGE_H
 #define ORVEL_TESTS_HTML_ELEMENT_PAGE_H
 
-#include "core/neighbours/orvel_part.h"
 #include "html/html_document_impl.h"
+#include "part/orvel_part.h"
 #include "rendering/render_block.h"
 #include "tests/common/owning_view.h"
 #include "view/orvel_view.h"
@@ -25,7 +25,7 @@ public:
     {
         return nullptr;
     }
-    bool dnsPrefetch() const override { return prefetch; }
+    DNSPrefetch dnsPrefetch() const override { return prefetch ? PrefetchAlways : PrefetchNever; }
     void mayPrefetchHostname(const QString& host) override { prefetched << host; }
     void urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QString& target,
         const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&) override;
@@ -38,7 +38,11 @@ public:
     OrvelPart* findFrame(const QString& name) override { return frames.value(name); }
     QString requestFrameName() override { return QStringLiteral("<generated%1>").arg(++generatedNames); }
     void renameChildFrame(DOM::HTMLPartContainerElementImpl*, const QString& name) override { renamed << name; }
-    void openUrl(const QUrl& url) override { opened << url.toString(); }
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url.toString();
+        return true;
+    }
     OrvelView* engineViewOfWidget(QWidget* widget) const override { return views.value(widget); }
     bool pluginPageQuestionAsked(const QString& type) const override { return asked.contains(type); }
     void setPluginPageQuestionAsked(const QString& type) override { asked << type; }

@@ -10,10 +10,10 @@
 #include "core/event_impl.h"
 #include "core/event_listener.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/orvel_part.h"
 #include "css/css_style_declaration_impl.h"
 #include "html/html_document_impl.h"
 #include "html/html_element_impl.h"
+#include "part/orvel_part.h"
 #include "tests/common/owning_view.h"
 #include "view/orvel_view.h"
 

@@ -5,10 +5,10 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
-#include "core/neighbours/orvel_part.h"
 #include "css/css_name_ids.h"
 #include "css/css_style_declaration_impl.h"
 #include "html/html_generic_element_impl.h"
+#include "part/orvel_part.h"
 #include "tests/common/owning_view.h"
 #include "view/orvel_view.h"
 

@@ -1,10 +1,10 @@
 #include "core/character_data_impl.h"
 #include "core/local_name_ids.h"
-#include "core/neighbours/orvel_part.h"
 #include "html/html_document_impl.h"
 #include "html/html_script_element_impl.h"
 #include "loader/cached_script.h"
 #include "parser/xml_document_environment.h"
+#include "part/orvel_part.h"
 #include "tests/common/owning_view.h"
 #include "view/orvel_view.h"
 

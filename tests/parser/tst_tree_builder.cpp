@@ -3,18 +3,18 @@
 
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
-#include "core/neighbours/orvel_part.h"
 #include "html/html_document_impl.h"
 #include "html/html_script_element_impl.h"
 #include "parser/html_tokenizer.h"
 #include "parser/orvel_parser.h"
+#include "part/orvel_part.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 #include "tests/common/owning_view.h"
 #include "view/orvel_view.h"
 
-#include <QTemporaryDir>
 #include "core/nesting_limits.h"
+#include <QTemporaryDir>
 
 #include <QtTest>
 

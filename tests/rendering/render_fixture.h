@@ -4,8 +4,8 @@
 // A page parsed from HTML and CSS strings, attached to a view that records what the render tree
 // asks of it; render objects are found by their element's id.
 
-#include "core/neighbours/orvel_part.h"
 #include "html/html_document_impl.h"
+#include "part/orvel_part.h"
 #include "rendering/render_canvas.h"
 #include "view/orvel_view.h"
 

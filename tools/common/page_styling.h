@@ -5,7 +5,7 @@
 // each element styled from the root down by the document's own style selector.
 
 #include "core/document_cssom_services.h"
-#include "core/neighbours/orvel_part.h"
+#include "part/orvel_part.h"
 #include "view/orvel_view.h"
 
 #include <QHash>

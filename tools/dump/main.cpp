@@ -1,5 +1,5 @@
-// orvel-dump: loads a page through the transfer layer, decodes and parses it, and prints its
-// document tree, one node a line, indented by depth.
+// orvel-dump: loads a page through a part, as a host does, and prints its document tree, one
+// node a line, indented by depth.
 
 #include "core/document_type_impl.h"
 #include "core/element_impl.h"
@@ -8,10 +8,10 @@
 #include "css/css_names.h"
 #include "css/render_style_declaration_impl.h"
 #include "html/html_document_impl.h"
-#include "platform/rulo/transfer_job.h"
+#include "part/orvel_part.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
-#include "tools/common/page_parsing.h"
+#include "tools/common/page_loading.h"
 #include "tools/common/page_styling.h"
 
 #include <QApplication>
@@ -27,8 +27,9 @@
 namespace {
 
 const char* const s_usage = "usage: orvel-dump [--style] FILE|URL\n"
-                            "Loads a page (a local file, or an http, https, file, data or about URL), decodes and\n"
-                            "parses it (XML types as XML, everything else as HTML) and prints its document tree:\n"
+                            "Loads a page (a local file, or an http, https, file, data or about URL) as a host's\n"
+                            "part does (XML types as XML, plain text as a text page, everything else as HTML)\n"
+                            "and prints its document tree:\n"
                             "one node a line, indented by depth, attributes in document order, text and attribute\n"
                             "values escaped.\n"
                             "  --style  styles the page as the document does (its style elements, linked sheets,\n"
@@ -46,16 +47,6 @@ int sheetWaitMilliseconds()
     bool ok = false;
     const int fromEnvironment = qEnvironmentVariableIntValue("ORVEL_DUMP_SHEET_WAIT_MS", &ok);
     return ok && fromEnvironment >= 0 ? fromEnvironment : 10000;
-}
-
-// A name with a scheme is a URL; anything else names a local file. One-letter schemes are taken
-// as file names too, so that a path is never mistaken for a URL.
-QUrl urlForArgument(const QString& argument)
-{
-    const QUrl url(argument);
-    if (url.isValid() && url.scheme().size() > 1)
-        return url;
-    return QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath());
 }
 
 // Escapes text so that every node stays on one line and quotes stay unambiguous.
@@ -208,33 +199,6 @@ void printTree(QTextStream& out, DOM::NodeImpl* node, int depth, StylePrinter* s
         printTree(out, child, depth + 1, styles);
 }
 
-struct Fetched {
-    QByteArray body;
-    QString mimeType;
-    QString charset;
-    bool errorPage = false;
-    int error = 0;
-    QString errorText;
-};
-
-Fetched fetch(const QUrl& url)
-{
-    Fetched result;
-    Rulo::StoredTransferJob* job = Rulo::storedGet(url, Rulo::NoReload, Rulo::HideProgressInfo);
-    QEventLoop loop;
-    QObject::connect(job, &ZJob::result, &loop, [&](ZJob*) {
-        result.error = job->error();
-        result.errorText = job->errorString();
-        result.body = job->data();
-        result.mimeType = job->mimeType();
-        result.charset = job->queryMetaData(QStringLiteral("charset"));
-        result.errorPage = job->isErrorPage();
-        loop.quit();
-    });
-    loop.exec();
-    return result;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -263,49 +227,28 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const QUrl url = urlForArgument(arguments[0]);
-    const Fetched page = fetch(url);
-    if (page.error) {
-        std::fprintf(stderr, "orvel-dump: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(page.errorText));
-        return 1;
-    }
-    if (page.errorPage)
-        std::fprintf(
-            stderr, "orvel-dump: %s: the server answered with an error page\n", qPrintable(url.toDisplayString()));
-    const QString& type = page.mimeType;
-    const bool xml = type == QLatin1String("text/xml") || type == QLatin1String("application/xml")
-        || type == QLatin1String("application/xhtml+xml") || type.endsWith(QLatin1String("+xml"));
-    if (!xml && !type.isEmpty() && type != QLatin1String("text/html"))
-        std::fprintf(stderr, "orvel-dump: %s is %s; it is parsed as HTML\n", qPrintable(url.toDisplayString()),
-            qPrintable(type));
-
-    // Styles are computed only for a document that a view shows.
+    const QUrl url = orvelTools::urlForArgument(arguments[0]);
     if (style)
         orvelTools::locateDefaultStyleSheets();
-    orvelTools::HostView view;
-    OrvelView* shownIn = style ? &view : nullptr;
-    DOM::DocumentImpl* document = nullptr;
-    if (xml) {
-        document = new DOM::XMLDocumentImpl(shownIn);
-    } else {
-        // Served or read as HTML, as the component tells its documents: names fold case.
-        auto* html = new DOM::HTMLDocumentImpl(shownIn);
-        html->setHTMLRequested(true);
-        document = html;
+    // A host's part: the document's kind comes from the MIME type, its parse mode from its doctype,
+    // and its sheets come through its own loader.
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    const int wait = style ? sheetWaitMilliseconds() : 0;
+    const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait);
+    if (loaded.failed) {
+        std::fprintf(stderr, "orvel-dump: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
+        return 1;
     }
-    document->ref();
-    document->setURL(url);
-    const QString text = orvelTools::decodePage(page.body, page.charset);
-    if (xml)
-        orvelTools::parseXMLPage(document, text);
-    else
-        orvelTools::parseHTMLPage(document, text);
+    DOM::DocumentImpl* document = part.document();
+    if (!document) {
+        std::fprintf(stderr, "orvel-dump: %s: nothing to show\n", qPrintable(url.toDisplayString()));
+        return 1;
+    }
 
     QTextStream out(stdout);
     out.setCodec("UTF-8");
     if (style) {
-        const int wait = sheetWaitMilliseconds();
-        if (!orvelTools::waitForPendingSheets(document, wait)) {
+        if (loaded.timedOut && document->pendingSheetCount() > 0) {
             std::fprintf(stderr, "orvel-dump: %s: style sheets still loading after %d ms; styled without them\n",
                 qPrintable(url.toDisplayString()), wait);
             orvelTools::givePendingSheetsUp(document);
@@ -317,6 +260,5 @@ int main(int argc, char** argv)
         printTree(out, document, 0, nullptr);
     }
     out.flush();
-    document->deref();
     return 0;
 }

@@ -1,0 +1,109 @@
+#include "part/error_page.h"
+
+#include "platform/rulo/rulo_global.h"
+#include "platform/zi18n/zi18n.h"
+#include "settings/orvel_logging.h"
+#include "style/css_style_selector.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace orvel {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return zi18n(text);
+}
+
+QString joinedItems(const QStringList& items)
+{
+    QStringList escaped;
+    for (const QString& item : items)
+        escaped.append(item.toHtmlEscaped());
+    return escaped.join(QLatin1String("</li><li>"));
+}
+
+QString bodyText(const ErrorPageDetail& detail, const QString& escapedUrl, const QString& protocol,
+    const QString& additionalText, const QString& dateTime)
+{
+    QString text = QLatin1String("<h1>") + tr("The requested operation could not be completed")
+        + QLatin1String("</h1><h2>") + detail.errorName.toHtmlEscaped() + QLatin1String("</h2>");
+    if (!detail.technicalReason.isNull())
+        text += QLatin1String("<h2>") + tr("Technical Reason: ") + detail.technicalReason.toHtmlEscaped()
+            + QLatin1String("</h2>");
+    text += QLatin1String("<br clear=\"all\"><h3>") + tr("Details of the Request:") + QLatin1String("</h3><ul><li>")
+        + zi18n("URL: %1", escapedUrl) + QLatin1String("</li><li>");
+    if (!protocol.isNull())
+        text += zi18n("Protocol: %1", protocol.toHtmlEscaped()) + QLatin1String("</li><li>");
+    text += zi18n("Date and Time: %1", dateTime.toHtmlEscaped()) + QLatin1String("</li><li>")
+        + zi18n("Additional Information: %1", additionalText.toHtmlEscaped()) + QLatin1String("</li></ul><h3>")
+        + tr("Description:") + QLatin1String("</h3><p>") + detail.description.toHtmlEscaped() + QLatin1String("</p>");
+    if (!detail.causes.isEmpty())
+        text += QLatin1String("<h3>") + tr("Possible Causes:") + QLatin1String("</h3><ul><li>")
+            + joinedItems(detail.causes) + QLatin1String("</li></ul>");
+    if (!detail.solutions.isEmpty())
+        text += QLatin1String("<h3>") + tr("Possible Solutions:") + QLatin1String("</h3><ul><li>")
+            + joinedItems(detail.solutions) + QLatin1String("</li></ul>");
+    return text;
+}
+
+} // namespace
+
+ErrorPageDetail errorPageDetail(int errorCode, const QString& text, const QUrl& url)
+{
+    ErrorPageDetail detail;
+    const QByteArray raw = Rulo::rawErrorDetail(errorCode, text, &url);
+    QDataStream stream(raw);
+    stream >> detail.errorName >> detail.technicalReason >> detail.description >> detail.causes >> detail.solutions;
+    return detail;
+}
+
+QString errorPageTemplate()
+{
+    QString path
+        = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("fenwa/orvel/error.html"));
+    if (path.isEmpty())
+        path = QStringLiteral(":/orvel/error.html");
+    if (!QFile(path).open(QIODevice::ReadOnly)) {
+        qCWarning(orvelLoggingCategory) << "Could not open error html template:" << path;
+        return QString();
+    }
+    // Read as the default sheets are: Latin-1 up to the first NUL byte.
+    return orvel::CSSStyleSelector::readDefaultSheet(path);
+}
+
+QString buildErrorPage(const QString& pageTemplate, const ErrorPageDetail& detail, const QUrl& url,
+    const QString& additionalText, const QString& dateTime, bool rightToLeft, const QString& iconPath)
+{
+    const QString escapedUrl = url.toDisplayString().toHtmlEscaped();
+    const QString protocol = url.scheme();
+    const QString values[] = {
+        zi18n("Error: %1 - %2", detail.errorName.toHtmlEscaped(), escapedUrl),
+        rightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"),
+        iconPath.toHtmlEscaped(),
+        bodyText(detail, escapedUrl, protocol, additionalText, dateTime),
+    };
+    static const QRegularExpression placeholders(QStringLiteral("TITLE|DIRECTION|ICON_PATH|TEXT"));
+    QString page;
+    int last = 0;
+    auto match = placeholders.globalMatch(pageTemplate);
+    while (match.hasNext()) {
+        const QRegularExpressionMatch found = match.next();
+        page += pageTemplate.midRef(last, found.capturedStart() - last);
+        const QString name = found.captured();
+        const int index = name == QLatin1String("TITLE") ? 0
+            : name == QLatin1String("DIRECTION")         ? 1
+            : name == QLatin1String("ICON_PATH")         ? 2
+                                                         : 3;
+        page += values[index];
+        last = found.capturedEnd();
+    }
+    page += pageTemplate.midRef(last);
+    return page;
+}
+
+} // namespace orvel

@@ -1,0 +1,1772 @@
+#include "part/orvel_part.h"
+
+#include "core/document_impl.h"
+#include "core/element_impl.h"
+#include "core/event_name_ref.h"
+#include "core/local_name_ids.h"
+#include "core/tokenizer_input_string.h"
+#include "core/xml_document_impl.h"
+#include "html/html_collection_impl.h"
+#include "html/html_document_impl.h"
+#include "html/html_text_document_impl.h"
+#include "loader/cache.h"
+#include "loader/doc_loader.h"
+#include "loader/loader.h"
+#include "parser/text_decoder.h"
+#include "parser/tokenizer.h"
+#include "part/error_page.h"
+#include "part/orvel_page_cache.h"
+#include "part/orvel_part_extensions.h"
+#include "part/part_internals.h"
+#include "platform/rulo/job.h"
+#include "platform/rulo/transfer_job.h"
+#include "platform/rulo/zprotocol_manager.h"
+#include "platform/vessa/history_provider.h"
+#include "platform/vessa/part_manager.h"
+#include "platform/vessa/status_bar_extension.h"
+#include "platform/zconfig/zconfig_group.h"
+#include "platform/zconfig/zshared_config.h"
+#include "platform/zconfigwidgets/zcodec_action.h"
+#include "platform/zconfigwidgets/zstandard_action.h"
+#include "platform/zi18n/zi18n.h"
+#include "platform/ziconthemes/zicon_loader.h"
+#include "platform/zwidgetsaddons/zselect_action.h"
+#include "platform/zwidgetsaddons/ztoggle_action.h"
+#include "platform/zwidgetsaddons/zurl_label.h"
+#include "platform/zxmlgui/zaction_collection.h"
+#include "settings/orvel_global.h"
+#include "settings/orvel_logging.h"
+#include "settings/orvel_settings.h"
+#include "view/orvel_view.h"
+#include "view/orvel_view_bar.h"
+#include "view/orvel_zoom_factor_action.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDataStream>
+#include <QDateTime>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QTextCodec>
+#include <QVBoxLayout>
+
+namespace {
+
+// The last bus number tried before a part gives up on a bus object of its own.
+const int s_lastBusNumber = 65535;
+
+bool schemeIsHttp(const QUrl& url)
+{
+    return url.scheme().startsWith(QLatin1String("http"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Construction
+
+OrvelPart::OrvelPart(QWidget* parentWidget, QObject* parent, GUIProfile profile)
+    : ReadOnlyPart(parent)
+    , d(nullptr)
+{
+    OrvelGlobal::registerPart(this);
+    setComponentData(*OrvelGlobal::aboutData(), false);
+    init(new OrvelView(this, parentWidget), profile);
+}
+
+OrvelPart::OrvelPart(OrvelView* view, QObject* parent, GUIProfile profile)
+    : ReadOnlyPart(parent)
+    , d(nullptr)
+{
+    OrvelGlobal::registerPart(this);
+    setComponentData(*OrvelGlobal::aboutData(), false);
+    if (view && !view->part())
+        view->setPart(this);
+    init(view, profile);
+}
+
+OrvelPart::OrvelPart()
+    : ReadOnlyPart(nullptr)
+    , d(new PartInternals(this, nullptr))
+{
+}
+
+void OrvelPart::init(OrvelView* view, GUIProfile profile)
+{
+    if (profile == BrowserViewGUI)
+        setXMLFile(QStringLiteral("orvel_browser.rc"));
+    else if (profile == DefaultGUI)
+        setXMLFile(QStringLiteral("orvel.rc"));
+
+    d = new PartInternals(this, parent());
+    d->viewRef = view;
+    d->settingsCopy = new OrvelSettings(*OrvelGlobal::defaultHTMLSettings());
+
+    if (parentPart()) {
+        setWidget(view);
+    } else if (view) {
+        auto* container = new QWidget(view->parentWidget());
+        container->setObjectName(QStringLiteral("orvel_part_widget"));
+        auto* layout = new QVBoxLayout(container);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        d->topViewBar = new OrvelViewBar(OrvelViewBar::Top, view, container);
+        layout->addWidget(d->topViewBar);
+        layout->addWidget(view);
+        d->bottomViewBar = new OrvelViewBar(OrvelViewBar::Bottom, view, container);
+        layout->addWidget(d->bottomViewBar);
+        container->setFocusProxy(view);
+        setWidget(container);
+    }
+    d->guiProfile = profile;
+
+    d->browserExt = new OrvelPartBrowserExtension(this);
+    d->browserExt->setObjectName(QStringLiteral("OrvelBrowserExtension"));
+    d->hostExt = new OrvelPartBrowserHostExtension(this);
+    d->statusBarExt = new Vessa::StatusBarExtension(this);
+    d->scriptableExt = new Sarv::OrvelPartScriptable(this);
+    new OrvelTextExtension(this);
+    new OrvelHtmlExtension(this);
+
+    makeActions();
+
+    const OrvelSettings* settings = d->settingsCopy;
+    d->openMiddleClick = settings->isOpenMiddleClickEnabled();
+    d->scriptsPerHost = settings->isJavaScriptEnabled(QString());
+    setDebugScript(settings->isJavaScriptDebugEnabled(QString()));
+    d->javaPerHost = settings->isJavaEnabled(QString());
+    d->pluginsPerHost = settings->isPluginsEnabled(QString());
+    d->metaRefreshOn = settings->isAutoDelayedActionsEnabled();
+    if (view) {
+        const int smooth = int(settings->smoothScrolling());
+        view->setSmoothScrollingModeDefault(smooth == 0 || smooth == 1 ? smooth : 2);
+    }
+
+    if (d->dnsPrefetchDefault && !d->localRefsOnly)
+        d->dnsPrefetchMode = PartInternals::dnsPrefetchModeForSettings(int(settings->dnsPrefetch()));
+    // FIXME: the host-name cache of the transfer framework is sized once DNS prefetching lands.
+
+    const QList<QAction*> actions = actionCollection()->actions();
+    for (QAction* action : actions)
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    if (view)
+        view->addActions(actions);
+
+    if (view)
+        connect(view, &OrvelView::zoomView, this, &OrvelPart::slotZoomView);
+    connect(this, QOverload<>::of(&OrvelPart::completed), this, &OrvelPart::updateActions);
+    connect(this, QOverload<bool>::of(&OrvelPart::completed), this, &OrvelPart::updateActions);
+    connect(this, &OrvelPart::started, this, &OrvelPart::updateActions);
+    if (orvel::Loader* loader = orvel::Cache::loader()) {
+        connect(loader, &orvel::Loader::requestStarted, this, &OrvelPart::slotLoaderRequestStarted);
+        connect(loader, &orvel::Loader::requestDone, this, &OrvelPart::slotLoaderRequestDone);
+        connect(loader, &orvel::Loader::requestFailed, this, &OrvelPart::slotLoaderRequestDone);
+    }
+    connect(&d->progressTimer, &QTimer::timeout, this, &OrvelPart::slotProgressUpdate);
+    connect(&d->redirectTimer, &QTimer::timeout, this, &OrvelPart::slotRedirect);
+
+    registerOnBus();
+    if (!parentPart() && profile == BrowserViewGUI)
+        loadPlugins();
+}
+
+void OrvelPart::registerOnBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    new OrvelPartIface(this);
+    for (int number = 1; number <= s_lastBusNumber; ++number) {
+        const QString path = QStringLiteral("/Orvel/%1/widget").arg(number);
+        if (bus.registerObject(path, this, QDBusConnection::ExportAdaptors)) {
+            d->busPath = path;
+            return;
+        }
+    }
+    // A library must not stop its host: the part goes on without a bus object.
+    qCCritical(orvelLoggingCategory) << "Something is very wrong in OrvelPart!";
+}
+
+QString OrvelPart::busPath() const
+{
+    return d->busPath;
+}
+
+void OrvelPart::makeActions()
+{
+    const bool topLevel = !parentPart();
+    const bool browser = d->guiProfile == BrowserViewGUI;
+    ZActionCollection* collection = actionCollection();
+    const auto plain = [&](const char* name, const QString& text, void (OrvelPart::*slot)()) {
+        auto* action = new QAction(text, this);
+        collection->addAction(QLatin1String(name), action);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    const auto topLevelShortcut = [&](QAction* action, const QList<QKeySequence>& keys) {
+        if (topLevel)
+            action->setShortcuts(keys);
+    };
+    // A child part's frame must not take the page's shortcuts.
+    const auto clearedInChild = [&](QAction* action) {
+        if (!topLevel)
+            action->setShortcuts(QList<QKeySequence>());
+    };
+
+    if (browser) {
+        d->viewDocumentSourceAction
+            = plain("viewDocumentSource", zi18n("View Do&cument Source"), &OrvelPart::slotViewDocumentSource);
+        topLevelShortcut(d->viewDocumentSourceAction, {QKeySequence(Qt::CTRL | Qt::Key_U)});
+        d->viewFrameSourceAction
+            = plain("viewFrameSource", zi18n("View Frame Source"), &OrvelPart::slotViewFrameSource);
+        topLevelShortcut(d->viewFrameSourceAction, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)});
+        d->viewPageInfoAction = plain("viewPageInfo", zi18n("View Document Information"), &OrvelPart::slotViewPageInfo);
+        topLevelShortcut(d->viewPageInfoAction, {QKeySequence(Qt::CTRL | Qt::Key_I)});
+        d->saveBackgroundAction
+            = plain("saveBackground", zi18n("Save &Background Image As..."), &OrvelPart::slotSaveBackground);
+        d->saveDocumentAction = ZStandardAction::saveAs(this, SLOT(slotSaveDocument()), this);
+        collection->addAction(QStringLiteral("saveDocument"), d->saveDocumentAction);
+        clearedInChild(d->saveDocumentAction);
+        d->saveFrameAction = plain("saveFrame", zi18n("Save &Frame As..."), &OrvelPart::slotSaveFrame);
+    }
+    d->securityAction = plain("security", zi18n("SSL"), &OrvelPart::slotSecurity);
+    d->debugRenderTreeAction
+        = plain("debugRenderTree", zi18n("Print Rendering Tree to STDOUT"), &OrvelPart::slotDebugRenderTree);
+    d->debugDOMTreeAction = plain("debugDOMTree", zi18n("Print DOM Tree to STDOUT"), &OrvelPart::slotDebugDOMTree);
+    plain("debugFrameTree", zi18n("Print frame tree to STDOUT"), &OrvelPart::slotDebugFrameTree);
+    d->stopAnimationsAction = plain("stopAnimations", zi18n("Stop Animated Images"), &OrvelPart::slotStopAnimations);
+
+    d->setEncodingAction
+        = new ZCodecAction(QIcon::fromTheme(QStringLiteral("character-set")), zi18n("Set &Encoding"), this, true);
+    collection->addAction(QStringLiteral("setEncoding"), d->setEncodingAction);
+    connect(d->setEncodingAction, &ZCodecAction::codecNameTriggered, this, &OrvelPart::slotSetEncoding);
+    connect(d->setEncodingAction, &ZCodecAction::encodingProberTriggered, this,
+        [this](ZEncodingProber::ProberType type) { slotAutomaticDetectionLanguage(int(type)); });
+    readDetectionLanguage();
+
+    d->useStylesheetAction = new ZSelectAction(zi18n("Use S&tylesheet"), this);
+    collection->addAction(QStringLiteral("useStylesheet"), d->useStylesheetAction);
+    connect(d->useStylesheetAction, QOverload<int>::of(&ZSelectAction::triggered), this,
+        [this](int) { slotUseStylesheet(); });
+
+    if (browser) {
+        d->incFontSizesAction = new OrvelZoomFactorAction(
+            this, true, QStringLiteral("format-font-size-more"), zi18n("Enlarge Font"), this);
+        collection->addAction(QStringLiteral("incFontSizes"), d->incFontSizesAction);
+        connect(d->incFontSizesAction, &QAction::triggered, this, &OrvelPart::slotIncFontSizeFast);
+        topLevelShortcut(
+            d->incFontSizesAction, {QKeySequence(QStringLiteral("CTRL++")), QKeySequence(QStringLiteral("CTRL+="))});
+        d->incFontSizesAction->setWhatsThis(
+            zi18n("<qt>Enlarge Font<br /><br />Make the font in this window bigger. Click and hold down the mouse "
+                  "button for a menu with all available font sizes.</qt>"));
+        d->decFontSizesAction = new OrvelZoomFactorAction(
+            this, false, QStringLiteral("format-font-size-less"), zi18n("Shrink Font"), this);
+        collection->addAction(QStringLiteral("decFontSizes"), d->decFontSizesAction);
+        connect(d->decFontSizesAction, &QAction::triggered, this, &OrvelPart::slotDecFontSizeFast);
+        topLevelShortcut(d->decFontSizesAction, {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+        d->decFontSizesAction->setWhatsThis(
+            zi18n("<qt>Shrink Font<br /><br />Make the font in this window smaller. Click and hold down the mouse "
+                  "button for a menu with all available font sizes.</qt>"));
+    }
+
+    d->findAction = ZStandardAction::find(this, SLOT(slotFind()), this);
+    collection->addAction(QStringLiteral("find"), d->findAction);
+    clearedInChild(d->findAction);
+    d->findAction->setWhatsThis(zi18n("<qt>Find text<br /><br />Shows a dialog that allows you to find text on the "
+                                      "displayed page.</qt>"));
+    d->findNextAction = ZStandardAction::findNext(this, SLOT(slotFindNext()), this);
+    collection->addAction(QStringLiteral("findNext"), d->findNextAction);
+    clearedInChild(d->findNextAction);
+    d->findNextAction->setWhatsThis(zi18n("<qt>Find next<br /><br />Find the next occurrence of the text that you "
+                                          "have found using the <b>Find Text</b> function.</qt>"));
+    d->findPreviousAction = ZStandardAction::findPrev(this, SLOT(slotFindPrev()), this);
+    collection->addAction(QStringLiteral("findPrevious"), d->findPreviousAction);
+    clearedInChild(d->findPreviousAction);
+    d->findPreviousAction->setWhatsThis(
+        zi18n("<qt>Find previous<br /><br />Find the previous occurrence of the text that you have found using the "
+              "<b>Find Text</b> function.</qt>"));
+    d->findAheadTextAction = plain("findAheadText", zi18n("Find Text as You Type"), &OrvelPart::slotFindAheadText);
+    d->findAheadTextAction->setShortcut(QKeySequence(QStringLiteral("/")));
+    clearedInChild(d->findAheadTextAction);
+    const QString findAheadTextTip = zi18n("This shortcut shows the find bar, for finding text in the displayed page. "
+                                           "It cancels the effect of \"Find Links as You Type\", which sets the "
+                                           "\"Find links only\" option.");
+    d->findAheadTextAction->setToolTip(findAheadTextTip);
+    d->findAheadTextAction->setStatusTip(findAheadTextTip);
+    d->findAheadLinkAction = plain("findAheadLink", zi18n("Find Links as You Type"), &OrvelPart::slotFindAheadLink);
+    d->findAheadLinkAction->setShortcuts(QList<QKeySequence>());
+    const QString findAheadLinkTip
+        = zi18n("This shortcut shows the find bar, and sets the option \"Find links only\".");
+    d->findAheadLinkAction->setToolTip(findAheadLinkTip);
+    d->findAheadLinkAction->setStatusTip(findAheadLinkTip);
+
+    d->printFrameAction = plain("printFrame", zi18n("Print Frame..."), &OrvelPart::slotPrintFrame);
+    d->printFrameAction->setIcon(QIcon::fromTheme(QStringLiteral("document-print-frame")));
+    d->printFrameAction->setWhatsThis(
+        zi18n("<qt>Print Frame<br /><br />Some pages have several frames. To print only a single frame, click on it "
+              "and then use this function.</qt>"));
+
+    d->selectAllAction = ZStandardAction::selectAll(this, SLOT(slotSelectAll()), this);
+    collection->addAction(QStringLiteral("selectAll"), d->selectAllAction);
+    clearedInChild(d->selectAllAction);
+
+    d->caretModeAction = new ZToggleAction(zi18n("Toggle Caret Mode"), this);
+    collection->addAction(QStringLiteral("caretMode"), d->caretModeAction);
+    d->caretModeAction->setShortcut(QKeySequence(Qt::Key_F7));
+    clearedInChild(d->caretModeAction);
+    connect(d->caretModeAction, &QAction::triggered, this, &OrvelPart::slotToggleCaretMode);
+    d->caretModeAction->setChecked(d->caretBrowsing);
+}
+
+void OrvelPart::readDetectionLanguage()
+{
+    const ZConfigGroup group(ZSharedConfig::openConfig(), "HTML Settings");
+    if (!group.exists())
+        return;
+    d->detectionLanguage = group.readEntry("AutomaticDetectionLanguage", 0);
+    if (d->detectionLanguage == 0) {
+        QTextCodec* codec = QTextCodec::codecForLocale();
+        d->detectionLanguage
+            = PartInternals::detectionLanguageForCodec(codec ? QString::fromLatin1(codec->name()) : QString());
+    }
+    d->setEncodingAction->setCurrentProberType(ZEncodingProber::ProberType(d->detectionLanguage));
+}
+
+OrvelPart::~OrvelPart()
+{
+    if (!d->settingsCopy) {
+        // A part that was never set up holds nothing but its record.
+        delete d;
+        return;
+    }
+    ZConfigGroup group(ZSharedConfig::openConfig(), "HTML Settings");
+    group.writeEntry("AutomaticDetectionLanguage", d->detectionLanguage);
+    d->redirectTimer.stop();
+    if (!d->complete)
+        closeUrl();
+    if (orvel::Loader* loader = orvel::Cache::loader())
+        disconnect(loader, nullptr, this, nullptr);
+    clear();
+    if (QWidget* shown = widget())
+        shown->hide();
+    if (d->viewRef)
+        d->viewRef->setPart(nullptr);
+    delete d;
+    d = nullptr;
+    OrvelGlobal::deregisterPart(this);
+}
+
+void OrvelPart::clear()
+{
+    if (d->cleared)
+        return;
+    d->clearing = true;
+    d->cleared = true;
+    if (d->documentImpl && d->documentImpl->attached())
+        d->documentImpl->detach();
+    if (d->viewRef)
+        d->viewRef->clear();
+    if (d->documentImpl) {
+        disconnect(d->documentImpl, nullptr, this, nullptr);
+        d->documentImpl->deref();
+        d->documentImpl = nullptr;
+    }
+    delete d->textDecoder;
+    d->textDecoder = nullptr;
+
+    d->redirectDelay = 0;
+    d->redirectUrl.clear();
+    d->redirectTimer.stop();
+    d->redirectLocksHistory = true;
+    d->clearing = false;
+    d->frameNameSerial = 1;
+    d->firstDataPending = true;
+    d->mousePressed = false;
+    d->jobPercent = 0;
+    if (!d->encodingForced)
+        d->encodingName.clear();
+    d->prefetchQueue.clear();
+    d->lookedUpHosts.clear();
+    d->prefetchCount = 0;
+}
+
+void OrvelPart::hide()
+{
+    if (QWidget* shown = widget())
+        shown->hide();
+}
+
+OrvelPart* OrvelPart::parentPart() const
+{
+    return qobject_cast<OrvelPart*>(parent());
+}
+
+OrvelPart* OrvelPart::topLevelPart()
+{
+    OrvelPart* part = this;
+    while (OrvelPart* up = part->parentPart())
+        part = up;
+    return part;
+}
+
+OrvelView* OrvelPart::view() const
+{
+    return d->viewRef.data();
+}
+
+void OrvelPart::setDebugScript(bool enable)
+{
+    unplugActionList(QStringLiteral("debugScriptList"));
+    if (enable) {
+        if (!d->debugScriptAction) {
+            d->debugScriptAction = new QAction(zi18n("JavaScript &Debugger"), this);
+            actionCollection()->addAction(QStringLiteral("debugScript"), d->debugScriptAction);
+            connect(d->debugScriptAction, &QAction::triggered, this, &OrvelPart::slotDebugScript);
+        }
+        // FIXME: enabled only while the part's own frame holds a script proxy, once frames land.
+        d->debugScriptAction->setEnabled(false);
+        plugActionList(QStringLiteral("debugScriptList"), {d->debugScriptAction});
+    }
+    d->scriptDebugOn = enable;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Opening and closing URLs
+
+bool OrvelPart::isSamePageJump(const QUrl& url) const
+{
+    return d->isSamePageJump(url);
+}
+
+void OrvelPart::readPerHostSwitches(const QUrl& url)
+{
+    const OrvelSettings* shared = OrvelGlobal::defaultHTMLSettings();
+    const QString host = url.host();
+    d->scriptsPerHost = shared->isJavaScriptEnabled(host);
+    d->javaPerHost = shared->isJavaEnabled(host);
+    d->pluginsPerHost = shared->isPluginsEnabled(host);
+    setDebugScript(shared->isJavaScriptDebugEnabled(QString()));
+}
+
+void OrvelPart::updateUserAgentIndicator(const QUrl& url)
+{
+    if (parentPart())
+        return;
+    const QString host = url.isLocalFile() ? QStringLiteral("localhost") : url.host(QUrl::FullyDecoded);
+    const QString agent = ZProtocolManager::userAgentForHost(host);
+    if (agent != ZProtocolManager::userAgentForHost(QString())) {
+        if (!d->userAgentIcon) {
+            d->userAgentIcon = new ZUrlLabel(widget());
+            d->userAgentIcon->setFixedWidth(16);
+            d->userAgentIcon->setUseCursor(false);
+            d->userAgentIcon->setPixmap(
+                QIcon::fromTheme(QStringLiteral("preferences-web-browser-identification")).pixmap(16, 16));
+            d->statusBarExt->addStatusBarItem(d->userAgentIcon, 0, false);
+        }
+        d->userAgentIcon->setToolTip(zi18n("The fake user-agent '%1' is in use.", agent));
+    } else if (d->userAgentIcon) {
+        d->statusBarExt->removeStatusBarItem(d->userAgentIcon);
+        delete d->userAgentIcon;
+        d->userAgentIcon = nullptr;
+    }
+}
+
+bool OrvelPart::openUrl(const QUrl& url)
+{
+    if (!parentPart())
+        d->walletForms.clear();
+    d->redirectTimer.stop();
+
+    if (url.scheme() == QLatin1String("error")) {
+        closeUrl();
+        if (d->scriptsPerHost) {
+            d->statusTexts[PriorityOverride].clear();
+            d->statusTexts[PriorityDefault].clear();
+        }
+        const QUrl inner(url.fragment(QUrl::PrettyDecoded), QUrl::TolerantMode);
+        if (inner.isValid()) {
+            static const QRegularExpression pattern(QStringLiteral("error=(\\d+)&errText=(.*)"));
+            const QRegularExpressionMatch match = pattern.match(url.query(QUrl::FullyDecoded));
+            int code = match.hasMatch() ? match.captured(1).toInt() : 0;
+            if (code == 0)
+                code = Rulo::ERR_UNKNOWN;
+            const QString text = match.hasMatch() ? match.captured(2) : QString();
+            d->loadingUrl = inner;
+            emit d->browserExt->setLocationBarUrl(inner.toDisplayString());
+            htmlError(code, text, d->loadingUrl);
+            return true;
+        }
+    }
+
+    updateUserAgentIndicator(url);
+
+    const Vessa::BrowserArguments browserArgs = d->browserExt->browserArguments();
+    Vessa::OpenUrlArguments args = arguments();
+
+    auto* html = d->documentImpl && d->documentImpl->isHTMLDocument()
+        ? static_cast<DOM::HTMLDocumentImpl*>(d->documentImpl)
+        : nullptr;
+    DOM::ElementImpl* body = html ? html->body() : nullptr;
+    const bool frameSet = body && body->id() == DOM::ID_FRAMESET;
+    // FIXME: a frame-set page reloads its frames instead once child frames land.
+
+    if (!frameSet && url.hasFragment() && !args.reload() && !browserArgs.redirectedRequest() && !browserArgs.doPost()
+        && isSamePageJump(url)) {
+        setUrl(url);
+        emit started(nullptr);
+        if (!gotoAnchor(url.fragment(QUrl::FullyEncoded)))
+            gotoAnchor(url.fragment(QUrl::FullyDecoded));
+        d->complete = true;
+        if (d->documentImpl)
+            d->documentImpl->setParsing(false);
+        emit completed();
+        return true;
+    }
+
+    if (args.reload() && d->viewRef) {
+        args.setXOffset(d->viewRef->contentsX());
+        args.setYOffset(d->viewRef->contentsY());
+        setArguments(args);
+    }
+
+    if (!d->restoredPage)
+        closeUrl();
+    d->historyLoad = d->restoredPage;
+    if (d->viewRef) {
+        disconnect(d->viewRef, &OrvelView::finishedLayout, this, &OrvelPart::restoreScrollPosition);
+        connect(d->viewRef, &OrvelView::finishedLayout, this, &OrvelPart::restoreScrollPosition);
+    }
+
+    const DocKind kind = d->classifyMimeType(args.mimeType());
+    if (kind == DocKindImage || kind == DocKindOther) {
+        begin(url, args.xOffset(), args.yOffset());
+        // The wrapper's element is made through the document, so nothing in the URL is read as markup.
+        write(QStringLiteral("<html><head></head><body>"));
+        end();
+        if (d->documentImpl) {
+            DOM::ElementImpl* wrapperBody = d->documentImpl->body();
+            if (wrapperBody) {
+                DOM::ElementImpl* element
+                    = d->documentImpl->createElement(DOM::DOMString(kind == DocKindImage ? "img" : "embed"));
+                if (element) {
+                    element->ref();
+                    int exceptionCode = 0;
+                    element->setAttribute(DOM::DOMString("src"), DOM::DOMString(url.toString()), exceptionCode);
+                    wrapperBody->appendChild(element, exceptionCode);
+                    element->deref();
+                }
+            }
+        }
+        return true;
+    }
+
+    d->loadingUrl = url;
+    if (schemeIsHttp(url) && !url.host().isEmpty() && url.path().isEmpty()) {
+        d->loadingUrl.setPath(QStringLiteral("/"));
+        emit d->browserExt->setLocationBarUrl(d->loadingUrl.toDisplayString());
+    }
+    setUrl(d->loadingUrl);
+
+    QMap<QString, QString>& metaData = args.metaData();
+    metaData.insert(
+        QStringLiteral("main_frame_request"), parentPart() ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
+    metaData.insert(QStringLiteral("ssl_parent_ip"), d->sslParentIp);
+    metaData.insert(QStringLiteral("ssl_parent_cert"), d->sslParentCert);
+    metaData.insert(QStringLiteral("PropagateHttpHeader"), QStringLiteral("true"));
+    metaData.insert(QStringLiteral("ssl_was_in_use"), d->sslInUse ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    metaData.insert(QStringLiteral("ssl_activate_warnings"), QStringLiteral("TRUE"));
+    metaData.insert(QStringLiteral("cross-domain"), toplevelURL().toString());
+    if (d->restoredPage)
+        metaData.insert(QStringLiteral("referrer"), d->pageReferrerText);
+    setArguments(args);
+
+    if (d->restoredPage)
+        d->cachePolicy = Rulo::CC_Cache;
+    else if (args.reload() && !browserArgs.softReload())
+        d->cachePolicy = Rulo::CC_Reload;
+    else
+        d->cachePolicy = ZProtocolManager::cacheControl();
+
+    Rulo::TransferJob* job = nullptr;
+    if (browserArgs.doPost() && schemeIsHttp(url)) {
+        job = Rulo::http_post(url, browserArgs.postData(), Rulo::HideProgressInfo);
+        job->addMetaData(QStringLiteral("content-type"), browserArgs.contentType());
+    } else {
+        job = Rulo::get(url, Rulo::NoReload, Rulo::HideProgressInfo);
+        job->addMetaData(QStringLiteral("cache"), Rulo::getCacheControlString(Rulo::CacheControl(d->cachePolicy)));
+    }
+    job->addMetaData(metaData);
+    d->transferJob = job;
+
+    connect(job, &ZJob::result, this, &OrvelPart::slotFinished);
+    connect(job, &Rulo::TransferJob::data, this, &OrvelPart::slotData);
+    connect(job, &ZJob::infoMessage, this,
+        [this](ZJob* source, const QString& text, const QString&) { slotInfoMessage(source, text); });
+    connect(job, &Rulo::TransferJob::redirection, this, &OrvelPart::slotRedirection);
+
+    d->complete = false;
+    d->loadEventSent = false;
+    if (d->scriptsPerHost) {
+        d->statusTexts[PriorityOverride].clear();
+        d->statusTexts[PriorityDefault].clear();
+    }
+    readPerHostSwitches(url);
+
+    connect(job, &ZJob::speed, this, &OrvelPart::slotJobSpeed);
+    connect(job, &ZJob::percent, this, &OrvelPart::slotJobPercent);
+    connect(job, &ZJob::result, this, &OrvelPart::slotJobDone);
+    d->jobSpeed = 0;
+    // FIXME: a reload checks the user style sheet for changes once load progress lands.
+
+    jobCreatedHook(job);
+    emit started(nullptr);
+    return true;
+}
+
+bool OrvelPart::restoreURL(const QUrl& url)
+{
+    d->redirectTimer.stop();
+    d->complete = false;
+    d->loadEventSent = false;
+    d->loadingUrl = url;
+    readPerHostSwitches(url);
+    setUrl(url);
+    d->historyLoad = true;
+    if (d->viewRef) {
+        disconnect(d->viewRef, &OrvelView::finishedLayout, this, &OrvelPart::restoreScrollPosition);
+        connect(d->viewRef, &OrvelView::finishedLayout, this, &OrvelPart::restoreScrollPosition);
+    }
+    if (OrvelPageCache* cache = OrvelPageCache::instance())
+        cache->deliverData(d->pageCacheId, this, SLOT(slotRestoreData(QByteArray)));
+    emit started(nullptr);
+    return true;
+}
+
+bool OrvelPart::closeUrl()
+{
+    if (d->transferJob) {
+        if (OrvelPageCache* cache = OrvelPageCache::instance())
+            cache->dropEntry(d->pageCacheId);
+        Rulo::TransferJob* job = d->transferJob;
+        d->transferJob = nullptr;
+        job->kill(ZJob::Quietly);
+    }
+    // closeUrl marks the load event as sent, so a page closed twice would hear "unload" twice
+    // without a flag of its own.
+    if (d->documentImpl && d->documentImpl->isHTMLDocument() && d->loadEventSent && !d->unloadSent) {
+        if (DOM::ElementImpl* body = d->documentImpl->body()) {
+            d->unloadSent = true;
+            body->dispatchWindowEvent(DOM::UNLOAD_EVENT, false, false);
+            if (d->documentImpl)
+                d->documentImpl->updateRendering();
+            d->loadEventSent = false;
+        }
+    }
+    d->complete = true;
+    d->loadEventSent = true;
+    d->cachePolicy = ZProtocolManager::cacheControl();
+    if (d->viewRef)
+        disconnect(d->viewRef, &OrvelView::finishedLayout, this, &OrvelPart::restoreScrollPosition);
+    if (OrvelPageCache* cache = OrvelPageCache::instance())
+        cache->stopDelivery(this);
+    if (d->documentImpl && d->documentImpl->parsing()) {
+        slotFinishedParsing();
+        if (d->documentImpl)
+            d->documentImpl->setParsing(false);
+    }
+    if (!d->loadingUrl.isEmpty()) {
+        emit d->browserExt->setLocationBarUrl(url().toDisplayString());
+        d->loadingUrl = QUrl();
+    }
+    if (d->documentImpl && d->documentImpl->docLoader())
+        if (orvel::Loader* loader = orvel::Cache::loader())
+            loader->cancelRequests(d->documentImpl->docLoader());
+    // FIXME: child frames and objects are closed too once they land.
+    d->redirectTimer.stop();
+    if (d->viewRef)
+        d->viewRef->closeChildDialogs();
+    return true;
+}
+
+bool OrvelPart::gotoAnchor(const QString& name)
+{
+    DOM::DocumentImpl* document = d->documentImpl;
+    if (!document)
+        return false;
+    DOM::NodeImpl* node = nullptr;
+    if (document->isHTMLDocument()) {
+        DOM::HTMLCollectionImpl* anchors = static_cast<DOM::HTMLDocumentImpl*>(document)->anchors();
+        anchors->ref();
+        node = anchors->namedItem(DOM::DOMString(name));
+        anchors->deref();
+    }
+    if (!node)
+        node = document->getElementById(DOM::DOMString(name));
+    document->setTargetNode(node);
+    OrvelView* shown = d->viewRef;
+    if (node) {
+        // FIXME: the node's box position comes with layout; until then it stands at the top left.
+        if (shown)
+            shown->setContentsPos(qMax(0, -10), 0);
+        return true;
+    }
+    if (name.isEmpty() || name.compare(QLatin1String("top"), Qt::CaseInsensitive) == 0) {
+        if (shown)
+            shown->setContentsPos(shown->contentsX(), 0);
+        return true;
+    }
+    return false;
+}
+
+QUrl OrvelPart::toplevelURL() const
+{
+    const OrvelPart* part = this;
+    while (const OrvelPart* up = part->parentPart())
+        part = up;
+    return part->url();
+}
+
+void OrvelPart::htmlError(int errorCode, const QString& text, const QUrl& requestUrl)
+{
+    const QUrl pageUrl = requestUrl;
+    const bool savedValue = d->scriptForceValue;
+    const bool savedForced = d->scriptForced;
+    d->scriptForceValue = false;
+    d->scriptForced = true;
+    begin(QUrl(), 0, 0);
+    // Scripting stays off for as long as the error page is shown, not only while it is built.
+    d->errorPageShown = true;
+
+    const orvel::ErrorPageDetail detail = orvel::errorPageDetail(errorCode, text, pageUrl);
+    QString iconPath;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        OrvelGlobal::iconLoader()->loadIcon(
+            QStringLiteral("dialog-warning"), ZIconLoader::NoGroup, 64, 0, QStringList(), &iconPath, true);
+    const QString page = orvel::buildErrorPage(orvel::errorPageTemplate(), detail, pageUrl, text,
+        QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat),
+        QApplication::layoutDirection() == Qt::RightToLeft,
+        iconPath.isEmpty() ? QString() : QUrl::fromLocalFile(iconPath).toString());
+    write(page);
+    end();
+
+    d->scriptForceValue = savedValue;
+    d->scriptForced = savedForced;
+    setUrl(pageUrl);
+    d->loadingUrl = QUrl();
+    emit started(nullptr);
+    emit completed();
+}
+
+void OrvelPart::showError(ZJob* job)
+{
+    if (job->error() == Rulo::ERR_NO_CONTENT)
+        return;
+    if ((d->documentImpl && d->documentImpl->parsing()) || d->loadingUrl.isEmpty()) {
+        qCWarning(orvelLoggingCategory) << job->errorString();
+        return;
+    }
+    htmlError(job->error(), job->errorText(), d->loadingUrl);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Loading pipeline
+
+void OrvelPart::slotData(Rulo::Job* job, const QByteArray& data)
+{
+    if (job != d->transferJob)
+        return;
+    OrvelPageCache* cache = OrvelPageCache::instance();
+    if (!d->loadingUrl.isEmpty()) {
+        job->suspend();
+        const Vessa::OpenUrlArguments args = arguments();
+        begin(d->loadingUrl, args.xOffset(), args.yOffset());
+        job->resume();
+        if (d->documentImpl && d->documentImpl->docLoader()) {
+            int policy = d->cachePolicy;
+            if (policy == Rulo::CC_Refresh && !d->browserExt->browserArguments().softReload())
+                policy = Rulo::CC_Verify;
+            d->documentImpl->docLoader()->setCachePolicy(policy);
+        }
+        d->loadingUrl = QUrl();
+        d->pageCacheId = cache ? cache->openEntry() : 0;
+        readFirstChunkMetaData(job);
+    }
+    if (data.isEmpty())
+        return;
+    if (cache)
+        cache->appendData(d->pageCacheId, data);
+    write(data.constData(), data.size());
+}
+
+void OrvelPart::readFirstChunkMetaData(Rulo::Job* job)
+{
+    d->httpHeaders = job->queryMetaData(QStringLiteral("HTTP-Headers"));
+    const QString created = job->queryMetaData(QStringLiteral("cache-creation-date"));
+    if (d->documentImpl && d->documentImpl->docLoader()) {
+        // A page that did not come from the transfer cache was made now, not at the start of 1970.
+        bool ok = false;
+        const qint64 seconds = created.toLongLong(&ok);
+        d->documentImpl->docLoader()->setCreationDate(
+            ok ? QDateTime::fromSecsSinceEpoch(seconds) : QDateTime::currentDateTime());
+    }
+    d->pageServices = job->queryMetaData(QStringLiteral("PageServices"));
+    d->pageReferrerText = job->queryMetaData(QStringLiteral("referrer"));
+    d->sslInUse = job->queryMetaData(QStringLiteral("ssl_in_use")) == QLatin1String("TRUE");
+    if (OrvelPart* up = parentPart()) {
+        if (up->d->sslInUse != d->sslInUse)
+            emit topLevelPart()->d->browserExt->setPageSecurity(NotCrypted);
+    }
+    emit d->browserExt->setPageSecurity(d->sslInUse ? Encrypted : NotCrypted);
+    d->sslParentIp = job->queryMetaData(QStringLiteral("ssl_parent_ip"));
+    d->sslParentCert = job->queryMetaData(QStringLiteral("ssl_parent_cert"));
+    d->sslPeerChain = job->queryMetaData(QStringLiteral("ssl_peer_chain"));
+    d->sslPeerIp = job->queryMetaData(QStringLiteral("ssl_peer_ip"));
+    d->sslCipher = job->queryMetaData(QStringLiteral("ssl_cipher"));
+    d->sslProtocolVersion = job->queryMetaData(QStringLiteral("ssl_protocol_version"));
+    d->sslCipherUsedBits = job->queryMetaData(QStringLiteral("ssl_cipher_used_bits"));
+    d->sslCipherBits = job->queryMetaData(QStringLiteral("ssl_cipher_bits"));
+    d->sslCertErrors = job->queryMetaData(QStringLiteral("ssl_cert_errors"));
+    const QString charset = job->queryMetaData(QStringLiteral("charset"));
+    if (!charset.isEmpty() && !d->encodingForced)
+        d->encodingName = charset;
+    const QString refresh = job->queryMetaData(QStringLiteral("http-refresh"));
+    if (!refresh.isEmpty() && d->documentImpl)
+        d->documentImpl->processHttpEquiv(DOM::DOMString("refresh"), DOM::DOMString(refresh));
+    const QString language = job->queryMetaData(QStringLiteral("content-language"));
+    if (!language.isEmpty() && d->documentImpl)
+        d->documentImpl->processHttpEquiv(DOM::DOMString("content-language"), DOM::DOMString(language));
+    d->lastModifiedText = url().isLocalFile() ? QString() : job->queryMetaData(QStringLiteral("modified"));
+}
+
+void OrvelPart::slotRestoreData(const QByteArray& data)
+{
+    if (!d->loadingUrl.isEmpty()) {
+        const QString encodingName = d->encodingName;
+        const QString pageReferrer = d->pageReferrerText;
+        const qint64 pageCacheId = d->pageCacheId;
+        const Vessa::OpenUrlArguments args = arguments();
+        begin(d->loadingUrl, args.xOffset(), args.yOffset());
+        d->encodingName = encodingName;
+        d->pageReferrerText = pageReferrer;
+        d->pageCacheId = pageCacheId;
+        d->loadingUrl = QUrl();
+    }
+    write(data.constData(), data.size());
+    if (data.isEmpty() && d->documentImpl && d->documentImpl->parsing())
+        end();
+}
+
+void OrvelPart::slotFinished(ZJob* job)
+{
+    if (job != d->transferJob)
+        return;
+    d->transferJob = nullptr;
+    d->jobSpeed = 0;
+    OrvelPageCache* cache = OrvelPageCache::instance();
+    if (job->error()) {
+        if (cache)
+            cache->dropEntry(d->pageCacheId);
+        if (job->error() == Rulo::ERR_IS_DIRECTORY) {
+            emit canceled(job->errorString());
+            emit d->browserExt->openUrlRequest(d->loadingUrl);
+            return;
+        }
+        emit canceled(job->errorString());
+        checkCompleted();
+        showError(job);
+        return;
+    }
+    // FIXME: a frame whose page is an error answer tells its element so once child frames land.
+    // A page that arrived as an error answer (a 404 with a body) is a page like any other: its
+    // entry is finished and its document ended, or the load would never complete.
+    if (cache)
+        cache->finishEntry(d->pageCacheId);
+    if (d->documentImpl && d->documentImpl->docLoader()) {
+        const QDateTime expiry = d->documentImpl->docLoader()->expireDate();
+        if (expiry.isValid() && schemeIsHttp(url()))
+            Rulo::http_update_cache(url(), false, expiry);
+    }
+    d->loadingUrl = QUrl();
+    if (d->documentImpl && d->documentImpl->parsing())
+        end();
+}
+
+void OrvelPart::begin(const QUrl& pageUrl, int xOffset, int yOffset)
+{
+    // FIXME: the script-error and blocked-popup indicators are reset here once they land.
+    d->blockedPopupCount = 0;
+    d->cleared = false;
+    d->pageCacheId = 0;
+    d->complete = false;
+    d->loadEventSent = false;
+    d->errorPageShown = false;
+    d->unloadSent = false;
+    clear();
+    d->cleared = false;
+
+    if (pageUrl.isValid()) {
+        const QString text = pageUrl.toString();
+        Vessa::HistoryProvider::self()->insert(text);
+        const QString display = pageUrl.toDisplayString();
+        if (display != text)
+            Vessa::HistoryProvider::self()->insert(display);
+    }
+
+    Vessa::OpenUrlArguments args = arguments();
+    args.setXOffset(xOffset);
+    args.setYOffset(yOffset);
+    setArguments(args);
+    d->pageReferrerText.clear();
+    d->referrerText = schemeIsHttp(pageUrl) ? pageUrl.toString() : QString();
+    setUrl(pageUrl);
+
+    OrvelView* shown = d->viewRef;
+    const DocKind kind = d->classifyMimeType(args.mimeType());
+    DOM::DocumentImpl* document = nullptr;
+    if (kind == DocKindSVG || kind == DocKindXML) {
+        // FIXME: an SVG document of its own once the SVG document lands.
+        document = new DOM::XMLDocumentImpl(shown);
+    } else if (kind == DocKindText) {
+        document = new DOM::HTMLTextDocumentImpl(shown);
+    } else {
+        auto* html = new DOM::HTMLDocumentImpl(shown);
+        html->setHTMLRequested(kind != DocKindXHTML);
+        document = html;
+    }
+    d->documentImpl = document;
+    document->ref();
+    document->setURL(QUrl(pageUrl.toString()));
+    document->open(true);
+    if (!document->attached())
+        document->attach();
+    document->setBaseURL(QUrl());
+    if (document->docLoader())
+        document->docLoader()->setShowAnimations(int(OrvelGlobal::defaultHTMLSettings()->showAnimations()));
+
+    emit docCreated();
+    if (d->useStylesheetAction) {
+        d->useStylesheetAction->setItems(QStringList());
+        d->useStylesheetAction->setEnabled(false);
+    }
+    setAutoloadImages(OrvelGlobal::defaultHTMLSettings()->autoLoadImages());
+    const QString userSheet = OrvelGlobal::defaultHTMLSettings()->userStyleSheet();
+    if (!userSheet.isEmpty()) {
+        // FIXME: the user style sheet is loaded from its URL once load progress lands.
+    }
+    document->setRestoreState(d->browserExt->browserArguments().docState());
+    connect(document, &DOM::DocumentImpl::finishedParsing, this, &OrvelPart::slotFinishedParsing, Qt::UniqueConnection);
+    d->browserExt->enableAction("print", true);
+    document->setParsing(true);
+}
+
+orvel::TextDecoder* OrvelPart::createDecoder()
+{
+    auto* decoder = new orvel::TextDecoder;
+    if (d->encodingName.isNull()) {
+        QByteArray name;
+        OrvelPart* up = parentPart();
+        if (up && up->d->textDecoder && up->d->textDecoder->encoding())
+            name = up->d->textDecoder->encoding();
+        else if (d->settingsCopy)
+            name = d->settingsCopy->encoding().toLatin1();
+        if (!name.isEmpty())
+            decoder->setEncoding(name.constData(), orvel::TextDecoder::SourceDefault);
+    } else {
+        decoder->setEncoding(d->encodingName.toLatin1().constData(),
+            d->encodingForced ? orvel::TextDecoder::SourceUserChoice : orvel::TextDecoder::SourceTransferHeader);
+    }
+    decoder->setScriptHint(PartInternals::decoderDetectionLanguage(d->detectionLanguage));
+    return decoder;
+}
+
+void OrvelPart::onFirstData()
+{
+    DOM::DocumentImpl* document = d->documentImpl;
+    document->chooseParseMode();
+    d->firstDataPending = false;
+    if (d->textDecoder && d->textDecoder->isVisuallyOrdered())
+        document->markVisuallyOrdered();
+    updateZoomFactor();
+    document->recalcStyle(4);
+}
+
+void OrvelPart::write(const char* data, int length)
+{
+    // A host that writes before begin has nowhere to put the bytes.
+    if (!d->documentImpl)
+        return;
+    if (!d->textDecoder)
+        d->textDecoder = createDecoder();
+    if (length == -1)
+        length = data ? int(qstrlen(data)) : 0;
+    if (length == 0)
+        return;
+    const QString text = d->textDecoder->decode(data, length);
+    if (text.isEmpty())
+        return;
+    if (d->firstDataPending)
+        onFirstData();
+    if (d->documentImpl->tokenizer())
+        d->documentImpl->tokenizer()->write(orvel::TokenizerInputString(text), true);
+}
+
+void OrvelPart::write(const QString& text)
+{
+    if (text.isNull() || !d->documentImpl)
+        return;
+    if (d->firstDataPending) {
+        if (d->stringWritesStrict) {
+            if (d->documentImpl->isHTMLDocument()) {
+                auto* html = static_cast<DOM::HTMLDocumentImpl*>(d->documentImpl);
+                html->resetParseModes();
+                html->changeModes(3, html->htmlMode());
+            } else {
+                d->documentImpl->chooseParseMode();
+            }
+            d->firstDataPending = false;
+        } else {
+            onFirstData();
+        }
+    }
+    if (d->documentImpl->tokenizer())
+        d->documentImpl->tokenizer()->write(orvel::TokenizerInputString(text), true);
+}
+
+void OrvelPart::end()
+{
+    if (!d->documentImpl)
+        return;
+    if (d->textDecoder) {
+        const QString flushed = d->textDecoder->flush();
+        if (d->firstDataPending)
+            onFirstData();
+        if (!flushed.isEmpty())
+            write(flushed);
+    }
+    d->documentImpl->finishParsing();
+}
+
+bool OrvelPart::openFile()
+{
+    return true;
+}
+
+bool OrvelPart::doOpenStream(const QString& mimeType)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
+    if (type.inherits(QStringLiteral("text/html")) || type.inherits(QStringLiteral("text/xml"))) {
+        begin(url(), 0, 0);
+        return true;
+    }
+    return false;
+}
+
+bool OrvelPart::doWriteStream(const QByteArray& data)
+{
+    write(data.constData(), data.size());
+    return true;
+}
+
+bool OrvelPart::doCloseStream()
+{
+    end();
+    return true;
+}
+
+bool OrvelPart::childrenComplete(bool* pendingRedirection) const
+{
+    Q_UNUSED(pendingRedirection);
+    // FIXME: frames and objects keep their parent incomplete once child frames land.
+    if (!d->documentImpl)
+        return true;
+    if (d->documentImpl->parsing())
+        return false;
+    orvel::Loader* loader = orvel::Cache::loader();
+    return !loader || !d->documentImpl->docLoader() || loader->numRequests(d->documentImpl->docLoader()) < 1;
+}
+
+void OrvelPart::checkCompleted()
+{
+    DOM::DocumentImpl* document = d->documentImpl;
+    if (document && !document->parsing() && !d->focusRestored) {
+        if (d->savedFocusIndex >= 0) {
+            // FIXME: the focus node saved in history is restored once history lands.
+        }
+        d->focusRestored = true;
+    }
+    bool pendingRedirection = false;
+    if (!childrenComplete(&pendingRedirection) || d->complete)
+        return;
+    d->complete = true;
+    d->cachePolicy = ZProtocolManager::cacheControl();
+    d->loadedObjects = 0;
+    d->totalObjects = 0;
+    OrvelPart* top = topLevelPart();
+    if (!top->d->progressTimer.isActive())
+        top->d->progressTimer.start(0);
+
+    pendingRedirection = false;
+    const bool done = childrenComplete(&pendingRedirection);
+    if (!d->loadEventSent && d->documentImpl && done) {
+        d->loadEventSent = true;
+        d->documentImpl->close();
+    }
+
+    bool pendingAction = pendingRedirection;
+    if (!d->redirectUrl.isEmpty()) {
+        if (!parentPart())
+            d->redirectTimer.start(qMax(0, d->redirectDelay * 1000));
+        pendingAction = true;
+    }
+    if (d->viewRef)
+        d->viewRef->complete(pendingAction);
+    else
+        emit pendingAction ? completed(true) : completed();
+
+    if (d->documentImpl && d->useStylesheetAction) {
+        QStringList sets = d->documentImpl->availableStyleSheets();
+        sets.prepend(zi18n("Automatic Detection"));
+        d->useStylesheetAction->setItems(sets);
+        d->useStylesheetAction->setEnabled(sets.count() > 2);
+        if (sets.count() > 2) {
+            const int index = sets.indexOf(d->usedSheetSet);
+            d->useStylesheetAction->setCurrentItem(index < 0 ? 0 : index);
+            slotUseStylesheet();
+        }
+    }
+    setStatusBarText(QString(), PriorityDefault);
+}
+
+void OrvelPart::checkEmitLoadEvent()
+{
+    bool pendingRedirection = false;
+    if (!d->loadEventSent && d->documentImpl && childrenComplete(&pendingRedirection)) {
+        d->loadEventSent = true;
+        d->documentImpl->close();
+    }
+}
+
+void OrvelPart::resetFromScript()
+{
+    closeUrl();
+    d->complete = false;
+    d->loadEventSent = false;
+    if (d->documentImpl) {
+        connect(d->documentImpl, &DOM::DocumentImpl::finishedParsing, this, &OrvelPart::slotFinishedParsing,
+            Qt::UniqueConnection);
+        d->documentImpl->setParsing(true);
+    }
+    emit started(nullptr);
+}
+
+void OrvelPart::slotFinishedParsing()
+{
+    DOM::DocumentImpl* document = d->documentImpl;
+    if (!document)
+        return;
+    document->setParsing(false);
+    document->dispatchHTMLEvent(DOM::DOMCONTENTLOADED_EVENT, true, false);
+    // The event's listeners may have closed the page.
+    if (d->documentImpl != document)
+        return;
+    checkEmitLoadEvent();
+    if (d->documentImpl)
+        disconnect(d->documentImpl, &DOM::DocumentImpl::finishedParsing, this, &OrvelPart::slotFinishedParsing);
+    if (d->viewRef)
+        checkCompleted();
+}
+
+QUrl OrvelPart::baseURL() const
+{
+    if (!d->documentImpl)
+        return QUrl();
+    const QUrl base = d->documentImpl->baseURL();
+    return base.isEmpty() ? d->documentImpl->url() : base;
+}
+
+QUrl OrvelPart::completeURL(const QString& text) const
+{
+    if (!d->documentImpl)
+        return QUrl(text);
+    return QUrl(d->documentImpl->completeURL(text));
+}
+
+void OrvelPart::paint(QPainter* painter, const QRect& rect, int top, bool* more)
+{
+    if (d->viewRef)
+        d->viewRef->paint(painter, rect, top, more);
+}
+
+void OrvelPart::updateZoomFactor()
+{
+    if (d->viewRef) {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        d->viewRef->setZoomLevel(d->zoomPercent);
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    }
+    // FIXME: child frames follow the zoom once they land.
+    // The font-size actions change the font scale, so its limits decide whether they can go on.
+    if (d->guiProfile == BrowserViewGUI && d->incFontSizesAction && d->decFontSizesAction) {
+        d->decFontSizesAction->setEnabled(d->fontScalePercent > 20);
+        d->incFontSizesAction->setEnabled(d->fontScalePercent < 300);
+    }
+}
+
+QString OrvelPart::documentSource() const
+{
+    // FIXME: the source of a local file or of a page the cache no longer holds is copied anew
+    // once the document actions land.
+    OrvelPageCache* cache = OrvelPageCache::instance();
+    if (url().isLocalFile() || !cache || !cache->entryComplete(d->pageCacheId))
+        return QString();
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    cache->saveData(d->pageCacheId, &stream);
+    QTextCodec* codec = QTextCodec::codecForName(encoding().toLatin1());
+    return codec ? codec->toUnicode(bytes) : QString::fromLatin1(bytes);
+}
+
+qint64 OrvelPart::pageCacheId() const
+{
+    return d->pageCacheId;
+}
+
+bool OrvelPart::isComplete() const
+{
+    return d->complete;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Switches, status bar and accessors
+
+bool OrvelPart::jScriptEnabled() const
+{
+    if (d->localRefsOnly || d->errorPageShown)
+        return false;
+    // A part without a script environment runs no script, so its pages show their noscript
+    // content. FIXME: every part has one once the script runtime lands.
+    if (!const_cast<OrvelPart*>(this)->jScript())
+        return false;
+    return d->scriptForced ? d->scriptForceValue : d->scriptsPerHost;
+}
+
+void OrvelPart::setJScriptEnabled(bool enable)
+{
+    // FIXME: switching off clears the frame's script environment once the script proxy lands.
+    d->scriptForceValue = enable;
+    d->scriptForced = true;
+}
+
+bool OrvelPart::javaEnabled() const
+{
+    if (d->localRefsOnly)
+        return false;
+    return d->javaForced ? d->javaForceValue : d->javaPerHost;
+}
+
+void OrvelPart::setJavaEnabled(bool enable)
+{
+    d->javaForceValue = enable;
+    d->javaForced = true;
+}
+
+bool OrvelPart::pluginsEnabled() const
+{
+    if (d->localRefsOnly)
+        return false;
+    return d->pluginsForced ? d->pluginsForceValue : d->pluginsPerHost;
+}
+
+void OrvelPart::setPluginsEnabled(bool enable)
+{
+    d->pluginsForceValue = enable;
+    d->pluginsForced = true;
+}
+
+bool OrvelPart::metaRefreshEnabled() const
+{
+    return d->metaRefreshOn;
+}
+
+void OrvelPart::setMetaRefreshEnabled(bool enable)
+{
+    d->metaRefreshOn = enable;
+}
+
+bool OrvelPart::statusMessagesEnabled() const
+{
+    return d->statusMessagesOn;
+}
+
+void OrvelPart::setStatusMessagesEnabled(bool enable)
+{
+    d->statusMessagesOn = enable;
+}
+
+OrvelPart::DNSPrefetch OrvelPart::dnsPrefetch() const
+{
+    return d->localRefsOnly ? PrefetchNever : DNSPrefetch(d->dnsPrefetchMode);
+}
+
+void OrvelPart::setDNSPrefetch(DNSPrefetch mode)
+{
+    d->dnsPrefetchMode = mode;
+    d->dnsPrefetchDefault = false;
+}
+
+bool OrvelPart::autoloadImages() const
+{
+    if (d->documentImpl && d->documentImpl->docLoader())
+        return d->documentImpl->docLoader()->autoloadImages();
+    return true;
+}
+
+void OrvelPart::setAutoloadImages(bool enable)
+{
+    if (d->documentImpl && d->documentImpl->docLoader()) {
+        if (d->documentImpl->docLoader()->autoloadImages() == enable)
+            return;
+        d->documentImpl->docLoader()->setAutoloadImages(enable);
+    }
+    unplugActionList(QStringLiteral("loadImages"));
+    if (enable) {
+        delete d->loadImagesAction;
+        d->loadImagesAction = nullptr;
+        return;
+    }
+    if (!d->loadImagesAction) {
+        d->loadImagesAction = new QAction(zi18n("Display Images on Page"), this);
+        actionCollection()->addAction(QStringLiteral("loadImages"), d->loadImagesAction);
+        d->loadImagesAction->setIcon(QIcon::fromTheme(QStringLiteral("image-loading")));
+        // FIXME: the action loads the page's images once zoom and image loading land.
+    }
+    plugActionList(QStringLiteral("loadImages"), {d->loadImagesAction});
+}
+
+bool OrvelPart::dndEnabled() const
+{
+    return d->dndEnabled;
+}
+
+void OrvelPart::setDndEnabled(bool enable)
+{
+    d->dndEnabled = enable;
+}
+
+bool OrvelPart::isModified() const
+{
+    return d->documentImpl && d->documentImpl->hasModifiedFormState();
+}
+
+void OrvelPart::setOnlyLocalReferences(bool enable)
+{
+    d->localRefsOnly = enable;
+}
+
+void OrvelPart::setAlwaysHonourDoctype(bool honour)
+{
+    d->stringWritesStrict = !honour;
+}
+
+void OrvelPart::setStatusBarText(const QString& text, StatusBarPriority priority)
+{
+    if (!d->statusMessagesOn)
+        return;
+    d->statusTexts[priority] = text;
+    QString shown = d->statusTexts[PriorityHover];
+    if (shown.isEmpty())
+        shown = d->statusTexts[PriorityOverride];
+    if (shown.isEmpty()) {
+        shown = d->statusTexts[PriorityDefault];
+        if (d->jobSpeed) {
+            if (!shown.isEmpty())
+                shown += QLatin1Char(' ');
+            shown += zi18n("(%1/s)", Rulo::convertSize(d->jobSpeed));
+        }
+    }
+    emit Part::setStatusBarText(QLatin1String("<qt>") + shown);
+}
+
+QString OrvelPart::jsStatusBarText() const
+{
+    return d->statusTexts[PriorityOverride];
+}
+
+void OrvelPart::setJSDefaultStatusBarText(const QString& text)
+{
+    setStatusBarText(text, PriorityDefault);
+}
+
+void OrvelPart::setPageSecurity(PageSecurity security)
+{
+    emit d->browserExt->setPageSecurity(security);
+}
+
+void OrvelPart::setEncodingName(const QString& name)
+{
+    // FIXME: the page is decoded anew in the chosen encoding once redirection and encoding land.
+    d->encodingName = name;
+    d->encodingForced = !name.isEmpty();
+}
+
+Vessa::PartManager* OrvelPart::partManager()
+{
+    if (!d->partManagerRef && d->viewRef) {
+        d->partManagerRef = new Vessa::PartManager(d->viewRef->window(), this);
+        d->partManagerRef->setObjectName(QStringLiteral("orvel part manager"));
+        d->partManagerRef->setAllowNestedParts(true);
+    }
+    return d->partManagerRef;
+}
+
+void OrvelPart::stopAnimations()
+{
+    if (d->documentImpl && d->documentImpl->docLoader())
+        d->documentImpl->docLoader()->setShowAnimations(0);
+}
+
+void OrvelPart::slotInfoMessage(ZJob* job, const QString& text)
+{
+    Q_UNUSED(job);
+    if (parentPart())
+        return;
+    setStatusBarText(text, PriorityDefault);
+}
+
+void OrvelPart::slotJobSpeed(ZJob* job, unsigned long speed)
+{
+    Q_UNUSED(job);
+    d->jobSpeed = speed;
+    if (!parentPart())
+        setStatusBarText(d->statusTexts[PriorityOverride], PriorityOverride);
+}
+
+void OrvelPart::slotJobPercent(ZJob* job, unsigned long percent)
+{
+    Q_UNUSED(job);
+    d->jobPercent = unsigned(percent);
+}
+
+void OrvelPart::slotJobDone(ZJob* job)
+{
+    Q_UNUSED(job);
+    d->jobPercent = 100;
+}
+
+void OrvelPart::slotRedirection(Rulo::Job* job, const QUrl& target)
+{
+    Q_UNUSED(job);
+    // FIXME: the redirection checks and the location bar follow once redirection lands.
+    d->loadingUrl = target;
+    setUrl(target);
+}
+
+void OrvelPart::slotLoaderRequestStarted(orvel::DocLoader* loader, orvel::CachedObject* object)
+{
+    Q_UNUSED(object);
+    if (d->documentImpl && loader == d->documentImpl->docLoader())
+        ++topLevelPart()->d->totalObjects;
+}
+
+void OrvelPart::slotLoaderRequestDone(orvel::DocLoader* loader, orvel::CachedObject* object)
+{
+    Q_UNUSED(object);
+    if (!d->documentImpl || loader != d->documentImpl->docLoader())
+        return;
+    ++topLevelPart()->d->loadedObjects;
+    checkCompleted();
+}
+
+void OrvelPart::slotProgressUpdate()
+{
+    // FIXME: load progress lands with its own piece of the component.
+}
+
+void OrvelPart::slotRedirect()
+{
+    // FIXME: scheduled redirections land with redirection and encoding.
+}
+
+void OrvelPart::slotZoomView(int delta)
+{
+    Q_UNUSED(delta);
+}
+
+void OrvelPart::updateActions() { }
+
+void OrvelPart::restoreScrollPosition()
+{
+    if (d->viewRef && d->historyLoad)
+        d->viewRef->setContentsPos(arguments().xOffset(), arguments().yOffset());
+}
+
+void OrvelPart::slotDebugDOMTree()
+{
+    if (d->documentImpl)
+        qDebug("%s", d->documentImpl->toMarkup().string().toLatin1().constData());
+}
+
+void OrvelPart::slotDebugRenderTree() { }
+
+void OrvelPart::slotDebugFrameTree() { }
+
+void OrvelPart::slotStopAnimations()
+{
+    stopAnimations();
+}
+
+void OrvelPart::slotSetEncoding(const QString& name)
+{
+    setEncodingName(name);
+}
+
+void OrvelPart::slotAutomaticDetectionLanguage(int proberType)
+{
+    d->detectionLanguage = proberType;
+    setEncodingName(QString());
+}
+
+void OrvelPart::slotUseStylesheet()
+{
+    // FIXME: applying the chosen style-sheet set lands with the document actions.
+}
+
+void OrvelPart::slotViewDocumentSource() { }
+void OrvelPart::slotViewFrameSource() { }
+void OrvelPart::slotViewPageInfo() { }
+void OrvelPart::slotSaveBackground() { }
+void OrvelPart::slotSaveDocument() { }
+void OrvelPart::slotSaveFrame() { }
+void OrvelPart::slotSecurity() { }
+void OrvelPart::slotIncFontSizeFast() { }
+void OrvelPart::slotDecFontSizeFast() { }
+void OrvelPart::slotFind() { }
+void OrvelPart::slotFindNext() { }
+void OrvelPart::slotFindPrev() { }
+void OrvelPart::slotFindAheadText() { }
+void OrvelPart::slotFindAheadLink() { }
+void OrvelPart::slotPrintFrame() { }
+void OrvelPart::slotSelectAll() { }
+void OrvelPart::slotToggleCaretMode() { }
+void OrvelPart::slotDebugScript() { }
+
+// What the rest of the engine asks of the component, where the pieces of the component that
+// answer have not landed: the answers of a page without scripts, frames, forms or a password store.
+
+ScriptProxy* OrvelPart::jScript()
+{
+    return nullptr;
+}
+
+DOM::NodeImpl* OrvelPart::ownerFrameElement() const
+{
+    return nullptr;
+}
+
+DOM::EventListener* OrvelPart::createHTMLEventListener(const QString&, const QString&, DOM::NodeImpl*, bool)
+{
+    return nullptr;
+}
+
+void OrvelPart::scheduleRedirection(int delaySeconds, const QString& target, bool lockHistory)
+{
+    Q_UNUSED(delaySeconds);
+    Q_UNUSED(target);
+    Q_UNUSED(lockHistory);
+}
+
+bool OrvelPart::isCaretMode() const
+{
+    return d->caretBrowsing;
+}
+
+bool OrvelPart::onlyLocalReferences() const
+{
+    return d->localRefsOnly;
+}
+
+bool OrvelPart::forcePermitLocalImages() const
+{
+    return d->localImagesForced;
+}
+
+DOM::DocumentImpl* OrvelPart::document() const
+{
+    return d->documentImpl;
+}
+
+DOM::DocumentImpl* OrvelPart::xmlDocImpl() const
+{
+    return d->documentImpl;
+}
+
+int OrvelPart::fontScaleFactor() const
+{
+    return d->fontScalePercent;
+}
+
+QString OrvelPart::selectedStyleSheetSet() const
+{
+    return d->selectedStyleSheetSet;
+}
+
+void OrvelPart::setSelectedStyleSheetSet(const QString& name)
+{
+    d->selectedStyleSheetSet = name;
+}
+
+void OrvelPart::setEditable(bool editable)
+{
+    d->editableDoc = editable;
+}
+
+bool OrvelPart::isEditable() const
+{
+    return d->editableDoc;
+}
+
+void OrvelPart::setWindowCaption(const QString& caption)
+{
+    emit Part::setWindowCaption(caption);
+}
+
+bool OrvelPart::editorHandleKeyEvent(QKeyEvent*)
+{
+    return false;
+}
+
+bool OrvelPart::selectionRange(DOM::NodeImpl*&, long&, DOM::NodeImpl*&, long&) const
+{
+    return false;
+}
+
+QString OrvelPart::pageReferrer() const
+{
+    return d->pageReferrerText;
+}
+
+QString OrvelPart::lastModified() const
+{
+    return d->lastModifiedText;
+}
+
+QString OrvelPart::encoding() const
+{
+    if (d->encodingForced && !d->encodingName.isEmpty())
+        return d->encodingName;
+    if (d->textDecoder && d->textDecoder->encoding())
+        return QString::fromLatin1(d->textDecoder->encoding());
+    return d->settingsCopy ? d->settingsCopy->encoding() : QString();
+}
+
+QString OrvelPart::scheduledRedirectionURL() const
+{
+    return d->redirectUrl;
+}
+
+int OrvelPart::scheduledRedirectionDelay() const
+{
+    return d->redirectDelay;
+}
+
+void OrvelPart::setPageIconUrl(const QUrl&) { }
+
+const OrvelSettings* OrvelPart::settings() const
+{
+    return d->settingsCopy;
+}
+
+void OrvelPart::submitForm(
+    const QString&, const QString&, const QByteArray&, const QString&, const QString&, const QString&)
+{
+}
+
+void OrvelPart::dequeueWallet(DOM::HTMLFormElementImpl*) { }
+
+OrvelPartBrowserExtension* OrvelPart::browserExtension() const
+{
+    return static_cast<OrvelPartBrowserExtension*>(d->browserExt);
+}
+
+Vessa::BrowserHostExtension* OrvelPart::browserHostExtension() const
+{
+    return d->hostExt;
+}
+
+Purso::Wallet* OrvelPart::wallet() const
+{
+    return nullptr;
+}
+
+void OrvelPart::openWallet(DOM::HTMLFormElementImpl*) { }
+
+void OrvelPart::addWalletFormKey(const QString& key)
+{
+    OrvelPart* top = const_cast<OrvelPart*>(this)->topLevelPart();
+    if (!top->d->walletForms.contains(key))
+        top->d->walletForms.append(key);
+}
+
+void OrvelPart::saveLoginInformation(const QString&, const QString&, const QMap<QString, QString>&) { }
+
+void OrvelPart::mayPrefetchHostname(const QString&) { }
+
+void OrvelPart::urlSelected(const QString&, Qt::MouseButton, Qt::KeyboardModifiers, const QString&,
+    const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&)
+{
+}
+
+void OrvelPart::loadFrameElement(
+    DOM::HTMLPartContainerElementImpl*, const QString&, const QString&, const QStringList&, bool)
+{
+}
+
+bool OrvelPart::loadObjectElement(
+    DOM::HTMLPartContainerElementImpl*, const QString&, const QString&, const QStringList&)
+{
+    return false;
+}
+
+OrvelPart* OrvelPart::findFrame(const QString&)
+{
+    return nullptr;
+}
+
+QString OrvelPart::requestFrameName()
+{
+    return QString();
+}
+
+void OrvelPart::renameChildFrame(DOM::HTMLPartContainerElementImpl*, const QString&) { }
+
+bool OrvelPart::pluginPageQuestionAsked(const QString& mimeType) const
+{
+    const OrvelPart* top = this;
+    while (const OrvelPart* up = top->parentPart())
+        top = up;
+    return top->d->pluginPagesAsked.contains(mimeType);
+}
+
+void OrvelPart::setPluginPageQuestionAsked(const QString& mimeType)
+{
+    OrvelPart* top = topLevelPart();
+    if (!top->d->pluginPagesAsked.contains(mimeType))
+        top->d->pluginPagesAsked.append(mimeType);
+}
+
+OrvelView* OrvelPart::engineViewOfWidget(QWidget* widget) const
+{
+    return qobject_cast<OrvelView*>(widget);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+OrvelPartBrowserExtension::OrvelPartBrowserExtension(OrvelPart* part)
+    : Vessa::BrowserExtension(part)
+{
+}
+
+OrvelPartBrowserExtension::~OrvelPartBrowserExtension() = default;

@@ -1,0 +1,349 @@
+#ifndef ORVEL_PART_ORVEL_PART_H
+#define ORVEL_PART_ORVEL_PART_H
+
+// The component a host creates: it opens URLs through transfer jobs, feeds the arriving bytes
+// to a new document and decides when the page is complete. The document model, the loader and
+// the elements call it through the virtual operations below; test parts derive from it.
+
+#include "platform/vessa/browser_extension.h"
+#include "platform/vessa/part.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+class OrvelPartBrowserExtension;
+class OrvelSettings;
+class OrvelView;
+class PartInternals;
+class QKeyEvent;
+class QPainter;
+class QWidget;
+class ZJob;
+
+namespace Vessa {
+class BrowserHostExtension;
+class PartManager;
+} // namespace Vessa
+
+namespace Purso {
+class Wallet;
+} // namespace Purso
+
+namespace Rulo {
+class Job;
+} // namespace Rulo
+
+namespace orvel {
+class TextDecoder;
+class DocLoader;
+class CachedObject;
+} // namespace orvel
+
+namespace DOM {
+class DocumentImpl;
+class Event;
+class EventListener;
+class ElementImpl;
+class HTMLPartContainerElementImpl;
+class NodeImpl;
+class HTMLFormElementImpl;
+} // namespace DOM
+
+// The script environment of one frame.
+// FIXME: the script runtime owns this class; until it lands a part has no proxy.
+class ScriptProxy {
+public:
+    virtual ~ScriptProxy() = default;
+    // Drops the script wrapper of a temporary event once its dispatch is over.
+    virtual void finishedWithEvent(const DOM::Event& event) = 0;
+    // Runs script text; a null node makes the window the this-object. The completion, when
+    // asked for, is written to completion. Errors are reported by the script environment.
+    virtual QVariant evaluate(
+        const QString& fileName, int baseLine, const QString& code, DOM::NodeImpl* node, QVariant* completion = nullptr)
+    {
+        Q_UNUSED(fileName);
+        Q_UNUSED(baseLine);
+        Q_UNUSED(code);
+        Q_UNUSED(node);
+        Q_UNUSED(completion);
+        return QVariant();
+    }
+    virtual void clear() { }
+};
+
+class OrvelPart : public Vessa::ReadOnlyPart {
+    Q_OBJECT
+    Q_PROPERTY(bool javaScriptEnabled READ jScriptEnabled WRITE setJScriptEnabled)
+    Q_PROPERTY(bool javaEnabled READ javaEnabled WRITE setJavaEnabled)
+    Q_PROPERTY(bool dndEnabled READ dndEnabled WRITE setDndEnabled)
+    Q_PROPERTY(bool pluginsEnabled READ pluginsEnabled WRITE setPluginsEnabled)
+    Q_PROPERTY(DNSPrefetch dnsPrefetch READ dnsPrefetch WRITE setDNSPrefetch)
+    Q_PROPERTY(bool modified READ isModified)
+    Q_PROPERTY(QString encoding READ encoding WRITE setEncodingName)
+    Q_PROPERTY(QString lastModified READ lastModified)
+    Q_PROPERTY(bool metaRefreshEnabled READ metaRefreshEnabled WRITE setMetaRefreshEnabled)
+public:
+    enum GUIProfile { DefaultGUI = 0, BrowserViewGUI = 1 };
+    enum DNSPrefetch { PrefetchNever = 0, PrefetchAlways = 1, PrefetchWwwAndSecondLevel = 2 };
+    Q_ENUM(DNSPrefetch)
+    enum StatusBarPriority { PriorityDefault = 0, PriorityHover = 1, PriorityOverride = 2 };
+    enum PageSecurity { NotCrypted = 0, Encrypted = 1, Mixed = 2 };
+
+    // A part with a new view in parentWidget; a part whose parent is a part is a child part
+    // (a frame or an object of its parent's page).
+    explicit OrvelPart(QWidget* parentWidget, QObject* parent = nullptr, GUIProfile profile = DefaultGUI);
+    explicit OrvelPart(OrvelView* view, QObject* parent = nullptr, GUIProfile profile = DefaultGUI);
+    ~OrvelPart() override;
+
+    PartInternals* internals() const { return d; }
+    // The session-bus object path of the part ("/Orvel/N/widget"); empty without a bus.
+    QString busPath() const;
+    OrvelView* view() const;
+    void hide();
+    // Empties the part for the next document.
+    void clear();
+
+    // Loading.
+    bool openUrl(const QUrl& url) override;
+    bool closeUrl() override;
+    // Shows the page-cache entry of the page history restores (set before the call).
+    bool restoreURL(const QUrl& url);
+    bool gotoAnchor(const QString& name);
+    void htmlError(int errorCode, const QString& text, const QUrl& url);
+    virtual void showError(ZJob* job);
+    virtual void begin(const QUrl& url = QUrl(), int xOffset = 0, int yOffset = 0);
+    virtual void write(const char* data, int length = -1);
+    virtual void write(const QString& text);
+    virtual void end();
+    orvel::TextDecoder* createDecoder();
+    QUrl baseURL() const;
+    QUrl completeURL(const QString& url) const;
+    void paint(QPainter* painter, const QRect& rect, int top = 0, bool* more = nullptr);
+    void updateZoomFactor();
+    void checkCompleted();
+    // The page's source: from the page cache when it holds the page, else fetched anew (never
+    // for the answer to a form post, which a new request would not give back).
+    QString documentSource() const;
+    qint64 pageCacheId() const;
+    bool isComplete() const;
+
+    // Switches.
+    virtual bool jScriptEnabled() const;
+    void setJScriptEnabled(bool enable);
+    virtual bool javaEnabled() const;
+    void setJavaEnabled(bool enable);
+    bool pluginsEnabled() const;
+    void setPluginsEnabled(bool enable);
+    virtual bool metaRefreshEnabled() const;
+    void setMetaRefreshEnabled(bool enable);
+    bool statusMessagesEnabled() const;
+    void setStatusMessagesEnabled(bool enable);
+    virtual DNSPrefetch dnsPrefetch() const;
+    void setDNSPrefetch(DNSPrefetch mode);
+    bool autoloadImages() const;
+    void setAutoloadImages(bool enable);
+    bool dndEnabled() const;
+    void setDndEnabled(bool enable);
+    bool isModified() const;
+    void setOnlyLocalReferences(bool enable);
+    void setAlwaysHonourDoctype(bool honour);
+    void setDebugScript(bool enable);
+    void setStatusBarText(const QString& text, StatusBarPriority priority);
+    QString jsStatusBarText() const;
+    void setJSDefaultStatusBarText(const QString& text);
+    void setPageSecurity(PageSecurity security);
+    void setEncodingName(const QString& name);
+    Vessa::PartManager* partManager();
+
+    // What the document model, the loader, style and the elements ask of the component.
+    virtual ScriptProxy* jScript();
+    // The frame, inline frame or object element that shows this component's document in its
+    // parent page, or null.
+    virtual DOM::NodeImpl* ownerFrameElement() const;
+    // A listener compiled lazily from the code of an event-handler attribute.
+    virtual DOM::EventListener* createHTMLEventListener(
+        const QString& code, const QString& name, DOM::NodeImpl* node, bool svg);
+    // The target is passed on as the page gave it; the component checks it before it goes
+    // there (no remote page may redirect to a local file, javascript: is refused).
+    virtual void scheduleRedirection(int delaySeconds, const QString& url, bool lockHistory);
+    virtual QUrl url() const { return ReadOnlyPart::url(); }
+    virtual void resetFromScript();
+    virtual void checkEmitLoadEvent();
+    virtual bool isCaretMode() const;
+    virtual bool onlyLocalReferences() const;
+    virtual bool forcePermitLocalImages() const;
+    virtual QUrl toplevelURL() const;
+    virtual QWidget* widget() const { return const_cast<OrvelPart*>(this)->Part::widget(); }
+    // The document the component shows, or null.
+    virtual DOM::DocumentImpl* document() const;
+    // The component that shows this one as a frame, or null for a top-level page.
+    virtual OrvelPart* parentPart() const;
+    // Font scale in percent.
+    virtual int fontScaleFactor() const;
+    // The style-sheet set the user chose (from the style menu); the document clears it when
+    // the page has no such set.
+    virtual QString selectedStyleSheetSet() const;
+    virtual void setSelectedStyleSheetSet(const QString& name);
+    // Design mode: the whole document is editable.
+    virtual void setEditable(bool editable);
+    virtual bool isEditable() const;
+    virtual void setWindowCaption(const QString& caption);
+    // The editor acts on a key press in editable content; true when it did.
+    virtual bool editorHandleKeyEvent(QKeyEvent* event);
+    // The component's selection when it is a range: its start and end as node and offset in
+    // the rendered text. False for a caret or no selection.
+    virtual bool selectionRange(
+        DOM::NodeImpl*& startNode, long& startOffset, DOM::NodeImpl*& endNode, long& endOffset) const;
+    virtual QString pageReferrer() const;
+    virtual QString lastModified() const;
+    virtual QString encoding() const;
+    // The target and delay of the redirection scheduleRedirection armed; an empty URL when none is.
+    virtual QString scheduledRedirectionURL() const;
+    virtual int scheduledRedirectionDelay() const;
+    // Passes the page icon of a top-level page to the host through the browser extension.
+    virtual void setPageIconUrl(const QUrl& url);
+    // The part's own settings; null for a part that was not set up.
+    virtual const OrvelSettings* settings() const;
+
+    // What forms ask of the component. method is "get" or "post"; for a get request the content
+    // type and boundary are null.
+    virtual void submitForm(const QString& method, const QString& url, const QByteArray& formData,
+        const QString& target, const QString& contentType, const QString& boundary);
+    // Forgets a form that waits for the password store to open.
+    virtual void dequeueWallet(DOM::HTMLFormElementImpl* form);
+    virtual OrvelPartBrowserExtension* browserExtension() const;
+    Vessa::BrowserHostExtension* browserHostExtension() const;
+    // The opened password store, or null.
+    virtual Purso::Wallet* wallet() const;
+    // Opens the store for the form (at once when it is open) and then fills the form from it.
+    virtual void openWallet(DOM::HTMLFormElementImpl* form);
+    // Remembers a form key used on the page, for the store's menu.
+    virtual void addWalletFormKey(const QString& key);
+    // Asks the user whether to store the login data under the form key, and stores it when accepted.
+    virtual void saveLoginInformation(const QString& host, const QString& key, const QMap<QString, QString>& data);
+
+    // What links, frames and embedded objects ask of the component.
+    virtual DOM::DocumentImpl* xmlDocImpl() const;
+    virtual void mayPrefetchHostname(const QString& hostName);
+    virtual void urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+        const QString& target, const Vessa::OpenUrlArguments& arguments,
+        const Vessa::BrowserArguments& browserArguments);
+    // Finds or makes the child-frame record of the element and requests the URL for it; the
+    // element gets the child's widget later through setChildWidget.
+    virtual void loadFrameElement(DOM::HTMLPartContainerElementImpl* element, const QString& url,
+        const QString& frameName, const QStringList& parameters, bool isIFrame);
+    // Adds a child-object record for the element and requests the URL; false when no request
+    // started.
+    virtual bool loadObjectElement(DOM::HTMLPartContainerElementImpl* element, const QString& url,
+        const QString& mimeType, const QStringList& parameters);
+    // The engine component shown under a frame name anywhere in the frame tree, or null.
+    virtual OrvelPart* findFrame(const QString& name);
+    // A frame name that no frame has.
+    virtual QString requestFrameName();
+    // The child-frame record that belongs to the element takes the name.
+    virtual void renameChildFrame(DOM::HTMLPartContainerElementImpl* element, const QString& name);
+    // Kept by the top-level component: whether the plug-in download question was asked for a type.
+    virtual bool pluginPageQuestionAsked(const QString& mimeType) const;
+    virtual void setPluginPageQuestionAsked(const QString& mimeType);
+    // The engine view that the widget is, or null.
+    virtual OrvelView* engineViewOfWidget(QWidget* widget) const;
+
+Q_SIGNALS:
+    void onURL(const QString& url);
+    void popupMenu(const QString& url, const QPoint& point);
+    void selectionChanged();
+    void docCreated();
+    void configurationChanged();
+
+public Q_SLOTS:
+    void stopAnimations();
+
+protected:
+    // A part that is not set up: no view, actions, extensions or bus object, and no settings of
+    // its own. Test parts derive from it to answer the document model themselves.
+    OrvelPart();
+
+    bool openFile() override;
+    bool doOpenStream(const QString& mimeType) override;
+    bool doWriteStream(const QByteArray& data) override;
+    bool doCloseStream() override;
+    virtual void slotFinished(ZJob* job);
+    // Called with every transfer job the part starts.
+    virtual void jobCreatedHook(Rulo::Job* job) { Q_UNUSED(job); }
+
+private Q_SLOTS:
+    void slotData(Rulo::Job* job, const QByteArray& data);
+    void slotRestoreData(const QByteArray& data);
+    void slotFinishedParsing();
+    void slotInfoMessage(ZJob* job, const QString& text);
+    void slotJobSpeed(ZJob* job, unsigned long speed);
+    void slotJobPercent(ZJob* job, unsigned long percent);
+    void slotJobDone(ZJob* job);
+    void slotRedirection(Rulo::Job* job, const QUrl& url);
+    void slotLoaderRequestStarted(orvel::DocLoader* loader, orvel::CachedObject* object);
+    void slotLoaderRequestDone(orvel::DocLoader* loader, orvel::CachedObject* object);
+    void slotProgressUpdate();
+    void slotRedirect();
+    void slotZoomView(int delta);
+    void updateActions();
+    void restoreScrollPosition();
+    void slotDebugDOMTree();
+    void slotDebugRenderTree();
+    void slotDebugFrameTree();
+    void slotStopAnimations();
+    void slotSetEncoding(const QString& name);
+    void slotAutomaticDetectionLanguage(int proberType);
+    void slotUseStylesheet();
+    // FIXME: the slots below belong to the actions' own pieces of the component (document
+    // actions, find, zoom, caret, printing); until they land the actions do nothing.
+    void slotViewDocumentSource();
+    void slotViewFrameSource();
+    void slotViewPageInfo();
+    void slotSaveBackground();
+    void slotSaveDocument();
+    void slotSaveFrame();
+    void slotSecurity();
+    void slotIncFontSizeFast();
+    void slotDecFontSizeFast();
+    void slotFind();
+    void slotFindNext();
+    void slotFindPrev();
+    void slotFindAheadText();
+    void slotFindAheadLink();
+    void slotPrintFrame();
+    void slotSelectAll();
+    void slotToggleCaretMode();
+    void slotDebugScript();
+
+private:
+    void init(OrvelView* view, GUIProfile profile);
+    void makeActions();
+    void readDetectionLanguage();
+    void registerOnBus();
+    void onFirstData();
+    void readFirstChunkMetaData(Rulo::Job* job);
+    bool childrenComplete(bool* pendingRedirection) const;
+    bool isSamePageJump(const QUrl& url) const;
+    void readPerHostSwitches(const QUrl& url);
+    void updateUserAgentIndicator(const QUrl& url);
+    OrvelPart* topLevelPart();
+
+    PartInternals* d;
+};
+
+// The component's browser extension: which editable widget has focus, as form controls tell it, and the
+// browser requests of its base (new windows for plug-in pages).
+class OrvelPartBrowserExtension : public Vessa::BrowserExtension {
+    Q_OBJECT
+public:
+    explicit OrvelPartBrowserExtension(OrvelPart* part = nullptr);
+    ~OrvelPartBrowserExtension() override;
+    virtual void setEditableWidget(QWidget* widget) { Q_UNUSED(widget); }
+    virtual void clearEditableWidget() { }
+};
+
+#endif

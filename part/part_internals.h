@@ -1,0 +1,218 @@
+#ifndef ORVEL_PART_PART_INTERNALS_H
+#define ORVEL_PART_PART_INTERNALS_H
+
+// The private state of every OrvelPart. Fields keep the names that all of the component's code
+// uses; the pieces of the component that have not landed yet (frames, find, editing, the
+// password store, popups) add theirs when they do.
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+class OrvelPart;
+class OrvelSettings;
+class OrvelView;
+class OrvelViewBar;
+class QAction;
+class ZCodecAction;
+class ZSelectAction;
+class ZToggleAction;
+class ZUrlLabel;
+
+namespace DOM {
+class DocumentImpl;
+}
+namespace orvel {
+class TextDecoder;
+}
+namespace Rulo {
+class TransferJob;
+}
+namespace Vessa {
+class BrowserExtension;
+class BrowserHostExtension;
+class StatusBarExtension;
+class PartManager;
+} // namespace Vessa
+namespace Sarv {
+class OrvelPartScriptable;
+}
+
+// What a MIME type makes of a document.
+enum DocKind {
+    DocKindHTML = 0,
+    DocKindSVG = 1,
+    DocKindXHTML = 2,
+    DocKindXML = 3,
+    DocKindImage = 4,
+    DocKindText = 5,
+    DocKindOther = 6
+};
+
+// Whether two URLs name one page: fragments, a trailing slash and a root path of "/" do not count.
+bool sameUrlIgnoringFragment(const QUrl& first, const QUrl& second);
+
+class PartInternals {
+public:
+    PartInternals(OrvelPart* owner, QObject* parent);
+    ~PartInternals();
+    PartInternals(const PartInternals&) = delete;
+    PartInternals& operator=(const PartInternals&) = delete;
+
+    // The kind of document a MIME type makes in this part: a type the engine does not show
+    // becomes HTML at top level and a foreign object inside a frame.
+    DocKind classifyMimeType(const QString& mimeType) const;
+    bool isSamePageJump(const QUrl& url) const;
+    // The decoder's detection language for a stored prober type (the two number the groups apart).
+    static int decoderDetectionLanguage(int proberType);
+    // The prober type that the locale's codec suggests.
+    static int detectionLanguageForCodec(const QString& codecName);
+    // The part's DNS prefetch mode for the settings' value (the two number the modes apart).
+    static int dnsPrefetchModeForSettings(int settingsValue);
+
+    // Ownership and children
+    OrvelPart* ownerPart;
+    QPointer<OrvelView> viewRef;
+    QPointer<OrvelViewBar> topViewBar;
+    QPointer<OrvelViewBar> bottomViewBar;
+    Vessa::BrowserExtension* browserExt = nullptr;
+    Vessa::StatusBarExtension* statusBarExt = nullptr;
+    Vessa::BrowserHostExtension* hostExt = nullptr;
+    Sarv::OrvelPartScriptable* scriptableExt = nullptr;
+    ZUrlLabel* userAgentIcon = nullptr;
+    ZUrlLabel* popupIcon = nullptr;
+    int blockedPopupCount = 0;
+
+    // Document and decoding
+    DOM::DocumentImpl* documentImpl = nullptr;
+    int detectionLanguage = 1;
+    orvel::TextDecoder* textDecoder = nullptr;
+    QString encodingName;
+    QString usedSheetSet;
+    qint64 pageCacheId = 0;
+    QStringList walletForms;
+    int scriptNesting = 0;
+
+    // Switches
+    bool openMiddleClick = false;
+    bool scriptsPerHost = false;
+    bool scriptDebugOn = false;
+    bool javaPerHost = false;
+    bool pluginsPerHost = false;
+    bool scriptForceValue = false;
+    bool scriptForced = false;
+    bool javaForceValue = false;
+    bool javaForced = false;
+    bool pluginsForceValue = false;
+    bool pluginsForced = false;
+    bool metaRefreshOn = true;
+    bool restoredPage = false;
+    bool historyLoad = false;
+    bool statusMessagesOn = true;
+    bool dnsPrefetchDefault = true;
+    bool sslInUse = false;
+    bool complete = true;
+    bool loadEventSent = true;
+    bool encodingForced = false;
+    bool localRefsOnly = false;
+    bool localImagesForced = false;
+    bool redirectLocksHistory = false;
+    bool dragEnabled = true;
+    bool firstDataPending = true;
+    bool stringWritesStrict = true;
+    bool clearing = false;
+    bool cleared = false;
+    bool focusRestored = false;
+    bool editableDoc = false;
+    bool caretBrowsing = false;
+    bool openedByScript = false;
+    bool mousePressed = false;
+    // The error page keeps scripting off for its whole life, not only while it is built.
+    bool errorPageShown = false;
+    // The current document has heard its "unload".
+    bool unloadSent = false;
+
+    // DNS prefetch
+    int dnsTimerId = -1;
+    int dnsExpiryTimerId = -1;
+    int prefetchCount = 0;
+    QStringList prefetchQueue;
+    int dnsPrefetchMode = 0;
+    int frameNameSerial = 1;
+    QHash<QString, bool> lookedUpHosts;
+
+    // Settings, job and status
+    OrvelSettings* settingsCopy = nullptr;
+    Rulo::TransferJob* transferJob = nullptr;
+    QString statusTexts[3];
+    quint64 jobSpeed = 0;
+    QString lastModifiedText;
+    QString httpHeaders;
+    QString pageServices;
+    QString sslPeerChain;
+    QString sslPeerIp;
+    QString sslCipher;
+    QString sslProtocolVersion;
+    QString sslCipherUsedBits;
+    QString sslCipherBits;
+    QString sslCertErrors;
+    QString sslParentIp;
+    QString sslParentCert;
+    QUrl loadingUrl;
+    int cachePolicy = 2;
+    QTimer redirectTimer;
+    int redirectDelay = 0;
+    QString redirectUrl;
+
+    // Actions, null until made
+    QAction* viewDocumentSourceAction = nullptr;
+    QAction* viewFrameSourceAction = nullptr;
+    QAction* viewPageInfoAction = nullptr;
+    QAction* saveBackgroundAction = nullptr;
+    QAction* saveDocumentAction = nullptr;
+    QAction* saveFrameAction = nullptr;
+    QAction* securityAction = nullptr;
+    ZCodecAction* setEncodingAction = nullptr;
+    ZSelectAction* useStylesheetAction = nullptr;
+    QAction* incFontSizesAction = nullptr;
+    QAction* decFontSizesAction = nullptr;
+    QAction* loadImagesAction = nullptr;
+    QAction* findAction = nullptr;
+    QAction* findNextAction = nullptr;
+    QAction* findPreviousAction = nullptr;
+    QAction* findAheadTextAction = nullptr;
+    QAction* findAheadLinkAction = nullptr;
+    QAction* printFrameAction = nullptr;
+    QAction* selectAllAction = nullptr;
+    QAction* debugScriptAction = nullptr;
+    QAction* debugDOMTreeAction = nullptr;
+    QAction* debugRenderTreeAction = nullptr;
+    QAction* stopAnimationsAction = nullptr;
+    ZToggleAction* caretModeAction = nullptr;
+
+    // View state
+    Vessa::PartManager* partManagerRef = nullptr;
+    int guiProfile = 0;
+    int zoomPercent = 100;
+    int fontScalePercent = 100;
+    QString referrerText;
+    QString pageReferrerText;
+    int savedFocusIndex = -1;
+    quint64 loadedObjects = 0;
+    quint64 totalObjects = 0;
+    unsigned jobPercent = 0;
+    QTimer progressTimer;
+    QStringList pluginPagesAsked;
+    QDateTime userSheetTime;
+    bool dndEnabled = true;
+    // The bus object path the part registered at; empty without one.
+    QString busPath;
+    QString selectedStyleSheetSet;
+};
+
+#endif

@@ -1,0 +1,34 @@
+#ifndef ORVEL_TOOLS_COMMON_PAGE_LOADING_H
+#define ORVEL_TOOLS_COMMON_PAGE_LOADING_H
+
+// The host programs load a page as a host does: through a part.
+
+#include <QString>
+#include <QUrl>
+
+class OrvelPart;
+
+namespace orvelTools {
+
+struct LoadResult {
+    // The transfer failed; errorText says why.
+    bool failed = false;
+    QString errorText;
+    // The page parsed, but its part had not completed (sheets or images still loading) when
+    // the time was up.
+    bool timedOut = false;
+};
+
+// A name with a scheme is a URL; anything else names a local file.
+QUrl urlForArgument(const QString& argument);
+
+// The MIME type a host's run would find for the URL, before the part opens it.
+QString mimeTypeOf(const QUrl& url);
+
+// Opens the URL in the part with its MIME type and runs the event loop until the part has
+// completed, the load failed, or, once the page has parsed, waitMilliseconds have passed.
+LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds);
+
+} // namespace orvelTools
+
+#endif
