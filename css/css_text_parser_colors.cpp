@@ -3,6 +3,7 @@
 #include "css/css_names.h"
 #include "css/css_text_parser.h"
 #include "css/css_value_impl.h"
+#include "rendering/render_utilities.h"
 
 #include <QColor>
 
@@ -120,7 +121,7 @@ CSSPrimitiveValueImpl* CSSTextParser::parseColorValue(CSSParserValue* value)
             double c[4];
             if (!parseHslArguments(value, withAlpha, c))
                 return nullptr;
-            return new CSSPrimitiveValueImpl(QColor::fromHslF(c[0], c[1], c[2], withAlpha ? c[3] : 1.0).rgba());
+            return new CSSPrimitiveValueImpl(orvel::hslToRgba(c[0], c[1], c[2], withAlpha ? c[3] : 1.0));
         }
         return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include "core/document_impl.h"
 #include "core/node_impl.h"
+#include "rendering/render_utilities.h"
 
 namespace DOM {
 
@@ -125,7 +126,7 @@ void CSSOMServices::registerSelectorNames(DocumentImpl*, ParsedSelector*) { }
 
 bool CSSOMServices::printing()
 {
-    return false;
+    return orvel::printingPainter();
 }
 
 CSSOMServices* cssomServices()

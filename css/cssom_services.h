@@ -89,7 +89,7 @@ public:
     // Records the attribute names a selector of the document's sheets tests, so that changes to
     // them restyle what depends on them.
     virtual void registerSelectorNames(DocumentImpl* document, ParsedSelector* selector);
-    // Whether a print job is painting.
+    // Whether a print job is painting: by default, whether the view has set the printing painter.
     virtual bool printing();
 };
 

@@ -1,5 +1,8 @@
 #include "html/canvas_color_parser.h"
 
+#include "css/css_names.h"
+#include "rendering/render_utilities.h"
+
 #include <QGuiApplication>
 #include <QHash>
 #include <QPalette>
@@ -44,12 +47,12 @@ struct SystemColor {
     const char* name;
     QPalette::ColorGroup group;
     QPalette::ColorRole role;
+    // Taken from the desktop colour scheme, as the CSS keyword of the same name is.
+    bool fromColorScheme = false;
 };
 
-// System colour keywords taken from the application palette. The caption colours come from the
-// desktop colour scheme where there is one.
-// FIXME: activecaption, captiontext, inactivecaption and inactivecaptiontext should read the
-// desktop colour scheme's window set; until that layer exists they use the palette's window roles.
+// System colour keywords taken from the application palette; the caption colours come from the
+// desktop colour scheme's window set.
 const SystemColor systemColors[] = {
     {"appworkspace", QPalette::Active, QPalette::Mid},
     {"buttonface", QPalette::Active, QPalette::Button},
@@ -75,10 +78,10 @@ const SystemColor systemColors[] = {
     {"activeborder", QPalette::Active, QPalette::Window},
     {"background", QPalette::Active, QPalette::Highlight},
     {"inactiveborder", QPalette::Inactive, QPalette::Window},
-    {"activecaption", QPalette::Active, QPalette::Window},
-    {"captiontext", QPalette::Active, QPalette::WindowText},
-    {"inactivecaption", QPalette::Inactive, QPalette::Window},
-    {"inactivecaptiontext", QPalette::Inactive, QPalette::WindowText},
+    {"activecaption", QPalette::Active, QPalette::Window, true},
+    {"captiontext", QPalette::Active, QPalette::WindowText, true},
+    {"inactivecaption", QPalette::Inactive, QPalette::Window, true},
+    {"inactivecaptiontext", QPalette::Inactive, QPalette::WindowText, true},
 };
 
 // Keywords that the "color" property keeps as keywords without a colour of their own.
@@ -151,6 +154,8 @@ QColor keywordColor(const QString& name)
         if (name == QLatin1String(entry.name)) {
             if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
                 return QColor();
+            if (entry.fromColorScheme)
+                return orvel::colorForCSSValue(DOM::lookupCSSValue(entry.name, unsigned(qstrlen(entry.name))));
             return QGuiApplication::palette().brush(entry.group, entry.role).color();
         }
     }
@@ -295,21 +300,6 @@ QColor rgbColor(const QVector<Argument>& arguments, bool withAlpha)
     return QColor(clampComponent(components[0]), clampComponent(components[1]), clampComponent(components[2]), alpha);
 }
 
-double hueComponent(double m1, double m2, double h)
-{
-    if (h < 0)
-        h += 1;
-    if (h > 1)
-        h -= 1;
-    if (h * 6 < 1)
-        return m1 + (m2 - m1) * h * 6;
-    if (h * 2 < 1)
-        return m2;
-    if (h * 3 < 2)
-        return m1 + (m2 - m1) * (2.0 / 3.0 - h) * 6;
-    return m1;
-}
-
 QColor hslColor(const QVector<Argument>& arguments, bool withAlpha)
 {
     if (!hasShape(arguments, withAlpha ? 4 : 3))
@@ -330,10 +320,7 @@ QColor hslColor(const QVector<Argument>& arguments, bool withAlpha)
             return QColor();
         a = qBound(0.0, arguments[6].value, 1.0);
     }
-    const double m2 = l < 0.5 ? l * (s + 1) : l + s - l * s;
-    const double m1 = 2 * l - m2;
-    return QColor(int(hueComponent(m1, m2, h + 1.0 / 3.0) * 255), int(hueComponent(m1, m2, h) * 255),
-        int(hueComponent(m1, m2, h - 1.0 / 3.0) * 255), int(a * 255));
+    return QColor::fromRgba(orvel::hslToRgba(h, s, l, a));
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 #include "core/page_origin.h"
 #include "html/canvas_element_interface.h"
 #include "html/canvas_image_data_impl.h"
-#include "html/canvas_shadow_blur.h"
 #include "html/canvas_style_base_impl.h"
 #include "imageload/decoded_image.h"
 #include "imageload/image_registry.h"
+#include "rendering/shadow_blur.h"
 #include "settings/orvel_logging.h"
 
 #include <QMap>
@@ -603,7 +603,7 @@ void CanvasContext2DImpl::drawWithShadow(
                                             truncateToInt(double(state.shadowOffsetY) + sourceBox.top())),
                     layer);
             }
-            blurCanvasShadow(shadow, state.shadowColor, radius);
+            orvel::blurShadowImage(shadow, state.shadowColor, radius);
             painter->drawImage(shadowBox.topLeft(), shadow);
         }
     }

@@ -5,50 +5,170 @@
 
 namespace orvel {
 
-// A render object with a box: position, size, margins and a layer when its style asks for one.
-// FIXME: width and height computation, box painting and scrolling land with the box model.
+// The render object of every CSS box. Horizontal geometry (x, widths, horizontal margins, the
+// minimum intrinsic width) is 16-bit and vertical geometry 32-bit: the field types do the
+// truncation, so a width computed in 32 bits is cut when it is stored.
 class RenderBox : public RenderContainer {
 public:
+    // What resolveWidthLength resolves.
+    enum WidthLength { WidthOfBox = 0, MinWidthOfBox = 1, MaxWidthOfBox = 2 };
+
     explicit RenderBox(DOM::NodeImpl* node);
 
     const char* debugClassName() const override { return "RenderBox"; }
     bool isBoxObject() const override { return true; }
     RenderLayer* ownLayer() const override { return m_layer; }
-    void removeChild(RenderObject* child) override;
-    void setStyle(RenderStyle* style) override;
-    void markWidthBoundsStale() override;
+
+    // Geometry fields.
     void setPosition(int x, int y) override;
-    void assignWidth(int width) override { m_width = qint16(width); }
-    void assignHeight(int height) override { m_height = height; }
-    int xPosition() const override { return m_x; }
-    int yPosition() const override { return m_y; }
-    bool locateInDocument(int& x, int& y, bool includeViewportScroll = false) const override;
-    int boxWidth() const override { return m_width; }
-    int boxHeight() const override { return m_height; }
-    int innerContentWidth() const override;
-    int innerContentHeight() const override;
+    void assignWidth(int width) override { m_boxWidth = qint16(width); }
+    void assignHeight(int height) override { m_boxHeight = height; }
+    void setStaticLeft(int x) { m_staticLeft = qint16(x); }
+    void setStaticTop(int y) { m_staticTop = y; }
+    int staticLeft() const { return m_staticLeft; }
+    int staticTop() const { return m_staticTop; }
+    int xPosition() const override { return m_boxX; }
+    int yPosition() const override { return m_boxY; }
+    int boxWidth() const override { return m_boxWidth; }
+    int boxHeight() const override { return m_boxHeight; }
     int marginTop() const override { return m_marginTop; }
     int marginBottom() const override { return m_marginBottom; }
     int marginLeft() const override { return m_marginLeft; }
     int marginRight() const override { return m_marginRight; }
-    void detach() override;
-
+    int minimumWidth() const override { return m_cachedMinWidth; }
+    int maximumWidth() const override { return m_cachedMaxWidth; }
+    void setMarginTop(int v) { m_marginTop = qint16(v); }
+    void setMarginBottom(int v) { m_marginBottom = qint16(v); }
+    void setMarginLeft(int v) { m_marginLeft = qint16(v); }
+    void setMarginRight(int v) { m_marginRight = qint16(v); }
+    // The subclasses that measure their content store its intrinsic widths here.
+    void setIntrinsicWidths(int minWidth, int maxWidth)
+    {
+        m_cachedMinWidth = qint16(minWidth);
+        m_cachedMaxWidth = maxWidth;
+    }
     InlineBox* placeholderBox() const { return m_placeholderBox; }
 
+    // Sizes from the style and the containing block.
+    void computeWidth() override;
+    void computeHeight() override;
+    void resolveVerticalMargins() override;
+    void computeHorizontalMargins(Length marginLeft, Length marginRight, int containerWidth);
+    int resolveWidthLength(int which, int containerWidth, LengthType& type) const;
+    bool shrinksToContent() const;
+    int blockContainerWidth() const override { return blockContainerWidth(nullptr); }
+    // The width the box is laid out against in cb (null: its containing block).
+    int blockContainerWidth(const RenderObject* cb) const;
+    int innerContentWidth() const override;
+    int innerContentHeight() const override;
+    int resolveHeightAgainstContainer(Length length) const;
+    int availablePercentHeight() const override;
+    int specifiedContentWidth() const;
+    int heightFromOffsets() const;
+    virtual int replacedContentWidth() const;
+    virtual int replacedContentHeight() const;
+    int replacedWidthFromLength(int which) const;
+    int replacedHeightFromLength(int which) const;
+    int adjustWidthForBoxSizing(int width) const;
+    int adjustHeightForBoxSizing(int height) const;
+    virtual int contentWidthForSpecified(int width) const;
+    virtual int contentHeightForSpecified(int height) const;
+    // A box beside floats is laid out against the line width its block leaves at its y; blocks
+    // answer these once floats land.
+    virtual bool narrowsForFloats() const { return false; }
+    virtual int availableLineWidthAt(int y) const;
+    // The height table layout forces on a cell; -1 outside tables.
+    virtual int forcedCellHeight() const { return -1; }
+
+    // Out-of-flow geometry.
+    void resolveOutOfFlowWidth();
+    void resolveOutOfFlowReplacedWidth();
+    void resolveOutOfFlowHeight();
+    void resolveOutOfFlowReplacedHeight();
+    struct HorizontalSolution {
+        int width = 0;
+        int marginLeft = 0;
+        int marginRight = 0;
+        int x = 0;
+    };
+    struct VerticalSolution {
+        int height = 0;
+        int marginTop = 0;
+        int marginBottom = 0;
+        int y = 0;
+    };
+    HorizontalSolution solveOutOfFlowHorizontal(Length width, const RenderObject* container, bool rightToLeft,
+        int containerWidth, int bordersPaddings, Length left, Length right, Length marginLeft,
+        Length marginRight) const;
+    VerticalSolution solveOutOfFlowVertical(Length height, const RenderObject* container, int containerHeight,
+        int bordersPaddings, Length top, Length bottom, Length marginTop, Length marginBottom) const;
+
+    // Style, placement and invalidation.
+    void setStyle(RenderStyle* style) override;
+    void restoreInFlowPlacement();
+    InlineBox* makeInlineBox(bool placeholder, bool rootLine) override;
+    void discardInlineBoxes() override;
+    void markInlineBoxesStale(bool fullLayout, bool rootLine) override;
+    void forgetInlineBox(InlineBox* box) override;
+    void placeFromInlineBox(InlineBox* box, int start, int length, bool flag) override;
+    bool locateInDocument(int& x, int& y, bool includeViewportScroll = false) const override;
+    void relativeShift(int& dx, int& dy) const;
+    // The relative shift of a relatively positioned box; (0, 0) for the others.
+    QPoint relativeOffset() const;
+    QRect clipRectForOverflow(int tx, int ty) const override;
+    QRect clipPropertyRect(int tx, int ty) const override;
+    void invalidateDisplay(int kind) override;
+    void invalidateArea(int x, int y, int width, int height, int kind, bool fixed) override;
+    void markWidthBoundsStale() override;
+    void caretGeometry(int offset, int flags, int& x, int& y, int& width, int& height) const override;
+    int bottomExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int rightExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int leftExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int topExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int nextPageTop(int y) const override;
+    int pageBreakBetween(int top, int bottom) const override;
+    void removeChild(RenderObject* child) override;
+    void detach() override;
+    void destroyChildren();
+
 protected:
-    // The positioning flags and the layer follow the style.
-    void updateBoxFlags();
-    void setMargins(int top, int bottom, int left, int right);
+    int horizontalBordersPaddings() const;
+    int verticalBordersPaddings() const;
+    bool contentBoxSizing() const;
+    // The style's outline width plus offset; 0 without a visible outline.
+    int outlineExtent() const;
+    void discardPlaceholder();
 
 private:
-    int m_x = 0;
-    int m_y = 0;
-    qint16 m_width = 0;
-    int m_height = 0;
+    bool isReplacedSized() const;
+    int resolveOwnHeightLength(Length length) const;
+    void substituteStaticHorizontal(
+        const RenderObject* container, bool rightToLeft, int containerWidth, Length& left, Length& right) const;
+    Length staticTopLength(const RenderObject* container) const;
+    void applyHorizontal(const HorizontalSolution& solution);
+    void applyVertical(const VerticalSolution& solution);
+    // The container of an out-of-flow box, the direction that solves it and its padding box.
+    struct OutOfFlowContext {
+        const RenderObject* container = nullptr;
+        bool rightToLeft = false;
+        int width = 0;
+        int height = 0;
+    };
+    OutOfFlowContext outOfFlowContext() const;
+    void moveIntoContainerCoordinates(int& x, int& y) const;
+
+    qint32 m_boxHeight = 0;
+    qint32 m_boxY = 0;
+    qint16 m_boxWidth = 0;
+    qint16 m_boxX = 0;
+    qint16 m_marginTop = 0;
+    qint16 m_marginBottom = 0;
     qint16 m_marginLeft = 0;
     qint16 m_marginRight = 0;
-    int m_marginTop = 0;
-    int m_marginBottom = 0;
+    qint16 m_cachedMinWidth = -1;
+    qint32 m_cachedMaxWidth = -1;
+    qint16 m_staticLeft = 0;
+    qint32 m_staticTop = 0;
     RenderLayer* m_layer = nullptr;
     InlineBox* m_placeholderBox = nullptr;
 };

@@ -1,10 +1,43 @@
 #include "rendering/render_flow.h"
 
+#include "core/document_impl.h"
+#include "rendering/inline_box.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
+#include "rendering/render_canvas.h"
 #include "rendering/render_inline.h"
+#include "view/orvel_view.h"
 
 namespace orvel {
+
+ORVEL_ARENA_CLASS_FITS(RenderFlow);
+
+namespace {
+
+// The vertical extent of a line box's line: its root's visual extent, or the box itself outside
+// a line tree.
+int lineTop(InlineBox* box)
+{
+    if (RootInlineBox* root = box->root())
+        return root->visualTop();
+    return box->y();
+}
+
+int lineBottom(InlineBox* box)
+{
+    if (RootInlineBox* root = box->root())
+        return root->visualBottom();
+    return box->y() + box->height();
+}
+
+int outlineExtentOf(const RenderStyle* style)
+{
+    if (!style || style->outline().style() <= StyleBorderEdge::Hidden)
+        return 0;
+    return style->outline().storedWidth() + style->outlineOffset();
+}
+
+} // namespace
 
 RenderFlow::RenderFlow(DOM::NodeImpl* node)
     : RenderBox(node)
@@ -15,9 +48,58 @@ RenderFlow* RenderFlow::makeFlowFor(DOM::NodeImpl* node, RenderStyle* style, Ren
 {
     if (!node || !style || !arena)
         return nullptr;
+    RenderFlow* flow = nullptr;
     if (style->display() == RenderStyle::Inline)
-        return new (arena) RenderInline(node);
-    return new (arena) RenderBlock(node);
+        flow = new (arena) RenderInline(node);
+    else
+        flow = new (arena) RenderBlock(node);
+    if (flow)
+        flow->setStyle(style);
+    return flow;
+}
+
+RenderBlock* RenderFlow::makeAnonymousBlockFor(const RenderObject* source)
+{
+    RenderArena* arena = source ? source->renderArena() : nullptr;
+    DOM::DocumentImpl* document = source ? source->document() : nullptr;
+    if (!arena || !document || !source->style())
+        return nullptr;
+    RenderStyle* style = new RenderStyle();
+    style->inheritFrom(source->style());
+    style->setDisplay(RenderStyle::Block);
+    RenderBlock* block = new (arena) RenderBlock(document);
+    if (!block) {
+        style->ref();
+        style->deref();
+        return nullptr;
+    }
+    block->setStyle(style);
+    return block;
+}
+
+void RenderFlow::wrapInlineChildren(RenderBlock* block)
+{
+    if (!block || !block->holdsInlineChildren())
+        return;
+    block->setChildrenInline(false);
+    RenderObject* child = block->firstChild();
+    while (child) {
+        if (!child->isInlineLevel() && !child->isFloatOrOutOfFlow()) {
+            child = child->nextSibling();
+            continue;
+        }
+        // One anonymous block takes the whole run of inline children.
+        RenderBlock* wrapper = makeAnonymousBlockFor(block);
+        if (!wrapper)
+            return;
+        block->linkChildBefore(wrapper, child);
+        while (child && (child->isInlineLevel() || child->isFloatOrOutOfFlow())) {
+            RenderObject* next = child->nextSibling();
+            block->detachChildLink(child);
+            wrapper->linkChildAtEnd(child);
+            child = next;
+        }
+    }
 }
 
 void RenderFlow::finishInsertion()
@@ -36,14 +118,441 @@ void RenderFlow::setStyle(RenderStyle* newStyle)
     }
 }
 
-void RenderFlow::noteChildInlineChange(RenderObject*)
+// Children and continuations.
+
+void RenderFlow::insertIntoFlow(RenderObject* child, RenderObject* before)
 {
-    // FIXME: the line boxes touched by the child are marked dirty once line layout lands.
+    RenderBox::addChild(child, before);
+}
+
+void RenderFlow::addChild(RenderObject* child, RenderObject* before)
+{
+    if (!m_continuationFlow)
+        insertIntoFlow(child, before);
+    else
+        addChildAcrossContinuations(child, before);
+}
+
+RenderFlow* RenderFlow::findContinuationFor(RenderObject* before)
+{
+    if (before && before->parent() == this)
+        return this;
+    RenderFlow* previous = nullptr;
+    RenderFlow* last = this;
+    for (RenderFlow* flow = this; flow; flow = flow->m_continuationFlow) {
+        if (before && before->parent() == flow) {
+            if (before == flow->firstChild() && previous)
+                return previous;
+            return flow;
+        }
+        previous = flow;
+        last = flow;
+    }
+    if (!before) {
+        // The last piece, or the one before it while the last one is still empty.
+        RenderFlow* beforeLast = nullptr;
+        for (RenderFlow* flow = this; flow && flow != last; flow = flow->m_continuationFlow)
+            beforeLast = flow;
+        if (!last->firstChild() && beforeLast)
+            return beforeLast;
+    }
+    return last;
+}
+
+void RenderFlow::addChildAcrossContinuations(RenderObject* child, RenderObject* before)
+{
+    RenderFlow* piece = findContinuationFor(before);
+    RenderObject* containerObject = nullptr;
+    if (before) {
+        for (RenderObject* a = before->parent(); a; a = a->parent()) {
+            if (a == piece) {
+                containerObject = piece;
+                break;
+            }
+            if (a->isAnonymous() && a->isBlockObject() && a->node() && a->node()->isDocumentNode() && a->style()
+                && a->style()->display() == RenderStyle::Block) {
+                containerObject = a;
+                break;
+            }
+        }
+    }
+    if (!containerObject)
+        containerObject = piece->m_continuationFlow ? piece->m_continuationFlow : piece;
+    // Only flows hold continuation pieces.
+    RenderFlow* c = static_cast<RenderFlow*>(containerObject);
+    if (before && before->parent() != c && before->parent() != piece)
+        before = nullptr;
+    if (child->isFloatOrOutOfFlow()) {
+        c->insertIntoFlow(child, before && before->parent() == c ? before : nullptr);
+        return;
+    }
+    if (piece == c) {
+        piece->insertIntoFlow(child, before);
+        return;
+    }
+    if (child->isInlineLevel() == c->isInlineLevel())
+        c->insertIntoFlow(child, before && before->parent() == c ? before : nullptr);
+    else if (child->isInlineLevel() == piece->isInlineLevel())
+        piece->insertIntoFlow(child, nullptr);
+    else
+        c->insertIntoFlow(child, before && before->parent() == c ? before : nullptr);
+}
+
+// The line-box list.
+
+InlineBox* RenderFlow::makeInlineBox(bool placeholder, bool rootLine)
+{
+    if (!rootLine && (isReplacedObject() || flag(IsAtomicInline) || placeholder))
+        return RenderBox::makeInlineBox(placeholder, rootLine);
+    RenderArena* arena = renderArena();
+    if (!arena)
+        return nullptr;
+    InlineFlowBox* box = nullptr;
+    if (isInlineFlowObject())
+        box = new (arena) InlineFlowBox(this);
+    else
+        box = new (arena) RootInlineBox(this);
+    if (!box)
+        return nullptr;
+    if (!m_lineBoxTail) {
+        m_lineBoxHead = m_lineBoxTail = box;
+    } else {
+        m_lineBoxTail->setObjectNextBox(box);
+        box->setObjectPrevBox(m_lineBoxTail);
+        m_lineBoxTail = box;
+    }
+    return box;
+}
+
+void RenderFlow::cutLineBoxesFrom(InlineFlowBox* box)
+{
+    if (!box)
+        return;
+    InlineBox* previous = box->objectPrevBox();
+    if (box == m_lineBoxHead || !previous) {
+        m_lineBoxHead = m_lineBoxTail = nullptr;
+    } else {
+        m_lineBoxTail = static_cast<InlineFlowBox*>(previous);
+        m_lineBoxTail->setObjectNextBox(nullptr);
+    }
+    box->setObjectPrevBox(nullptr);
+    for (InlineBox* b = box; b; b = b->objectNextBox())
+        b->setDetached(true);
+}
+
+void RenderFlow::appendLineBoxChain(InlineFlowBox* box)
+{
+    if (!box) {
+        if (!m_lineBoxTail)
+            m_lineBoxHead = nullptr;
+        return;
+    }
+    if (m_lineBoxTail) {
+        m_lineBoxTail->setObjectNextBox(box);
+        box->setObjectPrevBox(m_lineBoxTail);
+    } else {
+        m_lineBoxHead = box;
+    }
+    InlineBox* last = box;
+    for (InlineBox* b = box; b; b = b->objectNextBox()) {
+        b->setDetached(false);
+        last = b;
+    }
+    m_lineBoxTail = static_cast<InlineFlowBox*>(last);
+}
+
+void RenderFlow::forgetInlineBox(InlineBox* box)
+{
+    if (!box)
+        return;
+    if (box->isFlowBox()) {
+        InlineBox* previous = box->objectPrevBox();
+        InlineBox* next = box->objectNextBox();
+        if (box == m_lineBoxHead)
+            m_lineBoxHead = static_cast<InlineFlowBox*>(next);
+        if (box == m_lineBoxTail)
+            m_lineBoxTail = static_cast<InlineFlowBox*>(previous);
+        if (previous)
+            previous->setObjectNextBox(next);
+        if (next)
+            next->setObjectPrevBox(previous);
+        box->setObjectPrevBox(nullptr);
+        box->setObjectNextBox(nullptr);
+        return;
+    }
+    RenderBox::forgetInlineBox(box);
+}
+
+void RenderFlow::discardInlineBoxes(RenderArena* arena)
+{
+    if (!arena)
+        arena = renderArena();
+    InlineBox* box = m_lineBoxHead;
+    m_lineBoxHead = m_lineBoxTail = nullptr;
+    while (box) {
+        InlineBox* next = box->objectNextBox();
+        if (!box->isPlaceHolderBox())
+            box->discard(arena, true);
+        box = next;
+    }
+}
+
+void RenderFlow::markInlineBoxesStale(bool fullLayout, bool rootLine)
+{
+    if (!rootLine && (flag(IsOutOfFlowPositioned) || isReplacedObject() || flag(IsAtomicInline))) {
+        RenderBox::markInlineBoxesStale(fullLayout, rootLine);
+        return;
+    }
+    if (fullLayout) {
+        discardInlineBoxes(nullptr);
+        return;
+    }
+    for (InlineBox* box = m_lineBoxHead; box; box = box->objectNextBox())
+        box->markStale();
+}
+
+void RenderFlow::dropLastLineBox(RenderArena* arena)
+{
+    InlineFlowBox* box = m_lineBoxTail;
+    if (!box)
+        return;
+    if (m_lineBoxHead == box) {
+        m_lineBoxHead = m_lineBoxTail = nullptr;
+    } else {
+        m_lineBoxTail = static_cast<InlineFlowBox*>(box->objectPrevBox());
+        m_lineBoxTail->setObjectNextBox(nullptr);
+    }
+    box->setObjectPrevBox(nullptr);
+    // The box leaves the flow box above it on its line, then goes.
+    box->discard(arena ? arena : renderArena(), false);
+}
+
+void RenderFlow::noteChildInlineChange(RenderObject* child)
+{
+    if (!parent() || (needsLayout() && !isInlineFlowObject()) || isTableObject())
+        return;
+    if (m_lineBoxHead) {
+        InlineBox* found = nullptr;
+        RenderObject* source = nullptr;
+        for (RenderObject* sibling = child ? child->previousSibling() : nullptr; sibling && !found;
+             sibling = sibling->previousSibling()) {
+            if (sibling->isFloatOrOutOfFlow())
+                continue;
+            if (sibling->isReplacedObject() || sibling->flag(IsAtomicInline)) {
+                if (sibling->isBoxObject())
+                    found = static_cast<RenderBox*>(sibling)->placeholderBox();
+            } else if (sibling->isInlineFlowObject()) {
+                found = static_cast<RenderFlow*>(sibling)->lastLineBox();
+            }
+            // FIXME: a text object's last text box counts here once text boxes land.
+            if (found)
+                source = sibling;
+        }
+        RootInlineBox* line = found ? found->root() : m_lineBoxHead->root();
+        if (!line)
+            return;
+        line->markStale();
+        if (InlineBox* previous = line->objectPrevBox())
+            previous->markStale();
+        const bool lineBreak = (child && child->isLineBreakObject()) || (source && source->isLineBreakObject());
+        if (lineBreak) {
+            if (InlineBox* next = line->objectNextBox())
+                next->markStale();
+        }
+        return;
+    }
+    if (isInlineLevel() && !parent()->needsLayout() && parent()->isInlineFlowObject())
+        parent()->noteChildInlineChange(this);
+}
+
+// Painting, hit testing, repaint and extents of the lines.
+
+QList<QRectF> RenderFlow::ownLineRects() const
+{
+    QList<QRectF> rects;
+    int x = 0;
+    int y = 0;
+    locateInDocument(x, y);
+    for (InlineBox* box = m_lineBoxHead; box; box = box->objectNextBox())
+        rects << viewportRect(QRectF(x + box->x(), y + box->y(), box->width(), box->height()));
+    return rects;
+}
+
+QList<QRectF> RenderFlow::clientRectList() const
+{
+    QList<QRectF> rects;
+    if (isInlineObject() && isInlineFlowObject()) {
+        for (const RenderFlow* piece = this; piece; piece = piece->m_continuationFlow) {
+            if (piece->isInlineObject())
+                rects << piece->ownLineRects();
+        }
+    }
+    if (rects.isEmpty())
+        return RenderBox::clientRectList();
+    return rects;
+}
+
+void RenderFlow::paintLineList(PaintInfo& info, int tx, int ty)
+{
+    if (info.phase != PaintPhaseForeground && info.phase != PaintPhaseOutline && info.phase != PaintPhaseSelection)
+        return;
+    if (!m_lineBoxHead)
+        return;
+    const RenderCanvas* canvas = rootObject();
+    const int o = info.phase == PaintPhaseOutline && canvas ? canvas->largestOutlineExtent() : 0;
+    const int top = info.damage.top();
+    const int bottom = info.damage.top() + info.damage.height();
+    if (ty + lineTop(m_lineBoxHead) - o >= bottom || top >= ty + lineBottom(m_lineBoxTail) + o)
+        return;
+    for (InlineBox* box = m_lineBoxHead; box; box = box->objectNextBox()) {
+        if (ty + lineTop(box) - o < bottom && ty + lineBottom(box) + o > top)
+            box->paint(info, tx, ty);
+    }
+    if (info.phase == PaintPhaseOutline && info.outlineFlows) {
+        // FIXME: each pending inline flow paints its outline path once inline outlines land.
+        info.outlineFlows->clear();
+    }
+}
+
+bool RenderFlow::hitTestLineList(HitTestRecord& record, int x, int y, int tx, int ty)
+{
+    if (!m_lineBoxHead)
+        return false;
+    if (y >= ty + lineBottom(m_lineBoxTail) || y < ty + lineTop(m_lineBoxHead))
+        return false;
+    for (InlineBox* box = m_lineBoxTail; box; box = box->objectPrevBox()) {
+        if (y >= ty + lineTop(box) && y < ty + lineBottom(box) && box->hitTest(record, x, y, tx, ty)) {
+            setHitTestInnerNode(record);
+            return true;
+        }
+    }
+    return false;
+}
+
+void RenderFlow::invalidateDisplay(int kind)
+{
+    const int o = outlineExtentOf(style());
+    if (isInlineFlowObject()) {
+        const bool awaitsLayout = needsLayout();
+        int left = 0;
+        for (InlineBox* box = m_lineBoxHead; box; box = box->objectNextBox())
+            left = box == m_lineBoxHead ? box->x() : qMin(left, box->x());
+        int top = 0;
+        if (m_lineBoxHead)
+            top = awaitsLayout ? m_lineBoxHead->y() : lineTop(m_lineBoxHead);
+        const int height = awaitsLayout || !m_lineBoxTail ? boxHeight() : lineBottom(m_lineBoxTail) - top;
+        const int width = boxWidth();
+        const RenderObject* cb = containingBlock();
+        for (const RenderObject* a = this; a && a != cb; a = a->parent()) {
+            if (a == this || (a->isInlineFlowObject() && a->ownLayer())) {
+                if (a->flag(IsRelativelyPositioned) && a->isBoxObject())
+                    static_cast<const RenderBox*>(a)->relativeShift(left, top);
+            }
+        }
+        if (cb && cb != this)
+            const_cast<RenderObject*>(cb)->invalidateArea(
+                left - o, top - o, width + 2 * o, height + 2 * o, kind, false);
+        return;
+    }
+    if (!m_lineBoxHead || lineTop(m_lineBoxHead) >= 0) {
+        RenderBox::invalidateDisplay(kind);
+        return;
+    }
+    const int extras = cellExtraTop() + cellExtraBottom();
+    const int width = clipsOverflow() ? boxWidth() : overflowExtentWidth() - overflowExtentLeft();
+    const int height = clipsOverflow() ? boxHeight() + extras
+                                       : qMax(overflowExtentHeight() - overflowExtentTop(), boxHeight() + extras);
+    invalidateArea(-o, lineTop(m_lineBoxHead) - o, width + 2 * o, height + 2 * o, kind, false);
+}
+
+bool RenderFlow::contributesToExtents(const RenderObject* child) const
+{
+    return !child->flag(IsFloatingBox) && !child->flag(IsOutOfFlowPositioned) && !child->isTextObject()
+        && !child->isInlineFlowObject();
+}
+
+int RenderFlow::bottomExtent(bool includeOverflowInterior, bool includeSelf) const
+{
+    int lowest = includeSelf && boxWidth() > 0 ? boxHeight() : 0;
+    if (includeOverflowInterior || !clipsOverflow()) {
+        for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+            if (contributesToExtents(child))
+                lowest = qMax(lowest, child->yPosition() + child->bottomExtent(false, true));
+        }
+    }
+    if (includeSelf)
+        lowest += relativeOffset().y();
+    return lowest;
+}
+
+int RenderFlow::rightExtent(bool includeOverflowInterior, bool includeSelf) const
+{
+    int rightmost = includeSelf && boxHeight() > 0 ? boxWidth() : 0;
+    if (includeOverflowInterior || !clipsOverflow()) {
+        for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+            if (contributesToExtents(child))
+                rightmost = qMax(rightmost, child->xPosition() + child->rightExtent(false, true));
+        }
+    }
+    if (includeSelf)
+        rightmost += relativeOffset().x();
+    return rightmost;
+}
+
+int RenderFlow::leftExtent(bool includeOverflowInterior, bool includeSelf) const
+{
+    int leftmost = includeSelf && boxHeight() > 0 ? 0 : boxWidth();
+    if (includeOverflowInterior || !clipsOverflow()) {
+        for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+            if (contributesToExtents(child))
+                leftmost = qMin(leftmost, child->xPosition() + child->leftExtent(false, true));
+        }
+    }
+    if (includeSelf)
+        leftmost += relativeOffset().x();
+    return leftmost;
+}
+
+int RenderFlow::topExtent(bool includeOverflowInterior, bool includeSelf) const
+{
+    int topmost = includeSelf ? 0 : boxHeight();
+    if (includeOverflowInterior || !clipsOverflow()) {
+        for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+            if (contributesToExtents(child))
+                topmost = qMin(topmost, child->yPosition() + child->topExtent(false, true));
+        }
+    }
+    if (includeSelf)
+        topmost += relativeOffset().y();
+    return topmost;
 }
 
 void RenderFlow::detach()
 {
-    // FIXME: the flow's line boxes and its continuation go here once inline flows land.
+    if (m_continuationFlow) {
+        RenderFlow* continuation = m_continuationFlow;
+        m_continuationFlow = nullptr;
+        continuation->detach();
+    }
+    destroyChildren();
+    RenderCanvas* canvas = document() ? rootObject() : nullptr;
+    if (canvas) {
+        if (m_lineBoxHead && (canvas->selectionStart() == this || canvas->selectionEnd() == this))
+            canvas->clearSelection();
+        if (m_lineBoxHead && m_lineBoxHead->parentBox()) {
+            for (InlineBox* box = m_lineBoxHead; box; box = box->objectNextBox()) {
+                if (InlineFlowBox* above = box->parentBox())
+                    above->removeChild(box);
+            }
+        }
+        if (isAnonymous() && node() && node()->isDocumentNode()) {
+            for (InlineBox* box = m_lineBoxHead; box; box = box->objectNextBox())
+                static_cast<InlineFlowBox*>(box)->releaseChildren();
+        }
+        if (!m_lineBoxHead && isInlineLevel() && parent())
+            parent()->noteChildInlineChange(this);
+    }
+    discardInlineBoxes(nullptr);
     RenderBox::detach();
 }
 

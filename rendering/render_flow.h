@@ -5,26 +5,68 @@
 
 namespace orvel {
 
-// A box whose content flows: blocks and inline flows, with their continuation.
-// FIXME: line-box lists come with line layout.
+class RenderBlock;
+
+// The common base of block and inline flows: the list of the flow's line boxes (one root box per
+// line of a block, one flow box per line fragment of an inline) and the continuation that joins
+// the pieces of an inline split around a block.
 class RenderFlow : public RenderBox {
 public:
     explicit RenderFlow(DOM::NodeImpl* node);
 
-    // A block or an inline flow for the style's display, allocated in the node's arena.
+    // A block or an inline flow for the style's display, allocated in the arena, with the style.
     static RenderFlow* makeFlowFor(DOM::NodeImpl* node, RenderStyle* style, RenderArena* arena);
+    // A new anonymous block whose style inherits from the source's, display block.
+    static RenderBlock* makeAnonymousBlockFor(const RenderObject* source);
+    RenderBlock* makeAnonymousBlock() const { return makeAnonymousBlockFor(this); }
+    // Puts every run of inline children of the block into an anonymous block of its own.
+    static void wrapInlineChildren(RenderBlock* block);
 
     const char* debugClassName() const override { return "RenderFlow"; }
-    RenderObject* nextContinuation() const override { return m_continuation; }
+    RenderObject* nextContinuation() const override { return m_continuationFlow; }
     void finishInsertion() override;
     void setStyle(RenderStyle* style) override;
-    void noteChildInlineChange(RenderObject* child) override;
     void detach() override;
 
-    void setContinuation(RenderFlow* continuation) { m_continuation = continuation; }
+    RenderFlow* continuation() const { return m_continuationFlow; }
+    void setContinuation(RenderFlow* continuation) { m_continuationFlow = continuation; }
+
+    // Adds a child to this very flow; blocks and inlines place it by their own rules.
+    virtual void insertIntoFlow(RenderObject* child, RenderObject* before);
+    void addChild(RenderObject* child, RenderObject* before = nullptr) override;
+    void addChildAcrossContinuations(RenderObject* child, RenderObject* before);
+    // The piece of the continuation chain that a child added before before belongs to.
+    RenderFlow* findContinuationFor(RenderObject* before);
+
+    // The line-box list.
+    InlineFlowBox* firstLineBox() const { return m_lineBoxHead; }
+    InlineFlowBox* lastLineBox() const { return m_lineBoxTail; }
+    InlineBox* makeInlineBox(bool placeholder, bool rootLine) override;
+    void cutLineBoxesFrom(InlineFlowBox* box);
+    void appendLineBoxChain(InlineFlowBox* box);
+    void forgetInlineBox(InlineBox* box) override;
+    void discardInlineBoxes() override { discardInlineBoxes(nullptr); }
+    void discardInlineBoxes(RenderArena* arena);
+    void markInlineBoxesStale(bool fullLayout, bool rootLine) override;
+    virtual void dropLastLineBox(RenderArena* arena);
+    void noteChildInlineChange(RenderObject* child) override;
+
+    QList<QRectF> clientRectList() const override;
+    void paintLineList(PaintInfo& info, int tx, int ty);
+    bool hitTestLineList(HitTestRecord& record, int x, int y, int tx, int ty);
+    void invalidateDisplay(int kind) override;
+    int bottomExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int rightExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int leftExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int topExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
 
 private:
-    RenderFlow* m_continuation = nullptr;
+    bool contributesToExtents(const RenderObject* child) const;
+    QList<QRectF> ownLineRects() const;
+
+    RenderFlow* m_continuationFlow = nullptr;
+    InlineFlowBox* m_lineBoxHead = nullptr;
+    InlineFlowBox* m_lineBoxTail = nullptr;
 };
 
 } // namespace orvel

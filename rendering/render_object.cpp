@@ -29,7 +29,7 @@ qint16 truncate16(int value)
     return qint16(value);
 }
 
-QFont fontOf(const RenderStyle* style)
+QFont fontOfStyle(const RenderStyle* style)
 {
     const StyleFontData& data = style->fontData();
     QFont font(data.family);
@@ -91,6 +91,11 @@ RenderObject* tableOfCell(const RenderObject* cell)
 }
 
 } // namespace
+
+QFont styleFont(const RenderStyle* style)
+{
+    return fontOfStyle(style);
+}
 
 RenderObject::RenderObject(DOM::NodeImpl* node)
     : m_node(node)
@@ -436,7 +441,7 @@ int RenderObject::lineHeightOf(const RenderStyle* style) const
 {
     const Length lh = style->lineHeight();
     if (lh.value() < 0)
-        return QFontMetrics(fontOf(style)).lineSpacing();
+        return QFontMetrics(fontOfStyle(style)).lineSpacing();
     if (lh.isPercent())
         return int(qint64(style->fontData().size) * lh.value() / 12800);
     return lh.value();
@@ -463,7 +468,7 @@ int RenderObject::baselinePosition(bool firstLine) const
         s = m_style->findPseudoStyle(FirstLine);
     if (!s)
         return 0;
-    const QFontMetrics fm(fontOf(s));
+    const QFontMetrics fm(fontOfStyle(s));
     return truncate16(fm.ascent() + (lineHeight(firstLine) - fm.height()) / 2);
 }
 
@@ -499,7 +504,7 @@ int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parent
         fontStyle = fontStyle->findPseudoStyle(FirstLine);
     if (!fontStyle)
         fontStyle = m_style;
-    const QFontMetrics fm(fontOf(fontStyle));
+    const QFontMetrics fm(fontOfStyle(fontStyle));
     const int pixelSize = fontStyle->fontData().size;
 
     switch (va) {

@@ -7,6 +7,7 @@
 #include "svg/affine_matrix.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QRect>
 #include <QRectF>
@@ -420,6 +421,9 @@ private:
     qint16 m_verticalShiftCache = verticalShiftUnknown;
     quint32 m_flags = 0;
 };
+
+// The font a style asks for, as line heights and carets measure it.
+QFont styleFont(const RenderStyle* style);
 
 // Every render class lives in the arena's recycled sizes; a class that outgrows them would leak
 // its blocks until the document goes.

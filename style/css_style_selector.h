@@ -40,10 +40,6 @@ class MediaFeatureTest;
 class MediaMatcher;
 class RenderStyle;
 
-// The colour a colour keyword stands for: the named colours, then the system colours of the
-// application palette; an invalid colour for any other keyword.
-QColor colorForCSSValue(int valueId);
-
 // One viewport-dependent media test evaluated while the selector collected its rules, with the
 // answer it had; a resize re-evaluates it.
 struct MediaResultRecord {

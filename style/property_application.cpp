@@ -10,81 +10,16 @@
 #include "css/cssom_services.h"
 #include "css/media_condition.h"
 #include "part/orvel_part.h"
+#include "rendering/render_utilities.h"
 #include "settings/orvel_logging.h"
 #include "style/media_matcher.h"
 #include "style/property_application_helpers.h"
 #include "style/render_style.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-
 namespace orvel {
 
 using DOM::CSSPrimitiveValueImpl;
 using DOM::CSSValueImpl;
-
-QColor colorForCSSValue(int valueId)
-{
-    using namespace DOM;
-    if (valueId == CSS_VAL_TRANSPARENT)
-        return QColor(0, 0, 0, 0);
-    if ((valueId >= CSS_VAL_AQUA && valueId <= CSS_VAL_YELLOW) || valueId == CSS_VAL_GREY) {
-        const QColor named(cssValueName(valueId).string());
-        if (named.isValid())
-            return named;
-    }
-    // The system colours come from the application's palette, as the host's widgets draw them.
-    const QPalette palette = QGuiApplication::palette();
-    switch (valueId) {
-    case CSS_VAL_ACTIVEBORDER:
-    case CSS_VAL_INACTIVEBORDER:
-    case CSS_VAL_WINDOWFRAME:
-        return palette.color(QPalette::Active, QPalette::Window);
-    case CSS_VAL_ACTIVECAPTION:
-    case CSS_VAL_HIGHLIGHT:
-        return palette.color(QPalette::Active, QPalette::Highlight);
-    case CSS_VAL_APPWORKSPACE:
-    case CSS_VAL_BACKGROUND:
-    case CSS_VAL_WINDOW:
-        return palette.color(QPalette::Active, QPalette::Base);
-    case CSS_VAL_BUTTONFACE:
-    case CSS_VAL_THREEDFACE:
-    case CSS_VAL_SCROLLBAR:
-        return palette.color(QPalette::Active, QPalette::Button);
-    case CSS_VAL_BUTTONHIGHLIGHT:
-    case CSS_VAL_THREEDHIGHLIGHT:
-        return palette.color(QPalette::Active, QPalette::Light);
-    case CSS_VAL_BUTTONSHADOW:
-    case CSS_VAL_THREEDSHADOW:
-        return palette.color(QPalette::Active, QPalette::Mid);
-    case CSS_VAL_THREEDDARKSHADOW:
-        return palette.color(QPalette::Active, QPalette::Dark);
-    case CSS_VAL_THREEDLIGHTSHADOW:
-        return palette.color(QPalette::Active, QPalette::Midlight);
-    case CSS_VAL_BUTTONTEXT:
-        return palette.color(QPalette::Active, QPalette::ButtonText);
-    case CSS_VAL_CAPTIONTEXT:
-    case CSS_VAL_HIGHLIGHTTEXT:
-        return palette.color(QPalette::Active, QPalette::HighlightedText);
-    case CSS_VAL_GRAYTEXT:
-        return palette.color(QPalette::Disabled, QPalette::Text);
-    case CSS_VAL_INACTIVECAPTION:
-        return palette.color(QPalette::Inactive, QPalette::Highlight);
-    case CSS_VAL_INACTIVECAPTIONTEXT:
-        return palette.color(QPalette::Inactive, QPalette::HighlightedText);
-    case CSS_VAL_INFOBACKGROUND:
-        return palette.color(QPalette::Active, QPalette::ToolTipBase);
-    case CSS_VAL_INFOTEXT:
-        return palette.color(QPalette::Active, QPalette::ToolTipText);
-    case CSS_VAL_MENU:
-        return palette.color(QPalette::Active, QPalette::Window);
-    case CSS_VAL_MENUTEXT:
-    case CSS_VAL_WINDOWTEXT:
-        return palette.color(QPalette::Active, QPalette::WindowText);
-    default:
-        return QColor();
-    }
-}
 
 bool CSSStyleSelector::isDocumentElement() const
 {

@@ -10,6 +10,7 @@
 #include "css/css_value_impl.h"
 #include "css/cssom_services.h"
 #include "part/orvel_part.h"
+#include "rendering/render_utilities.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 #include "style/property_application_helpers.h"

@@ -1,5 +1,8 @@
 #include "platform/sarv/heap_p.h"
 
+#include "platform/sarv/host_p.h"
+
+#include "platform/sarv/function.h"
 #include "platform/sarv/interpreter.h"
 #include "platform/sarv/native_object.h"
 #include "settings/orvel_logging.h"
@@ -191,9 +194,13 @@ JSValue EngineHeap::toValue(duk_context* ctx, duk_idx_t index)
 
 JSObject* EngineHeap::handleFor(duk_context* ctx, duk_idx_t index)
 {
+    if (JSObject* host = hostAt(ctx, index))
+        return host;
     void* pointer = duk_get_heapptr(ctx, index);
     if (JSObject* existing = m_handles.value(pointer))
         return existing;
+    if (duk_is_function(ctx, index))
+        return adopt<FunctionImp>(ctx, index);
     return adopt<NativeObject>(ctx, index);
 }
 
@@ -275,6 +282,12 @@ void EngineHeap::releaseIfUnreferenced(JSObject* object)
 {
     if (object->m_pins || object->m_anchors)
         return;
+    if (object->m_host) {
+        // The engine owns host objects; one finalized while C++ still held it (at shutdown) goes now.
+        if (object->m_host->finalized)
+            delete object;
+        return;
+    }
     if (s_current && object->m_engineObject)
         s_current->m_handles.remove(object->m_engineObject);
     object->m_engineObject = nullptr;
@@ -370,6 +383,7 @@ EngineHeap::EngineHeap()
     duk_push_array(m_base);
     duk_put_prop_index(m_base, -2, PinArray);
     duk_pop(m_base);
+    setUpHostSupport();
     m_clock.start();
     watchDispatcher();
 }
@@ -431,9 +445,9 @@ void EngineHeap::destroy(bool logLeaks)
 bool EngineHeap::collect()
 {
     const std::size_t bytesBefore = m_bytes;
-    const std::size_t handlesBefore = liveHandles();
+    const std::size_t handlesBefore = liveHandles() + hostObjects();
     duk_gc(m_base, 0);
-    return m_bytes < bytesBefore || liveHandles() < handlesBefore;
+    return m_bytes < bytesBefore || liveHandles() + hostObjects() < handlesBefore;
 }
 
 void EngineHeap::reportFailure(ExecState* exec, duk_context* ctx, duk_idx_t errorIndex)

@@ -100,10 +100,27 @@ public:
 
     bool collect();
 
+    // Host objects.
+    void setUpHostSupport();
+    void hostCreated() { ++m_hostObjects; }
+    void hostFinalized() { --m_hostObjects; }
+    std::size_t hostObjects() const { return m_hostObjects; }
+    const QVector<Interpreter*>& interpreters() const { return m_interpreters; }
+    enum WellKnown { NoSymbol, ToPrimitiveSymbol, ToStringTagSymbol, HasInstanceSymbol };
+    WellKnown wellKnownSymbol(void* key) const;
+    // The identifier for the engine string at index: through the table of pinned keys, then a bounded
+    // cache of recent names, then by decoding.
+    Identifier identifierAt(duk_context* ctx, duk_idx_t index);
+    // Pins the engine string of name so that trap keys of that text map back without decoding.
+    void pinKey(const Identifier& name);
+    static constexpr int keyCacheLimit = 1024;
+
+    // Anchors the object at index, whose C++ side is handle, in the innermost scope.
+    void anchor(duk_context* ctx, duk_idx_t index, JSObject* handle);
+
 private:
     EngineHeap();
     ~EngineHeap();
-    void anchor(duk_context* ctx, duk_idx_t index, JSObject* handle);
     void watchDispatcher();
 
     static EngineHeap* s_current;
@@ -111,7 +128,8 @@ private:
     static int s_scopeDepth;
 
     duk_context* m_base = nullptr;
-    QHash<void*, JSObject*> m_handles;
+    QHash<void*, JSObject*> m_handles; // handles of script objects; host objects carry their pointer
+
     std::vector<JSObject*> m_anchored;
     std::vector<int> m_freePinSlots;
     int m_pinSlots = 0;
@@ -133,10 +151,28 @@ private:
     qint64 m_blockedTotal = 0;
     qint64 m_blockedSince = -1;
     std::unique_ptr<QObject> m_dispatcherWatch;
+
+    std::size_t m_hostObjects = 0;
+    void* m_symbols[3] = {nullptr, nullptr, nullptr};
+    QHash<void*, Identifier> m_pinnedKeys;
+    QHash<const IdentifierRep*, bool> m_pinnedNames;
+    int m_keyCount = 0;
+    QHash<QByteArray, Identifier> m_keyCache;
 };
 
 // The stash slots the heap keeps its arrays in.
-enum StashSlot { AnchorArray = 0, PinArray = 1 };
+enum StashSlot {
+    AnchorArray = 0,
+    PinArray = 1,
+    PlainHandler = 2,
+    CallableHandler = 3,
+    HostFinalizer = 4,
+    ToPrimitiveFunction = 5,
+    HasInstanceFunction = 6,
+    PlaceholderValue = 7,
+    WellKnownSymbols = 8,
+    KeyArray = 9
+};
 
 template <class Fn> duk_int_t EngineHeap::safeCall(duk_context* ctx, duk_idx_t nargs, duk_idx_t nrets, Fn&& fn)
 {
@@ -174,6 +210,12 @@ struct InterpreterPrivate {
     JSValue object, function, array;
     JSValue objectPrototype, functionPrototype, arrayPrototype;
     JSValue errorPrototypes[7];
+    JSValue objectToString; // the realm's own Object.prototype.toString
+    // The keep-alive set: an engine array pinned in the heap's pin array, and each object's slot in it.
+    int keepAliveSlot = -1;
+    QHash<JSObject*, int> keptAlive;
+    std::vector<int> freeKeepAliveSlots;
+    int keepAliveNext = 0;
 };
 
 } // namespace Sarv

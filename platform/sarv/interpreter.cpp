@@ -1,5 +1,7 @@
 #include "platform/sarv/interpreter.h"
 
+#include "platform/sarv/builtins_p.h"
+
 #include "platform/sarv/collector.h"
 #include "platform/sarv/engine_call_p.h"
 #include "platform/sarv/native_object.h"
@@ -63,6 +65,7 @@ Interpreter::Interpreter(JSGlobalObject* global)
     d->globalExec = std::make_unique<ExecState>(this, d->thread);
 
     duk_context* ctx = d->thread;
+    patchBuiltins(ctx);
     duk_push_global_object(ctx);
     d->global = heap->toValue(ctx, -1);
     auto builtin = [&](const char* name, JSValue& constructor, JSValue* prototype) {
@@ -81,6 +84,14 @@ Interpreter::Interpreter(JSGlobalObject* global)
     d->functionPrototype = heap->toValue(ctx, -1);
     duk_pop_2(ctx);
     builtin("Object", d->object, &d->objectPrototype);
+    duk_get_prop_string(ctx, -1, "Object");
+    duk_get_prop_string(ctx, -1, "prototype");
+    duk_get_prop_string(ctx, -1, "toString");
+    d->objectToString = heap->toValue(ctx, -1);
+    duk_pop_3(ctx);
+    duk_push_array(ctx);
+    d->keepAliveSlot = heap->pinEngineValue(ctx, -1);
+    duk_pop(ctx);
     builtin("Array", d->array, &d->arrayPrototype);
     for (int type = GeneralError; type <= URIError; ++type) {
         JSValue constructor;
@@ -109,8 +120,10 @@ Interpreter::~Interpreter()
         std::swap(d->arrayPrototype, cleared.arrayPrototype);
         for (int i = 0; i < 7; ++i)
             std::swap(d->errorPrototypes[i], cleared.errorPrototypes[i]);
+        std::swap(d->objectToString, cleared.objectToString);
     }
     if (heap && d->thread) {
+        heap->releasePinSlot(d->keepAliveSlot);
         heap->releasePinSlot(d->threadSlot);
         heap->removeInterpreter(this);
     }
@@ -246,6 +259,76 @@ void Interpreter::stopTimeoutCheck()
 {
     if (EngineHeap* heap = EngineHeap::current())
         heap->stopTimeoutCheck(this);
+}
+
+namespace {
+
+// Pushes the interpreter's keep-alive array.
+bool pushKeepAliveArray(InterpreterPrivate* d, EngineHeap* heap)
+{
+    if (!heap || !d->thread || d->keepAliveSlot < 0)
+        return false;
+    duk_context* ctx = heap->base();
+    duk_push_heap_stash(ctx);
+    duk_get_prop_index(ctx, -1, PinArray);
+    duk_get_prop_index(ctx, -1, duk_uarridx_t(d->keepAliveSlot));
+    duk_remove(ctx, -2);
+    duk_remove(ctx, -2);
+    return true;
+}
+
+} // namespace
+
+void Interpreter::keepAlive(JSObject* object)
+{
+    EngineHeap* heap = EngineHeap::current();
+    if (!object || !object->engineObject() || d->keptAlive.contains(object) || !pushKeepAliveArray(d.get(), heap))
+        return;
+    int slot;
+    if (!d->freeKeepAliveSlots.empty()) {
+        slot = d->freeKeepAliveSlots.back();
+        d->freeKeepAliveSlots.pop_back();
+    } else {
+        slot = d->keepAliveNext++;
+    }
+    duk_context* ctx = heap->base();
+    duk_push_heapptr(ctx, object->engineObject());
+    duk_put_prop_index(ctx, -2, duk_uarridx_t(slot));
+    duk_pop(ctx);
+    d->keptAlive.insert(object, slot);
+}
+
+void Interpreter::releaseKeptAlive(JSObject* object)
+{
+    const auto entry = d->keptAlive.find(object);
+    if (entry == d->keptAlive.end())
+        return;
+    const int slot = entry.value();
+    d->keptAlive.erase(entry);
+    d->freeKeepAliveSlots.push_back(slot);
+    EngineHeap* heap = EngineHeap::current();
+    if (!pushKeepAliveArray(d.get(), heap))
+        return;
+    duk_push_undefined(heap->base());
+    duk_put_prop_index(heap->base(), -2, duk_uarridx_t(slot));
+    duk_pop(heap->base());
+}
+
+void Interpreter::releaseAllKeptAlive()
+{
+    d->keptAlive.clear();
+    d->freeKeepAliveSlots.clear();
+    d->keepAliveNext = 0;
+    EngineHeap* heap = EngineHeap::current();
+    if (!pushKeepAliveArray(d.get(), heap))
+        return;
+    duk_set_length(heap->base(), -1, 0);
+    duk_pop(heap->base());
+}
+
+bool Interpreter::isKeptAlive(JSObject* object) const
+{
+    return d->keptAlive.contains(object);
 }
 
 bool Interpreter::isScriptBlocked()

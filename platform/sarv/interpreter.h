@@ -62,6 +62,14 @@ public:
     int compatibilityMode() const { return m_compatibilityMode; }
     void setCompatibilityMode(int mode) { m_compatibilityMode = mode; }
 
+    // The keep-alive set: objects that live while this interpreter keeps them, whether or not anything else
+    // refers to them (wrappers carrying script-set properties). Each is an edge from the interpreter, so
+    // releasing it lets the collector decide.
+    void keepAlive(JSObject* object);
+    void releaseKeptAlive(JSObject* object);
+    void releaseAllKeptAlive();
+    bool isKeptAlive(JSObject* object) const;
+
     // Layer-internal.
     InterpreterPrivate* d_func() const { return d.get(); }
 

@@ -1,9 +1,13 @@
 #include "platform/sarv/native_object.h"
 
 #include "platform/sarv/engine_call_p.h"
+#include "platform/sarv/function.h"
 #include "platform/sarv/list.h"
 
 namespace Sarv {
+
+void recordFunctionSource(duk_context* ctx, duk_idx_t function, const QString& name, const QString& parameters,
+    const QString& body, const QString& sourceURL, int line);
 
 namespace {
 const ClassInfo s_nativeObjectInfo = {"Object", &JSObject::info, nullptr, nullptr};
@@ -13,7 +17,9 @@ const ClassInfo ArrayInstance::info = {"Array", &JSObject::info, nullptr, nullpt
 
 const ClassInfo* NativeObject::classInfo() const
 {
-    return ArrayInstance::isArray(this) ? &ArrayInstance::info : &s_nativeObjectInfo;
+    if (ArrayInstance::isArray(this))
+        return &ArrayInstance::info;
+    return &s_nativeObjectInfo;
 }
 
 UString NativeObject::className() const
@@ -86,10 +92,12 @@ JSObject* FunctionConstructor::construct(
         + QLatin1String(") {") + body + QLatin1String("\n})");
     const QByteArray bytes = toEngineBytes(source);
     const QString fileName = sourceURL.qstring();
+    const QString name = functionName.qstring();
     return engine.object(exec, [&](duk_context* ctx) {
         EngineHeap::pushString(ctx, fileName);
         duk_compile_lstring_filename(ctx, DUK_COMPILE_EVAL, bytes.constData(), duk_size_t(bytes.size()));
         duk_call(ctx, 0);
+        recordFunctionSource(ctx, -1, name, parameters, body, fileName, lineNumber);
         return duk_ret_t(1);
     });
 }

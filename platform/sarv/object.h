@@ -2,13 +2,18 @@
 #define SARV_OBJECT_H
 
 #include "platform/sarv/identifier.h"
+#include "platform/sarv/property_slot.h"
 #include "platform/sarv/value.h"
+
+#include <memory>
 
 namespace Sarv {
 
 class ExecState;
+class Interpreter;
 class List;
 struct HashTable;
+struct HostData;
 
 // The record of a class: its name as scripts see it, its parent and its static property table.
 struct ClassInfo {
@@ -28,9 +33,20 @@ enum Attribute {
     Function = 1 << 5 // marks method entries of tables
 };
 
-// A script object seen from C++. Its operations are those of the engine on the object's script face; every
-// one that can run script (getters, setters, conversions, calls) is a protected call that leaves a script
-// error pending on the ExecState and gives a fallback.
+// How a host object shows itself to scripts. Exotic: a proxy whose traps call the C++ virtuals, needed by
+// every class that overrides a property operation. PlainFunction: an ordinary engine function that calls
+// callAsFunction and construct, with "name" and "length", for method objects and simple constructors.
+// ExoticCallable is the exotic face over a callable target, for callable objects that need a table.
+enum class ObjectFace { Exotic, ExoticCallable, PlainFunction };
+
+// A script object seen from C++. Host objects (made by C++ subclasses) answer scripts through their
+// virtuals; handles of script objects (NativeObject) forward every operation to the engine. Every
+// operation that can run script (getters, setters, conversions, calls) is a protected call that leaves a
+// script error pending on the ExecState and gives a fallback.
+//
+// A host object belongs to the engine: it lives while its script face is reachable, and its finalizer
+// deletes it, so its JSObject* is stable for its whole life. Its destructor may release implementation
+// references and remove map entries, but must not run script, create objects or dispatch events.
 class JSObject {
 public:
     JSObject(const JSObject&) = delete;
@@ -41,17 +57,53 @@ public:
     virtual const ClassInfo* classInfo() const;
     virtual UString className() const;
     bool inherits(const ClassInfo* info) const;
+    bool isHostObject() const { return m_host != nullptr; }
 
     JSValue prototype() const;
     // A prototype that would close a cycle is refused with a TypeError.
     void setPrototype(ExecState* exec, const JSValue& prototype);
 
+    // Own lookups: tables, dynamic names and the own map. The index form is asked for array-index names
+    // ("0", never "00"); by default it asks the name form.
+    virtual bool getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot);
+    virtual bool getOwnPropertySlot(ExecState* exec, unsigned index, PropertySlot& slot);
+    // The own lookup of this object and then of its prototype chain.
+    bool getPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot);
+    bool getPropertySlot(ExecState* exec, unsigned index, PropertySlot& slot);
+
     virtual JSValue get(ExecState* exec, const Identifier& name) const;
     virtual JSValue get(ExecState* exec, unsigned index) const;
+    // attr None is a script's assignment (read-only names are ignored silently); other attributes define
+    // the property; Internal replaces a property whatever its ReadOnly bit.
     virtual void put(ExecState* exec, const Identifier& name, const JSValue& value, int attr = None);
     virtual void put(ExecState* exec, unsigned index, const JSValue& value, int attr = None);
     virtual bool hasProperty(ExecState* exec, const Identifier& name) const;
+    virtual bool hasProperty(ExecState* exec, unsigned index) const;
+    // False for a property that cannot go (DontDelete); true otherwise, also for an absent one.
     virtual bool deleteProperty(ExecState* exec, const Identifier& name);
+    virtual bool deleteProperty(ExecState* exec, unsigned index);
+    // The own names: the own map's and, in overrides, the table's and dynamic ones.
+    virtual void getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode);
+
+    // The own map, without tables or getters.
+    JSValue getDirect(const Identifier& name) const;
+    // Whether the own map holds name, and its attributes.
+    bool getDirectAttributes(const Identifier& name, int& attr) const;
+    void putDirect(const Identifier& name, const JSValue& value, int attr = None);
+    void removeDirect(const Identifier& name);
+    bool hasOwnProperties() const;
+    // An accessor pair in the own map; either function may be null.
+    void defineGetterSetter(
+        ExecState* exec, const Identifier& name, JSObject* getter, JSObject* setter, int attr = None);
+    // The own accessor pair of name, or false.
+    bool getDirectAccessors(const Identifier& name, JSValue& getter, JSValue& setter) const;
+    // Called when a host object's own map turns non-empty or empty; hidden slots do not count.
+    virtual void ownPropertiesChanged(bool nowEmpty) { Q_UNUSED(nowEmpty); }
+
+    // Values this object keeps alive, under hidden names: real references the collector follows, so a
+    // cycle through them is collected.
+    void setHiddenSlot(const Identifier& hiddenName, const JSValue& value);
+    JSValue getHiddenSlot(const Identifier& hiddenName) const;
 
     virtual JSValue defaultValue(ExecState* exec, JSType hint) const;
     virtual JSValue toPrimitive(ExecState* exec, JSType preferredType = UnspecifiedType) const;
@@ -67,6 +119,15 @@ public:
     virtual bool hasInstance(ExecState* exec, const JSValue& value);
     bool isFunctionType() const { return implementsCall(); }
 
+    // Seen as undefined by C++ callers only; scripts always see objects as objects.
+    virtual bool masqueradeAsUndefined() const { return false; }
+    // A copy for another interpreter (structured clones); null: not clonable.
+    virtual JSObject* valueClone(Interpreter* target) const
+    {
+        Q_UNUSED(target);
+        return nullptr;
+    }
+
     // A protected call from C++: this object with thisObj (null: undefined) and args. A script error becomes
     // exec's pending exception and the result undefined; an interrupted call gives undefined too.
     JSValue call(ExecState* exec, JSObject* thisObj, const List& args);
@@ -77,7 +138,14 @@ public:
     void unpin();
     int pinCount() const { return m_pins; }
 
+    // Layer-internal: the host record (target, own-map index); null for handles of script objects.
+    HostData* hostData() const { return m_host.get(); }
+
 protected:
+    // A host object with the given prototype (null or undefined: none) and face, anchored in the innermost
+    // entry scope.
+    explicit JSObject(const JSValue& prototype, ObjectFace face = ObjectFace::Exotic);
+    // A handle of a script object.
     JSObject();
 
 private:
@@ -85,11 +153,14 @@ private:
     friend class JSObjectAccess;
     // Called when neither a pin nor an anchor holds the C++ side any more.
     virtual void lastReferenceGone() { }
+    // Enters name into a host object's own-map index.
+    void noteOwnProperty(const Identifier& name, int attr, bool accessor);
 
     void* m_engineObject = nullptr;
     int m_pins = 0;
     int m_pinSlot = -1;
     int m_anchors = 0;
+    std::unique_ptr<HostData> m_host;
 };
 
 } // namespace Sarv

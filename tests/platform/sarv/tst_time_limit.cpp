@@ -1,5 +1,7 @@
+#include "platform/sarv/function.h"
 #include "platform/sarv/heap.h"
 #include "platform/sarv/interpreter.h"
+#include "platform/sarv/list.h"
 
 #include "sarv_test_support.h"
 
@@ -20,9 +22,40 @@ private slots:
     void continueAsksAgainAfterAnotherLimit();
     void scriptWithinTheLimitIsNotAsked();
     void innerStoppedEntryLetsOuterOneGoOn();
+    void listenerStoppedInsideAScriptLetsTheScriptGoOn();
     void blockedDispatcherTimeDoesNotCount();
     void entriesAreRefusedWhileTheQuestionIsOpen();
 };
+
+namespace {
+
+// A host function that runs its argument as a listener is run: armed with a short limit of its own. It
+// answers whether the call was stopped.
+class ArmedCaller : public InternalFunctionImp {
+public:
+    explicit ArmedCaller(ExecState* exec)
+        : InternalFunctionImp(exec->interpreter()->builtinFunctionPrototype(), Identifier("armed"), 1)
+    {
+    }
+    JSValue callAsFunction(ExecState* exec, JSObject*, const List& args) override
+    {
+        Interpreter* interpreter = exec->interpreter();
+        JSObject* listener = args.at(0).getObject();
+        if (!listener)
+            return JSValue();
+        const unsigned outerLimit = interpreter->timeoutTime();
+        interpreter->setTimeoutTime(50);
+        interpreter->startTimeoutCheck();
+        listener->call(exec, nullptr, List());
+        interpreter->stopTimeoutCheck();
+        interpreter->setTimeoutTime(outerLimit);
+        const bool stopped = exec->completionType() == Interrupted;
+        exec->clearCompletionType();
+        return jsString(stopped ? "stopped" : "ran");
+    }
+};
+
+} // namespace
 
 static Completion runArmed(TestInterpreter& interpreter, const char* code, unsigned limit = 50)
 {
@@ -102,6 +135,25 @@ void SarvTimeLimitTest::innerStoppedEntryLetsOuterOneGoOn()
     QCOMPARE(goesOn.type, Normal);
     QCOMPARE(goesOn.value.toNumber(outer.globalExec()), 2.0);
     QCOMPARE(outer.asked, 0);
+}
+
+void SarvTimeLimitTest::listenerStoppedInsideAScriptLetsTheScriptGoOn()
+{
+    TestInterpreter interpreter;
+    {
+        EntryScope scope;
+        interpreter.globalObject()->put(
+            interpreter.globalExec(), Identifier("armed"), JSValue(new ArmedCaller(interpreter.globalExec())));
+    }
+    interpreter.setTimeoutTime(60000);
+    interpreter.startTimeoutCheck();
+    // Script -> C++ -> script: the inner armed call is stopped, the outer script goes on.
+    const Completion completion = interpreter.evaluate(
+        UString("page.js"), 1, UString("var r = armed(function() { while (true) {} }); r + ' then ' + (1 + 1)"));
+    interpreter.stopTimeoutCheck();
+    QCOMPARE(completion.type, Normal);
+    QCOMPARE(completion.value.toString(interpreter.globalExec()).qstring(), QStringLiteral("stopped then 2"));
+    QCOMPARE(interpreter.asked, 1);
 }
 
 void SarvTimeLimitTest::blockedDispatcherTimeDoesNotCount()

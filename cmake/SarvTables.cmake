@@ -1,0 +1,26 @@
+# sarv_add_tables(target files...)
+# Generates the static property table header of each table file (tools/sarv_table_gen.py) at build time
+# and puts the headers on the target's include path as <stem>.table.h. Call it in the folder that defines
+# the target, so that the generated files belong to that target's folder.
+set(SARV_TABLE_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/sarv_table_gen.py CACHE INTERNAL "")
+
+function(sarv_add_tables target)
+    # Found here: the function runs in the caller's folder, where another folder's findings are not seen.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(_dir ${CMAKE_CURRENT_BINARY_DIR}/sarv_tables)
+    file(MAKE_DIRECTORY ${_dir})
+    set(_headers "")
+    foreach(input IN LISTS ARGN)
+        get_filename_component(_abs ${input} ABSOLUTE)
+        get_filename_component(_stem ${input} NAME_WE)
+        set(_out ${_dir}/${_stem}.table.h)
+        add_custom_command(OUTPUT ${_out}
+            COMMAND ${Python3_EXECUTABLE} ${SARV_TABLE_GENERATOR} ${_abs} ${_out}
+            DEPENDS ${_abs} ${SARV_TABLE_GENERATOR}
+            COMMENT "Generating the property table ${_stem}"
+            VERBATIM)
+        list(APPEND _headers ${_out})
+    endforeach()
+    target_sources(${target} PRIVATE ${_headers})
+    target_include_directories(${target} PUBLIC ${_dir})
+endfunction()

@@ -1,0 +1,562 @@
+#include "platform/sarv/host_p.h"
+
+#include "platform/sarv/error.h"
+#include "platform/sarv/interpreter.h"
+#include "platform/sarv/list.h"
+
+namespace Sarv {
+
+const char* const hostPointerKey = "\xFF"
+                                   "SarvHost";
+
+namespace {
+
+JSObject* hostOfTarget(duk_context* ctx, duk_idx_t index)
+{
+    return hostAt(ctx, index);
+}
+
+// The key of a trap as the C++ virtuals want it: an array index (numbers and canonical index strings) or a
+// name. Symbols other than the three the traps answer give isSymbol.
+struct TrapKey {
+    bool isIndex = false;
+    bool isSymbol = false;
+    unsigned index = 0;
+    Identifier name;
+};
+
+TrapKey trapKey(EngineHeap* heap, duk_context* ctx, duk_idx_t index)
+{
+    TrapKey key;
+    if (duk_is_number(ctx, index)) {
+        const double number = duk_get_number(ctx, index);
+        if (number >= 0 && number < 4294967295.0 && number == double(unsigned(number))) {
+            key.isIndex = true;
+            key.index = unsigned(number);
+            return key;
+        }
+        duk_dup(ctx, index);
+        key.name = heap->identifierAt(ctx, -1);
+        duk_pop(ctx);
+        return key;
+    }
+    if (duk_is_symbol(ctx, index)) {
+        key.isSymbol = true;
+        return key;
+    }
+    key.name = heap->identifierAt(ctx, index);
+    bool ok = false;
+    const uint32_t value = key.name.toStrictUInt32(&ok);
+    if (ok && value != 4294967295u) {
+        key.isIndex = true;
+        key.index = value;
+    }
+    return key;
+}
+
+JSValue thisValueFor(ExecState& exec, EngineHeap* heap, duk_context* ctx, duk_idx_t index)
+{
+    // An undefined or null this is the global object, other primitives become objects.
+    if (duk_is_undefined(ctx, index) || duk_is_null(ctx, index)) {
+        Interpreter* interpreter = exec.interpreter();
+        return interpreter ? JSValue(interpreter->globalObject()) : JSValue();
+    }
+    const JSValue value = heap->toValue(ctx, index);
+    return value.isObject() ? value : JSValue(value.toObject(&exec));
+}
+
+List argumentsOf(EngineHeap* heap, duk_context* ctx, duk_idx_t array)
+{
+    List args;
+    const duk_size_t length = duk_get_length(ctx, array);
+    for (duk_size_t i = 0; i < length; ++i) {
+        duk_get_prop_index(ctx, array, duk_uarridx_t(i));
+        args.append(heap->toValue(ctx, -1));
+        duk_pop(ctx);
+    }
+    return args;
+}
+
+// ---- Traps: (target, key, receiver) and kin ----
+
+duk_ret_t trapGet(duk_context* ctx)
+{
+    JSObject* host = hostOfTarget(ctx, 0);
+    if (!host)
+        return 0; // a dying object answers undefined
+    HostCallFrame frame(ctx);
+    EngineHeap* heap = frame.heap;
+    if (duk_is_symbol(ctx, 1)) {
+        switch (heap->wellKnownSymbol(duk_get_heapptr(ctx, 1))) {
+        case EngineHeap::ToPrimitiveSymbol:
+            duk_push_heap_stash(ctx);
+            duk_get_prop_index(ctx, -1, ToPrimitiveFunction);
+            return 1;
+        case EngineHeap::ToStringTagSymbol:
+            EngineHeap::pushString(ctx, host->className().qstring());
+            return 1;
+        case EngineHeap::HasInstanceSymbol:
+            // Without an instance test the engine's own TypeError stands.
+            if (!host->implementsHasInstance() && !host->implementsCall())
+                return 0;
+            duk_push_heap_stash(ctx);
+            duk_get_prop_index(ctx, -1, HasInstanceFunction);
+            return 1;
+        case EngineHeap::NoSymbol:
+            duk_dup(ctx, 1);
+            duk_get_prop(ctx, 0);
+            return 1;
+        }
+    }
+    const TrapKey key = trapKey(heap, ctx, 1);
+    JSValue result;
+    if (key.isIndex)
+        result = host->get(&frame.exec, key.index);
+    else if (key.name.qstring() == QLatin1String("__proto__"))
+        result = host->prototype();
+    else
+        result = host->get(&frame.exec, key.name);
+    frame.rethrowPending(ctx);
+    heap->push(ctx, result);
+    return 1;
+}
+
+duk_ret_t trapSet(duk_context* ctx)
+{
+    JSObject* host = hostOfTarget(ctx, 0);
+    // Always true: read-only names are ignored silently, in strict code too.
+    if (!host) {
+        duk_push_true(ctx);
+        return 1;
+    }
+    HostCallFrame frame(ctx);
+    EngineHeap* heap = frame.heap;
+    if (duk_is_symbol(ctx, 1)) {
+        duk_dup(ctx, 1);
+        duk_dup(ctx, 2);
+        duk_put_prop(ctx, 0);
+        duk_push_true(ctx);
+        return 1;
+    }
+    const TrapKey key = trapKey(heap, ctx, 1);
+    const JSValue value = heap->toValue(ctx, 2);
+    if (!key.isIndex && key.name.qstring() == QLatin1String("__proto__")) {
+        if (value.isObject() || value.isNull())
+            host->setPrototype(&frame.exec, value);
+    } else if (key.isIndex) {
+        host->put(&frame.exec, key.index, value);
+    } else {
+        host->put(&frame.exec, key.name, value);
+    }
+    frame.rethrowPending(ctx);
+    duk_push_true(ctx);
+    return 1;
+}
+
+// has and deleteProperty: a boolean question to the host object, symbols answered by the target.
+template <class ByIndex, class ByName, class OnTarget>
+duk_ret_t askHost(duk_context* ctx, bool whenDying, ByIndex byIndex, ByName byName, OnTarget onTarget)
+{
+    JSObject* host = hostOfTarget(ctx, 0);
+    if (!host) {
+        duk_push_boolean(ctx, whenDying);
+        return 1;
+    }
+    HostCallFrame frame(ctx);
+    if (duk_is_symbol(ctx, 1)) {
+        duk_push_boolean(ctx, onTarget(ctx));
+        return 1;
+    }
+    const TrapKey key = trapKey(frame.heap, ctx, 1);
+    const bool answer = key.isIndex ? byIndex(host, &frame.exec, key.index) : byName(host, &frame.exec, key.name);
+    frame.rethrowPending(ctx);
+    duk_push_boolean(ctx, answer);
+    return 1;
+}
+
+duk_ret_t trapHas(duk_context* ctx)
+{
+    return askHost(
+        ctx, false, [](JSObject* host, ExecState* exec, unsigned index) { return host->hasProperty(exec, index); },
+        [](JSObject* host, ExecState* exec, const Identifier& name) { return host->hasProperty(exec, name); },
+        [](duk_context* ctx) { return bool(duk_has_prop(ctx, 0)); });
+}
+
+duk_ret_t trapDelete(duk_context* ctx)
+{
+    // False makes the engine throw its TypeError in strict code.
+    return askHost(
+        ctx, true, [](JSObject* host, ExecState* exec, unsigned index) { return host->deleteProperty(exec, index); },
+        [](JSObject* host, ExecState* exec, const Identifier& name) { return host->deleteProperty(exec, name); },
+        [](duk_context* ctx) { return bool(duk_del_prop(ctx, 0)); });
+}
+
+duk_ret_t trapOwnKeys(duk_context* ctx)
+{
+    JSObject* host = hostOfTarget(ctx, 0);
+    duk_push_array(ctx);
+    if (!host)
+        return 1;
+    HostCallFrame frame(ctx);
+    PropertyNameArray all;
+    host->getOwnPropertyNames(&frame.exec, all, IncludeDontEnum);
+    frame.rethrowPending(ctx);
+    PropertyNameArray enumerable;
+    host->getOwnPropertyNames(&frame.exec, enumerable, EnumerableOnly);
+    frame.rethrowPending(ctx);
+    HostData* data = host->hostData();
+    const duk_idx_t result = duk_get_top_index(ctx);
+    duk_uarridx_t at = 0;
+    for (const Identifier& name : all) {
+        if (name.isHidden())
+            continue;
+        // The engine lists only names the target has, so names that live in tables or come from the
+        // object get a stand-in there; lookups never see it.
+        const bool isEnumerable = enumerable.contains(name);
+        if (!data->own.contains(name.rep())) {
+            auto placeholder = data->placeholders.find(name.rep());
+            if (placeholder == data->placeholders.end() || placeholder.value() != isEnumerable) {
+                EngineHeap::pushKey(ctx, name);
+                duk_push_heap_stash(ctx);
+                duk_get_prop_index(ctx, -1, PlaceholderValue);
+                duk_remove(ctx, -2);
+                duk_def_prop(ctx, 0,
+                    DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_SET_CONFIGURABLE
+                        | (isEnumerable ? DUK_DEFPROP_SET_ENUMERABLE : DUK_DEFPROP_CLEAR_ENUMERABLE)
+                        | DUK_DEFPROP_FORCE);
+                data->placeholders.insert(name.rep(), isEnumerable);
+            }
+        }
+        EngineHeap::pushKey(ctx, name);
+        duk_put_prop_index(ctx, result, at++);
+    }
+    return 1;
+}
+
+duk_ret_t trapApply(duk_context* ctx)
+{
+    // (target, thisArgument, argumentsArray)
+    JSObject* host = hostOfTarget(ctx, 0);
+    if (!host)
+        return 0;
+    HostCallFrame frame(ctx);
+    const JSValue thisValue = thisValueFor(frame.exec, frame.heap, ctx, 1);
+    const List args = argumentsOf(frame.heap, ctx, 2);
+    const JSValue result = host->callAsFunction(&frame.exec, thisValue.getObject(), args);
+    frame.rethrowPending(ctx);
+    frame.heap->push(ctx, result);
+    return 1;
+}
+
+duk_ret_t constructHost(duk_context* ctx, JSObject* host, const List& args)
+{
+    HostCallFrame frame(ctx);
+    if (!host->implementsConstruct()) {
+        throwError(
+            &frame.exec, TypeError, UString(host->className().qstring() + QLatin1String(" is not a constructor")));
+        frame.rethrowPending(ctx);
+        return 0;
+    }
+    JSObject* object = host->construct(&frame.exec, args);
+    frame.rethrowPending(ctx);
+    if (!object) {
+        throwError(&frame.exec, TypeError, UString("the constructor made no object"));
+        frame.rethrowPending(ctx);
+    }
+    frame.heap->push(ctx, JSValue(object));
+    return 1;
+}
+
+duk_ret_t trapConstruct(duk_context* ctx)
+{
+    // (target, argumentsArray, newTarget)
+    JSObject* host = hostOfTarget(ctx, 0);
+    if (!host)
+        return 0;
+    EntryScope scope;
+    const List args = argumentsOf(EngineHeap::current(), ctx, 1);
+    return constructHost(ctx, host, args);
+}
+
+// The plain function face: one trampoline for calls and constructions.
+duk_ret_t plainFunctionTrampoline(duk_context* ctx)
+{
+    duk_push_current_function(ctx);
+    JSObject* host = hostAt(ctx, -1);
+    duk_pop(ctx);
+    if (!host)
+        return 0;
+    EngineHeap* heap = EngineHeap::current();
+    EntryScope scope;
+    List args;
+    const duk_idx_t count = duk_get_top(ctx);
+    for (duk_idx_t i = 0; i < count; ++i)
+        args.append(heap->toValue(ctx, i));
+    if (duk_is_constructor_call(ctx))
+        return constructHost(ctx, host, args);
+    HostCallFrame frame(ctx);
+    duk_push_this(ctx);
+    const JSValue thisValue = thisValueFor(frame.exec, heap, ctx, -1);
+    duk_pop(ctx);
+    const JSValue result = host->callAsFunction(&frame.exec, thisValue.getObject(), args);
+    frame.rethrowPending(ctx);
+    heap->push(ctx, result);
+    return 1;
+}
+
+// The shared answer to Symbol.toPrimitive: (hint), this = the host object.
+duk_ret_t hostToPrimitive(duk_context* ctx)
+{
+    duk_push_this(ctx);
+    JSObject* host = hostAt(ctx, -1);
+    if (!host)
+        return 0;
+    HostCallFrame frame(ctx);
+    const QString hint = EngineHeap::getString(ctx, 0);
+    const JSType type = hint == QLatin1String("number") ? NumberType
+        : hint == QLatin1String("string")               ? StringType
+                                                        : UnspecifiedType;
+    JSValue result = host->toPrimitive(&frame.exec, type);
+    frame.rethrowPending(ctx);
+    if (result.isObject()) {
+        throwError(&frame.exec, TypeError, UString("cannot convert the object to a primitive value"));
+        frame.rethrowPending(ctx);
+    }
+    frame.heap->push(ctx, result);
+    return 1;
+}
+
+// The shared answer to Symbol.hasInstance: (value), this = the host constructor.
+duk_ret_t hostHasInstance(duk_context* ctx)
+{
+    duk_push_this(ctx);
+    JSObject* host = hostAt(ctx, -1);
+    if (!host)
+        return 0;
+    HostCallFrame frame(ctx);
+    const bool result = host->hasInstance(&frame.exec, frame.heap->toValue(ctx, 0));
+    frame.rethrowPending(ctx);
+    duk_push_boolean(ctx, result);
+    return 1;
+}
+
+// The finalizer on each target. Targets are reachable only through their proxies, so it runs once the
+// script face is gone (or when the heap ends). It clears the pointer first: a trap that still reaches the
+// dying object answers undefined.
+duk_ret_t finalizeHost(duk_context* ctx)
+{
+    JSObject* host = hostAt(ctx, 0);
+    // An object inheriting from a host object finds the finalizer through its chain; it is not the host.
+    if (!host || host->hostData()->target != duk_get_heapptr(ctx, 0))
+        return 0;
+    duk_push_pointer(ctx, nullptr);
+    duk_put_prop_string(ctx, 0, hostPointerKey);
+    duk_memory_functions functions;
+    duk_get_memory_functions(ctx, &functions);
+    static_cast<EngineHeap*>(functions.udata)->hostFinalized();
+    HostData* data = host->hostData();
+    data->finalized = true;
+    data->target = nullptr;
+    JSObjectAccess::engineObject(host) = nullptr;
+    // Only at shutdown can C++ still hold it; it goes with its last pin.
+    if (!JSObjectAccess::pins(host) && !JSObjectAccess::anchors(host))
+        delete host;
+    return 0;
+}
+
+void pushHandler(duk_context* ctx, bool callable)
+{
+    duk_push_object(ctx);
+    const struct {
+        const char* name;
+        duk_c_function function;
+        duk_idx_t arguments;
+    } traps[] = {
+        {"get", &trapGet, 3},
+        {"set", &trapSet, 4},
+        {"has", &trapHas, 2},
+        {"deleteProperty", &trapDelete, 2},
+        {"ownKeys", &trapOwnKeys, 1},
+    };
+    for (const auto& trap : traps) {
+        duk_push_c_function(ctx, trap.function, trap.arguments);
+        duk_put_prop_string(ctx, -2, trap.name);
+    }
+    if (callable) {
+        duk_push_c_function(ctx, &trapApply, 3);
+        duk_put_prop_string(ctx, -2, "apply");
+        duk_push_c_function(ctx, &trapConstruct, 3);
+        duk_put_prop_string(ctx, -2, "construct");
+    }
+}
+
+} // namespace
+
+HostCallFrame::HostCallFrame(duk_context* ctx)
+    : heap(EngineHeap::current())
+    , exec(interpreterFor(ctx), ctx)
+{
+}
+
+void HostCallFrame::rethrowPending(duk_context* ctx)
+{
+    if (!exec.hadException())
+        return;
+    heap->push(ctx, exec.exception());
+    exec.clearException();
+    duk_throw(ctx);
+}
+
+JSObject* hostAt(duk_context* ctx, duk_idx_t index)
+{
+    if (!duk_is_object(ctx, index))
+        return nullptr;
+    // A hidden key passes a proxy's traps and reads its target.
+    duk_get_prop_string(ctx, index, hostPointerKey);
+    JSObject* host = static_cast<JSObject*>(duk_get_pointer(ctx, -1));
+    duk_pop(ctx);
+    if (!host)
+        return nullptr;
+    // The key is inherited by objects made with a host object as prototype; they are not that object.
+    void* pointer = duk_get_heapptr(ctx, index);
+    if (pointer != JSObjectAccess::engineObject(host) && pointer != host->hostData()->target)
+        return nullptr;
+    return host;
+}
+
+void pushPrototypeLink(duk_context* ctx, const JSValue& prototype)
+{
+    JSObject* object = prototype.getObject();
+    if (!object || !object->engineObject()) {
+        duk_push_null(ctx);
+        return;
+    }
+    HostData* data = object->hostData();
+    if (data && data->exotic() && data->target)
+        duk_push_heapptr(ctx, data->target);
+    else
+        duk_push_heapptr(ctx, object->engineObject());
+}
+
+Interpreter* interpreterFor(duk_context* ctx)
+{
+    EngineHeap* heap = EngineHeap::current();
+    if (!heap)
+        return nullptr;
+    for (Interpreter* interpreter : heap->interpreters()) {
+        if (interpreter->d_func()->thread == ctx)
+            return interpreter;
+    }
+    return nullptr;
+}
+
+JSObject::JSObject(const JSValue& prototype, ObjectFace face)
+    : m_host(std::make_unique<HostData>())
+{
+    assertGuiThread();
+    EngineHeap* heap = EngineHeap::instance();
+    duk_context* ctx = heap->base();
+    m_host->face = face;
+    if (face == ObjectFace::Exotic)
+        duk_push_bare_object(ctx);
+    else
+        duk_push_c_function(ctx, &plainFunctionTrampoline, DUK_VARARGS);
+    const duk_idx_t target = duk_get_top_index(ctx);
+    pushPrototypeLink(ctx, prototype);
+    duk_set_prototype(ctx, target);
+    duk_push_pointer(ctx, this);
+    duk_put_prop_string(ctx, target, hostPointerKey);
+    duk_push_heap_stash(ctx);
+    duk_get_prop_index(ctx, -1, HostFinalizer);
+    duk_set_finalizer(ctx, target);
+    duk_pop(ctx);
+    m_host->target = duk_get_heapptr(ctx, target);
+    if (face != ObjectFace::PlainFunction) {
+        duk_push_heap_stash(ctx);
+        duk_get_prop_index(ctx, -1, face == ObjectFace::ExoticCallable ? CallableHandler : PlainHandler);
+        duk_remove(ctx, -2);
+        duk_push_proxy(ctx, 0);
+    }
+    m_engineObject = duk_get_heapptr(ctx, -1);
+    heap->hostCreated();
+    heap->anchor(ctx, -1, this);
+    duk_pop(ctx);
+}
+
+void EngineHeap::setUpHostSupport()
+{
+    duk_context* ctx = m_base;
+    duk_push_heap_stash(ctx);
+    pushHandler(ctx, false);
+    duk_put_prop_index(ctx, -2, PlainHandler);
+    pushHandler(ctx, true);
+    duk_put_prop_index(ctx, -2, CallableHandler);
+    duk_push_c_function(ctx, &finalizeHost, 2);
+    duk_put_prop_index(ctx, -2, HostFinalizer);
+    duk_push_c_function(ctx, &hostToPrimitive, 1);
+    duk_put_prop_index(ctx, -2, ToPrimitiveFunction);
+    duk_push_c_function(ctx, &hostHasInstance, 1);
+    duk_put_prop_index(ctx, -2, HasInstanceFunction);
+    // The stand-in value of placeholders: one object no script ever gets.
+    duk_push_bare_object(ctx);
+    duk_put_prop_index(ctx, -2, PlaceholderValue);
+    duk_push_array(ctx);
+    duk_put_prop_index(ctx, -2, KeyArray);
+    // The engine keys its well-known symbols as interned strings, so the get trap compares addresses.
+    duk_eval_string(ctx, "[Symbol.toPrimitive, Symbol.toStringTag, Symbol.hasInstance]");
+    for (int i = 0; i < 3; ++i) {
+        duk_get_prop_index(ctx, -1, duk_uarridx_t(i));
+        m_symbols[i] = duk_get_heapptr(ctx, -1);
+        duk_pop(ctx);
+    }
+    duk_put_prop_index(ctx, -2, WellKnownSymbols);
+    duk_pop(ctx);
+}
+
+EngineHeap::WellKnown EngineHeap::wellKnownSymbol(void* key) const
+{
+    if (key == m_symbols[0])
+        return ToPrimitiveSymbol;
+    if (key == m_symbols[1])
+        return ToStringTagSymbol;
+    if (key == m_symbols[2])
+        return HasInstanceSymbol;
+    return NoSymbol;
+}
+
+Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
+{
+    const auto pinned = m_pinnedKeys.constFind(duk_get_heapptr(ctx, index));
+    if (pinned != m_pinnedKeys.constEnd())
+        return pinned.value();
+    duk_size_t length = 0;
+    const char* bytes = duk_get_lstring(ctx, index, &length);
+    if (!bytes)
+        return Identifier(UString(duk_to_string(ctx, index)));
+    const QByteArray raw = QByteArray::fromRawData(bytes, int(length));
+    const auto cached = m_keyCache.constFind(raw);
+    if (cached != m_keyCache.constEnd())
+        return cached.value();
+    // A script walking o['k' + i] meets ever new names; the cache starts over rather than grow.
+    if (m_keyCache.size() >= keyCacheLimit)
+        m_keyCache.clear();
+    const Identifier name(fromEngineBytes(bytes, length));
+    m_keyCache.insert(QByteArray(bytes, int(length)), name);
+    return name;
+}
+
+void EngineHeap::pinKey(const Identifier& name)
+{
+    if (name.isHidden() || m_pinnedNames.contains(name.rep()))
+        return;
+    duk_context* ctx = m_base;
+    duk_push_heap_stash(ctx);
+    duk_get_prop_index(ctx, -1, KeyArray);
+    pushKey(ctx, name);
+    m_pinnedKeys.insert(duk_get_heapptr(ctx, -1), name);
+    duk_put_prop_index(ctx, -2, duk_uarridx_t(m_keyCount++));
+    duk_pop_2(ctx);
+    m_pinnedNames.insert(name.rep(), true);
+}
+
+} // namespace Sarv
