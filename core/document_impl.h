@@ -5,6 +5,7 @@
 #include "core/name_budget.h"
 #include "core/node_base_impl.h"
 #include "core/node_list_impl.h"
+#include "core/ordered_node_set.h"
 #include "loader/cached_object.h"
 #include "view/orvel_view.h"
 
@@ -326,7 +327,17 @@ public:
 
     // [0] every tree and renderer change, [1] id, name and link-target attributes, [2] class attributes.
     quint32 treeVersion(int which) const { return m_treeVersions[which]; }
-    void incDOMTreeVersion(int which = 0) { ++m_treeVersions[which]; }
+    void incDOMTreeVersion(int which = 0)
+    {
+        ++m_treeVersions[which];
+        ++m_styleInputVersion;
+    }
+    // A renderer came or went: the tree and what selectors see of it stay as they were.
+    void incRendererVersion() { ++m_treeVersions[0]; }
+    // Changes with every change selectors could see: the tree, text, any attribute, a node's state. The style
+    // selector keeps what it worked out for earlier queries only while it stays the same.
+    quint64 styleInputVersion() const { return m_styleInputVersion; }
+    void noteStyleInputChange() { ++m_styleInputVersion; }
 
     // Bit (id - 9) for each mutation event that some listener of the document listens for.
     quint16 listenerKindMask() const { return m_listenerKindMask; }
@@ -395,6 +406,7 @@ protected:
 private:
     OrvelView* m_view;
     quint32 m_treeVersions[3] = {0, 0, 0};
+    quint64 m_styleInputVersion = 0;
     QList<NodeIteratorImpl*> m_nodeIterators;
     NodeListCacheTable m_nodeListCaches;
     AbstractViewImpl* m_defaultView = nullptr;
@@ -471,7 +483,8 @@ private:
     QList<ElementImpl*> m_imageLoadEventsDispatching;
     int m_imageLoadEventTimer = 0;
 
-    QList<NodeImpl*> m_formControls;
+    // Controls whose state goes into history, in document order of creation.
+    OrderedPtrSet<NodeImpl> m_formControls;
     QStringList m_savedFormState;
     int m_savedFormStateIndex = 0;
     DOMString m_title;

@@ -286,21 +286,20 @@ void DocumentImpl::setTitle(const DOMString& title)
 
 void DocumentImpl::registerMaintainsState(NodeImpl* control)
 {
-    if (control && !m_formControls.contains(control))
-        m_formControls.append(control);
+    m_formControls.append(control);
 }
 
 void DocumentImpl::deregisterMaintainsState(NodeImpl* control)
 {
-    m_formControls.removeAll(control);
+    m_formControls.remove(control);
 }
 
 QStringList DocumentImpl::formStateList() const
 {
     QStringList state;
-    for (NodeImpl* control : m_formControls) {
+    m_formControls.forEach([&](NodeImpl* control) {
         if (!control->isElementNode())
-            continue;
+            return;
         const DOMString type = attributeValue(control, ATTR_TYPE);
         state << QString::number(control->id()) << attributeValue(control, ATTR_NAME).string() << type.string();
         // History state is kept by the host, often on disk: a password never goes into it.
@@ -308,7 +307,7 @@ QStringList DocumentImpl::formStateList() const
             state << QString();
         else
             state << control->formState();
-    }
+    });
     return state;
 }
 
@@ -338,11 +337,8 @@ void DocumentImpl::nextSavedFormState(NodeImpl* control)
 
 bool DocumentImpl::hasModifiedFormState() const
 {
-    for (NodeImpl* control : m_formControls) {
-        if (control->isGenericFormElement() && control->formStateModified())
-            return true;
-    }
-    return false;
+    return m_formControls.any(
+        [](NodeImpl* control) { return control->isGenericFormElement() && control->formStateModified(); });
 }
 
 } // namespace DOM

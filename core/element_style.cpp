@@ -320,6 +320,8 @@ void ElementImpl::defaultEventHandler(EventImpl* event)
 void ElementImpl::attributeIdChanged(quint32 id)
 {
     DocumentImpl* doc = document();
+    if (doc)
+        doc->noteStyleInputChange();
     if (!doc || !doc->renderer())
         return;
     RestyleTracker* tracker = doc->restyleTracker();

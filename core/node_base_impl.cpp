@@ -138,6 +138,8 @@ bool NodeBaseImpl::checkAddChild(NodeImpl* newChild, int& exceptionCode, NodeImp
 
 void NodeBaseImpl::linkChild(NodeImpl* child, NodeImpl* prev, NodeImpl* next)
 {
+    if (DocumentImpl* doc = document())
+        doc->noteStyleInputChange();
     child->setParent(this);
     child->setPreviousSibling(prev);
     child->setNextSibling(next);
@@ -153,6 +155,8 @@ void NodeBaseImpl::linkChild(NodeImpl* child, NodeImpl* prev, NodeImpl* next)
 
 void NodeBaseImpl::unlinkChild(NodeImpl* child)
 {
+    if (DocumentImpl* doc = document())
+        doc->noteStyleInputChange();
     NodeImpl* prev = child->previousSibling();
     NodeImpl* next = child->nextSibling();
     if (prev)
@@ -390,6 +394,8 @@ void NodeBaseImpl::removeChildren()
 {
     const bool wasInDocument = inDocument();
     NodeImpl* child = m_first;
+    if (child && document())
+        document()->noteStyleInputChange();
     m_first = nullptr;
     while (child) {
         NodeImpl* next = child->nextSibling();
@@ -423,6 +429,8 @@ void NodeBaseImpl::setFocus(bool on)
     if (focused() == on)
         return;
     NodeImpl::setFocus(on);
+    if (document())
+        document()->noteStyleInputChange();
     setChanged(true);
     if (isElementNode() && document())
         document()->restyleDependentsOf(this, 4);
@@ -433,6 +441,8 @@ void NodeBaseImpl::setActive(bool on)
     if (active() == on)
         return;
     NodeImpl::setActive(on);
+    if (document())
+        document()->noteStyleInputChange();
     if (isElementNode() && document())
         document()->restyleDependentsOf(this, 3);
 }
@@ -442,6 +452,8 @@ void NodeBaseImpl::setHovered(bool on)
     if (hovered() == on)
         return;
     NodeImpl::setHovered(on);
+    if (document())
+        document()->noteStyleInputChange();
     if (isElementNode() && document())
         document()->restyleDependentsOf(this, 2);
 }

@@ -33,10 +33,12 @@ NodeImpl::~NodeImpl()
     if (m_renderer) {
         m_renderer->detach();
         if (m_document)
-            m_document->incDOMTreeVersion();
+            m_document->incRendererVersion();
         m_renderer = nullptr;
         setFlag(AttachedFlag, false);
     }
+    if ((m_previous || m_next) && m_document && static_cast<NodeImpl*>(m_document) != this)
+        m_document->noteStyleInputChange();
     if (m_previous)
         m_previous->m_next = nullptr;
     if (m_next)
@@ -119,6 +121,9 @@ void NodeImpl::setChanged(bool on)
         setFlag(ChangedFlag, false);
         return;
     }
+    // Even a node without renderer: a computed-style query reads the changed state.
+    if (m_document)
+        m_document->noteStyleInputChange();
     if (!attached())
         return;
     setFlag(ChangedFlag, true);
@@ -232,7 +237,7 @@ void NodeImpl::attach()
     if (m_renderer && hovered())
         m_renderer->setFlag(orvel::RenderObject::IsUnderMouse, true);
     if (m_document)
-        m_document->incDOMTreeVersion();
+        m_document->incRendererVersion();
     setFlag(AttachedFlag, true);
 }
 
@@ -241,7 +246,7 @@ void NodeImpl::detach()
     if (m_renderer)
         m_renderer->detach();
     if (m_document)
-        m_document->incDOMTreeVersion();
+        m_document->incRendererVersion();
     m_renderer = nullptr;
     setFlag(AttachedFlag, false);
 }

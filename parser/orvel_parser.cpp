@@ -759,12 +759,19 @@ void OrvelParser::closeTopBlock(bool freeIt)
 
 void OrvelParser::closeBlock(quint32 id)
 {
+    // Every entry holds its tag's own level, so once a stronger block stands above, an entry of this tag further
+    // down could only be left open: only a formatting tag goes on looking, to be closed across the blocks.
+    // Without the cut, closing cells and rows in deeply nested tables scanned the whole stack for each tag.
+    const int level = tagPriorityOf(id);
+    const bool formatting = isFormattingTag(id);
     int highest = 0;
     BlockStackEntry* entry = m_blockStack;
     for (; entry; entry = entry->next) {
         if (entry->id == id)
             break;
         highest = qMax(highest, entry->level);
+        if (highest > level && !formatting)
+            return;
     }
     if (!entry)
         return;

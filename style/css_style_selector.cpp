@@ -437,6 +437,7 @@ CSSStyleSelector::CSSStyleSelector(DOM::CSSStyleSheetImpl* sheet)
 
 CSSStyleSelector::~CSSStyleSelector()
 {
+    clearQueryStyles();
     m_authorList.reset();
     m_implicitList.reset();
     m_userList.reset();
@@ -510,6 +511,8 @@ void CSSStyleSelector::rebuildRootDefaultStyle(DOM::DocumentImpl* document)
     if (document && document == m_document)
         refreshFromDocument();
     m_parentStyle = nullptr;
+    // The kept query styles inherit from the old default, whose address the new one may take.
+    clearQueryStyles();
     if (m_rootDefaultStyle)
         m_rootDefaultStyle->deref();
     m_rootDefaultStyle = new RenderStyle();
@@ -901,23 +904,80 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     return style;
 }
 
+void CSSStyleSelector::clearQueryStyles()
+{
+    for (const auto& kept : m_queryStyles)
+        kept.second->deref();
+    m_queryStyles.clear();
+}
+
+quint64 CSSStyleSelector::queryViewKey() const
+{
+    // Whatever property application reads besides the tree: the root's rendered style (root-relative lengths),
+    // the default root style, the resolution and the font scale. A change of any gives other lengths.
+    const RenderStyle* rootRendered = m_document ? rendererStyle(m_document->documentElement()) : nullptr;
+    quint64 key = quint64(quintptr(rootRendered)) * 31 + quint64(quintptr(m_rootDefaultStyle));
+    key = key * 31 + quint64(m_logicalDpi);
+    key = key * 31 + quint64(m_part ? m_part->fontScaleFactor() : 0);
+    key = key * 31 + (DOM::cssomServices()->printing() ? 1 : 0);
+    key = key * 31 + quint64(quintptr(m_settings));
+    return key;
+}
+
 RenderStyle* CSSStyleSelector::styleForQuery(DOM::ElementImpl* element)
 {
     if (!element || !m_document)
         return nullptr;
-    // The root element inherits the initial font, as from the document's own style.
-    RenderStyle* parentStyle = m_rootDefaultStyle;
-    DOM::NodeImpl* parent = element->parentNode();
-    if (parent && parent->isElementNode())
-        parentStyle = styleForQuery(static_cast<DOM::ElementImpl*>(parent));
-    if (parentStyle)
-        parentStyle->ref();
-    // A query reads only: it keeps the renderers' styles (painted with the real link states)
-    // out of it and records no dependencies.
-    RenderStyle* style = computeStyle(element, parentStyle, true);
-    if (parentStyle)
-        parentStyle->deref();
-    return style;
+    // Each element's style is computed under its parent's query style, up to the root (which inherits the
+    // initial font, as from the document's own style). Queries tend to come for many elements of one page in
+    // a row, so the styles of the last chain are kept while nothing selectors could see has changed: a walk
+    // over the whole page then costs one style per element instead of one per element and ancestor.
+    std::vector<DOM::ElementImpl*> chain;
+    for (DOM::NodeImpl* node = element; node && node->isElementNode(); node = node->parentNode())
+        chain.push_back(static_cast<DOM::ElementImpl*>(node));
+    std::reverse(chain.begin(), chain.end());
+
+    refreshFromDocument();
+    // Only a chain that hangs from the document element is kept: an element of the document can leave it only
+    // through a change of the tree, which the version sees, while a detached one may be freed unseen.
+    const bool keep = chain.front() == m_document->documentElement();
+    const quint64 version = m_document->styleInputVersion();
+    const quint64 viewKey = queryViewKey();
+    if (!keep || version != m_queryStylesVersion || viewKey != m_queryStylesViewKey)
+        clearQueryStyles();
+    size_t reused = 0;
+    while (reused < chain.size() && reused < m_queryStyles.size() && m_queryStyles[reused].first == chain[reused])
+        ++reused;
+    while (m_queryStyles.size() > reused) {
+        m_queryStyles.back().second->deref();
+        m_queryStyles.pop_back();
+    }
+
+    m_queryStylesVersion = version;
+    m_queryStylesViewKey = viewKey;
+    RenderStyle* parentStyle = reused ? m_queryStyles[reused - 1].second : m_rootDefaultStyle;
+    // A kept style is held by the chain; the caller takes a reference of its own.
+    if (reused == chain.size())
+        return parentStyle;
+    RenderStyle* held = nullptr; // a parent that is not kept, held until its child is computed
+    for (size_t i = reused; i < chain.size(); ++i) {
+        const bool last = i + 1 == chain.size();
+        // A query reads only: it keeps the renderers' styles (painted with the real link states) out of it and
+        // records no dependencies.
+        RenderStyle* style = computeStyle(chain[i], parentStyle, true);
+        if (keep) {
+            style->ref();
+            m_queryStyles.emplace_back(chain[i], style);
+        } else if (!last) {
+            style->ref();
+        }
+        if (held)
+            held->deref();
+        held = keep || last ? nullptr : style;
+        parentStyle = style;
+    }
+    // Not kept, the element's style comes with a count of zero, as any new style.
+    return parentStyle;
 }
 
 RenderStyle* CSSStyleSelector::findSharingReference() const

@@ -221,6 +221,8 @@ public:
     static void registerSelectorNames(DOM::DocumentImpl* document, DOM::ParsedSelector* selector);
     void recordDependency(DOM::NodeImpl* node, int kind);
     RenderStyle* findSharingReference() const;
+    // Forgets the styles kept for earlier queries.
+    void clearQueryStyles();
 
     // Property application: one cascaded declaration into the style being built.
     void applyDeclarationValue(int propertyId, DOM::CSSValueImpl* value);
@@ -339,9 +341,56 @@ private:
     // Set while matching when a :visited test matched.
     bool m_matchedVisited = false;
     int m_subjectLinkState = LinkStateUnknown;
-    QSet<quint16> m_ancestorTags;
-    QSet<QString> m_ancestorIds;
-    QSet<DOM::DOMStringImpl*> m_ancestorClasses;
+    // The ancestor filter: the tags, ids and classes of the ancestors of the element being styled, counted, so
+    // that styling the next element only adds and removes the ancestors in which the two differ.
+    struct AncestorFrame {
+        DOM::ElementImpl* element;
+        quint16 tag;
+        QString id;
+        // Held only as keys: the frame may outlive the element's class list.
+        std::vector<DOM::DOMStringImpl*> classes;
+    };
+    void pushAncestor(DOM::ElementImpl* ancestor);
+    void popAncestor();
+    QHash<quint16, int> m_ancestorTags;
+    QHash<QString, int> m_ancestorIds;
+    QHash<DOM::DOMStringImpl*, int> m_ancestorClasses;
+    std::vector<AncestorFrame> m_ancestorFrames; // from the root down
+    std::vector<DOM::ElementImpl*> m_ancestorScratch;
+    quint32 m_ancestorIdVersion = 0;
+    quint32 m_ancestorClassVersion = 0;
+
+    // The styles of the last query's element and its ancestors (referenced), from the root down; valid while the
+    // document's style input version is the one recorded.
+    std::vector<std::pair<DOM::ElementImpl*, RenderStyle*>> m_queryStyles;
+    quint64 m_queryStylesVersion = 0;
+    // The viewport and resolution they were computed for, which lengths and media features read.
+    quint64 m_queryStylesViewKey = 0;
+    quint64 queryViewKey() const;
+
+    // Where the last walk over previous siblings for a "~" started, per selector component on the left of it
+    // and parent: the walk from a later sibling ends when it reaches the sibling recorded, with the result
+    // recorded. Pages style the children of many parents in turn, so each parent keeps its own record.
+    struct SiblingWalk {
+        DOM::NodeImpl* from = nullptr;
+        int result = 0;
+        bool forQuery = false;
+    };
+    QHash<QPair<DOM::ParsedSelector*, DOM::NodeImpl*>, SiblingWalk> m_siblingWalks;
+    quint64 m_siblingWalksVersion = 0;
+    // The places of the element children of a parent, for the structural pseudo-classes on parents with many
+    // children: counted once while nothing changes instead of once per child. Positions start at 1.
+    struct ChildPositions {
+        QHash<const DOM::NodeImpl*, QPair<int, int>> positions; // among all elements, among those of its tag
+        QHash<QString, int> typeCounts;
+        int count = 0;
+    };
+    const ChildPositions* childPositions(DOM::NodeImpl* parent);
+    QHash<const DOM::NodeImpl*, ChildPositions> m_childPositions;
+    quint64 m_childPositionsVersion = 0;
+    // Counts what matching leaves behind besides its result (dependencies, a :visited match); a walk that left
+    // anything is not recorded, as taking its result would skip that.
+    unsigned m_matchSideEffects = 0;
 };
 
 } // namespace orvel

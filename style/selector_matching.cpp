@@ -149,35 +149,90 @@ QString tidyAddress(QString url)
 
 } // namespace
 
+void CSSStyleSelector::pushAncestor(DOM::ElementImpl* ancestor)
+{
+    AncestorFrame frame {ancestor, DOM::localNamePart(ancestor->id()), QString(), {}};
+    if (ancestor->flag(DOM::NodeImpl::HasIdFlag)) {
+        const DOM::DOMString id = ancestor->getAttribute(DOM::ATTR_ID);
+        if (!id.isEmpty())
+            frame.id = foldIdCase(id.string());
+    }
+    if (ancestor->flag(DOM::NodeImpl::HasClassFlag)) {
+        const DOM::NamedAttrMapImpl* map = ancestor->attributes(true);
+        if (const DOM::ClassNameList* classes = map ? map->classNames() : nullptr) {
+            for (int c = 0; c < classes->count(); ++c)
+                frame.classes.push_back(classes->at(c).implementation());
+        }
+    }
+    ++m_ancestorTags[frame.tag];
+    if (!frame.id.isNull())
+        ++m_ancestorIds[frame.id];
+    for (DOM::DOMStringImpl* name : frame.classes)
+        ++m_ancestorClasses[name];
+    m_ancestorFrames.push_back(std::move(frame));
+}
+
+template <class Map, class Key> static void dropOne(Map& map, const Key& key)
+{
+    auto found = map.find(key);
+    if (found != map.end() && --found.value() <= 0)
+        map.erase(found);
+}
+
+void CSSStyleSelector::popAncestor()
+{
+    const AncestorFrame& frame = m_ancestorFrames.back();
+    dropOne(m_ancestorTags, frame.tag);
+    if (!frame.id.isNull())
+        dropOne(m_ancestorIds, frame.id);
+    for (DOM::DOMStringImpl* name : frame.classes)
+        dropOne(m_ancestorClasses, name);
+    m_ancestorFrames.pop_back();
+}
+
 void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordDependencies)
 {
     m_element = element;
     m_recordDependencies = recordDependencies;
-    m_ancestorTags.clear();
-    m_ancestorIds.clear();
-    m_ancestorClasses.clear();
-    for (DOM::NodeImpl* node = element->parentNode(); isElement(node); node = node->parentNode()) {
-        auto* ancestor = static_cast<DOM::ElementImpl*>(node);
-        m_ancestorTags.insert(DOM::localNamePart(ancestor->id()));
-        if (ancestor->flag(DOM::NodeImpl::HasIdFlag)) {
-            const DOM::DOMString id = ancestor->getAttribute(DOM::ATTR_ID);
-            if (!id.isEmpty())
-                m_ancestorIds.insert(foldIdCase(id.string()));
-        }
-        if (ancestor->flag(DOM::NodeImpl::HasClassFlag)) {
-            const DOM::NamedAttrMapImpl* map = ancestor->attributes(true);
-            if (const DOM::ClassNameList* classes = map ? map->classNames() : nullptr) {
-                for (int c = 0; c < classes->count(); ++c)
-                    m_ancestorClasses.insert(classes->at(c).implementation());
-            }
-        }
+    // Elements are styled in tree order, so the ancestors of one element are mostly those of the one before:
+    // only the frames past the shared part change. A changed id or class anywhere starts the filter afresh.
+    // The case folding of ids goes with the parse mode; the low bit keeps it.
+    const bool foldIds = foldIdCase(QStringLiteral("A")) != QLatin1String("A");
+    const quint32 idVersion = (m_document ? m_document->treeVersion(1) : 0) * 2 + (foldIds ? 1 : 0);
+    const quint32 classVersion = m_document ? m_document->treeVersion(2) : 0;
+    if (idVersion != m_ancestorIdVersion || classVersion != m_ancestorClassVersion) {
+        m_ancestorFrames.clear();
+        m_ancestorTags.clear();
+        m_ancestorIds.clear();
+        m_ancestorClasses.clear();
+        m_ancestorIdVersion = idVersion;
+        m_ancestorClassVersion = classVersion;
     }
+    m_ancestorScratch.clear();
+    for (DOM::NodeImpl* node = element->parentNode(); isElement(node); node = node->parentNode())
+        m_ancestorScratch.push_back(static_cast<DOM::ElementImpl*>(node));
+    // The frames kept are those whose element still stands at the same place above this one with the same tag;
+    // an element freed and another made at its address with another tag must not pass for it.
+    size_t shared = 0;
+    const size_t depth = m_ancestorScratch.size();
+    while (shared < depth && shared < m_ancestorFrames.size()) {
+        DOM::ElementImpl* ancestor = m_ancestorScratch[depth - 1 - shared];
+        const AncestorFrame& frame = m_ancestorFrames[shared];
+        if (frame.element != ancestor || frame.tag != DOM::localNamePart(ancestor->id()))
+            break;
+        ++shared;
+    }
+    while (m_ancestorFrames.size() > shared)
+        popAncestor();
+    for (size_t i = shared; i < depth; ++i)
+        pushAncestor(m_ancestorScratch[depth - 1 - i]);
 }
 
 void CSSStyleSelector::recordDependency(DOM::NodeImpl* node, int kind)
 {
     if (!m_recordDependencies || !isElement(node) || !m_document || !m_document->restyleTracker())
         return;
+    ++m_matchSideEffects;
     m_document->restyleTracker()->addDependency(m_element, node, kind);
 }
 
@@ -235,12 +290,37 @@ int CSSStyleSelector::matchChain(
     }
     case ParsedSelector::IndirectAdjacent: {
         recordDependency(node->parentNode(), DOM::RestyleTracker::StructureFromStart);
-        for (DOM::NodeImpl* sibling = previousElement(node); sibling; sibling = previousElement(sibling)) {
-            const int result = matchChain(next, sibling, false, false);
-            if (result != ChainFailsHere)
-                return result;
+        // Siblings are styled one after the other, and the walk of each would go over all the ones before it:
+        // the walk of the previous sibling is known, so this one stops where that one started. The record holds
+        // only while nothing selectors could see changed, and only for a walk that left nothing behind.
+        const quint64 version = m_document ? m_document->styleInputVersion() : 0;
+        if (version != m_siblingWalksVersion || !m_document) {
+            m_siblingWalks.clear();
+            m_siblingWalksVersion = version;
         }
-        return ChainFailsHere;
+        DOM::NodeImpl* from = previousElement(node);
+        const QPair<DOM::ParsedSelector*, DOM::NodeImpl*> key(next, node->parentNode());
+        const auto known = m_siblingWalks.constFind(key);
+        DOM::NodeImpl* knownFrom = nullptr;
+        int knownResult = ChainFailsHere;
+        if (m_document && known != m_siblingWalks.constEnd() && known->forQuery == m_linksUnvisited) {
+            knownFrom = known->from;
+            knownResult = known->result;
+        }
+        const unsigned sideEffects = m_matchSideEffects;
+        int result = ChainFailsHere;
+        for (DOM::NodeImpl* sibling = from; sibling; sibling = previousElement(sibling)) {
+            if (sibling == knownFrom) {
+                result = knownResult;
+                break;
+            }
+            result = matchChain(next, sibling, false, false);
+            if (result != ChainFailsHere)
+                break;
+        }
+        if (from && m_document && m_matchSideEffects == sideEffects)
+            m_siblingWalks.insert(key, SiblingWalk {from, result, m_linksUnvisited});
+        return result;
     }
     default:
         return ChainFailsForGood;
@@ -377,6 +457,31 @@ bool CSSStyleSelector::matchComponent(
     return matchPseudo(component, node, subSelector);
 }
 
+// Sibling walks up to this length are cheaper than the table of positions.
+constexpr int shortSiblingWalk = 16;
+
+const CSSStyleSelector::ChildPositions* CSSStyleSelector::childPositions(DOM::NodeImpl* parent)
+{
+    if (!m_document)
+        return nullptr;
+    const quint64 version = m_document->styleInputVersion();
+    if (version != m_childPositionsVersion) {
+        m_childPositions.clear();
+        m_childPositionsVersion = version;
+    }
+    auto found = m_childPositions.find(parent);
+    if (found != m_childPositions.end())
+        return &found.value();
+    ChildPositions& table = m_childPositions[parent];
+    for (DOM::NodeImpl* child = parent->firstChild(); child; child = child->nextSibling()) {
+        if (!child->isElementNode())
+            continue;
+        const int ofType = ++table.typeCounts[tagText(child)];
+        table.positions.insert(child, qMakePair(++table.count, ofType));
+    }
+    return &table;
+}
+
 bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector)
 {
     using DOM::RestyleTracker;
@@ -430,7 +535,13 @@ bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl
         const bool ofType = component->pseudoType() == ParsedSelector::PseudoNthOfType;
         const QString tag = ofType ? tagText(node) : QString();
         int position = 1;
+        int steps = 0;
         for (DOM::NodeImpl* n = previousElement(node); n; n = previousElement(n)) {
+            if (++steps > shortSiblingWalk && m_document) {
+                const QPair<int, int> place = childPositions(parent)->positions.value(node);
+                position = ofType ? place.second : place.first;
+                break;
+            }
             if (!ofType || tagText(n) == tag)
                 ++position;
         }
@@ -446,8 +557,17 @@ bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl
         const bool ofType = component->pseudoType() == ParsedSelector::PseudoNthLastOfType;
         const QString tag = ofType ? tagText(node) : QString();
         int position = 1;
+        int steps = 0;
         for (DOM::NodeImpl* n = node->nextSibling(); n; n = n->nextSibling()) {
-            if (n->isElementNode() && (!ofType || tagText(n) == tag))
+            if (!n->isElementNode())
+                continue;
+            if (++steps > shortSiblingWalk && m_document) {
+                const ChildPositions* table = childPositions(parent);
+                const QPair<int, int> place = table->positions.value(node);
+                position = ofType ? table->typeCounts.value(tag) - place.second + 1 : table->count - place.first + 1;
+                break;
+            }
+            if (!ofType || tagText(n) == tag)
                 ++position;
         }
         return nthPositionMatches(position, component->argument().string());
@@ -457,7 +577,10 @@ bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl
             return false;
         recordDependency(parent, RestyleTracker::StructureFromStart);
         const QString tag = tagText(node);
+        int steps = 0;
         for (DOM::NodeImpl* n = previousElement(node); n; n = previousElement(n)) {
+            if (++steps > shortSiblingWalk && m_document)
+                return childPositions(parent)->positions.value(node).second == 1;
             if (tagText(n) == tag)
                 return false;
         }
@@ -471,12 +594,24 @@ bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl
         if (!parent->closed())
             return false;
         const QString tag = tagText(node);
+        const bool only = component->pseudoType() == ParsedSelector::PseudoOnlyOfType;
+        int steps = 0;
         for (DOM::NodeImpl* n = node->nextSibling(); n; n = n->nextSibling()) {
-            if (n->isElementNode() && tagText(n) == tag)
+            if (!n->isElementNode())
+                continue;
+            if (++steps > shortSiblingWalk && m_document) {
+                const ChildPositions* table = childPositions(parent);
+                const int count = table->typeCounts.value(tag);
+                return only ? count == 1 : table->positions.value(node).second == count;
+            }
+            if (tagText(n) == tag)
                 return false;
         }
-        if (component->pseudoType() == ParsedSelector::PseudoOnlyOfType) {
+        if (only) {
+            steps = 0;
             for (DOM::NodeImpl* n = previousElement(node); n; n = previousElement(n)) {
+                if (++steps > shortSiblingWalk && m_document)
+                    return childPositions(parent)->typeCounts.value(tag) == 1;
                 if (tagText(n) == tag)
                     return false;
             }
@@ -484,8 +619,13 @@ bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl
         return true;
     }
     case ParsedSelector::PseudoLink:
+        // The history may change under a link without any change to the tree.
+        if (!m_linksUnvisited)
+            ++m_matchSideEffects;
         return linkStateOfSubject(node) == UnvisitedLink;
     case ParsedSelector::PseudoVisited:
+        if (!m_linksUnvisited)
+            ++m_matchSideEffects;
         if (linkStateOfSubject(node) != VisitedLink)
             return false;
         m_matchedVisited = true;

@@ -13,7 +13,11 @@
 // The engine's global registry (settings, caches, name tables) is held for the whole run, as a running
 // component holds it: each page then measures parsing, not building and tearing down the engine.
 //
-// The corpus directory is $ORVEL_BENCH_HTML_DIR, by default /usr/share/doc/python3/html.
+// The corpus is every .html and .htm file below the folders and files named on the command line (after the
+// benchmark's own flags), else below $ORVEL_BENCH_HTML_DIR, by default /usr/share/doc/python3/html.
+//
+// Two generated pages are parsed too, of 32,000 form controls and of 32,000 spans in the same markup
+// shape: a quadratic cost per control shows as a time per byte far above the spans' one.
 
 #include "html/html_document_impl.h"
 #include "settings/orvel_global.h"
@@ -28,6 +32,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -56,19 +61,36 @@ struct Corpus {
     qint64 largest = 0;
 };
 
+// Folders and files named on the command line.
+QStringList& corpusArguments()
+{
+    static QStringList arguments;
+    return arguments;
+}
+
 const Corpus& corpus()
 {
     static const Corpus loaded = [] {
         Corpus c;
-        c.directory = qEnvironmentVariableIsEmpty("ORVEL_BENCH_HTML_DIR")
-            ? QString::fromLatin1(s_defaultCorpus)
-            : qEnvironmentVariable("ORVEL_BENCH_HTML_DIR");
+        QStringList roots = corpusArguments();
+        if (roots.isEmpty())
+            roots << (qEnvironmentVariableIsEmpty("ORVEL_BENCH_HTML_DIR")
+                    ? QString::fromLatin1(s_defaultCorpus)
+                    : qEnvironmentVariable("ORVEL_BENCH_HTML_DIR"));
+        c.directory = roots.join(QLatin1Char(' '));
         QStringList paths;
-        QDirIterator it(c.directory, {QStringLiteral("*.html"), QStringLiteral("*.htm")}, QDir::Files,
-            QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-        while (it.hasNext())
-            paths.append(it.next());
+        for (const QString& root : qAsConst(roots)) {
+            if (QFileInfo(root).isFile()) {
+                paths.append(root);
+                continue;
+            }
+            QDirIterator it(root, {QStringLiteral("*.html"), QStringLiteral("*.htm")}, QDir::Files,
+                QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+            while (it.hasNext())
+                paths.append(it.next());
+        }
         paths.sort(); // the same order on every run
+        paths.removeDuplicates();
         for (const QString& path : paths) {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
@@ -197,7 +219,12 @@ long peakGrowthKiB(const char* name)
     long growth = -1;
     if (length > 0) {
         self[length] = '\0';
-        const std::string command = std::string("'") + self + "' " + s_memoryChildFlag + name;
+        std::string command = std::string("'") + self + "' " + s_memoryChildFlag + name;
+        for (const QString& argument : qAsConst(corpusArguments())) {
+            QString quoted = argument;
+            quoted.replace(QLatin1String("'"), QLatin1String("'\\''"));
+            command += " '" + quoted.toStdString() + "'";
+        }
         if (FILE* child = popen(command.c_str(), "r")) {
             if (std::fscanf(child, "%ld", &growth) != 1)
                 growth = -1;
@@ -225,6 +252,36 @@ void BM_Parse(benchmark::State& state, const Parser* parser)
     state.SetBytesProcessed(state.iterations() * c.bytes);
     state.counters["pages"] = double(c.pages.size());
     state.counters["peak_rss_growth_MiB"] = growth < 0 ? -1.0 : growth / 1024.0;
+}
+
+// A page of 32,000 elements of one kind, each in a paragraph of its own with a little text.
+Page generatedPage(bool controls)
+{
+    QByteArray body;
+    for (int i = 0; i < 32000; ++i) {
+        body += controls
+            ? QByteArray("<p><input name=\"field") + QByteArray::number(i) + "\" value=\"v\"> text</p>\n"
+            : QByteArray("<p><span class=\"field") + QByteArray::number(i) + "\" title=\"v\"> text</span></p>\n";
+    }
+    Page page {QByteArray("<!DOCTYPE html><html><head><meta charset=utf-8><title>generated</title></head><body><form>")
+            + body + "</form></body></html>",
+        QUrl(QStringLiteral("file:///generated.html"))};
+    return page;
+}
+
+const Page& generated(bool controls)
+{
+    static const Page pages[2] = {generatedPage(false), generatedPage(true)};
+    return pages[controls ? 1 : 0];
+}
+
+// The generated pages, whose time per byte is printed at the end for Orvel: controls against spans.
+void BM_Generated(benchmark::State& state, const Parser* parser, bool controls)
+{
+    const Page& page = generated(controls);
+    for (auto _ : state)
+        parser->parse(page);
+    state.SetBytesProcessed(state.iterations() * page.bytes.size());
 }
 
 // Records the throughput of each run, for the closing comparison.
@@ -282,11 +339,32 @@ public:
             speeds[parser.name] = rate / 1e6;
             std::printf("%-10s %10.2f %24.1f\n", parser.name, speeds[parser.name], measured.peakMiB);
         }
+        printGenerated();
         if (!speeds.count("orvel"))
             return;
         for (const char* other : {"libxml2", "gumbo"})
             if (speeds.count(other))
                 std::printf("throughput Orvel/%s: %.2f\n", other, speeds["orvel"] / speeds[other]);
+    }
+
+    // Time per byte of the page of controls against the page of spans, for each parser.
+    void printGenerated() const
+    {
+        for (const Parser& parser : s_parsers) {
+            const double spans = rateOf(std::string("BM_Generated/") + parser.name + "/spans");
+            const double controls = rateOf(std::string("BM_Generated/") + parser.name + "/controls");
+            if (spans > 0 && controls > 0)
+                std::printf("%s: time per byte, 32,000 controls / 32,000 spans: %.2f\n", parser.name, spans / controls);
+        }
+    }
+
+    double rateOf(const std::string& name) const
+    {
+        auto found = m_measured.find(name);
+        if (found == m_measured.end())
+            return -1;
+        const Measured& measured = found->second;
+        return measured.meanRate >= 0 ? measured.meanRate : measured.runs > 0 ? measured.rateSum / measured.runs : -1;
     }
 
 private:
@@ -308,8 +386,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     xmlInitParser();
 
-    if (argc == 2 && std::strncmp(argv[1], s_memoryChildFlag, std::strlen(s_memoryChildFlag)) == 0) {
+    if (argc >= 2 && std::strncmp(argv[1], s_memoryChildFlag, std::strlen(s_memoryChildFlag)) == 0) {
         const char* name = argv[1] + std::strlen(s_memoryChildFlag);
+        for (int i = 2; i < argc; ++i)
+            corpusArguments() << QString::fromLocal8Bit(argv[i]);
         // Only Orvel needs the application; the others' children stay free of it.
         std::unique_ptr<QApplication> app;
         const bool orvel = std::strcmp(name, "orvel") == 0;
@@ -329,9 +409,23 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("BM_Parse/") + parser.name).c_str(), BM_Parse, &parser)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+    for (const Parser& parser : s_parsers) {
+        for (bool controls : {false, true}) {
+            const std::string name = std::string("BM_Generated/") + parser.name + (controls ? "/controls" : "/spans");
+            benchmark::RegisterBenchmark(name.c_str(), BM_Generated, &parser, controls)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    // What is left after the benchmark's flags names the corpus.
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') {
+            benchmark::ReportUnrecognizedArguments(argc, argv);
+            return 1;
+        }
+        corpusArguments() << QString::fromLocal8Bit(argv[i]);
+    }
     ComparingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printComparison();

@@ -1,5 +1,12 @@
 // Style resolution of generated documents against 500 rules taken from the packaged style-sheet
 // corpus: the time per element must stay flat as the document grows.
+//
+// Two shapes: a page of nested sections (BM_StyleResolution), and a single-page API reference of 10,000 to
+// 200,000 elements, most of them children of one element, as large generated references are
+// (BM_ReferenceStyle styles every element as the document does; BM_ReferenceQueries reads every element's
+// computed style as `orvel dump --style` does; BM_ReferenceParse parses the same page, to set styling against).
+// At the end the median time per element and the marginal cost per element between two sizes are printed:
+// the fixed set-up of the sheet hides the latter in small sizes.
 
 #include "core/document_impl.h"
 #include "css/css_rule_impl.h"
@@ -17,7 +24,12 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +108,39 @@ QString generatedPage(int elements)
         + body + QStringLiteral("</body></html>");
 }
 
+// A single-page API reference: a navigation bar, then one entry after the other as siblings in the main
+// block: a heading with its anchor, a definition list with the signature, the description and a code sample.
+// Thirteen elements an entry.
+QString referencePage(int elements)
+{
+    const Rules& r = rules();
+    int next = 0;
+    auto cls = [&] { return r.classes.isEmpty() ? QString() : r.classes.at((next++ * 11) % r.classes.size()); };
+    QString body = QStringLiteral("<nav class=\"%1\"><ul class=\"%2\"><li><a href=\"#top\">Index</a></li></ul></nav>"
+                                  "<main class=\"%3\">")
+                       .arg(cls(), cls(), cls());
+    for (int made = 0, entry = 0; made < elements; made += 13, ++entry) {
+        body += QStringLiteral("<h3 id=\"f%1\" class=\"%2\"><code>function%1</code><a class=\"%3\" href=\"#f%1\">#</a>"
+                               "</h3><dl class=\"%4\"><dt><code class=\"%5\">function%1(value, options)</code> "
+                               "<em>returns</em></dt><dd><p class=\"%6\">Takes <code>value</code> and gives it back, "
+                               "see <a href=\"#f%7\">function%7</a>.</p><pre class=\"%8\"><span class=\"%9\">call()"
+                               "</span></pre></dd></dl>\n")
+                    .arg(entry)
+                    .arg(cls(), cls(), cls(), cls(), cls())
+                    .arg(entry / 2)
+                    .arg(cls(), cls());
+    }
+    return QStringLiteral("<!DOCTYPE html><html><head><style>") + r.text + QStringLiteral("</style></head><body>")
+        + body + QStringLiteral("</main></body></html>");
+}
+
+// Seconds per iteration of each benchmark family and size, for the closing summary.
+std::map<std::string, std::map<int, std::vector<double>>>& samples()
+{
+    static std::map<std::string, std::map<int, std::vector<double>>> all;
+    return all;
+}
+
 int elementCount(DOM::NodeImpl* node)
 {
     int count = 0;
@@ -133,6 +178,114 @@ void BM_StyleResolution(benchmark::State& state)
     document->deref();
 }
 
+enum class ReferencePass { Parse, Style, Queries };
+
+// The reference page of the given size; made once per size, as making it takes longer than styling it.
+const QString& referenceText(int elements)
+{
+    static std::map<int, QString> pages;
+    QString& page = pages[elements];
+    if (page.isEmpty())
+        page = referencePage(elements);
+    return page;
+}
+
+DOM::HTMLDocumentImpl* parsedReference(orvelTools::HostView* view, int size)
+{
+    auto* document = new DOM::HTMLDocumentImpl(view);
+    document->ref();
+    document->chooseParseMode();
+    orvelTools::parseHTMLPage(document, referenceText(size));
+    return document;
+}
+
+void BM_Reference(benchmark::State& state, ReferencePass pass, const char* family)
+{
+    if (rules().text.isEmpty()) {
+        state.SkipWithError("corpus missing: install the packages of scripts/test-data-packages.txt");
+        return;
+    }
+    orvelTools::locateDefaultStyleSheets();
+    orvelTools::HostView view;
+    const int size = int(state.range(0));
+    DOM::HTMLDocumentImpl* document = pass == ReferencePass::Parse ? nullptr : parsedReference(&view, size);
+    int elements = document ? elementCount(document) : 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (pass == ReferencePass::Parse) {
+            // Parsed and freed, as the dump tool does; the count is taken out of the time.
+            DOM::HTMLDocumentImpl* parsed = parsedReference(&view, size);
+            const auto counting = std::chrono::steady_clock::now();
+            elements = elementCount(parsed);
+            const auto counted = std::chrono::steady_clock::now();
+            parsed->deref();
+            const auto end = std::chrono::steady_clock::now();
+            samples()[family][elements].push_back(
+                std::chrono::duration<double>(end - start - (counted - counting)).count());
+            continue;
+        } else {
+            document->recreateStyleSelector();
+            orvelTools::PageStyles styles(document);
+            if (pass == ReferencePass::Queries) {
+                for (DOM::NodeImpl* n = document; n; n = n->traverseNextNode(document)) {
+                    if (n->isElementNode())
+                        benchmark::DoNotOptimize(styles.queryStyleOf(n));
+                }
+            }
+            benchmark::DoNotOptimize(styles.selector());
+        }
+        const auto end = std::chrono::steady_clock::now();
+        samples()[family][elements].push_back(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["elements"] = elements;
+    state.counters["bytes"] = double(referenceText(size).size());
+    if (document)
+        document->deref();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void printSummary()
+{
+    for (const auto& family : samples()) {
+        std::printf("\n%s: elements, median ms, ns per element, marginal ns per element since the size before\n",
+            family.first.c_str());
+        int lastElements = 0;
+        double lastSeconds = 0;
+        for (const auto& size : family.second) {
+            const double seconds = median(size.second);
+            std::printf("  %8d %10.1f %10.0f", size.first, seconds * 1e3, seconds * 1e9 / size.first);
+            if (lastElements)
+                std::printf(" %10.0f", (seconds - lastSeconds) * 1e9 / (size.first - lastElements));
+            std::printf("\n");
+            lastElements = size.first;
+            lastSeconds = seconds;
+        }
+    }
+    const auto& all = samples();
+    const auto parse = all.find("reference parse");
+    const auto style = all.find("reference style");
+    const auto queries = all.find("reference queries");
+    if (parse == all.end())
+        return;
+    std::printf("\nelements, style/parse, queries/parse\n");
+    for (const auto& size : parse->second) {
+        const double parsed = median(size.second);
+        std::printf("  %8d", size.first);
+        for (const auto& other : {style, queries}) {
+            if (other != all.end() && other->second.count(size.first))
+                std::printf(" %8.2f", median(other->second.at(size.first)) / parsed);
+            else
+                std::printf(" %8s", "-");
+        }
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_StyleResolution)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -143,8 +296,24 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const struct {
+        const char* benchmark;
+        const char* name;
+        ReferencePass pass;
+    } passes[] = {
+        {"BM_ReferenceParse", "reference parse", ReferencePass::Parse},
+        {"BM_ReferenceStyle", "reference style", ReferencePass::Style},
+        {"BM_ReferenceQueries", "reference queries", ReferencePass::Queries},
+    };
+    for (const auto& pass : passes) {
+        auto* registered = benchmark::RegisterBenchmark(pass.benchmark, BM_Reference, pass.pass, pass.name);
+        for (int size : {10000, 25000, 50000, 100000, 200000})
+            registered->Arg(size);
+        registered->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printSummary();
     return 0;
 }

@@ -104,6 +104,7 @@ private slots:
     void title();
     void titleOnlyWhenChanged();
     void formStateRoundTrip();
+    void formStateOrderAfterRemovals();
     void formStateRestoreOrder_data();
     void formStateRestoreOrder();
     void modifiedFormState();
@@ -381,6 +382,44 @@ void TestDocumentNavigation::formStateRoundTrip()
         again.document->nextSavedFormState(control);
     QCOMPARE(user->restored, QStringLiteral("alice"));
     QVERIFY(pass->restored.isNull()); // its group is used up, but nothing is restored into it
+}
+
+// The saved state lists the controls in the order they were registered, whatever was removed in between, and a
+// control registered twice appears once.
+void TestDocumentNavigation::formStateOrderAfterRemovals()
+{
+    RenderedDocument page;
+    QVector<FormControl*> controls;
+    for (int i = 0; i < 6; ++i)
+        controls << addControl(
+            page, QStringLiteral("text"), QStringLiteral("c%1").arg(i), QStringLiteral("s%1").arg(i));
+    page.document->registerMaintainsState(controls[2]);
+    auto names = [&page] {
+        const QStringList state = page.document->formStateList();
+        QStringList result;
+        for (int i = 1; i < state.size(); i += 4)
+            result << state.at(i);
+        return result;
+    };
+    QCOMPARE(names(), QStringList({"c0", "c1", "c2", "c3", "c4", "c5"}));
+    int code = 0;
+    // Taken off the list and removed (the destructor takes it off once more); past half of them gone the list is
+    // squeezed.
+    for (int i : {3, 0, 4, 1}) {
+        page.document->deregisterMaintainsState(controls[i]);
+        page.body->removeChild(controls[i], code);
+    }
+    QCOMPARE(code, 0);
+    QCOMPARE(names(), QStringList({"c2", "c5"}));
+    FormControl* late = addControl(page, QStringLiteral("text"), QStringLiteral("c6"), QStringLiteral("s6"));
+    page.document->deregisterMaintainsState(controls[2]);
+    page.document->deregisterMaintainsState(controls[2]);
+    page.document->registerMaintainsState(controls[2]);
+    QCOMPARE(names(), QStringList({"c5", "c6", "c2"}));
+    late->modified = true;
+    QVERIFY(page.document->hasModifiedFormState());
+    page.document->deregisterMaintainsState(late);
+    QVERIFY(!page.document->hasModifiedFormState());
 }
 
 void TestDocumentNavigation::formStateRestoreOrder_data()

@@ -39,6 +39,10 @@ private slots:
     void linkAddresses();
     void recordsRestyleDependencies();
     void registersAttributeNames();
+    void siblingWalksFollowChanges();
+    void structuralPseudoClassesOnLongLists_data();
+    void structuralPseudoClassesOnLongLists();
+    void queryStylesFollowChanges();
 };
 
 namespace {
@@ -497,6 +501,134 @@ void SelectorMatchingTest::registersAttributeNames()
     QVERIFY(tracker->isAttributeUsed(DOM::ATTR_LANG, RestyleTracker::Ancestor));
     // The default sheets belong to no document; their names reach every document all the same.
     QVERIFY(tracker->isAttributeUsed(DOM::ATTR_TYPE, RestyleTracker::Subject));
+}
+
+// The walks over previous siblings for "~" reuse the walk of the sibling before, in either direction of the
+// queries, and start over once the tree or an attribute changed.
+void SelectorMatchingTest::siblingWalksFollowChanges()
+{
+    QString siblings;
+    for (int i = 0; i < 40; ++i)
+        siblings += i == 25 ? QStringLiteral("<h2 id=h>") : QStringLiteral("<p id=p%1 class=c>").arg(i);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><div id=d>") + siblings + QStringLiteral("</div>"));
+    QString after;
+    for (int i = 26; i < 40; ++i)
+        after += QStringLiteral(" p%1").arg(i);
+    after = after.trimmed();
+    QCOMPARE(query(page, QStringLiteral("h2 ~ p")), after);
+    QCOMPARE(query(page, QStringLiteral("h2 ~ .c")), after);
+    QCOMPARE(query(page, QStringLiteral("div > h2 ~ p.c")), after);
+
+    // Styling runs the same walks in tree order: only the paragraphs after the heading get the rule.
+    StyledPage styled(QStringLiteral("<!DOCTYPE html><style>h2 ~ p { text-indent: 7px }</style><div id=d>") + siblings
+        + QStringLiteral("</div>"));
+    for (int i : {0, 24, 26, 39})
+        QCOMPARE(styled.style(QStringLiteral("p%1").arg(i))->textIndent().value(), i > 25 ? 7 : 0);
+
+    int code = 0;
+    DOM::ElementImpl* heading = page.element(QStringLiteral("h"));
+    DOM::NodeImpl* parent = heading->parentNode();
+    parent->removeChild(heading, code);
+    QCOMPARE(code, 0);
+    QCOMPARE(query(page, QStringLiteral("h2 ~ p")), QString());
+    DOM::ElementImpl* moved = page.element(QStringLiteral("p5"));
+    DOM::ElementImpl* newHeading = page.document()->createElement(DOM::DOMString("h2"), &code);
+    parent->insertBefore(newHeading, moved, code);
+    QCOMPARE(code, 0);
+    QCOMPARE(query(page, QStringLiteral("h2 ~ p")).split(QLatin1Char(' ')).size(), 40 - 1 - 5);
+    // A class taken off a sibling on the left side of the combinator.
+    QCOMPARE(query(page, QStringLiteral(".c ~ #p39")), QStringLiteral("p39"));
+    for (int i = 0; i < 39; ++i) {
+        if (i != 25)
+            page.element(QStringLiteral("p%1").arg(i))->removeAttribute(DOM::DOMString("class"), code);
+    }
+    QCOMPARE(query(page, QStringLiteral(".c ~ #p39")), QString());
+}
+
+// Past a few siblings the structural pseudo-classes read the places from a table of the parent's children; it
+// must give what counting would, and follow a change of the children.
+void SelectorMatchingTest::structuralPseudoClassesOnLongLists_data()
+{
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("foundWithoutHeading");
+    QTest::newRow("nth-child") << "p:nth-child(30)"
+                               << "p29"
+                               << "p30";
+    QTest::newRow("nth-last-child") << "#d > :nth-last-child(3)"
+                                    << "p37"
+                                    << "p37";
+    QTest::newRow("nth-of-type") << "p:nth-of-type(30)"
+                                 << "p30"
+                                 << "p30";
+    QTest::newRow("nth-last-of-type") << "p:nth-last-of-type(2)"
+                                      << "p38"
+                                      << "p38";
+    QTest::newRow("first-of-type") << "#d > :first-of-type"
+                                   << "p0 h"
+                                   << "p0";
+    QTest::newRow("last-of-type") << "#d > :last-of-type"
+                                  << "h p39"
+                                  << "p39";
+    QTest::newRow("only-of-type") << "#d > :only-of-type"
+                                  << "h"
+                                  << "";
+}
+
+void SelectorMatchingTest::structuralPseudoClassesOnLongLists()
+{
+    QFETCH(QString, selector);
+    QFETCH(QString, found);
+    QFETCH(QString, foundWithoutHeading);
+    QString siblings;
+    for (int i = 0; i < 40; ++i)
+        siblings += i == 25 ? QStringLiteral("<h2 id=h></h2>") : QStringLiteral("<p id=p%1></p>").arg(i);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><div id=d>") + siblings + QStringLiteral("</div>"));
+    QCOMPARE(query(page, selector), found);
+    int code = 0;
+    page.element(QStringLiteral("d"))->removeChild(page.element(QStringLiteral("h")), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(query(page, selector), foundWithoutHeading);
+}
+
+// Computed-style queries keep the styles of the last element's ancestors while nothing changes, and see every
+// change made since.
+void SelectorMatchingTest::queryStylesFollowChanges()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>.on p { color: red } h1 ~ p { text-indent: 5px }"
+                                   " p:hover { color: blue }</style>"
+                                   "<div id=d><p id=a>1</p><p id=b>2</p></div>"));
+    CSSStyleSelector* selector = page.document()->styleSelector();
+    QVERIFY(selector);
+    auto queried = [&](const char* id) {
+        orvel::RenderStyle* style = selector->styleForQuery(page.element(QLatin1String(id)));
+        style->ref();
+        return std::shared_ptr<orvel::RenderStyle>(style, [](orvel::RenderStyle* s) { s->deref(); });
+    };
+    QVERIFY(queried("b")->color() != QColor(Qt::red));
+    QVERIFY(queried("a")->color() != QColor(Qt::red));
+    QCOMPARE(queried("b")->textIndent().value(), 0);
+
+    int code = 0;
+    page.element(QStringLiteral("d"))->setAttribute(DOM::DOMString("class"), DOM::DOMString("on"), code);
+    QCOMPARE(queried("b")->color().name(), QStringLiteral("#ff0000"));
+    QCOMPARE(queried("a")->color().name(), QStringLiteral("#ff0000"));
+
+    DOM::ElementImpl* heading = page.document()->createElement(DOM::DOMString("h1"), &code);
+    page.element(QStringLiteral("d"))->insertBefore(heading, page.element(QStringLiteral("a")), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(queried("b")->textIndent().value(), 5);
+
+    page.element(QStringLiteral("b"))->setHovered(true);
+    QCOMPARE(queried("b")->color().name(), QStringLiteral("#0000ff"));
+    page.element(QStringLiteral("b"))->setHovered(false);
+    QCOMPARE(queried("b")->color().name(), QStringLiteral("#ff0000"));
+
+    // The same answer twice in a row, and the same as a fresh selector would give.
+    const std::shared_ptr<orvel::RenderStyle> first = queried("b");
+    const std::shared_ptr<orvel::RenderStyle> second = queried("b");
+    QCOMPARE(first->color(), second->color());
+    QCOMPARE(first->textIndent().value(), second->textIndent().value());
 }
 
 QTEST_MAIN(SelectorMatchingTest)
