@@ -248,12 +248,7 @@ void LineDirectionState::applyEmbeddingCode(QChar::Direction code)
         EmbeddingFrame* parent = m_frame->parent();
         if (!parent)
             return;
-        if (runEnd != lastPos) {
-            closeRun();
-            runEnd = lastPos;
-        }
-        closeRun();
-        s_runs.runOpen = false;
+        closeRunsUpToLast();
         status.last = m_frame->direction();
         setFrame(parent);
         s_runs.runDirection = parent->isOverride() ? parent->direction() : QChar::DirON;
@@ -265,16 +260,23 @@ void LineDirectionState::applyEmbeddingCode(QChar::Direction code)
     const int level = rtl ? (current & 1 ? current + 2 : current + 1) : (current & 1 ? current + 1 : current + 2);
     if (level > maxEmbeddingLevel)
         return;
+    closeRunsUpToLast();
+    const QChar::Direction direction = rtl ? QChar::DirR : QChar::DirL;
+    setFrame(new EmbeddingFrame(level, direction, code == QChar::DirLRO || code == QChar::DirRLO, m_frame));
+    s_runs.runDirection = direction;
+    status.end = status.lastStrong = status.last = direction;
+}
+
+// An embedding code ends the runs before it: the open one up to the last character seen, then
+// that character's own.
+void LineDirectionState::closeRunsUpToLast()
+{
     if (runEnd != lastPos) {
         closeRun();
         runEnd = lastPos;
     }
     closeRun();
     s_runs.runOpen = false;
-    const QChar::Direction direction = rtl ? QChar::DirR : QChar::DirL;
-    setFrame(new EmbeddingFrame(level, direction, code == QChar::DirLRO || code == QChar::DirRLO, m_frame));
-    s_runs.runDirection = direction;
-    status.end = status.lastStrong = status.last = direction;
 }
 
 void LineDirectionState::closeRun()

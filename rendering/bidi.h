@@ -118,6 +118,8 @@ public:
     DirectionStatus status;
 
 private:
+    void closeRunsUpToLast();
+
     EmbeddingFrame* m_frame = nullptr;
 };
 

@@ -183,6 +183,15 @@ DOM::NodeImpl* findNode(DOM::NodeImpl* root, const QString& name)
     return nullptr;
 }
 
+DOM::NodeImpl* textNode(DOM::NodeImpl* root, const QString& data)
+{
+    for (DOM::NodeImpl* n = root; n; n = n->traverseNextNode(root)) {
+        if (n->isTextNode() && n->nodeValue().string() == data)
+            return n;
+    }
+    return nullptr;
+}
+
 orvel::RenderStyle* newStyle(int display, int position)
 {
     orvel::RenderStyle* style = new orvel::RenderStyle;

@@ -164,6 +164,8 @@ QString describeTree(const DOM::NodeImpl* root);
 QString checkTreeIntegrity(const DOM::NodeImpl* root);
 // The first node named name below root (depth first), or null.
 DOM::NodeImpl* findNode(DOM::NodeImpl* root, const QString& name);
+// The first text node holding data below root (depth first), or null.
+DOM::NodeImpl* textNode(DOM::NodeImpl* root, const QString& data);
 
 // A generic element that logs the attribute notices it gets: "attr:<name>=<value|null>",
 // "changed:<hex id>", "addId:<value>", "removeId:<value>"; it also logs whether the id cache

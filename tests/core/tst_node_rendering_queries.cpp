@@ -88,16 +88,6 @@ struct Boxes {
     QVector<NodeImpl*> hooked;
 };
 
-// The text node holding data below root.
-NodeImpl* textNode(NodeImpl* root, const QString& data)
-{
-    for (NodeImpl* n = root; n; n = n->traverseNextNode(root)) {
-        if (n->isTextNode() && n->nodeValue().string() == data)
-            return n;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestNodeRenderingQueries : public QObject {

@@ -17,15 +17,6 @@ bool siblingsShareRoot(NodeImpl* a, NodeImpl* b)
     return a && b && a->parentNode() == b->parentNode();
 }
 
-NodeImpl* textNode(NodeImpl* root, const QString& data)
-{
-    for (NodeImpl* n = root; n; n = n->traverseNextNode(root)) {
-        if (n->isTextNode() && n->nodeValue().string() == data)
-            return n;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class PositionTest : public QObject {
