@@ -11,6 +11,8 @@
 #include "css/css_style_sheet_impl.h"
 #include "css/css_value_impl.h"
 #include "html/presentational_attribute.h"
+#include "rendering/render_canvas.h"
+#include "style/render_style.h"
 #include "view/orvel_view.h"
 
 namespace DOM {
@@ -275,6 +277,15 @@ HTMLHtmlElementImpl::HTMLHtmlElementImpl(DocumentImpl* document)
 quint32 HTMLHtmlElementImpl::id() const
 {
     return ID_HTML;
+}
+
+// A block body gets the body's own block, which the root object and the box code treat apart
+// (background, scroll-bar palette, percentage heights); any other display is the factory's.
+orvel::RenderObject* HTMLBodyElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style)
+{
+    if (style && style->display() == orvel::RenderStyle::Block)
+        return arena ? new (arena) orvel::RenderBody(this) : nullptr;
+    return HTMLElementImpl::createRenderer(arena, style);
 }
 
 } // namespace DOM

@@ -18,6 +18,7 @@ public:
     void handleAttribute(AttributeEntry* entry) override;
     void insertedIntoDocument() override;
     void removedFromDocument() override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
     StyleSheetSource* styleSheetSource() override { return this; }
     StyleSheetImpl* sheet() const override { return m_linkSheet; }
 

@@ -21,6 +21,8 @@ private slots:
     void tagIdsOfTheNameTable();
     void factoryByDisplay_data();
     void factoryByDisplay();
+    void bodyRenderer_data();
+    void bodyRenderer();
     void rootAndAnonymousFlags();
     void layoutMarksStopAtLayoutRoots();
     void containingBlocks_data();
@@ -186,6 +188,35 @@ void RenderTreeTest::layoutMarksStopAtLayoutRoots()
     // Clearing an object's own mark clears its child marks too.
     p->markNeedsLayout(false);
     QVERIFY(!p->needsLayout());
+}
+
+void RenderTreeTest::bodyRenderer_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<bool>("bodyObject");
+    QTest::newRow("block") << "block"
+                           << "RenderBody" << true;
+    QTest::newRow("inline") << "inline"
+                            << "RenderInline" << false;
+    QTest::newRow("table") << "table"
+                           << "RenderTable" << false;
+    QTest::newRow("list-item") << "list-item"
+                               << "RenderListItem" << false;
+}
+
+// The body element makes its own block when it is one; otherwise the factory decides.
+void RenderTreeTest::bodyRenderer()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, className);
+    QFETCH(bool, bodyObject);
+    RenderPage page(QStringLiteral("<body id=b><p>x</p></body>"), QStringLiteral("body { display: %1 }").arg(display));
+    RenderObject* body = page.rendererById(QStringLiteral("b"));
+    QVERIFY(body);
+    QCOMPARE(QString::fromLatin1(body->debugClassName()), className);
+    QCOMPARE(body->isBodyObject(), bodyObject);
+    QCOMPARE(body->node(), page.byId(QStringLiteral("b")));
 }
 
 void RenderTreeTest::containingBlocks_data()
