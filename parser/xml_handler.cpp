@@ -109,6 +109,8 @@ bool XMLHandler::startDocument()
     m_errorLog = QLatin1String("");
     m_expansion = 0;
     m_elementDepth = 0;
+    m_startDepth = 0;
+    m_leftOut.clear();
     m_refusal.clear();
     return true;
 }
@@ -164,6 +166,12 @@ bool XMLHandler::startElement(
     DOM::ElementImpl* element = m_document->createElementNS(DOMString(ns), DOMString(qName), nullptr);
     if (!element)
         return false;
+    ++m_startDepth;
+    if (DOM::localNamePart(element->id()) == DOM::NameIdTable::noId) {
+        delete element;
+        m_leftOut.append(m_startDepth);
+        return true;
+    }
     // The XML tokenizer runs the scripts of the document; the element must not load or run them itself.
     if (auto* script = dynamic_cast<DOM::HTMLScriptElementImpl*>(element))
         script->setParserMade();
@@ -195,6 +203,11 @@ bool XMLHandler::startElement(
 bool XMLHandler::endElement(const QString&, const QString&, const QString&)
 {
     closeTextNodeIfOpen();
+    const int depth = m_startDepth--;
+    if (!m_leftOut.isEmpty() && m_leftOut.last() == depth) {
+        m_leftOut.removeLast();
+        return true;
+    }
     NodeImpl* node = popOpenNode();
     if (!node)
         return false;

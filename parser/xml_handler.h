@@ -101,6 +101,10 @@ private:
 
     QVector<DOM::NodeImpl*> m_openNodes;
     int m_elementDepth = 0;
+    // Elements whose names the document's name budget refused are left out (their content goes
+    // to the element around them): the start-tag depths at which they opened, innermost last.
+    int m_startDepth = 0;
+    QVector<int> m_leftOut;
     qint64 m_expansion = 0;
     QHash<QString, int> m_entityLengths;
     QString m_refusal;

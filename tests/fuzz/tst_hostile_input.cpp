@@ -169,11 +169,14 @@ void TestHostileInput::hostileInput_data()
         QString text = QStringLiteral("<r>");
         for (int i = 0; i < 100000; ++i)
             text += QStringLiteral("<e%1 a%1='v'/>").arg(i);
-        text += QStringLiteral("<keep>kept text</keep></r>");
+        text += QStringLiteral("<p>kept text</p></r>"); // a name every document knows
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more than \\d+ new .* names"));
         DOM::DocumentImpl* flooding = orvelFuzz::parseXMLDocument(text, 1 << 20);
         QVERIFY(flooding->documentElement());
-        QVERIFY(flooding->documentElement()->textContent().string().contains(QLatin1String("kept text")));
+        // Elements past the budget are left out, their content kept in the element around them.
+        const QString markup = flooding->toMarkup().string();
+        QVERIFY2(markup.endsWith(QStringLiteral("<p>kept text</p></r>")), qPrintable(markup.right(200)));
+        QVERIFY(!markup.contains(QLatin1String("<>")) && !markup.contains(QLatin1String("< ")));
         DOM::DocumentImpl* other
             = orvelFuzz::parseXMLDocument(QStringLiteral("<my-root><my-child>x</my-child></my-root>"), 1 << 20);
         QCOMPARE(other->toMarkup().string(), QStringLiteral("<my-root><my-child>x</my-child></my-root>"));
