@@ -154,6 +154,21 @@ bool XMLHandler::noteEntityReference(const QString& name)
     return false;
 }
 
+namespace {
+
+// Whether the tables take the qualified name's local part for the document being parsed; once its
+// name budget is spent, attributes with new names are left out instead of sharing one reserved id.
+bool nameAdmitted(const QString& qualifiedName)
+{
+    const QString local = qualifiedName.mid(qualifiedName.indexOf(QLatin1Char(':')) + 1);
+    DOM::NameIdTable* names = DOM::nameTable(DOM::NameTableKind::LocalName);
+    const quint16 id = names->addName(DOMString(local), DOM::NameIdTable::Exact);
+    names->derefId(id);
+    return id != DOM::NameIdTable::noId;
+}
+
+} // namespace
+
 bool XMLHandler::startElement(
     const QString& namespaceURI, const QString&, const QString& qName, const QXmlAttributes& attributes)
 {
@@ -179,6 +194,8 @@ bool XMLHandler::startElement(
     element->ref();
     for (int i = 0; i < attributes.count(); ++i) {
         const QString qualified = attributes.qName(i);
+        if (m_document->nameBudget().exhausted() && !nameAdmitted(qualified))
+            continue;
         const QString uri = resolveAttributePrefix(attributes.uri(i), qualified);
         int code = 0;
         element->setAttributeNS(DOMString(uri), DOMString(qualified), DOMString(attributes.value(i)), code);

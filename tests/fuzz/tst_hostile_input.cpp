@@ -169,7 +169,8 @@ void TestHostileInput::hostileInput_data()
         QString text = QStringLiteral("<r>");
         for (int i = 0; i < 100000; ++i)
             text += QStringLiteral("<e%1 a%1='v'/>").arg(i);
-        text += QStringLiteral("<p>kept text</p></r>"); // a name every document knows
+        // A name every document knows, with attribute names nobody has used.
+        text += QStringLiteral("<p late-one='1' late-two='2'>kept text</p></r>");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more than \\d+ new .* names"));
         DOM::DocumentImpl* flooding = orvelFuzz::parseXMLDocument(text, 1 << 20);
         QVERIFY(flooding->documentElement());
@@ -177,6 +178,7 @@ void TestHostileInput::hostileInput_data()
         const QString markup = flooding->toMarkup().string();
         QVERIFY2(markup.endsWith(QStringLiteral("<p>kept text</p></r>")), qPrintable(markup.right(200)));
         QVERIFY(!markup.contains(QLatin1String("<>")) && !markup.contains(QLatin1String("< ")));
+        // Attributes with refused names go too: none lands under a name it does not have.
         DOM::DocumentImpl* other
             = orvelFuzz::parseXMLDocument(QStringLiteral("<my-root><my-child>x</my-child></my-root>"), 1 << 20);
         QCOMPARE(other->toMarkup().string(), QStringLiteral("<my-root><my-child>x</my-child></my-root>"));
