@@ -169,16 +169,19 @@ bool CSSTextParser::parseRgbArguments(CSSParserValue* function, bool withAlpha, 
     if (!value)
         return false;
     const bool percent = value->unit == CSSPrimitiveValueImpl::CSS_PERCENTAGE;
-    auto component = [percent](const CSSParserValue* v, int& out) {
+    // Components end up as bytes; held just outside that range first, so a huge number gives the
+    // same byte instead of a conversion the integer cannot hold.
+    auto toComponent = [](double number) { return int(qBound(-1.0, number, 256.0)); };
+    auto component = [percent, toComponent](const CSSParserValue* v, int& out) {
         if (percent) {
             if (v->unit != CSSPrimitiveValueImpl::CSS_PERCENTAGE)
                 return false;
-            out = int(v->number * 2.56);
+            out = toComponent(v->number * 2.56);
             return true;
         }
         if (v->unit != CSSPrimitiveValueImpl::CSS_NUMBER || !v->isInt)
             return false;
-        out = int(v->number);
+        out = toComponent(v->number);
         return true;
     };
     if (!component(value, components[0]))

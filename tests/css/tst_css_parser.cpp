@@ -361,6 +361,9 @@ void TestCSSTextParser::color_data()
 
     QTest::newRow("rgb percent") << "rgb(50%, 100%, 0%)" << true << 0 << 0xFF80FF00u;
     QTest::newRow("rgb clamped") << "rgb(300, -20, 0)" << true << 0 << 0xFFFF0000u;
+    QTest::newRow("rgb huge") << "rgb(99999999999, -99999999999, 0)" << true << 0 << 0xFFFF0000u;
+    QTest::newRow("rgb huge percent") << "rgb(1111111111111111111%, 0%, -1111111111111111%)" << true << 0
+                                      << 0xFFFF0000u;
     QTest::newRow("rgb fraction") << "rgb(255, 0.5, 0)" << true << -1 << 0u;
     QTest::newRow("rgb mixed") << "rgb(50%, 0, 0)" << true << -1 << 0u;
     QTest::newRow("rgb slash") << "rgb(1 / 2, 3)" << true << -1 << 0u;
