@@ -6,7 +6,8 @@ endfunction()
 
 if(ORVEL_SANITIZE)
     # Reference counts, arenas and re-entrant callbacks: memory faults must fail the tests, not hide.
-    set(ORVEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    set(ORVEL_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow
+        -fno-omit-frame-pointer)
     add_compile_options(${ORVEL_SANITIZER_FLAGS} -O1 -g)
     add_link_options(${ORVEL_SANITIZER_FLAGS})
 endif()
