@@ -20,8 +20,8 @@ namespace orvel {
 class Font;
 class FontFamilyEntry;
 
-// The font as a style specifies it. Two specifications are equal when the family texts, the pixel
-// sizes and the italic, small-caps and weight bits are.
+// The font a style asks for. Two requests are equal when the family texts, the pixel sizes and the
+// italic, small-caps and weight bits are.
 class FontSpec {
 public:
     enum { SpecBits = 0x3FF };
@@ -45,7 +45,7 @@ public:
     quint16 flags = 50 << 2;
 };
 
-// The font member of a computed style: the specification, the spacings and the shared font it is
+// The font member of a computed style: the requested font, the spacings and the shared font it is
 // bound to. A new one starts with the default font until Font::update binds its own.
 class StyleFontData : public FontSpec {
 public:
@@ -53,7 +53,7 @@ public:
     StyleFontData(const StyleFontData& o);
     StyleFontData& operator=(const StyleFontData& o);
     ~StyleFontData();
-    // The specification and the spacings; the bound font follows from them.
+    // The requested font and the spacings; the bound font follows from them.
     bool operator==(const StyleFontData& o) const;
     bool operator!=(const StyleFontData& o) const { return !(*this == o); }
 
@@ -99,7 +99,7 @@ private:
 // per-character advances in lazily allocated pages of 256 bytes.
 class Font {
 public:
-    // Binds the specification to a shared font and rebuilds the small-caps font. logicalDpiY is
+    // Binds the requested font to a shared font and rebuilds the small-caps font. logicalDpiY is
     // the document's vertical resolution (0 counts as 96); it matters only for bitmap families.
     static void update(StyleFontData& data, int logicalDpiY);
     static FontFamilyEntry* familyEntry(const QString& family, int weight, bool italic);

@@ -336,7 +336,7 @@ public:
     const StyleFontData& fontData() const { return m_inheritedGroup->font; }
     // Whether the description changed.
     bool setFontData(const StyleFontData& font);
-    // Binds the font specification to its shared font at the document's vertical resolution.
+    // Binds the requested font to its shared font at the document's vertical resolution.
     void bindFont(int logicalDpiY);
     void setFontSize(int pixels);
     void setLetterSpacing(int pixels);

@@ -89,7 +89,7 @@ private slots:
         const StyleFontData data = boundFont(requested);
         QCOMPARE(data.font->pixelSize, bound);
         QCOMPARE(data.font->qfont.pixelSize(), bound);
-        // The specification keeps what was asked for.
+        // The style's font data keeps the size that was asked for.
         QCOMPARE(int(data.pixelSize), requested);
     }
 
