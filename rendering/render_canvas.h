@@ -39,6 +39,9 @@ public:
     void noteMovedPositioned(RenderObject* object, bool right, bool down);
 
     bool isPrinting() const { return m_printing; }
+    int pageTop() const { return m_pageTop; }
+    int pageBottom() const { return m_pageBottom; }
+    int pageHeight() const { return m_pageBottom - m_pageTop; }
     bool fullRepaintPending() const { return flag(PreLayoutRepaintPending); }
     bool widgetMaskingOn() const { return m_widgetMasking; }
     int largestOutlineExtent() const { return m_largestOutlineExtent; }
@@ -56,6 +59,8 @@ private:
     QList<RenderObject*> m_staticObjects[2];
     QList<RenderObject*> m_repaintAfterLayout;
     int m_largestOutlineExtent = 0;
+    int m_pageTop = 0;
+    int m_pageBottom = 0;
     bool m_printing = false;
     bool m_widgetMasking = false;
 };
