@@ -1,7 +1,6 @@
 #include "render_fixture.h"
 
 #include "core/element_impl.h"
-#include "forms/html_form_element_impl.h"
 #include "rendering/render_block.h"
 
 #include <QtTest>
@@ -34,6 +33,7 @@ private slots:
     void marginCollapsing();
     void quirkyMargins_data();
     void quirkyMargins();
+    void malformedFormGivesNoBottomMargin_data();
     void malformedFormGivesNoBottomMargin();
     void clearanceBelowTwoFloats();
     void selfCollapsingChildWithClearance();
@@ -132,19 +132,32 @@ void BlockLayoutTest::quirkyMargins()
     QCOMPARE(absoluteY, y);
 }
 
+void BlockLayoutTest::malformedFormGivesNoBottomMargin_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("y");
+
+    // The form's bottom margin collapses through the block around it unless the parser had to
+    // close the form itself.
+    QTest::newRow("closed by its end tag")
+        << "<div id=p><div><form style='margin-bottom: 30px'><div style='height: 10px'></div></form></div>"
+           "<div id=t style='height: 5px'></div></div>"
+        << 40;
+    QTest::newRow("closed by the block around it")
+        << "<div id=p><div><form style='margin-bottom: 30px'><div style='height: 10px'></div></div>"
+           "<div id=t style='height: 5px'></div></div>"
+        << 10;
+}
+
 void BlockLayoutTest::malformedFormGivesNoBottomMargin()
 {
-    RenderPage page(standards
-        + "<div id=p><form id=f style='margin-bottom: 30px'><div style='height: 10px'></div></form>"
-          "<div id=t style='height: 5px'></div></div>");
+    QFETCH(QString, markup);
+    QFETCH(int, y);
+    RenderPage page(standards + markup);
     layOut(page);
-    QCOMPARE(page.rendererById(QStringLiteral("t"))->yPosition(), 40);
-
-    auto* form = static_cast<DOM::HTMLFormElementImpl*>(page.byId(QStringLiteral("f")));
-    form->setMalformed(true);
-    page.rendererById(QStringLiteral("f"))->markNeedsLayout(true);
-    layOut(page);
-    QCOMPARE(page.rendererById(QStringLiteral("t"))->yPosition(), 10);
+    RenderObject* t = page.rendererById(QStringLiteral("t"));
+    QVERIFY(t);
+    QCOMPARE(t->yPosition(), y);
 }
 
 void BlockLayoutTest::clearanceBelowTwoFloats()
