@@ -43,6 +43,7 @@ private slots:
     void selectionEdgesAndMarks();
     void clearSelectionRepaintsOnlyWhenAsked();
     void pendingRepaintsFlushedAfterLayout();
+    void widgetMaskingClearsActiveWidget();
 };
 
 void CanvasTest::contentsSize_data()
@@ -212,6 +213,25 @@ void CanvasTest::pendingRepaintsFlushedAfterLayout()
     page.root()->markChildNeedsLayout(true);
     page.root()->layout();
     QCOMPARE(page.view.repaints.count(QRect(0, 0, 800, 20)), 1);
+}
+
+void CanvasTest::widgetMaskingClearsActiveWidget()
+{
+    RenderPage page(standards + "<div id=a style='height: 20px'></div>");
+    page.root()->layout();
+    RenderObject* a = page.rendererById(QStringLiteral("a"));
+    page.view.activeWidgetRecord() = {true, a};
+    page.root()->setWidgetMasking(true);
+    QVERIFY(!page.view.activeWidgetRecord().active);
+    QVERIFY(a->needsLayout());
+
+    // Turning it on again, or off, leaves a new record alone.
+    page.root()->layout();
+    page.view.activeWidgetRecord() = {true, a};
+    page.root()->setWidgetMasking(true);
+    page.root()->setWidgetMasking(false);
+    QVERIFY(page.view.activeWidgetRecord().active);
+    QVERIFY(!a->needsLayout());
 }
 
 QTEST_MAIN(CanvasTest)
