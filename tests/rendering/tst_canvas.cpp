@@ -13,6 +13,10 @@ using orvel::RenderObject;
 namespace {
 
 const QString standards = QStringLiteral("<!DOCTYPE html><body style='margin: 0'>");
+// Three blocks with a text each: a selection from the first to the last has an inner object.
+const QString threeTexts
+    = QStringLiteral("<div id=a style='height: 20px'>one</div><div id=b style='height: 20px'>two</div>"
+                     "<div id=c style='height: 20px'>three</div>");
 
 // The viewport the contents-size fitting sees is the view's own size: no frame, 800 x 600 like
 // the visible size the recording view answers.
@@ -149,9 +153,7 @@ void CanvasTest::nullSelectionEdgeIsLoggedByName()
 
 void CanvasTest::selectionEdgesAndMarks()
 {
-    RenderPage page(standards
-        + "<div id=a style='height: 20px'>one</div><div id=b style='height: 20px'>two</div>"
-          "<div id=c style='height: 20px'>three</div>");
+    RenderPage page(standards + threeTexts);
     page.root()->layout();
     RenderObject* one = textOf(page, QStringLiteral("a"));
     RenderObject* two = textOf(page, QStringLiteral("b"));
@@ -184,9 +186,7 @@ void CanvasTest::selectionEdgesAndMarks()
 
 void CanvasTest::clearSelectionRepaintsOnlyWhenAsked()
 {
-    RenderPage page(standards
-        + "<div id=a style='height: 20px'>one</div><div id=b style='height: 20px'>two</div>"
-          "<div id=c style='height: 20px'>three</div>");
+    RenderPage page(standards + threeTexts);
     page.root()->layout();
     RenderObject* one = textOf(page, QStringLiteral("a"));
     RenderObject* three = textOf(page, QStringLiteral("c"));
