@@ -56,26 +56,22 @@ bool walksPast(const NodeImpl* node, const QString& gathered)
     return isInlineLevelTag(id) || (id == ID_TD && gathered.trimmed().isEmpty());
 }
 
-QString textBefore(const ElementImpl* element)
-{
-    QString text;
-    for (NodeImpl* node = element->traversePreviousNode(); node; node = node->traversePreviousNode()) {
-        if (!walksPast(node, text))
-            break;
-        if (node->isTextNode())
-            text.prepend(static_cast<CharacterDataImpl*>(node)->data().string());
-    }
-    return text.simplified();
-}
+enum class Side { Before, After };
 
-QString textAfter(const ElementImpl* element)
+// The words next to a control: backwards in document order from the node before it, or forwards
+// from its next sibling, through text and phrase-level elements.
+QString nearbyText(const ElementImpl* element, Side side)
 {
     QString text;
-    for (NodeImpl* node = element->nextSibling(); node; node = node->traverseNextNode()) {
+    const bool before = side == Side::Before;
+    for (NodeImpl* node = before ? element->traversePreviousNode() : element->nextSibling(); node;
+         node = before ? node->traversePreviousNode() : node->traverseNextNode()) {
         if (!walksPast(node, text))
             break;
-        if (node->isTextNode())
-            text.append(static_cast<CharacterDataImpl*>(node)->data().string());
+        if (!node->isTextNode())
+            continue;
+        const QString data = static_cast<CharacterDataImpl*>(node)->data().string();
+        text = before ? data + text : text + data;
     }
     return text.simplified();
 }
@@ -233,9 +229,9 @@ private:
             if (candidate.text.isEmpty()) {
                 candidate.text = m_labelTexts.value(element);
                 if (candidate.text.isEmpty() && candidate.textBeforeAllowed)
-                    candidate.text = textBefore(element);
+                    candidate.text = nearbyText(element, Side::Before);
                 if (candidate.text.isEmpty() && candidate.textAfterAllowed)
-                    candidate.text = textAfter(element);
+                    candidate.text = nearbyText(element, Side::After);
                 candidate.text = candidate.text.trimmed();
             }
             if (isAssignedText(candidate.text))

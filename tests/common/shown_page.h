@@ -3,6 +3,7 @@
 // Loads markup into a document as the component shows a page: attached to its view before it is
 // opened, parsed to the end (the tokenizer may go on in time slices), closed and styled.
 
+#include "core/element_impl.h"
 #include "html/html_document_impl.h"
 #include "parser/tokenizer.h"
 #include "style/css_style_selector.h"
@@ -10,6 +11,19 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
+
+// The first element of the document whose id attribute is id, or null.
+inline DOM::ElementImpl* elementById(const DOM::DocumentImpl* document, const QString& id)
+{
+    for (DOM::NodeImpl* node = document->firstChild(); node; node = node->traverseNextNode()) {
+        if (!node->isElementNode())
+            continue;
+        auto* element = static_cast<DOM::ElementImpl*>(node);
+        if (element->getAttribute(DOM::DOMString("id")).string() == id)
+            return element;
+    }
+    return nullptr;
+}
 
 inline void showPage(DOM::HTMLDocumentImpl* document, const QString& markup)
 {

@@ -70,14 +70,7 @@ RenderPage::~RenderPage()
 
 DOM::ElementImpl* RenderPage::byId(const QString& id) const
 {
-    for (DOM::NodeImpl* node = document->firstChild(); node; node = node->traverseNextNode()) {
-        if (!node->isElementNode())
-            continue;
-        auto* element = static_cast<DOM::ElementImpl*>(node);
-        if (element->getAttribute(DOM::DOMString("id")).string() == id)
-            return element;
-    }
-    return nullptr;
+    return elementById(document, id);
 }
 
 orvel::RenderObject* RenderPage::rendererById(const QString& id) const

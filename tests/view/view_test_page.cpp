@@ -101,14 +101,7 @@ ViewTestPage::~ViewTestPage()
 
 DOM::ElementImpl* ViewTestPage::byId(const QString& id) const
 {
-    for (DOM::NodeImpl* node = document->firstChild(); node; node = node->traverseNextNode()) {
-        if (!node->isElementNode())
-            continue;
-        auto* element = static_cast<DOM::ElementImpl*>(node);
-        if (element->getAttribute(DOM::DOMString("id")).string() == id)
-            return element;
-    }
-    return nullptr;
+    return elementById(document, id);
 }
 
 QStringList ViewTestPage::fallbackKeysById() const
