@@ -110,7 +110,7 @@ void FormCompletionStore::writeSites(const QStringList& sites)
 
 void FormCompletionStore::addNonPasswordStorableSite(const QString& host)
 {
-    if (host.isEmpty() || nonPasswordStorableSite(host))
+    if (nonPasswordStorableSite(host))
         return;
     QStringList list = sites();
     list.append(host.toLower());
@@ -130,7 +130,7 @@ void FormCompletionStore::delNonPasswordStorableSite(const QString& host)
 
 bool FormCompletionStore::nonPasswordStorableSite(const QString& host) const
 {
-    return !host.isEmpty() && sites().contains(host, Qt::CaseInsensitive);
+    return sites().contains(host, Qt::CaseInsensitive);
 }
 
 void FormCompletionStore::protectFile() const
