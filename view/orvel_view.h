@@ -192,8 +192,9 @@ Q_SIGNALS:
     void finishedLayout();
     void zoomView(int delta);
     void cleared();
-    // Closes every access-key label; repaints them.
+    // Closes (and so deletes) every access-key label the view showed, in all frames.
     void hideAccessKeys();
+    // Repaints the labels shown in this view.
     void repaintAccessKeys();
 
 public Q_SLOTS:
