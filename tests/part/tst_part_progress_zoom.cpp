@@ -27,10 +27,8 @@ private Q_SLOTS:
     void imageRequestsCountInFrameAndParent();
     void userSheetOfDestroyedPart();
     void userSheetThatFailsKeepsThePrevious();
-    void zoomSteps_data();
-    void zoomSteps();
-    void fontSteps_data();
-    void fontSteps();
+    void steps_data();
+    void steps();
     void fontScaleReachesFramesOnlyWhenItChanges();
     void fontSizeActionsFollowTheScale();
     void loadImagesToggles();
@@ -132,74 +130,54 @@ void PartProgressZoomTest::userSheetThatFailsKeepsThePrevious()
     QCOMPARE(part.document()->userStyleSheet(), QStringLiteral("i{}"));
 }
 
-void PartProgressZoomTest::zoomSteps_data()
+void PartProgressZoomTest::steps_data()
 {
+    QTest::addColumn<bool>("font");
     QTest::addColumn<int>("start");
     QTest::addColumn<QString>("slot");
     QTest::addColumn<QList<int>>("steps");
 
-    QTest::newRow("in from 100") << 100 << "slotIncZoom"
-                                 << QList<int> {105, 110, 120, 140, 160, 180, 200, 250, 300, 300};
-    QTest::newRow("out from 100") << 100 << "slotDecZoom" << QList<int> {100};
-    QTest::newRow("out from 103") << 103 << "slotDecZoom" << QList<int> {100};
-    QTest::newRow("out from 250") << 250 << "slotDecZoom" << QList<int> {200, 180};
-    QTest::newRow("fast in from 105") << 105 << "slotIncZoomFast" << QList<int> {120, 150, 200, 300, 300};
-    QTest::newRow("fast out from 130") << 130 << "slotDecZoomFast" << QList<int> {120, 100, 100};
-    QTest::newRow("set 50") << 50 << "" << QList<int> {100};
-    QTest::newRow("set 1000") << 1000 << "" << QList<int> {300};
+    QTest::newRow("zoom in from 100") << false << 100 << "slotIncZoom"
+                                      << QList<int> {105, 110, 120, 140, 160, 180, 200, 250, 300, 300};
+    QTest::newRow("zoom out from 100") << false << 100 << "slotDecZoom" << QList<int> {100};
+    QTest::newRow("zoom out from 103") << false << 103 << "slotDecZoom" << QList<int> {100};
+    QTest::newRow("zoom out from 250") << false << 250 << "slotDecZoom" << QList<int> {200, 180};
+    QTest::newRow("zoom fast in from 105") << false << 105 << "slotIncZoomFast" << QList<int> {120, 150, 200, 300, 300};
+    QTest::newRow("zoom fast out from 130") << false << 130 << "slotDecZoomFast" << QList<int> {120, 100, 100};
+    QTest::newRow("zoom set 50") << false << 50 << "" << QList<int> {100};
+    QTest::newRow("zoom set 1000") << false << 1000 << "" << QList<int> {300};
+    QTest::newRow("font up from 100") << true << 100 << "slotIncFontSize" << QList<int> {105, 110};
+    QTest::newRow("font down from 100") << true << 100 << "slotDecFontSize" << QList<int> {95, 90, 80, 60, 40, 20, 20};
+    QTest::newRow("font fast down from 60") << true << 60 << "slotDecFontSizeFast" << QList<int> {50, 20, 20};
+    QTest::newRow("font fast up from 45") << true << 45 << "slotIncFontSizeFast" << QList<int> {50, 75};
+    QTest::newRow("font fast up at the top") << true << 300 << "slotIncFontSizeFast" << QList<int> {300};
+    QTest::newRow("font set 10") << true << 10 << "" << QList<int> {20};
+    QTest::newRow("font set 400") << true << 400 << "" << QList<int> {300};
 }
 
-void PartProgressZoomTest::zoomSteps()
+void PartProgressZoomTest::steps()
 {
-    QFETCH(int, start);
-    QFETCH(QString, slot);
-    QFETCH(QList<int>, steps);
-
-    RecordingPart part;
-    part.setZoomFactor(start);
-    QList<int> seen;
-    if (slot.isEmpty())
-        seen << part.zoomFactor();
-    for (int i = 0; !slot.isEmpty() && i < steps.size(); ++i) {
-        QVERIFY(QMetaObject::invokeMethod(&part, slot.toLatin1().constData()));
-        seen << part.zoomFactor();
-    }
-    QCOMPARE(seen, steps);
-    QCOMPARE(part.view()->zoomLevel(), part.zoomFactor());
-}
-
-void PartProgressZoomTest::fontSteps_data()
-{
-    QTest::addColumn<int>("start");
-    QTest::addColumn<QString>("slot");
-    QTest::addColumn<QList<int>>("steps");
-
-    QTest::newRow("up from 100") << 100 << "slotIncFontSize" << QList<int> {105, 110};
-    QTest::newRow("down from 100") << 100 << "slotDecFontSize" << QList<int> {95, 90, 80, 60, 40, 20, 20};
-    QTest::newRow("fast down from 60") << 60 << "slotDecFontSizeFast" << QList<int> {50, 20, 20};
-    QTest::newRow("fast up from 45") << 45 << "slotIncFontSizeFast" << QList<int> {50, 75};
-    QTest::newRow("fast up at the top") << 300 << "slotIncFontSizeFast" << QList<int> {300};
-    QTest::newRow("set 10") << 10 << "" << QList<int> {20};
-    QTest::newRow("set 400") << 400 << "" << QList<int> {300};
-}
-
-void PartProgressZoomTest::fontSteps()
-{
+    QFETCH(bool, font);
     QFETCH(int, start);
     QFETCH(QString, slot);
     QFETCH(QList<int>, steps);
 
     RecordingPart part;
     loadPage(&part, QStringLiteral("http://a.example/"), QStringLiteral("<p>text</p>"));
-    part.setFontScaleFactor(start);
+    const auto factor = [&] { return font ? part.fontScaleFactor() : part.zoomFactor(); };
+    if (font)
+        part.setFontScaleFactor(start);
+    else
+        part.setZoomFactor(start);
     QList<int> seen;
     if (slot.isEmpty())
-        seen << part.fontScaleFactor();
+        seen << factor();
     for (int i = 0; !slot.isEmpty() && i < steps.size(); ++i) {
         QVERIFY(QMetaObject::invokeMethod(&part, slot.toLatin1().constData()));
-        seen << part.fontScaleFactor();
+        seen << factor();
     }
     QCOMPARE(seen, steps);
+    QCOMPARE(part.view()->zoomLevel(), part.zoomFactor());
 }
 
 void PartProgressZoomTest::fontScaleReachesFramesOnlyWhenItChanges()
