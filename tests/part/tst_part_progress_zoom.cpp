@@ -6,6 +6,7 @@
 #include "part/document_info_form.h"
 #include "part/part_internals.h"
 #include "part_fixture.h"
+#include "platform/rulo/stat_job.h"
 #include "platform/vessa/browser_extension.h"
 #include "platform/zxmlgui/zaction_collection.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void imageRequestsCountInFrameAndParent();
     void userSheetOfDestroyedPart();
     void userSheetThatFailsKeepsThePrevious();
+    void userSheetReloadedOnlyWhenChanged();
     void steps_data();
     void steps();
     void fontScaleReachesFramesOnlyWhenItChanges();
@@ -128,6 +131,38 @@ void PartProgressZoomTest::userSheetThatFailsKeepsThePrevious()
     QTRY_VERIFY(part.isComplete());
     QTest::qWait(50);
     QCOMPARE(part.document()->userStyleSheet(), QStringLiteral("i{}"));
+}
+
+void PartProgressZoomTest::userSheetReloadedOnlyWhenChanged()
+{
+    RecordingPart part;
+    loadPage(&part, QStringLiteral("http://a.example/"));
+    QTemporaryFile sheet;
+    QVERIFY(sheet.open());
+    sheet.write("p{}");
+    sheet.flush();
+    // Whether the reload's check of the sheet started a new load of it.
+    const auto checkLoads = [&part](const QUrl& url) {
+        Rulo::StatJob* job = Rulo::stat(url, Rulo::HideProgressInfo);
+        QSignalSpy done(job, &ZJob::result);
+        connect(job, &ZJob::result, &part, &OrvelPart::slotUserSheetStatDone);
+        const bool finished = done.wait(5000);
+        const bool loads = !part.internals()->sheetLoaders.isEmpty();
+        QTest::qWait(20);
+        return finished && loads;
+    };
+    const QUrl file = QUrl::fromLocalFile(sheet.fileName());
+    QVERIFY(checkLoads(file));
+    QVERIFY(!checkLoads(file));
+    QFile touched(sheet.fileName());
+    QVERIFY(touched.open(QIODevice::ReadWrite));
+    QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    touched.close();
+    QVERIFY(checkLoads(file));
+    // Without a modification time every check loads the sheet again.
+    const QUrl data(QStringLiteral("data:text/css,p%7B%7D"));
+    QVERIFY(checkLoads(data));
+    QVERIFY(checkLoads(data));
 }
 
 void PartProgressZoomTest::steps_data()
