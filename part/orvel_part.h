@@ -21,6 +21,7 @@
 class OrvelPartBrowserExtension;
 class OrvelSettings;
 class OrvelView;
+class OrvelViewBar;
 class PartInternals;
 class QKeyEvent;
 class QPainter;
@@ -89,6 +90,10 @@ public:
     // The session-bus object path of the part ("/Orvel/N/widget"); empty without a bus.
     QString busPath() const;
     OrvelView* view() const;
+    // The bars above and below the top-level part's view (the store-password bar, the find
+    // bar); null once the bar is gone.
+    OrvelViewBar* pTopViewBar() const;
+    OrvelViewBar* pBottomViewBar() const;
     void hide();
     // Empties the part for the next document.
     void clear();
@@ -322,6 +327,8 @@ Q_SIGNALS:
     void onURL(const QString& url);
     void popupMenu(const QString& url, const QPoint& point);
     void selectionChanged();
+    // A node was activated by the mouse, a focus move or an access key.
+    void nodeActivated(const DOM::Node& node);
     void docCreated();
     void configurationChanged();
 
