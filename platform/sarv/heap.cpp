@@ -294,6 +294,73 @@ void EngineHeap::releaseIfUnreferenced(JSObject* object)
     object->lastReferenceGone();
 }
 
+// ---- Threads and entries ----
+
+void EngineHeap::removeInterpreter(Interpreter* interpreter)
+{
+    m_interpreters.removeOne(interpreter);
+    // Threads still running for it lower on the stack finish without an owner.
+    for (auto owner = m_threadOwners.begin(); owner != m_threadOwners.end(); ++owner) {
+        if (owner.value() == interpreter)
+            owner.value() = nullptr;
+    }
+}
+
+bool EngineHeap::canEnter(duk_context* thread) const
+{
+    if (m_entries.empty() || m_entries.back() == thread)
+        return true;
+    return std::find(m_entries.begin(), m_entries.end(), thread) == m_entries.end();
+}
+
+duk_context* EngineHeap::entryThread(duk_context* thread)
+{
+    if (!thread || canEnter(thread))
+        return thread;
+    Interpreter* owner = ownerOf(thread);
+    if (!owner || !owner->d_func()->thread)
+        return thread; // the engine refuses the call, and the caller reports it
+    InterpreterPrivate* d = owner->d_func();
+    for (const auto& helper : d->helpers) {
+        if (canEnter(helper.first))
+            return helper.first;
+    }
+    // A helper shares the realm thread's global environment and built-ins, so program code declares into
+    // the same global and [] instanceof Array still holds. Pushing it touches only the realm thread's value
+    // stack, which a busy thread allows.
+    duk_push_thread(d->thread);
+    duk_context* helper = duk_get_context(d->thread, -1);
+    const int slot = pinEngineValue(d->thread, -1);
+    duk_pop(d->thread);
+    d->helpers.emplace_back(helper, slot);
+    registerThread(helper, owner);
+    return helper;
+}
+
+void EngineHeap::leaveThread(duk_context* thread)
+{
+    Q_ASSERT(!m_entries.empty() && m_entries.back() == thread);
+    Q_UNUSED(thread);
+    m_entries.pop_back();
+    if (!m_entries.empty() || m_retiredThreads.empty())
+        return;
+    const auto retired = std::move(m_retiredThreads);
+    m_retiredThreads.clear();
+    for (const auto& entry : retired)
+        releaseThread(entry.first, entry.second);
+}
+
+void EngineHeap::releaseThread(duk_context* thread, int slot)
+{
+    // A thread still running lower on the stack must stay reachable until its entry returns.
+    if (std::find(m_entries.begin(), m_entries.end(), thread) != m_entries.end()) {
+        m_retiredThreads.emplace_back(thread, slot);
+        return;
+    }
+    m_threadOwners.remove(thread);
+    releasePinSlot(slot);
+}
+
 // ---- Allocation ----
 
 namespace {
@@ -429,7 +496,11 @@ void EngineHeap::destroy(bool logLeaks)
     for (Interpreter* interpreter : std::as_const(heap->m_interpreters)) {
         interpreter->d_func()->thread = nullptr;
         interpreter->d_func()->threadSlot = -1;
+        interpreter->d_func()->helpers.clear();
+        interpreter->globalExec()->setContext(nullptr);
     }
+    heap->m_threadOwners.clear();
+    heap->m_retiredThreads.clear();
     heap->m_interpreters.clear();
     heap->m_anchored.clear();
     s_current = nullptr;

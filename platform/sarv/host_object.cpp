@@ -1,6 +1,7 @@
 #include "platform/sarv/host_p.h"
 
 #include "platform/sarv/error.h"
+#include "platform/sarv/global_object.h"
 #include "platform/sarv/interpreter.h"
 #include "platform/sarv/list.h"
 
@@ -176,10 +177,18 @@ duk_ret_t askHost(duk_context* ctx, bool whenDying, ByIndex byIndex, ByName byNa
 
 duk_ret_t trapHas(duk_context* ctx)
 {
-    return askHost(
+    const duk_ret_t results = askHost(
         ctx, false, [](JSObject* host, ExecState* exec, unsigned index) { return host->hasProperty(exec, index); },
         [](JSObject* host, ExecState* exec, const Identifier& name) { return host->hasProperty(exec, name); },
         [](duk_context* ctx) { return bool(duk_has_prop(ctx, 0)); });
+    // A global declaration of a name reported present replaces the raw entry the engine then looks for;
+    // without one the engine reads through a null pointer. Frame names and named items get theirs here.
+    if (duk_get_boolean(ctx, -1) && duk_is_string(ctx, 1) && !duk_is_symbol(ctx, 1)) {
+        JSObject* host = hostOfTarget(ctx, 0);
+        if (host && host->hostData()->global)
+            host->hostData()->global->ensureRawEntry(EngineHeap::current()->identifierAt(ctx, 1));
+    }
+    return results;
 }
 
 duk_ret_t trapDelete(duk_context* ctx)
@@ -394,6 +403,7 @@ void pushHandler(duk_context* ctx, bool callable)
 
 HostCallFrame::HostCallFrame(duk_context* ctx)
     : heap(EngineHeap::current())
+    , entry(heap, ctx)
     , exec(interpreterFor(ctx), ctx)
 {
 }
@@ -428,7 +438,8 @@ void pushPrototypeLink(duk_context* ctx, const JSValue& prototype)
 {
     JSObject* object = prototype.getObject();
     if (!object || !object->engineObject()) {
-        duk_push_null(ctx);
+        // The engine's "no prototype" is undefined here; it refuses null with an error no one would catch.
+        duk_push_undefined(ctx);
         return;
     }
     HostData* data = object->hostData();
@@ -441,13 +452,7 @@ void pushPrototypeLink(duk_context* ctx, const JSValue& prototype)
 Interpreter* interpreterFor(duk_context* ctx)
 {
     EngineHeap* heap = EngineHeap::current();
-    if (!heap)
-        return nullptr;
-    for (Interpreter* interpreter : heap->interpreters()) {
-        if (interpreter->d_func()->thread == ctx)
-            return interpreter;
-    }
-    return nullptr;
+    return heap ? heap->ownerOf(ctx) : nullptr;
 }
 
 JSObject::JSObject(const JSValue& prototype, ObjectFace face)
@@ -502,6 +507,9 @@ void EngineHeap::setUpHostSupport()
     duk_put_prop_index(ctx, -2, PlaceholderValue);
     duk_push_array(ctx);
     duk_put_prop_index(ctx, -2, KeyArray);
+    duk_push_bare_object(ctx);
+    m_tombstone = duk_get_heapptr(ctx, -1);
+    duk_put_prop_index(ctx, -2, TombstoneValue);
     // The engine keys its well-known symbols as interned strings, so the get trap compares addresses.
     duk_eval_string(ctx, "[Symbol.toPrimitive, Symbol.toStringTag, Symbol.hasInstance]");
     for (int i = 0; i < 3; ++i) {
