@@ -248,6 +248,23 @@ void SarvGlobalObjectTest::clearAndNewRealm()
     Q_UNUSED(exec);
     m_topA = stackTop(a);
     checkBalanced();
+
+    // A new document from inside the page's own script (a navigation the script starts): the running code
+    // finishes on the realm it began in, which lives until it returns, and sees the cleared globals.
+    TestNative::install(a, "renew", [this, &a](ExecState*, const List&) {
+        m_a.window->clearProperties();
+        a.initGlobalObject();
+        return jsUndefined();
+    });
+    QCOMPARE(evaluateToString(a,
+                 "var before = 1; Array.prototype.mark = 1; renew(); collectGarbage = 1;"
+                 "[typeof before, typeof [].mark, collectGarbage].join()"),
+        QStringLiteral("undefined,number,1"));
+    a.collect();
+    QCOMPARE(evaluateToString(a, "[typeof before, typeof [].mark, typeof collectGarbage, typeof renew].join()"),
+        QStringLiteral("undefined,undefined,number,undefined"));
+    m_topA = stackTop(a);
+    checkBalanced();
 }
 
 void SarvGlobalObjectTest::functionOfAnotherRealmResolvesItsGlobals_data()
