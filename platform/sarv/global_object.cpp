@@ -18,8 +18,8 @@ const char* const readerKey = "\xFF"
 
 // Data properties of the raw store are always plain: writable, and configurable unless DontDelete, so that
 // the engine's redeclaration of a global function finds what it expects.
-constexpr duk_uint_t tombstoneFlags = DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_CLEAR_ENUMERABLE
-    | DUK_DEFPROP_SET_CONFIGURABLE | DUK_DEFPROP_FORCE;
+constexpr duk_uint_t tombstoneFlags
+    = DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_CLEAR_ENUMERABLE | DUK_DEFPROP_SET_CONFIGURABLE;
 
 } // namespace
 
@@ -93,18 +93,28 @@ bool JSGlobalObject::rawAttributes(const Identifier& name, int& attr) const
     return engineOwnAttributes(engineObject(), name, attr);
 }
 
-void JSGlobalObject::rawPut(const Identifier& name, const JSValue& value, int attr)
+bool JSGlobalObject::defineRaw(const Identifier& name, unsigned flags, const JSValue& value, void* engineValue)
 {
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !engineObject() || name.isHidden())
-        return;
+        return false;
     duk_context* ctx = heap->base();
     duk_push_heapptr(ctx, engineObject());
     EngineHeap::pushKey(ctx, name);
-    heap->push(ctx, value);
+    if (engineValue)
+        duk_push_heapptr(ctx, engineValue);
+    else
+        heap->push(ctx, value);
     // Forced: the layer's writes replace what a declaration left, whatever its flags.
-    duk_def_prop(ctx, -3, definitionFlags(attr) | DUK_DEFPROP_FORCE);
+    duk_def_prop(ctx, -3, flags | DUK_DEFPROP_FORCE);
     duk_pop(ctx);
+    return true;
+}
+
+void JSGlobalObject::rawPut(const Identifier& name, const JSValue& value, int attr)
+{
+    if (!defineRaw(name, definitionFlags(attr), value))
+        return;
     if (attr & ReadOnly)
         m_readOnly.insert(name.rep());
     else
@@ -157,14 +167,8 @@ bool JSGlobalObject::rawAccessors(const Identifier& name, JSValue& getter, JSVal
 void JSGlobalObject::writeTombstone(const Identifier& name)
 {
     EngineHeap* heap = EngineHeap::current();
-    if (!heap || !engineObject() || name.isHidden())
+    if (!heap || !defineRaw(name, tombstoneFlags, JSValue(), heap->tombstone()))
         return;
-    duk_context* ctx = heap->base();
-    duk_push_heapptr(ctx, engineObject());
-    EngineHeap::pushKey(ctx, name);
-    duk_push_heapptr(ctx, heap->tombstone());
-    duk_def_prop(ctx, -3, tombstoneFlags);
-    duk_pop(ctx);
     m_readOnly.remove(name.rep());
     m_accessors.remove(name.rep());
 }
@@ -245,10 +249,7 @@ bool JSGlobalObject::getOwnPropertySlot(ExecState* exec, const Identifier& name,
         // Script accessors read with the window as this.
         JSValue getter, setter;
         rawAccessors(name, getter, setter);
-        if (getter.isObject())
-            slot.setGetterSlot(this, getter.getObject());
-        else
-            slot.setUndefined(this);
+        setAccessorSlot(slot, this, getter);
         return true;
     }
     slot.setValueSlot(this, value);
@@ -278,13 +279,7 @@ void JSGlobalObject::put(ExecState* exec, const Identifier& name, const JSValue&
         }
         if (attr == None && !accessor) {
             // An assignment keeps the flags the declaration or the layer gave the name.
-            EngineHeap* heap = EngineHeap::current();
-            duk_context* ctx = heap->base();
-            duk_push_heapptr(ctx, engineObject());
-            EngineHeap::pushKey(ctx, name);
-            heap->push(ctx, value);
-            duk_def_prop(ctx, -3, DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_FORCE);
-            duk_pop(ctx);
+            defineRaw(name, DUK_DEFPROP_HAVE_VALUE, value);
             return;
         }
         rawPut(name, value, attr & ~Internal);

@@ -60,6 +60,9 @@ private:
     enum class RawState { Absent, Tombstone, Present };
     // Pushes the raw value of name on the heap's base thread and says what it is.
     RawState pushRaw(const Identifier& name) const;
+    // Defines name on the raw store with the engine's definition flags, holding value or, when given, the
+    // engine object engineValue.
+    bool defineRaw(const Identifier& name, unsigned flags, const JSValue& value, void* engineValue = nullptr);
     void writeTombstone(const Identifier& name);
     void rawNames(PropertyNameArray& names, bool enumerableOnly) const;
 

@@ -66,6 +66,10 @@ duk_uint_t definitionFlags(int attr);
 // has none.
 bool engineOwnAttributes(void* object, const Identifier& name, int& attr);
 
+// The slot of an own accessor pair: its getter runs with the original object as this; without a getter
+// the name reads as undefined.
+void setAccessorSlot(PropertySlot& slot, JSObject* base, const JSValue& getter);
+
 // The host object whose script face (proxy or plain function) or target is at index, or null.
 JSObject* hostAt(duk_context* ctx, duk_idx_t index);
 // Pushes the object the engine links as prototype for value: a host object's target, a script object

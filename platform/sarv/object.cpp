@@ -25,6 +25,14 @@ duk_uint_t definitionFlags(int attr)
     return flags;
 }
 
+void setAccessorSlot(PropertySlot& slot, JSObject* base, const JSValue& getter)
+{
+    if (getter.isObject())
+        slot.setGetterSlot(base, getter.getObject());
+    else
+        slot.setUndefined(base);
+}
+
 const ClassInfo JSObject::info = {"Object", nullptr, nullptr, nullptr};
 
 JSObject::JSObject() = default;
@@ -291,12 +299,9 @@ bool nativeOwnSlot(const JSObject* object, const Identifier& name, PropertySlot&
         JSObject* self = const_cast<JSObject*>(object);
         if (duk_has_prop_string(ctx, -1, "get") || duk_has_prop_string(ctx, -1, "set")) {
             duk_get_prop_string(ctx, -1, "get");
-            JSValue getter = heap->toValue(ctx, -1);
+            const JSValue getter = heap->toValue(ctx, -1);
             duk_pop(ctx);
-            if (getter.isObject())
-                slot.setGetterSlot(self, getter.getObject());
-            else
-                slot.setUndefined(self);
+            setAccessorSlot(slot, self, getter);
         } else {
             duk_get_prop_string(ctx, -1, "value");
             slot.setValueSlot(self, heap->toValue(ctx, -1));
@@ -378,10 +383,7 @@ bool JSObject::getOwnPropertySlot(ExecState*, const Identifier& name, PropertySl
     if (entry->accessor) {
         JSValue getter, setter;
         getDirectAccessors(name, getter, setter);
-        if (getter.isObject())
-            slot.setGetterSlot(this, getter.getObject());
-        else
-            slot.setUndefined(this);
+        setAccessorSlot(slot, this, getter);
         return true;
     }
     slot.setValueSlot(this, getDirect(name));
