@@ -144,6 +144,26 @@ void SarvGlobalObjectTest::globalsAsScriptsSeeThem_data()
         << "frameB,g,h,k,open,seen,status";
     QTest::newRow("Object.keys agrees") << "var h = 1; Object.keys(this).sort().join()"
                                         << "frameB,h,open,status";
+    QTest::newRow("enumeration follows deletions")
+        << "x = 1; var before = []; for (var k in this) before.push(k); delete x; var after = [];"
+           "for (var k in this) after.push(k); [before.indexOf('x') >= 0, after.indexOf('x') >= 0].join()"
+        << "true,false";
+    QTest::newRow("enumeration follows enumerability")
+        << "Object.defineProperty(this, 'q', {value: 1, enumerable: false, configurable: true});"
+           "var hidden = Object.keys(this).indexOf('q'); Object.defineProperty(this, 'q', {enumerable: true});"
+           "[hidden, Object.keys(this).indexOf('q') >= 0].join()"
+        << "-1,true";
+    QTest::newRow("descriptor of a declared variable")
+        << "var v = 1; var d = Object.getOwnPropertyDescriptor(this, 'v');"
+           "[d.value, d.writable, d.enumerable, d.configurable].join()"
+        << "1,true,true,false";
+    QTest::newRow("descriptor of a standard constant")
+        << "var d = Object.getOwnPropertyDescriptor(this, 'NaN'); [d.writable, d.enumerable, d.configurable].join()"
+        << "false,false,false";
+    QTest::newRow("own names against table and dynamic names")
+        << "var v; var has = Object.prototype.hasOwnProperty; [has.call(this, 'v'), has.call(this, 'open'),"
+           " has.call(this, 'myFrame'), has.call(this, 'nothing'), 'myItem' in this, 'nothing' in this].join()"
+        << "true,true,true,false,true,false";
     QTest::newRow("the engine's own globals stay hidden")
         << "[typeof Proxy, typeof Duktape, typeof globalThis, typeof Reflect, typeof Symbol, typeof CBOR,"
            " typeof TextEncoder, typeof performance, typeof ArrayBuffer, typeof Uint8Array].join()"
