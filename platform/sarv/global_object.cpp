@@ -299,6 +299,24 @@ bool JSGlobalObject::hasProperty(ExecState* exec, const Identifier& name) const
     return JSObject::hasProperty(exec, name);
 }
 
+bool JSGlobalObject::hasForScript(ExecState* exec, const Identifier& name)
+{
+    EngineHeap* heap = EngineHeap::current();
+    if (!heap || !m_reader || name.isHidden())
+        return hasProperty(exec, name);
+    const RawState state = pushRaw(name);
+    duk_pop(heap->base());
+    if (state == RawState::Present)
+        return true;
+    if (!hasProperty(exec, name))
+        return false;
+    // A global declaration of a name reported present replaces the raw entry the engine then looks for;
+    // without one the engine reads through a null pointer. Frame names and named items get theirs here.
+    if (state == RawState::Absent)
+        writeTombstone(name);
+    return true;
+}
+
 bool JSGlobalObject::deleteProperty(ExecState* exec, const Identifier& name)
 {
     JSValue value;

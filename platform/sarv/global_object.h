@@ -46,6 +46,8 @@ public:
 
     // Layer-internal: the raw store behind the own-map operations of JSObject.
     void setInterpreter(Interpreter* interpreter) { m_interpreter = interpreter; }
+    // hasProperty as the engine asks it for identifiers and `in`: a name reported present gets a raw entry.
+    bool hasForScript(ExecState* exec, const Identifier& name);
     void markTableNames();
     void ensureRawEntry(const Identifier& name);
     bool rawGet(const Identifier& name, JSValue& value, bool& accessor) const;

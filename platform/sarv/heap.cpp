@@ -123,6 +123,16 @@ QString EngineHeap::getString(duk_context* ctx, duk_idx_t index)
 void EngineHeap::pushKey(duk_context* ctx, const Identifier& name)
 {
     if (!name.isHidden()) {
+        // Names the heap holds as engine strings need no conversion.
+        if (s_current) {
+            void* string = s_current->m_pinnedNames.value(name.rep());
+            if (!string)
+                string = s_current->m_cachedKeyStrings.value(name.rep());
+            if (string) {
+                duk_push_heapptr(ctx, string);
+                return;
+            }
+        }
         pushString(ctx, name.qstring());
         return;
     }

@@ -178,9 +178,13 @@ private:
     void* m_symbols[3] = {nullptr, nullptr, nullptr};
     void* m_tombstone = nullptr;
     QHash<void*, Identifier> m_pinnedKeys;
-    QHash<const IdentifierRep*, bool> m_pinnedNames;
+    QHash<const IdentifierRep*, void*> m_pinnedNames; // and their engine strings
     int m_keyCount = 0;
     QHash<QByteArray, Identifier> m_keyCache;
+    // The engine strings of the cached names, held in a stash array, so that pushing one needs no
+    // conversion; they go with the cache.
+    QHash<const IdentifierRep*, void*> m_cachedKeyStrings;
+    int m_cachedKeyCount = 0;
 };
 
 // The stash slots the heap keeps its arrays in.
@@ -195,7 +199,8 @@ enum StashSlot {
     PlaceholderValue = 7,
     WellKnownSymbols = 8,
     KeyArray = 9,
-    TombstoneValue = 10
+    TombstoneValue = 10,
+    CachedKeyArray = 11
 };
 
 // One entry on a thread for as long as it lives; unwinding engine errors end it too.

@@ -177,18 +177,14 @@ duk_ret_t askHost(duk_context* ctx, bool whenDying, ByIndex byIndex, ByName byNa
 
 duk_ret_t trapHas(duk_context* ctx)
 {
-    const duk_ret_t results = askHost(
+    return askHost(
         ctx, false, [](JSObject* host, ExecState* exec, unsigned index) { return host->hasProperty(exec, index); },
-        [](JSObject* host, ExecState* exec, const Identifier& name) { return host->hasProperty(exec, name); },
+        [](JSObject* host, ExecState* exec, const Identifier& name) {
+            if (JSGlobalObject* global = host->hostData()->global)
+                return global->hasForScript(exec, name);
+            return host->hasProperty(exec, name);
+        },
         [](duk_context* ctx) { return bool(duk_has_prop(ctx, 0)); });
-    // A global declaration of a name reported present replaces the raw entry the engine then looks for;
-    // without one the engine reads through a null pointer. Frame names and named items get theirs here.
-    if (duk_get_boolean(ctx, -1) && duk_is_string(ctx, 1) && !duk_is_symbol(ctx, 1)) {
-        JSObject* host = hostOfTarget(ctx, 0);
-        if (host && host->hostData()->global)
-            host->hostData()->global->ensureRawEntry(EngineHeap::current()->identifierAt(ctx, 1));
-    }
-    return results;
 }
 
 duk_ret_t trapDelete(duk_context* ctx)
@@ -510,6 +506,8 @@ void EngineHeap::setUpHostSupport()
     duk_push_bare_object(ctx);
     m_tombstone = duk_get_heapptr(ctx, -1);
     duk_put_prop_index(ctx, -2, TombstoneValue);
+    duk_push_array(ctx);
+    duk_put_prop_index(ctx, -2, CachedKeyArray);
     // The engine keys its well-known symbols as interned strings, so the get trap compares addresses.
     duk_eval_string(ctx, "[Symbol.toPrimitive, Symbol.toStringTag, Symbol.hasInstance]");
     for (int i = 0; i < 3; ++i) {
@@ -534,7 +532,8 @@ EngineHeap::WellKnown EngineHeap::wellKnownSymbol(void* key) const
 
 Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
 {
-    const auto pinned = m_pinnedKeys.constFind(duk_get_heapptr(ctx, index));
+    void* string = duk_get_heapptr(ctx, index);
+    const auto pinned = m_pinnedKeys.constFind(string);
     if (pinned != m_pinnedKeys.constEnd())
         return pinned.value();
     duk_size_t length = 0;
@@ -546,10 +545,20 @@ Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
     if (cached != m_keyCache.constEnd())
         return cached.value();
     // A script walking o['k' + i] meets ever new names; the cache starts over rather than grow.
-    if (m_keyCache.size() >= keyCacheLimit)
+    duk_push_heap_stash(m_base);
+    duk_get_prop_index(m_base, -1, CachedKeyArray);
+    if (m_keyCache.size() >= keyCacheLimit) {
         m_keyCache.clear();
+        m_cachedKeyStrings.clear();
+        m_cachedKeyCount = 0;
+        duk_set_length(m_base, -1, 0);
+    }
     const Identifier name(fromEngineBytes(bytes, length));
     m_keyCache.insert(QByteArray(bytes, int(length)), name);
+    duk_push_heapptr(m_base, string);
+    duk_put_prop_index(m_base, -2, duk_uarridx_t(m_cachedKeyCount++));
+    duk_pop_2(m_base);
+    m_cachedKeyStrings.insert(name.rep(), string);
     return name;
 }
 
@@ -561,10 +570,11 @@ void EngineHeap::pinKey(const Identifier& name)
     duk_push_heap_stash(ctx);
     duk_get_prop_index(ctx, -1, KeyArray);
     pushKey(ctx, name);
-    m_pinnedKeys.insert(duk_get_heapptr(ctx, -1), name);
+    void* string = duk_get_heapptr(ctx, -1);
+    m_pinnedKeys.insert(string, name);
     duk_put_prop_index(ctx, -2, duk_uarridx_t(m_keyCount++));
     duk_pop_2(ctx);
-    m_pinnedNames.insert(name.rep(), true);
+    m_pinnedNames.insert(name.rep(), string);
 }
 
 } // namespace Sarv
