@@ -220,11 +220,10 @@ void EngineHeap::anchor(duk_context* ctx, duk_idx_t index, JSObject* handle)
 {
     Q_ASSERT_X(s_scopeDepth > 0, "Sarv", "an object made outside every Sarv::EntryScope is not anchored");
     index = duk_normalize_index(ctx, index);
-    duk_push_heap_stash(ctx);
-    duk_get_prop_index(ctx, -1, AnchorArray);
+    duk_push_heapptr(ctx, m_anchorArray);
     duk_dup(ctx, index);
     duk_put_prop_index(ctx, -2, duk_uarridx_t(m_anchored.size()));
-    duk_pop_2(ctx);
+    duk_pop(ctx);
     m_anchored.push_back(handle);
     ++handle->m_anchors;
 }
@@ -235,10 +234,9 @@ void EngineHeap::unwindAnchors(int top)
         return;
     std::vector<JSObject*> released(m_anchored.begin() + top, m_anchored.end());
     m_anchored.resize(std::size_t(top));
-    duk_push_heap_stash(m_base);
-    duk_get_prop_index(m_base, -1, AnchorArray);
+    duk_push_heapptr(m_base, m_anchorArray);
     duk_set_length(m_base, -1, duk_size_t(top));
-    duk_pop_2(m_base);
+    duk_pop(m_base);
     for (JSObject* handle : released) {
         --handle->m_anchors;
         releaseIfUnreferenced(handle);
@@ -255,21 +253,19 @@ int EngineHeap::pinEngineValue(duk_context* ctx, duk_idx_t index)
     } else {
         slot = m_pinSlots++;
     }
-    duk_push_heap_stash(ctx);
-    duk_get_prop_index(ctx, -1, PinArray);
+    duk_push_heapptr(ctx, m_pinArray);
     duk_dup(ctx, index);
     duk_put_prop_index(ctx, -2, duk_uarridx_t(slot));
-    duk_pop_2(ctx);
+    duk_pop(ctx);
     return slot;
 }
 
 void EngineHeap::releasePinSlot(int slot)
 {
-    duk_push_heap_stash(m_base);
-    duk_get_prop_index(m_base, -1, PinArray);
+    duk_push_heapptr(m_base, m_pinArray);
     duk_push_undefined(m_base);
     duk_put_prop_index(m_base, -2, duk_uarridx_t(slot));
-    duk_pop_2(m_base);
+    duk_pop(m_base);
     m_freePinSlots.push_back(slot);
 }
 
@@ -454,10 +450,14 @@ EngineHeap::EngineHeap()
         qCCritical(orvelLoggingCategory, "Script engine: the heap could not be created");
         std::abort();
     }
+    // The two arrays every pin and anchor writes are held by the stash and reached by address: a lookup
+    // on the stash would turn the slot number into a string key each time.
     duk_push_heap_stash(m_base);
     duk_push_array(m_base);
+    m_anchorArray = duk_get_heapptr(m_base, -1);
     duk_put_prop_index(m_base, -2, AnchorArray);
     duk_push_array(m_base);
+    m_pinArray = duk_get_heapptr(m_base, -1);
     duk_put_prop_index(m_base, -2, PinArray);
     duk_pop(m_base);
     setUpHostSupport();

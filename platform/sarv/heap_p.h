@@ -64,6 +64,7 @@ public:
     int anchorTop() const { return int(m_anchored.size()); }
     void unwindAnchors(int top);
     int pinnedObjects() const { return m_pinnedObjects; }
+    void* pinArray() const { return m_pinArray; }
 
     // Interpreters.
     void addInterpreter(Interpreter* interpreter) { m_interpreters.append(interpreter); }
@@ -133,6 +134,8 @@ public:
 
     // The value a global's raw store holds for a deleted name: it reads as absent.
     void* tombstone() const { return m_tombstone; }
+    // The engine string of the host pointer's hidden key.
+    void* hostKeyString() const { return m_hostKeyString; }
 
     // Anchors the object at index, whose C++ side is handle, in the innermost scope.
     void anchor(duk_context* ctx, duk_idx_t index, JSObject* handle);
@@ -149,6 +152,8 @@ private:
     duk_context* m_base = nullptr;
     QHash<void*, JSObject*> m_handles; // handles of script objects; host objects carry their pointer
 
+    void* m_anchorArray = nullptr;
+    void* m_pinArray = nullptr;
     std::vector<JSObject*> m_anchored;
     std::vector<int> m_freePinSlots;
     int m_pinSlots = 0;
@@ -177,6 +182,7 @@ private:
     std::size_t m_hostObjects = 0;
     void* m_symbols[3] = {nullptr, nullptr, nullptr};
     void* m_tombstone = nullptr;
+    void* m_hostKeyString = nullptr;
     QHash<void*, Identifier> m_pinnedKeys;
     QHash<const IdentifierRep*, void*> m_pinnedNames; // and their engine strings
     int m_keyCount = 0;
@@ -200,7 +206,8 @@ enum StashSlot {
     WellKnownSymbols = 8,
     KeyArray = 9,
     TombstoneValue = 10,
-    CachedKeyArray = 11
+    CachedKeyArray = 11,
+    HostKeyString = 12
 };
 
 // One entry on a thread for as long as it lives; unwinding engine errors end it too.

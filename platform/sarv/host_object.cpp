@@ -417,8 +417,16 @@ JSObject* hostAt(duk_context* ctx, duk_idx_t index)
 {
     if (!duk_is_object(ctx, index))
         return nullptr;
-    // A hidden key passes a proxy's traps and reads its target.
-    duk_get_prop_string(ctx, index, hostPointerKey);
+    // A hidden key passes a proxy's traps and reads its target. The key's engine string is kept, as this
+    // runs in every trap.
+    EngineHeap* heap = EngineHeap::current();
+    if (heap && heap->hostKeyString()) {
+        index = duk_normalize_index(ctx, index);
+        duk_push_heapptr(ctx, heap->hostKeyString());
+        duk_get_prop(ctx, index);
+    } else {
+        duk_get_prop_string(ctx, index, hostPointerKey);
+    }
     JSObject* host = static_cast<JSObject*>(duk_get_pointer(ctx, -1));
     duk_pop(ctx);
     if (!host)
@@ -508,6 +516,9 @@ void EngineHeap::setUpHostSupport()
     duk_put_prop_index(ctx, -2, TombstoneValue);
     duk_push_array(ctx);
     duk_put_prop_index(ctx, -2, CachedKeyArray);
+    duk_push_string(ctx, hostPointerKey);
+    m_hostKeyString = duk_get_heapptr(ctx, -1);
+    duk_put_prop_index(ctx, -2, HostKeyString);
     // The engine keys its well-known symbols as interned strings, so the get trap compares addresses.
     duk_eval_string(ctx, "[Symbol.toPrimitive, Symbol.toStringTag, Symbol.hasInstance]");
     for (int i = 0; i < 3; ++i) {

@@ -363,10 +363,8 @@ bool pushKeepAliveArray(InterpreterPrivate* d, EngineHeap* heap)
     if (!heap || !d->thread || d->keepAliveSlot < 0)
         return false;
     duk_context* ctx = heap->base();
-    duk_push_heap_stash(ctx);
-    duk_get_prop_index(ctx, -1, PinArray);
+    duk_push_heapptr(ctx, heap->pinArray());
     duk_get_prop_index(ctx, -1, duk_uarridx_t(d->keepAliveSlot));
-    duk_remove(ctx, -2);
     duk_remove(ctx, -2);
     return true;
 }

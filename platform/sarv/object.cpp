@@ -400,7 +400,13 @@ namespace {
 // The own lookup at each level of the chain from object, by name or by index.
 template <class Key> bool lookUpChain(JSObject* object, ExecState* exec, const Key& key, PropertySlot& slot)
 {
-    JSValue level(object);
+    // The object itself is held by its caller; only the levels above it need holding while the walk runs,
+    // and a pin costs engine writes.
+    if (object->getOwnPropertySlot(exec, key, slot))
+        return true;
+    if (exec && exec->hadException())
+        return false;
+    JSValue level = object->prototype();
     // A bound on the walk guards against a chain that C++ could not see closing.
     for (int depth = 0; level.isObject() && depth < 10000; ++depth) {
         if (level.getObject()->getOwnPropertySlot(exec, key, slot))
