@@ -1,15 +1,12 @@
 #include "render_fixture.h"
 
 #include "core/element_impl.h"
-#include "parser/tokenizer.h"
 #include "rendering/render_object.h"
-#include "style/css_style_selector.h"
+#include "tests/common/rendered_page.h"
 
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 
 namespace {
@@ -50,28 +47,12 @@ QString registerTestFont()
 RenderPage::RenderPage(const QString& markup, const QString& css)
     : document((registerTestFont(), new DOM::HTMLDocumentImpl(&view)))
 {
-    orvel::CSSStyleSelector::setDataDirectory(qEnvironmentVariable("ORVEL_SOURCE_DIR") + QStringLiteral("/data"));
     document->ref();
     document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/page.html")));
     QString page = markup;
     if (!css.isEmpty())
         page.prepend(QStringLiteral("<style>") + css + QStringLiteral("</style>"));
-    document->setHTMLRequested(true);
-    // As the component does: the document is attached to its view before it is opened.
-    document->attach();
-    document->open();
-    document->resetParseModes();
-    // The tokenizer may go on in time slices; the page is whole once it says it finished.
-    bool finished = false;
-    QObject::connect(document->tokenizer(), &orvel::Tokenizer::finishedParsing, [&finished] { finished = true; });
-    document->write(page);
-    document->finishParsing();
-    QElapsedTimer timer;
-    timer.start();
-    while (!finished && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    document->close();
-    document->updateRendering();
+    loadRenderedPage(document, page);
 }
 
 RenderPage::~RenderPage()
