@@ -8,6 +8,7 @@
 #include "part/editing_context.h"
 #include "part/orvel_part.h"
 #include "rendering/render_object.h"
+#include "rendering/render_text.h"
 #include "rendering/render_utilities.h"
 #include "settings/orvel_logging.h"
 #include "view/orvel_view.h"
@@ -17,6 +18,7 @@
 #include <QPainter>
 
 #include <climits>
+#include <cstdio>
 
 namespace DOM {
 
@@ -432,6 +434,64 @@ bool Selection::snapCaretToRenderedContent()
         return true;
     }
     return false;
+}
+
+void Selection::debugPosition() const
+{
+    const auto line = [](const char* label, const Position& position) {
+        QString text;
+        QDebug(&text) << position;
+        std::fprintf(stderr, "%s %s\n", label, qPrintable(text));
+    };
+    std::fprintf(stderr, "Selection =================\n");
+    line("start:", m_start);
+    line("start backward equivalent:", m_start.backwardEquivalent());
+    line("start forward equivalent:", m_start.forwardEquivalent());
+    line("end:", m_end);
+    line("end backward equivalent:", m_end.backwardEquivalent());
+    line("end forward equivalent:", m_end.forwardEquivalent());
+    std::fprintf(stderr, "================================\n");
+    if (const NodeImpl* node = m_start.node() ? m_start.node() : m_end.node()) {
+        const orvel::RenderObject* root = node->document() ? node->document()->renderer() : nullptr;
+        for (const orvel::RenderObject* r = root; r; r = r->nextInTreeOrder()) {
+            const bool marked = r->node() && (r->node() == m_start.node() || r->node() == m_end.node());
+            debugRenderer(r, marked);
+        }
+    }
+}
+
+void Selection::debugRenderer(const orvel::RenderObject* renderer, bool selected) const
+{
+    const NodeImpl* node = renderer->node();
+    const char* prefix = selected ? "==> " : "    ";
+    if (!renderer->isTextObject()) {
+        if (node && node->isElementNode())
+            std::fprintf(stderr, "%s%s\n", prefix, qPrintable(node->nodeName().string()));
+        return;
+    }
+    QString text = static_cast<const orvel::RenderText*>(renderer)->text().string();
+    if (text.isEmpty() || !orvel::hasTextBoxes(renderer)) {
+        std::fprintf(stderr, "%s#text (empty)\n", prefix);
+        return;
+    }
+    text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    if (!selected) {
+        if (text.length() > 36)
+            text = text.left(33) + QLatin1String("...");
+        std::fprintf(stderr, "    #text : \"%s\"\n", qPrintable(text));
+        return;
+    }
+    const qint64 offset = node == m_start.node() ? m_start.offset() : m_end.offset();
+    const int at = int(qBound<qint64>(0, orvel::domToRenderedOffset(renderer, offset), text.length()));
+    // About thirty characters around the offset, with marks where the text goes on.
+    const int from = qMax(0, at - 15);
+    const int to = qMin(int(text.length()), at + 15);
+    const QString shown = (from > 0 ? QLatin1String("...") : QLatin1String("")) + text.mid(from, to - from)
+        + (to < text.length() ? QLatin1String("...") : QLatin1String(""));
+    std::fprintf(stderr, "==> #text : \"%s\" at offset %lld\n", qPrintable(shown), static_cast<long long>(offset));
+    const int before = at - from + (from > 0 ? 3 : 0);
+    std::fprintf(
+        stderr, "%s%s^\n", qPrintable(QString(11, QLatin1Char(' '))), qPrintable(QString(before, QLatin1Char(' '))));
 }
 
 QDebug operator<<(QDebug stream, const Selection& selection)

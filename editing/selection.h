@@ -7,6 +7,10 @@
 
 class QPainter;
 
+namespace orvel {
+class RenderObject;
+} // namespace orvel
+
 namespace DOM {
 
 class Range;
@@ -66,6 +70,11 @@ public:
     QRect caretDamageRect();
     void repaintCaret();
     void paintCaret(QPainter* painter, const QRect& clip);
+
+    // Diagnostics on the standard error stream: the selection's ends with their equivalents, and
+    // the render tree with the renderers of the ends marked.
+    void debugPosition() const;
+    void debugRenderer(const orvel::RenderObject* renderer, bool selected) const;
 
     // Whether a comes before b in the tree (true when either is null or they are one node, or
     // one holds the other).

@@ -7,6 +7,8 @@
 #include "editing/editor.h"
 #include "html/html_document_impl.h"
 #include "part/orvel_part.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_block.h"
 #include "tests/common/owning_view.h"
 
 #include <QStringList>
@@ -59,6 +61,42 @@ public:
 
     EditTestView view;
     DOM::HTMLDocumentImpl* document;
+};
+
+// A renderer whose caret is at (10, 20), 14 pixels high.
+class CaretBox : public orvel::RenderBlock {
+public:
+    CaretBox()
+        : RenderBlock(nullptr)
+    {
+    }
+    void caretGeometry(int, int, int& x, int& y, int& width, int& height) const override
+    {
+        x = 10;
+        y = 20;
+        width = 5;
+        height = 14;
+    }
+};
+
+// Puts a caret box in place of an element's renderer for the test's scope.
+struct HookedCaretBox {
+    explicit HookedCaretBox(DOM::NodeImpl* node)
+        : node(node)
+        , original(node->renderer())
+        , box(new (&arena) CaretBox)
+    {
+        node->setRenderer(box);
+    }
+    ~HookedCaretBox()
+    {
+        node->setRenderer(original);
+        delete box;
+    }
+    DOM::NodeImpl* node;
+    orvel::RenderObject* original;
+    orvel::RenderArena arena;
+    CaretBox* box;
 };
 
 // The subtree as "name[attr=value](children)", texts as "#data"; attributes other than id in name order.

@@ -6,6 +6,8 @@
 #include "part/part_internals.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTimerEvent>
 #include <QtTest>
@@ -40,6 +42,7 @@ private slots:
     void selectedTextAsHTML();
     void rangeForTheRenderTree();
     void caretModeWithoutBody();
+    void paintingBothCarets();
     void caretModeBlinks();
     void modesReachChildParts();
     void focusFollowsEditableSelection();
@@ -207,6 +210,39 @@ void TestPartCaret::caretModeWithoutBody()
     QVERIFY(view.testPart().caret().isEmpty());
     view.testPart().shown = nullptr;
     document->deref();
+}
+
+// The caret is drawn only in its on phase; the drag caret always, and it repaints its old and new place.
+void TestPartCaret::paintingBothCarets()
+{
+    EditPage page(QStringLiteral("<p id=p>hello</p><p id=q>world</p>"));
+    EditTestPart& part = page.part();
+    HookedCaretBox hooked(page.byId(QStringLiteral("p")));
+    const Selection caret(Position(page.byId(QStringLiteral("p")), 0));
+    const auto blackAtCaret = [&](bool drag) {
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        drag ? part.paintDragCaret(&painter, QRect(0, 0, 40, 40)) : part.paintCaret(&painter, QRect(0, 0, 40, 40));
+        painter.end();
+        return QColor(image.pixel(10, 25)) == QColor(Qt::black);
+    };
+    part.setCaret(caret);
+    EditingContext* context = part.editorContext();
+    context->caretFlags |= EditingContext::CaretOn;
+    QVERIFY(blackAtCaret(false));
+    context->caretFlags &= quint8(~EditingContext::CaretOn);
+    QVERIFY(!blackAtCaret(false));
+
+    const int updates = page.view.recorded().updates.size();
+    part.setDragCaret(caret);
+    QCOMPARE(page.view.recorded().updates.size(), updates + 1); // the old drag caret was empty
+    QVERIFY(blackAtCaret(true));
+    part.setDragCaret(Selection(Position(page.byId(QStringLiteral("p")), 0)));
+    QCOMPARE(page.view.recorded().updates.size(), updates + 1);
+    part.setDragCaret(Selection(Position(page.text(QStringLiteral("world")), 1)));
+    QCOMPARE(page.view.recorded().updates.size(), updates + 3);
+    QVERIFY(!blackAtCaret(true));
 }
 
 void TestPartCaret::caretModeBlinks()

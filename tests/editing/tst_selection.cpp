@@ -5,8 +5,6 @@
 #include "dom-api/dom_range.h"
 #include "editing/selection.h"
 #include "part/editing_context.h"
-#include "rendering/render_arena.h"
-#include "rendering/render_block.h"
 
 #include <QImage>
 #include <QPainter>
@@ -31,42 +29,6 @@ QString ends(const Selection& selection)
 {
     return nameOf(selection.start()) + QLatin1Char('-') + nameOf(selection.end());
 }
-
-// A renderer whose caret is at (10, 20), 14 pixels high.
-class CaretBox : public orvel::RenderBlock {
-public:
-    CaretBox()
-        : RenderBlock(nullptr)
-    {
-    }
-    void caretGeometry(int, int, int& x, int& y, int& width, int& height) const override
-    {
-        x = 10;
-        y = 20;
-        width = 5;
-        height = 14;
-    }
-};
-
-// Puts a caret box in place of an element's renderer for the test's scope.
-struct HookedCaretBox {
-    explicit HookedCaretBox(NodeImpl* node)
-        : node(node)
-        , original(node->renderer())
-        , box(new (&arena) CaretBox)
-    {
-        node->setRenderer(box);
-    }
-    ~HookedCaretBox()
-    {
-        node->setRenderer(original);
-        delete box;
-    }
-    NodeImpl* node;
-    orvel::RenderObject* original;
-    orvel::RenderArena arena;
-    CaretBox* box;
-};
 
 } // namespace
 
