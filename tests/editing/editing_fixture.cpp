@@ -54,6 +54,15 @@ RecordingEditor* EditPage::recordEditor()
     return editor;
 }
 
+QString nameOf(const DOM::Position& position)
+{
+    const DOM::NodeImpl* node = position.node();
+    if (!node)
+        return QStringLiteral("null");
+    const QString name = node->isTextNode() ? node->nodeValue().string() : node->nodeName().string().toLower();
+    return name + QLatin1Char(':') + QString::number(position.offset());
+}
+
 QString describe(const DOM::NodeImpl* node)
 {
     if (!node)

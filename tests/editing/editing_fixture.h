@@ -5,6 +5,7 @@
 // that records what the commands tell it.
 
 #include "editing/editor.h"
+#include "editing/position.h"
 #include "html/html_document_impl.h"
 #include "part/orvel_part.h"
 #include "rendering/render_arena.h"
@@ -99,6 +100,8 @@ struct HookedCaretBox {
     CaretBox* box;
 };
 
+// "node:offset", the node as its text's data or its lower-case name; "null" for no node.
+QString nameOf(const DOM::Position& position);
 // The subtree as "name[attr=value](children)", texts as "#data"; attributes other than id in name order.
 QString describe(const DOM::NodeImpl* node);
 // Empty when every parent, child and sibling link under root agrees.

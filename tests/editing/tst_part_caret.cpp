@@ -16,20 +16,6 @@ using DOM::NodeImpl;
 using DOM::Position;
 using DOM::Selection;
 
-namespace {
-
-QString nameOfStart(const OrvelPart& part)
-{
-    const Position& start = part.caret().start();
-    if (!start.node())
-        return QStringLiteral("null");
-    const QString name
-        = start.node()->isTextNode() ? start.node()->nodeValue().string() : start.node()->nodeName().string().toLower();
-    return name + QLatin1Char(':') + QString::number(start.offset());
-}
-
-} // namespace
-
 class TestPartCaret : public QObject {
     Q_OBJECT
 private slots:
@@ -252,7 +238,7 @@ void TestPartCaret::caretModeBlinks()
     EditingContext* context = part.editorContext();
     part.setCaretMode(true);
     QCOMPARE(part.caret().state(), int(Selection::Caret));
-    QCOMPARE(nameOfStart(part), QStringLiteral("body:0"));
+    QCOMPARE(nameOf(part.caret().start()), QStringLiteral("body:0"));
     QVERIFY(context->caretTimerId >= 0);
     QVERIFY(context->caretFlags & EditingContext::CaretOn);
     QCOMPARE(context->verticalMoveX, EditingContext::noVerticalMoveX);

@@ -19,15 +19,6 @@ NodeImpl* nodeOf(const EditPage& page, const QString& name)
     return page.text(name);
 }
 
-QString nameOf(const Position& position)
-{
-    if (!position.node())
-        return QStringLiteral("null");
-    const NodeImpl* node = position.node();
-    const QString name = node->isTextNode() ? node->nodeValue().string() : node->nodeName().string().toLower();
-    return name + QLatin1Char(':') + QString::number(position.offset());
-}
-
 } // namespace
 
 class TestPosition : public QObject {

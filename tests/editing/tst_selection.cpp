@@ -16,15 +16,6 @@ using DOM::Selection;
 
 namespace {
 
-QString nameOf(const Position& position)
-{
-    if (!position.node())
-        return QStringLiteral("null");
-    const NodeImpl* node = position.node();
-    const QString name = node->isTextNode() ? node->nodeValue().string() : node->nodeName().string().toLower();
-    return name + QLatin1Char(':') + QString::number(position.offset());
-}
-
 QString ends(const Selection& selection)
 {
     return nameOf(selection.start()) + QLatin1Char('-') + nameOf(selection.end());
