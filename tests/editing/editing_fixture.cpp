@@ -4,7 +4,7 @@
 #include "core/named_attr_map_impl.h"
 #include "part/editing_context.h"
 #include "rendering/render_object.h"
-#include "tests/common/rendered_page.h"
+#include "tests/common/shown_page.h"
 
 #include <functional>
 
@@ -14,7 +14,7 @@ EditPage::EditPage(const QString& markup)
     document->ref();
     part().shown = document;
     document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/page.html")));
-    loadRenderedPage(document, markup);
+    showPage(document, markup);
 }
 
 EditPage::~EditPage()
@@ -30,12 +30,7 @@ EditPage::~EditPage()
 
 DOM::ElementImpl* EditPage::byId(const QString& id) const
 {
-    for (DOM::NodeImpl* node = document->firstChild(); node; node = node->traverseNextNode()) {
-        if (node->isElementNode()
-            && static_cast<DOM::ElementImpl*>(node)->getAttribute(DOM::DOMString("id")).string() == id)
-            return static_cast<DOM::ElementImpl*>(node);
-    }
-    return nullptr;
+    return elementById(document, id);
 }
 
 DOM::NodeImpl* EditPage::text(const QString& data) const

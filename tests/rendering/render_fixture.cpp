@@ -1,12 +1,17 @@
 #include "render_fixture.h"
 
+#include "tests/common/shown_page.h"
+
 #include "core/element_impl.h"
+#include "parser/tokenizer.h"
 #include "rendering/render_object.h"
-#include "tests/common/rendered_page.h"
+#include "style/css_style_selector.h"
 
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 
 namespace {
@@ -52,7 +57,7 @@ RenderPage::RenderPage(const QString& markup, const QString& css)
     QString page = markup;
     if (!css.isEmpty())
         page.prepend(QStringLiteral("<style>") + css + QStringLiteral("</style>"));
-    loadRenderedPage(document, page);
+    showPage(document, page);
 }
 
 RenderPage::~RenderPage()
@@ -65,14 +70,7 @@ RenderPage::~RenderPage()
 
 DOM::ElementImpl* RenderPage::byId(const QString& id) const
 {
-    for (DOM::NodeImpl* node = document->firstChild(); node; node = node->traverseNextNode()) {
-        if (!node->isElementNode())
-            continue;
-        auto* element = static_cast<DOM::ElementImpl*>(node);
-        if (element->getAttribute(DOM::DOMString("id")).string() == id)
-            return element;
-    }
-    return nullptr;
+    return elementById(document, id);
 }
 
 orvel::RenderObject* RenderPage::rendererById(const QString& id) const

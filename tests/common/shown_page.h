@@ -1,18 +1,31 @@
 #pragma once
 
-// Loads markup into an HTML document the way the component does: attached to its view before it
-// is opened, parsed through its own tokenizer (which may go on in time slices), then closed and
-// rendered.
+// Loads markup into a document as the component shows a page: attached to its view before it is
+// opened, parsed to the end (the tokenizer may go on in time slices), closed and styled.
 
+#include "core/element_impl.h"
 #include "html/html_document_impl.h"
 #include "parser/tokenizer.h"
 #include "style/css_style_selector.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QObject>
+#include <QString>
 
-inline void loadRenderedPage(DOM::HTMLDocumentImpl* document, const QString& markup)
+// The first element of the document whose id attribute is id, or null.
+inline DOM::ElementImpl* elementById(const DOM::DocumentImpl* document, const QString& id)
+{
+    for (DOM::NodeImpl* node = document->firstChild(); node; node = node->traverseNextNode()) {
+        if (!node->isElementNode())
+            continue;
+        auto* element = static_cast<DOM::ElementImpl*>(node);
+        if (element->getAttribute(DOM::DOMString("id")).string() == id)
+            return element;
+    }
+    return nullptr;
+}
+
+inline void showPage(DOM::HTMLDocumentImpl* document, const QString& markup)
 {
     orvel::CSSStyleSelector::setDataDirectory(qEnvironmentVariable("ORVEL_SOURCE_DIR") + QStringLiteral("/data"));
     document->setHTMLRequested(true);
