@@ -15,6 +15,7 @@
 #include "forms/html_select_element_impl.h"
 #include "forms/html_text_area_element_impl.h"
 #include "html/html_image_element_impl.h"
+#include "part/child_frame.h"
 #include "part/orvel_part.h"
 #include "part/part_internals.h"
 #include "rendering/render_text.h"
@@ -143,11 +144,14 @@ void OrvelPart::stopCaretBlinking()
 
 void OrvelPart::storeModeInChildren(bool caretMode, bool on)
 {
-    // Child frames and embedded pages are parts whose parent object is this part.
-    const QList<OrvelPart*> children = findChildren<OrvelPart*>(QString(), Qt::FindDirectChildrenOnly);
-    for (OrvelPart* child : children) {
-        (caretMode ? child->d->caretBrowsing : child->d->editableDoc) = on;
-        child->storeModeInChildren(caretMode, on);
+    for (const QList<orvel::ChildFrame*>* records : {&d->frames, &d->objects}) {
+        for (orvel::ChildFrame* record : *records) {
+            auto* child = qobject_cast<OrvelPart*>(record->childPart.data());
+            if (!child)
+                continue;
+            (caretMode ? child->d->caretBrowsing : child->d->editableDoc) = on;
+            child->storeModeInChildren(caretMode, on);
+        }
     }
 }
 

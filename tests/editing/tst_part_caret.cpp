@@ -2,6 +2,7 @@
 
 #include "core/element_impl.h"
 #include "dom-api/dom_node.h"
+#include "part/child_frame.h"
 #include "part/editing_context.h"
 #include "part/part_internals.h"
 
@@ -255,21 +256,26 @@ void TestPartCaret::caretModeBlinks()
     QVERIFY(!(context->caretFlags & EditingContext::CaretOn));
 }
 
+// Frames and embedded objects whose parts are engine parts take the flag, nothing more.
 void TestPartCaret::modesReachChildParts()
 {
     EditPage page(QStringLiteral("<p>hello</p>"));
-    auto* child = new EditTestPart;
-    child->setParent(&page.part());
-    auto* grandChild = new EditTestPart;
-    grandChild->setParent(child);
+    EditTestPart child;
+    EditTestPart grandChild;
+    EditTestPart object;
+    page.part().addChildFrame(orvel::ChildFrame::KindIFrame, QStringLiteral("child"), &child);
+    child.addChildFrame(orvel::ChildFrame::KindFrame, QStringLiteral("grandChild"), &grandChild);
+    page.part().addChildFrame(orvel::ChildFrame::KindObject, QStringLiteral("object"), &object);
     page.part().setCaretMode(true);
-    QVERIFY(child->isCaretMode());
-    QVERIFY(grandChild->isCaretMode());
-    QVERIFY(child->caret().isEmpty());
+    QVERIFY(child.isCaretMode());
+    QVERIFY(grandChild.isCaretMode());
+    QVERIFY(object.isCaretMode());
+    QVERIFY(child.caret().isEmpty());
     page.part().setEditable(true);
-    QVERIFY(grandChild->isEditable());
+    QVERIFY(grandChild.isEditable());
     page.part().setEditable(false);
-    QVERIFY(!child->isEditable());
+    QVERIFY(!child.isEditable());
+    QVERIFY(!object.isEditable());
 }
 
 void TestPartCaret::focusFollowsEditableSelection()
