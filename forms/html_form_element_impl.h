@@ -31,6 +31,7 @@ public:
         MisplacedFlag = 1 << 6,
         HasTextAreaFlag = 1 << 7,
         HasPasswordFlag = 1 << 8,
+        MalformedFlag = 1 << 9,
     };
 
     // implicit: made by the tree builder for an isindex element outside any form.
@@ -57,6 +58,9 @@ public:
     bool isMultipart() const { return m_flags & MultipartFlag; }
     bool isMisplaced() const { return m_flags & MisplacedFlag; }
     void setMisplaced(bool on);
+    // Closed by the parser for itself, not by its own end tag; its block then gives no bottom margin.
+    bool isMalformed() const { return m_flags & MalformedFlag; }
+    void setMalformed(bool on) { setFormFlag(MalformedFlag, on); }
     quint16 formFlags() const { return m_flags; }
 
     const QVector<HTMLGenericFormElementImpl*>& controls() const { return m_controls; }

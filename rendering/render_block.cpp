@@ -1,12 +1,80 @@
 #include "rendering/render_block.h"
 
+#include "core/document_impl.h"
+#include "core/local_name_ids.h"
+#include "forms/html_form_element_impl.h"
+#include "rendering/inline_box.h"
+#include "rendering/render_canvas.h"
+#include "rendering/render_layer.h"
+
 namespace orvel {
 
 ORVEL_ARENA_CLASS_FITS(RenderBlock);
 
+namespace {
+
+RenderBlock* asBlock(RenderObject* object)
+{
+    return object && object->isBlockObject() ? static_cast<RenderBlock*>(object) : nullptr;
+}
+
+// page-break-before and -after: 0 auto, 1 always (left and right too), 2 avoid.
+constexpr int pageBreakAlways = 1;
+
+// FIXME: the baseline offset inside a line comes with line layout's root boxes; until then a
+// line's baseline is taken at its bottom.
+int lineBaseline(const InlineFlowBox* line)
+{
+    return line->y() + line->height();
+}
+
+bool isQuirks(const RenderObject* object)
+{
+    return object->style() && object->style()->quirksDocument();
+}
+
+// A positioned object is static in an axis when both of its offsets in that axis are auto.
+bool staticHorizontally(const RenderStyle* s)
+{
+    return s->left().isAuto() && s->right().isAuto();
+}
+
+bool staticVertically(const RenderStyle* s)
+{
+    return s->top().isAuto() && s->bottom().isAuto();
+}
+
+bool percentHeight(const RenderObject* object)
+{
+    return object->style() && object->style()->height().isPercent();
+}
+
+bool percentWidthOrHeight(const RenderObject* object)
+{
+    return object->style() && (object->style()->width().isPercent() || object->style()->height().isPercent());
+}
+
+// The form the markup parser had to close for itself gives no bottom margin to its block.
+bool isMalformedForm(const RenderObject* object)
+{
+    if (object->isAnonymous() || object->elementTagId() != DOM::ID_FORM)
+        return false;
+    return static_cast<const DOM::HTMLFormElementImpl*>(object->node())->isMalformed();
+}
+
+} // namespace
+
 RenderBlock::RenderBlock(DOM::NodeImpl* node)
     : RenderFlow(node)
 {
+}
+
+RenderBlock::~RenderBlock()
+{
+    if (m_floatList)
+        qDeleteAll(*m_floatList);
+    delete m_floatList;
+    delete m_outOfFlowList;
 }
 
 const char* RenderBlock::debugClassName() const
@@ -18,16 +86,698 @@ const char* RenderBlock::debugClassName() const
 
 void RenderBlock::addChild(RenderObject* child, RenderObject* before)
 {
-    // FIXME: the anonymous blocks that keep block and inline children apart land with block layout;
+    // FIXME: the anonymous blocks that keep block and inline children apart land with block children;
     // until then a block holds inline children until its first block-level child arrives.
     if (child && !child->isInlineLevel() && !child->isFloatOrOutOfFlow())
-        m_childrenInline = false;
+        setChildrenInline(false);
     RenderFlow::addChild(child, before);
 }
 
 void RenderBlock::setStyle(RenderStyle* newStyle)
 {
     RenderFlow::setStyle(newStyle);
+}
+
+bool RenderBlock::keepsClearOfFloats(const RenderObject* object)
+{
+    return object->isReplacedObject() || object->isInlineBlockOrOverflowClip();
+}
+
+bool RenderBlock::narrowsForFloats() const
+{
+    if (!keepsClearOfFloats(this) || !style() || !style()->width().isAuto() || flag(IsFloatingBox))
+        return false;
+    return !isInlineLevel() || isMarqueeObject();
+}
+
+void RenderBlock::layout()
+{
+    doBlockLayout(false);
+}
+
+int RenderBlock::horizontalScrollbarEdge() const
+{
+    const RenderStyle* s = style();
+    if (!ownLayer() || !clipsOverflow() || !s || !s->height().isAuto())
+        return 0;
+    if (s->overflowX() != RenderStyle::OverflowScroll && s->overflowX() != RenderStyle::OverflowAuto)
+        return 0;
+    return ownLayer()->horizontalScrollbarHeight();
+}
+
+void RenderBlock::doBlockLayout(bool relayoutChildren)
+{
+    const RenderStyle* s = style();
+    if (!s || (isInlineLevel() && !(flag(IsAtomicInline) && isBlockObject()))) {
+        markNeedsLayout(false);
+        return;
+    }
+    if (flag(PreLayoutRepaintPending)) {
+        repaintBeforeLayout();
+        setFlag(PreLayoutRepaintPending, false);
+    }
+
+    RenderCanvas* root = rootObject();
+    const bool paged = root && root->isPrinting();
+    const quint32 pending = flags() & anyLayoutPending;
+    if (!paged && !relayoutChildren && pending == PositionedChildLayoutPending) {
+        layoutOutOfFlowObjects(false);
+        if (clipsOverflow() && ownLayer())
+            ownLayer()->refreshScrollbarsAfterLayout();
+        markNeedsLayout(false);
+        return;
+    }
+
+    const int oldWidth = boxWidth();
+    computeWidth();
+    m_extentRight = boxWidth();
+    m_extentLeft = 0;
+    if (!s->rightToLeft()) {
+        const Length indent = s->textIndent();
+        int value = 0;
+        if (indent.isPercent()) {
+            const RenderObject* cb = containingBlock();
+            const int base = cb && cb != this ? cb->innerContentWidth() : 0;
+            value = int(qint64(base) * indent.value() / 12800);
+        } else if (indent.isFixed()) {
+            value = indent.value();
+        }
+        m_extentLeft = qMin(0, value);
+    }
+
+    inheritFloats();
+
+    const int previousHeight = boxHeight();
+    assignHeight(0);
+    m_extentBottom = 0;
+    setPendingClear(ClearNone);
+    // The top extent is deliberately kept across layouts: it only ever grows upward during the
+    // block's life, which keeps earlier repaint areas covered.
+
+    if (!isTableCellObject()) {
+        const int top = marginTop();
+        const int bottom = marginBottom();
+        // Both fields of a pair are rewritten: a negative margin left from an earlier layout would
+        // otherwise go on pulling the block up after its margin changed.
+        m_topPlusMargin = qint16(qMax(0, top));
+        m_topMinusMargin = qint16(qMax(0, -top));
+        m_bottomPlusMargin = qint16(qMax(0, bottom));
+        m_bottomMinusMargin = qint16(qMax(0, -bottom));
+        setBlockFlag(TopMarginQuirky, s->marginTop().isQuirk());
+        setBlockFlag(BottomMarginQuirky, s->marginBottom().isQuirk());
+        if (isMalformedForm(this)) {
+            m_bottomPlusMargin = 0;
+            m_bottomMinusMargin = 0;
+        }
+    }
+
+    // FIXME: overflow scroll shows its scroll bars here once layer scroll bars land.
+    setFlag(HasPushedContent, false);
+    relayoutChildren = relayoutChildren || paged || oldWidth != boxWidth();
+
+    if (inlineContent())
+        layoutLineContent(relayoutChildren, 0);
+    else
+        stackBlockChildren(relayoutChildren);
+
+    const int edge = borderBottomWidth() + paddingBottom() + horizontalScrollbarEdge();
+    if (boxHeight() < edge + lowestFloatBottom()
+        && (flag(IsFloatingBox) || flag(IsOutOfFlowPositioned) || keepsClearOfFloats(this))) {
+        assignHeight(edge + lowestFloatBottom());
+        m_extentBottom = boxHeight();
+    }
+
+    const int contentHeight = boxHeight();
+    computeHeight();
+    if (boxHeight() != contentHeight) {
+        m_extentBottom -= edge;
+        if (ownLayer() && clipsOverflow()
+            && (s->overflowY() == RenderStyle::OverflowScroll || s->overflowY() == RenderStyle::OverflowAuto))
+            m_extentBottom += paddingBottom();
+        m_extentBottom = qMax(m_extentBottom, boxHeight());
+    }
+
+    if (isTableCellObject()) {
+        RenderObject* last = lastChildRenderer();
+        if (last && last->floatsOverhang() && !last->clipsOverflow())
+            assignHeight(
+                last->yPosition() + asBlock(last)->lowestFloatBottom() + borderBottomWidth() + paddingBottom());
+        if (boxHeight() < m_extentBottom && !clipsOverflow())
+            assignHeight(m_extentBottom + borderBottomWidth() + paddingBottom());
+    }
+    if (floatsOverhang() && (isTableCellObject() || (flag(IsFloatingBox) && s->height().isAuto())))
+        assignHeight(lowestFloatBottom() + borderBottomWidth() + paddingBottom());
+
+    if (paged && pageBreakBetween(0, boxHeight()) && !flag(HasPushedContent))
+        setFlag(HasUnresolvedPageBreak, true);
+
+    layoutOutOfFlowObjects(relayoutChildren || previousHeight != boxHeight());
+
+    m_extentBottom = qMax(m_extentBottom, boxHeight());
+    m_extentRight = qMax(m_extentRight, boxWidth());
+
+    if (clipsOverflow() && ownLayer())
+        ownLayer()->refreshScrollbarsAfterLayout();
+    markNeedsLayout(false);
+}
+
+CollapseState RenderBlock::buildCollapseState(int top, int bottom) const
+{
+    CollapseState state;
+    const RenderStyle* s = style();
+    const bool isolated = isCanvasObject() || isRoot() || flag(IsOutOfFlowPositioned) || flag(IsFloatingBox)
+        || isTableCellObject() || clipsOverflow() || isAtomicInlineBlock();
+    state.set(CollapseState::CollapsesWithChildren, !isolated);
+    state.set(CollapseState::CanCollapseTop, !isolated && top == 0);
+    state.set(CollapseState::CanCollapseBottom,
+        !isolated && bottom == 0 && s->height().isAuto() && s->height().value() == 0 && !s->height().isQuirk());
+    state.set(CollapseState::DropsQuirkyMargins, isTableCellObject() || isBodyObject());
+    if (state.has(CollapseState::CanCollapseTop)) {
+        state.plusMargin = m_topPlusMargin;
+        state.minusMargin = m_topMinusMargin;
+    }
+    return state;
+}
+
+void RenderBlock::stackBlockChildren(bool relayoutChildren)
+{
+    const int top = borderTopWidth() + paddingTop();
+    const int bottom = borderBottomWidth() + paddingBottom() + horizontalScrollbarEdge();
+    assignHeight(top);
+    m_extentBottom = top;
+
+    CollapseState state = buildCollapseState(top, bottom);
+    int h = 0;
+    RenderObject* legend = placeLegend(relayoutChildren);
+    RenderCanvas* root = rootObject();
+    const bool paged = root && root->isPrinting();
+    PageCursor cursor;
+    if (paged)
+        cursor.pageTop = nextPageTop(0);
+    const bool quirks = isQuirks(this);
+
+    RenderObject* child = firstChildRenderer();
+    while (child) {
+        if (child == legend) {
+            child = child->nextSibling();
+            continue;
+        }
+        const qint16 savedTopPlus = m_topPlusMargin;
+        const qint16 savedTopMinus = m_topMinusMargin;
+        const RenderStyle* cs = child->style();
+
+        const bool fullyPositioned
+            = child->flag(IsOutOfFlowPositioned) && cs && !staticHorizontally(cs) && !staticVertically(cs);
+        if (!fullyPositioned
+            && (relayoutChildren || (child->flag(IsAtomicInline) && percentWidthOrHeight(child))
+                || (child->isBlockObject() && percentHeight(child)) || (child->isBodyObject() && quirks)))
+            child->markChildNeedsLayout(true);
+
+        bool handled = false;
+        RenderObject* next = takeSpecialChild(child, state, handled);
+        if (handled) {
+            child = next;
+            continue;
+        }
+
+        child->resolveVerticalMargins();
+        int estimate = boxHeight();
+        if (!state.collapsesWithTop()) {
+            const int m = child->needsLayout() ? child->marginTop()
+                                               : child->collapsedTopMargin(true) - child->collapsedTopMargin(false);
+            estimate += qMax(state.margin(), m);
+        }
+        estimate += clearanceFor(child, estimate);
+
+        RenderBlock* childBlock = asBlock(child);
+        const bool childKeepsClear = keepsClearOfFloats(child);
+        const bool childNarrows = child->isBoxObject() && static_cast<RenderBox*>(child)->narrowsForFloats();
+        const bool moved = estimate != child->yPosition();
+        if (childBlock) {
+            if (moved && !childKeepsClear && child->holdsFloats())
+                childBlock->markFloatingDescendantsForLayout(nullptr);
+            else if ((!childKeepsClear || childNarrows) && estimate < qMax(h, lowestFloatBottom()))
+                childBlock->markFloatingDescendantsForLayout(nullptr);
+            h = qMax(h, child->yPosition() + childBlock->lowestFloatBottom());
+        }
+
+        child->setPosition(child->xPosition(), estimate);
+        if (child->needsLayout())
+            child->layout();
+
+        int y = collapseChildMargins(child, state);
+        const int c = clearanceFor(child, y);
+        if (c != 0) {
+            if (child->collapsesThrough()) {
+                state.plusMargin = qMax(0, child->yPosition() - boxHeight());
+                state.minusMargin = 0;
+                state.set(CollapseState::ClearedSelfCollapsing, true);
+            } else {
+                assignHeight(boxHeight() + c);
+            }
+            if (state.collapsesWithTop()) {
+                m_topPlusMargin = savedTopPlus;
+                m_topMinusMargin = savedTopMinus;
+                state.set(CollapseState::AtTop, false);
+            }
+        }
+        y += c;
+
+        child->setPosition(child->xPosition(), y);
+        if (y != estimate) {
+            if (childNarrows)
+                child->markChildNeedsLayout(true, false);
+            if (!childKeepsClear && child->holdsFloats())
+                child->markFloatingDescendantsForLayout(nullptr);
+            if (child->needsLayout())
+                child->layout();
+        }
+
+        if (state.has(CollapseState::AtTop) && !child->collapsesThrough())
+            state.set(CollapseState::AtTop, false);
+
+        placeChildHorizontally(child);
+        // FIXME: a compact child's neighbour grows for it once compact and run-in children land.
+        assignHeight(boxHeight() + child->boxHeight());
+
+        if (paged)
+            checkPageBreak(child, cursor);
+
+        if (childBlock && child->floatsOverhang() && !childKeepsClear)
+            copyIntrudingFloats(childBlock, -child->xPosition(), -child->yPosition(), true);
+
+        addChildExtents(child);
+        child = child->nextSibling();
+    }
+
+    if (paged && cursor.forceBreak)
+        assignHeight(cursor.pageTop);
+    finishBottomEdge(top, bottom, state);
+    markNeedsLayout(false);
+}
+
+void RenderBlock::addChildExtents(RenderObject* child)
+{
+    const bool clip = child->clipsOverflow();
+    const int t = child->cellExtraTop();
+    const int left = child->xPosition() + (clip ? 0 : child->overflowExtentLeft());
+    const int width = clip ? child->boxWidth() : child->overflowExtentWidth() - child->overflowExtentLeft();
+    const int top = child->yPosition() + (clip ? -t : qMin(child->overflowExtentTop(), -t));
+    const int height = clip ? child->boxHeight() + child->cellExtraTop() + child->cellExtraBottom()
+                            : qMax(child->overflowExtentHeight() - child->overflowExtentTop(),
+                                child->boxHeight() + child->cellExtraTop() + child->cellExtraBottom());
+    m_extentRight = qMax(m_extentRight, left + width);
+    m_extentLeft = qMin(m_extentLeft, left);
+    m_extentBottom = qMax(m_extentBottom, top + height);
+    m_extentTop = qMin(m_extentTop, top);
+}
+
+RenderObject* RenderBlock::takeSpecialChild(RenderObject* child, CollapseState& state, bool& handled)
+{
+    handled = true;
+    if (child->flag(IsOutOfFlowPositioned)) {
+        if (!child->flag(InPositionedList)) {
+            if (RenderBlock* cb = asBlock(child->containingBlock()))
+                cb->registerOutOfFlow(child);
+        }
+        assignStaticPosition(child, state);
+        return child->nextSibling();
+    }
+    if (child->flag(IsFloatingBox)) {
+        registerFloat(child);
+        placePendingFloatsAfterMargin(state);
+        return child->nextSibling();
+    }
+    // FIXME: compact and run-in children are placed beside or into their neighbour once they land;
+    // until then they stack as ordinary blocks.
+    handled = false;
+    return child;
+}
+
+void RenderBlock::assignStaticPosition(RenderObject* child, const CollapseState& state)
+{
+    if (!child->isBoxObject() || !child->style())
+        return;
+    RenderBox* box = static_cast<RenderBox*>(child);
+    const RenderStyle* cs = child->style();
+    if (staticHorizontally(cs)) {
+        if (style()->rightToLeft())
+            box->setStaticLeft(borderRightWidth() + paddingRight());
+        else
+            box->setStaticLeft(borderLeftWidth() + paddingLeft());
+    }
+    if (staticVertically(cs)) {
+        int offset = 0;
+        if (!state.collapsesWithTop()) {
+            child->resolveVerticalMargins();
+            const int m = child->marginTop();
+            const int p = m > 0 ? qMax(state.plusMargin, m) : state.plusMargin;
+            const int n = m > 0 ? state.minusMargin : qMax(state.minusMargin, -m);
+            offset = p - n - m;
+        }
+        box->setStaticTop(boxHeight() + offset);
+    }
+}
+
+int RenderBlock::collapseChildMargins(RenderObject* child, CollapseState& state)
+{
+    const bool quirks = isQuirks(this);
+    int p = child->collapsedTopMargin(true);
+    int n = child->collapsedTopMargin(false);
+    const int topP = p;
+    const int topN = n;
+    const bool through = child->collapsesThrough();
+    if (through) {
+        p = qMax(p, child->collapsedBottomMargin(true));
+        n = qMax(n, child->collapsedBottomMargin(false));
+    }
+    const bool q = child->quirkyTopMargin();
+
+    if (state.collapsesWithTop()) {
+        if (!(quirks && state.has(CollapseState::DropsQuirkyMargins) && q)) {
+            m_topPlusMargin = qint16(qMax<int>(m_topPlusMargin, p));
+            m_topMinusMargin = qint16(qMax<int>(m_topMinusMargin, n));
+        }
+        if (!state.has(CollapseState::TopMarginQuirkSettled) && !q && p != n) {
+            setBlockFlag(TopMarginQuirky, false);
+            state.set(CollapseState::TopMarginQuirkSettled, true);
+        }
+        if (!state.has(CollapseState::TopMarginQuirkSettled) && q && marginTop() == 0)
+            setBlockFlag(TopMarginQuirky, true);
+    }
+    if (state.has(CollapseState::DropsQuirkyMargins) && state.has(CollapseState::AtTop) && p != n)
+        state.set(CollapseState::TopMarginFromQuirk, q);
+
+    if (through) {
+        state.plusMargin = qMax(state.plusMargin, topP);
+        state.minusMargin = qMax(state.minusMargin, topN);
+        const int rememberedPlus = state.plusMargin;
+        const int rememberedMinus = state.minusMargin;
+        state.plusMargin = qMax(state.plusMargin, child->collapsedBottomMargin(true));
+        state.minusMargin = qMax(state.minusMargin, child->collapsedBottomMargin(false));
+        if (state.collapsesWithTop())
+            return boxHeight();
+        return boxHeight() + rememberedPlus - rememberedMinus;
+    }
+
+    const bool skipsTop = state.has(CollapseState::AtTop)
+        && (state.has(CollapseState::CanCollapseTop)
+            || (quirks && state.has(CollapseState::DropsQuirkyMargins)
+                && state.has(CollapseState::TopMarginFromQuirk)));
+    if (!skipsTop)
+        assignHeight(boxHeight() + qMax(state.plusMargin, p) - qMax(state.minusMargin, n));
+    const int y = boxHeight();
+    state.plusMargin = child->collapsedBottomMargin(true);
+    state.minusMargin = child->collapsedBottomMargin(false);
+    if (state.plusMargin != state.minusMargin)
+        state.set(CollapseState::BottomMarginFromQuirk, child->quirkyBottomMargin());
+    state.set(CollapseState::ClearedSelfCollapsing, false);
+    return y;
+}
+
+int RenderBlock::clearanceFor(RenderObject* child, int y)
+{
+    if (!m_floatList)
+        return 0;
+    int bottom = 0;
+    switch (child->style() ? child->style()->clear() : 0) {
+    case ClearLeft:
+        bottom = lowestLeftFloatBottom();
+        break;
+    case ClearRight:
+        bottom = lowestRightFloatBottom();
+        break;
+    case ClearBoth:
+        bottom = lowestFloatBottom();
+        break;
+    default:
+        break;
+    }
+    if (bottom - y > 0)
+        return bottom - y;
+    if (!keepsClearOfFloats(child))
+        return 0;
+
+    const bool narrows = child->isBoxObject() && static_cast<RenderBox*>(child)->narrowsForFloats();
+    int at = y;
+    int childWidth = -1;
+    for (;;) {
+        bool canClear = true;
+        const int lineWidth = availableLineWidth(at, &canClear);
+        if (!canClear || lineWidth == innerContentWidth())
+            break;
+        if (childWidth < 0 || narrows) {
+            const int oldY = child->yPosition();
+            const int oldWidth = child->boxWidth();
+            child->setPosition(child->xPosition(), at);
+            child->computeWidth();
+            childWidth = child->boxWidth();
+            child->setPosition(child->xPosition(), oldY);
+            child->assignWidth(oldWidth);
+        }
+        if (lineWidth >= childWidth)
+            break;
+        const int next = floatBottomAfter(at);
+        if (next == 0)
+            return 0;
+        at = next;
+    }
+    return at - y;
+}
+
+void RenderBlock::placeChildHorizontally(RenderObject* child)
+{
+    const RenderStyle* cs = child->style();
+    const bool keepsClear = keepsClearOfFloats(child);
+    const bool centred = style()->textAlign() == RenderStyle::TextAlignOrvelCenter;
+    RenderBox* box = child->isBoxObject() ? static_cast<RenderBox*>(child) : nullptr;
+    int x = 0;
+    if (!style()->rightToLeft()) {
+        const int start = contentLeftEdge();
+        x = start + child->marginLeft();
+        if (keepsClear) {
+            int left = leftEdgeAt(boxHeight(), start, true);
+            if (!centred && cs && !cs->marginLeft().isAuto()) {
+                if (child->marginLeft() < 0)
+                    left += child->marginLeft();
+                x = qMax(x, left);
+            } else if (left != start && box) {
+                box->computeHorizontalMargins(cs->marginLeft(), cs->marginRight(), availableLineWidth(boxHeight()));
+                x = left + child->marginLeft();
+            }
+        }
+    } else {
+        const int start = contentRightEdge();
+        x = start - child->marginRight() - child->boxWidth();
+        if (keepsClear) {
+            int right = rightEdgeAt(boxHeight(), start, true);
+            if (!centred && cs && !cs->marginRight().isAuto()) {
+                if (child->marginRight() < 0)
+                    right -= child->marginRight();
+                x = qMin(x, right - child->boxWidth());
+            } else if (right != start && box) {
+                box->computeHorizontalMargins(cs->marginLeft(), cs->marginRight(), availableLineWidth(boxHeight()));
+                x = right - child->marginRight() - child->boxWidth();
+            }
+        }
+    }
+    child->setPosition(x, child->yPosition());
+}
+
+void RenderBlock::finishBottomEdge(int top, int bottom, CollapseState& state)
+{
+    if (!state.has(CollapseState::ClearedSelfCollapsing))
+        state.set(CollapseState::AtBottom, true);
+    const bool quirks = isQuirks(this);
+    if (!state.collapsesWithBottom() && !state.collapsesWithTop()
+        && !(quirks && state.has(CollapseState::DropsQuirkyMargins) && state.has(CollapseState::BottomMarginFromQuirk)))
+        assignHeight(boxHeight() + state.margin());
+    // Negative margins never shrink the block below its borders and paddings.
+    assignHeight(qMax(boxHeight() + bottom, top + bottom));
+    m_extentBottom = qMax(m_extentBottom, boxHeight());
+    if (state.collapsesWithBottom() && !state.collapsesWithTop()) {
+        m_bottomPlusMargin = qint16(qMax<int>(m_bottomPlusMargin, state.plusMargin));
+        m_bottomMinusMargin = qint16(qMax<int>(m_bottomMinusMargin, state.minusMargin));
+        if (!state.has(CollapseState::BottomMarginFromQuirk))
+            setBlockFlag(BottomMarginQuirky, false);
+        else if (marginBottom() == 0)
+            setBlockFlag(BottomMarginQuirky, true);
+    }
+}
+
+RenderObject* RenderBlock::placeLegend(bool)
+{
+    return nullptr;
+}
+
+bool RenderBlock::collapsesThrough() const
+{
+    const RenderStyle* s = style();
+    if (!s || boxHeight() > 0 || isTableObject())
+        return false;
+    if (borderTopWidth() + paddingTop() + borderBottomWidth() + paddingBottom() != 0)
+        return false;
+    if (s->minHeight().isFixed() && s->minHeight().value() > 0)
+        return false;
+    const Length height = s->height();
+    bool autoLike = height.isAuto();
+    if (height.isPercent() && !s->quirksDocument()) {
+        autoLike = true;
+        for (const RenderObject* cb = containingBlock(); cb && !cb->isCanvasObject(); cb = cb->containingBlock()) {
+            if (cb->isTableCellObject() || (cb->style() && cb->style()->height().isFixed())) {
+                autoLike = false;
+                break;
+            }
+            if (cb == cb->containingBlock())
+                break;
+        }
+    }
+    if ((height.isPercent() || height.isFixed()) && height.value() == 0)
+        autoLike = true;
+    if (!autoLike)
+        return false;
+    if (inlineContent())
+        return !firstLineBox();
+    for (const RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
+        if (!child->isFloatOrOutOfFlow() && !child->collapsesThrough())
+            return false;
+    }
+    return true;
+}
+
+int RenderBlock::firstLineBaseline() const
+{
+    if (const InlineFlowBox* line = firstLineBox())
+        return lineBaseline(line);
+    if (isInlineLevel())
+        return -1;
+    for (const RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
+        const int base = child->firstLineBaseline();
+        if (base != -1)
+            return base + child->yPosition();
+    }
+    return -1;
+}
+
+RootInlineBox* RenderBlock::firstRootLine() const
+{
+    if (InlineFlowBox* line = firstLineBox())
+        return line->isRootBox() ? static_cast<RootInlineBox*>(line) : nullptr;
+    if (isInlineLevel())
+        return nullptr;
+    for (const RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
+        if (RootInlineBox* root = child->firstRootLine())
+            return root;
+    }
+    return nullptr;
+}
+
+int RenderBlock::lastLineBaseline() const
+{
+    if (!isBlockFlowObject())
+        return -1;
+    if (inlineContent()) {
+        const InlineFlowBox* line = lastLineBox();
+        return line ? lineBaseline(line) : -1;
+    }
+    for (const RenderObject* child = lastChildRenderer(); child; child = child->previousSibling()) {
+        if (child->isFloatOrOutOfFlow() || !child->isBlockFlowObject() || !child->isBlockObject())
+            continue;
+        const int base = static_cast<const RenderBlock*>(child)->lastLineBaseline();
+        if (base != -1)
+            return base + child->yPosition();
+    }
+    return -1;
+}
+
+int RenderBlock::baselinePosition(bool firstLine) const
+{
+    if (flag(IsAtomicInline) && !needsLayout() && !clipsOverflow()) {
+        const int base = lastLineBaseline();
+        if (base != -1)
+            return qint16(base + marginTop());
+    }
+    return RenderFlow::baselinePosition(firstLine);
+}
+
+// Paged layout.
+
+int RenderBlock::canBreakBefore(RenderObject* child, int level) const
+{
+    const RenderStyle* cs = child ? child->style() : nullptr;
+    if (!cs || cs->position() != RenderStyle::StaticPosition)
+        return false;
+    RenderObject* up = parent();
+    if (level == 0 && style() && !style()->pageBreakInsideAuto()) {
+        if (!up || !up->canBreakBefore(const_cast<RenderBlock*>(this), 0))
+            return false;
+    }
+    if ((level == 0 || level == 1) && blockFlag(AvoidPageBreak)) {
+        if (!up || !up->canBreakBefore(const_cast<RenderBlock*>(this), level))
+            return false;
+    }
+    if (level < 0 || level > 2)
+        return false;
+    RenderCanvas* root = rootObject();
+    return root && child->boxHeight() <= root->pageHeight();
+}
+
+void RenderBlock::checkPageBreak(RenderObject* child, PageCursor& cursor)
+{
+    const RenderStyle* cs = child->style();
+    const bool forced = cursor.forceBreak || (cs && cs->pageBreakBefore() == pageBreakAlways);
+    const int level = blockFlag(AvoidPageBreak) ? 1 : 0;
+    const bool avoidInside = (style() && !style()->pageBreakInsideAuto()) || blockFlag(AvoidPageBreak);
+    RenderObject* up = parent();
+    bool advance = true;
+    if (forced) {
+        pushToPageTop(child, cursor.pageTop);
+        setFlag(HasPushedContent, true);
+        child->setFlag(HasUnresolvedPageBreak, false);
+    } else if (pageBreakBetween(child->yPosition(), child->yPosition() + child->boxHeight())) {
+        if (child->hasPushedContent() && !child->hasUnresolvedPageBreak()) {
+            setFlag(HasPushedContent, true);
+        } else if ((avoidInside || child == firstChildRenderer()) && up && up->canBreakBefore(this, level)) {
+            setFlag(HasUnresolvedPageBreak, true);
+            child->setFlag(HasUnresolvedPageBreak, false);
+        } else {
+            pushToPageTop(child, cursor.pageTop);
+            setFlag(HasPushedContent, true);
+            child->setFlag(HasUnresolvedPageBreak, false);
+        }
+    } else if (child->yPosition() >= cursor.pageTop) {
+        if (avoidInside && up && up->canBreakBefore(this, level)) {
+            setFlag(HasUnresolvedPageBreak, true);
+            child->setFlag(HasUnresolvedPageBreak, false);
+        } else {
+            setFlag(HasPushedContent, true);
+        }
+    } else {
+        advance = false;
+    }
+    RenderCanvas* root = rootObject();
+    if (advance && root)
+        cursor.pageTop += root->pageHeight();
+    cursor.forceBreak = cs && cs->pageBreakAfter() == pageBreakAlways;
+}
+
+void RenderBlock::pushToPageTop(RenderObject* child, int pageTop)
+{
+    RenderCanvas* root = rootObject();
+    if (!root || child->yPosition() >= pageTop || child->boxHeight() > root->pageHeight())
+        return;
+    assignHeight(boxHeight() + pageTop - child->yPosition());
+    child->setPosition(child->xPosition(), pageTop);
+    const bool fixedWidth = child->style() && child->style()->width().isFixed();
+    if (!fixedWidth && child->isBoxObject() && static_cast<RenderBox*>(child)->narrowsForFloats())
+        child->markChildNeedsLayout(true);
+    if (!keepsClearOfFloats(child) && child->holdsFloats())
+        child->markFloatingDescendantsForLayout(nullptr);
+    if (child->hasPushedContent())
+        child->markChildNeedsLayout(true);
+    if (child->needsLayout())
+        child->layout();
+    child->setFlag(MovedToPageTop, true);
 }
 
 } // namespace orvel

@@ -3,32 +3,216 @@
 
 #include "rendering/render_flow.h"
 
+#include <QVector>
+
 namespace orvel {
 
 class LineDirectionState;
 struct FlowPosition;
 
-// A block box: stacks block children or holds lines of inline children.
-// FIXME: block layout, floats and positioned lists land with block layout.
+// One float a block's content flows around: its own floating descendant or a copy of a float of a
+// neighbouring block that reaches into it. Coordinates are the block's own (those of its children).
+struct FloatEntry {
+    static constexpr int notPlaced = -500000;
+
+    RenderObject* floatBox = nullptr;
+    qint32 topY = notPlaced;
+    qint32 bottomY = notPlaced;
+    qint16 leftX = 0;
+    qint16 outerWidth = 0;
+    // Bit 0 rightSide, bit 1 paintedElsewhere, bit 2 fromOtherLayer.
+    quint8 bits = 0;
+
+    enum Bit : quint8 { RightSide = 1, PaintedElsewhere = 2, FromOtherLayer = 4 };
+    bool rightSide() const { return bits & RightSide; }
+    bool paintedElsewhere() const { return bits & PaintedElsewhere; }
+    bool fromOtherLayer() const { return bits & FromOtherLayer; }
+    void setBit(Bit bit, bool on) { bits = on ? quint8(bits | bit) : quint8(bits & ~bit); }
+    bool placed() const { return topY != notPlaced; }
+};
+
+// The margin-collapsing state that block-children layout keeps while it stacks the children.
+struct CollapseState {
+    enum Bit : quint16 {
+        CollapsesWithChildren = 1u << 0,
+        CanCollapseTop = 1u << 1,
+        CanCollapseBottom = 1u << 2,
+        DropsQuirkyMargins = 1u << 3,
+        AtTop = 1u << 4,
+        AtBottom = 1u << 5,
+        ClearedSelfCollapsing = 1u << 6,
+        TopMarginFromQuirk = 1u << 7,
+        BottomMarginFromQuirk = 1u << 8,
+        TopMarginQuirkSettled = 1u << 9
+    };
+    quint16 bits = AtTop;
+    qint32 plusMargin = 0;
+    qint32 minusMargin = 0;
+
+    bool has(Bit bit) const { return bits & bit; }
+    void set(Bit bit, bool on) { bits = on ? quint16(bits | bit) : quint16(bits & ~bit); }
+    int margin() const { return plusMargin - minusMargin; }
+    bool collapsesWithTop() const { return has(AtTop) && has(CanCollapseTop); }
+    bool collapsesWithBottom() const { return has(CanCollapseBottom) && has(AtBottom); }
+};
+
+// The next page top in paged layout and whether the next child must start on a new page.
+struct PageCursor {
+    int pageTop = 0;
+    bool forceBreak = false;
+};
+
+// A block box: stacks block children with margin collapsing or holds lines of inline children, and
+// keeps the floats its content flows around and the positioned objects it contains.
 class RenderBlock : public RenderFlow {
 public:
+    // The flag byte.
+    enum BlockFlag : quint8 {
+        InlineContent = 1u << 0,
+        FirstLineActive = 1u << 1,
+        PendingClearMask = 3u << 2,
+        AvoidPageBreak = 1u << 4,
+        TopMarginQuirky = 1u << 5,
+        BottomMarginQuirky = 1u << 6
+    };
+    // pendingClear values.
+    enum ClearSide { ClearNone = 0, ClearLeft = 1, ClearRight = 2, ClearBoth = 3 };
+
     explicit RenderBlock(DOM::NodeImpl* node);
+    ~RenderBlock() override;
 
     const char* debugClassName() const override;
     bool isBlockObject() const override { return true; }
     bool isInlineFlowObject() const override { return isInlineLevel() && !flag(IsAtomicInline); }
     bool isBlockFlowObject() const override { return !isTableObject(); }
     bool isAtomicInlineBlock() const override { return isInlineLevel() && flag(IsAtomicInline); }
-    bool holdsInlineChildren() const override { return m_childrenInline; }
+    bool holdsInlineChildren() const override { return blockFlag(InlineContent); }
     void addChild(RenderObject* child, RenderObject* before = nullptr) override;
     void setStyle(RenderStyle* style) override;
 
-    void setChildrenInline(bool on) { m_childrenInline = on; }
+    // Flag byte.
+    bool blockFlag(BlockFlag f) const { return m_blockFlags & f; }
+    void setBlockFlag(BlockFlag f, bool on)
+    {
+        m_blockFlags = on ? quint8(m_blockFlags | f) : quint8(m_blockFlags & ~f);
+    }
+    void setChildrenInline(bool on) { setBlockFlag(InlineContent, on); }
+    bool inlineContent() const { return blockFlag(InlineContent); }
+    bool firstLineActive() const { return blockFlag(FirstLineActive); }
+    void setFirstLineActive(bool on) { setBlockFlag(FirstLineActive, on); }
+    int pendingClear() const { return (m_blockFlags & PendingClearMask) >> 2; }
+    void setPendingClear(int side) { m_blockFlags = quint8((m_blockFlags & ~PendingClearMask) | ((side & 3) << 2)); }
+
     // The direction runs of the line [start, end), in visual order (rendering/bidi.h).
     void resolveLineDirections(const FlowPosition& start, const FlowPosition& end, LineDirectionState& state);
 
+    // Layout.
+    void layout() override;
+    void doBlockLayout(bool relayoutChildren);
+    void stackBlockChildren(bool relayoutChildren);
+    // The block's lines (line layout). breakBeforeLine: 0 ordinary, n > 0 the 1-based line that must
+    // start on a new page, -1 no forced break.
+    void layoutLineContent(bool relayoutChildren, int breakBeforeLine);
+    // A child the subclass has already placed and block-children layout skips; null for a plain block.
+    virtual RenderObject* placeLegend(bool relayoutChildren);
+    bool collapsesThrough() const override;
+    bool quirkyTopMargin() const override { return blockFlag(TopMarginQuirky); }
+    bool quirkyBottomMargin() const override { return blockFlag(BottomMarginQuirky); }
+    int collapsedTopMargin(bool positive) const override { return positive ? m_topPlusMargin : m_topMinusMargin; }
+    int collapsedBottomMargin(bool positive) const override
+    {
+        return positive ? m_bottomPlusMargin : m_bottomMinusMargin;
+    }
+    bool narrowsForFloats() const override;
+    int availableLineWidthAt(int y) const override;
+
+    // Baselines.
+    int baselinePosition(bool firstLine) const override;
+    int firstLineBaseline() const override;
+    RootInlineBox* firstRootLine() const override;
+    int lastLineBaseline() const;
+
+    // Extents.
+    int overflowExtentHeight() const override { return m_extentBottom; }
+    int overflowExtentWidth() const override { return m_extentRight; }
+    int overflowExtentTop() const override { return m_extentTop; }
+    int overflowExtentLeft() const override { return m_extentLeft; }
+    virtual void setExtentBottom(int v) { m_extentBottom = v; }
+    virtual void setExtentRight(int v) { m_extentRight = v; }
+    virtual void setExtentLeft(int v) { m_extentLeft = v; }
+    virtual void setExtentTop(int v) { m_extentTop = v; }
+    int bottomExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int rightExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int leftExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int topExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+
+    // Floats (render_block_floats.cpp).
+    void registerFloat(RenderObject* object);
+    void unregisterFloat(RenderObject* object);
+    void placePendingFloats();
+    void placePendingFloatsAfterMargin(const CollapseState& state);
+    int leftEdgeAt(int y, int fixedLeft, bool applyIndent, int* remaining = nullptr, bool* canClear = nullptr) const;
+    int rightEdgeAt(int y, int fixedRight, bool applyIndent, int* remaining = nullptr, bool* canClear = nullptr) const;
+    int contentLeftEdge() const;
+    int contentRightEdge() const;
+    virtual quint16 availableLineWidth(int y, bool* canClear = nullptr) const;
+    int lowestFloatBottom() const;
+    int lowestLeftFloatBottom() const;
+    int lowestRightFloatBottom() const;
+    int floatBottomAfter(int y) const;
+    void applyPendingClear();
+    bool holdsFloats() const override { return m_floatList != nullptr; }
+    bool holdsFloat(RenderObject* object) const override;
+    bool floatsOverhang() const override;
+    void inheritFloats();
+    void copyIntrudingFloats(RenderBlock* source, int xOffset, int yOffset, bool childMode);
+    void markFloatingDescendantsForLayout(RenderObject* floatToRemove) override;
+    const QVector<FloatEntry*>* floatList() const { return m_floatList; }
+
+    // Positioned objects (render_block_positioned.cpp).
+    void registerOutOfFlow(RenderObject* object);
+    void unregisterOutOfFlow(RenderObject* object);
+    void layoutOutOfFlowObjects(bool relayoutChildren);
+    int outOfFlowBottom() const;
+    int outOfFlowRight() const;
+    int outOfFlowLeft() const;
+    int outOfFlowTop() const;
+    const QVector<RenderObject*>* outOfFlowList() const { return m_outOfFlowList; }
+
+    // Paged layout.
+    int canBreakBefore(RenderObject* child, int level) const override;
+    void checkPageBreak(RenderObject* child, PageCursor& cursor);
+    void pushToPageTop(RenderObject* child, int pageTop);
+
+protected:
+    // Whether the object keeps clear of floats: replaced, inline-block, overflow clip, tables.
+    static bool keepsClearOfFloats(const RenderObject* object);
+    bool startsFloatContext() const;
+
 private:
-    bool m_childrenInline = true;
+    CollapseState buildCollapseState(int top, int bottom) const;
+    RenderObject* takeSpecialChild(RenderObject* child, CollapseState& state, bool& handled);
+    void assignStaticPosition(RenderObject* child, const CollapseState& state);
+    int collapseChildMargins(RenderObject* child, CollapseState& state);
+    int clearanceFor(RenderObject* child, int y);
+    void placeChildHorizontally(RenderObject* child);
+    void finishBottomEdge(int top, int bottom, CollapseState& state);
+    void addChildExtents(RenderObject* child);
+    int horizontalScrollbarEdge() const;
+    int floatBottom(int side) const;
+    void clearFloatList();
+
+    qint32 m_extentBottom = 0;
+    qint32 m_extentRight = 0;
+    qint32 m_extentTop = 0;
+    qint32 m_extentLeft = 0;
+    QVector<FloatEntry*>* m_floatList = nullptr;
+    QVector<RenderObject*>* m_outOfFlowList = nullptr;
+    quint8 m_blockFlags = InlineContent;
+    qint16 m_topPlusMargin = 0;
+    qint16 m_topMinusMargin = 0;
+    qint16 m_bottomPlusMargin = 0;
+    qint16 m_bottomMinusMargin = 0;
 };
 
 } // namespace orvel

@@ -3,6 +3,7 @@
 #include "core/document_impl.h"
 #include "core/node_impl.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_block.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_flow.h"
 #include "rendering/render_layer.h"
@@ -207,9 +208,10 @@ void RenderContainer::noteLinked(RenderObject* child, bool appended)
         return;
     if (!child->firstChildRenderer() && child->flag(IsOutOfFlowPositioned) && cs
         && (!cs->left().isAuto() || !cs->right().isAuto()) && (!cs->top().isAuto() || !cs->bottom().isAuto())) {
-        // FIXME: the containing block's positioned list lands with block layout; until then the
-        // child is laid out through its container's mark.
-        markChildNeedsLayout(true);
+        // Laid out by its containing block's positioned pass, without relaying out the flow.
+        RenderObject* cb = child->containingBlock();
+        if (cb && cb->isBlockObject() && !child->flag(InPositionedList))
+            static_cast<RenderBlock*>(cb)->registerOutOfFlow(child);
         return;
     }
     markChildNeedsLayout(true);

@@ -183,6 +183,13 @@ public:
             --m_recorded.staticObjects[kind];
     }
     virtual void setHasStaticBackground(bool on) { m_recorded.staticBackground = on; }
+    // The widget of replaced content that is active in the view; replaced content sets it, and
+    // the root object clears it when it turns widget masking on.
+    struct ActiveWidgetRecord {
+        bool active = false;
+        orvel::RenderObject* renderer = nullptr;
+    };
+    ActiveWidgetRecord& activeWidgetRecord() { return m_activeWidget; }
     virtual bool isScrollingFromMouseWheel() const { return false; }
 
     // The vertical logical resolution of the view's paint device, in dots per inch.
@@ -218,6 +225,7 @@ private:
     AccessKeyState m_accessKeys;
     QPointer<OrvelPart> m_part;
     Recorded m_recorded;
+    ActiveWidgetRecord m_activeWidget;
     int m_zoomLevel = 100;
     int m_contentsWidth = 0;
     int m_contentsHeight = 0;

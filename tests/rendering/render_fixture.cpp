@@ -79,6 +79,12 @@ orvel::RenderObject* RenderPage::rendererById(const QString& id) const
     return element ? element->renderer() : nullptr;
 }
 
+orvel::RenderBlock* RenderPage::blockById(const QString& id) const
+{
+    orvel::RenderObject* object = rendererById(id);
+    return object && object->isBlockObject() ? static_cast<orvel::RenderBlock*>(object) : nullptr;
+}
+
 orvel::RenderCanvas* RenderPage::root() const
 {
     orvel::RenderObject* root = document->renderer();

@@ -1,0 +1,465 @@
+#include "rendering/render_block.h"
+
+#include "rendering/render_canvas.h"
+#include "rendering/render_layer.h"
+
+#include <QGuiApplication>
+
+namespace orvel {
+
+namespace {
+
+bool isLeftFloat(int value)
+{
+    return value == RenderStyle::FloatLeft || value == RenderStyle::FloatOrvelLeft;
+}
+
+RenderBlock* asBlock(RenderObject* object)
+{
+    return object && object->isBlockObject() ? static_cast<RenderBlock*>(object) : nullptr;
+}
+
+int clearOf(const RenderObject* object)
+{
+    return object->style() ? object->style()->clear() : 0;
+}
+
+} // namespace
+
+void RenderBlock::clearFloatList()
+{
+    if (!m_floatList)
+        return;
+    qDeleteAll(*m_floatList);
+    m_floatList->clear();
+}
+
+void RenderBlock::registerFloat(RenderObject* object)
+{
+    if (!object)
+        return;
+    if (m_floatList) {
+        for (const FloatEntry* entry : qAsConst(*m_floatList)) {
+            if (entry->floatBox == object)
+                return;
+        }
+    } else {
+        m_floatList = new QVector<FloatEntry*>;
+    }
+    if (object->needsLayout())
+        object->layout();
+    auto* entry = new FloatEntry;
+    entry->floatBox = object;
+    entry->setBit(FloatEntry::RightSide, !(object->style() && isLeftFloat(object->style()->floating())));
+    entry->outerWidth = qint16(object->boxWidth() + object->marginLeft() + object->marginRight());
+    m_floatList->append(entry);
+}
+
+void RenderBlock::unregisterFloat(RenderObject* object)
+{
+    if (!m_floatList)
+        return;
+    for (int i = m_floatList->size() - 1; i >= 0; --i) {
+        if (m_floatList->at(i)->floatBox == object) {
+            delete m_floatList->at(i);
+            m_floatList->remove(i);
+        }
+    }
+}
+
+void RenderBlock::placePendingFloats()
+{
+    if (!m_floatList || m_floatList->isEmpty() || m_floatList->last()->placed())
+        return;
+    // A float laid out during placement may register floats elsewhere; walk a snapshot.
+    const QVector<FloatEntry*> entries = *m_floatList;
+    int first = entries.size() - 1;
+    while (first > 0 && !entries.at(first - 1)->placed())
+        --first;
+    int y = boxHeight();
+    if (first > 0)
+        y = qMax(y, entries.at(first - 1)->topY);
+
+    RenderCanvas* root = rootObject();
+    const bool printing = root && root->isPrinting();
+    for (int i = first; i < entries.size(); ++i) {
+        FloatEntry* entry = entries.at(i);
+        RenderObject* box = entry->floatBox;
+        // Entries copied from other blocks are placed by their own block.
+        if (box->containingBlock() != this)
+            continue;
+        if (printing && pageBreakBetween(y, y + box->boxHeight()) && box->boxHeight() < root->pageHeight())
+            y = nextPageTop(y);
+
+        const int right = contentRightEdge();
+        const int left = contentLeftEdge();
+        int needed = entry->outerWidth;
+        const bool quirksTable
+            = box->isTableObject() && box->style()->quirksDocument() && box->style()->width().isAuto();
+        if (quirksTable)
+            needed = qMin(needed, box->minimumWidth() + box->marginLeft() + box->marginRight());
+        const int clear = clearOf(box);
+        if (clear & ClearLeft)
+            y = qMax(y, lowestLeftFloatBottom());
+        if (clear & ClearRight)
+            y = qMax(y, lowestRightFloatBottom());
+        needed = qMin(right - left, needed);
+
+        // A quirks table that did not fit at its full width lays out again at the width it gets.
+        auto relayoutQuirksTable = [&](int space) {
+            if (!quirksTable || space >= entry->outerWidth)
+                return;
+            box->setPosition(box->xPosition(), y + box->marginTop());
+            box->markChildNeedsLayout(true, false);
+            box->layout();
+            entry->outerWidth = qint16(box->boxWidth() + box->marginLeft() + box->marginRight());
+        };
+
+        int remainingLeft = 1;
+        int remainingRight = 1;
+        bool canClear = true;
+        if (!entry->rightSide()) {
+            int x = leftEdgeAt(y, left, false, &remainingLeft, &canClear);
+            if (canClear) {
+                while (rightEdgeAt(y, right, false, &remainingRight) - x < needed) {
+                    y += qMin(remainingLeft, remainingRight);
+                    x = leftEdgeAt(y, left, false, &remainingLeft);
+                }
+            }
+            relayoutQuirksTable(rightEdgeAt(y, right, false) - x);
+            entry->leftX = qint16(x);
+            box->setPosition(x + box->marginLeft(), y + box->marginTop());
+        } else {
+            int x = rightEdgeAt(y, right, false, &remainingRight, &canClear);
+            if (canClear) {
+                while (x - leftEdgeAt(y, left, false, &remainingLeft) < needed) {
+                    y += qMin(remainingLeft, remainingRight);
+                    x = rightEdgeAt(y, right, false, &remainingRight);
+                }
+            }
+            relayoutQuirksTable(x - leftEdgeAt(y, left, false));
+            entry->leftX = qint16(x - entry->outerWidth);
+            box->setPosition(x - box->marginRight() - box->boxWidth(), y + box->marginTop());
+        }
+
+        if (ownLayer() && clipsOverflow()) {
+            const int boxRight = box->xPosition() + box->boxWidth();
+            if (boxRight > m_extentRight)
+                m_extentRight = boxRight;
+            else if (box->xPosition() < m_extentLeft)
+                m_extentLeft = box->xPosition();
+        }
+        entry->topY = y;
+        entry->bottomY = y + box->marginTop() + box->boxHeight() + box->marginBottom();
+    }
+}
+
+void RenderBlock::placePendingFloatsAfterMargin(const CollapseState& state)
+{
+    const int pending = state.collapsesWithTop() ? 0 : state.margin();
+    const int height = boxHeight();
+    assignHeight(height + pending);
+    placePendingFloats();
+    assignHeight(height);
+}
+
+namespace {
+
+// The text-indent of the first line, resolved as the edges apply it.
+int textIndentOf(const RenderBlock* block)
+{
+    const Length indent = block->style()->textIndent();
+    if (indent.isFixed())
+        return indent.value();
+    if (indent.isPercent()) {
+        const RenderObject* cb = block->containingBlock();
+        const int base = cb && cb != block ? cb->innerContentWidth() : block->innerContentWidth();
+        return int(qint64(base) * indent.value() / 12800);
+    }
+    return 0;
+}
+
+} // namespace
+
+int RenderBlock::leftEdgeAt(int y, int fixedLeft, bool applyIndent, int* remaining, bool* canClear) const
+{
+    if (canClear)
+        *canClear = true;
+    int left = fixedLeft;
+    if (m_floatList) {
+        if (remaining)
+            *remaining = 1;
+        for (const FloatEntry* entry : qAsConst(*m_floatList)) {
+            if (entry->rightSide() || entry->topY > y || y >= entry->bottomY)
+                continue;
+            if (entry->leftX + entry->outerWidth > left) {
+                left = entry->leftX + entry->outerWidth;
+                if (remaining)
+                    *remaining = entry->bottomY - y;
+                if (canClear)
+                    *canClear = !(entry->floatBox->style()
+                        && entry->floatBox->style()->floating() == RenderStyle::FloatOrvelLeft);
+            }
+        }
+    }
+    if (applyIndent && firstLineActive() && style() && !style()->rightToLeft())
+        left += textIndentOf(this);
+    return left;
+}
+
+int RenderBlock::rightEdgeAt(int y, int fixedRight, bool applyIndent, int* remaining, bool* canClear) const
+{
+    if (canClear)
+        *canClear = true;
+    int right = fixedRight;
+    if (m_floatList) {
+        if (remaining)
+            *remaining = 1;
+        for (const FloatEntry* entry : qAsConst(*m_floatList)) {
+            if (!entry->rightSide() || entry->topY > y || y >= entry->bottomY)
+                continue;
+            if (entry->leftX < right) {
+                right = entry->leftX;
+                if (remaining)
+                    *remaining = entry->bottomY - y;
+                if (canClear)
+                    *canClear = !(entry->floatBox->style()
+                        && entry->floatBox->style()->floating() == RenderStyle::FloatOrvelRight);
+            }
+        }
+    }
+    if (applyIndent && firstLineActive() && style() && style()->rightToLeft())
+        right -= textIndentOf(this);
+    return right;
+}
+
+namespace {
+
+bool scrollbarOnLeft()
+{
+    return QGuiApplication::layoutDirection() == Qt::RightToLeft;
+}
+
+bool hasVerticalScrollArea(const RenderBlock* block)
+{
+    const RenderStyle* s = block->style();
+    return block->ownLayer() && block->clipsOverflow() && s
+        && (s->overflowY() == RenderStyle::OverflowScroll || s->overflowY() == RenderStyle::OverflowAuto);
+}
+
+} // namespace
+
+int RenderBlock::contentLeftEdge() const
+{
+    int edge = borderLeftWidth() + paddingLeft();
+    if (hasVerticalScrollArea(this) && scrollbarOnLeft())
+        edge += ownLayer()->verticalScrollbarWidth();
+    return edge;
+}
+
+int RenderBlock::contentRightEdge() const
+{
+    int edge = boxWidth() - borderRightWidth() - paddingRight();
+    if (hasVerticalScrollArea(this) && !scrollbarOnLeft())
+        edge -= ownLayer()->verticalScrollbarWidth();
+    return edge;
+}
+
+quint16 RenderBlock::availableLineWidth(int y, bool* canClear) const
+{
+    bool leftClear = true;
+    bool rightClear = true;
+    const int width = rightEdgeAt(y, contentRightEdge(), true, nullptr, &rightClear)
+        - leftEdgeAt(y, contentLeftEdge(), true, nullptr, &leftClear);
+    if (canClear)
+        *canClear = leftClear && rightClear;
+    return quint16(qMax(0, width));
+}
+
+int RenderBlock::availableLineWidthAt(int y) const
+{
+    return availableLineWidth(y);
+}
+
+int RenderBlock::floatBottom(int side) const
+{
+    int bottom = 0;
+    if (!m_floatList)
+        return 0;
+    for (const FloatEntry* entry : qAsConst(*m_floatList)) {
+        if (side == ClearBoth || (side == ClearRight) == entry->rightSide())
+            bottom = qMax(bottom, entry->bottomY);
+    }
+    return bottom;
+}
+
+int RenderBlock::lowestFloatBottom() const
+{
+    return floatBottom(ClearBoth);
+}
+
+int RenderBlock::lowestLeftFloatBottom() const
+{
+    return floatBottom(ClearLeft);
+}
+
+int RenderBlock::lowestRightFloatBottom() const
+{
+    return floatBottom(ClearRight);
+}
+
+int RenderBlock::floatBottomAfter(int y) const
+{
+    int next = 0;
+    if (!m_floatList)
+        return 0;
+    for (const FloatEntry* entry : qAsConst(*m_floatList)) {
+        if (entry->bottomY > y && (next == 0 || entry->bottomY < next))
+            next = entry->bottomY;
+    }
+    return next;
+}
+
+void RenderBlock::applyPendingClear()
+{
+    placePendingFloats();
+    const int side = pendingClear();
+    if (side != ClearNone)
+        assignHeight(qMax(boxHeight(), floatBottom(side)));
+    setPendingClear(ClearNone);
+}
+
+bool RenderBlock::holdsFloat(RenderObject* object) const
+{
+    if (!m_floatList)
+        return false;
+    for (const FloatEntry* entry : qAsConst(*m_floatList)) {
+        if (entry->floatBox == object)
+            return true;
+    }
+    return false;
+}
+
+bool RenderBlock::floatsOverhang() const
+{
+    return boxHeight() < lowestFloatBottom();
+}
+
+bool RenderBlock::startsFloatContext() const
+{
+    return keepsClearOfFloats(this) || isRoot() || isCanvasObject() || flag(IsFloatingBox)
+        || flag(IsOutOfFlowPositioned) || isTableCellObject();
+}
+
+void RenderBlock::inheritFloats()
+{
+    clearFloatList();
+    if (startsFloatContext())
+        return;
+
+    RenderBlock* parentBlock = asBlock(parent());
+    bool parentHasFloats = false;
+    RenderObject* previous = previousSibling();
+    while (previous && (!previous->isBlockObject() || previous->isFloatOrOutOfFlow() || keepsClearOfFloats(previous))) {
+        if (previous->flag(IsFloatingBox) && parentBlock)
+            parentHasFloats = true;
+        previous = previous->previousSibling();
+    }
+    if (parentHasFloats)
+        copyIntrudingFloats(
+            parentBlock, parentBlock->borderLeftWidth() + parentBlock->paddingLeft(), yPosition(), false);
+
+    RenderBlock* source = nullptr;
+    int xOffset = 0;
+    int yOffset = 0;
+    if (previous) {
+        if (previous->isTableCellObject())
+            return;
+        source = static_cast<RenderBlock*>(previous);
+        yOffset = yPosition() - previous->yPosition();
+    } else {
+        if (!parentBlock)
+            return;
+        source = parentBlock;
+        yOffset = yPosition();
+        xOffset = parentBlock->borderLeftWidth() + parentBlock->paddingLeft();
+    }
+    if (source->m_floatList && yOffset < source->lowestFloatBottom())
+        copyIntrudingFloats(source, xOffset, yOffset, false);
+}
+
+void RenderBlock::copyIntrudingFloats(RenderBlock* source, int xOffset, int yOffset, bool childMode)
+{
+    if (!source || !source->m_floatList)
+        return;
+    if (childMode && source->isRoot())
+        return;
+    const int ownClear = clearOf(this);
+    if (!childMode && ownClear == ClearBoth)
+        return;
+
+    const QVector<FloatEntry*> entries = *source->m_floatList;
+    for (FloatEntry* sourceEntry : entries) {
+        if (childMode) {
+            if (source->yPosition() + sourceEntry->bottomY <= boxHeight())
+                continue;
+            if (!sourceEntry->fromOtherLayer()) {
+                if (source->enclosingLayer() == enclosingLayer())
+                    sourceEntry->setBit(FloatEntry::PaintedElsewhere, true);
+                else
+                    sourceEntry->setBit(FloatEntry::FromOtherLayer, true);
+            }
+        } else {
+            if (!sourceEntry->rightSide() && (ownClear & ClearLeft))
+                continue;
+            if (sourceEntry->rightSide() && (ownClear & ClearRight))
+                continue;
+            if (sourceEntry->bottomY <= yOffset)
+                continue;
+        }
+        if (holdsFloat(sourceEntry->floatBox))
+            continue;
+
+        auto* entry = new FloatEntry;
+        entry->floatBox = sourceEntry->floatBox;
+        entry->setBit(FloatEntry::RightSide, sourceEntry->rightSide());
+        entry->topY = sourceEntry->topY - yOffset;
+        entry->bottomY = sourceEntry->bottomY - yOffset;
+        entry->outerWidth = sourceEntry->outerWidth;
+        int leftX = sourceEntry->leftX - xOffset;
+        if (childMode) {
+            entry->setBit(
+                FloatEntry::PaintedElsewhere, !(sourceEntry->paintedElsewhere() && !sourceEntry->fromOtherLayer()));
+            entry->setBit(FloatEntry::FromOtherLayer, sourceEntry->fromOtherLayer());
+        } else {
+            if (source != parent())
+                leftX += source->marginLeft();
+            leftX -= marginLeft();
+            entry->setBit(FloatEntry::PaintedElsewhere, true);
+        }
+        entry->leftX = qint16(leftX);
+        if (!m_floatList)
+            m_floatList = new QVector<FloatEntry*>;
+        m_floatList->append(entry);
+    }
+}
+
+void RenderBlock::markFloatingDescendantsForLayout(RenderObject* floatToRemove)
+{
+    markRepaintBeforeLayout(false);
+    markChildNeedsLayout(true, true);
+    if (floatToRemove)
+        unregisterFloat(floatToRemove);
+    if (inlineContent())
+        return;
+    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
+        if (child->isFloatOrOutOfFlow() || !isBlockFlowObject())
+            continue;
+        const bool narrows = child->isBoxObject() && static_cast<RenderBox*>(child)->narrowsForFloats();
+        const bool recurse = (floatToRemove ? child->holdsFloat(floatToRemove) : child->holdsFloats()) || narrows;
+        if (recurse)
+            child->markFloatingDescendantsForLayout(floatToRemove);
+    }
+}
+
+} // namespace orvel
