@@ -271,32 +271,14 @@ bool InlineFlowBox::hitBox(HitTestRecord& record, int x, int y, int tx, int ty)
     return false;
 }
 
-void InlineFlowBox::markBuilt()
+// Down through the first (or last) children to the first box that is not a flow box; a flow box
+// without children ends the descent.
+InlineBox* InlineFlowBox::edgeLeaf(bool first)
 {
-    InlineBox::markBuilt();
-}
-
-InlineBox* InlineFlowBox::firstLeaf()
-{
-    InlineBox* box = m_firstChildBox;
-    if (!box)
-        return nullptr;
-    while (box->isFlowBox()) {
-        InlineBox* child = static_cast<InlineFlowBox*>(box)->firstChildBox();
-        if (!child)
-            return box;
-        box = child;
-    }
-    return box;
-}
-
-InlineBox* InlineFlowBox::lastLeaf()
-{
-    InlineBox* box = m_lastChildBox;
-    if (!box)
-        return nullptr;
-    while (box->isFlowBox()) {
-        InlineBox* child = static_cast<InlineFlowBox*>(box)->lastChildBox();
+    InlineBox* box = first ? m_firstChildBox : m_lastChildBox;
+    while (box && box->isFlowBox()) {
+        auto* flow = static_cast<InlineFlowBox*>(box);
+        InlineBox* child = first ? flow->firstChildBox() : flow->lastChildBox();
         if (!child)
             return box;
         box = child;

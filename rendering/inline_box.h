@@ -177,9 +177,8 @@ public:
     void paintBox(PaintInfo& info, int tx, int ty) override;
     bool hitBox(HitTestRecord& record, int x, int y, int tx, int ty) override;
     bool isFlowBox() const override { return true; }
-    void markBuilt() override;
-    InlineBox* firstLeaf() override;
-    InlineBox* lastLeaf() override;
+    InlineBox* firstLeaf() override { return edgeLeaf(true); }
+    InlineBox* lastLeaf() override { return edgeLeaf(false); }
     bool holdsText() const override { return flowFlag(HasTextChild); }
     bool holdsTextBelow() const override { return flowFlag(HasTextDescendant); }
     void dropFromLine(RenderArena* arena) override;
@@ -237,6 +236,7 @@ protected:
     void clampIntoExtent(int top, int bottom);
 
 private:
+    InlineBox* edgeLeaf(bool first);
     void decideOwnEdges(bool lastLine, RenderObject* endObject);
     bool closingEdgeShown(bool ltr, bool lastLine, RenderObject* endObject) const;
 

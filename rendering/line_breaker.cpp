@@ -39,22 +39,6 @@ bool keepsSpaces(WS mode)
     return mode == RenderStyle::Pre || mode == RenderStyle::PreWrap;
 }
 
-bool isFloating(const RenderObject* o)
-{
-    return o->flag(RenderObject::IsFloatingBox);
-}
-
-bool isPositioned(const RenderObject* o)
-{
-    return o->flag(RenderObject::IsOutOfFlowPositioned);
-}
-
-// Replaced objects and inline-blocks: one unbreakable piece of the line.
-bool isReplacedLike(const RenderObject* o)
-{
-    return o->isReplacedObject() || o->flag(RenderObject::IsAtomicInline);
-}
-
 bool needsStaticPosition(const RenderObject* o)
 {
     const RenderStyle* s = o->style();
@@ -97,7 +81,7 @@ int flowEdgeWidth(const FlowPosition& p)
 bool atContent(const FlowPosition& p)
 {
     const RenderObject* o = p.object;
-    if (!o || isFloating(o) || isPositioned(o))
+    if (!o || isFloatingObject(o) || isPositionedObject(o))
         return false;
     if (o->isInlineFlowObject())
         return flowEdgeWidth(p) != 0;
@@ -238,10 +222,10 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
     FlowPosition firstPositioned;
     while (start.object && !atContent(start)) {
         RenderObject* o = start.object;
-        if (isFloating(o)) {
+        if (isFloatingObject(o)) {
             registerFloat(o);
             placePendingFloats();
-        } else if (isPositioned(o) && needsStaticPosition(o)) {
+        } else if (isPositionedObject(o) && needsStaticPosition(o)) {
             bool xOnLine = false;
             bool yOnLine = false;
             setStaticPositionOf(o, xOnLine, yOnLine);
@@ -315,7 +299,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             trailingSpaceObject = nullptr;
             lineEnded = true;
             break;
-        } else if (isFloating(o)) {
+        } else if (isFloatingObject(o)) {
             // b.
             registerFloat(o);
             if (floatsFit) {
@@ -326,7 +310,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
                     floatsFit = false;
                 }
             }
-        } else if (isPositioned(o)) {
+        } else if (isPositionedObject(o)) {
             // c.
             if (needsStaticPosition(o)) {
                 bool xOnLine = false;
@@ -531,7 +515,8 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
                     lineEnded = true;
                 }
             }
-            if (!lineEnded && isReplacedLike(last) && !isFloating(last) && !isPositioned(last) && lastWraps) {
+            if (!lineEnded && isReplacedLike(last) && !isFloatingObject(last) && !isPositionedObject(last)
+                && lastWraps) {
                 w += tmp;
                 tmp = 0;
                 candidate = FlowPosition(this, next, 0);
@@ -539,7 +524,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             if (keepsSpaces(lastMode))
                 currentIsSpace = false;
         }
-        if (!isFloating(last) && !isPositioned(last))
+        if (!isFloatingObject(last) && !isPositionedObject(last))
             previousObject = last;
         pos = 0;
     }

@@ -5,9 +5,25 @@
 // layout runs on the GUI thread, one block at a time, so this is one process-wide record; the
 // direction runs and the collapse marks it also uses live with the direction resolver.
 
+#include "rendering/render_object.h"
+
 namespace orvel {
 
-class RenderObject;
+inline bool isFloatingObject(const RenderObject* o)
+{
+    return o->flag(RenderObject::IsFloatingBox);
+}
+
+inline bool isPositionedObject(const RenderObject* o)
+{
+    return o->flag(RenderObject::IsOutOfFlowPositioned);
+}
+
+// Replaced objects and inline-blocks: one unbreakable piece of a line that the walk never enters.
+inline bool isReplacedLike(const RenderObject* o)
+{
+    return o->isReplacedObject() || o->flag(RenderObject::IsAtomicInline);
+}
 
 struct LineLayoutState {
     // Set before each line; the breaker clears it once the line gets content.

@@ -18,16 +18,6 @@ namespace orvel {
 
 namespace {
 
-bool isPositioned(const RenderObject* o)
-{
-    return o->flag(RenderObject::IsOutOfFlowPositioned);
-}
-
-bool isFloating(const RenderObject* o)
-{
-    return o->flag(RenderObject::IsFloatingBox);
-}
-
 bool keepsNewlines(const RenderObject* o)
 {
     if (!o->style())
@@ -47,14 +37,9 @@ bool sizedByPercent(const RenderObject* o)
     return o->style() && (o->style()->width().isPercent() || o->style()->height().isPercent());
 }
 
-bool isReplacedLike(const RenderObject* o)
-{
-    return o->isReplacedObject() || o->flag(RenderObject::IsAtomicInline);
-}
-
 bool isInlineLeaf(const RenderObject* o)
 {
-    return o->isTextObject() || isFloating(o) || isPositioned(o) || isReplacedLike(o) || o->isGlyphObject()
+    return o->isTextObject() || isFloatingObject(o) || isPositionedObject(o) || isReplacedLike(o) || o->isGlyphObject()
         || (o->isInlineFlowObject() && !o->firstChildRenderer());
 }
 
@@ -105,6 +90,7 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
 
     // 1.
     setExtentBottom(0);
+    resetVerticalAlignShift();
     assignHeight(borderTopWidth() + paddingTop());
     const int toAdd = borderBottomWidth() + paddingBottom() + horizontalScrollbarEdge();
 
@@ -131,10 +117,10 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
                 o->repaintBeforeLayout();
                 o->setFlag(PreLayoutRepaintPending, false);
             }
-            if (isFloating(o) || isPositioned(o) || isReplacedLike(o)) {
-                if ((!isPositioned(o) || hasStaticPosition(o)) && (relayoutChildren || sizedByPercent(o)))
+            if (isFloatingObject(o) || isPositionedObject(o) || isReplacedLike(o)) {
+                if ((!isPositionedObject(o) || hasStaticPosition(o)) && (relayoutChildren || sizedByPercent(o)))
                     o->markNeedsLayout(true, false);
-                if (isPositioned(o)) {
+                if (isPositionedObject(o)) {
                     RenderObject* cb = o->containingBlock();
                     if (cb && cb->isBlockObject() && !o->flag(InPositionedList))
                         static_cast<RenderBlock*>(cb)->registerOutOfFlow(o);
@@ -315,7 +301,7 @@ RootInlineBox* RenderBlock::buildLine(const FlowPosition&, const FlowPosition& e
     RenderObject* parentObject = nullptr;
     for (DirectionRun* run = lineRuns().first; run; run = run->next) {
         RenderObject* o = run->object;
-        InlineBox* box = o->makeInlineBox(isPositioned(o), false);
+        InlineBox* box = o->makeInlineBox(isPositionedObject(o), false);
         run->box = box;
         if (!box)
             continue;
@@ -365,7 +351,7 @@ void RenderBlock::placeLineHorizontally(RootInlineBox* root, LineDirectionState&
     for (DirectionRun* run = runs.first; run; run = run->next) {
         RenderObject* o = run->object;
         InlineBox* box = run->box;
-        if (!box || isPositioned(o))
+        if (!box || isPositionedObject(o))
             continue;
         if (box->isTextBox()) {
             box->setWidth(static_cast<RenderText*>(o)->textWidthForLine(run->start, run->stop - run->start, firstLine));
@@ -467,7 +453,7 @@ void RenderBlock::placeLineVertically(RootInlineBox* root)
         InlineBox* box = run->box;
         if (!box)
             continue;
-        if (isPositioned(o)) {
+        if (isPositionedObject(o)) {
             // Before any in-flow content the object starts at the line's top, after it below the line.
             box->setY(!inFlowSeen && o->isBoxObject() ? static_cast<RenderBox*>(o)->staticTop() : height);
         } else {
