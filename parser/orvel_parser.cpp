@@ -382,6 +382,9 @@ void OrvelParser::handleEndTag(ParserToken* token)
     case ID_HTML:
         return;
     case ID_FORM:
+        // Closed by its own end tag: the form's block gives its bottom margin again.
+        if (HTMLFormElementImpl* form = asForm(m_form))
+            form->setMalformed(false);
         setForm(nullptr);
         closeEndTagWithinScope(id, false);
         return;
@@ -518,6 +521,9 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
         if (m_form)
             return nullptr;
         ElementImpl* form = newElement(m_document, id);
+        // Malformed until its own end tag comes: one the parser has to close for itself is not.
+        if (HTMLFormElementImpl* formElement = asForm(form))
+            formElement->setMalformed(true);
         setForm(form);
         return form;
     }

@@ -177,14 +177,12 @@ void RenderBlock::doBlockLayout(bool relayoutChildren)
     if (!isTableCellObject()) {
         const int top = marginTop();
         const int bottom = marginBottom();
-        if (top >= 0)
-            m_topPlusMargin = qint16(top);
-        else
-            m_topMinusMargin = qint16(-top);
-        if (bottom >= 0)
-            m_bottomPlusMargin = qint16(bottom);
-        else
-            m_bottomMinusMargin = qint16(-bottom);
+        // Both fields of a pair are rewritten: a negative margin left from an earlier layout would
+        // otherwise go on pulling the block up after its margin changed.
+        m_topPlusMargin = qint16(qMax(0, top));
+        m_topMinusMargin = qint16(qMax(0, -top));
+        m_bottomPlusMargin = qint16(qMax(0, bottom));
+        m_bottomMinusMargin = qint16(qMax(0, -bottom));
         setBlockFlag(TopMarginQuirky, s->marginTop().isQuirk());
         setBlockFlag(BottomMarginQuirky, s->marginBottom().isQuirk());
         if (isMalformedForm(this)) {

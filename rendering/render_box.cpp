@@ -995,24 +995,24 @@ void RenderBox::setStyle(RenderStyle* newStyle)
         if (!m_layer && arena) {
             m_layer = new (arena) RenderLayer(this);
             if (m_layer && parent() && containingBlock()) {
-                if (RenderLayer* enclosing = parent()->enclosingLayer())
-                    attachSubtreeLayers(enclosing, this);
+                m_layer->attachToTree();
                 m_layer->placeInParent();
             }
         }
     } else if (m_layer && arena) {
-        // Dissolved: the child layers move up to the layer above.
+        // Dissolved: the child layers move up to the layer above, in order.
         RenderLayer* layer = m_layer;
-        RenderLayer* parentLayer = layer->parent();
         m_layer = nullptr;
-        while (RenderLayer* child = layer->firstChild()) {
-            layer->unlinkChild(child);
-            if (parentLayer)
-                parentLayer->linkChild(child);
+        if (layer->parent()) {
+            layer->dissolve();
+        } else {
+            while (RenderLayer* child = layer->firstChild())
+                layer->unlinkChild(child);
+            layer->destroy(arena);
         }
-        layer->destroy(arena);
     }
-    // FIXME: the layer takes the style's stacking, overflow list and marquee once layers land.
+    if (m_layer)
+        m_layer->applyStyle();
 
     // The canvas's largest outline extent was raised by the render-object part of the style change.
 

@@ -1,11 +1,39 @@
 #include "rendering/render_canvas.h"
 
+#include "rendering/render_layer.h"
+#include "settings/orvel_logging.h"
 #include "view/orvel_view.h"
+
+#include <QPainter>
+#include <QScrollBar>
 
 namespace orvel {
 
 ORVEL_ARENA_CLASS_FITS(RenderCanvas);
 ORVEL_ARENA_CLASS_FITS(RenderBody);
+
+namespace {
+
+// The next object after o in pre-order: its first child, else the next sibling of o or of its
+// nearest ancestor that has one.
+RenderObject* nextInPreOrder(RenderObject* o)
+{
+    if (RenderObject* child = o->firstChildRenderer())
+        return child;
+    for (; o; o = o->parent()) {
+        if (o->nextSibling())
+            return o->nextSibling();
+    }
+    return nullptr;
+}
+
+// The zoomed size of a document size.
+int zoomed(int size, int zoom)
+{
+    return int(qint64(size) * zoom / 100);
+}
+
+} // namespace
 
 RenderCanvas::RenderCanvas(DOM::NodeImpl* document, OrvelView* view)
     : RenderBlock(document)
@@ -16,41 +44,253 @@ RenderCanvas::RenderCanvas(DOM::NodeImpl* document, OrvelView* view)
     setChildrenInline(false);
 }
 
+void RenderCanvas::computeWidth()
+{
+    if (!m_printing && m_view) {
+        RenderBox::assignWidth(m_view->visibleWidth());
+        const RenderStyle* s = style();
+        setMarginLeft(s && s->marginLeft().isFixed() ? s->marginLeft().value() : 0);
+        setMarginRight(s && s->marginRight().isFixed() ? s->marginRight().value() : 0);
+    } else {
+        RenderBox::assignWidth(m_printWidth);
+    }
+}
+
+void RenderCanvas::computeHeight()
+{
+    if (!m_printing && m_view)
+        RenderBox::assignHeight(m_view->visibleHeight());
+    else
+        RenderBox::assignHeight(m_printHeight);
+}
+
+void RenderCanvas::computeMinMaxWidths()
+{
+    RenderBlock::computeMinMaxWidths();
+    setIntrinsicWidths(minimumWidth(), minimumWidth());
+    setFlag(WidthBoundsValid, true);
+}
+
+void RenderCanvas::assignWidth(int width)
+{
+    m_printWidth = width;
+    RenderBox::assignWidth(width);
+}
+
+void RenderCanvas::assignHeight(int height)
+{
+    m_printHeight = height;
+    RenderBox::assignHeight(height);
+}
+
 void RenderCanvas::layout()
 {
-    // FIXME: the root lays out against the view's visible width and fits the contents size once
-    // the root object's own layout lands; until then it only runs its children's layout.
+    m_inLayout = true;
+    if (m_printing)
+        setIntrinsicWidths(boxWidth(), maximumWidth());
+    m_fullRepaintPending = flag(PreLayoutRepaintPending) || !m_view || m_view->needsFullRepaint() || m_printing;
+
+    markChildNeedsLayout(true);
+    invalidateWidthBounds();
+    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling())
+        child->markChildNeedsLayout(true);
+
+    const int oldWidth = boxWidth();
+    const int oldHeight = boxHeight();
+    m_documentWidth = -1;
+    m_documentHeight = -1;
+    if (!m_printing && m_view) {
+        m_viewportWidth = m_view->visibleWidth();
+        m_viewportHeight = m_view->visibleHeight();
+        RenderBox::assignWidth(m_viewportWidth);
+        RenderBox::assignHeight(m_viewportHeight);
+    } else {
+        RenderBox::assignWidth(m_printWidth);
+        RenderBox::assignHeight(m_printHeight);
+    }
     if (flag(DescendantWidthBoundsStale))
         recomputeWidthBounds();
-    if (m_view)
-        assignWidth(m_view->visibleWidth());
-    RenderBlock::layout();
-    setFlag(PreLayoutRepaintPending, false);
-    for (RenderObject* object : qAsConst(m_repaintAfterLayout))
-        object->invalidateDisplay(1);
-    m_repaintAfterLayout.clear();
+
+    // Block layout moves the height as its cursor; the print size must survive it.
+    const int printWidth = m_printWidth;
+    const int printHeight = m_printHeight;
+    doBlockLayout(oldWidth != boxWidth() || oldHeight != boxHeight());
+    m_printWidth = printWidth;
+    m_printHeight = printHeight;
+
+    updateContentsSize();
+    if (RenderLayer* layer = ownLayer()) {
+        layer->refreshPositionsAfterLayout(m_fullRepaintPending || m_printing);
+        if (!m_printing && m_widgetMasking)
+            layer->computeWidgetMaskRegions(layer);
+    }
+    if (!m_fullRepaintPending && !m_printing) {
+        for (RenderObject* object : qAsConst(m_pendingRepaints))
+            object->invalidateDisplay(1);
+    }
+    m_pendingRepaints.clear();
+    markNeedsLayout(false);
+    m_inLayout = false;
+}
+
+int RenderCanvas::computeDocumentHeight() const
+{
+    if (m_documentHeight != -1)
+        return m_documentHeight;
+    int height = m_printing || !m_view ? boxHeight() : 0;
+    if (const RenderObject* c = firstChildRenderer()) {
+        int reach = c->overflowExtentHeight() + c->marginTop() + c->marginBottom();
+        reach = qMax(reach, c->bottomExtent(false, true));
+        reach = qMax(reach, outOfFlowBottom());
+        height = qMax(height, reach);
+    }
+    if (const RenderLayer* layer = ownLayer())
+        height = qMax(height, layer->y() + layer->extentHeight());
+    return height;
+}
+
+int RenderCanvas::computeDocumentWidth() const
+{
+    if (m_documentWidth != -1)
+        return m_documentWidth;
+    int width = m_printing || !m_view ? boxWidth() : 0;
+    if (const RenderObject* c = firstChildRenderer()) {
+        int reach
+            = (c->clipsOverflow() ? c->boxWidth() : c->overflowExtentWidth()) + c->marginLeft() + c->marginRight();
+        reach = qMax(reach, c->rightExtent(false, true));
+        reach = qMax(reach, outOfFlowRight());
+        width = qMax(width, reach);
+    }
+    if (const RenderLayer* layer = ownLayer())
+        width = qMax(width, layer->x() + layer->extentWidth());
+    return width;
+}
+
+void RenderCanvas::updateContentsSize()
+{
+    m_documentHeight = computeDocumentHeight();
+    m_documentWidth = computeDocumentWidth();
+    if (!m_printing && m_view) {
+        const int z = m_view->zoomLevel();
+        const int W = zoomed(m_documentWidth, z);
+        const int H = zoomed(m_documentHeight, z);
+        const QSize maximum = m_view->maximumViewportSize();
+        const int maxW = maximum.width();
+        const int maxH = maximum.height();
+        const int vbw = m_view->verticalScrollBar()->sizeHint().width();
+        const int hbh = m_view->horizontalScrollBar()->sizeHint().height();
+        const Qt::ScrollBarPolicy hPolicy = m_view->horizontalScrollBarPolicy();
+        const Qt::ScrollBarPolicy vPolicy = m_view->verticalScrollBarPolicy();
+        const bool hAsNeeded = hPolicy == Qt::ScrollBarAsNeeded;
+        const bool vAsNeeded = vPolicy == Qt::ScrollBarAsNeeded;
+
+        int availH = maxH;
+        if (!(maxW >= W || (!hAsNeeded && W != 0)))
+            availH -= hbh;
+        int availW = maxW;
+        if (!(availH >= H || (!vAsNeeded && H != 0)))
+            availW -= vbw;
+
+        // Fit the contents exactly to the viewport when a bar would only appear because of the
+        // other bar, so that showing one does not make the layout oscillate.
+        const bool vHidden = !m_view->verticalScrollBar()->isVisible();
+        const bool hHidden = !m_view->horizontalScrollBar()->isVisible();
+        int w = W;
+        if (vHidden && boxWidth() - vbw == availW && availW <= W && W <= boxWidth())
+            w = availW;
+        int h = H;
+        if (hHidden && boxHeight() - hbh == availH && availH <= H && H <= boxHeight())
+            h = availH;
+        if (!vHidden && w < availW)
+            w = m_view->visibleWidth() < w ? availW + 1 : w;
+        if (!hHidden && h < availH)
+            h = m_view->visibleHeight() < h ? availH + 1 : h;
+        m_view->resizeContents(!hAsNeeded && W != 0 ? W : w, !vAsNeeded && H != 0 ? H : h);
+    }
+    if (RenderLayer* layer = ownLayer()) {
+        layer->setScrollSize(qMax(m_documentWidth, int(boxWidth())), qMax(m_documentHeight, boxHeight()));
+    }
+}
+
+void RenderCanvas::noteMovedPositioned(RenderObject* object, bool movedRight, bool movedDown)
+{
+    if (needsLayout())
+        return;
+    int x = 0;
+    int y = 0;
+    object->locateInDocument(x, y);
+    if (movedRight) {
+        m_documentWidth = -1;
+        m_documentWidth = qMax(computeDocumentWidth(), x + object->rightExtent(false, true));
+    } else {
+        m_documentWidth = -1;
+    }
+    if (movedDown) {
+        m_documentHeight = -1;
+        m_documentHeight = qMax(computeDocumentHeight(), y + object->bottomExtent(false, true));
+    } else {
+        m_documentHeight = -1;
+    }
+    updateContentsSize();
 }
 
 bool RenderCanvas::locateInDocument(int& x, int& y, bool includeViewportScroll) const
 {
     x = y = 0;
-    if (includeViewportScroll && m_view) {
+    if (!includeViewportScroll)
+        return true;
+    if (m_printing) {
+        y = m_pageTop;
+    } else if (m_view) {
         x = m_view->contentsX();
         y = m_view->contentsY();
     }
     return true;
 }
 
-void RenderCanvas::invalidateDisplay(int kind)
+QRect RenderCanvas::visibleDocumentRect() const
 {
-    if (m_view)
-        invalidateArea(
-            0, 0, qMax(boxWidth(), m_view->contentsWidth()), qMax(boxHeight(), m_view->contentsHeight()), kind, false);
+    if (m_printing) {
+        const int bottom = m_pageTop == m_pageBottom ? m_pageTop + boxHeight() : m_pageBottom;
+        return QRect(0, m_pageTop, boxWidth(), bottom - m_pageTop);
+    }
+    if (!m_view)
+        return QRect(0, 0, m_printWidth, m_printHeight);
+    const int z = m_view->zoomLevel();
+    auto unzoom = [z](int v) { return z == -1 ? -100 * v : (z == 0 ? 0 : v * 100 / z); };
+    return QRect(
+        unzoom(m_view->contentsX()), unzoom(m_view->contentsY()), m_view->visibleWidth(), m_view->visibleHeight());
 }
 
-void RenderCanvas::invalidateArea(int x, int y, int width, int height, int kind, bool)
+void RenderCanvas::invalidateDisplay(int kind)
 {
-    if (!m_view || m_printing)
+    if (!m_view || m_repaintsSuppressed)
+        return;
+    const QRect visible(m_view->contentsX(), m_view->contentsY(), m_view->visibleWidth(), m_view->visibleHeight());
+    if (kind == 3) {
+        m_view->unscheduleRepaint();
+        if (needsLayout())
+            m_view->scheduleRelayout(this);
+        else
+            m_view->updateContents(visible.x(), visible.y(), visible.width(), visible.height());
+        return;
+    }
+    m_view->scheduleRepaint(visible.x(), visible.y(), visible.width(), visible.height(), kind == 2);
+}
+
+void RenderCanvas::invalidateArea(int x, int y, int width, int height, int kind, bool addScroll)
+{
+    if (!m_view || m_repaintsSuppressed)
+        return;
+    if (addScroll) {
+        if (m_printing) {
+            y += m_pageTop;
+        } else {
+            x += m_view->contentsX();
+            y += m_view->contentsY();
+        }
+    }
+    if (!QRect(x, y, width, height).intersects(visibleDocumentRect()))
         return;
     if (kind == 3)
         m_view->updateContents(x, y, width, height);
@@ -58,11 +298,10 @@ void RenderCanvas::invalidateArea(int x, int y, int width, int height, int kind,
         m_view->scheduleRepaint(x, y, width, height, kind == 2);
 }
 
-QRect RenderCanvas::visibleDocumentRect() const
+void RenderCanvas::scheduleViewRepaint(int x, int y, int width, int height, bool urgent)
 {
-    if (!m_view)
-        return QRect();
-    return QRect(m_view->contentsX(), m_view->contentsY(), m_view->visibleWidth(), m_view->visibleHeight());
+    if (m_view)
+        m_view->scheduleRepaint(x, y, width, height, urgent);
 }
 
 void RenderCanvas::selectionOffsets(int& start, int& end) const
@@ -71,36 +310,150 @@ void RenderCanvas::selectionOffsets(int& start, int& end) const
     end = m_selectionEndOffset;
 }
 
-void RenderCanvas::setSelection(RenderObject* start, int startOffset, RenderObject* end, int endOffset)
+int RenderCanvas::nextPageTop(int y) const
 {
-    clearSelection(false);
-    m_selectionStart = start;
-    m_selectionEnd = end;
-    m_selectionStartOffset = startOffset;
-    m_selectionEndOffset = endOffset;
-    if (start)
-        start->setFlag(IsSelectionEdge, true);
-    if (end)
-        end->setFlag(IsSelectionEdge, true);
-    // FIXME: the selection states of the objects in between and the selection repaint land with
-    // the root object's selection.
+    const int h = m_pageBottom - m_pageTop;
+    if (h == 0)
+        return 0;
+    return (y / h + 1) * h;
 }
 
-void RenderCanvas::clearSelection(bool repaint)
+int RenderCanvas::pageBreakBetween(int top, int bottom) const
 {
+    const int h = m_pageBottom - m_pageTop;
+    if (h == 0 || top / h == (bottom - 1) / h)
+        return 0;
+    return (bottom - 1) / h + 1;
+}
+
+QRect RenderCanvas::selectionRepaintRect(const RenderObject* object) const
+{
+    const RenderObject* cb = object ? object->containingBlock() : nullptr;
+    if (!cb)
+        return QRect();
+    int x = 0;
+    int y = 0;
+    cb->locateInDocument(x, y);
+    const int extras = cb->cellExtraTop() + cb->cellExtraBottom();
+    if (cb->clipsOverflow())
+        return QRect(x, y, cb->boxWidth(), cb->boxHeight() + extras);
+    return QRect(x + cb->overflowExtentLeft(), y + cb->overflowExtentTop(),
+        cb->overflowExtentWidth() - cb->overflowExtentLeft(),
+        qMax(cb->overflowExtentHeight() - cb->overflowExtentTop(), cb->boxHeight() + extras));
+}
+
+void RenderCanvas::setSelection(RenderObject* start, int startOffset, RenderObject* end, int endOffset)
+{
+    if (!start || !end) {
+        // Only which edge is missing: object addresses have no place in a log.
+        qCWarning(orvelLoggingCategory, "RenderCanvas::setSelection() called with a null %s",
+            !start && !end ? "start and end" : (!start ? "start" : "end"));
+        return;
+    }
+    if (start == m_selectionStart && end == m_selectionEnd && startOffset == m_selectionStartOffset
+        && endOffset == m_selectionEndOffset)
+        return;
+    const bool objectsChanged = start != m_selectionStart || end != m_selectionEnd;
+    RenderObject* oldStart = m_selectionStart;
+    RenderObject* oldEnd = m_selectionEnd;
+    const int oldStartOffset = m_selectionStartOffset;
+    const int oldEndOffset = m_selectionEndOffset;
+
+    QList<RenderObject*> oldList;
+    for (RenderObject* o = oldStart; o && o != oldEnd; o = nextInPreOrder(o)) {
+        if (o->selectionMark() == 2)
+            oldList.append(o);
+    }
+    if (objectsChanged)
+        clearSelection(false);
+
+    while (start->firstChildRenderer())
+        start = start->firstChildRenderer();
+    while (end->lastChildRenderer())
+        end = end->lastChildRenderer();
     if (m_selectionStart)
         m_selectionStart->setFlag(IsSelectionEdge, false);
     if (m_selectionEnd)
         m_selectionEnd->setFlag(IsSelectionEdge, false);
-    const bool had = m_selectionStart || m_selectionEnd;
+    start->setFlag(IsSelectionEdge, true);
+    end->setFlag(IsSelectionEdge, true);
+    m_selectionStart = start;
+    m_selectionEnd = end;
+    m_selectionStartOffset = startOffset;
+    m_selectionEndOffset = endOffset;
+
+    QList<RenderObject*> newList;
+    for (RenderObject* o = start; o && o != end; o = nextInPreOrder(o)) {
+        o->assignSelectionMark(2);
+        if (o->selectionMark() == 2)
+            newList.append(o);
+    }
+    start->assignSelectionMark(1);
+    end->assignSelectionMark(3);
+    if (start == end)
+        start->assignSelectionMark(4);
+
+    if (!m_view)
+        return;
+    newList.removeAll(start);
+    newList.removeAll(end);
+    QRect gone;
+    for (RenderObject* o : qAsConst(oldList)) {
+        if (!newList.contains(o))
+            gone |= selectionRepaintRect(o);
+    }
+    if (!gone.isNull())
+        m_view->updateContents(gone.x(), gone.y(), gone.width(), gone.height());
+    QRect came;
+    for (RenderObject* o : qAsConst(newList)) {
+        if (!oldList.contains(o))
+            came |= selectionRepaintRect(o);
+    }
+    if (!came.isNull())
+        m_view->updateContents(came.x(), came.y(), came.width(), came.height());
+
+    auto update = [this](const RenderObject* o) {
+        const QRect r = selectionRepaintRect(o);
+        if (!r.isNull())
+            m_view->updateContents(r.x(), r.y(), r.width(), r.height());
+    };
+    const bool offsetsChanged = oldStart == oldEnd ? (oldStartOffset != startOffset || oldEndOffset != endOffset)
+                                                   : oldStartOffset != startOffset;
+    if (start != oldStart || offsetsChanged)
+        update(start);
+    if (oldStart && oldStart != start)
+        update(oldStart);
+    if (end != oldEnd || oldEndOffset != endOffset)
+        update(end);
+    if (oldEnd && oldEnd != end)
+        update(oldEnd);
+}
+
+void RenderCanvas::clearSelection(bool repaint)
+{
+    for (RenderObject* o = m_selectionStart; o && o != m_selectionEnd; o = nextInPreOrder(o)) {
+        // Inner objects repaint only when the caller asks: a new selection repaints what changed.
+        if (repaint && o->selectionMark() != 0)
+            o->invalidateDisplay(1);
+        o->assignSelectionMark(0);
+    }
+    if (m_selectionEnd) {
+        m_selectionEnd->assignSelectionMark(0);
+        if (repaint)
+            m_selectionEnd->invalidateDisplay(1);
+    }
+    if (m_selectionStart)
+        m_selectionStart->setFlag(IsSelectionEdge, false);
+    if (m_selectionEnd)
+        m_selectionEnd->setFlag(IsSelectionEdge, false);
     m_selectionStart = m_selectionEnd = nullptr;
-    m_selectionStartOffset = m_selectionEndOffset = 0;
-    if (had && repaint)
-        invalidateDisplay(1);
+    m_selectionStartOffset = m_selectionEndOffset = -1;
 }
 
 void RenderCanvas::addStaticObject(RenderObject* object, int kind)
 {
+    if (!object || !object->isBoxObject())
+        return;
     QList<RenderObject*>& list = m_staticObjects[kind & 1];
     if (list.contains(object))
         return;
@@ -111,16 +464,31 @@ void RenderCanvas::addStaticObject(RenderObject* object, int kind)
 
 void RenderCanvas::removeStaticObject(RenderObject* object, int kind)
 {
-    if (!m_staticObjects[kind & 1].removeOne(object))
+    if (!object || !object->isBoxObject() || !m_staticObjects[kind & 1].removeOne(object))
         return;
     if (m_view)
         m_view->removeStaticObject(kind & 1);
 }
 
-void RenderCanvas::noteMovedPositioned(RenderObject* object, bool, bool)
+QRegion RenderCanvas::staticRegion() const
 {
-    // FIXME: the document size follows moved positioned objects once the root object's layout lands.
-    object->invalidateDisplay(2);
+    QRegion region;
+    if (const QVector<RenderObject*>* list = outOfFlowList()) {
+        for (const RenderObject* object : *list) {
+            if (object->style() && object->style()->position() == RenderStyle::FixedPosition && object->ownLayer())
+                region |= object->ownLayer()->coverageRegion(ownLayer());
+        }
+    }
+    // FIXME: fixed-attachment background images add their areas once box background geometry lands.
+    return region;
+}
+
+void RenderCanvas::setWidgetMasking(bool on)
+{
+    if (m_widgetMasking == on)
+        return;
+    m_widgetMasking = on;
+    // FIXME: turning masking on clears the view's active widget record once replaced content sets it.
 }
 
 void RenderCanvas::noteOutlineExtent(int extent)
@@ -128,24 +496,100 @@ void RenderCanvas::noteOutlineExtent(int extent)
     m_largestOutlineExtent = qMax(m_largestOutlineExtent, extent);
 }
 
-void RenderCanvas::addRepaintAfterLayout(RenderObject* object)
+void RenderCanvas::addPendingRepaint(RenderObject* object)
 {
-    if (!m_repaintAfterLayout.contains(object))
-        m_repaintAfterLayout.append(object);
+    if (!m_pendingRepaints.contains(object))
+        m_pendingRepaints.append(object);
 }
 
 void RenderCanvas::forgetObject(RenderObject* object)
 {
-    m_repaintAfterLayout.removeAll(object);
+    m_pendingRepaints.removeAll(object);
     for (int kind = 0; kind < 2; ++kind)
         removeStaticObject(object, kind);
     if (object == m_selectionStart || object == m_selectionEnd)
         clearSelection(false);
 }
 
+void RenderCanvas::markTextForFontChange()
+{
+    // FIXME: only objects whose font waits for a downloadable font are marked; fonts do not say
+    // so yet, so every object with a style is.
+    for (RenderObject* o = firstChildRenderer(); o; o = nextInPreOrder(o)) {
+        if (o->style()) {
+            o->invalidateWidthBounds();
+            o->markNeedsLayout(true);
+        }
+    }
+}
+
 RenderBody::RenderBody(DOM::NodeImpl* node)
     : RenderBlock(node)
 {
+}
+
+void RenderBody::setStyle(RenderStyle* newStyle)
+{
+    RenderBlock::setStyle(newStyle);
+    // FIXME: the document's text colour follows the body's colour once the document keeps one.
+    m_scrollbarPaletteApplied = false;
+}
+
+void RenderBody::layout()
+{
+    if (style() && style()->quirksDocument())
+        computeHeight();
+    RenderBlock::layout();
+    RenderCanvas* root = rootObject();
+    if (!m_scrollbarPaletteApplied && root && root->view()) {
+        // FIXME: the body style's scroll-bar palette comes with style resolution's palette; the
+        // bars keep the view's until then.
+        m_scrollbarPaletteApplied = true;
+    }
+}
+
+void RenderBody::paintDecorations(PaintInfo& info, int tx, int ty)
+{
+    const RenderObject* rootBox = parent();
+    const RenderStyle* rootStyle = rootBox ? rootBox->style() : nullptr;
+    const RenderStyle* s = style();
+    if (!s || !info.painter)
+        return;
+    // The root element's box paints the body's background unless it has one of its own.
+    const bool rootHasBackground = rootStyle
+        && ((rootStyle->backgroundColor().isValid() && rootStyle->backgroundColor().alpha() > 0)
+            || rootStyle->backgroundLayers().image);
+    const QRect area(tx, ty - cellExtraTop(), boxWidth(), boxHeight() + cellExtraTop() + cellExtraBottom());
+    if (rootHasBackground) {
+        const QColor colour = s->backgroundColor();
+        const QRect clipped = area & info.damage;
+        if (colour.isValid() && colour.alpha() > 0 && !clipped.isEmpty())
+            info.painter->fillRect(clipped, colour);
+        for (const StyleBackgroundLayer* layer = &s->backgroundLayers(); layer; layer = layer->next)
+            paintOneBackgroundLayer(info.painter, colour, layer, clipped.y(), clipped.height(), area.x(), area.y(),
+                area.width(), area.height());
+    }
+    if (borderTopWidth() || borderBottomWidth() || borderLeftWidth() || borderRightWidth())
+        paintBorder(info.painter, area.x(), area.y(), area.width(), area.height(), s);
+}
+
+void RenderBody::invalidateDisplay(int kind)
+{
+    if (RenderObject* cb = containingBlock(); cb && cb != this)
+        cb->invalidateDisplay(kind);
+}
+
+int RenderBody::availablePercentHeight() const
+{
+    const RenderStyle* s = style();
+    int height = RenderBlock::availablePercentHeight();
+    if (s) {
+        if (s->marginTop().isFixed())
+            height -= s->marginTop().value();
+        if (s->marginBottom().isFixed())
+            height -= s->marginBottom().value();
+    }
+    return qMax(0, height);
 }
 
 } // namespace orvel

@@ -4,6 +4,7 @@
 #include "core/node_impl.h"
 #include "rendering/inline_box.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_block.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_flow.h"
 #include "rendering/render_layer.h"
@@ -244,9 +245,10 @@ void RenderContainer::noteLinked(RenderObject* child, bool appended)
         return;
     if (!child->firstChildRenderer() && child->flag(IsOutOfFlowPositioned) && cs
         && (!cs->left().isAuto() || !cs->right().isAuto()) && (!cs->top().isAuto() || !cs->bottom().isAuto())) {
-        // FIXME: the containing block's positioned list lands with block layout; until then the
-        // child is laid out through its container's mark.
-        markChildNeedsLayout(true);
+        // Laid out by its containing block's positioned pass, without relaying out the flow.
+        RenderObject* cb = child->containingBlock();
+        if (cb && cb->isBlockObject() && !child->flag(InPositionedList))
+            static_cast<RenderBlock*>(cb)->registerOutOfFlow(child);
         return;
     }
     markChildNeedsLayout(true);

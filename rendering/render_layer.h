@@ -1,6 +1,10 @@
 #ifndef ORVEL_RENDERING_RENDER_LAYER_H
 #define ORVEL_RENDERING_RENDER_LAYER_H
 
+#include <QRect>
+#include <QRegion>
+#include <QVector>
+
 #include <cstddef>
 
 namespace orvel {
@@ -9,13 +13,27 @@ class RenderArena;
 class RenderObject;
 struct HitTestRecord;
 
-// The stacking, clipping and scrolling unit of a box. This is the layer tree's skeleton: the
-// links and the calls the render objects make; painting, hit testing, z-order lists and scroll
-// bars come with the layer code.
-// FIXME: z-order lists, painting, hit testing and scrolling land with block layout.
+// The stacking, clipping and scrolling unit of a box, in a tree of its own beside the render tree,
+// with the z-order lists and the overflow list that painting and hit testing walk.
+// FIXME: painting, clipping, scroll bars and marquees come with layer painting and scrolling.
 class RenderLayer {
 public:
+    enum LayerFlag : quint16 {
+        StackingListsDirty = 1u << 0,
+        OverflowListDirty = 1u << 1,
+        NormalFlowClip = 1u << 2,
+        RepaintPending = 1u << 3,
+        HoldsMaskedWidgets = 1u << 4,
+        ContentVisibilityDirty = 1u << 5,
+        HasVisibleContent = 1u << 6,
+        DescendantVisibilityDirty = 1u << 7,
+        HasVisibleDescendant = 1u << 8,
+        InScrollbarRefresh = 1u << 9,
+        StackingContext = 1u << 10
+    };
+
     explicit RenderLayer(RenderObject* renderer);
+    ~RenderLayer();
 
     void* operator new(std::size_t size, RenderArena* arena);
     void operator delete(void* pointer, std::size_t size);
@@ -26,49 +44,106 @@ public:
     RenderObject* renderer() const { return m_renderer; }
     RenderLayer* parent() const { return m_parent; }
     RenderLayer* firstChild() const { return m_firstChild; }
+    RenderLayer* lastChild() const { return m_lastChild; }
     RenderLayer* nextSibling() const { return m_nextSibling; }
+    RenderLayer* previousSibling() const { return m_previousSibling; }
+    bool layerFlag(LayerFlag f) const { return m_flags & f; }
 
     // Links child before before (appends when before is null).
     void linkChild(RenderLayer* child, RenderLayer* before = nullptr);
     void unlinkChild(RenderLayer* child);
+    // Links a new layer into the tree and adopts the layers below its renderer.
+    void attachToTree();
+    // Removes this layer only: its children move up to its parent, in order.
+    void dissolve();
 
     // The nearest layer up the chain whose renderer has a z-index or is the root object.
     RenderLayer* stackingRoot() const;
-    void invalidateStackingLists() { m_stackingListsValid = false; }
-    bool stackingListsValid() const { return m_stackingListsValid; }
-    void setContentVisible(bool visible) { m_contentVisible = visible; }
-    void invalidateContentVisibility() { m_contentVisibilityValid = false; }
-    bool hasVisibleContent() const { return m_contentVisible; }
+    RenderLayer* positionedAncestorLayer() const;
+    RenderLayer* translucentAncestor() const;
+    bool isTranslucent() const;
+    bool isStackingContext() const { return layerFlag(StackingContext); }
+    int zIndex() const;
+    void invalidateStackingLists();
+    void rebuildStackingLists();
+    void invalidateOverflowList();
+    void rebuildOverflowList();
+    const QVector<RenderLayer*>* positiveList() const { return m_positiveList; }
+    const QVector<RenderLayer*>* negativeList() const { return m_negativeList; }
+    const QVector<RenderLayer*>* overflowList() const { return m_overflowList; }
+    bool stackingListsValid() const { return !layerFlag(StackingListsDirty); }
+    // The stable z-index sort of the lists, exposed for its own tests.
+    static void sortByZIndex(QVector<RenderLayer*>& list, int start, int end);
 
+    // Visibility.
+    void refreshVisibilityFlags();
+    void setContentVisible(bool visible);
+    void invalidateContentVisibility();
+    void invalidateDescendantVisibility();
+    void noteChildVisibility(bool visible);
+    bool hasVisibleContent() const { return layerFlag(HasVisibleContent); }
+    bool hasVisibleDescendant() const { return layerFlag(HasVisibleDescendant); }
+
+    // Geometry.
+    int x() const { return m_x; }
+    int y() const { return m_y; }
+    void placeInParent();
+    void accumulateOffsetTo(const RenderLayer* ancestor, int& x, int& y) const;
+    int extentWidth() const;
+    int extentHeight() const;
+    void removeScrollShift(int& x, int& y) const;
+    void addScrollShift(int& x, int& y) const;
+    void refreshPositionsAfterLayout(bool fullRepaint, bool checkRepaint = true);
     // Repaints the layer's area and the areas of its children.
     void scheduleRepaintOfTree(int urgency, bool markPending);
-    void placeInParent() { }
+    void applyStyle();
+
     void refreshScrollbarsAfterLayout() { }
     void computeWidgetMaskRegions(RenderLayer* rootLayer);
-    void removeScrollShift(int& x, int& y) const;
-    int scrollX() const { return 0; }
-    int scrollY() const { return 0; }
+    QRegion coverageRegion(const RenderLayer* rootLayer) const;
+    int scrollX() const { return m_scrollX + m_scrollOriginX; }
+    int scrollY() const { return m_scrollY; }
     int verticalScrollbarWidth() const { return 0; }
     int horizontalScrollbarHeight() const { return 0; }
     int scrollWidth() const;
     int scrollHeight() const;
-    bool holdsMaskedWidgets() const { return m_holdsMaskedWidgets; }
-    void setHoldsMaskedWidgets(bool on) { m_holdsMaskedWidgets = on; }
+    void setScrollSize(int width, int height)
+    {
+        m_scrollWidth = width;
+        m_scrollHeight = height;
+    }
+    bool holdsMaskedWidgets() const { return layerFlag(HoldsMaskedWidgets); }
+    void setHoldsMaskedWidgets(bool on) { setLayerFlag(HoldsMaskedWidgets, on); }
 
     // Hit test of a point from this layer down; the layer code fills the record.
     bool hitTest(HitTestRecord& record, int x, int y);
 
 private:
+    void setLayerFlag(LayerFlag f, bool on) { m_flags = on ? quint16(m_flags | f) : quint16(m_flags & ~f); }
+    void gatherIntoStackingLists(QVector<RenderLayer*>*& positive, QVector<RenderLayer*>*& negative);
+    void dirtyStackingContextFrom(RenderLayer* start);
+    void markAncestors(LayerFlag f, LayerFlag stopAt1, LayerFlag stopAt2);
+    bool qualifiesAsNormalFlowClip() const;
+    QRect layerBounds() const;
+
     RenderObject* m_renderer;
     RenderLayer* m_parent = nullptr;
     RenderLayer* m_previousSibling = nullptr;
     RenderLayer* m_nextSibling = nullptr;
     RenderLayer* m_firstChild = nullptr;
     RenderLayer* m_lastChild = nullptr;
-    bool m_stackingListsValid = false;
-    bool m_contentVisible = false;
-    bool m_contentVisibilityValid = false;
-    bool m_holdsMaskedWidgets = false;
+    qint32 m_x = 0;
+    qint32 m_y = 0;
+    qint32 m_scrollX = 0;
+    qint32 m_scrollY = 0;
+    qint32 m_scrollOriginX = 0;
+    qint32 m_scrollWidth = 0;
+    qint32 m_scrollHeight = 0;
+    QVector<RenderLayer*>* m_positiveList = nullptr;
+    QVector<RenderLayer*>* m_negativeList = nullptr;
+    QVector<RenderLayer*>* m_overflowList = nullptr;
+    quint16 m_flags = 0;
+    QRect m_repaintRect;
 };
 
 } // namespace orvel

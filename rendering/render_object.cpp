@@ -1030,9 +1030,10 @@ void RenderObject::detach()
 {
     releaseCounters();
     if (parent()) {
-        parent()->removeChild(this);
+        // The lists are found through the ancestors, so they are left before the object is unlinked.
         if (flags() & (IsFloatingBox | InPositionedList))
             leaveFloatAndPositionedLists();
+        parent()->removeChild(this);
     }
     if (RenderCanvas* root = rootObject(); root && root != this)
         root->forgetObject(this);
@@ -1190,22 +1191,35 @@ void RenderObject::recomputeWidthBounds()
 void RenderObject::repaintBeforeLayout()
 {
     RenderCanvas* root = rootObject();
-    if (!root || root->fullRepaintPending() || root->isPrinting() || isTextObject())
+    if (!root || root->isFullRepaintOrPrinting() || isTextObject())
         return;
     if (ownLayer() && !isInlineFlowObject()) {
         ownLayer()->scheduleRepaintOfTree(1, true);
         return;
     }
     invalidateDisplay(1);
-    root->addRepaintAfterLayout(this);
+    root->addPendingRepaint(this);
 }
 
 void RenderObject::leaveFloatAndPositionedLists()
 {
-    // FIXME: float and positioned lists belong to blocks and land with block layout; until then no
-    // block holds this object, so leaving them only clears the mark.
-    if (!rootObject())
-        return;
+    // Copies of a float sit in the blocks its containing block hands it to; the outermost block
+    // that holds it reaches them all.
+    if (flag(IsFloatingBox)) {
+        RenderBlock* outermost = nullptr;
+        for (RenderObject* a = parent(); a; a = a->parent()) {
+            if (a->isBlockObject() && a->holdsFloat(this))
+                outermost = static_cast<RenderBlock*>(a);
+        }
+        if (outermost)
+            outermost->markFloatingDescendantsForLayout(this);
+    }
+    if (flag(InPositionedList)) {
+        for (RenderObject* a = parent(); a; a = a->parent()) {
+            if (a->isBlockObject())
+                static_cast<RenderBlock*>(a)->unregisterOutOfFlow(this);
+        }
+    }
     setFlag(InPositionedList, false);
 }
 

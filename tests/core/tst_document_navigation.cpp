@@ -259,19 +259,20 @@ void TestDocumentNavigation::selection()
     RenderedDocument page;
     orvel::RenderCanvas* root = page.root();
     QVERIFY(root);
-    // The head is not shown (the default sheet hides it): the ends are rendered nodes.
+    // The head is not shown (the default sheet hides it): the ends are rendered nodes, and the
+    // root object keeps the deepest first and last objects below them as its edges.
     page.document->setSelection(page.html, 1, page.body, 2);
-    QCOMPARE(root->selectionStart(), page.html->renderer());
-    QCOMPARE(root->selectionEnd(), page.body->renderer());
+    QCOMPARE(root->selectionStart(), page.html->renderer()->deepestFirstChild());
+    QCOMPARE(root->selectionEnd(), page.body->renderer()->deepestLastChild());
     int start = 0;
     int end = 0;
     root->selectionOffsets(start, end);
     QCOMPARE(start, 1);
     QCOMPARE(end, 2);
-    QVERIFY(page.body->renderer()->flag(orvel::RenderObject::IsSelectionEdge));
+    QVERIFY(page.body->renderer()->deepestLastChild()->flag(orvel::RenderObject::IsSelectionEdge));
     page.document->clearSelection();
     QVERIFY(!root->selectionStart() && !root->selectionEnd());
-    QVERIFY(!page.body->renderer()->flag(orvel::RenderObject::IsSelectionEdge));
+    QVERIFY(!page.body->renderer()->deepestLastChild()->flag(orvel::RenderObject::IsSelectionEdge));
     page.document->setSelection(page.html, 1, page.body, 2);
     // The component has no range selection: the shown one goes.
     page.document->updateSelection();
@@ -308,7 +309,7 @@ void TestDocumentNavigation::componentSelectionShown()
     part.end = div;
     document->updateSelection();
     auto* root = static_cast<orvel::RenderCanvas*>(document->renderer());
-    QCOMPARE(root->selectionStart(), html->renderer());
+    QCOMPARE(root->selectionStart(), div->renderer());
     QCOMPARE(root->selectionEnd(), div->renderer());
     document->detach();
     // Without a render tree nothing is asked.

@@ -579,6 +579,8 @@ void BoxModelTest::locateAndRepaint()
     RenderPage page(QStringLiteral("<!DOCTYPE html><body style='margin: 0'><div id=c style='margin-left: 30px'>"
                                    "<div id=t style='position: relative; left: 5px; top: 6px; width: 40px; "
                                    "height: 20px; outline: 2px solid'></div></div></body>"));
+    // Laid out once, so that the block's painted extents are its own box.
+    page.root()->layout();
     RenderBox* c = boxById(page, QStringLiteral("c"));
     RenderBox* t = boxById(page, QStringLiteral("t"));
     QVERIFY(c && t);

@@ -304,6 +304,8 @@ void RenderTreeTest::styleChangeLevels()
     RenderPage page(QStringLiteral("<div id=t style='%1'>x</div>").arg(before));
     RenderObject* object = page.rendererById(QStringLiteral("t"));
     QVERIFY(object);
+    // A box repaints the area its last layout gave it.
+    page.root()->layout();
     page.settle();
     int code = 0;
     page.byId(QStringLiteral("t"))->setAttribute(DOM::DOMString("style"), DOM::DOMString(after), code);

@@ -16,6 +16,8 @@ private slots:
     void dumpsLinkedSheets_data();
     void dumpsLinkedSheets();
     void givesUpOnSheetsThatNeverArrive();
+    void dumpsLayout_data();
+    void dumpsLayout();
     void reportsErrors_data();
     void reportsErrors();
 
@@ -302,6 +304,42 @@ void DumpTest::dumpsTree()
     QCOMPARE(fromData.out, tree);
 }
 
+void DumpTest::dumpsLayout_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("tree");
+
+    // Margins collapse between the blocks, and the float sits below the pending margin.
+    const QString page = QStringLiteral(
+        "data:text/html,<!DOCTYPE html><body style='margin: 8px'><div style='height: 20px; margin-bottom: 10px'>"
+        "</div><div style='float: left; width: 100px; height: 40px'></div><p style='height: 10px; margin: 16px "
+        "0'></p>");
+    QTest::newRow("default width") << QStringList {QStringLiteral("--layout"), page}
+                                   << QStringLiteral("RenderCanvas - 0 0 1024 768\n"
+                                                     "  RenderBlock <html> 0 0 1024 70\n"
+                                                     "    RenderBody <body> 8 8 1008 46\n"
+                                                     "      RenderBlock <div> 0 0 1008 20\n"
+                                                     "      RenderBlock <div> 0 30 100 40\n"
+                                                     "      RenderBlock <p> 0 36 1008 10\n");
+    QTest::newRow("given width") << QStringList {QStringLiteral("--layout"), QStringLiteral("--width"),
+        QStringLiteral("300"), page}
+                                 << QStringLiteral("RenderCanvas - 0 0 300 768\n"
+                                                   "  RenderBlock <html> 0 0 300 70\n"
+                                                   "    RenderBody <body> 8 8 284 46\n"
+                                                   "      RenderBlock <div> 0 0 284 20\n"
+                                                   "      RenderBlock <div> 0 30 100 40\n"
+                                                   "      RenderBlock <p> 0 36 284 10\n");
+}
+
+void DumpTest::dumpsLayout()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, tree);
+    const Run result = run(options);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, tree);
+}
+
 void DumpTest::reportsErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -312,6 +350,14 @@ void DumpTest::reportsErrors_data()
     QTest::newRow("no argument") << QStringList() << 2 << QStringLiteral("usage: orvel-dump");
     QTest::newRow("two arguments") << QStringList {QStringLiteral("a"), QStringLiteral("b")} << 2
                                    << QStringLiteral("usage: orvel-dump");
+    QTest::newRow("width without a number") << QStringList {QStringLiteral("--layout"), QStringLiteral("--width"),
+        QStringLiteral("wide"), QStringLiteral("a")}
+                                            << 2 << QStringLiteral("--width needs a width");
+    QTest::newRow("width zero") << QStringList {QStringLiteral("--layout"), QStringLiteral("--width"),
+        QStringLiteral("0"), QStringLiteral("a")}
+                                << 2 << QStringLiteral("--width needs a width");
+    QTest::newRow("style and layout together") << QStringList {QStringLiteral("--style"), QStringLiteral("--layout"),
+        QStringLiteral("a")} << 2 << QStringLiteral("usage: orvel-dump");
 }
 
 void DumpTest::reportsErrors()

@@ -1,5 +1,5 @@
 // orvel-dump: loads a page through a part, as a host does, and prints its document tree, one
-// node a line, indented by depth.
+// node a line, indented by depth, or with --layout its laid-out render tree.
 
 #include "core/document_type_impl.h"
 #include "core/element_impl.h"
@@ -13,6 +13,8 @@
 #include "style/render_style.h"
 #include "tools/common/page_loading.h"
 #include "tools/common/page_styling.h"
+#include "tools/dump/layout_printer.h"
+#include "view/orvel_view.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -22,11 +24,12 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-const char* const s_usage = "usage: orvel-dump [--style] FILE|URL\n"
+const char* const s_usage = "usage: orvel-dump [--style | --layout [--width N]] FILE|URL\n"
                             "Loads a page (a local file, or an http, https, file, data or about URL) as a host's\n"
                             "part does (XML types as XML, plain text as a text page, everything else as HTML)\n"
                             "and prints its document tree:\n"
@@ -39,7 +42,11 @@ const char* const s_usage = "usage: orvel-dump [--style] FILE|URL\n"
                             "           those of its ::before, ::after, ::first-line and ::first-letter\n"
                             "           pseudo-elements, where it has a style for them. Sheets\n"
                             "           still loading after ORVEL_DUMP_SHEET_WAIT_MS milliseconds (10000 by\n"
-                            "           default) are given up with a message.\n";
+                            "           default) are given up with a message.\n"
+                            "  --layout lays the page out offscreen through its view, N pixels wide (1024 by\n"
+                            "           default), and prints its render tree instead: one object a line,\n"
+                            "           indented by depth: class, node, x, y, width, height (x and y relative\n"
+                            "           to the object's container).\n";
 
 // How long linked sheets may take before the page is styled without them.
 int sheetWaitMilliseconds()
@@ -208,12 +215,30 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt takes "-style" and "--style" for its widget style: ours is removed before it looks.
     bool style = false;
+    bool layout = false;
+    int width = 1024;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--style") == 0)
+        if (std::strcmp(argv[i], "--style") == 0) {
             style = true;
-        else
+        } else if (std::strcmp(argv[i], "--layout") == 0) {
+            layout = true;
+        } else if (std::strcmp(argv[i], "--width") == 0) {
+            char* end = nullptr;
+            const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+            if (i + 1 >= argc || !end || *end || value < 1 || value > 30000) {
+                std::fprintf(stderr, "orvel-dump: --width needs a width from 1 to 30000\n");
+                return 2;
+            }
+            width = int(value);
+            ++i;
+        } else {
             argv[kept++] = argv[i];
+        }
+    }
+    if (style && layout) {
+        std::fputs(s_usage, stderr);
+        return 2;
     }
     argc = kept;
     QApplication app(argc, argv);
@@ -228,12 +253,12 @@ int main(int argc, char** argv)
     }
 
     const QUrl url = orvelTools::urlForArgument(arguments[0]);
-    if (style)
+    if (style || layout)
         orvelTools::locateDefaultStyleSheets();
     // A host's part: the document's kind comes from the MIME type, its parse mode from its doctype,
     // and its sheets come through its own loader.
     OrvelPart part(static_cast<QWidget*>(nullptr));
-    const int wait = style ? sheetWaitMilliseconds() : 0;
+    const int wait = style || layout ? sheetWaitMilliseconds() : 0;
     const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait);
     if (loaded.failed) {
         std::fprintf(stderr, "orvel-dump: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
@@ -247,7 +272,18 @@ int main(int argc, char** argv)
 
     QTextStream out(stdout);
     out.setCodec("UTF-8");
-    if (style) {
+    if (layout) {
+        if (loaded.timedOut && document->pendingSheetCount() > 0) {
+            std::fprintf(stderr, "orvel-dump: %s: style sheets still loading after %d ms; laid out without them\n",
+                qPrintable(url.toDisplayString()), wait);
+            orvelTools::givePendingSheetsUp(document);
+        }
+        if (!orvelTools::layOutForDump(document, part.view(), width)) {
+            std::fprintf(stderr, "orvel-dump: %s: nothing to lay out\n", qPrintable(url.toDisplayString()));
+            return 1;
+        }
+        orvelTools::LayoutPrinter(out).print(document->renderer());
+    } else if (style) {
         if (loaded.timedOut && document->pendingSheetCount() > 0) {
             std::fprintf(stderr, "orvel-dump: %s: style sheets still loading after %d ms; styled without them\n",
                 qPrintable(url.toDisplayString()), wait);

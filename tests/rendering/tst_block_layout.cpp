@@ -1,0 +1,337 @@
+#include "render_fixture.h"
+
+#include "core/element_impl.h"
+#include "rendering/render_block.h"
+
+#include <QtTest>
+
+using orvel::RenderBlock;
+using orvel::RenderObject;
+
+namespace {
+
+const QString standards = QStringLiteral("<!DOCTYPE html><body style='margin: 0'>");
+
+RenderBlock* blockById(const RenderPage& page, const QString& id)
+{
+    RenderObject* object = page.rendererById(id);
+    return object && object->isBlockObject() ? static_cast<RenderBlock*>(object) : nullptr;
+}
+
+void layOut(RenderPage& page)
+{
+    page.root()->layout();
+}
+
+} // namespace
+
+class BlockLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void marginCollapsing_data();
+    void marginCollapsing();
+    void quirkyMargins_data();
+    void quirkyMargins();
+    void malformedFormGivesNoBottomMargin_data();
+    void malformedFormGivesNoBottomMargin();
+    void clearanceBelowTwoFloats();
+    void selfCollapsingChildWithClearance();
+    void tableStepsDownBesideFloats();
+    void positionedOnlyRelayout();
+    void extents_data();
+    void extents();
+    void topExtentPersistsAcrossLayouts();
+    void paging_data();
+    void paging();
+    void pageBreakBeforeAlwaysPushesChild();
+};
+
+void BlockLayoutTest::marginCollapsing_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("parentHeight");
+
+    // t is the measured block; p its parent.
+    QTest::newRow("siblings take the larger margin")
+        << "<div id=p><div style='height: 10px; margin-bottom: 20px'></div>"
+           "<div id=t style='height: 10px; margin-top: 30px'></div></div>"
+        << 40 << 50;
+    QTest::newRow("negative sibling margin is subtracted")
+        << "<div id=p><div style='height: 10px; margin-bottom: 20px'></div>"
+           "<div id=t style='height: 10px; margin-top: -5px'></div></div>"
+        << 25 << 35;
+    QTest::newRow("two negatives take the most negative")
+        << "<div id=p><div style='height: 10px; margin-bottom: -4px'></div>"
+           "<div id=t style='height: 10px; margin-top: -7px'></div></div>"
+        << 3 << 13;
+    QTest::newRow("child top margin leaves through the parent's top")
+        << "<div style='height: 10px'></div><div id=p style='margin-top: 10px'>"
+           "<div id=t style='margin-top: 25px; height: 5px'></div></div>"
+        << 0 << 5;
+    QTest::newRow("parent border keeps the child margin inside")
+        << "<div id=p style='border-top: 2px solid'><div id=t style='margin-top: 25px; height: 5px'></div></div>" << 27
+        << 32;
+    QTest::newRow("margins collapse through an empty block")
+        << "<div id=p><div style='height: 10px; margin-bottom: 10px'></div>"
+           "<div style='margin-top: 30px; margin-bottom: 5px'></div>"
+           "<div id=t style='margin-top: 15px; height: 10px'></div></div>"
+        << 40 << 50;
+    QTest::newRow("last child bottom margin leaves through the parent's bottom")
+        << "<div id=p><div id=t style='height: 10px; margin-bottom: 40px'></div></div>" << 0 << 10;
+    QTest::newRow("padding keeps the last child's bottom margin inside")
+        << "<div id=p style='padding-bottom: 1px'><div id=t style='height: 10px; margin-bottom: 40px'></div></div>" << 0
+        << 51;
+    QTest::newRow("negative margins never shrink below borders")
+        << "<div id=p style='border: 1px solid'><div id=t style='margin-bottom: -100px'></div></div>" << 1 << 2;
+    QTest::newRow("overflow clip isolates the child margin")
+        << "<div id=p style='overflow: hidden'><div id=t style='margin-top: 12px; height: 3px'></div></div>" << 12
+        << 15;
+}
+
+void BlockLayoutTest::marginCollapsing()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, y);
+    QFETCH(int, parentHeight);
+    RenderPage page(standards + markup);
+    layOut(page);
+    RenderObject* t = page.rendererById(QStringLiteral("t"));
+    RenderObject* p = page.rendererById(QStringLiteral("p"));
+    QVERIFY(t && p);
+    QCOMPARE(t->yPosition(), y);
+    QCOMPARE(p->boxHeight(), parentHeight);
+}
+
+void BlockLayoutTest::quirkyMargins_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("y");
+
+    // The default margins of p are quirky: a quirks body or cell drops them at its top.
+    QTest::newRow("quirks body drops the first p's margin")
+        << "<body style='margin: 0'><p id=t style='height: 10px'></p>" << 0;
+    QTest::newRow("standards body keeps it")
+        << "<!DOCTYPE html><body style='margin: 0'><p id=t style='height: 10px'></p>" << 16;
+    QTest::newRow("quirks body keeps an author margin")
+        << "<body style='margin: 0'><p id=t style='height: 10px; margin-top: 16px'></p>" << 16;
+}
+
+void BlockLayoutTest::quirkyMargins()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, y);
+    RenderPage page(markup);
+    layOut(page);
+    RenderObject* t = page.rendererById(QStringLiteral("t"));
+    QVERIFY(t);
+    int x = 0;
+    int absoluteY = 0;
+    t->locateInDocument(x, absoluteY);
+    QCOMPARE(absoluteY, y);
+}
+
+void BlockLayoutTest::malformedFormGivesNoBottomMargin_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("y");
+
+    // The form's bottom margin collapses through the block around it unless the parser had to
+    // close the form itself.
+    QTest::newRow("closed by its end tag")
+        << "<div id=p><div><form style='margin-bottom: 30px'><div style='height: 10px'></div></form></div>"
+           "<div id=t style='height: 5px'></div></div>"
+        << 40;
+    QTest::newRow("closed by the block around it")
+        << "<div id=p><div><form style='margin-bottom: 30px'><div style='height: 10px'></div></div>"
+           "<div id=t style='height: 5px'></div></div>"
+        << 10;
+}
+
+void BlockLayoutTest::malformedFormGivesNoBottomMargin()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, y);
+    RenderPage page(standards + markup);
+    layOut(page);
+    RenderObject* t = page.rendererById(QStringLiteral("t"));
+    QVERIFY(t);
+    QCOMPARE(t->yPosition(), y);
+}
+
+void BlockLayoutTest::clearanceBelowTwoFloats()
+{
+    RenderPage page(standards
+        + "<div id=p style='width: 300px'><div style='float: left; width: 50px; height: 40px'></div>"
+          "<div style='float: right; width: 50px; height: 70px'></div>"
+          "<div id=l style='clear: left; height: 5px'></div><div id=b style='clear: both; height: 5px'></div></div>");
+    layOut(page);
+    QCOMPARE(page.rendererById(QStringLiteral("l"))->yPosition(), 40);
+    QCOMPARE(page.rendererById(QStringLiteral("b"))->yPosition(), 70);
+    QCOMPARE(page.rendererById(QStringLiteral("p"))->boxHeight(), 75);
+}
+
+void BlockLayoutTest::selfCollapsingChildWithClearance()
+{
+    // The empty cleared block turns its clearance into a pending margin: the next block's own
+    // margin collapses with it instead of adding to it.
+    RenderPage page(standards
+        + "<div id=p><div style='float: left; width: 10px; height: 50px'></div><div id=e style='clear: left'></div>"
+          "<div id=t style='margin-top: 20px; height: 10px'></div></div>");
+    layOut(page);
+    QCOMPARE(page.rendererById(QStringLiteral("t"))->yPosition(), 50);
+    QCOMPARE(page.rendererById(QStringLiteral("p"))->boxHeight(), 60);
+}
+
+void BlockLayoutTest::tableStepsDownBesideFloats()
+{
+    // A block that keeps clear of floats moves down float bottom by float bottom until it fits.
+    RenderPage page(standards
+        + "<div id=p style='width: 300px'><div style='float: left; width: 200px; height: 20px'></div>"
+          "<div style='float: left; width: 150px; height: 40px'></div>"
+          "<div id=t style='overflow: hidden; width: 200px; height: 5px'></div></div>");
+    layOut(page);
+    RenderObject* t = page.rendererById(QStringLiteral("t"));
+    // At 0 only 100 px are free, at 20 the second float (placed at 20) leaves 150, at 60 all 300.
+    QCOMPARE(t->yPosition(), 60);
+    QCOMPARE(t->xPosition(), 0);
+}
+
+void BlockLayoutTest::positionedOnlyRelayout()
+{
+    RenderPage page(standards
+        + "<div id=c style='position: relative'><div id=f style='height: 30px'></div>"
+          "<div id=a style='position: absolute; top: 5px; left: 7px; width: 10px; height: 10px'></div></div>");
+    layOut(page);
+    RenderBlock* c = blockById(page, QStringLiteral("c"));
+    RenderObject* f = page.rendererById(QStringLiteral("f"));
+    RenderObject* a = page.rendererById(QStringLiteral("a"));
+    QVERIFY(c && f && a);
+    QVERIFY(c->outOfFlowList() && c->outOfFlowList()->contains(a));
+    QCOMPARE(c->boxHeight(), 30);
+
+    // Only the positioned child is marked: the flow child keeps whatever geometry it has.
+    f->assignHeight(999);
+    a->markNeedsLayout(true);
+    QCOMPARE(c->flags() & RenderObject::anyLayoutPending, quint32(RenderObject::PositionedChildLayoutPending));
+    c->layout();
+    QCOMPARE(f->boxHeight(), 999);
+    QCOMPARE(c->boxHeight(), 30);
+    QVERIFY(!a->needsLayout());
+    QCOMPARE(a->yPosition(), 5);
+    QCOMPARE(a->xPosition(), 7);
+
+    // The list goes with its last object and comes back with a new one.
+    c->unregisterOutOfFlow(a);
+    QVERIFY(!c->outOfFlowList());
+    QVERIFY(!a->flag(RenderObject::InPositionedList));
+    c->registerOutOfFlow(a);
+    QCOMPARE(c->outOfFlowList()->size(), 1);
+}
+
+void BlockLayoutTest::extents_data()
+{
+    QTest::addColumn<QString>("child");
+    QTest::addColumn<QString>("containerStyle");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("right");
+
+    const QString box = QStringLiteral("width: 40px; height: 20px; ");
+    QTest::newRow("absolute child above the top") << box + "position: absolute; top: -30px; left: 0"
+                                                  << "" << -30 << 50 << 100;
+    QTest::newRow("absolute child below and right") << box + "position: absolute; top: 80px; left: 90px"
+                                                    << "" << 0 << 100 << 130;
+    QTest::newRow("fixed child never extends") << box + "position: fixed; top: -30px; left: 500px"
+                                               << "" << 0 << 50 << 100;
+    QTest::newRow("overflow clip keeps the box's own extent") << box + "position: absolute; top: -30px; left: 300px"
+                                                              << "overflow: hidden; " << 0 << 50 << 100;
+}
+
+void BlockLayoutTest::extents()
+{
+    QFETCH(QString, child);
+    QFETCH(QString, containerStyle);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(int, right);
+    RenderPage page(standards
+        + QStringLiteral("<div id=c style='position: relative; width: 100px; height: 50px; %1'><div id=a style='%2'>"
+                         "</div></div>")
+              .arg(containerStyle, child));
+    layOut(page);
+    RenderObject* c = page.rendererById(QStringLiteral("c"));
+    QVERIFY(c);
+    QCOMPARE(c->topExtent(false), top);
+    QCOMPARE(c->bottomExtent(false), bottom);
+    QCOMPARE(c->rightExtent(false), right);
+}
+
+void BlockLayoutTest::topExtentPersistsAcrossLayouts()
+{
+    // The top extent only ever moves up: earlier repaint areas above the box stay covered.
+    RenderPage page(standards
+        + "<div id=c style='border-top: 1px solid'><div id=t style='margin-top: -20px; height: 5px'></div></div>");
+    layOut(page);
+    RenderObject* c = page.rendererById(QStringLiteral("c"));
+    QCOMPARE(c->overflowExtentTop(), -19);
+
+    int code = 0;
+    page.byId(QStringLiteral("t"))->setAttribute(DOM::DOMString("style"), DOM::DOMString("height: 5px"), code);
+    page.document->updateRendering();
+    layOut(page);
+    QCOMPARE(page.rendererById(QStringLiteral("t"))->yPosition(), 1);
+    QCOMPARE(c->overflowExtentTop(), -19);
+}
+
+void BlockLayoutTest::paging_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("breakAt");
+
+    QTest::newRow("inside one page") << 100 << 900 << 0;
+    QTest::newRow("ends on the page edge") << 100 << 1000 << 0;
+    QTest::newRow("crosses into the second page") << 900 << 1100 << 2;
+    QTest::newRow("starts on the second page") << 1000 << 2000 << 0;
+    QTest::newRow("crosses into the third page") << 1500 << 2500 << 3;
+}
+
+void BlockLayoutTest::paging()
+{
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(int, breakAt);
+    RenderPage page(standards + "<div id=t style='height: 10px'></div>");
+    orvel::RenderCanvas* root = page.root();
+    QCOMPARE(root->nextPageTop(1500), 0);
+    QCOMPARE(root->pageBreakBetween(top, bottom), 0);
+    root->setPageRange(0, 1000);
+    QCOMPARE(root->nextPageTop(1500), 2000);
+    QCOMPARE(root->pageBreakBetween(top, bottom), breakAt);
+}
+
+void BlockLayoutTest::pageBreakBeforeAlwaysPushesChild()
+{
+    RenderPage page(standards
+        + "<div id=p><div style='height: 100px'></div><div id=t style='page-break-before: always; height: 50px'>"
+          "</div><div id=u style='height: 960px'></div><div id=v style='height: 20px'></div></div>");
+    orvel::RenderCanvas* root = page.root();
+    root->setPrinting(true);
+    root->assignWidth(600);
+    root->assignHeight(1000);
+    root->setPageRange(0, 1000);
+    root->layout();
+    RenderObject* t = page.rendererById(QStringLiteral("t"));
+    QCOMPARE(t->yPosition(), 1000);
+    QVERIFY(t->flag(RenderObject::MovedToPageTop));
+    QVERIFY(page.rendererById(QStringLiteral("p"))->hasPushedContent());
+    // u crosses the second page's end and moves to the third page; v follows it.
+    QCOMPARE(page.rendererById(QStringLiteral("u"))->yPosition(), 2000);
+    QCOMPARE(page.rendererById(QStringLiteral("v"))->yPosition(), 2960);
+    root->setPrinting(false);
+}
+
+QTEST_MAIN(BlockLayoutTest)
+#include "tst_block_layout.moc"

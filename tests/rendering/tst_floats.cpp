@@ -1,0 +1,206 @@
+#include "render_fixture.h"
+
+#include "core/element_impl.h"
+#include "rendering/render_block.h"
+
+#include <QtTest>
+
+using orvel::FloatEntry;
+using orvel::RenderBlock;
+using orvel::RenderObject;
+
+namespace {
+
+RenderBlock* blockById(const RenderPage& page, const QString& id)
+{
+    RenderObject* object = page.rendererById(id);
+    return object && object->isBlockObject() ? static_cast<RenderBlock*>(object) : nullptr;
+}
+
+const FloatEntry* entryFor(const RenderBlock* block, const RenderObject* box)
+{
+    if (!block->floatList())
+        return nullptr;
+    for (const FloatEntry* entry : *block->floatList()) {
+        if (entry->floatBox == box)
+            return entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class FloatsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void placement_data();
+    void placement();
+    void lineWidthWithIndent_data();
+    void lineWidthWithIndent();
+    void copiedDownIntoFollowingSibling();
+    void copiedUpFromChild();
+    void clearBothCopiesNothing();
+    void removedFloatLeavesEveryList();
+};
+
+void FloatsTest::placement_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+
+    const QString left100 = QStringLiteral("float: left; width: 100px; height: 50px");
+    QTest::newRow("side by side") << left100 << "float: left; width: 150px; height: 30px" << 100 << 0;
+    QTest::newRow("too wide beside goes below") << left100 << "float: left; width: 250px; height: 30px" << 0 << 50;
+    QTest::newRow("wider than the block waits for the whole width")
+        << left100 << "float: left; width: 400px; height: 30px" << 0 << 50;
+    QTest::newRow("right float at the right edge") << left100 << "float: right; width: 80px; height: 30px" << 220 << 0;
+    QTest::newRow("right float too wide goes below")
+        << left100 << "float: right; width: 250px; height: 30px" << 50 << 50;
+    QTest::newRow("clear left starts below left floats")
+        << left100 << "float: left; clear: left; width: 10px; height: 30px" << 0 << 50;
+    QTest::newRow("clear right ignores left floats")
+        << left100 << "float: left; clear: right; width: 10px; height: 30px" << 100 << 0;
+    // A float beside an -orvel-left float may not clear it: it is placed at once, overlapping.
+    QTest::newRow("-orvel-left cannot be cleared") << "float: -orvel-left; width: 100px; height: 50px"
+                                                   << "float: left; width: 250px; height: 30px" << 100 << 0;
+    QTest::newRow("margins take part") << "float: left; width: 100px; height: 50px; margin-right: 20px"
+                                       << "float: left; width: 150px; height: 30px; margin-left: 5px" << 125 << 0;
+}
+
+void FloatsTest::placement()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><body style='margin: 0'><div id=c style='width: 300px'>"
+                                   "<div id=f1 style='%1'></div><div id=f2 style='%2'></div><div></div></div>")
+                        .arg(first, second));
+    page.root()->layout();
+    // Floats among block children: the block places them itself (lines place the others).
+    RenderObject* f2 = page.rendererById(QStringLiteral("f2"));
+    QVERIFY(f2);
+    QCOMPARE(f2->xPosition(), x);
+    QCOMPARE(f2->yPosition(), y);
+    const FloatEntry* entry = entryFor(blockById(page, QStringLiteral("c")), f2);
+    QVERIFY(entry);
+    QCOMPARE(entry->topY, y - f2->marginTop());
+    QCOMPARE(entry->bottomY, entry->topY + f2->marginTop() + f2->boxHeight() + f2->marginBottom());
+}
+
+void FloatsTest::lineWidthWithIndent_data()
+{
+    QTest::addColumn<QString>("indent");
+    QTest::addColumn<bool>("firstLine");
+    QTest::addColumn<int>("width");
+
+    QTest::newRow("no indent") << "0" << true << 200;
+    QTest::newRow("fixed indent on the first line") << "20px" << true << 180;
+    QTest::newRow("indent skipped after the first line") << "20px" << false << 200;
+    QTest::newRow("percent of the containing block") << "10%" << true << 140;
+    QTest::newRow("never below zero") << "500px" << true << 0;
+}
+
+void FloatsTest::lineWidthWithIndent()
+{
+    QFETCH(QString, indent);
+    QFETCH(bool, firstLine);
+    QFETCH(int, width);
+    RenderPage page(
+        QStringLiteral("<!DOCTYPE html><body style='margin: 0; width: 600px'><div id=c style='width: 300px; "
+                       "text-indent: %1'><div style='float: left; width: 100px; height: 50px'></div><div>x</div></div>")
+            .arg(indent));
+    page.root()->layout();
+    RenderBlock* c = blockById(page, QStringLiteral("c"));
+    QVERIFY(c);
+    c->setFirstLineActive(firstLine);
+    bool canClear = false;
+    QCOMPARE(int(c->availableLineWidth(10, &canClear)), width);
+    QVERIFY(canClear);
+    // Below the float the whole content width is free.
+    c->setFirstLineActive(false);
+    QCOMPARE(int(c->availableLineWidth(50)), 300);
+}
+
+void FloatsTest::copiedDownIntoFollowingSibling()
+{
+    RenderPage page(QStringLiteral("<!DOCTYPE html><body style='margin: 0'><div id=c style='width: 300px'>"
+                                   "<div id=f style='float: left; width: 100px; height: 50px'></div>"
+                                   "<div id=a style='height: 10px'></div><div id=b style='height: 10px'></div>"
+                                   "<div id=z style='height: 60px'></div></div>"));
+    page.root()->layout();
+    RenderObject* f = page.rendererById(QStringLiteral("f"));
+    RenderBlock* b = blockById(page, QStringLiteral("b"));
+    const FloatEntry* copy = entryFor(b, f);
+    QVERIFY(copy);
+    QCOMPARE(copy->topY, -10);
+    QVERIFY(copy->paintedElsewhere());
+    QCOMPARE(int(b->availableLineWidth(0)), 200);
+    QCOMPARE(int(b->availableLineWidth(45)), 300);
+    // z begins at 20 and holds the part of the float that still reaches into it.
+    QCOMPARE(entryFor(blockById(page, QStringLiteral("z")), f)->bottomY, 30);
+}
+
+void FloatsTest::copiedUpFromChild()
+{
+    RenderPage page(
+        QStringLiteral("<!DOCTYPE html><body id=body style='margin: 0'><div id=c style='width: 300px'>"
+                       "<div id=a><div id=f style='float: left; width: 100px; height: 50px'></div><div></div>"
+                       "</div><div id=b style='height: 10px'></div></div>"));
+    page.root()->layout();
+    RenderObject* f = page.rendererById(QStringLiteral("f"));
+    RenderBlock* a = blockById(page, QStringLiteral("a"));
+    RenderBlock* c = blockById(page, QStringLiteral("c"));
+    RenderBlock* body = blockById(page, QStringLiteral("body"));
+    QCOMPARE(a->boxHeight(), 0);
+    QVERIFY(a->floatsOverhang());
+    // The float hangs out of a, c and the body: each block sharing the layer hands the painting
+    // up, and the root element's block, which hands its floats to nobody, paints it.
+    auto* html = static_cast<RenderBlock*>(page.root()->firstChildRenderer());
+    QVERIFY(entryFor(a, f)->paintedElsewhere());
+    QVERIFY(entryFor(c, f)->paintedElsewhere());
+    QVERIFY(entryFor(body, f)->paintedElsewhere());
+    QVERIFY(!entryFor(html, f)->paintedElsewhere());
+    QVERIFY(!entryFor(page.root(), f));
+    QCOMPARE(c->lowestFloatBottom(), 50);
+    QCOMPARE(html->bottomExtent(false), 50);
+    QCOMPARE(body->bottomExtent(false), 10);
+    QVERIFY(entryFor(blockById(page, QStringLiteral("b")), f));
+}
+
+void FloatsTest::clearBothCopiesNothing()
+{
+    RenderPage page(QStringLiteral("<!DOCTYPE html><body style='margin: 0'><div id=c style='width: 300px'>"
+                                   "<div style='float: left; width: 100px; height: 50px'></div>"
+                                   "<div id=b style='clear: both; height: 10px'></div></div>"));
+    page.root()->layout();
+    RenderBlock* b = blockById(page, QStringLiteral("b"));
+    QCOMPARE(b->yPosition(), 50);
+    QVERIFY(!b->floatList() || b->floatList()->isEmpty());
+}
+
+void FloatsTest::removedFloatLeavesEveryList()
+{
+    RenderPage page(QStringLiteral("<!DOCTYPE html><body style='margin: 0'><div id=c style='width: 300px'>"
+                                   "<div id=f style='float: left; width: 100px; height: 50px'></div>"
+                                   "<div id=b style='height: 10px'></div></div>"));
+    page.root()->layout();
+    RenderObject* f = page.rendererById(QStringLiteral("f"));
+    RenderBlock* b = blockById(page, QStringLiteral("b"));
+    RenderBlock* c = blockById(page, QStringLiteral("c"));
+    QVERIFY(entryFor(b, f) && entryFor(c, f));
+    int code = 0;
+    page.byId(QStringLiteral("c"))->removeChild(page.byId(QStringLiteral("f")), code);
+    QCOMPARE(code, 0);
+    // No entry may outlive its float: the lists are read before the next layout.
+    QVERIFY(!c->floatList() || c->floatList()->isEmpty());
+    QVERIFY(!b->floatList() || b->floatList()->isEmpty());
+    page.root()->layout();
+    QCOMPARE(int(b->availableLineWidth(0)), 300);
+}
+
+QTEST_MAIN(FloatsTest)
+#include "tst_floats.moc"
