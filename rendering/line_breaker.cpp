@@ -579,8 +579,12 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
 
     // 7. The result.
     restoreStart();
-    if (!candidate.object || candidate.offset == 0)
-        return FlowPosition(this, candidate.object, 0);
+    if (!candidate.object || candidate.offset == 0) {
+        // A word-break element's place after it keeps its end-of-inline mark.
+        FlowPosition result(this, candidate.object, 0);
+        result.endOfInline = candidate.endOfInline;
+        return result;
+    }
     if (!candidate.object->isTextObject() || candidate.offset >= textLength(candidate.object)) {
         RenderObject* next = nextLeafObject(this, candidate.object, nullptr, true, nullptr);
         return FlowPosition(this, next, 0);

@@ -71,6 +71,12 @@ void LineBreakingTest::whiteSpaceModes_data()
     QTest::newRow("break-word leaves fitting words alone") << "word-wrap:break-word"
                                                            << "aaa bbb ccc"
                                                            << "aaa bbb|ccc";
+    QTest::newRow("a word-break element offers a break") << ""
+                                                         << "aaaaaaaa<wbr>bbbbbbbb"
+                                                         << "aaaaaaaa|bbbbbbbb";
+    QTest::newRow("a word-break element where the line fits") << ""
+                                                              << "aaa<wbr>bbb"
+                                                              << "aaabbb";
     QTest::newRow("no-break space never breaks") << ""
                                                  << "aaa\u00a0bbb\u00a0ccc dd"
                                                  << "aaa\u00a0bbb\u00a0ccc|dd";
