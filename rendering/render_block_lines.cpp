@@ -200,6 +200,10 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
         }
         if (line.lineStillEmpty) {
             clearCollapseMarks();
+            // Only a line break that has just set the hard-break mark is met twice at one place
+            // (the second time it makes its empty line); nothing else may stop the walk.
+            if (end == start && !(start.object && start.object->isLineBreakObject() && line.prevLineHardBreak))
+                stepToNextLeaf(end);
             start = end;
             releaseSaved();
             continue;
