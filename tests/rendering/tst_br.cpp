@@ -24,6 +24,7 @@ private slots:
     void lines_data();
     void lines();
     void object();
+    void breakAfterOverwideStart();
 };
 
 // (markup, lines, the lines' tops, whether each ends at a line break, the block's height)
@@ -98,6 +99,17 @@ void BRTest::object()
     const DOM::Position position = br->positionAtPoint(500, 5);
     QCOMPARE(position.node(), static_cast<DOM::NodeImpl*>(page.byId(QStringLiteral("b"))));
     QCOMPARE(position.offset(), 0L);
+}
+
+// A line break after an inline edge already wider than the block ends that line before it; the
+// layout still moves on and lays out what follows.
+void BRTest::breakAfterOverwideStart()
+{
+    RenderPage page(
+        QStringLiteral("<p id=p style='width:20px'><span style='padding-left:30px'></span><br>aa</p>"), pageCss);
+    layOut(page);
+    RenderBlock* block = blockById(page, QStringLiteral("p"));
+    QVERIFY(linesText(block).endsWith(QStringLiteral("aa")));
 }
 
 QTEST_MAIN(BRTest)
