@@ -63,52 +63,59 @@ void RenderBlock::layoutOutOfFlowObjects(bool relayoutChildren)
     }
 }
 
-int RenderBlock::outOfFlowBottom() const
+namespace {
+
+enum class Edge { Bottom, Right, Left, Top };
+
+// How far the listed objects reach past one edge, in the block's coordinates: at least 0 for the
+// bottom and right, at most 0 for the left and top.
+int positionedReach(const QVector<RenderObject*>* list, Edge edge)
 {
-    int bottom = 0;
-    if (m_outOfFlowList) {
-        for (const RenderObject* object : qAsConst(*m_outOfFlowList)) {
-            if (!isFixed(object))
-                bottom = qMax(bottom, object->yPosition() + object->bottomExtent(false, true));
+    int reach = 0;
+    if (!list)
+        return 0;
+    for (const RenderObject* object : *list) {
+        // Fixed objects move with the viewport: they never extend a block.
+        if (isFixed(object))
+            continue;
+        switch (edge) {
+        case Edge::Bottom:
+            reach = qMax(reach, object->yPosition() + object->bottomExtent(false, true));
+            break;
+        case Edge::Right:
+            reach = qMax(reach, object->xPosition() + object->rightExtent(false, true));
+            break;
+        case Edge::Left:
+            reach = qMin(reach, object->xPosition() + object->leftExtent(false, true));
+            break;
+        case Edge::Top:
+            reach = qMin(reach, object->yPosition() + object->topExtent(false, true));
+            break;
         }
     }
-    return bottom;
+    return reach;
+}
+
+} // namespace
+
+int RenderBlock::outOfFlowBottom() const
+{
+    return positionedReach(m_outOfFlowList, Edge::Bottom);
 }
 
 int RenderBlock::outOfFlowRight() const
 {
-    int right = 0;
-    if (m_outOfFlowList) {
-        for (const RenderObject* object : qAsConst(*m_outOfFlowList)) {
-            if (!isFixed(object))
-                right = qMax(right, object->xPosition() + object->rightExtent(false, true));
-        }
-    }
-    return right;
+    return positionedReach(m_outOfFlowList, Edge::Right);
 }
 
 int RenderBlock::outOfFlowLeft() const
 {
-    int left = 0;
-    if (m_outOfFlowList) {
-        for (const RenderObject* object : qAsConst(*m_outOfFlowList)) {
-            if (!isFixed(object))
-                left = qMin(left, object->xPosition() + object->leftExtent(false, true));
-        }
-    }
-    return left;
+    return positionedReach(m_outOfFlowList, Edge::Left);
 }
 
 int RenderBlock::outOfFlowTop() const
 {
-    int top = 0;
-    if (m_outOfFlowList) {
-        for (const RenderObject* object : qAsConst(*m_outOfFlowList)) {
-            if (!isFixed(object))
-                top = qMin(top, object->yPosition() + object->topExtent(false, true));
-        }
-    }
-    return top;
+    return positionedReach(m_outOfFlowList, Edge::Top);
 }
 
 int RenderBlock::bottomExtent(bool includeOverflowInterior, bool includeSelf) const

@@ -488,7 +488,15 @@ void RenderCanvas::setWidgetMasking(bool on)
     if (m_widgetMasking == on)
         return;
     m_widgetMasking = on;
-    // FIXME: turning masking on clears the view's active widget record once replaced content sets it.
+    if (!on || !m_view)
+        return;
+    OrvelView::ActiveWidgetRecord& record = m_view->activeWidgetRecord();
+    if (!record.active)
+        return;
+    // FIXME: the widget code clears its own active state here once replaced content lands.
+    record.active = false;
+    if (record.renderer)
+        record.renderer->markNeedsLayout(true);
 }
 
 void RenderCanvas::noteOutlineExtent(int extent)

@@ -73,6 +73,8 @@ public:
 
     DOM::ElementImpl* byId(const QString& id) const;
     orvel::RenderObject* rendererById(const QString& id) const;
+    // The element's render object when it is a block, else null.
+    orvel::RenderBlock* blockById(const QString& id) const;
     orvel::RenderCanvas* root() const;
     // Every mark of layout and repaint cleared, and the view's records emptied, so that a test sees
     // only what its own change does.

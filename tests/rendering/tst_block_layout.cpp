@@ -12,12 +12,6 @@ namespace {
 
 const QString standards = QStringLiteral("<!DOCTYPE html><body style='margin: 0'>");
 
-RenderBlock* blockById(const RenderPage& page, const QString& id)
-{
-    RenderObject* object = page.rendererById(id);
-    return object && object->isBlockObject() ? static_cast<RenderBlock*>(object) : nullptr;
-}
-
 void layOut(RenderPage& page)
 {
     page.root()->layout();
@@ -204,7 +198,7 @@ void BlockLayoutTest::positionedOnlyRelayout()
         + "<div id=c style='position: relative'><div id=f style='height: 30px'></div>"
           "<div id=a style='position: absolute; top: 5px; left: 7px; width: 10px; height: 10px'></div></div>");
     layOut(page);
-    RenderBlock* c = blockById(page, QStringLiteral("c"));
+    RenderBlock* c = page.blockById(QStringLiteral("c"));
     RenderObject* f = page.rendererById(QStringLiteral("f"));
     RenderObject* a = page.rendererById(QStringLiteral("a"));
     QVERIFY(c && f && a);

@@ -13,6 +13,10 @@ using orvel::RenderObject;
 namespace {
 
 const QString standards = QStringLiteral("<!DOCTYPE html><body style='margin: 0'>");
+// Three blocks with a text each: a selection from the first to the last has an inner object.
+const QString threeTexts
+    = QStringLiteral("<div id=a style='height: 20px'>one</div><div id=b style='height: 20px'>two</div>"
+                     "<div id=c style='height: 20px'>three</div>");
 
 // The viewport the contents-size fitting sees is the view's own size: no frame, 800 x 600 like
 // the visible size the recording view answers.
@@ -43,6 +47,7 @@ private slots:
     void selectionEdgesAndMarks();
     void clearSelectionRepaintsOnlyWhenAsked();
     void pendingRepaintsFlushedAfterLayout();
+    void widgetMaskingClearsActiveWidget();
 };
 
 void CanvasTest::contentsSize_data()
@@ -148,9 +153,7 @@ void CanvasTest::nullSelectionEdgeIsLoggedByName()
 
 void CanvasTest::selectionEdgesAndMarks()
 {
-    RenderPage page(standards
-        + "<div id=a style='height: 20px'>one</div><div id=b style='height: 20px'>two</div>"
-          "<div id=c style='height: 20px'>three</div>");
+    RenderPage page(standards + threeTexts);
     page.root()->layout();
     RenderObject* one = textOf(page, QStringLiteral("a"));
     RenderObject* two = textOf(page, QStringLiteral("b"));
@@ -183,9 +186,7 @@ void CanvasTest::selectionEdgesAndMarks()
 
 void CanvasTest::clearSelectionRepaintsOnlyWhenAsked()
 {
-    RenderPage page(standards
-        + "<div id=a style='height: 20px'>one</div><div id=b style='height: 20px'>two</div>"
-          "<div id=c style='height: 20px'>three</div>");
+    RenderPage page(standards + threeTexts);
     page.root()->layout();
     RenderObject* one = textOf(page, QStringLiteral("a"));
     RenderObject* three = textOf(page, QStringLiteral("c"));
@@ -212,6 +213,25 @@ void CanvasTest::pendingRepaintsFlushedAfterLayout()
     page.root()->markChildNeedsLayout(true);
     page.root()->layout();
     QCOMPARE(page.view.repaints.count(QRect(0, 0, 800, 20)), 1);
+}
+
+void CanvasTest::widgetMaskingClearsActiveWidget()
+{
+    RenderPage page(standards + "<div id=a style='height: 20px'></div>");
+    page.root()->layout();
+    RenderObject* a = page.rendererById(QStringLiteral("a"));
+    page.view.activeWidgetRecord() = {true, a};
+    page.root()->setWidgetMasking(true);
+    QVERIFY(!page.view.activeWidgetRecord().active);
+    QVERIFY(a->needsLayout());
+
+    // Turning it on again, or off, leaves a new record alone.
+    page.root()->layout();
+    page.view.activeWidgetRecord() = {true, a};
+    page.root()->setWidgetMasking(true);
+    page.root()->setWidgetMasking(false);
+    QVERIFY(page.view.activeWidgetRecord().active);
+    QVERIFY(!a->needsLayout());
 }
 
 QTEST_MAIN(CanvasTest)

@@ -11,12 +11,6 @@ using orvel::RenderObject;
 
 namespace {
 
-RenderBlock* blockById(const RenderPage& page, const QString& id)
-{
-    RenderObject* object = page.rendererById(id);
-    return object && object->isBlockObject() ? static_cast<RenderBlock*>(object) : nullptr;
-}
-
 const FloatEntry* entryFor(const RenderBlock* block, const RenderObject* box)
 {
     if (!block->floatList())
@@ -85,7 +79,7 @@ void FloatsTest::placement()
     QVERIFY(f2);
     QCOMPARE(f2->xPosition(), x);
     QCOMPARE(f2->yPosition(), y);
-    const FloatEntry* entry = entryFor(blockById(page, QStringLiteral("c")), f2);
+    const FloatEntry* entry = entryFor(page.blockById(QStringLiteral("c")), f2);
     QVERIFY(entry);
     QCOMPARE(entry->topY, y - f2->marginTop());
     QCOMPARE(entry->bottomY, entry->topY + f2->marginTop() + f2->boxHeight() + f2->marginBottom());
@@ -114,7 +108,7 @@ void FloatsTest::lineWidthWithIndent()
                        "text-indent: %1'><div style='float: left; width: 100px; height: 50px'></div><div>x</div></div>")
             .arg(indent));
     page.root()->layout();
-    RenderBlock* c = blockById(page, QStringLiteral("c"));
+    RenderBlock* c = page.blockById(QStringLiteral("c"));
     QVERIFY(c);
     c->setFirstLineActive(firstLine);
     bool canClear = false;
@@ -133,7 +127,7 @@ void FloatsTest::copiedDownIntoFollowingSibling()
                                    "<div id=z style='height: 60px'></div></div>"));
     page.root()->layout();
     RenderObject* f = page.rendererById(QStringLiteral("f"));
-    RenderBlock* b = blockById(page, QStringLiteral("b"));
+    RenderBlock* b = page.blockById(QStringLiteral("b"));
     const FloatEntry* copy = entryFor(b, f);
     QVERIFY(copy);
     QCOMPARE(copy->topY, -10);
@@ -141,7 +135,7 @@ void FloatsTest::copiedDownIntoFollowingSibling()
     QCOMPARE(int(b->availableLineWidth(0)), 200);
     QCOMPARE(int(b->availableLineWidth(45)), 300);
     // z begins at 20 and holds the part of the float that still reaches into it.
-    QCOMPARE(entryFor(blockById(page, QStringLiteral("z")), f)->bottomY, 30);
+    QCOMPARE(entryFor(page.blockById(QStringLiteral("z")), f)->bottomY, 30);
 }
 
 void FloatsTest::copiedUpFromChild()
@@ -152,9 +146,9 @@ void FloatsTest::copiedUpFromChild()
                        "</div><div id=b style='height: 10px'></div></div>"));
     page.root()->layout();
     RenderObject* f = page.rendererById(QStringLiteral("f"));
-    RenderBlock* a = blockById(page, QStringLiteral("a"));
-    RenderBlock* c = blockById(page, QStringLiteral("c"));
-    RenderBlock* body = blockById(page, QStringLiteral("body"));
+    RenderBlock* a = page.blockById(QStringLiteral("a"));
+    RenderBlock* c = page.blockById(QStringLiteral("c"));
+    RenderBlock* body = page.blockById(QStringLiteral("body"));
     QCOMPARE(a->boxHeight(), 0);
     QVERIFY(a->floatsOverhang());
     // The float hangs out of a, c and the body: each block sharing the layer hands the painting
@@ -168,7 +162,7 @@ void FloatsTest::copiedUpFromChild()
     QCOMPARE(c->lowestFloatBottom(), 50);
     QCOMPARE(html->bottomExtent(false), 50);
     QCOMPARE(body->bottomExtent(false), 10);
-    QVERIFY(entryFor(blockById(page, QStringLiteral("b")), f));
+    QVERIFY(entryFor(page.blockById(QStringLiteral("b")), f));
 }
 
 void FloatsTest::clearBothCopiesNothing()
@@ -177,7 +171,7 @@ void FloatsTest::clearBothCopiesNothing()
                                    "<div style='float: left; width: 100px; height: 50px'></div>"
                                    "<div id=b style='clear: both; height: 10px'></div></div>"));
     page.root()->layout();
-    RenderBlock* b = blockById(page, QStringLiteral("b"));
+    RenderBlock* b = page.blockById(QStringLiteral("b"));
     QCOMPARE(b->yPosition(), 50);
     QVERIFY(!b->floatList() || b->floatList()->isEmpty());
 }
@@ -189,8 +183,8 @@ void FloatsTest::removedFloatLeavesEveryList()
                                    "<div id=b style='height: 10px'></div></div>"));
     page.root()->layout();
     RenderObject* f = page.rendererById(QStringLiteral("f"));
-    RenderBlock* b = blockById(page, QStringLiteral("b"));
-    RenderBlock* c = blockById(page, QStringLiteral("c"));
+    RenderBlock* b = page.blockById(QStringLiteral("b"));
+    RenderBlock* c = page.blockById(QStringLiteral("c"));
     QVERIFY(entryFor(b, f) && entryFor(c, f));
     int code = 0;
     page.byId(QStringLiteral("c"))->removeChild(page.byId(QStringLiteral("f")), code);
