@@ -757,12 +757,15 @@ void RootInlineBox::forgetBreakObject(RenderObject* object)
 {
     if (m_breakObject == object)
         clearBreak();
+    // The lines that break at one object are consecutive (its own lines and the one before its
+    // first), so the walk back ends at the first earlier line that breaks elsewhere; a removal
+    // from a long block, or the teardown of one, then costs what the object spans, not the block.
     for (InlineRunBox* box = objectPrevBox(); box; box = box->objectPrevBox()) {
         RootInlineBox* line = static_cast<RootInlineBox*>(box);
-        if (line->m_breakObject == object) {
-            line->clearBreak();
-            line->setStale(true);
-        }
+        if (line->m_breakObject != object)
+            break;
+        line->clearBreak();
+        line->setStale(true);
     }
 }
 

@@ -50,9 +50,26 @@ void leaveLines(RenderObject* child)
         block = block->parent();
     if (!block)
         return;
-    InlineFlowBox* last = static_cast<RenderFlow*>(block)->lastLineBox();
-    if (last && last->isRootBox())
-        static_cast<RootInlineBox*>(last)->forgetBreakObject(child);
+    // A line can break at it only where the content before it ends: on the line of the nearest
+    // earlier box or the one after it.
+    InlineBox* earlier = nullptr;
+    for (RenderObject* o = child->previousInTreeOrder(); o && o != block && !earlier; o = o->previousInTreeOrder()) {
+        if (o->isTextObject())
+            earlier = static_cast<RenderText*>(o)->lastTextBox();
+        else if (o->isInlineFlowObject() && o->isBoxObject())
+            earlier = static_cast<RenderFlow*>(o)->lastLineBox();
+        else if (o->isBoxObject() && o->isInlineLevel())
+            earlier = static_cast<RenderBox*>(o)->placeholderBox();
+    }
+    RootInlineBox* line = earlier ? earlier->root() : nullptr;
+    if (!line) {
+        InlineFlowBox* first = static_cast<RenderFlow*>(block)->firstLineBox();
+        line = first && first->isRootBox() ? static_cast<RootInlineBox*>(first) : nullptr;
+    } else if (line->objectNextBox()) {
+        line = static_cast<RootInlineBox*>(line->objectNextBox());
+    }
+    if (line)
+        line->forgetBreakObject(child);
 }
 
 // Nested refreshes happen while generated children are inserted; only the outer one works.
