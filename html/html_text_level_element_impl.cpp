@@ -5,6 +5,7 @@
 #include "core/named_attr_map_impl.h"
 #include "css/css_name_ids.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_br.h"
 #include "rendering/render_inline.h"
 #include "rendering/render_text.h"
 

@@ -37,9 +37,15 @@ bool isPositioned(const RenderObject* o)
     return o->flag(RenderObject::IsOutOfFlowPositioned);
 }
 
+bool isReplacedLike(const RenderObject* o)
+{
+    return o->isReplacedObject() || o->flag(RenderObject::IsAtomicInline);
+}
+
 bool isLeaf(const RenderObject* o)
 {
-    return o->isTextObject() || o->isLineBreakObject() || isFloating(o) || isPositioned(o) || o->isReplacedObject()
+    // Inline-blocks count as replaced: the walk never enters them.
+    return o->isTextObject() || o->isLineBreakObject() || isFloating(o) || isPositioned(o) || isReplacedLike(o)
         || o->isGlyphObject() || (o->isInlineFlowObject() && !o->firstChildRenderer());
 }
 
@@ -423,6 +429,11 @@ int collapseMarkCount()
     return s_marks.marks.size();
 }
 
+QVector<FlowPosition>& collapseMarkList()
+{
+    return s_marks.marks;
+}
+
 // ---- Leaf walk ----
 
 RenderObject* nextLeafObject(
@@ -438,7 +449,7 @@ RenderObject* nextLeafObject(
     RenderObject* current = object;
     for (;;) {
         RenderObject* next = nullptr;
-        if (descend && !isFloating(current) && !isPositioned(current) && !current->isReplacedObject()) {
+        if (descend && !isFloating(current) && !isPositioned(current) && !isReplacedLike(current)) {
             next = current->firstChildRenderer();
             if (next && state && s_runs.runOpen && next->style() && next->style()->unicodeBidi()) {
                 const bool rtl = next->style()->rightToLeft();

@@ -9,6 +9,7 @@
 // block's lines at a time, on the GUI thread.
 
 #include <QChar>
+#include <QVector>
 #include <QtGlobal>
 
 #include <cstddef>
@@ -141,6 +142,8 @@ void releaseLineRuns(RenderArena* arena);
 void addCollapseMark(const FlowPosition& position);
 void clearCollapseMarks();
 int collapseMarkCount();
+// The marks themselves, for the line breaker's repair at the line end.
+QVector<FlowPosition>& collapseMarkList();
 
 // The next leaf of the block's inline content after object (null at its end). With a state and
 // an open run, the embedding codes of elements entered and left are applied. endOfInline (in/out,

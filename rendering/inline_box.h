@@ -1,138 +1,327 @@
 #ifndef ORVEL_RENDERING_INLINE_BOX_H
 #define ORVEL_RENDERING_INLINE_BOX_H
 
+#include "core/dom_string.h"
+
+#include <QChar>
+#include <QtGlobal>
+
 #include <cstddef>
 
 namespace orvel {
 
+class EllipsisBox;
+class EmbeddingFrame;
 class InlineFlowBox;
 class RenderArena;
 class RenderObject;
 class RootInlineBox;
+struct DirectionStatus;
 struct HitTestRecord;
 struct PaintInfo;
 
-// One piece of an object on one line, allocated in the render arena. This is the part of the
-// line boxes that the flows and boxes keep and hand around: geometry, the links of the line
-// tree and of the object's own list, the stale and detached marks.
-// FIXME: placing, painting and hit testing of the boxes' content come with line layout.
+// One piece of an object on one line, allocated in the render arena. A line is a tree of these:
+// a root box, a flow box per inline flow with content on the line, and leaves. x and y are in the
+// block's border-box coordinates; x and width are 16-bit like the rest of the horizontal geometry.
 class InlineBox {
 public:
     explicit InlineBox(RenderObject* object);
     virtual ~InlineBox() = default;
 
     void* operator new(std::size_t size, RenderArena* arena);
+    // Records the size in the block's first word; discard() hands exactly that many bytes back.
     void operator delete(void* pointer, std::size_t size);
     void operator delete(void* pointer, RenderArena* arena);
 
-    // Takes the box out of its parent flow box, then frees it; keepInParent leaves the parent's
-    // line unmarked (it goes away as well).
+    // Unless keepInParent, the parent flow box lets go of the box first; then it is freed.
     virtual void discard(RenderArena* arena, bool keepInParent = false);
-    // Marks the box and every flow box above it for relayout.
-    void markStale();
-
+    virtual void paintBox(PaintInfo& info, int tx, int ty);
+    virtual bool hitBox(HitTestRecord& record, int x, int y, int tx, int ty);
+    virtual bool isPlaceHolder() const { return false; }
     virtual bool isFlowBox() const { return false; }
+    virtual bool reservedBoxKind() const { return false; }
+    virtual bool isTextBox() const { return false; }
     virtual bool isRootBox() const { return false; }
-    virtual bool isPlaceHolderBox() const { return false; }
-    virtual void paint(PaintInfo& info, int tx, int ty);
-    virtual bool hitTest(HitTestRecord& record, int x, int y, int tx, int ty);
+    virtual bool isSvgRoot() const { return false; }
+    // Marks the box and everything after it on its line (and, for flow boxes, inside it) built.
+    virtual void markBuilt();
+    virtual InlineBox* firstLeaf() { return this; }
+    virtual InlineBox* lastLeaf() { return this; }
+    virtual bool holdsText() const { return true; }
+    virtual bool holdsTextBelow() const { return true; }
+    virtual int visualTop() const { return m_y; }
+    virtual int visualBottom() const { return m_y + m_height; }
+    virtual long caretStart() const { return 0; }
+    virtual long caretEnd() const { return 1; }
+    virtual long caretRenderedEnd() const { return 1; }
+    virtual void dropFromLine(RenderArena* arena);
+    virtual void detachFromObject();
+    virtual void reattachToObject();
+    virtual void removeTruncation() { }
+    virtual bool roomForEllipsis(bool ltr, int blockEdge, int ellipsisWidth) const;
+    virtual int truncateForEllipsis(bool ltr, int blockEdge, int ellipsisWidth, bool& foundBox);
+
+    RootInlineBox* root();
+    // Takes the box out of its parent flow box (the line goes stale).
+    void removeFromParentFlow();
+    // Marks the box and its ancestors stale, up to the first one that already is.
+    void markStale();
+    void shiftBy(int dx, int dy);
+    bool laterOnLine() const;
+    bool earlierOnLine() const;
 
     RenderObject* object() const { return m_object; }
-    InlineFlowBox* parentBox() const { return m_parent; }
-    void setParentBox(InlineFlowBox* parent) { m_parent = parent; }
-    // The root box of the line that holds the box (the box itself for a root box).
-    RootInlineBox* root();
-
-    InlineBox* objectPrevBox() const { return m_objectPrevBox; }
-    InlineBox* objectNextBox() const { return m_objectNextBox; }
-    void setObjectPrevBox(InlineBox* box) { m_objectPrevBox = box; }
-    void setObjectNextBox(InlineBox* box) { m_objectNextBox = box; }
-    InlineBox* nextOnLine() const { return m_nextOnLine; }
-    InlineBox* prevOnLine() const { return m_prevOnLine; }
-    void setNextOnLine(InlineBox* box) { m_nextOnLine = box; }
-    void setPrevOnLine(InlineBox* box) { m_prevOnLine = box; }
+    InlineFlowBox* parentFlow() const { return m_parentFlow; }
+    void setParentFlow(InlineFlowBox* parent) { m_parentFlow = parent; }
+    InlineBox* lineNext() const { return m_lineNext; }
+    InlineBox* linePrev() const { return m_linePrev; }
+    void setLineNext(InlineBox* box) { m_lineNext = box; }
+    void setLinePrev(InlineBox* box) { m_linePrev = box; }
 
     int x() const { return m_x; }
     int y() const { return m_y; }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    void setGeometry(int x, int y, int width, int height)
-    {
-        m_x = x;
-        m_y = y;
-        m_width = width;
-        m_height = height;
-    }
-    bool isStale() const { return m_stale; }
-    void setStale(bool on) { m_stale = on; }
-    bool isDetached() const { return m_detached; }
-    void setDetached(bool on) { m_detached = on; }
-    // Whether the box carries its object's left or right edge (its borders and paddings).
-    bool carriesLeftEdge() const { return m_leftEdge; }
-    bool carriesRightEdge() const { return m_rightEdge; }
-    void setEdges(bool left, bool right)
-    {
-        m_leftEdge = left;
-        m_rightEdge = right;
-    }
+    int baseline() const { return m_baseline; }
+    void setX(int x) { m_x = qint16(x); }
+    void setY(int y) { m_y = y; }
+    void setWidth(int width) { m_width = qint16(width); }
+    void setHeight(int height) { m_height = height; }
+    void setBaseline(int baseline) { m_baseline = baseline; }
 
-private:
+    enum BoxFlag : quint8 { OnFirstLine = 1, Built = 2, Stale = 4, Detached = 8, EndsAtHardBreak = 16 };
+    bool boxFlag(BoxFlag f) const { return m_boxFlags & f; }
+    void setBoxFlag(BoxFlag f, bool on) { m_boxFlags = quint8(on ? (m_boxFlags | f) : (m_boxFlags & ~f)); }
+    bool onFirstLine() const { return boxFlag(OnFirstLine); }
+    bool isBuilt() const { return boxFlag(Built); }
+    bool isStale() const { return boxFlag(Stale); }
+    bool isDetached() const { return boxFlag(Detached); }
+    void setOnFirstLine(bool on) { setBoxFlag(OnFirstLine, on); }
+    void setStale(bool on) { setBoxFlag(Stale, on); }
+    void setDetached(bool on) { setBoxFlag(Detached, on); }
+
+protected:
     RenderObject* m_object;
-    InlineFlowBox* m_parent = nullptr;
-    InlineBox* m_nextOnLine = nullptr;
-    InlineBox* m_prevOnLine = nullptr;
-    InlineBox* m_objectPrevBox = nullptr;
-    InlineBox* m_objectNextBox = nullptr;
-    int m_x = 0;
-    int m_y = 0;
-    int m_width = 0;
-    int m_height = 0;
-    bool m_stale = false;
-    bool m_detached = false;
-    bool m_leftEdge = true;
-    bool m_rightEdge = true;
+    qint16 m_x = 0;
+    qint16 m_width = 0;
+    qint32 m_y = 0;
+    qint32 m_height = 0;
+    qint32 m_baseline = 0;
+    quint8 m_boxFlags = 0;
+    InlineBox* m_lineNext = nullptr;
+    InlineBox* m_linePrev = nullptr;
+    InlineFlowBox* m_parentFlow = nullptr;
 };
 
-// The box of an inline flow on one line; holds the boxes of its children on that line.
-class InlineFlowBox : public InlineBox {
+// A box that belongs to a list of its object's boxes, one per line (flows and texts).
+class InlineRunBox : public InlineBox {
 public:
     using InlineBox::InlineBox;
 
-    bool isFlowBox() const override { return true; }
-    void discard(RenderArena* arena, bool keepInParent = false) override;
-    bool hitTest(HitTestRecord& record, int x, int y, int tx, int ty) override;
+    InlineRunBox* objectPrevBox() const { return m_objectPrevBox; }
+    InlineRunBox* objectNextBox() const { return m_objectNextBox; }
+    void setObjectPrevBox(InlineRunBox* box) { m_objectPrevBox = box; }
+    void setObjectNextBox(InlineRunBox* box) { m_objectNextBox = box; }
 
-    InlineBox* firstChild() const { return m_firstChild; }
-    InlineBox* lastChild() const { return m_lastChild; }
-    void appendChild(InlineBox* child);
-    // Unlinks the child; the line is marked for relayout unless told otherwise.
-    void removeChild(InlineBox* child, bool markLineStale = true);
+private:
+    InlineRunBox* m_objectPrevBox = nullptr;
+    InlineRunBox* m_objectNextBox = nullptr;
+};
+
+// A run of one text's characters on one line: [start, start + length) of its rendered string.
+// Painting, selection and truncation of the text itself belong to the text boxes' own code.
+class InlineTextBox : public InlineRunBox {
+public:
+    using InlineRunBox::InlineRunBox;
+
+    bool isTextBox() const override { return true; }
+    long caretStart() const override { return m_start; }
+    long caretEnd() const override { return m_start + m_length; }
+    long caretRenderedEnd() const override { return m_start + m_length; }
+    void dropFromLine(RenderArena* arena) override;
+
+    int start() const { return m_start; }
+    int length() const { return m_length; }
+    void setRange(int start, int length)
+    {
+        m_start = start;
+        m_length = length;
+    }
+    bool isRightToLeft() const { return m_rightToLeft; }
+    void setRightToLeft(bool on) { m_rightToLeft = on; }
+    // The extra width justification gives the spaces of this run (14 bits).
+    int justificationExtra() const { return m_justificationExtra; }
+    void setJustificationExtra(int extra) { m_justificationExtra = quint16(qBound(0, extra, 0x3fff)); }
+
+private:
+    qint32 m_start = 0;
+    qint32 m_length = 0;
+    quint16 m_justificationExtra = 0;
+    bool m_rightToLeft = false;
+};
+
+// The box of an inline flow on one line; holds the boxes of its children on that line.
+class InlineFlowBox : public InlineRunBox {
+public:
+    using InlineRunBox::InlineRunBox;
+
+    enum FlowFlag : quint8 {
+        LeftEdgeShown = 1,
+        RightEdgeShown = 2,
+        HasTextChild = 4,
+        HasTextDescendant = 8,
+        PushedToNextPage = 16
+    };
+
+    void discard(RenderArena* arena, bool keepInParent = false) override;
+    void paintBox(PaintInfo& info, int tx, int ty) override;
+    bool hitBox(HitTestRecord& record, int x, int y, int tx, int ty) override;
+    bool isFlowBox() const override { return true; }
+    InlineBox* firstLeaf() override { return edgeLeaf(true); }
+    InlineBox* lastLeaf() override { return edgeLeaf(false); }
+    bool holdsText() const override { return flowFlag(HasTextChild); }
+    bool holdsTextBelow() const override { return flowFlag(HasTextDescendant); }
+    void dropFromLine(RenderArena* arena) override;
+    void detachFromObject() override;
+    void reattachToObject() override;
+    void removeTruncation() override;
+    bool roomForEllipsis(bool ltr, int blockEdge, int ellipsisWidth) const override;
+    virtual void paintFlowBackground(PaintInfo& info, int tx, int ty);
+    virtual void paintFlowDecorations(PaintInfo& info, int tx, int ty, bool paintedChildren);
+    virtual void setLineOverflow(int, int) { }
+
+    InlineBox* firstChildBox() const { return m_firstChildBox; }
+    InlineBox* lastChildBox() const { return m_lastChildBox; }
+    // Appends child as the last box of this flow on the line, and carries the text marks up.
+    void addChildBox(InlineBox* child);
+    // Unlinks child; the line goes stale and forgets a break at child's object.
+    void removeChildBox(InlineBox* child);
     // Takes every child out of the box without freeing it.
     void releaseChildren();
 
-private:
-    InlineBox* m_firstChild = nullptr;
-    InlineBox* m_lastChild = nullptr;
-};
+    InlineBox* leafAtX(int px, int offsetX);
+    InlineBox* childAtX(int px, int offsetX);
 
-// The box of one whole line of a block; its visual extent is what painting and hit testing
-// compare with the damage rectangle and the point.
-class RootInlineBox : public InlineFlowBox {
-public:
-    using InlineFlowBox::InlineFlowBox;
-
-    bool isRootBox() const override { return true; }
-    int visualTop() const { return m_visualTop; }
-    int visualBottom() const { return m_visualBottom; }
-    void setVisualExtent(int top, int bottom)
+    bool flowFlag(FlowFlag f) const { return m_flowFlags & f; }
+    void setFlowFlag(FlowFlag f, bool on) { m_flowFlags = quint8(on ? (m_flowFlags | f) : (m_flowFlags & ~f)); }
+    bool leftEdgeShown() const { return flowFlag(LeftEdgeShown); }
+    bool rightEdgeShown() const { return flowFlag(RightEdgeShown); }
+    void setEdgesShown(bool left, bool right)
     {
-        m_visualTop = top;
-        m_visualBottom = bottom;
+        setFlowFlag(LeftEdgeShown, left);
+        setFlowFlag(RightEdgeShown, right);
     }
 
+    int leftMargin() const;
+    int rightMargin() const;
+    int leftEdgeWidth() const;
+    int rightEdgeWidth() const;
+    int edgeWidthsTotal() const;
+
+    // Which boxes of the line carry their object's left and right margin, border and padding.
+    void decideEdges(bool lastLine, RenderObject* endObject);
+    // Places the children from startX on; answers the right edge.
+    int placeHorizontally(int startX);
+
+protected:
+    struct LineMaxima {
+        int ascent = 0;
+        int descent = 0;
+        int topAligned = 0;
+        int bottomAligned = 0;
+    };
+    void measureHeights(LineMaxima& maxima, bool strict);
+    bool growForAlignedBoxes(LineMaxima& maxima) const;
+    void placeVertically(int lineTop, int lineHeight, int maxAscent, bool strict, int& top, int& bottom);
+    void clampIntoExtent(int top, int bottom);
+
 private:
-    int m_visualTop = 0;
-    int m_visualBottom = 0;
+    InlineBox* edgeLeaf(bool first);
+    void decideOwnEdges(bool lastLine, RenderObject* endObject);
+    bool closingEdgeShown(bool ltr, bool lastLine, RenderObject* endObject) const;
+
+    InlineBox* m_firstChildBox = nullptr;
+    InlineBox* m_lastChildBox = nullptr;
+    quint8 m_flowFlags = 0;
+};
+
+// The box of one whole line of a block; it also keeps where the next line starts, so that a
+// later relayout can resume after the last clean line.
+class RootInlineBox : public InlineFlowBox {
+public:
+    explicit RootInlineBox(RenderObject* block);
+
+    static constexpr quint16 clearedBreakStatus = 0x294a;
+
+    void discard(RenderArena* arena, bool keepInParent = false) override;
+    void paintBox(PaintInfo& info, int tx, int ty) override;
+    bool hitBox(HitTestRecord& record, int x, int y, int tx, int ty) override;
+    bool isRootBox() const override { return true; }
+    int visualTop() const override { return m_overflowTop; }
+    int visualBottom() const override { return m_overflowBottom; }
+    void removeTruncation() override;
+    void setLineOverflow(int top, int bottom) override
+    {
+        m_overflowTop = top;
+        m_overflowBottom = bottom;
+    }
+    // Lines of SVG text lay their glyphs out here once the line is placed.
+    virtual void layoutSvgText() { }
+
+    // Vertical alignment of the whole line from the block's height; advances it by the line height.
+    void alignVertically(int& blockHeight);
+
+    bool endsAtHardBreak() const { return boxFlag(EndsAtHardBreak); }
+    void setEndsAtHardBreak(bool on) { setBoxFlag(EndsAtHardBreak, on); }
+    bool pushedToNextPage() const { return flowFlag(PushedToNextPage); }
+    void setPushedToNextPage(bool on) { setFlowFlag(PushedToNextPage, on); }
+
+    RenderObject* breakObject() const { return m_breakObject; }
+    int breakOffset() const { return m_breakOffset; }
+    EmbeddingFrame* breakFrame() const { return m_breakFrame; }
+    quint16 breakStatus() const { return m_breakStatus; }
+    int blockHeightAfter() const { return m_blockHeightAfter; }
+    void setBlockHeightAfter(int height) { m_blockHeightAfter = height; }
+    void setBreakInfo(RenderObject* object, int offset, const DirectionStatus& status, EmbeddingFrame* frame);
+    DirectionStatus breakStatusUnpacked() const;
+    // The object is leaving the block: breaks that point at it are cleared, earlier lines go stale.
+    void forgetBreakObject(RenderObject* object);
+
+    EllipsisBox* ellipsis() const { return m_ellipsis; }
+    // Whether an ellipsis of that width fits at blockEdge without covering a replaced object.
+    bool roomForEllipsis(bool ltr, int blockEdge, int lineBoxEdge, int ellipsisWidth) const;
+    void insertEllipsisBox(
+        const DOM::DOMString& text, bool ltr, int blockEdge, int ellipsisWidth, InlineBox* trailingMarkBox);
+    void discardEllipsis();
+    void paintEllipsis(PaintInfo& info, int tx, int ty);
+
+private:
+    void clearBreak();
+
+    qint32 m_overflowTop = 0;
+    qint32 m_overflowBottom = 0;
+    RenderObject* m_breakObject = nullptr;
+    qint32 m_breakOffset = 0;
+    EmbeddingFrame* m_breakFrame = nullptr;
+    qint32 m_blockHeightAfter = 0;
+    quint16 m_breakStatus = clearedBreakStatus;
+    EllipsisBox* m_ellipsis = nullptr;
+};
+
+// A text-overflow ellipsis at the end of a line.
+class EllipsisBox : public InlineBox {
+public:
+    EllipsisBox(RenderObject* object, const DOM::DOMString& text, InlineBox* trailingMarkBox);
+
+    void paintBox(PaintInfo& info, int tx, int ty) override;
+    bool hitBox(HitTestRecord& record, int x, int y, int tx, int ty) override;
+
+    DOM::DOMString ellipsisText() const { return m_ellipsisText; }
+    InlineBox* trailingMarkBox() const { return m_trailingMarkBox; }
+
+private:
+    DOM::DOMString m_ellipsisText;
+    InlineBox* m_trailingMarkBox;
 };
 
 // Stands for a replaced, inline-block or out-of-flow box on a line.
@@ -140,7 +329,7 @@ class PlaceHolderBox : public InlineBox {
 public:
     using InlineBox::InlineBox;
 
-    bool isPlaceHolderBox() const override { return true; }
+    bool isPlaceHolder() const override { return true; }
 };
 
 } // namespace orvel

@@ -184,6 +184,24 @@ public:
     void checkPageBreak(RenderObject* child, PageCursor& cursor);
     void pushToPageTop(RenderObject* child, int pageTop);
 
+    // ---- Line layout (render_block_lines.cpp, line_breaker.cpp) ----
+    // Where the line from start ends, which is where the next one starts; start may move past
+    // leading white space or back onto positioned objects met in it.
+    FlowPosition findLineEnd(FlowPosition& start, LineDirectionState& state);
+    void setStaticPositionOf(RenderObject* object, bool& xOnLine, bool& yOnLine);
+    // Moves the height cursor below floats until needed fits beside them (or no float is left).
+    void dropBelowFloatsToFit(int needed, int& available);
+    RootInlineBox* buildLine(const FlowPosition& start, const FlowPosition& end);
+    InlineFlowBox* boxChainFor(RenderObject* object);
+    void placeLineHorizontally(RootInlineBox* root, LineDirectionState& state);
+    void placeLineVertically(RootInlineBox* root);
+    bool moveLineToNextPage(RootInlineBox* root);
+    RootInlineBox* locateFirstDirtyLine(bool fullLayout, FlowPosition& start, LineDirectionState& state);
+    RootInlineBox* findCleanTail(RootInlineBox* from);
+    void placeEllipses();
+    void linesExtent();
+    void removeLineTruncations();
+
 protected:
     // Whether the object keeps clear of floats: replaced, inline-block, overflow clip, tables.
     static bool keepsClearOfFloats(const RenderObject* object);

@@ -293,18 +293,18 @@ int RenderBox::blockContainerWidth(const RenderObject* cb) const
             return cb->innerContentWidth() + cb->paddingLeft() + cb->paddingRight();
         // A relatively positioned inline: between the padding edges of its line boxes.
         const RenderFlow* flow = static_cast<const RenderFlow*>(cb);
-        const InlineBox* first = flow->firstLineBox();
-        const InlineBox* last = flow->lastLineBox();
+        const InlineFlowBox* first = flow->firstLineBox();
+        const InlineFlowBox* last = flow->lastLineBox();
         if (!first)
             return 0;
         int from = 0;
         int to = 0;
         if (!isRightToLeft(cb)) {
-            from = first->x() + (first->carriesLeftEdge() ? cb->borderLeftWidth() : 0);
-            to = last->x() + last->width() - (last->carriesRightEdge() ? cb->borderRightWidth() : 0);
+            from = first->x() + (first->leftEdgeShown() ? cb->borderLeftWidth() : 0);
+            to = last->x() + last->width() - (last->rightEdgeShown() ? cb->borderRightWidth() : 0);
         } else {
-            from = last->x() + (last->carriesLeftEdge() ? cb->borderLeftWidth() : 0);
-            to = first->x() + first->width() - (first->carriesRightEdge() ? cb->borderRightWidth() : 0);
+            from = last->x() + (last->leftEdgeShown() ? cb->borderLeftWidth() : 0);
+            to = first->x() + first->width() - (first->rightEdgeShown() ? cb->borderRightWidth() : 0);
         }
         return qint16(qMax(0, to - from));
     }
@@ -1054,7 +1054,8 @@ void RenderBox::discardPlaceholder()
         return;
     InlineBox* box = m_placeholderBox;
     m_placeholderBox = nullptr;
-    box->discard(renderArena(), true);
+    // A box still on a line leaves it first: the line must not keep a freed child.
+    box->discard(renderArena(), false);
 }
 
 InlineBox* RenderBox::makeInlineBox(bool, bool)
@@ -1086,6 +1087,14 @@ void RenderBox::forgetInlineBox(InlineBox* box)
 {
     if (box && box == m_placeholderBox)
         m_placeholderBox = nullptr;
+}
+
+void RenderBox::adoptPlaceholderBox(InlineBox* box)
+{
+    if (box && box != m_placeholderBox) {
+        discardPlaceholder();
+        m_placeholderBox = box;
+    }
 }
 
 void RenderBox::placeFromInlineBox(InlineBox* box, int, int, bool)

@@ -110,6 +110,8 @@ public:
     void discardInlineBoxes() override;
     void markInlineBoxesStale(bool fullLayout, bool rootLine) override;
     void forgetInlineBox(InlineBox* box) override;
+    // A kept line's box becomes the place-holder again (the one it replaces goes).
+    void adoptPlaceholderBox(InlineBox* box);
     void placeFromInlineBox(InlineBox* box, int start, int length, bool flag) override;
     bool locateInDocument(int& x, int& y, bool includeViewportScroll = false) const override;
     void relativeShift(int& dx, int& dy) const;

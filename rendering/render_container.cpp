@@ -2,6 +2,7 @@
 
 #include "core/document_impl.h"
 #include "core/node_impl.h"
+#include "rendering/inline_box.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
 #include "rendering/render_canvas.h"
@@ -17,6 +18,59 @@
 namespace orvel {
 
 namespace {
+
+// An inline-level object leaving its block: its boxes leave their lines, and a line whose next
+// line would start at it forgets that start (an object without boxes, such as a line break,
+// is found only that way).
+void leaveLines(RenderObject* child)
+{
+    RenderArena* arena = child->renderArena();
+    bool hadBoxes = false;
+    if (child->isTextObject()) {
+        RenderText* text = static_cast<RenderText*>(child);
+        while (InlineTextBox* box = text->firstTextBox()) {
+            hadBoxes = true;
+            box->removeFromParentFlow();
+            box->dropFromLine(arena);
+        }
+    } else if (child->isInlineFlowObject() && child->isBoxObject()) {
+        RenderFlow* flow = static_cast<RenderFlow*>(child);
+        while (InlineFlowBox* box = flow->firstLineBox()) {
+            hadBoxes = true;
+            box->removeFromParentFlow();
+            box->dropFromLine(arena);
+        }
+    }
+    if (hadBoxes)
+        return;
+    // Nothing of it is on a line (a line break, collapsed white space): the lines around it are.
+    child->parent()->noteChildInlineChange(child);
+    RenderObject* block = child->parent();
+    while (block && !block->isBlockObject())
+        block = block->parent();
+    if (!block)
+        return;
+    // A line can break at it only where the content before it ends: on the line of the nearest
+    // earlier box or the one after it.
+    InlineBox* earlier = nullptr;
+    for (RenderObject* o = child->previousInTreeOrder(); o && o != block && !earlier; o = o->previousInTreeOrder()) {
+        if (o->isTextObject())
+            earlier = static_cast<RenderText*>(o)->lastTextBox();
+        else if (o->isInlineFlowObject() && o->isBoxObject())
+            earlier = static_cast<RenderFlow*>(o)->lastLineBox();
+        else if (o->isBoxObject() && o->isInlineLevel())
+            earlier = static_cast<RenderBox*>(o)->placeholderBox();
+    }
+    RootInlineBox* line = earlier ? earlier->root() : nullptr;
+    if (!line) {
+        InlineFlowBox* first = static_cast<RenderFlow*>(block)->firstLineBox();
+        line = first && first->isRootBox() ? static_cast<RootInlineBox*>(first) : nullptr;
+    } else if (line->objectNextBox()) {
+        line = static_cast<RootInlineBox*>(line->objectNextBox());
+    }
+    if (line)
+        line->forgetBreakObject(child);
+}
 
 // Nested refreshes happen while generated children are inserted; only the outer one works.
 bool s_refreshingGeneratedContent = false;
@@ -247,7 +301,8 @@ RenderObject* RenderContainer::detachChildLink(RenderObject* child)
                 && ((cs->left().isAuto() && cs->right().isAuto()) || (cs->top().isAuto() && cs->bottom().isAuto())))
                 noteChildInlineChange(child);
         }
-        // FIXME: an inline-level child's text and line boxes leave their lines once line layout lands.
+        if (child->isInlineLevel())
+            leaveLines(child);
         if (child->flag(IsSelectionEdge)) {
             if (RenderCanvas* root = rootObject())
                 root->clearSelection(true);

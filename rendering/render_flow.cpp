@@ -6,6 +6,7 @@
 #include "rendering/render_block.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_inline.h"
+#include "rendering/render_text.h"
 #include "view/orvel_view.h"
 
 namespace orvel {
@@ -228,7 +229,7 @@ void RenderFlow::cutLineBoxesFrom(InlineFlowBox* box)
 {
     if (!box)
         return;
-    InlineBox* previous = box->objectPrevBox();
+    InlineRunBox* previous = box->objectPrevBox();
     if (box == m_lineBoxHead || !previous) {
         m_lineBoxHead = m_lineBoxTail = nullptr;
     } else {
@@ -236,7 +237,7 @@ void RenderFlow::cutLineBoxesFrom(InlineFlowBox* box)
         m_lineBoxTail->setObjectNextBox(nullptr);
     }
     box->setObjectPrevBox(nullptr);
-    for (InlineBox* b = box; b; b = b->objectNextBox())
+    for (InlineRunBox* b = box; b; b = b->objectNextBox())
         b->setDetached(true);
 }
 
@@ -253,8 +254,8 @@ void RenderFlow::appendLineBoxChain(InlineFlowBox* box)
     } else {
         m_lineBoxHead = box;
     }
-    InlineBox* last = box;
-    for (InlineBox* b = box; b; b = b->objectNextBox()) {
+    InlineRunBox* last = box;
+    for (InlineRunBox* b = box; b; b = b->objectNextBox()) {
         b->setDetached(false);
         last = b;
     }
@@ -266,8 +267,9 @@ void RenderFlow::forgetInlineBox(InlineBox* box)
     if (!box)
         return;
     if (box->isFlowBox()) {
-        InlineBox* previous = box->objectPrevBox();
-        InlineBox* next = box->objectNextBox();
+        InlineFlowBox* flowBox = static_cast<InlineFlowBox*>(box);
+        InlineRunBox* previous = flowBox->objectPrevBox();
+        InlineRunBox* next = flowBox->objectNextBox();
         if (box == m_lineBoxHead)
             m_lineBoxHead = static_cast<InlineFlowBox*>(next);
         if (box == m_lineBoxTail)
@@ -276,8 +278,8 @@ void RenderFlow::forgetInlineBox(InlineBox* box)
             previous->setObjectNextBox(next);
         if (next)
             next->setObjectPrevBox(previous);
-        box->setObjectPrevBox(nullptr);
-        box->setObjectNextBox(nullptr);
+        flowBox->setObjectPrevBox(nullptr);
+        flowBox->setObjectNextBox(nullptr);
         return;
     }
     RenderBox::forgetInlineBox(box);
@@ -287,12 +289,12 @@ void RenderFlow::discardInlineBoxes(RenderArena* arena)
 {
     if (!arena)
         arena = renderArena();
-    InlineBox* box = m_lineBoxHead;
+    InlineRunBox* box = m_lineBoxHead;
     m_lineBoxHead = m_lineBoxTail = nullptr;
     while (box) {
-        InlineBox* next = box->objectNextBox();
-        if (!box->isPlaceHolderBox())
-            box->discard(arena, true);
+        InlineRunBox* next = box->objectNextBox();
+        // A box still inside another flow's box on its line leaves it first.
+        box->discard(arena, false);
         box = next;
     }
 }
@@ -307,7 +309,7 @@ void RenderFlow::markInlineBoxesStale(bool fullLayout, bool rootLine)
         discardInlineBoxes(nullptr);
         return;
     }
-    for (InlineBox* box = m_lineBoxHead; box; box = box->objectNextBox())
+    for (InlineRunBox* box = m_lineBoxHead; box; box = box->objectNextBox())
         box->markStale();
 }
 
@@ -329,7 +331,9 @@ void RenderFlow::dropLastLineBox(RenderArena* arena)
 
 void RenderFlow::noteChildInlineChange(RenderObject* child)
 {
-    if (!parent() || (needsLayout() && !isInlineFlowObject()) || isTableObject())
+    // Only the block's own mark means a full layout of its lines is coming (line layout starts
+    // over exactly then); a block that only has children to lay out relays out from its stale lines.
+    if (!parent() || (flag(SelfLayoutPending) && !isInlineFlowObject()) || isTableObject())
         return;
     if (m_lineBoxHead) {
         InlineBox* found = nullptr;
@@ -343,8 +347,8 @@ void RenderFlow::noteChildInlineChange(RenderObject* child)
                     found = static_cast<RenderBox*>(sibling)->placeholderBox();
             } else if (sibling->isInlineFlowObject()) {
                 found = static_cast<RenderFlow*>(sibling)->lastLineBox();
-            }
-            // FIXME: a text object's last text box counts here once text boxes land.
+            } else if (sibling->isTextObject())
+                found = static_cast<RenderText*>(sibling)->lastTextBox();
             if (found)
                 source = sibling;
         }
@@ -361,7 +365,9 @@ void RenderFlow::noteChildInlineChange(RenderObject* child)
         }
         return;
     }
-    if (isInlineLevel() && !parent()->needsLayout() && parent()->isInlineFlowObject())
+    // An inline without boxes of its own (empty so far) has its parent find the lines around it,
+    // whether that parent is another inline or the block.
+    if (isInlineLevel() && !parent()->flag(SelfLayoutPending))
         parent()->noteChildInlineChange(this);
 }
 
@@ -373,7 +379,7 @@ QList<QRectF> RenderFlow::ownLineRects() const
     int x = 0;
     int y = 0;
     locateInDocument(x, y);
-    for (InlineBox* box = m_lineBoxHead; box; box = box->objectNextBox())
+    for (InlineRunBox* box = m_lineBoxHead; box; box = box->objectNextBox())
         rects << viewportRect(QRectF(x + box->x(), y + box->y(), box->width(), box->height()));
     return rects;
 }
@@ -404,9 +410,9 @@ void RenderFlow::paintLineList(PaintInfo& info, int tx, int ty)
     const int bottom = info.damage.top() + info.damage.height();
     if (ty + lineTop(m_lineBoxHead) - o >= bottom || top >= ty + lineBottom(m_lineBoxTail) + o)
         return;
-    for (InlineBox* box = m_lineBoxHead; box; box = box->objectNextBox()) {
+    for (InlineRunBox* box = m_lineBoxHead; box; box = box->objectNextBox()) {
         if (ty + lineTop(box) - o < bottom && ty + lineBottom(box) + o > top)
-            box->paint(info, tx, ty);
+            box->paintBox(info, tx, ty);
     }
     if (info.phase == PaintPhaseOutline && info.outlineFlows) {
         // FIXME: each pending inline flow paints its outline path once inline outlines land.
@@ -420,8 +426,8 @@ bool RenderFlow::hitTestLineList(HitTestRecord& record, int x, int y, int tx, in
         return false;
     if (y >= ty + lineBottom(m_lineBoxTail) || y < ty + lineTop(m_lineBoxHead))
         return false;
-    for (InlineBox* box = m_lineBoxTail; box; box = box->objectPrevBox()) {
-        if (y >= ty + lineTop(box) && y < ty + lineBottom(box) && box->hitTest(record, x, y, tx, ty)) {
+    for (InlineRunBox* box = m_lineBoxTail; box; box = box->objectPrevBox()) {
+        if (y >= ty + lineTop(box) && y < ty + lineBottom(box) && box->hitBox(record, x, y, tx, ty)) {
             setHitTestInnerNode(record);
             return true;
         }
@@ -435,7 +441,7 @@ void RenderFlow::invalidateDisplay(int kind)
     if (isInlineFlowObject()) {
         const bool awaitsLayout = needsLayout();
         int left = 0;
-        for (InlineBox* box = m_lineBoxHead; box; box = box->objectNextBox())
+        for (InlineRunBox* box = m_lineBoxHead; box; box = box->objectNextBox())
             left = box == m_lineBoxHead ? box->x() : qMin(left, box->x());
         int top = 0;
         if (m_lineBoxHead)
@@ -539,14 +545,14 @@ void RenderFlow::detach()
     if (canvas) {
         if (m_lineBoxHead && (canvas->selectionStart() == this || canvas->selectionEnd() == this))
             canvas->clearSelection();
-        if (m_lineBoxHead && m_lineBoxHead->parentBox()) {
-            for (InlineBox* box = m_lineBoxHead; box; box = box->objectNextBox()) {
-                if (InlineFlowBox* above = box->parentBox())
-                    above->removeChild(box);
+        if (m_lineBoxHead && m_lineBoxHead->parentFlow()) {
+            for (InlineRunBox* box = m_lineBoxHead; box; box = box->objectNextBox()) {
+                if (InlineFlowBox* above = box->parentFlow())
+                    above->removeChildBox(box);
             }
         }
         if (isAnonymous() && node() && node()->isDocumentNode()) {
-            for (InlineBox* box = m_lineBoxHead; box; box = box->objectNextBox())
+            for (InlineRunBox* box = m_lineBoxHead; box; box = box->objectNextBox())
                 static_cast<InlineFlowBox*>(box)->releaseChildren();
         }
         if (!m_lineBoxHead && isInlineLevel() && parent())

@@ -3,6 +3,7 @@
 #include "core/dom_string_impl.h"
 #include "core/node_impl.h"
 #include "rendering/break_opportunity.h"
+#include "rendering/inline_box.h"
 #include "rendering/font.h"
 #include "style/render_style.h"
 
@@ -470,11 +471,81 @@ void RenderTextFragment::detach()
     RenderText::detach();
 }
 
-// ---- RenderBR ----
+// ---- Text boxes ----
 
-RenderBR::RenderBR(DOM::NodeImpl* node)
-    : RenderText(node, DOM::DOMString(QStringLiteral("\n")))
+InlineBox* RenderText::makeInlineBox(bool, bool)
 {
+    RenderArena* arena = renderArena();
+    if (!arena)
+        return nullptr;
+    InlineTextBox* box = new (arena) InlineTextBox(this);
+    if (!box)
+        return nullptr;
+    if (m_lastTextBox) {
+        m_lastTextBox->setObjectNextBox(box);
+        box->setObjectPrevBox(m_lastTextBox);
+    } else {
+        m_firstTextBox = box;
+    }
+    m_lastTextBox = box;
+    return box;
+}
+
+void RenderText::forgetInlineBox(InlineBox* box)
+{
+    if (!box || !box->isTextBox())
+        return;
+    InlineTextBox* textBox = static_cast<InlineTextBox*>(box);
+    InlineRunBox* previous = textBox->objectPrevBox();
+    InlineRunBox* next = textBox->objectNextBox();
+    if (textBox == m_firstTextBox)
+        m_firstTextBox = static_cast<InlineTextBox*>(next);
+    if (textBox == m_lastTextBox)
+        m_lastTextBox = static_cast<InlineTextBox*>(previous);
+    if (previous)
+        previous->setObjectNextBox(next);
+    if (next)
+        next->setObjectPrevBox(previous);
+    textBox->setObjectPrevBox(nullptr);
+    textBox->setObjectNextBox(nullptr);
+}
+
+void RenderText::discardInlineBoxes()
+{
+    RenderArena* arena = renderArena();
+    InlineTextBox* box = m_firstTextBox;
+    m_firstTextBox = m_lastTextBox = nullptr;
+    while (box) {
+        InlineTextBox* next = static_cast<InlineTextBox*>(box->objectNextBox());
+        // A box still on a line leaves it first, so that the line forgets it and goes stale.
+        box->discard(arena, false);
+        box = next;
+    }
+}
+
+void RenderText::markInlineBoxesStale(bool fullLayout, bool)
+{
+    if (fullLayout) {
+        discardInlineBoxes();
+        return;
+    }
+    for (InlineRunBox* box = m_firstTextBox; box; box = box->objectNextBox())
+        box->markStale();
+}
+
+void RenderText::placeFromInlineBox(InlineBox* box, int start, int length, bool rightToLeft)
+{
+    if (!box || !box->isTextBox())
+        return;
+    InlineTextBox* textBox = static_cast<InlineTextBox*>(box);
+    textBox->setRange(start, length);
+    textBox->setRightToLeft(rightToLeft);
+}
+
+void RenderText::detach()
+{
+    discardInlineBoxes();
+    RenderObject::detach();
 }
 
 } // namespace orvel

@@ -7,14 +7,15 @@
 
 namespace orvel {
 
+class InlineTextBox;
 class StyleFontData;
 
 // The render object of a text node: the string as rendered (the node's data after white-space
 // collapsing and text-transform), its intrinsic widths and white-space flags, and the mapping
 // between offsets in the node's data and in the rendered string.
-// FIXME: the text boxes (one per line piece) and the queries that read them (geometry, carets,
-// hit tests, positions at points, selection) land with the inline boxes; until then a text
-// answers as one without boxes.
+// Line layout gives it one text box per line piece (linked through objectPrevBox/objectNextBox).
+// FIXME: the queries that read the boxes (geometry, carets, hit tests, positions at points,
+// selection) land with the text boxes' own code; until then a text answers as one without boxes.
 class RenderText : public RenderObject {
 public:
     RenderText(DOM::NodeImpl* node, const DOM::DOMString& text);
@@ -35,6 +36,12 @@ public:
     int baselinePosition(bool firstLine) const override;
     void computeMinMaxWidths() override;
     void layout() override { }
+    InlineBox* makeInlineBox(bool placeholder, bool rootLine) override;
+    void forgetInlineBox(InlineBox* box) override;
+    void discardInlineBoxes() override;
+    void markInlineBoxesStale(bool fullLayout, bool rootLine) override;
+    void placeFromInlineBox(InlineBox* box, int start, int length, bool rightToLeft) override;
+    void detach() override;
     void setStyle(RenderStyle* style) override;
     int boxHeight() const override;
     int marginLeft() const override;
@@ -78,9 +85,13 @@ public:
     int firstWordWidth() const { return m_firstWordWidth; }
     int lastWordWidth() const { return m_lastWordWidth; }
     int cachedLineHeight() const { return m_cachedLineHeight; }
+    InlineTextBox* firstTextBox() const { return m_firstTextBox; }
+    InlineTextBox* lastTextBox() const { return m_lastTextBox; }
+
+protected:
+    void setTextFlag(TextFlag f, bool on) { m_textFlags = quint16(on ? m_textFlags | f : m_textFlags & ~f); }
 
 private:
-    void setTextFlag(TextFlag f, bool on) { m_textFlags = quint16(on ? m_textFlags | f : m_textFlags & ~f); }
     bool continuesWord() const;
 
     DOM::DOMString m_renderedText;
@@ -92,6 +103,8 @@ private:
     quint16 m_textFlags = 0;
     // Changes with every new rendered string (see ThaiTextKey).
     quint32 m_generation = 0;
+    InlineTextBox* m_firstTextBox = nullptr;
+    InlineTextBox* m_lastTextBox = nullptr;
 };
 
 // A part of a node's text (what follows a split-off first letter), or a text without a node of
@@ -117,17 +130,6 @@ private:
     qint32 m_fragmentLength = 0;
     DOM::DOMString m_generatedText;
     RenderObject* m_firstLetterObject = nullptr;
-};
-
-// A line break.
-class RenderBR : public RenderText {
-public:
-    explicit RenderBR(DOM::NodeImpl* node);
-
-    const char* debugClassName() const override { return "RenderBR"; }
-    bool isLineBreakObject() const override { return true; }
-    long lastCaretOffset() const override { return 1; }
-    unsigned long lastRenderedCaretOffset() const override { return 1; }
 };
 
 } // namespace orvel

@@ -4,6 +4,7 @@
 
 #include "core/element_impl.h"
 #include "parser/tokenizer.h"
+#include "rendering/line_breaker.h"
 #include "rendering/render_object.h"
 #include "style/css_style_selector.h"
 
@@ -62,6 +63,7 @@ RenderPage::RenderPage(const QString& markup, const QString& css)
 
 RenderPage::~RenderPage()
 {
+    orvel::lineLayoutState().reset();
     if (document->attached())
         document->detach();
     document->deref();

@@ -621,7 +621,10 @@ void BoxModelTest::placeholderBox()
     // A second one replaces the first.
     orvel::InlineBox* second = image->makeInlineBox(true, false);
     QVERIFY(second && image->placeholderBox() == second);
-    second->setGeometry(12, 34, 5, 5);
+    second->setX(12);
+    second->setY(34);
+    second->setWidth(5);
+    second->setHeight(5);
     image->placeFromInlineBox(second, 0, 0, false);
     QCOMPARE(QPoint(image->xPosition(), image->yPosition()), QPoint(12, 34));
     image->markInlineBoxesStale(false, false);
@@ -631,7 +634,8 @@ void BoxModelTest::placeholderBox()
 
     // An inline-level out-of-flow box takes its static left from its place on the line.
     orvel::InlineBox* holder = absolute->makeInlineBox(true, false);
-    holder->setGeometry(21, 43, 0, 0);
+    holder->setX(21);
+    holder->setY(43);
     absolute->placeFromInlineBox(holder, 0, 0, false);
     QCOMPARE(absolute->staticLeft(), 21);
     QCOMPARE(absolute->staticTop(), 0);

@@ -31,23 +31,25 @@ public:
         , m_paints(paints)
     {
     }
-    void paint(orvel::PaintInfo&, int, int) override { ++*m_paints; }
+    void paintBox(orvel::PaintInfo&, int, int) override { ++*m_paints; }
 
 private:
     int* m_paints;
 };
 
 // Lines of 20 px, one under the other, each 100 px wide, put into the flow's list.
-QList<InlineBox*> addLines(RenderFlow* flow, int count, int* paints = nullptr)
+QList<RootInlineBox*> addLines(RenderFlow* flow, int count, int* paints = nullptr)
 {
-    QList<InlineBox*> lines;
+    QList<RootInlineBox*> lines;
     InlineFlowBox* first = nullptr;
     InlineFlowBox* previous = nullptr;
     for (int i = 0; i < count; ++i) {
         RootInlineBox* line = paints ? new (flow->renderArena()) CountingLine(flow, paints)
                                      : new (flow->renderArena()) RootInlineBox(flow);
-        line->setGeometry(0, 20 * i, 100, 20);
-        line->setVisualExtent(20 * i, 20 * i + 20);
+        line->setY(20 * i);
+        line->setWidth(100);
+        line->setHeight(20);
+        line->setLineOverflow(20 * i, 20 * i + 20);
         if (previous) {
             previous->setObjectNextBox(line);
             line->setObjectPrevBox(previous);
@@ -89,8 +91,8 @@ void RenderFlowTest::makeAndDropLineBoxes()
     RenderFlow* block = flowById(page, QStringLiteral("t"));
     RenderFlow* inlineFlow = flowById(page, QStringLiteral("s"));
     QVERIFY(block && inlineFlow);
-    InlineBox* first = block->makeInlineBox(false, true);
-    InlineBox* second = block->makeInlineBox(false, true);
+    auto* first = static_cast<InlineFlowBox*>(block->makeInlineBox(false, true));
+    auto* second = static_cast<InlineFlowBox*>(block->makeInlineBox(false, true));
     QVERIFY(first && second);
     QVERIFY(first->isRootBox() && second->isRootBox());
     QCOMPARE(block->firstLineBox(), first);
@@ -119,7 +121,7 @@ void RenderFlowTest::cutAndAppendChains()
     RenderPage page(QStringLiteral("<div id=t>x</div>"));
     RenderFlow* flow = flowById(page, QStringLiteral("t"));
     QVERIFY(flow);
-    const QList<InlineBox*> lines = addLines(flow, 3);
+    const QList<RootInlineBox*> lines = addLines(flow, 3);
     QCOMPARE(flow->firstLineBox(), lines[0]);
     QCOMPARE(flow->lastLineBox(), lines[2]);
 
@@ -152,7 +154,7 @@ void RenderFlowTest::forgetUnlinksAnyBox()
     RenderPage page(QStringLiteral("<div id=t>x</div>"));
     RenderFlow* flow = flowById(page, QStringLiteral("t"));
     QVERIFY(flow);
-    const QList<InlineBox*> lines = addLines(flow, 3);
+    const QList<RootInlineBox*> lines = addLines(flow, 3);
     flow->forgetInlineBox(lines[1]);
     QCOMPARE(lines[0]->objectNextBox(), lines[2]);
     QCOMPARE(lines[2]->objectPrevBox(), lines[0]);
@@ -181,12 +183,12 @@ void RenderFlowTest::childChangesMarkLines()
     RenderPage page(QStringLiteral("<div id=t>a<br>b<img id=i></div>"));
     RenderFlow* flow = flowById(page, QStringLiteral("t"));
     QVERIFY(flow && flow->holdsInlineChildren());
-    const QList<InlineBox*> lines = addLines(flow, 3);
+    const QList<RootInlineBox*> lines = addLines(flow, 3);
     auto* image = static_cast<orvel::RenderBox*>(page.rendererById(QStringLiteral("i")));
     QVERIFY(image);
     // The image sits on the second line.
     InlineBox* holder = image->makeInlineBox(true, false);
-    static_cast<InlineFlowBox*>(lines[1])->appendChild(holder);
+    static_cast<InlineFlowBox*>(lines[1])->addChildBox(holder);
     page.settle();
     for (InlineBox* line : lines)
         line->setStale(false);

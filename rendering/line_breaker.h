@@ -1,0 +1,44 @@
+#ifndef ORVEL_RENDERING_LINE_BREAKER_H
+#define ORVEL_RENDERING_LINE_BREAKER_H
+
+// What the line breaker and line building share while one block's lines are laid out. Line
+// layout runs on the GUI thread, one block at a time, so this is one process-wide record; the
+// direction runs and the collapse marks it also uses live with the direction resolver.
+
+#include "rendering/render_object.h"
+
+namespace orvel {
+
+inline bool isFloatingObject(const RenderObject* o)
+{
+    return o->flag(RenderObject::IsFloatingBox);
+}
+
+inline bool isPositionedObject(const RenderObject* o)
+{
+    return o->flag(RenderObject::IsOutOfFlowPositioned);
+}
+
+// Replaced objects and inline-blocks: one unbreakable piece of a line that the walk never enters.
+inline bool isReplacedLike(const RenderObject* o)
+{
+    return o->isReplacedObject() || o->flag(RenderObject::IsAtomicInline);
+}
+
+struct LineLayoutState {
+    // Set before each line; the breaker clears it once the line gets content.
+    bool lineStillEmpty = true;
+    // The previous line ended at a line-break object (true before the first line).
+    bool prevLineHardBreak = true;
+
+    // Back to the state before any layout: the flags, the collapse marks and the run list.
+    void reset();
+};
+LineLayoutState& lineLayoutState();
+
+// Is there content a line could start with from object on, in the block's inline content?
+bool hasInlineContentFrom(RenderObject* block, RenderObject* object);
+
+} // namespace orvel
+
+#endif

@@ -1,0 +1,297 @@
+// The boxes of a line: which boxes of a wrapped inline carry its edges, vertical alignment, the
+// ellipsis, hit testing, and the break each line stores.
+
+#include "line_fixture.h"
+
+#include "core/element_impl.h"
+#include "rendering/bidi.h"
+#include "rendering/render_box.h"
+#include "rendering/render_text.h"
+
+#include <QtTest>
+
+using orvel::InlineBox;
+using orvel::InlineFlowBox;
+using orvel::RenderBlock;
+using orvel::RootInlineBox;
+
+namespace {
+
+const QString pageCss = QStringLiteral("body { margin: 0 } p { margin: 0; font-size: 10px; width: 100px }");
+const QString strictDoctype
+    = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">");
+
+// The flow boxes of the object with the given id, line by line, as "LR" edge marks ("-" off).
+QString edgesOf(RenderPage& page, const QString& id)
+{
+    auto* flow = static_cast<orvel::RenderFlow*>(page.rendererById(id));
+    QStringList edges;
+    for (orvel::InlineRunBox* box = flow->firstLineBox(); box; box = box->objectNextBox()) {
+        auto* flowBox = static_cast<InlineFlowBox*>(box);
+        edges << QStringLiteral("%1%2")
+                     .arg(flowBox->leftEdgeShown() ? 'L' : '-')
+                     .arg(flowBox->rightEdgeShown() ? 'R' : '-');
+    }
+    return edges.join(QLatin1Char(' '));
+}
+
+InlineBox* firstTextBoxOf(RenderPage& page, const QString& id)
+{
+    orvel::RenderObject* element = page.rendererById(id);
+    for (orvel::RenderObject* o = element; o; o = o->nextInTreeOrder()) {
+        if (o->isTextObject() && !o->isLineBreakObject())
+            return static_cast<orvel::RenderText*>(o)->firstTextBox();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class InlineBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void edgesOverThreeLines_data();
+    void edgesOverThreeLines();
+    void edgesAndHorizontalPlacement();
+    void verticalAlignment_data();
+    void verticalAlignment();
+    void emptySpanQuirksAndStrict();
+    void ellipsis();
+    void hitTesting();
+    void breakInfoAndForgetting();
+    void detachAndReattach();
+};
+
+void InlineBoxTest::edgesOverThreeLines_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("edges");
+    QTest::newRow("left to right") << "ltr"
+                                   << "aa <span id=s>bbbbbbb cccccccc dddddd</span>"
+                                   << "L- -- -R";
+    QTest::newRow("right to left") << "rtl"
+                                   << "\u05d0\u05d0 <span id=s>\u05d1\u05d1\u05d1\u05d1\u05d1\u05d1\u05d1 "
+                                      "\u05d2\u05d2\u05d2\u05d2\u05d2\u05d2\u05d2\u05d2 "
+                                      "\u05d3\u05d3\u05d3\u05d3\u05d3\u05d3</span>"
+                                   << "-R -- L-";
+}
+
+// An inline split over three lines: only its first box carries the opening edge and only the
+// last the closing one.
+void InlineBoxTest::edgesOverThreeLines()
+{
+    QFETCH(QString, dir);
+    QFETCH(QString, content);
+    QFETCH(QString, edges);
+    RenderPage page(QStringLiteral("<p id=p dir=%1>%2</p>").arg(dir, content), pageCss);
+    layOut(page);
+    QCOMPARE(linesOf(blockById(page, QStringLiteral("p"))).size(), 3);
+    QCOMPARE(edgesOf(page, QStringLiteral("s")), edges);
+}
+
+void InlineBoxTest::edgesAndHorizontalPlacement()
+{
+    {
+        // The span ends where the line breaks and the next line starts outside it: it shows its
+        // right edge, and its padding and border move what follows.
+        RenderPage page(QStringLiteral("<p id=p><span id=s style='padding:0 5px;border-left:2px solid'>aaa</span> "
+                                       "bbbbbbbbb</p>"),
+            pageCss);
+        layOut(page);
+        QCOMPARE(linesText(blockById(page, QStringLiteral("p"))), QStringLiteral("aaa|bbbbbbbbb"));
+        QCOMPARE(edgesOf(page, QStringLiteral("s")), QStringLiteral("LR"));
+        InlineBox* text = firstTextBoxOf(page, QStringLiteral("s"));
+        QCOMPARE(text->x(), 7);
+        QCOMPARE(text->parentFlow()->width(), 2 + 5 + 30 + 5);
+    }
+    {
+        // A margin is carried outside the box.
+        RenderPage page(QStringLiteral("<p id=p>a<span id=s style='margin-left:20px'>b</span>c</p>"), pageCss);
+        layOut(page);
+        InlineBox* inner = firstTextBoxOf(page, QStringLiteral("s"));
+        QCOMPARE(inner->parentFlow()->x(), 30);
+        QCOMPARE(inner->x(), 30);
+        QCOMPARE(blockById(page, QStringLiteral("p"))->firstLineBox()->width(), 50);
+    }
+}
+
+// (markup, css, the box of #t: y, height, baseline; the block's height)
+void InlineBoxTest::verticalAlignment_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("blockHeight");
+    // The line grows its descent so that ascent + descent equals the tall box.
+    QTest::newRow("tall top-aligned box") << "aaa<span id=t class=b style='vertical-align:top;height:50px'></span>"
+                                          << "" << 0 << 50 << 50;
+    QTest::newRow("tall bottom-aligned box")
+        << "aaa<span id=t class=b style='vertical-align:bottom;height:50px'></span>"
+        << "" << 0 << 50 << 50;
+    // The text keeps its baseline and shrinks to its font's line spacing inside a 40 px line.
+    QTest::newRow("line-height 40 with a 20 px font")
+        << "<span id=t>aaa</span>"
+        << "p { font-size: 20px; line-height: 40px; width: 400px }" << 10 << 20 << 40;
+    // The replaced box is aligned with its margins, then starts below its top margin.
+    QTest::newRow("atomic inline with a top margin")
+        << "aaa<span id=t class=b style='height:20px;margin-top:10px'></span>"
+        << "" << 10 << 20 << 32;
+}
+
+void InlineBoxTest::verticalAlignment()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, css);
+    QFETCH(int, y);
+    QFETCH(int, height);
+    QFETCH(int, blockHeight);
+    RenderPage page(strictDoctype + QStringLiteral("<p id=p>%1</p>").arg(markup),
+        pageCss + QStringLiteral(" .b { display: inline-block; width: 10px }") + css);
+    layOut(page);
+    orvel::RenderObject* target = page.rendererById(QStringLiteral("t"));
+    QVERIFY(target);
+    InlineBox* box = target->isBoxObject() && static_cast<orvel::RenderBox*>(target)->placeholderBox()
+        ? static_cast<orvel::RenderBox*>(target)->placeholderBox()
+        : firstTextBoxOf(page, QStringLiteral("t"));
+    QVERIFY(box);
+    QCOMPARE(box->y(), y);
+    QCOMPARE(box->height(), height);
+    QCOMPARE(blockById(page, QStringLiteral("p"))->boxHeight(), blockHeight);
+}
+
+// An empty span with a larger font counts for the line in strict mode; in quirks mode it does
+// not and is clamped into the line.
+void InlineBoxTest::emptySpanQuirksAndStrict()
+{
+    const QString markup = QStringLiteral("<p id=p>aaa<span id=s style='font-size:40px'></span></p>");
+    RenderPage strict(strictDoctype + markup, pageCss);
+    strict.document->resetParseModes();
+    strict.document->changeModes(3, 1);
+    strict.document->updateRendering();
+    blockById(strict, QStringLiteral("p"))->markNeedsLayout(true);
+    layOut(strict);
+    RenderPage quirks(markup, pageCss);
+    layOut(quirks);
+    QCOMPARE(blockById(quirks, QStringLiteral("p"))->boxHeight(), 10);
+    QCOMPARE(strict.document->parseMode(), 3);
+    QVERIFY(blockById(strict, QStringLiteral("p"))->boxHeight() >= 40);
+    auto* quirkySpan = static_cast<orvel::RenderFlow*>(quirks.rendererById(QStringLiteral("s")));
+    InlineFlowBox* box = quirkySpan->firstLineBox();
+    QVERIFY(box);
+    QVERIFY(box->y() >= 0);
+    QVERIFY(box->y() + box->height() <= 10);
+}
+
+void InlineBoxTest::ellipsis()
+{
+    const QString css = pageCss
+        + QStringLiteral(" p { width: 50px; overflow: hidden; text-overflow: ellipsis; white-space: nowrap }");
+    {
+        RenderPage page(QStringLiteral("<p id=p>aaaaaaaaaa</p>"), css);
+        layOut(page);
+        RootInlineBox* line = blockById(page, QStringLiteral("p"))->firstLineBox()->root();
+        QVERIFY(line->ellipsis());
+        // The ellipsis ends at the block's edge.
+        QVERIFY(line->ellipsis()->width() > 0);
+        QCOMPARE(line->ellipsis()->x(), 50 - line->ellipsis()->width());
+        QCOMPARE(line->ellipsis()->ellipsisText().string(), QString(QChar(0x2026)));
+        // A relayout takes the old ellipsis away before placing a new one.
+        blockById(page, QStringLiteral("p"))->markNeedsLayout(true);
+        layOut(page);
+        QVERIFY(blockById(page, QStringLiteral("p"))->firstLineBox()->root()->ellipsis());
+    }
+    {
+        // A line that fits gets none.
+        RenderPage page(QStringLiteral("<p id=p>aaa</p>"), css);
+        layOut(page);
+        QVERIFY(!blockById(page, QStringLiteral("p"))->firstLineBox()->root()->ellipsis());
+    }
+    {
+        // An image is never covered: a line of only an image crossing the edge gets none.
+        RenderPage page(QStringLiteral("<p id=p><img src='' style='width:80px;height:10px'></p>"), css);
+        layOut(page);
+        RootInlineBox* line = blockById(page, QStringLiteral("p"))->firstLineBox()->root();
+        QVERIFY(line);
+        QVERIFY(!line->ellipsis());
+    }
+}
+
+void InlineBoxTest::hitTesting()
+{
+    RenderPage page(QStringLiteral("<p id=p>aa<span id=s style='padding:0 10px'>bb</span>cc</p>"), pageCss);
+    layOut(page);
+    RootInlineBox* line = blockById(page, QStringLiteral("p"))->firstLineBox()->root();
+    // The span's padding belongs to the span.
+    orvel::HitTestRecord inPadding;
+    QVERIFY(line->hitBox(inPadding, 25, 5, 0, 0));
+    QCOMPARE(inPadding.innerNode, static_cast<DOM::NodeImpl*>(page.byId(QStringLiteral("s"))));
+    orvel::HitTestRecord below;
+    QVERIFY(!line->hitBox(below, 25, 15, 0, 0));
+    // leafAtX: before the line, inside and past its end.
+    QCOMPARE(line->leafAtX(-5, 0), line->firstLeaf());
+    QCOMPARE(line->leafAtX(500, 0), line->lastLeaf());
+    InlineBox* middle = line->leafAtX(35, 0);
+    QVERIFY(middle && middle->isTextBox());
+    QCOMPARE(middle->object()->parent(), page.rendererById(QStringLiteral("s")));
+}
+
+// Each line stores where the next starts; removing that object clears the break and makes the
+// earlier lines that ended there stale.
+void InlineBoxTest::breakInfoAndForgetting()
+{
+    RenderPage page(QStringLiteral("<p id=p>aaa bbb<br>ccc<b id=b>ddd</b></p>"), pageCss);
+    layOut(page);
+    RenderBlock* block = blockById(page, QStringLiteral("p"));
+    const QList<RootInlineBox*> lines = linesOf(block);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0]->endsAtHardBreak());
+    QVERIFY(!lines[1]->endsAtHardBreak());
+    QVERIFY(lines[0]->breakObject() && lines[0]->breakObject()->isTextObject());
+    QCOMPARE(lines[0]->breakOffset(), 0);
+    QVERIFY(!lines[1]->breakObject());
+    QCOMPARE(lines[0]->blockHeightAfter(), 10);
+    QCOMPARE(lines[1]->blockHeightAfter(), 20);
+    const orvel::DirectionStatus status = lines[0]->breakStatusUnpacked();
+    QCOMPARE(
+        int(lines[0]->breakStatus() & 0x7fff), int(status.end) | int(status.lastStrong) << 5 | int(status.last) << 10);
+
+    orvel::RenderObject* cText = lines[0]->breakObject();
+    lines[1]->forgetBreakObject(cText);
+    QVERIFY(!lines[0]->breakObject());
+    QCOMPARE(int(lines[0]->breakStatus() & 0x7fff), int(RootInlineBox::clearedBreakStatus));
+    QVERIFY(lines[0]->isStale());
+}
+
+void InlineBoxTest::detachAndReattach()
+{
+    RenderPage page(QStringLiteral("<p id=p>aa <span id=s>bbbbbbb cccccccc</span> <span id=i "
+                                   "style='display:inline-block;width:10px;height:10px'></span></p>"),
+        pageCss);
+    layOut(page);
+    RenderBlock* block = blockById(page, QStringLiteral("p"));
+    auto* span = static_cast<orvel::RenderFlow*>(page.rendererById(QStringLiteral("s")));
+    auto* image = static_cast<orvel::RenderBox*>(page.rendererById(QStringLiteral("i")));
+    const QList<RootInlineBox*> lines = linesOf(block);
+    QCOMPARE(lines.size(), 2);
+    InlineBox* holder = image->placeholderBox();
+    QVERIFY(holder && holder->root() == lines[1]);
+    InlineFlowBox* spanOnSecond = static_cast<InlineFlowBox*>(span->lastLineBox());
+
+    lines[1]->detachFromObject();
+    QCOMPARE(block->lastLineBox(), static_cast<InlineFlowBox*>(lines[0]));
+    QCOMPARE(span->lastLineBox(), span->firstLineBox());
+    QVERIFY(!image->placeholderBox());
+    QVERIFY(lines[1]->isDetached() && spanOnSecond->isDetached() && holder->isDetached());
+
+    lines[1]->reattachToObject();
+    QCOMPARE(block->lastLineBox(), static_cast<InlineFlowBox*>(lines[1]));
+    QCOMPARE(span->lastLineBox(), spanOnSecond);
+    QCOMPARE(image->placeholderBox(), holder);
+    QVERIFY(!lines[1]->isDetached() && !holder->isDetached());
+}
+
+QTEST_MAIN(InlineBoxTest)
+#include "tst_inline_box.moc"

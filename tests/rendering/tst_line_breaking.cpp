@@ -1,0 +1,244 @@
+// Where lines end: white-space modes, collapsing, soft hyphens, the Chinese and Japanese rules,
+// floats met in a line and static positions of positioned objects. The test font makes every
+// character 10 px wide at 10 px, so a 100 px paragraph holds ten.
+
+#include "line_fixture.h"
+
+#include "rendering/render_box.h"
+#include "style/render_style.h"
+
+#include <QtTest>
+
+using orvel::RenderBlock;
+using orvel::RootInlineBox;
+
+namespace {
+
+const QString pageCss = QStringLiteral("body { margin: 0 } p { margin: 0; font-size: 10px; width: 100px }");
+
+} // namespace
+
+class LineBreakingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void whiteSpaceModes_data();
+    void whiteSpaceModes();
+    void collapsing_data();
+    void collapsing();
+    void cjk_data();
+    void cjk();
+    void floatsInLines();
+    void staticPositions_data();
+    void staticPositions();
+    void paddedInlineMakesLineNonEmpty();
+};
+
+// A table of (paragraph style, content, lines joined by "|").
+void LineBreakingTest::whiteSpaceModes_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("normal wraps at spaces") << ""
+                                            << "aaa bbb ccc ddd"
+                                            << "aaa bbb|ccc ddd";
+    QTest::newRow("normal fills exactly") << ""
+                                          << "aaaaa bbbb cc"
+                                          << "aaaaa bbbb|cc";
+    QTest::newRow("pre ends lines only at line feeds") << "white-space:pre"
+                                                       << "aaa bbb ccc ddd\nee"
+                                                       << "aaa bbb ccc ddd|ee";
+    QTest::newRow("nowrap keeps one line") << "white-space:nowrap"
+                                           << "aaa bbb ccc ddd"
+                                           << "aaa bbb ccc ddd";
+    // Style sheets cannot ask for the engine's own mode; it is set on the computed styles below.
+    QTest::newRow("-orvel-nowrap keeps one line") << "-orvel-nowrap"
+                                                  << "aaa bbb ccc ddd"
+                                                  << "aaa bbb ccc ddd";
+    QTest::newRow("pre-wrap keeps both spaces and wraps") << "white-space:pre-wrap"
+                                                          << "aaa  bbb ccc"
+                                                          << "aaa  bbb| ccc";
+    QTest::newRow("pre-line collapses spaces, ends at line feeds") << "white-space:pre-line"
+                                                                   << "aaa   bbb\nccc"
+                                                                   << "aaa bbb|ccc";
+    QTest::newRow("a long word stays whole") << ""
+                                             << "aaaaaaaaaaaaaa bb"
+                                             << "aaaaaaaaaaaaaa|bb";
+    QTest::newRow("break-word splits the first word") << "word-wrap:break-word"
+                                                      << "aaaaaaaaaaaaaa"
+                                                      << "aaaaaaaaaa|aaaa";
+    QTest::newRow("break-word leaves fitting words alone") << "word-wrap:break-word"
+                                                           << "aaa bbb ccc"
+                                                           << "aaa bbb|ccc";
+    QTest::newRow("a word-break element offers a break") << ""
+                                                         << "aaaaaaaa<wbr>bbbbbbbb"
+                                                         << "aaaaaaaa|bbbbbbbb";
+    QTest::newRow("a word-break element where the line fits") << ""
+                                                              << "aaa<wbr>bbb"
+                                                              << "aaabbb";
+    QTest::newRow("no-break space never breaks") << ""
+                                                 << "aaa\u00a0bbb\u00a0ccc dd"
+                                                 << "aaa\u00a0bbb\u00a0ccc|dd";
+}
+
+void LineBreakingTest::whiteSpaceModes()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, text);
+    QFETCH(QString, lines);
+    const bool engineMode = style == QLatin1String("-orvel-nowrap");
+    RenderPage page(QStringLiteral("<p id=p style='%1'>%2</p>").arg(engineMode ? QString() : style, text), pageCss);
+    RenderBlock* block = blockById(page, QStringLiteral("p"));
+    QVERIFY(block);
+    if (engineMode) {
+        for (orvel::RenderObject* o = block; o; o = o->nextInTreeOrder())
+            o->style()->setWhiteSpace(orvel::RenderStyle::OrvelNoWrap);
+    }
+    layOut(page);
+    QCOMPARE(linesText(block), lines);
+}
+
+// Collapsed spaces leave the text boxes; a soft hyphen is drawn only where the line breaks.
+void LineBreakingTest::collapsing_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<int>("firstLineWidth");
+    QTest::newRow("double space keeps one") << ""
+                                            << "aa  bb"
+                                            << "aa bb" << 50;
+    QTest::newRow("spaces at a line end disappear") << ""
+                                                    << "aaa bbb   ccc ddd"
+                                                    << "aaa bbb|ccc ddd" << 70;
+    QTest::newRow("spaces across elements collapse") << ""
+                                                     << "aa <b> bb</b>"
+                                                     << "aa bb" << 50;
+    QTest::newRow("trailing space at the end of content goes") << ""
+                                                               << "aa bb "
+                                                               << "aa bb" << 50;
+    QTest::newRow("soft hyphen without a break is invisible") << ""
+                                                              << "aaaa\u00adbbbb"
+                                                              << "aaaabbbb" << 80;
+    QTest::newRow("soft hyphen at the break is drawn") << "width:60px"
+                                                       << "aaaa\u00adbbbb"
+                                                       << "aaaa\u00ad|bbbb" << 40;
+}
+
+void LineBreakingTest::collapsing()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, markup);
+    QFETCH(QString, lines);
+    QFETCH(int, firstLineWidth);
+    RenderPage page(QStringLiteral("<p id=p style='%1'>%2</p>").arg(style, markup), pageCss);
+    layOut(page);
+    RenderBlock* block = blockById(page, QStringLiteral("p"));
+    QVERIFY(block && block->firstLineBox());
+    QCOMPARE(linesText(block), lines);
+    QCOMPARE(block->firstLineBox()->width(), firstLineWidth);
+}
+
+// Ideographs break anywhere, except before closing and other punctuation and the characters
+// that may not start a line, and after opening brackets and the characters that may not end one.
+void LineBreakingTest::cjk_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("between ideographs") << "\u4e00\u4e01\u4e02\u4e03" << 20 << "\u4e00\u4e01|\u4e02\u4e03";
+    QTest::newRow("not before a full stop")
+        << "\u4e00\u4e01\u4e02\u3002\u4e03\u4e04" << 30 << "\u4e00\u4e01|\u4e02\u3002\u4e03|\u4e04";
+    QTest::newRow("not before a closing bracket") << "\u4e00\u4e01\u3009\u4e02" << 20 << "\u4e00|\u4e01\u3009|\u4e02";
+    QTest::newRow("not after an opening bracket") << "\u4e00\u3008\u4e01\u4e02" << 20 << "\u4e00|\u3008\u4e01|\u4e02";
+    QTest::newRow("not before a small kana") << "\u4e00\u4e01\u3041\u4e02" << 20 << "\u4e00|\u4e01\u3041|\u4e02";
+    // The dollar sign itself offers no break before it (it is outside the ideograph ranges).
+    QTest::newRow("not after a full-width dollar") << "\u4e00\uff04\u4e01\u4e02" << 20 << "\u4e00\uff04\u4e01|\u4e02";
+}
+
+void LineBreakingTest::cjk()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, lines);
+    RenderPage page(QStringLiteral("<p id=p style='width:%1px'>%2</p>").arg(width).arg(text), pageCss);
+    layOut(page);
+    QCOMPARE(linesText(blockById(page, QStringLiteral("p"))), lines);
+}
+
+void LineBreakingTest::floatsInLines()
+{
+    const QString floatCss = pageCss + QStringLiteral(" .f { float: left; height: 10px }");
+    {
+        // A float that fits beside the line shortens it at once.
+        RenderPage page(
+            QStringLiteral("<p id=p>aaa <span class=f style='width:30px'></span>bbb ccc ddd</p>"), floatCss);
+        layOut(page);
+        RenderBlock* block = blockById(page, QStringLiteral("p"));
+        QCOMPARE(linesText(block), QStringLiteral("aaa bbb|ccc ddd"));
+        QCOMPARE(linesOf(block).first()->x(), 30);
+        QCOMPARE(linesOf(block).at(1)->x(), 0);
+    }
+    {
+        // One too wide for the rest of the line waits below it and the line keeps its width.
+        RenderPage page(
+            QStringLiteral("<p id=p>aaa bbb <span id=f class=f style='width:50px'></span>ccc dd ee</p>"), floatCss);
+        layOut(page);
+        RenderBlock* block = blockById(page, QStringLiteral("p"));
+        QCOMPARE(linesText(block), QStringLiteral("aaa bbb|ccc|dd ee"));
+        QCOMPARE(linesOf(block).first()->x(), 0);
+        orvel::RenderObject* floatBox = page.rendererById(QStringLiteral("f"));
+        QCOMPARE(floatBox->yPosition(), 10);
+        QCOMPARE(linesOf(block).at(1)->x(), 50);
+    }
+    {
+        // A first word wider than the room beside a float moves the line below it.
+        RenderPage page(
+            QStringLiteral("<p id=p><span class=f style='width:80px;height:20px'></span>aaaaa bb</p>"), floatCss);
+        layOut(page);
+        RenderBlock* block = blockById(page, QStringLiteral("p"));
+        QCOMPARE(linesText(block), QStringLiteral("aaaaa bb"));
+        QCOMPARE(linesOf(block).first()->y(), 20);
+        QCOMPARE(linesOf(block).first()->x(), 0);
+    }
+}
+
+// An absolutely positioned object with auto offsets takes the line's top at the line start and
+// the line's bottom after content on it.
+void LineBreakingTest::staticPositions_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("boxY");
+    QTest::newRow("at the first line's start") << "<span id=a class=a></span>aaa bbb ccc" << 0;
+    QTest::newRow("after text on the first line") << "aaa <span id=a class=a></span>bbb ccc" << 10;
+    QTest::newRow("at the second line's start") << "aaa bbb<br><span id=a class=a></span>ccc" << 10;
+    QTest::newRow("after text on the second line") << "aaa bbb<br>ccc <span id=a class=a></span>dd" << 20;
+}
+
+void LineBreakingTest::staticPositions()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, boxY);
+    RenderPage page(QStringLiteral("<p id=p>%1</p>").arg(markup),
+        pageCss + QStringLiteral(" .a { position: absolute; width: 5px; height: 5px }"));
+    layOut(page);
+    auto* positioned = static_cast<orvel::RenderBox*>(page.rendererById(QStringLiteral("a")));
+    QVERIFY(positioned && positioned->placeholderBox());
+    QCOMPARE(positioned->placeholderBox()->y(), boxY);
+}
+
+void LineBreakingTest::paddedInlineMakesLineNonEmpty()
+{
+    RenderPage page(
+        QStringLiteral("<p id=p><span style='padding-left:30px'></span></p><p id=q><span></span></p>"), pageCss);
+    layOut(page);
+    QCOMPARE(linesOf(blockById(page, QStringLiteral("p"))).size(), 1);
+    QCOMPARE(blockById(page, QStringLiteral("p"))->firstLineBox()->width(), 30);
+    // Without an edge the empty inline takes no line and no height.
+    QCOMPARE(linesOf(blockById(page, QStringLiteral("q"))).size(), 0);
+    QCOMPARE(blockById(page, QStringLiteral("q"))->boxHeight(), 0);
+}
+
+QTEST_MAIN(LineBreakingTest)
+#include "tst_line_breaking.moc"

@@ -1,0 +1,249 @@
+// Building lines: horizontal alignment and justification, and relayout from the first stale
+// line, which must always equal a full layout.
+
+#include "line_fixture.h"
+
+#include "core/character_data_impl.h"
+#include "core/element_impl.h"
+#include "rendering/render_text.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using orvel::InlineBox;
+using orvel::InlineTextBox;
+using orvel::RenderBlock;
+using orvel::RootInlineBox;
+
+namespace {
+
+const QString pageCss = QStringLiteral("body { margin: 0 } p { margin: 0; font-size: 10px; width: 100px }");
+
+QList<InlineTextBox*> textBoxesOf(RootInlineBox* line)
+{
+    QList<InlineTextBox*> boxes;
+    for (InlineBox* box : boxesOf(line)) {
+        if (box->isTextBox())
+            boxes << static_cast<InlineTextBox*>(box);
+    }
+    return boxes;
+}
+
+// Lays the page out again after DOM changes.
+void update(RenderPage& page)
+{
+    page.document->updateRendering();
+    layOut(page);
+}
+
+} // namespace
+
+class LineBuildingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void alignment_data();
+    void alignment();
+    void justification();
+    void relayoutKeepsCleanLines();
+    void partialRelayoutEqualsFullLayout();
+};
+
+// (paragraph attributes and style, content, x and width of each line)
+void LineBuildingTest::alignment_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("left") << ""
+                          << "aaa bbb"
+                          << "0+70";
+    QTest::newRow("right") << "style='text-align:right'"
+                           << "aaa bbb"
+                           << "30+70";
+    QTest::newRow("center") << "style='text-align:center'"
+                            << "aaa bbbb"
+                            << "10+80";
+    QTest::newRow("center rounds toward zero") << "style='text-align:center'"
+                                               << "aaa bbb"
+                                               << "15+70";
+    QTest::newRow("center overflow starts at the left edge") << "style='text-align:center'"
+                                                             << "aaaaaaaaaaaaaa"
+                                                             << "0+140";
+    QTest::newRow("right overflow in ltr starts at the left edge") << "style='text-align:right'"
+                                                                   << "aaaaaaaaaaaaaa"
+                                                                   << "0+140";
+    QTest::newRow("rtl auto") << "dir=rtl"
+                              << "aaa bbb"
+                              << "30+70";
+    // The overflowing line's end is at the block's right edge.
+    QTest::newRow("rtl left overflow") << "dir=rtl style='text-align:left'"
+                                       << "aaaaaaaaaaaaaa"
+                                       << "-40+140";
+    QTest::newRow("rtl left") << "dir=rtl style='text-align:left'"
+                              << "aaa bbb"
+                              << "0+70";
+    QTest::newRow("justify stretches all but the last line") << "style='text-align:justify'"
+                                                             << "aaa bb cc ddd"
+                                                             << "0+100 0+30";
+    QTest::newRow("justify before a line break aligns as auto") << "style='text-align:justify'"
+                                                                << "aa bb<br>cc dd ee ff"
+                                                                << "0+50 0+100 0+20";
+    QTest::newRow("justify in rtl: the last line starts at the right") << "dir=rtl style='text-align:justify'"
+                                                                       << "aaa bb cc ddd"
+                                                                       << "0+100 70+30";
+    QTest::newRow("text-indent on the first line only") << "style='text-indent:20px'"
+                                                        << "aaa bbb ccc"
+                                                        << "20+70 0+30";
+}
+
+void LineBuildingTest::alignment()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QString, text);
+    QFETCH(QString, lines);
+    RenderPage page(QStringLiteral("<p id=p %1>%2</p>").arg(attributes, text), pageCss);
+    layOut(page);
+    QStringList got;
+    for (RootInlineBox* line : linesOf(blockById(page, QStringLiteral("p"))))
+        got << QStringLiteral("%1+%2").arg(line->x()).arg(line->width());
+    QCOMPARE(got.join(QLatin1Char(' ')), lines);
+}
+
+void LineBuildingTest::justification()
+{
+    {
+        // 7 px over three runs of one space each: running shares of 2, 2 and 3.
+        RenderPage page(QStringLiteral("<p id=p style='width:77px;text-align:justify'>a b<b> c</b><i> d</i> "
+                                       "zzzzzzzz</p>"),
+            pageCss);
+        layOut(page);
+        RenderBlock* block = blockById(page, QStringLiteral("p"));
+        QCOMPARE(linesText(block), QStringLiteral("a b c d|zzzzzzzz"));
+        QList<int> extras;
+        for (InlineTextBox* box : textBoxesOf(linesOf(block).first()))
+            extras << box->justificationExtra();
+        QCOMPARE(extras, (QList<int> {2, 2, 3}));
+        QCOMPARE(linesOf(block).first()->width(), 77);
+    }
+    {
+        // Spaces of pre text count for the division but take no extra width.
+        RenderPage page(QStringLiteral("<p id=p style='text-align:justify'>aa<span style='white-space:pre'> "
+                                       "</span>bb cc zzzzzzzzzz</p>"),
+            pageCss);
+        layOut(page);
+        RenderBlock* block = blockById(page, QStringLiteral("p"));
+        QCOMPARE(linesText(block), QStringLiteral("aa bb cc|zzzzzzzzzz"));
+        const QList<InlineTextBox*> boxes = textBoxesOf(linesOf(block).first());
+        QCOMPARE(boxes.size(), 3);
+        // Twenty pixels over two spaces: the pre space counts for the division, and its share
+        // moves on to the last run.
+        QCOMPARE(boxes[0]->justificationExtra(), 0);
+        QCOMPARE(boxes[1]->justificationExtra(), 0);
+        QCOMPARE(boxes[2]->justificationExtra(), 20);
+        QCOMPARE(linesOf(block).first()->width(), 100);
+    }
+}
+
+// Appending to the last line lays out only the end of the block: the lines before the stale
+// ones stay the same boxes.
+void LineBuildingTest::relayoutKeepsCleanLines()
+{
+    RenderPage page(QStringLiteral("<p id=p>aaa bbb<br>ccc ddd<br>eee<br>hhh</p>"), pageCss);
+    layOut(page);
+    RenderBlock* block = blockById(page, QStringLiteral("p"));
+    const QList<RootInlineBox*> before = linesOf(block);
+    QCOMPARE(before.size(), 4);
+    int exceptionCode = 0;
+    page.byId(QStringLiteral("p"))
+        ->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(QStringLiteral(" fff ggg"))), exceptionCode);
+    update(page);
+    const QList<RootInlineBox*> after = linesOf(block);
+    QCOMPARE(linesText(block), QStringLiteral("aaa bbb|ccc ddd|eee|hhh fff|ggg"));
+    QCOMPARE(after[0], before[0]);
+    QCOMPARE(after[1], before[1]);
+    QCOMPARE(block->boxHeight(), 50);
+}
+
+// Random edits (append, remove, restyle, change text); after each one the partial relayout
+// must give exactly what a full layout of the same content gives.
+void LineBuildingTest::partialRelayoutEqualsFullLayout()
+{
+    RenderPage page(
+        QStringLiteral("<p id=p>aaa bbb <span>ccc dddd</span> ee<br>ff <b>ggg hhhhh iii</b> jj kk</p>"), pageCss);
+    layOut(page);
+    DOM::ElementImpl* paragraph = page.byId(QStringLiteral("p"));
+    RenderBlock* block = blockById(page, QStringLiteral("p"));
+    QRandomGenerator random(43);
+    const QStringList words {QStringLiteral("a"), QStringLiteral("bb"), QStringLiteral("cccc"),
+        QStringLiteral("dddddd"), QStringLiteral("eeeeeeeeeeee"), QStringLiteral(" "), QStringLiteral("  ")};
+    auto someText = [&]() {
+        QString text;
+        const int count = 1 + int(random.bounded(4));
+        for (int i = 0; i < count; ++i)
+            text += words.at(int(random.bounded(words.size()))) + (random.bounded(3) ? QStringLiteral(" ") : QString());
+        return text;
+    };
+    // Every node below the paragraph, the paragraph first.
+    auto nodes = [&]() {
+        QList<DOM::NodeImpl*> list;
+        for (DOM::NodeImpl* n = paragraph; n; n = n->traverseNextNode(paragraph))
+            list << n;
+        return list;
+    };
+    int exceptionCode = 0;
+    for (int edit = 0; edit < 400; ++edit) {
+        const QList<DOM::NodeImpl*> all = nodes();
+        DOM::NodeImpl* target = all.at(int(random.bounded(all.size())));
+        const int kind = int(random.bounded(5));
+        QString what;
+        if (kind == 0 || all.size() < 4) {
+            DOM::NodeImpl* parent = target->isElementNode() && target->localName().string() != QLatin1String("br")
+                ? target
+                : target->parentNode();
+            const QString text = someText();
+            parent->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(text)), exceptionCode);
+            what = QStringLiteral("append '%1'").arg(text);
+        } else if (kind == 1 && target != paragraph) {
+            target->parentNode()->removeChild(target, exceptionCode);
+            what = QStringLiteral("remove");
+        } else if (kind == 2) {
+            DOM::NodeImpl* parent = target->isElementNode() ? target : target->parentNode();
+            if (parent->localName().string() == QLatin1String("br"))
+                parent = parent->parentNode();
+            static const char* const tags[] = {"span", "b", "br"};
+            DOM::ElementImpl* element
+                = page.document->createElement(DOM::DOMString(QString::fromLatin1(tags[random.bounded(3)])));
+            element->ref();
+            if (element->localName().string() != QLatin1String("br"))
+                element->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(someText())), exceptionCode);
+            parent->insertBefore(element, parent->firstChild(), exceptionCode);
+            what = QStringLiteral("insert %1").arg(element->localName().string());
+            element->deref();
+        } else if (kind == 3 && target->isElementNode() && target != paragraph) {
+            static const char* const styles[] = {"font-size:20px", "padding-left:15px", "margin-right:7px", "",
+                "white-space:nowrap", "vertical-align:top;font-size:30px"};
+            const QString style = QString::fromLatin1(styles[random.bounded(6)]);
+            static_cast<DOM::ElementImpl*>(target)->setAttribute(
+                DOM::DOMString(QStringLiteral("style")), DOM::DOMString(style), exceptionCode);
+            what = QStringLiteral("restyle '%1'").arg(style);
+        } else if (target->isTextNode()) {
+            const QString text = someText();
+            static_cast<DOM::TextImpl*>(target)->setData(DOM::DOMString(text), exceptionCode);
+            what = QStringLiteral("text '%1'").arg(text);
+        } else {
+            continue;
+        }
+        update(page);
+        const QString partial = lineGeometry(block);
+        block->markNeedsLayout(true);
+        layOut(page);
+        const QString full = lineGeometry(block);
+        if (partial != full)
+            qWarning().noquote() << "edit" << edit << what << "\npartial:\n" << partial << "\nfull:\n" << full;
+        QCOMPARE(partial, full);
+    }
+}
+
+QTEST_MAIN(LineBuildingTest)
+#include "tst_line_building.moc"
