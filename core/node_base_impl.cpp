@@ -56,11 +56,12 @@ std::vector<NodeImpl*>* s_pendingDeletion = nullptr;
 
 // The list behind s_pendingDeletion keeps its capacity from one teardown to the next: growing it
 // while thousands of nodes are being freed would ask the allocator for a large block, which makes
-// it merge every small chunk freed so far, once per growth.
+// it merge every small chunk freed so far, once per growth. Never destroyed: trees may still go
+// while static objects are torn down at exit.
 std::vector<NodeImpl*>& pendingDeletionList()
 {
-    static std::vector<NodeImpl*> list;
-    return list;
+    static auto* list = new std::vector<NodeImpl*>;
+    return *list;
 }
 
 } // namespace
