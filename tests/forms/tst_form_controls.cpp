@@ -187,6 +187,7 @@ void TestFormControls::removalsKeepTheOrder()
     QCOMPARE(form->length(), long(6 - removed.size()));
 
     auto* late = fixture.create(QStringLiteral("textarea"));
+    const NodeRef lateHeld(late);
     late->setAttribute(DOMString("id"), DOMString("late"), code);
     form->appendChild(late, code);
     form->appendChild(held.first().get(), code);
