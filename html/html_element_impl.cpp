@@ -29,6 +29,19 @@ quint16 tagIdOf(const NodeImpl* node)
     return node->isElementNode() ? quint16(node->id()) : 0;
 }
 
+bool hasNonSpace(const DOMStringImpl* text)
+{
+    if (!text)
+        return false;
+    for (unsigned i = 0; i < text->length(); ++i) {
+        if (!orvel::isAttributeSpace(text->unicode()[i]))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool isInlineLevelTag(quint32 id)
 {
     switch (id) {
@@ -62,19 +75,6 @@ bool isInlineLevelTag(quint32 id)
         return false;
     }
 }
-
-bool hasNonSpace(const DOMStringImpl* text)
-{
-    if (!text)
-        return false;
-    for (unsigned i = 0; i < text->length(); ++i) {
-        if (!orvel::isAttributeSpace(text->unicode()[i]))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 HTMLElementImpl::HTMLElementImpl(DocumentImpl* document)
     : ElementImpl(document)

@@ -8,6 +8,9 @@ namespace DOM {
 class CSSStyleDeclarationImpl;
 class DocumentFragmentImpl;
 
+// The phrase-level tags (a, b, span, ...) whose words run on with the text around them.
+bool isInlineLevelTag(quint32 id);
+
 // Base of every HTML element: the global attributes, the presentational attribute style and contentEditable.
 class HTMLElementImpl : public ElementImpl {
 public:

@@ -415,6 +415,16 @@ OrvelView* OrvelPart::view() const
     return d->viewRef.data();
 }
 
+OrvelViewBar* OrvelPart::pTopViewBar() const
+{
+    return const_cast<OrvelPart*>(this)->topLevelPart()->d->topViewBar.data();
+}
+
+OrvelViewBar* OrvelPart::pBottomViewBar() const
+{
+    return const_cast<OrvelPart*>(this)->topLevelPart()->d->bottomViewBar.data();
+}
+
 void OrvelPart::setDebugScript(bool enable)
 {
     unplugActionList(QStringLiteral("debugScriptList"));

@@ -18,6 +18,7 @@
 class OrvelPartBrowserExtension;
 class OrvelSettings;
 class OrvelView;
+class OrvelViewBar;
 class PartInternals;
 class QKeyEvent;
 class QPainter;
@@ -44,6 +45,7 @@ class CachedObject;
 } // namespace orvel
 
 namespace DOM {
+class Node;
 class DocumentImpl;
 class Event;
 class EventListener;
@@ -103,6 +105,10 @@ public:
     // The session-bus object path of the part ("/Orvel/N/widget"); empty without a bus.
     QString busPath() const;
     OrvelView* view() const;
+    // The bars above and below the top-level part's view (the store-password bar, the find
+    // bar); null once the bar is gone.
+    OrvelViewBar* pTopViewBar() const;
+    OrvelViewBar* pBottomViewBar() const;
     void hide();
     // Empties the part for the next document.
     void clear();
@@ -256,6 +262,8 @@ Q_SIGNALS:
     void onURL(const QString& url);
     void popupMenu(const QString& url, const QPoint& point);
     void selectionChanged();
+    // A node was activated by the mouse, a focus move or an access key.
+    void nodeActivated(const DOM::Node& node);
     void docCreated();
     void configurationChanged();
 

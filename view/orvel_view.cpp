@@ -1,6 +1,9 @@
 #include "view/orvel_view.h"
 
 #include "part/orvel_part.h"
+#include "settings/orvel_global.h"
+#include "settings/orvel_settings.h"
+#include "view/form_completion_store.h"
 
 #include <QScrollBar>
 
@@ -10,6 +13,7 @@ OrvelView::OrvelView(OrvelPart* part, QWidget* parent)
 {
     setFrameStyle(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
+    m_accessKeys.enabled = OrvelGlobal::defaultHTMLSettings()->accessKeysEnabled();
 }
 
 OrvelView::~OrvelView() = default;
@@ -72,6 +76,10 @@ int OrvelView::visibleHeight() const
 
 void OrvelView::clear()
 {
+    if (m_accessKeys.enabled && m_accessKeys.shown)
+        accessKeysTimeout();
+    m_accessKeys = AccessKeyState();
+    m_accessKeys.enabled = OrvelGlobal::defaultHTMLSettings()->accessKeysEnabled();
     ++m_recorded.clears;
     m_recorded.relayouts = 0;
     m_recorded.repaints.clear();
@@ -110,4 +118,52 @@ void OrvelView::paint(QPainter* painter, const QRect& rect, int top, bool* more)
     Q_UNUSED(top);
     if (more)
         *more = false;
+}
+
+const OrvelSettings* OrvelView::viewSettings() const
+{
+    const OrvelSettings* settings = m_part ? m_part->settings() : nullptr;
+    return settings ? settings : OrvelGlobal::defaultHTMLSettings();
+}
+
+FormCompletionStore& OrvelView::formCompletionStore() const
+{
+    if (!m_formCompletions)
+        m_formCompletions.reset(new FormCompletionStore);
+    return *m_formCompletions;
+}
+
+QStringList OrvelView::formCompletionItems(const QString& name) const
+{
+    if (!viewSettings()->isFormCompletionEnabled())
+        return QStringList();
+    return formCompletionStore().items(name);
+}
+
+void OrvelView::addFormCompletionItem(const QString& name, const QString& value)
+{
+    const OrvelSettings* settings = viewSettings();
+    if (!settings->isFormCompletionEnabled())
+        return;
+    formCompletionStore().addItem(name, value, settings->maxFormCompletionItems());
+}
+
+void OrvelView::clearCompletionHistory(const QString& name)
+{
+    formCompletionStore().clearHistory(name);
+}
+
+void OrvelView::addNonPasswordStorableSite(const QString& host)
+{
+    formCompletionStore().addNonPasswordStorableSite(host);
+}
+
+void OrvelView::delNonPasswordStorableSite(const QString& host)
+{
+    formCompletionStore().delNonPasswordStorableSite(host);
+}
+
+bool OrvelView::nonPasswordStorableSite(const QString& host) const
+{
+    return formCompletionStore().nonPasswordStorableSite(host);
 }

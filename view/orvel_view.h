@@ -10,16 +10,27 @@
 #include "core/node_ref.h"
 #include "view/orvel_widget.h"
 
+#include <QChar>
+#include <QMap>
 #include <QPointer>
 #include <QRect>
 #include <QScrollArea>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
+#include <memory>
+
+class FormCompletionStore;
 class OrvelPart;
+class OrvelSettings;
 namespace orvel {
 class RenderObject;
 }
+namespace DOM {
+class DocumentImpl;
+class ElementImpl;
+} // namespace DOM
 class QKeyEvent;
 class QPainter;
 class QPaintDevice;
@@ -107,18 +118,35 @@ public:
         if (widget)
             widget->setFocus(reason);
     }
-    // Offers a value typed into a field to the field's completion list.
-    virtual void addFormCompletionItem(const QString& name, const QString& value)
-    {
-        Q_UNUSED(name);
-        Q_UNUSED(value);
-    }
+    // The form-completion store (FormCompletionStore), opened on first use. Completions are
+    // offered and kept only while the part's settings have form completion on.
+    QStringList formCompletionItems(const QString& name) const;
+    // Offers a value typed into a text field to the field's completion list.
+    virtual void addFormCompletionItem(const QString& name, const QString& value);
+    // Works whether or not form completion is on.
+    void clearCompletionHistory(const QString& name);
+    void addNonPasswordStorableSite(const QString& host);
+    void delNonPasswordStorableSite(const QString& host);
     // Whether the user asked never to store passwords of the host.
-    virtual bool nonPasswordStorableSite(const QString& host) const
-    {
-        Q_UNUSED(host);
-        return false;
-    }
+    virtual bool nonPasswordStorableSite(const QString& host) const;
+
+    // Access keys. The key handling arms the mode on a lone Ctrl press, calls showAccessKeys()
+    // on its release, and while the labels are shown hands the next key to handleAccessKey().
+    bool accessKeysEnabled() const { return m_accessKeys.enabled; }
+    bool accessKeysArmed() const { return m_accessKeys.armed; }
+    void setAccessKeysArmed(bool armed) { m_accessKeys.armed = armed; }
+    bool accessKeysShown() const { return m_accessKeys.shown; }
+    // Places the labels and tells the user through the status bar that the mode is on.
+    void showAccessKeys();
+    // Labels of the own keys of this view and all related frames, then of this view's fallback keys.
+    void displayAccessKeys();
+    // The keys this view hands out itself, by element.
+    QMap<DOM::ElementImpl*, QChar> buildFallbackAccessKeys() const;
+    // The key of a press, tried as an access key; false when the press has none or nothing has it.
+    bool handleAccessKey(const QKeyEvent* event);
+    // Focuses and activates the element with the key, looking through related frames; caller is
+    // the view that asks on the user's behalf (null for the one the key was pressed in).
+    bool focusNodeWithAccessKey(QChar c, OrvelView* caller = nullptr);
     // What the render tree asks of the view.
     // Starts the relayout timer; the argument is not used.
     virtual void scheduleRelayout(orvel::RenderObject* object)
@@ -164,8 +192,30 @@ Q_SIGNALS:
     void finishedLayout();
     void zoomView(int delta);
     void cleared();
+    // Closes (and so deletes) every access-key label the view showed, in all frames.
+    void hideAccessKeys();
+    // Repaints the labels shown in this view.
+    void repaintAccessKeys();
+
+public Q_SLOTS:
+    // Ends the access-key mode and removes the labels.
+    void accessKeysTimeout();
 
 private:
+    struct AccessKeyState {
+        bool enabled = false;
+        bool armed = false;
+        bool shown = false;
+    };
+
+    const OrvelSettings* viewSettings() const;
+    FormCompletionStore& formCompletionStore() const;
+    DOM::DocumentImpl* accessKeyDocument() const;
+    void displayAccessKeys(OrvelView* caller, OrvelView* origin, QVector<QChar>& taken, bool useFallback);
+    void placeAccessKeyLabel(DOM::ElementImpl* element, const QString& text, OrvelView* origin);
+
+    mutable std::unique_ptr<FormCompletionStore> m_formCompletions;
+    AccessKeyState m_accessKeys;
     QPointer<OrvelPart> m_part;
     Recorded m_recorded;
     int m_zoomLevel = 100;

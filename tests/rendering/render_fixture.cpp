@@ -1,5 +1,7 @@
 #include "render_fixture.h"
 
+#include "tests/common/shown_page.h"
+
 #include "core/element_impl.h"
 #include "parser/tokenizer.h"
 #include "rendering/render_object.h"
@@ -50,28 +52,12 @@ QString registerTestFont()
 RenderPage::RenderPage(const QString& markup, const QString& css)
     : document((registerTestFont(), new DOM::HTMLDocumentImpl(&view)))
 {
-    orvel::CSSStyleSelector::setDataDirectory(qEnvironmentVariable("ORVEL_SOURCE_DIR") + QStringLiteral("/data"));
     document->ref();
     document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/page.html")));
     QString page = markup;
     if (!css.isEmpty())
         page.prepend(QStringLiteral("<style>") + css + QStringLiteral("</style>"));
-    document->setHTMLRequested(true);
-    // As the component does: the document is attached to its view before it is opened.
-    document->attach();
-    document->open();
-    document->resetParseModes();
-    // The tokenizer may go on in time slices; the page is whole once it says it finished.
-    bool finished = false;
-    QObject::connect(document->tokenizer(), &orvel::Tokenizer::finishedParsing, [&finished] { finished = true; });
-    document->write(page);
-    document->finishParsing();
-    QElapsedTimer timer;
-    timer.start();
-    while (!finished && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    document->close();
-    document->updateRendering();
+    showPage(document, page);
 }
 
 RenderPage::~RenderPage()
@@ -84,14 +70,7 @@ RenderPage::~RenderPage()
 
 DOM::ElementImpl* RenderPage::byId(const QString& id) const
 {
-    for (DOM::NodeImpl* node = document->firstChild(); node; node = node->traverseNextNode()) {
-        if (!node->isElementNode())
-            continue;
-        auto* element = static_cast<DOM::ElementImpl*>(node);
-        if (element->getAttribute(DOM::DOMString("id")).string() == id)
-            return element;
-    }
-    return nullptr;
+    return elementById(document, id);
 }
 
 orvel::RenderObject* RenderPage::rendererById(const QString& id) const

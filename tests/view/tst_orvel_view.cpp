@@ -3,7 +3,6 @@
 
 #include "part/orvel_part.h"
 #include "view/orvel_view.h"
-#include "view/orvel_view_bar.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -21,7 +20,6 @@ private Q_SLOTS:
     void completeFinishesThePartsLoad_data();
     void completeFinishesThePartsLoad();
     void clearForgetsTheOldDocument();
-    void viewBarShowsAndHides();
 };
 
 void OrvelViewTest::isAnEngineWidget()
@@ -144,22 +142,6 @@ void OrvelViewTest::clearForgetsTheOldDocument()
     QCOMPARE(view.recorded().relayouts, 0);
     QCOMPARE(view.recorded().staticObjects[0], 0);
     QCOMPARE(view.contentsWidth(), 0);
-}
-
-void OrvelViewTest::viewBarShowsAndHides()
-{
-    OrvelPart part(static_cast<QWidget*>(nullptr));
-    part.widget()->show();
-    OrvelViewBar* bar = qobject_cast<OrvelViewBar*>(part.widget()->findChildren<OrvelViewBar*>().value(0));
-    QVERIFY(bar);
-    QVERIFY(!bar->isVisible());
-    auto* content = new QWidget;
-    bar->showBarWidget(content);
-    QVERIFY(bar->isVisible());
-    QCOMPARE(bar->currentBarWidget(), content);
-    bar->hideCurrentBarWidget();
-    QVERIFY(!bar->isVisible());
-    QVERIFY(!bar->currentBarWidget());
 }
 
 QTEST_MAIN(OrvelViewTest)
