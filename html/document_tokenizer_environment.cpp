@@ -3,6 +3,7 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
+#include "dom-api/dom_node.h"
 #include "loader/cached_css_style_sheet.h"
 #include "loader/cached_image.h"
 #include "loader/cached_script.h"
@@ -30,9 +31,10 @@ QString DocumentTokenizerEnvironment::encoding() const
 
 void DocumentTokenizerEnvironment::executeScript(const QString& fileName, int line, const QString& code)
 {
-    OrvelPart* component = m_document->part();
-    if (ScriptProxy* proxy = component ? component->jScript() : nullptr)
-        proxy->evaluate(fileName, line, code, nullptr);
+    // Through the component, which reports the script's errors and follows a location change
+    // the script asked for.
+    if (OrvelPart* component = m_document->part())
+        component->executeScript(fileName, line, DOM::Node(), code);
 }
 
 QString DocumentTokenizerEnvironment::documentURL() const

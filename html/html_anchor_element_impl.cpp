@@ -165,8 +165,10 @@ void HTMLAnchorElementImpl::defaultEventHandler(EventImpl* event)
                 if (mouse->metaKey())
                     modifiers |= Qt::MetaModifier;
             }
+            // Only a click that came from a real input event is the user's: a click a script made
+            // must not reach the save and new-window modifiers.
             Vessa::OpenUrlArguments arguments;
-            arguments.setActionRequestedByUser(true);
+            arguments.setActionRequestedByUser(mouse && mouse->qEvent());
             part->urlSelected(url, button, modifiers, target, arguments, Vessa::BrowserArguments());
         }
     }

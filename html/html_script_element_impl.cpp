@@ -5,6 +5,7 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
+#include "dom-api/dom_node.h"
 #include "loader/cached_script.h"
 #include "parser/xml_document_environment.h"
 #include "part/orvel_part.h"
@@ -102,12 +103,11 @@ void HTMLScriptElementImpl::runScript(const QString& url, const DOMString& scrip
         return;
     DocumentImpl* doc = document();
     OrvelPart* part = doc ? doc->part() : nullptr;
-    ScriptProxy* proxy = part ? part->jScript() : nullptr;
     // Without a script environment the element stays unevaluated, so a later trigger may still run it.
-    if (!proxy)
+    if (!part || !part->jScript())
         return;
     m_evaluated = true;
-    proxy->evaluate(url, 0, script.string(), nullptr);
+    part->executeScript(url, 0, Node(), script.string());
     DocumentImpl::updateDocumentsRendering();
 }
 

@@ -40,6 +40,7 @@ public:
     void end() override;
     void finish() override;
     void setPaused(bool paused) override { m_paused = paused; }
+    bool isPaused() const { return m_paused; }
     bool hasPendingScripts() override { return !m_pendingScripts.isEmpty(); }
     bool isRunningScript() override { return m_runningScripts > 0; }
     void useNormalSliceTime() override { m_sliceLimit = 450; }

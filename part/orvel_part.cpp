@@ -18,7 +18,9 @@
 #include "part/orvel_page_cache.h"
 #include "part/orvel_part_extensions.h"
 #include "part/part_internals.h"
+#include "part/part_style_sheet_loader.h"
 #include "platform/rulo/job.h"
+#include "platform/rulo/stat_job.h"
 #include "platform/rulo/transfer_job.h"
 #include "platform/rulo/zprotocol_manager.h"
 #include "platform/vessa/history_provider.h"
@@ -335,6 +337,8 @@ void OrvelPart::readDetectionLanguage()
 
 OrvelPart::~OrvelPart()
 {
+    // Before the engine's shared state, the cache with it, may go with this part.
+    qDeleteAll(QSet<orvel::PartStyleSheetLoader*>(d->sheetLoaders));
     if (!d->settingsCopy) {
         // A part that was never set up holds nothing but its record.
         delete d;
@@ -342,6 +346,8 @@ OrvelPart::~OrvelPart()
     }
     ZConfigGroup group(ZSharedConfig::openConfig(), "HTML Settings");
     group.writeEntry("AutomaticDetectionLanguage", d->detectionLanguage);
+    if (!parentPart())
+        removeJSErrorExtension();
     d->redirectTimer.stop();
     if (!d->complete)
         closeUrl();
@@ -434,8 +440,8 @@ void OrvelPart::setDebugScript(bool enable)
             actionCollection()->addAction(QStringLiteral("debugScript"), d->debugScriptAction);
             connect(d->debugScriptAction, &QAction::triggered, this, &OrvelPart::slotDebugScript);
         }
-        // FIXME: enabled only while the part's own frame holds a script proxy, once frames land.
-        d->debugScriptAction->setEnabled(false);
+        // There is something to debug only while the part's own frame holds a script proxy.
+        d->debugScriptAction->setEnabled(d->selfFrame && d->selfFrame->scriptProxy);
         plugActionList(QStringLiteral("debugScriptList"), {d->debugScriptAction});
     }
     d->scriptDebugOn = enable;
@@ -578,14 +584,8 @@ bool OrvelPart::openUrl(const QUrl& url)
     }
     setUrl(d->loadingUrl);
 
+    d->insertNavigationMetaData(args);
     QMap<QString, QString>& metaData = args.metaData();
-    metaData.insert(
-        QStringLiteral("main_frame_request"), parentPart() ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
-    metaData.insert(QStringLiteral("ssl_parent_ip"), d->sslParentIp);
-    metaData.insert(QStringLiteral("ssl_parent_cert"), d->sslParentCert);
-    metaData.insert(QStringLiteral("PropagateHttpHeader"), QStringLiteral("true"));
-    metaData.insert(QStringLiteral("ssl_was_in_use"), d->sslInUse ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    metaData.insert(QStringLiteral("ssl_activate_warnings"), QStringLiteral("TRUE"));
     metaData.insert(QStringLiteral("cross-domain"), toplevelURL().toString());
     if (d->restoredPage)
         metaData.insert(QStringLiteral("referrer"), d->pageReferrerText);
@@ -627,7 +627,10 @@ bool OrvelPart::openUrl(const QUrl& url)
     connect(job, &ZJob::percent, this, &OrvelPart::slotJobPercent);
     connect(job, &ZJob::result, this, &OrvelPart::slotJobDone);
     d->jobSpeed = 0;
-    // FIXME: a reload checks the user style sheet for changes once load progress lands.
+    if (args.reload() && !d->settingsCopy->userStyleSheet().isEmpty()) {
+        Rulo::StatJob* statJob = Rulo::stat(QUrl(d->settingsCopy->userStyleSheet()), Rulo::HideProgressInfo);
+        connect(statJob, &ZJob::result, this, &OrvelPart::slotUserSheetStatDone);
+    }
 
     jobCreatedHook(job);
     emit started(nullptr);
@@ -904,7 +907,9 @@ void OrvelPart::slotFinished(ZJob* job)
 
 void OrvelPart::begin(const QUrl& pageUrl, int xOffset, int yOffset)
 {
-    // FIXME: the script-error and blocked-popup indicators are reset here once they land.
+    // FIXME: the blocked-popup indicator is reset here once it lands.
+    if (!parentPart())
+        removeJSErrorExtension();
     d->blockedPopupCount = 0;
     d->cleared = false;
     d->pageCacheId = 0;
@@ -961,9 +966,8 @@ void OrvelPart::begin(const QUrl& pageUrl, int xOffset, int yOffset)
     }
     setAutoloadImages(OrvelGlobal::defaultHTMLSettings()->autoLoadImages());
     const QString userSheet = OrvelGlobal::defaultHTMLSettings()->userStyleSheet();
-    if (!userSheet.isEmpty()) {
-        // FIXME: the user style sheet is loaded from its URL once load progress lands.
-    }
+    if (!userSheet.isEmpty())
+        setUserStyleSheet(QUrl(userSheet));
     document->setRestoreState(d->browserExt->browserArguments().docState());
     connect(document, &DOM::DocumentImpl::finishedParsing, this, &OrvelPart::slotFinishedParsing, Qt::UniqueConnection);
     d->browserExt->enableAction("print", true);
@@ -1208,23 +1212,6 @@ void OrvelPart::paint(QPainter* painter, const QRect& rect, int top, bool* more)
         d->viewRef->paint(painter, rect, top, more);
 }
 
-void OrvelPart::updateZoomFactor()
-{
-    if (d->viewRef) {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        d->viewRef->setZoomLevel(d->zoomPercent);
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::restoreOverrideCursor();
-    }
-    // FIXME: child frames follow the zoom once they land.
-    // The font-size actions change the font scale, so its limits decide whether they can go on.
-    if (d->guiProfile == BrowserViewGUI && d->incFontSizesAction && d->decFontSizesAction) {
-        d->decFontSizesAction->setEnabled(d->fontScalePercent > 20);
-        d->incFontSizesAction->setEnabled(d->fontScalePercent < 300);
-    }
-}
-
 QString OrvelPart::documentSource() const
 {
     // FIXME: the source of a local file or of a page the cache no longer holds is copied anew
@@ -1254,20 +1241,18 @@ bool OrvelPart::isComplete() const
 
 bool OrvelPart::jScriptEnabled() const
 {
-    if (d->localRefsOnly || d->errorPageShown)
-        return false;
     // A part without a script environment runs no script, so its pages show their noscript
     // content. FIXME: every part has one once the script runtime lands.
-    if (!const_cast<OrvelPart*>(this)->jScript())
-        return false;
-    return d->scriptForced ? d->scriptForceValue : d->scriptsPerHost;
+    return d->scriptSwitchOn() && const_cast<OrvelPart*>(this)->jScript();
 }
 
 void OrvelPart::setJScriptEnabled(bool enable)
 {
-    // FIXME: switching off clears the frame's script environment once the script proxy lands.
     d->scriptForceValue = enable;
     d->scriptForced = true;
+    // The environment is cleared, not deleted: the page's script objects may still be referred to.
+    if (!enable && d->selfFrame && d->selfFrame->scriptProxy)
+        d->selfFrame->scriptProxy->clear();
 }
 
 bool OrvelPart::javaEnabled() const
@@ -1351,7 +1336,7 @@ void OrvelPart::setAutoloadImages(bool enable)
         d->loadImagesAction = new QAction(zi18n("Display Images on Page"), this);
         actionCollection()->addAction(QStringLiteral("loadImages"), d->loadImagesAction);
         d->loadImagesAction->setIcon(QIcon::fromTheme(QStringLiteral("image-loading")));
-        // FIXME: the action loads the page's images once zoom and image loading land.
+        connect(d->loadImagesAction, &QAction::triggered, this, &OrvelPart::slotLoadImages);
     }
     plugActionList(QStringLiteral("loadImages"), {d->loadImagesAction});
 }
@@ -1417,7 +1402,6 @@ void OrvelPart::setPageSecurity(PageSecurity security)
 
 void OrvelPart::setEncodingName(const QString& name)
 {
-    // FIXME: the page is decoded anew in the chosen encoding once redirection and encoding land.
     d->encodingName = name;
     d->encodingForced = !name.isEmpty();
 }
@@ -1446,65 +1430,6 @@ void OrvelPart::slotInfoMessage(ZJob* job, const QString& text)
     setStatusBarText(text, PriorityDefault);
 }
 
-void OrvelPart::slotJobSpeed(ZJob* job, unsigned long speed)
-{
-    Q_UNUSED(job);
-    d->jobSpeed = speed;
-    if (!parentPart())
-        setStatusBarText(d->statusTexts[PriorityOverride], PriorityOverride);
-}
-
-void OrvelPart::slotJobPercent(ZJob* job, unsigned long percent)
-{
-    Q_UNUSED(job);
-    d->jobPercent = unsigned(percent);
-}
-
-void OrvelPart::slotJobDone(ZJob* job)
-{
-    Q_UNUSED(job);
-    d->jobPercent = 100;
-}
-
-void OrvelPart::slotRedirection(Rulo::Job* job, const QUrl& target)
-{
-    Q_UNUSED(job);
-    // FIXME: the redirection checks and the location bar follow once redirection lands.
-    d->loadingUrl = target;
-    setUrl(target);
-}
-
-void OrvelPart::slotLoaderRequestStarted(orvel::DocLoader* loader, orvel::CachedObject* object)
-{
-    Q_UNUSED(object);
-    if (d->documentImpl && loader == d->documentImpl->docLoader())
-        ++topLevelPart()->d->totalObjects;
-}
-
-void OrvelPart::slotLoaderRequestDone(orvel::DocLoader* loader, orvel::CachedObject* object)
-{
-    Q_UNUSED(object);
-    if (!d->documentImpl || loader != d->documentImpl->docLoader())
-        return;
-    ++topLevelPart()->d->loadedObjects;
-    checkCompleted();
-}
-
-void OrvelPart::slotProgressUpdate()
-{
-    // FIXME: load progress lands with its own piece of the component.
-}
-
-void OrvelPart::slotRedirect()
-{
-    // FIXME: scheduled redirections land with redirection and encoding.
-}
-
-void OrvelPart::slotZoomView(int delta)
-{
-    Q_UNUSED(delta);
-}
-
 void OrvelPart::updateActions() { }
 
 void OrvelPart::restoreScrollPosition()
@@ -1530,13 +1455,14 @@ void OrvelPart::slotStopAnimations()
 
 void OrvelPart::slotSetEncoding(const QString& name)
 {
-    setEncodingName(name);
+    d->detectionLanguage = 0;
+    setEncoding(name, true);
 }
 
 void OrvelPart::slotAutomaticDetectionLanguage(int proberType)
 {
     d->detectionLanguage = proberType;
-    setEncodingName(QString());
+    setEncoding(QString(), false);
 }
 
 void OrvelPart::slotUseStylesheet()
@@ -1551,8 +1477,6 @@ void OrvelPart::slotSaveBackground() { }
 void OrvelPart::slotSaveDocument() { }
 void OrvelPart::slotSaveFrame() { }
 void OrvelPart::slotSecurity() { }
-void OrvelPart::slotIncFontSizeFast() { }
-void OrvelPart::slotDecFontSizeFast() { }
 void OrvelPart::slotFind() { }
 void OrvelPart::slotFindNext() { }
 void OrvelPart::slotFindPrev() { }
@@ -1561,15 +1485,9 @@ void OrvelPart::slotFindAheadLink() { }
 void OrvelPart::slotPrintFrame() { }
 void OrvelPart::slotSelectAll() { }
 void OrvelPart::slotToggleCaretMode() { }
-void OrvelPart::slotDebugScript() { }
 
 // What the rest of the engine asks of the component, where the pieces of the component that
 // answer have not landed: the answers of a page without scripts, frames, forms or a password store.
-
-ScriptProxy* OrvelPart::jScript()
-{
-    return nullptr;
-}
 
 DOM::NodeImpl* OrvelPart::ownerFrameElement() const
 {
@@ -1579,13 +1497,6 @@ DOM::NodeImpl* OrvelPart::ownerFrameElement() const
 DOM::EventListener* OrvelPart::createHTMLEventListener(const QString&, const QString&, DOM::NodeImpl*, bool)
 {
     return nullptr;
-}
-
-void OrvelPart::scheduleRedirection(int delaySeconds, const QString& target, bool lockHistory)
-{
-    Q_UNUSED(delaySeconds);
-    Q_UNUSED(target);
-    Q_UNUSED(lockHistory);
 }
 
 bool OrvelPart::isCaretMode() const
@@ -1653,11 +1564,6 @@ bool OrvelPart::selectionRange(DOM::NodeImpl*&, long&, DOM::NodeImpl*&, long&) c
     return false;
 }
 
-QString OrvelPart::pageReferrer() const
-{
-    return d->pageReferrerText;
-}
-
 QString OrvelPart::lastModified() const
 {
     return d->lastModifiedText;
@@ -1687,11 +1593,6 @@ void OrvelPart::setPageIconUrl(const QUrl&) { }
 const OrvelSettings* OrvelPart::settings() const
 {
     return d->settingsCopy;
-}
-
-void OrvelPart::submitForm(
-    const QString&, const QString&, const QByteArray&, const QString&, const QString&, const QString&)
-{
 }
 
 void OrvelPart::dequeueWallet(DOM::HTMLFormElementImpl*) { }
@@ -1724,11 +1625,6 @@ void OrvelPart::saveLoginInformation(const QString&, const QString&, const QMap<
 
 void OrvelPart::mayPrefetchHostname(const QString&) { }
 
-void OrvelPart::urlSelected(const QString&, Qt::MouseButton, Qt::KeyboardModifiers, const QString&,
-    const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&)
-{
-}
-
 void OrvelPart::loadFrameElement(
     DOM::HTMLPartContainerElementImpl*, const QString&, const QString&, const QStringList&, bool)
 {
@@ -1738,11 +1634,6 @@ bool OrvelPart::loadObjectElement(
     DOM::HTMLPartContainerElementImpl*, const QString&, const QString&, const QStringList&)
 {
     return false;
-}
-
-OrvelPart* OrvelPart::findFrame(const QString&)
-{
-    return nullptr;
 }
 
 QString OrvelPart::requestFrameName()

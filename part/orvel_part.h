@@ -5,8 +5,11 @@
 // to a new document and decides when the page is complete. The document model, the loader and
 // the elements call it through the virtual operations below; test parts derive from it.
 
+#include "part/child_frame.h"
+#include "part/script_proxy.h"
 #include "platform/vessa/browser_extension.h"
 #include "platform/vessa/part.h"
+#include "platform/zi18n/zlocalized_string.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -44,6 +47,10 @@ class DocLoader;
 class CachedObject;
 } // namespace orvel
 
+namespace orvel {
+class ChildFrame;
+}
+
 namespace DOM {
 class Node;
 class DocumentImpl;
@@ -54,28 +61,6 @@ class HTMLPartContainerElementImpl;
 class NodeImpl;
 class HTMLFormElementImpl;
 } // namespace DOM
-
-// The script environment of one frame.
-// FIXME: the script runtime owns this class; until it lands a part has no proxy.
-class ScriptProxy {
-public:
-    virtual ~ScriptProxy() = default;
-    // Drops the script wrapper of a temporary event once its dispatch is over.
-    virtual void finishedWithEvent(const DOM::Event& event) = 0;
-    // Runs script text; a null node makes the window the this-object. The completion, when
-    // asked for, is written to completion. Errors are reported by the script environment.
-    virtual QVariant evaluate(
-        const QString& fileName, int baseLine, const QString& code, DOM::NodeImpl* node, QVariant* completion = nullptr)
-    {
-        Q_UNUSED(fileName);
-        Q_UNUSED(baseLine);
-        Q_UNUSED(code);
-        Q_UNUSED(node);
-        Q_UNUSED(completion);
-        return QVariant();
-    }
-    virtual void clear() { }
-};
 
 class OrvelPart : public Vessa::ReadOnlyPart {
     Q_OBJECT
@@ -235,7 +220,8 @@ public:
     // What links, frames and embedded objects ask of the component.
     virtual DOM::DocumentImpl* xmlDocImpl() const;
     virtual void mayPrefetchHostname(const QString& hostName);
-    virtual void urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+    // True when a navigation, a frame load or a new window was asked for.
+    virtual bool urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
         const QString& target, const Vessa::OpenUrlArguments& arguments,
         const Vessa::BrowserArguments& browserArguments);
     // Finds or makes the child-frame record of the element and requests the URL for it; the
@@ -257,6 +243,85 @@ public:
     virtual void setPluginPageQuestionAsked(const QString& mimeType);
     // The engine view that the widget is, or null.
     virtual OrvelView* engineViewOfWidget(QWidget* widget) const;
+
+    // Redirection, progress, scripting, links, frames, forms and zoom (part_*.cpp).
+    bool setEncoding(const QString& name, bool override = false);
+    QString defaultEncoding() const;
+    void setUserStyleSheet(const QUrl& url);
+    void setUserStyleSheet(const QString& css);
+    void* jScriptInterpreter();
+    QVariant executeScript(const DOM::Node& node, const QString& script);
+    QVariant executeScript(const QString& fileName, int baseLine, const DOM::Node& node, const QString& script);
+    QVariant crossFrameExecuteScript(const QString& target, const QString& script);
+    bool checkFrameAccess(OrvelPart* callingPart);
+    QWidget* jsErrorExtension();
+    // Whether the page may lead to the link; asks the user (message with %1 for the link,
+    // continue button) when the platform says no, or refuses at once without a message.
+    bool checkLinkSecurity(
+        const QUrl& linkUrl, const ZLocalizedString& message = ZLocalizedString(), const QString& button = QString());
+    orvel::ChildFrame* recursiveFrameRequest(OrvelPart* callingPart, const QUrl& url,
+        const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments& browserArguments, bool askParent);
+    // Loads the URL into the frame of the record; false when nothing was asked for.
+    // FIXME: the child component is made here once child frames and embedded objects land.
+    virtual bool requestObject(orvel::ChildFrame* frame, const QUrl& url, const Vessa::OpenUrlArguments& arguments,
+        const Vessa::BrowserArguments& browserArguments);
+    orvel::ChildFrame* frame(const QObject* object) const;
+    OrvelPart* findFrameParent(
+        Vessa::ReadOnlyPart* callingPart, const QString& name, orvel::ChildFrame** record = nullptr);
+    Vessa::ReadOnlyPart* findFramePart(const QString& name);
+    OrvelPart* opener() const;
+    void setOpener(OrvelPart* opener);
+    void setOpenedByJS(bool byScript);
+    // The records of the frames and of the embedded objects of the page, in document order.
+    const QList<orvel::ChildFrame*>& frames() const;
+    const QList<orvel::ChildFrame*>& objects() const;
+    orvel::ChildFrame* addChildFrame(orvel::ChildFrame::Kind kind, const QString& name, Vessa::ReadOnlyPart* child);
+    void setFormNotification(int mode);
+    int formNotification() const;
+    QString referrer() const;
+    void setZoomFactor(int percent);
+    int zoomFactor() const;
+    void setFontScaleFactor(int percent);
+    void setJSStatusBarText(const QString& text);
+    QString jsDefaultStatusBarText() const;
+
+Q_SIGNALS:
+    void formSubmitNotification(const QString& method, const QString& url, const QByteArray& formData,
+        const QString& target, const QString& contentType, const QString& boundary);
+
+public Q_SLOTS:
+    QVariant executeScript(const QString& script);
+    void launchJSErrorDialog();
+    void jsErrorDialogContextMenu();
+    void removeJSErrorExtension();
+    void disableJSErrorExtension();
+    void launchJSConfigDialog();
+    void submitFormAgain();
+    void submitFormProxy(const QString& method, const QString& url, const QByteArray& formData, const QString& target,
+        const QString& contentType = QString(), const QString& boundary = QString());
+    void slotChildURLRequest(
+        const QUrl& url, const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments& browserArguments);
+    void slotIncZoom();
+    void slotDecZoom();
+    void slotIncZoomFast();
+    void slotDecZoomFast();
+    void slotIncFontSize();
+    void slotDecFontSize();
+    void slotLoadImages();
+    void slotUserSheetStatDone(ZJob* job);
+
+protected:
+    // Where a shift-click saves a link.
+    // FIXME: the context-menu client's save dialog takes this over when it lands.
+    virtual void saveLinkTarget(const QUrl& url, const QMap<QString, QString>& metaData);
+
+private:
+    void zoomIn(const int* steps, int count);
+    void zoomOut(const int* steps, int count);
+    void incFontSize(const int* steps, int count);
+    void decFontSize(const int* steps, int count);
+    void updateFontSizeActions();
+    // End of the redirection to zoom block.
 
 Q_SIGNALS:
     void onURL(const QString& url);

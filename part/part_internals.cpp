@@ -1,10 +1,14 @@
 #include "part/part_internals.h"
 
+#include "core/document_impl.h"
 #include "loader/document_access.h"
 #include "parser/text_decoder.h"
+#include "parser/tokenizer.h"
 #include "part/orvel_part.h"
+#include "platform/zwidgetsaddons/zurl_label.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
+#include "view/sarv_error_dlg.h"
 
 #include <QMimeDatabase>
 
@@ -27,6 +31,19 @@ QUrl withoutFragmentAndSlash(QUrl url)
 bool sameUrlIgnoringFragment(const QUrl& first, const QUrl& second)
 {
     return withoutFragmentAndSlash(first) == withoutFragmentAndSlash(second);
+}
+
+TokenizerHold::TokenizerHold(DOM::DocumentImpl* document)
+    : m_tokenizer(document ? document->tokenizer() : nullptr)
+{
+    if (m_tokenizer)
+        m_tokenizer->setPaused(true);
+}
+
+TokenizerHold::~TokenizerHold()
+{
+    if (m_tokenizer)
+        m_tokenizer->setPaused(false);
 }
 
 PartInternals::PartInternals(OrvelPart* owner, QObject* parent)
@@ -62,6 +79,8 @@ PartInternals::PartInternals(OrvelPart* owner, QObject* parent)
 PartInternals::~PartInternals()
 {
     // The extensions are the part's children and go with it.
+    delete pendingSubmit;
+    delete scriptErrorDialog;
     delete settingsCopy;
     delete textDecoder;
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -23,17 +24,23 @@ class ZCodecAction;
 class ZSelectAction;
 class ZToggleAction;
 class ZUrlLabel;
+class SarvErrorDlg;
+class QObject;
 
 namespace DOM {
 class DocumentImpl;
 }
 namespace orvel {
+class ChildFrame;
+class PartStyleSheetLoader;
 class TextDecoder;
-}
+class Tokenizer;
+} // namespace orvel
 namespace Rulo {
 class TransferJob;
 }
 namespace Vessa {
+class OpenUrlArguments;
 class BrowserExtension;
 class BrowserHostExtension;
 class StatusBarExtension;
@@ -54,8 +61,29 @@ enum DocKind {
     DocKindOther = 6
 };
 
+// A text is a script URL when it starts with "javascript:" in any letter case; its code is
+// the rest, percent-decoded as UTF-8.
+bool isJavascriptUrl(const QString& text);
+QString scriptCodeOfUrl(const QString& text);
+// Whether a URL asks for the engine's own error page; only the engine itself may open one.
+bool isErrorUrl(const QUrl& url);
+// A URL as logs show it: user name, password and query left out, since they may hold secrets.
+QString urlForLog(const QUrl& url);
+
 // Whether two URLs name one page: fragments, a trailing slash and a root path of "/" do not count.
 bool sameUrlIgnoringFragment(const QUrl& first, const QUrl& second);
+
+// Keeps a document's tokenizer from running while a modal question's event loop runs.
+class TokenizerHold {
+public:
+    explicit TokenizerHold(DOM::DocumentImpl* document);
+    ~TokenizerHold();
+    TokenizerHold(const TokenizerHold&) = delete;
+    TokenizerHold& operator=(const TokenizerHold&) = delete;
+
+private:
+    QPointer<orvel::Tokenizer> m_tokenizer;
+};
 
 class PartInternals {
 public:
@@ -75,6 +103,39 @@ public:
     // The part's DNS prefetch mode for the settings' value (the two number the modes apart).
     static int dnsPrefetchModeForSettings(int settingsValue);
 
+    // Frame lookup. Runs on this part: finds the record of the named frame in the part tree
+    // below it, through parts that share the caller's origin; with navigationTest, only frames
+    // the caller may navigate. The result is the part whose frame list holds the record.
+    OrvelPart* lookupFrame(QObject* callingPart, const QString& name, orvel::ChildFrame** record, bool navigationTest);
+    // Both parts show documents of one security origin.
+    static bool sameOrigin(const OrvelPart* first, const OrvelPart* second);
+    // Whether actor may navigate candidate.
+    static bool mayNavigate(OrvelPart* actor, QObject* candidate);
+    // Whether the part's scripting switches are on (its script environment aside).
+    bool scriptSwitchOn() const
+    {
+        if (localRefsOnly || errorPageShown)
+            return false;
+        return scriptForced ? scriptForceValue : scriptsPerHost;
+    }
+    // The navigation metadata of link and form requests.
+    void insertNavigationMetaData(Vessa::OpenUrlArguments& arguments) const;
+    // Scrolls to the URL's fragment and makes it the part's URL.
+    void jumpWithinPage(const QUrl& url, bool lockHistory);
+    // Runs the code of a "javascript:" URL; a string result becomes the page.
+    void runScriptUrl(const QString& target);
+
+    // A form submission that waits for parsing or scripts to end. It keeps copies of what the
+    // form passed, the method text included.
+    struct PendingSubmit {
+        QString method;
+        QString url;
+        QByteArray formData;
+        QString target;
+        QString contentType;
+        QString boundary;
+    };
+
     // Ownership and children
     OrvelPart* ownerPart;
     QPointer<OrvelView> viewRef;
@@ -87,6 +148,21 @@ public:
     ZUrlLabel* userAgentIcon = nullptr;
     ZUrlLabel* popupIcon = nullptr;
     int blockedPopupCount = 0;
+
+    // Frames, scripting and forms
+    QList<orvel::ChildFrame*> frames;
+    QList<orvel::ChildFrame*> objects;
+    QPointer<orvel::ChildFrame> selfFrame;
+    QPointer<OrvelPart> openerRef;
+    QPointer<ZUrlLabel> scriptErrorIcon;
+    SarvErrorDlg* scriptErrorDialog = nullptr;
+    PendingSubmit* pendingSubmit = nullptr;
+    // Set while the deferred submission itself is sent again: only then are its warnings,
+    // already answered, not shown again.
+    bool resubmitting = false;
+    int formNoticeMode = 0;
+    // User style sheets on their way; the part ends them when it goes.
+    QSet<orvel::PartStyleSheetLoader*> sheetLoaders;
 
     // Document and decoding
     DOM::DocumentImpl* documentImpl = nullptr;

@@ -11,10 +11,12 @@ struct EngineCall {
     EngineHeap* heap = nullptr;
     duk_context* ctx = nullptr;
 
+    // The thread is exec's own, or a helper of its interpreter when that one is busy lower on the stack.
     explicit EngineCall(ExecState* exec)
         : heap(EngineHeap::current())
-        , ctx(exec ? static_cast<duk_context*>(exec->context()) : nullptr)
     {
+        if (heap && exec)
+            ctx = heap->entryThread(static_cast<duk_context*>(exec->context()));
     }
     bool ready() const { return heap && ctx; }
     bool ready(const JSObject* object) const { return ready() && object->engineObject(); }

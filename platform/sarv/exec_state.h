@@ -57,8 +57,9 @@ public:
 
     static const CommonIdentifiers& propertyNames();
 
-    // Layer-internal: the engine thread (a duk_context).
+    // Layer-internal: the engine thread (a duk_context); an interpreter's global exec follows its realm.
     void* context() const { return m_context; }
+    void setContext(void* context) { m_context = context; }
 
 private:
     Interpreter* m_interpreter;

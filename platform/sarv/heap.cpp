@@ -123,6 +123,16 @@ QString EngineHeap::getString(duk_context* ctx, duk_idx_t index)
 void EngineHeap::pushKey(duk_context* ctx, const Identifier& name)
 {
     if (!name.isHidden()) {
+        // Names the heap holds as engine strings need no conversion.
+        if (s_current) {
+            void* string = s_current->m_pinnedNames.value(name.rep());
+            if (!string)
+                string = s_current->m_cachedKeyStrings.value(name.rep());
+            if (string) {
+                duk_push_heapptr(ctx, string);
+                return;
+            }
+        }
         pushString(ctx, name.qstring());
         return;
     }
@@ -210,11 +220,10 @@ void EngineHeap::anchor(duk_context* ctx, duk_idx_t index, JSObject* handle)
 {
     Q_ASSERT_X(s_scopeDepth > 0, "Sarv", "an object made outside every Sarv::EntryScope is not anchored");
     index = duk_normalize_index(ctx, index);
-    duk_push_heap_stash(ctx);
-    duk_get_prop_index(ctx, -1, AnchorArray);
+    duk_push_heapptr(ctx, m_anchorArray);
     duk_dup(ctx, index);
     duk_put_prop_index(ctx, -2, duk_uarridx_t(m_anchored.size()));
-    duk_pop_2(ctx);
+    duk_pop(ctx);
     m_anchored.push_back(handle);
     ++handle->m_anchors;
 }
@@ -225,10 +234,9 @@ void EngineHeap::unwindAnchors(int top)
         return;
     std::vector<JSObject*> released(m_anchored.begin() + top, m_anchored.end());
     m_anchored.resize(std::size_t(top));
-    duk_push_heap_stash(m_base);
-    duk_get_prop_index(m_base, -1, AnchorArray);
+    duk_push_heapptr(m_base, m_anchorArray);
     duk_set_length(m_base, -1, duk_size_t(top));
-    duk_pop_2(m_base);
+    duk_pop(m_base);
     for (JSObject* handle : released) {
         --handle->m_anchors;
         releaseIfUnreferenced(handle);
@@ -245,21 +253,19 @@ int EngineHeap::pinEngineValue(duk_context* ctx, duk_idx_t index)
     } else {
         slot = m_pinSlots++;
     }
-    duk_push_heap_stash(ctx);
-    duk_get_prop_index(ctx, -1, PinArray);
+    duk_push_heapptr(ctx, m_pinArray);
     duk_dup(ctx, index);
     duk_put_prop_index(ctx, -2, duk_uarridx_t(slot));
-    duk_pop_2(ctx);
+    duk_pop(ctx);
     return slot;
 }
 
 void EngineHeap::releasePinSlot(int slot)
 {
-    duk_push_heap_stash(m_base);
-    duk_get_prop_index(m_base, -1, PinArray);
+    duk_push_heapptr(m_base, m_pinArray);
     duk_push_undefined(m_base);
     duk_put_prop_index(m_base, -2, duk_uarridx_t(slot));
-    duk_pop_2(m_base);
+    duk_pop(m_base);
     m_freePinSlots.push_back(slot);
 }
 
@@ -292,6 +298,73 @@ void EngineHeap::releaseIfUnreferenced(JSObject* object)
         s_current->m_handles.remove(object->m_engineObject);
     object->m_engineObject = nullptr;
     object->lastReferenceGone();
+}
+
+// ---- Threads and entries ----
+
+void EngineHeap::removeInterpreter(Interpreter* interpreter)
+{
+    m_interpreters.removeOne(interpreter);
+    // Threads still running for it lower on the stack finish without an owner.
+    for (auto owner = m_threadOwners.begin(); owner != m_threadOwners.end(); ++owner) {
+        if (owner.value() == interpreter)
+            owner.value() = nullptr;
+    }
+}
+
+bool EngineHeap::canEnter(duk_context* thread) const
+{
+    if (m_entries.empty() || m_entries.back() == thread)
+        return true;
+    return std::find(m_entries.begin(), m_entries.end(), thread) == m_entries.end();
+}
+
+duk_context* EngineHeap::entryThread(duk_context* thread)
+{
+    if (!thread || canEnter(thread))
+        return thread;
+    Interpreter* owner = ownerOf(thread);
+    if (!owner || !owner->d_func()->thread)
+        return thread; // the engine refuses the call, and the caller reports it
+    InterpreterPrivate* d = owner->d_func();
+    for (const auto& helper : d->helpers) {
+        if (canEnter(helper.first))
+            return helper.first;
+    }
+    // A helper shares the realm thread's global environment and built-ins, so program code declares into
+    // the same global and [] instanceof Array still holds. Pushing it touches only the realm thread's value
+    // stack, which a busy thread allows.
+    duk_push_thread(d->thread);
+    duk_context* helper = duk_get_context(d->thread, -1);
+    const int slot = pinEngineValue(d->thread, -1);
+    duk_pop(d->thread);
+    d->helpers.emplace_back(helper, slot);
+    registerThread(helper, owner);
+    return helper;
+}
+
+void EngineHeap::leaveThread(duk_context* thread)
+{
+    Q_ASSERT(!m_entries.empty() && m_entries.back() == thread);
+    Q_UNUSED(thread);
+    m_entries.pop_back();
+    if (!m_entries.empty() || m_retiredThreads.empty())
+        return;
+    const auto retired = std::move(m_retiredThreads);
+    m_retiredThreads.clear();
+    for (const auto& entry : retired)
+        releaseThread(entry.first, entry.second);
+}
+
+void EngineHeap::releaseThread(duk_context* thread, int slot)
+{
+    // A thread still running lower on the stack must stay reachable until its entry returns.
+    if (std::find(m_entries.begin(), m_entries.end(), thread) != m_entries.end()) {
+        m_retiredThreads.emplace_back(thread, slot);
+        return;
+    }
+    m_threadOwners.remove(thread);
+    releasePinSlot(slot);
 }
 
 // ---- Allocation ----
@@ -377,10 +450,14 @@ EngineHeap::EngineHeap()
         qCCritical(orvelLoggingCategory, "Script engine: the heap could not be created");
         std::abort();
     }
+    // The two arrays every pin and anchor writes are held by the stash and reached by address: a lookup
+    // on the stash would turn the slot number into a string key each time.
     duk_push_heap_stash(m_base);
     duk_push_array(m_base);
+    m_anchorArray = duk_get_heapptr(m_base, -1);
     duk_put_prop_index(m_base, -2, AnchorArray);
     duk_push_array(m_base);
+    m_pinArray = duk_get_heapptr(m_base, -1);
     duk_put_prop_index(m_base, -2, PinArray);
     duk_pop(m_base);
     setUpHostSupport();
@@ -429,7 +506,11 @@ void EngineHeap::destroy(bool logLeaks)
     for (Interpreter* interpreter : std::as_const(heap->m_interpreters)) {
         interpreter->d_func()->thread = nullptr;
         interpreter->d_func()->threadSlot = -1;
+        interpreter->d_func()->helpers.clear();
+        interpreter->globalExec()->setContext(nullptr);
     }
+    heap->m_threadOwners.clear();
+    heap->m_retiredThreads.clear();
     heap->m_interpreters.clear();
     heap->m_anchored.clear();
     s_current = nullptr;

@@ -64,10 +64,27 @@ public:
     int anchorTop() const { return int(m_anchored.size()); }
     void unwindAnchors(int top);
     int pinnedObjects() const { return m_pinnedObjects; }
+    void* pinArray() const { return m_pinArray; }
 
     // Interpreters.
     void addInterpreter(Interpreter* interpreter) { m_interpreters.append(interpreter); }
-    void removeInterpreter(Interpreter* interpreter) { m_interpreters.removeOne(interpreter); }
+    void removeInterpreter(Interpreter* interpreter);
+
+    // Threads and entries. The engine calls into a thread only when it is inactive or the current one, so
+    // the heap keeps the stack of threads that entries and trampolines run on, and knows which interpreter
+    // owns each thread: realm threads and their helpers, which share the realm's globals and built-ins.
+    void registerThread(duk_context* thread, Interpreter* owner) { m_threadOwners.insert(thread, owner); }
+    // Lets the thread (pinned in slot) go once no entry runs on it any more.
+    void releaseThread(duk_context* thread, int slot);
+    Interpreter* ownerOf(duk_context* thread) const { return m_threadOwners.value(thread); }
+    // The thread is current or runs no entry.
+    bool canEnter(duk_context* thread) const;
+    // The thread an entry meant for thread runs on: thread itself when it can be entered, else a free helper
+    // of its interpreter.
+    duk_context* entryThread(duk_context* thread);
+    void enterThread(duk_context* thread) { m_entries.push_back(thread); }
+    void leaveThread(duk_context* thread);
+    int entryDepth() const { return int(m_entries.size()); }
 
     // Protected work on ctx: fn(ctx) runs inside the engine's protected call and returns the number of
     // values it leaves (at most nrets). Either way nrets values are left; on an error the first is the error.
@@ -115,6 +132,11 @@ public:
     void pinKey(const Identifier& name);
     static constexpr int keyCacheLimit = 1024;
 
+    // The value a global's raw store holds for a deleted name: it reads as absent.
+    void* tombstone() const { return m_tombstone; }
+    // The engine string of the host pointer's hidden key.
+    void* hostKeyString() const { return m_hostKeyString; }
+
     // Anchors the object at index, whose C++ side is handle, in the innermost scope.
     void anchor(duk_context* ctx, duk_idx_t index, JSObject* handle);
 
@@ -130,11 +152,16 @@ private:
     duk_context* m_base = nullptr;
     QHash<void*, JSObject*> m_handles; // handles of script objects; host objects carry their pointer
 
+    void* m_anchorArray = nullptr;
+    void* m_pinArray = nullptr;
     std::vector<JSObject*> m_anchored;
     std::vector<int> m_freePinSlots;
     int m_pinSlots = 0;
     int m_pinnedObjects = 0;
     QVector<Interpreter*> m_interpreters;
+    QHash<void*, Interpreter*> m_threadOwners;
+    std::vector<duk_context*> m_entries;
+    std::vector<std::pair<duk_context*, int>> m_retiredThreads; // released once no entry runs on them
     std::size_t m_bytes = 0;
     bool m_capRefused = false;
 
@@ -154,10 +181,16 @@ private:
 
     std::size_t m_hostObjects = 0;
     void* m_symbols[3] = {nullptr, nullptr, nullptr};
+    void* m_tombstone = nullptr;
+    void* m_hostKeyString = nullptr;
     QHash<void*, Identifier> m_pinnedKeys;
-    QHash<const IdentifierRep*, bool> m_pinnedNames;
+    QHash<const IdentifierRep*, void*> m_pinnedNames; // and their engine strings
     int m_keyCount = 0;
     QHash<QByteArray, Identifier> m_keyCache;
+    // The engine strings of the cached names, held in a stash array, so that pushing one needs no
+    // conversion; they go with the cache.
+    QHash<const IdentifierRep*, void*> m_cachedKeyStrings;
+    int m_cachedKeyCount = 0;
 };
 
 // The stash slots the heap keeps its arrays in.
@@ -171,7 +204,33 @@ enum StashSlot {
     HasInstanceFunction = 6,
     PlaceholderValue = 7,
     WellKnownSymbols = 8,
-    KeyArray = 9
+    KeyArray = 9,
+    TombstoneValue = 10,
+    CachedKeyArray = 11,
+    HostKeyString = 12
+};
+
+// One entry on a thread for as long as it lives; unwinding engine errors end it too.
+class ThreadEntry {
+public:
+    ThreadEntry(EngineHeap* heap, duk_context* thread)
+        : m_heap(heap)
+        , m_thread(thread)
+    {
+        if (m_heap)
+            m_heap->enterThread(thread);
+    }
+    ~ThreadEntry()
+    {
+        if (m_heap && EngineHeap::current() == m_heap)
+            m_heap->leaveThread(m_thread);
+    }
+    ThreadEntry(const ThreadEntry&) = delete;
+    ThreadEntry& operator=(const ThreadEntry&) = delete;
+
+private:
+    EngineHeap* m_heap;
+    duk_context* m_thread;
 };
 
 template <class Fn> duk_int_t EngineHeap::safeCall(duk_context* ctx, duk_idx_t nargs, duk_idx_t nrets, Fn&& fn)
@@ -187,6 +246,7 @@ template <class Fn> duk_int_t EngineHeap::safeCall(duk_context* ctx, duk_idx_t n
         Fn* fn;
         static duk_ret_t run(duk_context* ctx, void* udata) { return (*static_cast<Call*>(udata)->fn)(ctx); }
     } call {&fn};
+    ThreadEntry entry(this, ctx);
     return duk_safe_call(ctx, &Call::run, &call, nargs, nrets);
 }
 
@@ -203,8 +263,11 @@ template <class Handle> Handle* EngineHeap::adopt(duk_context* ctx, duk_idx_t in
 
 struct InterpreterPrivate {
     Interpreter* q = nullptr;
-    duk_context* thread = nullptr; // null once the heap has been shut down
+    JSGlobalObject* hostGlobal = nullptr;
+    duk_context* thread = nullptr; // the realm thread; null once the heap has been shut down
     int threadSlot = -1;
+    // Helper threads made from the realm thread, for entries while it is busy lower on the stack.
+    std::vector<std::pair<duk_context*, int>> helpers;
     std::unique_ptr<ExecState> globalExec;
     JSValue global;
     JSValue object, function, array;

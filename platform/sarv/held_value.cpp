@@ -4,10 +4,10 @@
 
 namespace Sarv {
 
-namespace {
-
 const char* const heldArrayKey = "\xFF"
                                  "SarvHeld";
+
+namespace {
 
 // Pushes the holder's hidden array, made on first use; false when the holder's script side is gone.
 bool pushHeldArray(EngineHeap* heap, JSObject* holder, bool create)

@@ -1,6 +1,7 @@
 #include "platform/sarv/host_p.h"
 
 #include "platform/sarv/error.h"
+#include "platform/sarv/global_object.h"
 #include "platform/sarv/interpreter.h"
 #include "platform/sarv/list.h"
 
@@ -178,7 +179,11 @@ duk_ret_t trapHas(duk_context* ctx)
 {
     return askHost(
         ctx, false, [](JSObject* host, ExecState* exec, unsigned index) { return host->hasProperty(exec, index); },
-        [](JSObject* host, ExecState* exec, const Identifier& name) { return host->hasProperty(exec, name); },
+        [](JSObject* host, ExecState* exec, const Identifier& name) {
+            if (JSGlobalObject* global = host->hostData()->global)
+                return global->hasForScript(exec, name);
+            return host->hasProperty(exec, name);
+        },
         [](duk_context* ctx) { return bool(duk_has_prop(ctx, 0)); });
 }
 
@@ -394,6 +399,7 @@ void pushHandler(duk_context* ctx, bool callable)
 
 HostCallFrame::HostCallFrame(duk_context* ctx)
     : heap(EngineHeap::current())
+    , entry(heap, ctx)
     , exec(interpreterFor(ctx), ctx)
 {
 }
@@ -411,8 +417,16 @@ JSObject* hostAt(duk_context* ctx, duk_idx_t index)
 {
     if (!duk_is_object(ctx, index))
         return nullptr;
-    // A hidden key passes a proxy's traps and reads its target.
-    duk_get_prop_string(ctx, index, hostPointerKey);
+    // A hidden key passes a proxy's traps and reads its target. The key's engine string is kept, as this
+    // runs in every trap.
+    EngineHeap* heap = EngineHeap::current();
+    if (heap && heap->hostKeyString()) {
+        index = duk_normalize_index(ctx, index);
+        duk_push_heapptr(ctx, heap->hostKeyString());
+        duk_get_prop(ctx, index);
+    } else {
+        duk_get_prop_string(ctx, index, hostPointerKey);
+    }
     JSObject* host = static_cast<JSObject*>(duk_get_pointer(ctx, -1));
     duk_pop(ctx);
     if (!host)
@@ -428,7 +442,8 @@ void pushPrototypeLink(duk_context* ctx, const JSValue& prototype)
 {
     JSObject* object = prototype.getObject();
     if (!object || !object->engineObject()) {
-        duk_push_null(ctx);
+        // The engine's "no prototype" is undefined here; it refuses null with an error no one would catch.
+        duk_push_undefined(ctx);
         return;
     }
     HostData* data = object->hostData();
@@ -441,13 +456,7 @@ void pushPrototypeLink(duk_context* ctx, const JSValue& prototype)
 Interpreter* interpreterFor(duk_context* ctx)
 {
     EngineHeap* heap = EngineHeap::current();
-    if (!heap)
-        return nullptr;
-    for (Interpreter* interpreter : heap->interpreters()) {
-        if (interpreter->d_func()->thread == ctx)
-            return interpreter;
-    }
-    return nullptr;
+    return heap ? heap->ownerOf(ctx) : nullptr;
 }
 
 JSObject::JSObject(const JSValue& prototype, ObjectFace face)
@@ -502,6 +511,14 @@ void EngineHeap::setUpHostSupport()
     duk_put_prop_index(ctx, -2, PlaceholderValue);
     duk_push_array(ctx);
     duk_put_prop_index(ctx, -2, KeyArray);
+    duk_push_bare_object(ctx);
+    m_tombstone = duk_get_heapptr(ctx, -1);
+    duk_put_prop_index(ctx, -2, TombstoneValue);
+    duk_push_array(ctx);
+    duk_put_prop_index(ctx, -2, CachedKeyArray);
+    duk_push_string(ctx, hostPointerKey);
+    m_hostKeyString = duk_get_heapptr(ctx, -1);
+    duk_put_prop_index(ctx, -2, HostKeyString);
     // The engine keys its well-known symbols as interned strings, so the get trap compares addresses.
     duk_eval_string(ctx, "[Symbol.toPrimitive, Symbol.toStringTag, Symbol.hasInstance]");
     for (int i = 0; i < 3; ++i) {
@@ -526,7 +543,8 @@ EngineHeap::WellKnown EngineHeap::wellKnownSymbol(void* key) const
 
 Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
 {
-    const auto pinned = m_pinnedKeys.constFind(duk_get_heapptr(ctx, index));
+    void* string = duk_get_heapptr(ctx, index);
+    const auto pinned = m_pinnedKeys.constFind(string);
     if (pinned != m_pinnedKeys.constEnd())
         return pinned.value();
     duk_size_t length = 0;
@@ -538,10 +556,20 @@ Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
     if (cached != m_keyCache.constEnd())
         return cached.value();
     // A script walking o['k' + i] meets ever new names; the cache starts over rather than grow.
-    if (m_keyCache.size() >= keyCacheLimit)
+    duk_push_heap_stash(m_base);
+    duk_get_prop_index(m_base, -1, CachedKeyArray);
+    if (m_keyCache.size() >= keyCacheLimit) {
         m_keyCache.clear();
+        m_cachedKeyStrings.clear();
+        m_cachedKeyCount = 0;
+        duk_set_length(m_base, -1, 0);
+    }
     const Identifier name(fromEngineBytes(bytes, length));
     m_keyCache.insert(QByteArray(bytes, int(length)), name);
+    duk_push_heapptr(m_base, string);
+    duk_put_prop_index(m_base, -2, duk_uarridx_t(m_cachedKeyCount++));
+    duk_pop_2(m_base);
+    m_cachedKeyStrings.insert(name.rep(), string);
     return name;
 }
 
@@ -553,10 +581,11 @@ void EngineHeap::pinKey(const Identifier& name)
     duk_push_heap_stash(ctx);
     duk_get_prop_index(ctx, -1, KeyArray);
     pushKey(ctx, name);
-    m_pinnedKeys.insert(duk_get_heapptr(ctx, -1), name);
+    void* string = duk_get_heapptr(ctx, -1);
+    m_pinnedKeys.insert(string, name);
     duk_put_prop_index(ctx, -2, duk_uarridx_t(m_keyCount++));
     duk_pop_2(ctx);
-    m_pinnedNames.insert(name.rep(), true);
+    m_pinnedNames.insert(name.rep(), string);
 }
 
 } // namespace Sarv

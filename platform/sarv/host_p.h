@@ -14,6 +14,8 @@ namespace Sarv {
 
 // The hidden key under which a host object's target (or plain function) carries its C++ pointer.
 extern const char* const hostPointerKey;
+// The hidden key of a holder's array of held values.
+extern const char* const heldArrayKey;
 
 // One own property of an exotic host object, as the C++ index knows it.
 struct OwnEntry {
@@ -30,6 +32,8 @@ struct HostData {
     int heldNext = 0;
     std::vector<int> heldFree;
     bool finalized = false;
+    // Set for a global object, whose own properties live in the raw table of its script face.
+    JSGlobalObject* global = nullptr;
 
     bool exotic() const { return face != ObjectFace::PlainFunction; }
 };
@@ -46,12 +50,25 @@ public:
 // ExecState for the calling thread.
 struct HostCallFrame {
     EngineHeap* heap;
+    ThreadEntry entry;
     EntryScope scope;
     ExecState exec;
     explicit HostCallFrame(duk_context* ctx);
     // After a virtual returned: a pending exception goes into the engine, where script catch sees it.
     void rethrowPending(duk_context* ctx);
 };
+
+// The definition flags for attributes: ReadOnly, DontEnum and DontDelete clear writable, enumerable and
+// configurable; Internal forces the write over whatever is there.
+duk_uint_t definitionFlags(int attr);
+
+// The attributes of the own property name of an engine object, read from its raw table; false when it
+// has none.
+bool engineOwnAttributes(void* object, const Identifier& name, int& attr);
+
+// The slot of an own accessor pair: its getter runs with the original object as this; without a getter
+// the name reads as undefined.
+void setAccessorSlot(PropertySlot& slot, JSObject* base, const JSValue& getter);
 
 // The host object whose script face (proxy or plain function) or target is at index, or null.
 JSObject* hostAt(duk_context* ctx, duk_idx_t index);

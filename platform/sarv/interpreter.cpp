@@ -4,6 +4,7 @@
 
 #include "platform/sarv/collector.h"
 #include "platform/sarv/engine_call_p.h"
+#include "platform/sarv/global_object.h"
 #include "platform/sarv/native_object.h"
 
 namespace Sarv {
@@ -44,30 +45,73 @@ const char* const s_errorConstructors[7]
 
 } // namespace
 
-Interpreter::Interpreter(JSGlobalObject* global)
-    : d(std::make_unique<InterpreterPrivate>())
-{
-    // FIXME: a host global object (the window) comes with the global-object work; until then every realm
-    // has a plain global of its own.
-    Q_UNUSED(global);
-    assertGuiThread();
-    EngineHeap* heap = EngineHeap::instance();
-    heap->addInterpreter(this);
-    d->q = this;
+namespace {
 
+// The ECMAScript 5.1 globals a host global gets from its realm, with their standard attributes. The
+// engine's other globals (its own namespace, Proxy, Reflect, Symbol, the buffer and encoding types,
+// globalThis) stay out of page script's reach.
+const struct {
+    const char* name;
+    int attr;
+} s_standardGlobals[] = {
+    {"NaN", ReadOnly | DontEnum | DontDelete},
+    {"Infinity", ReadOnly | DontEnum | DontDelete},
+    {"undefined", ReadOnly | DontEnum | DontDelete},
+    {"eval", DontEnum},
+    {"parseInt", DontEnum},
+    {"parseFloat", DontEnum},
+    {"isNaN", DontEnum},
+    {"isFinite", DontEnum},
+    {"decodeURI", DontEnum},
+    {"decodeURIComponent", DontEnum},
+    {"encodeURI", DontEnum},
+    {"encodeURIComponent", DontEnum},
+    {"escape", DontEnum},
+    {"unescape", DontEnum},
+    {"Object", DontEnum},
+    {"Function", DontEnum},
+    {"Array", DontEnum},
+    {"String", DontEnum},
+    {"Boolean", DontEnum},
+    {"Number", DontEnum},
+    {"Date", DontEnum},
+    {"RegExp", DontEnum},
+    {"Error", DontEnum},
+    {"EvalError", DontEnum},
+    {"RangeError", DontEnum},
+    {"ReferenceError", DontEnum},
+    {"SyntaxError", DontEnum},
+    {"TypeError", DontEnum},
+    {"URIError", DontEnum},
+    {"Math", DontEnum},
+    {"JSON", DontEnum},
+};
+
+// Makes a new realm thread for d: its own built-ins, patched, and as global either the host global (which
+// receives the standard globals) or the thread's own plain one. The previous realm thread and its helpers
+// go once nothing runs on them.
+void buildRealm(InterpreterPrivate* d, EngineHeap* heap)
+{
     EntryScope scope;
     duk_context* base = heap->base();
     // A thread with a fresh global environment is a realm: its own global object and built-ins.
     duk_push_thread_new_globalenv(base);
-    d->thread = duk_get_context(base, -1);
-    d->threadSlot = heap->pinEngineValue(base, -1);
+    duk_context* ctx = duk_get_context(base, -1);
+    const int slot = heap->pinEngineValue(base, -1);
     duk_pop(base);
-    d->globalExec = std::make_unique<ExecState>(this, d->thread);
+    if (d->thread) {
+        for (const auto& helper : d->helpers)
+            heap->releaseThread(helper.first, helper.second);
+        d->helpers.clear();
+        heap->releaseThread(d->thread, d->threadSlot);
+    }
+    d->thread = ctx;
+    d->threadSlot = slot;
+    heap->registerThread(ctx, d->q);
+    d->globalExec->setContext(ctx);
 
-    duk_context* ctx = d->thread;
     patchBuiltins(ctx);
     duk_push_global_object(ctx);
-    d->global = heap->toValue(ctx, -1);
     auto builtin = [&](const char* name, JSValue& constructor, JSValue* prototype) {
         duk_get_prop_string(ctx, -1, name);
         constructor = heap->toValue(ctx, -1);
@@ -89,9 +133,6 @@ Interpreter::Interpreter(JSGlobalObject* global)
     duk_get_prop_string(ctx, -1, "toString");
     d->objectToString = heap->toValue(ctx, -1);
     duk_pop_3(ctx);
-    duk_push_array(ctx);
-    d->keepAliveSlot = heap->pinEngineValue(ctx, -1);
-    duk_pop(ctx);
     builtin("Array", d->array, &d->arrayPrototype);
     for (int type = GeneralError; type <= URIError; ++type) {
         JSValue constructor;
@@ -101,13 +142,54 @@ Interpreter::Interpreter(JSGlobalObject* global)
     duk_get_prop_string(ctx, -1, "prototype");
     defineErrorAccessor(ctx, -1, "sourceURL", &errorSourceURL);
     defineErrorAccessor(ctx, -1, "line", &errorLine);
-    duk_pop_3(ctx);
+    duk_pop_2(ctx);
+
+    if (JSGlobalObject* global = d->hostGlobal) {
+        for (const auto& standard : s_standardGlobals) {
+            duk_get_prop_string(ctx, -1, standard.name);
+            global->putDirect(Identifier(standard.name), heap->toValue(ctx, -1), standard.attr);
+            duk_pop(ctx);
+        }
+        duk_pop(ctx);
+        // The same script face for every realm the object serves, so other frames' references stay valid.
+        duk_push_heapptr(ctx, global->engineObject());
+        duk_set_global_object(ctx);
+        d->global = JSValue(global);
+        global->markTableNames();
+    } else {
+        d->global = heap->toValue(ctx, -1);
+        duk_pop(ctx);
+    }
+}
+
+} // namespace
+
+Interpreter::Interpreter(JSGlobalObject* global)
+    : d(std::make_unique<InterpreterPrivate>())
+{
+    assertGuiThread();
+    EngineHeap* heap = EngineHeap::instance();
+    heap->addInterpreter(this);
+    d->q = this;
+    d->hostGlobal = global;
+    d->globalExec = std::make_unique<ExecState>(this, nullptr);
+    if (global)
+        global->setInterpreter(this);
+
+    EntryScope scope;
+    duk_context* base = heap->base();
+    duk_push_array(base);
+    d->keepAliveSlot = heap->pinEngineValue(base, -1);
+    duk_pop(base);
+    buildRealm(d.get(), heap);
 }
 
 Interpreter::~Interpreter()
 {
     EngineHeap* heap = EngineHeap::current();
     d->globalExec->clearException();
+    if (d->hostGlobal && d->hostGlobal->interpreter() == this)
+        d->hostGlobal->setInterpreter(nullptr);
     {
         // The values go first: they unpin their handles while the heap still knows them.
         InterpreterPrivate cleared;
@@ -124,10 +206,21 @@ Interpreter::~Interpreter()
     }
     if (heap && d->thread) {
         heap->releasePinSlot(d->keepAliveSlot);
-        heap->releasePinSlot(d->threadSlot);
+        for (const auto& helper : d->helpers)
+            heap->releaseThread(helper.first, helper.second);
+        heap->releaseThread(d->thread, d->threadSlot);
         heap->removeInterpreter(this);
     }
     EngineHeap::destroyIfIdle();
+}
+
+void Interpreter::initGlobalObject()
+{
+    assertGuiThread();
+    EngineHeap* heap = EngineHeap::current();
+    if (!heap || !d->thread)
+        return;
+    buildRealm(d.get(), heap);
 }
 
 JSObject* Interpreter::globalObject() const
@@ -144,13 +237,14 @@ Completion Interpreter::evaluate(const UString& sourceURL, int baseLine, const U
 {
     assertGuiThread();
     EngineHeap* heap = EngineHeap::current();
-    duk_context* ctx = d->thread;
-    // FIXME: an entry into a realm whose thread is busy lower on the stack needs a helper thread; that comes
-    // with the re-entrancy work, and until then the engine refuses it with an error.
-    if (!heap || !ctx || heap->refusesEntries())
+    if (!heap || !d->thread || heap->refusesEntries())
         return Completion(Interrupted);
+    // The realm thread, or a helper when it is busy lower on the stack (a nested event loop, or this
+    // realm's script calling into another that calls back here).
+    duk_context* ctx = heap->entryThread(d->thread);
 
     EntryScope scope;
+    ThreadEntry entry(heap, ctx);
     const duk_idx_t top = duk_get_top(ctx);
     // Leading newlines make every line the engine reports a document line, for errors raised at once and
     // for functions of this script called later alike.
@@ -269,10 +363,8 @@ bool pushKeepAliveArray(InterpreterPrivate* d, EngineHeap* heap)
     if (!heap || !d->thread || d->keepAliveSlot < 0)
         return false;
     duk_context* ctx = heap->base();
-    duk_push_heap_stash(ctx);
-    duk_get_prop_index(ctx, -1, PinArray);
+    duk_push_heapptr(ctx, heap->pinArray());
     duk_get_prop_index(ctx, -1, duk_uarridx_t(d->keepAliveSlot));
-    duk_remove(ctx, -2);
     duk_remove(ctx, -2);
     return true;
 }

@@ -17,7 +17,8 @@ struct InterpreterPrivate;
 // functions and objects can cross between interpreters.
 class Interpreter {
 public:
-    // The host global comes as a JSGlobalObject; without one the realm keeps a plain global of its own.
+    // The host global comes as a JSGlobalObject, which receives the standard ECMAScript globals; without one
+    // the realm keeps a plain global of its own.
     explicit Interpreter(JSGlobalObject* global = nullptr);
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
@@ -31,6 +32,11 @@ public:
     // document line of sourceURL.
     Completion evaluate(
         const UString& sourceURL, int baseLine, const UString& code, const JSValue& thisValue = JSValue());
+
+    // A new realm for the same global object, as a page's new document needs: fresh built-ins (what the
+    // previous page did to Array.prototype stays with the old ones) with the standard globals copied onto
+    // the global, whose script face stays the same, so other frames' references to it keep working.
+    void initGlobalObject();
 
     // One full collection of the heap (see Collector::collect).
     bool collect();

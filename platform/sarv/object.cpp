@@ -2,12 +2,36 @@
 
 #include "platform/sarv/engine_call_p.h"
 #include "platform/sarv/error.h"
+#include "platform/sarv/global_object.h"
 #include "platform/sarv/host_p.h"
 #include "platform/sarv/interpreter.h"
 #include "platform/sarv/list.h"
 #include "platform/sarv/lookup.h"
 
 namespace Sarv {
+
+duk_uint_t definitionFlags(int attr)
+{
+    duk_uint_t flags = DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_HAVE_WRITABLE | DUK_DEFPROP_HAVE_ENUMERABLE
+        | DUK_DEFPROP_HAVE_CONFIGURABLE;
+    if (!(attr & ReadOnly))
+        flags |= DUK_DEFPROP_WRITABLE;
+    if (!(attr & DontEnum))
+        flags |= DUK_DEFPROP_ENUMERABLE;
+    if (!(attr & DontDelete))
+        flags |= DUK_DEFPROP_CONFIGURABLE;
+    if (attr & Internal)
+        flags |= DUK_DEFPROP_FORCE;
+    return flags;
+}
+
+void setAccessorSlot(PropertySlot& slot, JSObject* base, const JSValue& getter)
+{
+    if (getter.isObject())
+        slot.setGetterSlot(base, getter.getObject());
+    else
+        slot.setUndefined(base);
+}
 
 const ClassInfo JSObject::info = {"Object", nullptr, nullptr, nullptr};
 
@@ -95,7 +119,10 @@ void JSObject::setPrototype(ExecState* exec, const JSValue& prototype)
         pushPrototypeLink(ctx, prototype);
     } else {
         duk_push_heapptr(ctx, m_engineObject);
-        engine.heap->push(ctx, prototype);
+        if (prototype.isNull())
+            duk_push_undefined(ctx);
+        else
+            engine.heap->push(ctx, prototype);
     }
     duk_set_prototype(ctx, -2);
     duk_pop(ctx);
@@ -140,23 +167,6 @@ JSValue nativeGet(ExecState* exec, const JSObject* self, unsigned index)
         duk_get_prop_index(ctx, -1, duk_uarridx_t(index));
         return duk_ret_t(1);
     });
-}
-
-// Attributes map onto a definition: ReadOnly, DontEnum and DontDelete clear writable, enumerable and
-// configurable; Internal forces the write over whatever is there.
-duk_uint_t definitionFlags(int attr)
-{
-    duk_uint_t flags = DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_HAVE_WRITABLE | DUK_DEFPROP_HAVE_ENUMERABLE
-        | DUK_DEFPROP_HAVE_CONFIGURABLE;
-    if (!(attr & ReadOnly))
-        flags |= DUK_DEFPROP_WRITABLE;
-    if (!(attr & DontEnum))
-        flags |= DUK_DEFPROP_ENUMERABLE;
-    if (!(attr & DontDelete))
-        flags |= DUK_DEFPROP_CONFIGURABLE;
-    if (attr & Internal)
-        flags |= DUK_DEFPROP_FORCE;
-    return flags;
 }
 
 void nativePut(ExecState* exec, JSObject* self, const Identifier& name, const JSValue& value, int attr)
@@ -289,12 +299,9 @@ bool nativeOwnSlot(const JSObject* object, const Identifier& name, PropertySlot&
         JSObject* self = const_cast<JSObject*>(object);
         if (duk_has_prop_string(ctx, -1, "get") || duk_has_prop_string(ctx, -1, "set")) {
             duk_get_prop_string(ctx, -1, "get");
-            JSValue getter = heap->toValue(ctx, -1);
+            const JSValue getter = heap->toValue(ctx, -1);
             duk_pop(ctx);
-            if (getter.isObject())
-                slot.setGetterSlot(self, getter.getObject());
-            else
-                slot.setUndefined(self);
+            setAccessorSlot(slot, self, getter);
         } else {
             duk_get_prop_string(ctx, -1, "value");
             slot.setValueSlot(self, heap->toValue(ctx, -1));
@@ -376,10 +383,7 @@ bool JSObject::getOwnPropertySlot(ExecState*, const Identifier& name, PropertySl
     if (entry->accessor) {
         JSValue getter, setter;
         getDirectAccessors(name, getter, setter);
-        if (getter.isObject())
-            slot.setGetterSlot(this, getter.getObject());
-        else
-            slot.setUndefined(this);
+        setAccessorSlot(slot, this, getter);
         return true;
     }
     slot.setValueSlot(this, getDirect(name));
@@ -396,7 +400,13 @@ namespace {
 // The own lookup at each level of the chain from object, by name or by index.
 template <class Key> bool lookUpChain(JSObject* object, ExecState* exec, const Key& key, PropertySlot& slot)
 {
-    JSValue level(object);
+    // The object itself is held by its caller; only the levels above it need holding while the walk runs,
+    // and a pin costs engine writes.
+    if (object->getOwnPropertySlot(exec, key, slot))
+        return true;
+    if (exec && exec->hadException())
+        return false;
+    JSValue level = object->prototype();
     // A bound on the walk guards against a chain that C++ could not see closing.
     for (int depth = 0; level.isObject() && depth < 10000; ++depth) {
         if (level.getObject()->getOwnPropertySlot(exec, key, slot))
@@ -442,6 +452,33 @@ JSValue JSObject::get(ExecState* exec, unsigned index) const
     return JSValue();
 }
 
+bool JSObject::assignedThroughPrototypes(ExecState* exec, const Identifier& name, const JSValue& value)
+{
+    // An assignment meets inherited setters and read-only names first.
+    JSValue level = prototype();
+    for (int depth = 0; level.isObject() && depth < 10000; ++depth) {
+        JSObject* holder = level.getObject();
+        if (isExoticHost(holder)) {
+            const auto inherited = holder->m_host->own.constFind(name.rep());
+            if (inherited != holder->m_host->own.constEnd()) {
+                if (inherited->accessor) {
+                    callSetter(exec, holder, this, name, value);
+                    return true;
+                }
+                return (inherited->attr & ReadOnly) != 0;
+            }
+        } else {
+            bool found = false;
+            if (nativeAssignment(exec, holder, this, name, value, found) != 0)
+                return true;
+            if (found)
+                return false;
+        }
+        level = holder->prototype();
+    }
+    return false;
+}
+
 void JSObject::put(ExecState* exec, const Identifier& name, const JSValue& value, int attr)
 {
     if (!isExoticHost(this)) {
@@ -463,32 +500,8 @@ void JSObject::put(ExecState* exec, const Identifier& name, const JSValue& value
         putDirect(name, value, attr == None ? entry->attr : (attr & ~Internal));
         return;
     }
-    if (attr == None) {
-        // An assignment meets inherited setters and read-only names first.
-        JSValue level = prototype();
-        for (int depth = 0; level.isObject() && depth < 10000; ++depth) {
-            JSObject* holder = level.getObject();
-            if (isExoticHost(holder)) {
-                const auto inherited = holder->m_host->own.constFind(name.rep());
-                if (inherited != holder->m_host->own.constEnd()) {
-                    if (inherited->accessor) {
-                        callSetter(exec, holder, this, name, value);
-                        return;
-                    }
-                    if (inherited->attr & ReadOnly)
-                        return;
-                    break;
-                }
-            } else {
-                bool found = false;
-                if (nativeAssignment(exec, holder, this, name, value, found) != 0)
-                    return;
-                if (found)
-                    break;
-            }
-            level = holder->prototype();
-        }
-    }
+    if (attr == None && assignedThroughPrototypes(exec, name, value))
+        return;
     putDirect(name, value, attr & ~Internal);
 }
 
@@ -570,6 +583,11 @@ JSValue JSObject::getDirect(const Identifier& name) const
 {
     if (name.isHidden())
         return getHiddenSlot(name);
+    if (m_host && m_host->global) {
+        JSValue value;
+        bool accessor = false;
+        return m_host->global->rawGet(name, value, accessor) && !accessor ? value : JSValue();
+    }
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !storageOf(this))
         return JSValue();
@@ -577,24 +595,27 @@ JSValue JSObject::getDirect(const Identifier& name) const
         const auto entry = m_host->own.constFind(name.rep());
         if (entry == m_host->own.constEnd() || entry->accessor)
             return JSValue();
+        // The index says the target has it as a plain data property, so a plain read finds it there
+        // without walking the chain or making a descriptor.
+        EntryScope scope;
+        duk_context* ctx = heap->base();
+        duk_push_heapptr(ctx, m_host->target);
+        EngineHeap::pushKey(ctx, name);
+        duk_get_prop(ctx, -2);
+        JSValue value = heap->toValue(ctx, -1);
+        duk_pop_2(ctx);
+        return value;
     }
     return ownValue(heap, storageOf(this), name);
 }
 
-bool JSObject::getDirectAttributes(const Identifier& name, int& attr) const
+bool engineOwnAttributes(void* object, const Identifier& name, int& attr)
 {
-    if (isExoticHost(this)) {
-        const auto entry = m_host->own.constFind(name.rep());
-        if (entry == m_host->own.constEnd())
-            return false;
-        attr = entry->attr;
-        return true;
-    }
     EngineHeap* heap = EngineHeap::current();
-    if (!heap || !storageOf(this))
+    if (!heap || !object)
         return false;
     duk_context* ctx = heap->base();
-    duk_push_heapptr(ctx, storageOf(this));
+    duk_push_heapptr(ctx, object);
     pushOwnDescriptor(ctx, -1, name);
     bool found = false;
     if (duk_is_object(ctx, -1)) {
@@ -618,10 +639,28 @@ bool JSObject::getDirectAttributes(const Identifier& name, int& attr) const
     return found;
 }
 
+bool JSObject::getDirectAttributes(const Identifier& name, int& attr) const
+{
+    if (m_host && m_host->global)
+        return m_host->global->rawAttributes(name, attr);
+    if (isExoticHost(this)) {
+        const auto entry = m_host->own.constFind(name.rep());
+        if (entry == m_host->own.constEnd())
+            return false;
+        attr = entry->attr;
+        return true;
+    }
+    return engineOwnAttributes(storageOf(this), name, attr);
+}
+
 void JSObject::putDirect(const Identifier& name, const JSValue& value, int attr)
 {
     if (name.isHidden()) {
         setHiddenSlot(name, value);
+        return;
+    }
+    if (m_host && m_host->global) {
+        m_host->global->rawPut(name, value, attr & ~Internal);
         return;
     }
     EngineHeap* heap = EngineHeap::current();
@@ -658,6 +697,10 @@ void JSObject::noteOwnProperty(const Identifier& name, int attr, bool accessor)
 
 void JSObject::removeDirect(const Identifier& name)
 {
+    if (m_host && m_host->global) {
+        m_host->global->rawRemove(name);
+        return;
+    }
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !storageOf(this))
         return;
@@ -685,6 +728,8 @@ void JSObject::removeDirect(const Identifier& name)
 
 bool JSObject::hasOwnProperties() const
 {
+    if (m_host && m_host->global)
+        return m_host->global->rawHasAny();
     if (isExoticHost(this))
         return !m_host->own.isEmpty();
     PropertyNameArray names;
@@ -695,6 +740,10 @@ bool JSObject::hasOwnProperties() const
 void JSObject::defineGetterSetter(ExecState* exec, const Identifier& name, JSObject* getter, JSObject* setter, int attr)
 {
     Q_UNUSED(exec);
+    if (m_host && m_host->global && !name.isHidden()) {
+        m_host->global->rawDefineAccessors(name, getter, setter, attr & ~Internal);
+        return;
+    }
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !storageOf(this) || name.isHidden())
         return;
@@ -730,6 +779,8 @@ void JSObject::defineGetterSetter(ExecState* exec, const Identifier& name, JSObj
 
 bool JSObject::getDirectAccessors(const Identifier& name, JSValue& getter, JSValue& setter) const
 {
+    if (m_host && m_host->global)
+        return m_host->global->rawAccessors(name, getter, setter);
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !storageOf(this))
         return false;

@@ -11,6 +11,7 @@ namespace Sarv {
 
 class ExecState;
 class Interpreter;
+class JSGlobalObject;
 class List;
 struct HashTable;
 struct HostData;
@@ -147,6 +148,8 @@ protected:
     explicit JSObject(const JSValue& prototype, ObjectFace face = ObjectFace::Exotic);
     // A handle of a script object.
     JSObject();
+    // An assignment of name that an inherited setter took or an inherited read-only name refused.
+    bool assignedThroughPrototypes(ExecState* exec, const Identifier& name, const JSValue& value);
 
 private:
     friend class EngineHeap;

@@ -4,10 +4,11 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
-// Called by the engine every 256K instructions with the heap it runs in.
+// Called by the engine every 256K instructions with the heap it runs in. A heap made without our
+// allocator (a plain engine heap, as the benchmarks' peer uses) has no limit.
 int sarv_exec_timeout_check(void* udata)
 {
-    return static_cast<Sarv::EngineHeap*>(udata)->timeoutCheck() ? 1 : 0;
+    return udata && static_cast<Sarv::EngineHeap*>(udata)->timeoutCheck() ? 1 : 0;
 }
 
 namespace Sarv {

@@ -89,6 +89,7 @@ void ZConfigPrivate::load()
 {
     entries.clear();
     pending.clear();
+    deleted.clear();
     if (flags & ZConfig::IncludeGlobals) {
         for (const QString& path : cascade(QLatin1String(globalsFileName)))
             readFile(path);
@@ -171,9 +172,19 @@ bool ZConfigPrivate::writeLocalFile()
         }
     }
 
+    QSet<int> removedLines;
+    for (auto g = deleted.cbegin(); g != deleted.cend(); ++g) {
+        for (const QString& key : g.value()) {
+            const int at = entryLine.value(g.key()).value(key, -1);
+            if (at >= 0)
+                removedLines.insert(at);
+        }
+    }
+
     QStringList out = insertAfter.value(-1);
     for (int i = 0; i < lines.size(); ++i) {
-        out << lines.at(i);
+        if (!removedLines.contains(i))
+            out << lines.at(i);
         out += insertAfter.value(i);
     }
     out += newSections;
@@ -220,7 +231,7 @@ ZConfig::ZConfig(const QString& file, OpenFlags mode, QStandardPaths::StandardLo
 ZConfig::~ZConfig()
 {
     // Persistent changes are not lost when the owner forgets to sync.
-    if (d->localPath.isEmpty() || d->pending.isEmpty())
+    if (d->localPath.isEmpty() || !d->hasPendingChanges())
         return;
     d->writeLocalFile();
 }
@@ -261,21 +272,23 @@ QStringList ZConfig::groupList() const
 
 bool ZConfig::sync()
 {
-    if (d->pending.isEmpty())
+    if (!d->hasPendingChanges())
         return true;
     if (d->localPath.isEmpty()) {
         d->pending.clear();
+        d->deleted.clear();
         return true;
     }
     if (!d->writeLocalFile())
         return false;
     d->pending.clear();
+    d->deleted.clear();
     return true;
 }
 
 bool ZConfig::isDirty() const
 {
-    return !d->pending.isEmpty();
+    return d->hasPendingChanges();
 }
 
 void ZConfig::reparseConfiguration()

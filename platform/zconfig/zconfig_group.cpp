@@ -213,8 +213,23 @@ void ZConfigGroup::writeRaw(const QString& key, const QString& raw, WriteConfigF
     if (!m_config)
         return;
     m_config->d->entries[m_key][key] = raw;
-    if (flags & Persistent)
+    if (flags & Persistent) {
         m_config->d->pending[m_key][key] = raw;
+        m_config->d->deleted[m_key].remove(key);
+        if (m_config->d->deleted[m_key].isEmpty())
+            m_config->d->deleted.remove(m_key);
+    }
+}
+
+void ZConfigGroup::deleteEntry(const QString& key)
+{
+    if (!m_config)
+        return;
+    m_config->d->entries[m_key].remove(key);
+    m_config->d->pending[m_key].remove(key);
+    if (m_config->d->pending[m_key].isEmpty())
+        m_config->d->pending.remove(m_key);
+    m_config->d->deleted[m_key].insert(key);
 }
 
 QString ZConfigGroup::readEntry(const QString& key, const char* aDefault) const

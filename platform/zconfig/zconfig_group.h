@@ -70,6 +70,9 @@ public:
     void writeEntry(const QString& key, const QColor& value, WriteConfigFlags flags = Normal);
     void writeEntry(const QString& key, const QUrl& value, WriteConfigFlags flags = Normal);
 
+    // Removes the entry; the next sync takes it out of the local file too.
+    void deleteEntry(const QString& key);
+
     // Writes the configuration the group belongs to.
     bool sync() override;
 

@@ -4,6 +4,7 @@
 #include "platform/zconfig/zconfig.h"
 
 #include <QMap>
+#include <QSet>
 
 class ZConfigPrivate {
 public:
@@ -23,6 +24,10 @@ public:
     QMap<QString, QMap<QString, QString>> entries;
     // The persistent changes not yet written, in the same form.
     QMap<QString, QMap<QString, QString>> pending;
+    // Keys deleted and not yet removed from the file, by group key.
+    QMap<QString, QSet<QString>> deleted;
+
+    bool hasPendingChanges() const { return !pending.isEmpty() || !deleted.isEmpty(); }
 };
 
 #endif

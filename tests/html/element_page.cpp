@@ -12,10 +12,12 @@
 
 using namespace DOM;
 
-void PagePart::urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-    const QString& target, const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&)
+bool PagePart::urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+    const QString& target, const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments&)
 {
     navigations << QStringLiteral("%1|%2|%3|%4").arg(url).arg(int(button)).arg(int(modifiers)).arg(target);
+    requestedByUser << arguments.actionRequestedByUser();
+    return true;
 }
 
 void PagePart::loadFrameElement(

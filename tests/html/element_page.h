@@ -27,8 +27,8 @@ public:
     }
     DNSPrefetch dnsPrefetch() const override { return prefetch ? PrefetchAlways : PrefetchNever; }
     void mayPrefetchHostname(const QString& host) override { prefetched << host; }
-    void urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QString& target,
-        const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&) override;
+    bool urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QString& target,
+        const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments&) override;
     bool javaEnabled() const override { return java; }
     OrvelPartBrowserExtension* browserExtension() const override { return extension; }
     void loadFrameElement(DOM::HTMLPartContainerElementImpl*, const QString& url, const QString& frameName,
@@ -60,6 +60,8 @@ public:
     QStringList renamed;
     // "url|button|modifiers|target", "frame url|name|iframe" and "object url|type".
     QStringList navigations;
+    // Whether each navigation came with the action-requested-by-user flag.
+    QList<bool> requestedByUser;
     QStringList frameLoads;
     QStringList objectLoads;
     QStringList lastParameters;

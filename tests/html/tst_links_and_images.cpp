@@ -15,6 +15,7 @@
 #include "style/render_style.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QtTest>
 
 using namespace DOM;
@@ -32,11 +33,13 @@ public:
     QStringList seen;
 };
 
-// A click as the view makes it: client position, button and the double-click mark.
-bool click(NodeImpl* target, unsigned short button, int x = 0, int y = 0, bool doubleClick = false, bool ctrl = false)
+// A click as the view makes it: client position, button and the double-click mark; the view
+// also hands the input event it came from, which a click a script makes has not.
+bool click(NodeImpl* target, unsigned short button, int x = 0, int y = 0, bool doubleClick = false, bool ctrl = false,
+    QMouseEvent* input = nullptr)
 {
     auto* event = new MouseEventImpl(CLICK_EVENT, true, true, nullptr, 1, 0, 0, x, y, x, y, ctrl, false, false, false,
-        button, nullptr, nullptr, doubleClick, 0);
+        button, nullptr, input, doubleClick, 0);
     event->ref();
     int code = 0;
     target->dispatchEvent(event, code);
@@ -54,6 +57,7 @@ private Q_SLOTS:
     void linkActivation_data();
     void linkActivation();
     void preventedClickIsStillHandled();
+    void onlyRealInputIsRequestedByUser();
     void enterFollowsAFocusedLink();
     void serverSideImageMap();
     void linkStateAndPrefetch();
@@ -96,6 +100,19 @@ void LinksAndImagesTest::linkActivation()
     HTMLElementImpl* span = page.add("span", anchor);
     click(span, quint16(button), 0, 0, doubleClick, ctrl);
     QCOMPARE(page.part.navigations, navigation.isNull() ? QStringList() : QStringList {navigation});
+}
+
+void LinksAndImagesTest::onlyRealInputIsRequestedByUser()
+{
+    ElementPage page;
+    HTMLElementImpl* anchor = page.add("a");
+    ElementPage::set(anchor, "href", "next.html");
+    QMouseEvent input(QEvent::MouseButtonRelease, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    click(anchor, 0, 0, 0, false, true, &input);
+    // The same click made by a script: save and new-window modifiers must not count for it.
+    click(anchor, 0, 0, 0, false, true);
+    QCOMPARE(page.part.navigations.size(), 2);
+    QCOMPARE(page.part.requestedByUser, (QList<bool> {true, false}));
 }
 
 void LinksAndImagesTest::preventedClickIsStillHandled()

@@ -18,7 +18,8 @@ namespace {
 class RecordingProxy : public ScriptProxy {
 public:
     void finishedWithEvent(const Event&) override { }
-    QVariant evaluate(const QString& fileName, int baseLine, const QString& code, NodeImpl* node, QVariant*) override
+    QVariant evaluate(
+        const QString& fileName, int baseLine, const QString& code, NodeImpl* node, ScriptCompletion*) override
     {
         runs << code;
         fileNames << fileName;

@@ -26,10 +26,11 @@ public:
     DOM::DocumentImpl* xmlDocImpl() const override { return shownDocument; }
     DOM::DocumentImpl* document() const override { return shownDocument; }
     // Links followed from the page go nowhere; the test reads where they would go.
-    void urlSelected(const QString& url, Qt::MouseButton, Qt::KeyboardModifiers, const QString&,
+    bool urlSelected(const QString& url, Qt::MouseButton, Qt::KeyboardModifiers, const QString&,
         const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&) override
     {
         navigations << url;
+        return true;
     }
 
     QStringList navigations;

@@ -340,6 +340,16 @@ void SarvHostObjectsTest::prototypeLinkMatchesCpp()
     w->setPrototype(exec, JSValue(w));
     QVERIFY(exec->hadException());
     exec->clearException();
+
+    // No prototype at all, for host and script objects alike, from script and from C++.
+    QCOMPARE(
+        evaluateToString(*m_interpreter,
+            "var plain = {}; Object.setPrototypeOf(w, null); w.__proto__ = null; Object.setPrototypeOf(plain, null);"
+            "[Object.getPrototypeOf(w), w instanceof Object, w.title, Object.getPrototypeOf(plain)].join()"),
+        QStringLiteral(",false,title of a,"));
+    QVERIFY(w->prototype().isNull());
+    m_interpreter->globalObject()->get(exec, Identifier("plain")).getObject()->setPrototype(exec, jsNull());
+    QVERIFY(!exec->hadException());
 }
 
 void SarvHostObjectsTest::withScopeResolvesInnermostFirst()

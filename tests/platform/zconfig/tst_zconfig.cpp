@@ -48,6 +48,7 @@ private slots:
     void roundTrip();
     void syncKeepsCommentsAndOddLines();
     void syncMergesChangesMadeOnDisk();
+    void deletedEntryLeavesTheFile();
     void syncWritesUserCopyOnly();
     void nonPersistentEntriesAreNotWritten();
     void failedSyncKeepsOldFileAndChanges();
@@ -416,6 +417,29 @@ void ZConfigTest::roundTrip()
             break;
         }
     }
+}
+
+void ZConfigTest::deletedEntryLeavesTheFile()
+{
+    writeFile(local("deletedrc"),
+        "[Notification Messages]\n"
+        "# kept\n"
+        "WarnOnUnencryptedForm=false\n"
+        "Other=true\n");
+    ZConfig config(QStringLiteral("deletedrc"), ZConfig::SimpleConfig);
+    ZConfigGroup group = config.group("Notification Messages");
+    group.deleteEntry(QStringLiteral("WarnOnUnencryptedForm"));
+    QVERIFY(!group.hasKey(QStringLiteral("WarnOnUnencryptedForm")));
+    QVERIFY(config.isDirty());
+    QVERIFY(config.sync());
+    QCOMPARE(QString::fromUtf8(readFile(local("deletedrc"))),
+        QStringLiteral("[Notification Messages]\n# kept\nOther=true\n"));
+    // Written again after the deletion, the entry comes back.
+    group.deleteEntry(QStringLiteral("Other"));
+    group.writeEntry("Other", false);
+    QVERIFY(config.sync());
+    QCOMPARE(QString::fromUtf8(readFile(local("deletedrc"))),
+        QStringLiteral("[Notification Messages]\n# kept\nOther=false\n"));
 }
 
 void ZConfigTest::syncKeepsCommentsAndOddLines()
