@@ -369,6 +369,8 @@ void OrvelPart::clear()
         return;
     d->clearing = true;
     d->cleared = true;
+    stopCaretBlinking();
+    d->editContext.reset();
     if (d->documentImpl && d->documentImpl->attached())
         d->documentImpl->detach();
     if (d->viewRef)
@@ -1539,11 +1541,6 @@ void OrvelPart::setSelectedStyleSheetSet(const QString& name)
     d->selectedStyleSheetSet = name;
 }
 
-void OrvelPart::setEditable(bool editable)
-{
-    d->editableDoc = editable;
-}
-
 bool OrvelPart::isEditable() const
 {
     return d->editableDoc;
@@ -1555,11 +1552,6 @@ void OrvelPart::setWindowCaption(const QString& caption)
 }
 
 bool OrvelPart::editorHandleKeyEvent(QKeyEvent*)
-{
-    return false;
-}
-
-bool OrvelPart::selectionRange(DOM::NodeImpl*&, long&, DOM::NodeImpl*&, long&) const
 {
     return false;
 }

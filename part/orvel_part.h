@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QVariant>
 
+class EditingContext;
 class OrvelPartBrowserExtension;
 class OrvelSettings;
 class OrvelView;
@@ -25,6 +26,8 @@ class OrvelViewBar;
 class PartInternals;
 class QKeyEvent;
 class QPainter;
+class QRect;
+class QTimerEvent;
 class QWidget;
 class ZJob;
 
@@ -54,7 +57,11 @@ class ChildFrame;
 namespace DOM {
 class Node;
 class DocumentImpl;
+class Editor;
 class Event;
+class Node;
+class Range;
+class Selection;
 class EventListener;
 class ElementImpl;
 class HTMLPartContainerElementImpl;
@@ -244,6 +251,38 @@ public:
     // The engine view that the widget is, or null.
     virtual OrvelView* engineViewOfWidget(QWidget* widget) const;
 
+    // Caret, selection and editable mode (part_caret.cpp).
+    enum CaretDisplayPolicy { CaretVisible = 0, CaretInvisible = 1, CaretBlink = 2 };
+    EditingContext* editorContext() const;
+    DOM::Editor* editor() const;
+    void initCaret();
+    const DOM::Selection& caret() const;
+    const DOM::Selection& dragCaret() const;
+    void setCaret(const DOM::Selection& selection, bool closeTyping = true);
+    void setDragCaret(const DOM::Selection& selection);
+    void clearSelection();
+    void notifySelectionChanged(bool closeTyping = true);
+    void selectionLayoutChanged();
+    void invalidateSelection();
+    void setSelectionVisible(bool visible = true);
+    void clearCaretRectIfNeeded();
+    void setFocusNodeIfNeeded(const DOM::Selection& selection);
+    void emitSelectionChanged();
+    bool hasSelection() const;
+    DOM::Range selection() const;
+    void selection(DOM::Node& startNode, long& startOffset, DOM::Node& endNode, long& endOffset) const;
+    void setSelection(const DOM::Range& range);
+    virtual QString selectedText() const;
+    QString simplifiedSelectedText() const;
+    QString selectedTextAsHTML() const;
+    void paintCaret(QPainter* painter, const QRect& rect) const;
+    void paintDragCaret(QPainter* painter, const QRect& rect) const;
+    // Kept for the programming interface; they do nothing.
+    void setCaretPosition(DOM::Node node, long offset, bool extendSelection = false);
+    void setCaretDisplayPolicyNonFocused(CaretDisplayPolicy policy);
+    CaretDisplayPolicy caretDisplayPolicyNonFocused() const { return CaretInvisible; }
+    void enableFindAheadActions(bool enable);
+
     // Redirection, progress, scripting, links, frames, forms and zoom (part_*.cpp).
     bool setEncoding(const QString& name, bool override = false);
     QString defaultEncoding() const;
@@ -334,6 +373,9 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void stopAnimations();
+    void setCaretMode(bool enable);
+    void setCaretVisible(bool show);
+    void slotClearSelection();
 
 protected:
     // A part that is not set up: no view, actions, extensions or bus object, and no settings of
@@ -347,6 +389,7 @@ protected:
     virtual void slotFinished(ZJob* job);
     // Called with every transfer job the part starts.
     virtual void jobCreatedHook(Rulo::Job* job) { Q_UNUSED(job); }
+    void timerEvent(QTimerEvent* event) override;
 
 private Q_SLOTS:
     void slotData(Rulo::Job* job, const QByteArray& data);
@@ -404,6 +447,11 @@ private:
     void readPerHostSwitches(const QUrl& url);
     void updateUserAgentIndicator(const QUrl& url);
     OrvelPart* topLevelPart();
+    // Caret helpers (part_caret.cpp).
+    void eraseCaret();
+    void stopCaretBlinking();
+    void storeModeInChildren(bool caretMode, bool on);
+    DOM::NodeImpl* caretNode() const;
 
     PartInternals* d;
 };

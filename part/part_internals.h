@@ -5,6 +5,8 @@
 // uses; the pieces of the component that have not landed yet (frames, find, editing, the
 // password store, popups) add theirs when they do.
 
+#include "part/editing_context.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -206,6 +208,10 @@ public:
     bool focusRestored = false;
     bool editableDoc = false;
     bool caretBrowsing = false;
+    // Caret, selection and editor of the component.
+    EditingContext editContext;
+    // The child frame that has focus, when one has.
+    QPointer<QObject> activeFrame;
     bool openedByScript = false;
     bool mousePressed = false;
     // The error page keeps scripting off for its whole life, not only while it is built.

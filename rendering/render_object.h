@@ -1,7 +1,7 @@
 #ifndef ORVEL_RENDERING_RENDER_OBJECT_H
 #define ORVEL_RENDERING_RENDER_OBJECT_H
 
-#include "core/neighbours/position.h"
+#include "editing/position.h"
 #include "loader/cached_object.h"
 #include "style/render_style.h"
 #include "svg/affine_matrix.h"

@@ -1,7 +1,7 @@
 #include "dom_fixture.h"
 
-#include "core/neighbours/position.h"
-#include "core/neighbours/selection.h"
+#include "editing/position.h"
+#include "editing/selection.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
 
@@ -266,8 +266,11 @@ void TestNodeRenderingQueries::pointInsideSelection()
     int code = 0;
     document->appendChild(root, code);
     NodeImpl* div = findNode(root, QStringLiteral("div"));
-    const Selection selection(
-        state, Position(textNode(root, QStringLiteral("abc")), 1), Position(textNode(root, QStringLiteral("fg")), 1));
+    const Position start(textNode(root, QStringLiteral("abc")), 1);
+    const Selection selection = state == Selection::Range
+        ? Selection(start, Position(textNode(root, QStringLiteral("fg")), 1))
+        : state == Selection::Caret ? Selection(start) : Selection();
+    QCOMPARE(selection.state(), state);
 
     QVERIFY(!div->isPointInsideSelection(5, 5, selection)); // no renderer yet
     Boxes boxes;
@@ -291,7 +294,7 @@ void TestNodeRenderingQueries::positionForCoordinates()
     boxes.hook(root, box);
     const Position position = root->positionForCoordinates(3, 4);
     QCOMPARE(position.node(), root->firstChild());
-    QCOMPARE(position.offset(), 1L);
+    QCOMPARE(position.offset(), qint64(1));
 }
 
 QTEST_MAIN(TestNodeRenderingQueries)
