@@ -15,6 +15,7 @@ AttrImpl::AttrImpl(ElementImpl* owner, DocumentImpl* document, quint16 namespace
     , m_prefixId(prefixId)
     , m_value(value ? value : new DOMStringImpl())
 {
+    hearChildrenChanged();
     m_value->ref();
     nameTable(NameTableKind::LocalName)->refId(m_localNameId);
     nameTable(NameTableKind::Namespace)->refId(m_namespaceId);

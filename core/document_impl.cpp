@@ -78,6 +78,7 @@ DocumentImpl::DocumentImpl(OrvelView* view)
     , m_restyleTracker(new RestyleTracker)
 {
     m_document = this;
+    hearChildrenChanged();
     OrvelGlobal::registerDocumentImpl(this);
     DocumentAccessImpl::install();
     DocumentCSSOMServices::install();

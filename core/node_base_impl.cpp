@@ -6,6 +6,9 @@
 
 #include <QVector>
 
+#include <algorithm>
+#include <vector>
+
 namespace DOM {
 
 namespace {
@@ -49,7 +52,17 @@ namespace {
 // The children the outermost container destructor under way still has to delete: a subtree is
 // torn down in one loop, not by each destructor deleting its own children, so that no depth of
 // tree can exhaust the stack. Null while no container is being destroyed.
-QVector<NodeImpl*>* s_pendingDeletion = nullptr;
+std::vector<NodeImpl*>* s_pendingDeletion = nullptr;
+
+// The list behind s_pendingDeletion keeps its capacity from one teardown to the next: growing it
+// while thousands of nodes are being freed would ask the allocator for a large block, which makes
+// it merge every small chunk freed so far, once per growth. Never destroyed: trees may still go
+// while static objects are torn down at exit.
+std::vector<NodeImpl*>& pendingDeletionList()
+{
+    static auto* list = new std::vector<NodeImpl*>;
+    return *list;
+}
 
 } // namespace
 
@@ -57,27 +70,27 @@ NodeBaseImpl::~NodeBaseImpl()
 {
     NodeImpl* child = m_first;
     m_first = m_last = nullptr;
-    QVector<NodeImpl*> orphans;
+    const bool outermost = !s_pendingDeletion;
+    std::vector<NodeImpl*>* pending = outermost ? &pendingDeletionList() : s_pendingDeletion;
+    const std::size_t firstOrphan = pending->size();
     while (child) {
         NodeImpl* next = child->nextSibling();
         child->clearTreeLinks();
         // A child held elsewhere lives on, parentless.
         if (!child->refCount())
-            orphans.append(child);
+            pending->push_back(child);
         child = next;
     }
-    if (s_pendingDeletion) {
-        // Children are deleted in document order, as before: the loop takes from the back.
-        for (int i = orphans.size() - 1; i >= 0; --i)
-            s_pendingDeletion->append(orphans.at(i));
+    // Children are deleted in document order, as before: the loop takes from the back.
+    std::reverse(pending->begin() + std::ptrdiff_t(firstOrphan), pending->end());
+    if (!outermost)
         return;
+    s_pendingDeletion = pending;
+    while (!pending->empty()) {
+        NodeImpl* node = pending->back();
+        pending->pop_back();
+        node->deleteSelf();
     }
-    QVector<NodeImpl*> pending;
-    for (int i = orphans.size() - 1; i >= 0; --i)
-        pending.append(orphans.at(i));
-    s_pendingDeletion = &pending;
-    while (!pending.isEmpty())
-        pending.takeLast()->deleteSelf();
     s_pendingDeletion = nullptr;
 }
 

@@ -298,6 +298,11 @@ void NodeImpl::childrenChanged()
     ChildrenChangedClimb* outer = s_climb;
     s_climb = &climb;
     for (NodeImpl* node = parentNode(); node;) {
+        // The base handler would only pass the notice on.
+        if (!node->m_hearsChildrenChanged) {
+            node = node->parentNode();
+            continue;
+        }
         climb.current = node;
         climb.passedOn = false;
         node->childrenChanged();

@@ -169,6 +169,8 @@ public:
     virtual bool formStateModified() const { return false; }
     virtual void insertedIntoDocument() { setFlag(InDocumentFlag, true); }
     virtual void removedFromDocument() { setFlag(InDocumentFlag, false); }
+    // A kind that overrides childrenChanged calls hearChildrenChanged() in its constructor: the
+    // climb of the notice passes every other ancestor by without a call.
     virtual void childrenChanged();
     // The node and its subtree as markup text.
     virtual DOMString toMarkup() const;
@@ -269,6 +271,8 @@ public:
     bool dispatchKeyEvent(QKeyEvent* event, bool keypress);
 
 protected:
+    void hearChildrenChanged() { m_hearsChildrenChanged = true; }
+
     // Unlinking by the parent, without any notice.
     void clearTreeLinks()
     {
@@ -283,6 +287,7 @@ private:
     NodeImpl* m_next = nullptr;
     orvel::RenderObject* m_renderer = nullptr;
     quint32 m_flags = 0;
+    bool m_hearsChildrenChanged = false;
 
     friend class NodeBaseImpl;
     friend class DocumentImpl;

@@ -185,10 +185,10 @@ QByteArray HTMLFormElementImpl::buildFormData(bool& ok)
     QTextCodec* codec = submissionCodec();
 
     QSet<NodeImpl*> members;
-    for (HTMLGenericFormElementImpl* control : qAsConst(m_controls))
+    for (HTMLGenericFormElementImpl* control : controls())
         members.insert(control);
     QVector<NodeImpl*> ordered = collectInDocumentOrder(this, members);
-    if (ordered.size() < m_controls.size()) {
+    if (ordered.size() < controls().size()) {
         // Controls that the tree builder placed outside the form's subtree still go in document order.
         DocumentImpl* doc = document();
         NodeImpl* top = doc ? doc->documentElement() : nullptr;

@@ -57,11 +57,12 @@ HTMLFormElementImpl::~HTMLFormElementImpl()
                 part->dequeueWallet(this);
         }
     }
-    for (HTMLGenericFormElementImpl* control : qAsConst(m_controls))
+    for (HTMLGenericFormElementImpl* control : qAsConst(controls()))
         control->formDestroyed();
     for (HTMLImageElementImpl* image : qAsConst(m_images))
         image->formDestroyed();
     m_controls.clear();
+    m_controlHoles = m_leadingHoles = 0;
     m_images.clear();
 }
 
@@ -159,7 +160,7 @@ void HTMLFormElementImpl::setNameAttribute(const DOMString& value)
 long HTMLFormElementImpl::length() const
 {
     long count = 0;
-    for (HTMLGenericFormElementImpl* control : m_controls) {
+    for (HTMLGenericFormElementImpl* control : controls()) {
         if (control->isListedInForm())
             ++count;
     }
@@ -186,9 +187,36 @@ void HTMLFormElementImpl::addControl(HTMLGenericFormElementImpl* control)
     m_controls.append(control);
 }
 
+const QVector<HTMLGenericFormElementImpl*>& HTMLFormElementImpl::controls() const
+{
+    squeezeControls();
+    return m_controls;
+}
+
+void HTMLFormElementImpl::squeezeControls() const
+{
+    if (!m_controlHoles)
+        return;
+    m_controls.removeAll(nullptr);
+    m_controlHoles = 0;
+    m_leadingHoles = 0;
+}
+
 void HTMLFormElementImpl::removeControl(HTMLGenericFormElementImpl* control)
 {
-    m_controls.removeOne(control);
+    // The first place that holds the control, as a removal that closes the gap would find it.
+    const int size = m_controls.size();
+    for (int i = m_leadingHoles; i < size; ++i) {
+        if (m_controls.at(i) != control)
+            continue;
+        m_controls[i] = nullptr;
+        ++m_controlHoles;
+        while (m_leadingHoles < size && !m_controls.at(m_leadingHoles))
+            ++m_leadingHoles;
+        if (m_controlHoles * 2 > size)
+            squeezeControls();
+        break;
+    }
     if (control->hasRememberedNames()) {
         for (auto it = m_pastNames.begin(); it != m_pastNames.end();) {
             if (it.value() == control)
@@ -315,7 +343,7 @@ void HTMLFormElementImpl::reset()
     NodeRef hold(this);
     setFormFlag(InResetFlag, true);
     if (dispatchHTMLEvent(RESET_EVENT, true, true)) {
-        for (const NodeRef& held : heldControls(m_controls)) {
+        for (const NodeRef& held : heldControls(controls())) {
             auto* control = static_cast<HTMLGenericFormElementImpl*>(held.get());
             if (control->form() == this)
                 control->resetToDefault();
@@ -328,7 +356,7 @@ void HTMLFormElementImpl::submitByEnterKey()
 {
     NodeRef hold(this);
     int textFields = 0;
-    for (const NodeRef& held : heldControls(m_controls)) {
+    for (const NodeRef& held : heldControls(controls())) {
         auto* control = static_cast<HTMLGenericFormElementImpl*>(held.get());
         if (control->form() != this)
             continue;
@@ -361,7 +389,7 @@ void HTMLFormElementImpl::uncheckRadioGroup(HTMLGenericFormElementImpl* radio, b
     if (groupName.isEmpty())
         return;
     NodeRef hold(this);
-    for (const NodeRef& held : heldControls(m_controls)) {
+    for (const NodeRef& held : heldControls(controls())) {
         auto* control = static_cast<HTMLGenericFormElementImpl*>(held.get());
         if (control == radio || control->form() != this || control->formInputType() != 4)
             continue;

@@ -63,7 +63,8 @@ public:
     void setMalformed(bool on) { setFormFlag(MalformedFlag, on); }
     quint16 formFlags() const { return m_flags; }
 
-    const QVector<HTMLGenericFormElementImpl*>& controls() const { return m_controls; }
+    // In the order they joined.
+    const QVector<HTMLGenericFormElementImpl*>& controls() const;
     void addControl(HTMLGenericFormElementImpl* control);
     void removeControl(HTMLGenericFormElementImpl* control);
     const QVector<HTMLImageElementImpl*>& images() const { return m_images; }
@@ -108,7 +109,14 @@ private:
     void runSubmission();
     void setNameAttribute(const DOMString& value);
 
-    QVector<HTMLGenericFormElementImpl*> m_controls;
+    void squeezeControls() const;
+
+    // A control that leaves only clears its place; the holes are squeezed out before the list is read
+    // or once they are half of it. A tree torn down in document order takes the first control each time,
+    // and closing the gap then moved the whole rest of the list. Before m_leadingHoles all places are holes.
+    mutable QVector<HTMLGenericFormElementImpl*> m_controls;
+    mutable int m_controlHoles = 0;
+    mutable int m_leadingHoles = 0;
     QVector<HTMLImageElementImpl*> m_images;
     DOMString m_target;
     DOMString m_enctype;

@@ -33,6 +33,7 @@ HTMLOptionElementImpl* asOption(NodeImpl* node)
 HTMLSelectElementImpl::HTMLSelectElementImpl(DocumentImpl* document, HTMLFormElementImpl* form)
     : HTMLGenericFormElementImpl(document, form)
 {
+    hearChildrenChanged();
 }
 
 HTMLSelectElementImpl::~HTMLSelectElementImpl() = default;

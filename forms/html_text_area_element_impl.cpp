@@ -28,6 +28,7 @@ bool equalsIgnoringCase(const QString& value, const char* text)
 HTMLTextAreaElementImpl::HTMLTextAreaElementImpl(DocumentImpl* document, HTMLFormElementImpl* form)
     : HTMLGenericFormElementImpl(document, form)
 {
+    hearChildrenChanged();
 }
 
 HTMLTextAreaElementImpl::~HTMLTextAreaElementImpl() = default;

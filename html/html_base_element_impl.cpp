@@ -123,6 +123,7 @@ void HTMLMetaElementImpl::applyHttpEquiv()
 HTMLTitleElementImpl::HTMLTitleElementImpl(DocumentImpl* document)
     : HTMLElementImpl(document)
 {
+    hearChildrenChanged();
 }
 
 quint32 HTMLTitleElementImpl::id() const

@@ -225,42 +225,46 @@ void TextDecoder::resetDecoder()
 
 // The tokenizer must not see NUL characters, so zero bytes become spaces before decoding. In a 16-bit
 // encoding only a zero code unit is replaced (its second byte becomes 0x20); units are counted from the
-// start of the stream, as network chunks may end in the middle of one.
-QString TextDecoder::decodeBytes(QByteArray bytes, bool held)
+// start of the stream, as network chunks may end in the middle of one. In an 8-bit encoding every held
+// byte is looked at, and of a chunk all but its last byte. The bytes are copied only when one changes:
+// most pages hold no NUL at all, and a copy of the page is a large block to allocate and free.
+QString TextDecoder::decodeBytes(const char* bytes, int length, bool held)
 {
-    char* data = bytes.data();
-    const int length = bytes.size();
     if (length == 0) {
         return QString();
     }
-    if (isCurrentCodec16Bit()) {
-        int i = 0;
-        if (d->oddOffset) {
-            if (d->pendingZero && data[0] == 0) {
-                data[0] = 0x20;
-            }
-            i = 1;
+    if (!isCurrentCodec16Bit()) {
+        const int scanned = held ? length : length - 1;
+        const void* first = scanned > 0 ? memchr(bytes, 0, size_t(scanned)) : nullptr;
+        if (!first) {
+            return d->decoder->toUnicode(bytes, length);
         }
-        for (; i + 1 < length; i += 2) {
-            if (data[i] == 0 && data[i + 1] == 0) {
-                data[i + 1] = 0x20;
-            }
-        }
-        const bool endsOdd = d->oddOffset != (length % 2 == 1);
-        d->pendingZero = endsOdd && data[length - 1] == 0;
-        d->oddOffset = endsOdd;
-    } else if (held) {
-        bytes.replace('\0', ' ');
-        data = bytes.data();
-    } else if (length > 1) {
-        // Most pages hold no NUL at all: find the first one instead of testing every byte.
-        const void* first = memchr(data, 0, size_t(length - 1));
-        for (int i = first ? int(static_cast<const char*>(first) - data) : length; i + 1 < length; ++i) {
+        QByteArray copy(bytes, length);
+        char* data = copy.data();
+        for (int i = int(static_cast<const char*>(first) - bytes); i < scanned; ++i) {
             if (data[i] == 0) {
                 data[i] = 0x20;
             }
         }
+        return d->decoder->toUnicode(data, length);
     }
+    QByteArray copy(bytes, length);
+    char* data = copy.data();
+    int i = 0;
+    if (d->oddOffset) {
+        if (d->pendingZero && data[0] == 0) {
+            data[0] = 0x20;
+        }
+        i = 1;
+    }
+    for (; i + 1 < length; i += 2) {
+        if (data[i] == 0 && data[i + 1] == 0) {
+            data[i + 1] = 0x20;
+        }
+    }
+    const bool endsOdd = d->oddOffset != (length % 2 == 1);
+    d->pendingZero = endsOdd && data[length - 1] == 0;
+    d->oddOffset = endsOdd;
     return d->decoder->toUnicode(data, length);
 }
 
@@ -522,14 +526,14 @@ QString TextDecoder::decode(const char* bytes, int length)
         return QString();
     }
     if (d->decodingStarted) {
-        return decodeBytes(QByteArray(bytes, length), false);
+        return decodeBytes(bytes, length, false);
     }
     if (d->buffer.isEmpty()) {
         // A first chunk larger than the hold limit goes out at once, like a buffer that grew past it.
         if ((detectEncoding(bytes, length) && (d->bodySeen || d->source > SourceAutoDetected))
             || length > MaximumHeldBytes) {
             d->decodingStarted = true;
-            return decodeBytes(QByteArray(bytes, length), false);
+            return decodeBytes(bytes, length, false);
         }
         d->buffer = QByteArray(bytes, length);
         return QString();
@@ -542,7 +546,7 @@ QString TextDecoder::decode(const char* bytes, int length)
         d->decodingStarted = true;
         QByteArray held;
         held.swap(d->buffer);
-        return decodeBytes(held, true);
+        return decodeBytes(held.constData(), held.size(), true);
     }
     return QString();
 }
@@ -554,7 +558,7 @@ QString TextDecoder::flush()
     }
     QByteArray held;
     held.swap(d->buffer);
-    return decodeBytes(held, true);
+    return decodeBytes(held.constData(), held.size(), true);
 }
 
 QString TextDecoder::decodeDirect(const char* bytes, int length)
@@ -567,7 +571,7 @@ QString TextDecoder::decodeDirect(const char* bytes, int length)
         detectEncoding(bytes, length);
         d->analysed = true;
     }
-    return decodeBytes(QByteArray(bytes, length), false);
+    return decodeBytes(bytes, length, false);
 }
 
 QString TextDecoder::decodeDirect(const QByteArray& bytes)

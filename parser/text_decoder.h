@@ -86,7 +86,7 @@ private:
     struct Private;
     void makeDecoder();
     bool isCurrentCodec16Bit() const;
-    QString decodeBytes(QByteArray bytes, bool held);
+    QString decodeBytes(const char* bytes, int length, bool held);
     bool detectByteOrderMark(const unsigned char* data, int length);
     void checkUtf8(const unsigned char* data, int length);
     bool scanHead(const char* data, int length);

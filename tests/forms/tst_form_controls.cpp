@@ -39,6 +39,8 @@ private slots:
     void membership();
     void joinsOnceOnInsertionAndAttach();
     void leavesOnRemovalAndJoinsTheNextForm();
+    void removalsKeepTheOrder_data();
+    void removalsKeepTheOrder();
     void destroyedFormLeavesNoOwner();
     void pastNames();
     void name_data();
@@ -140,6 +142,57 @@ void TestFormControls::leavesOnRemovalAndJoinsTheNextForm()
     QCOMPARE(member->form(), b);
     QCOMPARE(b->controls().count(member), 1);
     QVERIFY(a->controls().isEmpty());
+}
+
+void TestFormControls::removalsKeepTheOrder_data()
+{
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("the first ones, in order") << QStringList {"c0", "c1", "c2"} << "c3 c4 c5";
+    QTest::newRow("the last") << QStringList {"c5"} << "c0 c1 c2 c3 c4";
+    QTest::newRow("a middle one, then the first") << QStringList {"c2", "c0"} << "c1 c3 c4 c5";
+    QTest::newRow("the second, then the first") << QStringList {"c1", "c0", "c3"} << "c2 c4 c5";
+    QTest::newRow("all but one, out of order") << QStringList {"c4", "c0", "c5", "c1", "c2"} << "c3";
+    QTest::newRow("all, in order") << QStringList {"c0", "c1", "c2", "c3", "c4", "c5"} << "";
+}
+
+// The form's list after controls leave it one by one: the others keep their order, a control that
+// left is never listed, and controls that join afterwards come last.
+void TestFormControls::removalsKeepTheOrder()
+{
+    QFETCH(QStringList, removed);
+    QFETCH(QString, left);
+    FormDocument fixture;
+    buildFormTree(fixture, fixture.body(),
+        QStringLiteral("form#f(textarea#c0,textarea#c1,textarea#c2,textarea#c3,textarea#c4,textarea#c5)"));
+    auto* form = static_cast<HTMLFormElementImpl*>(elementById(fixture.body(), QStringLiteral("f")));
+    auto ids = [form] {
+        QStringList list;
+        for (HTMLGenericFormElementImpl* member : form->controls())
+            list << member->getAttribute(DOMString("id")).string();
+        return list.join(QLatin1Char(' '));
+    };
+    QVector<NodeRef> held;
+    int code = 0;
+    for (const QString& id : removed) {
+        HTMLGenericFormElementImpl* member = control(fixture.body(), id);
+        QVERIFY(member);
+        held.append(NodeRef(member));
+        form->removeChild(member, code);
+        QCOMPARE(code, 0);
+        QCOMPARE(member->form(), nullptr);
+        QCOMPARE(occurrences(form, member), 0);
+    }
+    QCOMPARE(ids(), left);
+    QCOMPARE(form->length(), long(6 - removed.size()));
+
+    auto* late = fixture.create(QStringLiteral("textarea"));
+    const NodeRef lateHeld(late);
+    late->setAttribute(DOMString("id"), DOMString("late"), code);
+    form->appendChild(late, code);
+    form->appendChild(held.first().get(), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(ids(), (left.isEmpty() ? QString() : left + QLatin1Char(' ')) + "late " + removed.first());
 }
 
 void TestFormControls::destroyedFormLeavesNoOwner()

@@ -30,6 +30,7 @@ private slots:
     void selectionRules_data();
     void selectionRules();
     void itemsFollowOptgroups();
+    void groupChangesReachTheSelect();
     void setSelectedIndexAndValue();
     void addAndRemove();
     void sizeAttribute_data();
@@ -99,6 +100,34 @@ void TestSelectElement::itemsFollowOptgroups()
     QCOMPARE(select->listToOptionIndex(3), 2);
     QCOMPARE(page.get<HTMLOptionElementImpl>("c")->index(), 2L);
     QCOMPARE(select->formState(), QStringLiteral("...X"));
+}
+
+// An option added to or removed from a group, or a group emptied, is a change below the select, told
+// to it through the group (and through a plain element around the select on the way up to the body).
+void TestSelectElement::groupChangesReachTheSelect()
+{
+    ControlPage page(QStringLiteral(
+        "<div><select id=s multiple><optgroup id=g label=g><option>a</optgroup><option>b</select></div>"));
+    auto* select = page.get<HTMLSelectElementImpl>("s");
+    ElementImpl* group = page.byId("g");
+    QCOMPARE(int(select->length()), 2);
+    int code = 0;
+    auto* added = new HTMLOptionElementImpl(page.document);
+    added->ref();
+    group->appendChild(added, code);
+    QCOMPARE(code, 0);
+    QCOMPARE(int(select->length()), 3);
+    QCOMPARE(added->index(), 1L);
+    group->removeChild(group->firstChild(), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(int(select->length()), 2);
+    QCOMPARE(added->index(), 0L);
+    group->removeChild(added, code);
+    QCOMPARE(code, 0);
+    // The emptied group is no item any more.
+    QCOMPARE(int(select->length()), 1);
+    QCOMPARE(select->listItems().size(), 1);
+    added->deref();
 }
 
 void TestSelectElement::setSelectedIndexAndValue()

@@ -199,6 +199,10 @@ private slots:
         QTest::newRow("zero bytes become spaces")
             << QList<QByteArray> {QByteArray("<body>a\0b</body>", 16), QByteArray("c\0d", 3)} << QByteArray("utf-8")
             << 5 << semi << 0 << 106 << 5 << false << QStringLiteral("<body>a b</body>c d");
+        QTest::newRow("zero bytes at a chunk's start and end")
+            << QList<QByteArray> {QByteArray("<body>a</body>", 14), QByteArray("\0b\0", 3), QByteArray("\0", 1)}
+            << QByteArray("utf-8") << 5 << semi << 0 << 106 << 5 << false
+            << QStringLiteral("<body>a</body> b") + QChar(0) + QChar(0);
         QTest::newRow("zero bytes in held text")
             << QList<QByteArray> {QByteArray("<p>a\0", 5), QByteArray("b</p><body>more text", 20)} << QByteArray() << 0
             << semi << 1 << 4 << 0 << false << QStringLiteral("<p>a b</p><body>more text");
