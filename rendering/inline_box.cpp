@@ -225,6 +225,17 @@ bool InlineBox::earlierOnLine() const
     return false;
 }
 
+QList<QRectF> runBoxRects(const RenderObject* object, InlineRunBox* first)
+{
+    QList<QRectF> rects;
+    int x = 0;
+    int y = 0;
+    object->locateInDocument(x, y);
+    for (InlineRunBox* box = first; box; box = box->objectNextBox())
+        rects << object->viewportRect(QRectF(x + box->x(), y + box->y(), box->width(), box->height()));
+    return rects;
+}
+
 // ---- InlineTextBox ----
 
 void InlineTextBox::dropFromLine(RenderArena* arena)

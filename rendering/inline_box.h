@@ -6,6 +6,9 @@
 #include <QChar>
 #include <QtGlobal>
 
+#include <QList>
+#include <QRectF>
+
 #include <cstddef>
 
 namespace orvel {
@@ -127,6 +130,10 @@ private:
     InlineRunBox* m_objectPrevBox = nullptr;
     InlineRunBox* m_objectNextBox = nullptr;
 };
+
+// The viewport rectangles of a list of run boxes (linked through objectNextBox) of the object,
+// one per box, placed by the object's document position.
+QList<QRectF> runBoxRects(const RenderObject* object, InlineRunBox* first);
 
 // A run of one text's characters on one line: [start, start + length) of its rendered string.
 // Painting, selection and truncation of the text itself belong to the text boxes' own code.

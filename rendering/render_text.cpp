@@ -253,13 +253,7 @@ bool RenderText::locateInDocument(int& x, int& y, bool) const
 
 QList<QRectF> RenderText::clientRectList() const
 {
-    QList<QRectF> rects;
-    int x = 0;
-    int y = 0;
-    locateInDocument(x, y);
-    for (InlineRunBox* box = m_firstTextBox; box; box = box->objectNextBox())
-        rects << viewportRect(QRectF(x + box->x(), y + box->y(), box->width(), box->height()));
-    return rects;
+    return runBoxRects(this, m_firstTextBox);
 }
 
 // ---- Carets, hit tests and positions ----
