@@ -55,6 +55,8 @@ public:
     // The position as a boundary a range accepts: replaced content and line breaks are not containers.
     Position rangeBoundary() const;
     bool isRendered() const;
+    // The same question as block painting and rendered positions ask it.
+    static bool hasRenderedForm(const Position& position) { return position.isRendered(); }
 
     bool onSameLineAs(const Position& other) const;
     bool startsLine() const;

@@ -4,6 +4,9 @@
 #include "rendering/inline_box.h"
 #include "rendering/render_text.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace orvel {
 
 namespace {
@@ -35,22 +38,22 @@ qint64 renderedToDomOffset(const RenderObject* renderer, qint64 renderedOffset)
 
 bool hasTextBoxes(const RenderObject* renderer)
 {
-    // FIXME: until line layout makes text boxes, a text with a rendered string counts as shown
-    // in one box holding the whole string, as the text renderer's own offsets already assume.
     const RenderText* text = textRenderer(renderer);
-    return text && (text->inlineBoxForOffset(int(text->firstCaretOffset())) || text->lastRenderedCaretOffset() > 0);
+    return text && text->firstTextBox();
 }
 
 bool textBoxesShow(const RenderObject* renderer, qint64 renderedOffset, bool backward)
 {
-    // FIXME: compares with each text box's start and length once line layout keeps them.
     const RenderText* text = textRenderer(renderer);
-    if (!text || !hasTextBoxes(text))
-        return false;
-    const qint64 first = text->firstCaretOffset();
-    const qint64 last = text->lastCaretOffset();
-    return backward ? first < renderedOffset && renderedOffset <= last
-                    : first <= renderedOffset && renderedOffset <= qMax(first, last - 1);
+    for (const InlineTextBox* box = text ? text->firstTextBox() : nullptr; box;
+         box = static_cast<const InlineTextBox*>(box->objectNextBox())) {
+        const qint64 start = box->start();
+        const qint64 end = start + box->length();
+        if (backward ? start < renderedOffset && renderedOffset <= end
+                     : start <= renderedOffset && renderedOffset <= std::max(start, end - 1))
+            return true;
+    }
+    return false;
 }
 
 DOM::Position toRenderedPosition(const DOM::Position& position)
@@ -74,9 +77,31 @@ InlineBox* inlineBoxFor(const DOM::Position& position, qint64& offsetInBox)
     const RenderObject* renderer = position.node() ? position.node()->renderer() : nullptr;
     if (!renderer)
         return nullptr;
-    if (renderer->isLineBreakObject())
+    if (renderer->isLineBreakObject()) {
+        offsetInBox = position.offset();
         return renderer->inlineBoxForOffset(0);
-    offsetInBox = domToRenderedOffset(renderer, position.offset());
+    }
+    if (const RenderText* text = textRenderer(renderer)) {
+        // An offset at a box's end shows at the start of the next box (the caret goes to the next
+        // line at a wrap); only the last box answers its own end.
+        const qint64 c = domToRenderedOffset(renderer, position.offset());
+        for (InlineTextBox* box = text->firstTextBox(); box; box = static_cast<InlineTextBox*>(box->objectNextBox())) {
+            if (c < box->start()) {
+                offsetInBox = box->start();
+                return box;
+            }
+            if (c <= box->start() + std::max(box->length() - 1, 0)) {
+                offsetInBox = c;
+                return box;
+            }
+            if (!box->objectNextBox()) {
+                offsetInBox = box->start() + box->length();
+                return box;
+            }
+        }
+        return nullptr;
+    }
+    offsetInBox = position.offset();
     return renderer->inlineBoxForOffset(int(qBound<qint64>(0, offsetInBox, INT_MAX)));
 }
 
@@ -88,11 +113,6 @@ bool isVisuallyDifferent(const DOM::Position& a, const DOM::Position& b)
     qint64 offsetB = 0;
     InlineBox* boxA = inlineBoxFor(a, offsetA);
     InlineBox* boxB = inlineBoxFor(b, offsetB);
-    if (!boxA || !boxB) {
-        // FIXME: without line boxes there are no caret rectangles to compare; each renderer
-        // counts as one box and each offset in it as a place of its own.
-        return a.node()->renderer() != b.node()->renderer() || offsetA != offsetB;
-    }
     if (boxA == boxB && offsetA == offsetB)
         return false;
     int ax, ay, aw, ah, bx, by, bw, bh;
@@ -111,26 +131,68 @@ bool isOnSameLine(const DOM::Position& a, const DOM::Position& b)
     qint64 offsetB = 0;
     InlineBox* boxA = inlineBoxFor(a, offsetA);
     InlineBox* boxB = inlineBoxFor(b, offsetB);
-    if (!boxA && !boxB)
-        return hasTextBoxes(a.node()->renderer()); // FIXME: one box per text until line layout
     if (!boxA || !boxB)
         return false;
     return boxA == boxB || boxA->root() == boxB->root();
 }
 
+namespace {
+
+// The position on the neighbouring line of the position's block, or, past the block's first
+// (last) line, at the end (start) of the nearest rendered leaf of another block in the same
+// editing root; the position itself when there is none.
+DOM::Position positionOnOtherLine(const DOM::Position& position, int x, bool above)
+{
+    DOM::NodeImpl* node = position.node();
+    const RenderObject* renderer = node ? node->renderer() : nullptr;
+    if (!renderer)
+        return position;
+    qint64 offset = 0;
+    InlineBox* box = inlineBoxFor(position, offset);
+    RootInlineBox* line = box ? box->root() : nullptr;
+    InlineRunBox* other = line ? (above ? line->objectPrevBox() : line->objectNextBox()) : nullptr;
+    if (other) {
+        int ax = 0;
+        int ay = 0;
+        if (const RenderObject* block = renderer->containingBlock())
+            block->locateInDocument(ax, ay);
+        RootInlineBox* otherLine = static_cast<RootInlineBox*>(other);
+        InlineBox* leaf = otherLine->leafAtX(x, ax);
+        if (!leaf || !leaf->object())
+            return position;
+        return leaf->object()->positionAtPoint(x, ay + otherLine->visualTop());
+    }
+    DOM::NodeImpl* const block = node->enclosingBlockFlowElement();
+    DOM::NodeImpl* leafNode = node;
+    do {
+        leafNode = above ? leafNode->previousEditableLeafNode() : leafNode->nextEditableLeafNode();
+    } while (leafNode && leafNode->enclosingBlockFlowElement() == block);
+    for (; leafNode; leafNode = above ? leafNode->previousEditableLeafNode() : leafNode->nextEditableLeafNode()) {
+        const RenderObject* leafRenderer = leafNode->renderer();
+        if (!leafRenderer)
+            continue;
+        const DOM::Position candidate(
+            leafNode, above ? leafRenderer->lastCaretOffset() : leafRenderer->firstCaretOffset());
+        const DOM::Position shown = toRenderedPosition(candidate);
+        if (!shown.node() || !shown.node()->renderer())
+            continue;
+        if (!DOM::inSameEditingRoot(leafNode, node))
+            return position;
+        return above ? shown : candidate;
+    }
+    return position;
+}
+
+} // namespace
+
 DOM::Position positionOnLineAbove(const DOM::Position& position, int x)
 {
-    // FIXME: walks to the line above (or the previous block's last rendered leaf) once line
-    // boxes link their lines; until then there is no line to move to.
-    Q_UNUSED(x);
-    return position;
+    return positionOnOtherLine(position, x, true);
 }
 
 DOM::Position positionOnLineBelow(const DOM::Position& position, int x)
 {
-    // FIXME: the mirror of positionOnLineAbove.
-    Q_UNUSED(x);
-    return position;
+    return positionOnOtherLine(position, x, false);
 }
 
 } // namespace orvel

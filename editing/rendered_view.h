@@ -10,19 +10,15 @@ class RenderObject;
 
 // How editing positions show on the screen: the box that shows a position, whether two carets
 // land apart, whether two positions share a line, and the moves between lines. Everything reads
-// the render objects' caret queries and their inline boxes.
-// FIXME: line layout's text boxes (starts, lengths, line links) are not there yet: until they
-// are, a text with a rendered string counts as one box holding all of it, carets differ by
-// renderer and offset, and the line moves keep the position. These answers follow line
-// layout's own rendered positions once it provides them.
+// the render objects' caret queries, the text boxes of texts and the line boxes of blocks.
 
 // Offsets between a node's data and its text renderer's string; identity for other renderers.
 qint64 domToRenderedOffset(const RenderObject* renderer, qint64 domOffset);
 qint64 renderedToDomOffset(const RenderObject* renderer, qint64 renderedOffset);
 // Whether a text renderer has at least one box on a line.
 bool hasTextBoxes(const RenderObject* renderer);
-// Whether a box of the text shows the rendered offset: just after a character when backward,
-// just before one otherwise.
+// Whether a box of the text shows the rendered offset: just after one of its characters when
+// backward, just before one (or at an empty box) otherwise.
 bool textBoxesShow(const RenderObject* renderer, qint64 renderedOffset, bool backward);
 
 // The position snapped onto rendered content, or a null position when it is not shown.

@@ -7,6 +7,7 @@
 #include "editing/rendered_view.h"
 #include "part/editing_context.h"
 #include "part/orvel_part.h"
+#include "rendering/inline_box.h"
 #include "rendering/render_object.h"
 #include "rendering/render_text.h"
 #include "rendering/render_utilities.h"
@@ -30,15 +31,83 @@ bool isCharacterData(const NodeImpl* node)
     return type == NodeImpl::TEXT_NODE || type == NodeImpl::CDATA_SECTION_NODE;
 }
 
+// The renderer after (before) r in a walk of root's subtree: each renderer before its children
+// forward, each renderer's children before the renderer itself backward.
+const orvel::RenderObject* nextInSubtree(const orvel::RenderObject* r, const orvel::RenderObject* root)
+{
+    if (r->firstChildRenderer())
+        return r->firstChildRenderer();
+    for (; r && r != root; r = r->parent()) {
+        if (r->nextSibling())
+            return r->nextSibling();
+    }
+    return nullptr;
+}
+
+const orvel::RenderObject* previousInSubtree(const orvel::RenderObject* r, const orvel::RenderObject* root)
+{
+    if (r->lastChildRenderer())
+        return r->lastChildRenderer();
+    for (; r && r != root; r = r->parent()) {
+        if (r->previousSibling())
+            return r->previousSibling();
+    }
+    return nullptr;
+}
+
+const orvel::RenderText* asText(const orvel::RenderObject* r)
+{
+    return r->isTextObject() && !r->isLineBreakObject() ? static_cast<const orvel::RenderText*>(r) : nullptr;
+}
+
 // The first and last positions of the rendered line that shows (node, offset), as a selection.
-// FIXME: text boxes and their vertical positions come with line layout; until then no line is found.
+// A line's boxes are told apart by their vertical position only, so boxes raised or lowered on
+// the line (other font sizes, vertical alignment) do not count as on it.
 bool lineBoundsAt(NodeImpl* node, qint64 offset, Selection& bounds)
 {
-    Q_UNUSED(offset);
-    Q_UNUSED(bounds);
     if (!node || !isCharacterData(node) || !node->renderer())
         return false;
-    return false;
+    const orvel::RenderObject* renderer = node->renderer();
+    orvel::InlineBox* box = renderer->inlineBoxForOffset(int(Position(node, offset).inlineBoxOffset()));
+    if (!box)
+        return false;
+    const int y = box->y();
+    const orvel::RenderObject* block = renderer->parent();
+    while (block && block->isInlineLevel())
+        block = block->parent();
+    if (!block || !block->firstChildRenderer())
+        return false;
+    Position first;
+    bool foundFirst = false;
+    for (const orvel::RenderObject* r = block->firstChildRenderer(); r && !foundFirst; r = nextInSubtree(r, block)) {
+        const orvel::RenderText* text = asText(r);
+        for (const orvel::InlineTextBox* b = text ? text->firstTextBox() : nullptr; b;
+             b = static_cast<const orvel::InlineTextBox*>(b->objectNextBox())) {
+            if (b->y() == y) {
+                first = Position(text->isAnonymous() ? nullptr : text->node(), text->domOffsetOf(b->start()));
+                foundFirst = true;
+                break;
+            }
+        }
+    }
+    Position last;
+    bool foundLast = false;
+    for (const orvel::RenderObject* r = block->lastChildRenderer(); r && !foundLast; r = previousInSubtree(r, block)) {
+        const orvel::RenderText* text = asText(r);
+        for (const orvel::InlineTextBox* b = text ? text->lastTextBox() : nullptr; b;
+             b = static_cast<const orvel::InlineTextBox*>(b->objectPrevBox())) {
+            if (b->y() == y) {
+                last = Position(
+                    text->isAnonymous() ? nullptr : text->node(), text->domOffsetOf(b->start() + b->length()));
+                foundLast = true;
+                break;
+            }
+        }
+    }
+    if (!foundFirst || !foundLast)
+        return false;
+    bounds.moveTo(first, last);
+    return true;
 }
 
 const char* boolText(bool value)

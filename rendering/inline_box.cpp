@@ -225,12 +225,132 @@ bool InlineBox::earlierOnLine() const
     return false;
 }
 
+QList<QRectF> runBoxRects(const RenderObject* object, InlineRunBox* first)
+{
+    QList<QRectF> rects;
+    int x = 0;
+    int y = 0;
+    object->locateInDocument(x, y);
+    for (InlineRunBox* box = first; box; box = box->objectNextBox())
+        rects << object->viewportRect(QRectF(x + box->x(), y + box->y(), box->width(), box->height()));
+    return rects;
+}
+
 // ---- InlineTextBox ----
 
 void InlineTextBox::dropFromLine(RenderArena* arena)
 {
     m_object->forgetInlineBox(this);
     discard(arena, true);
+}
+
+namespace {
+
+struct BoxText {
+    const QChar* chars = nullptr;
+    int length = 0;
+    const StyleFontData* font = nullptr;
+    bool fast = true;
+    bool justified = false;
+};
+
+BoxText boxTextOf(const InlineTextBox* box)
+{
+    BoxText t;
+    const RenderText* text = static_cast<const RenderText*>(box->object());
+    const DOM::DOMString string = text->text();
+    if (string.isNull() || !text->style())
+        return t;
+    t.chars = string.implementation()->unicode();
+    t.length = int(string.length());
+    t.font = text->fontForLine(box->onFirstLine());
+    t.fast = text->textFlag(RenderText::UsesAdvanceCache);
+    t.justified = text->style()->textAlign() == RenderStyle::TextAlignJustify && box->justificationExtra() != 0;
+    return t;
+}
+
+int spacesIn(const QChar* chars, int from, int to)
+{
+    int spaces = 0;
+    for (int i = from; i < to; ++i)
+        spaces += chars[i] == QLatin1Char(' ');
+    return spaces;
+}
+
+} // namespace
+
+int InlineTextBox::widthUpTo(int count) const
+{
+    const BoxText t = boxTextOf(this);
+    if (!t.font)
+        return 0;
+    count = qBound(0, count, std::max(0, std::min(m_length, t.length - m_start)));
+    const int end = m_start + m_length;
+    int spacesLeft = t.justified ? spacesIn(t.chars, m_start, std::min(end, t.length)) : 0;
+    if (!spacesLeft)
+        return t.font->runWidth(t.chars, t.length, m_start, count, false, 0, 0, 0);
+    // Spaces take their running shares of the extra in text order, as the line drew them.
+    const int spaceAdvance = t.font->letterSpacing + t.font->wordSpacing
+        + t.font->sharedFont()->metrics.horizontalAdvance(QLatin1Char(' '));
+    int extra = m_justificationExtra;
+    int width = 0;
+    int i = m_start;
+    const int stop = m_start + count;
+    while (i < stop) {
+        int j = i;
+        if (t.chars[i] == QLatin1Char(' ')) {
+            for (; j < stop && t.chars[j] == QLatin1Char(' '); ++j) {
+                const int share = extra / spacesLeft;
+                extra -= share;
+                --spacesLeft;
+                width += spaceAdvance + share;
+            }
+        } else {
+            while (j < stop && t.chars[j] != QLatin1Char(' '))
+                ++j;
+            width += t.font->runWidth(t.chars, t.length, i, j - i, false, 0, 0, 0);
+        }
+        i = j;
+    }
+    return width;
+}
+
+int InlineTextBox::offsetAtPoint(int x, int y, int tx, int ty, int& offset) const
+{
+    offset = 0;
+    if (y < ty + m_y)
+        return 0;
+    if (ty + m_y + m_height < y) {
+        offset = m_length;
+        return 1;
+    }
+    if (x > tx + m_x + m_width)
+        return 4;
+    if (x < tx + m_x)
+        return 3;
+    const BoxText t = boxTextOf(this);
+    if (!t.font)
+        return 2;
+    const int end = std::min(m_start + m_length, t.length);
+    int spacesLeft = t.justified ? spacesIn(t.chars, m_start, end) : 0;
+    int extra = m_justificationExtra;
+    int a = m_rightToLeft ? x - (tx + m_x + m_width) : x - (tx + m_x);
+    offset = m_length;
+    for (int i = m_start; i < end; ++i) {
+        int g = t.font->glyphAdvance(t.chars, t.length, i, t.fast);
+        if (spacesLeft && t.chars[i] == QLatin1Char(' ')) {
+            const int share = extra / spacesLeft;
+            extra -= share;
+            --spacesLeft;
+            g += share;
+        }
+        if (m_rightToLeft ? a + g / 2 >= 0 : a - g / 2 < 1) {
+            offset = i - m_start;
+            break;
+        }
+        a += m_rightToLeft ? g : -g;
+    }
+    return 2;
 }
 
 // ---- InlineFlowBox ----

@@ -6,6 +6,9 @@
 #include <QChar>
 #include <QtGlobal>
 
+#include <QList>
+#include <QRectF>
+
 #include <cstddef>
 
 namespace orvel {
@@ -128,6 +131,10 @@ private:
     InlineRunBox* m_objectNextBox = nullptr;
 };
 
+// The viewport rectangles of a list of run boxes (linked through objectNextBox) of the object,
+// one per box, placed by the object's document position.
+QList<QRectF> runBoxRects(const RenderObject* object, InlineRunBox* first);
+
 // A run of one text's characters on one line: [start, start + length) of its rendered string.
 // Painting, selection and truncation of the text itself belong to the text boxes' own code.
 class InlineTextBox : public InlineRunBox {
@@ -152,6 +159,11 @@ public:
     // The extra width justification gives the spaces of this run (14 bits).
     int justificationExtra() const { return m_justificationExtra; }
     void setJustificationExtra(int extra) { m_justificationExtra = quint16(qBound(0, extra, 0x3fff)); }
+    // Width of the box's first count characters, justification shares included.
+    int widthUpTo(int count) const;
+    // The character boundary nearest to x inside the box: 0 above it, 1 below (offset the box's
+    // length), 3 left of it, 4 right of it, 2 inside (offset relative to the box start).
+    int offsetAtPoint(int x, int y, int tx, int ty, int& offset) const;
 
 private:
     qint32 m_start = 0;

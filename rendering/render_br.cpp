@@ -2,8 +2,6 @@
 
 #include "rendering/inline_box.h"
 
-#include <algorithm>
-
 namespace orvel {
 
 ORVEL_ARENA_CLASS_FITS(RenderBR);
@@ -24,19 +22,6 @@ DOM::Position RenderBR::positionAtPoint(int, int) const
     if (isAnonymous())
         return DOM::Position();
     return DOM::Position(node(), 0);
-}
-
-int RenderBR::boxWidth() const
-{
-    if (!firstTextBox())
-        return 0;
-    int left = firstTextBox()->x();
-    int right = left + firstTextBox()->width();
-    for (InlineRunBox* box = firstTextBox(); box; box = box->objectNextBox()) {
-        left = std::min(left, box->x());
-        right = std::max(right, box->x() + box->width());
-    }
-    return qint16(std::max(0, right - left));
 }
 
 } // namespace orvel

@@ -18,7 +18,6 @@ public:
     void paint(PaintInfo&, int, int) override { }
     void computeMinMaxWidths() override { }
     DOM::Position positionAtPoint(int x, int y) const override;
-    int boxWidth() const override;
     int boxHeight() const override { return 0; }
     int minimumWidth() const override { return 0; }
     int maximumWidth() const override { return 0; }

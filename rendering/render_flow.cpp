@@ -375,13 +375,7 @@ void RenderFlow::noteChildInlineChange(RenderObject* child)
 
 QList<QRectF> RenderFlow::ownLineRects() const
 {
-    QList<QRectF> rects;
-    int x = 0;
-    int y = 0;
-    locateInDocument(x, y);
-    for (InlineRunBox* box = m_lineBoxHead; box; box = box->objectNextBox())
-        rects << viewportRect(QRectF(x + box->x(), y + box->y(), box->width(), box->height()));
-    return rects;
+    return runBoxRects(this, m_lineBoxHead);
 }
 
 QList<QRectF> RenderFlow::clientRectList() const

@@ -3,8 +3,8 @@
 #include "core/dom_string_impl.h"
 #include "core/node_impl.h"
 #include "rendering/break_opportunity.h"
-#include "rendering/inline_box.h"
 #include "rendering/font.h"
+#include "rendering/inline_box.h"
 #include "style/render_style.h"
 
 #include <algorithm>
@@ -213,7 +213,273 @@ int RenderText::baselinePosition(bool firstLine) const
 
 int RenderText::boxHeight() const
 {
+    if (m_firstTextBox)
+        return m_lastTextBox->y() + m_cachedLineHeight - m_firstTextBox->y();
     return style() ? style()->fontData().sharedFont()->height : 0;
+}
+
+int RenderText::inlineLeft() const
+{
+    if (!m_firstTextBox)
+        return 0;
+    int left = m_firstTextBox->x();
+    for (InlineRunBox* box = m_firstTextBox; box; box = box->objectNextBox())
+        left = std::min(left, box->x());
+    return left;
+}
+
+int RenderText::inlineTop() const
+{
+    return m_firstTextBox ? m_firstTextBox->y() : 0;
+}
+
+int RenderText::boxWidth() const
+{
+    if (!m_firstTextBox)
+        return 0;
+    int left = m_firstTextBox->x();
+    int right = left + m_firstTextBox->width();
+    for (InlineRunBox* box = m_firstTextBox; box; box = box->objectNextBox()) {
+        left = std::min(left, box->x());
+        right = std::max(right, box->x() + box->width());
+    }
+    return clamp16(std::max(0, right - left));
+}
+
+bool RenderText::locateInDocument(int& x, int& y, bool) const
+{
+    return RenderObject::locateInDocument(x, y, false);
+}
+
+QList<QRectF> RenderText::clientRectList() const
+{
+    return runBoxRects(this, m_firstTextBox);
+}
+
+// ---- Carets, hit tests and positions ----
+
+long RenderText::firstCaretOffset() const
+{
+    return m_firstTextBox ? m_firstTextBox->start() : 0;
+}
+
+long RenderText::lastCaretOffset() const
+{
+    if (!m_firstTextBox)
+        return long(m_renderedText.length());
+    long last = 0;
+    for (InlineRunBox* box = m_firstTextBox; box; box = box->objectNextBox())
+        last = std::max(last, box->caretEnd());
+    return last;
+}
+
+unsigned long RenderText::lastRenderedCaretOffset() const
+{
+    unsigned long sum = 0;
+    for (InlineRunBox* box = m_firstTextBox; box; box = box->objectNextBox())
+        sum += static_cast<InlineTextBox*>(box)->length();
+    return sum;
+}
+
+InlineBox* RenderText::inlineBoxForOffset(int offset) const
+{
+    InlineTextBox* box = m_firstTextBox;
+    InlineTextBox* previous = nullptr;
+    while (box && offset >= box->start()) {
+        if (box->start() + box->length() >= offset)
+            return box;
+        previous = box;
+        box = static_cast<InlineTextBox*>(box->objectNextBox());
+    }
+    if (!box)
+        return nullptr;
+    // The offset falls between two boxes (collapsed white space at a line end): the earlier one.
+    return previous ? previous : m_firstTextBox;
+}
+
+InlineTextBox* RenderText::textBoxForOffset(int renderedOffset, int& relative) const
+{
+    relative = 0;
+    InlineTextBox* box = m_firstTextBox;
+    if (!box)
+        return nullptr;
+    if (box->length() < renderedOffset) {
+        while (box->objectNextBox() && box->start() + box->length() < renderedOffset)
+            box = static_cast<InlineTextBox*>(box->objectNextBox());
+    }
+    relative = renderedOffset > box->start() + box->length() ? box->length() : renderedOffset - box->start();
+    return box;
+}
+
+int RenderText::offsetAtPoint(int x, int y, int tx, int ty, DOM::NodeImpl*& node, int& offset) const
+{
+    node = isAnonymous() ? nullptr : this->node();
+    if (!m_firstTextBox) {
+        offset = int(m_renderedText.length());
+        return 1;
+    }
+    int end = 0;
+    bool passed = false;
+    for (InlineTextBox* box = m_firstTextBox; box; box = static_cast<InlineTextBox*>(box->objectNextBox())) {
+        if (ty + box->y() <= y) {
+            if (y < ty + box->y() + box->height()) {
+                if (x < tx + box->x()) {
+                    offset = box->start();
+                    return 2;
+                }
+                if (x < tx + box->x() + box->width()) {
+                    offset = box->start() + boundaryNear(box, x - tx) - 1;
+                    return 2;
+                }
+            }
+            end = box->start() + box->length();
+            passed = true;
+            continue;
+        }
+        if (!(passed && !isAnonymous())) {
+            offset = 0;
+            return 0;
+        }
+    }
+    if (isAnonymous()) {
+        offset = int(m_renderedText.length());
+        return 1;
+    }
+    offset = end;
+    return 4;
+}
+
+int RenderText::boundaryNear(const InlineTextBox* box, int x)
+{
+    const int length = box->length();
+    if (length == 0)
+        return length / 2;
+    int lo = 0;
+    int hi = length;
+    int m = 0;
+    do {
+        if (hi - lo == 1)
+            lo = hi;
+        m = (lo + hi) / 2;
+        const int b = box->x() + box->widthUpTo(m);
+        if (x < b)
+            hi = m;
+        else if (b == x)
+            break;
+        else
+            lo = m;
+    } while (hi - lo >= 1);
+    return m;
+}
+
+bool RenderText::hitTestPoint(HitTestRecord& record, int x, int y, int tx, int ty, int, bool)
+{
+    if (!style() || style()->visibility() == RenderStyle::Hidden)
+        return false;
+    bool hit = false;
+    for (InlineRunBox* box = m_firstTextBox; box && !hit; box = box->objectNextBox()) {
+        hit = tx + box->x() <= x && x < tx + box->x() + box->width() && ty + box->y() <= y
+            && y < ty + box->y() + box->height();
+    }
+    if (!hit || isAnonymous() || !node())
+        return hit;
+    if (record.innerNode && record.innerNode->renderer() && !record.innerNode->renderer()->isInlineLevel()) {
+        record.innerNonSharedNode = nullptr;
+        record.urlElement = nullptr;
+        record.innerNode = node();
+    }
+    if (!record.innerNode)
+        record.innerNode = node();
+    if (!record.innerNonSharedNode)
+        record.innerNonSharedNode = node();
+    return true;
+}
+
+bool RenderText::isPointSelected(int x, int y, int) const
+{
+    const int state = selectionMark();
+    if (state == 2)
+        return true;
+    if (state == 0 || !m_firstTextBox)
+        return false;
+    int tx = 0;
+    int ty = 0;
+    if (!locateInDocument(tx, ty))
+        return false;
+    int start = 0;
+    int end = 0;
+    selectionOffsets(start, end);
+    if (state == 1)
+        end = int(m_renderedText.length());
+    else if (state == 3)
+        start = 0;
+    DOM::NodeImpl* hitNode = nullptr;
+    int offset = 0;
+    offsetAtPoint(x, y, tx, ty, hitNode, offset);
+    return start <= offset && offset < end;
+}
+
+void RenderText::caretGeometry(int offset, int flags, int& x, int& y, int& width, int& height) const
+{
+    int relative = 0;
+    InlineTextBox* box = textBoxForOffset(offset, relative);
+    if (!box || !style()) {
+        x = y = height = -1;
+        width = 1;
+        return;
+    }
+    const StyleFontData* font = fontForLine(box->onFirstLine());
+    const Font* shared = font->sharedFont();
+    height = shared->height;
+    x = box->x() + box->widthUpTo(relative);
+    y = box->y() + box->baseline() - shared->ascent;
+    width = 1;
+    if ((flags & 1) && offset >= 0 && offset < lastCaretOffset() && offset < int(m_renderedText.length()))
+        width = font->metrics().horizontalAdvance(m_renderedText.implementation()->unicode()[offset]);
+    int ax = 0;
+    int ay = 0;
+    if (!locateInDocument(ax, ay)) {
+        x = y = -1;
+        return;
+    }
+    x += ax;
+    y += ay;
+}
+
+DOM::Position RenderText::positionAtPoint(int x, int y) const
+{
+    DOM::NodeImpl* textNode = isAnonymous() ? nullptr : node();
+    if (!m_firstTextBox || m_renderedText.isEmpty())
+        return DOM::Position(textNode, 0);
+    int ax = 0;
+    int ay = 0;
+    if (const RenderObject* cb = containingBlock())
+        cb->locateInDocument(ax, ay);
+    const auto answer = [&](int rendered) { return DOM::Position(textNode, domOffsetOf(rendered)); };
+    InlineTextBox* first = m_firstTextBox;
+    InlineTextBox* last = m_lastTextBox;
+    if (first->root() && y < ay + first->root()->visualBottom() && x < ax + first->x())
+        return answer(first->start());
+    const bool aboveLastLine = last->root() && y < ay + last->root()->visualTop();
+    if (aboveLastLine || x < ax + last->x() + last->width()) {
+        for (InlineTextBox* box = first; box; box = static_cast<InlineTextBox*>(box->objectNextBox())) {
+            RootInlineBox* line = box->root();
+            if (!line || y < ay + line->visualTop() || y >= ay + line->visualBottom())
+                continue;
+            if (x < ax + box->x() + box->width()) {
+                // A point on the line but above or below the glyphs (a tall line) still picks a
+                // character by x, not the box's start or end.
+                const int inY = qBound(ay + box->y(), y, ay + box->y() + std::max(0, box->height() - 1));
+                int inBox = 0;
+                box->offsetAtPoint(x, inY, ax, ay, inBox);
+                return answer(box->start() + inBox);
+            }
+            if (!box->laterOnLine())
+                return answer(box->start() + box->length());
+        }
+        return answer(0);
+    }
+    return answer(last->start() + last->length());
 }
 
 int RenderText::marginLeft() const

@@ -13,9 +13,8 @@ class StyleFontData;
 // The render object of a text node: the string as rendered (the node's data after white-space
 // collapsing and text-transform), its intrinsic widths and white-space flags, and the mapping
 // between offsets in the node's data and in the rendered string.
-// Line layout gives it one text box per line piece (linked through objectPrevBox/objectNextBox).
-// FIXME: the queries that read the boxes (geometry, carets, hit tests, positions at points,
-// selection) land with the text boxes' own code; until then a text answers as one without boxes.
+// Line layout gives it one text box per line piece (linked through objectPrevBox/objectNextBox);
+// its geometry, caret, hit-test and position answers read those boxes.
 class RenderText : public RenderObject {
 public:
     RenderText(DOM::NodeImpl* node, const DOM::DOMString& text);
@@ -50,15 +49,26 @@ public:
     int maximumWidth() const override { return m_maxTextWidth; }
     int selectionMark() const override { return m_textFlags & SelectionMarkBits; }
     void assignSelectionMark(int state) override;
-    long firstCaretOffset() const override { return 0; }
-    long lastCaretOffset() const override { return long(m_renderedText.length()); }
-    // FIXME: the sum of the text boxes' lengths once they exist; until line layout makes boxes
-    // the whole rendered string counts as shown, as callers that look for content expect.
-    unsigned long lastRenderedCaretOffset() const override { return m_renderedText.length(); }
+    long firstCaretOffset() const override;
+    long lastCaretOffset() const override;
+    unsigned long lastRenderedCaretOffset() const override;
+    InlineBox* inlineBoxForOffset(int offset) const override;
+    int inlineLeft() const override;
+    int inlineTop() const override;
+    int boxWidth() const override;
+    QList<QRectF> clientRectList() const override;
+    bool locateInDocument(int& x, int& y, bool includeViewportScroll = false) const override;
+    bool hitTestPoint(HitTestRecord& record, int x, int y, int tx, int ty, int action, bool inside) override;
+    DOM::Position positionAtPoint(int x, int y) const override;
+    bool isPointSelected(int x, int y, int selection) const override;
+    void caretGeometry(int offset, int flags, int& x, int& y, int& width, int& height) const override;
 
     virtual bool isTextFragment() const { return false; }
     // The string the text was made from: the node's data, null for an anonymous text.
     virtual DOM::DOMString sourceText() const;
+    // The offset under (x, y) with the text at (tx, ty): 0 above a box, 1 without boxes, 2 on a
+    // box, 4 below the boxes (offset their end).
+    virtual int offsetAtPoint(int x, int y, int tx, int ty, DOM::NodeImpl*& node, int& offset) const;
     virtual int textWidth(int from, int len, const StyleFontData* font) const;
     virtual int textWidthForLine(int from, int len, bool firstLine) const;
     virtual QFont textQFont() const;
@@ -75,6 +85,8 @@ public:
     int renderedOffsetOf(int domOffset) const;
     int domOffsetOf(int renderedOffset) const;
     const StyleFontData* fontForLine(bool firstLine) const;
+    // The box showing a rendered offset and the offset relative to its start; null without boxes.
+    InlineTextBox* textBoxForOffset(int renderedOffset, int& relative) const;
     void collectWidthInfo(int& firstWordWidth, bool& startsWithSpace, int& lastWordWidth, bool& endsWithSpace,
         bool& hasBreakOpportunity, bool& hasHardBreak, int& firstLineWidth, int& lastLineWidth, int& minWidth,
         int& maxWidth, bool& stripLeadingSpace);
@@ -93,6 +105,8 @@ protected:
 
 private:
     bool continuesWord() const;
+    // The first character boundary of the box whose left end passes x (block coordinates).
+    static int boundaryNear(const InlineTextBox* box, int x);
 
     DOM::DOMString m_renderedText;
     qint16 m_cachedLineHeight = 0;

@@ -3,6 +3,7 @@
 #include "core/element_impl.h"
 #include "core/named_attr_map_impl.h"
 #include "part/editing_context.h"
+#include "rendering/line_breaker.h"
 #include "rendering/render_object.h"
 #include "tests/common/shown_page.h"
 
@@ -15,6 +16,9 @@ EditPage::EditPage(const QString& markup)
     part().shown = document;
     document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/page.html")));
     showPage(document, markup);
+    // Editing reads the lines and text boxes of the current layout.
+    if (orvel::RenderObject* root = document->renderer())
+        root->layout();
 }
 
 EditPage::~EditPage()
@@ -22,6 +26,7 @@ EditPage::~EditPage()
     // The component's selections hold nodes of the page.
     part().editorContext()->reset();
     part().shown = nullptr;
+    orvel::lineLayoutState().reset();
     if (document->attached())
         document->detach();
     document->deref();

@@ -164,19 +164,18 @@ void TestPosition::equivalents_data()
     QTest::addColumn<int>("offset");
     QTest::addColumn<bool>("backward");
     QTest::addColumn<QString>("result");
-    QTest::addColumn<bool>("needsLines");
     QTest::newRow("after a line break") << "<p>a<br id=br>b</p>"
-                                        << "br" << 1 << true << "br:1" << false;
+                                        << "br" << 1 << true << "br:1";
     QTest::newRow("before an image") << "<p>a<img id=img>b</p>"
-                                     << "img" << 0 << false << "img:0" << false;
+                                     << "img" << 0 << false << "img:0";
     QTest::newRow("inside a text") << "<p>abc</p>"
-                                   << "abc" << 2 << true << "abc:2" << false;
+                                   << "abc" << 2 << true << "abc:2";
     QTest::newRow("start of a text after another on the line") << "<p><b>ab</b>cd</p>"
-                                                               << "cd" << 0 << true << "ab:2" << true;
+                                                               << "cd" << 0 << true << "ab:2";
     QTest::newRow("end of a text before another on the line") << "<p>ab<b>cd</b></p>"
-                                                              << "ab" << 2 << false << "cd:0" << true;
+                                                              << "ab" << 2 << false << "cd:0";
     QTest::newRow("start of a text after a line break") << "<p style='width:1px'>ab <b>cd</b></p>"
-                                                        << "cd" << 0 << true << "cd:0" << true;
+                                                        << "cd" << 0 << true << "cd:0";
 }
 
 void TestPosition::equivalents()
@@ -186,9 +185,6 @@ void TestPosition::equivalents()
     QFETCH(int, offset);
     QFETCH(bool, backward);
     QFETCH(QString, result);
-    QFETCH(bool, needsLines);
-    if (needsLines)
-        QSKIP("waits for line layout: carets of two texts compare by their text boxes");
     EditPage page(markup);
     const Position position(nodeOf(page, node), offset);
     QCOMPARE(nameOf(backward ? position.backwardEquivalent() : position.forwardEquivalent()), result);

@@ -31,9 +31,12 @@ private slots:
     void treeOrder();
     void wordGranularity_data();
     void wordGranularity();
+    void lineGranularity_data();
     void lineGranularity();
     void adjust_data();
     void adjust();
+    void lineMoves_data();
+    void lineMoves();
     void rememberedX();
     void toRange();
     void caretGeometry();
@@ -126,9 +129,41 @@ void TestSelection::wordGranularity()
     QVERIFY(!Selection().expand(Selection::Word));
 }
 
+// A table of (markup, base text and offset, extent text and offset, line-expanded range).
+void TestSelection::lineGranularity_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<int>("baseOffset");
+    QTest::addColumn<QString>("extent");
+    QTest::addColumn<int>("extentOffset");
+    QTest::addColumn<QString>("range");
+    const QString twoLines = QStringLiteral("<p>one <b>two</b><br>three four</p>");
+    QTest::newRow("caret on the first line") << twoLines << "one " << 1 << "one " << 1 << "one :0-two:3";
+    QTest::newRow("caret on the second line")
+        << twoLines << "three four" << 7 << "three four" << 7 << "three four:0-three four:10";
+    QTest::newRow("range over both lines") << twoLines << "two" << 1 << "three four" << 2 << "one :0-three four:10";
+    QTest::newRow("backwards over both lines") << twoLines << "three four" << 2 << "two" << 1 << "one :0-three four:10";
+    // The second line of a wrapped text starts after the space the wrap swallowed.
+    QTest::newRow("second line of a wrapped text") << "<p style='width:1px'>ab cd</p>"
+                                                   << "ab cd" << 4 << "ab cd" << 4 << "ab cd:3-ab cd:5";
+    // Boxes raised by a larger font are not on the line of the smaller text.
+    QTest::newRow("a box at another height is left out") << "<p>ab <span style='font-size:40px'>cd</span> ef</p>"
+                                                         << "cd" << 1 << "cd" << 1 << "cd:0-cd:2";
+}
+
 void TestSelection::lineGranularity()
 {
-    QSKIP("waits for line layout: the line is found through the vertical positions of text boxes");
+    QFETCH(QString, markup);
+    QFETCH(QString, base);
+    QFETCH(int, baseOffset);
+    QFETCH(QString, extent);
+    QFETCH(int, extentOffset);
+    QFETCH(QString, range);
+    EditPage page(markup);
+    Selection selection(Position(page.text(base), baseOffset), Position(page.text(extent), extentOffset));
+    QVERIFY(selection.expand(Selection::Line));
+    QCOMPARE(ends(selection), range);
 }
 
 // On <p>hello world</p>: the selection (base, extent), then adjust (mode, direction, granularity).
@@ -170,6 +205,41 @@ void TestSelection::adjust()
     QCOMPARE(QString::number(selection.start().offset()) + QLatin1Char('-') + QString::number(selection.end().offset()),
         range);
     QCOMPARE(selection.extendAnchored(), result && mode == Selection::Extend);
+}
+
+// Lines of one monospace text each, so that a column is the same x on every line; below them a
+// second paragraph, in the same editable root. Each row: the caret (text, offset), adjust (mode, direction), the range
+// after.
+void TestSelection::lineMoves_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("range");
+    QTest::newRow("down keeps the column") << "abcdef" << 2 << 0 << 2 << "abc:2-abc:2";
+    QTest::newRow("up keeps the column") << "abcdefgh" << 2 << 0 << 3 << "abc:2-abc:2";
+    QTest::newRow("down past a shorter line's end") << "abcdef" << 5 << 0 << 2 << "abc:3-abc:3";
+    QTest::newRow("up from the first line stays") << "abcdef" << 3 << 0 << 3 << "abcdef:3-abcdef:3";
+    QTest::newRow("down from the last line enters the next block") << "abcdefgh" << 6 << 0 << 2 << "xyz:0-xyz:0";
+    QTest::newRow("up from the next block lands at the end of the last line")
+        << "xyz" << 1 << 0 << 3 << "abcdefgh:8-abcdefgh:8";
+    QTest::newRow("extend down") << "abcdef" << 1 << 1 << 2 << "abcdef:1-abc:1";
+    QTest::newRow("extend up") << "abc" << 1 << 1 << 3 << "abcdef:1-abc:1";
+}
+
+void TestSelection::lineMoves()
+{
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, mode);
+    QFETCH(int, direction);
+    QFETCH(QString, range);
+    EditPage page(QStringLiteral(
+        "<div contenteditable=true style='font: 16px monospace'><p>abcdef<br>abc<br>abcdefgh</p><p>xyz</p></div>"));
+    Selection selection(Position(page.text(text), offset));
+    QVERIFY(selection.adjust(mode, direction, Selection::Line));
+    QCOMPARE(ends(selection), range);
 }
 
 void TestSelection::rememberedX()
