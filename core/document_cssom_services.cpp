@@ -6,6 +6,8 @@
 #include "core/element_impl.h"
 #include "loader/cached_image.h"
 #include "loader/doc_loader.h"
+#include "rendering/font.h"
+#include "rendering/render_canvas.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
 
@@ -121,6 +123,16 @@ void DocumentCSSOMServices::removeFontClient(orvel::CachedFont* font, orvel::Cac
 {
     if (font && client)
         font->removeClient(client);
+}
+
+void DocumentCSSOMServices::webFontsChanged(DocumentImpl* document)
+{
+    orvel::RenderObject* root = document ? document->renderer() : nullptr;
+    if (root && root->isCanvasObject())
+        static_cast<orvel::RenderCanvas*>(root)->markTextForFontChange();
+    // The rebuilt fonts are marked until every document that uses them has been told; web fonts have
+    // names of their own document, so this one was the last.
+    orvel::Font::invalidateCachedFonts();
 }
 
 void DocumentCSSOMServices::install()

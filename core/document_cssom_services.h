@@ -30,6 +30,8 @@ public:
     orvel::CachedFont* requestFont(DocumentImpl* document, const QString& url) override;
     void addFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client) override;
     void removeFontClient(orvel::CachedFont* font, orvel::CachedObjectClient* client) override;
+    // A downloaded font arrived: what the document lays out with the rebuilt fonts is laid out again.
+    void webFontsChanged(DocumentImpl* document) override;
     void registerSelectorNames(DocumentImpl* document, ParsedSelector* selector) override;
     // Computed by the document's style selector with every link unvisited; the style stays
     // valid until the next query.

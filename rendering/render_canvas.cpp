@@ -521,10 +521,11 @@ void RenderCanvas::forgetObject(RenderObject* object)
 
 void RenderCanvas::markTextForFontChange()
 {
-    // FIXME: only objects whose font waits for a downloadable font are marked; fonts do not say
-    // so yet, so every object with a style is.
+    // A font that was rebuilt for a font that arrived keeps its identity, so only the width
+    // bounds and the lines of the objects that use it are stale.
     for (RenderObject* o = firstChildRenderer(); o; o = nextInPreOrder(o)) {
-        if (o->style()) {
+        const RenderStyle* style = o->style();
+        if (style && style->fontData().sharedFont()->reloaded) {
             o->invalidateWidthBounds();
             o->markNeedsLayout(true);
         }

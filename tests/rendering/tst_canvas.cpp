@@ -1,6 +1,8 @@
 #include "render_fixture.h"
 
+#include "core/document_cssom_services.h"
 #include "core/element_impl.h"
+#include "rendering/font.h"
 #include "rendering/render_layer.h"
 
 #include <QImage>
@@ -48,6 +50,7 @@ private slots:
     void clearSelectionRepaintsOnlyWhenAsked();
     void pendingRepaintsFlushedAfterLayout();
     void widgetMaskingClearsActiveWidget();
+    void arrivedFontRelaysOnlyItsText();
 };
 
 void CanvasTest::contentsSize_data()
@@ -231,6 +234,33 @@ void CanvasTest::widgetMaskingClearsActiveWidget()
     page.root()->setWidgetMasking(true);
     page.root()->setWidgetMasking(false);
     QVERIFY(page.view.activeWidgetRecord().active);
+    QVERIFY(!a->needsLayout());
+}
+
+void CanvasTest::arrivedFontRelaysOnlyItsText()
+{
+    const QString family = registerTestFont();
+    RenderPage page(standards
+        + QStringLiteral("<div id=a style=\"font-family: '%1'\">one</div>"
+                         "<div id=b style=\"font-family: 'Orvel No Such Family'\">two</div>")
+              .arg(family));
+    page.root()->layout();
+    RenderObject* a = textOf(page, QStringLiteral("a"));
+    RenderObject* b = textOf(page, QStringLiteral("b"));
+    QVERIFY(a && b && !a->needsLayout() && !b->needsLayout());
+
+    // As when a downloaded font of that family is installed: its fonts are rebuilt, then the
+    // document hears of it.
+    orvel::Font::reloadFamilies(family);
+    DOM::DocumentCSSOMServices services;
+    services.webFontsChanged(page.document);
+    QVERIFY(a->needsLayout());
+    QVERIFY(!b->needsLayout());
+    QCOMPARE(int(a->style()->fontData().sharedFont()->reloaded), 0);
+
+    // Once told, the document lays nothing out again for the same arrival.
+    page.root()->layout();
+    services.webFontsChanged(page.document);
     QVERIFY(!a->needsLayout());
 }
 
