@@ -128,6 +128,16 @@ bool InlineBox::hitBox(HitTestRecord& record, int x, int y, int tx, int ty)
     return m_object->hitTestPoint(record, x, y, tx, ty, 0, false);
 }
 
+bool InlineBox::hitOwnArea(HitTestRecord& record, int x, int y, int tx, int ty)
+{
+    const RenderStyle* s = m_object->style();
+    if (!s || s->visibility() != RenderStyle::Visible || x < tx + m_x || x >= tx + m_x + m_width || y < ty + m_y
+        || y >= ty + m_y + m_height)
+        return false;
+    m_object->setHitTestInnerNode(record);
+    return true;
+}
+
 void InlineBox::markBuilt()
 {
     for (InlineBox* box = this; box; box = box->m_lineNext) {
@@ -382,13 +392,7 @@ bool InlineFlowBox::hitBox(HitTestRecord& record, int x, int y, int tx, int ty)
             return true;
         }
     }
-    const RenderStyle* s = m_object->style();
-    if (s && s->visibility() == RenderStyle::Visible && x >= tx + m_x && x < tx + m_x + m_width && y >= ty + m_y
-        && y < ty + m_y + m_height) {
-        m_object->setHitTestInnerNode(record);
-        return true;
-    }
-    return false;
+    return hitOwnArea(record, x, y, tx, ty);
 }
 
 // Down through the first (or last) children to the first box that is not a flow box; a flow box
@@ -967,13 +971,7 @@ bool EllipsisBox::hitBox(HitTestRecord& record, int x, int y, int tx, int ty)
         if (m_trailingMarkBox->hitBox(record, x, y, mx, my))
             return true;
     }
-    const RenderStyle* s = m_object->style();
-    if (s && s->visibility() == RenderStyle::Visible && x >= tx + m_x && x < tx + m_x + m_width && y >= ty + m_y
-        && y < ty + m_y + m_height) {
-        m_object->setHitTestInnerNode(record);
-        return true;
-    }
-    return false;
+    return hitOwnArea(record, x, y, tx, ty);
 }
 
 } // namespace orvel

@@ -104,6 +104,9 @@ public:
     void setDetached(bool on) { setBoxFlag(Detached, on); }
 
 protected:
+    // A visible box hit inside its own rectangle (offset by tx, ty) names its object's node.
+    bool hitOwnArea(HitTestRecord& record, int x, int y, int tx, int ty);
+
     RenderObject* m_object;
     qint16 m_x = 0;
     qint16 m_width = 0;
