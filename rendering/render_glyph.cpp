@@ -74,14 +74,21 @@ void RenderGlyph::paint(PaintInfo& info, int tx, int ty)
     const int d = boxHeight();
     const int side = (d + 1) / 2;
     const int top = y + (d - 1) / 4;
-    const QRect square(x, top, side, side);
+    const int q = (d + 1) / 4;
+    QPolygon diamond;
+    diamond << QPoint(x + q, top) << QPoint(x + 2 * q, top + q) << QPoint(x + q, top + 2 * q) << QPoint(x, top + q);
+    paintBullet(info.painter, m_glyphType, QRect(x, top, side, side), diamond, s->color());
+}
+
+bool RenderGlyph::paintBullet(QPainter* p, int type, const QRect& square, const QPolygon& diamond, const QColor& colour)
+{
     // A stroked outline covers one pixel past the right and bottom of its rectangle.
     const QRect outline = square.adjusted(0, 0, -1, -1);
-    QPainter* p = info.painter;
-    p->setPen(s->color());
-    switch (m_glyphType) {
+    p->save();
+    p->setPen(colour);
+    switch (type) {
     case Numbering::Disc:
-        p->setBrush(s->color());
+        p->setBrush(colour);
         p->drawEllipse(outline);
         break;
     case Numbering::Circle:
@@ -89,23 +96,22 @@ void RenderGlyph::paint(PaintInfo& info, int tx, int ty)
         p->drawEllipse(outline);
         break;
     case Numbering::Square:
-        p->fillRect(square, s->color());
+        p->fillRect(square, colour);
         break;
     case Numbering::Box:
         p->setBrush(Qt::NoBrush);
         p->drawRect(outline);
         break;
-    case Numbering::Diamond: {
-        const int q = (d + 1) / 4;
-        QPolygon diamond;
-        diamond << QPoint(x + q, top) << QPoint(x + 2 * q, top + q) << QPoint(x + q, top + 2 * q) << QPoint(x, top + q);
-        p->setBrush(s->color());
+    case Numbering::Diamond:
+        p->setBrush(colour);
         p->drawConvexPolygon(diamond);
         break;
-    }
     default:
-        break;
+        p->restore();
+        return false;
     }
+    p->restore();
+    return true;
 }
 
 } // namespace orvel

@@ -3,6 +3,8 @@
 
 #include "rendering/render_box.h"
 
+class QPolygon;
+
 namespace orvel {
 
 // A list bullet drawn for a counter of generated content whose list-style type is a glyph (disc,
@@ -24,6 +26,11 @@ public:
     void layout() override;
 
     int glyphType() const { return m_glyphType; }
+
+    // Draws the bullet of a list-style type (disc, circle, square, box, diamond) in colour: shapes
+    // in square, the diamond as the given polygon. False for every other type, which has no shape.
+    static bool paintBullet(
+        QPainter* painter, int type, const QRect& square, const QPolygon& diamond, const QColor& colour);
 
 private:
     qint32 m_glyphType;

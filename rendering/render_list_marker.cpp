@@ -4,6 +4,7 @@
 #include "rendering/counter_node.h"
 #include "rendering/numbering.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_glyph.h"
 #include "rendering/render_list_item.h"
 #include "style/render_style.h"
 
@@ -214,45 +215,20 @@ void RenderListMarker::paint(PaintInfo& info, int tx, int ty)
         return;
     }
 
-    p->setPen(s->color());
     const int top = y + (3 * (fm.ascent() - h)) / 2;
-    const int side = h / 2;
-    const QRect shape(x + o, top, side, side);
-    // A stroked outline covers one pixel past the right and bottom of its rectangle.
-    const QRect outline = shape.adjusted(0, 0, -1, -1);
-    switch (s->listStyleType()) {
-    case Numbering::Disc:
-        p->setBrush(s->color());
-        p->drawEllipse(outline);
+    const int left = x + o;
+    const int q = h / 4;
+    const int w = q + 1;
+    QPolygon diamond;
+    diamond << QPoint(left + w, top - 1) << QPoint(left + 2 * w, top + q) << QPoint(left + w, top + 2 * w - 1)
+            << QPoint(left, top + q);
+    const int type = s->listStyleType();
+    if (type == Numbering::NoListStyle
+        || RenderGlyph::paintBullet(p, type, QRect(left, top, h / 2, h / 2), diamond, s->color()))
         return;
-    case Numbering::Circle:
-        p->setBrush(Qt::NoBrush);
-        p->drawEllipse(outline);
-        return;
-    case Numbering::Square:
-        p->fillRect(shape, s->color());
-        return;
-    case Numbering::Box:
-        p->setBrush(Qt::NoBrush);
-        p->drawRect(outline);
-        return;
-    case Numbering::Diamond: {
-        const int q = h / 4;
-        const int w = q + 1;
-        const int left = x + o;
-        QPolygon diamond;
-        diamond << QPoint(left + w, top - 1) << QPoint(left + 2 * w, top + q) << QPoint(left + w, top + 2 * w - 1)
-                << QPoint(left, top + q);
-        p->setBrush(s->color());
-        p->drawPolygon(diamond);
-        return;
-    }
-    case Numbering::NoListStyle:
-        return;
-    default:
-        if (!m_markerText.isEmpty())
-            paintText(p, x, y, h, outside, rtl);
-        return;
+    if (!m_markerText.isEmpty()) {
+        p->setPen(s->color());
+        paintText(p, x, y, h, outside, rtl);
     }
 }
 

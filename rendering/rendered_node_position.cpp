@@ -10,17 +10,6 @@
 
 namespace orvel {
 
-namespace {
-
-const RenderText* textRenderer(const RenderObject* renderer)
-{
-    return renderer && renderer->isTextObject() && !renderer->isLineBreakObject()
-        ? static_cast<const RenderText*>(renderer)
-        : nullptr;
-}
-
-} // namespace
-
 RenderedNodePosition::RenderedNodePosition(DOM::NodeImpl* node, qint64 renderedOffset)
     : m_position(node, node ? renderedToDomOffset(node->renderer(), renderedOffset) : 0)
 {
@@ -59,7 +48,8 @@ InlineBox* RenderedNodePosition::inlineBox(qint64& renderedOffset) const
         renderedOffset = offset();
         return renderer->inlineBoxForOffset(0);
     }
-    if (const RenderText* text = textRenderer(renderer)) {
+    if (renderer->isTextObject()) {
+        const auto* text = static_cast<const RenderText*>(renderer);
         // An offset at a box's end shows at the start of the next box (the caret goes to the next
         // line at a wrap); only the last box answers its own end.
         const qint64 c = domToRenderedOffset(renderer, offset());

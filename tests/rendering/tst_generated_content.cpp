@@ -7,7 +7,6 @@
 #include "rendering/render_glyph.h"
 #include "rendering/render_quote.h"
 
-#include <QPainter>
 #include <QtTest>
 
 using orvel::RenderObject;
@@ -46,14 +45,6 @@ const orvel::RenderGlyph* firstGlyph(const RenderPage& page)
             return static_cast<const orvel::RenderGlyph*>(o);
     }
     return nullptr;
-}
-
-QPoint documentPosition(const RenderObject* o)
-{
-    QPoint p;
-    for (; o; o = o->parent())
-        p += QPoint(o->xPosition(), o->yPosition());
-    return p;
 }
 
 } // namespace
@@ -162,19 +153,7 @@ void GeneratedContentTest::glyphTakesTheSizeOfX()
     // It takes its room on the line: the text starts after it.
     QCOMPARE(p->firstChildRenderer()->nextSibling()->inlineLeft(), 15);
 
-    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    orvel::PaintInfo info;
-    info.painter = &painter;
-    info.damage = image.rect();
-    info.phase = orvel::PaintPhaseForeground;
-    glyph->paint(info, 0, 0);
-    painter.end();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            QVERIFY(image.pixel(x, y) == QColor(Qt::white).rgb());
-    }
+    QVERIFY(paintedArea(paintObject(glyph, orvel::PaintPhaseForeground)).isNull());
 }
 
 void GeneratedContentTest::glyphPaintsOnlyInForeground_data()
@@ -204,26 +183,12 @@ void GeneratedContentTest::glyphPaintsOnlyInForeground()
     page.root()->layout();
     const orvel::RenderGlyph* glyph = firstGlyph(page);
     QVERIFY(glyph);
-    const QPoint parentAt = documentPosition(glyph->parent());
     const QPoint at = documentPosition(glyph);
-    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    orvel::PaintInfo info;
-    info.painter = &painter;
-    info.damage = image.rect();
-    info.phase = phase;
-    const_cast<orvel::RenderGlyph*>(glyph)->paint(info, parentAt.x(), parentAt.y());
-    painter.end();
+    const QImage image = paintObject(const_cast<orvel::RenderGlyph*>(glyph), phase);
     const QRect square(at.x(), at.y() + 3, side, side);
+    QCOMPARE(paintedArea(image), phase == orvel::PaintPhaseForeground ? square : QRect());
     // A circle is hollow: its centre stays blank.
     QCOMPARE(image.pixel(square.center()) == QColor(Qt::black).rgb(), painted);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!square.contains(x, y) && image.pixel(x, y) != QColor(Qt::white).rgb())
-                QFAIL(qPrintable(QStringLiteral("painted outside the square at %1,%2").arg(x).arg(y)));
-        }
-    }
 }
 
 QTEST_MAIN(GeneratedContentTest)

@@ -6,7 +6,6 @@
 #include "rendering/render_list_marker.h"
 #include "style/render_style.h"
 
-#include <QPainter>
 #include <QtTest>
 
 using orvel::RenderListItem;
@@ -26,15 +25,6 @@ RenderListItem* item(const RenderPage& page, const QString& id)
 {
     RenderObject* o = page.rendererById(id);
     return o && o->isListItemObject() ? static_cast<RenderListItem*>(o) : nullptr;
-}
-
-// The position of o's border box in the document.
-QPoint documentPosition(const RenderObject* o)
-{
-    QPoint p;
-    for (; o; o = o->parent())
-        p += QPoint(o->xPosition(), o->yPosition());
-    return p;
 }
 
 } // namespace
@@ -247,64 +237,27 @@ void ListMarkerTest::outsideDiscGeometry()
     RenderListMarker* marker = li->markerObject();
     QVERIFY(marker && marker->parent() == li);
     const QPoint itemAt = documentPosition(li);
-    const QPoint parentAt = documentPosition(marker->parent());
     const QPoint markerAt = documentPosition(marker);
     QCOMPARE(itemAt.x(), 40);
 
-    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    orvel::PaintInfo info;
-    info.painter = &painter;
-    info.damage = image.rect();
-    info.phase = orvel::PaintPhaseBackground;
-    marker->paint(info, parentAt.x(), parentAt.y());
-    QCOMPARE(image.pixel(itemAt.x() - 14, markerAt.y() + 7), QColor(Qt::white).rgb());
-    info.phase = orvel::PaintPhaseForeground;
-    marker->paint(info, parentAt.x(), parentAt.y());
-    painter.end();
-
+    QVERIFY(paintedArea(paintObject(marker, orvel::PaintPhaseBackground)).isNull());
+    const QImage image = paintObject(marker, orvel::PaintPhaseForeground);
     // h = 8, s = 4: the disc fills the 4 px square 15 to 12 px left of the item, 6 px below the top.
     const QRect square(itemAt.x() - 15, markerAt.y() + 6, 4, 4);
+    QCOMPARE(paintedArea(image), square);
     QCOMPARE(image.pixel(square.center()), QColor(Qt::black).rgb());
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!square.contains(x, y) && image.pixel(x, y) != QColor(Qt::white).rgb())
-                QFAIL(qPrintable(QStringLiteral("painted outside the disc at %1,%2").arg(x).arg(y)));
-        }
-    }
 }
 
 void ListMarkerTest::numberIsPaintedInTheMargin()
 {
     RenderPage page(standards + "<ol style='margin: 0; padding-left: 100px'><li id=t style='color: black'>a</ol>");
     page.root()->layout();
-    RenderListItem* li = item(page, QStringLiteral("t"));
-    RenderListMarker* marker = li->markerObject();
+    RenderListMarker* marker = item(page, QStringLiteral("t"))->markerObject();
     QVERIFY(marker);
-    const QPoint parentAt = documentPosition(marker->parent());
-    QImage image(300, 100, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    orvel::PaintInfo info;
-    info.painter = &painter;
-    info.damage = image.rect();
-    info.phase = orvel::PaintPhaseForeground;
-    marker->paint(info, parentAt.x(), parentAt.y());
-    painter.end();
-    // "1. " ends h / 2 = 4 px left of the item (x 100): the "1" box runs from 100 - 4 - 30 - 15 to 51.
-    int left = image.width();
-    int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != QColor(Qt::white).rgb()) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-            }
-        }
-    }
-    QCOMPARE(left, 100 - 4 - 2 * em - em);
-    QVERIFY2(right < 100 - 4, qPrintable(QString::number(right)));
+    const QRect area = paintedArea(paintObject(marker, orvel::PaintPhaseForeground));
+    // "1. " ends h / 2 = 4 px left of the item (x 100): the "1" box runs from 100 - 4 - 30 - 15.
+    QCOMPARE(area.left(), 100 - 4 - 2 * em - em);
+    QVERIFY2(area.right() < 100 - 4, qPrintable(QString::number(area.right())));
 }
 
 void ListMarkerTest::markerFollowsValueChanges()
