@@ -3,6 +3,7 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "css/css_name_ids.h"
+#include "rendering/render_list_item.h"
 
 namespace DOM {
 
@@ -96,7 +97,7 @@ void HTMLLIElementImpl::handleAttribute(AttributeEntry* entry)
         return;
     }
     if (isPlainAttribute(entry, ATTR_VALUE)) {
-        // FIXME: the explicit value goes to the list-item renderer once the render tree has one.
+        passValueToRenderer();
         return;
     }
     HTMLElementImpl::handleAttribute(entry);
@@ -105,8 +106,23 @@ void HTMLLIElementImpl::handleAttribute(AttributeEntry* entry)
 void HTMLLIElementImpl::attach()
 {
     HTMLElementImpl::attach();
-    // FIXME: the list-item renderer takes hasListAncestor() and the leading integer of "value" here once
-    // the render tree has one.
+    if (renderer() && renderer()->isListItemObject())
+        static_cast<orvel::RenderListItem*>(renderer())->setUnderListElement(hasListAncestor());
+    passValueToRenderer();
+}
+
+void HTMLLIElementImpl::passValueToRenderer()
+{
+    if (!renderer() || !renderer()->isListItemObject())
+        return;
+    auto* item = static_cast<orvel::RenderListItem*>(renderer());
+    // Every int is a value, -1 included; what is not a number gives the item no value.
+    bool ok = false;
+    const int value = getAttribute(ATTR_VALUE).toInt(&ok);
+    if (ok)
+        item->setValueAttribute(value);
+    else
+        item->clearValueAttribute();
 }
 
 bool HTMLLIElementImpl::hasListAncestor() const

@@ -38,6 +38,10 @@ public:
     void handleAttribute(AttributeEntry* entry) override;
     // Whether an ol or ul encloses the item; dir and menu do not count.
     bool hasListAncestor() const;
+
+private:
+    // The renderer keeps the value attribute as an int with a has-value flag.
+    void passValueToRenderer();
 };
 
 class HTMLDirectoryElementImpl : public HTMLElementImpl {

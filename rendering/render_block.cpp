@@ -272,6 +272,7 @@ void RenderBlock::stackBlockChildren(bool relayoutChildren)
     RenderCanvas* root = rootObject();
     const bool paged = root && root->isPrinting();
     PageCursor cursor;
+    CompactSlot slot;
     if (paged)
         cursor.pageTop = nextPageTop(0);
     const bool quirks = isQuirks(this);
@@ -294,7 +295,7 @@ void RenderBlock::stackBlockChildren(bool relayoutChildren)
             child->markChildNeedsLayout(true);
 
         bool handled = false;
-        RenderObject* next = takeSpecialChild(child, state, handled);
+        RenderObject* next = takeSpecialChild(child, state, slot, handled);
         if (handled) {
             child = next;
             continue;
@@ -357,7 +358,8 @@ void RenderBlock::stackBlockChildren(bool relayoutChildren)
             state.set(CollapseState::AtTop, false);
 
         placeChildHorizontally(child);
-        // FIXME: a compact child's neighbour grows for it once compact and run-in children land.
+        seatCompact(child, slot);
+        growForCompact(child, slot);
         assignHeight(boxHeight() + child->boxHeight());
 
         if (paged)
@@ -392,7 +394,8 @@ void RenderBlock::addChildExtents(RenderObject* child)
     m_extentTop = qMin(m_extentTop, top);
 }
 
-RenderObject* RenderBlock::takeSpecialChild(RenderObject* child, CollapseState& state, bool& handled)
+RenderObject* RenderBlock::takeSpecialChild(
+    RenderObject* child, CollapseState& state, CompactSlot& slot, bool& handled)
 {
     handled = true;
     if (child->flag(IsOutOfFlowPositioned)) {
@@ -408,10 +411,10 @@ RenderObject* RenderBlock::takeSpecialChild(RenderObject* child, CollapseState& 
         placePendingFloatsAfterMargin(state);
         return child->nextSibling();
     }
-    // FIXME: compact and run-in children are placed beside or into their neighbour once they land;
-    // until then they stack as ordinary blocks.
-    handled = false;
-    return child;
+    RenderObject* next = tryPlaceCompact(child, slot, state, handled);
+    if (handled)
+        return next;
+    return tryPlaceRunIn(child, handled);
 }
 
 void RenderBlock::assignStaticPosition(RenderObject* child, const CollapseState& state)

@@ -56,6 +56,13 @@ struct CollapseState {
     bool collapsesWithBottom() const { return has(CanCollapseBottom) && has(AtBottom); }
 };
 
+// A compact child waiting to be seated beside the block after it (render_block_compact.cpp); both
+// null when none is pending. Block-children layout keeps one for a pass over the children.
+struct CompactSlot {
+    RenderObject* compact = nullptr;
+    RenderObject* neighbour = nullptr;
+};
+
 // The next page top in paged layout and whether the next child must start on a new page.
 struct PageCursor {
     int pageTop = 0;
@@ -181,6 +188,9 @@ public:
 
     // Paged layout.
     int canBreakBefore(RenderObject* child, int level) const override;
+    // Before printing: runs of siblings joined by page-break avoid go into keep-together blocks
+    // (render_block_paged.cpp).
+    void groupPageBreakAvoiders();
     void checkPageBreak(RenderObject* child, PageCursor& cursor);
     void pushToPageTop(RenderObject* child, int pageTop);
 
@@ -209,7 +219,16 @@ protected:
 
 private:
     CollapseState buildCollapseState(int top, int bottom) const;
-    RenderObject* takeSpecialChild(RenderObject* child, CollapseState& state, bool& handled);
+    RenderObject* takeSpecialChild(RenderObject* child, CollapseState& state, CompactSlot& slot, bool& handled);
+
+    // Compact and run-in children (render_block_compact.cpp).
+    RenderObject* compactCandidate(RenderObject* child) const;
+    RenderObject* tryPlaceCompact(RenderObject* child, CompactSlot& slot, CollapseState& state, bool& handled);
+    RenderObject* tryPlaceRunIn(RenderObject* child, bool& handled);
+    // Seats the pending compact beside child when child is its neighbour; growForCompact then
+    // grows the block for a compact taller than its neighbour and clears the slot.
+    void seatCompact(RenderObject* child, CompactSlot& slot);
+    void growForCompact(RenderObject* child, CompactSlot& slot);
     void assignStaticPosition(RenderObject* child, const CollapseState& state);
     int collapseChildMargins(RenderObject* child, CollapseState& state);
     int clearanceFor(RenderObject* child, int y);

@@ -2,12 +2,17 @@
 
 #include "core/document_impl.h"
 #include "core/node_impl.h"
+#include "css/css_value_impl.h"
 #include "rendering/inline_box.h"
+#include "rendering/numbering.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
 #include "rendering/render_canvas.h"
+#include "rendering/render_counter.h"
 #include "rendering/render_flow.h"
+#include "rendering/render_glyph.h"
 #include "rendering/render_layer.h"
+#include "rendering/render_quote.h"
 #include "rendering/render_replaced.h"
 #include "rendering/render_table.h"
 #include "rendering/render_text.h"
@@ -477,6 +482,17 @@ void RenderContainer::refreshGeneratedChild(int pseudoId)
     }
 }
 
+// Bullet types and none draw a glyph; every other list-style type writes the count as text.
+static RenderObject* makeCounterObject(RenderArena* arena, DOM::DocumentImpl* doc, DOM::CounterImpl* counter)
+{
+    if (!counter)
+        return nullptr;
+    const int type = counter->listStyle();
+    if ((type >= Numbering::Disc && type <= Numbering::Diamond) || type == Numbering::NoListStyle)
+        return new (arena) RenderGlyph(doc, type);
+    return new (arena) RenderCounter(doc, counter);
+}
+
 void RenderContainer::buildContentChildren()
 {
     RenderArena* arena = renderArena();
@@ -495,9 +511,13 @@ void RenderContainer::buildContentChildren()
         case StyleContentItem::Text:
             child = new (arena) RenderTextFragment(doc, item->text);
             break;
+        case StyleContentItem::Counter:
+            child = makeCounterObject(arena, doc, item->counter);
+            break;
+        case StyleContentItem::Quote:
+            child = new (arena) RenderQuote(doc, item->quote);
+            break;
         default:
-            // FIXME: counters and quotes make their own render objects once generated content
-            // objects land.
             break;
         }
         if (!child)

@@ -1,8 +1,37 @@
 #include "rendering/render_list_item.h"
 
+#include "core/document_impl.h"
+#include "core/local_name_ids.h"
+#include "rendering/line_breaker.h"
+#include "rendering/numbering.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_list_marker.h"
+#include "style/render_style.h"
+
 namespace orvel {
 
 ORVEL_ARENA_CLASS_FITS(RenderListItem);
+
+namespace {
+
+bool needsMarker(const RenderStyle* style)
+{
+    return style && (style->listStyleImage() || style->listStyleType() != Numbering::NoListStyle);
+}
+
+// An anonymous block made by the tree (its node is the document) keeps a marker put into it.
+bool isAnonymousBlockBox(const RenderObject* o)
+{
+    return o && o->isAnonymous() && o->style() && o->style()->display() == RenderStyle::Block && o->node()
+        && o->node()->isDocumentNode();
+}
+
+bool isListElementTag(quint16 tag)
+{
+    return tag == DOM::ID_UL || tag == DOM::ID_OL || tag == DOM::ID_DIR || tag == DOM::ID_MENU;
+}
+
+} // namespace
 
 RenderListItem::RenderListItem(DOM::NodeImpl* node)
     : RenderBlock(node)
@@ -10,10 +39,119 @@ RenderListItem::RenderListItem(DOM::NodeImpl* node)
     setFlag(IsInlineLevel, false);
 }
 
+RenderListItem::~RenderListItem()
+{
+    if (m_markerObject && m_markerObject->ownerItem() == this)
+        m_markerObject->forgetOwner();
+}
+
 void RenderListItem::setStyle(RenderStyle* newStyle)
 {
     RenderBlock::setStyle(newStyle);
     setFlag(IsInlineLevel, false);
+    RenderArena* arena = renderArena();
+    if (!style() || !arena)
+        return;
+    auto* markerStyle = new RenderStyle();
+    markerStyle->inheritFrom(style());
+    markerStyle->ref();
+    if (!needsMarker(markerStyle)) {
+        if (m_markerObject) {
+            RenderListMarker* marker = m_markerObject;
+            m_markerObject = nullptr;
+            m_markerUnplaced = false;
+            marker->detach();
+        }
+    } else if (!m_markerObject) {
+        DOM::NodeImpl* markerNode = isAnonymous() ? nullptr : node();
+        m_markerObject = new (arena) RenderListMarker(markerNode ? markerNode : document(), this);
+        m_markerObject->setFlag(IsAnonymousObject, true);
+        m_markerObject->setStyle(markerStyle);
+        m_markerUnplaced = true;
+    } else {
+        m_markerObject->setStyle(markerStyle);
+    }
+    markerStyle->deref();
+}
+
+void RenderListItem::computeMinMaxWidths()
+{
+    // Placing the marker recomputes stale widths, which comes back here.
+    if (!m_placingMarker)
+        placeMarker();
+    if (!flag(WidthBoundsValid))
+        RenderBlock::computeMinMaxWidths();
+}
+
+void RenderListItem::layout()
+{
+    placeMarker();
+    RenderBlock::layout();
+}
+
+void RenderListItem::detach()
+{
+    if (m_markerObject && m_markerUnplaced) {
+        RenderListMarker* marker = m_markerObject;
+        m_markerObject = nullptr;
+        marker->detach();
+    }
+    RenderBlock::detach();
+}
+
+void RenderListItem::placeMarker()
+{
+    RenderListMarker* marker = m_markerObject;
+    if (!marker)
+        return;
+    RenderObject* holder = findMarkerHolder(this);
+    RenderObject* current = marker->parent();
+    if (!holder) {
+        if (current && (isAnonymousBlockBox(current) || current == this))
+            holder = current;
+        else
+            holder = this;
+    }
+    if (holder != current) {
+        if (current)
+            current->removeChild(marker);
+        RenderObject* before = holder->firstChildRenderer();
+        while (before && before->isListMarkerObject())
+            before = before->nextSibling();
+        holder->addChild(marker, before);
+    }
+    m_markerUnplaced = false;
+    if (!marker->flag(WidthBoundsValid))
+        marker->computeMinMaxWidths();
+    m_placingMarker = true;
+    recomputeWidthBounds();
+    m_placingMarker = false;
+}
+
+RenderBlock* RenderListItem::findMarkerHolder(RenderObject* block) const
+{
+    if (!block || !block->isBlockObject())
+        return nullptr;
+    for (RenderObject* child = block->firstChildRenderer(); child; child = child->nextSibling()) {
+        if (child == m_markerObject)
+            continue;
+        if (child->isInlineLevel()) {
+            if (!child->isInlineFlowObject() || hasInlineContentFrom(block, child))
+                return static_cast<RenderBlock*>(block);
+            // An inline flow with nothing after it ends the search here: no line shows it.
+            return nullptr;
+        }
+        if (child->flag(IsFloatingBox) || child->flag(IsOutOfFlowPositioned))
+            continue;
+        if (child->isTableObject() || !child->isBlockObject())
+            return nullptr;
+        if (block->isListItemObject() && child->style() && child->style()->quirksDocument() && !child->isAnonymous()
+            && isListElementTag(child->elementTagId()))
+            return nullptr;
+        if (RenderBlock* found = findMarkerHolder(child))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace orvel

@@ -18,6 +18,7 @@ public:
     bool isQuoteObject() const override { return true; }
     // What the quote adds to the nesting depth: +1 opening, -1 closing, 0 otherwise.
     virtual int quoteIncrement() const;
+    void generateContent() override;
 
     int quoteType() const { return m_quoteType; }
 

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QPainter>
 
 namespace {
 
@@ -115,4 +116,39 @@ QString describeRenderTree(const orvel::RenderObject* object)
     if (!children.isEmpty())
         text += QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')');
     return text;
+}
+
+QPoint documentPosition(const orvel::RenderObject* object)
+{
+    QPoint p;
+    for (; object; object = object->parent())
+        p += QPoint(object->xPosition(), object->yPosition());
+    return p;
+}
+
+QImage paintObject(orvel::RenderObject* object, int phase, const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    orvel::PaintInfo info;
+    info.painter = &painter;
+    info.damage = image.rect();
+    info.phase = phase;
+    const QPoint origin = documentPosition(object->parent());
+    object->paint(info, origin.x(), origin.y());
+    return image;
+}
+
+QRect paintedArea(const QImage& image)
+{
+    QRect area;
+    const QRgb white = QColor(Qt::white).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != white)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
 }

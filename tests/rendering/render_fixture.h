@@ -9,6 +9,7 @@
 #include "rendering/render_canvas.h"
 #include "view/orvel_view.h"
 
+#include <QImage>
 #include <QRect>
 #include <QStringList>
 
@@ -86,5 +87,12 @@ public:
 
 // The render subtree written as "Class(child,child)"; an anonymous object's class gets a "~".
 QString describeRenderTree(const orvel::RenderObject* object);
+
+// The position of the object's border box in the document.
+QPoint documentPosition(const orvel::RenderObject* object);
+// What the object paints in one phase on a white image, at its place in the document.
+QImage paintObject(orvel::RenderObject* object, int phase, const QSize& size = QSize(300, 100));
+// The smallest rectangle holding every pixel that is not white; null when nothing was painted.
+QRect paintedArea(const QImage& image);
 
 #endif

@@ -3,6 +3,7 @@
 #include "core/element_impl.h"
 #include "rendering/counter_node.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_counter.h"
 #include "rendering/render_quote.h"
 
 #include <QtTest>
@@ -248,7 +249,7 @@ void CounterTreeTest::nodesOnlyForStyledNonTextObjects()
     QVERIFY(!RenderObject::takesPartInCounter(p, listItem));
 
     orvel::RenderArena* arena = page.document->renderArena();
-    auto* counter = addGenerated(p, new (arena) orvel::RenderCounterBase(page.document, DOM::DOMString("")));
+    auto* counter = addGenerated(p, new (arena) orvel::RenderCounter(page.document, nullptr));
     QVERIFY(RenderObject::findOrCreateCounter(counter, listItem));
     auto* other = addGenerated(p, new (arena) orvel::RenderQuote(page.document, orvel::RenderQuote::OtherQuote));
     QVERIFY(!RenderObject::takesPartInCounter(other, quotes));
@@ -317,8 +318,7 @@ void CounterTreeTest::outerChangeReachesCountersText()
     RenderPage page(QStringLiteral("<ol id=outer><li id=a><ol id=inner><li id=x1><li id=x2></ol></ol>"));
     askAll(page, listItem, {{"a", 1}, {"x1", 1}, {"x2", 2}}, false);
     RenderObject* x2 = page.rendererById(QStringLiteral("x2"));
-    auto* counters = addGenerated(
-        x2, new (page.document->renderArena()) orvel::RenderCounterBase(page.document, DOM::DOMString("")));
+    auto* counters = addGenerated(x2, new (page.document->renderArena()) orvel::RenderCounter(page.document, nullptr));
     CounterNode* node = RenderObject::findOrCreateCounter(counters, listItem, true, true);
     QVERIFY(node);
     // What counters(list-item, ".") prints: 1.2.

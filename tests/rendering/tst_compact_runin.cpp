@@ -1,0 +1,148 @@
+#include "render_fixture.h"
+
+#include "core/element_impl.h"
+#include "rendering/inline_box.h"
+#include "rendering/render_block.h"
+
+#include <QtTest>
+
+using orvel::RenderObject;
+
+namespace {
+
+// 15 px glyphs: "Ab" is 30 px wide, a line 15 px high (unless the test font's line gap says else,
+// which the rows read from the page rather than assume).
+const QString standards = QStringLiteral("<!DOCTYPE html><body style='margin: 0; font-size: 15px'>");
+
+// Blocks do not measure their intrinsic widths yet; the compact's ("Ab" or a 30 px "A") is given.
+void giveIntrinsicWidth(const RenderPage& page, const QString& id, int width)
+{
+    static_cast<orvel::RenderBox*>(page.rendererById(id))->setIntrinsicWidths(width, width);
+}
+
+} // namespace
+
+class CompactRunInTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void compact_data();
+    void compact();
+    void compactRaisesTheNeighboursFirstLine();
+    void runIn_data();
+    void runIn();
+};
+
+void CompactRunInTest::compact_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("seated");
+    QTest::addColumn<int>("width");
+
+    const QString compact = QStringLiteral("<div id=c style='display: compact'>Ab</div>");
+    QTest::newRow("fits in the next block's margin")
+        << compact + "<div id=n style='margin-left: 100px'>text</div>" << true << 30;
+    QTest::newRow("fits exactly") << compact + "<div id=n style='margin-left: 30px'>text</div>" << true << 30;
+    QTest::newRow("a float before the block is skipped")
+        << compact + "<div style='float: right'>f</div><div id=n style='margin-left: 100px'>text</div>" << true << 30;
+    QTest::newRow("wider than the margin: an ordinary block")
+        << compact + "<div id=n style='margin-left: 29px'>text</div>" << false << 30;
+    QTest::newRow("its own margins count") << "<div id=c style='display: compact; margin-right: 80px'>Ab</div>"
+                                              "<div id=n style='margin-left: 100px'>text</div>"
+                                           << false << 30;
+    QTest::newRow("followed by a run-in: an ordinary block")
+        << compact + "<div id=n style='display: run-in; margin-left: 100px'><div>text</div></div>" << false << 30;
+    QTest::newRow("followed by another compact: an ordinary block")
+        << compact + "<div id=n style='display: compact; margin-left: 100px'>text</div><div>after</div>" << false << 30;
+    QTest::newRow("width not known: an ordinary block")
+        << compact + "<div id=n style='margin-left: 100px'>text</div>" << false << -1;
+}
+
+void CompactRunInTest::compact()
+{
+    QFETCH(QString, markup);
+    QFETCH(bool, seated);
+    QFETCH(int, width);
+    RenderPage page(standards + "<div id=p>" + markup + "</div><div id=end>end</div>");
+    giveIntrinsicWidth(page, QStringLiteral("c"), width);
+    page.root()->layout();
+    RenderObject* c = page.rendererById(QStringLiteral("c"));
+    RenderObject* n = page.rendererById(QStringLiteral("n"));
+    RenderObject* p = page.rendererById(QStringLiteral("p"));
+    QVERIFY(c && n && p);
+    QCOMPARE(c->parent(), p);
+    QVERIFY(c->boxHeight() > 0);
+    if (seated) {
+        // Beside the neighbour, at the block's content edge; it takes no height of its own.
+        QCOMPARE(c->xPosition(), 0);
+        QCOMPARE(c->yPosition(), n->yPosition());
+        QCOMPARE(n->yPosition(), 0);
+        QCOMPARE(p->boxHeight(), n->boxHeight());
+    } else {
+        QCOMPARE(c->yPosition(), 0);
+        QCOMPARE(n->yPosition(), c->boxHeight());
+    }
+}
+
+void CompactRunInTest::compactRaisesTheNeighboursFirstLine()
+{
+    RenderPage page(standards
+        + "<div id=p><div id=c style='display: compact; font-size: 30px'>A</div>"
+          "<div id=n style='margin-left: 100px'>text</div></div>");
+    giveIntrinsicWidth(page, QStringLiteral("c"), 30);
+    page.root()->layout();
+    auto* c = page.blockById(QStringLiteral("c"));
+    auto* n = page.blockById(QStringLiteral("n"));
+    QVERIFY(c && n && c->firstLineBox() && n->firstLineBox());
+    QCOMPARE(c->yPosition(), n->yPosition());
+    // The neighbour's first line is as high as the compact's, so their lines line up.
+    QVERIFY(n->style()->lineHeight().isFixed());
+    QCOMPARE(n->lineHeight(true), c->lineHeight(true));
+    QCOMPARE(n->boxHeight(), c->boxHeight());
+}
+
+void CompactRunInTest::runIn_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("runsIn");
+
+    const QString runIn = QStringLiteral("<div id=r style='display: run-in'>R</div>");
+    QTest::newRow("into a block with inline content") << runIn + "<div id=n>text</div>" << true;
+    QTest::newRow("past a float") << runIn + "<div style='float: left'>f</div><div id=n>text</div>" << true;
+    QTest::newRow("past white space between the blocks") << runIn + " \n <div id=n>text</div>" << true;
+    QTest::newRow("a block with block children: stays a block") << runIn + "<div id=n><div>text</div></div>" << false;
+    QTest::newRow("followed by a compact: stays a block")
+        << runIn + "<div id=n style='display: compact'>text</div><div>after</div>" << false;
+    QTest::newRow("nothing after it: stays a block") << runIn << false;
+}
+
+void CompactRunInTest::runIn()
+{
+    QFETCH(QString, markup);
+    QFETCH(bool, runsIn);
+    RenderPage page(standards + "<div id=p>" + markup + "</div>");
+    page.root()->layout();
+    RenderObject* r = page.rendererById(QStringLiteral("r"));
+    RenderObject* p = page.rendererById(QStringLiteral("p"));
+    RenderObject* n = page.rendererById(QStringLiteral("n"));
+    QVERIFY(r && p);
+    if (!runsIn) {
+        QCOMPARE(r->parent(), p);
+        QVERIFY(!r->isInlineLevel());
+        QCOMPARE(r->yPosition(), 0);
+        if (n)
+            QCOMPARE(n->yPosition(), r->boxHeight());
+        return;
+    }
+    QVERIFY(n);
+    QCOMPARE(r->parent(), n);
+    QCOMPARE(n->firstChildRenderer(), r);
+    QVERIFY(r->isInlineLevel());
+    // The run-in starts the neighbour's first line; the neighbour's own text follows it.
+    QCOMPARE(n->yPosition(), 0);
+    QCOMPARE(r->nextSibling()->inlineLeft(), 15);
+    QCOMPARE(p->boxHeight(), n->boxHeight());
+}
+
+QTEST_MAIN(CompactRunInTest)
+#include "tst_compact_runin.moc"

@@ -1,0 +1,195 @@
+#include "render_fixture.h"
+
+#include "core/element_impl.h"
+#include "rendering/numbering.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_counter.h"
+#include "rendering/render_glyph.h"
+#include "rendering/render_quote.h"
+
+#include <QtTest>
+
+using orvel::RenderObject;
+
+namespace {
+
+const QString standards = QStringLiteral("<!DOCTYPE html><body style='margin: 0; font-size: 15px'>");
+
+const RenderObject* nextInTree(const RenderObject* o)
+{
+    if (o->firstChildRenderer())
+        return o->firstChildRenderer();
+    while (o && !o->nextSibling())
+        o = o->parent();
+    return o ? o->nextSibling() : nullptr;
+}
+
+// The generated counters, quotes and glyphs of the page in tree order: texts as they are, glyphs
+// as "<glyph TYPE>".
+QString generated(const RenderPage& page)
+{
+    QStringList parts;
+    for (const RenderObject* o = page.root(); o; o = nextInTree(o)) {
+        if (o->isCounterObject())
+            parts << static_cast<const orvel::RenderText*>(o)->text().string();
+        else if (o->isGlyphObject())
+            parts << QStringLiteral("<glyph %1>").arg(static_cast<const orvel::RenderGlyph*>(o)->glyphType());
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+const orvel::RenderGlyph* firstGlyph(const RenderPage& page)
+{
+    for (const RenderObject* o = page.root(); o; o = nextInTree(o)) {
+        if (o->isGlyphObject())
+            return static_cast<const orvel::RenderGlyph*>(o);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class GeneratedContentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void texts_data();
+    void texts();
+    void counterTextFollowsTreeChanges();
+    void glyphTakesTheSizeOfX();
+    void glyphPaintsOnlyInForeground_data();
+    void glyphPaintsOnlyInForeground();
+};
+
+void GeneratedContentTest::texts_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("expected");
+
+    const QString counted = QStringLiteral("p { counter-increment: c } p::before { content: %1 }");
+    // The inner reset's scope also covers its following siblings.
+    QTest::newRow("counter() shows the innermost count") << "div { counter-reset: c } " + counted.arg("counter(c)")
+                                                         << "<div><p>a</p><div><p>b</p><p>c</p></div><p>d</p></div>"
+                                                         << "1|1|2|3";
+    QTest::newRow("counters() joins the enclosing levels, never the root's")
+        << "ol { counter-reset: item } li { display: block; counter-increment: item } "
+           "li::before { content: counters(item, '.') }"
+        << "<ol><li>a<ol><li>b<li>c</ol><li>d</ol>"
+        << "1|1.1|1.2|2";
+    QTest::newRow("counters() of the implicit list-item counter") << "li::before { content: counters(list-item, '.') }"
+                                                                  << "<ol><li>a<ol><li>b<li>c</ol></ol>"
+                                                                  << "1|1.1|1.2";
+    QTest::newRow("list-style type of the counter")
+        << "div { counter-reset: c 3 } " + counted.arg("counter(c, upper-roman)") << "<div><p>a</p><p>b</p></div>"
+        << "IV|V";
+    QTest::newRow("decimal-leading-zero, largest 9")
+        << "div { counter-reset: c 6 } " + counted.arg("counter(c, decimal-leading-zero)")
+        << "<div><p>a</p><p>b</p><p>c</p></div>"
+        << "07|08|09";
+    QTest::newRow("decimal-leading-zero, 1234 is not padded")
+        << "div { counter-reset: c 1233 } " + counted.arg("counter(c, decimal-leading-zero)") << "<div><p>a</p></div>"
+        << "1234";
+    QTest::newRow("bullet types make glyphs")
+        << counted.arg("counter(c, disc) counter(c, square) counter(c, -orvel-diamond) counter(c, lower-alpha)")
+        << "<div><p>a</p></div>"
+        << "<glyph 0>|<glyph 2>|<glyph 4>|a";
+
+    // Each quote is the only generated content of an empty span, so document order is the order
+    // of the spans.
+    const QString quoted
+        = QStringLiteral(".o::before { content: open-quote } .c::before { content: close-quote } "
+                         ".no::before { content: no-open-quote } .nc::before { content: no-close-quote }");
+    const QString o = QStringLiteral("<span class=o></span>");
+    const QString c = QStringLiteral("<span class=c></span>");
+    QTest::newRow("default quotes: double outside, single inside") << quoted << o + o + c + c << "\"|'|'|\"";
+    QTest::newRow("default quotes at depth 3") << quoted << o + o + o + c + c + c << "\"|'|'|'|'|\"";
+    QTest::newRow("two pairs: the third level uses the second")
+        << "body { quotes: '<' '>' '[' ']' } " + quoted << o + o + o + c + c + c << "<|[|[|]|]|>";
+    QTest::newRow("no-open-quote shows nothing and nests")
+        << quoted << "<span class=no></span>" + o + c + "<span class=nc></span>" + o << "|'|'||\"";
+}
+
+void GeneratedContentTest::texts()
+{
+    QFETCH(QString, css);
+    QFETCH(QString, markup);
+    QFETCH(QString, expected);
+    RenderPage page(standards + markup, css);
+    page.root()->layout();
+    QCOMPARE(generated(page), expected);
+}
+
+void GeneratedContentTest::counterTextFollowsTreeChanges()
+{
+    RenderPage page(standards + "<div id=d><p id=a>a</p><p>b</p></div>",
+        "div { counter-reset: c } p { counter-increment: c } p::before { content: counters(c, '-') }");
+    page.root()->layout();
+    QCOMPARE(generated(page), QStringLiteral("1|2"));
+    int code = 0;
+    DOM::ElementImpl* p = page.document->createElement(DOM::DOMString("p"));
+    page.byId(QStringLiteral("d"))->insertBefore(p, page.byId(QStringLiteral("a")), code);
+    page.document->updateRendering();
+    page.root()->layout();
+    QCOMPARE(generated(page), QStringLiteral("1|2|3"));
+}
+
+void GeneratedContentTest::glyphTakesTheSizeOfX()
+{
+    // A counter shown with list-style-type none is a glyph that draws nothing; put in by hand as the
+    // content builder would (the style sheet parser has no counter(c, none) yet). The test font's x
+    // is a box filling the em.
+    RenderPage page(standards + "<p id=p>a</p>");
+    RenderObject* p = page.rendererById(QStringLiteral("p"));
+    auto* glyph = new (page.document->renderArena()) orvel::RenderGlyph(page.document, orvel::Numbering::NoListStyle);
+    glyph->setFlag(RenderObject::IsAnonymousObject, true);
+    glyph->setStyle(p->style());
+    p->addChild(glyph, p->firstChildRenderer());
+    page.root()->layout();
+    QCOMPARE(glyph->boxWidth(), 15);
+    QCOMPARE(glyph->boxHeight(), 15);
+    QCOMPARE(glyph->minimumWidth(), 15);
+    QCOMPARE(glyph->maximumWidth(), 15);
+    // It takes its room on the line: the text starts after it.
+    QCOMPARE(p->firstChildRenderer()->nextSibling()->inlineLeft(), 15);
+
+    QVERIFY(paintedArea(paintObject(glyph, orvel::PaintPhaseForeground)).isNull());
+}
+
+void GeneratedContentTest::glyphPaintsOnlyInForeground_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<bool>("painted");
+    QTest::addColumn<int>("side");
+    // d = 15: shapes start (d - 1) / 4 = 3 px below the glyph's top; squares and discs are
+    // (d + 1) / 2 = 8 px, the diamond's points lie 2 * (d + 1) / 4 = 8 px apart (9 px covered).
+    QTest::newRow("square, foreground") << "square" << int(orvel::PaintPhaseForeground) << true << 8;
+    QTest::newRow("disc, foreground") << "disc" << int(orvel::PaintPhaseForeground) << true << 8;
+    QTest::newRow("circle, foreground") << "circle" << int(orvel::PaintPhaseForeground) << false << 8;
+    QTest::newRow("diamond, foreground") << "-orvel-diamond" << int(orvel::PaintPhaseForeground) << true << 9;
+    QTest::newRow("square, background") << "square" << int(orvel::PaintPhaseBackground) << false << 8;
+    QTest::newRow("square, outline") << "square" << int(orvel::PaintPhaseOutline) << false << 8;
+}
+
+void GeneratedContentTest::glyphPaintsOnlyInForeground()
+{
+    QFETCH(QString, type);
+    QFETCH(int, phase);
+    QFETCH(bool, painted);
+    QFETCH(int, side);
+    RenderPage page(
+        standards + "<p style='color: black'>a</p>", QStringLiteral("p::before { content: counter(c, %1) }").arg(type));
+    page.root()->layout();
+    const orvel::RenderGlyph* glyph = firstGlyph(page);
+    QVERIFY(glyph);
+    const QPoint at = documentPosition(glyph);
+    const QImage image = paintObject(const_cast<orvel::RenderGlyph*>(glyph), phase);
+    const QRect square(at.x(), at.y() + 3, side, side);
+    QCOMPARE(paintedArea(image), phase == orvel::PaintPhaseForeground ? square : QRect());
+    // A circle is hollow: its centre stays blank.
+    QCOMPARE(image.pixel(square.center()) == QColor(Qt::black).rgb(), painted);
+}
+
+QTEST_MAIN(GeneratedContentTest)
+#include "tst_generated_content.moc"

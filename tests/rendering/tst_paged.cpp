@@ -1,0 +1,190 @@
+#include "render_fixture.h"
+
+#include "core/element_impl.h"
+#include "rendering/render_block.h"
+
+#include <QtTest>
+
+using orvel::RenderObject;
+
+namespace {
+
+const QString standards = QStringLiteral("<!DOCTYPE html><body style='margin: 0; font-size: 15px'>");
+constexpr int pageHeight = 1000;
+
+// Lays the page out for printing on pages of 1000 px.
+void layOutPaged(RenderPage& page)
+{
+    orvel::RenderCanvas* root = page.root();
+    root->setPrinting(true);
+    root->assignWidth(600);
+    root->assignHeight(pageHeight);
+    root->setPageRange(0, pageHeight);
+    root->layout();
+}
+
+// The y of the object in the document.
+int documentY(const RenderObject* o)
+{
+    int y = 0;
+    for (; o; o = o->parent())
+        y += o->yPosition();
+    return y;
+}
+
+} // namespace
+
+class PagedTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pageBreaks_data();
+    void pageBreaks();
+    void groupingKeepsNeighboursTogether_data();
+    void groupingKeepsNeighboursTogether();
+    void canBreakBefore_data();
+    void canBreakBefore();
+    void orphansMoveTheParagraph();
+};
+
+void PagedTest::pageBreaks_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("moved");
+
+    // t is the block watched; the page breaks at 1000.
+    QTest::newRow("cut by the break: pushed to the next page")
+        << "<div style='height: 950px'></div><div id=t style='height: 100px'></div>" << 1000 << true;
+    QTest::newRow("taller than a page: never pushed")
+        << "<div style='height: 950px'></div><div id=t style='height: 1200px'></div>" << 950 << false;
+    QTest::newRow("page-break-before: always")
+        << "<div style='height: 100px'></div><div id=t style='page-break-before: always; height: 50px'></div>" << 1000
+        << true;
+    QTest::newRow("page-break-after: always on the one before")
+        << "<div style='height: 100px; page-break-after: always'></div><div id=t style='height: 50px'></div>" << 1000
+        << true;
+    QTest::newRow("fits on the page: stays")
+        << "<div style='height: 900px'></div><div id=t style='height: 100px'></div>" << 900 << false;
+    QTest::newRow("avoid inside: the whole block moves")
+        << "<div style='height: 900px'></div><div id=t style='page-break-inside: avoid'>"
+           "<div style='height: 50px'></div><div style='height: 100px'></div></div>"
+        << 1000 << true;
+    QTest::newRow("relatively positioned: never moved")
+        << "<div style='height: 900px'></div><div id=t style='position: relative; page-break-inside: avoid'>"
+           "<div style='height: 50px'></div><div style='height: 100px'></div></div>"
+        << 900 << false;
+}
+
+void PagedTest::pageBreaks()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, y);
+    QFETCH(bool, moved);
+    RenderPage page(standards + "<div id=p>" + markup + "</div>");
+    layOutPaged(page);
+    RenderObject* t = page.rendererById(QStringLiteral("t"));
+    QCOMPARE(documentY(t), y);
+    QCOMPARE(t->flag(RenderObject::MovedToPageTop), moved);
+    // The parent grows by what was skipped.
+    RenderObject* p = page.rendererById(QStringLiteral("p"));
+    QCOMPARE(p->boxHeight(), documentY(p->lastChildRenderer()) + p->lastChildRenderer()->boxHeight());
+    page.root()->setPrinting(false);
+}
+
+void PagedTest::groupingKeepsNeighboursTogether_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QStringList>("grouped");
+
+    QTest::newRow("after avoid, before auto")
+        << "<div id=a style='page-break-after: avoid'>a</div><div id=b>b</div>" << QStringList {"a", "b"};
+    QTest::newRow("before avoid") << "<div id=a>a</div><div id=b style='page-break-before: avoid'>b</div>"
+                                  << QStringList {"a", "b"};
+    QTest::newRow("a run of three")
+        << "<div id=a style='page-break-after: avoid'>a</div><div id=b style='page-break-after: avoid'>b</div>"
+           "<div id=c>c</div><div id=d>d</div>"
+        << QStringList {"a", "b", "c"};
+    QTest::newRow("nothing to avoid") << "<div id=a>a</div><div id=b>b</div>" << QStringList();
+    QTest::newRow("always wins over avoid")
+        << "<div id=a style='page-break-after: always'>a</div><div id=b style='page-break-before: avoid'>b</div>"
+        << QStringList();
+    QTest::newRow("inside a nested block")
+        << "<div><div id=a style='page-break-after: avoid'>a</div><div id=b>b</div></div>" << QStringList {"a", "b"};
+}
+
+void PagedTest::groupingKeepsNeighboursTogether()
+{
+    QFETCH(QString, markup);
+    QFETCH(QStringList, grouped);
+    RenderPage page(standards + "<div id=body>" + markup + "</div>");
+    auto* body = page.blockById(QStringLiteral("body"));
+    QVERIFY(body);
+    body->groupPageBreakAvoiders();
+    const RenderObject* group = nullptr;
+    for (const QString& id : grouped) {
+        const RenderObject* parent = page.rendererById(id)->parent();
+        QVERIFY(parent->isAnonymous() && parent->isBlockObject());
+        QVERIFY(static_cast<const orvel::RenderBlock*>(parent)->blockFlag(orvel::RenderBlock::AvoidPageBreak));
+        QVERIFY(!parent->holdsInlineChildren());
+        if (group)
+            QCOMPARE(parent, group);
+        group = parent;
+    }
+    // Whatever is not grouped keeps its parent; the order of the children stays.
+    for (const QString& id : {QStringLiteral("a"), QStringLiteral("b")}) {
+        if (!grouped.contains(id))
+            QVERIFY(!page.rendererById(id)->parent()->isAnonymous());
+    }
+    if (group)
+        QCOMPARE(group->firstChildRenderer(), page.rendererById(grouped.first()));
+}
+
+void PagedTest::canBreakBefore_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("level 0, fits a page") << "" << 0 << 500 << true;
+    QTest::newRow("taller than a page") << "" << 0 << 1500 << false;
+    QTest::newRow("level 2 still needs the page height") << "" << 2 << 1500 << false;
+    QTest::newRow("level 3 is never") << "" << 3 << 10 << false;
+    QTest::newRow("relative child") << "position: relative" << 0 << 10 << false;
+    QTest::newRow("absolute child") << "position: absolute" << 2 << 10 << false;
+}
+
+void PagedTest::canBreakBefore()
+{
+    QFETCH(QString, style);
+    QFETCH(int, level);
+    QFETCH(int, height);
+    QFETCH(bool, answer);
+    RenderPage page(
+        standards + QStringLiteral("<div id=p><div id=t style='height: %1px; %2'></div></div>").arg(height).arg(style));
+    layOutPaged(page);
+    auto* p = page.blockById(QStringLiteral("p"));
+    QCOMPARE(bool(p->canBreakBefore(page.rendererById(QStringLiteral("t")), level)), answer);
+    page.root()->setPrinting(false);
+}
+
+void PagedTest::orphansMoveTheParagraph()
+{
+    // Lines of 15 px from 975: the second line crosses the break at 1000 with one line before it.
+    // orphans 2 (the default) wants two lines left behind, so the paragraph moves whole; orphans 1
+    // lets the second line alone move to the next page.
+    for (const int orphans : {2, 1}) {
+        RenderPage page(standards
+            + QStringLiteral("<div id=p><div style='height: 975px'></div><div id=t style='width: 15px; orphans: %1; "
+                             "widows: 1'>a b c d</div></div>")
+                  .arg(orphans));
+        layOutPaged(page);
+        RenderObject* t = page.rendererById(QStringLiteral("t"));
+        QCOMPARE(documentY(t), orphans == 2 ? 1000 : 975);
+        QCOMPARE(t->hasPushedContent(), orphans == 1);
+        page.root()->setPrinting(false);
+    }
+}
+
+QTEST_MAIN(PagedTest)
+#include "tst_paged.moc"
