@@ -1036,13 +1036,15 @@ void RenderBox::restoreInFlowPlacement()
         return;
     }
     if (p->isInlineObject()) {
-        // FIXME: the inline is split around the block (a continuation) once inline flows land;
-        // until then the block stays inside the inline.
+        // A block inside an inline splits it around the block.
+        RenderObject* next = nextSibling();
+        p->detachChildLink(this);
+        static_cast<RenderInline*>(p)->insertIntoFlow(this, next);
         return;
     }
     if (p->isBlockFlowObject()) {
         RenderBlock* block = static_cast<RenderBlock*>(p);
-        RenderFlow::wrapInlineChildren(block);
+        block->wrapInlineRuns(nullptr);
         if (block->isAnonymous() && block->node() && block->node()->isDocumentNode() && block->parent())
             block->parent()->unwrapChild(block);
     }
@@ -1359,12 +1361,13 @@ int RenderBox::pageBreakBetween(int top, int bottom) const
     return c ? c->pageBreakBetween(top + m_boxY, bottom + m_boxY) : 0;
 }
 
-void RenderBox::removeChild(RenderObject* child)
+bool RenderBox::removeChild(RenderObject* child)
 {
     if (!child)
-        return;
+        return false;
     child->leaveFloatAndPositionedLists();
     detachChildLink(child);
+    return false;
 }
 
 void RenderBox::destroyChildren()

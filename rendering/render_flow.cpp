@@ -78,31 +78,6 @@ RenderBlock* RenderFlow::makeAnonymousBlockFor(const RenderObject* source)
     return block;
 }
 
-void RenderFlow::wrapInlineChildren(RenderBlock* block)
-{
-    if (!block || !block->holdsInlineChildren())
-        return;
-    block->setChildrenInline(false);
-    RenderObject* child = block->firstChild();
-    while (child) {
-        if (!child->isInlineLevel() && !child->isFloatOrOutOfFlow()) {
-            child = child->nextSibling();
-            continue;
-        }
-        // One anonymous block takes the whole run of inline children.
-        RenderBlock* wrapper = makeAnonymousBlockFor(block);
-        if (!wrapper)
-            return;
-        block->linkChildBefore(wrapper, child);
-        while (child && (child->isInlineLevel() || child->isFloatOrOutOfFlow())) {
-            RenderObject* next = child->nextSibling();
-            block->detachChildLink(child);
-            wrapper->linkChildAtEnd(child);
-            child = next;
-        }
-    }
-}
-
 void RenderFlow::finishInsertion()
 {
     RenderBox::finishInsertion();

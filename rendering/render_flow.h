@@ -19,8 +19,6 @@ public:
     // A new anonymous block whose style inherits from the source's, display block.
     static RenderBlock* makeAnonymousBlockFor(const RenderObject* source);
     RenderBlock* makeAnonymousBlock() const { return makeAnonymousBlockFor(this); }
-    // Puts every run of inline children of the block into an anonymous block of its own.
-    static void wrapInlineChildren(RenderBlock* block);
 
     const char* debugClassName() const override { return "RenderFlow"; }
     RenderObject* nextContinuation() const override { return m_continuationFlow; }
