@@ -15,15 +15,9 @@ namespace {
 // Where a block-level child sits until its first layout: nowhere it could paint.
 constexpr int notPlacedY = -500000;
 
-bool isAnonymousBlockObject(const RenderObject* o)
-{
-    return o && o->isAnonymous() && o->isBlockObject() && o->node() && o->node()->isDocumentNode() && o->style()
-        && o->style()->display() == RenderStyle::Block;
-}
-
 bool isAnonymousInlineContainer(const RenderObject* o)
 {
-    return isAnonymousBlockObject(o) && o->holdsInlineChildren();
+    return RenderFlow::isAnonymousBlock(o) && o->holdsInlineChildren();
 }
 
 bool isAfterContent(const RenderObject* o)
@@ -81,9 +75,9 @@ const char* RenderBlock::debugClassName() const
         return "RenderBlock (floating)";
     if (flag(IsOutOfFlowPositioned))
         return "RenderBlock (positioned)";
-    if (isAnonymousBlockObject(this) && blockFlag(AvoidPageBreak))
+    if (isAnonymousBlock(this) && blockFlag(AvoidPageBreak))
         return "RenderBlock (avoidPageBreak)";
-    if (isAnonymousBlockObject(this))
+    if (isAnonymousBlock(this))
         return "RenderBlock (anonymous)";
     if (isAnonymous())
         return "RenderBlock (generated)";
@@ -106,7 +100,7 @@ void RenderBlock::insertIntoFlow(RenderObject* newChild, RenderObject* beforeChi
 
     if (beforeChild && beforeChild->parent() != this) {
         RenderObject* holder = beforeChild->parent();
-        if (!newChild->isInlineLevel() && isAnonymousBlockObject(holder) && holder->parent() == this
+        if (!newChild->isInlineLevel() && isAnonymousBlock(holder) && holder->parent() == this
             && holder->firstChildRenderer() == beforeChild) {
             insertIntoFlow(newChild, holder);
             return;
@@ -131,7 +125,7 @@ void RenderBlock::insertIntoFlow(RenderObject* newChild, RenderObject* beforeChi
             beforeChild = beforeChild->parent();
         RenderFlow::insertIntoFlow(newChild, beforeChild);
         // Anonymous blocks do not nest: the parent takes this one's children instead.
-        if (isAnonymousBlockObject(this) && parent() && !parent()->holdsInlineChildren())
+        if (isAnonymousBlock(this) && parent() && !parent()->holdsInlineChildren())
             parent()->unwrapChild(this);
         return;
     }
@@ -139,7 +133,7 @@ void RenderBlock::insertIntoFlow(RenderObject* newChild, RenderObject* beforeChi
     if (!inlineContent() && !newChild->isFloatOrOutOfFlow()) {
         if (newChild->isInlineLevel()) {
             RenderObject* previous = beforeChild ? beforeChild->previousSibling() : lastChild();
-            if (isAnonymousBlockObject(previous)) {
+            if (isAnonymousBlock(previous)) {
                 previous->addChild(newChild);
                 return;
             }
@@ -223,8 +217,8 @@ bool RenderBlock::removeChild(RenderObject* child)
     RenderObject* blockPrevious = previousSibling();
     RenderObject* blockNext = nextSibling();
     RenderFlow* splitInline = nullptr;
-    if (continuation() && continuation()->isInlineFlowObject() && isAnonymousBlockObject(this)
-        && isAnonymousBlockObject(blockPrevious)) {
+    if (continuation() && continuation()->isInlineFlowObject() && isAnonymousBlock(this)
+        && isAnonymousBlock(blockPrevious)) {
         RenderObject* o = blockPrevious->lastChildRenderer();
         while (o && o->nextContinuation() && o->lastChildRenderer() && o->lastChildRenderer()->nextContinuation())
             o = o->lastChildRenderer();
@@ -235,7 +229,7 @@ bool RenderBlock::removeChild(RenderObject* child)
                 a = a->parent();
                 b = b->parent();
             }
-            if (a == blockPrevious && b == blockNext && isAnonymousBlockObject(blockNext))
+            if (a == blockPrevious && b == blockNext && isAnonymousBlock(blockNext))
                 splitInline = static_cast<RenderFlow*>(o);
         }
     }
@@ -281,7 +275,7 @@ void RenderBlock::setStyle(RenderStyle* newStyle)
     if (!style())
         return;
     for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
-        if (!isAnonymousBlockObject(child))
+        if (!isAnonymousBlock(child))
             continue;
         auto* childStyle = new RenderStyle();
         childStyle->inheritFrom(style());
@@ -295,7 +289,7 @@ void RenderBlock::setStyle(RenderStyle* newStyle)
 
 void RenderBlock::markWidthBoundsStale()
 {
-    if (isAnonymousBlockObject(lastChild()))
+    if (isAnonymousBlock(lastChild()))
         lastChild()->markWidthBoundsStale();
     refreshFirstLetter();
     RenderFlow::markWidthBoundsStale();

@@ -218,8 +218,7 @@ void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth) const
     // Every inline child is met on entry, so the walk starts at the first child itself (a
     // floating or positioned block would not be entered from the block).
     quint8 endOfInline = 0;
-    for (RenderObject* o = firstChild(); o;
-         o = nextLeafObject(self, o, nullptr, false, &endOfInline)) {
+    for (RenderObject* o = firstChild(); o; o = nextLeafObject(self, o, nullptr, false, &endOfInline)) {
         const bool leaving = endOfInline;
         const bool replaced = o->isReplacedObject();
         const RenderStyle* os = replaced && o->parent() ? o->parent()->style() : o->style();

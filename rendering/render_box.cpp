@@ -1045,7 +1045,7 @@ void RenderBox::restoreInFlowPlacement()
     if (p->isBlockFlowObject()) {
         RenderBlock* block = static_cast<RenderBlock*>(p);
         block->wrapInlineRuns(nullptr);
-        if (block->isAnonymous() && block->node() && block->node()->isDocumentNode() && block->parent())
+        if (RenderFlow::isAnonymousBlock(block) && block->parent())
             block->parent()->unwrapChild(block);
     }
 }
@@ -1128,8 +1128,7 @@ bool RenderBox::locateInDocument(int& x, int& y, bool fixed) const
     if (RenderLayer* layer = c->ownLayer()) {
         if (c->clipsOverflow())
             layer->removeScrollShift(x, y);
-        // FIXME: an absolutely positioned box inside a relative inline takes the layer's
-        // inline-container shift once layers compute it.
+        layer->inlineContainerShift(this, x, y);
     }
     if (!isInlineFlowObject()) {
         x += m_boxX;
@@ -1247,7 +1246,7 @@ void RenderBox::invalidateArea(int x, int y, int width, int height, int kind, bo
     if (RenderLayer* layer = c->ownLayer()) {
         if (c->style() && c->style()->overflowX() != RenderStyle::OverflowVisible && !c->isInlineFlowObject())
             layer->removeScrollShift(x, y);
-        // FIXME: the layer's inline-container shift applies to absolute boxes once layers compute it.
+        layer->inlineContainerShift(this, x, y);
     }
     const bool fixedBox = style() && style()->position() == RenderStyle::FixedPosition;
     c->invalidateArea(x, y, width, height, kind, fixed || fixedBox);

@@ -78,6 +78,12 @@ RenderBlock* RenderFlow::makeAnonymousBlockFor(const RenderObject* source)
     return block;
 }
 
+bool RenderFlow::isAnonymousBlock(const RenderObject* o)
+{
+    return o && o->isAnonymous() && o->isBlockObject() && o->node() && o->node()->isDocumentNode() && o->style()
+        && o->style()->display() == RenderStyle::Block;
+}
+
 void RenderFlow::finishInsertion()
 {
     RenderBox::finishInsertion();

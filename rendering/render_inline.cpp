@@ -18,12 +18,6 @@ bool isAfterContent(const RenderObject* o)
     return o && o->style() && o->style()->pseudoKind() == After;
 }
 
-bool isAnonymousBlockObject(const RenderObject* o)
-{
-    return o && o->isAnonymous() && o->isBlockObject() && o->node() && o->node()->isDocumentNode() && o->style()
-        && o->style()->display() == RenderStyle::Block;
-}
-
 // Moves child and every later sibling from their parent to the end of to.
 void moveSiblingsFrom(RenderObject* child, RenderObject* to)
 {
@@ -122,7 +116,7 @@ void RenderInline::splitAroundBlock(
     RenderBlock* post = nullptr;
     RenderObject* insertionPlace = nullptr;
     bool madePre = false;
-    if (isAnonymousBlockObject(block) && block->parent() && block->parent()->isBlockObject()) {
+    if (isAnonymousBlock(block) && block->parent() && block->parent()->isBlockObject()) {
         pre = block;
         block = static_cast<RenderBlock*>(block->parent());
         post = block->makeAnonymousBlock();

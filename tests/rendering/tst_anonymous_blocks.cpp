@@ -175,13 +175,15 @@ void AnonymousBlocksTest::removal_data()
     QTest::addColumn<QString>("remove"); // id
     QTest::addColumn<QString>("tree"); // of t afterwards
     QTest::addColumn<bool>("inlineContent"); // of t afterwards
-    QTest::newRow("block between texts: merged, then moved up")
-        << "<div id=t>a<p id=r>b</p>c</div>" << "r" << "RenderBlock(RenderText,RenderText)" << true;
+    QTest::newRow("block between texts: merged, then moved up") << "<div id=t>a<p id=r>b</p>c</div>"
+                                                                << "r"
+                                                                << "RenderBlock(RenderText,RenderText)" << true;
     QTest::newRow("block between blocks") << "<div id=t><p>a</p><p id=r>b</p><p>c</p></div>"
-                                          << "r" << "RenderBlock(RenderBlock(RenderText),RenderBlock(RenderText))"
-                                          << false;
-    QTest::newRow("block after text keeps its anonymous block")
-        << "<div id=t>a<p id=r>b</p></div>" << "r" << "RenderBlock(~RenderBlock(RenderText))" << false;
+                                          << "r"
+                                          << "RenderBlock(RenderBlock(RenderText),RenderBlock(RenderText))" << false;
+    QTest::newRow("block after text keeps its anonymous block") << "<div id=t>a<p id=r>b</p></div>"
+                                                                << "r"
+                                                                << "RenderBlock(~RenderBlock(RenderText))" << false;
     QTest::newRow("block that split an inline: the halves join")
         << "<div id=t><span id=s>a<p id=r>b</p>c</span></div>"
         << "r"
@@ -190,10 +192,9 @@ void AnonymousBlocksTest::removal_data()
         << "<div id=t><b><i>a<p id=r>x</p>c</i>d</b></div>"
         << "r"
         << "RenderBlock(~RenderBlock(RenderInline(RenderInline(RenderText,RenderText),RenderText)))" << false;
-    QTest::newRow("the split inline itself")
-        << "<div id=t>x<span id=r>a<p>b</p>c</span>y</div>"
-        << "r"
-        << "RenderBlock(RenderText,RenderText)" << true;
+    QTest::newRow("the split inline itself") << "<div id=t>x<span id=r>a<p>b</p>c</span>y</div>"
+                                             << "r"
+                                             << "RenderBlock(RenderText,RenderText)" << true;
     QTest::newRow("second of two splitting blocks")
         << "<div id=t><span>a<p>x</p>b<p id=r>y</p>c</span></div>"
         << "r"
@@ -278,10 +279,14 @@ void AnonymousBlocksTest::debugNames_data()
 {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QString>("name"); // of t's renderer
-    QTest::newRow("plain") << "<div id=t></div>" << "RenderBlock";
-    QTest::newRow("floating") << "<div id=t style='float: right'></div>" << "RenderBlock (floating)";
-    QTest::newRow("positioned") << "<div id=t style='position: absolute'></div>" << "RenderBlock (positioned)";
-    QTest::newRow("relative") << "<div id=t style='position: relative'></div>" << "RenderBlock (relative positioned)";
+    QTest::newRow("plain") << "<div id=t></div>"
+                           << "RenderBlock";
+    QTest::newRow("floating") << "<div id=t style='float: right'></div>"
+                              << "RenderBlock (floating)";
+    QTest::newRow("positioned") << "<div id=t style='position: absolute'></div>"
+                                << "RenderBlock (positioned)";
+    QTest::newRow("relative") << "<div id=t style='position: relative'></div>"
+                              << "RenderBlock (relative positioned)";
 }
 
 void AnonymousBlocksTest::debugNames()
@@ -297,12 +302,20 @@ void AnonymousBlocksTest::firstLetter_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("letter");
     QTest::addColumn<QString>("rest");
-    QTest::newRow("plain") << "Hello" << "H" << "ello";
-    QTest::newRow("after two spaces and an opening quote") << QStringLiteral("  \u201CHello") << QStringLiteral("\u201CH")
-                                                           << "ello";
-    QTest::newRow("closing punctuation goes with the letter") << "A.b" << "A." << "b";
-    QTest::newRow("a dash is not skipped") << "-x" << "-" << "x";
-    QTest::newRow("one character") << "x" << "x" << "";
+    QTest::newRow("plain") << "Hello"
+                           << "H"
+                           << "ello";
+    QTest::newRow("after two spaces and an opening quote")
+        << QStringLiteral("  \u201CHello") << QStringLiteral("\u201CH") << "ello";
+    QTest::newRow("closing punctuation goes with the letter") << "A.b"
+                                                              << "A."
+                                                              << "b";
+    QTest::newRow("a dash is not skipped") << "-x"
+                                           << "-"
+                                           << "x";
+    QTest::newRow("one character") << "x"
+                                   << "x"
+                                   << "";
 }
 
 void AnonymousBlocksTest::firstLetter()
@@ -314,7 +327,8 @@ void AnonymousBlocksTest::firstLetter()
         pageCss + QStringLiteral("#t::first-letter { font-size: 20px }"));
     RenderBlock* block = page.blockById(QStringLiteral("t"));
     block->markWidthBoundsStale();
-    QCOMPARE(describeRenderTree(block), QStringLiteral("RenderBlock(~RenderInline(RenderTextFragment),RenderTextFragment)"));
+    QCOMPARE(
+        describeRenderTree(block), QStringLiteral("RenderBlock(~RenderInline(RenderTextFragment),RenderTextFragment)"));
     RenderObject* letterObject = block->firstChildRenderer();
     QVERIFY(letterObject->isInlineFlowObject());
     QVERIFY(letterObject->isAnonymous());
@@ -345,7 +359,8 @@ void AnonymousBlocksTest::firstLetterOfLaterSibling()
     RenderBlock* second = page.blockById(QStringLiteral("b"));
     first->markWidthBoundsStale();
     second->markWidthBoundsStale();
-    QCOMPARE(describeRenderTree(first), QStringLiteral("RenderBlock(~RenderInline(RenderTextFragment),RenderTextFragment)"));
+    QCOMPARE(
+        describeRenderTree(first), QStringLiteral("RenderBlock(~RenderInline(RenderTextFragment),RenderTextFragment)"));
     QCOMPARE(describeRenderTree(second), QStringLiteral("RenderBlock(RenderText)"));
 }
 

@@ -6,6 +6,7 @@
 #include "core/character_data_impl.h"
 #include "core/element_impl.h"
 #include "rendering/render_inline.h"
+#include "rendering/render_layer.h"
 
 #include <QtTest>
 
@@ -51,6 +52,8 @@ private slots:
     void geometryFromLineBoxes();
     void withoutLineBoxes();
     void blockBecomingBlockLevelInsideAnInline();
+    void absoluteBoxInARelativeInline_data();
+    void absoluteBoxInARelativeInline();
 };
 
 void InlineFlowsTest::continuationChains_data()
@@ -116,8 +119,8 @@ void InlineFlowsTest::styleReachesInlineParts()
 {
     RenderPage page(QStringLiteral("<div><span id=s style='color: red'>a<p>b</p>c</span></div>"), pageCss);
     int code = 0;
-    page.byId(QStringLiteral("s"))->setAttribute(
-        DOM::DOMString(QStringLiteral("style")), DOM::DOMString(QStringLiteral("color: lime")), code);
+    page.byId(QStringLiteral("s"))
+        ->setAttribute(DOM::DOMString(QStringLiteral("style")), DOM::DOMString(QStringLiteral("color: lime")), code);
     page.document->updateRendering();
     RenderFlow* span = flowById(page, QStringLiteral("s"));
     RenderFlow* middle = span->continuation();
@@ -160,8 +163,8 @@ void InlineFlowsTest::blockBecomingBlockLevelInsideAnInline()
     RenderPage page(QStringLiteral("<div id=t><span id=s>a<em id=e>b</em>c</span></div>"), pageCss);
     layOut(page);
     int code = 0;
-    page.byId(QStringLiteral("e"))->setAttribute(
-        DOM::DOMString(QStringLiteral("style")), DOM::DOMString(QStringLiteral("display: block")), code);
+    page.byId(QStringLiteral("e"))
+        ->setAttribute(DOM::DOMString(QStringLiteral("style")), DOM::DOMString(QStringLiteral("display: block")), code);
     page.document->updateRendering();
     QCOMPARE(chainOf(flowById(page, QStringLiteral("s"))), QStringLiteral("RenderInline>~RenderBlock>+RenderInline"));
     QCOMPARE(describeRenderTree(page.rendererById(QStringLiteral("t"))),
@@ -169,6 +172,33 @@ void InlineFlowsTest::blockBecomingBlockLevelInsideAnInline()
                        "~RenderBlock(RenderInline(RenderText)))"));
     layOut(page);
     QCOMPARE(page.rendererById(QStringLiteral("e"))->containingBlock()->yPosition(), 10);
+}
+
+void InlineFlowsTest::absoluteBoxInARelativeInline_data()
+{
+    QTest::addColumn<QString>("offsets");
+    QTest::addColumn<int>("x"); // of the box's layer in the inline's layer
+    QTest::addColumn<int>("y");
+    // The inline's first line box starts at 50 on the first line.
+    QTest::newRow("left and top from the line box") << "left: 5px; top: 3px" << 55 << 3;
+    QTest::newRow("static horizontally, block display") << "top: 3px" << 50 << 3;
+}
+
+void InlineFlowsTest::absoluteBoxInARelativeInline()
+{
+    QFETCH(QString, offsets);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    RenderPage page(QStringLiteral("<div style='width: 300px'>xxxx <span id=s style='position: relative'>aa"
+                                   "<div id=a style='position: absolute; %1; width: 10px; height: 10px'></div>"
+                                   "</span></div>")
+                        .arg(offsets),
+        pageCss);
+    layOut(page);
+    const orvel::RenderLayer* layer = page.rendererById(QStringLiteral("a"))->ownLayer();
+    QVERIFY(layer);
+    QCOMPARE(layer->x(), x);
+    QCOMPARE(layer->y(), y);
 }
 
 QTEST_MAIN(InlineFlowsTest)

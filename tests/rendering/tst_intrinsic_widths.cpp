@@ -33,8 +33,8 @@ void IntrinsicWidthsTest::widths_data()
                                       << 50 << 50;
     QTest::newRow("zero width ignored") << "<div id=t style='width: 0'>aa bbb</div>" << 30 << 60;
     QTest::newRow("min-width raises both") << "<div id=t style='min-width: 70px'>aa bbb</div>" << 70 << 70;
-    QTest::newRow("max-width below min-width") << "<div id=t style='min-width: 80px; max-width: 40px'>aa</div>" << 40
-                                               << 40;
+    QTest::newRow("max-width below min-width")
+        << "<div id=t style='min-width: 80px; max-width: 40px'>aa</div>" << 40 << 40;
     QTest::newRow("text-indent on the first word") << "<div id=t style='text-indent: 20px'>aa bbb</div>" << 40 << 80;
     QTest::newRow("inline edges join the word")
         << "<div id=t>a<span style='padding-left: 10px; padding-right: 5px'>bb</span>c</div>" << 55 << 55;
@@ -49,8 +49,8 @@ void IntrinsicWidthsTest::widths_data()
         << 50 << 50;
     QTest::newRow("float in a line") << "<div id=t>aa<span style='float: left; width: 40px'></span>bb</div>" << 40
                                      << 80;
-    QTest::newRow("block child with a margin") << "<div id=t><div style='margin-left: 15px'>aaa</div></div>" << 45
-                                               << 45;
+    QTest::newRow("block child with a margin")
+        << "<div id=t><div style='margin-left: 15px'>aaa</div></div>" << 45 << 45;
     QTest::newRow("widest block child") << "<div id=t><div>aa bb</div><div>cccc</div></div>" << 40 << 50;
     QTest::newRow("two left floats add up")
         << "<div id=t><div style='float: left; width: 30px'></div><div style='float: left; width: 20px'></div>"
@@ -111,7 +111,8 @@ void IntrinsicWidthsTest::shrinkToFit()
 {
     // A float is as wide as its content asks (990 px for the second), up to the width there is.
     RenderPage page(QStringLiteral("<div id=t style='float: left'>aa bbb c</div><div id=u style='float: left'>"
-                                   "%1</div>").arg(QStringLiteral("aaaa ").repeated(20).trimmed()),
+                                   "%1</div>")
+                        .arg(QStringLiteral("aaaa ").repeated(20).trimmed()),
         QStringLiteral("body { margin: 0; font-size: 10px }"));
     layOut(page);
     QCOMPARE(page.rendererById(QStringLiteral("t"))->boxWidth(), 80);
