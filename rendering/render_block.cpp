@@ -77,27 +77,6 @@ RenderBlock::~RenderBlock()
     delete m_outOfFlowList;
 }
 
-const char* RenderBlock::debugClassName() const
-{
-    if (isAnonymous())
-        return "RenderBlock (anonymous)";
-    return "RenderBlock";
-}
-
-void RenderBlock::addChild(RenderObject* child, RenderObject* before)
-{
-    // FIXME: the anonymous blocks that keep block and inline children apart land with block children;
-    // until then a block holds inline children until its first block-level child arrives.
-    if (child && !child->isInlineLevel() && !child->isFloatOrOutOfFlow())
-        setChildrenInline(false);
-    RenderFlow::addChild(child, before);
-}
-
-void RenderBlock::setStyle(RenderStyle* newStyle)
-{
-    RenderFlow::setStyle(newStyle);
-}
-
 bool RenderBlock::keepsClearOfFloats(const RenderObject* object)
 {
     return object->isReplacedObject() || object->isInlineBlockOrOverflowClip();

@@ -94,8 +94,26 @@ public:
     bool isBlockFlowObject() const override { return !isTableObject(); }
     bool isAtomicInlineBlock() const override { return isInlineLevel() && flag(IsAtomicInline); }
     bool holdsInlineChildren() const override { return blockFlag(InlineContent); }
-    void addChild(RenderObject* child, RenderObject* before = nullptr) override;
+
+    // ---- Children, anonymous blocks and first letter (render_block_children.cpp) ----
+    // A block holds only inline children or only block-level ones (floats and positioned objects
+    // go with either); runs of inline children among blocks live in anonymous blocks.
+    void insertIntoFlow(RenderObject* child, RenderObject* before) override;
+    void wrapInlineRuns(RenderObject* insertionPoint);
+    // Merges the anonymous blocks around a removed block, and joins an inline the removed block
+    // had split. True when this block gave its content back and must now be detached by the caller.
+    bool removeChild(RenderObject* child) override;
     void setStyle(RenderStyle* style) override;
+    void markWidthBoundsStale() override;
+    void detach() override;
+    void refreshFirstLetter();
+    void dropAllLineBoxes();
+    virtual void setInlineContent(bool on) { setBlockFlag(InlineContent, on); }
+
+    // ---- Intrinsic widths (render_block_widths.cpp) ----
+    void computeMinMaxWidths() override;
+    void computeInlineMinMaxWidths(int& minWidth, int& maxWidth) const;
+    void computeBlockMinMaxWidths(int& minWidth, int& maxWidth);
 
     // Flag byte.
     bool blockFlag(BlockFlag f) const { return m_blockFlags & f; }
@@ -250,6 +268,8 @@ private:
     qint16 m_topMinusMargin = 0;
     qint16 m_bottomPlusMargin = 0;
     qint16 m_bottomMinusMargin = 0;
+    // Set while the block destroys its children: nothing merges or rejoins during teardown.
+    bool m_tearingDown = false;
 };
 
 } // namespace orvel

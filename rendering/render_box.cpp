@@ -1036,14 +1036,16 @@ void RenderBox::restoreInFlowPlacement()
         return;
     }
     if (p->isInlineObject()) {
-        // FIXME: the inline is split around the block (a continuation) once inline flows land;
-        // until then the block stays inside the inline.
+        // A block inside an inline splits it around the block.
+        RenderObject* next = nextSibling();
+        p->detachChildLink(this);
+        static_cast<RenderInline*>(p)->insertIntoFlow(this, next);
         return;
     }
     if (p->isBlockFlowObject()) {
         RenderBlock* block = static_cast<RenderBlock*>(p);
-        RenderFlow::wrapInlineChildren(block);
-        if (block->isAnonymous() && block->node() && block->node()->isDocumentNode() && block->parent())
+        block->wrapInlineRuns(nullptr);
+        if (RenderFlow::isAnonymousBlock(block) && block->parent())
             block->parent()->unwrapChild(block);
     }
 }
@@ -1126,8 +1128,7 @@ bool RenderBox::locateInDocument(int& x, int& y, bool fixed) const
     if (RenderLayer* layer = c->ownLayer()) {
         if (c->clipsOverflow())
             layer->removeScrollShift(x, y);
-        // FIXME: an absolutely positioned box inside a relative inline takes the layer's
-        // inline-container shift once layers compute it.
+        layer->inlineContainerShift(this, x, y);
     }
     if (!isInlineFlowObject()) {
         x += m_boxX;
@@ -1245,7 +1246,7 @@ void RenderBox::invalidateArea(int x, int y, int width, int height, int kind, bo
     if (RenderLayer* layer = c->ownLayer()) {
         if (c->style() && c->style()->overflowX() != RenderStyle::OverflowVisible && !c->isInlineFlowObject())
             layer->removeScrollShift(x, y);
-        // FIXME: the layer's inline-container shift applies to absolute boxes once layers compute it.
+        layer->inlineContainerShift(this, x, y);
     }
     const bool fixedBox = style() && style()->position() == RenderStyle::FixedPosition;
     c->invalidateArea(x, y, width, height, kind, fixed || fixedBox);
@@ -1359,12 +1360,13 @@ int RenderBox::pageBreakBetween(int top, int bottom) const
     return c ? c->pageBreakBetween(top + m_boxY, bottom + m_boxY) : 0;
 }
 
-void RenderBox::removeChild(RenderObject* child)
+bool RenderBox::removeChild(RenderObject* child)
 {
     if (!child)
-        return;
+        return false;
     child->leaveFloatAndPositionedLists();
     detachChildLink(child);
+    return false;
 }
 
 void RenderBox::destroyChildren()

@@ -129,7 +129,7 @@ public:
     int topExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
     int nextPageTop(int y) const override;
     int pageBreakBetween(int top, int bottom) const override;
-    void removeChild(RenderObject* child) override;
+    bool removeChild(RenderObject* child) override;
     void detach() override;
     void destroyChildren();
 

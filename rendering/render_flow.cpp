@@ -78,29 +78,10 @@ RenderBlock* RenderFlow::makeAnonymousBlockFor(const RenderObject* source)
     return block;
 }
 
-void RenderFlow::wrapInlineChildren(RenderBlock* block)
+bool RenderFlow::isAnonymousBlock(const RenderObject* o)
 {
-    if (!block || !block->holdsInlineChildren())
-        return;
-    block->setChildrenInline(false);
-    RenderObject* child = block->firstChild();
-    while (child) {
-        if (!child->isInlineLevel() && !child->isFloatOrOutOfFlow()) {
-            child = child->nextSibling();
-            continue;
-        }
-        // One anonymous block takes the whole run of inline children.
-        RenderBlock* wrapper = makeAnonymousBlockFor(block);
-        if (!wrapper)
-            return;
-        block->linkChildBefore(wrapper, child);
-        while (child && (child->isInlineLevel() || child->isFloatOrOutOfFlow())) {
-            RenderObject* next = child->nextSibling();
-            block->detachChildLink(child);
-            wrapper->linkChildAtEnd(child);
-            child = next;
-        }
-    }
+    return o && o->isAnonymous() && o->isBlockObject() && o->node() && o->node()->isDocumentNode() && o->style()
+        && o->style()->display() == RenderStyle::Block;
 }
 
 void RenderFlow::finishInsertion()

@@ -19,8 +19,8 @@ public:
     // A new anonymous block whose style inherits from the source's, display block.
     static RenderBlock* makeAnonymousBlockFor(const RenderObject* source);
     RenderBlock* makeAnonymousBlock() const { return makeAnonymousBlockFor(this); }
-    // Puts every run of inline children of the block into an anonymous block of its own.
-    static void wrapInlineChildren(RenderBlock* block);
+    // A block made that way (generated content is anonymous too, but carries its element).
+    static bool isAnonymousBlock(const RenderObject* object);
 
     const char* debugClassName() const override { return "RenderFlow"; }
     RenderObject* nextContinuation() const override { return m_continuationFlow; }

@@ -1,5 +1,8 @@
 #include "rendering/render_layer.h"
 
+#include "rendering/inline_box.h"
+#include "rendering/render_flow.h"
+
 #include "core/node_impl.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_box.h"
@@ -415,14 +418,43 @@ void RenderLayer::placeInParent()
         if (const RenderLayer* ancestor = positionedAncestorLayer()) {
             x -= ancestor->scrollX();
             y -= ancestor->scrollY();
+            ancestor->inlineContainerShift(m_renderer, x, y);
         }
-        // FIXME: the shift inside a relatively positioned inline container comes with inline flows.
     } else if (m_parent) {
         x -= m_parent->scrollX();
         y -= m_parent->scrollY();
     }
     m_x = x;
     m_y = y;
+}
+
+void RenderLayer::inlineContainerShift(const RenderObject* object, int& x, int& y) const
+{
+    const RenderStyle* s = object ? object->style() : nullptr;
+    if (!s || s->position() != RenderStyle::AbsolutePosition || !m_renderer->isInlineFlowObject()
+        || !m_renderer->flag(RenderObject::IsRelativelyPositioned))
+        return;
+    const auto* inlineFlow = static_cast<const RenderFlow*>(m_renderer);
+    const bool rtl = inlineFlow->style() && inlineFlow->style()->rightToLeft();
+    const InlineFlowBox* reference = rtl ? inlineFlow->lastLineBox() : inlineFlow->firstLineBox();
+    int referenceX = inlineFlow->staticLeft();
+    int referenceY = inlineFlow->staticTop();
+    if (reference) {
+        referenceX = reference->x();
+        referenceY = reference->y();
+    }
+    if (!s->left().isAuto() || !s->right().isAuto()) {
+        x += referenceX;
+    } else {
+        const int display = s->originalDisplay();
+        if (display != RenderStyle::Inline && display != RenderStyle::InlineBlock
+            && display != RenderStyle::InlineTable) {
+            const RenderObject* cb = object->containingBlock();
+            x += referenceX - (cb ? cb->borderLeftWidth() + cb->paddingLeft() : 0);
+        }
+    }
+    if (!s->top().isAuto() || !s->bottom().isAuto())
+        y += referenceY;
 }
 
 void RenderLayer::accumulateOffsetTo(const RenderLayer* ancestor, int& x, int& y) const

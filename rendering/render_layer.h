@@ -60,6 +60,9 @@ public:
     // The nearest layer up the chain whose renderer has a z-index or is the root object.
     RenderLayer* stackingRoot() const;
     RenderLayer* positionedAncestorLayer() const;
+    // Moves an absolutely positioned object whose containing layer is this one, when this layer
+    // belongs to a relatively positioned inline, to where the inline's lines put it.
+    void inlineContainerShift(const RenderObject* object, int& x, int& y) const;
     RenderLayer* translucentAncestor() const;
     bool isTranslucent() const;
     bool isStackingContext() const { return layerFlag(StackingContext); }

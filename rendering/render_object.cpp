@@ -383,7 +383,10 @@ QRect RenderObject::clipPropertyRect(int, int) const
 }
 
 void RenderObject::addChild(RenderObject*, RenderObject*) { }
-void RenderObject::removeChild(RenderObject*) { }
+bool RenderObject::removeChild(RenderObject*)
+{
+    return false;
+}
 
 RenderObject* RenderObject::detachChildLink(RenderObject*)
 {
@@ -1030,12 +1033,15 @@ void RenderObject::applyWidgetMasks()
 
 void RenderObject::detach()
 {
+    RenderObject* dissolved = nullptr;
     releaseCounters();
     if (parent()) {
         // The lists are found through the ancestors, so they are left before the object is unlinked.
         if (flags() & (IsFloatingBox | InPositionedList))
             leaveFloatAndPositionedLists();
-        parent()->removeChild(this);
+        RenderObject* p = parent();
+        if (p->removeChild(this))
+            dissolved = p;
     }
     if (RenderCanvas* root = rootObject(); root && root != this)
         root->forgetObject(this);
@@ -1046,14 +1052,20 @@ void RenderObject::detach()
     // The deleting destructor left the object's size in the block's first word.
     if (arena)
         arena->free(*reinterpret_cast<std::size_t*>(this), this);
+    // The parent gave its content back to its neighbours while this object left; it goes last,
+    // once nothing of this object is touched any more.
+    if (dissolved)
+        dissolved->detach();
 }
 
 void RenderObject::removeFromParent()
 {
-    if (parent())
-        parent()->removeChild(this);
+    RenderObject* p = parent();
+    RenderObject* dissolved = p && p->removeChild(this) ? p : nullptr;
     if (flags() & (IsFloatingBox | InPositionedList))
         leaveFloatAndPositionedLists();
+    if (dissolved)
+        dissolved->detach();
 }
 
 // Layout and repaint invalidation.

@@ -139,7 +139,9 @@ public:
     virtual int firstLineBaseline() const { return -1; }
     virtual RootInlineBox* firstRootLine() const { return nullptr; }
     virtual void addChild(RenderObject* child, RenderObject* before = nullptr);
-    virtual void removeChild(RenderObject* child);
+    // Takes the child out. True when this container dissolved itself into its neighbours in the
+    // process: the caller then detaches it (a container never destroys itself inside this call).
+    virtual bool removeChild(RenderObject* child);
     virtual RenderObject* detachChildLink(RenderObject* child);
     virtual void linkChildAtEnd(RenderObject* child);
     virtual void linkChildBefore(RenderObject* child, RenderObject* before);

@@ -721,20 +721,31 @@ DOM::DOMString RenderTextFragment::sourceText() const
 
 void RenderTextFragment::replaceText(const DOM::DOMString& text)
 {
-    if (m_firstLetterObject) {
-        m_firstLetterObject->detach();
-        m_firstLetterObject = nullptr;
-    }
+    destroyFirstLetter();
     RenderText::replaceText(text);
 }
 
 void RenderTextFragment::detach()
 {
-    if (m_firstLetterObject) {
-        m_firstLetterObject->detach();
-        m_firstLetterObject = nullptr;
-    }
+    destroyFirstLetter();
     RenderText::detach();
+}
+
+void RenderTextFragment::destroyFirstLetter()
+{
+    RenderObject* letter = m_firstLetterObject;
+    if (!letter)
+        return;
+    m_firstLetterObject = nullptr;
+    RenderObject* holder = letter->parent();
+    letter->detach();
+    // The first-letter object goes with its letter: its block's teardown only unlinks it.
+    if (holder && !holder->firstChildRenderer() && holder->style() && holder->style()->pseudoKind() == FirstLetter
+        && !holder->isTextObject()) {
+        if (RenderObject* p = holder->parent())
+            p->detachChildLink(holder);
+        holder->detach();
+    }
 }
 
 // ---- Text boxes ----

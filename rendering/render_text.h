@@ -140,6 +140,9 @@ public:
     void setFirstLetterObject(RenderObject* object) { m_firstLetterObject = object; }
 
 private:
+    // Destroys the letter and the first-letter object holding it.
+    void destroyFirstLetter();
+
     qint32 m_fragmentStart = 0;
     qint32 m_fragmentLength = 0;
     DOM::DOMString m_generatedText;

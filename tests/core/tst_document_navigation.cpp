@@ -3,6 +3,9 @@
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 
+#include "rendering/render_block.h"
+#include "rendering/render_layer.h"
+
 #include <QtTest>
 
 using namespace DOM;
@@ -207,6 +210,15 @@ void TestDocumentNavigation::mouseEventRecord()
         = static_cast<BoxElement<TestRenderObject>*>(page.boxElement<TestRenderObject>(QStringLiteral("a"), page.html));
     link->setLink(true);
     NodeImpl* text = page.boxElement<TestRenderObject>(QStringLiteral("span"), link);
+    // Block-level boxes wait far above until a layout places them, and the inline link among the
+    // root's block children sits in an anonymous block: without a layout, both are placed by hand.
+    auto* wrapper = static_cast<orvel::RenderBlock*>(link->renderer()->parent());
+    QVERIFY(wrapper->isAnonymous());
+    page.html->renderer()->setPosition(0, 0);
+    wrapper->setPosition(0, 0);
+    wrapper->assignWidth(30);
+    wrapper->assignHeight(40);
+    page.root()->ownLayer()->refreshPositionsAfterLayout(false, false);
     int code = 0;
     link->setAttribute(DOMString("href"), DOMString("  next.html \n"), code);
     link->setAttribute(DOMString("target"), DOMString("_blank"), code);

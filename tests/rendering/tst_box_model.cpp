@@ -673,6 +673,8 @@ void BoxModelTest::caretInsideAnEmptyBox()
                         .arg(align));
     RenderBox* t = boxById(page, QStringLiteral("t"));
     QVERIFY(t);
+    // Laid out, so that the ancestors stand at the origin rather than where unplaced blocks wait.
+    page.root()->layout();
     computeDownTo(t);
     t->setPosition(20, 30);
     int cx = 0;

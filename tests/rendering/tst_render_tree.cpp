@@ -97,7 +97,7 @@ void RenderTreeTest::factoryByDisplay_data()
     QTest::newRow("inline-block") << "inline-block"
                                   << "RenderBlock";
     QTest::newRow("run-in") << "run-in"
-                            << "RenderBlock";
+                            << "RenderBlock (run-in)";
     QTest::newRow("list-item") << "list-item"
                                << "RenderListItem";
     QTest::newRow("table") << "table"

@@ -319,7 +319,7 @@ void DumpTest::dumpsLayout_data()
                                                      "  RenderBlock <html> 0 0 1024 70\n"
                                                      "    RenderBody <body> 8 8 1008 46\n"
                                                      "      RenderBlock <div> 0 0 1008 20\n"
-                                                     "      RenderBlock <div> 0 30 100 40\n"
+                                                     "      RenderBlock (floating) <div> 0 30 100 40\n"
                                                      "      RenderBlock <p> 0 36 1008 10\n");
     QTest::newRow("given width") << QStringList {QStringLiteral("--layout"), QStringLiteral("--width"),
         QStringLiteral("300"), page}
@@ -327,7 +327,7 @@ void DumpTest::dumpsLayout_data()
                                                    "  RenderBlock <html> 0 0 300 70\n"
                                                    "    RenderBody <body> 8 8 284 46\n"
                                                    "      RenderBlock <div> 0 0 284 20\n"
-                                                   "      RenderBlock <div> 0 30 100 40\n"
+                                                   "      RenderBlock (floating) <div> 0 30 100 40\n"
                                                    "      RenderBlock <p> 0 36 284 10\n");
 }
 

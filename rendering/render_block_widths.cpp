@@ -1,0 +1,357 @@
+// A block's intrinsic widths: the narrowest it can be laid out without overflowing (its widest
+// unbreakable piece) and its width when no line is broken.
+
+#include "rendering/bidi.h"
+#include "rendering/render_block.h"
+#include "rendering/render_text.h"
+
+namespace orvel {
+
+namespace {
+
+bool wraps(const RenderStyle* s)
+{
+    if (!s)
+        return true;
+    const RenderStyle::WhiteSpace ws = s->whiteSpace();
+    return ws == RenderStyle::NormalWhiteSpace || ws == RenderStyle::PreWrap || ws == RenderStyle::PreLine;
+}
+
+bool floatsLeft(const RenderStyle* s)
+{
+    return s->floating() == RenderStyle::FloatLeft || s->floating() == RenderStyle::FloatOrvelLeft;
+}
+
+// The text-indent a block's first line starts with; a percentage is one of cw.
+int textIndentOf(const RenderStyle* s, int cw)
+{
+    const Length indent = s->textIndent();
+    if (indent.isPercent())
+        return int(qint64(cw) * indent.value() / 12800);
+    return indent.isFixed() ? indent.value() : 0;
+}
+
+// A margin or padding for measuring lines: fixed counts its value, auto nothing, anything else
+// what layout last computed.
+int sideAmount(const Length& length, int computed)
+{
+    if (length.isFixed())
+        return length.value();
+    return length.isAuto() ? 0 : computed;
+}
+
+// What an inline flow adds to a line on one side: its margin, padding and border there.
+int flowEdge(const RenderObject* flow, bool leftSide)
+{
+    const RenderStyle* s = flow->style();
+    if (!s)
+        return 0;
+    if (leftSide)
+        return sideAmount(s->marginLeft(), flow->marginLeft()) + sideAmount(s->paddingLeft(), flow->paddingLeft())
+            + flow->borderLeftWidth();
+    return sideAmount(s->marginRight(), flow->marginRight()) + sideAmount(s->paddingRight(), flow->paddingRight())
+        + flow->borderRightWidth();
+}
+
+int fixedMargins(const RenderStyle* s)
+{
+    return (s->marginLeft().isFixed() ? s->marginLeft().value() : 0)
+        + (s->marginRight().isFixed() ? s->marginRight().value() : 0);
+}
+
+// A horizontally scrolling marquee shows any width of content; one that unfurls does not.
+// FIXME: read from the layer's marquee once marquees land; until then from the style.
+bool scrollsHorizontally(const RenderStyle* s)
+{
+    if (s->overflowX() != RenderStyle::OverflowMarquee)
+        return false;
+    const int direction = s->marquee().direction;
+    return direction != 2 && direction != -2 && s->marquee().behaviour != 4;
+}
+
+} // namespace
+
+void RenderBlock::computeMinMaxWidths()
+{
+    const RenderStyle* s = style();
+    if (!s) {
+        setIntrinsicWidths(0, 0);
+        setFlag(WidthBoundsValid, true);
+        return;
+    }
+    int minWidth = 0;
+    int maxWidth = 0;
+    if (!isTableCellObject() && s->width().isFixed() && s->width().value() > 0) {
+        minWidth = maxWidth = contentWidthForSpecified(s->width().value());
+    } else {
+        if (inlineContent())
+            computeInlineMinMaxWidths(minWidth, maxWidth);
+        else
+            computeBlockMinMaxWidths(minWidth, maxWidth);
+        maxWidth = qMax(maxWidth, minWidth);
+        if (!wraps(s) && inlineContent()) {
+            minWidth = maxWidth;
+            if (scrollsHorizontally(s))
+                minWidth = 0;
+        }
+        // FIXME: a cell's width from its column joins here once table cells land.
+        if (isTableCellObject() && s->width().isFixed() && s->width().value() > 0)
+            maxWidth = qMax(minWidth, contentWidthForSpecified(s->width().value()));
+    }
+    if (s->minWidth().isFixed() && s->minWidth().value() > 0) {
+        const int w = contentWidthForSpecified(s->minWidth().value());
+        minWidth = qMax(minWidth, w);
+        maxWidth = qMax(maxWidth, w);
+    }
+    if (s->maxWidth().isFixed() && s->maxWidth().value() != -1) {
+        const int w = contentWidthForSpecified(s->maxWidth().value());
+        minWidth = qMin(minWidth, w);
+        maxWidth = qMin(maxWidth, w);
+    }
+    const int edges = borderLeftWidth() + borderRightWidth() + paddingLeft() + paddingRight();
+    setIntrinsicWidths(minWidth + edges, maxWidth + edges);
+    setFlag(WidthBoundsValid, true);
+}
+
+void RenderBlock::computeBlockMinMaxWidths(int& minWidth, int& maxWidth)
+{
+    const RenderStyle* s = style();
+    const bool blockWraps = wraps(s);
+    int floatLeft = 0;
+    int floatRight = 0;
+    bool ownWidthKnown = false;
+    for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+        const RenderStyle* cs = child->style();
+        if (!cs || child->flag(IsOutOfFlowPositioned))
+            continue;
+        const bool floating = child->flag(IsFloatingBox);
+        const bool clearsFloats = keepsClearOfFloats(child);
+        if (floating || clearsFloats) {
+            const int clear = cs->clear();
+            if (clear & ClearLeft) {
+                maxWidth = qMax(maxWidth, floatLeft + floatRight);
+                floatLeft = 0;
+            }
+            if (clear & ClearRight) {
+                maxWidth = qMax(maxWidth, floatLeft + floatRight);
+                floatRight = 0;
+            }
+        }
+
+        // A percentage margin is only known against this block's own width.
+        if (!ownWidthKnown && (cs->marginLeft().isPercent() || cs->marginRight().isPercent())) {
+            computeWidth();
+            ownWidthKnown = true;
+        }
+        const Length ml = cs->marginLeft();
+        const Length mr = cs->marginRight();
+        const int marginLeft = ml.isFixed() ? ml.value() : ml.isPercent() ? child->marginLeft() : 0;
+        const int marginRight = mr.isFixed() ? mr.value() : mr.isPercent() ? child->marginRight() : 0;
+        const int margins = marginLeft + marginRight;
+
+        const int w = margins + child->minimumWidth();
+        minWidth = qMax(minWidth, w);
+        if (!blockWraps && !child->isTableObject())
+            maxWidth = qMax(maxWidth, w);
+        int childMax = margins + child->maximumWidth();
+
+        if (!floating) {
+            if (clearsFloats) {
+                // Floats may sit in the child's margins.
+                const int leftPart = marginLeft > 0 ? qMax(floatLeft, marginLeft) : floatLeft + marginLeft;
+                const int rightPart = marginRight > 0 ? qMax(floatRight, marginRight) : floatRight + marginRight;
+                childMax = qMax(floatLeft + floatRight, child->maximumWidth() + leftPart + rightPart);
+            } else {
+                maxWidth = qMax(maxWidth, floatLeft + floatRight);
+            }
+            floatLeft = floatRight = 0;
+            maxWidth = qMax(maxWidth, childMax);
+        } else if (floatsLeft(cs)) {
+            floatLeft += childMax;
+        } else {
+            floatRight += childMax;
+        }
+
+        // A percentage table makes its quirks-mode block as wide as possible, outside table cells.
+        if (cs->quirksDocument() && child->isTableObject() && cs->width().isPercent() && !isTableCellObject()
+            && maxWidth <= 14999) {
+            bool inCell = false;
+            for (const RenderObject* cb = containingBlock(); cb && !cb->isCanvasObject(); cb = cb->containingBlock()) {
+                if (cb->isTableCellObject()) {
+                    inCell = true;
+                    break;
+                }
+                if (cb == cb->containingBlock())
+                    break;
+            }
+            if (!inCell)
+                maxWidth = 15000;
+        }
+    }
+    maxWidth = qMax(maxWidth, floatLeft + floatRight);
+}
+
+void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth) const
+{
+    const RenderStyle* s = style();
+    int lineMin = 0;
+    int lineMax = 0;
+    bool stripFront = true;
+    const RenderText* trailingText = nullptr;
+    bool indentAdded = false;
+    const RenderObject* previousFloat = nullptr;
+    bool previousWraps = wraps(s);
+    const bool cellQuirk = isTableCellObject() && s->quirksDocument() && s->width().isAuto();
+    const RenderObject* cb = containingBlock();
+    const int cw = cb && cb != this ? cb->innerContentWidth() : 0;
+    RenderObject* self = const_cast<RenderBlock*>(this);
+
+    auto flush = [&](bool both) {
+        minWidth = qMax(minWidth, lineMin);
+        lineMin = 0;
+        if (both) {
+            maxWidth = qMax(maxWidth, lineMax);
+            lineMax = 0;
+        }
+    };
+
+    // Every inline child is met on entry, so the walk starts at the first child itself (a
+    // floating or positioned block would not be entered from the block).
+    quint8 endOfInline = 0;
+    for (RenderObject* o = firstChild(); o; o = nextLeafObject(self, o, nullptr, false, &endOfInline)) {
+        const bool leaving = endOfInline;
+        const bool replaced = o->isReplacedObject();
+        const RenderStyle* os = replaced && o->parent() ? o->parent()->style() : o->style();
+        if (!os)
+            continue;
+        const bool objectWraps = wraps(os);
+
+        if (o->isLineBreakObject()) {
+            flush(true);
+            stripFront = true;
+            trailingText = nullptr;
+            previousWraps = objectWraps;
+            continue;
+        }
+        // Out-of-flow objects take no room on a line.
+        if (o->flag(IsOutOfFlowPositioned))
+            continue;
+
+        int flowAmount = 0;
+        bool flowCounted = false;
+        if (o->isInlineFlowObject()) {
+            const bool rtl = os->rightToLeft();
+            flowAmount = flowEdge(o, leaving == rtl);
+            flowCounted = true;
+            lineMin += flowAmount;
+            lineMax += flowAmount;
+            if (o->isWordBreakObject())
+                flush(false);
+        }
+
+        if (o->isTextObject()) {
+            const RenderText* text = static_cast<const RenderText*>(o);
+            int firstWord = 0;
+            int lastWord = 0;
+            int firstLine = 0;
+            int lastLine = 0;
+            int textMin = 0;
+            int textMax = 0;
+            bool startsWithSpace = false;
+            bool endsWithSpace = false;
+            bool breakOpportunity = false;
+            bool hardBreak = false;
+            const_cast<RenderText*>(text)->collectWidthInfo(firstWord, startsWithSpace, lastWord, endsWithSpace,
+                breakOpportunity, hardBreak, firstLine, lastLine, textMin, textMax, stripFront);
+            // A text that renders nothing changes nothing, not even the wrapping seen last.
+            if (!hardBreak && textMax == 0)
+                continue;
+            int indent = 0;
+            if (!indentAdded) {
+                indent = textIndentOf(s, cw);
+                textMin += indent;
+                firstWord += indent;
+                textMax += indent;
+                firstLine += indent;
+                indentAdded = true;
+            }
+            if (breakOpportunity) {
+                if (startsWithSpace) {
+                    minWidth = qMax(minWidth, lineMin);
+                } else {
+                    minWidth = qMax(minWidth, lineMin + firstWord);
+                    textMin -= indent;
+                }
+                minWidth = qMax(minWidth, textMin);
+                lineMin = endsWithSpace ? 0 : lastWord;
+            } else {
+                lineMin += textMin;
+            }
+            if (hardBreak) {
+                lineMax += firstLine;
+                maxWidth = qMax(maxWidth, qMax(lineMax, textMax));
+                lineMax = lastLine;
+            } else {
+                lineMax += textMax;
+            }
+            trailingText = stripFront ? text : nullptr;
+            previousWraps = objectWraps;
+            continue;
+        }
+
+        if (!o->isInlineObject()) {
+            // Replaced objects, inline-blocks and floats, measured whole.
+            const int margins = flowCounted ? flowAmount : fixedMargins(o->style() ? o->style() : os);
+            int childMin = margins + o->minimumWidth();
+            int childMax = margins + o->maximumWidth();
+            const bool floating = o->flag(IsFloatingBox);
+            const bool quirk = cellQuirk && !floating;
+            if (floating) {
+                const RenderStyle* fs = o->style();
+                const RenderStyle* ps = previousFloat ? previousFloat->style() : nullptr;
+                if (ps && fs
+                    && ((floatsLeft(ps) && (fs->clear() & ClearLeft))
+                        || (!floatsLeft(ps) && (fs->clear() & ClearRight)))) {
+                    flush(true);
+                } else if (!quirk && (objectWraps || previousWraps)) {
+                    flush(false);
+                }
+                previousFloat = o;
+            } else if (!quirk && (objectWraps || previousWraps)) {
+                flush(false);
+            }
+            if (!indentAdded) {
+                const int indent = textIndentOf(s, cw);
+                childMin += indent;
+                childMax += indent;
+                indentAdded = true;
+            }
+            if ((objectWraps && !quirk) || (!objectWraps && !quirk && floating)) {
+                minWidth = qMax(minWidth, childMin);
+                lineMin = 0;
+            } else {
+                lineMin += childMin;
+            }
+            if (!floating) {
+                stripFront = false;
+                trailingText = nullptr;
+            }
+            lineMax += childMax;
+            if (o->isListMarkerObject())
+                stripFront = true;
+        }
+        previousWraps = objectWraps;
+    }
+
+    const RenderStyle::WhiteSpace ws = s->whiteSpace();
+    if (ws != RenderStyle::Pre && ws != RenderStyle::PreWrap && trailingText && trailingText->style()) {
+        const QChar space(QLatin1Char(' '));
+        lineMax -= trailingText->style()->fontData().glyphAdvance(&space, 1, 0, false);
+        lineMin = qMin(lineMin, lineMax);
+    }
+    minWidth = qMax(minWidth, lineMin);
+    maxWidth = qMax(maxWidth, lineMax);
+    minWidth = qint16(minWidth);
+}
+
+} // namespace orvel
