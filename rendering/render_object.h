@@ -54,8 +54,23 @@ struct PaintInfo {
     QPainter* painter = nullptr;
     QRect damage;
     int phase = PaintPhaseBackground;
-    // Inline flows whose outlines are painted at the end of the outline pass; the layer owns it.
+    // Inline flows whose outlines are painted at the end of the outline pass; made on first use,
+    // released by the layer after each phase group.
     QList<InlineFlowBox*>* outlineFlows = nullptr;
+
+    PaintInfo() = default;
+    PaintInfo(QPainter* p, const QRect& r, int ph) : painter(p), damage(r), phase(ph) { }
+    void addOutlineFlow(InlineFlowBox* flow)
+    {
+        if (!outlineFlows)
+            outlineFlows = new QList<InlineFlowBox*>;
+        outlineFlows->append(flow);
+    }
+    void releaseOutlineFlows()
+    {
+        delete outlineFlows;
+        outlineFlows = nullptr;
+    }
 };
 
 // What a point hit test found.
