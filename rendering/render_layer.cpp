@@ -463,15 +463,19 @@ int RenderLayer::extentHeight() const
     return height;
 }
 
-QRect RenderLayer::layerBounds() const
+QRect RenderLayer::visibleRepaintRect() const
 {
-    int x = 0;
-    int y = 0;
-    const RenderLayer* root = this;
-    while (root->m_parent)
-        root = root->m_parent;
-    accumulateOffsetTo(root, x, y);
-    return QRect(x, y, extentWidth(), extentHeight());
+    const RenderCanvas* root = m_renderer->rootObject();
+    if (!root)
+        return QRect();
+    const RenderLayer* top = this;
+    while (top->m_parent)
+        top = top->m_parent;
+    QRect bounds;
+    QRect backgroundClip;
+    QRect foregroundClip;
+    deriveClipRects(top, root->visibleDocumentRect(), bounds, backgroundClip, foregroundClip);
+    return backgroundClip & bounds;
 }
 
 void RenderLayer::removeScrollShift(int& x, int& y) const
@@ -495,9 +499,7 @@ void RenderLayer::refreshPositionsAfterLayout(bool fullRepaint, bool checkRepain
     placeInParent();
     refreshVisibilityFlags();
     if (hasVisibleContent() && checkRepaint && layerFlag(RepaintPending)) {
-        // FIXME: the layer's background clip joins here once layer clipping lands.
-        const RenderCanvas* root = m_renderer->rootObject();
-        const QRect area = root ? layerBounds() & root->visibleDocumentRect() : QRect();
+        const QRect area = visibleRepaintRect();
         if (area != m_repaintRect && !area.isEmpty()) {
             m_renderer->rootObject()->invalidateArea(area.x(), area.y(), area.width(), area.height(), 1, false);
             m_repaintRect = area;
@@ -515,7 +517,7 @@ void RenderLayer::scheduleRepaintOfTree(int urgency, bool markPending)
     for (RenderLayer* child = m_firstChild; child; child = child->m_nextSibling)
         child->scheduleRepaintOfTree(urgency, markPending);
     RenderCanvas* root = m_renderer->rootObject();
-    const QRect area = root ? layerBounds() & root->visibleDocumentRect() : QRect();
+    const QRect area = visibleRepaintRect();
     m_repaintRect = area;
     if (!area.isEmpty())
         root->invalidateArea(area.x(), area.y(), area.width(), area.height(), urgency > 1 ? 3 : 1, false);

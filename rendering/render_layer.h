@@ -8,7 +8,6 @@
 #include <QVector>
 
 #include <cstddef>
-#include <initializer_list>
 
 class QObject;
 class QPainter;
@@ -127,7 +126,7 @@ public:
     ORVEL_EXPORT void paintLayer(RenderLayer* rootLayer, QPainter* painter, const QRect& damage, bool selectionOnly);
     // The layer's bounds and the clips of its background and its foreground, in root coordinates.
     void deriveClipRects(const RenderLayer* rootLayer, const QRect& dirty, QRect& bounds, QRect& backgroundClip,
-                         QRect& foregroundClip) const;
+        QRect& foregroundClip) const;
     // Narrows the running clips by this layer and its ancestors, topmost first.
     void collectAncestorClips(const RenderLayer* rootLayer, QRect& normal, QRect& positioned, QRect& fixed) const;
     bool needsOwnPaint(const QRect& bounds, const QRect& backgroundClip) const;
@@ -152,14 +151,16 @@ public:
 
 private:
     bool paintsWithoutClipTests() const;
-    void paintPhases(PaintInfo& info, int tx, int ty, const QRect& clip, std::initializer_list<int> phases);
+    // Rebuilds the dirty stacking and overflow lists and visibility flags before a walk.
+    void refreshListsForWalk();
 
     void setLayerFlag(LayerFlag f, bool on) { m_flags = on ? quint16(m_flags | f) : quint16(m_flags & ~f); }
     void gatherIntoStackingLists(QVector<RenderLayer*>*& positive, QVector<RenderLayer*>*& negative);
     void dirtyStackingContextFrom(RenderLayer* start);
     void markAncestors(LayerFlag f, LayerFlag stopAt1, LayerFlag stopAt2);
     bool qualifiesAsNormalFlowClip() const;
-    QRect layerBounds() const;
+    // The part of the layer a repaint covers: its bounds inside its background clip and the view.
+    QRect visibleRepaintRect() const;
 
     RenderObject* m_renderer;
     RenderLayer* m_parent = nullptr;

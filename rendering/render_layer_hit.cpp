@@ -72,9 +72,7 @@ RenderLayer* RenderLayer::hitTestTree(RenderLayer* rootLayer, HitTestRecord& rec
     QRect backgroundClip;
     QRect foregroundClip;
     deriveClipRects(rootLayer, area, bounds, backgroundClip, foregroundClip);
-    if (!stackingListsValid())
-        rebuildStackingLists();
-    rebuildOverflowList();
+    refreshListsForWalk();
 
     // The reverse of the paint order: what is painted last is offered the point first.
     const auto tryList = [&](const QVector<RenderLayer*>* list) -> RenderLayer* {

@@ -55,11 +55,7 @@ void RenderLayer::paintLayer(RenderLayer* rootLayer, QPainter* painter, const QR
     QRect backgroundClip;
     QRect foregroundClip;
     deriveClipRects(rootLayer, damage, bounds, backgroundClip, foregroundClip);
-    if (!stackingListsValid())
-        rebuildStackingLists();
-    rebuildOverflowList();
-    if (layerFlag(ContentVisibilityDirty) || layerFlag(DescendantVisibilityDirty))
-        refreshVisibilityFlags();
+    refreshListsForWalk();
 
     // A translucent layer paints into a buffer covering only what it can touch; without one it
     // paints straight onto the painter at full opacity.
@@ -213,6 +209,15 @@ void RenderLayer::collectAncestorClips(
         normal &= r;
         fixed &= r;
     }
+}
+
+void RenderLayer::refreshListsForWalk()
+{
+    if (!stackingListsValid())
+        rebuildStackingLists();
+    rebuildOverflowList();
+    if (layerFlag(ContentVisibilityDirty) || layerFlag(DescendantVisibilityDirty))
+        refreshVisibilityFlags();
 }
 
 bool RenderLayer::paintsWithoutClipTests() const

@@ -59,7 +59,12 @@ struct PaintInfo {
     QList<InlineFlowBox*>* outlineFlows = nullptr;
 
     PaintInfo() = default;
-    PaintInfo(QPainter* p, const QRect& r, int ph) : painter(p), damage(r), phase(ph) { }
+    PaintInfo(QPainter* p, const QRect& r, int ph)
+        : painter(p)
+        , damage(r)
+        , phase(ph)
+    {
+    }
     void addOutlineFlow(InlineFlowBox* flow)
     {
         if (!outlineFlows)

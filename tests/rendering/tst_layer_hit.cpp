@@ -75,24 +75,19 @@ void LayerHitTest::innerNode_data()
     QTest::newRow("z -1 below the text") << context.arg("X") << QPoint(40, 150) << "neg";
     QTest::newRow("own box in the background stage")
         << QStringLiteral("<div id=box style='%1'></div>").arg(square) << QPoint(10, 10) << "box";
-    QTest::newRow("clipped child not reached") << "<div id=clip style='overflow: hidden; width: 50px; height: 50px'>"
-                                                  "<div id=wide style='width: 200px; height: 50px'></div></div>"
-                                               << QPoint(100, 10) << "body";
+    // A 50 px clipping block with a 200 px wide child; the point lies outside the clip.
+    const QString clip = QStringLiteral("<div id=clip style='overflow: hidden; width: 50px; height: 50px; %1'>"
+                                        "<div id=child style='width: 200px; height: 50px; %2'></div></div>");
+    const QString absolute = QStringLiteral("position: absolute; left: 0; top: 0");
+    QTest::newRow("clipped child not reached") << clip.arg(QString(), QString()) << QPoint(100, 10) << "body";
     QTest::newRow("abs child escapes a non-positioned clip")
-        << "<div id=clip style='overflow: hidden; width: 50px; height: 50px'>"
-           "<div id=abs style='position: absolute; left: 0; top: 0; width: 200px; height: 50px'></div></div>"
-        << QPoint(100, 10) << "abs";
+        << clip.arg(QString(), absolute) << QPoint(100, 10) << "child";
     QTest::newRow("relative clip holds its abs child")
-        << "<div id=clip style='overflow: hidden; position: relative; width: 50px; height: 50px'>"
-           "<div id=abs style='position: absolute; left: 0; top: 0; width: 200px; height: 50px'></div></div>"
-        << QPoint(100, 10) << "body";
-    QTest::newRow("float over its block")
-        << "<div id=block style='height: 50px'><div id=fl style='float: left; width: 20px; height: 20px; "
-           "margin-left: 10px'></div></div>"
-        << QPoint(15, 5) << "fl";
-    QTest::newRow("beside the float") << "<div id=block style='height: 50px'><div id=fl style='float: left; width: "
-                                         "20px; height: 20px; margin-left: 10px'></div></div>"
-                                      << QPoint(5, 5) << "block";
+        << clip.arg("position: relative", absolute) << QPoint(100, 10) << "body";
+    const QString floating = QStringLiteral("<div id=block style='height: 50px'><div id=fl style='float: left; "
+                                            "width: 20px; height: 20px; margin-left: 10px'></div></div>");
+    QTest::newRow("float over its block") << floating << QPoint(15, 5) << "fl";
+    QTest::newRow("beside the float") << floating << QPoint(5, 5) << "block";
 }
 
 void LayerHitTest::innerNode()

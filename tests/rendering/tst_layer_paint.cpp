@@ -2,9 +2,11 @@
 
 #include "core/element_impl.h"
 #include "rendering/render_layer.h"
+#include "view/orvel_widget.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <QtTest>
 
 using orvel::RenderLayer;
@@ -57,6 +59,7 @@ private slots:
     void painterClipRestored();
     void selectionOnlyPaintsNoOutline();
     void widgetMaskAboveAndBelow();
+    void childWidgetPaintsAtItsPlace();
 };
 
 // Stacking inside one context: z -1, then the in-flow content, then overflow:hidden children,
@@ -243,6 +246,34 @@ void LayerPaintTest::widgetMaskAboveAndBelow()
     page.root()->layout();
     root->computeWidgetMaskRegions(root);
     QCOMPARE(host->widgetMaskRegion(), QRegion(whole));
+}
+
+// A child widget the engine places is drawn through the caller's pixmap, which follows its size.
+void LayerPaintTest::childWidgetPaintsAtItsPlace()
+{
+    QWidget widget;
+    widget.resize(30, 20);
+    widget.setAutoFillBackground(true);
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    widget.setPalette(palette);
+    QPixmap* holder = nullptr;
+    for (const QSize& size : {QSize(30, 20), QSize(50, 40)}) {
+        widget.resize(size);
+        QImage image(200, 200, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        orvel::PaintInfo info(&painter, QRect(0, 0, 200, 200), orvel::PaintPhaseBackground);
+        orvel::paintChildWidget(info, &widget, 100, 50, holder);
+        painter.end();
+        QVERIFY(holder);
+        QCOMPARE(holder->size(), size);
+        QCOMPARE(QColor(image.pixel(100, 50)), QColor(Qt::red));
+        QCOMPARE(QColor(image.pixel(100 + size.width() - 1, 50 + size.height() - 1)), QColor(Qt::red));
+        QCOMPARE(QColor(image.pixel(100 + size.width(), 50)), QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(99, 50)), QColor(Qt::white));
+    }
+    delete holder;
 }
 
 QTEST_MAIN(LayerPaintTest)
