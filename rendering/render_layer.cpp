@@ -463,15 +463,19 @@ int RenderLayer::extentHeight() const
     return height;
 }
 
-QRect RenderLayer::layerBounds() const
+QRect RenderLayer::visibleRepaintRect() const
 {
-    int x = 0;
-    int y = 0;
-    const RenderLayer* root = this;
-    while (root->m_parent)
-        root = root->m_parent;
-    accumulateOffsetTo(root, x, y);
-    return QRect(x, y, extentWidth(), extentHeight());
+    const RenderCanvas* root = m_renderer->rootObject();
+    if (!root)
+        return QRect();
+    const RenderLayer* top = this;
+    while (top->m_parent)
+        top = top->m_parent;
+    QRect bounds;
+    QRect backgroundClip;
+    QRect foregroundClip;
+    deriveClipRects(top, root->visibleDocumentRect(), bounds, backgroundClip, foregroundClip);
+    return backgroundClip & bounds;
 }
 
 void RenderLayer::removeScrollShift(int& x, int& y) const
@@ -495,9 +499,7 @@ void RenderLayer::refreshPositionsAfterLayout(bool fullRepaint, bool checkRepain
     placeInParent();
     refreshVisibilityFlags();
     if (hasVisibleContent() && checkRepaint && layerFlag(RepaintPending)) {
-        // FIXME: the layer's background clip joins here once layer clipping lands.
-        const RenderCanvas* root = m_renderer->rootObject();
-        const QRect area = root ? layerBounds() & root->visibleDocumentRect() : QRect();
+        const QRect area = visibleRepaintRect();
         if (area != m_repaintRect && !area.isEmpty()) {
             m_renderer->rootObject()->invalidateArea(area.x(), area.y(), area.width(), area.height(), 1, false);
             m_repaintRect = area;
@@ -515,7 +517,7 @@ void RenderLayer::scheduleRepaintOfTree(int urgency, bool markPending)
     for (RenderLayer* child = m_firstChild; child; child = child->m_nextSibling)
         child->scheduleRepaintOfTree(urgency, markPending);
     RenderCanvas* root = m_renderer->rootObject();
-    const QRect area = root ? layerBounds() & root->visibleDocumentRect() : QRect();
+    const QRect area = visibleRepaintRect();
     m_repaintRect = area;
     if (!area.isEmpty())
         root->invalidateArea(area.x(), area.y(), area.width(), area.height(), urgency > 1 ? 3 : 1, false);
@@ -549,16 +551,6 @@ void RenderLayer::applyStyle()
     // FIXME: the marquee animator is made or dropped here once marquees land.
 }
 
-void RenderLayer::computeWidgetMaskRegions(RenderLayer*) { }
-
-QRegion RenderLayer::coverageRegion(const RenderLayer* rootLayer) const
-{
-    int x = 0;
-    int y = 0;
-    accumulateOffsetTo(rootLayer, x, y);
-    return QRegion(x, y, extentWidth(), extentHeight());
-}
-
 int RenderLayer::scrollWidth() const
 {
     return m_scrollWidth ? m_scrollWidth : m_renderer->overflowExtentWidth() - m_renderer->overflowExtentLeft();
@@ -567,33 +559,6 @@ int RenderLayer::scrollWidth() const
 int RenderLayer::scrollHeight() const
 {
     return m_scrollHeight ? m_scrollHeight : m_renderer->overflowExtentHeight() - m_renderer->overflowExtentTop();
-}
-
-bool RenderLayer::hitTest(HitTestRecord& record, int x, int y)
-{
-    // FIXME: z-order lists, clipping, and the hover and active marks land with layer hit testing;
-    // until then child layers are tried last first, before the layer's own objects.
-    for (RenderLayer* child = m_lastChild; child; child = child->m_previousSibling) {
-        if (child->hitTest(record, x, y))
-            return true;
-    }
-    int tx = 0;
-    int ty = 0;
-    if (RenderObject* parent = m_renderer->parent())
-        parent->locateInDocument(tx, ty);
-    const bool children = m_renderer->hitTestPoint(record, x, y, tx, ty, 2, false);
-    const bool self = !children && m_renderer->hitTestPoint(record, x, y, tx, ty, 1, false);
-    if (self)
-        m_renderer->setHitTestInnerNode(record);
-    if (!record.urlElement) {
-        for (DOM::NodeImpl* n = record.innerNode; n; n = n->parentNode()) {
-            if (n->flag(DOM::NodeImpl::LinkFlag)) {
-                record.urlElement = n;
-                break;
-            }
-        }
-    }
-    return children || self;
 }
 
 } // namespace orvel

@@ -12,10 +12,12 @@
 #include "rendering/render_layer.h"
 #include "rendering/render_list_item.h"
 #include "rendering/render_table.h"
+#include "rendering/render_widget.h"
 #include "view/orvel_view.h"
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QWidget>
 
 #include <climits>
 #include <cstdlib>
@@ -585,8 +587,8 @@ bool RenderObject::hitTestPoint(HitTestRecord& record, int x, int y, int tx, int
             inOverflow = true;
         }
     }
-    // FIXME: a point on a block's own scroll bar answers like action 1 once scroll bars land.
-    if (action == 1)
+    // A point on a block's own scroll bar belongs to the block, not to what scrolls under it.
+    if (action == 1 || (isBlockObject() && static_cast<const RenderBlock*>(this)->scrollbarAtPoint(x, y, ox, oy)))
         return hitSelf;
     if (!inOverflow && !isInlineLevel() && !isRoot() && !isCanvasObject() && !isTableRowObject()
         && !isTableSectionObject() && !hitSelf) {
@@ -956,6 +958,27 @@ void RenderObject::textDecorationColors(
 }
 
 namespace {
+// The mask of a hosted widget: its stacking context's mask region over the object's content box,
+// in the widget's own coordinates; empty (no mask) when there is nothing to cut out.
+QRegion maskForWidgetOf(const RenderObject* object)
+{
+    const RenderLayer* layer = nullptr;
+    for (const RenderObject* o = object; o && !layer; o = o->parent())
+        layer = o->ownLayer();
+    while (layer && !layer->isStackingContext() && !layer->renderer()->isCanvasObject())
+        layer = layer->parent();
+    const QRegion region = layer ? layer->widgetMaskRegion() : QRegion();
+    int x = 0;
+    int y = 0;
+    if (region.isEmpty() || !object->locateInDocument(x, y))
+        return QRegion();
+    const int left = x + object->borderLeftWidth() + object->paddingLeft();
+    const int top = y + object->borderTopWidth() + object->paddingTop();
+    const int right = x + object->boxWidth() - object->borderRightWidth() - object->paddingRight();
+    const int bottom = y + object->boxHeight() - object->borderBottomWidth() - object->paddingBottom();
+    return (region & QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))).translated(-left, -top);
+}
+
 QRect visualRect(const RenderObject* o)
 {
     const int extraTop = o->cellExtraTop();
@@ -967,7 +990,9 @@ QRect visualRect(const RenderObject* o)
         qMax(o->overflowExtentHeight() - o->overflowExtentTop(), extraHeight));
 }
 
-bool hasVisibleBorder(const RenderStyle* s)
+} // namespace
+
+bool RenderObject::hasVisibleBorder(const RenderStyle* s)
 {
     for (int side = 0; side < 4; ++side) {
         const StyleBorderEdge& edge = s->border(RenderStyle::Side(side));
@@ -977,13 +1002,12 @@ bool hasVisibleBorder(const RenderStyle* s)
     return false;
 }
 
-int outlineGrowth(const RenderStyle* s)
+int RenderObject::outlineGrowth(const RenderStyle* s)
 {
     if (!s || s->outline().style() <= StyleBorderEdge::Hidden)
         return 0;
     return quint16(s->outline().storedWidth() + s->outlineOffset());
 }
-} // namespace
 
 QRegion RenderObject::paintedRegion(int tx, int ty) const
 {
@@ -1011,7 +1035,8 @@ QRegion RenderObject::paintedRegion(int tx, int ty) const
         else
             region += visualRect(child).translated(cx, cy).adjusted(-w, -w, w, w);
     }
-    // FIXME: the regions of the object's floats join once floats land.
+    if (holdsFloats() && isBlockObject())
+        region += static_cast<const RenderBlock*>(this)->floatCoverage(tx, ty);
     if (wholeArea) {
         const int w = outlineGrowth(m_style);
         region += visualRect(this).translated(tx, ty).adjusted(-w, -w, w, w);
@@ -1021,7 +1046,22 @@ QRegion RenderObject::paintedRegion(int tx, int ty) const
 
 void RenderObject::applyWidgetMasks()
 {
-    // FIXME: widget masks are computed by the layer code, which lands with layer painting.
+    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
+        if (child->isWidgetObject()) {
+            // FIXME: only widgets that asked for masking take part once replaced content says so.
+            QWidget* widget = static_cast<RenderWidget*>(child)->widget();
+            if (!widget)
+                return;
+            widget->setMask(maskForWidgetOf(child));
+            continue;
+        }
+        const RenderLayer* layer = child->ownLayer();
+        const bool ownComputation = layer
+            && (layer->renderer()->isCanvasObject()
+                || (layer->renderer()->style() && !layer->renderer()->style()->hasAutoZIndex()));
+        if (!ownComputation)
+            child->applyWidgetMasks();
+    }
 }
 
 // Creation and destruction.
@@ -1436,7 +1476,16 @@ void RenderObject::setStyle(RenderStyle* newStyle)
         return;
     }
     if ((level == 1 || level == 2) && !isTextObject()) {
-        // FIXME: widget masks are recomputed here once layer painting lands.
+        RenderCanvas* canvas = rootObject();
+        if (ownLayer() && canvas && canvas->widgetMaskingOn() && canvas->ownLayer()) {
+            RenderLayer* outermost = nullptr;
+            for (RenderLayer* layer = ownLayer()->parent(); layer; layer = layer->parent()) {
+                if (layer->holdsMaskedWidgets())
+                    outermost = layer;
+            }
+            if (outermost)
+                outermost->computeWidgetMaskRegions(canvas->ownLayer());
+        }
         repaintOldArea(2);
     }
 }

@@ -7,15 +7,22 @@
 
 #include <QPoint>
 
+class QPixmap;
+class QWidget;
+
 namespace orvel {
 
 class RenderWidget;
+struct PaintInfo;
 
 struct OrvelWidgetState {
     RenderWidget* renderWidget = nullptr;
     // Parked out of sight and painted into the page.
     bool offscreen = false;
+    // The widget's place in document coordinates, written by whoever places it (layer scroll bars).
     QPoint storedPosition;
+    // 0 a widget Qt places and paints; 1 a child widget placed and painted by the engine.
+    int engineMode = 0;
     void setOffscreen(bool on) { offscreen = on; }
 };
 
@@ -30,10 +37,25 @@ public:
     OrvelWidget& operator=(const OrvelWidget&) = delete;
 
     OrvelWidgetState* widgetState() const { return m_state; }
+    static void setEngineMode(OrvelWidget* widget, int mode)
+    {
+        if (widget)
+            widget->m_state->engineMode = mode;
+    }
 
 private:
     OrvelWidgetState* m_state;
 };
+
+// The stored document position of a widget.
+inline QPoint widgetContentPosition(const OrvelWidgetState* state)
+{
+    return state ? state->storedPosition : QPoint();
+}
+
+// Paints a child widget into the record's painter with its top-left corner at (x, y), through a
+// pixmap the caller keeps between paints (made or resized here as the widget needs).
+void paintChildWidget(PaintInfo& info, QWidget* widget, int x, int y, QPixmap*& holder);
 
 } // namespace orvel
 
