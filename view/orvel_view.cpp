@@ -6,6 +6,7 @@
 #include "core/local_name_ids.h"
 #include "part/orvel_part.h"
 #include "rendering/render_canvas.h"
+#include "rendering/render_layer.h"
 #include "rendering/render_widget.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
@@ -38,13 +39,11 @@ QWidget* showingContents(OrvelView* view, int& x, int& y, int& width, int& heigh
         OrvelPart* component = view->part();
         OrvelPart* parentPart = component ? component->parentPart() : nullptr;
         OrvelView* parent = parentPart ? parentPart->view() : nullptr;
-        const orvel::RenderWidget* host = view->widgetState()->renderWidget;
-        int hostX = 0;
-        int hostY = 0;
-        if (!parent || !host->locateInDocument(hostX, hostY))
+        if (!parent)
             break;
-        x += hostX + host->borderLeftWidth() + host->paddingLeft();
-        y += hostY + host->borderTopWidth() + host->paddingTop();
+        const QPoint host = orvel::widgetContentPosition(view->widgetState());
+        x += host.x();
+        y += host.y();
         parent->applyTransforms(x, y, width, height);
         view = parent;
     }
@@ -748,9 +747,11 @@ void OrvelView::paintEvent(QPaintEvent* event)
     if (d->flag(OrvelViewState::Painting))
         return;
     d->setFlag(OrvelViewState::Painting, true);
-    // FIXME: the root layer paints the damage here once layer painting lands; until then the
-    // view shows the base colour.
+    // The contents widget is opaque without a system background: where the document paints
+    // nothing the page shows the base colour, not what the buffer held.
     painter.fillRect(r, palette().brush(QPalette::Active, QPalette::Base));
+    if (orvel::RenderLayer* layer = root->ownLayer())
+        layer->paint(&painter, r, false);
 
     if (d->flag(OrvelViewState::Frameset)) {
         DOM::ElementImpl* body = document->body();

@@ -31,6 +31,26 @@ bool isRedirectedChild(QWidget* widget)
     return engineWidget && engineWidget->widgetState()->offscreen;
 }
 
+// Mouse, wheel, drag-and-drop and context-menu events.
+bool isPointerInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isNavigationKey(int key)
 {
     return key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right
@@ -102,40 +122,18 @@ bool OrvelView::event(QEvent* event)
 
 bool OrvelView::viewportEvent(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::DragLeave:
-    case QEvent::Drop:
-    case QEvent::ContextMenu:
-        // Input reaches the view through its contents widget only.
+    // Input reaches the view through its contents widget only.
+    if (isPointerInput(event->type()))
         return false;
-    default:
-        return QAbstractScrollArea::viewportEvent(event);
-    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 bool OrvelView::widgetEvent(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Paint:
-    case QEvent::Wheel:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::DragLeave:
-    case QEvent::Drop:
-    case QEvent::ContextMenu:
-        // The view's own handlers, painting onto the contents widget.
+    // The view's own handlers, painting onto the contents widget.
+    if (isPointerInput(event->type()) || event->type() == QEvent::Paint)
         return QFrame::event(event);
+    switch (event->type()) {
     case QEvent::Move:
         if (static_cast<QMoveEvent*>(event)->pos() != QPoint(0, 0)) {
             // Scrolling never moves the contents widget; whatever did is undone.

@@ -5,6 +5,7 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "part/orvel_part.h"
+#include "rendering/render_layer.h"
 #include "rendering/render_object.h"
 #include "view/orvel_view.h"
 #include "view_test_page.h"
@@ -15,6 +16,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -70,6 +72,15 @@ public:
     int paints = 0;
 };
 
+// Shown at the size, with no scroll bar taking a share of it.
+void showWithoutBars(OrvelView& view, const QSize& size)
+{
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(size);
+    view.show();
+}
+
 QWidget* contentsOf(OrvelView& view)
 {
     return view.QScrollArea::widget();
@@ -89,6 +100,8 @@ private Q_SLOTS:
     void viewportToContentsIgnoresTheZoom();
     void damageAtZoomFiftyIsPaintedInDocumentCoordinates();
     void paintIsNotReentered();
+    void paintsWhatTheRootLayerPaints_data();
+    void paintsWhatTheRootLayerPaints();
     void overflowSetsPolicies_data();
     void overflowSetsPolicies();
     void scrollTo_data();
@@ -176,10 +189,7 @@ void OrvelViewTest::transforms()
     QFETCH(QRect, viewport);
     QFETCH(QRect, reverted);
     OrvelView view;
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.resize(200, 100);
-    view.show();
+    showWithoutBars(view, QSize(200, 100));
     view.resizeContents(4000, 4000);
     view.setZoomLevel(zoom);
     view.setContentsPos(position.x(), position.y());
@@ -273,6 +283,43 @@ void OrvelViewTest::paintIsNotReentered()
     QCOMPARE(nested, 1);
 }
 
+void OrvelViewTest::paintsWhatTheRootLayerPaints_data()
+{
+    QTest::addColumn<int>("scrollY");
+    QTest::newRow("at the top") << 0;
+    QTest::newRow("scrolled") << 150;
+}
+
+void OrvelViewTest::paintsWhatTheRootLayerPaints()
+{
+    // The grabbed view is the document painted by the root layer, moved by the contents position.
+    QFETCH(int, scrollY);
+    ViewTestPage page(QStringLiteral("<body style='margin:0;background:#ddd'>"
+                                     "<div style='height:100px;background:#36c'></div>"
+                                     "<div style='margin:20px;height:200px;background:#c33'></div>"
+                                     "<div style='height:800px;background:#3c3'></div></body>"));
+    OrvelView& view = page.view;
+    showWithoutBars(view, QSize(300, 200));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.layout();
+    QVERIFY(view.contentsHeight() >= 1100);
+    view.setContentsPos(0, scrollY);
+    QCOMPARE(view.contentsY(), scrollY);
+    const QImage grabbed = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QImage expected(grabbed.size(), QImage::Format_RGB32);
+    expected.fill(view.palette().color(QPalette::Base));
+    {
+        QPainter painter(&expected);
+        painter.translate(0, -scrollY);
+        const QRect damage(0, scrollY, expected.width(), expected.height());
+        painter.setClipRect(damage);
+        page.document->renderer()->ownLayer()->paint(&painter, damage, false);
+    }
+    QCOMPARE(grabbed.size(), QSize(300, 200));
+    QCOMPARE(grabbed, expected);
+}
+
 void OrvelViewTest::overflowSetsPolicies_data()
 {
     QTest::addColumn<QString>("css");
@@ -333,10 +380,7 @@ void OrvelViewTest::scrollTo()
     QFETCH(QPoint, end);
     QFETCH(bool, reached);
     OrvelView view;
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.resize(200, 100);
-    view.show();
+    showWithoutBars(view, QSize(200, 100));
     view.resizeContents(1000, 2000);
     view.setContentsPos(start.x(), start.y());
     QCOMPARE(view.scrollTo(rect), reached);
