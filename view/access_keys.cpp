@@ -354,13 +354,6 @@ QVector<OrvelView*> childFrameViews(const OrvelView* view)
     return views;
 }
 
-OrvelView* parentFrameView(const OrvelView* view)
-{
-    OrvelPart* part = view->part();
-    OrvelPart* parent = part ? part->parentPart() : nullptr;
-    return parent ? parent->view() : nullptr;
-}
-
 // The element is gone once nothing but our own reference holds it.
 bool isAbandoned(const DOM::NodeRef& node)
 {
@@ -422,7 +415,7 @@ void OrvelView::displayAccessKeys(OrvelView* caller, OrvelView* origin, QVector<
         if (frame != caller)
             frame->displayAccessKeys(this, origin, taken, false);
     }
-    OrvelView* parent = parentFrameView(this);
+    OrvelView* parent = parentFrameView();
     if (parent && parent != caller)
         parent->displayAccessKeys(this, origin, taken, false);
 }
@@ -476,7 +469,7 @@ bool OrvelView::focusNodeWithAccessKey(QChar c, OrvelView* caller)
             if (frame != caller && frame->focusNodeWithAccessKey(c, this))
                 return true;
         }
-        OrvelView* parent = parentFrameView(this);
+        OrvelView* parent = parentFrameView();
         if (parent && parent != caller && parent->focusNodeWithAccessKey(c, this))
             return true;
         if (caller)

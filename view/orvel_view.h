@@ -1,10 +1,11 @@
 #ifndef ORVEL_VIEW_ORVEL_VIEW_H
 #define ORVEL_VIEW_ORVEL_VIEW_H
 
-// The view that shows a part's document in a scroll area: what the part, the document model and
-// the render tree call on it.
-// FIXME: relayout and repaint timers, painting, input and the zoom land with the view; until then
-// the view records what it is asked (recorded()) and lays nothing out.
+// The view that shows a part's document in a scroll area. Its contents widget stays at (0, 0)
+// with the size of the laid-out document; scrolling moves the scroll bars and a cached contents
+// position, and painting translates by it. The view lays out and repaints from its own timers
+// (view_scheduling.cpp) and routes the events of its contents widget and of hosted widgets to
+// its own handlers (view_events.cpp).
 
 #include "core/dom_string.h"
 #include "core/node_ref.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QScrollArea>
+#include <QStack>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -31,9 +33,11 @@ namespace DOM {
 class DocumentImpl;
 class ElementImpl;
 } // namespace DOM
+class QHelpEvent;
 class QKeyEvent;
 class QPainter;
 class QPaintDevice;
+struct OrvelViewState;
 
 class OrvelView : public QScrollArea, public orvel::OrvelWidget {
     Q_OBJECT
@@ -50,17 +54,18 @@ public:
         DOM::NodeRef innerNonSharedNode;
     };
 
-    // What the view was asked that it does not do yet.
+    // 0 no smooth scrolling, 1 when efficient, 2 always.
+    enum SmoothScrollingMode { SSMDisabled = 0, SSMWhenEfficient = 1, SSMEnabled = 2 };
+
+    // What hosts and tests may read of the requests the view had: the document rectangles of
+    // updateContents, clears and completions, and the static-object counts that scrolling reads.
     struct Recorded {
-        int relayouts = 0;
-        QVector<QRect> repaints;
         QVector<QRect> updates;
         int staticObjects[2] = {0, 0};
         bool staticBackground = false;
         int completions = 0;
         bool lastPendingAction = false;
         int clears = 0;
-        int smoothScrollingMode = 0;
     };
 
     explicit OrvelView(OrvelPart* part = nullptr, QWidget* parent = nullptr);
@@ -71,22 +76,49 @@ public:
     void setPart(OrvelPart* part);
     const Recorded& recorded() const { return m_recorded; }
 
+    // The cached contents position, in contents coordinates (the document scaled by the zoom).
     virtual int contentsX() const;
     virtual int contentsY() const;
-    // Undoes the zoom transform: a point in widget coordinates to document coordinates.
-    virtual void revertTransforms(int& x, int& y) const;
+    // The contents widget's size; 0 without one.
+    virtual int contentsWidth() const;
+    virtual int contentsHeight() const;
+    // Contents and viewport coordinates differ by the contents position; the zoom is not applied.
+    QPoint viewportToContents(const QPoint& point) const;
+    void viewportToContents(int x, int y, int& contentsX, int& contentsY) const;
+    QPoint contentsToViewport(const QPoint& point) const;
     virtual void contentsToViewport(int x, int y, int& viewportX, int& viewportY) const;
+    // A document rectangle to the viewport (zoom, then the contents position) and back.
+    void applyTransforms(int& x, int& y, int& width, int& height) const;
+    void revertTransforms(int& x, int& y, int& width, int& height) const;
+    virtual void revertTransforms(int& x, int& y) const;
     virtual void setContentsPos(int x, int y);
-    virtual void resizeContents(int width, int height);
+    // Stops key scrolling and moves the scroll bars by (dx, dy).
+    void scrollBy(int dx, int dy);
+    // Scrolls a document rectangle into view, keeping the scroll margins; true when the whole
+    // way was made in this call.
+    bool scrollTo(const QRect& rect);
+    void resizeContentsToViewport();
+    // Ranges and page steps of the scroll bars from the contents and viewport sizes; re-reads
+    // the contents position.
+    void updateScrollBars();
 
     // What the part asks of its view.
     // Forgets everything of the old document, for the next one.
     virtual void clear();
-    // The part's load is complete; the part tells its host once the page is shown.
+    // The part's load is complete: its completion signal goes out once the pending layout and
+    // repaint have run.
     virtual void complete(bool pendingAction);
+    // Clamped to 20 ... 800 percent.
     virtual void setZoomLevel(int percent);
+    void setSmoothScrollingMode(SmoothScrollingMode mode);
+    // Ignored once a mode was set explicitly.
     virtual void setSmoothScrollingModeDefault(int mode);
-    virtual void closeChildDialogs() { }
+    SmoothScrollingMode smoothScrollingMode() const;
+    // Rejects every modal dialog among the view's descendants and forbids new ones until the
+    // next clear.
+    virtual void closeChildDialogs();
+    // False once this view or a view of a parent frame closed its child dialogs.
+    bool dialogsAllowed() const;
     virtual void paint(QPainter* painter, const QRect& rect, int top = 0, bool* more = nullptr);
 
     // Page margins a hosting frame element asks for; -1 when it asks for none.
@@ -97,12 +129,11 @@ public:
     // The native id of the top-level window that shows the view; 0 when there is none.
     virtual long long topLevelWindowId() const { return 0; }
 
-    // Lays the document out now.
-    virtual void layout() { }
     // The view as the paint device whose resolution sizes fonts; none by default.
     virtual QPaintDevice* paintDevice() const { return nullptr; }
     // The medium the view renders for: "print" while printing.
-    virtual QString mediaType() const { return QStringLiteral("screen"); }
+    virtual QString mediaType() const { return m_mediaType; }
+    void setMediaType(const QString& medium) { m_mediaType = medium; }
     // Caret navigation by keyboard; true when the key was used.
     virtual bool caretKeyPressEvent(QKeyEvent* event)
     {
@@ -148,29 +179,27 @@ public:
     // the view that asks on the user's behalf (null for the one the key was pressed in).
     bool focusNodeWithAccessKey(QChar c, OrvelView* caller = nullptr);
     // What the render tree asks of the view.
-    // Starts the relayout timer; the argument is not used.
-    virtual void scheduleRelayout(orvel::RenderObject* object)
-    {
-        Q_UNUSED(object);
-        ++m_recorded.relayouts;
-    }
-    virtual void scheduleRepaint(int x, int y, int width, int height, bool urgent)
-    {
-        Q_UNUSED(urgent);
-        m_recorded.repaints.append(QRect(x, y, width, height));
-    }
-    virtual void unscheduleRepaint() { m_recorded.repaints.clear(); }
-    // An immediate update of a rectangle in document coordinates.
-    virtual void updateContents(int x, int y, int width, int height)
-    {
-        m_recorded.updates.append(QRect(x, y, width, height));
-    }
+    // Starts the relayout timer unless it runs or scheduling is off; the argument is not used.
+    virtual void scheduleRelayout(orvel::RenderObject* object);
+    void unscheduleRelayout();
+    // A relayout timer runs and the first layout is done.
+    bool hasLayoutPending() const;
+    // Adds a contents rectangle to the pending repaint region and makes sure the repaint timer
+    // runs; asap shortens the wait once the document is parsed.
+    virtual void scheduleRepaint(int x, int y, int width, int height, bool asap);
+    // Stops the repaint timer; the pending region stays.
+    virtual void unscheduleRepaint();
+    // A paint of a document rectangle at the next paint event; a redirected view passes the
+    // request up to the view that shows it.
+    virtual void updateContents(int x, int y, int width, int height);
+    void updateContents(const QRect& rect);
+    // The same, painted at once.
+    void repaintContents(int x, int y, int width, int height);
+    void repaintContents(const QRect& rect);
     virtual int visibleWidth() const;
     virtual int visibleHeight() const;
-    virtual int contentsWidth() const { return m_contentsWidth; }
-    virtual int contentsHeight() const { return m_contentsHeight; }
-    virtual int zoomLevel() const { return m_zoomLevel; }
-    virtual bool needsFullRepaint() const { return false; }
+    virtual int zoomLevel() const;
+    virtual bool needsFullRepaint() const;
     // Kind 0 a fixed background, 1 a fixed-position object.
     virtual void addStaticObject(int kind)
     {
@@ -190,25 +219,74 @@ public:
         orvel::RenderObject* renderer = nullptr;
     };
     ActiveWidgetRecord& activeWidgetRecord() { return m_activeWidget; }
-    virtual bool isScrollingFromMouseWheel() const { return false; }
+    virtual bool isScrollingFromMouseWheel() const;
+    void setMouseEventsTarget(QWidget* target);
+    QWidget* mouseEventsTarget() const;
+    void setClipHolder(QStack<QRegion>* holder);
+    QStack<QRegion>* clipHolder() const;
+    DOM::NodeImpl* nodeUnderMouse() const;
+    DOM::NodeImpl* nonSharedNodeUnderMouse() const;
+    // What the mouse handling records of the last event; the tool tip starts at the second.
+    void setNodesUnderMouse(DOM::NodeImpl* node, DOM::NodeImpl* nonSharedNode);
+    // The number of layouts of a document since the view was cleared.
+    int layoutCount() const;
+    // The timer ids of the relayout and the repaint timer; 0 when none runs.
+    int relayoutTimerId() const;
+    int repaintTimerId() const;
 
     // The vertical logical resolution of the view's paint device, in dots per inch.
     virtual int logicalDpiY() const { return 96; }
 
+    // The events of the contents widget: the view's own handlers take input and paint events.
+    virtual bool widgetEvent(QEvent* event);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The scroll area's policies, remembered as what the host asked for.
+    virtual void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+    virtual void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+
 Q_SIGNALS:
     void finishedLayout();
-    void zoomView(int delta);
     void cleared();
+    void zoomView(int delta);
     // Closes (and so deletes) every access-key label the view showed, in all frames.
     void hideAccessKeys();
     // Repaints the labels shown in this view.
     void repaintAccessKeys();
 
 public Q_SLOTS:
+    virtual void resizeContents(int width, int height);
+    // Lays the document out now.
+    virtual void layout();
+    // The page's palette follows the application's.
+    void slotPaletteChanged();
     // Ends the access-key mode and removes the labels.
     void accessKeysTimeout();
 
+protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
 private:
+    // The scroll area's widget (widget() answers the view itself, for the component).
+    QWidget* contentsWidget() const { return QScrollArea::widget(); }
+    void initWidget();
+    DOM::DocumentImpl* viewDocument() const;
+    // The component's document is still being parsed.
+    bool documentParsing() const;
+    void applyOverflowPolicies();
+    void repaintFlush();
+    void startRelayoutTimer();
+    void showToolTip(const QHelpEvent* event);
+    void installChildFilter(QWidget* widget, bool recursive);
+    // The view whose contents widget shows this one: the parent frame's for a redirected view.
+    OrvelView* parentFrameView() const;
     struct AccessKeyState {
         bool enabled = false;
         bool armed = false;
@@ -221,16 +299,17 @@ private:
     void displayAccessKeys(OrvelView* caller, OrvelView* origin, QVector<QChar>& taken, bool useFallback);
     void placeAccessKeyLabel(DOM::ElementImpl* element, const QString& text, OrvelView* origin);
 
-    mutable std::unique_ptr<FormCompletionStore> m_formCompletions;
-    AccessKeyState m_accessKeys;
-    QPointer<OrvelPart> m_part;
-    Recorded m_recorded;
-    ActiveWidgetRecord m_activeWidget;
-    int m_zoomLevel = 100;
-    int m_contentsWidth = 0;
-    int m_contentsHeight = 0;
+    int m_layoutWidth = 0;
+    int m_layoutHeight = 0;
     int m_marginWidth = -1;
     int m_marginHeight = -1;
+    QPointer<OrvelPart> m_part;
+    std::unique_ptr<OrvelViewState> d;
+    QString m_mediaType = QStringLiteral("screen");
+    mutable std::unique_ptr<FormCompletionStore> m_formCompletions;
+    AccessKeyState m_accessKeys;
+    Recorded m_recorded;
+    ActiveWidgetRecord m_activeWidget;
 };
 
 #endif

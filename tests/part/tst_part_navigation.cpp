@@ -174,8 +174,11 @@ void PartNavigationTest::childRedirectionNotArmedByOwnCompletion()
 void PartNavigationTest::redirectToLocalFileRejectedAndLoggedWithoutSecrets()
 {
     RecordingPart part;
-    loadPage(&part, QStringLiteral("http://user:secret@a.example/page?session=42"));
     QSignalSpy completed(&part, QOverload<>::of(&OrvelPart::completed));
+    loadPage(&part, QStringLiteral("http://user:secret@a.example/page?session=42"));
+    // The page's own completion goes out after the view's last layout and repaint.
+    QTRY_COMPARE(completed.count(), 1);
+    completed.clear();
     QTest::ignoreMessage(QtWarningMsg,
         "OrvelPart::scheduleRedirection: Redirection from http://a.example/page to file:///etc/passwd REJECTED!");
     part.scheduleRedirection(0, QStringLiteral("file:///etc/passwd"), false);

@@ -46,7 +46,10 @@ public:
     void removeStaticObject(int kind) override { --staticObjects[kind & 1]; }
     int visibleWidth() const override { return 800; }
     int visibleHeight() const override { return 600; }
+    // A view past its first layout at an unchanged size; tests set it to see a full repaint.
+    bool needsFullRepaint() const override { return fullRepaint; }
 
+    bool fullRepaint = false;
     int relayouts = 0;
     QList<QRect> repaints;
     int urgentRepaints = 0;

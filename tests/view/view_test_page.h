@@ -9,6 +9,7 @@
 #include "html/html_document_impl.h"
 #include "part/orvel_part.h"
 #include "settings/orvel_settings.h"
+#include "view/draw_contents_event.h"
 #include "view/orvel_view.h"
 
 #include <QTemporaryDir>
@@ -33,7 +34,16 @@ public:
         return true;
     }
 
+    // The rectangles of the view's draw-contents events, in document coordinates.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == orvel::DrawContentsEvent::eventType())
+            drawnRects << static_cast<orvel::DrawContentsEvent*>(event)->rect();
+        return OrvelPart::event(event);
+    }
+
     QStringList navigations;
+    QVector<QRect> drawnRects;
     OrvelSettings testSettings;
     DOM::DocumentImpl* shownDocument = nullptr;
 };
