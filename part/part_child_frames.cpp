@@ -135,7 +135,7 @@ bool OrvelPart::requestObject(orvel::ChildFrame* frame, const QUrl& url, const V
     frame->browsingArguments = browserArguments;
     frame->openArguments = request;
     frame->openArguments.setReload(arguments().reload());
-    frame->browsingArguments.setSoftReload(d->browserExt->browserArguments().softReload());
+    frame->browsingArguments.setSoftReload(d->browserExt && d->browserExt->browserArguments().softReload());
     frame->componentName.clear();
 
     QMap<QString, QString>& metaData = frame->openArguments.metaData();
@@ -169,7 +169,8 @@ bool OrvelPart::processObjectRequest(orvel::ChildFrame* frame, const QUrl& url, 
     if (frame->notifyOnLoad) {
         frame->notifyOnLoad = false;
         if (!frame->browsingArguments.lockHistory())
-            emit d->browserExt->openUrlNotify();
+            if (d->browserExt)
+                emit d->browserExt->openUrlNotify();
     }
 
     OrvelRun* run = frame->mimeRun;
@@ -235,7 +236,7 @@ bool OrvelPart::processObjectRequest(orvel::ChildFrame* frame, const QUrl& url, 
     }
 
     frame->openArguments.setReload(arguments().reload());
-    frame->browsingArguments.setSoftReload(d->browserExt->browserArguments().softReload());
+    frame->browsingArguments.setSoftReload(d->browserExt && d->browserExt->browserArguments().softReload());
     frame->openArguments.setMimeType(mimeType);
     frame->childPart->setArguments(frame->openArguments);
     frame->complete = frame->kind == orvel::ChildFrame::KindObject;

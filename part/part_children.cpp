@@ -122,9 +122,9 @@ void OrvelPart::connectToChildPart(orvel::ChildFrame* frame, Vessa::ReadOnlyPart
 
     Vessa::BrowserExtension* childExtension = Vessa::BrowserExtension::childObject(part);
     frame->browserExtension = childExtension;
-    if (!childExtension)
-        return;
     Vessa::BrowserExtension* own = d->browserExt;
+    if (!childExtension || !own)
+        return;
     connect(childExtension, &Vessa::BrowserExtension::openUrlNotify, own, &Vessa::BrowserExtension::openUrlNotify);
     connect(childExtension, &Vessa::BrowserExtension::createNewWindow, own, &Vessa::BrowserExtension::createNewWindow);
     connect(childExtension,
@@ -194,7 +194,8 @@ void OrvelPart::slotParentCompleted()
 
 void OrvelPart::slotRequestFocus(Vessa::ReadOnlyPart*)
 {
-    emit d->browserExt->requestFocus(this);
+    if (d->browserExt)
+        emit d->browserExt->requestFocus(this);
 }
 
 Vessa::ScriptableExtension* OrvelPart::scriptableExtension(const DOM::NodeImpl* node) const

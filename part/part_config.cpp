@@ -178,7 +178,8 @@ bool OrvelPart::openUrlInFrame(
     if (!target)
         return false;
     if (!browserArguments.lockHistory())
-        emit d->browserExt->openUrlNotify();
+        if (d->browserExt)
+            emit d->browserExt->openUrlNotify();
     requestObject(target, url, arguments, browserArguments);
     return true;
 }
@@ -189,7 +190,8 @@ void OrvelPart::guiActivateEvent(Vessa::GUIActivateEvent* event)
     if (!event || !event->activated())
         return;
     emitSelectionChanged();
-    emit d->browserExt->enableAction("print", d->documentImpl != nullptr);
+    if (d->browserExt)
+        emit d->browserExt->enableAction("print", d->documentImpl != nullptr);
     if (d->settingsCopy && !d->settingsCopy->autoLoadImages() && d->loadImagesAction)
         plugActionList(QStringLiteral("loadImages"), {d->loadImagesAction});
 }

@@ -218,7 +218,8 @@ void OrvelPart::restoreState(QDataStream& stream)
     d->sslCertErrors = state.sslCertErrors;
     d->sslParentIp = state.sslParentIp;
     d->sslParentCert = state.sslParentCert;
-    emit d->browserExt->setPageSecurity(state.sslInUse ? Encrypted : NotCrypted);
+    if (d->browserExt)
+        emit d->browserExt->setPageSecurity(state.sslInUse ? Encrypted : NotCrypted);
 
     d->complete = false;
     d->loadEventSent = false;
@@ -252,9 +253,11 @@ void OrvelPart::restoreState(QDataStream& stream)
         args.setXOffset(state.scrollX);
         args.setYOffset(state.scrollY);
         setArguments(args);
-        Vessa::BrowserArguments browserArgs = d->browserExt->browserArguments();
-        browserArgs.setDocState(state.docState);
-        d->browserExt->setBrowserArguments(browserArgs);
+        if (d->browserExt) {
+            Vessa::BrowserArguments browserArgs = d->browserExt->browserArguments();
+            browserArgs.setDocState(state.docState);
+            d->browserExt->setBrowserArguments(browserArgs);
+        }
         if (OrvelView* view = d->viewRef) {
             view->resizeContents(state.contentsWidth, state.contentsHeight);
             view->setContentsPos(state.scrollX, state.scrollY);
@@ -289,9 +292,11 @@ void OrvelPart::restoreState(QDataStream& stream)
     args.setXOffset(state.scrollX);
     args.setYOffset(state.scrollY);
     setArguments(args);
-    Vessa::BrowserArguments browserArgs = d->browserExt->browserArguments();
-    browserArgs.setDocState(state.docState);
-    d->browserExt->setBrowserArguments(browserArgs);
+    if (d->browserExt) {
+        Vessa::BrowserArguments browserArgs = d->browserExt->browserArguments();
+        browserArgs.setDocState(state.docState);
+        d->browserExt->setBrowserArguments(browserArgs);
+    }
 
     OrvelPageCache* cache = OrvelPageCache::instance();
     if (cache && cache->entryComplete(state.cacheId)) {

@@ -106,7 +106,8 @@ void OrvelPart::overURL(const QString& urlText, const QString& target, bool shif
     }
 
     const ZFileItem item(url, QString(), ZFileItem::Unknown);
-    emit d->browserExt->mouseOverInfo(item);
+    if (d->browserExt)
+        emit d->browserExt->mouseOverInfo(item);
     const QString typeText = item.mimeComment();
 
     if (!url.isValid()) {
@@ -134,7 +135,8 @@ void OrvelPart::resetHoverText()
     d->hoverTarget.clear();
     emit onURL(QString());
     setStatusBarText(QString(), PriorityHover);
-    emit d->browserExt->mouseOverInfo(ZFileItem());
+    if (d->browserExt)
+        emit d->browserExt->mouseOverInfo(ZFileItem());
 }
 
 bool OrvelPart::frameExists(const QString& name) const
