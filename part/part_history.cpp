@@ -110,6 +110,29 @@ void readState(QDataStream& stream, HistoryState& s)
     readList(stream, s.frameKinds);
 }
 
+// The record takes the saved name, component and kind of child i and waits for its element.
+void takeSavedFrame(orvel::ChildFrame* record, const HistoryState& state, int i)
+{
+    record->restoredFromHistory = true;
+    record->frameName = state.frameNames.at(i);
+    record->componentName = state.frameServices.at(i);
+    record->kind = state.frameKinds.at(i);
+}
+
+// The scroll position and the form state reach the next load through the part's arguments.
+void passOnToNextLoad(OrvelPart* part, Vessa::BrowserExtension* extension, const HistoryState& state)
+{
+    Vessa::OpenUrlArguments args = part->arguments();
+    args.setXOffset(state.scrollX);
+    args.setYOffset(state.scrollY);
+    part->setArguments(args);
+    if (extension) {
+        Vessa::BrowserArguments browserArgs = extension->browserArguments();
+        browserArgs.setDocState(state.docState);
+        extension->setBrowserArguments(browserArgs);
+    }
+}
+
 // A frame's saved state, or its saved URL when the state cannot be handed back.
 void giveChildItsState(orvel::ChildFrame* frame, const QUrl& url, const QByteArray& state)
 {
@@ -241,23 +264,12 @@ void OrvelPart::restoreState(QDataStream& stream)
         for (int i = 0; i < count; ++i) {
             orvel::ChildFrame* record = d->frames.at(i);
             if (record->frameName != state.frameNames.at(i) || record->contentType != state.frameTypes.at(i)) {
-                record->restoredFromHistory = true;
-                record->frameName = state.frameNames.at(i);
-                record->componentName = state.frameServices.at(i);
-                record->kind = state.frameKinds.at(i);
+                takeSavedFrame(record, state, i);
                 processObjectRequest(record, state.frameUrls.at(i), state.frameTypes.at(i));
             }
             giveChildItsState(record, state.frameUrls.at(i), state.frameStates.at(i));
         }
-        Vessa::OpenUrlArguments args = arguments();
-        args.setXOffset(state.scrollX);
-        args.setYOffset(state.scrollY);
-        setArguments(args);
-        if (d->browserExt) {
-            Vessa::BrowserArguments browserArgs = d->browserExt->browserArguments();
-            browserArgs.setDocState(state.docState);
-            d->browserExt->setBrowserArguments(browserArgs);
-        }
+        passOnToNextLoad(this, d->browserExt, state);
         if (OrvelView* view = d->viewRef) {
             view->resizeContents(state.contentsWidth, state.contentsHeight);
             view->setContentsPos(state.scrollX, state.scrollY);
@@ -274,10 +286,7 @@ void OrvelPart::restoreState(QDataStream& stream)
 
     for (int i = 0; i < count; ++i) {
         auto* record = new orvel::ChildFrame;
-        record->restoredFromHistory = true;
-        record->frameName = state.frameNames.at(i);
-        record->componentName = state.frameServices.at(i);
-        record->kind = state.frameKinds.at(i);
+        takeSavedFrame(record, state, i);
         d->frames.append(record);
         // Frames show an engine part from the start, as when their element loads them, so that
         // the saved page and state have a part to go to.
@@ -288,15 +297,7 @@ void OrvelPart::restoreState(QDataStream& stream)
         giveChildItsState(record, state.frameUrls.at(i), state.frameStates.at(i));
     }
 
-    Vessa::OpenUrlArguments args = arguments();
-    args.setXOffset(state.scrollX);
-    args.setYOffset(state.scrollY);
-    setArguments(args);
-    if (d->browserExt) {
-        Vessa::BrowserArguments browserArgs = d->browserExt->browserArguments();
-        browserArgs.setDocState(state.docState);
-        d->browserExt->setBrowserArguments(browserArgs);
-    }
+    passOnToNextLoad(this, d->browserExt, state);
 
     OrvelPageCache* cache = OrvelPageCache::instance();
     if (cache && cache->entryComplete(state.cacheId)) {
