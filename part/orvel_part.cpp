@@ -8,15 +8,18 @@
 #include "core/xml_document_impl.h"
 #include "html/html_collection_impl.h"
 #include "html/html_document_impl.h"
+#include "html/html_part_container_element_impl.h"
 #include "html/html_text_document_impl.h"
 #include "loader/cache.h"
 #include "loader/doc_loader.h"
 #include "loader/loader.h"
 #include "parser/text_decoder.h"
 #include "parser/tokenizer.h"
+#include "part/child_frame.h"
 #include "part/error_page.h"
 #include "part/orvel_page_cache.h"
 #include "part/orvel_part_extensions.h"
+#include "part/orvel_run.h"
 #include "part/part_internals.h"
 #include "part/part_style_sheet_loader.h"
 #include "platform/rulo/job.h"
@@ -52,6 +55,8 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -369,10 +374,16 @@ void OrvelPart::clear()
         return;
     d->clearing = true;
     d->cleared = true;
+    for (const QList<orvel::ChildFrame*>* records : {&d->frames, &d->objects})
+        for (orvel::ChildFrame* record : *records)
+            if (record->mimeRun)
+                record->mimeRun->abort();
     stopCaretBlinking();
     d->editContext.reset();
     if (d->documentImpl && d->documentImpl->attached())
         d->documentImpl->detach();
+    if (d->selfFrame && d->selfFrame->scriptProxy)
+        d->selfFrame->scriptProxy->clear();
     if (d->viewRef)
         d->viewRef->clear();
     if (d->documentImpl) {
@@ -382,6 +393,30 @@ void OrvelPart::clear()
     }
     delete d->textDecoder;
     d->textDecoder = nullptr;
+
+    if (d->partManagerRef)
+        disconnect(d->partManagerRef, &Vessa::PartManager::activePartChanged, this, &OrvelPart::slotActiveFrameChanged);
+    const QList<orvel::ChildFrame*> frames = std::exchange(d->frames, {});
+    for (orvel::ChildFrame* record : frames) {
+        if (d->keepRestoredFrames && record->restoredFromHistory) {
+            d->frames.append(record);
+            continue;
+        }
+        if (Vessa::ReadOnlyPart* child = record->childPart) {
+            if (Vessa::PartManager* manager = partManager())
+                manager->removePart(child);
+            delete child;
+        }
+        delete record;
+    }
+    const QList<orvel::ChildFrame*> objects = std::exchange(d->objects, {});
+    for (orvel::ChildFrame* record : objects) {
+        delete record->childPart.data();
+        delete record;
+    }
+    if (d->partManagerRef)
+        connect(d->partManagerRef, &Vessa::PartManager::activePartChanged, this, &OrvelPart::slotActiveFrameChanged,
+            Qt::UniqueConnection);
 
     d->redirectDelay = 0;
     d->redirectUrl.clear();
@@ -395,7 +430,13 @@ void OrvelPart::clear()
     if (!d->encodingForced)
         d->encodingName.clear();
     d->prefetchQueue.clear();
+    if (d->dnsTimerId > 0)
+        killTimer(d->dnsTimerId);
+    d->dnsTimerId = -1;
     d->lookedUpHosts.clear();
+    if (d->dnsExpiryTimerId > 0)
+        killTimer(d->dnsExpiryTimerId);
+    d->dnsExpiryTimerId = -1;
     d->prefetchCount = 0;
 }
 
@@ -527,7 +568,17 @@ bool OrvelPart::openUrl(const QUrl& url)
         : nullptr;
     DOM::ElementImpl* body = html ? html->body() : nullptr;
     const bool frameSet = body && body->id() == DOM::ID_FRAMESET;
-    // FIXME: a frame-set page reloads its frames instead once child frames land.
+    if (frameSet && isSamePageJump(url) && browserArgs.softReload()) {
+        for (orvel::ChildFrame* record : qAsConst(d->frames)) {
+            if (auto* child = qobject_cast<OrvelPart*>(record->childPart.data())) {
+                Vessa::OpenUrlArguments childArgs = child->arguments();
+                childArgs.setReload(true);
+                child->setArguments(childArgs);
+                child->openUrl(child->url());
+            }
+        }
+        return true;
+    }
 
     if (!frameSet && url.hasFragment() && !args.reload() && !browserArgs.redirectedRequest() && !browserArgs.doPost()
         && isSamePageJump(url)) {
@@ -697,7 +748,15 @@ bool OrvelPart::closeUrl()
     if (d->documentImpl && d->documentImpl->docLoader())
         if (orvel::Loader* loader = orvel::Cache::loader())
             loader->cancelRequests(d->documentImpl->docLoader());
-    // FIXME: child frames and objects are closed too once they land.
+    for (orvel::ChildFrame* record : qAsConst(d->frames)) {
+        if (record->mimeRun)
+            record->mimeRun->abort();
+        if (record->childPart)
+            record->childPart->closeUrl();
+    }
+    for (orvel::ChildFrame* record : qAsConst(d->objects))
+        if (record->childPart)
+            record->childPart->closeUrl();
     d->redirectTimer.stop();
     if (d->viewRef)
         d->viewRef->closeChildDialogs();
@@ -892,7 +951,11 @@ void OrvelPart::slotFinished(ZJob* job)
         showError(job);
         return;
     }
-    // FIXME: a frame whose page is an error answer tells its element so once child frames land.
+    auto* transfer = qobject_cast<Rulo::TransferJob*>(job);
+    if (transfer && transfer->isErrorPage() && d->selfFrame && d->selfFrame->element) {
+        d->selfFrame->element->childLoadFailed();
+        checkCompleted();
+    }
     // A page that arrived as an error answer (a 404 with a body) is a page like any other: its
     // entry is finished and its document ended, or the load would never complete.
     if (cache)
@@ -919,7 +982,9 @@ void OrvelPart::begin(const QUrl& pageUrl, int xOffset, int yOffset)
     d->loadEventSent = false;
     d->errorPageShown = false;
     d->unloadSent = false;
+    d->keepRestoredFrames = d->historyLoad;
     clear();
+    d->keepRestoredFrames = false;
     d->cleared = false;
 
     if (pageUrl.isValid()) {
@@ -1092,8 +1157,16 @@ bool OrvelPart::doCloseStream()
 
 bool OrvelPart::childrenComplete(bool* pendingRedirection) const
 {
-    Q_UNUSED(pendingRedirection);
-    // FIXME: frames and objects keep their parent incomplete once child frames land.
+    for (const orvel::ChildFrame* record : qAsConst(d->frames)) {
+        // A run that has finished is only waiting to be deleted.
+        if (!record->complete || (record->mimeRun && !record->mimeRun->hasFinished()))
+            return false;
+        if (record->redirectPending && pendingRedirection)
+            *pendingRedirection = true;
+    }
+    for (const orvel::ChildFrame* record : qAsConst(d->objects))
+        if (!record->complete)
+            return false;
     if (!d->documentImpl)
         return true;
     if (d->documentImpl->parsing())
@@ -1106,9 +1179,9 @@ void OrvelPart::checkCompleted()
 {
     DOM::DocumentImpl* document = d->documentImpl;
     if (document && !document->parsing() && !d->focusRestored) {
-        if (d->savedFocusIndex >= 0) {
-            // FIXME: the focus node saved in history is restored once history lands.
-        }
+        if (d->savedFocusIndex >= 0)
+            if (DOM::NodeImpl* node = document->nodeAtIndexInDocument(unsigned(d->savedFocusIndex)))
+                document->setFocusNode(node);
         d->focusRestored = true;
     }
     bool pendingRedirection = false;
@@ -1414,6 +1487,8 @@ Vessa::PartManager* OrvelPart::partManager()
         d->partManagerRef = new Vessa::PartManager(d->viewRef->window(), this);
         d->partManagerRef->setObjectName(QStringLiteral("orvel part manager"));
         d->partManagerRef->setAllowNestedParts(true);
+        connect(d->partManagerRef, &Vessa::PartManager::activePartChanged, this, &OrvelPart::slotActiveFrameChanged);
+        connect(d->partManagerRef, &Vessa::PartManager::partRemoved, this, &OrvelPart::slotPartRemoved);
     }
     return d->partManagerRef;
 }
@@ -1434,12 +1509,6 @@ void OrvelPart::slotInfoMessage(ZJob* job, const QString& text)
 
 void OrvelPart::updateActions() { }
 
-void OrvelPart::restoreScrollPosition()
-{
-    if (d->viewRef && d->historyLoad)
-        d->viewRef->setContentsPos(arguments().xOffset(), arguments().yOffset());
-}
-
 void OrvelPart::slotDebugDOMTree()
 {
     if (d->documentImpl)
@@ -1447,8 +1516,6 @@ void OrvelPart::slotDebugDOMTree()
 }
 
 void OrvelPart::slotDebugRenderTree() { }
-
-void OrvelPart::slotDebugFrameTree() { }
 
 void OrvelPart::slotStopAnimations()
 {
@@ -1484,19 +1551,12 @@ void OrvelPart::slotFindNext() { }
 void OrvelPart::slotFindPrev() { }
 void OrvelPart::slotFindAheadText() { }
 void OrvelPart::slotFindAheadLink() { }
-void OrvelPart::slotPrintFrame() { }
 void OrvelPart::slotSelectAll() { }
-void OrvelPart::slotToggleCaretMode() { }
 
 // What the rest of the engine asks of the component, where the pieces of the component that
 // answer have not landed: the answers of a page without scripts, frames, forms or a password store.
 
 DOM::NodeImpl* OrvelPart::ownerFrameElement() const
-{
-    return nullptr;
-}
-
-DOM::EventListener* OrvelPart::createHTMLEventListener(const QString&, const QString&, DOM::NodeImpl*, bool)
 {
     return nullptr;
 }
@@ -1614,26 +1674,6 @@ void OrvelPart::addWalletFormKey(const QString& key)
 }
 
 void OrvelPart::saveLoginInformation(const QString&, const QString&, const QMap<QString, QString>&) { }
-
-void OrvelPart::mayPrefetchHostname(const QString&) { }
-
-void OrvelPart::loadFrameElement(
-    DOM::HTMLPartContainerElementImpl*, const QString&, const QString&, const QStringList&, bool)
-{
-}
-
-bool OrvelPart::loadObjectElement(
-    DOM::HTMLPartContainerElementImpl*, const QString&, const QString&, const QStringList&)
-{
-    return false;
-}
-
-QString OrvelPart::requestFrameName()
-{
-    return QString();
-}
-
-void OrvelPart::renameChildFrame(DOM::HTMLPartContainerElementImpl*, const QString&) { }
 
 bool OrvelPart::pluginPageQuestionAsked(const QString& mimeType) const
 {

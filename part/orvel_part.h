@@ -24,6 +24,8 @@ class OrvelSettings;
 class OrvelView;
 class OrvelViewBar;
 class PartInternals;
+class QCursor;
+class QDataStream;
 class QKeyEvent;
 class QPainter;
 class QRect;
@@ -33,7 +35,10 @@ class ZJob;
 
 namespace Vessa {
 class BrowserHostExtension;
+class GUIActivateEvent;
+class Part;
 class PartManager;
+class ScriptableExtension;
 } // namespace Vessa
 
 namespace Purso {
@@ -227,7 +232,8 @@ public:
 
     // What links, frames and embedded objects ask of the component.
     virtual DOM::DocumentImpl* xmlDocImpl() const;
-    virtual void mayPrefetchHostname(const QString& hostName);
+    // Queues the host name for an early DNS lookup; false when it was refused.
+    virtual bool mayPrefetchHostname(const QString& hostName);
     // True when a navigation, a frame load or a new window was asked for.
     virtual bool urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
         const QString& target, const Vessa::OpenUrlArguments& arguments,
@@ -305,8 +311,8 @@ public:
         const QUrl& linkUrl, const ZLocalizedString& message = ZLocalizedString(), const QString& button = QString());
     orvel::ChildFrame* recursiveFrameRequest(OrvelPart* callingPart, const QUrl& url,
         const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments& browserArguments, bool askParent);
-    // Loads the URL into the frame of the record; false when nothing was asked for.
-    // FIXME: the child component is made here once child frames and embedded objects land.
+    // Loads the URL into the frame of the record: true when the request was fully processed now,
+    // false when it was refused or waits for the MIME type.
     virtual bool requestObject(orvel::ChildFrame* frame, const QUrl& url, const Vessa::OpenUrlArguments& arguments,
         const Vessa::BrowserArguments& browserArguments);
     orvel::ChildFrame* frame(const QObject* object) const;
@@ -316,9 +322,11 @@ public:
     OrvelPart* opener() const;
     void setOpener(OrvelPart* opener);
     void setOpenedByJS(bool byScript);
-    // The records of the frames and of the embedded objects of the page, in document order.
-    const QList<orvel::ChildFrame*>& frames() const;
-    const QList<orvel::ChildFrame*>& objects() const;
+    // The records of the frames and of the embedded objects of the page, in creation order.
+    const QList<orvel::ChildFrame*>& frameRecords() const;
+    const QList<orvel::ChildFrame*>& objectRecords() const;
+    // Lists a child part that was made elsewhere (a host's or a test's) under a new record, without
+    // loading anything into it or wiring it.
     orvel::ChildFrame* addChildFrame(orvel::ChildFrame::Kind kind, const QString& name, Vessa::ReadOnlyPart* child);
     void setFormNotification(int mode);
     int formNotification() const;
@@ -328,6 +336,73 @@ public:
     void setFontScaleFactor(int percent);
     void setJSStatusBarText(const QString& text);
     QString jsDefaultStatusBarText() const;
+
+    // Child frames and embedded objects, their components and the page's history state
+    // (part_child_frames.cpp, part_children.cpp, part_history.cpp).
+    // True when the request was processed (loaded, saved, cancelled or failed and reported).
+    bool processObjectRequest(orvel::ChildFrame* frame, const QUrl& url, const QString& mimeType);
+    bool navigateChild(orvel::ChildFrame* frame, const QUrl& url);
+    bool navigateLocalProtocol(orvel::ChildFrame* frame, Vessa::ReadOnlyPart* child, const QUrl& url);
+    void childLoadFailure(orvel::ChildFrame* frame);
+    // A component for the MIME type from the service registry; serviceName, when not empty, names
+    // the only service to use and receives the name of the one used.
+    virtual Vessa::ReadOnlyPart* createPart(QWidget* parentWidget, QObject* parent, const QString& mimeType,
+        QString& serviceName, QStringList& serviceTypes, const QStringList& parameters);
+    void connectToChildPart(orvel::ChildFrame* frame, Vessa::ReadOnlyPart* part, const QString& mimeType);
+    Vessa::ScriptableExtension* scriptableExtension(const DOM::NodeImpl* node) const;
+    ScriptProxy* framejScript(Vessa::ReadOnlyPart* part);
+    virtual void saveState(QDataStream& stream);
+    virtual void restoreState(QDataStream& stream);
+    qint64 cacheId() const;
+    // Whether the current load was started by a full history restore.
+    bool restored() const;
+
+    // Hover status and link focus (part_hover.cpp).
+    void overURL(const QString& url, const QString& target, bool shiftPressed = false);
+    void resetHoverText();
+    bool frameExists(const QString& name) const;
+    bool nextAnchor();
+    bool prevAnchor();
+    void setStandardFont(const QString& name);
+    void setFixedFont(const QString& name);
+    void setURLCursor(const QCursor& cursor);
+    QCursor urlCursor() const;
+    void setForcePermitLocalImages(bool force);
+
+    // Configuration, ad filter and frame management (part_config.cpp).
+    void runAdFilter();
+    QStringList frameNames() const;
+    const QList<Vessa::ReadOnlyPart*> frames() const;
+    bool openUrlInFrame(
+        const QUrl& url, const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments& browserArguments);
+    DOM::Node activeNode() const;
+    void preloadStyleSheet(const QString& url, const QString& text);
+    void preloadScript(const QString& url, const QString& text);
+    bool inProgress() const;
+    void show();
+
+public Q_SLOTS:
+    void slotChildStarted(Rulo::Job* job);
+    void slotChildCompleted();
+    void slotChildCompleted(bool pendingAction);
+    void slotChildDocCreated();
+    void slotParentCompleted();
+    void slotRequestFocus(Vessa::ReadOnlyPart* part);
+    void reparseConfiguration();
+    void slotPartRemoved(Vessa::Part* part);
+    void slotActiveFrameChanged(Vessa::Part* part);
+    void setActiveNode(const DOM::Node& node);
+
+protected:
+    void guiActivateEvent(Vessa::GUIActivateEvent* event) override;
+
+private:
+    void passOriginToChild(OrvelPart* child);
+    // Frames and inline frames show an engine part from the start.
+    void giveFrameEnginePart(orvel::ChildFrame* frame);
+    // True when the event was one of the DNS prefetch timers.
+    bool prefetchTimerEvent(QTimerEvent* event);
+    // End of the child frames to frame management block.
 
 Q_SIGNALS:
     void formSubmitNotification(const QString& method, const QString& url, const QByteArray& formData,
@@ -471,6 +546,9 @@ public:
     ~OrvelPartBrowserExtension() override;
     virtual void setEditableWidget(QWidget* widget) { Q_UNUSED(widget); }
     virtual void clearEditableWidget() { }
+    // The host's history state of the page, written and read by the part.
+    void saveState(QDataStream& stream) override;
+    void restoreState(QDataStream& stream) override;
     // FIXME: the clipboard and printing actions come with the browser extension itself; until
     // then the editor's copy, cut and print reach these and nothing happens.
     virtual void copy() { }

@@ -244,6 +244,8 @@ void OrvelPart::selectionLayoutChanged()
 
 void OrvelPart::timerEvent(QTimerEvent* event)
 {
+    if (prefetchTimerEvent(event))
+        return;
     EditingContext& context = d->editContext;
     if (event->timerId() != context.caretTimerId || context.caretTimerId < 0) {
         ReadOnlyPart::timerEvent(event);

@@ -32,7 +32,9 @@ OrvelPart* PartInternals::lookupFrame(
         && (!navigationTest || mayNavigate(callingPart, ownerPart)))
         return ownerPart;
     for (orvel::ChildFrame* frame : qAsConst(frames)) {
-        if (frame->name != name)
+        // A frame rebuilt from history is nobody's target until its element takes it back, so
+        // that element keeps the frame's name.
+        if (frame->frameName != name || frame->restoredFromHistory)
             continue;
         if (navigationTest && !mayNavigate(callingPart, frame->childPart))
             break;
@@ -138,24 +140,23 @@ void OrvelPart::setOpenedByJS(bool byScript)
     d->openedByScript = byScript;
 }
 
-const QList<orvel::ChildFrame*>& OrvelPart::frames() const
+const QList<orvel::ChildFrame*>& OrvelPart::frameRecords() const
 {
     return d->frames;
 }
 
-const QList<orvel::ChildFrame*>& OrvelPart::objects() const
+const QList<orvel::ChildFrame*>& OrvelPart::objectRecords() const
 {
     return d->objects;
 }
 
-// FIXME: loading frame and object elements makes the records once child frames land; until
-// then hosts and tests build the frame tree through this.
 orvel::ChildFrame* OrvelPart::addChildFrame(
     orvel::ChildFrame::Kind kind, const QString& name, Vessa::ReadOnlyPart* child)
 {
-    auto* record = new orvel::ChildFrame(this);
+    auto* record = new orvel::ChildFrame;
     record->kind = kind;
-    record->name = name;
+    record->frameName = name;
+    record->complete = true;
     record->childPart = child;
     (kind == orvel::ChildFrame::KindObject ? d->objects : d->frames).append(record);
     return record;

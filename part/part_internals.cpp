@@ -4,6 +4,7 @@
 #include "loader/document_access.h"
 #include "parser/text_decoder.h"
 #include "parser/tokenizer.h"
+#include "part/child_frame.h"
 #include "part/orvel_part.h"
 #include "platform/zwidgetsaddons/zurl_label.h"
 #include "settings/orvel_global.h"
@@ -78,7 +79,10 @@ PartInternals::PartInternals(OrvelPart* owner, QObject* parent)
 
 PartInternals::~PartInternals()
 {
-    // The extensions are the part's children and go with it.
+    // The extensions are the part's children and go with it. Records listed after the last
+    // clear (or in a part never set up) go here; their child parts belong to the part.
+    qDeleteAll(frames);
+    qDeleteAll(objects);
     delete pendingSubmit;
     delete scriptErrorDialog;
     delete settingsCopy;

@@ -7,6 +7,7 @@
 
 #include "part/editing_context.h"
 
+#include <QCursor>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -191,6 +192,9 @@ public:
     bool metaRefreshOn = true;
     bool restoredPage = false;
     bool historyLoad = false;
+    // Set while a page rebuilt from history begins: the frames made from the saved state wait
+    // for their elements instead of being cleared.
+    bool keepRestoredFrames = false;
     bool statusMessagesOn = true;
     bool dnsPrefetchDefault = true;
     bool sslInUse = false;
@@ -219,6 +223,11 @@ public:
     // The current document has heard its "unload".
     bool unloadSent = false;
 
+    // Hover status: the link under the mouse and the cursor shown over links.
+    QString hoverUrl;
+    QString hoverTarget;
+    QCursor anchorCursor {Qt::PointingHandCursor};
+
     // DNS prefetch
     int dnsTimerId = -1;
     int dnsExpiryTimerId = -1;
@@ -226,7 +235,7 @@ public:
     QStringList prefetchQueue;
     int dnsPrefetchMode = 0;
     int frameNameSerial = 1;
-    QHash<QString, bool> lookedUpHosts;
+    QSet<QString> lookedUpHosts;
 
     // Settings, job and status
     OrvelSettings* settingsCopy = nullptr;

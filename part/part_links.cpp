@@ -228,18 +228,6 @@ void OrvelPart::slotChildURLRequest(
     }
 }
 
-bool OrvelPart::requestObject(orvel::ChildFrame* frame, const QUrl& url, const Vessa::OpenUrlArguments& arguments,
-    const Vessa::BrowserArguments& browserArguments)
-{
-    if (!frame || !frame->childPart)
-        return false;
-    Vessa::ReadOnlyPart* child = frame->childPart;
-    if (auto* engineChild = qobject_cast<OrvelPart*>(child))
-        engineChild->browserExtension()->setBrowserArguments(browserArguments);
-    child->setArguments(arguments);
-    return child->openUrl(url);
-}
-
 void OrvelPart::saveLinkTarget(const QUrl& url, const QMap<QString, QString>& metaData)
 {
     Q_UNUSED(metaData);

@@ -12,6 +12,7 @@
 
 namespace DOM {
 class Event;
+class EventListener;
 class NodeImpl;
 } // namespace DOM
 
@@ -47,6 +48,18 @@ public:
     // FIXME: the runtime converts through its interpreter's global execution state.
     virtual QString exceptionText(const QVariant& value) { return value.toString(); }
     virtual void clear() { }
+    // A listener compiled on first use from the code of an event-handler attribute; null when the
+    // environment makes none.
+    virtual DOM::EventListener* createHTMLEventListener(
+        const QString& sourceUrl, const QString& name, const QString& code, DOM::NodeImpl* node, bool svg)
+    {
+        Q_UNUSED(sourceUrl);
+        Q_UNUSED(name);
+        Q_UNUSED(code);
+        Q_UNUSED(node);
+        Q_UNUSED(svg);
+        return nullptr;
+    }
     // The interpreter, or null while none was made.
     virtual void* interpreter() { return nullptr; }
     virtual bool isPaused() const { return false; }

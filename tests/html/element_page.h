@@ -26,7 +26,11 @@ public:
         return nullptr;
     }
     DNSPrefetch dnsPrefetch() const override { return prefetch ? PrefetchAlways : PrefetchNever; }
-    void mayPrefetchHostname(const QString& host) override { prefetched << host; }
+    bool mayPrefetchHostname(const QString& host) override
+    {
+        prefetched << host;
+        return true;
+    }
     bool urlSelected(const QString& url, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QString& target,
         const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments&) override;
     bool javaEnabled() const override { return java; }

@@ -74,7 +74,7 @@ RecordingPart::RecordingPart(QObject* parent)
 bool RecordingPart::requestObject(
     orvel::ChildFrame* frame, const QUrl& url, const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&)
 {
-    frameLoads << frame->name + QLatin1Char('|') + url.toString();
+    frameLoads << frame->frameName + QLatin1Char('|') + url.toString();
     return true;
 }
 

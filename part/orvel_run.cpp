@@ -1,0 +1,100 @@
+#include "part/orvel_run.h"
+
+#include "part/child_frame.h"
+#include "part/orvel_part.h"
+#include "platform/rulo/zrun.h"
+
+#include <QWidget>
+
+namespace {
+
+QWidget* topWindowOf(OrvelPart* part)
+{
+    QWidget* widget = part ? part->widget() : nullptr;
+    return widget ? widget->window() : nullptr;
+}
+
+} // namespace
+
+OrvelRun::OrvelRun(OrvelPart* part, orvel::ChildFrame* frame, const QUrl& url, const Vessa::OpenUrlArguments& arguments,
+    const Vessa::BrowserArguments& browserArguments, bool hideErrorDialog)
+    : Vessa::BrowserRun(url, arguments, browserArguments, part, topWindowOf(part), false, false, hideErrorDialog)
+    , m_frame(frame)
+{
+    setEnableExternalBrowser(false);
+    emit part->started(nullptr);
+}
+
+OrvelRun::~OrvelRun() = default;
+
+OrvelPart* OrvelRun::enginePart() const
+{
+    return qobject_cast<OrvelPart*>(part());
+}
+
+// Whatever the user did with content the page cannot embed, the record is done, so the page
+// can complete.
+void OrvelRun::settle()
+{
+    m_frame->complete = true;
+    if (OrvelPart* owner = enginePart())
+        owner->checkCompleted();
+}
+
+void OrvelRun::foundMimeType(const QString& type)
+{
+    OrvelPart* owner = enginePart();
+    if (!owner) {
+        setFinished(true);
+        return;
+    }
+    if (owner->processObjectRequest(m_frame, url(), type)) {
+        setFinished(true);
+        // The request may have completed the record while the run still counted as pending.
+        owner->checkCompleted();
+        return;
+    }
+    if (hasFinished())
+        return;
+
+    ZService::Ptr selected;
+    switch (handleNonEmbeddable(type, &selected)) {
+    case Delayed:
+        return;
+    case Handled:
+        setFinished(true);
+        settle();
+        return;
+    case NotHandled:
+        break;
+    }
+    if (selected) {
+        setPreferredService(selected->desktopEntryName());
+        // The base opens a private, non-executable copy with the chosen application.
+        ZRun::foundMimeType(type);
+        settle();
+        return;
+    }
+    ZRun::displayOpenWithDialog({url()}, owner->widget(), false, suggestedFileName());
+    setFinished(true);
+    settle();
+}
+
+void OrvelRun::handleError(Rulo::Job* job)
+{
+    Q_UNUSED(job);
+    // The run is over before the failure is reported, so the page's completion check does not
+    // wait for it.
+    setError(true);
+    setFinished(true);
+    // An empty URL and type end in the frame's load failure: its element shows the fallback.
+    if (OrvelPart* owner = enginePart())
+        owner->processObjectRequest(m_frame, QUrl(), QString());
+    setJob(nullptr);
+}
+
+void OrvelRun::save(const QUrl& url, const QString& suggestedFileName)
+{
+    OrvelPart* owner = enginePart();
+    Vessa::BrowserRun::saveUrl(url, suggestedFileName, owner ? owner->widget() : nullptr, arguments());
+}
