@@ -346,9 +346,9 @@ QVector<OrvelView*> childFrameViews(const OrvelView* view)
     OrvelPart* part = view->part();
     if (!part)
         return views;
-    const QList<OrvelPart*> children = part->findChildren<OrvelPart*>(QString(), Qt::FindDirectChildrenOnly);
-    for (OrvelPart* child : children) {
-        if (OrvelView* childView = child->view())
+    for (Vessa::ReadOnlyPart* frame : part->frames()) {
+        auto* child = qobject_cast<OrvelPart*>(frame);
+        if (OrvelView* childView = child ? child->view() : nullptr)
             views.append(childView);
     }
     return views;
