@@ -357,6 +357,10 @@ public:
 
     void textDecorationColors(int wanted, QColor& underline, QColor& overline, QColor& lineThrough, bool quirks) const;
     QRegion paintedRegion(int tx, int ty) const;
+    // A side with a width and a style other than none.
+    static bool hasVisibleBorder(const RenderStyle* style);
+    // Outline width plus offset as the painted-region walk counts it; 0 without an outline.
+    static int outlineGrowth(const RenderStyle* style);
     void applyWidgetMasks();
     void setHitTestInnerNode(HitTestRecord& record) const;
     void resetVerticalAlignShift() { m_verticalShiftCache = verticalShiftUnknown; }
