@@ -74,3 +74,11 @@ QString firstDifference(const QImage& actual, const QImage& expected, int tolera
     }
     return QString();
 }
+
+QString foregroundDifference(const QString& doctype, const QString& css, const QString& markup, QSize size,
+    const QList<FilledRect>& expected)
+{
+    RenderPage page(doctype + QStringLiteral("<style>") + css + QStringLiteral("</style>") + markup);
+    layOut(page);
+    return firstDifference(paintLines(page, size, {orvel::PaintPhaseForeground}), drawnImage(size, expected));
+}

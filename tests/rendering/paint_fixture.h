@@ -39,4 +39,9 @@ QImage drawnImage(QSize size, const QList<FilledRect>& rects);
 // default tolerance allows for that and still tells a glyph, a line or a colour from its absence.
 QString firstDifference(const QImage& actual, const QImage& expected, int tolerance = 64);
 
+// The page (doctype, then the style sheet, then the markup) laid out and its lines painted in
+// the foreground phase, against the rectangles drawn by hand: firstDifference's answer.
+QString foregroundDifference(const QString& doctype, const QString& css, const QString& markup, QSize size,
+    const QList<FilledRect>& expected);
+
 #endif

@@ -135,10 +135,7 @@ void LinePaintTest::decorations()
     QFETCH(QString, doctype);
     QFETCH(QString, markup);
     QFETCH(QList<FilledRect>, expected);
-    RenderPage page(doctype + QStringLiteral("<style>") + pageCss + QStringLiteral("</style>") + markup);
-    layOut(page);
-    const QSize size(60, 20);
-    QCOMPARE(firstDifference(paintLines(page, size, foreground), drawnImage(size, expected)), QString());
+    QCOMPARE(foregroundDifference(doctype, pageCss, markup, QSize(60, 20), expected), QString());
 }
 
 void LinePaintTest::underlineThickness_data()

@@ -210,9 +210,7 @@ void TextPaintTest::quirksDecorations()
     QFETCH(QString, doctype);
     QFETCH(QString, markup);
     QFETCH(QList<FilledRect>, expected);
-    RenderPage page(doctype + QStringLiteral("<style>") + pageCss + QStringLiteral("</style>") + markup);
-    layOut(page);
-    QCOMPARE(firstDifference(paintLines(page, imageSize, foreground), drawnImage(imageSize, expected)), QString());
+    QCOMPARE(foregroundDifference(doctype, pageCss, markup, imageSize, expected), QString());
 }
 
 void TextPaintTest::plainShadow()

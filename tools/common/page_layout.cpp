@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace orvelTools {
 
 bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width)
@@ -37,6 +40,33 @@ bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width)
     auto* root = static_cast<orvel::RenderCanvas*>(rootObject);
     root->layout();
     return true;
+}
+
+bool readWidthOption(int argc, char** argv, int& i, int& width, const char* tool)
+{
+    char* end = nullptr;
+    const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+    if (i + 1 >= argc || !end || *end || value < 1 || value > 30000) {
+        std::fprintf(stderr, "%s: --width needs a width from 1 to 30000\n", tool);
+        return false;
+    }
+    width = int(value);
+    ++i;
+    return true;
+}
+
+QStringList toolArguments(const char* usage, int count, int& exitCode)
+{
+    exitCode = -1;
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() == 1 && (arguments[0] == QLatin1String("-h") || arguments[0] == QLatin1String("--help"))) {
+        std::fputs(usage, stdout);
+        exitCode = 0;
+    } else if (arguments.size() != count) {
+        std::fputs(usage, stderr);
+        exitCode = 2;
+    }
+    return arguments;
 }
 
 } // namespace orvelTools
