@@ -1,16 +1,24 @@
 #include "rendering/inline_box.h"
 
 #include "core/document_impl.h"
+#include "loader/cached_image.h"
 #include "rendering/bidi.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_box.h"
+#include "rendering/render_canvas.h"
 #include "rendering/render_flow.h"
 #include "rendering/render_text.h"
+#include "rendering/render_utilities.h"
+#include "rendering/shadow_blur.h"
 #include "style/render_style.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace orvel {
@@ -118,9 +126,31 @@ void InlineBox::discard(RenderArena* arena, bool keepInParent)
         arena->free(*reinterpret_cast<std::size_t*>(this), this);
 }
 
-void InlineBox::paintBox(PaintInfo&, int, int)
+void InlineBox::paintBox(PaintInfo& info, int tx, int ty)
 {
-    // FIXME: replaced objects and inline-blocks on a line paint from here once line box painting lands.
+    if (info.phase == PaintPhaseOutline) {
+        const RenderStyle* s = m_object->style();
+        const StyleBorderEdge* outline = s ? &s->outline() : nullptr;
+        if (!outline || outline->style() <= StyleBorderEdge::Hidden || outline->storedWidth() == 0)
+            return;
+        // The outline may reach into the damage area while the box itself lies outside it.
+        const int grow = outline->storedWidth() + s->outlineOffset();
+        const QRect r(tx + m_x, ty + m_y, m_width, m_height);
+        if (!r.adjusted(-grow, -grow, grow, grow).intersects(info.damage))
+            return;
+    }
+    // The object paints as a little document of its own: all its phases, its own outline list.
+    PaintInfo own(info.painter, info.damage, info.phase);
+    if (info.phase == PaintPhaseSelection) {
+        m_object->paint(own, tx, ty);
+    } else {
+        for (int phase : {PaintPhaseBackground, PaintPhaseForegroundEntry, PaintPhaseFloats, PaintPhaseForeground,
+                 PaintPhaseOutline}) {
+            own.phase = phase;
+            m_object->paint(own, tx, ty);
+        }
+    }
+    own.releaseOutlineFlows();
 }
 
 bool InlineBox::hitBox(HitTestRecord& record, int x, int y, int tx, int ty)
@@ -363,6 +393,284 @@ int InlineTextBox::offsetAtPoint(int x, int y, int tx, int ty, int& offset) cons
     return 2;
 }
 
+// ---- Text box painting ----
+
+namespace {
+
+// Perceived lightness on 0..255, as the shadow's coverage test uses it.
+int lightness(QRgb p)
+{
+    return (11 * qRed(p) + 16 * qGreen(p) + 5 * qBlue(p)) / 32;
+}
+
+// The largest text-shadow blur that is built; larger radii are drawn with this one.
+constexpr int maxShadowBlur = 127;
+
+void selectionColours(const RenderObject* text, const RenderStyle* style, QColor& foreground, QColor& background)
+{
+    for (const RenderObject* o = text; o; o = o->parent()) {
+        const RenderStyle* s = o->style();
+        if (const RenderStyle* selection = s ? s->findPseudoStyle(Selection) : nullptr) {
+            background = selection->backgroundColor();
+            foreground = selection->color();
+            return;
+        }
+    }
+    foreground = style->palette().color(QPalette::Active, QPalette::HighlightedText);
+    background = style->palette().color(QPalette::Active, QPalette::Highlight);
+    // Highlight on a page background of nearly the same colour would hide the selection.
+    if (!hasSufficientContrast(background, effectiveBackgroundColor(text)))
+        std::swap(foreground, background);
+}
+
+} // namespace
+
+int InlineTextBox::selectionPart() const
+{
+    const int state = m_object->selectionMark();
+    if (state == SelectionNone || state == SelectionInside)
+        return state;
+    int start = 0;
+    int end = 0;
+    m_object->selectionOffsets(start, end);
+    const int boxEnd = m_start + m_length;
+    const bool startHere = state != SelectionEnd && m_start <= start && start < boxEnd;
+    const bool endHere = state != SelectionStart && m_start < end && end <= boxEnd;
+    if (startHere && endHere)
+        return SelectionBoth;
+    if (startHere)
+        return SelectionStart;
+    if (endHere)
+        return SelectionEnd;
+    if (state != SelectionEnd && start >= m_start)
+        return state;
+    if (state == SelectionStart)
+        return SelectionInside;
+    if (boxEnd < end)
+        return SelectionInside;
+    return state;
+}
+
+int InlineTextBox::selectionRange(int& startPos, int& endPos) const
+{
+    const int state = m_object->selectionMark();
+    const int length = m_object->characterCount();
+    int start = 0;
+    int end = length;
+    if (state != SelectionInside) {
+        m_object->selectionOffsets(start, end);
+        if (state == SelectionStart)
+            end = length;
+        else if (state == SelectionEnd)
+            start = 0;
+    }
+    startPos = std::max(0, start - m_start);
+    endPos = std::min(end - m_start, m_length);
+    return state;
+}
+
+void InlineTextBox::paintBox(PaintInfo& info, int tx, int ty)
+{
+    const RenderStyle* objectStyle = m_object->style();
+    if (m_object->isLineBreakObject() || !objectStyle || objectStyle->visibility() != RenderStyle::Visible
+        || m_truncatedEnd == HiddenByEllipsis || info.phase == PaintPhaseOutline
+        || (info.phase == PaintPhaseSelection && m_object->selectionMark() == SelectionNone) || !info.painter)
+        return;
+    const RenderStyle* style = styleForBox(this);
+    // The shadows reach beyond the box; a damage area that meets only a shadow repaints it too.
+    int reachLeft = 0;
+    int reachRight = 0;
+    for (const StyleShadow* shadow = style ? style->textShadow() : nullptr; shadow; shadow = shadow->next) {
+        const int r = std::max(0, std::min(shadow->blur, maxShadowBlur));
+        reachLeft = std::max(reachLeft, r - shadow->x);
+        reachRight = std::max(reachRight, r + shadow->x);
+    }
+    if (tx + m_x - reachLeft >= info.damage.right() + 1 || tx + m_x + m_width + reachRight <= info.damage.left())
+        return;
+    const BoxText t = boxTextOf(this);
+    if (!t.font)
+        return;
+    QPainter* p = info.painter;
+    if (p->font() != t.font->qfont())
+        p->setFont(t.font->qfont());
+
+    const int part = selectionPart();
+    int sPos = 0;
+    int ePos = 0;
+    const RenderCanvas* canvas = m_object->rootObject();
+    if (part != SelectionNone && !(canvas && canvas->isPrinting()))
+        selectionRange(sPos, ePos);
+    p->setPen(style->color());
+
+    const int length = std::max(0, std::min(m_length, t.length - m_start));
+    if (length && info.phase != PaintPhaseSelection) {
+        const int visible = m_truncatedEnd == -1 ? length : std::min(length, m_truncatedEnd - m_start);
+        if (style->textShadow())
+            paintShadowLayers(info, tx, ty, style);
+        const bool wholeSelected = part != SelectionNone && sPos == 0 && ePos == m_length;
+        if (!wholeSelected) {
+            t.font->drawRun(p, tx + m_x, ty + m_y + m_baseline, t.chars, t.length, m_start, visible,
+                m_justificationExtra, m_rightToLeft, -1, -1, QColor(), -1, -1, 0);
+        }
+    }
+
+    const int decorations = style->textDecorationsInEffect();
+    if (decorations && info.phase != PaintPhaseSelection && style->quirksDocument()) {
+        // In standards mode the enclosing flow boxes draw the lines across the whole flow.
+        p->setPen(style->color());
+        paintLineDecorations(p, tx, ty, style, decorations);
+    }
+
+    if (info.phase == PaintPhaseSelection && part != SelectionNone && sPos < ePos)
+        paintSelectedPart(p, tx, ty, style, sPos, ePos, decorations);
+}
+
+void InlineTextBox::paintShadowLayers(PaintInfo& info, int tx, int ty, const RenderStyle* style)
+{
+    const BoxText t = boxTextOf(this);
+    if (!t.font)
+        return;
+    QPainter* p = info.painter;
+    const int length = std::max(0, std::min(m_length, t.length - m_start));
+    for (const StyleShadow* shadow = style->textShadow(); shadow; shadow = shadow->next) {
+        const QColor c = shadow->color.isValid() ? shadow->color : style->color();
+        if (shadow->blur < 1) {
+            const QPen pen = p->pen();
+            p->setPen(c);
+            t.font->drawRun(p, tx + m_x + shadow->x, ty + m_y + shadow->y + m_baseline, t.chars, t.length, m_start,
+                length, m_justificationExtra, m_rightToLeft, -1, -1, QColor(), -1, -1, 0);
+            p->setPen(pen);
+            continue;
+        }
+        // A page may ask for any radius: beyond this the spread only costs time, it adds nothing.
+        const int r = std::min(shadow->blur, maxShadowBlur);
+        const QPoint origin(tx + m_x + shadow->x - r, ty + m_y + shadow->y - r);
+        // Only the part of the shadow meeting the damage rectangle is built.
+        const QRect area = QRect(0, 0, m_width + 2 * r, m_height + 2 * r) & info.damage.translated(-origin);
+        const QRect source = QRect(r, r, m_width, m_height) & area.adjusted(-r, -r, r, r);
+        if (area.isEmpty() || source.isEmpty())
+            continue;
+        const int lc = lightness(c.rgb());
+        const bool dark = lc < 100;
+        const QRgb fill = dark ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        QImage glyphs(source.size(), QImage::Format_RGB32);
+        glyphs.fill(fill);
+        {
+            QPainter gp(&glyphs);
+            gp.setFont(p->font());
+            gp.setPen(c);
+            t.font->drawRun(&gp, r - source.left(), r + m_baseline - source.top(), t.chars, t.length, m_start, length,
+                m_justificationExtra, m_rightToLeft, -1, -1, QColor(), -1, -1, 0);
+        }
+        // Coverage k = numerator / den of each pixel that differs from the fill.
+        const int den = dark ? 255 - lc : lc;
+        QVector<int> weights(source.width() * source.height(), 0);
+        for (int y = 0; y < source.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+            for (int x = 0; x < source.width(); ++x) {
+                const QRgb px = line[x] | 0xff000000u;
+                if (px != fill)
+                    weights[y * source.width() + x] = dark ? 255 - lightness(px) : lightness(px);
+            }
+        }
+        const QVector<double> spread = spreadOverDisc(weights, source, r, area);
+        const double norm = discWeightSum(r) / 1.333;
+        QImage shadowImage(area.size(), QImage::Format_ARGB32);
+        for (int y = 0; y < area.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(shadowImage.scanLine(y));
+            for (int x = 0; x < area.width(); ++x) {
+                const double k = spread[y * area.width() + x] / den;
+                const int alpha = int(std::min(255.0, std::trunc(k * 255 / norm)));
+                line[x] = qRgba(c.red(), c.green(), c.blue(), std::max(0, alpha));
+            }
+        }
+        p->drawImage(origin + area.topLeft(), shadowImage);
+    }
+}
+
+void InlineTextBox::paintLineDecorations(QPainter* painter, int tx, int ty, const RenderStyle* style, int decorations)
+{
+    if (m_truncatedEnd == HiddenByEllipsis)
+        return;
+    const auto* text = static_cast<const RenderText*>(m_object);
+    const int w
+        = m_truncatedEnd == -1 ? m_width - 1 : text->textWidthForLine(m_start, m_truncatedEnd - m_start, onFirstLine());
+    QColor underline, overline, lineThrough;
+    m_object->textDecorationColors(decorations, underline, overline, lineThrough, style->quirksDocument());
+    const StyleFontData& font = style->fontData();
+    const QColor colours[] = {underline, overline, lineThrough};
+    for (int i = 0; i < 3; ++i) {
+        const int bit = 1 << i;
+        if (!(decorations & bit))
+            continue;
+        painter->setPen(colours[i].isValid() ? colours[i] : style->color());
+        font.paintDecorationLines(painter, tx + m_x, ty + m_y, m_baseline, w, bit);
+    }
+}
+
+void InlineTextBox::paintSelectedPart(
+    QPainter* painter, int tx, int ty, const RenderStyle* style, int startPos, int endPos, int decorations)
+{
+    if (startPos > m_length)
+        return;
+    const BoxText t = boxTextOf(this);
+    if (!t.font)
+        return;
+    QColor foreground, background;
+    selectionColours(m_object, style, foreground, background);
+    painter->setPen(foreground);
+    const bool whole = startPos < 1 && endPos == m_length;
+    const int length = std::max(0, std::min(m_length, t.length - m_start));
+    if (!whole) {
+        const int runEnd = m_start + length;
+        const int a = t.font->runWidth(
+            t.chars, t.length, m_start, std::max(startPos, 0), false, m_start, runEnd, m_justificationExtra);
+        const int b = t.font->runWidth(
+            t.chars, t.length, m_start, std::min(endPos, length), false, m_start, runEnd, m_justificationExtra);
+        int left = tx + m_x + a;
+        if (m_rightToLeft)
+            left = tx + m_x + (t.font->runWidth(t.chars, t.length, m_start, length, false, 0, 0, 0) - b);
+        painter->save();
+        painter->setClipRect(QRect(left, ty + m_y, b - a, m_height), Qt::IntersectClip);
+    }
+    t.font->drawRun(painter, tx + m_x, ty + m_y + m_baseline, t.chars, t.length, m_start, length, m_justificationExtra,
+        m_rightToLeft, 0, whole ? endPos : length, background, ty + m_y, m_height, decorations);
+    if (!whole)
+        painter->restore();
+}
+
+int InlineTextBox::truncateForEllipsis(bool ltr, int blockEdge, int ellipsisWidth, bool& foundBox)
+{
+    if (foundBox) {
+        m_truncatedEnd = HiddenByEllipsis;
+        return -1;
+    }
+    if (!ltr)
+        return -1;
+    const int edge = blockEdge - ellipsisWidth;
+    if (m_x >= edge) {
+        m_truncatedEnd = HiddenByEllipsis;
+        foundBox = true;
+        return -1;
+    }
+    if (edge < m_x + m_width && !m_rightToLeft) {
+        foundBox = true;
+        // The boundary search stops at the first boundary past the edge, or at one exactly on
+        // it; the character that ends exactly on the edge still fits.
+        int m = RenderText::boundaryNear(this, edge);
+        if (m_x + widthUpTo(m) != edge)
+            --m;
+        if (m > 0) {
+            m_truncatedEnd = m_start + m;
+            // The ellipsis position, in the line's coordinates like the other answers.
+            return m_x + widthUpTo(m);
+        }
+        m_truncatedEnd = HiddenByEllipsis;
+        return std::min(edge, int(m_x));
+    }
+    return -1;
+}
+
 // ---- InlineFlowBox ----
 
 void InlineFlowBox::discard(RenderArena* arena, bool keepInParent)
@@ -372,14 +680,167 @@ void InlineFlowBox::discard(RenderArena* arena, bool keepInParent)
     InlineBox::discard(arena, keepInParent);
 }
 
-void InlineFlowBox::paintBox(PaintInfo&, int, int)
+void InlineFlowBox::paintBox(PaintInfo& info, int tx, int ty)
 {
-    // FIXME: backgrounds, borders, decorations and the children paint from here once line box painting lands.
+    const RenderCanvas* canvas = m_object->rootObject();
+    const int pad = info.phase == PaintPhaseOutline && canvas ? canvas->largestOutlineExtent() : 0;
+    const bool visible = tx + m_x - pad <= info.damage.right() && info.damage.left() < tx + m_x + m_width + pad;
+    if (visible) {
+        if (info.phase == PaintPhaseOutline) {
+            const RenderStyle* s = m_object->style();
+            const bool continuationPart = m_object->nextContinuation() || m_object->isContinuationClone();
+            if (s && s->visibility() == RenderStyle::Visible && s->outline().style() > StyleBorderEdge::Hidden
+                && s->outline().storedWidth() > 0 && !continuationPart && !isRootBox())
+                info.addOutlineFlow(this);
+        } else {
+            paintFlowBackground(info, tx, ty);
+            paintFlowDecorations(info, tx, ty, false);
+        }
+    }
+    for (InlineBox* child = m_firstChildBox; child; child = child->lineNext()) {
+        // Objects with layers of their own are painted by their layer.
+        if (!child->object()->ownLayer())
+            child->paintBox(info, tx, ty);
+    }
+    if (visible && info.phase != PaintPhaseOutline)
+        paintFlowDecorations(info, tx, ty, true);
 }
 
-void InlineFlowBox::paintFlowBackground(PaintInfo&, int, int) { }
+void InlineFlowBox::paintFlowBackground(PaintInfo& info, int tx, int ty)
+{
+    const RenderStyle* objectStyle = m_object->style();
+    if (info.phase != PaintPhaseForeground || !info.painter || !objectStyle
+        || objectStyle->visibility() != RenderStyle::Visible)
+        return;
+    if (isRootBox()) {
+        // A line paints a background only for a first-line style of its own.
+        if (!onFirstLine() || !m_object->flag(RenderObject::HasFirstLineStyle)
+            || !objectStyle->findPseudoStyle(FirstLine))
+            return;
+    } else if (!m_object->flag(RenderObject::PaintsDecorations)) {
+        return;
+    }
+    const RenderStyle* style = styleForBox(this);
+    const int x = tx + m_x;
+    const int y = ty + m_y;
+    const int w = m_width;
+    const int h = m_height;
+    const QRect& d = info.damage;
+    const QRect clip(std::max(x, d.left()), std::max(y, d.top()),
+        x < d.left() ? std::max(0, x + w - d.left()) : std::min(w, d.width()),
+        y < d.top() ? std::max(0, y + h - d.top()) : std::min(h, d.height()));
+    paintBackgroundLayers(info.painter, style->backgroundColor(), &style->backgroundLayers(), clip, x, y, w, h);
+    if (isRootBox())
+        return;
+    bool anySide = false;
+    for (int side = 0; side < 4 && !anySide; ++side) {
+        const StyleBorderEdge& edge = style->border(RenderStyle::Side(side));
+        anySide = edge.width() != 0 && edge.style() != StyleBorderEdge::None;
+    }
+    if (anySide)
+        RenderObject::paintBorder(info.painter, x, y, w, h, style, leftEdgeShown(), rightEdgeShown());
+}
 
-void InlineFlowBox::paintFlowDecorations(PaintInfo&, int, int, bool) { }
+void InlineFlowBox::paintBackgroundLayers(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* first,
+    const QRect& clip, int x, int y, int w, int h)
+{
+    QVarLengthArray<const StyleBackgroundLayer*, 4> layers;
+    for (const StyleBackgroundLayer* l = first; l; l = l->next)
+        layers.append(l);
+    // The colour lies under all images: it goes with the bottom layer.
+    for (int i = layers.size() - 1; i >= 0; --i)
+        paintBackgroundLayer(painter, i == layers.size() - 1 ? colour : QColor(), layers[i], clip, x, y, w, h);
+}
+
+void InlineFlowBox::paintBackgroundLayer(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* layer,
+    const QRect& clip, int x, int y, int w, int h)
+{
+    const bool imageReady = layer->image && layer->image->decodedImage();
+    if (imageReady && !isRootBox() && (objectPrevBox() || objectNextBox())) {
+        // The image runs on across the lines as if the object's boxes stood side by side.
+        int before = 0;
+        for (InlineRunBox* box = objectPrevBox(); box; box = box->objectPrevBox())
+            before += box->width();
+        int total = before;
+        for (InlineRunBox* box = this; box; box = box->objectNextBox())
+            total += box->width();
+        painter->save();
+        painter->setClipRect(QRect(x, y, w, h), Qt::IntersectClip);
+        m_object->paintOneBackgroundLayer(painter, colour, layer, clip.y(), clip.height(), x - before, y, total, h);
+        painter->restore();
+        return;
+    }
+    m_object->paintOneBackgroundLayer(painter, colour, layer, clip.y(), clip.height(), x, y, w, h);
+}
+
+namespace {
+
+// Whether a flow's children give its underline something to stand under: an inline flow, or a text
+// that is not a line break and shows more than collapsible white space.
+bool decoratesChildren(const RenderObject* flow)
+{
+    for (const RenderObject* child = flow->firstChildRenderer(); child; child = child->nextSibling()) {
+        if (child->isInlineFlowObject())
+            return true;
+        if (!child->isTextObject() || child->isLineBreakObject())
+            continue;
+        const RenderStyle* s = child->style();
+        const bool keepsSpaces = s && (s->whiteSpace() == RenderStyle::Pre || s->whiteSpace() == RenderStyle::PreWrap);
+        const DOM::DOMString text = static_cast<const RenderText*>(child)->text();
+        if (keepsSpaces || child->isAnonymous() || !child->node()
+            || (!text.isNull() && !text.implementation()->containsOnlyWhitespace()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void InlineFlowBox::paintFlowDecorations(PaintInfo& info, int tx, int ty, bool paintedChildren)
+{
+    const RenderStyle* style = styleForBox(this);
+    // In quirks mode each text box draws its own lines.
+    if (!info.painter || !style || style->visibility() != RenderStyle::Visible || style->quirksDocument())
+        return;
+    int decorations = isRootBox() ? style->textDecorationsInEffect() : style->textDecoration();
+    decorations &= paintedChildren ? RenderStyle::LineThrough : (RenderStyle::Underline | RenderStyle::Overline);
+    if (!decorations || !decoratesChildren(m_object))
+        return;
+    int x = tx + m_x;
+    int contentWidth = m_width;
+    if (!isRootBox()) {
+        const int leftEdge = m_object->borderLeftWidth() + m_object->paddingLeft();
+        const int rightEdge = m_object->borderRightWidth() + m_object->paddingRight();
+        if (leftEdgeShown()) {
+            x += leftEdge;
+            contentWidth -= leftEdge;
+        }
+        if (rightEdgeShown())
+            contentWidth -= rightEdge;
+    }
+    if (contentWidth <= 0)
+        return;
+    const int top = ty + m_y;
+    QColor colours[3] = {style->color(), style->color(), style->color()};
+    if (!isRootBox()) {
+        QColor underline, overline, lineThrough;
+        m_object->textDecorationColors(decorations, underline, overline, lineThrough, false);
+        const QColor found[3] = {underline, overline, lineThrough};
+        for (int i = 0; i < 3; ++i) {
+            if (found[i].isValid())
+                colours[i] = found[i];
+        }
+    }
+    const QPen pen = info.painter->pen();
+    for (int i = 0; i < 3; ++i) {
+        const int bit = 1 << i;
+        if (!(decorations & bit))
+            continue;
+        info.painter->setPen(colours[i]);
+        style->fontData().paintDecorationLines(info.painter, x, top, m_baseline, contentWidth - 1, bit);
+    }
+    info.painter->setPen(pen);
+}
 
 bool InlineFlowBox::hitBox(HitTestRecord& record, int x, int y, int tx, int ty)
 {
@@ -958,9 +1419,26 @@ EllipsisBox::EllipsisBox(RenderObject* object, const DOM::DOMString& text, Inlin
 {
 }
 
-void EllipsisBox::paintBox(PaintInfo&, int, int)
+void EllipsisBox::paintBox(PaintInfo& info, int tx, int ty)
 {
-    // FIXME: the ellipsis text is drawn from here once line box painting lands.
+    const RenderStyle* style = styleForBox(this);
+    QPainter* p = info.painter;
+    if (!p || !style)
+        return;
+    const StyleFontData& font = style->fontData();
+    if (p->font() != font.qfont())
+        p->setFont(font.qfont());
+    if (p->pen().color() != style->color())
+        p->setPen(style->color());
+    const QString text = m_ellipsisText.string();
+    font.drawRun(p, tx + m_x, ty + m_y + m_baseline, text.constData(), text.length(), 0, text.length(), 0,
+        style->visuallyOrdered() ? 1 : 0, -1, -1, QColor(), -1, -1, 0);
+    if (m_trailingMarkBox) {
+        // The markup follows the ellipsis on its baseline.
+        const int mx = tx + m_x + m_width - m_trailingMarkBox->x();
+        const int my = ty + m_y + m_baseline - m_trailingMarkBox->y() - m_trailingMarkBox->baseline();
+        m_trailingMarkBox->object()->paint(info, mx, my);
+    }
 }
 
 bool EllipsisBox::hitBox(HitTestRecord& record, int x, int y, int tx, int ty)

@@ -6,10 +6,14 @@
 #include <QChar>
 #include <QtGlobal>
 
+#include <QColor>
 #include <QList>
+#include <QRect>
 #include <QRectF>
 
 #include <cstddef>
+
+class QPainter;
 
 namespace orvel {
 
@@ -18,7 +22,9 @@ class EmbeddingFrame;
 class InlineFlowBox;
 class RenderArena;
 class RenderObject;
+class RenderStyle;
 class RootInlineBox;
+class StyleBackgroundLayer;
 struct DirectionStatus;
 struct HitTestRecord;
 struct PaintInfo;
@@ -144,11 +150,24 @@ class InlineTextBox : public InlineRunBox {
 public:
     using InlineRunBox::InlineRunBox;
 
+    enum SelectionPart {
+        SelectionNone = 0,
+        SelectionStart = 1,
+        SelectionInside = 2,
+        SelectionEnd = 3,
+        SelectionBoth = 4
+    };
+    // truncatedEnd() when the whole box hides behind an ellipsis; -1 is "not truncated".
+    static constexpr int HiddenByEllipsis = -2;
+
+    void paintBox(PaintInfo& info, int tx, int ty) override;
     bool isTextBox() const override { return true; }
     long caretStart() const override { return m_start; }
     long caretEnd() const override { return m_start + m_length; }
     long caretRenderedEnd() const override { return m_start + m_length; }
     void dropFromLine(RenderArena* arena) override;
+    void removeTruncation() override { m_truncatedEnd = -1; }
+    int truncateForEllipsis(bool ltr, int blockEdge, int ellipsisWidth, bool& foundBox) override;
 
     int start() const { return m_start; }
     int length() const { return m_length; }
@@ -167,10 +186,21 @@ public:
     // The character boundary nearest to x inside the box: 0 above it, 1 below (offset the box's
     // length), 3 left of it, 4 right of it, 2 inside (offset relative to the box start).
     int offsetAtPoint(int x, int y, int tx, int ty, int& offset) const;
+    // -1, HiddenByEllipsis, or the offset in the text's string where the visible part ends.
+    int truncatedEnd() const { return m_truncatedEnd; }
+    // How the text's selection meets this box, and the selected range relative to the box start.
+    int selectionPart() const;
+    int selectionRange(int& startPos, int& endPos) const;
+
+    void paintShadowLayers(PaintInfo& info, int tx, int ty, const RenderStyle* style);
+    void paintLineDecorations(QPainter* painter, int tx, int ty, const RenderStyle* style, int decorations);
+    void paintSelectedPart(
+        QPainter* painter, int tx, int ty, const RenderStyle* style, int startPos, int endPos, int decorations);
 
 private:
     qint32 m_start = 0;
     qint32 m_length = 0;
+    qint32 m_truncatedEnd = -1;
     quint16 m_justificationExtra = 0;
     bool m_rightToLeft = false;
 };
@@ -203,6 +233,11 @@ public:
     bool roomForEllipsis(bool ltr, int blockEdge, int ellipsisWidth) const override;
     virtual void paintFlowBackground(PaintInfo& info, int tx, int ty);
     virtual void paintFlowDecorations(PaintInfo& info, int tx, int ty, bool paintedChildren);
+    // The background layers from the last to the first (the first ends on top).
+    void paintBackgroundLayers(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* first,
+        const QRect& clip, int x, int y, int w, int h);
+    void paintBackgroundLayer(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* layer,
+        const QRect& clip, int x, int y, int w, int h);
     virtual void setLineOverflow(int, int) { }
 
     InlineBox* firstChildBox() const { return m_firstChildBox; }

@@ -98,6 +98,8 @@ public:
     int lastWordWidth() const { return m_lastWordWidth; }
     int cachedLineHeight() const { return m_cachedLineHeight; }
     InlineTextBox* firstTextBox() const { return m_firstTextBox; }
+    // The first character boundary of the box whose left end passes x (block coordinates).
+    static int boundaryNear(const InlineTextBox* box, int x);
     InlineTextBox* lastTextBox() const { return m_lastTextBox; }
 
 protected:
@@ -105,8 +107,6 @@ protected:
 
 private:
     bool continuesWord() const;
-    // The first character boundary of the box whose left end passes x (block coordinates).
-    static int boundaryNear(const InlineTextBox* box, int x);
 
     DOM::DOMString m_renderedText;
     qint16 m_cachedLineHeight = 0;

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QVector>
 
+#include <algorithm>
+#include <cmath>
+
 namespace orvel {
 
 namespace {
@@ -79,6 +82,119 @@ void blurShadowImage(QImage& image, const QColor& color, float radius)
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), color);
+}
+
+} // namespace orvel
+
+namespace orvel {
+
+namespace {
+
+// Windowed moments T[n] = sum of v(t) * (t - x)^n over the window [x - half, x + half].
+struct WindowMoments {
+    qint64 t[5] = {};
+
+    void add(qint64 v, qint64 offset)
+    {
+        qint64 p = v;
+        for (qint64& m : t) {
+            m += p;
+            p *= offset;
+        }
+    }
+    void remove(qint64 v, qint64 offset) { add(-v, offset); }
+    // Moves the centre one column to the right: offsets decrease by one.
+    void recentre()
+    {
+        const qint64 t0 = t[0], t1 = t[1], t2 = t[2], t3 = t[3], t4 = t[4];
+        t[1] = t1 - t0;
+        t[2] = t2 - 2 * t1 + t0;
+        t[3] = t3 - 3 * t2 + 3 * t1 - t0;
+        t[4] = t4 - 4 * t3 + 6 * t2 - 4 * t1 + t0;
+    }
+};
+
+int integerSqrt(int n)
+{
+    int s = int(std::sqrt(double(n)));
+    while (s * s > n)
+        --s;
+    while ((s + 1) * (s + 1) <= n)
+        ++s;
+    return s;
+}
+
+} // namespace
+
+double discWeightSum(int radius)
+{
+    if (radius < 0)
+        return 0;
+    const double d = double(radius) * radius + 1;
+    double sum = 0;
+    for (int i = -radius; i <= radius; ++i) {
+        for (int j = -radius; j <= radius; ++j) {
+            const int q = i * i + j * j;
+            if (q <= radius * radius)
+                sum += 1 - (q / d) * (q / d);
+        }
+    }
+    return sum;
+}
+
+QVector<double> spreadOverDisc(const QVector<int>& source, const QRect& sourceRect, int radius, const QRect& area)
+{
+    QVector<double> out(area.isEmpty() ? 0 : area.width() * area.height(), 0.0);
+    if (area.isEmpty() || sourceRect.isEmpty() || radius < 0
+        || source.size() < sourceRect.width() * sourceRect.height())
+        return out;
+    const qint64 r2 = qint64(radius) * radius;
+    const qint64 d = r2 + 1;
+    const qint64 d2 = d * d;
+    const int sw = sourceRect.width();
+    QVector<bool> rowUsed(sourceRect.height(), false);
+    for (int sy = 0; sy < sourceRect.height(); ++sy) {
+        for (int sx = 0; sx < sw && !rowUsed[sy]; ++sx)
+            rowUsed[sy] = source[sy * sw + sx] != 0;
+    }
+    const auto value = [&](int row, int column) -> qint64 {
+        const int c = column - sourceRect.left();
+        return c < 0 || c >= sw ? 0 : source[row * sw + c];
+    };
+    QVector<qint64> acc(area.width());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::fill(acc.begin(), acc.end(), 0);
+        for (int i = -radius; i <= radius; ++i) {
+            const int row = y - i - sourceRect.top();
+            if (row < 0 || row >= sourceRect.height() || !rowUsed[row])
+                continue;
+            const qint64 i2 = qint64(i) * i;
+            const int half = integerSqrt(int(r2 - i2));
+            // Weight of offset j on this row: (d² - i⁴ - 2 i² j² - j⁴) / d².
+            const qint64 c0 = d2 - i2 * i2;
+            const qint64 c2 = 2 * i2;
+            WindowMoments m;
+            const int x0 = area.left();
+            for (int t = x0 - half; t <= x0 + half; ++t) {
+                if (const qint64 v = value(row, t))
+                    m.add(v, t - x0);
+            }
+            for (int x = x0;; ++x) {
+                acc[x - x0] += c0 * m.t[0] - c2 * m.t[2] - m.t[4];
+                if (x == area.right())
+                    break;
+                if (const qint64 v = value(row, x - half))
+                    m.remove(v, -half);
+                if (const qint64 v = value(row, x + half + 1))
+                    m.add(v, half + 1);
+                m.recentre();
+            }
+        }
+        double* line = out.data() + (y - area.top()) * area.width();
+        for (int x = 0; x < area.width(); ++x)
+            line[x] = double(acc[x]) / double(d2);
+    }
+    return out;
 }
 
 } // namespace orvel

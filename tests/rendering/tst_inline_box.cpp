@@ -194,9 +194,11 @@ void InlineBoxTest::ellipsis()
         layOut(page);
         RootInlineBox* line = blockById(page, QStringLiteral("p"))->firstLineBox()->root();
         QVERIFY(line->ellipsis());
-        // The ellipsis ends at the block's edge.
+        // The text is cut at the last character that fits before the block's edge less the
+        // ellipsis, and the ellipsis follows right after it.
         QVERIFY(line->ellipsis()->width() > 0);
-        QCOMPARE(line->ellipsis()->x(), 50 - line->ellipsis()->width());
+        const int edge = 50 - line->ellipsis()->width();
+        QCOMPARE(line->ellipsis()->x(), edge / 10 * 10);
         QCOMPARE(line->ellipsis()->ellipsisText().string(), QString(QChar(0x2026)));
         // A relayout takes the old ellipsis away before placing a new one.
         blockById(page, QStringLiteral("p"))->markNeedsLayout(true);

@@ -1,4 +1,5 @@
 #include "sheet_server.h"
+#include "tool_run.h"
 
 #include <QtTest>
 
@@ -45,21 +46,10 @@ DumpTest::Run DumpTest::run(const QStringList& arguments, const QProcessEnvironm
 {
     Run result;
 #ifdef ORVEL_DUMP_PATH
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    QEventLoop loop;
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
-    process.start(QStringLiteral(ORVEL_DUMP_PATH), arguments);
-    loop.exec();
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
+    const ToolRun tool = runTool(QStringLiteral(ORVEL_DUMP_PATH), arguments, environment);
+    result.exitCode = tool.exitCode;
+    result.out = tool.out;
+    result.err = tool.err;
 #else
     Q_UNUSED(arguments);
     Q_UNUSED(environment);

@@ -3,6 +3,8 @@
 
 // The layout dump: a document laid out through its view, printed as its render tree.
 
+#include "tools/common/page_layout.h"
+
 #include <QTextStream>
 
 class OrvelView;
@@ -16,10 +18,6 @@ class RenderObject;
 }
 
 namespace orvelTools {
-
-// Sizes the view's viewport to width, lays the document out through its root object and answers
-// whether there was a render tree to lay out.
-bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width);
 
 // One object a line, indented two spaces a level: class, node, x, y, width and height, x and y
 // relative to the object's container as layout stores them.

@@ -11,6 +11,7 @@
 #include "part/orvel_part.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
+#include "tools/common/page_layout.h"
 #include "tools/common/page_loading.h"
 #include "tools/common/page_styling.h"
 #include "tools/dump/layout_printer.h"
@@ -224,14 +225,8 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--layout") == 0) {
             layout = true;
         } else if (std::strcmp(argv[i], "--width") == 0) {
-            char* end = nullptr;
-            const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
-            if (i + 1 >= argc || !end || *end || value < 1 || value > 30000) {
-                std::fprintf(stderr, "orvel-dump: --width needs a width from 1 to 30000\n");
+            if (!orvelTools::readWidthOption(argc, argv, i, width, "orvel-dump"))
                 return 2;
-            }
-            width = int(value);
-            ++i;
         } else {
             argv[kept++] = argv[i];
         }
@@ -242,15 +237,10 @@ int main(int argc, char** argv)
     }
     argc = kept;
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
-    if (arguments.size() == 1 && (arguments[0] == QLatin1String("-h") || arguments[0] == QLatin1String("--help"))) {
-        std::fputs(s_usage, stdout);
-        return 0;
-    }
-    if (arguments.size() != 1) {
-        std::fputs(s_usage, stderr);
-        return 2;
-    }
+    int exitCode = 0;
+    const QStringList arguments = orvelTools::toolArguments(s_usage, 1, exitCode);
+    if (exitCode >= 0)
+        return exitCode;
 
     const QUrl url = orvelTools::urlForArgument(arguments[0]);
     if (style || layout)

@@ -1,0 +1,131 @@
+#include "tool_run.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The render tool end to end: a page in, a PNG of the whole laid-out document out.
+class RenderToolTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void rendersPage_data();
+    void rendersPage();
+    void capsTallDocuments();
+    void reportsErrors_data();
+    void reportsErrors();
+
+private:
+    ToolRun run(const QStringList& arguments,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    QString writePage(const QString& name, const QString& markup);
+    QTemporaryDir m_dir;
+};
+
+void RenderToolTest::initTestCase()
+{
+#ifndef ORVEL_RENDER_PATH
+    QSKIP("the tools are not built in this tree");
+#endif
+    QVERIFY(m_dir.isValid());
+}
+
+ToolRun RenderToolTest::run(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+#ifdef ORVEL_RENDER_PATH
+    return runTool(QStringLiteral(ORVEL_RENDER_PATH), arguments, environment);
+#else
+    Q_UNUSED(arguments);
+    Q_UNUSED(environment);
+    return ToolRun();
+#endif
+}
+
+QString RenderToolTest::writePage(const QString& name, const QString& markup)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(markup.toUtf8());
+    return path;
+}
+
+void RenderToolTest::rendersPage_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("width");
+
+    QTest::newRow("default width") << QStringList() << 1024;
+    QTest::newRow("given width") << QStringList {QStringLiteral("--width"), QStringLiteral("300")} << 300;
+}
+
+void RenderToolTest::rendersPage()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, width);
+    // 1000 px of blocks inside 8 px of body margin (taller than the 768 px viewport), the text on
+    // the first line.
+    const QString page = writePage(QStringLiteral("page.html"),
+        QStringLiteral("<!DOCTYPE html><body style='margin: 8px'><p style='margin: 0; font-size: 20px; height: 20px'>"
+                       "WWWWWWWW</p><div style='height: 980px'></div></body>"));
+    const QString out = m_dir.filePath(QStringLiteral("page.png"));
+    QFile::remove(out);
+    const ToolRun result = run(QStringList {page, out} + options);
+    QCOMPARE(result.exitCode, 0);
+    QImage image(out);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.width(), width);
+    QCOMPARE(image.height(), 8 + 1000 + 8);
+    // The text is painted: dark pixels on its line, none below the line.
+    int dark = 0;
+    for (int y = 8; y < 28; ++y) {
+        for (int x = 8; x < 100; ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    }
+    QVERIFY(dark > 20);
+    QCOMPARE(image.pixel(50, 200), qRgb(255, 255, 255));
+}
+
+void RenderToolTest::capsTallDocuments()
+{
+    const QString page = writePage(QStringLiteral("tall.html"),
+        QStringLiteral("<!DOCTYPE html><body style='margin: 0'><div style='height: 5000px'></div></body>"));
+    const QString out = m_dir.filePath(QStringLiteral("tall.png"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORVEL_RENDER_MAX_HEIGHT"), QStringLiteral("300"));
+    const ToolRun result = run({page, out}, environment);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.contains(QStringLiteral("the image stops at 300")), qPrintable(result.err));
+    QCOMPARE(QImage(out).height(), 300);
+}
+
+void RenderToolTest::reportsErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file") << QStringList {QStringLiteral("/nonexistent/page.html"), QStringLiteral("x.png")}
+                                  << 1 << QStringLiteral("does not exist");
+    QTest::newRow("no output") << QStringList {QStringLiteral("page.html")} << 2
+                               << QStringLiteral("usage: orvel-render");
+    QTest::newRow("width zero") << QStringList {QStringLiteral("--width"), QStringLiteral("0")} << 2
+                                << QStringLiteral("--width needs a width");
+    QTest::newRow("unwritable output") << QStringList {QStringLiteral("PAGE"), QStringLiteral("/nonexistent/dir/x.png")}
+                                       << 1 << QStringLiteral("cannot write the image");
+}
+
+void RenderToolTest::reportsErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QString page = writePage(QStringLiteral("small.html"), QStringLiteral("<p>text</p>"));
+    arguments.replaceInStrings(QStringLiteral("PAGE"), page);
+    const ToolRun result = run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+}
+
+QTEST_MAIN(RenderToolTest)
+#include "tst_render_tool.moc"

@@ -1,0 +1,72 @@
+#include "tools/common/page_layout.h"
+
+#include "core/document_impl.h"
+#include "rendering/render_canvas.h"
+#include "view/orvel_view.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace orvelTools {
+
+bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width)
+{
+    if (!document || !view)
+        return false;
+    // The viewport gets exactly the asked width; bars would take their share of it.
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFrameShape(QFrame::NoFrame);
+    // A widget never shown keeps its resize pending; the view's window is shown nowhere but lays
+    // out its viewport. The window may hold more than the view (its bars): the difference is
+    // added once it is known.
+    QWidget* window = view->window();
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->resize(width, 768);
+    window->show();
+    QCoreApplication::processEvents();
+    const int missing = width - view->visibleWidth();
+    if (missing != 0) {
+        window->resize(window->width() + missing, window->height());
+        QCoreApplication::processEvents();
+    }
+    document->updateRendering();
+    orvel::RenderObject* rootObject = document->renderer();
+    if (!rootObject || !rootObject->isCanvasObject())
+        return false;
+    auto* root = static_cast<orvel::RenderCanvas*>(rootObject);
+    root->layout();
+    return true;
+}
+
+bool readWidthOption(int argc, char** argv, int& i, int& width, const char* tool)
+{
+    char* end = nullptr;
+    const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+    if (i + 1 >= argc || !end || *end || value < 1 || value > 30000) {
+        std::fprintf(stderr, "%s: --width needs a width from 1 to 30000\n", tool);
+        return false;
+    }
+    width = int(value);
+    ++i;
+    return true;
+}
+
+QStringList toolArguments(const char* usage, int count, int& exitCode)
+{
+    exitCode = -1;
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() == 1 && (arguments[0] == QLatin1String("-h") || arguments[0] == QLatin1String("--help"))) {
+        std::fputs(usage, stdout);
+        exitCode = 0;
+    } else if (arguments.size() != count) {
+        std::fputs(usage, stderr);
+        exitCode = 2;
+    }
+    return arguments;
+}
+
+} // namespace orvelTools

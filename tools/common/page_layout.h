@@ -1,0 +1,31 @@
+#ifndef ORVEL_TOOLS_COMMON_PAGE_LAYOUT_H
+#define ORVEL_TOOLS_COMMON_PAGE_LAYOUT_H
+
+// Laying a loaded page out offscreen through its view, as the dump and render tools do.
+
+#include <QStringList>
+
+class OrvelView;
+
+namespace DOM {
+class DocumentImpl;
+}
+
+namespace orvelTools {
+
+// Sizes the view's viewport to width, lays the document out through its root object and answers
+// whether there was a render tree to lay out.
+bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width);
+
+// Reads the value after "--width" at argv[i] (1 to 30000) and steps i past it; false, with the
+// tool's message on standard error, when it is missing or out of range.
+bool readWidthOption(int argc, char** argv, int& i, int& width, const char* tool);
+
+// The application's arguments after the program name when there are exactly count of them; -1
+// in exitCode otherwise after -h or --help (usage on standard output, exit code 0) or another
+// count (usage on standard error, exit code 2).
+QStringList toolArguments(const char* usage, int count, int& exitCode);
+
+} // namespace orvelTools
+
+#endif

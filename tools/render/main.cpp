@@ -1,0 +1,114 @@
+// orvel-render: loads a page through a part, as a host does, lays it out offscreen at a width and
+// paints the whole document into a PNG through the root layer.
+
+#include "core/document_impl.h"
+#include "part/orvel_part.h"
+#include "rendering/render_canvas.h"
+#include "rendering/render_layer.h"
+#include "tools/common/page_layout.h"
+#include "tools/common/page_loading.h"
+#include "tools/common/page_styling.h"
+#include "view/orvel_view.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const s_usage = "usage: orvel-render FILE|URL OUT.png [--width N]\n"
+                            "Loads a page (a local file, or an http, https, file, data or about URL) as a host's\n"
+                            "part does, with its linked sheets and images, lays it out offscreen N pixels wide\n"
+                            "(1024 by default) and paints the whole document into the PNG file OUT.png.\n"
+                            "Loads still pending after ORVEL_RENDER_WAIT_MS milliseconds (10000 by default) are\n"
+                            "given up with a message; a document taller than ORVEL_RENDER_MAX_HEIGHT pixels\n"
+                            "(16384 by default) is cut there, with a message.\n";
+
+int environmentValue(const char* name, int fallback, int least)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value >= least ? value : fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The tool shows no window; fonts and pixmaps still need a GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int width = 1024;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--width") == 0) {
+            if (!orvelTools::readWidthOption(argc, argv, i, width, "orvel-render"))
+                return 2;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    QApplication app(argc, argv);
+    int exitCode = 0;
+    const QStringList arguments = orvelTools::toolArguments(s_usage, 2, exitCode);
+    if (exitCode >= 0)
+        return exitCode;
+    const QUrl url = orvelTools::urlForArgument(arguments[0]);
+    const QString output = arguments[1];
+
+    orvelTools::locateDefaultStyleSheets();
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    const int wait = environmentValue("ORVEL_RENDER_WAIT_MS", 10000, 0);
+    const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait);
+    if (loaded.failed) {
+        std::fprintf(stderr, "orvel-render: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
+        return 1;
+    }
+    DOM::DocumentImpl* document = part.document();
+    if (!document) {
+        std::fprintf(stderr, "orvel-render: %s: nothing to show\n", qPrintable(url.toDisplayString()));
+        return 1;
+    }
+    if (loaded.timedOut) {
+        std::fprintf(stderr, "orvel-render: %s: still loading after %d ms; painted without what is missing\n",
+            qPrintable(url.toDisplayString()), wait);
+        if (document->pendingSheetCount() > 0)
+            orvelTools::givePendingSheetsUp(document);
+    }
+    if (!orvelTools::layOutForDump(document, part.view(), width)) {
+        std::fprintf(stderr, "orvel-render: %s: nothing to lay out\n", qPrintable(url.toDisplayString()));
+        return 1;
+    }
+    auto* root = static_cast<orvel::RenderCanvas*>(document->renderer());
+    const int maxHeight = environmentValue("ORVEL_RENDER_MAX_HEIGHT", 16384, 1);
+    const int documentHeight = std::max(1, root->computeDocumentHeight());
+    const int height = std::min(documentHeight, maxHeight);
+    if (documentHeight > maxHeight)
+        std::fprintf(stderr, "orvel-render: %s: the document is %d pixels tall; the image stops at %d\n",
+            qPrintable(url.toDisplayString()), documentHeight, maxHeight);
+
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        std::fprintf(stderr, "orvel-render: no memory for a %d x %d image\n", width, height);
+        return 1;
+    }
+    // What the page leaves unpainted shows as a view's base would.
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        if (orvel::RenderLayer* layer = root->ownLayer())
+            layer->paint(&painter, QRect(0, 0, width, height), false);
+    }
+    if (!image.save(output, "PNG")) {
+        std::fprintf(stderr, "orvel-render: %s: cannot write the image\n", qPrintable(output));
+        return 1;
+    }
+    return 0;
+}
