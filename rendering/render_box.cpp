@@ -1178,12 +1178,13 @@ void RenderBox::relativeShift(int& dx, int& dy) const
 
 QRect RenderBox::clipRectForOverflow(int tx, int ty) const
 {
-    const int x = tx + borderLeftWidth();
+    int x = tx + borderLeftWidth();
     const int y = ty + borderTopWidth();
     int width = m_boxWidth - borderLeftWidth() - borderRightWidth();
     int height = m_boxHeight + cellExtraTop() + cellExtraBottom() - borderTopWidth() - borderBottomWidth();
     if (m_layer) {
-        // FIXME: a right-to-left vertical bar sits on the left once scroll bars land.
+        if (m_layer->hasRightToLeftScrollbar())
+            x += m_layer->verticalScrollbarWidth();
         width -= m_layer->verticalScrollbarWidth();
         height -= m_layer->horizontalScrollbarHeight();
     }

@@ -1,21 +1,28 @@
 #ifndef ORVEL_RENDERING_RENDER_LAYER_H
 #define ORVEL_RENDERING_RENDER_LAYER_H
 
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QVector>
 
 #include <cstddef>
 
+class QPixmap;
+class QWidget;
+
 namespace orvel {
 
 class RenderArena;
 class RenderObject;
+class RenderScrollMediator;
+class ScrollBarWidget;
 struct HitTestRecord;
+struct PaintInfo;
 
 // The stacking, clipping and scrolling unit of a box, in a tree of its own beside the render tree,
 // with the z-order lists and the overflow list that painting and hit testing walk.
-// FIXME: painting, clipping, scroll bars and marquees come with layer painting and scrolling.
+// FIXME: painting, clipping and marquees come with layer painting.
 class RenderLayer {
 public:
     enum LayerFlag : quint16 {
@@ -98,13 +105,27 @@ public:
     void scheduleRepaintOfTree(int urgency, bool markPending);
     void applyStyle();
 
-    void refreshScrollbarsAfterLayout() { }
     void computeWidgetMaskRegions(RenderLayer* rootLayer);
     QRegion coverageRegion(const RenderLayer* rootLayer) const;
+
+    // Scroll offsets and scroll bars (rendering/render_layer_scroll.cpp). The bars are real Qt
+    // scroll bars in the view's contents widget; the offsets change only through moveScrollOffset.
+    void showScrollbar(Qt::Orientation orientation, bool show);
+    void refreshScrollbarsAfterLayout();
+    // bounds: the layer's border box in root-layer coordinates.
+    void placeScrollbars(const QRect& bounds);
+    void drawScrollbars(PaintInfo& info);
+    // x is the effective horizontal offset (scroll x plus its origin).
+    void moveScrollOffset(int x, int y, bool updateBars, bool repaint, bool sendEvent);
+    void followScrollbars();
+    ScrollBarWidget* horizontalScrollbar() const;
+    ScrollBarWidget* verticalScrollbar() const;
+    RenderScrollMediator* scrollMediator() const { return m_scrollMediator; }
+    int verticalScrollbarWidth() const;
+    int horizontalScrollbarHeight() const;
+    bool hasRightToLeftScrollbar() const;
     int scrollX() const { return m_scrollX + m_scrollOriginX; }
     int scrollY() const { return m_scrollY; }
-    int verticalScrollbarWidth() const { return 0; }
-    int horizontalScrollbarHeight() const { return 0; }
     int scrollWidth() const;
     int scrollHeight() const;
     void setScrollSize(int width, int height)
@@ -125,6 +146,11 @@ private:
     void markAncestors(LayerFlag f, LayerFlag stopAt1, LayerFlag stopAt2);
     bool qualifiesAsNormalFlowClip() const;
     QRect layerBounds() const;
+    // Scroll bars.
+    void releaseScrollbars();
+    QWidget* scrollbarParent() const;
+    int horizontalBarValueFor(int x) const;
+    bool isMarqueeScroller() const;
 
     RenderObject* m_renderer;
     RenderLayer* m_parent = nullptr;
@@ -144,6 +170,13 @@ private:
     QVector<RenderLayer*>* m_overflowList = nullptr;
     quint16 m_flags = 0;
     QRect m_repaintRect;
+    // Scroll bars. The contents widget owns the bars as their Qt parent, so the layer only
+    // watches them: a view torn down first leaves null pointers, not dangling ones.
+    QPointer<ScrollBarWidget> m_horizontalBar;
+    QPointer<ScrollBarWidget> m_verticalBar;
+    QPixmap* m_horizontalBarPixmap = nullptr;
+    QPixmap* m_verticalBarPixmap = nullptr;
+    RenderScrollMediator* m_scrollMediator = nullptr;
 };
 
 } // namespace orvel
