@@ -950,8 +950,9 @@ void RenderBox::setStyle(RenderStyle* newStyle)
     RenderContainer::setStyle(newStyle);
     const RenderStyle* s = style();
 
-    // The document element paints the canvas background.
-    if (isRoot())
+    // The document element's background covers the canvas; the canvas paints it in its own
+    // background phase, under everything stacked below zero.
+    if (isRoot() || isCanvasObject())
         setFlag(PaintsDecorations, true);
 
     const int display = s->display();

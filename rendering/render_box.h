@@ -141,6 +141,8 @@ public:
     // The layer painter's name for the box's own decorations.
     void paintBoxDecorations(PaintInfo& info, int tx, int ty) { RenderBox::paintDecorations(info, tx, ty); }
     void paintRootBackground(PaintInfo& info, int tx, int ty);
+    // The root object's decorations: the document element's background, or the view's base colour.
+    void paintCanvasBackground(PaintInfo& info, int tx, int ty);
     // clip is the damage-clipped area; first is the top layer of the chain.
     void paintBackgroundLayers(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* first,
         const QRect& clip, int tx, int ty, int w, int h);

@@ -143,10 +143,13 @@ void RenderBox::paintDecorations(PaintInfo& info, int tx, int ty)
     const RenderStyle* s = style();
     if (!s || !info.painter)
         return;
-    if (isRoot()) {
-        paintRootBackground(info, tx, ty);
+    if (isCanvasObject()) {
+        paintCanvasBackground(info, tx, ty);
         return;
     }
+    // The canvas has painted the document element's background and border already.
+    if (isRoot())
+        return;
     const int top = ty - cellExtraTop();
     const int width = boxWidth();
     const int height = boxHeight() + cellExtraTop() + cellExtraBottom();
@@ -164,6 +167,21 @@ void RenderBox::paintDecorations(PaintInfo& info, int tx, int ty)
         paintBackgroundLayers(info.painter, s->backgroundColor(), &s->backgroundLayers(), clip, tx, top, width, height);
     if (hasPaintedBorder(s))
         paintBorder(info.painter, tx, top, width, height, s);
+}
+
+void RenderBox::paintCanvasBackground(PaintInfo& info, int tx, int ty)
+{
+    // Painted here rather than by the document element's own box, so that the root background
+    // lies under the layers stacked below zero, which the canvas layer paints next.
+    RenderObject* first = firstChildRenderer();
+    if (first && first->isRoot() && first->isBoxObject() && first->style()
+        && first->style()->visibility() == RenderStyle::Visible) {
+        static_cast<RenderBox*>(first)->paintRootBackground(info, tx + first->xPosition(), ty + first->yPosition());
+        return;
+    }
+    const RenderCanvas* root = rootObject();
+    if (root && root->view() && !info.damage.isEmpty())
+        info.painter->fillRect(info.damage, root->view()->palette().color(QPalette::Active, QPalette::Base));
 }
 
 void RenderBox::paintRootBackground(PaintInfo& info, int tx, int ty)

@@ -110,6 +110,7 @@ private slots:
     void roundedCornersClipTheColour();
     void bodyBackgroundPaintsCanvas();
     void rootImageAndBodyColour();
+    void rootBackgroundLiesUnderNegativeLayers();
     void failedImagePaintsColourOnly();
     void localAttachmentFollowsScrollOffset();
     void damageLimitsPainting();
@@ -256,10 +257,12 @@ void BoxBackgroundTest::bodyBackgroundPaintsCanvas()
     RenderPage page(QStringLiteral("<!DOCTYPE html><body id=body style='margin: 20px; height: 50px; "
                                    "background-color: blue'>"));
     page.root()->layout();
+    const QImage canvas = paintDecorations(page.root(), QSize(300, 200), QPoint());
+    checkProbes(canvas, QPoint(), QStringLiteral("0,0=#0000ff 299,199=#0000ff 25,25=#0000ff"));
     orvel::RenderObject* html = page.root()->firstChildRenderer();
     QVERIFY(html && html->isBoxObject() && html->isRoot());
-    const QImage canvas = paintDecorations(static_cast<RenderBox*>(html), QSize(300, 200), QPoint());
-    checkProbes(canvas, QPoint(), QStringLiteral("0,0=#0000ff 299,199=#0000ff 25,25=#0000ff"));
+    const QImage rootBox = paintDecorations(static_cast<RenderBox*>(html), QSize(300, 200), QPoint());
+    checkProbes(rootBox, QPoint(), QStringLiteral("0,0=#ffffff 25,25=#ffffff"));
 
     RenderBox* body = static_cast<RenderBox*>(page.rendererById(QStringLiteral("body")));
     const QImage own = paintDecorations(body, QSize(300, 200), QPoint(20, 20));
@@ -276,13 +279,27 @@ void BoxBackgroundTest::rootImageAndBodyColour()
     RenderBox* html = static_cast<RenderBox*>(page.rendererById(QStringLiteral("html")));
     QVERIFY(html && html->isRoot());
     deliverLayerImages(html, QSize(40, 40));
-    const QImage canvas = paintDecorations(html, QSize(300, 200), QPoint());
+    const QImage canvas = paintDecorations(page.root(), QSize(300, 200), QPoint());
     // The transparent colour becomes the painter's background colour, opaque.
     checkProbes(canvas, QPoint(), QStringLiteral("0,0=#ff0000 20,0=#0000ff 41,0=#ffffff 100,100=#ffffff"));
 
     RenderBox* body = static_cast<RenderBox*>(page.rendererById(QStringLiteral("body")));
     const QImage own = paintDecorations(body, QSize(300, 200), QPoint(60, 60));
     checkProbes(own, QPoint(60, 60), QStringLiteral("0,0=#ffff00 100,10=#ffff00"));
+}
+
+void BoxBackgroundTest::rootBackgroundLiesUnderNegativeLayers()
+{
+    RenderPage page(QStringLiteral("<!DOCTYPE html><html style='background: yellow'><body style='margin: 0'>"
+                                   "<div style='position: absolute; left: 10px; top: 10px; width: 20px; "
+                                   "height: 20px; z-index: -1; background: red'></div>"));
+    page.root()->layout();
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(white);
+    QPainter painter(&image);
+    page.root()->ownLayer()->paint(&painter, image.rect());
+    painter.end();
+    checkProbes(image, QPoint(), QStringLiteral("5,5=#ffff00 15,15=#ff0000 50,50=#ffff00"));
 }
 
 void BoxBackgroundTest::failedImagePaintsColourOnly()

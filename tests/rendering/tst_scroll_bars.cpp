@@ -10,6 +10,7 @@
 #include "rendering/scroll_bar_widget.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QStyle>
 #include <QtTest>
@@ -211,6 +212,17 @@ void ScrollBarsTest::barsLiveInTheContentsWidget()
     QCOMPARE(layer->verticalScrollbar()->size(), QSize(e, 100 - e));
     QCOMPARE(layer->horizontalScrollbar()->contentPosition(), QPoint(10 + 3, 20 + 106 - 3 - e));
     QCOMPARE(layer->horizontalScrollbar()->size(), QSize(100 - e, e));
+
+    // Painting the page places the bars at the box and draws them into the picture.
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    page.page.root()->ownLayer()->paint(&painter, picture.rect());
+    painter.end();
+    const QPoint placed = layer->verticalScrollbar()->contentPosition();
+    QCOMPARE(placed, QPoint(106 - 3 - e, 3));
+    QVERIFY(QColor(picture.pixel(placed + QPoint(e / 2, 50))) != QColor(Qt::white));
+    QCOMPARE(QColor(picture.pixel(50, 50)), QColor(Qt::white));
 }
 
 void ScrollBarsTest::rightToLeftBarsSitOnTheLeft()
@@ -229,6 +241,13 @@ void ScrollBarsTest::rightToLeftBarsSitOnTheLeft()
     // Content and clip make room on the same side as the bar.
     QCOMPARE(page.box()->clipRectForOverflow(0, 0), QRect(3 + e, 3, 100 - e, 100 - e));
     QCOMPARE(page.box(QStringLiteral("inner"))->xPosition(), 3 + e);
+    // A hit test finds the bar on the same side and remembers it for the view.
+    orvel::HitTestRecord record;
+    record.readOnly = true;
+    page.page.root()->ownLayer()->hitTest(record, 3 + e / 2, 50);
+    QCOMPARE(RenderLayer::scrollbarUnderPointer(), static_cast<QObject*>(layer->verticalScrollbar()));
+    page.page.root()->ownLayer()->hitTest(record, 106 - 3 - e / 2, 50);
+    QVERIFY(!RenderLayer::scrollbarUnderPointer());
 
     // The horizontal bar runs mirrored: offset 10 is value maximum - 10, and reading it back
     // finds the same offset (no second scroll event).
