@@ -108,8 +108,8 @@ private slots:
     void tileSize();
     void firstLayerIsOnTop();
     void roundedCornersClipTheColour();
-    void bodyBackgroundPaintsCanvas();
-    void rootImageAndBodyColour();
+    void rootAndBodyBackgrounds_data();
+    void rootAndBodyBackgrounds();
     void rootBackgroundLiesUnderNegativeLayers();
     void failedImagePaintsColourOnly();
     void localAttachmentFollowsScrollOffset();
@@ -250,42 +250,47 @@ void BoxBackgroundTest::roundedCornersClipTheColour()
                        "50,1=#ffff00 1,50=#ffff00"));
 }
 
-void BoxBackgroundTest::bodyBackgroundPaintsCanvas()
+void BoxBackgroundTest::rootAndBodyBackgrounds_data()
 {
-    // The root has no background: the body's blue covers the whole canvas, and the body's own
-    // decorations do not paint it again.
-    RenderPage page(QStringLiteral("<!DOCTYPE html><body id=body style='margin: 20px; height: 50px; "
-                                   "background-color: blue'>"));
-    page.root()->layout();
-    const QImage canvas = paintDecorations(page.root(), QSize(300, 200), QPoint());
-    checkProbes(canvas, QPoint(), QStringLiteral("0,0=#0000ff 299,199=#0000ff 25,25=#0000ff"));
-    orvel::RenderObject* html = page.root()->firstChildRenderer();
-    QVERIFY(html && html->isBoxObject() && html->isRoot());
-    const QImage rootBox = paintDecorations(static_cast<RenderBox*>(html), QSize(300, 200), QPoint());
-    checkProbes(rootBox, QPoint(), QStringLiteral("0,0=#ffffff 25,25=#ffffff"));
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QSize>("rootImage");
+    QTest::addColumn<QString>("canvasProbes");
+    QTest::addColumn<int>("bodyMargin");
+    QTest::addColumn<QString>("bodyProbes");
 
-    RenderBox* body = static_cast<RenderBox*>(page.rendererById(QStringLiteral("body")));
-    const QImage own = paintDecorations(body, QSize(300, 200), QPoint(20, 20));
-    checkProbes(own, QPoint(20, 20), QStringLiteral("0,0=#ffffff 10,10=#ffffff"));
+    QTest::newRow("the body's background covers the canvas and is not painted again")
+        << "<!DOCTYPE html><html id=html><body id=body style='margin: 20px; height: 50px; background-color: blue'>"
+        << QSize() << "0,0=#0000ff 299,199=#0000ff 25,25=#0000ff" << 20 << "0,0=#ffffff 10,10=#ffffff";
+    // The transparent root colour becomes the painter's background colour, opaque.
+    QTest::newRow("a root image with a transparent colour keeps the body's own colour")
+        << "<!DOCTYPE html><html id=html style='background: transparent url(r.png) no-repeat'><body id=body "
+           "style='margin: 60px; height: 20px; background-color: yellow'>"
+        << QSize(40, 40) << "0,0=#ff0000 20,0=#0000ff 41,0=#ffffff 100,100=#ffffff" << 60
+        << "0,0=#ffff00 100,10=#ffff00";
 }
 
-void BoxBackgroundTest::rootImageAndBodyColour()
+void BoxBackgroundTest::rootAndBodyBackgrounds()
 {
-    // A transparent root colour with an image: the root paints its image, the body its own colour.
-    RenderPage page(QStringLiteral("<!DOCTYPE html><html id=html style='background: transparent url(r.png) "
-                                   "no-repeat'><body id=body style='margin: 60px; height: 20px; "
-                                   "background-color: yellow'>"));
+    QFETCH(QString, markup);
+    QFETCH(QSize, rootImage);
+    QFETCH(QString, canvasProbes);
+    QFETCH(int, bodyMargin);
+    QFETCH(QString, bodyProbes);
+
+    RenderPage page(markup);
     page.root()->layout();
     RenderBox* html = static_cast<RenderBox*>(page.rendererById(QStringLiteral("html")));
     QVERIFY(html && html->isRoot());
-    deliverLayerImages(html, QSize(40, 40));
-    const QImage canvas = paintDecorations(page.root(), QSize(300, 200), QPoint());
-    // The transparent colour becomes the painter's background colour, opaque.
-    checkProbes(canvas, QPoint(), QStringLiteral("0,0=#ff0000 20,0=#0000ff 41,0=#ffffff 100,100=#ffffff"));
+    if (rootImage.isValid())
+        deliverLayerImages(html, rootImage);
+
+    // The canvas paints the document element's background; the element's own box paints nothing.
+    checkProbes(paintDecorations(page.root(), QSize(300, 200), QPoint()), QPoint(), canvasProbes);
+    checkProbes(paintDecorations(html, QSize(300, 200), QPoint()), QPoint(), QStringLiteral("0,0=#ffffff"));
 
     RenderBox* body = static_cast<RenderBox*>(page.rendererById(QStringLiteral("body")));
-    const QImage own = paintDecorations(body, QSize(300, 200), QPoint(60, 60));
-    checkProbes(own, QPoint(60, 60), QStringLiteral("0,0=#ffff00 100,10=#ffff00"));
+    const QPoint origin(bodyMargin, bodyMargin);
+    checkProbes(paintDecorations(body, QSize(300, 200), origin), origin, bodyProbes);
 }
 
 void BoxBackgroundTest::rootBackgroundLiesUnderNegativeLayers()
