@@ -12,6 +12,7 @@
 #include "rendering/render_layer.h"
 #include "rendering/render_list_item.h"
 #include "rendering/render_table.h"
+#include "rendering/render_text.h"
 #include "view/orvel_view.h"
 
 #include <QFont>
@@ -399,7 +400,8 @@ bool RenderObject::canHoldCaret() const
         return false;
     if (isBlockFlowObject() && !firstChildRenderer())
         return true;
-    // FIXME: a text object holds the caret only while it has text boxes, which line layout makes.
+    if (isTextObject())
+        return static_cast<const RenderText*>(this)->firstTextBox();
     return flag(IsAtomicInline) || isLineBreakObject();
 }
 
