@@ -36,9 +36,11 @@ inline void showPage(DOM::HTMLDocumentImpl* document, const QString& markup)
     QObject::connect(document->tokenizer(), &orvel::Tokenizer::finishedParsing, [&finished] { finished = true; });
     document->write(markup);
     document->finishParsing();
+    // The wait ends as soon as parsing does; the limit only stops a hung tokenizer. Large pages
+    // under the sanitizers on a loaded machine take several seconds.
     QElapsedTimer timer;
     timer.start();
-    while (!finished && timer.elapsed() < 5000)
+    while (!finished && timer.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     document->close();
     document->updateRendering();
