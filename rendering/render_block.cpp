@@ -170,7 +170,14 @@ void RenderBlock::doBlockLayout(bool relayoutChildren)
         }
     }
 
-    // FIXME: overflow scroll shows its scroll bars here once layer scroll bars land.
+    // Bars for overflow scroll are there before the children lay out, so that they take their
+    // room; bars for overflow auto come and go in the refresh after layout.
+    if (clipsOverflow() && ownLayer()) {
+        if (s->overflowX() == RenderStyle::OverflowScroll)
+            ownLayer()->showScrollbar(Qt::Horizontal, true);
+        if (s->overflowY() == RenderStyle::OverflowScroll)
+            ownLayer()->showScrollbar(Qt::Vertical, true);
+    }
     setFlag(HasPushedContent, false);
     relayoutChildren = relayoutChildren || paged || oldWidth != boxWidth();
 

@@ -3,8 +3,6 @@
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
 
-#include <QGuiApplication>
-
 namespace orvel {
 
 namespace {
@@ -235,9 +233,9 @@ int RenderBlock::rightEdgeAt(int y, int fixedRight, bool applyIndent, int* remai
 
 namespace {
 
-bool scrollbarOnLeft()
+bool scrollbarOnLeft(const RenderBlock* block)
 {
-    return QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    return block->ownLayer()->hasRightToLeftScrollbar();
 }
 
 bool hasVerticalScrollArea(const RenderBlock* block)
@@ -252,7 +250,7 @@ bool hasVerticalScrollArea(const RenderBlock* block)
 int RenderBlock::contentLeftEdge() const
 {
     int edge = borderLeftWidth() + paddingLeft();
-    if (hasVerticalScrollArea(this) && scrollbarOnLeft())
+    if (hasVerticalScrollArea(this) && scrollbarOnLeft(this))
         edge += ownLayer()->verticalScrollbarWidth();
     return edge;
 }
@@ -260,7 +258,7 @@ int RenderBlock::contentLeftEdge() const
 int RenderBlock::contentRightEdge() const
 {
     int edge = boxWidth() - borderRightWidth() - paddingRight();
-    if (hasVerticalScrollArea(this) && !scrollbarOnLeft())
+    if (hasVerticalScrollArea(this) && !scrollbarOnLeft(this))
         edge -= ownLayer()->verticalScrollbarWidth();
     return edge;
 }

@@ -7,8 +7,7 @@
 #include "rendering/inline_box.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
-
-#include <QGuiApplication>
+#include "rendering/scroll_bar_widget.h"
 
 namespace orvel {
 
@@ -214,14 +213,13 @@ bool RenderBlock::scrollbarAtPoint(int x, int y, int tx, int ty) const
         return false;
     const int w = layer->verticalScrollbarWidth();
     if (w > 0) {
-        // FIXME: the bar's own layout direction decides its side, as its placement does, once
-        // layer scroll bars land; until then bars follow the application's direction.
-        const bool onLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+        // The bar's own layout direction decides its side, as it does for its placement.
+        const bool onLeft = layer->hasRightToLeftScrollbar();
         const int left = tx + (onLeft ? borderLeftWidth() : boxWidth() - borderRightWidth() - w);
         const int top = ty + borderTopWidth() - cellExtraTop();
         const int height = boxHeight() + cellExtraTop() + cellExtraBottom() - borderTopWidth() - borderBottomWidth();
         if (x >= left && x <= left + w && y >= top && y <= top + height) {
-            // FIXME: remember the vertical bar's widget once layers carry their bars.
+            RenderLayer::setScrollbarUnderPointer(layer->verticalScrollbar());
             return true;
         }
     }
@@ -231,7 +229,7 @@ bool RenderBlock::scrollbarAtPoint(int x, int y, int tx, int ty) const
         const int width = boxWidth() - borderLeftWidth() - borderRightWidth();
         const int top = ty + boxHeight() + cellExtraBottom() - borderBottomWidth() - g;
         if (x >= left && x <= left + width && y >= top && y <= top + g) {
-            // FIXME: remember the horizontal bar's widget once layers carry their bars.
+            RenderLayer::setScrollbarUnderPointer(layer->horizontalScrollbar());
             return true;
         }
     }

@@ -950,8 +950,9 @@ void RenderBox::setStyle(RenderStyle* newStyle)
     RenderContainer::setStyle(newStyle);
     const RenderStyle* s = style();
 
-    // The document element paints the canvas background.
-    if (isRoot())
+    // The document element's background covers the canvas; the canvas paints it in its own
+    // background phase, under everything stacked below zero.
+    if (isRoot() || isCanvasObject())
         setFlag(PaintsDecorations, true);
 
     const int display = s->display();
@@ -1179,12 +1180,13 @@ void RenderBox::relativeShift(int& dx, int& dy) const
 
 QRect RenderBox::clipRectForOverflow(int tx, int ty) const
 {
-    const int x = tx + borderLeftWidth();
+    int x = tx + borderLeftWidth();
     const int y = ty + borderTopWidth();
     int width = m_boxWidth - borderLeftWidth() - borderRightWidth();
     int height = m_boxHeight + cellExtraTop() + cellExtraBottom() - borderTopWidth() - borderBottomWidth();
     if (m_layer) {
-        // FIXME: a right-to-left vertical bar sits on the left once scroll bars land.
+        if (m_layer->hasRightToLeftScrollbar())
+            x += m_layer->verticalScrollbarWidth();
         width -= m_layer->verticalScrollbarWidth();
         height -= m_layer->horizontalScrollbarHeight();
     }

@@ -3,6 +3,8 @@
 
 #include "rendering/render_container.h"
 
+#include <QPainterPath>
+
 namespace orvel {
 
 // The render object of every CSS box. Horizontal geometry (x, widths, horizontal margins, the
@@ -132,6 +134,34 @@ public:
     bool removeChild(RenderObject* child) override;
     void detach() override;
     void destroyChildren();
+
+    // Box painting and the scrolling keys and wheel (render_box_paint.cpp).
+    void paint(PaintInfo& info, int tx, int ty) override;
+    void paintDecorations(PaintInfo& info, int tx, int ty) override;
+    // The layer painter's name for the box's own decorations.
+    void paintBoxDecorations(PaintInfo& info, int tx, int ty) { RenderBox::paintDecorations(info, tx, ty); }
+    void paintRootBackground(PaintInfo& info, int tx, int ty);
+    // The root object's decorations: the document element's background, or the view's base colour.
+    void paintCanvasBackground(PaintInfo& info, int tx, int ty);
+    // clip is the damage-clipped area; first is the top layer of the chain.
+    void paintBackgroundLayers(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* first,
+        const QRect& clip, int tx, int ty, int w, int h);
+    virtual void paintBackgroundLayer(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* layer,
+        const QRect& clip, int tx, int ty, int w, int h);
+    // The colour is painted only for the bottom layer of the chain.
+    virtual void paintOneBackgroundLayer(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* layer,
+        const QRect& clip, int tx, int ty, int w, int h, int borderLeft, int borderRight, int paddingLeft,
+        int paddingRight, int borderTop, int borderBottom, int paddingTop, int paddingBottom);
+    void paintOneBackgroundLayer(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* layer, int clipY,
+        int clipHeight, int tx, int ty, int width, int height) override;
+    QPainterPath backgroundClipPath(const StyleBackgroundLayer* layer, int tx, int ty, int w, int h, int borderLeft,
+        int borderRight, int paddingLeft, int paddingRight, int borderTop, int borderBottom, int paddingTop,
+        int paddingBottom) const;
+    // (width, height) arrive as the positioning area and leave as the tile size, at least 1 x 1.
+    void backgroundTileSize(const StyleBackgroundLayer* layer, int& width, int& height) const;
+    QRect fixedBackgroundGeometry(
+        const StyleBackgroundLayer* layer, int& offsetX, int& offsetY, int& tileWidth, int& tileHeight) const;
+    bool handleDomEvent(DOM::EventImpl* event) override;
 
 protected:
     int horizontalBordersPaddings() const;

@@ -569,15 +569,9 @@ void RenderBody::paintDecorations(PaintInfo& info, int tx, int ty)
         && ((rootStyle->backgroundColor().isValid() && rootStyle->backgroundColor().alpha() > 0)
             || rootStyle->backgroundLayers().image);
     const QRect area(tx, ty - cellExtraTop(), boxWidth(), boxHeight() + cellExtraTop() + cellExtraBottom());
-    if (rootHasBackground) {
-        const QColor colour = s->backgroundColor();
-        const QRect clipped = area & info.damage;
-        if (colour.isValid() && colour.alpha() > 0 && !clipped.isEmpty())
-            info.painter->fillRect(clipped, colour);
-        for (const StyleBackgroundLayer* layer = &s->backgroundLayers(); layer; layer = layer->next)
-            paintOneBackgroundLayer(info.painter, colour, layer, clipped.y(), clipped.height(), area.x(), area.y(),
-                area.width(), area.height());
-    }
+    if (rootHasBackground)
+        paintBackgroundLayers(info.painter, s->backgroundColor(), &s->backgroundLayers(), area & info.damage, area.x(),
+            area.y(), area.width(), area.height());
     if (borderTopWidth() || borderBottomWidth() || borderLeftWidth() || borderRightWidth())
         paintBorder(info.painter, area.x(), area.y(), area.width(), area.height(), s);
 }

@@ -48,6 +48,7 @@ RenderLayer::RenderLayer(RenderObject* renderer)
 
 RenderLayer::~RenderLayer()
 {
+    releaseScrollbars();
     delete m_positiveList;
     delete m_negativeList;
     delete m_overflowList;

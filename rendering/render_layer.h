@@ -3,6 +3,7 @@
 
 #include "core/orvel_export.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QVector>
@@ -11,17 +12,21 @@
 
 class QObject;
 class QPainter;
+class QPixmap;
+class QWidget;
 
 namespace orvel {
 
 class RenderArena;
 class RenderObject;
+class RenderScrollMediator;
+class ScrollBarWidget;
 struct HitTestRecord;
 struct PaintInfo;
 
 // The stacking, clipping and scrolling unit of a box, in a tree of its own beside the render tree,
 // with the z-order lists and the overflow list that painting and hit testing walk.
-// FIXME: scroll bars and marquees come with layer scrolling.
+// FIXME: marquees come with their own scrolling.
 class RenderLayer {
 public:
     enum LayerFlag : quint16 {
@@ -107,11 +112,24 @@ public:
     void scheduleRepaintOfTree(int urgency, bool markPending);
     void applyStyle();
 
-    void refreshScrollbarsAfterLayout() { }
+    // Scroll offsets and scroll bars (rendering/render_layer_scroll.cpp). The bars are real Qt
+    // scroll bars in the view's contents widget; the offsets change only through moveScrollOffset.
+    void showScrollbar(Qt::Orientation orientation, bool show);
+    void refreshScrollbarsAfterLayout();
+    // bounds: the layer's border box in root-layer coordinates.
+    void placeScrollbars(const QRect& bounds);
+    void drawScrollbars(PaintInfo& info);
+    // x is the effective horizontal offset (scroll x plus its origin).
+    void moveScrollOffset(int x, int y, bool updateBars, bool repaint, bool sendEvent);
+    void followScrollbars();
+    ScrollBarWidget* horizontalScrollbar() const;
+    ScrollBarWidget* verticalScrollbar() const;
+    RenderScrollMediator* scrollMediator() const { return m_scrollMediator; }
+    int verticalScrollbarWidth() const;
+    int horizontalScrollbarHeight() const;
+    bool hasRightToLeftScrollbar() const;
     int scrollX() const { return m_scrollX + m_scrollOriginX; }
     int scrollY() const { return m_scrollY; }
-    int verticalScrollbarWidth() const { return 0; }
-    int horizontalScrollbarHeight() const { return 0; }
     int scrollWidth() const;
     int scrollHeight() const;
     void setScrollSize(int width, int height)
@@ -164,6 +182,12 @@ private:
     bool qualifiesAsNormalFlowClip() const;
     // The part of the layer a repaint covers: its bounds inside its background clip and the view.
     QRect visibleRepaintRect() const;
+    QRect layerBounds() const;
+    // Scroll bars.
+    void releaseScrollbars();
+    QWidget* scrollbarParent() const;
+    int horizontalBarValueFor(int x) const;
+    bool isMarqueeScroller() const;
 
     RenderObject* m_renderer;
     RenderLayer* m_parent = nullptr;
@@ -184,6 +208,13 @@ private:
     quint16 m_flags = 0;
     QRect m_repaintRect;
     QRegion m_widgetMask;
+    // Scroll bars. The contents widget owns the bars as their Qt parent, so the layer only
+    // watches them: a view torn down first leaves null pointers, not dangling ones.
+    QPointer<ScrollBarWidget> m_horizontalBar;
+    QPointer<ScrollBarWidget> m_verticalBar;
+    QPixmap* m_horizontalBarPixmap = nullptr;
+    QPixmap* m_verticalBarPixmap = nullptr;
+    RenderScrollMediator* m_scrollMediator = nullptr;
 };
 
 } // namespace orvel

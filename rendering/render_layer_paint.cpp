@@ -75,7 +75,8 @@ void RenderLayer::paintLayer(RenderLayer* rootLayer, QPainter* painter, const QR
         PaintInfo info(painter, backgroundClip, PaintPhaseBackground);
         pushClip(painter, damage, backgroundClip);
         m_renderer->paint(info, tx, ty);
-        // FIXME: the layer's scroll bars are placed in the bounds and painted here once they land.
+        placeScrollbars(bounds);
+        drawScrollbars(info);
         popClip(painter, damage, backgroundClip);
         info.releaseOutlineFlows();
     }

@@ -1,0 +1,420 @@
+#include "render_fixture.h"
+
+#include "core/element_impl.h"
+#include "core/event_impl.h"
+#include "core/event_listener.h"
+#include "core/event_name_ref.h"
+#include "core/key_event_impl.h"
+#include "rendering/render_box.h"
+#include "rendering/render_layer.h"
+#include "rendering/scroll_bar_widget.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QtTest>
+
+using orvel::RenderBox;
+using orvel::RenderLayer;
+using orvel::ScrollBarWidget;
+
+namespace {
+
+const QString standards = QStringLiteral("<!DOCTYPE html><body style='margin: 0'>");
+
+class CountingListener : public DOM::EventListener {
+public:
+    void handleEvent(DOM::Event&) override { ++count; }
+    int count = 0;
+};
+
+// A page whose view has a contents widget for the bars to live in, laid out once.
+class ScrollPage {
+public:
+    explicit ScrollPage(
+        const QString& markup, const QString& css = QString(), Qt::LayoutDirection direction = Qt::LeftToRight)
+        : page(standards + markup, css)
+    {
+        contents = new QWidget;
+        contents->setLayoutDirection(direction);
+        page.view.setWidget(contents);
+        layOut();
+    }
+
+    void layOut() { page.root()->layout(); }
+
+    RenderBox* box(const QString& id = QStringLiteral("box")) const
+    {
+        orvel::RenderObject* object = page.rendererById(id);
+        return object && object->isBoxObject() ? static_cast<RenderBox*>(object) : nullptr;
+    }
+    RenderLayer* layer() const { return box() ? box()->ownLayer() : nullptr; }
+
+    void setStyle(const QString& id, const QString& style)
+    {
+        int code = 0;
+        page.byId(id)->setAttribute(DOM::DOMString("style"), DOM::DOMString(style), code);
+        page.document->updateRendering();
+    }
+
+    // Counts the scroll events that reach the element (owned by the element's listener list).
+    CountingListener* countScrollEvents(const QString& id = QStringLiteral("box"))
+    {
+        auto* listener = new CountingListener;
+        page.byId(id)->addEventListener(DOM::SCROLL_EVENT, listener, false);
+        return listener;
+    }
+
+    RenderPage page;
+    QWidget* contents;
+};
+
+int extentOf(const QScrollBar* bar)
+{
+    return bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+}
+
+const QString tallContent = QStringLiteral("<div id=box><div id=inner style='height: 300px'></div></div>");
+
+// Hands a "keypress" for the Qt key to the box, as the element's default handling does.
+bool pressKey(RenderBox* box, int key)
+{
+    QKeyEvent qt(QEvent::KeyPress, key, Qt::NoModifier);
+    auto* event = new DOM::KeyboardEventImpl(&qt, nullptr);
+    event->ref();
+    event->initEvent(DOM::DOMString("keypress"), true, true);
+    const bool handled = box->handleDomEvent(event);
+    event->deref();
+    return handled;
+}
+
+bool turnWheel(RenderBox* box, int detail, Qt::Orientation orientation = Qt::Vertical)
+{
+    auto* event = new DOM::MouseEventImpl(DOM::MOUSESCROLL_EVENT, true, true, nullptr, detail, 0, 0, 20, 20, 20, 20,
+        false, false, false, false, 0, nullptr, nullptr, false, orientation);
+    event->ref();
+    const bool handled = box->handleDomEvent(event);
+    event->deref();
+    return handled;
+}
+
+} // namespace
+
+class ScrollBarsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void autoBarComesAndGoesWithOneRelayout();
+    void scrollWithoutOverflowKeepsDisabledBars();
+    void pageStep_data();
+    void pageStep();
+    void barsLiveInTheContentsWidget();
+    void rightToLeftBarsSitOnTheLeft();
+    void scriptOffsetsClampAndSendOneEvent();
+    void offsetsBeforeLayoutStayAtZero();
+    void barValueFollowsIntoOffsets();
+    void dragDuringLayoutScrollsOnceAfterIt();
+    void destroyedLayerDropsPendingChange();
+    void keys_data();
+    void keys();
+    void wheel_data();
+    void wheel();
+};
+
+void ScrollBarsTest::autoBarComesAndGoesWithOneRelayout()
+{
+    ScrollPage page(tallContent, QStringLiteral("#box { width: 100px; height: 100px; overflow: auto }"));
+    RenderLayer* layer = page.layer();
+    QVERIFY(layer);
+    ScrollBarWidget* bar = layer->verticalScrollbar();
+    QVERIFY(bar);
+    QVERIFY(!layer->horizontalScrollbar());
+    QVERIFY(bar->isEnabled());
+    const int e = extentOf(bar);
+    QVERIFY(e > 0);
+    QCOMPARE(layer->verticalScrollbarWidth(), e);
+    // The content was laid out again beside the new bar.
+    QCOMPARE(page.box(QStringLiteral("inner"))->boxWidth(), 100 - e);
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 200);
+    QVERIFY(!layer->layerFlag(RenderLayer::InScrollbarRefresh));
+
+    layer->moveScrollOffset(0, 150, true, false, false);
+    QCOMPARE(layer->scrollY(), 150);
+
+    // The content shrinks below the box: the bar goes, the offset returns to 0 and the content
+    // takes the whole width again.
+    page.setStyle(QStringLiteral("inner"), QStringLiteral("height: 50px"));
+    page.layOut();
+    QVERIFY(!layer->verticalScrollbar());
+    QCOMPARE(layer->verticalScrollbarWidth(), 0);
+    QCOMPARE(layer->scrollY(), 0);
+    QCOMPARE(page.box(QStringLiteral("inner"))->boxWidth(), 100);
+}
+
+void ScrollBarsTest::scrollWithoutOverflowKeepsDisabledBars()
+{
+    ScrollPage page(QStringLiteral("<div id=box><div style='height: 10px'></div></div>"),
+        QStringLiteral("#box { width: 100px; height: 100px; overflow: scroll }"));
+    RenderLayer* layer = page.layer();
+    QVERIFY(layer);
+    for (ScrollBarWidget* bar : {layer->horizontalScrollbar(), layer->verticalScrollbar()}) {
+        QVERIFY(bar);
+        QVERIFY(!bar->isEnabled());
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), 0);
+    }
+    const int e = layer->verticalScrollbarWidth();
+    QCOMPARE(page.box()->clientWidth(), 100 - e);
+    QCOMPARE(page.box()->clientHeight(), 100 - layer->horizontalScrollbarHeight());
+}
+
+void ScrollBarsTest::pageStep_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("pageStep");
+    QTest::newRow("30 pixels: the whole client") << 30 << 30;
+    QTest::newRow("39 pixels: the whole client") << 39 << 39;
+    QTest::newRow("300 pixels: 260") << 300 << 260;
+}
+
+void ScrollBarsTest::pageStep()
+{
+    QFETCH(int, height);
+    QFETCH(int, pageStep);
+    ScrollPage page(QStringLiteral("<div id=box><div style='height: 1000px'></div></div>"),
+        QStringLiteral("#box { width: 100px; height: %1px; overflow-y: scroll; overflow-x: hidden }").arg(height));
+    ScrollBarWidget* bar = page.layer()->verticalScrollbar();
+    QVERIFY(bar);
+    QCOMPARE(page.box()->clientHeight(), height);
+    QCOMPARE(bar->pageStep(), pageStep);
+    QCOMPARE(bar->singleStep(), 10);
+    QCOMPARE(bar->maximum(), 1000 - height);
+}
+
+void ScrollBarsTest::barsLiveInTheContentsWidget()
+{
+    ScrollPage page(tallContent, QStringLiteral("#box { width: 100px; height: 100px; overflow: scroll }"));
+    ScrollBarWidget* bar = page.layer()->verticalScrollbar();
+    QVERIFY(bar);
+    QCOMPARE(bar->parentWidget(), page.contents);
+    QVERIFY(!bar->isWindow());
+    QVERIFY(bar->testAttribute(Qt::WA_NoSystemBackground));
+
+    // Placed inside the borders, at the layer's position in the document.
+    page.setStyle(QStringLiteral("box"), QStringLiteral("border: 3px solid black"));
+    page.layOut();
+    RenderLayer* layer = page.layer();
+    const int e = layer->verticalScrollbarWidth();
+    layer->placeScrollbars(QRect(10, 20, 106, 106));
+    QCOMPARE(layer->verticalScrollbar()->contentPosition(), QPoint(10 + 106 - 3 - e, 20 + 3));
+    QCOMPARE(layer->verticalScrollbar()->size(), QSize(e, 100 - e));
+    QCOMPARE(layer->horizontalScrollbar()->contentPosition(), QPoint(10 + 3, 20 + 106 - 3 - e));
+    QCOMPARE(layer->horizontalScrollbar()->size(), QSize(100 - e, e));
+
+    // Painting the page places the bars at the box and draws them into the picture.
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    page.page.root()->ownLayer()->paint(&painter, picture.rect());
+    painter.end();
+    const QPoint placed = layer->verticalScrollbar()->contentPosition();
+    QCOMPARE(placed, QPoint(106 - 3 - e, 3));
+    QVERIFY(QColor(picture.pixel(placed + QPoint(e / 2, 50))) != QColor(Qt::white));
+    QCOMPARE(QColor(picture.pixel(50, 50)), QColor(Qt::white));
+}
+
+void ScrollBarsTest::rightToLeftBarsSitOnTheLeft()
+{
+    ScrollPage page(QStringLiteral("<div id=box><div id=inner style='width: 300px; height: 300px'></div></div>"),
+        QStringLiteral("#box { width: 100px; height: 100px; border: 3px solid black; overflow: scroll }"),
+        Qt::RightToLeft);
+    RenderLayer* layer = page.layer();
+    QVERIFY(layer && layer->verticalScrollbar() && layer->horizontalScrollbar());
+    QVERIFY(layer->hasRightToLeftScrollbar());
+    const int e = layer->verticalScrollbarWidth();
+
+    layer->placeScrollbars(QRect(10, 20, 106, 106));
+    QCOMPARE(layer->verticalScrollbar()->contentPosition(), QPoint(10 + 3, 20 + 3));
+    QCOMPARE(layer->horizontalScrollbar()->contentPosition(), QPoint(10 + 3 + e, 20 + 106 - 3 - e));
+    // Content and clip make room on the same side as the bar.
+    QCOMPARE(page.box()->clipRectForOverflow(0, 0), QRect(3 + e, 3, 100 - e, 100 - e));
+    QCOMPARE(page.box(QStringLiteral("inner"))->xPosition(), 3 + e);
+    // A hit test finds the bar on the same side and remembers it for the view.
+    orvel::HitTestRecord record;
+    record.readOnly = true;
+    page.page.root()->ownLayer()->hitTest(record, 3 + e / 2, 50);
+    QCOMPARE(RenderLayer::scrollbarUnderPointer(), static_cast<QObject*>(layer->verticalScrollbar()));
+    page.page.root()->ownLayer()->hitTest(record, 106 - 3 - e / 2, 50);
+    QVERIFY(!RenderLayer::scrollbarUnderPointer());
+
+    // The horizontal bar runs mirrored: offset 10 is value maximum - 10, and reading it back
+    // finds the same offset (no second scroll event).
+    CountingListener* scrolls = page.countScrollEvents();
+    ScrollBarWidget* horizontal = layer->horizontalScrollbar();
+    layer->moveScrollOffset(10, 0, true, true, true);
+    QCOMPARE(horizontal->value(), horizontal->maximum() - 10);
+    QTest::qWait(1);
+    QCOMPARE(layer->scrollX(), 10);
+    QCOMPARE(scrolls->count, 1);
+    horizontal->setValue(horizontal->maximum());
+    QCOMPARE(layer->scrollX(), 0);
+    QCOMPARE(scrolls->count, 2);
+}
+
+void ScrollBarsTest::scriptOffsetsClampAndSendOneEvent()
+{
+    ScrollPage page(tallContent, QStringLiteral("#box { width: 100px; height: 100px; overflow: auto }"));
+    RenderLayer* layer = page.layer();
+    CountingListener* scrolls = page.countScrollEvents();
+
+    layer->moveScrollOffset(0, 50, true, true, true);
+    QCOMPARE(layer->scrollY(), 50);
+    QCOMPARE(layer->verticalScrollbar()->value(), 50);
+    QCOMPARE(scrolls->count, 1);
+
+    layer->moveScrollOffset(0, -5, true, true, true);
+    QCOMPARE(layer->scrollY(), 0);
+    QCOMPARE(scrolls->count, 2);
+    layer->moveScrollOffset(0, -5, true, true, true);
+    QCOMPARE(scrolls->count, 2);
+
+    // The upper clamp is the scroll height less the client height.
+    layer->moveScrollOffset(0, 5000, true, true, true);
+    QCOMPARE(layer->scrollY(), 200);
+    QCOMPARE(scrolls->count, 3);
+    QTest::qWait(1);
+    QCOMPARE(scrolls->count, 3);
+}
+
+void ScrollBarsTest::offsetsBeforeLayoutStayAtZero()
+{
+    RenderPage page(standards + tallContent,
+        QStringLiteral("#box { width: 100px; height: 100px; border: 10px solid; overflow: auto }"));
+    orvel::RenderObject* box = page.rendererById(QStringLiteral("box"));
+    QVERIFY(box && box->ownLayer());
+    auto* listener = new CountingListener;
+    page.byId(QStringLiteral("box"))->addEventListener(DOM::SCROLL_EVENT, listener, false);
+    box->ownLayer()->moveScrollOffset(30, 40, true, true, true);
+    QCOMPARE(box->ownLayer()->scrollX(), 0);
+    QCOMPARE(box->ownLayer()->scrollY(), 0);
+    QCOMPARE(listener->count, 0);
+}
+
+void ScrollBarsTest::barValueFollowsIntoOffsets()
+{
+    ScrollPage page(tallContent, QStringLiteral("#box { width: 100px; height: 100px; overflow: auto }"));
+    RenderLayer* layer = page.layer();
+    CountingListener* scrolls = page.countScrollEvents();
+    page.page.settle();
+    layer->verticalScrollbar()->setValue(70);
+    QCOMPARE(layer->scrollY(), 70);
+    QCOMPARE(scrolls->count, 1);
+    QVERIFY(!page.page.view.repaints.isEmpty());
+    // The same value again changes nothing.
+    layer->verticalScrollbar()->setValue(70);
+    QCOMPARE(scrolls->count, 1);
+}
+
+void ScrollBarsTest::dragDuringLayoutScrollsOnceAfterIt()
+{
+    ScrollPage page(tallContent, QStringLiteral("#box { width: 100px; height: 100px; overflow: auto }"));
+    RenderLayer* layer = page.layer();
+    layer->moveScrollOffset(0, 200, true, false, false);
+    CountingListener* scrolls = page.countScrollEvents();
+
+    // Shorter content makes the layout move the bar to its new maximum; the change waits until
+    // the layout is over.
+    page.setStyle(QStringLiteral("inner"), QStringLiteral("height: 150px"));
+    page.layOut();
+    QCOMPARE(layer->verticalScrollbar()->value(), 50);
+    QVERIFY(layer->scrollMediator()->isPending());
+    QCOMPARE(layer->scrollY(), 200);
+    QCOMPARE(scrolls->count, 0);
+
+    QTest::qWait(1);
+    QVERIFY(!layer->scrollMediator()->isPending());
+    QCOMPARE(layer->scrollY(), 50);
+    QCOMPARE(scrolls->count, 1);
+    QTest::qWait(1);
+    QCOMPARE(scrolls->count, 1);
+}
+
+void ScrollBarsTest::destroyedLayerDropsPendingChange()
+{
+    ScrollPage page(tallContent, QStringLiteral("#box { width: 100px; height: 100px; overflow: auto }"));
+    page.layer()->moveScrollOffset(0, 200, true, false, false);
+    page.setStyle(QStringLiteral("inner"), QStringLiteral("height: 150px"));
+    page.layOut();
+    QVERIFY(page.layer()->scrollMediator()->isPending());
+    QPointer<ScrollBarWidget> bar = page.layer()->verticalScrollbar();
+
+    // The box goes while its change waits: its bar goes with it and the change never arrives.
+    page.setStyle(QStringLiteral("box"), QStringLiteral("display: none"));
+    QVERIFY(!page.box());
+    QVERIFY(bar.isNull());
+    QTest::qWait(1);
+}
+
+void ScrollBarsTest::keys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("value");
+    QTest::newRow("down: one step") << int(Qt::Key_Down) << 0 << 10;
+    QTest::newRow("up: one step back") << int(Qt::Key_Up) << 50 << 40;
+    QTest::newRow("up at the top") << int(Qt::Key_Up) << 0 << 0;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << 0 << 60;
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << 100 << 40;
+    QTest::newRow("right without a horizontal bar") << int(Qt::Key_Right) << 30 << 30;
+    QTest::newRow("other keys") << int(Qt::Key_Space) << 30 << 30;
+}
+
+void ScrollBarsTest::keys()
+{
+    QFETCH(int, key);
+    QFETCH(int, start);
+    QFETCH(int, value);
+    ScrollPage page(tallContent, QStringLiteral("#box { width: 100px; height: 100px; overflow: auto }"));
+    RenderLayer* layer = page.layer();
+    layer->moveScrollOffset(0, start, true, false, false);
+    // The key moves the bar, and the page still gets the key.
+    QVERIFY(!pressKey(page.box(), key));
+    QCOMPARE(layer->verticalScrollbar()->value(), value);
+    QCOMPARE(layer->scrollY(), value);
+}
+
+void ScrollBarsTest::wheel_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("detail");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<int>("moved");
+    QTest::newRow("down at the maximum: consumed, no effect") << 200 << 3 << int(Qt::Vertical) << true << 0;
+    QTest::newRow("down from the top scrolls") << 0 << 3 << int(Qt::Vertical) << true << 1;
+    QTest::newRow("up at the top: consumed, no effect") << 0 << -3 << int(Qt::Vertical) << true << 0;
+    QTest::newRow("up from the maximum scrolls") << 200 << -3 << int(Qt::Vertical) << true << -1;
+    QTest::newRow("sideways without a horizontal bar") << 0 << 3 << int(Qt::Horizontal) << false << 0;
+}
+
+void ScrollBarsTest::wheel()
+{
+    QFETCH(int, start);
+    QFETCH(int, detail);
+    QFETCH(int, orientation);
+    QFETCH(bool, handled);
+    QFETCH(int, moved);
+    ScrollPage page(tallContent, QStringLiteral("#box { width: 100px; height: 100px; overflow: auto }"));
+    RenderLayer* layer = page.layer();
+    layer->moveScrollOffset(0, start, true, false, false);
+    // The page itself cannot scroll, so the box always gets the wheel.
+    QCOMPARE(turnWheel(page.box(), detail, Qt::Orientation(orientation)), handled);
+    const int change = layer->scrollY() - start;
+    QCOMPARE(change > 0 ? 1 : change < 0 ? -1 : 0, moved);
+    QCOMPARE(layer->verticalScrollbar()->value(), layer->scrollY());
+}
+
+QTEST_MAIN(ScrollBarsTest)
+#include "tst_scroll_bars.moc"
