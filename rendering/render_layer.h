@@ -182,7 +182,6 @@ private:
     bool qualifiesAsNormalFlowClip() const;
     // The part of the layer a repaint covers: its bounds inside its background clip and the view.
     QRect visibleRepaintRect() const;
-    QRect layerBounds() const;
     // Scroll bars.
     void releaseScrollbars();
     QWidget* scrollbarParent() const;
