@@ -12,6 +12,10 @@
 #include "rendering/render_layer.h"
 #include "rendering/render_list_item.h"
 #include "rendering/render_table.h"
+#include "rendering/render_table_cell.h"
+#include "rendering/render_table_col.h"
+#include "rendering/render_table_row.h"
+#include "rendering/render_table_section.h"
 #include "view/orvel_view.h"
 
 #include <QFont>
