@@ -240,6 +240,23 @@ private:
     qint16 m_topMinusMargin = 0;
     qint16 m_bottomPlusMargin = 0;
     qint16 m_bottomMinusMargin = 0;
+
+public:
+    // ---- Painting, hit testing and positions (render_block_paint.cpp) ----
+    void paint(PaintInfo& info, int tx, int ty) override;
+    // One phase of the block at its own origin: decorations, content, floats, outline and caret.
+    void paintContents(PaintInfo& info, int tx, int ty, bool paintOutline);
+    void paintFloatEntries(PaintInfo& info, int tx, int ty, bool selectionOnly);
+    // What the floats this block paints cover, at the block's origin (tx, ty).
+    QRegion floatCoverage(int tx, int ty) const;
+    bool hitTestPoint(HitTestRecord& record, int x, int y, int tx, int ty, int action, bool inside) override;
+    // Whether the point lies on one of the block's own scroll bars; (tx, ty) is the block's origin.
+    bool scrollbarAtPoint(int x, int y, int tx, int ty) const;
+    DOM::Position positionAtPoint(int x, int y) const override;
+    DOM::Position positionAtLineEdge(InlineBox* leaf, bool start) const;
+
+private:
+    void paintCaretIfOwned(PaintInfo& info) const;
 };
 
 } // namespace orvel

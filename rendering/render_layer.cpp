@@ -549,16 +549,6 @@ void RenderLayer::applyStyle()
     // FIXME: the marquee animator is made or dropped here once marquees land.
 }
 
-void RenderLayer::computeWidgetMaskRegions(RenderLayer*) { }
-
-QRegion RenderLayer::coverageRegion(const RenderLayer* rootLayer) const
-{
-    int x = 0;
-    int y = 0;
-    accumulateOffsetTo(rootLayer, x, y);
-    return QRegion(x, y, extentWidth(), extentHeight());
-}
-
 int RenderLayer::scrollWidth() const
 {
     return m_scrollWidth ? m_scrollWidth : m_renderer->overflowExtentWidth() - m_renderer->overflowExtentLeft();
@@ -567,33 +557,6 @@ int RenderLayer::scrollWidth() const
 int RenderLayer::scrollHeight() const
 {
     return m_scrollHeight ? m_scrollHeight : m_renderer->overflowExtentHeight() - m_renderer->overflowExtentTop();
-}
-
-bool RenderLayer::hitTest(HitTestRecord& record, int x, int y)
-{
-    // FIXME: z-order lists, clipping, and the hover and active marks land with layer hit testing;
-    // until then child layers are tried last first, before the layer's own objects.
-    for (RenderLayer* child = m_lastChild; child; child = child->m_previousSibling) {
-        if (child->hitTest(record, x, y))
-            return true;
-    }
-    int tx = 0;
-    int ty = 0;
-    if (RenderObject* parent = m_renderer->parent())
-        parent->locateInDocument(tx, ty);
-    const bool children = m_renderer->hitTestPoint(record, x, y, tx, ty, 2, false);
-    const bool self = !children && m_renderer->hitTestPoint(record, x, y, tx, ty, 1, false);
-    if (self)
-        m_renderer->setHitTestInnerNode(record);
-    if (!record.urlElement) {
-        for (DOM::NodeImpl* n = record.innerNode; n; n = n->parentNode()) {
-            if (n->flag(DOM::NodeImpl::LinkFlag)) {
-                record.urlElement = n;
-                break;
-            }
-        }
-    }
-    return children || self;
 }
 
 } // namespace orvel

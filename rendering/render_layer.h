@@ -1,21 +1,28 @@
 #ifndef ORVEL_RENDERING_RENDER_LAYER_H
 #define ORVEL_RENDERING_RENDER_LAYER_H
 
+#include "core/orvel_export.h"
+
 #include <QRect>
 #include <QRegion>
 #include <QVector>
 
 #include <cstddef>
+#include <initializer_list>
+
+class QObject;
+class QPainter;
 
 namespace orvel {
 
 class RenderArena;
 class RenderObject;
 struct HitTestRecord;
+struct PaintInfo;
 
 // The stacking, clipping and scrolling unit of a box, in a tree of its own beside the render tree,
 // with the z-order lists and the overflow list that painting and hit testing walk.
-// FIXME: painting, clipping, scroll bars and marquees come with layer painting and scrolling.
+// FIXME: scroll bars and marquees come with layer scrolling.
 class RenderLayer {
 public:
     enum LayerFlag : quint16 {
@@ -99,8 +106,6 @@ public:
     void applyStyle();
 
     void refreshScrollbarsAfterLayout() { }
-    void computeWidgetMaskRegions(RenderLayer* rootLayer);
-    QRegion coverageRegion(const RenderLayer* rootLayer) const;
     int scrollX() const { return m_scrollX + m_scrollOriginX; }
     int scrollY() const { return m_scrollY; }
     int verticalScrollbarWidth() const { return 0; }
@@ -115,10 +120,40 @@ public:
     bool holdsMaskedWidgets() const { return layerFlag(HoldsMaskedWidgets); }
     void setHoldsMaskedWidgets(bool on) { setLayerFlag(HoldsMaskedWidgets, on); }
 
-    // Hit test of a point from this layer down; the layer code fills the record.
+    // ---- Painting, clipping and hit testing (render_layer_paint.cpp, render_layer_hit.cpp) ----
+    // Paints this layer as the root of the picture; damage is in document coordinates. With
+    // selectionOnly each layer paints the selection phase alone.
+    ORVEL_EXPORT void paint(QPainter* painter, const QRect& damage, bool selectionOnly = false);
+    ORVEL_EXPORT void paintLayer(RenderLayer* rootLayer, QPainter* painter, const QRect& damage, bool selectionOnly);
+    // The layer's bounds and the clips of its background and its foreground, in root coordinates.
+    void deriveClipRects(const RenderLayer* rootLayer, const QRect& dirty, QRect& bounds, QRect& backgroundClip,
+                         QRect& foregroundClip) const;
+    // Narrows the running clips by this layer and its ancestors, topmost first.
+    void collectAncestorClips(const RenderLayer* rootLayer, QRect& normal, QRect& positioned, QRect& fixed) const;
+    bool needsOwnPaint(const QRect& bounds, const QRect& backgroundClip) const;
+    static void pushClip(QPainter* painter, const QRect& damage, const QRect& clip);
+    static void popClip(QPainter* painter, const QRect& damage, const QRect& clip);
+    // What this layer and the layers below it can paint, in root coordinates.
+    QRegion coverageRegion(const RenderLayer* rootLayer) const;
+    void computeWidgetMaskRegions(RenderLayer* rootLayer);
+    // The region outside which the widgets of this stacking context are visible; empty for none.
+    const QRegion& widgetMaskRegion() const { return m_widgetMask; }
+
+    // Hit test of a point in document coordinates on the root layer; moves the hover and active
+    // marks unless the record is read only. True when some layer took the point.
     bool hitTest(HitTestRecord& record, int x, int y);
+    RenderLayer* hitTestTree(RenderLayer* rootLayer, HitTestRecord& record, int x, int y, const QRect& area);
+    static bool pointInArea(const QRect& area, int x, int y) { return area.contains(x, y); }
+    void refreshHoverChain(HitTestRecord& record);
+    // The layer scroll bar under the pointer: cleared by every hit test, set by a block whose own
+    // bar holds the point, read by the view's mouse dispatch.
+    static QObject* scrollbarUnderPointer();
+    static void setScrollbarUnderPointer(QObject* bar);
 
 private:
+    bool paintsWithoutClipTests() const;
+    void paintPhases(PaintInfo& info, int tx, int ty, const QRect& clip, std::initializer_list<int> phases);
+
     void setLayerFlag(LayerFlag f, bool on) { m_flags = on ? quint16(m_flags | f) : quint16(m_flags & ~f); }
     void gatherIntoStackingLists(QVector<RenderLayer*>*& positive, QVector<RenderLayer*>*& negative);
     void dirtyStackingContextFrom(RenderLayer* start);
@@ -144,6 +179,7 @@ private:
     QVector<RenderLayer*>* m_overflowList = nullptr;
     quint16 m_flags = 0;
     QRect m_repaintRect;
+    QRegion m_widgetMask;
 };
 
 } // namespace orvel

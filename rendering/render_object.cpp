@@ -589,8 +589,9 @@ bool RenderObject::hitTestPoint(HitTestRecord& record, int x, int y, int tx, int
             inOverflow = true;
         }
     }
-    // FIXME: a point on a block's own scroll bar answers like action 1 once scroll bars land.
-    if (action == 1)
+    // A point on a block's own scroll bar belongs to the block, not to what scrolls under it.
+    if (action == 1
+        || (isBlockObject() && static_cast<const RenderBlock*>(this)->scrollbarAtPoint(x, y, ox, oy)))
         return hitSelf;
     if (!inOverflow && !isInlineLevel() && !isRoot() && !isCanvasObject() && !isTableRowObject()
         && !isTableSectionObject() && !hitSelf) {
@@ -971,7 +972,9 @@ QRect visualRect(const RenderObject* o)
         qMax(o->overflowExtentHeight() - o->overflowExtentTop(), extraHeight));
 }
 
-bool hasVisibleBorder(const RenderStyle* s)
+} // namespace
+
+bool RenderObject::hasVisibleBorder(const RenderStyle* s)
 {
     for (int side = 0; side < 4; ++side) {
         const StyleBorderEdge& edge = s->border(RenderStyle::Side(side));
@@ -981,13 +984,12 @@ bool hasVisibleBorder(const RenderStyle* s)
     return false;
 }
 
-int outlineGrowth(const RenderStyle* s)
+int RenderObject::outlineGrowth(const RenderStyle* s)
 {
     if (!s || s->outline().style() <= StyleBorderEdge::Hidden)
         return 0;
     return quint16(s->outline().storedWidth() + s->outlineOffset());
 }
-} // namespace
 
 QRegion RenderObject::paintedRegion(int tx, int ty) const
 {
@@ -1015,7 +1017,8 @@ QRegion RenderObject::paintedRegion(int tx, int ty) const
         else
             region += visualRect(child).translated(cx, cy).adjusted(-w, -w, w, w);
     }
-    // FIXME: the regions of the object's floats join once floats land.
+    if (holdsFloats() && isBlockObject())
+        region += static_cast<const RenderBlock*>(this)->floatCoverage(tx, ty);
     if (wholeArea) {
         const int w = outlineGrowth(m_style);
         region += visualRect(this).translated(tx, ty).adjusted(-w, -w, w, w);

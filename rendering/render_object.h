@@ -54,8 +54,23 @@ struct PaintInfo {
     QPainter* painter = nullptr;
     QRect damage;
     int phase = PaintPhaseBackground;
-    // Inline flows whose outlines are painted at the end of the outline pass; the layer owns it.
+    // Inline flows whose outlines are painted at the end of the outline pass; made on first use,
+    // released by the layer after each phase group.
     QList<InlineFlowBox*>* outlineFlows = nullptr;
+
+    PaintInfo() = default;
+    PaintInfo(QPainter* p, const QRect& r, int ph) : painter(p), damage(r), phase(ph) { }
+    void addOutlineFlow(InlineFlowBox* flow)
+    {
+        if (!outlineFlows)
+            outlineFlows = new QList<InlineFlowBox*>;
+        outlineFlows->append(flow);
+    }
+    void releaseOutlineFlows()
+    {
+        delete outlineFlows;
+        outlineFlows = nullptr;
+    }
 };
 
 // What a point hit test found.
@@ -342,6 +357,10 @@ public:
 
     void textDecorationColors(int wanted, QColor& underline, QColor& overline, QColor& lineThrough, bool quirks) const;
     QRegion paintedRegion(int tx, int ty) const;
+    // A side with a width and a style other than none.
+    static bool hasVisibleBorder(const RenderStyle* style);
+    // Outline width plus offset as the painted-region walk counts it; 0 without an outline.
+    static int outlineGrowth(const RenderStyle* style);
     void applyWidgetMasks();
     void setHitTestInnerNode(HitTestRecord& record) const;
     void resetVerticalAlignShift() { m_verticalShiftCache = verticalShiftUnknown; }
