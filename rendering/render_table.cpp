@@ -911,12 +911,8 @@ void RenderTable::paintDecorations(PaintInfo& info, int tx, int ty)
     paintTableBackdrop(this, info, tx, y, boxWidth(), height);
     if (collapsesBorders() || !info.painter)
         return;
-    const RenderStyle* s = style();
-    bool anySide = false;
-    for (auto side : {RenderStyle::LeftSide, RenderStyle::RightSide, RenderStyle::TopSide, RenderStyle::BottomSide})
-        anySide = anySide || (s->border(side).width() > 0 && s->border(side).style() != StyleBorderEdge::None);
-    if (anySide)
-        paintBorder(info.painter, tx, y, boxWidth(), height, s);
+    if (hasVisibleBorder(style()))
+        paintBorder(info.painter, tx, y, boxWidth(), height, style());
 }
 
 TableSectionCursor::TableSectionCursor(const RenderTable* table, bool fromEnd)

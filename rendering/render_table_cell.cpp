@@ -304,8 +304,7 @@ void RenderTableCell::paint(PaintInfo& info, int tx, int ty)
         paintOutline(info.painter, tx + xPosition(), top, boxWidth(), h, style());
     const bool visible = style() && style()->visibility() == RenderStyle::Visible;
     if (info.phase != PaintPhaseCollapsedBorders || !visible) {
-        // The block's painting adds the cell's y, which includes the alignment space.
-        RenderBlock::paint(info, tx, ty);
+        paintContents(info, tx + xPosition(), top + m_alignPadTop, false);
     }
     // FIXME: the cell's share of the collapsed borders is drawn here (phase 7) once collapsed-border
     // resolution lands.
@@ -340,10 +339,7 @@ void RenderTableCell::paintDecorations(PaintInfo& info, int tx, int ty)
     }
     if (!paintBorders || !info.painter)
         return;
-    bool anySide = false;
-    for (auto side : {RenderStyle::LeftSide, RenderStyle::RightSide, RenderStyle::TopSide, RenderStyle::BottomSide})
-        anySide = anySide || (s->border(side).width() > 0 && s->border(side).style() != StyleBorderEdge::None);
-    if (anySide)
+    if (hasVisibleBorder(s))
         paintBorder(info.painter, tx, y, boxWidth(), h, s);
 }
 

@@ -1,5 +1,9 @@
 #include "table_fixture.h"
 
+#include "rendering/render_layer.h"
+
+#include <QImage>
+#include <QPainter>
 #include <QtTest>
 
 using orvel::RenderTableSection;
@@ -17,6 +21,17 @@ QString hundredRows()
     return rows;
 }
 
+QImage paintPage(RenderPage& page)
+{
+    page.root()->layout();
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    page.root()->ownLayer()->paint(&painter, QRect(0, 0, 200, 200));
+    painter.end();
+    return image;
+}
+
 } // namespace
 
 class TablePaintingTest : public QObject {
@@ -26,6 +41,8 @@ private slots:
     void paintRange_data();
     void paintRange();
     void rightToLeftTakesAllColumns();
+    void cellBorders_data();
+    void cellBorders();
 };
 
 void TablePaintingTest::paintRange_data()
@@ -88,6 +105,38 @@ void TablePaintingTest::rightToLeftTakesAllColumns()
     QVERIFY(section->paintRange(QRect(400, 0, 10, 10), 0, 0, 0, 0, 0, firstRow, lastRow, firstColumn, lastColumn));
     QCOMPARE(firstColumn, 0);
     QCOMPARE(lastColumn, 2);
+}
+
+void TablePaintingTest::cellBorders_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QPoint>("white");
+
+    // The bordered cell is the second of the second row: its box is (50, 20, 50, 40).
+    QTest::newRow("separate borders around the cell") << ""
+                                                      << "" << QPoint(60, 30);
+    QTest::newRow("the border spans the alignment space") << ""
+                                                          << "vertical-align: bottom" << QPoint(60, 50);
+    QTest::newRow("a row with a layer paints its cells") << "opacity: 0.99"
+                                                         << "" << QPoint(60, 30);
+}
+
+void TablePaintingTest::cellBorders()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, cell);
+    QFETCH(QPoint, white);
+    TestTableLayoutScope layout({50});
+    RenderPage page(standards + flat
+        + QStringLiteral("<table><tr style='height: 20px'><td><td><tr style='height: 40px; %1'><td>"
+                         "<td style='border: 4px solid red; %2'><div style='height: 10px'></div></table>")
+              .arg(row, cell));
+    const QImage image = paintPage(page);
+    const QColor border = image.pixelColor(51, 21);
+    QVERIFY2(border.red() > 240 && border.green() < 20, qPrintable(border.name()));
+    QCOMPARE(image.pixelColor(white), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(120, 21), QColor(Qt::white));
 }
 
 QTEST_MAIN(TablePaintingTest)
