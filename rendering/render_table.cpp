@@ -71,6 +71,17 @@ bool isTableFormElement(const RenderObject* object)
     return static_cast<const DOM::HTMLFormElementImpl*>(object->node())->isMisplaced();
 }
 
+void giveAnonymousTablePartStyle(RenderObject* part, RenderObject* parent, int display)
+{
+    auto* partStyle = new RenderStyle();
+    partStyle->inheritFrom(parent->style());
+    partStyle->setDisplay(display);
+    // Style code looks at the parent while the style is applied.
+    part->setParent(parent);
+    part->setStyle(partStyle);
+    part->setParent(nullptr);
+}
+
 void paintTableBackdrop(RenderObject* source, PaintInfo& info, int x, int y, int width, int height)
 {
     const RenderStyle* s = source->style();
@@ -323,12 +334,7 @@ void RenderTable::addNonTablePart(RenderObject* child, RenderObject* before)
     auto* section = arena && doc ? new (arena) RenderTableSection(doc) : nullptr;
     if (!section)
         return;
-    auto* sectionStyle = new RenderStyle();
-    sectionStyle->inheritFrom(style());
-    sectionStyle->setDisplay(RenderStyle::TableRowGroup);
-    section->setParent(this);
-    section->setStyle(sectionStyle);
-    section->setParent(nullptr);
+    giveAnonymousTablePartStyle(section, this, RenderStyle::TableRowGroup);
     addChild(section, before);
     section->addChild(child);
 }

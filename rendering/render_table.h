@@ -138,6 +138,9 @@ private:
 // The renderer of a form the tree builder found inside a table: it goes into tables, sections and
 // rows as it is, unwrapped.
 bool isTableFormElement(const RenderObject* object);
+// Gives an anonymous section, row or cell made for parent a style of the display that inherits
+// from the parent's.
+void giveAnonymousTablePartStyle(RenderObject* part, RenderObject* parent, int display);
 // Paints the background of source over the box (x, y, width, height), clipped vertically to the damage.
 void paintTableBackdrop(RenderObject* source, PaintInfo& info, int x, int y, int width, int height);
 

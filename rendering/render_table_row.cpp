@@ -86,12 +86,7 @@ void RenderTableRow::addChild(RenderObject* child, RenderObject* before)
     auto* cell = arena && doc ? new (arena) RenderTableCell(doc) : nullptr;
     if (!cell)
         return;
-    auto* cellStyle = new RenderStyle();
-    cellStyle->inheritFrom(style());
-    cellStyle->setDisplay(RenderStyle::TableCell);
-    cell->setParent(this);
-    cell->setStyle(cellStyle);
-    cell->setParent(nullptr);
+    giveAnonymousTablePartStyle(cell, this, RenderStyle::TableCell);
     addChild(cell, before);
     cell->addChild(child);
 }

@@ -132,12 +132,7 @@ void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
         auto* row = arena && doc ? new (arena) RenderTableRow(doc) : nullptr;
         if (!row)
             return;
-        auto* rowStyle = new RenderStyle();
-        rowStyle->inheritFrom(style());
-        rowStyle->setDisplay(RenderStyle::TableRow);
-        row->setParent(this);
-        row->setStyle(rowStyle);
-        row->setParent(nullptr);
+        giveAnonymousTablePartStyle(row, this, RenderStyle::TableRow);
         addChild(row, before);
         row->addChild(child);
         return;
@@ -330,9 +325,8 @@ void RenderTableSection::enterOpenRowSpans(QVector<bool>& reserved)
 
 // The columns a cell with a column span of 0 gets from the column element it starts in: what
 // the element covers, less what earlier cells of the row already take of it.
-int RenderTableSection::spanFromColumnElement(RenderTableCell* cell)
+int RenderTableSection::spanFromColumnElement()
 {
-    Q_UNUSED(cell);
     const RenderTable* t = table();
     if (!t || !t->hasColumnElements())
         return -1;
@@ -403,7 +397,7 @@ void RenderTableSection::placeCell(RenderTableCell* cell, RenderTableRow* row)
 
     // 6. A column span of 0.
     if (cs == 0) {
-        const int fromElement = spanFromColumnElement(cell);
+        const int fromElement = spanFromColumnElement();
         if (fromElement > 0) {
             cs = fromElement;
         } else {
@@ -921,60 +915,47 @@ bool RenderTableSection::hitTestPoint(HitTestRecord& record, int x, int y, int t
     return false;
 }
 
-int RenderTableSection::bottomExtent(bool includeOverflowInterior, bool includeSelf) const
+// The reach of the cells past one side: each cell's own extent (its box included, without its
+// overflow interior) moved by its row's y for the vertical sides or by its x for the horizontal ones.
+int RenderTableSection::cellsExtent(
+    int own, bool includeOverflowInterior, CellReach reach, bool vertical, bool largest) const
 {
-    int extent = RenderBox::bottomExtent(includeOverflowInterior, includeSelf);
     if (!includeOverflowInterior && clipsOverflow())
-        return extent;
+        return own;
+    int extent = own;
     for (RenderObject* row = firstChild(); row; row = row->nextSibling()) {
         for (RenderObject* cell = row->firstChildRenderer(); cell; cell = cell->nextSibling()) {
-            if (cell->isTableCellObject())
-                extent = qMax(extent, row->yPosition() + cell->bottomExtent(false));
+            if (!cell->isTableCellObject())
+                continue;
+            const int reached = (vertical ? row->yPosition() : cell->xPosition()) + (cell->*reach)(false, true);
+            extent = largest ? qMax(extent, reached) : qMin(extent, reached);
         }
     }
     return extent;
+}
+
+int RenderTableSection::bottomExtent(bool includeOverflowInterior, bool includeSelf) const
+{
+    return cellsExtent(RenderBox::bottomExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
+        &RenderObject::bottomExtent, true, true);
 }
 
 int RenderTableSection::rightExtent(bool includeOverflowInterior, bool includeSelf) const
 {
-    int extent = RenderBox::rightExtent(includeOverflowInterior, includeSelf);
-    if (!includeOverflowInterior && clipsOverflow())
-        return extent;
-    for (RenderObject* row = firstChild(); row; row = row->nextSibling()) {
-        for (RenderObject* cell = row->firstChildRenderer(); cell; cell = cell->nextSibling()) {
-            if (cell->isTableCellObject())
-                extent = qMax(extent, cell->xPosition() + cell->rightExtent(false));
-        }
-    }
-    return extent;
+    return cellsExtent(RenderBox::rightExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
+        &RenderObject::rightExtent, false, true);
 }
 
 int RenderTableSection::leftExtent(bool includeOverflowInterior, bool includeSelf) const
 {
-    int extent = RenderBox::leftExtent(includeOverflowInterior, includeSelf);
-    if (!includeOverflowInterior && clipsOverflow())
-        return extent;
-    for (RenderObject* row = firstChild(); row; row = row->nextSibling()) {
-        for (RenderObject* cell = row->firstChildRenderer(); cell; cell = cell->nextSibling()) {
-            if (cell->isTableCellObject())
-                extent = qMin(extent, cell->xPosition() + cell->leftExtent(false));
-        }
-    }
-    return extent;
+    return cellsExtent(RenderBox::leftExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
+        &RenderObject::leftExtent, false, false);
 }
 
 int RenderTableSection::topExtent(bool includeOverflowInterior, bool includeSelf) const
 {
-    int extent = RenderBox::topExtent(includeOverflowInterior, includeSelf);
-    if (!includeOverflowInterior && clipsOverflow())
-        return extent;
-    for (RenderObject* row = firstChild(); row; row = row->nextSibling()) {
-        for (RenderObject* cell = row->firstChildRenderer(); cell; cell = cell->nextSibling()) {
-            if (cell->isTableCellObject())
-                extent = qMin(extent, row->yPosition() + cell->topExtent(false));
-        }
-    }
-    return extent;
+    return cellsExtent(RenderBox::topExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
+        &RenderObject::topExtent, true, false);
 }
 
 } // namespace orvel

@@ -97,7 +97,9 @@ private:
     void placeRowCells(int row);
     void coverOpenColumnSpans(int columnCount);
     void enterOpenRowSpans(QVector<bool>& reserved);
-    int spanFromColumnElement(RenderTableCell* cell);
+    int spanFromColumnElement();
+    using CellReach = int (RenderObject::*)(bool, bool) const;
+    int cellsExtent(int own, bool includeOverflowInterior, CellReach reach, bool vertical, bool largest) const;
 
     QVector<TableRowEntry> m_rowEntries;
     QVector<int> m_rowEdges;
