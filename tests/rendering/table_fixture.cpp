@@ -68,6 +68,12 @@ orvel::RenderTable* tableById(const RenderPage& page, const QString& id)
     return o && o->isTableObject() ? static_cast<orvel::RenderTable*>(o) : nullptr;
 }
 
+orvel::RenderTableCell* cellById(const RenderPage& page, const QString& id)
+{
+    orvel::RenderObject* o = page.rendererById(id);
+    return o && o->isTableCellObject() ? static_cast<orvel::RenderTableCell*>(o) : nullptr;
+}
+
 orvel::RenderTableSection* firstSectionOf(const orvel::RenderTable* table)
 {
     for (orvel::RenderObject* o = table ? table->firstChild() : nullptr; o; o = o->nextSibling()) {

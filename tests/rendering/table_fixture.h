@@ -11,6 +11,10 @@
 
 #include <QVector>
 
+namespace orvel {
+class RenderTableCell;
+}
+
 // A width algorithm that gives effective column i the width widths[i] (the last one for the
 // columns after it) and sets the table's minimum and maximum widths to their sum (the maximum
 // plus `slack`).
@@ -39,6 +43,7 @@ private:
 };
 
 orvel::RenderTable* tableById(const RenderPage& page, const QString& id);
+orvel::RenderTableCell* cellById(const RenderPage& page, const QString& id);
 // The table's first section child.
 orvel::RenderTableSection* firstSectionOf(const orvel::RenderTable* table);
 // The section's grid, rows separated by "/" and slots by " ": a cell's element id ("~" for an

@@ -18,12 +18,6 @@ const QString standards = QStringLiteral("<!DOCTYPE html><body style='margin: 0'
 const QString quirks = QStringLiteral("<html><body style='margin: 0'>");
 const QString flat = QStringLiteral("<style>table { border-spacing: 0 } td { padding: 0 }</style>");
 
-RenderTableCell* cellById(const RenderPage& page, const QString& id)
-{
-    RenderObject* o = page.rendererById(id);
-    return o && o->isTableCellObject() ? static_cast<RenderTableCell*>(o) : nullptr;
-}
-
 RenderTableSection* sectionById(const RenderPage& page, const QString& id)
 {
     RenderObject* o = page.rendererById(id);

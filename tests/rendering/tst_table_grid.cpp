@@ -14,12 +14,6 @@ namespace {
 
 const QString standards = QStringLiteral("<!DOCTYPE html><body style='margin: 0'>");
 
-RenderTableCell* cellById(const RenderPage& page, const QString& id)
-{
-    orvel::RenderObject* o = page.rendererById(id);
-    return o && o->isTableCellObject() ? static_cast<RenderTableCell*>(o) : nullptr;
-}
-
 } // namespace
 
 class TableGridTest : public QObject {

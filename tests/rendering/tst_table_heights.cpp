@@ -21,12 +21,6 @@ const QString standards = QStringLiteral("<!DOCTYPE html><body style='margin: 0'
 // Cells without padding, tables without spacing, so that row heights are what the test gives.
 const QString flat = QStringLiteral("<style>table { border-spacing: 0 } td { padding: 0 }</style>");
 
-RenderTableCell* cellById(const RenderPage& page, const QString& id)
-{
-    RenderObject* o = page.rendererById(id);
-    return o && o->isTableCellObject() ? static_cast<RenderTableCell*>(o) : nullptr;
-}
-
 QList<int> rowHeights(const RenderTableSection* section)
 {
     QList<int> heights;
