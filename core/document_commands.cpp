@@ -1,7 +1,7 @@
 // The document's front ends to neighbouring services: named editing commands, the XPath factories
 // and the per-document SVG state.
 #include "core/document_impl.h"
-#include "core/neighbours/editor_command.h"
+#include "editing/editor_command.h"
 #include "core/neighbours/svg_document_extensions.h"
 #include "xpath/xpath_result_impl.h"
 

@@ -4,8 +4,10 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "css/css_style_declaration_impl.h"
+#include "editing/delete_selection.h"
 #include "editing/editor.h"
 #include "editing/primitive_commands.h"
+#include "editing/typing_command.h"
 #include "part/orvel_part.h"
 #include "rendering/render_object.h"
 
@@ -256,6 +258,46 @@ DOM::ElementImpl* CompositeEditCommandImpl::createTypingStyleSpan()
     span->setAttribute(DOM::DOMString("class"), DOM::DOMString("orvel-style-span"), code);
     span->derefWithoutDeleting();
     return span;
+}
+
+void CompositeEditCommandImpl::runTextInput(const DOM::DOMString& text)
+{
+    auto* input = new InputTextCommandImpl(document());
+    input->ref();
+    runSubCommand(input);
+    input->addText(text);
+}
+
+void CompositeEditCommandImpl::deleteSelection()
+{
+    if (endingSelection().state() != DOM::Selection::Range)
+        return;
+    auto* command = new DeleteSelectionCommandImpl(document());
+    command->ref();
+    runSubCommand(command);
+}
+
+void CompositeEditCommandImpl::deleteSelection(const DOM::Selection& selection)
+{
+    if (selection.state() != DOM::Selection::Range)
+        return;
+    auto* command = new DeleteSelectionCommandImpl(document(), selection);
+    command->ref();
+    runSubCommand(command);
+}
+
+void CompositeEditCommandImpl::deleteCollapsibleWhitespace()
+{
+    auto* command = new DeleteCollapsibleWhitespaceCommandImpl(document());
+    command->ref();
+    runSubCommand(command);
+}
+
+void CompositeEditCommandImpl::deleteCollapsibleWhitespace(const DOM::Selection& selection)
+{
+    auto* command = new DeleteCollapsibleWhitespaceCommandImpl(document(), selection);
+    command->ref();
+    runSubCommand(command);
 }
 
 } // namespace orvel

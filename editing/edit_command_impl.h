@@ -55,6 +55,9 @@ public:
     int state() const { return m_state; }
 
 protected:
+    // Applied without telling the editor, for a command that reports itself once it has changed
+    // something.
+    void markApplied() { m_state = 1; }
     // Set by a primitive command whose DOM change was refused: it changed nothing, so its undo
     // and redo must not touch the document either.
     void setRefused(bool refused) { m_refused = refused; }
@@ -101,8 +104,13 @@ protected:
     // A span carrying the editor's typing style, not yet in the tree. Only called while the
     // editor has a typing style.
     DOM::ElementImpl* createTypingStyleSpan();
-    // FIXME: runTextInput, deleteSelection and deleteCollapsibleWhitespace run the typing and
-    // deletion commands, which come with those commands.
+    // A text input step handed the text.
+    void runTextInput(const DOM::DOMString& text);
+    // Deletes the ending selection, or the given one, when it is a range.
+    void deleteSelection();
+    void deleteSelection(const DOM::Selection& selection);
+    void deleteCollapsibleWhitespace();
+    void deleteCollapsibleWhitespace(const DOM::Selection& selection);
 
 private:
     QList<EditCommandImpl*> m_commands;

@@ -106,12 +106,15 @@ Position Position::leafEquivalent() const
 
 bool Position::isAtTreeStart() const
 {
-    return !m_node || (m_offset == 0 && !m_node->previousLeafNode());
+    return !m_node || (m_offset <= 0 && !m_node->previousLeafNode());
 }
 
 bool Position::isAtTreeEnd() const
 {
-    return !m_node || (m_offset == m_node->maxOffset() && !m_node->nextLeafNode());
+    // An offset past the node's last step (a container position counted in children) is at the
+    // end too: stepping cannot move it further, and a walk waiting for the exact offset would
+    // never stop.
+    return !m_node || (m_offset >= m_node->maxOffset() && !m_node->nextLeafNode());
 }
 
 Position Position::stepBackward() const

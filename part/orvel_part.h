@@ -61,6 +61,7 @@ class Editor;
 class Event;
 class Node;
 class Range;
+class Position;
 class Selection;
 class EventListener;
 class ElementImpl;
@@ -282,6 +283,10 @@ public:
     void setCaretDisplayPolicyNonFocused(CaretDisplayPolicy policy);
     CaretDisplayPolicy caretDisplayPolicyNonFocused() const { return CaretInvisible; }
     void enableFindAheadActions(bool enable);
+    // Selects the document's content from its first to its last text or replaced leaf.
+    void selectAll();
+    // Tells listeners where the caret went, as a range boundary.
+    void emitCaretPositionChanged(const DOM::Position& position);
 
     // Redirection, progress, scripting, links, frames, forms and zoom (part_*.cpp).
     bool setEncoding(const QString& name, bool override = false);
@@ -369,6 +374,7 @@ Q_SIGNALS:
     // A node was activated by the mouse, a focus move or an access key.
     void nodeActivated(const DOM::Node& node);
     void docCreated();
+    void caretPositionChanged(const DOM::Node& node, long offset);
     void configurationChanged();
 
 public Q_SLOTS:
@@ -465,6 +471,11 @@ public:
     ~OrvelPartBrowserExtension() override;
     virtual void setEditableWidget(QWidget* widget) { Q_UNUSED(widget); }
     virtual void clearEditableWidget() { }
+    // FIXME: the clipboard and printing actions come with the browser extension itself; until
+    // then the editor's copy, cut and print reach these and nothing happens.
+    virtual void copy() { }
+    virtual void cut() { }
+    virtual void print() { }
 };
 
 #endif

@@ -527,3 +527,68 @@ void OrvelPart::setCaretPosition(DOM::Node, long, bool) { }
 void OrvelPart::setCaretDisplayPolicyNonFocused(CaretDisplayPolicy) { }
 
 void OrvelPart::enableFindAheadActions(bool) { }
+
+namespace {
+
+// A node a whole-document selection can start or end at.
+bool isSelectAllLeaf(const DOM::NodeImpl* node)
+{
+    const orvel::RenderObject* renderer = node->renderer();
+    if (!renderer)
+        return false;
+    if (node->isTextNode() || node->nodeType() == DOM::NodeImpl::CDATA_SECTION_NODE)
+        return true;
+    return renderer->isReplacedObject() && !renderer->firstChildRenderer();
+}
+
+// The next node in document order under root, or in the mirrored order (last child first).
+DOM::NodeImpl* nextInWalk(DOM::NodeImpl* node, const DOM::NodeImpl* root, bool mirrored)
+{
+    if (DOM::NodeImpl* child = mirrored ? node->lastChild() : node->firstChild())
+        return child;
+    for (DOM::NodeImpl* n = node; n && n != root; n = n->parentNode()) {
+        if (DOM::NodeImpl* sibling = mirrored ? n->previousSibling() : n->nextSibling())
+            return sibling;
+    }
+    return nullptr;
+}
+
+DOM::NodeImpl* firstSelectAllLeaf(DOM::NodeImpl* root, bool mirrored)
+{
+    for (DOM::NodeImpl* node = root; node; node = nextInWalk(node, root, mirrored)) {
+        if (isSelectAllLeaf(node))
+            return node;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void OrvelPart::selectAll()
+{
+    DOM::DocumentImpl* document = this->document();
+    if (!document)
+        return;
+    DOM::NodeImpl* root = document;
+    if (document->isHTMLDocument()) {
+        root = document->body();
+        if (!root)
+            return;
+    }
+    DOM::NodeImpl* first = firstSelectAllLeaf(root, false);
+    if (!first)
+        return;
+    DOM::NodeImpl* last = firstSelectAllLeaf(root, true);
+    const qint64 lastOffset = last->isTextNode() || last->nodeType() == DOM::NodeImpl::CDATA_SECTION_NODE
+        ? qint64(last->nodeValue().length())
+        : 0;
+    d->editContext.caretSelection.moveTo(DOM::Position(first, 0), DOM::Position(last, lastOffset));
+    document->updateSelection();
+    emitSelectionChanged();
+}
+
+void OrvelPart::emitCaretPositionChanged(const DOM::Position& position)
+{
+    const DOM::Position boundary = position.rangeBoundary();
+    emit caretPositionChanged(DOM::Node(boundary.node()), long(boundary.offset()));
+}

@@ -16,6 +16,7 @@
 #include "rendering/render_table_col.h"
 #include "rendering/render_table_row.h"
 #include "rendering/render_table_section.h"
+#include "rendering/render_text.h"
 #include "view/orvel_view.h"
 
 #include <QFont>
@@ -403,7 +404,8 @@ bool RenderObject::canHoldCaret() const
         return false;
     if (isBlockFlowObject() && !firstChildRenderer())
         return true;
-    // FIXME: a text object holds the caret only while it has text boxes, which line layout makes.
+    if (isTextObject())
+        return static_cast<const RenderText*>(this)->firstTextBox();
     return flag(IsAtomicInline) || isLineBreakObject();
 }
 

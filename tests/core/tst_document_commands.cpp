@@ -1,70 +1,13 @@
 #include "dom_fixture.h"
 
 #include "core/name_id_table.h"
-#include "core/neighbours/editor_command.h"
 #include "core/neighbours/svg_document_extensions.h"
+#include "editing/editor_command.h"
 #include "xpath/xpath_result_impl.h"
 
 #include <QtTest>
 
 using namespace DOM;
-
-namespace {
-
-// What the command rows were asked to do, as "name showUI value".
-QStringList s_executed;
-
-bool execRecorded(const char* name, bool showUI, const DOMString& value)
-{
-    s_executed << QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(showUI).arg(value.string());
-    return true;
-}
-
-bool yes(OrvelPart*)
-{
-    return true;
-}
-bool no(OrvelPart*)
-{
-    return false;
-}
-int on(OrvelPart*)
-{
-    return 1;
-}
-int mixed(OrvelPart*)
-{
-    return 2;
-}
-int off(OrvelPart*)
-{
-    return 0;
-}
-DOMString valueTrue(OrvelPart*)
-{
-    return DOMString("true");
-}
-
-// A command table standing in for the editing code's: on, mixed, off and a disabled command.
-const EditorCommandEntry s_rows[] = {
-    {"Bold", [](OrvelPart*, bool ui, const DOMString& v) { return execRecorded("Bold", ui, v); }, yes, on, valueTrue},
-    {"Italic", [](OrvelPart*, bool ui, const DOMString& v) { return execRecorded("Italic", ui, v); }, yes, mixed,
-        valueTrue},
-    {"Underline", [](OrvelPart*, bool ui, const DOMString& v) { return execRecorded("Underline", ui, v); }, yes, off,
-        valueTrue},
-    {"Undo", [](OrvelPart*, bool ui, const DOMString& v) { return execRecorded("Undo", ui, v); }, no, on, valueTrue},
-};
-
-struct CommandTable {
-    CommandTable()
-    {
-        setEditorCommandTable(s_rows, int(sizeof s_rows / sizeof s_rows[0]));
-        s_executed.clear();
-    }
-    ~CommandTable() { setEditorCommandTable(nullptr, 0); }
-};
-
-} // namespace
 
 class TestDocumentCommands : public QObject {
     Q_OBJECT
@@ -81,24 +24,23 @@ private slots:
 
 void TestDocumentCommands::commandsNeedAComponent()
 {
-    CommandTable table;
     DocumentHolder document; // no view, so no component
-    QVERIFY(!document->execCommand(DOMString("bold"), false, DOMString("x")));
-    QVERIFY(s_executed.isEmpty());
-    QVERIFY(!document->queryCommandEnabled(DOMString("bold")));
+    QVERIFY(!document->execCommand(DOMString("selectAll"), false, DOMString()));
+    QVERIFY(!document->queryCommandEnabled(DOMString("print")));
     QVERIFY(!document->queryCommandState(DOMString("bold")));
     QVERIFY(!document->queryCommandIndeterm(DOMString("italic")));
-    QVERIFY(document->queryCommandValue(DOMString("bold")).isNull());
+    QVERIFY(document->queryCommandValue(DOMString("backColor")).isNull());
     // Whether a command is known needs no component, and the name is matched in any case.
     QVERIFY(document->queryCommandSupported(DOMString("bOLD")));
+    QVERIFY(document->queryCommandSupported(DOMString("strikethrough")));
     QVERIFY(!document->queryCommandSupported(DOMString("strikeout")));
 
     TestPart part;
     TestView view;
     view.m_part = &part;
     DocumentHolder shown(&view);
-    QVERIFY(shown->execCommand(DOMString("BOLD"), true, DOMString("v")));
-    QCOMPARE(s_executed, QStringList {QStringLiteral("Bold 1 v")});
+    // Always enabled, so it runs even with nothing to select.
+    QVERIFY(shown->execCommand(DOMString("SELECTALL"), true, DOMString("v")));
     QVERIFY(!shown->execCommand(DOMString("strikeout"), false, DOMString()));
 }
 
@@ -108,13 +50,13 @@ void TestDocumentCommands::commandQueries_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("state");
     QTest::addColumn<bool>("indeterm");
-    QTest::addColumn<QString>("value");
-    QTest::newRow("on") << "bold" << true << true << false << "true";
-    QTest::newRow("mixed") << "Italic" << true << true << true << "true";
-    QTest::newRow("off") << "UNDERLINE" << true << false << false << "true";
-    // State and value are answered whether or not the command is enabled.
-    QTest::newRow("disabled") << "undo" << false << true << false << "true";
-    QTest::newRow("unknown") << "strikeout" << false << false << false << QString();
+    // Without a selection.
+    QTest::newRow("always enabled") << "backColor" << true << false << false;
+    QTest::newRow("needs a selection") << "Bold" << false << false << false;
+    QTest::newRow("needs a range") << "copy" << false << false << false;
+    QTest::newRow("nothing to undo") << "UNDO" << false << false << false;
+    QTest::newRow("never pastes") << "paste" << false << false << false;
+    QTest::newRow("unknown") << "strikeout" << false << false << false;
 }
 
 void TestDocumentCommands::commandQueries()
@@ -123,8 +65,6 @@ void TestDocumentCommands::commandQueries()
     QFETCH(bool, enabled);
     QFETCH(bool, state);
     QFETCH(bool, indeterm);
-    QFETCH(QString, value);
-    CommandTable table;
     TestPart part;
     TestView view;
     view.m_part = &part;
@@ -132,20 +72,17 @@ void TestDocumentCommands::commandQueries()
     QCOMPARE(document->queryCommandEnabled(DOMString(name)), enabled);
     QCOMPARE(document->queryCommandState(DOMString(name)), state);
     QCOMPARE(document->queryCommandIndeterm(DOMString(name)), indeterm);
-    const DOMString answer = document->queryCommandValue(DOMString(name));
-    QCOMPARE(answer.isNull(), value.isNull());
-    QCOMPARE(answer.string(), value);
+    QVERIFY(document->queryCommandValue(DOMString(name)).isNull());
 }
 
 void TestDocumentCommands::disabledCommandDoesNotRun()
 {
-    CommandTable table;
     TestPart part;
     TestView view;
     view.m_part = &part;
     DocumentHolder document(&view);
     QVERIFY(!document->execCommand(DOMString("undo"), false, DOMString()));
-    QVERIFY(s_executed.isEmpty());
+    QVERIFY(!document->execCommand(DOMString("paste"), false, DOMString()));
 }
 
 void TestDocumentCommands::frontEndMadeOnce()

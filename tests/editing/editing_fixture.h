@@ -31,6 +31,12 @@ public:
 class EditTestView : public OwningView<EditTestPart> {
 public:
     EditTestPart& testPart() { return m_part; }
+    // Commands bring layout up to date between their steps: lay the page out at once.
+    void layout() override
+    {
+        if (m_part.shown && m_part.shown->renderer())
+            m_part.shown->renderer()->layout();
+    }
 };
 
 // Logs "applied", "unapplied" and "reapplied" for each top-level command, and "closeTyping".

@@ -434,6 +434,8 @@ void TestEditCommands::editorHearsTopLevelCommandsOnly()
 void TestEditCommands::commandTreesAreFreed()
 {
     EditPage page(QStringLiteral("<p>x</p>"));
+    // The component's own editor keeps applied commands for undo: this looks at the tree alone.
+    page.recordEditor();
     QStringList log;
     auto* composite = new TestComposite(page.document, &log, 2);
     composite->ref();
@@ -453,6 +455,8 @@ void TestEditCommands::commandTreesAreFreed()
 void TestEditCommands::referencesBackAfterTearDown()
 {
     EditPage page(QStringLiteral("<p id=p><b id=b>ab</b><i id=i>cdef</i></p>"));
+    // Without the undo stacks of the component's own editor, which hold the command.
+    page.recordEditor();
     DOM::ElementImpl* b = page.byId(QStringLiteral("b"));
     DOM::ElementImpl* i = page.byId(QStringLiteral("i"));
     DOM::NodeImpl* text = i->firstChild();

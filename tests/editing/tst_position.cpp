@@ -109,6 +109,12 @@ void TestPosition::treeEdges()
     QVERIFY(!Position(page.text(QStringLiteral("ab")), 1).isAtTreeEnd());
     QVERIFY(Position().isAtTreeStart());
     QVERIFY(Position().isAtTreeEnd());
+    // An offset past the last step cannot step further: it is at the end, and the walks that
+    // look for an equivalent stop there instead of spinning.
+    const Position past(page.text(QStringLiteral("ab")), 5);
+    QVERIFY(past.isAtTreeEnd());
+    QCOMPARE(past.stepForward(), past);
+    QVERIFY(past.forwardEquivalent().notEmpty());
 }
 
 // "hello world" and "a, b": runs of white space and punctuation are words of their own.
