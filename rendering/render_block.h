@@ -231,6 +231,15 @@ public:
     void removeLineTruncations();
 
 protected:
+    // Tables lay themselves out outside the block driver and record their own margins here: each
+    // margin goes into the positive or the negative field of its pair, the other becomes 0.
+    void setCollapsedMargins(int top, int bottom)
+    {
+        m_topPlusMargin = qint16(qMax(0, top));
+        m_topMinusMargin = qint16(qMax(0, -top));
+        m_bottomPlusMargin = qint16(qMax(0, bottom));
+        m_bottomMinusMargin = qint16(qMax(0, -bottom));
+    }
     // Whether the object keeps clear of floats: replaced, inline-block, overflow clip, tables.
     static bool keepsClearOfFloats(const RenderObject* object);
     bool startsFloatContext() const;

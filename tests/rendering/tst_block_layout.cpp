@@ -1,4 +1,5 @@
 #include "render_fixture.h"
+#include "table_fixture.h"
 
 #include "core/element_impl.h"
 #include "rendering/render_block.h"
@@ -32,6 +33,8 @@ private slots:
     void clearanceBelowTwoFloats();
     void selfCollapsingChildWithClearance();
     void tableStepsDownBesideFloats();
+    void quirksTableFloatNarrowsBesideFloats_data();
+    void quirksTableFloatNarrowsBesideFloats();
     void positionedOnlyRelayout();
     void extents_data();
     void extents();
@@ -110,6 +113,14 @@ void BlockLayoutTest::quirkyMargins_data()
         << "<!DOCTYPE html><body style='margin: 0'><p id=t style='height: 10px'></p>" << 16;
     QTest::newRow("quirks body keeps an author margin")
         << "<body style='margin: 0'><p id=t style='height: 10px; margin-top: 16px'></p>" << 16;
+    QTest::newRow("quirks cell drops the first p's margin")
+        << "<body style='margin: 0'><table style='border-spacing: 0'><tr><td style='padding: 0'>"
+           "<p id=t style='height: 10px'></p></table>"
+        << 0;
+    QTest::newRow("standards cell keeps it")
+        << "<!DOCTYPE html><body style='margin: 0'><table style='border-spacing: 0'><tr><td style='padding: 0'>"
+           "<p id=t style='height: 10px'></p></table>"
+        << 16;
 }
 
 void BlockLayoutTest::quirkyMargins()
@@ -190,6 +201,31 @@ void BlockLayoutTest::tableStepsDownBesideFloats()
     // At 0 only 100 px are free, at 20 the second float (placed at 20) leaves 150, at 60 all 300.
     QCOMPARE(t->yPosition(), 60);
     QCOMPARE(t->xPosition(), 0);
+}
+
+void BlockLayoutTest::quirksTableFloatNarrowsBesideFloats_data()
+{
+    QTest::addColumn<QString>("doctype");
+    QTest::addColumn<QRect>("box");
+
+    // The table would take the whole 300 px; its minimum width is 54.
+    QTest::newRow("quirks: laid out again at the width beside the float") << QString() << QRect(100, 0, 200, 4);
+    QTest::newRow("standards: moved below the float at its full width")
+        << QStringLiteral("<!DOCTYPE html>") << QRect(0, 20, 300, 4);
+}
+
+void BlockLayoutTest::quirksTableFloatNarrowsBesideFloats()
+{
+    QFETCH(QString, doctype);
+    QFETCH(QRect, box);
+    TestTableLayoutScope layout({50});
+    TestTableLayout::slack = 1000;
+    RenderPage page(doctype
+        + "<body style='margin: 0'><div style='width: 300px'><div style='float: left; width: 100px; height: 20px'>"
+          "</div><table id=t style='float: left'><tr><td style='padding: 0'></table></div>");
+    layOut(page);
+    RenderObject* t = page.rendererById(QStringLiteral("t"));
+    QCOMPARE(QRect(t->xPosition(), t->yPosition(), t->boxWidth(), t->boxHeight()), box);
 }
 
 void BlockLayoutTest::positionedOnlyRelayout()

@@ -1,0 +1,961 @@
+#include "rendering/render_table_section.h"
+
+#include "core/document_impl.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_canvas.h"
+#include "rendering/render_table.h"
+#include "rendering/render_table_cell.h"
+#include "rendering/render_table_col.h"
+#include "rendering/render_table_row.h"
+
+#include <QPainter>
+
+namespace orvel {
+
+ORVEL_ARENA_CLASS_FITS(RenderTableSection);
+
+namespace {
+
+bool alignsOnBaseline(const RenderTableCell* cell)
+{
+    switch (cell->style() ? cell->style()->verticalAlign() : RenderStyle::Baseline) {
+    case RenderStyle::Baseline:
+    case RenderStyle::Sub:
+    case RenderStyle::Super:
+    case RenderStyle::TextTop:
+    case RenderStyle::TextBottom:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A cell's baseline counts only when it lies below the top of its content box.
+bool hasContentBaseline(const RenderTableCell* cell)
+{
+    return cell->baselinePosition(true) > cell->borderTopWidth() + cell->paddingTop();
+}
+
+bool isAnonymousBlockChild(const RenderObject* o)
+{
+    return o->isAnonymous() && o->style() && o->style()->display() == RenderStyle::Block && o->node()
+        && o->node()->isDocumentNode();
+}
+
+} // namespace
+
+RenderTableSection::RenderTableSection(DOM::NodeImpl* node)
+    : RenderBox(node)
+{
+    setFlag(IsInlineLevel, false);
+}
+
+RenderTableSection::~RenderTableSection()
+{
+    releaseRows();
+}
+
+RenderTable* RenderTableSection::table() const
+{
+    RenderObject* p = parent();
+    return p && p->isTableObject() ? static_cast<RenderTable*>(p) : nullptr;
+}
+
+void RenderTableSection::setStyle(RenderStyle* newStyle)
+{
+    if (newStyle) {
+        if (style())
+            newStyle->setDisplay(style()->display());
+        else if (newStyle->display() != RenderStyle::TableHeaderGroup
+            && newStyle->display() != RenderStyle::TableFooterGroup)
+            newStyle->setDisplay(RenderStyle::TableRowGroup);
+    }
+    RenderBox::setStyle(newStyle);
+    setFlag(IsInlineLevel, false);
+}
+
+int RenderTableSection::borderTopWidth() const
+{
+    const RenderTable* t = table();
+    return t && t->collapsesBorders() ? 0 : RenderBox::borderTopWidth();
+}
+
+int RenderTableSection::borderBottomWidth() const
+{
+    const RenderTable* t = table();
+    return t && t->collapsesBorders() ? 0 : RenderBox::borderBottomWidth();
+}
+
+int RenderTableSection::borderLeftWidth() const
+{
+    const RenderTable* t = table();
+    return t && t->collapsesBorders() ? 0 : RenderBox::borderLeftWidth();
+}
+
+int RenderTableSection::borderRightWidth() const
+{
+    const RenderTable* t = table();
+    return t && t->collapsesBorders() ? 0 : RenderBox::borderRightWidth();
+}
+
+void RenderTableSection::markCellsDirty()
+{
+    m_cellsDirty = true;
+    if (RenderTable* t = table())
+        t->markSectionsDirty();
+}
+
+void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
+{
+    if (!child)
+        return;
+    if (!child->isTableRowObject()) {
+        if (isTableFormElement(child)) {
+            RenderBox::addChild(child, before);
+            return;
+        }
+        RenderObject* p = before ? before : lastChild();
+        if (p) {
+            if (p->isAnonymous() && p->isTableRowObject()) {
+                p->addChild(child);
+                return;
+            }
+            while (p->parent() && p->parent() != this && p->parent()->isAnonymous() && !p->isTableRowObject())
+                p = p->parent();
+            if (p->isAnonymous() && p->isTableRowObject()) {
+                p->addChild(child, before);
+                return;
+            }
+        }
+        RenderArena* arena = renderArena();
+        DOM::DocumentImpl* doc = document();
+        auto* row = arena && doc ? new (arena) RenderTableRow(doc) : nullptr;
+        if (!row)
+            return;
+        giveAnonymousTablePartStyle(row, this, RenderStyle::TableRow);
+        addChild(row, before);
+        row->addChild(child);
+        return;
+    }
+
+    auto* row = static_cast<RenderTableRow*>(child);
+    // The grid assumes rows arrive at the end, empty, and cells after them.
+    if (before || row->firstChild())
+        markCellsDirty();
+    ++m_fillRow;
+    m_fillColumn = 0;
+    growRows(m_fillRow + 1);
+    m_rowEntries[m_fillRow].rowObject = row;
+    if (!before) {
+        const Length h = row->style() ? row->style()->height() : Length();
+        m_rowEntries[m_fillRow].heightLength = h.isRelative() ? Length() : h;
+    }
+    RenderBox::addChild(child, before);
+}
+
+RenderObject* RenderTableSection::detachChildLink(RenderObject* child)
+{
+    markCellsDirty();
+    return RenderBox::detachChildLink(child);
+}
+
+void RenderTableSection::detach()
+{
+    if (RenderTable* t = table())
+        t->markSectionsDirty();
+    RenderBox::detach();
+}
+
+void RenderTableSection::growRows(int count)
+{
+    const RenderTable* t = table();
+    const int columns = t ? t->effectiveColumnCount() : 1;
+    while (m_rowEntries.size() < count) {
+        TableRowEntry entry;
+        entry.cellSlots.resize(columns);
+        m_rowEntries.append(entry);
+    }
+}
+
+void RenderTableSection::releaseRows()
+{
+    for (int r = m_rowEntries.size() - 1; r >= 0; --r)
+        m_rowEntries[r].cellSlots.clear();
+}
+
+int RenderTableSection::occupiedColumnCount() const
+{
+    int last = 0;
+    for (const TableRowEntry& entry : m_rowEntries) {
+        for (int c = entry.cellSlots.size() - 1; c > last; --c) {
+            if (!entry.cellSlots.at(c).isEmpty()) {
+                last = c;
+                break;
+            }
+        }
+    }
+    return last + 1;
+}
+
+bool RenderTableSection::isRowEmpty(int row) const
+{
+    for (const TableSlot& slot : m_rowEntries.at(row).cellSlots) {
+        if (slot.cell())
+            return false;
+    }
+    return true;
+}
+
+RenderTableCell* RenderTableSection::cellCovering(int row, int column) const
+{
+    if (row < 0 || row >= m_rowEntries.size())
+        return nullptr;
+    const QVector<TableSlot>& rowSlots = m_rowEntries.at(row).cellSlots;
+    if (column < 0 || column >= rowSlots.size())
+        return nullptr;
+    while (column > 0 && rowSlots.at(column).isCovered())
+        --column;
+    return rowSlots.at(column).cell();
+}
+
+void RenderTableSection::columnDivided(int position)
+{
+    for (TableRowEntry& entry : m_rowEntries) {
+        QVector<TableSlot>& rowSlots = entry.cellSlots;
+        if (position >= rowSlots.size())
+            continue;
+        const TableSlot at = rowSlots.at(position);
+        rowSlots.insert(position + 1, at.isEmpty() ? TableSlot() : TableSlot::covered());
+    }
+    if (m_fillColumn > position)
+        ++m_fillColumn;
+}
+
+void RenderTableSection::columnAppended()
+{
+    for (TableRowEntry& entry : m_rowEntries)
+        entry.cellSlots.append(TableSlot());
+}
+
+void RenderTableSection::rebuildCells()
+{
+    m_fillRow = -1;
+    m_fillColumn = 0;
+    releaseRows();
+    m_rowEntries.clear();
+    m_openColumnSpans.clear();
+    m_openRowSpans.clear();
+    for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+        if (!child->isTableRowObject())
+            continue;
+        auto* row = static_cast<RenderTableRow*>(child);
+        ++m_fillRow;
+        m_fillColumn = 0;
+        growRows(m_fillRow + 1);
+        m_rowEntries[m_fillRow].rowObject = row;
+        for (RenderObject* c = row->firstChild(); c; c = c->nextSibling()) {
+            if (!c->isTableCellObject())
+                continue;
+            auto* cell = static_cast<RenderTableCell*>(c);
+            // Spans grown by earlier placements (a span of 0) start again from the element.
+            cell->readSpansFromElement();
+            placeCell(cell, row);
+        }
+    }
+    m_cellsDirty = false;
+    markNeedsLayout(true);
+}
+
+// Cells with a column span of 0 that started in earlier rows widen to the table's new columns.
+void RenderTableSection::coverOpenColumnSpans(int n)
+{
+    const RenderTable* t = table();
+    while (!m_openColumnSpans.empty()) {
+        auto first = m_openColumnSpans.begin();
+        const int k = first->first;
+        if (k >= n)
+            break;
+        std::vector<RenderTableCell*> cells;
+        for (auto it = m_openColumnSpans.begin(); it != m_openColumnSpans.end() && it->first == k;)
+            cells.push_back(it->second), it = m_openColumnSpans.erase(it);
+        for (RenderTableCell* cell : cells) {
+            const int row = cell->firstRow();
+            if (row >= 0 && row < m_rowEntries.size()) {
+                QVector<TableSlot>& rowSlots = m_rowEntries[row].cellSlots;
+                for (int c = k; c < n && c < rowSlots.size(); ++c) {
+                    if (rowSlots.at(c).isEmpty())
+                        rowSlots[c] = TableSlot::covered();
+                }
+            }
+            // Spans count table columns: the growth is what effective columns k to n stand for.
+            cell->setSpannedColumns(cell->spannedColumns() + t->absoluteColumnOf(n) - t->absoluteColumnOf(k));
+            m_openColumnSpans.emplace(n, cell);
+        }
+    }
+}
+
+// Cells with a row span of 0 from the rows above take their columns in the row being filled.
+void RenderTableSection::enterOpenRowSpans(QVector<bool>& reserved)
+{
+    auto range = m_openRowSpans.equal_range(m_fillRow);
+    std::vector<RenderTableCell*> cells;
+    for (auto it = range.first; it != range.second; ++it)
+        cells.push_back(it->second);
+    m_openRowSpans.erase(range.first, range.second);
+    const RenderTable* t = table();
+    QVector<TableSlot>& rowSlots = m_rowEntries[m_fillRow].cellSlots;
+    for (RenderTableCell* cell : cells) {
+        if (cell->spannedColumns() != 0 && t) {
+            // The cell's first column is an HTML column number: it is turned into a slot through
+            // the spans, and its columns stop at the row's end.
+            const int start = t->effectiveIndexOf(cell->firstColumn());
+            const int end = t->effectiveIndexOf(cell->firstColumn() + cell->spannedColumns());
+            for (int c = start; c < end && c < rowSlots.size(); ++c) {
+                if (rowSlots.at(c).isEmpty())
+                    rowSlots[c] = c == start ? TableSlot(cell) : TableSlot::covered();
+                if (c >= reserved.size())
+                    reserved.resize(c + 1);
+                reserved[c] = true;
+            }
+        }
+        cell->setSpannedRows(cell->spannedRows() + 1);
+        m_openRowSpans.emplace(m_fillRow + 1, cell);
+    }
+}
+
+// The columns a cell with a column span of 0 gets from the column element it starts in: what
+// the element covers, less what earlier cells of the row already take of it.
+int RenderTableSection::spanFromColumnElement()
+{
+    const RenderTable* t = table();
+    if (!t || !t->hasColumnElements())
+        return -1;
+    const int absolute = t->absoluteColumnOf(m_fillColumn);
+    int elementFirst = 0;
+    RenderTableCol* col = TableColumnWalk::find(t, absolute, &elementFirst);
+    if (!col)
+        return -1;
+    // Step from the element's first column to the fill column over what the row holds there: a
+    // cell counts its span, a covered or empty slot one column.
+    const QVector<TableSlot>& rowSlots = m_rowEntries.at(m_fillRow).cellSlots;
+    int taken = 0;
+    int c = t->effectiveIndexOf(elementFirst);
+    while (c < m_fillColumn && c < rowSlots.size()) {
+        RenderTableCell* other = rowSlots.at(c).cell();
+        const int step = other ? qMax(1, int(other->spannedColumns())) : 1;
+        taken += step;
+        c += other ? qMax(1, t->effectiveIndexOf(other->firstColumn() + step) - c) : 1;
+    }
+    return qMax(1, col->span() - taken);
+}
+
+void RenderTableSection::placeCell(RenderTableCell* cell, RenderTableRow* row)
+{
+    RenderTable* t = table();
+    if (!t || !cell || m_fillRow < 0)
+        return;
+    int n = t->effectiveColumnCount();
+    // 1. The next free slot of the row.
+    {
+        const QVector<TableSlot>& rowSlots = m_rowEntries.at(m_fillRow).cellSlots;
+        while (m_fillColumn < n && m_fillColumn < rowSlots.size() && !rowSlots.at(m_fillColumn).isEmpty())
+            ++m_fillColumn;
+    }
+    int rs = cell->spannedRows();
+    int cs = cell->spannedColumns();
+
+    // 2. A sized cell of one row raises the row's specified height.
+    if (rs == 1 && cell->style()) {
+        const Length h = cell->style()->height();
+        Length& rowHeight = m_rowEntries[m_fillRow].heightLength;
+        if (h.value() > 0 && h.isFixed()) {
+            if (rowHeight.isAuto() || rowHeight.isRelative() || (rowHeight.isFixed() && rowHeight.value() < h.value()))
+                rowHeight = h;
+        } else if (h.value() > 0 && h.isPercent()) {
+            if (!rowHeight.isPercent() || rowHeight.value() < h.value())
+                rowHeight = h;
+        }
+    }
+
+    // 3.
+    growRows(m_fillRow + (rs == 0 ? 1 : rs));
+    m_rowEntries[m_fillRow].rowObject = row;
+    const int start = m_fillColumn;
+
+    // 4. Open column spans.
+    if (!m_openColumnSpans.empty() && m_openColumnSpans.begin()->first < m_fillColumn) {
+        if (m_fillColumn >= n) {
+            t->appendEffectiveColumn(qMax(1, cs));
+            n = t->effectiveColumnCount();
+        }
+        coverOpenColumnSpans(n);
+    }
+
+    // 5. Open row spans.
+    QVector<bool> reserved;
+    enterOpenRowSpans(reserved);
+
+    // 6. A column span of 0.
+    if (cs == 0) {
+        const int fromElement = spanFromColumnElement();
+        if (fromElement > 0) {
+            cs = fromElement;
+        } else {
+            // Keyed with the first column the cell does not cover yet, so that it grows by exactly
+            // the columns added after it.
+            cs = qMax(1, t->absoluteColumnOf(n) - t->absoluteColumnOf(m_fillColumn));
+            m_openColumnSpans.emplace(qMax(n, m_fillColumn + 1), cell);
+        }
+        cell->setSpannedColumns(cs);
+    }
+
+    // 7. A row span of 0.
+    if (rs == 0) {
+        cell->setSpannedRows(1);
+        m_openRowSpans.emplace(m_fillRow + 1, cell);
+        rs = 1;
+    }
+
+    // 8. Cover the columns.
+    TableSlot value(cell);
+    while (cs != 0) {
+        int f;
+        if (m_fillColumn < n) {
+            if (cs < t->spanOfColumn(m_fillColumn))
+                t->divideColumn(m_fillColumn, cs);
+            f = t->spanOfColumn(m_fillColumn);
+        } else {
+            t->appendEffectiveColumn(cs);
+            f = cs;
+        }
+        n = t->effectiveColumnCount();
+        while (m_fillColumn < reserved.size() && reserved.at(m_fillColumn))
+            ++m_fillColumn;
+        for (int r = m_fillRow; r < m_fillRow + rs && r < m_rowEntries.size(); ++r) {
+            QVector<TableSlot>& rowSlots = m_rowEntries[r].cellSlots;
+            if (m_fillColumn < rowSlots.size() && rowSlots.at(m_fillColumn).isEmpty())
+                rowSlots[m_fillColumn] = value;
+        }
+        ++m_fillColumn;
+        if (cs <= f)
+            break;
+        cs -= f;
+        value = TableSlot::covered();
+    }
+
+    // 9.
+    cell->setFirstRow(m_fillRow);
+    cell->setFirstColumn(t->absoluteColumnOf(start));
+}
+
+bool RenderTableSection::endsInRow(int row, int column) const
+{
+    if (row + 1 >= m_rowEntries.size())
+        return true;
+    const QVector<TableSlot>& next = m_rowEntries.at(row + 1).cellSlots;
+    return column >= next.size() || next.at(column) != m_rowEntries.at(row).cellSlots.at(column);
+}
+
+bool RenderTableSection::relayoutPercentHeightChildren(RenderTableCell* cell)
+{
+    if (!cell)
+        return false;
+    bool changed = false;
+    for (RenderObject* child = cell->firstChildRenderer(); child; child = child->nextSibling()) {
+        if (!child->isTextObject() && child->style() && child->style()->height().isPercent()) {
+            child->markNeedsLayout(true, false);
+            cell->markChildNeedsLayout(true, false);
+            changed = true;
+        } else if (isAnonymousBlockChild(child)) {
+            // The same search one level down, with the anonymous block in the cell's place.
+            bool inner = false;
+            for (RenderObject* g = child->firstChildRenderer(); g; g = g->nextSibling()) {
+                if (!g->isTextObject() && g->style() && g->style()->height().isPercent()) {
+                    g->markNeedsLayout(true, false);
+                    child->markChildNeedsLayout(true, false);
+                    inner = true;
+                }
+            }
+            if (inner) {
+                cell->markChildNeedsLayout(true, false);
+                cell->setHasNestedPercentHeight(true);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+void RenderTableSection::computeRowEdges()
+{
+    const RenderTable* t = table();
+    const int vs = t ? t->verticalSpacing() : 0;
+    RenderCanvas* root = rootObject();
+    const bool printing = root && root->isPrinting();
+    const int rows = m_rowEntries.size();
+    m_rowEdges.fill(0, rows + 1);
+    m_rowEdges[0] = borderTopWidth() + vs;
+
+    for (int r = 0; r < rows; ++r) {
+        TableRowEntry& entry = m_rowEntries[r];
+        const int rowSpacing = entry.rowObject ? vs : 0;
+        m_rowEdges[r + 1] = 0;
+        entry.baseline = 0;
+        entry.hasSizedCell = false;
+        const int specified = entry.heightLength.isFixed() ? entry.heightLength.value() : 0;
+        m_rowEdges[r + 1] = qMax(m_rowEdges[r + 1], m_rowEdges[r] + specified + rowSpacing);
+
+        int largestBaseline = 0;
+        int largestDescent = 0;
+        for (int c = 0; c < entry.cellSlots.size(); ++c) {
+            RenderTableCell* cell = entry.cellSlots.at(c).cell();
+            if (!cell || !endsInRow(r, c))
+                continue;
+            const int first = qMax(0, r - cell->spannedRows() + 1);
+            if (cell->imposedContentHeight() >= 0) {
+                cell->setImposedContentHeight(-1);
+                cell->markChildNeedsLayout(true, false);
+                if (cell->hasNestedPercentHeight()) {
+                    for (RenderObject* child = cell->firstChildRenderer(); child; child = child->nextSibling()) {
+                        if (isAnonymousBlockChild(child))
+                            child->markChildNeedsLayout(true, false);
+                    }
+                }
+            }
+            if (printing)
+                cell->markNeedsLayout(true);
+            if (cell->needsLayout())
+                cell->layout();
+
+            const Length cellHeight = cell->style() ? cell->style()->height() : Length();
+            int h = cellHeight.isFixed()                          ? cellHeight.value()
+                : (cellHeight.isAuto() || cellHeight.isPercent()) ? 0
+                                                                  : -1;
+            h = qMax(h, cell->boxHeight());
+            if (!cellHeight.isAuto())
+                entry.hasSizedCell = true;
+            m_rowEdges[r + 1] = qMax(m_rowEdges[r + 1], m_rowEdges[first] + h + rowSpacing);
+
+            if (alignsOnBaseline(cell) && hasContentBaseline(cell)) {
+                const int baseline = cell->baselinePosition(true);
+                largestBaseline = qMax(largestBaseline, baseline);
+                largestDescent = qMax(largestDescent, m_rowEdges[first] + h - baseline);
+            }
+        }
+        if (largestBaseline != 0) {
+            m_rowEdges[r + 1] = qMax(m_rowEdges[r + 1], largestBaseline + largestDescent + rowSpacing);
+            entry.baseline = largestBaseline;
+        }
+        m_rowEdges[r + 1] = qMax(m_rowEdges[r + 1], m_rowEdges[r]);
+    }
+}
+
+void RenderTableSection::distributeExtraHeight(int extra)
+{
+    const int rows = m_rowEntries.size();
+    int remaining = extra;
+    // Heights before the distribution.
+    QVector<int> heights(rows);
+    for (int r = 0; r < rows; ++r)
+        heights[r] = m_rowEdges.at(r + 1) - m_rowEdges.at(r);
+
+    int percentTotal = 0;
+    int autoRows = 0;
+    for (int r = 0; r < rows; ++r) {
+        const Length h = m_rowEntries.at(r).heightLength;
+        if (h.isPercent())
+            percentTotal += h.value();
+        else if (h.isAuto() && !isRowEmpty(r))
+            ++autoRows;
+    }
+
+    if (percentTotal != 0) {
+        percentTotal = qMin(percentTotal, 12800);
+        const qint64 total = qint64(m_rowEdges.at(rows)) + extra;
+        int add = 0;
+        for (int r = 0; r < rows; ++r) {
+            const Length h = m_rowEntries.at(r).heightLength;
+            if (h.isPercent() && percentTotal > 0) {
+                const int want = int(h.value() * total / 12800) - heights.at(r);
+                const int grow = qMax(0, qMin(remaining, want));
+                remaining -= grow;
+                add += grow;
+                percentTotal -= h.value();
+            }
+            m_rowEdges[r + 1] += add;
+        }
+    }
+
+    if (autoRows != 0) {
+        const int share = remaining / autoRows;
+        int add = 0;
+        for (int r = 0; r < rows; ++r) {
+            const Length h = m_rowEntries.at(r).heightLength;
+            if (h.isAuto() && !isRowEmpty(r))
+                add += share;
+            m_rowEdges[r + 1] += add;
+        }
+        remaining -= add;
+    }
+
+    if (remaining > 0 && m_rowEdges.at(rows) != 0) {
+        const qint64 total = m_rowEdges.at(rows);
+        const int given = remaining;
+        for (int r = 0; r < rows; ++r)
+            heights[r] = m_rowEdges.at(r + 1) - m_rowEdges.at(r);
+        int add = 0;
+        for (int r = 0; r < rows; ++r) {
+            add += int(qint64(heights.at(r)) * given / total);
+            m_rowEdges[r + 1] += add;
+        }
+        remaining -= add;
+    }
+
+    if (remaining > rows) {
+        const int share = remaining / rows;
+        int add = 0;
+        for (int r = 0; r < rows; ++r) {
+            add += share;
+            m_rowEdges[r + 1] += add;
+        }
+        remaining -= rows * share;
+    }
+
+    if (remaining > 0) {
+        int add = 0;
+        for (int r = 0; r < rows; ++r) {
+            if (add < remaining)
+                ++add;
+            m_rowEdges[r + 1] += add;
+        }
+    }
+}
+
+// Fits every cell that ends in the row to the row's height and aligns it vertically.
+void RenderTableSection::placeRowCells(int r)
+{
+    const RenderTable* t = table();
+    const int vs = t ? t->verticalSpacing() : 0;
+    const int hs = t ? t->horizontalSpacing() : 0;
+    TableRowEntry& entry = m_rowEntries[r];
+    const bool rightToLeft = style() && style()->rightToLeft();
+    const bool tableHasHeight = t && t->style() && !t->style()->height().isAuto();
+    for (int c = 0; c < entry.cellSlots.size(); ++c) {
+        RenderTableCell* cell = entry.cellSlots.at(c).cell();
+        if (!cell || !endsInRow(r, c))
+            continue;
+        const int first = qMax(0, r - cell->spannedRows() + 1);
+        const int rowHeight = m_rowEdges.at(r + 1) - m_rowEdges.at(first) - vs;
+
+        cell->setHasNestedPercentHeight(false);
+        if ((entry.hasSizedCell || (tableHasHeight && cell->boxHeight() != rowHeight))
+            && relayoutPercentHeightChildren(cell)) {
+            cell->setImposedContentHeight(qMax(0,
+                rowHeight - cell->borderTopWidth() - cell->paddingTop() - cell->borderBottomWidth()
+                    - cell->paddingBottom()));
+            if (cell->needsLayout())
+                cell->layout();
+            if (alignsOnBaseline(cell) && hasContentBaseline(cell))
+                entry.baseline = qMax(entry.baseline, cell->baselinePosition(true));
+        }
+
+        int topSpace = 0;
+        switch (cell->style() ? cell->style()->verticalAlign() : RenderStyle::Baseline) {
+        case RenderStyle::Baseline:
+        case RenderStyle::Sub:
+        case RenderStyle::Super:
+        case RenderStyle::TextTop:
+        case RenderStyle::TextBottom:
+            topSpace = qMax(0, entry.baseline - cell->baselinePosition(true));
+            break;
+        case RenderStyle::Middle:
+            topSpace = qMax(0, (rowHeight - cell->boxHeight()) / 2);
+            break;
+        case RenderStyle::Bottom:
+            topSpace = qMax(0, rowHeight - cell->boxHeight());
+            break;
+        default:
+            break;
+        }
+        cell->setAlignPadTop(topSpace);
+        cell->setAlignPadBottom(rowHeight - (topSpace + cell->boxHeight()));
+
+        int x = 0;
+        if (t && !rightToLeft) {
+            x = t->columnEdges().value(c) + borderLeftWidth() + hs;
+        } else if (t) {
+            const int n = entry.cellSlots.size();
+            const int e = qMin(n, t->effectiveIndexOf(cell->firstColumn() + cell->spannedColumns()));
+            x = t->columnEdges().value(n) - t->columnEdges().value(e) + borderLeftWidth() + hs;
+        }
+        cell->setPosition(x, 0);
+    }
+}
+
+int RenderTableSection::positionRows(int extra)
+{
+    RenderTable* t = table();
+    const int vs = t ? t->verticalSpacing() : 0;
+    assignWidth(t ? t->innerContentWidth() : 0);
+    if (flag(PreLayoutRepaintPending)) {
+        repaintBeforeLayout();
+        setFlag(PreLayoutRepaintPending, false);
+    }
+    const int rows = m_rowEntries.size();
+    if (m_rowEdges.size() != rows + 1)
+        computeRowEdges();
+    if (extra != 0 && rows > 0 && (m_rowEdges.at(rows) != 0 || (t && t->lastChild() == this)))
+        distributeExtraHeight(extra);
+
+    for (int r = 0; r < rows; ++r) {
+        if (RenderTableRow* row = m_rowEntries.at(r).rowObject) {
+            row->setPosition(0, m_rowEdges.at(r));
+            row->assignWidth(boxWidth());
+            row->assignHeight(m_rowEdges.at(r + 1) - m_rowEdges.at(r) - vs);
+        }
+        placeRowCells(r);
+    }
+    assignHeight(m_rowEdges.at(rows));
+    return boxHeight();
+}
+
+void RenderTableSection::applyColumnWidths()
+{
+    RenderTable* t = table();
+    if (!t)
+        return;
+    const QVector<int>& edges = t->columnEdges();
+    const int hs = t->horizontalSpacing();
+    for (int r = 0; r < m_rowEntries.size(); ++r) {
+        const QVector<TableSlot>& rowSlots = m_rowEntries.at(r).cellSlots;
+        const int n = rowSlots.size();
+        for (int c = 0; c < n; ++c) {
+            RenderTableCell* cell = rowSlots.at(c).cell();
+            if (!cell || cell->firstRow() != r)
+                continue;
+            // The cell's span is consumed by the spans of the effective columns from its own.
+            int span = cell->spannedColumns();
+            int e = c;
+            while (e < n && e < t->effectiveColumnCount()) {
+                const int s = t->spanOfColumn(e);
+                ++e;
+                if (span <= s)
+                    break;
+                span -= s;
+            }
+            const int width = edges.value(e) - edges.value(c) - hs;
+            if (width != cell->boxWidth()) {
+                cell->markNeedsLayout(true);
+                cell->assignWidth(width);
+            }
+        }
+    }
+}
+
+void RenderTableSection::shiftRowEdges(int y, int delta)
+{
+    const int rows = m_rowEntries.size();
+    for (int r = 0; r < rows && r < m_rowEdges.size(); ++r) {
+        if (m_rowEdges.at(r) > y) {
+            m_rowEdges[r] += delta;
+            if (RenderTableRow* row = m_rowEntries.at(r).rowObject)
+                row->setPosition(0, m_rowEdges.at(r));
+        }
+    }
+    if (!m_rowEdges.isEmpty() && m_rowEdges.last() > y)
+        m_rowEdges.last() += delta;
+    if (!m_rowEdges.isEmpty())
+        assignHeight(m_rowEdges.last());
+    setFlag(HasPushedContent, true);
+}
+
+void RenderTableSection::paintCellBackdrop(RenderTableCell* cell, PaintInfo& info, int x, int y, RenderObject* source)
+{
+    if (!source || !cell || !cell->style() || cell->style()->visibility() != RenderStyle::Visible)
+        return;
+    const int width = cell->boxWidth();
+    const int height = cell->boxHeight() + cell->alignPadTop() + cell->alignPadBottom();
+    if (source != cell) {
+        x += cell->xPosition();
+        y += cell->boxYPosition();
+    }
+    const RenderTable* t = table();
+    const bool clipToCell = (source == cell || source == cell->parent()) && source->ownLayer() && t
+        && t->collapsesBorders() && info.painter;
+    if (clipToCell) {
+        info.painter->save();
+        const QRect inner(x + cell->borderLeftWidth(), y + cell->borderTopWidth(),
+            width - cell->borderLeftWidth() - cell->borderRightWidth(),
+            height - cell->borderTopWidth() - cell->borderBottomWidth());
+        info.painter->setClipRect(inner, Qt::IntersectClip);
+    }
+    paintTableBackdrop(source, info, x, y, width, height);
+    if (clipToCell)
+        info.painter->restore();
+}
+
+void RenderTableSection::paint(PaintInfo& info, int tx, int ty)
+{
+    RenderTable* t = table();
+    if (!t || m_rowEdges.size() != m_rowEntries.size() + 1)
+        return;
+    tx += xPosition();
+    ty += yPosition();
+    if (info.phase == PaintPhaseOutline && style())
+        paintOutline(info.painter, tx, ty, boxWidth(), boxHeight(), style());
+
+    int half1 = 0;
+    int half2 = 0;
+    const ResolvedBorder* painting = t->paintingBorder();
+    if (painting && painting->edge && painting->edge->width() > 0 && painting->edge->style() != StyleBorderEdge::None) {
+        half1 = painting->edge->width() / 2;
+        half2 = (painting->edge->width() + 1) / 2;
+    }
+    const int o = 2 * outlineExtentForPhase(info.phase);
+    int firstRow = 0;
+    int lastRow = 0;
+    int firstColumn = 0;
+    int lastColumn = 0;
+    if (!paintRange(info.damage, tx, ty, o, half1, half2, firstRow, lastRow, firstColumn, lastColumn))
+        return;
+
+    const int vs = t->verticalSpacing();
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const TableRowEntry& entry = m_rowEntries.at(r);
+        if (info.phase == PaintPhaseOutline && entry.rowObject && entry.rowObject->style())
+            paintOutline(info.painter, tx, ty + m_rowEdges.at(r), boxWidth(),
+                m_rowEdges.at(r + 1) - m_rowEdges.at(r) - vs, entry.rowObject->style());
+        int c = qMin(firstColumn, entry.cellSlots.size() - 1);
+        while (c > 0 && entry.cellSlots.at(c).isCovered())
+            --c;
+        for (; c <= lastColumn && c < entry.cellSlots.size(); ++c) {
+            RenderTableCell* cell = entry.cellSlots.at(c).cell();
+            if (!cell)
+                continue;
+            // A cell that spans into the next painted row is painted there, in its last row in range.
+            if (r < lastRow && m_rowEntries.at(r + 1).cellSlots.value(c) == TableSlot(cell))
+                continue;
+            RenderTableRow* row = cell->row();
+            const int cx = tx + (row ? row->xPosition() : 0);
+            const int cy = ty + (row ? row->yPosition() : 0);
+            if (info.phase == PaintPhaseBackground || info.phase == PaintPhaseChildBackground) {
+                RenderTableCol* col = t->columnElementFor(cell->firstColumn());
+                if (col && col->parent() && col->parent()->isTableColumnObject()
+                    && static_cast<RenderTableCol*>(col->parent())->isColumnGroup())
+                    paintCellBackdrop(cell, info, cx, cy, col->parent());
+                paintCellBackdrop(cell, info, cx, cy, col);
+                paintCellBackdrop(cell, info, cx, cy, this);
+                if (row && !row->ownLayer())
+                    paintCellBackdrop(cell, info, cx, cy, row);
+            }
+            const bool layered = cell->ownLayer() || (row && row->ownLayer());
+            if (!layered || info.phase == PaintPhaseCollapsedBorders)
+                cell->paint(info, cx, cy);
+        }
+    }
+}
+
+bool RenderTableSection::paintRange(const QRect& damage, int tx, int ty, int o, int half1, int half2, int& firstRow,
+    int& lastRow, int& firstColumn, int& lastColumn) const
+{
+    const int rows = m_rowEntries.size();
+    if (rows == 0)
+        return false;
+    // The last row whose top edge lies at or above the limit, by bisection over the edges.
+    auto lastRowAtOrAbove = [this, rows](int limit) {
+        int low = 0;
+        int high = rows - 1;
+        int found = -1;
+        while (low <= high) {
+            const int mid = (low + high) / 2;
+            if (m_rowEdges.at(mid) <= limit) {
+                found = mid;
+                low = mid + 1;
+            } else {
+                high = mid - 1;
+            }
+        }
+        return found;
+    };
+    const int topLimit = damage.top() - ty - o - qMax(o, half2);
+    const int bottomLimit = damage.bottom() - ty + o + 1 + qMax(o, half1);
+    firstRow = qMax(0, lastRowAtOrAbove(topLimit));
+    lastRow = lastRowAtOrAbove(bottomLimit);
+    if (lastRow < firstRow)
+        return false;
+
+    const RenderTable* t = table();
+    const QVector<int>& edges = t->columnEdges();
+    const int columns = t->effectiveColumnCount();
+    if (style() && style()->rightToLeft()) {
+        firstColumn = 0;
+        lastColumn = columns - 1;
+        return columns > 0;
+    }
+    firstColumn = -1;
+    lastColumn = -1;
+    for (int c = 0; c < columns; ++c) {
+        if (firstColumn < 0 && edges.value(c + 1) + tx + qMax(half2, o) > damage.left() - o)
+            firstColumn = c;
+        if (edges.value(c) + tx - qMax(half1, o) < damage.right() + o + 1)
+            lastColumn = c;
+    }
+    return firstColumn >= 0 && lastColumn >= firstColumn;
+}
+
+bool RenderTableSection::hitTestPoint(HitTestRecord& record, int x, int y, int tx, int ty, int action, bool inside)
+{
+    Q_UNUSED(inside);
+    tx += xPosition();
+    ty += yPosition();
+    for (RenderObject* child = lastChild(); child; child = child->previousSibling()) {
+        if (child->isTableRowObject() && !child->ownLayer() && child->hitTestPoint(record, x, y, tx, ty, action, false))
+            return true;
+    }
+    return false;
+}
+
+// The reach of the cells past one side: each cell's own extent (its box included, without its
+// overflow interior) moved by its row's y for the vertical sides or by its x for the horizontal ones.
+int RenderTableSection::cellsExtent(
+    int own, bool includeOverflowInterior, CellReach reach, bool vertical, bool largest) const
+{
+    if (!includeOverflowInterior && clipsOverflow())
+        return own;
+    int extent = own;
+    for (RenderObject* row = firstChild(); row; row = row->nextSibling()) {
+        for (RenderObject* cell = row->firstChildRenderer(); cell; cell = cell->nextSibling()) {
+            if (!cell->isTableCellObject())
+                continue;
+            const int reached = (vertical ? row->yPosition() : cell->xPosition()) + (cell->*reach)(false, true);
+            extent = largest ? qMax(extent, reached) : qMin(extent, reached);
+        }
+    }
+    return extent;
+}
+
+int RenderTableSection::bottomExtent(bool includeOverflowInterior, bool includeSelf) const
+{
+    return cellsExtent(RenderBox::bottomExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
+        &RenderObject::bottomExtent, true, true);
+}
+
+int RenderTableSection::rightExtent(bool includeOverflowInterior, bool includeSelf) const
+{
+    return cellsExtent(RenderBox::rightExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
+        &RenderObject::rightExtent, false, true);
+}
+
+int RenderTableSection::leftExtent(bool includeOverflowInterior, bool includeSelf) const
+{
+    return cellsExtent(RenderBox::leftExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
+        &RenderObject::leftExtent, false, false);
+}
+
+int RenderTableSection::topExtent(bool includeOverflowInterior, bool includeSelf) const
+{
+    return cellsExtent(RenderBox::topExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
+        &RenderObject::topExtent, true, false);
+}
+
+} // namespace orvel

@@ -1,0 +1,115 @@
+#ifndef ORVEL_RENDERING_RENDER_TABLE_SECTION_H
+#define ORVEL_RENDERING_RENDER_TABLE_SECTION_H
+
+#include "rendering/render_box.h"
+#include "rendering/table_layout.h"
+
+#include <QVector>
+
+#include <map>
+
+namespace orvel {
+
+class RenderTable;
+class RenderTableCell;
+class RenderTableRow;
+
+// One grid row of a section.
+struct TableRowEntry {
+    QVector<TableSlot> cellSlots;
+    // The row that starts this grid row; null when cells from above only span into it.
+    RenderTableRow* rowObject = nullptr;
+    qint32 baseline = 0;
+    Length heightLength;
+    bool hasSizedCell = false;
+};
+
+// A row group: the grid of its rows and cells, row edges and heights, the placement of rows and
+// cells, and the painting of the rows and cells that meet the damage rectangle.
+class RenderTableSection : public RenderBox {
+public:
+    explicit RenderTableSection(DOM::NodeImpl* node);
+    ~RenderTableSection() override;
+
+    const char* debugClassName() const override { return "RenderTableSection"; }
+    bool isTableSectionObject() const override { return true; }
+    void addChild(RenderObject* child, RenderObject* before = nullptr) override;
+    RenderObject* detachChildLink(RenderObject* child) override;
+    int lineHeight(bool) const override { return 0; }
+    void paint(PaintInfo& info, int tx, int ty) override;
+    bool hitTestPoint(HitTestRecord& record, int x, int y, int tx, int ty, int action, bool inside) override;
+    void setStyle(RenderStyle* style) override;
+    int borderTopWidth() const override;
+    int borderBottomWidth() const override;
+    int borderLeftWidth() const override;
+    int borderRightWidth() const override;
+    void placeFromInlineBox(InlineBox*, int, int, bool) override { }
+    int bottomExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int rightExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int leftExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    int topExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
+    void detach() override;
+
+    RenderTable* table() const;
+
+    // The grid.
+    int rowCount() const { return m_rowEntries.size(); }
+    const TableRowEntry& rowEntry(int row) const { return m_rowEntries.at(row); }
+    TableRowEntry& rowEntry(int row) { return m_rowEntries[row]; }
+    // Row and column must lie inside the grid.
+    TableSlot& cellSlot(int row, int column) { return m_rowEntries[row].cellSlots[column]; }
+    TableSlot cellSlot(int row, int column) const { return m_rowEntries.at(row).cellSlots.at(column); }
+    // The cell at an effective column of a row, moving left over covered slots; null for none.
+    RenderTableCell* cellCovering(int row, int column) const;
+    void growRows(int count);
+    void placeCell(RenderTableCell* cell, RenderTableRow* row);
+    void rebuildCells();
+    void releaseRows();
+    int occupiedColumnCount() const;
+    bool isRowEmpty(int row) const;
+    bool cellsDirty() const { return m_cellsDirty; }
+    // Marks the grid for a rebuild before its next use, and the table's sections with it.
+    void markCellsDirty();
+    int fillColumn() const { return m_fillColumn; }
+    // Column changes of the table that every grid follows.
+    void columnDivided(int position);
+    void columnAppended();
+
+    // Layout.
+    bool relayoutPercentHeightChildren(RenderTableCell* cell);
+    void computeRowEdges();
+    int positionRows(int extra);
+    void applyColumnWidths();
+    void shiftRowEdges(int y, int delta);
+    const QVector<int>& rowEdges() const { return m_rowEdges; }
+
+    // Painting.
+    void paintCellBackdrop(RenderTableCell* cell, PaintInfo& info, int x, int y, RenderObject* source);
+    // The rows and effective columns painting visits for a damage rectangle at offsets (tx, ty)
+    // (the section's own position included), widened by o and the collapsed-border halves; false
+    // when nothing is in range.
+    bool paintRange(const QRect& damage, int tx, int ty, int o, int half1, int half2, int& firstRow, int& lastRow,
+        int& firstColumn, int& lastColumn) const;
+
+private:
+    bool endsInRow(int row, int column) const;
+    void distributeExtraHeight(int extra);
+    void placeRowCells(int row);
+    void coverOpenColumnSpans(int columnCount);
+    void enterOpenRowSpans(QVector<bool>& reserved);
+    int spanFromColumnElement();
+    using CellReach = int (RenderObject::*)(bool, bool) const;
+    int cellsExtent(int own, bool includeOverflowInterior, CellReach reach, bool vertical, bool largest) const;
+
+    QVector<TableRowEntry> m_rowEntries;
+    QVector<int> m_rowEdges;
+    std::multimap<int, RenderTableCell*> m_openColumnSpans;
+    std::multimap<int, RenderTableCell*> m_openRowSpans;
+    qint32 m_fillRow = -1;
+    qint32 m_fillColumn = 0;
+    bool m_cellsDirty = false;
+};
+
+} // namespace orvel
+
+#endif

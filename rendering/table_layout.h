@@ -1,0 +1,87 @@
+#ifndef ORVEL_RENDERING_TABLE_LAYOUT_H
+#define ORVEL_RENDERING_TABLE_LAYOUT_H
+
+#include "style/render_style.h"
+
+#include <QtGlobal>
+
+namespace orvel {
+
+class RenderTable;
+class RenderTableCell;
+
+// The width algorithm of a table: it sets the table's minimum and maximum widths and, at layout,
+// spreads the table's width over the effective columns and writes the table's column edges (it
+// may divide or append effective columns while it does so).
+class TableLayout {
+public:
+    explicit TableLayout(RenderTable* table)
+        : m_table(table)
+    {
+    }
+    virtual ~TableLayout() = default;
+    TableLayout(const TableLayout&) = delete;
+    TableLayout& operator=(const TableLayout&) = delete;
+
+    virtual void computeMinMaxWidths() = 0;
+    virtual void layout() = 0;
+
+    RenderTable* table() const { return m_table; }
+
+    // The algorithm a table gets from its style: fixed for table-layout fixed with a width, else
+    // automatic. Tests install their own maker; setFactory answers the one it replaces.
+    using Factory = TableLayout* (*)(RenderTable* table, bool fixed);
+    static TableLayout* create(RenderTable* table, bool fixed);
+    static Factory setFactory(Factory factory);
+
+protected:
+    RenderTable* m_table;
+};
+
+// One effective column: it stands for `span` table columns as HTML numbers them.
+struct EffectiveColumn {
+    quint16 span = 1;
+};
+
+// One slot of a section's grid: empty, covered by a cell that starts in an earlier effective
+// column, or the cell that starts there. The covered marker is all ones, which no cell address
+// can be, so the slot is as wide as a pointer.
+class TableSlot {
+public:
+    TableSlot() = default;
+    explicit TableSlot(RenderTableCell* cell)
+        : m_value(reinterpret_cast<quintptr>(cell))
+    {
+    }
+    static TableSlot covered()
+    {
+        TableSlot slot;
+        slot.m_value = coveredValue;
+        return slot;
+    }
+
+    bool isEmpty() const { return m_value == 0; }
+    bool isCovered() const { return m_value == coveredValue; }
+    // The cell that starts here, or null for an empty or covered slot.
+    RenderTableCell* cell() const { return isCovered() ? nullptr : reinterpret_cast<RenderTableCell*>(m_value); }
+
+    bool operator==(const TableSlot& other) const { return m_value == other.m_value; }
+    bool operator!=(const TableSlot& other) const { return m_value != other.m_value; }
+
+private:
+    static constexpr quintptr coveredValue = ~quintptr(0);
+    quintptr m_value = 0;
+};
+
+// The border value that wins one side of a cell and where it comes from: 6 a cell, 5 a row,
+// 4 a section, 3 a column element, 2 a column group, 1 the table; 0 with no border.
+struct ResolvedBorder {
+    const StyleBorderEdge* edge = nullptr;
+    int rank = 0;
+
+    bool isNull() const { return !edge; }
+};
+
+} // namespace orvel
+
+#endif
