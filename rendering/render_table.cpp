@@ -3,6 +3,7 @@
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
 #include "forms/html_form_element_impl.h"
+#include "rendering/fixed_table_layout.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_table_cell.h"
@@ -105,10 +106,10 @@ void paintTableBackdrop(RenderObject* source, PaintInfo& info, int x, int y, int
     }
 }
 
-// The stand-in width algorithm until the fixed and automatic layouts land: columns with a fixed
-// width from their cells or column elements get it, the others share what is left evenly, and
-// a table without a width stretches to the width available to it.
-// FIXME: replaced by the fixed and automatic table layouts.
+// The stand-in width algorithm of automatic tables until the automatic layout lands: columns
+// with a fixed width from their cells or column elements get it, the others share what is left
+// evenly, and a table without a width stretches to the width available to it.
+// FIXME: replaced by the automatic table layout.
 class StandInTableLayout : public TableLayout {
 public:
     using TableLayout::TableLayout;
@@ -188,8 +189,10 @@ private:
 
 namespace {
 
-TableLayout* makeStandInLayout(RenderTable* table, bool)
+TableLayout* makeStandInLayout(RenderTable* table, bool fixed)
 {
+    if (fixed)
+        return new FixedTableLayout(table);
     return new StandInTableLayout(table);
 }
 
