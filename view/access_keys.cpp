@@ -346,9 +346,9 @@ QVector<OrvelView*> childFrameViews(const OrvelView* view)
     OrvelPart* part = view->part();
     if (!part)
         return views;
-    for (Vessa::ReadOnlyPart* frame : part->frames()) {
-        auto* child = qobject_cast<OrvelPart*>(frame);
-        if (OrvelView* childView = child ? child->view() : nullptr)
+    const QList<OrvelPart*> children = part->findChildren<OrvelPart*>(QString(), Qt::FindDirectChildrenOnly);
+    for (OrvelPart* child : children) {
+        if (OrvelView* childView = child->view())
             views.append(childView);
     }
     return views;
