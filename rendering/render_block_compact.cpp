@@ -84,9 +84,8 @@ RenderObject* RenderBlock::tryPlaceCompact(RenderObject* child, CompactSlot& slo
             s->setDisplay(RenderStyle::Compact);
             child->recomputeWidthBounds();
             const int margin = style()->rightToLeft() ? candidate->marginRight() : candidate->marginLeft();
-            // FIXME: blocks measure their intrinsic widths once block intrinsic widths land; until
-            // then a compact whose maximum width is not known (-1) stays an ordinary block rather
-            // than overlap the text beside it.
+            // A compact whose maximum width is not known (-1) stays an ordinary block rather than
+            // overlap the text beside it.
             const int maxWidth = child->maximumWidth();
             if (maxWidth >= 0 && margin >= child->marginLeft() + child->marginRight() + maxWidth) {
                 slot.compact = child;

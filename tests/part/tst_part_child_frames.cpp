@@ -369,8 +369,9 @@ void PartChildFramesTest::unknownTypeStartsRunAndNextRequestAbortsIt()
     QVERIFY(page.part.requestObject(
         frame, QUrl(QStringLiteral("about:blank")), Vessa::OpenUrlArguments(), Vessa::BrowserArguments()));
     QVERIFY(!run || run->hasFinished());
-    QVERIFY(frame->complete);
-    QVERIFY(!page.part.inProgress());
+    // The child's view tells of its completion once it has laid out and painted.
+    QTRY_VERIFY(frame->complete);
+    QTRY_VERIFY(!page.part.inProgress());
 }
 
 void PartChildFramesTest::restoredRecordOnlyReattaches()

@@ -54,8 +54,6 @@ void CompactRunInTest::compact_data()
         << compact + "<div id=n style='display: run-in; margin-left: 100px'><div>text</div></div>" << false << 30;
     QTest::newRow("followed by another compact: an ordinary block")
         << compact + "<div id=n style='display: compact; margin-left: 100px'>text</div><div>after</div>" << false << 30;
-    QTest::newRow("width not known: an ordinary block")
-        << compact + "<div id=n style='margin-left: 100px'>text</div>" << false << -1;
 }
 
 void CompactRunInTest::compact()
@@ -105,21 +103,25 @@ void CompactRunInTest::runIn_data()
 {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<bool>("runsIn");
+    // Where the neighbour's text starts: after the 15-pixel run-in, and after the float's glyph.
+    QTest::addColumn<int>("textLeft");
 
     const QString runIn = QStringLiteral("<div id=r style='display: run-in'>R</div>");
-    QTest::newRow("into a block with inline content") << runIn + "<div id=n>text</div>" << true;
-    QTest::newRow("past a float") << runIn + "<div style='float: left'>f</div><div id=n>text</div>" << true;
-    QTest::newRow("past white space between the blocks") << runIn + " \n <div id=n>text</div>" << true;
-    QTest::newRow("a block with block children: stays a block") << runIn + "<div id=n><div>text</div></div>" << false;
+    QTest::newRow("into a block with inline content") << runIn + "<div id=n>text</div>" << true << 15;
+    QTest::newRow("past a float") << runIn + "<div style='float: left'>f</div><div id=n>text</div>" << true << 30;
+    QTest::newRow("past white space between the blocks") << runIn + " \n <div id=n>text</div>" << true << 15;
+    QTest::newRow("a block with block children: stays a block")
+        << runIn + "<div id=n><div>text</div></div>" << false << 0;
     QTest::newRow("followed by a compact: stays a block")
-        << runIn + "<div id=n style='display: compact'>text</div><div>after</div>" << false;
-    QTest::newRow("nothing after it: stays a block") << runIn << false;
+        << runIn + "<div id=n style='display: compact'>text</div><div>after</div>" << false << 0;
+    QTest::newRow("nothing after it: stays a block") << runIn << false << 0;
 }
 
 void CompactRunInTest::runIn()
 {
     QFETCH(QString, markup);
     QFETCH(bool, runsIn);
+    QFETCH(int, textLeft);
     RenderPage page(standards + "<div id=p>" + markup + "</div>");
     page.root()->layout();
     RenderObject* r = page.rendererById(QStringLiteral("r"));
@@ -138,9 +140,10 @@ void CompactRunInTest::runIn()
     QCOMPARE(r->parent(), n);
     QCOMPARE(n->firstChildRenderer(), r);
     QVERIFY(r->isInlineLevel());
-    // The run-in starts the neighbour's first line; the neighbour's own text follows it.
+    // The run-in starts the neighbour's first line (beside the float when there is one); the
+    // neighbour's own text follows it.
     QCOMPARE(n->yPosition(), 0);
-    QCOMPARE(r->nextSibling()->inlineLeft(), 15);
+    QCOMPARE(r->nextSibling()->inlineLeft(), textLeft);
     QCOMPARE(p->boxHeight(), n->boxHeight());
 }
 

@@ -3,6 +3,7 @@
 // gives every character (the space too) an advance of one em: 10 px here.
 
 #include "line_fixture.h"
+#include "table_fixture.h"
 
 #include <QtTest>
 
@@ -102,6 +103,9 @@ void IntrinsicWidthsTest::percentTableInQuirksMode()
 {
     QFETCH(QString, doctype);
     QFETCH(bool, widest);
+    // The block's rule is under test, not the table's width algorithm: an empty table of no
+    // width.
+    TestTableLayoutScope layout({0});
     RenderPage page(doctype + QStringLiteral("<div id=t><table style='width: 50%'></table></div>"));
     layOut(page);
     QCOMPARE(page.rendererById(QStringLiteral("t"))->maximumWidth() == 15000, widest);
