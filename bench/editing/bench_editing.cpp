@@ -7,7 +7,6 @@
 #include "core/element_impl.h"
 #include "editing/editor.h"
 #include "html/html_document_impl.h"
-#include "parser/tokenizer.h"
 #include "part/editing_context.h"
 #include "rendering/line_breaker.h"
 #include "rendering/render_canvas.h"
@@ -68,29 +67,15 @@ public:
     explicit EditablePage(int bytes)
         : document(new DOM::HTMLDocumentImpl(&view))
     {
-        orvelTools::locateDefaultStyleSheets();
         document->ref();
         view.m_part.shown = document;
-        document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/editing.html")));
-        document->setHTMLRequested(true);
-        document->attach();
-        document->open();
-        document->resetParseModes();
         QString markup = QStringLiteral("<body style='margin:0'><div id=e contenteditable style='width:600px'>");
         const QString line = QStringLiteral("a paragraph of editable text that is about one hundred characters long, "
                                             "in words of some length.");
         for (int written = 0; written < bytes; written += line.size())
             markup += QStringLiteral("<p>") + line + QStringLiteral("</p>");
         markup += QStringLiteral("<p id=last>end</p></div>");
-        bool finished = false;
-        QObject::connect(document->tokenizer(), &orvel::Tokenizer::finishedParsing, [&finished] { finished = true; });
-        document->write(markup);
-        document->finishParsing();
-        QElapsedTimer timer;
-        timer.start();
-        while (!finished && timer.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        document->close();
+        orvelTools::parseMarkupIntoDocument(document, QStringLiteral("http://127.0.0.1:1/editing.html"), markup);
         document->updateLayout();
         view.layout();
         DOM::NodeImpl* text = document->getElementById(DOM::DOMString(QStringLiteral("last")))->firstChild();

@@ -6,7 +6,6 @@
 #include "core/character_data_impl.h"
 #include "core/element_impl.h"
 #include "html/html_document_impl.h"
-#include "parser/tokenizer.h"
 #include "rendering/line_breaker.h"
 #include "rendering/render_block.h"
 #include "rendering/render_canvas.h"
@@ -37,27 +36,12 @@ public:
     explicit LinePage(int lines)
         : document(new DOM::HTMLDocumentImpl(&view))
     {
-        orvelTools::locateDefaultStyleSheets();
         document->ref();
-        document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/lines.html")));
-        document->setHTMLRequested(true);
-        document->attach();
-        document->open();
-        document->resetParseModes();
         QString markup = QStringLiteral("<body style='margin:0'><p id=p style='margin:0;width:400px'>");
         for (int i = 0; i < lines; ++i)
             markup += QStringLiteral("line %1 of the paragraph<br>").arg(i);
         markup += QStringLiteral("</p>");
-        bool finished = false;
-        QObject::connect(document->tokenizer(), &orvel::Tokenizer::finishedParsing, [&finished] { finished = true; });
-        document->write(markup);
-        document->finishParsing();
-        QElapsedTimer timer;
-        timer.start();
-        while (!finished && timer.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        document->close();
-        document->updateRendering();
+        orvelTools::parseMarkupIntoDocument(document, QStringLiteral("http://127.0.0.1:1/lines.html"), markup);
         paragraph = document->getElementById(DOM::DOMString(QStringLiteral("p")));
         layOut();
     }

@@ -3,9 +3,12 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
+#include "html/html_document_impl.h"
+#include "parser/tokenizer.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -18,6 +21,26 @@ void locateDefaultStyleSheets()
     if (orvel::CSSStyleSelector::locateDefaultSheet(QStringLiteral("html4.css")).isEmpty())
         orvel::CSSStyleSelector::setDataDirectory(QStringLiteral(ORVEL_SOURCE_DATA_DIR));
 #endif
+}
+
+void parseMarkupIntoDocument(DOM::HTMLDocumentImpl* document, const QString& url, const QString& markup)
+{
+    locateDefaultStyleSheets();
+    document->setURL(QUrl(url));
+    document->setHTMLRequested(true);
+    document->attach();
+    document->open();
+    document->resetParseModes();
+    bool finished = false;
+    QObject::connect(document->tokenizer(), &orvel::Tokenizer::finishedParsing, [&finished] { finished = true; });
+    document->write(markup);
+    document->finishParsing();
+    QElapsedTimer timer;
+    timer.start();
+    while (!finished && timer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    document->close();
+    document->updateRendering();
 }
 
 bool waitForPendingSheets(DOM::DocumentImpl* document, int milliseconds)

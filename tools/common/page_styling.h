@@ -13,6 +13,7 @@
 
 namespace DOM {
 class DocumentImpl;
+class HTMLDocumentImpl;
 class NodeImpl;
 } // namespace DOM
 
@@ -59,6 +60,11 @@ private:
 
 // Makes the default style sheets findable: the installed ones, else the source tree's.
 void locateDefaultStyleSheets();
+
+// Parses markup into an HTML document at url through the document's own tokenizer, waiting (at
+// most a minute) until parsing has finished, then brings its rendering up to date. The caller
+// holds a reference on the document.
+void parseMarkupIntoDocument(DOM::HTMLDocumentImpl* document, const QString& url, const QString& markup);
 
 // Runs the event loop until the document has no pending style sheets or the time limit has
 // passed; false when sheets were still pending. Until the component drives documents, the tools
