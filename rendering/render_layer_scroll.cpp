@@ -6,6 +6,7 @@
 #include "rendering/render_canvas.h"
 #include "rendering/scroll_bar_widget.h"
 #include "view/orvel_view.h"
+#include "view/orvel_widget.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -102,8 +103,8 @@ void RenderLayer::showScrollbar(Qt::Orientation orientation, bool show)
         if (!parent)
             return;
         bar = new ScrollBarWidget(orientation, parent);
-        // FIXME: the bar is put in the mode of engine-placed child widgets (mode 1) once the engine
-        // widget base has its modes.
+        // Placed and painted by the engine, like the page's other child widgets.
+        OrvelWidget::setEngineMode(bar, 1);
         bar->move(0, -50000);
         bar->setAttribute(Qt::WA_NoSystemBackground);
         bar->show();
@@ -253,16 +254,8 @@ void RenderLayer::drawScrollbars(PaintInfo& info)
     auto draw = [&info](ScrollBarWidget* bar, QPixmap*& pixmap) {
         if (!bar)
             return;
-        if (!pixmap || pixmap->size() != bar->size()) {
-            delete pixmap;
-            pixmap = new QPixmap(bar->size());
-        }
-        if (pixmap->isNull())
-            return;
-        // FIXME: the view's child-widget painter takes this over once the engine widget base has it.
-        pixmap->fill(Qt::transparent);
-        bar->render(pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
-        info.painter->drawPixmap(bar->contentPosition(), *pixmap);
+        const QPoint position = bar->contentPosition();
+        paintChildWidget(info, bar, position.x(), position.y(), pixmap);
     };
     draw(m_horizontalBar.data(), m_horizontalBarPixmap);
     draw(m_verticalBar.data(), m_verticalBarPixmap);

@@ -131,6 +131,8 @@ void ScrollBarsTest::autoBarComesAndGoesWithOneRelayout()
     QVERIFY(bar);
     QVERIFY(!layer->horizontalScrollbar());
     QVERIFY(bar->isEnabled());
+    // An engine-placed child widget: the page places and paints it.
+    QCOMPARE(bar->widgetState()->engineMode, 1);
     const int e = extentOf(bar);
     QVERIFY(e > 0);
     QCOMPARE(layer->verticalScrollbarWidth(), e);
