@@ -163,6 +163,9 @@ void DeleteSelectionCommandImpl::performApply()
     qCDebug(orvelLoggingCategory) << "[Delete:End]" << upEnd << downEnd;
     if (upStart == downEnd)
         return;
+    // Where the caret goes when the deletion takes the start's node out of the document (an
+    // emptied text is pruned with the empty blocks around it): the nearest stop before it.
+    const DOM::Position before = upStart.previousCaretStop();
 
     if (upStart.node() != downEnd.node()) {
         DOM::NodeImpl* node = upStart.node()->traverseNextNode();
@@ -192,7 +195,10 @@ void DeleteSelectionCommandImpl::performApply()
             deleteContentInsideNode(upStart.node(), upStart.offset(), upStart.node()->maxOffset());
         deleteContentInsideNode(downEnd.node(), 0, downEnd.offset());
     }
-    setEndingSelection(DOM::Selection(upStart));
+    if (upStart.node()->inDocument() || !before.node() || !before.node()->inDocument())
+        setEndingSelection(DOM::Selection(upStart));
+    else
+        setEndingSelection(DOM::Selection(before));
 }
 
 void DeleteSelectionCommandImpl::deleteContentInsideNode(DOM::NodeImpl* node, qint64 start, qint64 end)

@@ -100,6 +100,7 @@ private slots:
     void listCommandTwiceGivesTheParagraphBack();
     void replaceAndMove_data();
     void replaceAndMove();
+    void typedRunDeletedKeyByKey();
     void randomEditsUndoToTheOriginal_data();
     void randomEditsUndoToTheOriginal();
 };
@@ -730,6 +731,31 @@ void TestEditor::replaceAndMove()
     QCOMPARE(page.markup(), original);
     page.editor()->redo();
     QCOMPARE(page.markup(), changed);
+}
+
+// Backspace takes a typed run away again, words and spaces among them, and nothing before it; a
+// trailing space that no longer shows goes with the character before it. Emptying the paragraph
+// then prunes it, and the caret moves to the end of the paragraph before: typing goes on there.
+void TestEditor::typedRunDeletedKeyByKey()
+{
+    EditablePage page(QStringLiteral("<p>x</p><p>end</p>"));
+    page.caretAt(page.text(QStringLiteral("end")), 3);
+    const QString typed = QStringLiteral("aaaaaa aaaaaa aaaaaa");
+    page.type(typed);
+    int presses = 0;
+    while (page.markup() != QLatin1String("div[contenteditable=](p(#x),p(#end))") && presses < typed.size()) {
+        page.key(Qt::Key_Backspace);
+        ++presses;
+    }
+    QCOMPARE(page.markup(), QStringLiteral("div[contenteditable=](p(#x),p(#end))"));
+    QCOMPARE(page.caret(), QStringLiteral("end:3"));
+    for (int i = 0; i < 3; ++i)
+        page.key(Qt::Key_Backspace);
+    QCOMPARE(page.markup(), QStringLiteral("div[contenteditable=](p(#x))"));
+    QCOMPARE(page.caret(), QStringLiteral("x:1"));
+    page.type(QStringLiteral("y"));
+    QCOMPARE(page.markup(), QStringLiteral("div[contenteditable=](p(#xy))"));
+    QCOMPARE(page.integrity(), QString());
 }
 
 void TestEditor::randomEditsUndoToTheOriginal_data()
