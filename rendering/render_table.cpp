@@ -3,6 +3,7 @@
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
 #include "forms/html_form_element_impl.h"
+#include "rendering/auto_table_layout.h"
 #include "rendering/fixed_table_layout.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_canvas.h"
@@ -106,97 +107,16 @@ void paintTableBackdrop(RenderObject* source, PaintInfo& info, int x, int y, int
     }
 }
 
-// The stand-in width algorithm of automatic tables until the automatic layout lands: columns
-// with a fixed width from their cells or column elements get it, the others share what is left
-// evenly, and a table without a width stretches to the width available to it.
-// FIXME: replaced by the automatic table layout.
-class StandInTableLayout : public TableLayout {
-public:
-    using TableLayout::TableLayout;
-
-    void computeMinMaxWidths() override
-    {
-        collect();
-        int fixedSum = 0;
-        for (int w : m_fixed)
-            fixedSum += qMax(0, w);
-        const int outside = chrome();
-        m_table->setIntrinsicWidths(fixedSum + outside, qMax(fixedSum + outside, 32767));
-        m_table->setFlag(RenderObject::WidthBoundsValid, true);
-    }
-
-    void layout() override
-    {
-        collect();
-        const int n = m_table->effectiveColumnCount();
-        int free = m_table->boxWidth() - chrome();
-        int autoCount = 0;
-        for (int w : m_fixed) {
-            if (w >= 0)
-                free -= w;
-            else
-                ++autoCount;
-        }
-        QVector<int>& edges = m_table->columnEdges();
-        edges.resize(n + 1);
-        int x = 0;
-        int remaining = qMax(0, free);
-        for (int c = 0; c < n; ++c) {
-            edges[c] = x;
-            int w = m_fixed.at(c);
-            if (w < 0) {
-                w = autoCount ? remaining / autoCount : 0;
-                remaining -= w;
-                --autoCount;
-            }
-            x += w + m_table->horizontalSpacing();
-        }
-        edges[n] = x;
-    }
-
-private:
-    int chrome() const
-    {
-        return m_table->borderLeftWidth() + m_table->borderRightWidth() + m_table->paddingLeft()
-            + m_table->paddingRight() + (m_table->effectiveColumnCount() + 1) * m_table->horizontalSpacing();
-    }
-
-    void collect()
-    {
-        const int n = m_table->effectiveColumnCount();
-        m_fixed.fill(-1, n);
-        for (RenderObject* child = m_table->firstChild(); child; child = child->nextSibling()) {
-            RenderTableSection* section = asSection(child);
-            if (!section)
-                continue;
-            for (int r = 0; r < section->rowCount(); ++r) {
-                for (int c = 0; c < n && c < section->rowEntry(r).cellSlots.size(); ++c) {
-                    RenderTableCell* cell = section->cellSlot(r, c).cell();
-                    if (!cell || cell->spannedColumns() != m_table->spanOfColumn(c))
-                        continue;
-                    const Length w = cell->widthFromStyleOrColumn();
-                    if (w.isFixed())
-                        m_fixed[c] = qMax(m_fixed.at(c),
-                            w.value() + cell->borderLeftWidth() + cell->borderRightWidth() + cell->paddingLeft()
-                                + cell->paddingRight());
-                }
-            }
-        }
-    }
-
-    QVector<int> m_fixed;
-};
-
 namespace {
 
-TableLayout* makeStandInLayout(RenderTable* table, bool fixed)
+TableLayout* makeLayout(RenderTable* table, bool fixed)
 {
     if (fixed)
         return new FixedTableLayout(table);
-    return new StandInTableLayout(table);
+    return new AutoTableLayout(table);
 }
 
-TableLayout::Factory layoutFactory = &makeStandInLayout;
+TableLayout::Factory layoutFactory = &makeLayout;
 
 } // namespace
 
@@ -208,7 +128,7 @@ TableLayout* TableLayout::create(RenderTable* table, bool fixed)
 TableLayout::Factory TableLayout::setFactory(Factory factory)
 {
     Factory previous = layoutFactory;
-    layoutFactory = factory ? factory : &makeStandInLayout;
+    layoutFactory = factory ? factory : &makeLayout;
     return previous;
 }
 

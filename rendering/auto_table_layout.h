@@ -1,0 +1,50 @@
+#ifndef ORVEL_RENDERING_AUTO_TABLE_LAYOUT_H
+#define ORVEL_RENDERING_AUTO_TABLE_LAYOUT_H
+
+#include "core/length.h"
+#include "rendering/table_layout.h"
+
+#include <QVector>
+
+namespace orvel {
+
+class RenderTableCell;
+
+// The width algorithm of every table that does not use the fixed one: column widths from every
+// cell and column element, spanning cells spread over their columns, then the table's width
+// shared out by kind (percent, fixed, relative, auto) and taken back when it runs short.
+class AutoTableLayout : public TableLayout {
+public:
+    explicit AutoTableLayout(RenderTable* table);
+
+    void computeMinMaxWidths() override;
+    void layout() override;
+
+    struct ColumnInfo {
+        Length width;
+        Length effectiveWidth;
+        qint16 minWidth = 1;
+        qint32 maxWidth = 1;
+        qint16 effectiveMinWidth = 0;
+        qint32 effectiveMaxWidth = 0;
+        qint32 assignedWidth = 0;
+        bool contentless = true;
+    };
+    const QVector<ColumnInfo>& columns() const { return m_columns; }
+
+private:
+    void rebuildColumnInfo();
+    void gatherColumnWidths(int column);
+    void addSpanningCell(RenderTableCell* cell);
+    int spreadSpanningCells();
+    bool percentagesScale() const;
+
+    QVector<ColumnInfo> m_columns;
+    QVector<RenderTableCell*> m_multiColumnCells;
+    bool m_sawPercentCell = false;
+    bool m_spreadPending = true;
+};
+
+} // namespace orvel
+
+#endif

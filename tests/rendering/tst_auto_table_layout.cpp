@@ -1,0 +1,149 @@
+#include "table_fixture.h"
+
+#include "rendering/auto_table_layout.h"
+
+#include <QtTest>
+
+using namespace orvel;
+
+namespace {
+
+const QString standards = QStringLiteral("<!DOCTYPE html><body style='margin: 0'>"
+                                         "<style>table { border-spacing: 0 } td { padding: 0 }</style>");
+const QString quirks = QStringLiteral("<body style='margin: 0'>"
+                                      "<style>table { border-spacing: 0 } td { padding: 0 }</style>");
+
+// A cell content exactly this wide at its narrowest and widest.
+QString box(int width)
+{
+    return QStringLiteral("<div style='width: %1px'></div>").arg(width);
+}
+
+QString edgesOf(const RenderTable* table)
+{
+    QStringList edges;
+    for (int edge : table->columnEdges())
+        edges << QString::number(edge);
+    return edges.join(QLatin1Char(' '));
+}
+
+const AutoTableLayout* autoLayoutOf(const RenderTable* table)
+{
+    return dynamic_cast<const AutoTableLayout*>(table->layoutAlgorithm());
+}
+
+} // namespace
+
+class AutoTableLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void columnEdges_data();
+    void columnEdges();
+    void columnWidthKinds_data();
+    void columnWidthKinds();
+    void emptyTable();
+};
+
+void AutoTableLayoutTest::columnEdges_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("edges");
+    // 150% in 400 px: the excess of 200 comes off the last percentage column first, never below its
+    // minimum; what is still too much is taken back in proportion, from the last column.
+    QTest::newRow("percentages over 100%") << "<table id=t style='width: 400px'><tr><td style='width: 50%'>" + box(10)
+            + "<td style='width: 50%'>" + box(10) + "<td style='width: 50%'>" + box(10) + "</table>"
+                                           << "0 195 390 400";
+    // Auto columns share what is left in proportion to their maximum widths.
+    QTest::newRow("auto columns by their maximum")
+        << "<table id=t style='width: 400px'><tr><td>" + box(100) + "<td>" + box(300) + "</table>"
+        << "0 100 400";
+    // A fixed column keeps its width; the auto column takes the rest.
+    QTest::newRow("fixed and auto") << "<table id=t style='width: 400px'><tr><td style='width: 100px'>" + box(10)
+            + "<td>" + box(10) + "</table>"
+                                    << "0 100 400";
+    // Too narrow for the minimum widths: every column keeps its minimum.
+    QTest::newRow("below the minimums") << "<div style='width: 100px'><table id=t><tr><td>" + box(80) + "<td>" + box(80)
+            + "</table></div>"
+                                        << "0 80 160";
+}
+
+void AutoTableLayoutTest::columnEdges()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, edges);
+    RenderPage page(standards + table);
+    page.root()->layout();
+    RenderTable* t = tableById(page, QStringLiteral("t"));
+    QVERIFY(t);
+    QVERIFY(autoLayoutOf(t));
+    QCOMPARE(edgesOf(t), edges);
+}
+
+void AutoTableLayoutTest::columnWidthKinds_data()
+{
+    QTest::addColumn<QString>("doctype");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("column");
+    // The width and effective width of that column, as "kind value".
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("effective");
+    QTest::newRow("larger percentage wins") << standards
+                                            << "<table id=t><tr><td style='width: 50%'>a<tr><td style='width: 30%'>b"
+                                               "</table>"
+                                            << 0 << "2 6400"
+                                            << "2 6400";
+    QTest::newRow("fixed never replaces a percentage")
+        << standards << "<table id=t><tr><td style='width: 30%'>a<tr><td style='width: 100px'>b</table>" << 0
+        << "2 3840"
+        << "2 3840";
+    // In quirks mode a fixed column whose widest cell has no fixed width becomes auto.
+    QTest::newRow("quirks: widest cell not fixed")
+        << quirks << "<table id=t><tr><td style='width: 100px'>a<tr><td>" + box(300) + "</table>" << 0 << "0 0"
+        << "0 0";
+    QTest::newRow("standards: stays fixed")
+        << standards << "<table id=t><tr><td style='width: 100px'>a<tr><td>" + box(300) + "</table>" << 0 << "3 100"
+        << "3 100";
+    // A spanning 60% cell over 20% and auto gives the auto column the missing 40%.
+    QTest::newRow("spanning percentage")
+        << standards << "<table id=t><tr><td colspan=2 style='width: 60%'>a<tr><td style='width: 20%'>b<td>c</table>"
+        << 1 << "0 0"
+        << "2 5120";
+}
+
+void AutoTableLayoutTest::columnWidthKinds()
+{
+    QFETCH(QString, doctype);
+    QFETCH(QString, table);
+    QFETCH(int, column);
+    QFETCH(QString, width);
+    QFETCH(QString, effective);
+    RenderPage page(doctype + table);
+    page.root()->layout();
+    RenderTable* t = tableById(page, QStringLiteral("t"));
+    QVERIFY(t);
+    const AutoTableLayout* layout = autoLayoutOf(t);
+    QVERIFY(layout);
+    QVERIFY(column < layout->columns().size());
+    const AutoTableLayout::ColumnInfo& info = layout->columns().at(column);
+    auto text = [](const Length& l) { return QStringLiteral("%1 %2").arg(int(l.type())).arg(l.value()); };
+    QCOMPARE(text(info.width), width);
+    QCOMPARE(text(info.effectiveWidth), effective);
+}
+
+// A table without cells: the column keeps minimum and maximum 1.
+void AutoTableLayoutTest::emptyTable()
+{
+    RenderPage page(standards + "<table id=t></table>");
+    page.root()->layout();
+    RenderTable* t = tableById(page, QStringLiteral("t"));
+    QVERIFY(t);
+    const AutoTableLayout* layout = autoLayoutOf(t);
+    QVERIFY(layout);
+    for (const AutoTableLayout::ColumnInfo& info : layout->columns()) {
+        QCOMPARE(int(info.minWidth), 1);
+        QCOMPARE(info.maxWidth, 1);
+    }
+}
+
+QTEST_MAIN(AutoTableLayoutTest)
+#include "tst_auto_table_layout.moc"
