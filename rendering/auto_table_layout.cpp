@@ -56,16 +56,6 @@ void bringWidthsUpToDate(RenderTableCell* cell)
         cell->computeMinMaxWidths();
 }
 
-int tableChrome(const RenderTable* table)
-{
-    int extra = table->borderLeftWidth() + table->borderRightWidth();
-    if (!table->collapsesBorders()) {
-        extra += table->paddingLeft() + table->paddingRight()
-            + (table->effectiveColumnCount() + 1) * table->horizontalSpacing();
-    }
-    return extra;
-}
-
 RenderTableSection* asSection(RenderObject* o)
 {
     return o && o->isTableSectionObject() ? static_cast<RenderTableSection*>(o) : nullptr;
@@ -253,7 +243,7 @@ void AutoTableLayout::computeMinMaxWidths()
     if (percentagesScale())
         maxSum = qMax(qMax(maxSum, otherMax * fullPercent / qMax(remaining, 1)), percentMax);
     const qint64 max = qMax<qint64>(spanMax, maxSum);
-    const int extra = tableChrome(m_table);
+    const int extra = chromeWidth();
 
     qint64 minWidth = extra + minSum;
     qint64 maxWidth;
@@ -440,7 +430,7 @@ int AutoTableLayout::spreadSpanningCells()
 
 void AutoTableLayout::layout()
 {
-    const int tableWidth = m_table->boxWidth() - tableChrome(m_table);
+    const int tableWidth = m_table->boxWidth() - chromeWidth();
     int available = tableWidth;
     const int n = m_table->effectiveColumnCount();
     if (n != m_columns.size()) {
@@ -629,14 +619,10 @@ void AutoTableLayout::layout()
             shrink([](const ColumnInfo& info) { return info.effectiveWidth.isPercent(); });
     }
 
-    QVector<int>& edges = m_table->columnEdges();
-    edges.resize(n + 1);
-    int x = 0;
-    for (int c = 0; c < n; ++c) {
-        edges[c] = x;
-        x += m_columns.at(c).assignedWidth + m_table->horizontalSpacing();
-    }
-    edges[n] = n ? x : 0;
+    QVector<int> widths(n);
+    for (int c = 0; c < n; ++c)
+        widths[c] = m_columns.at(c).assignedWidth;
+    writeColumnEdges(widths);
 }
 
 } // namespace orvel

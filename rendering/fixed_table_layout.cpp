@@ -28,17 +28,6 @@ RenderTableSection* decidingSection(const RenderTable* table)
     return table->footSection();
 }
 
-// What the table's borders, and with separate borders its paddings and spacing, take.
-int tableChrome(const RenderTable* table)
-{
-    int extra = table->borderLeftWidth() + table->borderRightWidth();
-    if (!table->collapsesBorders()) {
-        extra += table->paddingLeft() + table->paddingRight()
-            + (table->effectiveColumnCount() + 1) * table->horizontalSpacing();
-    }
-    return extra;
-}
-
 } // namespace
 
 int FixedTableLayout::collectColumnWidths()
@@ -102,7 +91,7 @@ int FixedTableLayout::collectColumnWidths()
 
 void FixedTableLayout::computeMinMaxWidths()
 {
-    const int extra = tableChrome(m_table);
+    const int extra = chromeWidth();
     const Length styleWidth = m_table->style() ? m_table->style()->width() : Length();
     const int tableWidth = styleWidth.isFixed() ? m_table->adjustWidthForBoxSizing(styleWidth.value()) : 0;
     const int width = qMin(qMax(extra + collectColumnWidths(), tableWidth), maximumWidth);
@@ -122,7 +111,7 @@ void FixedTableLayout::computeMinMaxWidths()
 void FixedTableLayout::layout()
 {
     const int n = m_columnWidths.size();
-    const int tableWidth = m_table->boxWidth() - tableChrome(m_table);
+    const int tableWidth = m_table->boxWidth() - chromeWidth();
     int available = tableWidth;
     QVector<int> widths(n, -1);
 
@@ -169,14 +158,7 @@ void FixedTableLayout::layout()
         available -= share;
     }
 
-    QVector<int>& edges = m_table->columnEdges();
-    edges.resize(n + 1);
-    int x = 0;
-    for (int i = 0; i < n; ++i) {
-        edges[i] = x;
-        x += widths.at(i) + m_table->horizontalSpacing();
-    }
-    edges[n] = n ? x : 0;
+    writeColumnEdges(widths);
 }
 
 } // namespace orvel

@@ -125,6 +125,29 @@ TableLayout* TableLayout::create(RenderTable* table, bool fixed)
     return layoutFactory(table, fixed);
 }
 
+int TableLayout::chromeWidth() const
+{
+    int extra = m_table->borderLeftWidth() + m_table->borderRightWidth();
+    if (!m_table->collapsesBorders()) {
+        extra += m_table->paddingLeft() + m_table->paddingRight()
+            + (m_table->effectiveColumnCount() + 1) * m_table->horizontalSpacing();
+    }
+    return extra;
+}
+
+void TableLayout::writeColumnEdges(const QVector<int>& widths)
+{
+    const int n = widths.size();
+    QVector<int>& edges = m_table->columnEdges();
+    edges.resize(n + 1);
+    int x = 0;
+    for (int i = 0; i < n; ++i) {
+        edges[i] = x;
+        x += widths.at(i) + m_table->horizontalSpacing();
+    }
+    edges[n] = n ? x : 0;
+}
+
 TableLayout::Factory TableLayout::setFactory(Factory factory)
 {
     Factory previous = layoutFactory;

@@ -3,6 +3,7 @@
 
 #include "style/render_style.h"
 
+#include <QVector>
 #include <QtGlobal>
 
 namespace orvel {
@@ -35,6 +36,12 @@ public:
     static Factory setFactory(Factory factory);
 
 protected:
+    // What the table's borders, and with separate borders its paddings and spacing, take of its
+    // width.
+    int chromeWidth() const;
+    // Column edges from the columns' widths: edge 0 at 0, each next one a width and a spacing on.
+    void writeColumnEdges(const QVector<int>& widths);
+
     RenderTable* m_table;
 };
 

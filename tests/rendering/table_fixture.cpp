@@ -104,3 +104,11 @@ QString gridOf(const orvel::RenderTableSection* section)
     }
     return rows.join(QLatin1Char('/'));
 }
+
+QString columnEdgesOf(const orvel::RenderTable* table)
+{
+    QStringList edges;
+    for (int edge : table->columnEdges())
+        edges << QString::number(edge);
+    return edges.join(QLatin1Char(' '));
+}

@@ -49,5 +49,7 @@ orvel::RenderTableSection* firstSectionOf(const orvel::RenderTable* table);
 // The section's grid, rows separated by "/" and slots by " ": a cell's element id ("~" for an
 // anonymous cell), "+" a covered slot, "." an empty one.
 QString gridOf(const orvel::RenderTableSection* section);
+// The table's column edges, space-separated.
+QString columnEdgesOf(const orvel::RenderTable* table);
 
 #endif

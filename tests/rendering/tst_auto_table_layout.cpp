@@ -19,14 +19,6 @@ QString box(int width)
     return QStringLiteral("<div style='width: %1px'></div>").arg(width);
 }
 
-QString edgesOf(const RenderTable* table)
-{
-    QStringList edges;
-    for (int edge : table->columnEdges())
-        edges << QString::number(edge);
-    return edges.join(QLatin1Char(' '));
-}
-
 const AutoTableLayout* autoLayoutOf(const RenderTable* table)
 {
     return dynamic_cast<const AutoTableLayout*>(table->layoutAlgorithm());
@@ -76,7 +68,7 @@ void AutoTableLayoutTest::columnEdges()
     RenderTable* t = tableById(page, QStringLiteral("t"));
     QVERIFY(t);
     QVERIFY(autoLayoutOf(t));
-    QCOMPARE(edgesOf(t), edges);
+    QCOMPARE(columnEdgesOf(t), edges);
 }
 
 void AutoTableLayoutTest::columnWidthKinds_data()

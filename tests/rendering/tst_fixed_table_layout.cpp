@@ -12,14 +12,6 @@ const QString page
     = QStringLiteral("<!DOCTYPE html><body style='margin: 0'>"
                      "<style>table { border-spacing: 0; table-layout: fixed } td { padding: 0 }</style>");
 
-QString edgesOf(const RenderTable* table)
-{
-    QStringList edges;
-    for (int edge : table->columnEdges())
-        edges << QString::number(edge);
-    return edges.join(QLatin1Char(' '));
-}
-
 QString spansOf(const RenderTable* table)
 {
     QStringList spans;
@@ -93,7 +85,7 @@ void FixedTableLayoutTest::columns()
     RenderTable* t = tableById(rendered, QStringLiteral("t"));
     QVERIFY(t);
     QCOMPARE(spansOf(t), spans);
-    QCOMPARE(edgesOf(t), edges);
+    QCOMPARE(columnEdgesOf(t), edges);
 }
 
 void FixedTableLayoutTest::widthBounds_data()
@@ -135,7 +127,7 @@ void FixedTableLayoutTest::onlyTheFirstRowCounts()
     rendered.root()->layout();
     RenderTable* t = tableById(rendered, QStringLiteral("t"));
     QVERIFY(t);
-    QCOMPARE(edgesOf(t), QStringLiteral("0 150 300"));
+    QCOMPARE(columnEdgesOf(t), QStringLiteral("0 150 300"));
 }
 
 QTEST_MAIN(FixedTableLayoutTest)
