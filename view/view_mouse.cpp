@@ -267,12 +267,8 @@ bool OrvelView::dispatchMouseEvent(int eventId, DOM::NodeImpl* targetNode, DOM::
             d->mouseEventsTarget = bar;
     }
     if (QScrollBar* bar = draggedLayerScrollBar(d->mouseEventsTarget.data())) {
-        auto* engineBar = dynamic_cast<orvel::OrvelWidget*>(bar);
-        QPoint host;
-        if (orvel::RenderWidget* renderWidget = engineBar->widgetState()->renderWidget)
-            renderWidget->locateInDocument(host.rx(), host.ry());
-        else
-            host = orvel::widgetContentPosition(engineBar->widgetState());
+        // The bar's own coordinates: from the position of the box that hosts it.
+        const QPoint host = orvel::widgetContentPosition(dynamic_cast<orvel::OrvelWidget*>(bar)->widgetState());
         const QPoint at = page - host;
         QMouseEvent forwarded(event->type(), at, event->button(), event->buttons(), event->modifiers());
         QCoreApplication::sendEvent(bar, &forwarded);

@@ -122,8 +122,10 @@ void OrvelView::wheelEvent(QWheelEvent* event)
             Qt::NoButton, event->buttons(), event->modifiers());
         const bool swallowed = dispatchMouseEvent(DOM::MOUSESCROLL_EVENT, hit.innerNode.get(),
             hit.innerNonSharedNode.get(), true, -delta / 40, &move, true, MouseWheel, horizontal ? 1 : 2);
-        if (swallowed)
+        if (swallowed) {
+            event->accept();
             return;
+        }
     }
 
     d->traversalFlags |= OrvelViewState::FocusFromVisible;
