@@ -130,6 +130,7 @@ private Q_SLOTS:
     void cursorTable_data();
     void cursorTable();
     void withoutDocumentOnlyTheReleaseReachesThePart();
+    void autoScrollFollowsAPointerOutsideTheView();
 };
 
 void ViewMouseTest::clickSeries_data()
@@ -465,6 +466,25 @@ void ViewMouseTest::withoutDocumentOnlyTheReleaseReachesThePart()
     QTest::mouseRelease(contents, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
     QCOMPARE(page.part.partMouseEvents, QStringList {QStringLiteral("MouseReleaseEvent")});
     page.part.shownDocument = page.document;
+}
+
+void ViewMouseTest::autoScrollFollowsAPointerOutsideTheView()
+{
+    ViewTestPage page(QString::fromLatin1(kTwoBoxes));
+    showLaidOut(page);
+    QWidget* viewport = page.view.viewport();
+    QCursor::setPos(viewport->mapToGlobal(QPoint(50, 50)));
+    if (QCursor::pos() != viewport->mapToGlobal(QPoint(50, 50)))
+        QSKIP("the platform does not move the pointer");
+    // Inside the view nothing moves.
+    page.view.doAutoScroll();
+    QCOMPARE(page.view.contentsY(), 0);
+
+    // 40 pixels below the view: scrolled until that point is 5 pixels inside.
+    QCursor::setPos(viewport->mapToGlobal(QPoint(50, page.view.visibleHeight() + 40)));
+    page.view.doAutoScroll();
+    QCOMPARE(page.view.contentsY(), 45);
+    QCOMPARE(page.view.contentsX(), 0);
 }
 
 QTEST_MAIN(ViewMouseTest)
