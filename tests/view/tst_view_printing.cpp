@@ -11,6 +11,7 @@
 #include "settings/orvel_version.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
+#include "tests/common/modal_answer.h"
 #include "view/orvel_print_settings.h"
 #include "view/orvel_view.h"
 #include "view/view_printing.h"
@@ -29,7 +30,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -145,22 +145,6 @@ void pdfWordExtent(const QString& file, double& pageWidth, double& rightmost, QS
 QString today()
 {
     return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-}
-
-// Acts on the print dialog once it is shown.
-void whenDialogShows(const std::function<void(QPrintDialog*)>& action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(dialog);
-    });
-    timer->start();
 }
 
 QColor pixel(const QImage& image, int x, int y)
@@ -286,7 +270,7 @@ void ViewPrintingTest::headerOff()
     const QString file = m_dir.filePath(QStringLiteral("noheader.pdf"));
     PdfPrinter printer(file);
     ViewTestPage page(QStringLiteral("<body><div style='height:%1px'>Only page</div></body>").arg(printer.height()));
-    whenDialogShows([](QPrintDialog* dialog) {
+    answerNextModal<QPrintDialog>([](QPrintDialog* dialog) {
         auto* options = dialog->findChild<OrvelPrintSettings*>();
         const QList<QCheckBox*> boxes = options->findChildren<QCheckBox*>();
         boxes.at(2)->setChecked(false);
@@ -374,7 +358,7 @@ void ViewPrintingTest::stateRestoredAfterPrint()
     if (withImages) {
         page.view.print(&printer, true);
     } else {
-        whenDialogShows([](QPrintDialog* dialog) {
+        answerNextModal<QPrintDialog>([](QPrintDialog* dialog) {
             dialog->findChild<OrvelPrintSettings*>()->findChildren<QCheckBox*>().at(1)->setChecked(false);
             dialog->accept();
         });
@@ -410,10 +394,10 @@ void ViewPrintingTest::nothingPrinted()
         page.part.shownDocument = nullptr;
     } else if (how == QLatin1String("cancel")) {
         quick = false;
-        whenDialogShows([](QPrintDialog* dialog) { dialog->reject(); });
+        answerNextModal<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
     } else if (how == QLatin1String("destroy")) {
         quick = false;
-        whenDialogShows([](QPrintDialog* dialog) { delete dialog; });
+        answerNextModal<QPrintDialog>([](QPrintDialog* dialog) { delete dialog; });
     }
     page.view.print(&printer, quick);
     page.part.shownDocument = page.document;
@@ -430,7 +414,7 @@ void ViewPrintingTest::settingsPage()
     PdfPrinter printer(m_dir.filePath(QStringLiteral("page.pdf")));
     for (int round = 0; round < 2; ++round) {
         QStringList seen;
-        whenDialogShows([&seen](QPrintDialog* dialog) {
+        answerNextModal<QPrintDialog>([&seen](QPrintDialog* dialog) {
             auto* options = dialog->findChild<OrvelPrintSettings*>();
             if (options) {
                 seen << options->windowTitle();
@@ -578,6 +562,11 @@ void ViewPrintingTest::paintKeepsPainterState()
         QCOMPARE(painter.clipRegion(), clip);
         QCOMPARE(page.document->paintDevice(), device);
     }
+    // An empty rectangle has no scale to paint at.
+    QPainter painter(&image);
+    bool more = true;
+    page.view.paint(&painter, QRect(10, 10, 0, 40), 0, &more);
+    QVERIFY(!more);
 }
 
 void ViewPrintingTest::paintZeroWidthDocument()
