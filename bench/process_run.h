@@ -72,6 +72,9 @@ inline RunResult runProgram(
     RunResult result;
     QElapsedTimer clock;
     clock.start();
+    // The child's streams are reopened before the exec: what this process still buffers would be
+    // written once more from there.
+    std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         setsid();

@@ -378,6 +378,9 @@ void printCurve()
 
 // Nesting.
 
+// How the last failed try ended, for the report.
+const char* s_lastFailure = "";
+
 bool renderSurvives(const QString& open, const QString& close, int depth, const QTemporaryDir& dir)
 {
     const QString path = dir.filePath(QStringLiteral("nested.html"));
@@ -399,6 +402,8 @@ bool renderSurvives(const QString& open, const QString& close, int depth, const 
     const std::string out = dir.filePath(QStringLiteral("nested.png")).toStdString();
     const orvelBench::RunResult run
         = orvelBench::runProgram({ORVEL_RENDER_PATH, path.toStdString(), out, "--width", "1024"}, dir.path(), 60000);
+    if (!run.ok)
+        s_lastFailure = run.signalled ? (run.seconds > 0 ? "crashed" : "took over 60 s") : "failed";
     return run.ok;
 }
 
@@ -409,19 +414,29 @@ int deepestNesting(const QString& open, const QString& close, int limit)
     QTemporaryDir dir;
     int good = 0;
     int bad = 0;
+    const char* failure = "";
     for (int depth = 1000; depth <= limit; depth *= 2) {
         if (!renderSurvives(open, close, depth, dir)) {
             bad = depth;
+            failure = s_lastFailure;
             break;
         }
         good = depth;
     }
-    if (!bad)
+    if (!bad) {
+        s_lastFailure = "";
         return good;
+    }
     while (bad - good > std::max(1, good / 50)) {
         const int middle = good + (bad - good) / 2;
-        (renderSurvives(open, close, middle, dir) ? good : bad) = middle;
+        if (renderSurvives(open, close, middle, dir)) {
+            good = middle;
+        } else {
+            bad = middle;
+            failure = s_lastFailure;
+        }
     }
+    s_lastFailure = failure;
     return good;
 }
 
@@ -438,10 +453,11 @@ int runNesting()
         {"inlines (span)", "<span>", "</span>"},
         {"table cells", "<table><tr><td>", "</td></tr></table>"},
     };
-    std::printf("deepest nesting orvel-render paints (at most %d tried; within 2 %%)\n", limit);
+    std::printf("deepest nesting orvel-render paints in 60 s (at most %d tried; within 2 %%)\n", limit);
     for (const Kind& kind : kinds) {
         const int depth = deepestNesting(QString::fromLatin1(kind.open), QString::fromLatin1(kind.close), limit);
-        std::printf("%-16s %d%s\n", kind.name, depth, depth >= limit ? " (the limit)" : "");
+        std::printf("%-16s %d%s%s%s\n", kind.name, depth, depth >= limit ? " (the limit)" : "",
+            *s_lastFailure ? "; deeper it " : "", s_lastFailure);
         std::fflush(stdout);
     }
     return 0;
