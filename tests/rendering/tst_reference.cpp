@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QRegion>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QtTest>
@@ -153,13 +152,12 @@ bool isRightToLeftRun(const QString& text)
 
 // The image the data describes. The render objects only lend their colours and the widths of
 // their borders and paddings, which are the page's own CSS values; every place and size comes from
-// the data. Glyphs of the test font are 10 px squares; they are also collected in glyphs.
+// the data. Glyphs of the test font are 10 px squares.
 class DataPainter {
 public:
-    DataPainter(QImage& image, QList<QRect>& glyphs)
+    explicit DataPainter(QImage& image)
         : m_painter(&image)
         , m_area(image.rect())
-        , m_glyphs(glyphs)
     {
     }
 
@@ -296,13 +294,11 @@ private:
             const int x = rightToLeft ? box.rect.right() + 1 - 10 * (i + 1) : box.rect.x() + 10 * i;
             const QRect glyph = QRect(x, box.rect.y(), 10, 10).translated(block);
             m_painter.fillRect(glyph, colour);
-            m_glyphs << glyph;
         }
     }
 
     QPainter m_painter;
     const QRect m_area;
-    QList<QRect>& m_glyphs;
     QList<Deferred> m_positioned;
 };
 
@@ -366,10 +362,8 @@ void ReferenceTest::pixels_data()
     }
 }
 
-// Qt places the test font's glyphs up to a fraction of a pixel off the whole pixels layout gives
-// them, so the columns at a glyph's left and right edge (and the one beside each) are partly
-// covered: the comparison is exact everywhere outside the glyph squares widened by that column,
-// and inside each square its centre must show the text colour.
+// Every pixel of the page, glyphs included: the test font's glyphs are drawn on the whole pixels
+// layout gives them.
 void ReferenceTest::pixels()
 {
     QFETCH(QString, name);
@@ -384,32 +378,20 @@ void ReferenceTest::pixels()
     }
     QImage drawn(size, QImage::Format_RGB32);
     drawn.fill(Qt::white);
-    QList<QRect> glyphs;
     {
-        DataPainter painter(drawn, glyphs);
+        DataPainter painter(drawn);
         QVERIFY2(painter.paintTree(page.root(), parseData(dataFile(name, QStringLiteral(".layout")))),
             "the render tree differs from the data");
     }
-    QRegion glyphEdges;
-    for (const QRect& glyph : glyphs)
-        glyphEdges += glyph.adjusted(-1, 0, 1, 0);
     QString difference;
     for (int y = 0; y < size.height() && difference.isEmpty(); ++y) {
         for (int x = 0; x < size.width() && difference.isEmpty(); ++x) {
-            if (painted.pixel(x, y) != drawn.pixel(x, y) && !glyphEdges.contains(QPoint(x, y)))
+            if (painted.pixel(x, y) != drawn.pixel(x, y))
                 difference = QStringLiteral("%1,%2: painted %3, drawn %4")
                                  .arg(x)
                                  .arg(y)
                                  .arg(QColor(painted.pixel(x, y)).name(), QColor(drawn.pixel(x, y)).name());
         }
-    }
-    for (const QRect& glyph : glyphs) {
-        const QPoint c = glyph.center();
-        if (difference.isEmpty() && painted.pixel(c) != drawn.pixel(c))
-            difference = QStringLiteral("glyph at %1,%2: painted %3, drawn %4")
-                             .arg(c.x())
-                             .arg(c.y())
-                             .arg(QColor(painted.pixel(c)).name(), QColor(drawn.pixel(c)).name());
     }
     const QString failure
         = directive(dataFile(name, QStringLiteral(".layout")), QStringLiteral("expected pixel failure"));
