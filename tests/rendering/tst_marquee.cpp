@@ -213,6 +213,9 @@ void MarqueeTest::endpoints()
     QCOMPARE(vertical ? page.layer()->scrollY() : page.layer()->scrollX(), start);
     QCOMPARE(vertical ? page.layer()->scrollX() : page.layer()->scrollY(), 0);
     QVERIFY(m->isRunning());
+    // The first step moves 6 px (the default, or the size of a negative increment) toward the end.
+    page.tick();
+    QCOMPARE(vertical ? page.layer()->scrollY() : page.layer()->scrollX(), start + (end > start ? 6 : -6));
 }
 
 void MarqueeTest::scrollPassEndsBeyondTheEdgeThenJumpsBack()
