@@ -86,7 +86,8 @@ void Marquee::takeStyle()
             s->setWhiteSpace(RenderStyle::NoWrap);
             s->setTextAlign(RenderStyle::TextAlignAuto);
         }
-        speed = qMax(speed, static_cast<const DOM::HTMLMarqueeElementImpl*>(r->node())->minimumDelay());
+        if (const auto* element = dynamic_cast<const DOM::HTMLMarqueeElementImpl*>(r->node()))
+            speed = qMax(speed, element->minimumDelay());
     }
     if (speed != m_speed) {
         m_speed = speed;
