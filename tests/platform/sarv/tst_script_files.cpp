@@ -22,7 +22,11 @@ private slots:
 void SarvScriptFilesTest::run_data()
 {
     QTest::addColumn<QString>("path");
-    const QString folder = QFINDTESTDATA("scripts");
+    // From the source tree the test run names; the compiled-in source path is relative in
+    // builds that share objects between checkouts.
+    const QString folder = qEnvironmentVariableIsEmpty("ORVEL_SOURCE_DIR")
+        ? QFINDTESTDATA("scripts")
+        : qEnvironmentVariable("ORVEL_SOURCE_DIR") + QStringLiteral("/tests/platform/sarv/scripts");
     QVERIFY(!folder.isEmpty());
     const QStringList scripts = QDir(folder).entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name);
     QVERIFY(!scripts.isEmpty());
