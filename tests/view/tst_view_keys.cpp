@@ -105,17 +105,6 @@ int keyScrollTimer(OrvelView& view)
     return 0;
 }
 
-int timerInterval(OrvelView& view, int id)
-{
-    const QList<QAbstractEventDispatcher::TimerInfo> timers
-        = QAbstractEventDispatcher::instance()->registeredTimers(&view);
-    for (const QAbstractEventDispatcher::TimerInfo& info : timers) {
-        if (info.timerId == id)
-            return info.interval;
-    }
-    return -1;
-}
-
 // How far one tick of the key scroll moves the view.
 QPoint keyScrollTick(ScrollPage& page)
 {
@@ -173,8 +162,6 @@ private Q_SLOTS:
     void pageKeysAskForSmoothScrolling();
     void keyScroll_data();
     void keyScroll();
-    void speedLevels_data();
-    void speedLevels();
     void plainKeysAndTheKeyScroll_data();
     void plainKeysAndTheKeyScroll();
     void keyScrollStopsAtTheEdge();
@@ -340,6 +327,20 @@ void ViewKeysTest::keyScroll_data()
         << QStringList {"down", "down", "tap", "down"} << 28 << QPoint(0, 1);
     QTest::newRow("the opposite key while paused starts anew")
         << QStringList {"down", "down", "tap", "up"} << 40 << QPoint(0, -1);
+
+    // The 14 speed levels: the scroll starts at level 6; each further Down goes one up, each Up
+    // one down.
+    const int intervals[] = {320, 224, 160, 112, 80, 56, 40, 28, 20, 20, 20, 20, 20, 20};
+    const int steps[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4, 6, 8};
+    for (int level = 0; level < 14; ++level) {
+        QStringList keys {"down"};
+        for (int i = 6; i < level; ++i)
+            keys << "down";
+        for (int i = level; i < 6; ++i)
+            keys << "up";
+        QTest::newRow(qPrintable(QStringLiteral("level %1").arg(level)))
+            << keys << intervals[level] << QPoint(0, steps[level]);
+    }
 }
 
 void ViewKeysTest::keyScroll()
@@ -352,40 +353,10 @@ void ViewKeysTest::keyScroll()
     shiftKeys(&page.page.view, keys);
     const int id = keyScrollTimer(page.page.view);
     QVERIFY(id);
-    QCOMPARE(timerInterval(page.page.view, id), interval);
+    QCOMPARE(timerIntervalOf(&page.page.view, id), interval);
     QCOMPARE(keyScrollTick(page), tick);
     // The shifted keys themselves scrolled nothing.
     QCOMPARE(page.position(), QPoint(1000, 1000) + tick);
-}
-
-void ViewKeysTest::speedLevels_data()
-{
-    QTest::addColumn<QStringList>("keys");
-    QTest::addColumn<int>("interval");
-    QTest::addColumn<int>("step");
-    const int intervals[] = {320, 224, 160, 112, 80, 56, 40, 28, 20, 20, 20, 20, 20, 20};
-    const int steps[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4, 6, 8};
-    for (int level = 0; level < 14; ++level) {
-        // The scroll starts at level 6; each further Down goes one up, each Up one down.
-        QStringList keys {"down"};
-        for (int i = 6; i < level; ++i)
-            keys << "down";
-        for (int i = level; i < 6; ++i)
-            keys << "up";
-        QTest::newRow(qPrintable(QStringLiteral("level %1").arg(level))) << keys << intervals[level] << steps[level];
-    }
-}
-
-void ViewKeysTest::speedLevels()
-{
-    QFETCH(QStringList, keys);
-    QFETCH(int, interval);
-    QFETCH(int, step);
-    ScrollPage page(QSize(500, 500));
-    page.page.view.setContentsPos(0, 1000);
-    shiftKeys(&page.page.view, keys);
-    QCOMPARE(timerInterval(page.page.view, keyScrollTimer(page.page.view)), interval);
-    QCOMPARE(keyScrollTick(page), QPoint(0, step));
 }
 
 void ViewKeysTest::plainKeysAndTheKeyScroll_data()
