@@ -11,6 +11,7 @@
 #include "platform/zcoreaddons/zstring_handler.h"
 #include "platform/zi18n/zi18n.h"
 #include "settings/orvel_settings.h"
+#include "view/orvel_view.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -189,25 +190,22 @@ bool OrvelPart::prefetchTimerEvent(QTimerEvent* event)
     return false;
 }
 
-// FIXME: the view's own focus walk takes these over when it lands; the document's focus order
-// is the same walk.
+// The view walks the focus as Tab does, with its stops at the top and the bottom of the page.
 bool OrvelPart::nextAnchor()
 {
-    DOM::DocumentImpl* document = d->documentImpl;
-    if (!document)
+    if (!d->documentImpl)
         return false;
-    if (DOM::NodeImpl* next = document->nextFocusNode(document->focusNode()))
-        document->setFocusNode(next);
+    if (OrvelView* view = d->viewRef.data())
+        view->focusNextPrevNode(true);
     return true;
 }
 
 bool OrvelPart::prevAnchor()
 {
-    DOM::DocumentImpl* document = d->documentImpl;
-    if (!document)
+    if (!d->documentImpl)
         return false;
-    if (DOM::NodeImpl* previous = document->previousFocusNode(document->focusNode()))
-        document->setFocusNode(previous);
+    if (OrvelView* view = d->viewRef.data())
+        view->focusNextPrevNode(false);
     return true;
 }
 

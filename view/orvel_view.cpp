@@ -280,11 +280,7 @@ void OrvelView::setContentsPos(int x, int y)
 
 void OrvelView::scrollBy(int dx, int dy)
 {
-    if (d->keyScrollTimer) {
-        killTimer(d->keyScrollTimer);
-        d->keyScrollTimer = 0;
-        d->setFlag(OrvelViewState::KeyScrollPaused, false);
-    }
+    stopKeyScroll();
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
     verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
 }

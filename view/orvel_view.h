@@ -156,12 +156,6 @@ public:
 
     // The view as the paint device whose resolution sizes fonts; none by default.
     virtual QPaintDevice* paintDevice() const { return nullptr; }
-    // Caret navigation by keyboard; true when the key was used.
-    virtual bool caretKeyPressEvent(QKeyEvent* event)
-    {
-        Q_UNUSED(event);
-        return false;
-    }
     // The view's own widget.
     virtual QWidget* widget() const { return const_cast<OrvelView*>(this); }
     // Gives the keyboard focus to target, or to the view's own widget when target is null.
@@ -200,6 +194,37 @@ public:
     // Focuses and activates the element with the key, looking through related frames; caller is
     // the view that asks on the user's behalf (null for the one the key was pressed in).
     bool focusNodeWithAccessKey(QChar c, OrvelView* caller = nullptr);
+    // Keys and focus traversal (view_keys.cpp, view_focus.cpp, view_caret_keys.cpp). A key goes to
+    // the page first; only what the page leaves is the view's: scrolling, key scrolling with
+    // Shift, Return on the focus and the access-key mode. Tab moves the focus through the page
+    // before it leaves the view.
+    // Offers a key event to the document's focus node (the document without one); true when the
+    // page consumed it.
+    bool dispatchKeyEvent(QKeyEvent* event);
+    // One DOM key event: "keypress" when keypress is set, else "keydown" or "keyup" by the Qt
+    // event's type; true when its default action was prevented or handled.
+    bool dispatchKeyEventHelper(QKeyEvent* event, bool keypress);
+    // Moves the focus inside the document; false when it should leave the view.
+    bool focusNextPrevNode(bool next);
+    // Caret navigation: arrows, Home and End move or, with Shift, extend the component's
+    // selection; true (and the event accepted) when the key was one of them.
+    virtual bool caretKeyPressEvent(QKeyEvent* event);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Shift with a direction (0 left, 1 right, 2 up, 3 down) starts, speeds up or slows down
+    // the key scroll.
+    void keyScroll(int direction);
+    void stopKeyScroll();
+    // Sets the focus node and tells the component it was activated, unless the page's focus
+    // handling dropped the node.
+    void focusAndActivate(DOM::NodeImpl* node);
+
+public:
     // What the render tree asks of the view.
     // Starts the relayout timer unless it runs or scheduling is off; the argument is not used.
     virtual void scheduleRelayout(orvel::RenderObject* object);

@@ -160,11 +160,8 @@ void OrvelView::timerEvent(QTimerEvent* event)
                 verticalScrollBar()->setValue(verticalScrollBar()->value() + step);
             break;
         }
-        if (atEdge) {
-            killTimer(d->keyScrollTimer);
-            d->keyScrollTimer = 0;
-            d->setFlag(OrvelViewState::KeyScrollPaused, false);
-        }
+        if (atEdge)
+            stopKeyScroll();
         return;
     }
     if (id == d->wheelSettleTimer) {

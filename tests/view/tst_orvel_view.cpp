@@ -27,18 +27,6 @@
 
 namespace {
 
-// The interval a view's timer was started with; -1 when the id names no timer of the view.
-int timerInterval(OrvelView& view, int id)
-{
-    const QList<QAbstractEventDispatcher::TimerInfo> timers
-        = QAbstractEventDispatcher::instance()->registeredTimers(&view);
-    for (const QAbstractEventDispatcher::TimerInfo& info : timers) {
-        if (info.timerId == id)
-            return info.interval;
-    }
-    return -1;
-}
-
 // Fires a view timer now, as the event loop would.
 void fire(OrvelView& view, int id)
 {
@@ -388,7 +376,7 @@ void OrvelViewTest::firstLayoutIsDeferredAtMostFourTimes()
     QVERIFY(!view.hasLayoutPending());
     QVector<int> intervals;
     while (view.relayoutTimerId() && intervals.size() < 10) {
-        intervals << timerInterval(view, view.relayoutTimerId());
+        intervals << timerIntervalOf(&view, view.relayoutTimerId());
         fire(view, view.relayoutTimerId());
     }
     QCOMPARE(intervals, QVector<int>({280, 220, 240, 260, 280}));
@@ -396,7 +384,7 @@ void OrvelViewTest::firstLayoutIsDeferredAtMostFourTimes()
     QVERIFY(!view.hasLayoutPending());
     // A relayout now is no longer the first one.
     view.scheduleRelayout(nullptr);
-    QCOMPARE(timerInterval(view, view.relayoutTimerId()), 0);
+    QCOMPARE(timerIntervalOf(&view, view.relayoutTimerId()), 0);
     QVERIFY(view.hasLayoutPending());
 }
 
@@ -408,7 +396,7 @@ void OrvelViewTest::parsingLayoutsGrowRarer()
     QVector<int> intervals;
     for (int i = 0; i < 30; ++i) {
         page.view.scheduleRelayout(nullptr);
-        intervals << timerInterval(page.view, page.view.relayoutTimerId());
+        intervals << timerIntervalOf(&page.view, page.view.relayoutTimerId());
         fire(page.view, page.view.relayoutTimerId());
     }
     page.document->setParsing(false);
@@ -430,7 +418,7 @@ void OrvelViewTest::runningRelayoutTimerKeepsItsDeadline()
     page.view.scheduleRelayout(nullptr);
     const int id = page.view.relayoutTimerId();
     QVERIFY(id);
-    QCOMPARE(timerInterval(page.view, id), 0);
+    QCOMPARE(timerIntervalOf(&page.view, id), 0);
     page.view.scheduleRelayout(nullptr);
     QCOMPARE(page.view.relayoutTimerId(), id);
     QTRY_COMPARE(laidOut.count(), 1);
@@ -447,9 +435,9 @@ void OrvelViewTest::repaintDelays()
     // Parsed: 80 ms, replaced by 0 ms when one is asked for soon.
     view.scheduleRepaint(0, 0, 10, 10, false);
     const int slow = view.repaintTimerId();
-    QCOMPARE(timerInterval(view, slow), 80);
+    QCOMPARE(timerIntervalOf(&view, slow), 80);
     view.scheduleRepaint(0, 0, 10, 10, true);
-    QCOMPARE(timerInterval(view, view.repaintTimerId()), 0);
+    QCOMPARE(timerIntervalOf(&view, view.repaintTimerId()), 0);
     view.unscheduleRepaint();
     QCOMPARE(view.repaintTimerId(), 0);
 
@@ -457,7 +445,7 @@ void OrvelViewTest::repaintDelays()
     page.document->setParsing(true);
     view.scheduleRepaint(0, 0, 10, 10, true);
     const int parsing = view.repaintTimerId();
-    QCOMPARE(timerInterval(view, parsing), 150);
+    QCOMPARE(timerIntervalOf(&view, parsing), 150);
     view.scheduleRepaint(0, 0, 10, 10, true);
     QCOMPARE(view.repaintTimerId(), parsing);
     view.unscheduleRepaint();
@@ -466,7 +454,7 @@ void OrvelViewTest::repaintDelays()
     // Loaded: 20 ms.
     view.complete(false);
     view.scheduleRepaint(0, 0, 10, 10, false);
-    QCOMPARE(timerInterval(view, view.repaintTimerId()), 20);
+    QCOMPARE(timerIntervalOf(&view, view.repaintTimerId()), 20);
 }
 
 void OrvelViewTest::repaintBands_data()
@@ -535,7 +523,7 @@ void OrvelViewTest::complete()
     if (!atOnce) {
         // The timer was restarted at 0 ms; the signal follows its flush.
         const int id = running == QLatin1String("repaint") ? view.repaintTimerId() : view.relayoutTimerId();
-        QCOMPARE(timerInterval(view, id), 0);
+        QCOMPARE(timerIntervalOf(&view, id), 0);
         QTRY_COMPARE(done.count() + pending.count(), 1);
         if (running == QLatin1String("relayout"))
             QCOMPARE(laidOut.count(), 1);

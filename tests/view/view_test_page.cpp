@@ -7,6 +7,7 @@
 #include "rendering/render_widget.h"
 #include "tests/common/shown_page.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QLabel>
 
@@ -64,6 +65,17 @@ void installWidgetFactory()
 }
 
 } // namespace
+
+int timerIntervalOf(QObject* owner, int id)
+{
+    const QList<QAbstractEventDispatcher::TimerInfo> timers
+        = QAbstractEventDispatcher::instance()->registeredTimers(owner);
+    for (const QAbstractEventDispatcher::TimerInfo& info : timers) {
+        if (info.timerId == id)
+            return info.interval;
+    }
+    return -1;
+}
 
 ViewTestPage::ViewTestPage(const QString& markup, const QString& htmlSettings, ViewTestPage* parentFrame)
     : document((installWidgetFactory(), new DOM::HTMLDocumentImpl(&view)))

@@ -15,6 +15,9 @@
 
 #include <QTemporaryDir>
 
+// The interval an object's timer was started with; -1 when the id names no timer of the object.
+int timerIntervalOf(QObject* owner, int id);
+
 class ViewTestPart : public OrvelPart {
 public:
     ViewTestPart() = default;
