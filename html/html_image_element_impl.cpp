@@ -14,7 +14,7 @@
 #include "loader/doc_loader.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_object.h"
-#include "rendering/render_replaced.h"
+#include "rendering/render_image.h"
 
 #include <QUrl>
 
@@ -244,7 +244,7 @@ void HTMLImageElementImpl::removeIdFromDocument(const DOMString& value)
 
 orvel::RenderObject* HTMLImageElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
 {
-    return arena ? new (arena) orvel::RenderReplaced(this, "RenderImage") : nullptr;
+    return arena ? new (arena) orvel::RenderImage(this) : nullptr;
 }
 
 void HTMLImageElementImpl::attach()

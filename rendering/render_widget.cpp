@@ -3,7 +3,6 @@
 namespace orvel {
 
 ORVEL_ARENA_CLASS_FITS(RenderWidget);
-ORVEL_ARENA_CLASS_FITS(RenderFrameSet);
 
 RenderWidget::RenderWidget(DOM::NodeImpl* node, const char* className)
     : RenderReplaced(node, className)
@@ -13,12 +12,6 @@ RenderWidget::RenderWidget(DOM::NodeImpl* node, const char* className)
 bool RenderWidget::forwardEvent(DOM::EventImpl*)
 {
     return false;
-}
-
-RenderFrameSet::RenderFrameSet(DOM::NodeImpl* node)
-    : RenderBox(node)
-{
-    setFlag(IsInlineLevel, false);
 }
 
 } // namespace orvel

@@ -29,16 +29,6 @@ private:
     QWidget* m_widget = nullptr;
 };
 
-// The box of a frameset: its frames are its children.
-// FIXME: frame-set layout and border dragging land with replaced content.
-class RenderFrameSet : public RenderBox {
-public:
-    explicit RenderFrameSet(DOM::NodeImpl* node);
-
-    const char* debugClassName() const override { return "RenderFrameSet"; }
-    bool isFrameSetObject() const override { return true; }
-};
-
 } // namespace orvel
 
 #endif
