@@ -205,8 +205,8 @@ bool RenderImage::takeBrokenSize()
     if (element && !element->getAttribute(DOM::makeCombinedId(DOM::emptyNamespace, DOM::ATTR_ALT)).isNull()
         && !m_altText.isEmpty() && style()) {
         const QFontMetrics metrics(styleFont(style()));
-        const QRect text = metrics.boundingRect(QRect(0, 0, 1024, 256), Qt::AlignLeft | Qt::TextWordWrap,
-            m_altText.string());
+        const QRect text
+            = metrics.boundingRect(QRect(0, 0, 1024, 256), Qt::AlignLeft | Qt::TextWordWrap, m_altText.string());
         wanted = wanted.expandedTo(text.size());
     }
     const bool changed = wanted.width() != naturalWidth() || wanted.height() != naturalHeight();
@@ -223,7 +223,8 @@ void RenderImage::updatePixmap(const QRect& rect, CachedImage* image)
     bool sizeChanged = false;
     if (image->hasFailed()) {
         sizeChanged = takeBrokenSize();
-        auto* object = elementTagId() == DOM::ID_OBJECT ? dynamic_cast<DOM::HTMLObjectBaseElementImpl*>(node()) : nullptr;
+        auto* object
+            = elementTagId() == DOM::ID_OBJECT ? dynamic_cast<DOM::HTMLObjectBaseElementImpl*>(node()) : nullptr;
         if (object) {
             // The object shows its fallback content instead; the element queues the switch once.
             object->showFallback();
@@ -376,8 +377,8 @@ void RenderImage::paintImage(PaintInfo& info, int x0, int y0, int cw, int ch)
         painter->setTransform(transform);
     } else {
         m_imagePainter->setSize(QSize(cw, ch));
-        m_imagePainter->paint(x0 + damage.x(), y0 + damage.y(), painter, damage.x(), damage.y(), damage.width(),
-            damage.height());
+        m_imagePainter->paint(
+            x0 + damage.x(), y0 + damage.y(), painter, damage.x(), damage.y(), damage.width(), damage.height());
     }
 }
 
