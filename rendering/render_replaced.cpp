@@ -26,4 +26,21 @@ void RenderReplaced::layout()
     markNeedsLayout(false);
 }
 
+void RenderReplaced::computeMinMaxWidths()
+{
+    // FIXME: replaced width rules.
+}
+
+DOM::Position RenderReplaced::positionAtPoint(int x, int y) const
+{
+    return RenderBox::positionAtPoint(x, y);
+}
+
+int RenderReplaced::classifySelectionPoint(int, int, int, int, DOM::NodeImpl*& node, int& offset) const
+{
+    node = nullptr;
+    offset = 0;
+    return PointInside;
+}
+
 } // namespace orvel

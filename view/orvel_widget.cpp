@@ -8,6 +8,22 @@
 
 namespace orvel {
 
+void OrvelWidgetState::setOffscreen(bool on)
+{
+    offscreen = on;
+}
+
+QPoint widgetContentPosition(const OrvelWidgetState* state)
+{
+    return state ? state->storedPosition : QPoint();
+}
+
+OrvelView* widgetTopLevelPosition(const OrvelWidgetState*, QPoint& point)
+{
+    point = QPoint();
+    return nullptr;
+}
+
 void paintChildWidget(PaintInfo& info, QWidget* widget, int x, int y, QPixmap*& holder)
 {
     if (!info.painter || !widget || widget->width() <= 0 || widget->height() <= 0)
