@@ -7,8 +7,8 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "rendering/render_arena.h"
-#include "rendering/render_object.h"
 #include "rendering/render_frames.h"
+#include "rendering/render_object.h"
 
 namespace DOM {
 

@@ -13,8 +13,8 @@
 #include "loader/cached_image.h"
 #include "loader/doc_loader.h"
 #include "rendering/render_arena.h"
-#include "rendering/render_object.h"
 #include "rendering/render_image.h"
+#include "rendering/render_object.h"
 
 #include <QUrl>
 

@@ -16,6 +16,7 @@
 #include "platform/zwidgetsaddons/zgui_item.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_frames.h"
 #include "rendering/render_image.h"
 #include "rendering/render_object.h"
 #include "rendering/render_widget.h"
@@ -322,7 +323,7 @@ orvel::RenderObject* HTMLObjectBaseElementImpl::createRenderer(orvel::RenderAren
         return HTMLPartContainerElementImpl::createRenderer(arena, style);
     if (m_imageLike)
         return new (arena) orvel::RenderImage(this);
-    return new (arena) orvel::RenderWidget(this, "RenderPartObject");
+    return new (arena) orvel::RenderPartObject(this);
 }
 
 void HTMLObjectBaseElementImpl::attach()

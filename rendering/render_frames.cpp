@@ -8,12 +8,16 @@
 #include "rendering/render_canvas.h"
 #include "view/orvel_view.h"
 
+#include <QFrame>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScrollArea>
 
 namespace orvel {
 
 ORVEL_ARENA_CLASS_FITS(RenderFrameSet);
+ORVEL_ARENA_CLASS_FITS(RenderFrame);
+ORVEL_ARENA_CLASS_FITS(RenderPartObject);
 
 namespace {
 
@@ -400,6 +404,107 @@ void RenderFrameSet::prepareRulePainting(QPainter* painter, const QRect&) const
         return;
     painter->setPen(Qt::gray);
     painter->setBrush(QBrush(Qt::gray, Qt::SolidPattern));
+}
+
+RenderPart::RenderPart(DOM::NodeImpl* node, const char* className)
+    : RenderWidget(node, className)
+{
+    setOwnsWidget(false);
+}
+
+void RenderPart::setPartWidget(QWidget* widget)
+{
+    installWidget(widget);
+    if (widget) {
+        // Hosting lowered wheel focus; a child component's view scrolls with the wheel again.
+        widget->setFocusPolicy(Qt::WheelFocus);
+        if (auto* view = qobject_cast<OrvelView*>(widget))
+            connect(view, &OrvelView::cleared, this, &RenderPart::slotViewCleared, Qt::UniqueConnection);
+    }
+    invalidateWidthBounds();
+    markNeedsLayout(true);
+    slotViewCleared();
+}
+
+RenderFrame::RenderFrame(DOM::NodeImpl* node)
+    : RenderPart(node, "RenderFrame")
+{
+    setFlag(IsInlineLevel, false);
+}
+
+void RenderFrame::setStyle(RenderStyle* style)
+{
+    RenderPart::setStyle(style);
+    setFlag(IsInlineLevel, false);
+}
+
+void RenderFrame::slotViewCleared()
+{
+    auto* area = qobject_cast<QScrollArea*>(widget());
+    auto* frame = dynamic_cast<DOM::HTMLFrameElementImpl*>(isAnonymous() ? nullptr : node());
+    if (!area || !frame)
+        return;
+    const DOM::HTMLFrameSetElementImpl* frameSet = DOM::HTMLFrameSetElementImpl::enclosingFrameSet(frame);
+    if (!frame->frameBorder() || (frameSet && !frameSet->frameBorder()))
+        area->setFrameStyle(QFrame::NoFrame);
+    const auto policy = Qt::ScrollBarPolicy(frame->scrolling());
+    if (auto* view = qobject_cast<OrvelView*>(area)) {
+        view->setVerticalScrollBarPolicy(policy);
+        view->setHorizontalScrollBarPolicy(policy);
+        if (frame->marginWidth() != -1)
+            view->setMarginWidth(frame->marginWidth());
+        if (frame->marginHeight() != -1)
+            view->setMarginHeight(frame->marginHeight());
+    } else {
+        area->setVerticalScrollBarPolicy(policy);
+        area->setHorizontalScrollBarPolicy(policy);
+    }
+}
+
+RenderPartObject::RenderPartObject(DOM::NodeImpl* node)
+    : RenderPart(node, "RenderPartObject")
+{
+}
+
+void RenderPartObject::layout()
+{
+    computeWidth();
+    computeHeight();
+    RenderPart::layout();
+    markNeedsLayout(false);
+}
+
+void RenderPartObject::slotViewCleared()
+{
+    auto* area = qobject_cast<QScrollArea*>(widget());
+    if (!area)
+        return;
+    int frameStyle = QFrame::NoFrame;
+    auto policy = Qt::ScrollBarAsNeeded;
+    int marginWidth = -1;
+    int marginHeight = -1;
+    const bool iframe = elementTagId() == DOM::ID_IFRAME;
+    if (auto* frame = iframe ? dynamic_cast<DOM::HTMLFrameElementImpl*>(node()) : nullptr) {
+        if (frame->frameBorder())
+            frameStyle = QFrame::Box;
+        policy = Qt::ScrollBarPolicy(frame->scrolling());
+        marginWidth = frame->marginWidth();
+        marginHeight = frame->marginHeight();
+    }
+    area->setFrameStyle(frameStyle);
+    auto* view = qobject_cast<OrvelView*>(area);
+    if (!view) {
+        area->setVerticalScrollBarPolicy(policy);
+        area->setHorizontalScrollBarPolicy(policy);
+        return;
+    }
+    // FIXME: an iframe's view leaves the wheel to the page once the view can be told to ignore it.
+    view->setVerticalScrollBarPolicy(policy);
+    view->setHorizontalScrollBarPolicy(policy);
+    if (marginWidth != -1)
+        view->setMarginWidth(marginWidth);
+    if (marginHeight != -1)
+        view->setMarginHeight(marginHeight);
 }
 
 } // namespace orvel

@@ -1,7 +1,7 @@
 #ifndef ORVEL_RENDERING_RENDER_FRAMES_H
 #define ORVEL_RENDERING_RENDER_FRAMES_H
 
-#include "rendering/render_box.h"
+#include "rendering/render_widget.h"
 
 #include <memory>
 
@@ -70,6 +70,54 @@ private:
     bool m_resizing = false;
     bool m_childResizing = false;
     int m_resizeCursor = 0;
+};
+
+// The host of a child component's widget. The component owns the widget; this object only shows it.
+class RenderPart : public RenderWidget {
+    Q_OBJECT
+public:
+    explicit RenderPart(DOM::NodeImpl* node, const char* className = "RenderPart");
+
+    // Installs the child component's widget.
+    virtual void setPartWidget(QWidget* widget);
+    // The elements hand their child widget over through this one.
+    void setWidget(QWidget* widget) override { setPartWidget(widget); }
+    int naturalWidth() const override { return 300; }
+    int naturalHeight() const override { return 150; }
+
+public Q_SLOTS:
+    // Reapplies scrolling, margins and frame style after the child view was cleared for a new document.
+    virtual void slotViewCleared() { }
+};
+
+// The widget of a frame cell: a real child widget sized by the frame set.
+class RenderFrame : public RenderPart {
+    Q_OBJECT
+public:
+    explicit RenderFrame(DOM::NodeImpl* node);
+
+    bool hostsFrame() const override { return true; }
+    void setStyle(RenderStyle* style) override;
+    int paddingTop() const override { return 0; }
+    int paddingBottom() const override { return 0; }
+    int paddingLeft() const override { return 0; }
+    int paddingRight() const override { return 0; }
+
+public Q_SLOTS:
+    void slotViewCleared() override;
+};
+
+// The widget of an inline embedded component: iframe, object, embed and applet.
+class RenderPartObject : public RenderPart {
+    Q_OBJECT
+public:
+    explicit RenderPartObject(DOM::NodeImpl* node);
+
+    bool acceptsCssBorders() const override { return true; }
+    void layout() override;
+
+public Q_SLOTS:
+    void slotViewCleared() override;
 };
 
 } // namespace orvel

@@ -294,7 +294,7 @@ void RenderImage::paint(PaintInfo& info, int tx, int ty)
     tx += xPosition();
 
     if (flag(PaintsDecorations))
-        paintDecorations(info, tx - xPosition(), ty - yPosition());
+        paintDecorations(info, tx, ty);
     // FIXME: printing without images stops here once the root object carries that switch.
 
     const int cw = boxWidth() - horizontalBordersPaddings();
