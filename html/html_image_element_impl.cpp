@@ -116,6 +116,8 @@ void HTMLImageElementImpl::handleAttribute(AttributeEntry* entry)
         return;
     case ATTR_ALT:
         setChanged(true);
+        if (orvel::RenderObject* r = renderer())
+            r->refreshFromElement();
         return;
     case ATTR_NAME:
         setName(value);
@@ -123,6 +125,8 @@ void HTMLImageElementImpl::handleAttribute(AttributeEntry* entry)
         return;
     case ATTR_SRC:
         setSource(value);
+        if (orvel::RenderObject* r = renderer())
+            r->refreshFromElement();
         return;
     case ATTR_USEMAP: {
         const QString text = value.string();

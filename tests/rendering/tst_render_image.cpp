@@ -1,5 +1,6 @@
 #include "render_fixture.h"
 
+#include "core/element_impl.h"
 #include "html/html_map_element_impl.h"
 #include "loader/cached_image.h"
 #include "rendering/render_image.h"
@@ -98,12 +99,14 @@ private Q_SLOTS:
     void missingAndBrokenImagesPaint();
     void loadedImagePaints_data();
     void loadedImagePaints();
+    void decorationsAtTheBox();
     void selectionHighlight_data();
     void selectionHighlight();
     void imageMapHits_data();
     void imageMapHits();
     void brokenObjectImageShowsFallback();
     void generatedContentImage();
+    void changedSourceTakesNewImage();
 };
 
 void RenderImageTest::sizing_data()
@@ -281,6 +284,21 @@ void RenderImageTest::loadedImagePaints()
     QCOMPARE(painted.pixel(outside), white);
 }
 
+void RenderImageTest::decorationsAtTheBox()
+{
+    RenderPage page(standards
+        + "<span style='font-size: 10px'>XX</span><img id=i src=a.png width=40 height=20 "
+          "style='border: 2px solid rgb(0, 128, 0); background: rgb(255, 255, 0)'>");
+    RenderImage* image = laidOutImage(page);
+    QVERIFY(image);
+    const QPoint at = documentPosition(image);
+    QCOMPARE(at.x(), 20);
+    const QImage painted = paintImage(image, QSize(100, 60));
+    QCOMPARE(paintedArea(painted), QRect(at, QSize(44, 24)));
+    QCOMPARE(painted.pixel(at + QPoint(0, 10)), qRgb(0, 128, 0));
+    QCOMPARE(painted.pixel(at + QPoint(30, 15)), qRgb(255, 255, 0));
+}
+
 void RenderImageTest::selectionHighlight_data()
 {
     QTest::addColumn<int>("endOffset");
@@ -376,6 +394,26 @@ void RenderImageTest::generatedContentImage()
     deliver(image->cachedImage(), halvesPng(30, 12));
     page.root()->layout();
     QCOMPARE(QSize(image->boxWidth(), image->boxHeight()), QSize(30, 12));
+}
+
+void RenderImageTest::changedSourceTakesNewImage()
+{
+    RenderPage page(standards + "<img id=i src=a.png alt=first>");
+    RenderImage* image = laidOutImage(page);
+    QVERIFY(image);
+    orvel::CachedImage* first = image->cachedImage();
+    QVERIFY(first);
+    QCOMPARE(image->altText().string(), QStringLiteral("first"));
+    int code = 0;
+    page.byId(QStringLiteral("i"))->setAttribute(DOM::DOMString("src"), DOM::DOMString(" b.png "), code);
+    page.byId(QStringLiteral("i"))->setAttribute(DOM::DOMString("alt"), DOM::DOMString("second"), code);
+    QVERIFY(image->cachedImage() && image->cachedImage() != first);
+    QVERIFY(image->cachedImage()->url().string().endsWith(QLatin1String("/b.png")));
+    QCOMPARE(image->altText().string(), QStringLiteral("second"));
+    // An empty source keeps what is shown.
+    orvel::CachedImage* second = image->cachedImage();
+    page.byId(QStringLiteral("i"))->setAttribute(DOM::DOMString("src"), DOM::DOMString("  "), code);
+    QCOMPARE(image->cachedImage(), second);
 }
 
 QTEST_MAIN(RenderImageTest)
