@@ -1057,11 +1057,11 @@ void RenderObject::applyWidgetMasks()
 {
     for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
         if (child->isWidgetObject()) {
-            // FIXME: only widgets that asked for masking take part once replaced content says so.
-            QWidget* widget = static_cast<RenderWidget*>(child)->widget();
-            if (!widget)
-                return;
-            widget->setMask(maskForWidgetOf(child));
+            // Only widgets that layout found under positioned content asked for a mask; a host
+            // without a widget leaves its siblings to be masked all the same.
+            auto* host = static_cast<RenderWidget*>(child);
+            if (QWidget* widget = host->maskRequested() ? host->widget() : nullptr)
+                widget->setMask(maskForWidgetOf(child));
             continue;
         }
         const RenderLayer* layer = child->ownLayer();
@@ -1075,7 +1075,7 @@ void RenderObject::applyWidgetMasks()
 
 // Creation and destruction.
 
-void RenderObject::detach()
+RenderObject* RenderObject::unlinkFromTree()
 {
     RenderObject* dissolved = nullptr;
     releaseCounters();
@@ -1091,6 +1091,12 @@ void RenderObject::detach()
         root->forgetObject(this);
     if (m_node && m_node->renderer() == this)
         m_node->setRenderer(nullptr);
+    return dissolved;
+}
+
+void RenderObject::detach()
+{
+    RenderObject* dissolved = unlinkFromTree();
     RenderArena* arena = renderArena();
     delete this;
     // The deleting destructor left the object's size in the block's first word.

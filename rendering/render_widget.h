@@ -78,8 +78,12 @@ public:
     OrvelView* hostView() const { return m_hostView; }
     // Installs (or, with null, removes) the hosted widget.
     void installWidget(QWidget* widget);
-    // Kept for the callers that hand over a widget: the same as installWidget.
-    virtual void setWidget(QWidget* widget) { installWidget(widget); }
+    // Hosts a widget that its giver keeps and deletes (a child component's view).
+    virtual void setWidget(QWidget* widget)
+    {
+        m_ownsWidget = false;
+        installWidget(widget);
+    }
     // Resizes the widget within maxWidgetWidth x maxWidgetHeight.
     void resizeHostedWidget(int width, int height);
     // The widget is deleted (deferred) when replaced or when this object dies; part render
@@ -116,7 +120,8 @@ public:
 public Q_SLOTS:
     void slotWidgetDestructed();
 
-protected:
+    // The widget is an engine widget whose state has the offscreen flag.
+    static bool isOffscreenWidget(QWidget* widget);
     // The widget's content origin in document coordinates.
     QPoint widgetContentOrigin() const;
 

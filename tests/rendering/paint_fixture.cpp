@@ -75,8 +75,8 @@ QString firstDifference(const QImage& actual, const QImage& expected, int tolera
     return QString();
 }
 
-QString foregroundDifference(
-    const QString& doctype, const QString& css, const QString& markup, QSize size, const QList<FilledRect>& expected)
+QString foregroundDifference(const QString& doctype, const QString& css, const QString& markup, QSize size,
+    const QList<FilledRect>& expected)
 {
     RenderPage page(doctype + QStringLiteral("<style>") + css + QStringLiteral("</style>") + markup);
     layOut(page);
