@@ -406,6 +406,20 @@ void RenderFrameSet::prepareRulePainting(QPainter* painter, const QRect&) const
     painter->setBrush(QBrush(Qt::gray, Qt::SolidPattern));
 }
 
+void layoutWidgetAtBoxSize(RenderWidget* box)
+{
+    const int width = box->boxWidth();
+    const int height = box->boxHeight();
+    box->RenderWidget::layout();
+    if (box->boxWidth() == width && box->boxHeight() == height)
+        return;
+    box->assignWidth(width);
+    box->assignHeight(height);
+    box->resizeHostedWidget(
+        width - box->borderLeftWidth() - box->borderRightWidth() - box->paddingLeft() - box->paddingRight(),
+        height - box->borderTopWidth() - box->borderBottomWidth() - box->paddingTop() - box->paddingBottom());
+}
+
 RenderPart::RenderPart(DOM::NodeImpl* node, const char* className)
     : RenderWidget(node, className)
 {
@@ -470,7 +484,7 @@ void RenderPartObject::layout()
 {
     computeWidth();
     computeHeight();
-    RenderPart::layout();
+    layoutWidgetAtBoxSize(this);
     markNeedsLayout(false);
 }
 

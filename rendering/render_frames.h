@@ -72,6 +72,10 @@ private:
     int m_resizeCursor = 0;
 };
 
+// Runs the widget host's layout for a box whose size its own layout (or its frame set) has set, and keeps that
+// size: the host's layout would take the natural size again.
+void layoutWidgetAtBoxSize(RenderWidget* box);
+
 // The host of a child component's widget. The component owns the widget; this object only shows it.
 class RenderPart : public RenderWidget {
     Q_OBJECT
@@ -98,6 +102,8 @@ public:
 
     bool hostsFrame() const override { return true; }
     void setStyle(RenderStyle* style) override;
+    // The frame set has sized the box.
+    void layout() override { layoutWidgetAtBoxSize(this); }
     int paddingTop() const override { return 0; }
     int paddingBottom() const override { return 0; }
     int paddingLeft() const override { return 0; }

@@ -6,6 +6,7 @@
 #include "platform/tunbel/video_widget.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/zwidgetsaddons/ztoggle_full_screen_action.h"
+#include "rendering/render_frames.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -62,7 +63,7 @@ void RenderMedia::layout()
 {
     computeWidth();
     computeHeight();
-    RenderWidget::layout();
+    layoutWidgetAtBoxSize(this);
     HTMLMediaElement* element = mediaElement();
     QVBoxLayout* layout = containerLayout();
     if (element && layout && m_player && element->controls() && layout->count() == 1) {
@@ -100,12 +101,16 @@ void RenderMedia::slotMetaDataChanged()
     HTMLMediaElement* element = mediaElement();
     if (!element || !m_player)
         return;
-    const QSize hint = element->showsVideo() ? m_player->videoSize() : (widget() ? widget()->sizeHint() : QSize());
-    if (hint.width() >= 0 && hint.height() >= 0) {
-        setNaturalSize(hint.width(), hint.height());
-        // Audio keeps only its controls.
-        if (!element->showsVideo())
-            m_player->hide();
+    if (element->showsVideo()) {
+        const QSize hint = m_player->videoSize();
+        if (hint.width() >= 0 && hint.height() >= 0)
+            setNaturalSize(hint.width(), hint.height());
+    } else if (widget()) {
+        // Audio keeps only its controls, and takes their size: the player goes before the container is measured.
+        m_player->hide();
+        const QSize hint = widget()->sizeHint();
+        if (hint.width() >= 0 && hint.height() >= 0)
+            setNaturalSize(hint.width(), hint.height());
     }
     invalidateWidthBounds();
     markNeedsLayout(true);

@@ -9,7 +9,9 @@
 #include "rendering/render_media.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -54,8 +56,13 @@ void fillRed(DOM::HTMLCanvasElementImpl* canvas)
 
 void send(RenderMedia* media, QEvent::Type type)
 {
-    QEvent event(type);
-    media->eventFilter(media->widget(), &event);
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        QFocusEvent event(type);
+        media->eventFilter(media->widget(), &event);
+    } else {
+        QEvent event(type);
+        media->eventFilter(media->widget(), &event);
+    }
 }
 
 } // namespace
@@ -112,8 +119,9 @@ void CanvasMediaTest::canvasPaintsItsContextImage()
     fillRed(canvasById(page, QStringLiteral("c")));
     // Drawing is published to the bitmap only when the box paints.
     const QImage image = paintObject(box, orvel::PaintPhaseForeground, QSize(400, 200));
-    QCOMPARE(paintedArea(image), painted);
-    QCOMPARE(image.pixel(painted.center()), red);
+    const QPoint origin = documentPosition(box);
+    QCOMPARE(paintedArea(image).translated(-origin), painted);
+    QCOMPARE(image.pixel(origin + painted.center()), red);
 }
 
 void CanvasMediaTest::changedCanvasWidthRelayouts()
