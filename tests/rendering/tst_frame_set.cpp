@@ -5,6 +5,9 @@
 #include "core/event_name_ref.h"
 #include "rendering/render_frames.h"
 
+#include <QFrame>
+#include <QPointer>
+#include <QScrollArea>
 #include <QtTest>
 
 using orvel::RenderFrameSet;
@@ -80,6 +83,8 @@ private Q_SLOTS:
     void changedColsRebuildsBorders();
     void nestedDragKeepsOuterHits();
     void hitOnBorderTargetsFrameSet();
+    void partWidgetSetUp_data();
+    void partWidgetSetUp();
 };
 
 void FrameSetTest::gridSizes_data()
@@ -321,6 +326,58 @@ void FrameSetTest::hitOnBorderTargetsFrameSet()
     // Nothing is found before the first layout is done.
     frameSet->markNeedsLayout(true);
     QVERIFY(!mouse(frameSet, DOM::MOUSEMOVE_EVENT, 102, 300));
+}
+
+void FrameSetTest::partWidgetSetUp_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("renderName");
+    QTest::addColumn<int>("frameShape");
+    QTest::addColumn<int>("policy");
+    QTest::addColumn<QSize>("widgetSize");
+
+    QTest::newRow("frame cell") << "<html><frameset cols='100,*'><frame id=p scrolling=yes><frame></frameset></html>"
+                                << "RenderFrame" << int(QFrame::StyledPanel) << int(Qt::ScrollBarAlwaysOn)
+                                << QSize(100, 600);
+    QTest::newRow("frame without border")
+        << "<html><frameset cols='100,*'><frame id=p frameborder=0><frame></frameset></html>"
+        << "RenderFrame" << int(QFrame::NoFrame) << int(Qt::ScrollBarAsNeeded) << QSize(100, 600);
+    // An iframe's frameborder becomes a CSS border of the element, so its view keeps no frame of its own.
+    QTest::newRow("iframe with frameborder")
+        << "<!DOCTYPE html><body style='margin: 0'><iframe id=p frameborder=1 scrolling=no "
+           "style='width: 200px; height: 80px; border: 0'></iframe>"
+        << "RenderPartObject" << int(QFrame::NoFrame) << int(Qt::ScrollBarAlwaysOff) << QSize(200, 80);
+}
+
+void FrameSetTest::partWidgetSetUp()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, renderName);
+    QFETCH(int, frameShape);
+    QFETCH(int, policy);
+    QFETCH(QSize, widgetSize);
+    // The child component owns its widget, never the render object; hosting makes it a child of the page's view.
+    QPointer<QScrollArea> area = new QScrollArea;
+    area->setFocusPolicy(Qt::NoFocus);
+    {
+        RenderPage page(markup);
+        page.root()->layout();
+        auto* part = dynamic_cast<orvel::RenderPart*>(page.rendererById(QStringLiteral("p")));
+        QVERIFY(part);
+        QCOMPARE(QString::fromLatin1(part->debugClassName()), renderName);
+        QVERIFY(!part->ownsWidget());
+        part->setPartWidget(area);
+        QCOMPARE(part->widget(), static_cast<QWidget*>(area));
+        QCOMPARE(area->focusPolicy(), Qt::WheelFocus);
+        QCOMPARE(int(area->frameShape()), frameShape);
+        QCOMPARE(int(area->verticalScrollBarPolicy()), policy);
+        QCOMPARE(int(area->horizontalScrollBarPolicy()), policy);
+        QVERIFY(part->needsLayout());
+        page.root()->layout();
+        QCOMPARE(QSize(part->boxWidth(), part->boxHeight()), widgetSize);
+        QCOMPARE(area->size(), widgetSize);
+    }
+    delete area;
 }
 
 QTEST_MAIN(FrameSetTest)
