@@ -1,3 +1,4 @@
+#include "image_fixture.h"
 #include "render_fixture.h"
 
 #include "core/element_impl.h"
@@ -5,8 +6,6 @@
 #include "loader/cached_image.h"
 #include "rendering/render_image.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
 #include <QtTest>
 
@@ -19,37 +18,12 @@ const QRgb red = qRgb(255, 0, 0);
 const QRgb blue = qRgb(0, 0, 255);
 const QRgb white = qRgb(255, 255, 255);
 
-// The left half red, the right half blue.
-QByteArray halvesPng(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, x < width / 2 ? red : blue);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes;
-}
-
-void deliver(orvel::CachedImage* image, const QByteArray& data)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    buffer.write(data);
-    image->dataReceived(buffer, false);
-    image->dataReceived(buffer, true);
-    image->finish();
-}
-
 enum ImageState { Loading, Loaded, Broken };
 
 void bringTo(orvel::CachedImage* image, ImageState state)
 {
     if (state == Loaded)
-        deliver(image, halvesPng(100, 50));
+        deliverImage(image, halvesPng(100, 50));
     else if (state == Broken)
         image->loadFailed(404, "not found");
 }
@@ -166,7 +140,7 @@ void RenderImageTest::changedAreaRepaintsScaled()
 {
     RenderPage page(standards + "<img id=i src=a.png width=200 style='border: 3px solid; padding: 2px'>");
     RenderImage* image = laidOutImage(page);
-    deliver(image->cachedImage(), halvesPng(100, 50));
+    deliverImage(image->cachedImage(), halvesPng(100, 50));
     page.root()->layout();
     QCOMPARE(image->boxWidth(), 210);
     page.settle();
@@ -210,7 +184,7 @@ void RenderImageTest::unfinishedFrame()
     QCOMPARE(countPixels(painted, QRect(20, 22, 30, 10), white), 300);
 
     // Complete images draw no frame.
-    deliver(image->cachedImage(), halvesPng(60, 40));
+    deliverImage(image->cachedImage(), halvesPng(60, 40));
     page.root()->layout();
     const QImage loaded = paintImage(image, QSize(100, 60));
     QCOMPARE(loaded.pixel(0, 20), red);
@@ -276,7 +250,7 @@ void RenderImageTest::loadedImagePaints()
     QFETCH(QPoint, outside);
     RenderPage page(standards + "<img id=i src=a.png width=40 height=20>");
     RenderImage* image = laidOutImage(page);
-    deliver(image->cachedImage(), halvesPng(20, 10));
+    deliverImage(image->cachedImage(), halvesPng(20, 10));
     page.root()->layout();
     const QImage painted = paintImage(image, QSize(120, 60), transform);
     QCOMPARE(painted.pixel(redPoint), red);
@@ -318,7 +292,7 @@ void RenderImageTest::selectionHighlight()
     RenderPage page(standards + "<img id=i src=a.png width=40 height=20><span id=t>text</span>",
         "::selection { background: rgb(0, 0, 200) }");
     RenderImage* image = laidOutImage(page);
-    deliver(image->cachedImage(), halvesPng(20, 10));
+    deliverImage(image->cachedImage(), halvesPng(20, 10));
     page.root()->layout();
     const QImage before = paintImage(image, QSize(60, 30), QTransform(), orvel::PaintPhaseSelection);
     orvel::RenderObject* other = page.rendererById(QStringLiteral("t"))->firstChildRenderer();
@@ -391,7 +365,7 @@ void RenderImageTest::generatedContentImage()
         image = dynamic_cast<RenderImage*>(o);
     QVERIFY(image);
     QVERIFY(image->cachedImage());
-    deliver(image->cachedImage(), halvesPng(30, 12));
+    deliverImage(image->cachedImage(), halvesPng(30, 12));
     page.root()->layout();
     QCOMPARE(QSize(image->boxWidth(), image->boxHeight()), QSize(30, 12));
 }
