@@ -508,6 +508,20 @@ int Font::familyCount()
     return s_families ? s_families->size() : 0;
 }
 
+namespace {
+
+// Layout sums whole-pixel advances of single characters; unhinted text is drawn with fractional
+// advances, and kerned pairs closer, so a long run would be painted narrower or wider than the
+// room laid out for it and collide with its neighbours. Fully hinted glyphs advance by whole
+// pixels, and without kerning each by its own advance, as layout counts them.
+void alignGlyphsToPixels(QFont& font)
+{
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
+}
+
+} // namespace
+
 Font::Font(FontFamilyEntry* entry, int size)
     : qfont(entry->family, -1, -1, false)
     , metrics(qfont)
@@ -517,6 +531,7 @@ Font::Font(FontFamilyEntry* entry, int size)
     qfont.setStyle(entry->italic ? QFont::StyleItalic : QFont::StyleNormal);
     qfont.setWeight(entry->weight);
     qfont.setPixelSize(size);
+    alignGlyphsToPixels(qfont);
     metrics = QFontMetrics(qfont);
     takeMetrics();
 }
@@ -542,6 +557,7 @@ void Font::reload()
     fresh.setWeight(qfont.weight());
     fresh.setStyle(qfont.style() != QFont::StyleNormal ? QFont::StyleItalic : QFont::StyleNormal);
     fresh.setPixelSize(pixelSize);
+    alignGlyphsToPixels(fresh);
     qfont = fresh;
     reloaded = 1;
     metrics = QFontMetrics(qfont);

@@ -24,6 +24,19 @@ QString resolvedFamily(const QString& family)
     return QFontInfo(font).family();
 }
 
+// The platform's fixed font, when it is one: without a platform theme (offscreen, minimal) the
+// "fixed" system font is the general one, and monospace text would come out proportional.
+QString systemFixedFamily()
+{
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(system).fixedPitch())
+        return system.family();
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return QFontInfo(font).family();
+}
+
 // In the first pass every key is read, with its default when absent; in the second pass only
 // keys the host configuration actually holds.
 bool shouldRead(const ZConfigGroup& group, const QString& key, bool reset)
@@ -88,7 +101,7 @@ void readDefaultFonts(Data* d, const ZConfigGroup& group)
     d->defaultFonts << group.readEntry(
         QStringLiteral("StandardFont"), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     d->defaultFonts << group.readEntry(
-        QStringLiteral("FixedFont"), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        QStringLiteral("FixedFont"), systemFixedFamily());
     d->defaultFonts << group.readEntry(QStringLiteral("SerifFont"), resolvedFamily(QStringLiteral("Serif")));
     d->defaultFonts << group.readEntry(QStringLiteral("SansSerifFont"), resolvedFamily(QStringLiteral("Sans Serif")));
     d->defaultFonts << group.readEntry(QStringLiteral("CursiveFont"), resolvedFamily(QStringLiteral("Cursive")));

@@ -7,22 +7,18 @@
 // The peer is firefox-esr with a fresh profile per run; its benchmarks are skipped when it is
 // not installed. Compare the two lines of a page for the ratios.
 
+#include "bench/process_run.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <cstdlib>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <thread>
 #include <vector>
 
 namespace {
@@ -38,80 +34,8 @@ const char* peerPath()
     return access("/usr/bin/firefox-esr", X_OK) == 0 ? "/usr/bin/firefox-esr" : nullptr;
 }
 
-// The resident set of a process and every descendant, in KiB: the processes of the session
-// the run started.
-long sessionRssKiB(pid_t session)
-{
-    long total = 0;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool numeric = false;
-        entry.toInt(&numeric);
-        if (!numeric)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        // Fields after the command name: state ppid pgrp session ...
-        const int close = line.lastIndexOf(')');
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (fields.size() < 22 || fields.at(3).toInt() != session)
-            continue;
-        // rss is field 24 of the line, 22 after the name; in pages.
-        total += fields.at(21).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
-    }
-    return total;
-}
-
-struct RunResult {
-    bool ok = false;
-    double seconds = 0;
-    long peakKiB = 0;
-};
-
-// Runs a program in a session of its own and waits for it, sampling the session's memory.
-RunResult runProgram(const std::vector<std::string>& arguments, const QString& home)
-{
-    RunResult result;
-    QElapsedTimer clock;
-    clock.start();
-    const pid_t child = fork();
-    if (child == 0) {
-        setsid();
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("HOME", home.toLocal8Bit().constData(), 1);
-        setenv("MOZ_HEADLESS", "1", 1);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (child < 0)
-        return result;
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child)
-            break;
-        result.peakKiB = std::max(result.peakKiB, sessionRssKiB(child));
-        if (clock.elapsed() > 120000) {
-            kill(-child, SIGKILL);
-            waitpid(child, &status, 0);
-            return result;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    result.seconds = clock.nsecsElapsed() / 1e9;
-    // Helper processes the peer left behind belong to the run.
-    kill(-child, SIGKILL);
-    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return result;
-}
+using orvelBench::RunResult;
+using orvelBench::runProgram;
 
 void report(benchmark::State& state, const RunResult& run, double& peakMiB)
 {

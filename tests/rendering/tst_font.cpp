@@ -165,6 +165,36 @@ private slots:
         QCOMPARE(sum, data.runWidth(text.constData(), length, 0, length, true, 0, 0, 0));
     }
 
+    // Text is drawn as whole runs and laid out as sums of single advances: with a proportional
+    // font the two must agree, or runs overlap or leave gaps beside the next box on the line.
+    void testDrawnWidthEqualsLaidOutWidth_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("sans 13") << QStringLiteral("DejaVu Sans") << 13 << false;
+        QTest::newRow("sans 16") << QStringLiteral("DejaVu Sans") << 16 << false;
+        QTest::newRow("sans 16 italic") << QStringLiteral("DejaVu Sans") << 16 << true;
+        QTest::newRow("serif 23") << QStringLiteral("DejaVu Serif") << 23 << false;
+    }
+    void testDrawnWidthEqualsLaidOutWidth()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, size);
+        QFETCH(bool, italic);
+        if (QFontInfo(QFont(family)).family() != family)
+            QSKIP("the DejaVu fonts are not installed");
+        StyleFontData data;
+        data.family = family;
+        data.pixelSize = qint16(size);
+        data.setItalic(italic);
+        Font::update(data, 96);
+        const QString text = QStringLiteral("By the way, I use the word attribute for any name following a dot");
+        const int length = text.length();
+        const int laidOut = data.runWidth(text.constData(), length, 0, length, true, 0, 0, 0);
+        QCOMPARE(QFontMetricsF(data.qfont()).horizontalAdvance(text), qreal(laidOut));
+    }
+
     void testJustificationShares()
     {
         const StyleFontData data = boundFont(10);

@@ -362,6 +362,10 @@ void TestSettings::fontSlots()
     QCOMPARE(settings.stdFontName(), QStringLiteral("DejaVu Sans Mono"));
     QCOMPARE(settings.fixedFontName(), settings.lookupFont(1));
     QVERIFY(!settings.fixedFontName().isEmpty());
+    // Without a configured fixed font the default is a fixed-pitch one, also where the platform's
+    // "fixed" system font is its general one (the offscreen platform the tests run on).
+    QFont fixed(settings.fixedFontName());
+    QVERIFY2(QFontInfo(fixed).fixedPitch(), qPrintable(settings.fixedFontName()));
     QCOMPARE(settings.lookupFont(2), QStringLiteral("DejaVu Serif"));
     QCOMPARE(settings.serifFontName(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(settings.lookupFont(6), QStringLiteral("0"));

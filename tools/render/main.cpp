@@ -94,7 +94,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orvel-render: %s: the document is %d pixels tall; the image stops at %d\n",
             qPrintable(url.toDisplayString()), documentHeight, maxHeight);
 
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    // Opaque: the page is painted over white, and a PNG without alpha is quicker to write.
+    QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) {
         std::fprintf(stderr, "orvel-render: no memory for a %d x %d image\n", width, height);
         return 1;
@@ -106,7 +107,9 @@ int main(int argc, char** argv)
         if (orvel::RenderLayer* layer = root->ownLayer())
             layer->paint(&painter, QRect(0, 0, width, height), false);
     }
-    if (!image.save(output, "PNG")) {
+    // A light compression: a tall page's image otherwise takes longer to write than to lay out
+    // and paint, and the file comes out no larger.
+    if (!image.save(output, "PNG", 80)) {
         std::fprintf(stderr, "orvel-render: %s: cannot write the image\n", qPrintable(output));
         return 1;
     }

@@ -1,0 +1,501 @@
+// Layout and paint of whole pages, in process and as whole programs.
+//
+// In process: generated pages of 1 to 16 copies of one block of ordinary content (headings, wrapped
+// paragraphs with inline markup, a float, a list, a table, a preformatted block) and a sample of the
+// parse benchmark's corpus (the Python manual of scripts/bench-packages.txt), each loaded once
+// through a part as the render tool does, then laid out afresh (the width changes by one pixel each
+// time, so every line is rebuilt) or painted through the root layer. The time per render object
+// should stay flat as the generated page grows; the curve is printed at the end.
+//
+// Whole programs: `orvel-render` against firefox-esr (`--headless --screenshot`, a fresh profile,
+// the window as tall as our document) on real pages in the same run, with wall time and the peak
+// resident set summed over each run's processes; and against NetSurf's framebuffer front end
+// (netsurf-fb on its memory surface, the same window), which never exits by itself: its run ends
+// at the first redraw its verbose log shows after the page is done.
+//
+// `orvel-bench-layout --nesting` instead finds the deepest nesting of blocks and of inlines the
+// render tool survives (each try in a process of its own, so a crash is a result).
+
+#include "bench/process_run.h"
+#include "core/document_impl.h"
+#include "part/orvel_part.h"
+#include "rendering/render_canvas.h"
+#include "rendering/render_layer.h"
+#include "tools/common/page_layout.h"
+#include "tools/common/page_loading.h"
+#include "tools/common/page_styling.h"
+#include "view/orvel_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const s_corpusRoot = "/usr/share/doc/python3-doc/html";
+
+// The real pages both whole programs render (as the view benchmark shows them).
+const char* const s_processPages[] = {
+    "/usr/share/doc/python3-doc/html/tutorial/classes.html",
+    "/usr/share/doc/python3-doc/html/library/stdtypes.html",
+    "/usr/share/doc/python3-doc/html/reference/datamodel.html",
+};
+
+const char* const s_unit
+    = "<h2>Section heading</h2>"
+      "<p>Ordinary text with <b>bold</b>, <i>italic</i> and <a href='#'>a link</a> runs, long "
+      "enough to wrap over several lines of the page at its width, with "
+      "<span style='border: 1px solid #888; padding: 0 2px'>a bordered span</span> inside "
+      "and <span style='text-decoration: underline'>underlined words</span> that go on.</p>"
+      "<div style='float: right; width: 120px; height: 60px; background: #ccd'></div>"
+      "<p style='text-align: justify'>Justified text beside the float: every line but the "
+      "last one is stretched to the full width, so justification shares are handed to "
+      "each space of the line.</p>"
+      "<ul><li>first item</li><li>second item with more words</li><li>third</li></ul>"
+      "<table border=1 cellpadding=2><tr><th>name</th><th>value</th><th>note</th></tr>"
+      "<tr><td>alpha</td><td>1</td><td rowspan=2>a cell over two rows</td></tr>"
+      "<tr><td colspan=2>a cell over two columns</td></tr></table>"
+      "<pre>preformatted   text\n  keeps   its spaces</pre>";
+
+const int s_width = 1024;
+
+int objectCount(const orvel::RenderObject* object)
+{
+    int count = 1;
+    for (const orvel::RenderObject* child = object->firstChildRenderer(); child; child = child->nextSibling())
+        count += objectCount(child);
+    return count;
+}
+
+// One page loaded through a part and laid out, kept for all runs that use it.
+struct LoadedPage {
+    explicit LoadedPage(const QUrl& url)
+    {
+        orvelTools::loadPage(part, url, 10000);
+        document = part.document();
+        if (document && orvelTools::layOutForDump(document, part.view(), width))
+            objects = objectCount(document->renderer());
+    }
+    orvel::RenderCanvas* root() const
+    {
+        return document ? static_cast<orvel::RenderCanvas*>(document->renderer()) : nullptr;
+    }
+    void layOutAgain()
+    {
+        width = width == s_width ? s_width + 1 : s_width;
+        orvelTools::layOutForDump(document, part.view(), width);
+    }
+    void paint()
+    {
+        orvel::RenderCanvas* canvas = root();
+        const int height = std::max(1, std::min(canvas->computeDocumentHeight(), 16384));
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (orvel::RenderLayer* layer = canvas->ownLayer())
+            layer->paint(&painter, QRect(0, 0, width, height), false);
+    }
+
+    OrvelPart part {static_cast<QWidget*>(nullptr)};
+    DOM::DocumentImpl* document = nullptr;
+    int width = s_width;
+    int objects = 0;
+};
+
+QTemporaryDir& generatedDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The loaded pages, released before the application goes (a part outliving it crashes at exit).
+std::map<int, std::unique_ptr<LoadedPage>> s_generatedPages;
+std::map<QString, std::unique_ptr<LoadedPage>> s_filePages;
+
+LoadedPage& generatedPage(int copies)
+{
+    std::unique_ptr<LoadedPage>& page = s_generatedPages[copies];
+    if (!page) {
+        QString markup = QStringLiteral("<!DOCTYPE html><html><body>");
+        for (int i = 0; i < copies; ++i)
+            markup += QString::fromLatin1(s_unit);
+        markup += QStringLiteral("</body></html>");
+        const QString path = generatedDir().filePath(QStringLiteral("page-%1.html").arg(copies));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(markup.toUtf8());
+        file.close();
+        page = std::make_unique<LoadedPage>(QUrl::fromLocalFile(path));
+    }
+    return *page;
+}
+
+// Every so many pages of the sorted corpus, ORVEL_BENCH_LAYOUT_PAGES of them (24 by default).
+const QStringList& corpusSample()
+{
+    static const QStringList sample = [] {
+        QStringList paths;
+        QDirIterator it(QString::fromLatin1(s_corpusRoot), {QStringLiteral("*.html")}, QDir::Files,
+            QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths.append(it.next());
+        paths.sort();
+        bool ok = false;
+        int wanted = qEnvironmentVariableIntValue("ORVEL_BENCH_LAYOUT_PAGES", &ok);
+        if (!ok || wanted < 1)
+            wanted = 24;
+        QStringList chosen;
+        const int step = std::max(1, int(paths.size()) / wanted);
+        for (int i = 0; i < paths.size() && chosen.size() < wanted; i += step)
+            chosen.append(paths.at(i));
+        return chosen;
+    }();
+    return sample;
+}
+
+LoadedPage& filePage(const QString& path)
+{
+    std::unique_ptr<LoadedPage>& page = s_filePages[path];
+    if (!page)
+        page = std::make_unique<LoadedPage>(QUrl::fromLocalFile(path));
+    return *page;
+}
+
+std::map<int, double> s_layoutNsPerObject;
+std::map<int, double> s_paintNsPerObject;
+std::map<int, int> s_objects;
+
+// Runs step on the page once per iteration; records the mean time per render object.
+template <typename Step>
+void timeSteps(benchmark::State& state, LoadedPage& page, double* nsPerObject, Step step)
+{
+    if (!page.root() || !page.objects) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    QElapsedTimer timer;
+    qint64 total = 0;
+    qint64 count = 0;
+    for (auto _ : state) {
+        timer.start();
+        step(page);
+        total += timer.nsecsElapsed();
+        ++count;
+    }
+    const double perObject = count ? double(total) / count / page.objects : 0;
+    if (nsPerObject)
+        *nsPerObject = perObject;
+    state.counters["objects"] = page.objects;
+    state.counters["ns_per_object"] = perObject;
+}
+
+void BM_GeneratedLayout(benchmark::State& state)
+{
+    const int copies = int(state.range(0));
+    LoadedPage& page = generatedPage(copies);
+    s_objects[copies] = page.objects;
+    timeSteps(state, page, &s_layoutNsPerObject[copies], [](LoadedPage& p) { p.layOutAgain(); });
+}
+
+void BM_GeneratedPaint(benchmark::State& state)
+{
+    const int copies = int(state.range(0));
+    timeSteps(state, generatedPage(copies), &s_paintNsPerObject[copies], [](LoadedPage& p) { p.paint(); });
+}
+
+// The whole sample laid out (or painted) once per iteration; the time per object over all of it.
+template <typename Step> void timeCorpus(benchmark::State& state, Step step)
+{
+    const QStringList& sample = corpusSample();
+    std::vector<LoadedPage*> pages;
+    int objects = 0;
+    for (const QString& path : sample) {
+        LoadedPage& page = filePage(path);
+        if (page.root() && page.objects) {
+            pages.push_back(&page);
+            objects += page.objects;
+        }
+    }
+    if (pages.empty()) {
+        state.SkipWithError("corpus missing: install the packages of scripts/bench-packages.txt");
+        return;
+    }
+    QElapsedTimer timer;
+    qint64 total = 0;
+    qint64 count = 0;
+    for (auto _ : state) {
+        timer.start();
+        for (LoadedPage* page : pages)
+            step(*page);
+        total += timer.nsecsElapsed();
+        ++count;
+    }
+    state.counters["pages"] = double(pages.size());
+    state.counters["objects"] = objects;
+    state.counters["ns_per_object"] = count ? double(total) / count / objects : 0;
+}
+
+void BM_CorpusLayout(benchmark::State& state)
+{
+    timeCorpus(state, [](LoadedPage& p) { p.layOutAgain(); });
+}
+
+void BM_CorpusPaint(benchmark::State& state)
+{
+    timeCorpus(state, [](LoadedPage& p) { p.paint(); });
+}
+
+// Whole programs.
+
+const char* peerPath()
+{
+    return access("/usr/bin/firefox-esr", X_OK) == 0 ? "/usr/bin/firefox-esr" : nullptr;
+}
+
+void report(benchmark::State& state, const orvelBench::RunResult& run, double& peakMiB)
+{
+    if (!run.ok) {
+        state.SkipWithError("the program failed");
+        return;
+    }
+    state.SetIterationTime(run.seconds);
+    peakMiB = std::max(peakMiB, run.peakKiB / 1024.0);
+}
+
+void BM_RenderTool(benchmark::State& state)
+{
+    const QString page = QString::fromLatin1(s_processPages[state.range(0)]);
+    if (!QFileInfo::exists(page)) {
+        state.SkipWithError("the documentation package is not installed");
+        return;
+    }
+    QTemporaryDir dir;
+    double peakMiB = 0;
+    for (auto _ : state) {
+        const std::string out = dir.filePath(QStringLiteral("render.png")).toStdString();
+        report(state,
+            orvelBench::runProgram({ORVEL_RENDER_PATH, page.toStdString(), out, "--width", std::to_string(s_width)},
+                dir.path()),
+            peakMiB);
+    }
+    state.counters["peak_rss_mib"] = peakMiB;
+    state.SetLabel(QFileInfo(page).fileName().toStdString());
+}
+
+void BM_PeerScreenshot(benchmark::State& state)
+{
+    const QString page = QString::fromLatin1(s_processPages[state.range(0)]);
+    const char* peer = peerPath();
+    if (!peer || !QFileInfo::exists(page)) {
+        state.SkipWithError("firefox-esr or the documentation package is not installed");
+        return;
+    }
+    // The peer's window is as tall as our document, so both paint the same area.
+    LoadedPage& ours = filePage(page);
+    const int height = ours.root() ? std::max(1, std::min(ours.root()->computeDocumentHeight(), 16384)) : 768;
+    const std::string window = std::to_string(s_width) + "," + std::to_string(height);
+    double peakMiB = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const std::string profile = dir.filePath(QStringLiteral("profile")).toStdString();
+        QDir().mkpath(QString::fromStdString(profile));
+        const std::string out = dir.filePath(QStringLiteral("peer.png")).toStdString();
+        report(state,
+            orvelBench::runProgram({peer, "--headless", "--no-remote", "--profile", profile, "--window-size", window,
+                                       "--screenshot", out, "file://" + page.toStdString()},
+                dir.path()),
+            peakMiB);
+    }
+    state.counters["peak_rss_mib"] = peakMiB;
+    state.counters["height"] = height;
+    state.SetLabel(QFileInfo(page).fileName().toStdString());
+}
+
+const char* netSurfPath()
+{
+    return access("/usr/bin/netsurf-fb", X_OK) == 0 ? "/usr/bin/netsurf-fb" : nullptr;
+}
+
+// NetSurf logs the history update when the page is done, then the redraw that paints it.
+bool netSurfPainted(const QByteArray& log)
+{
+    const int done = log.indexOf("browser_window_history_update: Updating history entry");
+    return done >= 0 && log.indexOf("content_scaled_redraw", done) >= 0;
+}
+
+void BM_NetSurf(benchmark::State& state)
+{
+    const QString page = QString::fromLatin1(s_processPages[state.range(0)]);
+    const char* peer = netSurfPath();
+    if (!peer || !QFileInfo::exists(page)) {
+        state.SkipWithError("netsurf-fb or the documentation package is not installed");
+        return;
+    }
+    LoadedPage& ours = filePage(page);
+    const int height = ours.root() ? std::max(1, std::min(ours.root()->computeDocumentHeight(), 16384)) : 768;
+    double peakMiB = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        orvelBench::RunEnd end;
+        end.outputPath = dir.filePath(QStringLiteral("netsurf.log"));
+        end.finished = netSurfPainted;
+        report(state,
+            orvelBench::runProgram({peer, "-v", "-f", "ram", "-w", std::to_string(s_width), "-h",
+                                       std::to_string(height), "file://" + page.toStdString()},
+                dir.path(), 120000, end),
+            peakMiB);
+    }
+    state.counters["peak_rss_mib"] = peakMiB;
+    state.counters["height"] = height;
+    state.SetLabel(QFileInfo(page).fileName().toStdString());
+}
+
+void printCurve()
+{
+    if (s_layoutNsPerObject.empty())
+        return;
+    std::printf("\nlayout and paint time per render object (ns) by generated page size\n");
+    std::printf("%8s %10s %12s %12s\n", "copies", "objects", "layout", "paint");
+    for (const auto& [copies, layout] : s_layoutNsPerObject) {
+        const double paint = s_paintNsPerObject.count(copies) ? s_paintNsPerObject[copies] : 0;
+        std::printf("%8d %10d %12.1f %12.1f\n", copies, s_objects[copies], layout, paint);
+    }
+}
+
+// Nesting.
+
+// How the last failed try ended, for the report.
+const char* s_lastFailure = "";
+
+bool renderSurvives(const QString& open, const QString& close, int depth, const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("nested.html"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray markup = "<!DOCTYPE html><html><body>";
+    const QByteArray openBytes = open.toLatin1();
+    const QByteArray closeBytes = close.toLatin1();
+    markup.reserve(markup.size() + depth * (openBytes.size() + closeBytes.size()) + 64);
+    for (int i = 0; i < depth; ++i)
+        markup += openBytes;
+    markup += "deepest";
+    for (int i = 0; i < depth; ++i)
+        markup += closeBytes;
+    markup += "</body></html>";
+    file.write(markup);
+    file.close();
+    const std::string out = dir.filePath(QStringLiteral("nested.png")).toStdString();
+    const orvelBench::RunResult run
+        = orvelBench::runProgram({ORVEL_RENDER_PATH, path.toStdString(), out, "--width", "1024"}, dir.path(), 60000);
+    if (!run.ok)
+        s_lastFailure = run.signalled ? (run.seconds > 0 ? "crashed" : "took over 60 s") : "failed";
+    return run.ok;
+}
+
+// The deepest nesting (up to limit) the render tool paints without failing: doubling, then halving
+// the step between the last depth that worked and the first that did not.
+int deepestNesting(const QString& open, const QString& close, int limit)
+{
+    QTemporaryDir dir;
+    int good = 0;
+    int bad = 0;
+    const char* failure = "";
+    for (int depth = 1000; depth <= limit; depth *= 2) {
+        if (!renderSurvives(open, close, depth, dir)) {
+            bad = depth;
+            failure = s_lastFailure;
+            break;
+        }
+        good = depth;
+    }
+    if (!bad) {
+        s_lastFailure = "";
+        return good;
+    }
+    while (bad - good > std::max(1, good / 50)) {
+        const int middle = good + (bad - good) / 2;
+        if (renderSurvives(open, close, middle, dir)) {
+            good = middle;
+        } else {
+            bad = middle;
+            failure = s_lastFailure;
+        }
+    }
+    s_lastFailure = failure;
+    return good;
+}
+
+int runNesting()
+{
+    const int limit = 512000;
+    struct Kind {
+        const char* name;
+        const char* open;
+        const char* close;
+    };
+    const Kind kinds[] = {
+        {"blocks (div)", "<div>", "</div>"},
+        {"inlines (span)", "<span>", "</span>"},
+        {"table cells", "<table><tr><td>", "</td></tr></table>"},
+    };
+    std::printf("deepest nesting orvel-render paints in 60 s (at most %d tried; within 2 %%)\n", limit);
+    for (const Kind& kind : kinds) {
+        const int depth = deepestNesting(QString::fromLatin1(kind.open), QString::fromLatin1(kind.close), limit);
+        std::printf("%-16s %d%s%s%s\n", kind.name, depth, depth >= limit ? " (the limit)" : "",
+            *s_lastFailure ? "; deeper it " : "", s_lastFailure);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_GeneratedLayout)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratedPaint)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderTool)->DenseRange(0, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerScreenshot)->DenseRange(0, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetSurf)->DenseRange(0, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // Nothing is shown; the part and its view still expect a GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bool nesting = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--nesting") == 0)
+            nesting = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    QApplication app(argc, argv);
+    if (nesting)
+        return runNesting();
+    orvelTools::locateDefaultStyleSheets();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printCurve();
+    s_generatedPages.clear();
+    s_filePages.clear();
+    return 0;
+}

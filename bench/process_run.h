@@ -1,0 +1,130 @@
+#ifndef ORVEL_BENCH_PROCESS_RUN_H
+#define ORVEL_BENCH_PROCESS_RUN_H
+
+// Running a whole program for a benchmark that compares processes: wall time and the peak resident
+// set of everything the run started (a browser peer starts several processes), sampled every 5 ms.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace orvelBench {
+
+// The resident set of every process of a session, in KiB.
+inline long sessionRssKiB(pid_t session)
+{
+    long total = 0;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        entry.toInt(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // Fields after the command name: state ppid pgrp session ...
+        const int close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() < 22 || fields.at(3).toInt() != session)
+            continue;
+        // rss is field 24 of the line, 22 after the name; in pages.
+        total += fields.at(21).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+    }
+    return total;
+}
+
+struct RunResult {
+    bool ok = false;
+    // The program was killed by a signal (a crash, or the time limit).
+    bool signalled = false;
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+// How a run ends early: a program that never exits by itself is done once its output (both
+// streams, written to outputPath) satisfies finished; the run then counts as a success.
+struct RunEnd {
+    QString outputPath;
+    std::function<bool(const QByteArray& output)> finished;
+};
+
+// Runs a program in a session of its own with HOME set to home and waits for it (at most
+// limitMs), sampling the session's memory. Whatever the program leaves running is killed.
+inline RunResult runProgram(
+    const std::vector<std::string>& arguments, const QString& home, int limitMs = 120000, const RunEnd& end = {})
+{
+    RunResult result;
+    QElapsedTimer clock;
+    clock.start();
+    // The child's streams are reopened before the exec: what this process still buffers would be
+    // written once more from there.
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("HOME", home.toLocal8Bit().constData(), 1);
+        setenv("MOZ_HEADLESS", "1", 1);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        const QByteArray output = end.outputPath.isEmpty() ? QByteArray("/dev/null") : end.outputPath.toLocal8Bit();
+        if (!std::freopen(output.constData(), "w", stdout) || !std::freopen(output.constData(), "a", stderr))
+            _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (child < 0)
+        return result;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            break;
+        result.peakKiB = std::max(result.peakKiB, sessionRssKiB(child));
+        if (end.finished) {
+            QFile output(end.outputPath);
+            if (output.open(QIODevice::ReadOnly) && end.finished(output.readAll())) {
+                result.seconds = clock.nsecsElapsed() / 1e9;
+                kill(-child, SIGKILL);
+                waitpid(child, &status, 0);
+                result.ok = true;
+                return result;
+            }
+        }
+        if (clock.elapsed() > limitMs) {
+            kill(-child, SIGKILL);
+            waitpid(child, &status, 0);
+            result.signalled = true;
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    result.seconds = clock.nsecsElapsed() / 1e9;
+    // Helper processes the peer left behind belong to the run.
+    kill(-child, SIGKILL);
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.signalled = WIFSIGNALED(status);
+    return result;
+}
+
+} // namespace orvelBench
+
+#endif
