@@ -1,4 +1,5 @@
 #include "rendering/render_object.h"
+#include "rendering/render_unlink.h"
 
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
@@ -1075,28 +1076,28 @@ void RenderObject::applyWidgetMasks()
 
 // Creation and destruction.
 
-RenderObject* RenderObject::unlinkFromTree()
+RenderObject* unlinkFromTree(RenderObject* object)
 {
     RenderObject* dissolved = nullptr;
-    releaseCounters();
-    if (parent()) {
+    object->releaseCounters();
+    if (RenderObject* p = object->parent()) {
         // The lists are found through the ancestors, so they are left before the object is unlinked.
-        if (flags() & (IsFloatingBox | InPositionedList))
-            leaveFloatAndPositionedLists();
-        RenderObject* p = parent();
-        if (p->removeChild(this))
+        if (object->flags() & (RenderObject::IsFloatingBox | RenderObject::InPositionedList))
+            object->leaveFloatAndPositionedLists();
+        if (p->removeChild(object))
             dissolved = p;
     }
-    if (RenderCanvas* root = rootObject(); root && root != this)
-        root->forgetObject(this);
-    if (m_node && m_node->renderer() == this)
-        m_node->setRenderer(nullptr);
+    if (RenderCanvas* root = object->rootObject(); root && root != object)
+        root->forgetObject(object);
+    DOM::NodeImpl* node = object->node();
+    if (node && node->renderer() == object)
+        node->setRenderer(nullptr);
     return dissolved;
 }
 
 void RenderObject::detach()
 {
-    RenderObject* dissolved = unlinkFromTree();
+    RenderObject* dissolved = unlinkFromTree(this);
     RenderArena* arena = renderArena();
     delete this;
     // The deleting destructor left the object's size in the block's first word.

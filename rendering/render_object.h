@@ -431,10 +431,6 @@ public:
 protected:
     // What the style-aware classes below use in their own setStyle.
     bool sizeDependsOnContent() const;
-    // The first half of detach: the object leaves its counters, lists, parent and element but
-    // lives on. Answers the parent that dissolved while the object left, which the caller
-    // detaches once it is done with this object.
-    RenderObject* unlinkFromTree();
 
 private:
     void setPreLayoutRepaintUpward(bool exemptSelf);

@@ -21,10 +21,9 @@ void RenderReplaced::setStyle(RenderStyle* newStyle)
 
 void RenderReplaced::layout()
 {
-    // FIXME: the replaced width and height rules land with replaced content; the box takes its
-    // natural size until then.
-    assignWidth(naturalWidth());
-    assignHeight(naturalHeight());
+    // The box's replaced width and height rules: the style's sizes, else the natural size.
+    computeWidth();
+    computeHeight();
     markNeedsLayout(false);
 }
 

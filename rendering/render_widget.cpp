@@ -10,6 +10,7 @@
 #include "rendering/render_arena.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
+#include "rendering/render_unlink.h"
 #include "view/orvel_view.h"
 
 #include <QAbstractScrollArea>
@@ -118,7 +119,7 @@ void RenderWidget::destroy()
 
 void RenderWidget::detach()
 {
-    RenderObject* dissolved = unlinkFromTree();
+    RenderObject* dissolved = unlinkFromTree(this);
     if (m_hostedWidget) {
         if (m_hostView)
             m_hostView->setWidgetVisible(this, false);
@@ -312,6 +313,12 @@ bool RenderWidget::cssBordersApply() const
             return true;
     }
     return false;
+}
+
+RenderFrameSet::RenderFrameSet(DOM::NodeImpl* node)
+    : RenderBox(node)
+{
+    setFlag(IsInlineLevel, false);
 }
 
 } // namespace orvel

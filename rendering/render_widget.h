@@ -37,6 +37,10 @@ public:
     explicit RenderWidget(DOM::NodeImpl* node, const char* className = "RenderWidget");
     ~RenderWidget() override;
 
+    // The render tree's parent, not the QObject one (which stays null).
+    using RenderReplaced::parent;
+    using RenderReplaced::setParent;
+
     // Qt's handling of the object's own events: only a hosted view's reach QObject.
     bool event(QEvent* event) override;
     // Turns the widget's key and focus events into DOM events; hands wheel events back to a page

@@ -4,10 +4,14 @@
 #include "css/css_value_impl.h"
 #include "css/media_condition.h"
 #include "css/media_list_impl.h"
+#include "core/document_impl.h"
+#include "part/orvel_part.h"
 #include "style/render_style.h"
+#include "view/orvel_view.h"
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QPaintDevice>
 #include <QScreen>
 
 #include <climits>
@@ -29,21 +33,56 @@ struct FeatureEntry {
 
 QHash<QString, FeatureEntry>* s_featureTable = nullptr;
 
-MediaDeviceInfo screenDevice(OrvelPart*)
+OrvelPart* topLevelComponent(OrvelPart* component)
 {
-    // FIXME: the view's visible size, the zoom factor, the document's resolution and the
-    // printer come from the component once it is built; until then only the screen is known.
+    while (component && component->parentPart())
+        component = component->parentPart();
+    return component;
+}
+
+// The printer while the top-level document is printed, else the screen showing the top-level
+// view, with the viewport sizes of the component's own view.
+MediaDeviceInfo componentDevice(OrvelPart* component)
+{
     MediaDeviceInfo info;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        info.deviceWidth = screen->geometry().width();
-        info.deviceHeight = screen->geometry().height();
-        info.depth = screen->depth();
-        info.colours = info.depth >= 31 ? INT_MAX : 1 << info.depth;
+    OrvelPart* top = topLevelComponent(component);
+    DOM::DocumentImpl* topDocument = top ? top->document() : nullptr;
+    QPaintDevice* device = topDocument ? topDocument->paintDevice() : nullptr;
+    if (device && device->devType() == QInternal::Printer) {
+        info.printer = true;
+        info.width = info.deviceWidth = device->width();
+        info.height = info.deviceHeight = device->height();
+        info.colours = device->colorCount();
+        info.depth = device->depth();
+        info.logicalDpi = device->logicalDpiY();
+    } else {
+        QScreen* screen = nullptr;
+        if (OrvelView* topView = top ? top->view() : nullptr)
+            screen = topView->screen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            info.deviceWidth = screen->geometry().width();
+            info.deviceHeight = screen->geometry().height();
+            info.depth = screen->depth();
+            info.colours = info.depth >= 31 ? INT_MAX : 1 << info.depth;
+        }
+        if (OrvelView* view = component ? component->view() : nullptr) {
+            info.width = view->visibleWidth();
+            info.height = view->visibleHeight();
+        }
     }
+    if (DOM::DocumentImpl* document = component ? component->document() : nullptr) {
+        info.hasDocument = true;
+        if (!info.printer)
+            info.logicalDpi = document->logicalDpiY();
+    }
+    if (component)
+        info.zoomFactor = component->zoomFactor();
     return info;
 }
 
-MediaDeviceProvider s_deviceProvider = &screenDevice;
+MediaDeviceProvider s_deviceProvider = &componentDevice;
 
 template <class T> bool compare(T device, T given, int comparison)
 {
@@ -296,7 +335,7 @@ const QHash<QString, FeatureEntry>& featureTable()
 MediaDeviceProvider setMediaDeviceProvider(MediaDeviceProvider provider)
 {
     MediaDeviceProvider previous = s_deviceProvider;
-    s_deviceProvider = provider ? provider : &screenDevice;
+    s_deviceProvider = provider ? provider : &componentDevice;
     return previous;
 }
 

@@ -36,8 +36,8 @@ struct MediaDeviceInfo {
     int zoomFactor = 100;
 };
 
-// Reads the device of a component. The component layer installs the provider that knows its
-// views, documents and printers; the built-in one knows only the primary screen.
+// Reads the device of a component: the built-in provider asks the component for its view, its
+// document and the top-level document's printer; tests install their own.
 using MediaDeviceProvider = MediaDeviceInfo (*)(OrvelPart* component);
 MediaDeviceProvider setMediaDeviceProvider(MediaDeviceProvider provider);
 MediaDeviceInfo mediaDeviceInfo(OrvelPart* component);
