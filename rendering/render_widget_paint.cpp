@@ -148,9 +148,11 @@ void RenderWidget::renderWidgetInto(PaintInfo& info, QWidget* widget, int x, int
                 renderWidgetRegion(part.translated(-at), info.painter, bar, x + at.x(), y + at.y(), buffers[i]);
         }
         QWidget* port = view->viewport();
-        const QRect part = QRect(port->mapTo(view, QPoint()), port->size()) & r;
+        const QPoint portOrigin = port->mapTo(view, QPoint());
+        const QRect part = QRect(portOrigin, port->size()) & r;
+        // The view renders a rectangle of its viewport.
         if (!part.isEmpty())
-            view->render(info.painter, part, QPoint(x, y));
+            view->render(info.painter, part.translated(-portOrigin), QPoint(x, y) + portOrigin);
     } else {
         renderWidgetRegion(r, info.painter, widget, x, y, buffers[0]);
     }

@@ -244,8 +244,6 @@ public:
     void setWidgetVisible(orvel::RenderWidget* renderWidget, bool visible);
     bool isWidgetVisible(orvel::RenderWidget* renderWidget) const;
     void addChild(QWidget* child, int x, int y);
-    using QScrollArea::render;
-    void render(QPainter* painter, const QRect& rect, const QPoint& offset);
     virtual bool isScrollingFromMouseWheel() const;
     void setMouseEventsTarget(QWidget* target);
     QWidget* mouseEventsTarget() const;

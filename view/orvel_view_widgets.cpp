@@ -38,25 +38,3 @@ void OrvelView::addChild(QWidget* child, int x, int y)
     child->move(x, y);
 }
 
-void OrvelView::render(QPainter* painter, const QRect& rect, const QPoint& offset)
-{
-    DOM::DocumentImpl* document = viewDocument();
-    orvel::RenderObject* root = document ? document->renderer() : nullptr;
-    QWidget* port = viewport();
-    if (!painter || !port)
-        return;
-    const QPoint portOrigin = port->mapTo(this, QPoint());
-    const QRect area = rect & QRect(portOrigin, port->size());
-    if (area.isEmpty())
-        return;
-    // The rectangle in the contents (document at zoom 100) coordinates this view scrolls over.
-    const QPoint scroll(contentsX(), contentsY());
-    const QRect documentArea = area.translated(scroll - portOrigin);
-    painter->save();
-    painter->translate(offset + portOrigin - scroll);
-    painter->setClipRect(documentArea, Qt::IntersectClip);
-    painter->fillRect(documentArea, palette().brush(QPalette::Active, QPalette::Base));
-    if (orvel::RenderLayer* layer = root ? root->ownLayer() : nullptr)
-        layer->paint(painter, documentArea, false);
-    painter->restore();
-}
