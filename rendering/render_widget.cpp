@@ -315,10 +315,4 @@ bool RenderWidget::cssBordersApply() const
     return false;
 }
 
-RenderFrameSet::RenderFrameSet(DOM::NodeImpl* node)
-    : RenderBox(node)
-{
-    setFlag(IsInlineLevel, false);
-}
-
 } // namespace orvel
