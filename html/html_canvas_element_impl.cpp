@@ -6,6 +6,8 @@
 #include "core/named_attr_map_impl.h"
 #include "html/canvas_context_2d_impl.h"
 #include "imageload/decoded_image.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_html_canvas.h"
 #include "settings/orvel_logging.h"
 
 #include <QBuffer>
@@ -82,6 +84,8 @@ void HTMLCanvasElementImpl::setSize(int width, int height)
     if (m_context)
         m_context->reset(width, height);
     setChanged();
+    if (orvel::RenderObject* r = renderer())
+        r->refreshFromElement();
 }
 
 CanvasContext2DImpl* HTMLCanvasElementImpl::getContext2D()
@@ -106,6 +110,13 @@ orvelImLoad::DecodedImage* HTMLCanvasElementImpl::canvasImage()
 void HTMLCanvasElementImpl::canvasContentChanged()
 {
     setChanged();
+    if (orvel::RenderObject* r = renderer())
+        r->refreshFromElement();
+}
+
+orvel::RenderObject* HTMLCanvasElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
+{
+    return arena ? new (arena) orvel::RenderCanvasImage(this) : nullptr;
 }
 
 DOMString HTMLCanvasElementImpl::toDataURL(int& code)

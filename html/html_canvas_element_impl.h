@@ -24,6 +24,7 @@ public:
     quint32 id() const override;
     NodeImpl* cloneNode(bool deep) override;
     void handleAttribute(AttributeEntry* entry) override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
 
     // The context, made on first use with the element's current size.
     CanvasContext2DImpl* getContext2D();

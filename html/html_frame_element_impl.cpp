@@ -10,6 +10,7 @@
 #include "html/html_frameset_element_impl.h"
 #include "part/orvel_part.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_frames.h"
 #include "rendering/render_object.h"
 #include "rendering/render_widget.h"
 #include "view/orvel_view.h"
@@ -160,7 +161,7 @@ orvel::RenderWidget* HTMLFrameElementImpl::widgetBox() const
 
 orvel::RenderObject* HTMLFrameElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
 {
-    return arena ? new (arena) orvel::RenderWidget(this, "RenderFrame") : nullptr;
+    return arena ? new (arena) orvel::RenderFrame(this) : nullptr;
 }
 
 void HTMLFrameElementImpl::attach()
@@ -289,7 +290,7 @@ void HTMLIFrameElementImpl::handleAttribute(AttributeEntry* entry)
 
 orvel::RenderObject* HTMLIFrameElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
 {
-    return arena ? new (arena) orvel::RenderWidget(this, "RenderPartObject") : nullptr;
+    return arena ? new (arena) orvel::RenderPartObject(this) : nullptr;
 }
 
 void HTMLIFrameElementImpl::attach()

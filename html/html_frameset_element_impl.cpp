@@ -7,8 +7,8 @@
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_frames.h"
 #include "rendering/render_object.h"
-#include "rendering/render_widget.h"
 
 namespace DOM {
 
@@ -143,7 +143,9 @@ void HTMLFrameSetElementImpl::recalcStyle(int change)
 
 void HTMLFrameSetElementImpl::defaultEventHandler(EventImpl* event)
 {
-    // FIXME: dragging the borders between frames (the user's resize) lands with the frame-set box.
+    // The user drags the borders between frames.
+    if (event->isMouseEvent() && renderer() && renderer()->isFrameSetObject())
+        static_cast<orvel::RenderFrameSet*>(renderer())->handleResizeMouse(static_cast<MouseEventImpl*>(event));
     event->setDefaultHandled();
     HTMLElementImpl::defaultEventHandler(event);
 }

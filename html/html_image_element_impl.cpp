@@ -13,8 +13,8 @@
 #include "loader/cached_image.h"
 #include "loader/doc_loader.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_image.h"
 #include "rendering/render_object.h"
-#include "rendering/render_replaced.h"
 
 #include <QUrl>
 
@@ -116,6 +116,8 @@ void HTMLImageElementImpl::handleAttribute(AttributeEntry* entry)
         return;
     case ATTR_ALT:
         setChanged(true);
+        if (orvel::RenderObject* r = renderer())
+            r->refreshFromElement();
         return;
     case ATTR_NAME:
         setName(value);
@@ -123,6 +125,8 @@ void HTMLImageElementImpl::handleAttribute(AttributeEntry* entry)
         return;
     case ATTR_SRC:
         setSource(value);
+        if (orvel::RenderObject* r = renderer())
+            r->refreshFromElement();
         return;
     case ATTR_USEMAP: {
         const QString text = value.string();
@@ -244,7 +248,7 @@ void HTMLImageElementImpl::removeIdFromDocument(const DOMString& value)
 
 orvel::RenderObject* HTMLImageElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
 {
-    return arena ? new (arena) orvel::RenderReplaced(this, "RenderImage") : nullptr;
+    return arena ? new (arena) orvel::RenderImage(this) : nullptr;
 }
 
 void HTMLImageElementImpl::attach()

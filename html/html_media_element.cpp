@@ -7,8 +7,8 @@
 #include "loader/doc_loader.h"
 #include "platform/tunbel/backend_capabilities.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_media.h"
 #include "rendering/render_object.h"
-#include "rendering/render_replaced.h"
 
 #include <QUrl>
 
@@ -323,8 +323,11 @@ void HTMLMediaElement::pause()
 
 RenderObject* HTMLMediaElement::createRenderer(RenderArena* arena, RenderStyle*)
 {
-    // FIXME: the media box shows the player's widget once replaced content lands.
-    return arena ? new (arena) RenderReplaced(this, "RenderMedia") : nullptr;
+    if (!arena)
+        return nullptr;
+    auto* box = new (arena) RenderMedia(this);
+    box->setPlayer(m_player);
+    return box;
 }
 
 void HTMLMediaElement::attach()

@@ -16,6 +16,8 @@
 #include "platform/zwidgetsaddons/zgui_item.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_frames.h"
+#include "rendering/render_image.h"
 #include "rendering/render_object.h"
 #include "rendering/render_widget.h"
 #include "view/orvel_view.h"
@@ -316,19 +318,19 @@ orvel::RenderObject* HTMLObjectBaseElementImpl::createRenderer(orvel::RenderAren
 {
     if (!arena)
         return nullptr;
-    // Fallback content renders as its style says.
-    if (m_showingFallback && !m_imageLike)
+    // Fallback content renders as its style says; a failed image falls back too.
+    if (m_showingFallback)
         return HTMLPartContainerElementImpl::createRenderer(arena, style);
     if (m_imageLike)
-        return new (arena) orvel::RenderReplaced(this, "RenderImage");
-    return new (arena) orvel::RenderWidget(this, "RenderPartObject");
+        return new (arena) orvel::RenderImage(this);
+    return new (arena) orvel::RenderPartObject(this);
 }
 
 void HTMLObjectBaseElementImpl::attach()
 {
     requestContentIfPending();
     m_rerenderPending = false;
-    if (m_showingFallback && !m_imageLike) {
+    if (m_showingFallback) {
         // Fallback content: an ordinary element whose children render.
         HTMLPartContainerElementImpl::attach();
         return;

@@ -11,6 +11,7 @@
 #include "rendering/render_counter.h"
 #include "rendering/render_flow.h"
 #include "rendering/render_glyph.h"
+#include "rendering/render_image.h"
 #include "rendering/render_layer.h"
 #include "rendering/render_quote.h"
 #include "rendering/render_replaced.h"
@@ -505,9 +506,12 @@ void RenderContainer::buildContentChildren()
     for (const StyleContentItem* item = style()->contentList(); item; item = item->next) {
         RenderObject* child = nullptr;
         switch (item->kind) {
-        case StyleContentItem::Image:
-            child = new (arena) RenderReplaced(doc, "RenderImage");
+        case StyleContentItem::Image: {
+            auto* image = new (arena) RenderImage(doc);
+            image->setContentImage(item->image);
+            child = image;
             break;
+        }
         case StyleContentItem::Text:
             child = new (arena) RenderTextFragment(doc, item->text);
             break;

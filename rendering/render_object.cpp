@@ -1,4 +1,5 @@
 #include "rendering/render_object.h"
+#include "rendering/render_unlink.h"
 
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
@@ -1057,11 +1058,11 @@ void RenderObject::applyWidgetMasks()
 {
     for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
         if (child->isWidgetObject()) {
-            // FIXME: only widgets that asked for masking take part once replaced content says so.
-            QWidget* widget = static_cast<RenderWidget*>(child)->widget();
-            if (!widget)
-                return;
-            widget->setMask(maskForWidgetOf(child));
+            // Only widgets that layout found under positioned content asked for a mask; a host
+            // without a widget leaves its siblings to be masked all the same.
+            auto* host = static_cast<RenderWidget*>(child);
+            if (QWidget* widget = host->maskRequested() ? host->widget() : nullptr)
+                widget->setMask(maskForWidgetOf(child));
             continue;
         }
         const RenderLayer* layer = child->ownLayer();
@@ -1075,22 +1076,28 @@ void RenderObject::applyWidgetMasks()
 
 // Creation and destruction.
 
-void RenderObject::detach()
+RenderObject* unlinkFromTree(RenderObject* object)
 {
     RenderObject* dissolved = nullptr;
-    releaseCounters();
-    if (parent()) {
+    object->releaseCounters();
+    if (RenderObject* p = object->parent()) {
         // The lists are found through the ancestors, so they are left before the object is unlinked.
-        if (flags() & (IsFloatingBox | InPositionedList))
-            leaveFloatAndPositionedLists();
-        RenderObject* p = parent();
-        if (p->removeChild(this))
+        if (object->flags() & (RenderObject::IsFloatingBox | RenderObject::InPositionedList))
+            object->leaveFloatAndPositionedLists();
+        if (p->removeChild(object))
             dissolved = p;
     }
-    if (RenderCanvas* root = rootObject(); root && root != this)
-        root->forgetObject(this);
-    if (m_node && m_node->renderer() == this)
-        m_node->setRenderer(nullptr);
+    if (RenderCanvas* root = object->rootObject(); root && root != object)
+        root->forgetObject(object);
+    DOM::NodeImpl* node = object->node();
+    if (node && node->renderer() == object)
+        node->setRenderer(nullptr);
+    return dissolved;
+}
+
+void RenderObject::detach()
+{
+    RenderObject* dissolved = unlinkFromTree(this);
     RenderArena* arena = renderArena();
     delete this;
     // The deleting destructor left the object's size in the block's first word.

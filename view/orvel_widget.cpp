@@ -1,12 +1,62 @@
 #include "view/orvel_widget.h"
 
+#include "part/orvel_part.h"
 #include "rendering/render_object.h"
+#include "rendering/render_widget.h"
+#include "view/orvel_view.h"
 
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
 namespace orvel {
+
+void OrvelWidgetState::setOffscreen(bool on)
+{
+    offscreen = on;
+    QWidget* widget = renderWidget ? renderWidget->widget() : nullptr;
+    if (on || !widget)
+        return;
+    // Qt paints the widget again from now on.
+    RenderWidget::markWidgetTreePainting(widget, false, true);
+    widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    if (OrvelView* host = renderWidget->hostView())
+        widget->removeEventFilter(host);
+}
+
+QPoint widgetContentPosition(const OrvelWidgetState* state)
+{
+    if (!state)
+        return QPoint();
+    return state->renderWidget ? state->renderWidget->widgetContentOrigin() : state->storedPosition;
+}
+
+OrvelView* widgetTopLevelPosition(const OrvelWidgetState* state, QPoint& point)
+{
+    point = QPoint();
+    if (!state || !state->renderWidget || !state->renderWidget->widget())
+        return nullptr;
+    point = widgetContentPosition(state);
+    OrvelView* reached = nullptr;
+    for (OrvelView* view = state->renderWidget->hostView(); view;) {
+        int x = point.x();
+        int y = point.y();
+        int width = 0;
+        int height = 0;
+        view->applyTransforms(x, y, width, height);
+        point = QPoint(x, y);
+        reached = view;
+        const OrvelWidgetState* own = view->widgetState();
+        if (!own->offscreen)
+            break;
+        // A view painted into its parent's page: on into the parent view's coordinates.
+        point += widgetContentPosition(own);
+        OrvelPart* component = view->part();
+        OrvelPart* parent = component ? component->parentPart() : nullptr;
+        view = parent ? parent->view() : nullptr;
+    }
+    return reached;
+}
 
 void paintChildWidget(PaintInfo& info, QWidget* widget, int x, int y, QPixmap*& holder)
 {

@@ -7,6 +7,7 @@
 
 #include <QPoint>
 
+class OrvelView;
 class QPixmap;
 class QWidget;
 
@@ -19,11 +20,13 @@ struct OrvelWidgetState {
     RenderWidget* renderWidget = nullptr;
     // Parked out of sight and painted into the page.
     bool offscreen = false;
-    // The widget's place in document coordinates, written by whoever places it (layer scroll bars).
+    // The widget's place in document coordinates while no render widget hosts it (the layer
+    // code keeps its scroll bars' positions here).
     QPoint storedPosition;
     // 0 a widget Qt places and paints; 1 a child widget placed and painted by the engine.
     int engineMode = 0;
-    void setOffscreen(bool on) { offscreen = on; }
+    // Clearing the flag of a hosted widget ends its offscreen hosting: Qt paints it again.
+    void setOffscreen(bool on);
 };
 
 class OrvelWidget {
@@ -47,11 +50,13 @@ private:
     OrvelWidgetState* m_state;
 };
 
-// The stored document position of a widget.
-inline QPoint widgetContentPosition(const OrvelWidgetState* state)
-{
-    return state ? state->storedPosition : QPoint();
-}
+// The widget's content origin in document coordinates: its render widget's, else the stored
+// position.
+QPoint widgetContentPosition(const OrvelWidgetState* state);
+// The point in the widget coordinates of the returned view: the content position taken through
+// the host view's zoom and scroll, and on up through every offscreen view to the first view Qt
+// shows. Without a render widget or widget the point is (0, 0) and the result null.
+OrvelView* widgetTopLevelPosition(const OrvelWidgetState* state, QPoint& point);
 
 // Paints a child widget into the record's painter with its top-left corner at (x, y), through a
 // pixmap the caller keeps between paints (made or resized here as the widget needs).

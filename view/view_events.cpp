@@ -12,6 +12,7 @@
 #include "part/orvel_part.h"
 #include "platform/rulo/zurl_requester.h"
 #include "rendering/render_object.h"
+#include "rendering/render_widget.h"
 #include "view/orvel_view.h"
 #include "view/orvel_view_state.h"
 
@@ -246,8 +247,9 @@ bool OrvelView::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Paint:
     case QEvent::UpdateRequest:
-        // The render tree paints hosted widgets into the page.
-        // FIXME: passed on while the render tree paints its hosted widgets, once it does.
+        // The render tree paints hosted widgets into the page; they paint only while it does.
+        if (orvel::RenderWidget::paintingOffscreenWidgets())
+            break;
         return true;
     case QEvent::UpdateLater:
         // At once, as the base widget would, past any handling of the widget's own.

@@ -1,11 +1,10 @@
+#include "image_fixture.h"
 #include "render_fixture.h"
 
 #include "loader/cached_image.h"
 #include "rendering/render_box.h"
 #include "rendering/render_layer.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
 #include <QtTest>
 
@@ -20,38 +19,12 @@ const QRgb blue = qRgb(0, 0, 255);
 const QRgb green = qRgb(0, 128, 0);
 const QRgb yellow = qRgb(255, 255, 0);
 
-// The left half red, the right half blue: a probe tells which part of the tile it sees.
-QByteArray halvesPng(int width, int height, QRgb left = red, QRgb right = blue)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, x < width / 2 ? left : right);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes;
-}
-
-// Hands the whole file to the image as the transfer would, then ends it.
-void deliver(orvel::CachedImage* image, const QByteArray& data)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    buffer.write(data);
-    image->dataReceived(buffer, false);
-    image->dataReceived(buffer, true);
-    image->finish();
-}
-
 // Gives every image layer of the box a decoded red/blue image of the given size.
 void deliverLayerImages(RenderBox* box, const QSize& size)
 {
     for (const orvel::StyleBackgroundLayer* layer = &box->style()->backgroundLayers(); layer; layer = layer->next) {
         if (layer->image)
-            deliver(layer->image, halvesPng(size.width(), size.height()));
+            deliverImage(layer->image, halvesPng(size.width(), size.height()));
     }
 }
 
@@ -232,8 +205,8 @@ void BoxBackgroundTest::firstLayerIsOnTop()
     QVERIFY(box);
     const orvel::StyleBackgroundLayer* top = &box->style()->backgroundLayers();
     QVERIFY(top->next && top->next->image && top->image);
-    deliver(top->image, halvesPng(50, 50, red, red));
-    deliver(top->next->image, halvesPng(50, 50, blue, blue));
+    deliverImage(top->image, halvesPng(50, 50, red, red));
+    deliverImage(top->next->image, halvesPng(50, 50, blue, blue));
     const QImage image = paintDecorations(box, QSize(220, 60), QPoint());
     checkProbes(image, QPoint(), QStringLiteral("0,0=#ff0000 49,0=#ff0000 50,0=#0000ff 79,0=#0000ff 80,0=#ffff00"));
 }
@@ -315,7 +288,7 @@ void BoxBackgroundTest::failedImagePaintsColourOnly()
     QVERIFY(box);
     orvel::CachedImage* image = box->style()->backgroundLayers().image;
     QVERIFY(image);
-    deliver(image, QByteArray("not an image at all"));
+    deliverImage(image, QByteArray("not an image at all"));
     image->loadFailed(404, "not found");
     const QImage painted = paintDecorations(box, QSize(60, 60), QPoint());
     checkProbes(painted, QPoint(), QStringLiteral("0,0=#ffff00 49,49=#ffff00 50,50=#ffffff"));

@@ -179,7 +179,10 @@ void BoxModelTest::replacedWidths()
     QFETCH(QString, container);
     QFETCH(QString, image);
     QFETCH(int, width);
-    RenderPage page(QStringLiteral("<div id=c style='%1'><img id=t style='%2'></div>").arg(container, image));
+    // A canvas is a replaced box of the default intrinsic size, 300 x 150, sized by the generic rules (an image
+    // is 0 x 0 until its data arrives).
+    RenderPage page(
+        QStringLiteral("<div id=c style='%1'><canvas id=t style='%2'></canvas></div>").arg(container, image));
     RenderBox* t = boxById(page, QStringLiteral("t"));
     QVERIFY(t);
     QVERIFY(t->isReplacedObject());
