@@ -199,10 +199,12 @@ bool CSSTextParser::parseValue(CSSStyleDeclarationImpl* block, int propertyId, c
     setStyleBaseOf(block);
     m_propertyId = propertyId;
     m_important = important;
+    m_multiLength = block && block->isNonCSSHint();
     prepareBuffer(valueEntry, text, entrySuffix);
     run();
     m_propertyId = 0;
     m_important = false;
+    m_multiLength = false;
     if (m_resultRule && m_resultRule->refCount() == 0)
         delete m_resultRule;
     m_resultRule = nullptr;

@@ -212,6 +212,8 @@ private:
     CSSValueImpl* parseBackgroundSize();
 
     bool m_strict;
+    // The value comes from a multi-length attribute: a bare number is a relative width.
+    bool m_multiLength = false;
     StyleBaseImpl* m_styleBase = nullptr;
     DocumentImpl* m_document = nullptr;
     bool m_documentLookedUp = false;

@@ -259,6 +259,14 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         keywordOk = inRange(id, CSS_VAL_NORMAL, CSS_VAL_900);
         break;
     case CSS_PROP_WIDTH:
+        // A multi-length attribute hands a relative width over as a bare number.
+        if (m_multiLength && id == 0 && value->unit == CSSPrimitiveValueImpl::CSS_NUMBER && value->number >= 0)
+            return acceptSingle(propertyId,
+                new CSSPrimitiveValueImpl(double(int(value->number)), CSSPrimitiveValueImpl::CSS_HTML_RELATIVE),
+                important);
+        keywordOk = id == CSS_VAL_AUTO;
+        numberFlags = nonNegLengthPercent;
+        break;
     case CSS_PROP_HEIGHT:
         keywordOk = id == CSS_VAL_AUTO;
         numberFlags = nonNegLengthPercent;

@@ -91,7 +91,7 @@ CSSPrimitiveValueImpl::CSSPrimitiveValueImpl(int valueId)
 }
 
 CSSPrimitiveValueImpl::CSSPrimitiveValueImpl(double number, UnitTypes type)
-    : m_type(isNumberType(type) ? type : CSS_UNKNOWN)
+    : m_type(isNumberType(type) || type == CSS_HTML_RELATIVE ? type : CSS_UNKNOWN)
 {
     m_value.number = number;
 }
@@ -343,6 +343,9 @@ DOMString CSSPrimitiveValueImpl::cssText() const
         break;
     case CSS_DPCM:
         text = numberText(m_value.number) + QLatin1String("dpcm");
+        break;
+    case CSS_HTML_RELATIVE:
+        text = numberText(m_value.number) + QLatin1Char('*');
         break;
     case CSS_STRING: {
         const QString s = DOMString(m_value.string).string();

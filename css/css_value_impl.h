@@ -119,6 +119,9 @@ public:
         CSS_DPI = 28,
         CSS_DPCM = 29,
         CSS_PAIR = 100,
+        // The proportional "*" of HTML multi-lengths (a column's width="3*"); only the
+        // presentational hints of such attributes make it.
+        CSS_HTML_RELATIVE = 255,
     };
     enum { SyntaxError = 1000 };
 
@@ -146,7 +149,10 @@ public:
     static bool isNumberType(unsigned short type);
     static bool isStringType(unsigned short type);
 
-    double floatValue() const { return isNumberType(m_type) ? m_value.number : 0; }
+    double floatValue() const
+    {
+        return isNumberType(m_type) || m_type == CSS_HTML_RELATIVE ? m_value.number : 0;
+    }
     DOMString stringValue() const;
     int identId() const { return m_type == CSS_IDENT ? m_value.ident : 0; }
     CounterImpl* counterValue() const { return m_type == CSS_COUNTER ? m_value.counter : nullptr; }

@@ -4,6 +4,7 @@
 #include "loader/cached_image.h"
 #include "rendering/bidi.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_block.h"
 #include "rendering/render_box.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_flow.h"
@@ -1287,7 +1288,11 @@ void RootInlineBox::alignVertically(int& blockHeight)
     LineMaxima maxima;
     const bool firstLine = onFirstLine();
     m_height = m_object->lineHeight(firstLine);
-    m_baseline = m_object->baselinePosition(firstLine);
+    // A cell answers where its first line's baseline lands inside it, borders and paddings
+    // included; the line itself measures from the plain block rule.
+    m_baseline = m_object->isTableCellObject()
+        ? static_cast<const RenderBlock*>(m_object)->RenderBlock::baselinePosition(firstLine)
+        : m_object->baselinePosition(firstLine);
     if (holdsText() || strict) {
         maxima.ascent = std::max(maxima.ascent, m_baseline);
         maxima.descent = std::max(maxima.descent, m_height - m_baseline);

@@ -61,6 +61,11 @@ public:
         m_pageTop = top;
         m_pageBottom = bottom;
     }
+    // Images are painted only while it is set; printing without images clears it for the job.
+    void setImageDrawing(bool on) { m_imageDrawing = on; }
+    // The page being printed, counted from 1; 0 outside printing.
+    void setPageNumber(qint16 number) { m_pageNumber = number; }
+    qint16 pageNumber() const { return m_pageNumber; }
     bool isPrinting() const { return m_printing; }
     int pageTop() const { return m_pageTop; }
     int pageBottom() const { return m_pageBottom; }
@@ -100,6 +105,7 @@ private:
     bool m_inLayout = false;
     int m_pageTop = 0;
     int m_pageBottom = 0;
+    qint16 m_pageNumber = 0;
     int m_largestOutlineExtent = 0;
     QList<RenderObject*> m_pendingRepaints;
     QList<RenderObject*> m_staticObjects[2];

@@ -829,7 +829,7 @@ int RenderObject::clientHeight() const
     return boxHeight() - borderTopWidth() - borderBottomWidth() - bar;
 }
 
-void RenderObject::collectCellBorderStyles(QList<StyleBorderEdge>& list)
+void RenderObject::collectCellBorderStyles(QList<ResolvedBorder>& list)
 {
     for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling())
         child->collectCellBorderStyles(list);

@@ -37,6 +37,7 @@ class RenderArena;
 class RenderCanvas;
 class RenderLayer;
 class RootInlineBox;
+struct ResolvedBorder;
 
 // What one paint pass asks of an object.
 enum PaintPhase {
@@ -280,7 +281,7 @@ public:
     virtual int borderRightWidth() const;
     virtual int minimumWidth() const { return 0; }
     virtual int maximumWidth() const { return 0; }
-    virtual void collectCellBorderStyles(QList<StyleBorderEdge>& list);
+    virtual void collectCellBorderStyles(QList<ResolvedBorder>& list);
     virtual void invalidateDisplay(int kind);
     virtual void invalidateArea(int x, int y, int width, int height, int kind, bool addScroll);
     virtual int characterCount() const { return 1; }

@@ -834,11 +834,9 @@ void RenderTable::paint(PaintInfo& info, int tx, int ty)
     }
     if (collapsesBorders() && info.phase < PaintPhaseForegroundEntry && visible) {
         info.phase = PaintPhaseCollapsedBorders;
-        QList<StyleBorderEdge> styles;
+        QList<ResolvedBorder> styles;
         collectCellBorderStyles(styles);
-        for (const StyleBorderEdge& edge : styles) {
-            ResolvedBorder border;
-            border.edge = &edge;
+        for (const ResolvedBorder& border : styles) {
             m_paintingBorder = &border;
             for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
                 if (child->isTableSectionObject())

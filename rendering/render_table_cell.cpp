@@ -241,50 +241,271 @@ int RenderTableCell::borderRightWidth() const
     return collapsedWidth(resolveRightBorder(rtl)) / 2;
 }
 
-// FIXME: the comparison with the neighbouring cells, rows, sections, column elements and the
-// table lands with collapsed-border resolution; until then each side is the cell's own border.
-static ResolvedBorder ownBorder(const RenderTableCell* cell, RenderStyle::Side side)
+namespace {
+
+using Edge = StyleBorderEdge;
+
+// Rules 5 to 7 of the border conflict, for two borders that are neither none nor hidden: the
+// wider border, then the stronger style, then the nearer origin. On a full tie the border that
+// is already there keeps the side.
+bool candidateOutranks(const ResolvedBorder& current, const ResolvedBorder& candidate)
 {
-    ResolvedBorder border;
-    if (!cell->style())
-        return border;
-    const StyleBorderEdge& edge = cell->style()->border(side);
-    if (edge.style() == StyleBorderEdge::Hidden)
-        return border;
-    border.edge = &edge;
-    border.rank = 6;
-    return border;
+    if (candidate.edge->width() != current.edge->width())
+        return candidate.edge->width() > current.edge->width();
+    if (candidate.edge->style() != current.edge->style())
+        return candidate.edge->style() > current.edge->style();
+    return candidate.rank > current.rank;
 }
+
+const Edge* borderOf(const RenderObject* object, RenderStyle::Side side)
+{
+    return object && object->style() ? &object->style()->border(side) : nullptr;
+}
+
+RenderStyle::Side oppositeOf(RenderStyle::Side side)
+{
+    switch (side) {
+    case RenderStyle::LeftSide:
+        return RenderStyle::RightSide;
+    case RenderStyle::RightSide:
+        return RenderStyle::LeftSide;
+    case RenderStyle::TopSide:
+        return RenderStyle::BottomSide;
+    case RenderStyle::BottomSide:
+        break;
+    }
+    return RenderStyle::TopSide;
+}
+
+// The candidates for one side of a cell, offered from the cell's own border outwards. A hidden
+// border anywhere among them takes the border off the side, and no later candidate is heard.
+class BorderContest {
+public:
+    explicit BorderContest(const Edge* own)
+    {
+        if (own)
+            m_current = {own, 6};
+    }
+
+    void offer(const Edge* edge, int rank)
+    {
+        if (m_settled || !edge)
+            return;
+        const ResolvedBorder candidate {edge, rank};
+        if (m_current.isNull()) {
+            m_current = candidate;
+            return;
+        }
+        if (m_current.edge->style() == Edge::Hidden || edge->style() == Edge::Hidden) {
+            m_current = {};
+            m_settled = true;
+            return;
+        }
+        if (edge->style() == Edge::None)
+            return;
+        if (m_current.edge->style() == Edge::None || candidateOutranks(m_current, candidate))
+            m_current = candidate;
+    }
+    void offer(const RenderObject* source, RenderStyle::Side side, int rank) { offer(borderOf(source, side), rank); }
+
+    ResolvedBorder result() const
+    {
+        if (m_current.isNull() || m_current.edge->style() == Edge::Hidden)
+            return {};
+        return m_current;
+    }
+
+private:
+    ResolvedBorder m_current;
+    bool m_settled = false;
+};
+
+RenderTableCol* columnGroupOf(const RenderTableCol* column)
+{
+    RenderObject* parent = column ? column->parent() : nullptr;
+    if (!parent || !parent->isTableColumnObject())
+        return nullptr;
+    auto* group = static_cast<RenderTableCol*>(parent);
+    return group->isColumnGroup() ? group : nullptr;
+}
+
+// Neighbours are looked up in the grids, so those must be current: a grid waiting for its
+// rebuild may still hold cells that have gone.
+RenderTable* tableWithCurrentGrids(const RenderTableCell* cell)
+{
+    RenderTable* t = cell->table();
+    if (!t || cell->firstRow() < 0 || cell->firstColumn() < 0)
+        return nullptr;
+    if (t->sectionsDirty())
+        t->refreshSections();
+    for (RenderObject* child = t->firstChild(); child; child = child->nextSibling()) {
+        if (child->isTableSectionObject() && static_cast<RenderTableSection*>(child)->cellsDirty())
+            return nullptr;
+    }
+    return t;
+}
+
+// The left or right side. `towardStart` says whether the side faces the lower column numbers,
+// which is the left side in a left-to-right table and the right side in a right-to-left one.
+ResolvedBorder resolveInlineSide(const RenderTableCell* cell, RenderStyle::Side side, bool towardStart)
+{
+    BorderContest contest(borderOf(cell, side));
+    RenderTable* t = tableWithCurrentGrids(cell);
+    if (!t)
+        return contest.result();
+    const RenderStyle::Side facing = oppositeOf(side);
+    const int first = cell->firstColumn();
+    const int last = first + qMax(1, cell->spannedColumns()) - 1;
+    const bool atEdge = towardStart ? first == 0 : t->effectiveIndexOf(last + 1) >= t->effectiveColumnCount();
+
+    RenderTableCell* neighbour = towardStart ? t->adjacentCellBefore(cell) : t->adjacentCellAfter(cell);
+    if (neighbour) {
+        contest.offer(neighbour, facing, 6);
+    } else if (atEdge) {
+        contest.offer(cell->row(), side, 5);
+        contest.offer(cell->section(), side, 4);
+    }
+
+    if (t->hasColumnElements()) {
+        bool atStart = false;
+        bool atEnd = false;
+        RenderTableCol* column = t->columnElementFor(towardStart ? first : last, &atStart, &atEnd);
+        if (column && (towardStart ? atStart : atEnd)) {
+            contest.offer(column, side, 3);
+            if (RenderTableCol* group = columnGroupOf(column)) {
+                const RenderObject* end = towardStart ? group->firstChildRenderer() : group->lastChildRenderer();
+                if (end == column)
+                    contest.offer(group, side, 2);
+            }
+        }
+    }
+
+    if (atEdge) {
+        contest.offer(t, side, 1);
+    } else if (t->hasColumnElements()) {
+        bool atStart = false;
+        bool atEnd = false;
+        RenderTableCol* column = t->columnElementFor(towardStart ? first - 1 : last + 1, &atStart, &atEnd);
+        if (column && (towardStart ? atEnd : atStart))
+            contest.offer(column, facing, 3);
+    }
+    return contest.result();
+}
+
+// The candidates of a top or bottom side at its section's edge: the section's own border, then the
+// facing border of the section beyond it and nothing further; at the table's edge the column
+// element, its group and the table.
+void offerSectionEdge(BorderContest& contest, const RenderTable* t, const RenderTableSection* section,
+    const RenderTableSection* beyond, int column, RenderStyle::Side side)
+{
+    contest.offer(section, side, 4);
+    if (beyond) {
+        contest.offer(beyond, oppositeOf(side), 4);
+        return;
+    }
+    if (t->hasColumnElements()) {
+        RenderTableCol* col = t->columnElementFor(column);
+        contest.offer(col, side, 3);
+        contest.offer(columnGroupOf(col), side, 2);
+    }
+    contest.offer(t, side, 1);
+}
+
+RenderTableRow* lastRowObjectOf(const RenderTableSection* section)
+{
+    return section && section->rowCount() > 0 ? section->rowEntry(section->rowCount() - 1).rowObject : nullptr;
+}
+
+} // namespace
 
 ResolvedBorder RenderTableCell::resolveTopBorder() const
 {
-    return ownBorder(this, RenderStyle::TopSide);
+    BorderContest contest(borderOf(this, RenderStyle::TopSide));
+    RenderTable* t = tableWithCurrentGrids(this);
+    RenderTableSection* own = section();
+    if (!t || !own)
+        return contest.result();
+
+    RenderTableCell* above = t->adjacentCellAbove(this);
+    contest.offer(above, RenderStyle::BottomSide, 6);
+    contest.offer(row(), RenderStyle::TopSide, 5);
+    if (above) {
+        RenderTableSection* aboveSection = above->section();
+        const RenderTableRow* rowAbove = aboveSection == own
+            ? (m_firstRow > 0 && m_firstRow <= own->rowCount() ? own->rowEntry(m_firstRow - 1).rowObject : nullptr)
+            : lastRowObjectOf(aboveSection);
+        contest.offer(rowAbove, RenderStyle::BottomSide, 5);
+    }
+    if (m_firstRow != 0)
+        return contest.result();
+
+    offerSectionEdge(contest, t, own, t->sectionBefore(own, false), m_firstColumn, RenderStyle::TopSide);
+    return contest.result();
 }
 
 ResolvedBorder RenderTableCell::resolveBottomBorder() const
 {
-    return ownBorder(this, RenderStyle::BottomSide);
+    BorderContest contest(borderOf(this, RenderStyle::BottomSide));
+    RenderTable* t = tableWithCurrentGrids(this);
+    RenderTableSection* own = section();
+    if (!t || !own)
+        return contest.result();
+
+    RenderTableCell* below = t->adjacentCellBelow(this);
+    contest.offer(below, RenderStyle::TopSide, 6);
+    contest.offer(row(), RenderStyle::BottomSide, 5);
+    if (below)
+        contest.offer(below->row(), RenderStyle::TopSide, 5);
+    if (m_firstRow + m_spannedRows < own->rowCount())
+        return contest.result();
+
+    offerSectionEdge(contest, t, own, t->sectionAfter(own, false), m_firstColumn, RenderStyle::BottomSide);
+    return contest.result();
 }
 
-ResolvedBorder RenderTableCell::resolveLeftBorder(bool) const
+ResolvedBorder RenderTableCell::resolveLeftBorder(bool rightToLeft) const
 {
-    return ownBorder(this, RenderStyle::LeftSide);
+    return resolveInlineSide(this, RenderStyle::LeftSide, !rightToLeft);
 }
 
-ResolvedBorder RenderTableCell::resolveRightBorder(bool) const
+ResolvedBorder RenderTableCell::resolveRightBorder(bool rightToLeft) const
 {
-    return ownBorder(this, RenderStyle::RightSide);
+    return resolveInlineSide(this, RenderStyle::RightSide, rightToLeft);
 }
 
-void RenderTableCell::collectCellBorderStyles(QList<StyleBorderEdge>& list)
+void insertBorderValue(QList<ResolvedBorder>& list, const StyleBorderEdge* edge, int rank)
+{
+    if (!edge)
+        return;
+    const ResolvedBorder value {edge, rank};
+    for (const ResolvedBorder& entry : list) {
+        if (entry.sameValue(value))
+            return;
+    }
+    // Hidden entries take no part in the order, and a hidden value finds no entry stronger than
+    // itself, so it goes last.
+    int position = list.size();
+    for (int i = 0; edge->style() != Edge::Hidden && i < list.size(); ++i) {
+        const ResolvedBorder& entry = list.at(i);
+        if (entry.edge->style() == Edge::Hidden)
+            continue;
+        const bool entryStronger
+            = edge->style() == Edge::None || (entry.edge->style() != Edge::None && !candidateOutranks(entry, value));
+        if (entryStronger) {
+            position = i;
+            break;
+        }
+    }
+    list.insert(position, value);
+}
+
+void RenderTableCell::collectCellBorderStyles(QList<ResolvedBorder>& list)
 {
     const RenderTable* t = table();
     const bool rtl = t && t->style() && t->style()->rightToLeft();
     for (const ResolvedBorder& border :
-        {resolveLeftBorder(rtl), resolveRightBorder(rtl), resolveTopBorder(), resolveBottomBorder()}) {
-        if (!border.isNull() && !list.contains(*border.edge))
-            list.append(*border.edge);
-    }
+        {resolveLeftBorder(rtl), resolveRightBorder(rtl), resolveTopBorder(), resolveBottomBorder()})
+        insertBorderValue(list, border.edge, border.rank);
 }
 
 void RenderTableCell::paint(PaintInfo& info, int tx, int ty)
@@ -303,11 +524,69 @@ void RenderTableCell::paint(PaintInfo& info, int tx, int ty)
     if (info.phase == PaintPhaseOutline && style())
         paintOutline(info.painter, tx + xPosition(), top, boxWidth(), h, style());
     const bool visible = style() && style()->visibility() == RenderStyle::Visible;
-    if (info.phase != PaintPhaseCollapsedBorders || !visible) {
+    if (info.phase != PaintPhaseCollapsedBorders || !visible)
         paintContents(info, tx + xPosition(), top + m_alignPadTop, false);
+    else
+        drawCollapsedSides(info, tx + xPosition(), top, boxWidth(), h);
+}
+
+void RenderTableCell::drawCollapsedSides(PaintInfo& info, int x, int y, int width, int height)
+{
+    const RenderTable* t = table();
+    const ResolvedBorder* painting = t ? t->paintingBorder() : nullptr;
+    if (!painting || !info.painter || !style())
+        return;
+    const bool rtl = t->style() && t->style()->rightToLeft();
+    struct SideToDraw {
+        ResolvedBorder border;
+        RenderStyle::Side styleSide;
+        BorderSide paintSide;
+        int width;
+        // The strip [x1, x2) x [y1, y2).
+        int x1, y1, x2, y2;
+    };
+    SideToDraw sides[4] = {{resolveTopBorder(), RenderStyle::TopSide, BorderTop, 0, 0, 0, 0, 0},
+        {resolveBottomBorder(), RenderStyle::BottomSide, BorderBottom, 0, 0, 0, 0, 0},
+        {resolveLeftBorder(rtl), RenderStyle::LeftSide, BorderLeft, 0, 0, 0, 0, 0},
+        {resolveRightBorder(rtl), RenderStyle::RightSide, BorderRight, 0, 0, 0, 0, 0}};
+    for (SideToDraw& side : sides)
+        side.width = collapsedWidth(side.border);
+    SideToDraw& top = sides[0];
+    SideToDraw& bottom = sides[1];
+    SideToDraw& left = sides[2];
+    SideToDraw& right = sides[3];
+
+    // The cell's own border widths are the inner halves; the strips reach out by the other halves.
+    const int x1 = x - left.width / 2;
+    const int y1 = y - top.width / 2;
+    const int x2 = x + width + (right.width + 1) / 2;
+    const int y2 = y + height + (bottom.width + 1) / 2;
+    top.x1 = bottom.x1 = left.x1 = x1;
+    top.x2 = bottom.x2 = right.x2 = x2;
+    top.y1 = left.y1 = right.y1 = y1;
+    bottom.y2 = left.y2 = right.y2 = y2;
+    top.y2 = y1 + top.width;
+    bottom.y1 = y2 - bottom.width;
+    left.x2 = x1 + left.width;
+    right.x1 = x2 - right.width;
+
+    for (const SideToDraw& side : sides) {
+        if (side.border.isNull() || !side.border.sameValue(*painting))
+            continue;
+        const Edge& edge = *side.border.edge;
+        int drawStyle = edge.style();
+        if (drawStyle == Edge::Inset)
+            drawStyle = Edge::Ridge;
+        else if (drawStyle == Edge::Outset)
+            drawStyle = Edge::Groove;
+        if (drawStyle < Edge::Inset || (edge.color.isValid() && edge.color.alpha() == 0))
+            continue;
+        // A border won by a neighbouring cell is that cell's to draw.
+        if (side.border.rank == 6 && edge != style()->border(side.styleSide))
+            continue;
+        drawBorderSide(info.painter, side.x1, side.y1, side.x2, side.y2, side.paintSide, edge.color, style()->color(),
+            drawStyle, 0, 0, false);
     }
-    // FIXME: the cell's share of the collapsed borders is drawn here (phase 7) once collapsed-border
-    // resolution lands.
 }
 
 void RenderTableCell::paintDecorations(PaintInfo& info, int tx, int ty)

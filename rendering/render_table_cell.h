@@ -41,7 +41,7 @@ public:
     int borderBottomWidth() const override;
     int borderLeftWidth() const override;
     int borderRightWidth() const override;
-    void collectCellBorderStyles(QList<StyleBorderEdge>& list) override;
+    void collectCellBorderStyles(QList<ResolvedBorder>& list) override;
     void invalidateArea(int x, int y, int width, int height, int kind, bool fixed) override;
     void detach() override;
     int forcedCellHeight() const override { return m_imposedContentHeight; }
@@ -81,6 +81,9 @@ public:
     ResolvedBorder resolveBottomBorder() const;
     ResolvedBorder resolveLeftBorder(bool rightToLeft) const;
     ResolvedBorder resolveRightBorder(bool rightToLeft) const;
+    // Draws the sides of the cell's box (x, y, width, height) whose resolved border is the one
+    // the table is painting now and that this cell owns.
+    void drawCollapsedSides(PaintInfo& info, int x, int y, int width, int height);
 
 private:
     void markGridDirty();

@@ -3,6 +3,7 @@
 
 #include "style/render_style.h"
 
+#include <QList>
 #include <QVector>
 #include <QtGlobal>
 
@@ -87,7 +88,19 @@ struct ResolvedBorder {
     int rank = 0;
 
     bool isNull() const { return !edge; }
+    // The same width, style, colour and rank; two null results are the same too.
+    bool sameValue(const ResolvedBorder& other) const
+    {
+        if (!edge || !other.edge)
+            return !edge && !other.edge;
+        return rank == other.rank && *edge == *other.edge;
+    }
 };
+
+// Adds a border value to a table's list of distinct border values, which runs from the weakest
+// to the strongest so that stronger borders are painted later, over the joints of weaker ones.
+// Null borders and values already in the list are not added.
+void insertBorderValue(QList<ResolvedBorder>& list, const StyleBorderEdge* edge, int rank);
 
 } // namespace orvel
 

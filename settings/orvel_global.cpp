@@ -13,6 +13,7 @@
 #include "settings/orvel_global_hooks.h"
 #include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
+#include "settings/orvel_version.h"
 #include "style/css_style_selector.h"
 #include "style/media_matcher.h"
 #include "style/render_style.h"
@@ -209,7 +210,7 @@ ZAboutData* OrvelGlobal::aboutData()
 {
     if (s_about)
         return s_about;
-    s_about = new ZAboutData(QStringLiteral("orvel"), zi18nd("orvel5", "Orvel"), QStringLiteral("5.111.0"),
+    s_about = new ZAboutData(QStringLiteral("orvel"), zi18nd("orvel5", "Orvel"), orvel::versionString(),
         zi18nd("orvel5", "Embeddable HTML component"), ZAboutData::License_LGPL, QString(), QString(), QString(),
         QStringLiteral("orvel-bugs@fenwa.invalid"));
     s_about->setTranslationDomain("orvel5");

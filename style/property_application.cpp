@@ -53,6 +53,10 @@ bool CSSStyleSelector::convertLength(CSSPrimitiveValueImpl* value, char form, Le
         out = Length(int(value->floatValue() * 128), Percent);
         return true;
     }
+    if (type == CSSPrimitiveValueImpl::CSS_HTML_RELATIVE && form != 'S') {
+        out = Length(int(value->floatValue()), Relative);
+        return true;
+    }
     if (form == 'F' && type == CSSPrimitiveValueImpl::CSS_NUMBER) {
         out = Length(int(value->floatValue() * 100 * 128), Percent);
         return true;

@@ -797,16 +797,6 @@ void OrvelView::resizeEvent(QResizeEvent* event)
     // child-frame record knows its element.
 }
 
-void OrvelView::paint(QPainter* painter, const QRect& rect, int top, bool* more)
-{
-    // FIXME: printing into a foreign painter comes with paged layout.
-    Q_UNUSED(painter);
-    Q_UNUSED(rect);
-    Q_UNUSED(top);
-    if (more)
-        *more = false;
-}
-
 const OrvelSettings* OrvelView::viewSettings() const
 {
     const OrvelSettings* settings = m_part ? m_part->settings() : nullptr;

@@ -38,6 +38,7 @@ class QHelpEvent;
 class QKeyEvent;
 class QPainter;
 class QPaintDevice;
+class QPrinter;
 struct OrvelViewState;
 
 class OrvelView : public QScrollArea, public orvel::OrvelWidget {
@@ -120,7 +121,27 @@ public:
     virtual void closeChildDialogs();
     // False once this view or a view of a parent frame closed its child dialogs.
     bool dialogsAllowed() const;
+
+    // Printing, and painting the document into a host's painter.
+    // Prints on a printer of default settings.
+    void print(bool quick = false);
+    // Asks for the printer's settings (unless quick, which prints with every option on), lays the
+    // document out again for the printer's pages and prints them; the view, the document and the
+    // style are afterwards as they were, also after a cancel.
+    void print(QPrinter* printer, bool quick = false);
+    // Paints the slice of the document from document y = top, scaled so that the document's width
+    // fills rect's width, into rect; *more tells whether the document goes on below the slice. No
+    // layout runs. An empty rectangle or a document without width paints nothing and has no more.
     virtual void paint(QPainter* painter, const QRect& rect, int top = 0, bool* more = nullptr);
+    // Paints what the viewport shows in its rectangle rect at rect moved by offset; without a
+    // document the rectangle gets the base colour.
+    void render(QPainter* painter, const QRect& rect, const QPoint& offset);
+    using QWidget::render;
+    // The medium the view renders for: "print" while printing.
+    virtual QString mediaType() const { return m_mediaType; }
+    void setMediaType(const QString& medium) { m_mediaType = medium; }
+    // True only while print() runs.
+    bool pagedMode() const;
 
     // Page margins a hosting frame element asks for; -1 when it asks for none.
     virtual int marginWidth() const { return m_marginWidth; }
@@ -132,9 +153,6 @@ public:
 
     // The view as the paint device whose resolution sizes fonts; none by default.
     virtual QPaintDevice* paintDevice() const { return nullptr; }
-    // The medium the view renders for: "print" while printing.
-    virtual QString mediaType() const { return m_mediaType; }
-    void setMediaType(const QString& medium) { m_mediaType = medium; }
     // Caret navigation by keyboard; true when the key was used.
     virtual bool caretKeyPressEvent(QKeyEvent* event)
     {

@@ -53,6 +53,14 @@ void AutoTableLayoutTest::columnEdges_data()
     QTest::newRow("fixed and auto") << "<table id=t style='width: 400px'><tr><td style='width: 100px'>" + box(10)
             + "<td>" + box(10) + "</table>"
                                     << "0 100 400";
+    // Relative column widths from markup ("*" multi-lengths) share the table's width by their
+    // values; a plain number on a column is pixels.
+    QTest::newRow("relative columns") << "<table id=t style='width: 400px'><col width='1*'><col width='3*'><tr><td>"
+            + box(10) + "<td>" + box(10) + "</table>"
+                                      << "0 100 400";
+    QTest::newRow("pixel column beside an auto one")
+        << "<table id=t style='width: 400px'><col width='30'><col><tr><td>" + box(10) + "<td>" + box(10) + "</table>"
+        << "0 30 400";
     // Too narrow for the minimum widths: every column keeps its minimum.
     QTest::newRow("below the minimums") << "<div style='width: 100px'><table id=t><tr><td>" + box(80) + "<td>" + box(80)
             + "</table></div>"

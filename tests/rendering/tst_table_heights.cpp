@@ -42,6 +42,7 @@ private slots:
     void verticalAlignment_data();
     void verticalAlignment();
     void baselineThroughPaddedBlock();
+    void paddedCellLineIsOneLineHigh();
     void rowOffsets();
     void rowWithLayer();
 };
@@ -172,6 +173,19 @@ void TableHeightsTest::baselineThroughPaddedBlock()
     QCOMPARE(firstSectionOf(tableById(page, QStringLiteral("t")))->rowEntry(0).baseline, a->baselinePosition(true));
     QCOMPARE(a->alignPadTop(), 0);
     QCOMPARE(b->alignPadTop(), 10);
+}
+
+void TableHeightsTest::paddedCellLineIsOneLineHigh()
+{
+    // The cell's own baseline counts its border and padding; its lines must not count them again.
+    TestTableLayoutScope layout;
+    RenderPage page(standards + flat
+        + "<table style='font-size: 10px'><tr><td id=a style='padding: 7px; border: 2px solid; "
+          "vertical-align: top'>x</table>");
+    page.root()->layout();
+    RenderTableCell* a = cellById(page, QStringLiteral("a"));
+    QCOMPARE(a->boxHeight(), 2 + 7 + 10 + 7 + 2);
+    QCOMPARE(a->baselinePosition(true), 2 + 7 + 8);
 }
 
 void TableHeightsTest::rowOffsets()

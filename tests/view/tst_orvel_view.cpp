@@ -72,15 +72,6 @@ public:
     int paints = 0;
 };
 
-// Shown at the size, with no scroll bar taking a share of it.
-void showWithoutBars(OrvelView& view, const QSize& size)
-{
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.resize(size);
-    view.show();
-}
-
 QWidget* contentsOf(OrvelView& view)
 {
     return view.QScrollArea::widget();

@@ -71,4 +71,13 @@ private:
     QTemporaryDir m_configDir;
 };
 
+// Shown at the size, with no scroll bar taking a share of it.
+inline void showWithoutBars(OrvelView& view, const QSize& size)
+{
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(size);
+    view.show();
+}
+
 #endif

@@ -1,5 +1,6 @@
 #include "platform/zconfig/zconfig.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
+#include "tests/common/modal_answer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,17 +17,7 @@ namespace {
 // Waits for the modal box the code under test opens, then lets `act` answer it.
 void answerNextBox(const std::function<void(QMessageBox*)>& act)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(box);
-    });
-    timer->start();
+    answerNextModal<QMessageBox>(act);
 }
 
 QPushButton* buttonWithText(QMessageBox* box, const QString& text)
