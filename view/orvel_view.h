@@ -239,13 +239,10 @@ public:
     };
     ActiveWidgetRecord& activeWidgetRecord() { return m_activeWidget; }
     // Hosted widgets: the set of those whose boxes were painted, which the view moves out of sight
-    // when their boxes leave the visible area; placing a widget at a contents position; painting a
-    // rectangle of this view (view coordinates) into a foreign painter at an offset.
+    // when their boxes leave the visible area, and placing a widget at a contents position.
     void setWidgetVisible(orvel::RenderWidget* renderWidget, bool visible);
     bool isWidgetVisible(orvel::RenderWidget* renderWidget) const;
     void addChild(QWidget* child, int x, int y);
-    using QScrollArea::render;
-    void render(QPainter* painter, const QRect& rect, const QPoint& offset);
     virtual bool isScrollingFromMouseWheel() const;
     void setMouseEventsTarget(QWidget* target);
     QWidget* mouseEventsTarget() const;
