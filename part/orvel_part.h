@@ -258,6 +258,18 @@ public:
     // The engine view that the widget is, or null.
     virtual OrvelView* engineViewOfWidget(QWidget* widget) const;
 
+    // Mouse selection, as the view asks of it while the mouse moves or leaves.
+    // FIXME: the component's mouse handling drives these once it lands; until then the
+    // component never extends a selection by mouse.
+    virtual bool isExtendingSelection() const { return false; }
+    virtual void extendSelectionTo(int x, int y, DOM::NodeImpl* node)
+    {
+        Q_UNUSED(x);
+        Q_UNUSED(y);
+        Q_UNUSED(node);
+    }
+    virtual void stopAutoScroll() { }
+
     // Caret, selection and editable mode (part_caret.cpp).
     enum CaretDisplayPolicy { CaretVisible = 0, CaretInvisible = 1, CaretBlink = 2 };
     EditingContext* editorContext() const;

@@ -689,9 +689,9 @@ void InlineFlowBox::paintBox(PaintInfo& info, int tx, int ty)
     if (visible) {
         if (info.phase == PaintPhaseOutline) {
             const RenderStyle* s = m_object->style();
-            const bool continuationPart = m_object->nextContinuation() || m_object->isContinuationClone();
+            // The element's first part draws the outline; the clones after a block draw none.
             if (s && s->visibility() == RenderStyle::Visible && s->outline().style() > StyleBorderEdge::Hidden
-                && s->outline().storedWidth() > 0 && !continuationPart && !isRootBox())
+                && s->outline().storedWidth() > 0 && !m_object->isContinuationClone() && !isRootBox())
                 info.addOutlineFlow(this);
         } else {
             paintFlowBackground(info, tx, ty);

@@ -3,6 +3,8 @@
 
 #include "rendering/bidi.h"
 #include "rendering/render_block.h"
+#include "rendering/render_layer.h"
+#include "rendering/render_marquee.h"
 #include "rendering/render_text.h"
 
 namespace orvel {
@@ -60,13 +62,12 @@ int fixedMargins(const RenderStyle* s)
 }
 
 // A horizontally scrolling marquee shows any width of content; one that unfurls does not.
-// FIXME: read from the layer's marquee once marquees land; until then from the style.
-bool scrollsHorizontally(const RenderStyle* s)
+bool scrollsHorizontally(const RenderBlock* block)
 {
-    if (s->overflowX() != RenderStyle::OverflowMarquee)
+    if (block->style()->overflowX() != RenderStyle::OverflowMarquee || !block->ownLayer())
         return false;
-    const int direction = s->marquee().direction;
-    return direction != 2 && direction != -2 && s->marquee().behaviour != 4;
+    const Marquee* marquee = block->ownLayer()->marquee();
+    return marquee && marquee->runsHorizontally() && !marquee->unfurls();
 }
 
 } // namespace
@@ -91,7 +92,7 @@ void RenderBlock::computeMinMaxWidths()
         maxWidth = qMax(maxWidth, minWidth);
         if (!wraps(s) && inlineContent()) {
             minWidth = maxWidth;
-            if (scrollsHorizontally(s))
+            if (scrollsHorizontally(this))
                 minWidth = 0;
         }
         // FIXME: a cell's width from its column joins here once table cells land.

@@ -9,6 +9,7 @@
 #include "rendering/render_canvas.h"
 #include "rendering/render_inline.h"
 #include "rendering/render_layer.h"
+#include "rendering/render_marquee.h"
 #include "view/orvel_view.h"
 
 #include <QFontMetrics>
@@ -366,7 +367,12 @@ void RenderBox::computeHeight()
             m_boxHeight = qMax(qMin(height, maximum), minimum);
         }
     }
-    // FIXME: a vertically unfurling marquee limits the height here once marquees land.
+    // A vertically unfurling marquee shows only as much of its height as it has unfurled.
+    if (m_layer && s->overflowX() == RenderStyle::OverflowMarquee) {
+        Marquee* marquee = m_layer->marquee();
+        if (marquee && marquee->unfurls() && !marquee->runsHorizontally())
+            m_boxHeight = marquee->limitUnfurledHeight(m_boxHeight);
+    }
 }
 
 // -1 when the length does not resolve (auto, or a percentage of an unknown height).

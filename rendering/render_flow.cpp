@@ -390,7 +390,15 @@ void RenderFlow::paintLineList(PaintInfo& info, int tx, int ty)
             box->paintBox(info, tx, ty);
     }
     if (info.phase == PaintPhaseOutline && info.outlineFlows) {
-        // FIXME: each pending inline flow paints its outline path once inline outlines land.
+        // Every line of an outlined inline queued its box; the inline draws all its lines once.
+        QList<const RenderInline*> drawn;
+        for (const InlineFlowBox* flow : qAsConst(*info.outlineFlows)) {
+            const auto* inlineFlow = dynamic_cast<const RenderInline*>(flow->object());
+            if (!inlineFlow || drawn.contains(inlineFlow))
+                continue;
+            drawn << inlineFlow;
+            inlineFlow->paintOutlinePath(info.painter, tx, ty);
+        }
         info.outlineFlows->clear();
     }
 }

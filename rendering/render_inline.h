@@ -3,6 +3,12 @@
 
 #include "rendering/render_flow.h"
 
+#include <QList>
+#include <QPoint>
+#include <QVector>
+
+class QPainter;
+
 namespace orvel {
 
 // An inline flow: its content takes part in its block's lines, one flow box per line. A block-level
@@ -41,6 +47,18 @@ public:
     bool hitTestPoint(HitTestRecord& record, int x, int y, int tx, int ty, int action, bool inside) override;
     DOM::Position positionAtPoint(int x, int y) const override;
     void caretGeometry(int offset, int flags, int& x, int& y, int& width, int& height) const override;
+
+    // Outlines (rendering/render_inline_outline.cpp). The element's first part draws one closed
+    // path around every run of its line boxes that overlap from line to line.
+    void paintOutlinePath(QPainter* painter, int tx, int ty) const;
+    // Those paths in the block's coordinates, each in drawing order and ending on its start point;
+    // empty when no outline is drawn.
+    QList<QVector<QPoint>> outlinePaths() const;
+    // Appends point, folding away repeats, straight runs and turn-backs over the last point.
+    static void appendOutlinePoint(QVector<QPoint>& path, const QPoint& point);
+    // Each segment of the closed path drawn as one border side of width w.
+    static void drawOutlinePath(QPainter* painter, const QVector<QPoint>& path, int w, int style, const QColor& colour,
+        const QColor& textColour, int tx, int ty);
 
 private:
     bool m_isContinuationClone = false;

@@ -7,6 +7,7 @@
 #include "rendering/render_arena.h"
 #include "rendering/render_box.h"
 #include "rendering/render_canvas.h"
+#include "rendering/render_marquee.h"
 
 namespace orvel {
 
@@ -49,6 +50,7 @@ RenderLayer::RenderLayer(RenderObject* renderer)
 RenderLayer::~RenderLayer()
 {
     releaseScrollbars();
+    delete m_marquee;
     delete m_positiveList;
     delete m_negativeList;
     delete m_overflowList;
@@ -541,6 +543,8 @@ void RenderLayer::refreshPositionsAfterLayout(bool fullRepaint, bool checkRepain
     setLayerFlag(RepaintPending, false);
     for (RenderLayer* child = m_firstChild; child; child = child->m_nextSibling)
         child->refreshPositionsAfterLayout(false, checkRepaint);
+    if (m_marquee)
+        m_marquee->afterLayout();
 }
 
 void RenderLayer::scheduleRepaintOfTree(int urgency, bool markPending)
@@ -581,7 +585,23 @@ void RenderLayer::applyStyle()
         if (context)
             context->invalidateStackingLists();
     }
-    // FIXME: the marquee animator is made or dropped here once marquees land.
+    if (s && m_renderer->clipsOverflow() && s->overflowX() == RenderStyle::OverflowMarquee
+        && s->marquee().behaviour != Marquee::NoBehaviour) {
+        if (!m_marquee)
+            m_marquee = new Marquee(this);
+        m_marquee->takeStyle();
+    } else {
+        delete m_marquee;
+        m_marquee = nullptr;
+    }
+}
+
+void RenderLayer::haltMarquees()
+{
+    if (m_marquee)
+        m_marquee->halt();
+    for (RenderLayer* child = m_firstChild; child; child = child->m_nextSibling)
+        child->haltMarquees();
 }
 
 int RenderLayer::scrollWidth() const

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace orvel {
 
+class Marquee;
 class RenderArena;
 class RenderObject;
 class RenderScrollMediator;
@@ -26,7 +27,6 @@ struct PaintInfo;
 
 // The stacking, clipping and scrolling unit of a box, in a tree of its own beside the render tree,
 // with the z-order lists and the overflow list that painting and hit testing walk.
-// FIXME: marquees come with their own scrolling.
 class RenderLayer {
 public:
     enum LayerFlag : quint16 {
@@ -111,6 +111,11 @@ public:
     // Repaints the layer's area and the areas of its children.
     void scheduleRepaintOfTree(int urgency, bool markPending);
     void applyStyle();
+
+    // The animator of a box whose overflow is marquee (rendering/render_marquee.cpp); null otherwise.
+    Marquee* marquee() const { return m_marquee; }
+    // Stops the marquees of this layer and every layer below it.
+    void haltMarquees();
 
     // Scroll offsets and scroll bars (rendering/render_layer_scroll.cpp). The bars are real Qt
     // scroll bars in the view's contents widget; the offsets change only through moveScrollOffset.
@@ -214,6 +219,7 @@ private:
     QPixmap* m_horizontalBarPixmap = nullptr;
     QPixmap* m_verticalBarPixmap = nullptr;
     RenderScrollMediator* m_scrollMediator = nullptr;
+    Marquee* m_marquee = nullptr;
 };
 
 } // namespace orvel

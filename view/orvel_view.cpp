@@ -65,7 +65,11 @@ OrvelViewState::OrvelViewState(OrvelView* owner)
     smoothScrollTimer.setParent(nullptr);
 }
 
-OrvelViewState::~OrvelViewState() = default;
+OrvelViewState::~OrvelViewState()
+{
+    delete mouseScrollTimer.data();
+    delete mouseScrollIndicator.data();
+}
 
 void OrvelViewState::reset()
 {
@@ -141,7 +145,7 @@ void OrvelView::initWidget()
     contents->installEventFilter(this);
     horizontalScrollBar()->setCursor(Qt::ArrowCursor);
     verticalScrollBar()->setCursor(Qt::ArrowCursor);
-    // FIXME: smooth scrolling steps (scrollTick) come with scrolling.
+    connect(&d->smoothScrollTimer, &QTimer::timeout, this, &OrvelView::scrollTick);
 }
 
 OrvelView::~OrvelView()
@@ -283,23 +287,6 @@ void OrvelView::scrollBy(int dx, int dy)
     }
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
     verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
-}
-
-void OrvelView::scrollContentsBy(int dx, int dy)
-{
-    Q_UNUSED(dx);
-    Q_UNUSED(dy);
-    // The contents widget stays at (0, 0): a scroll only moves the cached position, and
-    // painting translates by it.
-    // FIXME: fixed backgrounds, hover updates and smooth scrolling come with scrolling.
-    if (!d->flag(OrvelViewState::SmoothRunning)) {
-        const QScrollBar* horizontal = horizontalScrollBar();
-        d->contentsX
-            = QApplication::isRightToLeft() ? horizontal->maximum() - horizontal->value() : horizontal->value();
-        d->contentsY = verticalScrollBar()->value();
-    }
-    if (contentsWidget())
-        contentsWidget()->update();
 }
 
 bool OrvelView::scrollTo(const QRect& rect)
@@ -524,8 +511,8 @@ void OrvelView::setSmoothScrollingMode(SmoothScrollingMode mode)
     d->viewFlags = (d->viewFlags & ~OrvelViewState::SmoothModeMask)
         | ((quint32(mode) << OrvelViewState::SmoothModeShift) & OrvelViewState::SmoothModeMask);
     d->setFlag(OrvelViewState::SmoothModeIsDefault, false);
-    if (mode == SSMDisabled)
-        d->setFlag(OrvelViewState::SmoothRunning, false);
+    if (mode == SSMDisabled && isSmoothScrolling())
+        stopSmoothScrolling();
 }
 
 void OrvelView::setSmoothScrollingModeDefault(int mode)
@@ -534,8 +521,8 @@ void OrvelView::setSmoothScrollingModeDefault(int mode)
         return;
     d->viewFlags = (d->viewFlags & ~OrvelViewState::SmoothModeMask)
         | ((quint32(mode) << OrvelViewState::SmoothModeShift) & OrvelViewState::SmoothModeMask);
-    if (mode == SSMDisabled)
-        d->setFlag(OrvelViewState::SmoothRunning, false);
+    if (mode == SSMDisabled && isSmoothScrolling())
+        stopSmoothScrolling();
 }
 
 OrvelView::SmoothScrollingMode OrvelView::smoothScrollingMode() const
@@ -552,12 +539,10 @@ void OrvelView::clear()
     m_accessKeys = AccessKeyState();
     m_accessKeys.enabled = OrvelGlobal::defaultHTMLSettings()->accessKeysEnabled();
     viewport()->unsetCursor();
-    d->setFlag(OrvelViewState::SmoothRunning, false);
+    stopSmoothScrolling();
     d->reset();
     ++m_recorded.clears;
     m_recorded.updates.clear();
-    m_recorded.staticObjects[0] = m_recorded.staticObjects[1] = 0;
-    m_recorded.staticBackground = false;
     // No timer of the old document may fire into the new one.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         dispatcher->unregisterTimers(this);

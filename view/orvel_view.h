@@ -35,7 +35,12 @@ class DocumentImpl;
 class ElementImpl;
 } // namespace DOM
 class QHelpEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QFocusEvent;
 class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
 class QPainter;
 class QPaintDevice;
 class QPrinter;
@@ -60,11 +65,9 @@ public:
     enum SmoothScrollingMode { SSMDisabled = 0, SSMWhenEfficient = 1, SSMEnabled = 2 };
 
     // What hosts and tests may read of the requests the view had: the document rectangles of
-    // updateContents, clears and completions, and the static-object counts that scrolling reads.
+    // updateContents, clears and completions.
     struct Recorded {
         QVector<QRect> updates;
-        int staticObjects[2] = {0, 0};
-        bool staticBackground = false;
         int completions = 0;
         bool lastPendingAction = false;
         int clears = 0;
@@ -219,18 +222,6 @@ public:
     virtual int visibleHeight() const;
     virtual int zoomLevel() const;
     virtual bool needsFullRepaint() const;
-    // Kind 0 a fixed background, 1 a fixed-position object.
-    virtual void addStaticObject(int kind)
-    {
-        if (kind == 0 || kind == 1)
-            ++m_recorded.staticObjects[kind];
-    }
-    virtual void removeStaticObject(int kind)
-    {
-        if ((kind == 0 || kind == 1) && m_recorded.staticObjects[kind] > 0)
-            --m_recorded.staticObjects[kind];
-    }
-    virtual void setHasStaticBackground(bool on) { m_recorded.staticBackground = on; }
     // The widget of replaced content that is active in the view; replaced content sets it, and
     // the root object clears it when it turns widget masking on.
     struct ActiveWidgetRecord {
@@ -257,6 +248,51 @@ public:
     // The timer ids of the relayout and the repaint timer; 0 when none runs.
     int relayoutTimerId() const;
     int repaintTimerId() const;
+
+    // Mouse input (view_mouse.cpp).
+    // Kinds of mouse event the dispatch is told about.
+    enum MouseEventKind { MousePress = 0, MouseRelease = 1, MouseDoubleClick = 3, MouseMove = 4, MouseWheel = 5 };
+    // Dispatches a DOM mouse event at target (its parent for a text node), first moving the node
+    // under the mouse there with "mouseout" and "mouseover" when updateHover is set. True when
+    // the event was swallowed: a listener prevented the default, the target is a disabled
+    // control, or a layer scroll bar being dragged took the input. orientation: 1 horizontal,
+    // 2 vertical, for wheel events only.
+    bool dispatchMouseEvent(int eventId, DOM::NodeImpl* targetNode, DOM::NodeImpl* targetNonSharedNode, bool cancelable,
+        int detail, QMouseEvent* event, bool updateHover, int kind, int orientation = 0);
+    // One step of selection auto-scrolling: scrolls towards a pointer outside the view and
+    // extends the part's selection to it.
+    void doAutoScroll();
+
+    // Scrolling (view_scrolling.cpp).
+    // The state of the background for scrolling: a normal view blits, a partially static one
+    // blits around its fixed-position objects, a static one repaints.
+    enum BackgroundState { NormalBackground = 0, PartiallyStaticBackground = 1, StaticBackground = 2 };
+    // Wheel events of an inline frame's view go to the parent while its scroll bar is hidden.
+    void setIgnoreWheelEvents(bool ignore);
+    // Adds (dx, dy) to the running animation or starts one; a zero sum ends it.
+    void setupSmoothScrolling(int dx, int dy);
+    // Ends a running animation at once; the contents position follows the scroll bars again.
+    void stopSmoothScrolling();
+    bool isSmoothScrolling() const;
+    // The next scroll may be animated (wheel and page keys set it).
+    void setSmoothScrollRequest(bool on);
+    // Re-applies the requested vertical policy and lays out again when that changed the width.
+    void restoreScrollBar();
+    BackgroundState backgroundState() const;
+    // A page background that does not scroll; partial when only some objects are fixed. An
+    // inline frame's static view stays static whatever is asked later.
+    virtual void setHasStaticBackground(bool partial = false);
+    void setHasNormalBackground();
+    // Kind 0 an object with a fixed background, 1 a fixed-position object.
+    virtual void addStaticObject(int kind);
+    virtual void removeStaticObject(int kind);
+    // A render widget's hosted widget is shown inside the view (true) or left it (false).
+    void setWidgetVisible(orvel::RenderWidget* renderWidget, bool visible);
+    bool isWidgetVisible(orvel::RenderWidget* renderWidget) const;
+    // Places a widget at a contents position inside the contents widget.
+    void addChild(QWidget* child, int x, int y);
+    // Parks the embedded widgets that are no longer inside the visible area out of sight.
+    void checkExternalWidgetsPosition();
 
     // The vertical logical resolution of the view's paint device, in dots per inch.
     virtual int logicalDpiY() const { return 96; }
@@ -285,6 +321,11 @@ public Q_SLOTS:
     void slotPaletteChanged();
     // Ends the access-key mode and removes the labels.
     void accessKeysTimeout();
+    // Mouse input: the third press of a triple click must come within this timeout.
+    void tripleClickTimeout();
+    // Scrolling: one animation tick of smooth scrolling; one step of middle-button panning.
+    void scrollTick();
+    void slotMouseScrollTimer();
 
 protected:
     bool event(QEvent* event) override;
@@ -296,6 +337,17 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Mouse input.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Scrolling.
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The scroll area's widget (widget() answers the view itself, for the component).
@@ -311,6 +363,20 @@ private:
     void installChildFilter(QWidget* widget, bool recursive);
     // The view whose contents widget shows this one: the parent frame's for a redirected view.
     OrvelView* parentFrameView() const;
+    // Mouse input.
+    // The Qt event's position in document coordinates.
+    QPoint mouseDocumentPoint(const QMouseEvent* event) const;
+    void countClick(int x, int y);
+    // Sends the part-level event of a mouse event the page did not consume.
+    void sendPartMouseEvent(int kind, QMouseEvent* event, const QPoint& point, const MouseEvent& hit);
+    void updateMouseCursor(const QPoint& point, const MouseEvent& hit, DOM::NodeImpl* target);
+    void startMousePanning(const QPoint& viewPosition);
+    void stopMousePanning();
+    // Scrolling.
+    // The view that shows this one's contents and this view's offset in it.
+    OrvelView* showingView(QPoint& offset);
+    bool wheelGoesToParent(const QWheelEvent* event) const;
+    bool animateScroll();
     struct AccessKeyState {
         bool enabled = false;
         bool armed = false;

@@ -110,6 +110,18 @@ struct OrvelViewState {
     QPoint wheelPosition = QPoint(-1, -1);
     int wheelSettleTimer = 0;
     QPointer<QWidget> mouseEventsTarget;
+
+    // Mouse input: middle-button panning. The timer and the indicator are children of the view
+    // and are deleted with the record.
+    QPointer<QTimer> mouseScrollTimer;
+    QPointer<QWidget> mouseScrollIndicator;
+    // Scrolling: bits of the background-flag byte.
+    enum BackgroundFlag : quint8 {
+        VerticalBarVisible = 1u << 0,
+        IgnoreWheel = 1u << 2,
+        BackgroundStateShift = 3, // bits 3 to 5
+        BackgroundStateMask = 0x7u << 3,
+    };
     QStack<QRegion>* clipHolder = nullptr;
     OrvelView* view;
 };

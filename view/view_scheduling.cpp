@@ -229,9 +229,9 @@ void OrvelView::repaintFlush()
     if (!band.isNull())
         repaintContents(band);
 
-    if (d->flag(OrvelViewState::CheckWidgetsAfterRepaint) && !d->visibleWidgets.isEmpty()) {
-        // FIXME: hosted widgets are moved to their boxes here once scrolling places them.
-    }
+    // After a layout, embedded widgets that the new layout put out of sight are parked.
+    if (d->flag(OrvelViewState::CheckWidgetsAfterRepaint) && !d->visibleWidgets.isEmpty())
+        checkExternalWidgetsPosition();
     d->setFlag(OrvelViewState::CheckWidgetsAfterRepaint, false);
     emit repaintAccessKeys();
     if (d->completionMode) {

@@ -1,5 +1,5 @@
 // Inline flows: the split of an inline around a block into continuations, the style shared by the
-// inline parts, and the geometry read from the inline's line boxes.
+// inline parts, the geometry read from the inline's line boxes, and the outline paths around them.
 
 #include "line_fixture.h"
 
@@ -39,6 +39,29 @@ QString chainOf(const RenderFlow* flow)
     return parts.join(QLatin1Char('>'));
 }
 
+// The outline paths as "x,y x,y ..." (the closing point left out), one "; " between paths.
+QString pathsOf(const QList<QVector<QPoint>>& paths)
+{
+    QStringList texts;
+    for (const QVector<QPoint>& path : paths) {
+        QStringList points;
+        for (int i = 0; i + 1 < path.size(); ++i)
+            points << QStringLiteral("%1,%2").arg(path[i].x()).arg(path[i].y());
+        if (path.size() < 2 || path.last() != path.first())
+            points << QStringLiteral("(open)");
+        texts << points.join(QLatin1Char(' '));
+    }
+    return texts.join(QStringLiteral("; "));
+}
+
+QString pointsOf(const QVector<QPoint>& path)
+{
+    QStringList points;
+    for (const QPoint& p : path)
+        points << QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+    return points.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class InlineFlowsTest : public QObject {
@@ -54,6 +77,11 @@ private slots:
     void blockBecomingBlockLevelInsideAnInline();
     void absoluteBoxInARelativeInline_data();
     void absoluteBoxInARelativeInline();
+    void outlinePaths_data();
+    void outlinePaths();
+    void outlineOfAnInlineSplitByABlock();
+    void appendOutlinePoint_data();
+    void appendOutlinePoint();
 };
 
 void InlineFlowsTest::continuationChains_data()
@@ -199,6 +227,92 @@ void InlineFlowsTest::absoluteBoxInARelativeInline()
     QVERIFY(layer);
     QCOMPARE(layer->x(), x);
     QCOMPARE(layer->y(), y);
+}
+
+void InlineFlowsTest::outlinePaths_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("paths");
+
+    const QString outline = QStringLiteral("outline: 1px solid red");
+    // Lines "aa bbb", "cccccc", "dd" in a 60 px block: the span covers 30..60, 0..60 and 0..20
+    // (0..60, 0..60 and 40..60 right to left), on lines 10 px high.
+    const QString threeLines = QStringLiteral("<div style='width: 60px; direction: %1'>aa <span id=s style='%2'>"
+                                              "bbb cccccc dd</span></div>");
+    QTest::newRow("one line") << "<div style='width: 100px'>aa<span id=s style='" + outline + "'>bbb</span></div>"
+                              << "20,0 50,0 50,10 20,10";
+    QTest::newRow("three overlapping lines, one path")
+        << threeLines.arg(QStringLiteral("ltr"), outline) << "30,0 60,0 60,20 20,20 20,30 0,30 0,10 30,10";
+    QTest::newRow("three lines right to left")
+        << threeLines.arg(QStringLiteral("rtl"), outline) << "30,0 60,0 60,30 40,30 40,20 0,20 0,10 30,10";
+    // The offset moves every side out by 2; where a line reaches further left going up, the step
+    // out is made 2 below the longer line, not 2 above it.
+    QTest::newRow("outline offset") << threeLines.arg(QStringLiteral("ltr"), outline + "; outline-offset: 2px")
+                                    << "28,-2 62,-2 62,22 22,22 22,32 -2,32 -2,8 28,8";
+    QTest::newRow("outline offset right to left") << threeLines.arg(QStringLiteral("rtl"),
+        outline + "; outline-offset: 2px") << "28,-2 62,-2 62,32 38,32 38,22 -2,22 -2,8 28,8";
+    // "aaaa b" and "ccc": the span's pieces at 50..60 and 0..30 do not meet.
+    QTest::newRow("lines that do not overlap, two paths")
+        << "<div style='width: 60px'>aaaa <span id=s style='" + outline + "'>b ccc</span></div>"
+        << "50,0 60,0 60,10 50,10; 0,10 30,10 30,20 0,20";
+    // The 20 px child sits on the baseline at 16: it covers 0..20 and the span 8..18.
+    QTest::newRow("a taller child sticking out above and below")
+        << "<div>xx <span id=s style='" + outline + "'>a<span style='font-size: 20px'>b</span>c</span></div>"
+        << "30,8 40,8 40,0 60,0 60,8 70,8 70,18 60,18 60,20 40,20 40,18 30,18";
+    // The first point is then in the middle of the left side: drawing starts at the next corner.
+    QTest::newRow("a taller child flush with the start")
+        << "<div><span id=s style='" + outline + "'><span style='font-size: 20px'>b</span>c</span></div>"
+        << "0,0 20,0 20,8 30,8 30,18 20,18 20,20 0,20";
+    QTest::newRow("no outline style") << "<div><span id=s style='outline: 1px none red'>a</span></div>"
+                                      << "";
+    QTest::newRow("zero width") << "<div><span id=s style='outline: 0 solid red'>a</span></div>"
+                                << "";
+}
+
+void InlineFlowsTest::outlinePaths()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, paths);
+    RenderPage page(markup, pageCss);
+    layOut(page);
+    auto* span = static_cast<RenderInline*>(flowById(page, QStringLiteral("s")));
+    QCOMPARE(pathsOf(span->outlinePaths()), paths);
+}
+
+void InlineFlowsTest::outlineOfAnInlineSplitByABlock()
+{
+    RenderPage page(
+        QStringLiteral("<div><span id=s style='outline: 1px solid red'>aa<p>b</p>ccc</span></div>"), pageCss);
+    layOut(page);
+    auto* span = static_cast<RenderInline*>(flowById(page, QStringLiteral("s")));
+    auto* clone = static_cast<RenderInline*>(span->continuation()->continuation());
+    QVERIFY(clone && clone->isContinuationClone() && clone->firstLineBox());
+    // The element's first part goes round its own line; the clone after the block draws nothing.
+    QCOMPARE(pathsOf(span->outlinePaths()), QStringLiteral("0,0 20,0 20,10 0,10"));
+    QCOMPARE(pathsOf(clone->outlinePaths()), QString());
+}
+
+void InlineFlowsTest::appendOutlinePoint_data()
+{
+    QTest::addColumn<QVector<QPoint>>("points");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("a corner stays") << QVector<QPoint> {{0, 0}, {10, 0}, {10, 5}} << "0,0 10,0 10,5";
+    QTest::newRow("a repeat is dropped") << QVector<QPoint> {{0, 0}, {10, 0}, {10, 0}} << "0,0 10,0";
+    QTest::newRow("a straight run keeps its ends") << QVector<QPoint> {{0, 0}, {0, 5}, {0, 10}} << "0,0 0,10";
+    QTest::newRow("turning back short of the start") << QVector<QPoint> {{0, 0}, {10, 0}, {4, 0}} << "0,0 4,0";
+    QTest::newRow("turning back past the start") << QVector<QPoint> {{5, 0}, {10, 0}, {0, 0}} << "5,0 0,0";
+    QTest::newRow("back to the point before") << QVector<QPoint> {{0, 0}, {0, 8}, {0, 0}} << "0,0";
+}
+
+void InlineFlowsTest::appendOutlinePoint()
+{
+    QFETCH(QVector<QPoint>, points);
+    QFETCH(QString, path);
+    QVector<QPoint> built;
+    for (const QPoint& p : points)
+        RenderInline::appendOutlinePoint(built, p);
+    QCOMPARE(pointsOf(built), path);
 }
 
 QTEST_MAIN(InlineFlowsTest)

@@ -1,13 +1,18 @@
 // What the boxes of a line paint around their text: a flow's border with only the edges it
 // shows, its underline, overline and line-through, a block's own decorations on its lines, and
-// which flows are kept for the outline pass. The test font makes each glyph a box filling the em.
+// which flows are kept for the outline pass, the outline drawn around an inline's lines, and a
+// background spread over all the lines of an inline. The test font makes each glyph a box filling
+// the em.
 
 #include "paint_fixture.h"
 
+#include "loader/cached_image.h"
 #include "rendering/render_text.h"
 #include "style/render_style.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
+#include <QImageWriter>
 #include <QPainter>
 #include <QtTest>
 
@@ -29,6 +34,32 @@ QList<InlineFlowBox*> flowBoxesOf(orvel::RenderObject* object)
     return boxes;
 }
 
+// Column x of the strip image: its own shade, so that a pixel tells which column it shows.
+QRgb stripColumn(int x)
+{
+    return qRgb(2 * x, 0, 255 - 2 * x);
+}
+
+// Every background image of the object decoded as a 10 px high strip of the given width.
+void deliverStrip(orvel::RenderObject* object, int width)
+{
+    QImage strip(width, 10, QImage::Format_RGB32);
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < width; ++x)
+            strip.setPixel(x, y, stripColumn(x));
+    }
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    QImageWriter(&file, "png").write(strip);
+    for (const orvel::StyleBackgroundLayer* layer = &object->style()->backgroundLayers(); layer; layer = layer->next) {
+        if (!layer->image)
+            continue;
+        layer->image->dataReceived(file, false);
+        layer->image->dataReceived(file, true);
+        layer->image->finish();
+    }
+}
+
 } // namespace
 
 class LinePaintTest : public QObject {
@@ -43,6 +74,10 @@ private slots:
     void underlineThickness();
     void outlineFlows_data();
     void outlineFlows();
+    void outlineAroundLines_data();
+    void outlineAroundLines();
+    void backgroundAcrossThreeLines_data();
+    void backgroundAcrossThreeLines();
 };
 
 void LinePaintTest::borderEdges_data()
@@ -201,6 +236,99 @@ void LinePaintTest::outlineFlows()
     QCOMPARE(outlines.size(), kept);
     for (InlineFlowBox* box : outlines)
         QCOMPARE(box->object(), page.rendererById(QStringLiteral("s")));
+}
+
+void LinePaintTest::outlineAroundLines_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QList<FilledRect>>("expected");
+
+    // The span covers 30..60, 0..60 and 0..20 on lines "aa bbb", "cccccc" and "dd" (right to left
+    // the last at 40..60); the page stands 10 px in. Each side of the path is a 2 px strip outside
+    // the boxes, reaching over the corners it turns round.
+    const QString threeLines = QStringLiteral("<div style='padding: 10px'><p style='width: 60px; direction: %1'>aa "
+                                              "<span id=s style='outline: 2px solid #ff0000'>bbb cccccc dd</span></p>"
+                                              "</div>");
+    const auto sides = [](const QList<QRect>& rects) {
+        QList<FilledRect> filled;
+        for (const QRect& r : rects)
+            filled << FilledRect {r.translated(10, 10), QColor(red)};
+        return filled;
+    };
+    QTest::newRow("three lines") << threeLines.arg(QStringLiteral("ltr"))
+                                 << sides({QRect(28, -2, 34, 2), QRect(60, -2, 2, 24), QRect(20, 20, 42, 2),
+                                        QRect(20, 20, 2, 12), QRect(-2, 30, 24, 2), QRect(-2, 8, 2, 24),
+                                        QRect(-2, 8, 32, 2), QRect(28, -2, 2, 12)});
+    QTest::newRow("three lines right to left")
+        << threeLines.arg(QStringLiteral("rtl"))
+        << sides({QRect(28, -2, 34, 2), QRect(60, -2, 2, 34), QRect(38, 30, 24, 2), QRect(38, 20, 2, 12),
+               QRect(-2, 20, 42, 2), QRect(-2, 8, 2, 14), QRect(-2, 8, 32, 2), QRect(28, -2, 2, 12)});
+    // Only the element's first part, "aa" before the block, is outlined: nothing round "b" or "ccc".
+    QTest::newRow("an inline split by a block")
+        << QStringLiteral("<div style='padding: 10px; font-size: 10px'><span id=s style='outline: 2px solid #ff0000'>"
+                          "aa<p>b</p>ccc"
+                          "</span></div>")
+        << sides({QRect(-2, -2, 24, 2), QRect(20, -2, 2, 14), QRect(-2, 10, 24, 2), QRect(-2, -2, 2, 14)});
+}
+
+void LinePaintTest::outlineAroundLines()
+{
+    QFETCH(QString, markup);
+    QFETCH(QList<FilledRect>, expected);
+    StrictPage page(markup, pageCss);
+    layOut(page);
+    const QSize size(90, 60);
+    const QImage image = paintLines(page, size, {orvel::PaintPhaseOutline});
+    QCOMPARE(firstDifference(image, drawnImage(size, expected), 0), QString());
+}
+
+void LinePaintTest::backgroundAcrossThreeLines_data()
+{
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<int>("stripWidth");
+    QTest::addColumn<QString>("probes"); // "x,y=column" of the strip, or "x,y=#rrggbb"
+
+    // The span's pieces, 30..60, 0..60 and 0..20 (right to left 40..60), stand side by side in one
+    // strip: 0..30, 30..90 and 90..110.
+    const QString image = QStringLiteral("background-image: url(strip.png)");
+    QTest::newRow("image: each line shows its part of the strip")
+        << "ltr" << image << 120 << "30,5=0 59,5=29 0,15=30 59,15=89 0,25=90 19,25=109 29,5=#ffffff 20,25=#ffffff";
+    QTest::newRow("image right to left") << "rtl" << image << 120
+                                         << "30,5=0 0,15=30 59,15=89 40,25=90 59,25=109 39,25=#ffffff";
+    QTest::newRow("image not repeated ends within the second line")
+        << "ltr" << image + "; background-repeat: no-repeat; background-color: #00ff00" << 60
+        << "30,5=0 29,15=59 30,15=#00ff00 0,25=#00ff00";
+    QTest::newRow("colour: every piece and nothing between")
+        << "ltr" << QStringLiteral("background-color: #00ff00") << 0
+        << "29,5=#ffffff 30,5=#00ff00 59,5=#00ff00 0,15=#00ff00 59,15=#00ff00 0,25=#00ff00 19,25=#00ff00 "
+           "20,25=#ffffff";
+}
+
+void LinePaintTest::backgroundAcrossThreeLines()
+{
+    QFETCH(QString, direction);
+    QFETCH(QString, css);
+    QFETCH(int, stripWidth);
+    QFETCH(QString, probes);
+    // Transparent glyphs leave the background to be seen everywhere.
+    StrictPage page(QStringLiteral("<p style='width: 60px; direction: %1'>aa <span id=s style='color: transparent; "
+                                   "%2'>bbb cccccc dd</span></p>")
+                        .arg(direction, css),
+        pageCss);
+    layOut(page);
+    if (stripWidth > 0)
+        deliverStrip(page.rendererById(QStringLiteral("s")), stripWidth);
+    const QImage painted = paintLines(page, QSize(70, 40), foreground);
+    for (const QString& probe : probes.split(QLatin1Char(' '))) {
+        const QStringList parts = probe.split(QLatin1Char('='));
+        const QStringList at = parts[0].split(QLatin1Char(','));
+        const QRgb seen = painted.pixel(at[0].toInt(), at[1].toInt());
+        const QRgb wanted
+            = parts[1].startsWith(QLatin1Char('#')) ? QColor(parts[1]).rgb() : stripColumn(parts[1].toInt());
+        QVERIFY2(
+            seen == wanted, qPrintable(probe + QStringLiteral(": ") + QColor(seen).name() + QStringLiteral(" seen")));
+    }
 }
 
 QTEST_MAIN(LinePaintTest)

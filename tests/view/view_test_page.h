@@ -11,6 +11,7 @@
 #include "settings/orvel_settings.h"
 #include "view/draw_contents_event.h"
 #include "view/orvel_view.h"
+#include "view/part_mouse_events.h"
 
 #include <QTemporaryDir>
 
@@ -39,11 +40,21 @@ public:
     {
         if (event->type() == orvel::DrawContentsEvent::eventType())
             drawnRects << static_cast<orvel::DrawContentsEvent*>(event)->rect();
+        if (orvel::PartMouseEvent::test(event)) {
+            const auto* mouse = static_cast<orvel::PartMouseEvent*>(event);
+            QString text = QString::fromLatin1(mouse->name()).section(QLatin1Char('/'), -1);
+            if (event->type() == orvel::MouseDoubleClickEvent::eventType())
+                text += QLatin1Char(':')
+                    + QString::number(static_cast<const orvel::MouseDoubleClickEvent*>(mouse)->clickCount());
+            partMouseEvents << text;
+        }
         return OrvelPart::event(event);
     }
 
     QStringList navigations;
     QVector<QRect> drawnRects;
+    // The part-level mouse events, by name ("MousePressEvent", "MouseDoubleClickEvent:2", ...).
+    QStringList partMouseEvents;
     OrvelSettings testSettings;
     DOM::DocumentImpl* shownDocument = nullptr;
 };
