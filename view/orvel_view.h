@@ -229,11 +229,6 @@ public:
         orvel::RenderObject* renderer = nullptr;
     };
     ActiveWidgetRecord& activeWidgetRecord() { return m_activeWidget; }
-    // Hosted widgets: the set of those whose boxes were painted, which the view moves out of sight
-    // when their boxes leave the visible area, and placing a widget at a contents position.
-    void setWidgetVisible(orvel::RenderWidget* renderWidget, bool visible);
-    bool isWidgetVisible(orvel::RenderWidget* renderWidget) const;
-    void addChild(QWidget* child, int x, int y);
     virtual bool isScrollingFromMouseWheel() const;
     void setMouseEventsTarget(QWidget* target);
     QWidget* mouseEventsTarget() const;
