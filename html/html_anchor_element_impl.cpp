@@ -5,6 +5,7 @@
 #include "core/event_name_ref.h"
 #include "core/key_event_impl.h"
 #include "core/local_name_ids.h"
+#include "core/mouse_event_modifiers.h"
 #include "core/named_attr_map_impl.h"
 #include "html/html_image_element_impl.h"
 #include "part/orvel_part.h"
@@ -156,14 +157,7 @@ void HTMLAnchorElementImpl::defaultEventHandler(EventImpl* event)
                     button = Qt::LeftButton;
                 else if (mouse->button() == 1)
                     button = Qt::MiddleButton;
-                if (mouse->ctrlKey())
-                    modifiers |= Qt::ControlModifier;
-                if (mouse->altKey())
-                    modifiers |= Qt::AltModifier;
-                if (mouse->shiftKey())
-                    modifiers |= Qt::ShiftModifier;
-                if (mouse->metaKey())
-                    modifiers |= Qt::MetaModifier;
+                modifiers = qtModifiersOf(*mouse);
             }
             // Only a click that came from a real input event is the user's: a click a script made
             // must not reach the save and new-window modifiers.

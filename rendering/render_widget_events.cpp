@@ -9,6 +9,7 @@
 #include "core/element_impl.h"
 #include "core/event_name_ref.h"
 #include "core/key_event_impl.h"
+#include "core/mouse_event_modifiers.h"
 #include "part/orvel_part.h"
 #include "platform/rulo/zurl_requester.h"
 #include "view/orvel_view.h"
@@ -291,15 +292,7 @@ bool RenderWidget::forwardMouseEvent(DOM::EventImpl* domEvent)
         }
         if (mouse->orientation() == 1)
             orientation = Qt::Horizontal;
-        modifiers = Qt::NoModifier;
-        if (mouse->ctrlKey())
-            modifiers |= Qt::ControlModifier;
-        if (mouse->altKey())
-            modifiers |= Qt::AltModifier;
-        if (mouse->shiftKey())
-            modifiers |= Qt::ShiftModifier;
-        if (mouse->metaKey())
-            modifiers |= Qt::MetaModifier;
+        modifiers = DOM::qtModifiersOf(*mouse);
     }
 
     const QPoint origin = widgetContentOrigin();

@@ -147,10 +147,10 @@ void RenderWidget::renderWidgetInto(PaintInfo& info, QWidget* widget, int x, int
             if (!part.isEmpty())
                 renderWidgetRegion(part.translated(-at), info.painter, bar, x + at.x(), y + at.y(), buffers[i]);
         }
+        // The view paints viewport rectangles; the part is in view coordinates.
         QWidget* port = view->viewport();
         const QPoint portOrigin = port->mapTo(view, QPoint());
         const QRect part = QRect(portOrigin, port->size()) & r;
-        // The view renders a rectangle of its viewport.
         if (!part.isEmpty())
             view->render(info.painter, part.translated(-portOrigin), QPoint(x, y) + portOrigin);
     } else {

@@ -254,12 +254,6 @@ public:
         orvel::RenderObject* renderer = nullptr;
     };
     ActiveWidgetRecord& activeWidgetRecord() { return m_activeWidget; }
-    // Hosted widgets: the set of those whose boxes were painted, which the view moves out of sight
-    // when their boxes leave the visible area; placing a widget at a contents position; painting a
-    // rectangle of this view (view coordinates) into a foreign painter at an offset.
-    void setWidgetVisible(orvel::RenderWidget* renderWidget, bool visible);
-    bool isWidgetVisible(orvel::RenderWidget* renderWidget) const;
-    void addChild(QWidget* child, int x, int y);
     virtual bool isScrollingFromMouseWheel() const;
     void setMouseEventsTarget(QWidget* target);
     QWidget* mouseEventsTarget() const;

@@ -15,6 +15,18 @@ namespace {
 
 const QString hostPage = QStringLiteral("<div id=c></div>");
 
+// Hosts the widget in an 80 x 20 block, laid out and painted so that it is in place.
+TestHost* paintedHost(RenderPage& page, QWidget* widget)
+{
+    TestHost* host = addHost(page, QStringLiteral("c"), QStringLiteral("display: block; width: 80px; height: 20px"));
+    if (!host)
+        return nullptr;
+    host->installWidget(widget);
+    page.root()->layout();
+    paintObject(host, orvel::PaintPhaseForeground, QSize(800, 100));
+    return host;
+}
+
 } // namespace
 
 class RenderWidgetTest : public QObject {
@@ -208,12 +220,9 @@ void RenderWidgetTest::widgetSizeIsCapped()
 void RenderWidgetTest::hiddenStyleHidesWidget()
 {
     RenderPage page(hostPage);
-    TestHost* host = addHost(page, QStringLiteral("c"), QStringLiteral("display: block; width: 80px; height: 20px"));
-    QVERIFY(host);
     auto* edit = new QLineEdit;
-    host->installWidget(edit);
-    page.root()->layout();
-    paintObject(host, orvel::PaintPhaseForeground, QSize(800, 100));
+    TestHost* host = paintedHost(page, edit);
+    QVERIFY(host);
     QVERIFY(page.view.isWidgetVisible(host));
 
     int code = 0;
@@ -230,15 +239,12 @@ void RenderWidgetTest::hiddenStyleHidesWidget()
 void RenderWidgetTest::detachWaitsForLastReference()
 {
     RenderPage page(hostPage);
-    TestHost* host = addHost(page, QStringLiteral("c"), QStringLiteral("display: block; width: 80px; height: 20px"));
+    auto* edit = new OffscreenFill;
+    TestHost* host = paintedHost(page, edit);
     QVERIFY(host);
     bool destroyed = false;
     host->destroyedFlag = &destroyed;
-    auto* edit = new OffscreenFill;
-    host->installWidget(edit);
     QCOMPARE(edit->widgetState()->renderWidget, static_cast<RenderWidget*>(host));
-    page.root()->layout();
-    paintObject(host, orvel::PaintPhaseForeground, QSize(800, 100));
     QPointer<QWidget> widget(edit);
 
     // A holder of a second reference (the event filter while it runs) keeps the object alive.
@@ -265,12 +271,9 @@ void RenderWidgetTest::detachWaitsForLastReference()
 void RenderWidgetTest::widgetDeletedByItsOwner()
 {
     RenderPage page(hostPage);
-    TestHost* host = addHost(page, QStringLiteral("c"), QStringLiteral("display: block; width: 80px; height: 20px"));
-    QVERIFY(host);
     auto* edit = new QLineEdit;
-    host->installWidget(edit);
-    page.root()->layout();
-    paintObject(host, orvel::PaintPhaseForeground, QSize(800, 100));
+    TestHost* host = paintedHost(page, edit);
+    QVERIFY(host);
     delete edit;
     QVERIFY(!host->widget());
     QVERIFY(!page.view.isWidgetVisible(host));
