@@ -381,6 +381,8 @@ void ViewScrollingTest::embeddedWidgetsParkedWhenTheyLeave()
     auto* box = dynamic_cast<orvel::RenderWidget*>(page.byId(QStringLiteral("i"))->renderer());
     QVERIFY(box && box->widget());
     QWidget* widget = box->widget();
+    // The double's box has no size of its own; the widget is what the view tests against.
+    widget->resize(100, 20);
     page.view.addChild(widget, 0, 0);
     QCOMPARE(widget->parentWidget(), contentsOf(page.view));
     QCOMPARE(widget->pos(), QPoint(0, 0));
