@@ -1119,7 +1119,8 @@ void RenderBox::placeFromInlineBox(InlineBox* box, int, int, bool)
             m_staticTop = box->y();
         if (inlineLevel && s->left().isAuto() && s->right().isAuto())
             m_staticLeft = qint16(box->x());
-    } else if (isReplacedObject()) {
+    } else if (isReplacedObject() || flag(IsAtomicInline)) {
+        // Inline blocks and inline tables sit on the line like replaced content.
         setPosition(box->x(), box->y());
     }
 }

@@ -45,6 +45,7 @@ private slots:
     void alignment_data();
     void alignment();
     void justification();
+    void atomicInlinesTakeTheirLinePlace();
     void relayoutKeepsCleanLines();
     void partialRelayoutEqualsFullLayout();
 };
@@ -108,6 +109,21 @@ void LineBuildingTest::alignment()
     for (RootInlineBox* line : linesOf(blockById(page, QStringLiteral("p"))))
         got << QStringLiteral("%1+%2").arg(line->x()).arg(line->width());
     QCOMPARE(got.join(QLatin1Char(' ')), lines);
+}
+
+// Inline blocks and inline tables sit where their line boxes are: the second one after the first
+// and the space between them, not both at the start of the block.
+void LineBuildingTest::atomicInlinesTakeTheirLinePlace()
+{
+    RenderPage page(QStringLiteral("<p id=p><span id=a style='display: inline-block; width: 20px; height: 10px'></span> "
+                                   "<span id=b style='display: inline-table; width: 30px; height: 10px'></span></p>"),
+        pageCss);
+    layOut(page);
+    const orvel::RenderObject* a = page.byId(QStringLiteral("a"))->renderer();
+    const orvel::RenderObject* b = page.byId(QStringLiteral("b"))->renderer();
+    QVERIFY(a && b);
+    QCOMPARE(a->xPosition(), 0);
+    QCOMPARE(b->xPosition(), 30);
 }
 
 void LineBuildingTest::justification()
