@@ -8,6 +8,7 @@
 #include "tools/common/page_layout.h"
 #include "tools/common/page_loading.h"
 #include "tools/common/page_styling.h"
+#include "tools/render/png_output.h"
 #include "view/orvel_view.h"
 
 #include <QApplication>
@@ -107,9 +108,7 @@ int main(int argc, char** argv)
         if (orvel::RenderLayer* layer = root->ownLayer())
             layer->paint(&painter, QRect(0, 0, width, height), false);
     }
-    // A light compression: a tall page's image otherwise takes longer to write than to lay out
-    // and paint, and the file comes out no larger.
-    if (!image.save(output, "PNG", 80)) {
+    if (!orvelTools::writeOpaquePng(image, output)) {
         std::fprintf(stderr, "orvel-render: %s: cannot write the image\n", qPrintable(output));
         return 1;
     }

@@ -1,0 +1,16 @@
+#ifndef ORVEL_TOOLS_RENDER_PNG_OUTPUT_H
+#define ORVEL_TOOLS_RENDER_PNG_OUTPUT_H
+
+class QImage;
+class QString;
+
+namespace orvelTools {
+
+// Writes an opaque image (QImage::Format_RGB32) as an 8-bit RGB PNG, unfiltered and lightly
+// compressed: a tall page's image written with the general PNG writer's adaptive filters takes
+// longer than laying the page out and painting it. False when the file cannot be written.
+bool writeOpaquePng(const QImage& image, const QString& path);
+
+} // namespace orvelTools
+
+#endif
