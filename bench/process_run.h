@@ -4,11 +4,15 @@
 // Running a whole program for a benchmark that compares processes: wall time and the peak resident
 // set of everything the run started (a browser peer starts several processes), sampled every 5 ms.
 
+#include <benchmark/benchmark.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -123,6 +127,50 @@ inline RunResult runProgram(
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     result.signalled = WIFSIGNALED(status);
     return result;
+}
+
+// Real pages from the Python documentation package (scripts/bench-packages.txt) that the
+// whole-program benchmarks show.
+inline const char* const documentationPages[] = {
+    "/usr/share/doc/python3-doc/html/tutorial/classes.html",
+    "/usr/share/doc/python3-doc/html/library/stdtypes.html",
+    "/usr/share/doc/python3-doc/html/reference/datamodel.html",
+};
+
+inline const char* firefoxPath()
+{
+    return access("/usr/bin/firefox-esr", X_OK) == 0 ? "/usr/bin/firefox-esr" : nullptr;
+}
+
+// The peer browser's screenshot of a page in a window of the given size, with a fresh profile.
+inline RunResult runFirefoxScreenshot(const QString& page, int width, int height)
+{
+    QTemporaryDir dir;
+    const std::string profile = dir.filePath(QStringLiteral("profile")).toStdString();
+    QDir().mkpath(QString::fromStdString(profile));
+    const std::string out = dir.filePath(QStringLiteral("peer.png")).toStdString();
+    const std::string window = std::to_string(width) + "," + std::to_string(height);
+    return runProgram({firefoxPath(), "--headless", "--no-remote", "--profile", profile, "--window-size", window,
+                          "--screenshot", out, "file://" + page.toStdString()},
+        dir.path());
+}
+
+// One run per iteration: its wall time is the iteration's time; the peak memory of all runs and
+// the page's file name are reported. A failed run ends the benchmark with an error.
+template <typename Run> void timeRuns(benchmark::State& state, const QString& page, Run run)
+{
+    double peakMiB = 0;
+    for (auto _ : state) {
+        const RunResult result = run();
+        if (!result.ok) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        state.SetIterationTime(result.seconds);
+        peakMiB = std::max(peakMiB, result.peakKiB / 1024.0);
+    }
+    state.counters["peak_rss_mib"] = peakMiB;
+    state.SetLabel(QFileInfo(page).fileName().toStdString());
 }
 
 } // namespace orvelBench

@@ -48,13 +48,6 @@ namespace {
 
 const char* const s_corpusRoot = "/usr/share/doc/python3-doc/html";
 
-// The real pages both whole programs render (as the view benchmark shows them).
-const char* const s_processPages[] = {
-    "/usr/share/doc/python3-doc/html/tutorial/classes.html",
-    "/usr/share/doc/python3-doc/html/library/stdtypes.html",
-    "/usr/share/doc/python3-doc/html/reference/datamodel.html",
-};
-
 const char* const s_unit
     = "<h2>Section heading</h2>"
       "<p>Ordinary text with <b>bold</b>, <i>italic</i> and <a href='#'>a link</a> runs, long "
@@ -261,68 +254,38 @@ void BM_CorpusPaint(benchmark::State& state)
 
 // Whole programs.
 
-const char* peerPath()
+// Our document's height (at most the render tool's cap), so that the peers' windows paint as much.
+int documentHeight(const QString& page)
 {
-    return access("/usr/bin/firefox-esr", X_OK) == 0 ? "/usr/bin/firefox-esr" : nullptr;
-}
-
-void report(benchmark::State& state, const orvelBench::RunResult& run, double& peakMiB)
-{
-    if (!run.ok) {
-        state.SkipWithError("the program failed");
-        return;
-    }
-    state.SetIterationTime(run.seconds);
-    peakMiB = std::max(peakMiB, run.peakKiB / 1024.0);
+    LoadedPage& ours = filePage(page);
+    return ours.root() ? std::max(1, std::min(ours.root()->computeDocumentHeight(), 16384)) : 768;
 }
 
 void BM_RenderTool(benchmark::State& state)
 {
-    const QString page = QString::fromLatin1(s_processPages[state.range(0)]);
+    const QString page = QString::fromLatin1(orvelBench::documentationPages[state.range(0)]);
     if (!QFileInfo::exists(page)) {
         state.SkipWithError("the documentation package is not installed");
         return;
     }
     QTemporaryDir dir;
-    double peakMiB = 0;
-    for (auto _ : state) {
-        const std::string out = dir.filePath(QStringLiteral("render.png")).toStdString();
-        report(state,
-            orvelBench::runProgram({ORVEL_RENDER_PATH, page.toStdString(), out, "--width", std::to_string(s_width)},
-                dir.path()),
-            peakMiB);
-    }
-    state.counters["peak_rss_mib"] = peakMiB;
-    state.SetLabel(QFileInfo(page).fileName().toStdString());
+    const std::string out = dir.filePath(QStringLiteral("render.png")).toStdString();
+    orvelBench::timeRuns(state, page, [&] {
+        return orvelBench::runProgram(
+            {ORVEL_RENDER_PATH, page.toStdString(), out, "--width", std::to_string(s_width)}, dir.path());
+    });
 }
 
 void BM_PeerScreenshot(benchmark::State& state)
 {
-    const QString page = QString::fromLatin1(s_processPages[state.range(0)]);
-    const char* peer = peerPath();
-    if (!peer || !QFileInfo::exists(page)) {
+    const QString page = QString::fromLatin1(orvelBench::documentationPages[state.range(0)]);
+    if (!orvelBench::firefoxPath() || !QFileInfo::exists(page)) {
         state.SkipWithError("firefox-esr or the documentation package is not installed");
         return;
     }
-    // The peer's window is as tall as our document, so both paint the same area.
-    LoadedPage& ours = filePage(page);
-    const int height = ours.root() ? std::max(1, std::min(ours.root()->computeDocumentHeight(), 16384)) : 768;
-    const std::string window = std::to_string(s_width) + "," + std::to_string(height);
-    double peakMiB = 0;
-    for (auto _ : state) {
-        QTemporaryDir dir;
-        const std::string profile = dir.filePath(QStringLiteral("profile")).toStdString();
-        QDir().mkpath(QString::fromStdString(profile));
-        const std::string out = dir.filePath(QStringLiteral("peer.png")).toStdString();
-        report(state,
-            orvelBench::runProgram({peer, "--headless", "--no-remote", "--profile", profile, "--window-size", window,
-                                       "--screenshot", out, "file://" + page.toStdString()},
-                dir.path()),
-            peakMiB);
-    }
-    state.counters["peak_rss_mib"] = peakMiB;
+    const int height = documentHeight(page);
+    orvelBench::timeRuns(state, page, [&] { return orvelBench::runFirefoxScreenshot(page, s_width, height); });
     state.counters["height"] = height;
-    state.SetLabel(QFileInfo(page).fileName().toStdString());
 }
 
 const char* netSurfPath()
@@ -339,29 +302,23 @@ bool netSurfPainted(const QByteArray& log)
 
 void BM_NetSurf(benchmark::State& state)
 {
-    const QString page = QString::fromLatin1(s_processPages[state.range(0)]);
+    const QString page = QString::fromLatin1(orvelBench::documentationPages[state.range(0)]);
     const char* peer = netSurfPath();
     if (!peer || !QFileInfo::exists(page)) {
         state.SkipWithError("netsurf-fb or the documentation package is not installed");
         return;
     }
-    LoadedPage& ours = filePage(page);
-    const int height = ours.root() ? std::max(1, std::min(ours.root()->computeDocumentHeight(), 16384)) : 768;
-    double peakMiB = 0;
-    for (auto _ : state) {
+    const int height = documentHeight(page);
+    orvelBench::timeRuns(state, page, [&] {
         QTemporaryDir dir;
         orvelBench::RunEnd end;
         end.outputPath = dir.filePath(QStringLiteral("netsurf.log"));
         end.finished = netSurfPainted;
-        report(state,
-            orvelBench::runProgram({peer, "-v", "-f", "ram", "-w", std::to_string(s_width), "-h",
-                                       std::to_string(height), "file://" + page.toStdString()},
-                dir.path(), 120000, end),
-            peakMiB);
-    }
-    state.counters["peak_rss_mib"] = peakMiB;
+        return orvelBench::runProgram({peer, "-v", "-f", "ram", "-w", std::to_string(s_width), "-h",
+                                          std::to_string(height), "file://" + page.toStdString()},
+            dir.path(), 120000, end);
+    });
     state.counters["height"] = height;
-    state.SetLabel(QFileInfo(page).fileName().toStdString());
 }
 
 void printCurve()

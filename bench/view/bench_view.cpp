@@ -11,85 +11,37 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
-#include <vector>
-
 namespace {
 
-const char* const kPages[] = {
-    "/usr/share/doc/python3-doc/html/tutorial/classes.html",
-    "/usr/share/doc/python3-doc/html/library/stdtypes.html",
-    "/usr/share/doc/python3-doc/html/reference/datamodel.html",
-};
-
-const char* peerPath()
-{
-    return access("/usr/bin/firefox-esr", X_OK) == 0 ? "/usr/bin/firefox-esr" : nullptr;
-}
-
-using orvelBench::RunResult;
-using orvelBench::runProgram;
-
-void report(benchmark::State& state, const RunResult& run, double& peakMiB)
-{
-    if (!run.ok) {
-        state.SkipWithError("the program failed");
-        return;
-    }
-    state.SetIterationTime(run.seconds);
-    peakMiB = std::max(peakMiB, run.peakKiB / 1024.0);
-}
+using orvelBench::documentationPages;
 
 void BM_ViewGrab(benchmark::State& state)
 {
-    const QString page = QString::fromLatin1(kPages[state.range(0)]);
+    const QString page = QString::fromLatin1(documentationPages[state.range(0)]);
     if (!QFileInfo::exists(page)) {
         state.SkipWithError("the documentation package is not installed");
         return;
     }
     QTemporaryDir dir;
-    double peakMiB = 0;
-    for (auto _ : state) {
-        const std::string out = dir.filePath(QStringLiteral("view.png")).toStdString();
-        report(state,
-            runProgram(
-                {ORVEL_VIEW_PATH, "--width", "1024", "--height", "768", "--grab", out, page.toStdString()}, dir.path()),
-            peakMiB);
-    }
-    state.counters["peak_rss_mib"] = peakMiB;
-    state.SetLabel(QFileInfo(page).fileName().toStdString());
+    const std::string out = dir.filePath(QStringLiteral("view.png")).toStdString();
+    orvelBench::timeRuns(state, page, [&] {
+        return orvelBench::runProgram(
+            {ORVEL_VIEW_PATH, "--width", "1024", "--height", "768", "--grab", out, page.toStdString()}, dir.path());
+    });
 }
 
 void BM_PeerScreenshot(benchmark::State& state)
 {
-    const QString page = QString::fromLatin1(kPages[state.range(0)]);
-    const char* peer = peerPath();
-    if (!peer || !QFileInfo::exists(page)) {
+    const QString page = QString::fromLatin1(documentationPages[state.range(0)]);
+    if (!orvelBench::firefoxPath() || !QFileInfo::exists(page)) {
         state.SkipWithError("firefox-esr or the documentation package is not installed");
         return;
     }
-    double peakMiB = 0;
-    for (auto _ : state) {
-        // A fresh profile each run.
-        QTemporaryDir dir;
-        const std::string profile = dir.filePath(QStringLiteral("profile")).toStdString();
-        QDir().mkpath(QString::fromStdString(profile));
-        const std::string out = dir.filePath(QStringLiteral("peer.png")).toStdString();
-        report(state,
-            runProgram({peer, "--headless", "--no-remote", "--profile", profile, "--window-size", "1024,768",
-                           "--screenshot", out, "file://" + page.toStdString()},
-                dir.path()),
-            peakMiB);
-    }
-    state.counters["peak_rss_mib"] = peakMiB;
-    state.SetLabel(QFileInfo(page).fileName().toStdString());
+    orvelBench::timeRuns(state, page, [&] { return orvelBench::runFirefoxScreenshot(page, 1024, 768); });
 }
 
 } // namespace
