@@ -435,6 +435,9 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             trailingSpaceObject = nullptr;
             currentIsSpace = false;
             ignoringSpaces = false;
+            // The object is content between spaces: a space after it starts a sequence of its own
+            // rather than collapsing back over the object to the space before it.
+            previousIsSpace = false;
             lastWasListMarker = o->isListMarkerObject();
         } else if (o->isInlineFlowObject()) {
             // f. The flow the line starts on, or a word-break element.

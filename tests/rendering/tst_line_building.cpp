@@ -46,6 +46,8 @@ private slots:
     void alignment();
     void justification();
     void atomicInlinesTakeTheirLinePlace();
+    void atomicInlineBetweenSpaces_data();
+    void atomicInlineBetweenSpaces();
     void relayoutKeepsCleanLines();
     void partialRelayoutEqualsFullLayout();
 };
@@ -124,6 +126,30 @@ void LineBuildingTest::atomicInlinesTakeTheirLinePlace()
     QVERIFY(a && b);
     QCOMPARE(a->xPosition(), 0);
     QCOMPARE(b->xPosition(), 30);
+}
+
+// An atomic inline between two spaces stays on the line (the second space once collapsed back
+// over it to the first, and the object vanished), and each space keeps its width.
+void LineBuildingTest::atomicInlineBetweenSpaces_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::newRow("inline block") << QStringLiteral("inline-block");
+    QTest::newRow("inline table") << QStringLiteral("inline-table");
+}
+void LineBuildingTest::atomicInlineBetweenSpaces()
+{
+    QFETCH(QString, display);
+    RenderPage page(QStringLiteral("<p id=p>A <span id=a style='display: %1; width: 20px; height: 10px'></span> B</p>")
+                        .arg(display),
+        pageCss);
+    layOut(page);
+    const orvel::RenderObject* a = page.byId(QStringLiteral("a"))->renderer();
+    QVERIFY(a);
+    QCOMPARE(a->xPosition(), 20);
+    const QList<RootInlineBox*> lines = linesOf(blockById(page, QStringLiteral("p")));
+    QCOMPARE(lines.size(), 1);
+    // "A " + 20 + " B"
+    QCOMPARE(lines.first()->width(), 60);
 }
 
 void LineBuildingTest::justification()
