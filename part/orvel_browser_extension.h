@@ -43,7 +43,7 @@ Q_SIGNALS:
 public Q_SLOTS:
     virtual void cut();
     virtual void copy();
-    void paste();
+    virtual void paste();
     void searchProvider();
     void reparseConfiguration();
     virtual void print();
