@@ -43,7 +43,8 @@ bool OrvelPartBrowserHostExtension::openUrlInFrame(
 OrvelTextExtension::OrvelTextExtension(OrvelPart* part)
     : Vessa::TextExtension(part)
 {
-    connect(part, SIGNAL(selectionChanged()), this, SIGNAL(selectionChanged()));
+    if (part)
+        connect(part, SIGNAL(selectionChanged()), this, SIGNAL(selectionChanged()));
 }
 
 OrvelTextExtension::~OrvelTextExtension() = default;
