@@ -178,32 +178,36 @@ void OrvelPartBrowserExtension::extensionProxyEditableWidgetBlurred()
     emit editableWidgetBlurred();
 }
 
-void OrvelPartBrowserExtension::cut()
+void OrvelPartBrowserExtension::editAction(const char* name, const std::function<void(QLineEdit*)>& lineAction,
+    const std::function<void(QTextEdit*)>& textAction, bool changesText)
 {
     if (m_proxy) {
-        QMetaObject::invokeMethod(m_proxy, "cut", Qt::DirectConnection);
+        QMetaObject::invokeMethod(m_proxy, name, Qt::DirectConnection);
         return;
     }
     if (auto* line = qobject_cast<QLineEdit*>(m_editableWidget)) {
-        if (!line->isReadOnly())
-            line->cut();
+        if (!changesText || !line->isReadOnly())
+            lineAction(line);
     } else if (auto* text = qobject_cast<QTextEdit*>(m_editableWidget)) {
-        if (!text->isReadOnly())
-            text->cut();
+        if (!changesText || !text->isReadOnly())
+            textAction(text);
     }
+}
+
+void OrvelPartBrowserExtension::cut()
+{
+    editAction("cut", &QLineEdit::cut, &QTextEdit::cut, true);
+}
+
+void OrvelPartBrowserExtension::paste()
+{
+    editAction("paste", &QLineEdit::paste, &QTextEdit::paste, true);
 }
 
 void OrvelPartBrowserExtension::copy()
 {
-    if (m_proxy) {
-        QMetaObject::invokeMethod(m_proxy, "copy", Qt::DirectConnection);
-        return;
-    }
-    if (m_editableWidget) {
-        if (auto* line = qobject_cast<QLineEdit*>(m_editableWidget))
-            line->copy();
-        else if (auto* text = qobject_cast<QTextEdit*>(m_editableWidget))
-            text->copy();
+    if (m_proxy || m_editableWidget) {
+        editAction("copy", &QLineEdit::copy, &QTextEdit::copy, false);
         return;
     }
     OrvelPart* engine = owner();
@@ -221,21 +225,6 @@ void OrvelPartBrowserExtension::copy()
         data->setHtml(withPlainSpaces(html));
     clipboard->setMimeData(data, QClipboard::Clipboard);
     connect(clipboard, SIGNAL(selectionChanged()), engine, SLOT(slotClearSelection()), Qt::UniqueConnection);
-}
-
-void OrvelPartBrowserExtension::paste()
-{
-    if (m_proxy) {
-        QMetaObject::invokeMethod(m_proxy, "paste", Qt::DirectConnection);
-        return;
-    }
-    if (auto* line = qobject_cast<QLineEdit*>(m_editableWidget)) {
-        if (!line->isReadOnly())
-            line->paste();
-    } else if (auto* text = qobject_cast<QTextEdit*>(m_editableWidget)) {
-        if (!text->isReadOnly())
-            text->paste();
-    }
 }
 
 void OrvelPartBrowserExtension::searchProvider()

@@ -6,8 +6,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class OrvelPart;
 class QDataStream;
+class QLineEdit;
+class QTextEdit;
 
 // The component's face for a browser host: the clipboard actions, printing, the scroll position
 // and history state of the page, and search providers. The clipboard actions follow the form
@@ -56,6 +60,10 @@ public Q_SLOTS:
 private:
     OrvelPart* owner() const;
     void connectProxy(Vessa::BrowserExtension* proxy, bool connect);
+    // Forwards a clipboard action to the proxy, else runs it on the focused line or text edit;
+    // an action that changes the text leaves a read-only widget alone.
+    void editAction(const char* name, const std::function<void(QLineEdit*)>& lineAction,
+        const std::function<void(QTextEdit*)>& textAction, bool changesText);
 
     QPointer<QWidget> m_editableWidget;
     QPointer<Vessa::BrowserExtension> m_proxy;

@@ -353,11 +353,8 @@ void BrowserExtensionTest::printReachesTheView()
 void BrowserExtensionTest::historyStateThroughTheExtension()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("page.html"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<p>saved</p>");
-    file.close();
+    const QString path = writeFile(dir.path(), QStringLiteral("page.html"), "<p>saved</p>");
+    QVERIFY(!path.isEmpty());
 
     OrvelPart first(static_cast<QWidget*>(nullptr));
     QVERIFY(first.openUrl(QUrl::fromLocalFile(path)));

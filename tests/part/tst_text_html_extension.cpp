@@ -321,11 +321,8 @@ void TextHtmlExtensionTest::userSheet()
 void TextHtmlExtensionTest::userSheetFromFile()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("user.css"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("b { color: green }");
-    file.close();
+    const QString path = writeFile(dir.path(), QStringLiteral("user.css"), "b { color: green }");
+    QVERIFY(!path.isEmpty());
 
     OrvelPart part(static_cast<QWidget*>(nullptr));
     showPage(part);
