@@ -91,6 +91,7 @@ RenderObject* RenderFieldset::placeLegend(bool relayoutChildren)
 void RenderFieldset::computeMinMaxWidths()
 {
     RenderBlock::computeMinMaxWidths();
+    m_legendMinWidth = 0;
     const RenderStyle* s = style();
     RenderObject* legend = legendChild();
     if (!s || !s->quirksDocument() || !legend)

@@ -82,8 +82,10 @@ void RenderButton::layout()
         int height = 0;
         if (lh.isFixed())
             height = lh.value();
-        else if (lh.isPercent())
+        else if (lh.isPercent() && lh.value() >= 0)
             height = int(qint64(lh.value()) * blockContainerWidth() / 12800);
+        // "normal" is kept as a negative percentage; taken as a length it would hide the text of
+        // every button that has a height, so it counts as 0.
         hidden = qAbs(height) >= widget->height();
     }
     if (hidden != m_textHidden) {
