@@ -110,18 +110,27 @@ int RenderButton::baselinePosition(bool firstLine) const
     return buttonBaseline(firstLine, 1);
 }
 
-// Check boxes.
-
-namespace {
-
-// The indicator metric of the widget's style within [low, high].
-int indicatorMetric(const QWidget* widget, QStyle::PixelMetric metric, int low, int high)
+void RenderButton::checkWidgetFromElement(bool onlyWhenDifferent)
 {
-    const QStyle* style = widget ? widget->style() : QApplication::style();
-    return qBound(low, style->pixelMetric(metric, nullptr, nullptr), high);
+    auto* button = qobject_cast<QAbstractButton*>(hostedWidget());
+    DOM::HTMLInputElementImpl* e = inputElement();
+    if (!button || !e || (onlyWhenDifferent && button->isChecked() == e->checked()))
+        return;
+    m_updatingWidget = true;
+    button->setChecked(e->checked());
+    m_updatingWidget = false;
 }
 
-} // namespace
+void RenderButton::computeIndicatorWidths(QStyle::PixelMetric width, QStyle::PixelMetric height, int maxHeight)
+{
+    const QWidget* widget = hostedWidget();
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    setNaturalSize(qBound(14, style->pixelMetric(width, nullptr, nullptr), 22),
+        qBound(12, style->pixelMetric(height, nullptr, nullptr), maxHeight));
+    RenderFormElement::computeMinMaxWidths();
+}
+
+// Check boxes.
 
 RenderCheckBox::RenderCheckBox(DOM::HTMLInputElementImpl* element)
     : RenderButton(element, "RenderCheckBox")
@@ -135,13 +144,7 @@ RenderCheckBox::RenderCheckBox(DOM::HTMLInputElementImpl* element)
 
 void RenderCheckBox::refreshFromElement()
 {
-    auto* box = qobject_cast<QCheckBox*>(hostedWidget());
-    DOM::HTMLInputElementImpl* e = inputElement();
-    if (box && e && box->isChecked() != e->checked()) {
-        m_updatingWidget = true;
-        box->setChecked(e->checked());
-        m_updatingWidget = false;
-    }
+    checkWidgetFromElement(true);
     RenderFormElement::refreshFromElement();
 }
 
@@ -152,9 +155,7 @@ bool RenderCheckBox::handleDomEvent(DOM::EventImpl* event)
 
 void RenderCheckBox::computeMinMaxWidths()
 {
-    setNaturalSize(indicatorMetric(hostedWidget(), QStyle::PM_IndicatorWidth, 14, 22),
-        indicatorMetric(hostedWidget(), QStyle::PM_IndicatorHeight, 12, 22));
-    RenderFormElement::computeMinMaxWidths();
+    computeIndicatorWidths(QStyle::PM_IndicatorWidth, QStyle::PM_IndicatorHeight, 22);
 }
 
 void RenderCheckBox::slotStateChanged(int state)
@@ -181,13 +182,7 @@ RenderRadioButton::RenderRadioButton(DOM::HTMLInputElementImpl* element)
 
 void RenderRadioButton::refreshFromElement()
 {
-    auto* radio = qobject_cast<QRadioButton*>(hostedWidget());
-    DOM::HTMLInputElementImpl* e = inputElement();
-    if (radio && e) {
-        m_updatingWidget = true;
-        radio->setChecked(e->checked());
-        m_updatingWidget = false;
-    }
+    checkWidgetFromElement(false);
     RenderFormElement::refreshFromElement();
 }
 
@@ -198,9 +193,7 @@ bool RenderRadioButton::handleDomEvent(DOM::EventImpl* event)
 
 void RenderRadioButton::computeMinMaxWidths()
 {
-    setNaturalSize(indicatorMetric(hostedWidget(), QStyle::PM_ExclusiveIndicatorWidth, 14, 22),
-        indicatorMetric(hostedWidget(), QStyle::PM_ExclusiveIndicatorHeight, 12, 20));
-    RenderFormElement::computeMinMaxWidths();
+    computeIndicatorWidths(QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_ExclusiveIndicatorHeight, 20);
 }
 
 void RenderRadioButton::slotToggled(bool) { }

@@ -53,6 +53,11 @@ public:
 protected:
     // The baseline of a button whose label sits centred in its box, lifted by k pixels.
     int buttonBaseline(bool firstLine, int k) const;
+    // Check boxes and radio buttons: the widget takes the element's checked state without
+    // sending it back (only when it differs, with onlyWhenDifferent).
+    void checkWidgetFromElement(bool onlyWhenDifferent);
+    // The natural size from the style's indicator metrics, clamped, then the replaced widths.
+    void computeIndicatorWidths(QStyle::PixelMetric width, QStyle::PixelMetric height, int maxHeight);
 
     bool m_textHidden = false;
     // The widget's checked state is being set from the element; its signal is not sent back.

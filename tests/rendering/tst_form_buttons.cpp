@@ -5,7 +5,9 @@
 #include "render_fixture.h"
 
 #include "core/document_impl.h"
+#include "core/dom_event.h"
 #include "core/event_impl.h"
+#include "core/event_listener.h"
 #include "core/event_name_ref.h"
 #include "core/key_event_impl.h"
 #include "forms/html_input_element_impl.h"
@@ -65,6 +67,12 @@ template <class T> T* controlOf(const RenderPage& page, const QString& id)
     return dynamic_cast<T*>(page.rendererById(id));
 }
 
+class CountingListener : public DOM::EventListener {
+public:
+    void handleEvent(DOM::Event&) override { ++count; }
+    int count = 0;
+};
+
 void restyle(RenderPage& page, const QString& id, const QString& css)
 {
     int code = 0;
@@ -101,6 +109,7 @@ private slots:
     void radioFollowsElement();
     void onlyFocusAndHoverReachIndicators_data();
     void onlyFocusAndHoverReachIndicators();
+    void pageOfButtons();
 };
 
 void FormButtonsTest::indicatorSizes_data()
@@ -444,6 +453,49 @@ void FormButtonsTest::onlyFocusAndHoverReachIndicators()
     // The same events given to the widget would have toggled it.
     send(true);
     QVERIFY(button->isChecked());
+}
+
+void FormButtonsTest::pageOfButtons()
+{
+    // Every kind in one page: each box is its widget plus the CSS borders and the paddings the
+    // widget does not draw, and a click on an element toggles it with one change event.
+    RenderPage page(QStringLiteral("<form><input id=c type=checkbox><input id=r1 type=radio name=g checked>"
+                                   "<input id=r2 type=radio name=g><input id=s type=submit>"
+                                   "<input id=t type=reset value=Clear><input id=b type=button value=Go></form>"),
+        QStringLiteral("input { padding: 2px 3px; margin: 1px } #s, #b { border: 3px solid }"));
+    page.root()->layout();
+    const QStringList ids {"c", "r1", "r2", "s", "t", "b"};
+    for (const QString& id : ids) {
+        auto* control = controlOf<RenderButton>(page, id);
+        QVERIFY2(control, qPrintable(id));
+        const QWidget* widget = control->hostedWidget();
+        const bool outside = !control->widgetAppliesPadding();
+        const int borders = control->borderLeftWidth() + control->borderRightWidth();
+        QCOMPARE(borders, id == QLatin1String("s") || id == QLatin1String("b") ? 6 : 0);
+        QCOMPARE(control->boxWidth(), widget->width() + borders + (outside ? 6 : 0));
+        QCOMPARE(control->boxHeight(),
+            widget->height() + control->borderTopWidth() + control->borderBottomWidth() + (outside ? 4 : 0));
+    }
+
+    QMap<QString, CountingListener*> changes;
+    for (const QString& id : {QStringLiteral("c"), QStringLiteral("r1"), QStringLiteral("r2")}) {
+        changes[id] = new CountingListener;
+        input(page, id)->addEventListener(DOM::CHANGE_EVENT, changes[id], false);
+    }
+    auto checkedOf = [&](const QString& id) {
+        return qobject_cast<QAbstractButton*>(controlOf<RenderButton>(page, id)->hostedWidget())->isChecked();
+    };
+    input(page, QStringLiteral("c"))->click();
+    QVERIFY(input(page, QStringLiteral("c"))->checked());
+    QVERIFY(checkedOf(QStringLiteral("c")));
+    QCOMPARE(changes["c"]->count, 1);
+    input(page, QStringLiteral("r2"))->click();
+    QVERIFY(checkedOf(QStringLiteral("r2")));
+    QVERIFY(!checkedOf(QStringLiteral("r1")));
+    QCOMPARE(changes["r2"]->count, 1);
+    QCOMPARE(changes["r1"]->count, 0);
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        input(page, it.key())->removeEventListener(DOM::CHANGE_EVENT, it.value(), false);
 }
 
 QTEST_MAIN(FormButtonsTest)
