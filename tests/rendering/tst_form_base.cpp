@@ -13,10 +13,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QtTest>
 
@@ -34,6 +36,33 @@ int nativeFrameWidth(const RenderFormElement* control)
     QWidget* widget = control->hostedWidget();
     return widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget);
 }
+
+// A base style that records the combo-box labels and complex controls it is asked to draw.
+class RecordingStyle : public QProxyStyle {
+public:
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        if (element == CE_ComboBoxLabel) {
+            const auto* combo = static_cast<const QStyleOptionComboBox*>(option);
+            labels << combo->currentText;
+            rects << combo->rect;
+            states << int(combo->state);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+        const QWidget* widget) const override
+    {
+        ++complexDrawn;
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+    mutable QStringList labels;
+    mutable QList<QRect> rects;
+    mutable QList<int> states;
+    mutable int complexDrawn = 0;
+};
 
 // The application style under another object name while alive.
 class StyleName {
@@ -64,6 +93,10 @@ private slots:
     void proxyStyleContentsRect_data();
     void proxyStyleContentsRect();
     void proxyStyleFollowsWidget();
+    void comboLabelTrimmedAndShifted_data();
+    void comboLabelTrimmedAndShifted();
+    void flatComboInCssLook();
+    void comboPopupFitsWidestItem();
     void backgroundInsideNativeFrame_data();
     void backgroundInsideNativeFrame();
     void baseBaseline();
@@ -269,6 +302,109 @@ void FormBaseTest::proxyStyleFollowsWidget()
     // The old proxy style goes with its widget.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!watched);
+}
+
+void FormBaseTest::comboLabelTrimmedAndShifted_data()
+{
+    QTest::addColumn<bool>("cssLook");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("on");
+    // Option rectangle (0, 0, 80, 20); paddings left 6, top 5, bottom 2: shifted by (6, 1).
+    QTest::newRow("native look") << false << QRect(6, 1, 80, 20) << true;
+    QTest::newRow("CSS look: grown, not pressed") << true << QRect(5, -1, 82, 24) << false;
+}
+
+void FormBaseTest::comboLabelTrimmedAndShifted()
+{
+    QFETCH(bool, cssLook);
+    QFETCH(QRect, rect);
+    QFETCH(bool, on);
+    auto* recorder = new RecordingStyle;
+    OrvelProxyStyle style(recorder);
+    style.setPaddings(6, 0, 5, 2);
+    style.setCssLook(cssLook);
+    QStyleOptionComboBox option;
+    option.rect = QRect(0, 0, 80, 20);
+    option.currentText = QStringLiteral("  two  words ");
+    option.state |= QStyle::State_On;
+    QImage image(100, 40, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    style.drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, nullptr);
+    QCOMPARE(recorder->labels, QStringList {QStringLiteral("two  words")});
+    QCOMPARE(recorder->rects.value(0), rect);
+    QCOMPARE(bool(recorder->states.value(0) & QStyle::State_On), on);
+}
+
+void FormBaseTest::flatComboInCssLook()
+{
+    auto* recorder = new RecordingStyle;
+    OrvelProxyStyle style(recorder);
+    QStyleOptionComboBox option;
+    option.rect = QRect(0, 0, 80, 20);
+    option.state = QStyle::State_Enabled;
+    option.palette.setColor(QPalette::ButtonText, QColor(0, 0, 255));
+    option.subControls = QStyle::SC_All;
+    QImage image(100, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, nullptr);
+    }
+    QCOMPARE(recorder->complexDrawn, 1);
+
+    // In the CSS look the base draws nothing: no frame, no background, only the arrow in the
+    // text colour, within the arrow's area.
+    style.setCssLook(true);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, nullptr);
+    }
+    QCOMPARE(recorder->complexDrawn, 1);
+    const QRect painted = paintedArea(image);
+    QVERIFY(!painted.isEmpty());
+    const QRect arrow = recorder->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, nullptr);
+    QVERIFY(painted.left() >= arrow.left());
+    QVERIFY(painted.height() <= 6);
+    int inTextColour = 0;
+    for (int y = painted.top(); y <= painted.bottom(); ++y) {
+        for (int x = painted.left(); x <= painted.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            inTextColour += c.blue() > 200 && c.red() < 100 ? 1 : 0;
+        }
+    }
+    QVERIFY(inTextColour > 0);
+}
+
+void FormBaseTest::comboPopupFitsWidestItem()
+{
+    QComboBox combo;
+    combo.addItem(QStringLiteral("a"));
+    combo.addItem(QStringLiteral("a rather long item of text"));
+    OrvelProxyStyle style(QStyleFactory::create(QStringLiteral("fusion")));
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    const int widest = combo.fontMetrics().horizontalAdvance(QStringLiteral("a rather long item of text"));
+
+    option.rect = QRect(0, 0, 40, 20);
+    const QRect narrow = style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, &combo);
+    QVERIFY(narrow.width() > widest);
+    QCOMPARE(narrow.left(),
+        style.baseStyle()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, &combo)
+            .left());
+
+    // An icon widens the widest item by its width and 4.
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    combo.setItemIcon(1, QIcon(icon));
+    const QRect withIcon = style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, &combo);
+    QCOMPARE(withIcon.width(), narrow.width() + combo.iconSize().width() + 4);
+
+    // A pop-up already wide enough stays as the base style makes it.
+    option.rect = QRect(0, 0, 2000, 20);
+    QCOMPARE(style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, &combo),
+        style.baseStyle()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, &combo));
 }
 
 void FormBaseTest::backgroundInsideNativeFrame_data()
