@@ -1694,12 +1694,3 @@ OrvelView* OrvelPart::engineViewOfWidget(QWidget* widget) const
 {
     return qobject_cast<OrvelView*>(widget);
 }
-
-// ---------------------------------------------------------------------------------------------------------------
-
-OrvelPartBrowserExtension::OrvelPartBrowserExtension(OrvelPart* part)
-    : Vessa::BrowserExtension(part)
-{
-}
-
-OrvelPartBrowserExtension::~OrvelPartBrowserExtension() = default;

@@ -430,8 +430,8 @@ void TestFormControls::tabOutOfTextArea()
 
 class RecordingExtension : public OrvelPartBrowserExtension {
 public:
-    void setEditableWidget(QWidget* widget) override { log << (widget ? "set" : "set null"); }
-    void clearEditableWidget() override { log << "clear"; }
+    void focusEditableWidget(QWidget* widget) override { log << (widget ? "set" : "set null"); }
+    void blurEditableWidget(QWidget*) override { log << "clear"; }
     QStringList log;
 };
 
