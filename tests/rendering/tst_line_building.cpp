@@ -306,9 +306,30 @@ void LineBuildingTest::partialRelayoutEqualsFullLayout()
                 DOM::DOMString(QStringLiteral("style")), DOM::DOMString(style), exceptionCode);
             what = QStringLiteral("restyle '%1'").arg(style);
         } else if (target->isTextNode()) {
-            const QString text = someText();
-            static_cast<DOM::TextImpl*>(target)->setData(DOM::DOMString(text), exceptionCode);
-            what = QStringLiteral("text '%1'").arg(text);
+            // Typing and deleting inside a text change it from an offset on; replacing it changes it all.
+            auto* node = static_cast<DOM::TextImpl*>(target);
+            const int length = int(node->length());
+            const int offset = int(random.bounded(length + 1));
+            switch (random.bounded(3)) {
+            case 0: {
+                const QString text = someText();
+                node->setData(DOM::DOMString(text), exceptionCode);
+                what = QStringLiteral("text '%1'").arg(text);
+                break;
+            }
+            case 1: {
+                const QString typed = random.bounded(2) ? QStringLiteral("x") : QStringLiteral(" ");
+                node->insertData(offset, DOM::DOMString(typed), exceptionCode);
+                what = QStringLiteral("type '%1' at %2").arg(typed).arg(offset);
+                break;
+            }
+            default:
+                if (offset == length)
+                    continue;
+                node->deleteData(offset, 1, exceptionCode);
+                what = QStringLiteral("delete at %1").arg(offset);
+                break;
+            }
         } else {
             continue;
         }
