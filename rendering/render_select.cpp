@@ -192,6 +192,15 @@ DOM::HTMLOptionElementImpl* optionAt(const QVector<DOM::HTMLGenericFormElementIm
     return static_cast<DOM::HTMLOptionElementImpl*>(items.at(index));
 }
 
+Qt::ItemFlags rowFlags(Qt::ItemFlags flags, const SelectRow& row)
+{
+    if (!row.selectable)
+        flags &= ~Qt::ItemIsSelectable;
+    if (!row.enabled)
+        flags &= ~Qt::ItemIsEnabled;
+    return flags;
+}
+
 bool hasOption(const QVector<DOM::HTMLGenericFormElementImpl*>& items)
 {
     for (DOM::HTMLGenericFormElementImpl* item : items) {
@@ -299,12 +308,7 @@ void RenderSelect::rebuildRows()
         list->clear();
         for (const SelectRow& row : rows) {
             auto* item = new QListWidgetItem(row.text, list);
-            Qt::ItemFlags flags = item->flags();
-            if (!row.selectable)
-                flags &= ~Qt::ItemIsSelectable;
-            if (!row.enabled)
-                flags &= ~Qt::ItemIsEnabled;
-            item->setFlags(flags);
+            item->setFlags(rowFlags(item->flags(), row));
             m_selectionChanged = true;
         }
     } else if (ComboBoxWidget* combo = comboBox()) {
@@ -312,14 +316,8 @@ void RenderSelect::rebuildRows()
         auto* model = qobject_cast<QStandardItemModel*>(combo->model());
         for (const SelectRow& row : rows) {
             combo->addItem(row.text);
-            if (QStandardItem* item = model ? model->item(combo->count() - 1) : nullptr) {
-                Qt::ItemFlags flags = item->flags();
-                if (!row.selectable)
-                    flags &= ~Qt::ItemIsSelectable;
-                if (!row.enabled)
-                    flags &= ~Qt::ItemIsEnabled;
-                item->setFlags(flags);
-            }
+            if (QStandardItem* item = model ? model->item(combo->count() - 1) : nullptr)
+                item->setFlags(rowFlags(item->flags(), row));
             m_selectionChanged = true;
         }
         // New rows take the box's font only when it is set again.
