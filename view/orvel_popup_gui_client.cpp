@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDataStream>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -80,7 +81,9 @@ bool saveFromPageCache(const QUrl& destination, long cacheId)
         cache->saveData(cacheId, &stream);
         return file.commit();
     }
-    QTemporaryFile file;
+    // The cache's own folder is private to the user; the shared temporary folder is not.
+    QTemporaryFile file(cache->folder().isEmpty() ? QDir::tempPath() + QStringLiteral("/orvel-save-XXXXXX")
+                                                  : cache->folder() + QStringLiteral("/save-XXXXXX"));
     if (!file.open())
         return false;
     file.setAutoRemove(false);
@@ -485,29 +488,21 @@ void OrvelPopupGUIClient::slotReloadFrame()
 
 void OrvelPopupGUIClient::slotFrameInWindow()
 {
-    OrvelPartBrowserExtension* extension = d->part ? d->part->browserExtension() : nullptr;
-    if (!extension)
-        return;
-    Vessa::OpenUrlArguments arguments = d->part->arguments();
-    arguments.metaData().insert(QStringLiteral("referrer"), d->part->pageReferrer());
-    Vessa::BrowserArguments browserArguments = extension->browserArguments();
-    browserArguments.setForcesNewWindow(true);
-    emit extension->createNewWindow(d->part->url(), arguments, browserArguments);
+    requestFrame([](Vessa::BrowserArguments& arguments) { arguments.setForcesNewWindow(true); }, true);
 }
 
 void OrvelPopupGUIClient::slotFrameInTop()
 {
-    OrvelPartBrowserExtension* extension = d->part ? d->part->browserExtension() : nullptr;
-    if (!extension)
-        return;
-    Vessa::OpenUrlArguments arguments = d->part->arguments();
-    arguments.metaData().insert(QStringLiteral("referrer"), d->part->pageReferrer());
-    Vessa::BrowserArguments browserArguments = extension->browserArguments();
-    browserArguments.setFrameName(QStringLiteral("_top"));
-    emit extension->openUrlRequest(d->part->url(), arguments, browserArguments);
+    requestFrame([](Vessa::BrowserArguments& arguments) { arguments.setFrameName(QStringLiteral("_top")); }, false);
 }
 
 void OrvelPopupGUIClient::slotFrameInTab()
+{
+    requestFrame([](Vessa::BrowserArguments& arguments) { arguments.setNewTab(true); }, true);
+}
+
+void OrvelPopupGUIClient::requestFrame(
+    const std::function<void(Vessa::BrowserArguments&)>& adjust, bool newWindow) const
 {
     OrvelPartBrowserExtension* extension = d->part ? d->part->browserExtension() : nullptr;
     if (!extension)
@@ -515,8 +510,11 @@ void OrvelPopupGUIClient::slotFrameInTab()
     Vessa::OpenUrlArguments arguments = d->part->arguments();
     arguments.metaData().insert(QStringLiteral("referrer"), d->part->pageReferrer());
     Vessa::BrowserArguments browserArguments = extension->browserArguments();
-    browserArguments.setNewTab(true);
-    emit extension->createNewWindow(d->part->url(), arguments, browserArguments);
+    adjust(browserArguments);
+    if (newWindow)
+        emit extension->createNewWindow(d->part->url(), arguments, browserArguments);
+    else
+        emit extension->openUrlRequest(d->part->url(), arguments, browserArguments);
 }
 
 namespace {

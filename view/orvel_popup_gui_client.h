@@ -19,6 +19,10 @@ class QAction;
 class QWidget;
 class ZActionCollection;
 
+namespace Vessa {
+class BrowserArguments;
+}
+
 class OrvelPopupGUIClient : public QObject {
     Q_OBJECT
 public:
@@ -75,6 +79,9 @@ private:
     Private* const d;
 
     QList<QAction*> addSearchProviderActions();
+    // Asks the host to show the frame's page again: in a new window (or tab) or by URL request,
+    // with the current browser arguments as adjusted.
+    void requestFrame(const std::function<void(Vessa::BrowserArguments&)>& adjust, bool newWindow) const;
     QAction* addAction(const QString& name, const QString& text, void (OrvelPopupGUIClient::*slot)());
     QAction* addSeparator();
 };
