@@ -265,7 +265,7 @@ void HTMLGenericFormElementImpl::defaultEventHandler(EventImpl* event)
 
         if (id == DOMFOCUSIN_EVENT) {
             if (OrvelPartBrowserExtension* extension = browserExtension())
-                extension->setEditableWidget(widget());
+                extension->focusEditableWidget(widget());
         }
 
         if (id == MOUSEDOWN_EVENT || id == KEYDOWN_EVENT) {
@@ -294,7 +294,7 @@ void HTMLGenericFormElementImpl::defaultEventHandler(EventImpl* event)
 
         if (id == DOMFOCUSOUT_EVENT) {
             if (OrvelPartBrowserExtension* extension = browserExtension())
-                extension->clearEditableWidget();
+                extension->blurEditableWidget(widget());
         }
     }
 
