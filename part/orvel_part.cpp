@@ -1507,8 +1507,6 @@ void OrvelPart::slotInfoMessage(ZJob* job, const QString& text)
     setStatusBarText(text, PriorityDefault);
 }
 
-void OrvelPart::updateActions() { }
-
 void OrvelPart::slotDebugDOMTree()
 {
     if (d->documentImpl)
@@ -1522,30 +1520,12 @@ void OrvelPart::slotStopAnimations()
     stopAnimations();
 }
 
-void OrvelPart::slotSetEncoding(const QString& name)
-{
-    d->detectionLanguage = 0;
-    setEncoding(name, true);
-}
-
 void OrvelPart::slotAutomaticDetectionLanguage(int proberType)
 {
     d->detectionLanguage = proberType;
     setEncoding(QString(), false);
 }
 
-void OrvelPart::slotUseStylesheet()
-{
-    // FIXME: applying the chosen style-sheet set lands with the document actions.
-}
-
-void OrvelPart::slotViewDocumentSource() { }
-void OrvelPart::slotViewFrameSource() { }
-void OrvelPart::slotViewPageInfo() { }
-void OrvelPart::slotSaveBackground() { }
-void OrvelPart::slotSaveDocument() { }
-void OrvelPart::slotSaveFrame() { }
-void OrvelPart::slotSecurity() { }
 void OrvelPart::slotFind() { }
 void OrvelPart::slotFindNext() { }
 void OrvelPart::slotFindPrev() { }
@@ -1614,11 +1594,6 @@ void OrvelPart::setWindowCaption(const QString& caption)
 bool OrvelPart::editorHandleKeyEvent(QKeyEvent*)
 {
     return false;
-}
-
-QString OrvelPart::lastModified() const
-{
-    return d->lastModifiedText;
 }
 
 QString OrvelPart::encoding() const
