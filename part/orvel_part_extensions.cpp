@@ -29,19 +29,6 @@ QUrl OrvelHtmlExtension::baseUrl() const
     return m_part->baseURL();
 }
 
-OrvelPartIface::OrvelPartIface(OrvelPart* part)
-    : QDBusAbstractAdaptor(part)
-    , m_part(part)
-{
-}
-
-OrvelPartIface::~OrvelPartIface() = default;
-
-QString OrvelPartIface::url() const
-{
-    return m_part->url().toString();
-}
-
 namespace Sarv {
 
 OrvelPartScriptable::OrvelPartScriptable(OrvelPart* part)

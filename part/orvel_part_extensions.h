@@ -1,16 +1,14 @@
 #ifndef ORVEL_PART_ORVEL_PART_EXTENSIONS_H
 #define ORVEL_PART_ORVEL_PART_EXTENSIONS_H
 
-// The extensions and the bus adaptor a part makes when it is set up.
+// The extensions a part makes when it is set up.
 // FIXME: what the host reaches through them (frames for the host, text and HTML queries, the
-// bus methods, the scripting bridge) lands with the view and the window bindings.
+// scripting bridge) lands with the view and the window bindings.
 
 #include "platform/vessa/browser_host_extension.h"
 #include "platform/vessa/html_extension.h"
 #include "platform/vessa/scriptable_extension.h"
 #include "platform/vessa/text_extension.h"
-
-#include <QDBusAbstractAdaptor>
 
 class OrvelPart;
 
@@ -34,21 +32,6 @@ public:
     explicit OrvelHtmlExtension(OrvelPart* part);
     ~OrvelHtmlExtension() override;
     QUrl baseUrl() const override;
-
-private:
-    OrvelPart* m_part;
-};
-
-// The part on the session bus.
-class OrvelPartIface : public QDBusAbstractAdaptor {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.fenwa.OrvelPart")
-public:
-    explicit OrvelPartIface(OrvelPart* part);
-    ~OrvelPartIface() override;
-
-public Q_SLOTS:
-    QString url() const;
 
 private:
     OrvelPart* m_part;
