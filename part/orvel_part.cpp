@@ -354,16 +354,7 @@ OrvelPart::~OrvelPart()
     }
     ZConfigGroup group(ZSharedConfig::openConfig(), "HTML Settings");
     group.writeEntry("AutomaticDetectionLanguage", d->detectionLanguage);
-    if (d->walletHandle) {
-        d->walletHandle->deleteLater();
-        d->walletHandle = nullptr;
-    }
-    d->walletOpening = false;
-    if (d->walletIcon) {
-        if (d->statusBarExt)
-            d->statusBarExt->removeStatusBarItem(d->walletIcon);
-        delete d->walletIcon.data();
-    }
+    slotWalletClosed();
     if (!parentPart())
         removeJSErrorExtension();
     d->redirectTimer.stop();

@@ -4,9 +4,11 @@
 // What the tests of the password store and the store-password bar share: a home of their own
 // with an in-memory store, entries put into and read from it, and a page of two login forms.
 
+#include <QApplication>
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 class OrvelPart;
 class QMenu;
@@ -20,6 +22,15 @@ class HTMLInputElementImpl;
 
 // Points HOME and the XDG folders at a temporary folder; call before the application is made.
 void useTemporaryHome(QTemporaryDir& home);
+// Runs the test class with a temporary home of its own.
+template <typename Test> int runInTemporaryHome(int argc, char** argv)
+{
+    QTemporaryDir home;
+    useTemporaryHome(home);
+    QApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
 // A fresh, empty in-memory store, switched on or off.
 void resetStore(bool enabled = true);
 

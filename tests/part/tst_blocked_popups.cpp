@@ -217,12 +217,7 @@ void BlockedPopupsTest::toggleSwitchesTheNotification()
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    useTemporaryHome(home);
-    QApplication app(argc, argv);
-    BlockedPopupsTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return runInTemporaryHome<BlockedPopupsTest>(argc, argv);
 }
 
 #include "tst_blocked_popups.moc"

@@ -9,7 +9,9 @@
 #include "part_fixture.h"
 #include "platform/zconfig/zconfig_group.h"
 #include "platform/zconfig/zshared_config.h"
+#include "private_bus.h"
 #include "settings/orvel_settings.h"
+#include "store_fixture.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -22,10 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
-
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -358,24 +357,8 @@ void BusAdaptorTest::saveBackgroundWithoutImageDoesNothing()
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("ORVEL_PRIVATE_BUS")) {
-        qputenv("ORVEL_PRIVATE_BUS", "1");
-        std::vector<char*> arguments = {const_cast<char*>("dbus-run-session"), const_cast<char*>("--")};
-        for (int i = 0; i < argc; ++i)
-            arguments.push_back(argv[i]);
-        arguments.push_back(nullptr);
-        execvp("dbus-run-session", arguments.data());
-        // Without dbus-run-session the test runs on whatever bus there is, or skips.
-    }
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + QStringLiteral("/cache")));
-    QApplication app(argc, argv);
-    BusAdaptorTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    runOnPrivateBus(argc, argv);
+    return runInTemporaryHome<BusAdaptorTest>(argc, argv);
 }
 
 #include "tst_bus_adaptor.moc"

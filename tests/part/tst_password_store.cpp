@@ -281,12 +281,7 @@ void PasswordStoreTest::removingAStoredForm()
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    useTemporaryHome(home);
-    QApplication app(argc, argv);
-    PasswordStoreTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return runInTemporaryHome<PasswordStoreTest>(argc, argv);
 }
 
 #include "tst_password_store.moc"

@@ -168,12 +168,7 @@ void StorePassBarTest::closeButtonKeepsThePendingOffer()
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    useTemporaryHome(home);
-    QApplication app(argc, argv);
-    StorePassBarTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return runInTemporaryHome<StorePassBarTest>(argc, argv);
 }
 
 #include "tst_store_pass_bar.moc"
