@@ -1518,8 +1518,6 @@ void OrvelPart::slotInfoMessage(ZJob* job, const QString& text)
     setStatusBarText(text, PriorityDefault);
 }
 
-void OrvelPart::updateActions() { }
-
 void OrvelPart::slotDebugDOMTree()
 {
     if (d->documentImpl)
@@ -1533,30 +1531,12 @@ void OrvelPart::slotStopAnimations()
     stopAnimations();
 }
 
-void OrvelPart::slotSetEncoding(const QString& name)
-{
-    d->detectionLanguage = 0;
-    setEncoding(name, true);
-}
-
 void OrvelPart::slotAutomaticDetectionLanguage(int proberType)
 {
     d->detectionLanguage = proberType;
     setEncoding(QString(), false);
 }
 
-void OrvelPart::slotUseStylesheet()
-{
-    // FIXME: applying the chosen style-sheet set lands with the document actions.
-}
-
-void OrvelPart::slotViewDocumentSource() { }
-void OrvelPart::slotViewFrameSource() { }
-void OrvelPart::slotViewPageInfo() { }
-void OrvelPart::slotSaveBackground() { }
-void OrvelPart::slotSaveDocument() { }
-void OrvelPart::slotSaveFrame() { }
-void OrvelPart::slotSecurity() { }
 void OrvelPart::slotFind() { }
 void OrvelPart::slotFindNext() { }
 void OrvelPart::slotFindPrev() { }
@@ -1625,11 +1605,6 @@ void OrvelPart::setWindowCaption(const QString& caption)
 bool OrvelPart::editorHandleKeyEvent(QKeyEvent*)
 {
     return false;
-}
-
-QString OrvelPart::lastModified() const
-{
-    return d->lastModifiedText;
 }
 
 QString OrvelPart::encoding() const

@@ -12,7 +12,9 @@
 #include "platform/zi18n/zlocalized_string.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -30,6 +32,7 @@ class QDataStream;
 class QKeyEvent;
 class QPainter;
 class QRect;
+class QSslCertificate;
 class QTimerEvent;
 class QWidget;
 class ZJob;
@@ -394,6 +397,24 @@ public:
     bool inProgress() const;
     void show();
 
+    // Document actions and the context menu (part_document_actions.cpp).
+    // Asks the host for the context menu of the link under the pointer (empty for none).
+    void popupMenu(const QString& linkUrl);
+    // ".html", ".xhtml" or ".xml" by the kind of document shown.
+    QString defaultExtension() const;
+    // The body's background image, resolved against the page's URL; empty for no HTML body.
+    QUrl backgroundURL() const;
+    // The frame the user works in: the active part down the frame tree, or this part.
+    Vessa::ReadOnlyPart* currentFrame() const;
+    // True when the page has frames of a frameset; inline frames do not count.
+    bool hasFrames() const;
+    // The name and value rows of the page's header text; a line that is not one pair is left out.
+    static QList<QPair<QString, QString>> parseHttpHeaders(const QString& headers);
+    // The certificates of the peer-chain text; a damaged piece ends the chain as a null certificate.
+    static QList<QSslCertificate> parseSslPeerChain(const QString& text);
+    // The MIME type a context menu tells the host for the link (text/html for the page).
+    static QString popupMimeType(const QUrl& linkUrl);
+
 public Q_SLOTS:
     void slotChildStarted(Rulo::Job* job);
     void slotChildCompleted();
@@ -443,8 +464,7 @@ public Q_SLOTS:
     void slotUserSheetStatDone(ZJob* job);
 
 protected:
-    // Where a shift-click saves a link.
-    // FIXME: the context-menu client's save dialog takes this over when it lands.
+    // Where a shift-click saves a link: the context menu's save dialog.
     virtual void saveLinkTarget(const QUrl& url, const QMap<QString, QString>& metaData);
 
 private:
@@ -534,8 +554,7 @@ private Q_SLOTS:
     void slotSetEncoding(const QString& name);
     void slotAutomaticDetectionLanguage(int proberType);
     void slotUseStylesheet();
-    // FIXME: the slots below belong to the actions' own pieces of the component (document
-    // actions, find, zoom, caret, printing); until they land the actions do nothing.
+    // Document actions (part_document_actions.cpp).
     void slotViewDocumentSource();
     void slotViewFrameSource();
     void slotViewPageInfo();
@@ -543,6 +562,8 @@ private Q_SLOTS:
     void slotSaveDocument();
     void slotSaveFrame();
     void slotSecurity();
+    // FIXME: the slots below belong to the actions' own pieces of the component (find, zoom,
+    // caret, printing); until they land the actions do nothing.
     void slotIncFontSizeFast();
     void slotDecFontSizeFast();
     void slotFind();

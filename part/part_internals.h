@@ -254,6 +254,9 @@ public:
     QPointer<QObject> activeFrame;
     bool openedByScript = false;
     bool mousePressed = false;
+    // The link under the last mouse press and its target; the context menu reads and clears them.
+    QString pressedLinkUrl;
+    QString pressedLinkTarget;
     // The error page keeps scripting off for its whole life, not only while it is built.
     bool errorPageShown = false;
     // The current document has heard its "unload".

@@ -13,6 +13,7 @@
 #include "platform/zi18n/zi18n.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
 #include "settings/orvel_logging.h"
+#include "view/orvel_popup_gui_client.h"
 #include "view/orvel_view.h"
 
 namespace {
@@ -230,6 +231,5 @@ void OrvelPart::slotChildURLRequest(
 
 void OrvelPart::saveLinkTarget(const QUrl& url, const QMap<QString, QString>& metaData)
 {
-    Q_UNUSED(metaData);
-    qCWarning(orvelLoggingCategory) << "OrvelPart: saving links is not available yet:" << urlForLog(url);
+    OrvelPopupGUIClient::saveURL(view(), zi18n("Save As"), url, metaData);
 }
