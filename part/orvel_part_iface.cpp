@@ -1,13 +1,8 @@
 #include "part/orvel_part_iface.h"
 
-#include "core/document_impl.h"
-#include "core/element_impl.h"
-#include "core/local_name_ids.h"
-#include "core/name_id_table.h"
 #include "dom-api/dom_node.h"
 #include "part/orvel_page_cache.h"
 #include "part/orvel_part.h"
-#include "part/part_internals.h"
 #include "platform/rulo/file_copy_job.h"
 #include "platform/zconfig/zconfig_group.h"
 #include "platform/zconfig/zshared_config.h"
@@ -146,11 +141,7 @@ bool OrvelPartIface::prevAnchor()
 
 void OrvelPartIface::activateNode()
 {
-    // The active frame: the child component that has focus, or the part itself.
-    auto* frame = qobject_cast<Vessa::ReadOnlyPart*>(m_part->internals()->activeFrame.data());
-    if (!frame)
-        frame = m_part;
-    QWidget* widget = frame->widget();
+    QWidget* widget = m_part->currentFrame()->widget();
     if (!widget)
         return;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\n"), false, 1);
@@ -239,15 +230,10 @@ void OrvelPartIface::saveBackground(const QString& url)
 {
     if (!allowed(m_backgroundRefusalLogged, "saveBackground"))
         return;
-    // FIXME: take OrvelPart::backgroundURL once the document actions provide it.
-    DOM::DocumentImpl* document = m_part->document();
-    DOM::ElementImpl* body = document && document->isHTMLDocument() ? document->body() : nullptr;
-    const QString background = body
-        ? body->getAttribute(DOM::makeCombinedId(DOM::emptyNamespace, DOM::ATTR_BACKGROUND)).string().trimmed()
-        : QString();
-    if (background.isEmpty())
+    const QUrl source = m_part->backgroundURL();
+    // A body without the attribute resolves to the page itself, which is no background image.
+    if (source.isEmpty() || source == m_part->url())
         return;
-    const QUrl source = m_part->url().resolved(QUrl(background));
     save(source, QUrl(url), {{QStringLiteral("referrer"), m_part->referrer()}}, 0);
 }
 

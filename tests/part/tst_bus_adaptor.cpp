@@ -7,6 +7,7 @@
 #include "part/orvel_part.h"
 #include "part/part_internals.h"
 #include "part_fixture.h"
+#include "platform/vessa/part_manager.h"
 #include "platform/zconfig/zconfig_group.h"
 #include "platform/zconfig/zshared_config.h"
 #include "private_bus.h"
@@ -270,7 +271,8 @@ void BusAdaptorTest::activateNodePressesReturnInTheActiveFrame()
     remote->call(QStringLiteral("activateNode"));
     QCOMPARE(topKeys.presses, QStringList {QStringLiteral("1|1|0|0")});
 
-    top.internals()->activeFrame = child;
+    top.partManager()->addPart(child, true);
+    QCOMPARE(top.currentFrame(), child);
     remote->call(QStringLiteral("activateNode"));
     QCOMPARE(topKeys.presses.size(), 1);
     QCOMPARE(childKeys.presses, QStringList {QStringLiteral("1|1|0|0")});
