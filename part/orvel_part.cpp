@@ -1662,12 +1662,3 @@ OrvelView* OrvelPart::engineViewOfWidget(QWidget* widget) const
 {
     return qobject_cast<OrvelView*>(widget);
 }
-
-// ---------------------------------------------------------------------------------------------------------------
-
-OrvelPartBrowserExtension::OrvelPartBrowserExtension(OrvelPart* part)
-    : Vessa::BrowserExtension(part)
-{
-}
-
-OrvelPartBrowserExtension::~OrvelPartBrowserExtension() = default;
