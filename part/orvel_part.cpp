@@ -4,6 +4,7 @@
 #include "core/element_impl.h"
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
+#include "core/neighbours/sarv_window.h"
 #include "core/tokenizer_input_string.h"
 #include "core/xml_document_impl.h"
 #include "html/html_collection_impl.h"
@@ -19,9 +20,11 @@
 #include "part/error_page.h"
 #include "part/orvel_page_cache.h"
 #include "part/orvel_part_extensions.h"
+#include "part/orvel_part_iface.h"
 #include "part/orvel_run.h"
 #include "part/part_internals.h"
 #include "part/part_style_sheet_loader.h"
+#include "platform/purso/wallet.h"
 #include "platform/rulo/job.h"
 #include "platform/rulo/stat_job.h"
 #include "platform/rulo/transfer_job.h"
@@ -351,6 +354,7 @@ OrvelPart::~OrvelPart()
     }
     ZConfigGroup group(ZSharedConfig::openConfig(), "HTML Settings");
     group.writeEntry("AutomaticDetectionLanguage", d->detectionLanguage);
+    slotWalletClosed();
     if (!parentPart())
         removeJSErrorExtension();
     d->redirectTimer.stop();
@@ -409,6 +413,7 @@ void OrvelPart::clear()
         }
         delete record;
     }
+    d->blockedPopups.clear();
     const QList<orvel::ChildFrame*> objects = std::exchange(d->objects, {});
     for (orvel::ChildFrame* record : objects) {
         delete record->childPart.data();
@@ -972,10 +977,16 @@ void OrvelPart::slotFinished(ZJob* job)
 
 void OrvelPart::begin(const QUrl& pageUrl, int xOffset, int yOffset)
 {
-    // FIXME: the blocked-popup indicator is reset here once it lands.
-    if (!parentPart())
+    if (!parentPart()) {
         removeJSErrorExtension();
-    d->blockedPopupCount = 0;
+        setSuppressedPopupIndicator(false, nullptr);
+        d->blockedPopupCount = 0;
+        // The windows a page kept from opening are not opened over the next page; the list
+        // itself is emptied by clear().
+        for (const QPointer<OrvelPart>& blocking : qAsConst(d->blockedPopups))
+            if (Sarv::Window* window = blocking ? Sarv::Window::retrieveWindow(blocking) : nullptr)
+                window->forgetBlockedWindows();
+    }
     d->cleared = false;
     d->pageCacheId = 0;
     d->complete = false;
@@ -1622,8 +1633,6 @@ const OrvelSettings* OrvelPart::settings() const
     return d->settingsCopy;
 }
 
-void OrvelPart::dequeueWallet(DOM::HTMLFormElementImpl*) { }
-
 OrvelPartBrowserExtension* OrvelPart::browserExtension() const
 {
     return static_cast<OrvelPartBrowserExtension*>(d->browserExt);
@@ -1633,22 +1642,6 @@ Vessa::BrowserHostExtension* OrvelPart::browserHostExtension() const
 {
     return d->hostExt;
 }
-
-Purso::Wallet* OrvelPart::wallet() const
-{
-    return nullptr;
-}
-
-void OrvelPart::openWallet(DOM::HTMLFormElementImpl*) { }
-
-void OrvelPart::addWalletFormKey(const QString& key)
-{
-    OrvelPart* top = const_cast<OrvelPart*>(this)->topLevelPart();
-    if (!top->d->walletForms.contains(key))
-        top->d->walletForms.append(key);
-}
-
-void OrvelPart::saveLoginInformation(const QString&, const QString&, const QMap<QString, QString>&) { }
 
 bool OrvelPart::pluginPageQuestionAsked(const QString& mimeType) const
 {

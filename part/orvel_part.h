@@ -27,6 +27,7 @@ class OrvelSettings;
 class OrvelView;
 class OrvelViewBar;
 class PartInternals;
+class QAction;
 class QCursor;
 class QDataStream;
 class QKeyEvent;
@@ -490,6 +491,32 @@ public Q_SLOTS:
     void setCaretMode(bool enable);
     void setCaretVisible(bool show);
     void slotClearSelection();
+
+    // Password store, store-password bar and blocked-popup indicator (part_password_store.cpp,
+    // part_popups.cpp). Each acts on the topmost part of the page, which keeps the store
+    // connection, the indicators and their lists.
+public:
+    // Writes the entry into the store's form data, at once when the store is open, else once it opened.
+    void saveToWallet(const QString& key, const QMap<QString, QString>& values);
+    // Shows the indicator, counting a window that the origin part's script was kept from opening;
+    // with false, removes the indicator (the count and the parts stay).
+    void setSuppressedPopupIndicator(bool enable, OrvelPart* originPart);
+
+public Q_SLOTS:
+    void walletOpened(Purso::Wallet* wallet);
+    void slotWalletClosed();
+    void walletMenu();
+    void removeStoredPasswordForm(QAction* action);
+    void delNonPasswordStorableSite();
+    void launchWalletManager();
+    void suppressedPopupMenu();
+    void showSuppressedPopups();
+    void togglePopupPassivePopup();
+
+private:
+    // The bus adaptor forwards to the debugging, source and animation slots.
+    friend class OrvelPartIface;
+    // End of the password store and blocked-popup block.
 
 protected:
     // A part that is not set up: no view, actions, extensions or bus object, and no settings of

@@ -264,19 +264,6 @@ bool OrvelHtmlExtension::setHtmlSettingsProperty(HtmlSettingsType type, const QV
     }
 }
 
-OrvelPartIface::OrvelPartIface(OrvelPart* part)
-    : QDBusAbstractAdaptor(part)
-    , m_part(part)
-{
-}
-
-OrvelPartIface::~OrvelPartIface() = default;
-
-QString OrvelPartIface::url() const
-{
-    return m_part->url().toString();
-}
-
 namespace Sarv {
 
 OrvelPartScriptable::OrvelPartScriptable(OrvelPart* part)

@@ -1,15 +1,13 @@
 #ifndef ORVEL_PART_ORVEL_PART_EXTENSIONS_H
 #define ORVEL_PART_ORVEL_PART_EXTENSIONS_H
 
-// The extensions and the bus adaptor a part makes when it is set up.
-// FIXME: the bus methods and the scripting bridge land with the bus adaptor and the window bindings.
+// The extensions a part makes when it is set up (its bus adaptor is in orvel_part_iface.h).
+// FIXME: the scripting bridge lands with the window bindings.
 
 #include "platform/vessa/browser_host_extension.h"
 #include "platform/vessa/html_extension.h"
 #include "platform/vessa/scriptable_extension.h"
 #include "platform/vessa/text_extension.h"
-
-#include <QDBusAbstractAdaptor>
 
 class OrvelPart;
 
@@ -73,21 +71,6 @@ public:
 
 private:
     OrvelPart* part() const;
-};
-
-// The part on the session bus.
-class OrvelPartIface : public QDBusAbstractAdaptor {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.fenwa.OrvelPart")
-public:
-    explicit OrvelPartIface(OrvelPart* part);
-    ~OrvelPartIface() override;
-
-public Q_SLOTS:
-    QString url() const;
-
-private:
-    OrvelPart* m_part;
 };
 
 namespace Sarv {

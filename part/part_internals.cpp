@@ -6,6 +6,7 @@
 #include "parser/tokenizer.h"
 #include "part/child_frame.h"
 #include "part/orvel_part.h"
+#include "platform/purso/wallet.h"
 #include "platform/zwidgetsaddons/zurl_label.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
@@ -49,6 +50,7 @@ TokenizerHold::~TokenizerHold()
 
 PartInternals::PartInternals(OrvelPart* owner, QObject* parent)
     : ownerPart(owner)
+    , storePassController(owner)
 {
     redirectTimer.setSingleShot(true);
     progressTimer.setSingleShot(true);
@@ -86,6 +88,7 @@ PartInternals::~PartInternals()
     delete pendingSubmit;
     delete scriptErrorDialog;
     delete settingsCopy;
+    delete walletHandle;
     delete textDecoder;
 }
 

@@ -6,11 +6,14 @@
 // password store, popups) add theirs when they do.
 
 #include "part/editing_context.h"
+#include "part/orvel_store_pass_bar.h"
 
 #include <QCursor>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -32,6 +35,10 @@ class QObject;
 
 namespace DOM {
 class DocumentImpl;
+class HTMLFormElementImpl;
+} // namespace DOM
+namespace Purso {
+class Wallet;
 }
 namespace orvel {
 class ChildFrame;
@@ -86,6 +93,37 @@ public:
 
 private:
     QPointer<orvel::Tokenizer> m_tokenizer;
+};
+
+// Password store: the requests of a page's forms that wait while the store opens.
+class OrvelWalletQueue : public QObject {
+    Q_OBJECT
+public:
+    using Save = QPair<QString, QMap<QString, QString>>;
+
+    OrvelWalletQueue(Purso::Wallet* wallet, QObject* parent);
+    // Deletes a connection it still holds (the part went away while the store opened).
+    ~OrvelWalletQueue() override;
+
+    // A waiting form and its document. A form dequeues itself when it is destroyed, but only
+    // through its document's part: a document torn down with its page reaches none, so a form
+    // counts only while its document lives and still shows in a part.
+    struct Caller {
+        DOM::HTMLFormElementImpl* form;
+        QPointer<DOM::DocumentImpl> document;
+        bool alive() const;
+    };
+
+    // Held until the store answers; the part takes it over then.
+    Purso::Wallet* wallet;
+    QList<Caller> callers;
+    QList<Save> savers;
+
+Q_SIGNALS:
+    void walletOpened(Purso::Wallet* wallet);
+
+public Q_SLOTS:
+    void walletOpened(bool success);
 };
 
 class PartInternals {
@@ -149,8 +187,6 @@ public:
     Vessa::BrowserHostExtension* hostExt = nullptr;
     Sarv::OrvelPartScriptable* scriptableExt = nullptr;
     ZUrlLabel* userAgentIcon = nullptr;
-    ZUrlLabel* popupIcon = nullptr;
-    int blockedPopupCount = 0;
 
     // Frames, scripting and forms
     QList<orvel::ChildFrame*> frames;
@@ -307,6 +343,18 @@ public:
     // The bus object path the part registered at; empty without one.
     QString busPath;
     QString selectedStyleSheetSet;
+
+    // Password store, store-password bar and blocked popups; the store and the indicators are
+    // kept by the topmost part of a page.
+    Purso::Wallet* walletHandle = nullptr;
+    // The connection in walletHandle is open and usable.
+    bool walletOpening = false;
+    OrvelWalletQueue* walletQueue = nullptr;
+    QPointer<ZUrlLabel> walletIcon;
+    StorePass storePassController;
+    QPointer<ZUrlLabel> popupIcon;
+    int blockedPopupCount = 0;
+    QList<QPointer<OrvelPart>> blockedPopups;
 };
 
 #endif

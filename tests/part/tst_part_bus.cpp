@@ -2,6 +2,7 @@
 // so that it never meets another process's parts.
 
 #include "part/orvel_part.h"
+#include "private_bus.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -9,10 +10,6 @@
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QTest>
-
-#include <unistd.h>
-
-#include <vector>
 
 class PartBusTest : public QObject {
     Q_OBJECT
@@ -44,15 +41,7 @@ void PartBusTest::twoPartsTakeTheFirstFreeNumbers()
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("ORVEL_PRIVATE_BUS")) {
-        qputenv("ORVEL_PRIVATE_BUS", "1");
-        std::vector<char*> arguments = {const_cast<char*>("dbus-run-session"), const_cast<char*>("--")};
-        for (int i = 0; i < argc; ++i)
-            arguments.push_back(argv[i]);
-        arguments.push_back(nullptr);
-        execvp("dbus-run-session", arguments.data());
-        // Without dbus-run-session the test runs on whatever bus there is, or skips.
-    }
+    runOnPrivateBus(argc, argv);
     QApplication app(argc, argv);
     PartBusTest test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -1,0 +1,223 @@
+// The indicator of windows a page's scripts were kept from opening: it lives in the topmost
+// page's status bar, counts the windows, lists each blocking frame once and opens the windows
+// from their own frames.
+
+#include "core/neighbours/sarv_window.h"
+#include "part/orvel_part.h"
+#include "part/part_internals.h"
+#include "part_fixture.h"
+#include "platform/znotifications/zpassive_popup.h"
+#include "platform/zwidgetsaddons/zurl_label.h"
+#include "settings/orvel_settings.h"
+#include "store_fixture.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString s_tip = QStringLiteral("This page was prevented from opening a new window via JavaScript.");
+
+// The window objects of the parts, recording what the indicator asks of them.
+class WindowDouble : public Sarv::Window {
+public:
+    void openBlockedWindows() override { calls << QStringLiteral("open"); }
+    void forgetBlockedWindows() override { calls << QStringLiteral("forget"); }
+    QStringList calls;
+};
+
+class Windows {
+public:
+    Windows()
+    {
+        Sarv::Window::setLookup([this](Vessa::ReadOnlyPart* part) -> Sarv::Window* { return &m_windows[part]; });
+    }
+    ~Windows() { Sarv::Window::setLookup(Sarv::Window::Lookup()); }
+    QStringList& of(Vessa::ReadOnlyPart* part) { return m_windows[part].calls; }
+
+private:
+    std::map<Vessa::ReadOnlyPart*, WindowDouble> m_windows;
+};
+
+int passivePopups()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* popup = qobject_cast<ZPassivePopup*>(widget);
+        if (popup && popup->caption() == QLatin1String("Popup Window Blocked"))
+            ++count;
+    }
+    return count;
+}
+
+void setPassivePopup(OrvelPart& part, bool on)
+{
+    const_cast<OrvelSettings*>(part.settings())->setJSPopupBlockerPassivePopup(on);
+}
+
+} // namespace
+
+class BlockedPopupsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void menuCountsTheWindows_data();
+    void menuCountsTheWindows();
+    void childFrameBlocksIntoTheTopPage();
+    void passivePopupOnlyWithTheIndicatorAndTheSetting_data();
+    void passivePopupOnlyWithTheIndicatorAndTheSetting();
+    void destroyedFrameIsSkipped();
+    void newPageResetsTheIndicator();
+    void toggleSwitchesTheNotification();
+};
+
+void BlockedPopupsTest::menuCountsTheWindows_data()
+{
+    QTest::addColumn<int>("blocked");
+    QTest::addColumn<QStringList>("texts");
+    const QString notify = QStringLiteral("Show Blocked Window Passive Popup &Notification");
+    const QString configure = QStringLiteral("&Configure JavaScript New Window Policies...");
+    QTest::newRow("none counted") << 0 << QStringList {notify, configure};
+    QTest::newRow("one") << 1 << QStringList {QStringLiteral("&Show Blocked Popup Window"), notify, configure};
+    QTest::newRow("three") << 3 << QStringList {QStringLiteral("&Show 3 Blocked Popup Windows"), notify, configure};
+}
+
+void BlockedPopupsTest::menuCountsTheWindows()
+{
+    QFETCH(int, blocked);
+    QFETCH(QStringList, texts);
+    Windows windows;
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    setPassivePopup(part, false);
+    std::unique_ptr<QStatusBar> bar(giveStatusBar(&part));
+    if (blocked == 0)
+        part.setSuppressedPopupIndicator(true, nullptr);
+    for (int i = 0; i < blocked; ++i)
+        part.setSuppressedPopupIndicator(true, &part);
+    QCOMPARE(part.internals()->blockedPopupCount, blocked);
+    QCOMPARE(part.internals()->blockedPopups.size(), blocked ? 1 : 0);
+    ZUrlLabel* icon = statusIcon(bar.get(), s_tip);
+    QVERIFY(icon);
+    QCOMPARE(bar->findChildren<ZUrlLabel*>().size(), 1);
+
+    emit icon->leftClickedUrl();
+    QMenu* menu = openedMenu();
+    QVERIFY(menu);
+    QCOMPARE(actionTexts(menu), texts);
+    QVERIFY(menu->actions().at(texts.size() - 2)->isCheckable());
+    QVERIFY(!menu->actions().at(texts.size() - 2)->isChecked());
+    if (blocked) {
+        menu->actions().first()->trigger();
+        QCOMPARE(windows.of(&part), (QStringList {QStringLiteral("open"), QStringLiteral("forget")}));
+        QVERIFY(!statusIcon(bar.get(), QString()));
+        QCOMPARE(part.internals()->blockedPopupCount, 0);
+        QVERIFY(part.internals()->blockedPopups.isEmpty());
+    }
+    menu->close();
+}
+
+void BlockedPopupsTest::childFrameBlocksIntoTheTopPage()
+{
+    Windows windows;
+    RecordingPart top;
+    setPassivePopup(top, false);
+    std::unique_ptr<QStatusBar> bar(giveStatusBar(&top));
+    loadPage(&top, QStringLiteral("http://example.org/"));
+    RecordingPart* child = addFrame(&top, QStringLiteral("f"), QStringLiteral("http://example.org/frame"));
+    std::unique_ptr<QStatusBar> childBar(giveStatusBar(child));
+
+    child->setSuppressedPopupIndicator(true, child);
+    child->setSuppressedPopupIndicator(true, child);
+    QVERIFY(statusIcon(bar.get(), s_tip));
+    QVERIFY(!statusIcon(childBar.get(), s_tip));
+    QCOMPARE(top.internals()->blockedPopupCount, 2);
+    QCOMPARE(top.internals()->blockedPopups.size(), 1);
+    QCOMPARE(child->internals()->blockedPopupCount, 0);
+
+    top.showSuppressedPopups();
+    QCOMPARE(windows.of(child), (QStringList {QStringLiteral("open"), QStringLiteral("forget")}));
+    QVERIFY(windows.of(&top).isEmpty());
+    QVERIFY(!statusIcon(bar.get(), s_tip));
+}
+
+void BlockedPopupsTest::passivePopupOnlyWithTheIndicatorAndTheSetting_data()
+{
+    QTest::addColumn<bool>("setting");
+    QTest::addColumn<int>("popups");
+    QTest::newRow("notification on") << true << 1;
+    QTest::newRow("notification off") << false << 0;
+}
+
+void BlockedPopupsTest::passivePopupOnlyWithTheIndicatorAndTheSetting()
+{
+    QFETCH(bool, setting);
+    QFETCH(int, popups);
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    setPassivePopup(part, setting);
+    std::unique_ptr<QStatusBar> bar(giveStatusBar(&part));
+    const int before = passivePopups();
+    part.setSuppressedPopupIndicator(true, &part);
+    part.setSuppressedPopupIndicator(true, &part);
+    QCOMPARE(passivePopups() - before, popups);
+    QVERIFY(statusIcon(bar.get(), s_tip));
+}
+
+void BlockedPopupsTest::destroyedFrameIsSkipped()
+{
+    Windows windows;
+    RecordingPart top;
+    setPassivePopup(top, false);
+    loadPage(&top, QStringLiteral("http://example.org/"));
+    auto* gone = new RecordingPart(&top);
+    RecordingPart* kept = addFrame(&top, QStringLiteral("kept"), QStringLiteral("http://example.org/kept"));
+    gone->setSuppressedPopupIndicator(true, gone);
+    kept->setSuppressedPopupIndicator(true, kept);
+    delete gone;
+    QCOMPARE(top.internals()->blockedPopups.size(), 2);
+
+    top.showSuppressedPopups();
+    QCOMPARE(windows.of(kept), (QStringList {QStringLiteral("open"), QStringLiteral("forget")}));
+    QCOMPARE(top.internals()->blockedPopupCount, 0);
+}
+
+void BlockedPopupsTest::newPageResetsTheIndicator()
+{
+    Windows windows;
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    setPassivePopup(part, false);
+    std::unique_ptr<QStatusBar> bar(giveStatusBar(&part));
+    loadPage(&part, QStringLiteral("http://example.org/"));
+    part.setSuppressedPopupIndicator(true, &part);
+    QVERIFY(statusIcon(bar.get(), s_tip));
+
+    loadPage(&part, QStringLiteral("http://example.org/next"));
+    QVERIFY(!statusIcon(bar.get(), s_tip));
+    QCOMPARE(part.internals()->blockedPopupCount, 0);
+    QVERIFY(part.internals()->blockedPopups.isEmpty());
+    // The old page's windows are forgotten, never opened.
+    QCOMPARE(windows.of(&part), QStringList {QStringLiteral("forget")});
+}
+
+void BlockedPopupsTest::toggleSwitchesTheNotification()
+{
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    setPassivePopup(part, true);
+    QSignalSpy changed(&part, &OrvelPart::configurationChanged);
+    part.togglePopupPassivePopup();
+    QVERIFY(!part.settings()->jsPopupBlockerPassivePopup());
+    QCOMPARE(changed.size(), 1);
+    part.togglePopupPassivePopup();
+    QVERIFY(part.settings()->jsPopupBlockerPassivePopup());
+}
+
+int main(int argc, char** argv)
+{
+    return runInTemporaryHome<BlockedPopupsTest>(argc, argv);
+}
+
+#include "tst_blocked_popups.moc"
