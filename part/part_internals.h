@@ -5,6 +5,7 @@
 // uses; the pieces of the component that have not landed yet (frames, find, editing, the
 // password store, popups) add theirs when they do.
 
+#include "core/node_ref.h"
 #include "part/editing_context.h"
 
 #include <QCursor>
@@ -18,6 +19,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
+class OrvelFind;
 class OrvelPart;
 class OrvelSettings;
 class OrvelView;
@@ -304,6 +308,19 @@ public:
     // The bus object path the part registered at; empty without one.
     QString busPath;
     QString selectedStyleSheetSet;
+
+    // Mouse handling and find in page. The press node and position, the link pressed and its
+    // target (null without one), and the granularity a double or triple click chose for the drag
+    // and the shift-clicks that follow; the extending-selection flag is MouseFlag of the caret
+    // flags.
+    DOM::NodeRef pressNode;
+    int pressX = 0;
+    int pressY = 0;
+    QString pressedLinkUrl;
+    QString pressedLinkTarget;
+    int granularity = 0;
+    QTimer autoScrollTimer;
+    std::unique_ptr<OrvelFind> finder;
 };
 
 #endif
