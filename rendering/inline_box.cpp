@@ -232,8 +232,13 @@ void InlineBox::removeFromParentFlow()
 void InlineBox::markStale()
 {
     setStale(true);
-    for (InlineBox* box = m_parentFlow; box && !box->isStale(); box = box->m_parentFlow)
+    InlineBox* top = this;
+    for (InlineBox* box = m_parentFlow; box && !box->isStale(); box = box->m_parentFlow) {
         box->setStale(true);
+        top = box;
+    }
+    if (!top->m_parentFlow && top->isRootBox())
+        static_cast<RootInlineBox*>(top)->noteStale();
 }
 
 void InlineBox::shiftBy(int dx, int dy)
@@ -1254,6 +1259,7 @@ RootInlineBox::RootInlineBox(RenderObject* block)
 
 void RootInlineBox::discard(RenderArena* arena, bool keepInParent)
 {
+    static_cast<RenderFlow*>(object())->forgetStaleLine(this);
     if (m_breakFrame) {
         m_breakFrame->deref();
         m_breakFrame = nullptr;
@@ -1356,7 +1362,13 @@ void RootInlineBox::forgetBreakObject(RenderObject* object)
             break;
         line->clearBreak();
         line->setStale(true);
+        line->noteStale();
     }
+}
+
+void RootInlineBox::noteStale()
+{
+    static_cast<RenderFlow*>(object())->noteStaleLine(this);
 }
 
 bool RootInlineBox::roomForEllipsis(bool ltr, int blockEdge, int lineBoxEdge, int ellipsisWidth) const

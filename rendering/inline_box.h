@@ -337,6 +337,24 @@ public:
     // The object is leaving the block: breaks that point at it are cleared, earlier lines go stale.
     void forgetBreakObject(RenderObject* object);
 
+    // The line's place among the block's lines, counted from 0 when it is made: a later line has
+    // a greater number, so the block can tell which of two stale lines comes first.
+    int lineIndex() const { return m_lineIndex; }
+    void setLineIndex(int index) { m_lineIndex = index; }
+    // Tells the block that this line has gone stale.
+    void noteStale();
+    // The union of the extents of this line and every line before it, as the block last summed
+    // them (top and bottom visual, left and right as placed); a relayout that keeps this line
+    // resumes the sum here.
+    struct ExtentsSoFar {
+        qint32 top = 0;
+        qint32 bottom = 0;
+        qint32 left = 0;
+        qint32 right = 0;
+    };
+    const ExtentsSoFar& extentsSoFar() const { return m_extentsSoFar; }
+    void setExtentsSoFar(const ExtentsSoFar& extents) { m_extentsSoFar = extents; }
+
     EllipsisBox* ellipsis() const { return m_ellipsis; }
     // Whether an ellipsis of that width fits at blockEdge without covering a replaced object.
     bool roomForEllipsis(bool ltr, int blockEdge, int lineBoxEdge, int ellipsisWidth) const;
@@ -356,6 +374,8 @@ private:
     qint32 m_blockHeightAfter = 0;
     quint16 m_breakStatus = clearedBreakStatus;
     EllipsisBox* m_ellipsis = nullptr;
+    qint32 m_lineIndex = 0;
+    ExtentsSoFar m_extentsSoFar;
 };
 
 // A text-overflow ellipsis at the end of a line.

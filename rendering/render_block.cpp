@@ -3,6 +3,7 @@
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
 #include "forms/html_form_element_impl.h"
+#include "rendering/bidi.h"
 #include "rendering/inline_box.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
@@ -767,6 +768,69 @@ void RenderBlock::pushToPageTop(RenderObject* child, int pageTop)
     if (child->needsLayout())
         child->layout();
     child->setFlag(MovedToPageTop, true);
+}
+
+void RenderBlock::noteChildTouched(RenderObject* child, bool widthBounds)
+{
+    DirtyChildren& dirty = m_dirtyChildren[widthBounds];
+    switch (dirty.state) {
+    case DirtyChildren::Any:
+        return;
+    case DirtyChildren::None:
+        dirty.state = DirtyChildren::From;
+        dirty.from = child;
+        return;
+    case DirtyChildren::From:
+        break;
+    }
+    // Content grows at its end, so the marked child is nearly always the first dirty one or after
+    // it; a short look either way settles the order, anything farther gives up on knowing.
+    if (child == dirty.from || child == lastChildRenderer())
+        return;
+    constexpr int reach = 16;
+    int n = 0;
+    for (RenderObject* o = dirty.from->nextSibling(); o && n < reach; o = o->nextSibling(), ++n) {
+        if (o == child)
+            return;
+    }
+    n = 0;
+    for (RenderObject* o = dirty.from->previousSibling(); o && n < reach; o = o->previousSibling(), ++n) {
+        if (o == child) {
+            dirty.from = child;
+            return;
+        }
+    }
+    dirty = DirtyChildren {nullptr, DirtyChildren::Any};
+}
+
+void RenderBlock::noteChildLeaving(RenderObject* child)
+{
+    for (DirtyChildren& dirty : m_dirtyChildren) {
+        if (dirty.state == DirtyChildren::From && dirty.from == child) {
+            dirty.from = child->nextSibling();
+            if (!dirty.from)
+                dirty.state = DirtyChildren::None;
+        }
+    }
+}
+
+bool RenderBlock::cleanBeforeFirstDirtyChild(bool widthBounds) const
+{
+    const RenderObject* stop = firstDirtyChild(widthBounds);
+    if (widthBounds) {
+        for (const RenderObject* o = firstChildRenderer(); o && o != stop; o = o->nextSibling()) {
+            if (!o->flag(WidthBoundsValid) || o->flag(DescendantWidthBoundsStale))
+                return false;
+        }
+        return true;
+    }
+    quint8 endOfInline = 0;
+    for (RenderObject* o = firstChildRenderer(); o && o != stop;
+         o = nextLeafObject(const_cast<RenderBlock*>(this), o, nullptr, false, &endOfInline)) {
+        if (o->flags() & layoutTouchingFlags)
+            return false;
+    }
+    return true;
 }
 
 } // namespace orvel

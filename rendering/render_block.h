@@ -224,11 +224,30 @@ public:
     void placeLineHorizontally(RootInlineBox* root, LineDirectionState& state);
     void placeLineVertically(RootInlineBox* root);
     bool moveLineToNextPage(RootInlineBox* root);
-    RootInlineBox* locateFirstDirtyLine(bool fullLayout, FlowPosition& start, LineDirectionState& state);
+    // Where the relayout resumes; keptLine is set to the last line it keeps, if any.
+    RootInlineBox* locateFirstDirtyLine(
+        bool fullLayout, FlowPosition& start, LineDirectionState& state, RootInlineBox*& keptLine);
     RootInlineBox* findCleanTail(RootInlineBox* from);
     void placeEllipses();
-    void linesExtent();
+    // Adds the lines' visual extents to the block's, summing on from keptLine when it is given
+    // (the last line the relayout kept).
+    void linesExtent(RootInlineBox* keptLine);
     void removeLineTruncations();
+
+    // Which direct children may have gone dirty since the lines, or the width bounds, were last
+    // worked out, so that those walks can start at the first of them instead of the first child.
+    // The children are known only while the content is text and inline flows.
+    void noteChildTouched(RenderObject* child, bool widthBounds);
+    void noteChildLeaving(RenderObject* child);
+    bool dirtyChildrenKnown(bool widthBounds) const
+    {
+        return !flag(HoldsAtomicInline) && m_dirtyChildren[widthBounds].state != DirtyChildren::Any;
+    }
+    // The first child that may be dirty, or null when none is (only while dirtyChildrenKnown).
+    RenderObject* firstDirtyChild(bool widthBounds) const { return m_dirtyChildren[widthBounds].from; }
+    void forgetDirtyChildren(bool widthBounds) { m_dirtyChildren[widthBounds] = DirtyChildren {}; }
+    // Whether no child before the first dirty one carries a mark that the walk would act on.
+    bool cleanBeforeFirstDirtyChild(bool widthBounds) const;
 
 protected:
     // Tables lay themselves out outside the block driver and record their own margins here: each
@@ -279,6 +298,13 @@ private:
     qint16 m_bottomMinusMargin = 0;
     // Set while the block destroys its children: nothing merges or rejoins during teardown.
     bool m_tearingDown = false;
+    struct DirtyChildren {
+        enum State : quint8 { None, From, Any };
+        RenderObject* from = nullptr;
+        State state = None;
+    };
+    // For the lines, then for the width bounds; a new block knows nothing of its children yet.
+    DirtyChildren m_dirtyChildren[2] = {{nullptr, DirtyChildren::Any}, {nullptr, DirtyChildren::Any}};
 
 public:
     // ---- Painting, hit testing and positions (render_block_paint.cpp) ----

@@ -105,8 +105,14 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
     if (ellipsis)
         removeLineTruncations();
 
-    // 4. Preparation walk: leaves and inline flows on entry.
-    if (RenderObject* o = firstChildRenderer()) {
+    // 4. Preparation walk: leaves and inline flows on entry. Content of text and inline flows
+    // only needs the walk from its first child marked since the last line layout.
+    RenderObject* walkStart = firstChildRenderer();
+    if (!fullLayout && dirtyChildrenKnown(false)) {
+        Q_ASSERT(cleanBeforeFirstDirtyChild(false));
+        walkStart = firstDirtyChild(false);
+    }
+    if (RenderObject* o = walkStart) {
         quint8 endOfInline = 0;
         if (!isInlineLeaf(o) && !o->isInlineFlowObject())
             o = nextLeafObject(this, o, nullptr, false, &endOfInline);
@@ -151,7 +157,8 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
 
     // 6.
     FlowPosition start(this, nullptr, 0);
-    RootInlineBox* firstDirty = locateFirstDirtyLine(fullLayout, start, state);
+    RootInlineBox* keptLine = nullptr;
+    RootInlineBox* firstDirty = locateFirstDirtyLine(fullLayout, start, state, keptLine);
     RootInlineBox* cleanTail = nullptr;
     if (!fullLayout && firstDirty) {
         cleanTail = findCleanTail(firstDirty);
@@ -292,7 +299,9 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
     placePendingFloats();
     assignHeight(boxHeight() + toAdd);
     setExtentBottom(std::max(overflowExtentHeight(), boxHeight()));
-    linesExtent();
+    linesExtent(fullLayout ? nullptr : keptLine);
+    clearStaleLines();
+    forgetDirtyChildren(false);
 
     // 12.
     if (ellipsis)
@@ -509,8 +518,10 @@ bool RenderBlock::moveLineToNextPage(RootInlineBox* root)
     return true;
 }
 
-RootInlineBox* RenderBlock::locateFirstDirtyLine(bool fullLayout, FlowPosition& start, LineDirectionState& state)
+RootInlineBox* RenderBlock::locateFirstDirtyLine(
+    bool fullLayout, FlowPosition& start, LineDirectionState& state, RootInlineBox*& keptLine)
 {
+    keptLine = nullptr;
     LineLayoutState& line = lineLayoutState();
     auto startAtBeginning = [&]() {
         RenderObject* first = firstChildRenderer();
@@ -528,14 +539,16 @@ RootInlineBox* RenderBlock::locateFirstDirtyLine(bool fullLayout, FlowPosition& 
         return nullptr;
     }
 
-    RootInlineBox* dirty = nullptr;
+    RootInlineBox* dirty = firstStaleLine();
     RootInlineBox* previous = nullptr;
-    for (RootInlineBox* l = first; l; l = rootAfter(l)) {
-        if (l->isStale()) {
-            dirty = l;
-            break;
-        }
+#ifndef QT_NO_DEBUG
+    {
+        RootInlineBox* walked = first;
+        while (walked && !walked->isStale())
+            walked = rootAfter(walked);
+        Q_ASSERT_X(walked == dirty, "locateFirstDirtyLine", "a line went stale without telling its block");
     }
+#endif
     if (dirty) {
         if (RootInlineBox* p = static_cast<RootInlineBox*>(dirty->objectPrevBox())) {
             bool redoPrevious = true;
@@ -564,6 +577,7 @@ RootInlineBox* RenderBlock::locateFirstDirtyLine(bool fullLayout, FlowPosition& 
         dirty = first;
         previous = nullptr;
     }
+    keptLine = previous;
     if (previous) {
         setFirstLineActive(false);
         line.prevLineHardBreak = previous->endsAtHardBreak();
@@ -622,11 +636,43 @@ void RenderBlock::placeEllipses()
     }
 }
 
-void RenderBlock::linesExtent()
+void RenderBlock::linesExtent(RootInlineBox* keptLine)
 {
-    for (RootInlineBox* l = static_cast<RootInlineBox*>(firstLineBox()); l; l = rootAfter(l)) {
-        setExtentTop(std::min(overflowExtentTop(), l->visualTop()));
-        setExtentBottom(std::max(overflowExtentHeight(), l->visualBottom()));
+    RootInlineBox* first = static_cast<RootInlineBox*>(firstLineBox());
+    if (!first)
+        return;
+    auto lineExtents = [](const RootInlineBox* l) {
+        return RootInlineBox::ExtentsSoFar {l->visualTop(), l->visualBottom(), l->x(), l->x() + l->width()};
+    };
+    auto unite = [](RootInlineBox::ExtentsSoFar& sum, const RootInlineBox::ExtentsSoFar& line) {
+        sum.top = std::min(sum.top, line.top);
+        sum.bottom = std::max(sum.bottom, line.bottom);
+        sum.left = std::min(sum.left, line.left);
+        sum.right = std::max(sum.right, line.right);
+    };
+    // The lines up to the last one this layout kept have not moved, and their union is on it:
+    // the lines placed this time have added their own extents already, the kept ones add theirs
+    // from there.
+    RootInlineBox* l = keptLine ? rootAfter(keptLine) : first;
+    RootInlineBox::ExtentsSoFar sum = keptLine ? keptLine->extentsSoFar() : lineExtents(first);
+    for (; l; l = rootAfter(l)) {
+        unite(sum, lineExtents(l));
+        l->setExtentsSoFar(sum);
+    }
+#ifndef QT_NO_DEBUG
+    RootInlineBox::ExtentsSoFar walked = lineExtents(first);
+    for (RootInlineBox* w = first; w; w = rootAfter(w))
+        unite(walked, lineExtents(w));
+    Q_ASSERT_X(
+        walked.top == sum.top && walked.bottom == sum.bottom && walked.left == sum.left && walked.right == sum.right,
+        "linesExtent", "a kept line moved");
+#endif
+    setExtentTop(std::min(overflowExtentTop(), sum.top));
+    setExtentBottom(std::max(overflowExtentHeight(), sum.bottom));
+    if (keptLine) {
+        setExtentRight(std::max(overflowExtentWidth(), sum.right));
+        if (sum.left < 0)
+            setExtentLeft(std::min(overflowExtentLeft(), sum.left));
     }
 }
 

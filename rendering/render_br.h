@@ -16,7 +16,8 @@ public:
     bool isLineBreakObject() const override { return true; }
     InlineBox* inlineBoxForOffset(int offset) const override;
     void paint(PaintInfo&, int, int) override { }
-    void computeMinMaxWidths() override { }
+    // Always 0 wide, so its bounds are known as soon as they are asked for.
+    void computeMinMaxWidths() override { setFlag(WidthBoundsValid, true); }
     DOM::Position positionAtPoint(int x, int y) const override;
     int boxHeight() const override { return 0; }
     int minimumWidth() const override { return 0; }

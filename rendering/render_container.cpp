@@ -225,6 +225,17 @@ void RenderContainer::linkChildBefore(RenderObject* child, RenderObject* before)
 void RenderContainer::linkChild(RenderObject* child, RenderObject* before)
 {
     child->setParent(this);
+    // Whether an inline flow is one can change with its style only for blocks; text never changes.
+    const bool atomic = !child->isTextObject() && (child->isBlockObject() || !child->isInlineFlowObject());
+    if (atomic)
+        setFlag(HasExtentChild, true);
+    if (atomic || child->flag(HoldsAtomicInline)) {
+        for (RenderObject* a = this; a; a = a->parent()) {
+            a->setFlag(HoldsAtomicInline, true);
+            if (a->isBlockObject() || !a->isInlineFlowObject())
+                break;
+        }
+    }
     if (before) {
         child->setNextSibling(before);
         child->setPreviousSibling(before->previousSibling());
@@ -243,6 +254,9 @@ void RenderContainer::linkChild(RenderObject* child, RenderObject* before)
         m_lastChild = child;
     }
     noteLinked(child, !before);
+    // The new child is dirty to the block it lays out in, whatever its own marks say.
+    child->noteTouched(false);
+    child->noteTouched(true);
 }
 
 void RenderContainer::noteLinked(RenderObject* child, bool appended)
@@ -314,6 +328,8 @@ RenderObject* RenderContainer::detachChildLink(RenderObject* child)
                 root->clearSelection(true);
         }
     }
+    if (isBlockObject())
+        static_cast<RenderBlock*>(this)->noteChildLeaving(child);
     if (child->previousSibling())
         child->previousSibling()->setNextSibling(child->nextSibling());
     else

@@ -196,6 +196,11 @@ InlineBox* RenderFlow::makeInlineBox(bool placeholder, bool rootLine)
         box = new (arena) RootInlineBox(this);
     if (!box)
         return nullptr;
+    if (!isInlineFlowObject()) {
+        const InlineFlowBox* last = m_lineBoxTail;
+        static_cast<RootInlineBox*>(box)->setLineIndex(
+            last && last->isRootBox() ? static_cast<const RootInlineBox*>(last)->lineIndex() + 1 : 0);
+    }
     if (!m_lineBoxTail) {
         m_lineBoxHead = m_lineBoxTail = box;
     } else {
@@ -454,6 +459,31 @@ void RenderFlow::invalidateDisplay(int kind)
     invalidateArea(-o, lineTop(m_lineBoxHead) - o, width + 2 * o, height + 2 * o, kind, false);
 }
 
+RootInlineBox* RenderFlow::firstStaleLine() const
+{
+    if (!m_staleLinesUnknown)
+        return m_firstStaleLine;
+    for (InlineRunBox* l = m_lineBoxHead; l; l = l->objectNextBox()) {
+        if (l->isStale() && l->isRootBox())
+            return static_cast<RootInlineBox*>(l);
+    }
+    return nullptr;
+}
+
+void RenderFlow::noteStaleLine(RootInlineBox* line)
+{
+    if (!m_staleLinesUnknown && (!m_firstStaleLine || line->lineIndex() < m_firstStaleLine->lineIndex()))
+        m_firstStaleLine = line;
+}
+
+void RenderFlow::forgetStaleLine(RootInlineBox* line)
+{
+    if (line == m_firstStaleLine) {
+        m_firstStaleLine = nullptr;
+        m_staleLinesUnknown = true;
+    }
+}
+
 bool RenderFlow::contributesToExtents(const RenderObject* child) const
 {
     return !child->flag(IsFloatingBox) && !child->flag(IsOutOfFlowPositioned) && !child->isTextObject()
@@ -463,7 +493,7 @@ bool RenderFlow::contributesToExtents(const RenderObject* child) const
 int RenderFlow::bottomExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     int lowest = includeSelf && boxWidth() > 0 ? boxHeight() : 0;
-    if (includeOverflowInterior || !clipsOverflow()) {
+    if ((includeOverflowInterior || !clipsOverflow()) && flag(HasExtentChild)) {
         for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
             if (contributesToExtents(child))
                 lowest = qMax(lowest, child->yPosition() + child->bottomExtent(false, true));
@@ -477,7 +507,7 @@ int RenderFlow::bottomExtent(bool includeOverflowInterior, bool includeSelf) con
 int RenderFlow::rightExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     int rightmost = includeSelf && boxHeight() > 0 ? boxWidth() : 0;
-    if (includeOverflowInterior || !clipsOverflow()) {
+    if ((includeOverflowInterior || !clipsOverflow()) && flag(HasExtentChild)) {
         for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
             if (contributesToExtents(child))
                 rightmost = qMax(rightmost, child->xPosition() + child->rightExtent(false, true));
@@ -491,7 +521,7 @@ int RenderFlow::rightExtent(bool includeOverflowInterior, bool includeSelf) cons
 int RenderFlow::leftExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     int leftmost = includeSelf && boxHeight() > 0 ? 0 : boxWidth();
-    if (includeOverflowInterior || !clipsOverflow()) {
+    if ((includeOverflowInterior || !clipsOverflow()) && flag(HasExtentChild)) {
         for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
             if (contributesToExtents(child))
                 leftmost = qMin(leftmost, child->xPosition() + child->leftExtent(false, true));
@@ -505,7 +535,7 @@ int RenderFlow::leftExtent(bool includeOverflowInterior, bool includeSelf) const
 int RenderFlow::topExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     int topmost = includeSelf ? 0 : boxHeight();
-    if (includeOverflowInterior || !clipsOverflow()) {
+    if ((includeOverflowInterior || !clipsOverflow()) && flag(HasExtentChild)) {
         for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
             if (contributesToExtents(child))
                 topmost = qMin(topmost, child->yPosition() + child->topExtent(false, true));

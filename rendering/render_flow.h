@@ -60,6 +60,19 @@ public:
     int leftExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
     int topExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
 
+    // The first of the block's lines to have gone stale since its last line layout, or null when
+    // none has; lines report here as they go stale, so a relayout finds where to resume without
+    // walking every line before that one.
+    RootInlineBox* firstStaleLine() const;
+    void noteStaleLine(RootInlineBox* line);
+    void forgetStaleLine(RootInlineBox* line);
+    // Called when a line layout has left no stale line behind.
+    void clearStaleLines()
+    {
+        m_firstStaleLine = nullptr;
+        m_staleLinesUnknown = false;
+    }
+
 private:
     bool contributesToExtents(const RenderObject* child) const;
     QList<QRectF> ownLineRects() const;
@@ -67,6 +80,9 @@ private:
     RenderFlow* m_continuationFlow = nullptr;
     InlineFlowBox* m_lineBoxHead = nullptr;
     InlineFlowBox* m_lineBoxTail = nullptr;
+    RootInlineBox* m_firstStaleLine = nullptr;
+    // Set when the line kept above went away: the next look walks the lines.
+    bool m_staleLinesUnknown = false;
 };
 
 } // namespace orvel

@@ -1232,9 +1232,29 @@ void RenderObject::invalidateWidthBounds()
         a->setFlag(DescendantWidthBoundsStale, true);
 }
 
+void RenderObject::noteTouched(bool widthBounds)
+{
+    RenderObject* child = this;
+    RenderObject* p = m_parent;
+    while (p && !p->isBlockObject() && p->isInlineFlowObject()) {
+        child = p;
+        p = p->parent();
+    }
+    if (p && p->isBlockObject())
+        static_cast<RenderBlock*>(p)->noteChildTouched(child, widthBounds);
+}
+
 void RenderObject::recomputeWidthBounds()
 {
-    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
+    // A block of text and inline flows knows which of its children may have changed since the
+    // last time; the ones before them keep their bounds.
+    RenderBlock* block = isBlockObject() ? static_cast<RenderBlock*>(this) : nullptr;
+    RenderObject* first = firstChildRenderer();
+    if (block && block->dirtyChildrenKnown(true)) {
+        Q_ASSERT(block->cleanBeforeFirstDirtyChild(true));
+        first = block->firstDirtyChild(true);
+    }
+    for (RenderObject* child = first; child; child = child->nextSibling()) {
         const bool check
             = !child->flag(WidthBoundsValid) || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
         const int oldMin = check ? child->minimumWidth() : 0;
@@ -1251,6 +1271,8 @@ void RenderObject::recomputeWidthBounds()
     if (!flag(WidthBoundsValid))
         computeMinMaxWidths();
     setFlag(DescendantWidthBoundsStale, false);
+    if (block)
+        block->forgetDirtyChildren(true);
 }
 
 void RenderObject::repaintBeforeLayout()

@@ -122,12 +122,20 @@ public:
         HasPushedContent = 1u << 22,
         ClipsOverflow = 1u << 23,
         InPositionedList = 1u << 24,
-        IsAddingChild = 1u << 25
+        IsAddingChild = 1u << 25,
+        // Set once a child other than text or an inline flow is linked in, and never cleared: only
+        // such children reach past a flow, so a flow without it skips its children for extents.
+        HasExtentChild = 1u << 26,
+        // Set once anything but text and inline flows is linked in, here or (through inline flows)
+        // below, and never cleared: the block can then tell where its inline content went dirty.
+        HoldsAtomicInline = 1u << 27
     };
     static constexpr qint16 verticalShiftUnknown = 16383;
     static constexpr int alignTopMarker = -16384;
     static constexpr int alignBottomMarker = 16384;
     static constexpr quint32 anyLayoutPending = SelfLayoutPending | ChildLayoutPending | PositionedChildLayoutPending;
+    // The marks that the preparation walk of a block's lines acts on.
+    static constexpr quint32 layoutTouchingFlags = anyLayoutPending | PreLayoutRepaintPending;
 
     explicit RenderObject(DOM::NodeImpl* node);
 
@@ -323,7 +331,15 @@ public:
     void setNextSibling(RenderObject* sibling) { m_nextSibling = sibling; }
     quint32 flags() const { return m_flags; }
     bool flag(Flag f) const { return m_flags & f; }
-    void setFlag(Flag f, bool on) { m_flags = on ? (m_flags | f) : (m_flags & ~quint32(f)); }
+    // Tells the block whose inline content this object is part of that one of its direct
+    // children has gone dirty for layout or, with widthBounds, for the width bounds.
+    void noteTouched(bool widthBounds);
+    void setFlag(Flag f, bool on)
+    {
+        m_flags = on ? (m_flags | f) : (m_flags & ~quint32(f));
+        if (m_parent && (on ? (f & (layoutTouchingFlags | DescendantWidthBoundsStale)) : (f & WidthBoundsValid)))
+            noteTouched(!(f & layoutTouchingFlags));
+    }
     bool isAnonymous() const { return flag(IsAnonymousObject); }
     bool isTextObject() const { return flag(IsTextObject); }
     bool isInlineLevel() const { return flag(IsInlineLevel); }

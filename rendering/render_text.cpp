@@ -109,6 +109,7 @@ void RenderText::setStyle(RenderStyle* newStyle)
             = newStyle->textTransform() != RenderStyle::NoTextTransform || !preservesSpaces(newStyle->whiteSpace());
     }
     RenderObject::setStyle(newStyle);
+    m_unchangedPrefix = 0;
     m_cachedLineHeight = clamp16(RenderObject::lineHeight(false));
     if (isLineBreakObject() || !rederive)
         return;
@@ -153,6 +154,17 @@ void RenderText::replaceText(const DOM::DOMString& text)
         }
     } else {
         rendered = text;
+    }
+    if (m_firstTextBox) {
+        const int oldLength = int(m_renderedText.length());
+        const int newLength = int(rendered.length());
+        const QChar* oldChars = m_renderedText.unicode();
+        const QChar* newChars = rendered.unicode();
+        int same = 0;
+        const int shorter = std::min(oldLength, newLength);
+        while (same < shorter && oldChars[same] == newChars[same])
+            ++same;
+        m_unchangedPrefix = std::min<qint32>(m_unchangedPrefix, same);
     }
     m_renderedText = rendered;
     m_generation = ++s_nextGeneration;
@@ -802,12 +814,19 @@ void RenderText::discardInlineBoxes()
 
 void RenderText::markInlineBoxesStale(bool fullLayout, bool)
 {
+    const int unchanged = m_unchangedPrefix == std::numeric_limits<qint32>::max() ? 0 : m_unchangedPrefix;
+    m_unchangedPrefix = std::numeric_limits<qint32>::max();
     if (fullLayout) {
         discardInlineBoxes();
         return;
     }
-    for (InlineRunBox* box = m_firstTextBox; box; box = box->objectNextBox())
-        box->markStale();
+    // Only an edit of the text itself says where it changed; the boxes before that stay, bar
+    // the one that ends right at it (its trailing space may collapse differently now).
+    for (InlineRunBox* box = m_firstTextBox; box; box = box->objectNextBox()) {
+        const InlineTextBox* textBox = static_cast<const InlineTextBox*>(box);
+        if (textBox->start() + textBox->length() + 1 >= unchanged)
+            box->markStale();
+    }
 }
 
 void RenderText::placeFromInlineBox(InlineBox* box, int start, int length, bool rightToLeft)

@@ -5,6 +5,8 @@
 #include "rendering/render_object.h"
 #include "rendering/thai_breaker.h"
 
+#include <limits>
+
 namespace orvel {
 
 class InlineTextBox;
@@ -119,6 +121,10 @@ private:
     quint32 m_generation = 0;
     InlineTextBox* m_firstTextBox = nullptr;
     InlineTextBox* m_lastTextBox = nullptr;
+    // How many leading characters the text changes since its boxes were last marked for a
+    // relayout have left as they were; none recorded is the largest value, and any change but
+    // one of the text itself (a new style) counts as changing everything.
+    qint32 m_unchangedPrefix = std::numeric_limits<qint32>::max();
 };
 
 // A part of a node's text (what follows a split-off first letter), or a text without a node of

@@ -38,6 +38,8 @@ private slots:
     void positionedOnlyRelayout();
     void extents_data();
     void extents();
+    void inlineChildrenExtents_data();
+    void inlineChildrenExtents();
     void topExtentPersistsAcrossLayouts();
     void paging_data();
     void paging();
@@ -296,6 +298,53 @@ void BlockLayoutTest::extents()
     QCOMPARE(c->topExtent(false), top);
     QCOMPARE(c->bottomExtent(false), bottom);
     QCOMPARE(c->rightExtent(false), right);
+}
+
+void BlockLayoutTest::inlineChildrenExtents_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("insertLater"); // the inline block comes by script after a first layout
+
+    const QString wide = QStringLiteral("<span id=w style='display: inline-block; width: 300px; height: 80px'></span>");
+    QTest::newRow("text and line breaks only") << QStringLiteral("aaaa<br>bbbb<br>") << false;
+    QTest::newRow("inline block in the markup") << QStringLiteral("aaaa ") + wide << false;
+    QTest::newRow("inline block added to text-only content") << QStringLiteral("aaaa<br>") << true;
+}
+
+// Only atomic children reach past a block of inline content; a block that never held one is not
+// walked, so one that arrives later must still count.
+void BlockLayoutTest::inlineChildrenExtents()
+{
+    QFETCH(QString, content);
+    QFETCH(bool, insertLater);
+    RenderPage page(standards
+        + QStringLiteral("<div id=c style='width: 100px; height: 50px; line-height: 10px'>%1</div>").arg(content));
+    page.document->updateRendering();
+    layOut(page);
+    RenderObject* c = page.rendererById(QStringLiteral("c"));
+    QVERIFY(c);
+    if (insertLater) {
+        QCOMPARE(c->rightExtent(false), 100);
+        QCOMPARE(c->bottomExtent(false), 50);
+        DOM::ElementImpl* span = page.document->createElement(DOM::DOMString(QStringLiteral("span")));
+        span->ref();
+        int code = 0;
+        span->setAttribute(DOM::DOMString(QStringLiteral("id")), DOM::DOMString(QStringLiteral("w")), code);
+        span->setAttribute(DOM::DOMString(QStringLiteral("style")),
+            DOM::DOMString(QStringLiteral("display: inline-block; width: 300px; height: 80px")), code);
+        page.byId(QStringLiteral("c"))->appendChild(span, code);
+        span->deref();
+        QCOMPARE(code, 0);
+        page.document->updateRendering();
+        layOut(page);
+    }
+    c = page.rendererById(QStringLiteral("c"));
+    const RenderObject* w = page.rendererById(QStringLiteral("w"));
+    QCOMPARE(c->rightExtent(false), w ? w->xPosition() + 300 : 100);
+    if (w)
+        QVERIFY(c->bottomExtent(false) >= w->yPosition() + 80 && w->yPosition() + 80 > 50);
+    else
+        QCOMPARE(c->bottomExtent(false), 50);
 }
 
 void BlockLayoutTest::topExtentPersistsAcrossLayouts()

@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <functional>
+
 using orvel::InlineBox;
 using orvel::InlineTextBox;
 using orvel::RenderBlock;
@@ -49,6 +51,7 @@ private slots:
     void atomicInlineBetweenSpaces_data();
     void atomicInlineBetweenSpaces();
     void relayoutKeepsCleanLines();
+    void partialRelayoutEqualsFullLayout_data();
     void partialRelayoutEqualsFullLayout();
 };
 
@@ -207,12 +210,35 @@ void LineBuildingTest::relayoutKeepsCleanLines()
     QCOMPARE(block->boxHeight(), 50);
 }
 
+void LineBuildingTest::partialRelayoutEqualsFullLayout_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("edits");
+
+    const QString mixed = QStringLiteral("aaa bbb <span>ccc dddd</span> ee<br>ff <b>ggg hhhhh iii</b> jj kk");
+    QString many;
+    for (int i = 0; i < 40; ++i)
+        many += i % 5 ? QStringLiteral("line %1 of many<br>").arg(i) : QStringLiteral("<span>span %1</span> ").arg(i);
+    QTest::newRow("short paragraph") << QStringLiteral("<p id=p>%1</p>").arg(mixed) << 400;
+    // Edits far apart among many children, beyond what the block follows of where it went dirty.
+    QTest::newRow("long paragraph") << QStringLiteral("<p id=p>%1</p>").arg(many) << 300;
+    // Its width comes from its content, so stale width bounds show in the lines.
+    QTest::newRow("shrink-to-fit paragraph")
+        << QStringLiteral("<div><p id=p style='float:left'>%1 %2</p></div>").arg(mixed, many) << 200;
+    QTest::newRow("paragraph with an inline block")
+        << QStringLiteral("<p id=p>%1 <span style='display:inline-block;width:30px;height:5px'></span> %2</p>")
+               .arg(mixed, many)
+        << 200;
+}
+
 // Random edits (append, remove, restyle, change text); after each one the partial relayout
-// must give exactly what a full layout of the same content gives.
+// must give exactly what a full layout of the same content gives, lines, extents and width
+// bounds alike.
 void LineBuildingTest::partialRelayoutEqualsFullLayout()
 {
-    RenderPage page(
-        QStringLiteral("<p id=p>aaa bbb <span>ccc dddd</span> ee<br>ff <b>ggg hhhhh iii</b> jj kk</p>"), pageCss);
+    QFETCH(QString, markup);
+    QFETCH(int, edits);
+    RenderPage page(markup, pageCss);
     layOut(page);
     DOM::ElementImpl* paragraph = page.byId(QStringLiteral("p"));
     RenderBlock* block = blockById(page, QStringLiteral("p"));
@@ -234,7 +260,17 @@ void LineBuildingTest::partialRelayoutEqualsFullLayout()
         return list;
     };
     int exceptionCode = 0;
-    for (int edit = 0; edit < 400; ++edit) {
+    auto geometry = [&]() {
+        return QStringLiteral("width %1..%2 extents %3 %4 %5 %6\n")
+                   .arg(block->minimumWidth())
+                   .arg(block->maximumWidth())
+                   .arg(block->topExtent(false))
+                   .arg(block->bottomExtent(false))
+                   .arg(block->leftExtent(false))
+                   .arg(block->rightExtent(false))
+            + lineGeometry(block);
+    };
+    for (int edit = 0; edit < edits; ++edit) {
         const QList<DOM::NodeImpl*> all = nodes();
         DOM::NodeImpl* target = all.at(int(random.bounded(all.size())));
         const int kind = int(random.bounded(5));
@@ -270,17 +306,44 @@ void LineBuildingTest::partialRelayoutEqualsFullLayout()
                 DOM::DOMString(QStringLiteral("style")), DOM::DOMString(style), exceptionCode);
             what = QStringLiteral("restyle '%1'").arg(style);
         } else if (target->isTextNode()) {
-            const QString text = someText();
-            static_cast<DOM::TextImpl*>(target)->setData(DOM::DOMString(text), exceptionCode);
-            what = QStringLiteral("text '%1'").arg(text);
+            // Typing and deleting inside a text change it from an offset on; replacing it changes it all.
+            auto* node = static_cast<DOM::TextImpl*>(target);
+            const int length = int(node->length());
+            const int offset = int(random.bounded(length + 1));
+            switch (random.bounded(3)) {
+            case 0: {
+                const QString text = someText();
+                node->setData(DOM::DOMString(text), exceptionCode);
+                what = QStringLiteral("text '%1'").arg(text);
+                break;
+            }
+            case 1: {
+                const QString typed = random.bounded(2) ? QStringLiteral("x") : QStringLiteral(" ");
+                node->insertData(offset, DOM::DOMString(typed), exceptionCode);
+                what = QStringLiteral("type '%1' at %2").arg(typed).arg(offset);
+                break;
+            }
+            default:
+                if (offset == length)
+                    continue;
+                node->deleteData(offset, 1, exceptionCode);
+                what = QStringLiteral("delete at %1").arg(offset);
+                break;
+            }
         } else {
             continue;
         }
         update(page);
-        const QString partial = lineGeometry(block);
+        const QString partial = geometry();
+        std::function<void(orvel::RenderObject*)> invalidate = [&](orvel::RenderObject* o) {
+            o->invalidateWidthBounds();
+            for (orvel::RenderObject* c = o->firstChildRenderer(); c; c = c->nextSibling())
+                invalidate(c);
+        };
+        invalidate(block);
         block->markNeedsLayout(true);
         layOut(page);
-        const QString full = lineGeometry(block);
+        const QString full = geometry();
         if (partial != full)
             qWarning().noquote() << "edit" << edit << what << "\npartial:\n" << partial << "\nfull:\n" << full;
         QCOMPARE(partial, full);
