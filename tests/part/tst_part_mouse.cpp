@@ -98,6 +98,7 @@ private Q_SLOTS:
     void dragEndsThePress();
     void middleClickPaste_data();
     void middleClickPaste();
+    void rightPressAsksForTheMenu();
     void serverSideMapHover();
     void hoverOverLinks();
     void autoScroll_data();
@@ -304,6 +305,19 @@ void PartMouseTest::middleClickPaste()
     QVERIFY(page.part->internals()->mousePressed);
     page.send(LaidOutPage::Release, at, Qt::MiddleButton);
     QCOMPARE(paste.count(), pastes);
+}
+
+void PartMouseTest::rightPressAsksForTheMenu()
+{
+    LaidOutPage page(QStringLiteral("<body style='margin:0'><p style='margin:0'><a href='x.html'>link</a></p>"
+                                    "<p style='height:80px'>text</p></body>"));
+    QSignalSpy menu(page.part, &OrvelPart::popupMenu);
+    page.send(LaidOutPage::Press, page.pointAt(page.text(QStringLiteral("link")), 1), Qt::RightButton);
+    page.send(LaidOutPage::Press, QPoint(20, 200), Qt::RightButton);
+    QCOMPARE(menu.count(), 2);
+    QCOMPARE(menu.at(0).first().toString(), QStringLiteral("x.html"));
+    QVERIFY(menu.at(1).first().toString().isNull());
+    QVERIFY(!page.part->internals()->mousePressed);
 }
 
 void PartMouseTest::serverSideMapHover()
