@@ -3,29 +3,28 @@
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/render_form_widgets.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_fieldset.h"
 
 namespace DOM {
 
 namespace {
 
-using Maker = orvel::RenderObject* (orvel::FormWidgetFactory::*)(ElementImpl*, orvel::RenderArena*);
-
 // The renderer of a fieldset or legend, made when the parent's renderer takes children and the
 // element is displayed.
-void createWidgetRenderer(ElementImpl* element, Maker maker)
+template <class Renderer> void createBlockRenderer(ElementImpl* element)
 {
     NodeImpl* parent = element->parentNode();
     orvel::RenderObject* parentRenderer = parent ? parent->renderer() : nullptr;
-    orvel::FormWidgetFactory* factory = orvel::FormWidgetFactory::instance();
-    if (!parentRenderer || !parentRenderer->acceptsChildren() || !factory || element->renderer())
+    if (!parentRenderer || !parentRenderer->acceptsChildren() || element->renderer())
         return;
     orvel::RenderStyle* style = element->styleForRenderer(parentRenderer);
     if (style)
         style->ref();
     if (element->rendererIsNeeded(style)) {
         DocumentImpl* doc = element->document();
-        if (orvel::RenderObject* object = (factory->*maker)(element, doc ? doc->renderArena() : nullptr)) {
+        if (orvel::RenderArena* arena = doc ? doc->renderArena() : nullptr) {
+            orvel::RenderObject* object = new (arena) Renderer(element);
             element->setRenderer(object);
             object->setStyle(style);
             parentRenderer->addChild(object, element->nextRenderer());
@@ -51,7 +50,7 @@ quint32 HTMLFieldSetElementImpl::id() const
 
 void HTMLFieldSetElementImpl::attach()
 {
-    createWidgetRenderer(this, &orvel::FormWidgetFactory::createFieldset);
+    createBlockRenderer<orvel::RenderFieldset>(this);
     HTMLGenericFormElementImpl::attach();
 }
 
@@ -74,7 +73,7 @@ quint32 HTMLLegendElementImpl::id() const
 
 void HTMLLegendElementImpl::attach()
 {
-    createWidgetRenderer(this, &orvel::FormWidgetFactory::createLegend);
+    createBlockRenderer<orvel::RenderLegend>(this);
     HTMLGenericFormElementImpl::attach();
 }
 

@@ -16,6 +16,7 @@
 #include "html/html_document_impl.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
+#include "rendering/render_form_buttons.h"
 #include "view/orvel_view.h"
 
 #include <QDir>
@@ -396,8 +397,26 @@ void HTMLInputElementImpl::attach()
 
 orvel::RenderObject* HTMLInputElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
 {
+    if (!arena)
+        return nullptr;
+    switch (inputType()) {
+    case CHECKBOX:
+        return new (arena) orvel::RenderCheckBox(this);
+    case RADIO:
+        return new (arena) orvel::RenderRadioButton(this);
+    case SUBMIT:
+        return new (arena) orvel::RenderSubmitButton(this);
+    case RESET:
+        return new (arena) orvel::RenderResetButton(this);
+    case BUTTON:
+        return new (arena) orvel::RenderPushButton(this);
+    case HIDDEN:
+        return nullptr;
+    default:
+        break;
+    }
     orvel::FormWidgetFactory* factory = orvel::FormWidgetFactory::instance();
-    return factory && inputType() != HIDDEN ? factory->createInput(this, inputType(), arena) : nullptr;
+    return factory ? factory->createInput(this, inputType(), arena) : nullptr;
 }
 
 QString HTMLInputElementImpl::formState() const

@@ -113,7 +113,9 @@ bool RenderBox::contentBoxSizing() const
 
 bool RenderBox::isReplacedSized() const
 {
-    return isReplacedObject() && style() && style()->display() != RenderStyle::InlineBlock;
+    // Form controls are inline-blocks by the default sheet, yet size as the replaced boxes they
+    // are: their widgets have natural sizes and no content to grow around.
+    return isReplacedObject() && style() && (style()->display() != RenderStyle::InlineBlock || isFormElementObject());
 }
 
 // Width.

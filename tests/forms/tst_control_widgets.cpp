@@ -5,6 +5,7 @@
 #include "forms/html_input_element_impl.h"
 #include "forms/html_option_element_impl.h"
 #include "forms/html_select_element_impl.h"
+#include "rendering/render_form_buttons.h"
 
 #include <QtTest>
 
@@ -67,14 +68,16 @@ void TestControlWidgets::typeChangeSwapsWidget()
     // The refused change into a file input keeps the widget it has.
     input->setType(DOMString("file"));
     QCOMPARE(rendered.factory.log.size(), 3);
+    // Check boxes make their own render object; the factory is not asked.
     input->setType(DOMString("checkbox"));
-    QCOMPARE(rendered.factory.log.last(), QStringLiteral("input:3"));
-    QVERIFY(!dynamic_cast<orvel::RenderLineEdit*>(input->renderer()));
+    QCOMPARE(rendered.factory.log.last(), QStringLiteral("destroyed"));
+    QVERIFY(dynamic_cast<orvel::RenderCheckBox*>(input->renderer()));
 
     // A hidden input shows nothing.
+    const int logged = rendered.factory.log.size();
     auto* hidden = rendered.add<HTMLInputElementImpl>("input", {QStringLiteral("type"), QStringLiteral("hidden")});
     QVERIFY(!hidden->renderer());
-    QCOMPARE(rendered.factory.log.last(), QStringLiteral("input:3"));
+    QCOMPARE(rendered.factory.log.size(), logged);
 }
 
 void TestControlWidgets::selectionReachesTheLineEdit()

@@ -10,6 +10,7 @@
 #include "forms/html_form_element_impl.h"
 #include "forms/html_label_element_impl.h"
 #include "forms/html_text_area_element_impl.h"
+#include "rendering/render_fieldset.h"
 
 #include <QKeyEvent>
 #include <QTextEdit>
@@ -473,9 +474,10 @@ void TestFormControls::fieldsetRenderer()
     fieldset->attach();
     QVERIFY(fieldset->renderer());
     QCOMPARE(parentRenderer.childList(), QList<orvel::RenderObject*> {fieldset->renderer()});
-    // The factory makes no legend renderer here, so the legend shows nothing.
-    QCOMPARE(legend->renderer(), nullptr);
-    QCOMPARE(factory.log, QStringList {"fieldset renderer"});
+    // Fieldsets and legends make their own block renderers; the widget factory is not asked.
+    QVERIFY(dynamic_cast<orvel::RenderFieldset*>(fieldset->renderer()));
+    QVERIFY(dynamic_cast<orvel::RenderLegend*>(legend->renderer()));
+    QCOMPARE(factory.log, QStringList {});
     fieldset->detach();
     parentRenderer.detach();
 }
@@ -488,8 +490,7 @@ void TestFormControls::oneRendererPerAttach_data()
 
     QTest::newRow("button: plain element renderer") << "button" << false << QStringList {};
     QTest::newRow("label: plain element renderer") << "label" << false << QStringList {};
-    QTest::newRow("fieldset: widget factory's renderer only")
-        << "fieldset" << false << QStringList {"fieldset renderer"};
+    QTest::newRow("fieldset: its own block renderer") << "fieldset" << false << QStringList {};
     QTest::newRow("text area: widget renderer only") << "textarea" << true << QStringList {"textarea renderer"};
 }
 
