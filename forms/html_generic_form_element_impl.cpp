@@ -6,11 +6,11 @@
 #include "core/key_event_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/render_form_widgets.h"
 #include "core/restyle_tracker.h"
 #include "forms/html_form_element_impl.h"
 #include "html/widget_event_forwarding.h"
 #include "part/orvel_part.h"
+#include "rendering/render_widget.h"
 #include "view/orvel_view.h"
 
 #include <QKeyEvent>
@@ -228,6 +228,14 @@ bool HTMLGenericFormElementImpl::isFocusable(int kind) const
     return hosted && hosted->focusPolicy() != Qt::NoFocus;
 }
 
+void HTMLGenericFormElementImpl::recalcStyle(int change)
+{
+    const bool wasChanged = changed();
+    HTMLElementImpl::recalcStyle(change);
+    if (wasChanged && renderer())
+        renderer()->refreshFromElement();
+}
+
 orvel::RenderWidget* HTMLGenericFormElementImpl::widgetRenderer() const
 {
     orvel::RenderObject* object = renderer();
@@ -265,7 +273,7 @@ void HTMLGenericFormElementImpl::defaultEventHandler(EventImpl* event)
 
         if (id == DOMFOCUSIN_EVENT) {
             if (OrvelPartBrowserExtension* extension = browserExtension())
-                extension->setEditableWidget(widget());
+                extension->focusEditableWidget(widget());
         }
 
         if (id == MOUSEDOWN_EVENT || id == KEYDOWN_EVENT) {
@@ -294,7 +302,7 @@ void HTMLGenericFormElementImpl::defaultEventHandler(EventImpl* event)
 
         if (id == DOMFOCUSOUT_EVENT) {
             if (OrvelPartBrowserExtension* extension = browserExtension())
-                extension->clearEditableWidget();
+                extension->blurEditableWidget(widget());
         }
     }
 

@@ -7,7 +7,6 @@
 #include "core/key_event_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/render_form_widgets.h"
 #include "core/node_ref.h"
 #include "core/restyle_tracker.h"
 #include "css/css_name_ids.h"
@@ -16,7 +15,11 @@
 #include "html/html_document_impl.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_file_button.h"
 #include "rendering/render_form_buttons.h"
+#include "rendering/render_image.h"
+#include "rendering/render_line_edit.h"
 #include "view/orvel_view.h"
 
 #include <QDir>
@@ -400,6 +403,12 @@ orvel::RenderObject* HTMLInputElementImpl::createRenderer(orvel::RenderArena* ar
     if (!arena)
         return nullptr;
     switch (inputType()) {
+    case TEXT:
+    case PASSWORD:
+    case ISINDEX:
+        return new (arena) orvel::RenderLineEdit(this);
+    case FILE:
+        return new (arena) orvel::RenderFileButton(this);
     case CHECKBOX:
         return new (arena) orvel::RenderCheckBox(this);
     case RADIO:
@@ -410,13 +419,12 @@ orvel::RenderObject* HTMLInputElementImpl::createRenderer(orvel::RenderArena* ar
         return new (arena) orvel::RenderResetButton(this);
     case BUTTON:
         return new (arena) orvel::RenderPushButton(this);
+    case IMAGE:
+        return new (arena) orvel::RenderImageButton(this);
     case HIDDEN:
-        return nullptr;
-    default:
         break;
     }
-    orvel::FormWidgetFactory* factory = orvel::FormWidgetFactory::instance();
-    return factory ? factory->createInput(this, inputType(), arena) : nullptr;
+    return nullptr;
 }
 
 QString HTMLInputElementImpl::formState() const

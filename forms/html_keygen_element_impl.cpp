@@ -3,12 +3,12 @@
 #include "core/character_data_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/render_form_widgets.h"
 #include "core/node_ref.h"
 #include "forms/html_form_element_impl.h"
 #include "forms/html_option_element_impl.h"
 #include "forms/zssl_key_gen.h"
 #include "platform/zi18n/zi18n.h"
+#include "rendering/render_widget.h"
 
 namespace DOM {
 

@@ -5,10 +5,11 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/render_form_widgets.h"
 #include "forms/html_form_element_impl.h"
 #include "forms/html_opt_group_element_impl.h"
 #include "forms/html_option_element_impl.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_select.h"
 
 #include <QtGlobal>
 
@@ -100,8 +101,7 @@ void HTMLSelectElementImpl::attach()
 
 orvel::RenderObject* HTMLSelectElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
 {
-    orvel::FormWidgetFactory* factory = orvel::FormWidgetFactory::instance();
-    return factory ? factory->createSelect(this, arena) : nullptr;
+    return arena ? new (arena) orvel::RenderSelect(this) : nullptr;
 }
 
 orvel::RenderSelect* HTMLSelectElementImpl::selectRenderer() const
@@ -341,6 +341,8 @@ void HTMLSelectElementImpl::handleAttribute(AttributeEntry* entry)
         switch (entry->localNameId()) {
         case ATTR_MULTIPLE:
             m_multiple = entry->value() != nullptr;
+            // The control's widget follows (a list box switches its selection mode).
+            setChanged();
             return;
         case ATTR_SIZE: {
             const int size = value.toInt();

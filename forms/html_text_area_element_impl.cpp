@@ -5,9 +5,10 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
-#include "core/neighbours/render_form_widgets.h"
 #include "core/node_ref.h"
 #include "forms/html_form_element_impl.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_text_area.h"
 
 namespace DOM {
 
@@ -47,8 +48,7 @@ void HTMLTextAreaElementImpl::attach()
 orvel::RenderObject* HTMLTextAreaElementImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style)
 {
     Q_UNUSED(style);
-    orvel::FormWidgetFactory* factory = orvel::FormWidgetFactory::instance();
-    return factory ? factory->createTextArea(this, arena) : nullptr;
+    return arena ? new (arena) orvel::RenderTextArea(this) : nullptr;
 }
 
 orvel::RenderTextArea* HTMLTextAreaElementImpl::textAreaRenderer() const

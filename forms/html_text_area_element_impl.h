@@ -65,6 +65,8 @@ public:
     // What the text-edit widget reports back: a change of its text, and its text when it goes away.
     void widgetTextChanged(const QString& widgetText);
     void setCachedValue(const QString& text) { m_value = text; }
+    // The widget's edits have been announced by a change event.
+    void clearWidgetChanged() { m_state &= quint8(~WidgetChangedBit); }
 
 private:
     orvel::RenderTextArea* textAreaRenderer() const;

@@ -44,6 +44,9 @@ public:
     orvelImLoad::DecodedImage* decodedImage() const { return m_image; }
     QString suggestedFilename() const { return m_suggestedFilename; }
     void setSuggestedFilename(const QString& name) { m_suggestedFilename = name; }
+    // A title for the image, shown by the image viewer's caption; empty unless one was set.
+    QString title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
 
     void dataReceived(QBuffer& buffer, bool atEnd) override;
     void loadFailed(int code, const char* text) override;
@@ -67,6 +70,7 @@ private:
 
     orvelImLoad::DecodedImage* m_image = nullptr;
     QString m_suggestedFilename;
+    QString m_title;
     QPixmap* m_bgPixmap = nullptr;
     QPixmap* m_scaledPixmap = nullptr;
     QRgb m_bgColor = 0;

@@ -1693,12 +1693,3 @@ OrvelView* OrvelPart::engineViewOfWidget(QWidget* widget) const
 {
     return qobject_cast<OrvelView*>(widget);
 }
-
-// ---------------------------------------------------------------------------------------------------------------
-
-OrvelPartBrowserExtension::OrvelPartBrowserExtension(OrvelPart* part)
-    : Vessa::BrowserExtension(part)
-{
-}
-
-OrvelPartBrowserExtension::~OrvelPartBrowserExtension() = default;

@@ -6,6 +6,7 @@
 // the elements call it through the virtual operations below; test parts derive from it.
 
 #include "part/child_frame.h"
+#include "part/orvel_browser_extension.h"
 #include "part/script_proxy.h"
 #include "platform/vessa/browser_extension.h"
 #include "platform/vessa/part.h"
@@ -594,25 +595,6 @@ private:
     DOM::NodeImpl* caretNode() const;
 
     PartInternals* d;
-};
-
-// The component's browser extension: which editable widget has focus, as form controls tell it, and the
-// browser requests of its base (new windows for plug-in pages).
-class OrvelPartBrowserExtension : public Vessa::BrowserExtension {
-    Q_OBJECT
-public:
-    explicit OrvelPartBrowserExtension(OrvelPart* part = nullptr);
-    ~OrvelPartBrowserExtension() override;
-    virtual void setEditableWidget(QWidget* widget) { Q_UNUSED(widget); }
-    virtual void clearEditableWidget() { }
-    // The host's history state of the page, written and read by the part.
-    void saveState(QDataStream& stream) override;
-    void restoreState(QDataStream& stream) override;
-    // FIXME: the clipboard and printing actions come with the browser extension itself; until
-    // then the editor's copy, cut and print reach these and nothing happens.
-    virtual void copy() { }
-    virtual void cut() { }
-    virtual void print() { }
 };
 
 #endif

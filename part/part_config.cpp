@@ -253,8 +253,8 @@ void OrvelPart::slotActiveFrameChanged(Vessa::Part* part)
         d->activeFrame = nullptr;
     }
     updateActions();
-    // FIXME: the browser extension follows the active frame's action states once its proxy
-    // extension lands.
+    if (OrvelPartBrowserExtension* extension = browserExtension())
+        extension->attachProxyExtension(part ? Vessa::BrowserExtension::childObject(part) : nullptr);
 }
 
 void OrvelPart::setActiveNode(const DOM::Node& node)

@@ -308,16 +308,3 @@ void OrvelPart::restoreState(QDataStream& stream)
         d->restoredPage = false;
     }
 }
-
-// The host's history reaches the part through its browser extension.
-void OrvelPartBrowserExtension::saveState(QDataStream& stream)
-{
-    if (auto* owner = qobject_cast<OrvelPart*>(part()))
-        owner->saveState(stream);
-}
-
-void OrvelPartBrowserExtension::restoreState(QDataStream& stream)
-{
-    if (auto* owner = qobject_cast<OrvelPart*>(part()))
-        owner->restoreState(stream);
-}

@@ -3,7 +3,6 @@
 
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
-#include "core/neighbours/render_form_widgets.h"
 #include "html/html_document_impl.h"
 #include "part/orvel_part.h"
 #include "rendering/render_replaced.h"
@@ -148,92 +147,6 @@ public:
 private:
     int m_x;
     int m_y;
-};
-
-// The widget-box part of the widget renderer doubles below: made in the element's arena, it logs its
-// destruction and shows the widget a test gives it.
-template <class Base> class WidgetRendererDouble : public Base {
-public:
-    WidgetRendererDouble(DOM::NodeImpl* node, QStringList* log)
-        : Base(node)
-        , m_log(log)
-    {
-    }
-    void detach() override
-    {
-        *m_log << QStringLiteral("destroyed");
-        Base::detach();
-    }
-    bool locateInDocument(int& x, int& y, bool = false) const override
-    {
-        x = y = 0;
-        return true;
-    }
-    QWidget* widget() const override { return hostedWidget; }
-    bool forwardEvent(DOM::EventImpl*) override { return false; }
-
-    QWidget* hostedWidget = nullptr;
-
-protected:
-    QStringList* m_log;
-};
-
-class LineEditDouble : public WidgetRendererDouble<orvel::RenderLineEdit> {
-public:
-    using WidgetRendererDouble::WidgetRendererDouble;
-    void selectAll() override { *m_log << QStringLiteral("selectAll"); }
-    long selectionStart() const override { return start; }
-    long selectionEnd() const override { return end; }
-    void setSelectionStart(long offset) override { start = offset; }
-    void setSelectionEnd(long offset) override { end = offset; }
-    void setSelectionRange(long from, long to) override
-    {
-        start = from;
-        end = to;
-    }
-    long start = 0;
-    long end = 0;
-};
-
-class SelectRendererDouble : public WidgetRendererDouble<orvel::RenderSelect> {
-public:
-    using WidgetRendererDouble::WidgetRendererDouble;
-    void setOptionsChanged(bool) override { *m_log << QStringLiteral("optionsChanged"); }
-    void setSelectionChanged(bool) override { *m_log << QStringLiteral("selectionChanged"); }
-};
-
-// Installed while alive: makes line edits for text inputs, a plain widget renderer for the other
-// inputs and select renderers, and logs what it made.
-class ControlWidgetFactory : public orvel::FormWidgetFactory {
-public:
-    ControlWidgetFactory() { m_previous = setInstance(this); }
-    ~ControlWidgetFactory() override { setInstance(m_previous); }
-    orvel::RenderObject* createInput(DOM::ElementImpl* element, int inputType, orvel::RenderArena* arena) override
-    {
-        log << QStringLiteral("input:%1").arg(inputType);
-        if (!arena)
-            return nullptr;
-        if (inputType <= 2)
-            return lastLineEdit = new (arena) LineEditDouble(element, &log);
-        return new (arena) WidgetRendererDouble<orvel::RenderWidget>(element, &log);
-    }
-    orvel::RenderSelect* createSelect(DOM::ElementImpl* element, orvel::RenderArena* arena) override
-    {
-        log << QStringLiteral("select");
-        if (!arena)
-            return nullptr;
-        lastSelect = new (arena) SelectRendererDouble(element, &log);
-        lastSelect->hostedWidget = selectWidget;
-        return lastSelect;
-    }
-
-    QStringList log;
-    LineEditDouble* lastLineEdit = nullptr;
-    SelectRendererDouble* lastSelect = nullptr;
-    QWidget* selectWidget = nullptr;
-
-private:
-    orvel::FormWidgetFactory* m_previous;
 };
 
 #endif

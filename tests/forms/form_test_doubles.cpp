@@ -118,18 +118,10 @@ void TestInput::defaultEventHandler(EventImpl* event)
     HTMLGenericFormElementImpl::defaultEventHandler(event);
 }
 
-TestTextAreaRenderer::TestTextAreaRenderer(NodeImpl* node, QStringList* log)
-    : RenderTextArea(node)
+TestTextAreaRenderer::TestTextAreaRenderer(HTMLTextAreaElementImpl* element, QStringList* log)
+    : RenderTextArea(element)
     , m_log(log)
 {
-}
-
-TestTextAreaRenderer::~TestTextAreaRenderer()
-{
-    // As the real widget does: what the user typed survives the renderer.
-    if (element)
-        element->setCachedValue(m_text);
-    delete edit;
 }
 
 void TestTextAreaRenderer::detach()
@@ -138,21 +130,21 @@ void TestTextAreaRenderer::detach()
     RenderTextArea::detach();
 }
 
-QWidget* TestTextAreaRenderer::widget() const
-{
-    return edit;
-}
-
 bool TestTextAreaRenderer::forwardEvent(EventImpl* event)
 {
     *m_log << QStringLiteral("forward:") + event->type().string();
     return consumeEvents;
 }
 
-void TestTextAreaRenderer::type(ElementImpl* element, const QString& text)
+orvel::RenderObject* RecordedTextAreaElement::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
 {
-    m_text = text;
-    static_cast<HTMLTextAreaElementImpl*>(element)->widgetTextChanged(text);
+    return arena ? new (arena) TestTextAreaRenderer(this, m_log) : nullptr;
+}
+
+void typeIntoTextArea(HTMLTextAreaElementImpl* area, const QString& text)
+{
+    auto* object = static_cast<orvel::RenderTextArea*>(area->renderer());
+    object->textEdit()->setPlainText(text);
 }
 
 TestContainerRenderer::TestContainerRenderer(NodeImpl* node)
@@ -175,35 +167,6 @@ QList<orvel::RenderObject*> TestContainerRenderer::childList() const
     for (orvel::RenderObject* child = firstChild(); child; child = child->nextSibling())
         list << child;
     return list;
-}
-
-TestWidgetFactory::TestWidgetFactory()
-    : m_previous(setInstance(this))
-{
-}
-
-TestWidgetFactory::~TestWidgetFactory()
-{
-    setInstance(m_previous);
-}
-
-orvel::RenderTextArea* TestWidgetFactory::createTextArea(ElementImpl* element, orvel::RenderArena* arena)
-{
-    if (!arena)
-        return nullptr;
-    lastTextArea = new (arena) TestTextAreaRenderer(element, &log);
-    lastTextArea->element = static_cast<HTMLTextAreaElementImpl*>(element);
-    lastTextArea->setText(static_cast<HTMLTextAreaElementImpl*>(element)->value().string());
-    if (withWidget)
-        lastTextArea->edit = new QTextEdit;
-    log << QStringLiteral("textarea renderer");
-    return lastTextArea;
-}
-
-orvel::RenderObject* TestWidgetFactory::createFieldset(ElementImpl* element, orvel::RenderArena* arena)
-{
-    log << QStringLiteral("fieldset renderer");
-    return arena ? new (arena) TestContainerRenderer(element) : nullptr;
 }
 
 namespace {

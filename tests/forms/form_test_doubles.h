@@ -3,10 +3,11 @@
 
 #include "core/document_impl.h"
 #include "core/event_listener.h"
-#include "core/neighbours/render_form_widgets.h"
 #include "forms/html_generic_form_element_impl.h"
+#include "forms/html_text_area_element_impl.h"
 #include "part/orvel_part.h"
 #include "rendering/render_block.h"
+#include "rendering/render_text_area.h"
 #include "tests/common/owning_view.h"
 #include "view/orvel_view.h"
 
@@ -16,7 +17,6 @@
 
 #include <functional>
 
-class QTextEdit;
 namespace DOM {
 class HTMLTextAreaElementImpl;
 }
@@ -137,55 +137,37 @@ private:
     int m_type;
 };
 
-// A text-edit widget box without a real widget: it keeps its text and selection, and logs calls.
+// The text area's render object with its event forwarding recorded: every DOM event handed to
+// the widget is logged, and answered as consumed when the test says so.
 class TestTextAreaRenderer : public orvel::RenderTextArea {
 public:
-    TestTextAreaRenderer(DOM::NodeImpl* node, QStringList* log);
-    ~TestTextAreaRenderer() override;
+    TestTextAreaRenderer(DOM::HTMLTextAreaElementImpl* element, QStringList* log);
     void detach() override;
-    bool locateInDocument(int& x, int& y, bool = false) const override
-    {
-        x = y = 0;
-        return false;
-    }
-    void refreshFromElement() override { *m_log << QStringLiteral("refresh"); }
-
-    QWidget* widget() const override;
     bool forwardEvent(DOM::EventImpl* event) override;
-    QString text() const override { return m_text; }
-    void setText(const QString& text) override
-    {
-        *m_log << QStringLiteral("setText:") + text;
-        m_text = text;
-    }
-    void selectAll() override
-    {
-        m_start = 0;
-        m_end = m_text.size();
-    }
-    long selectionStart() const override { return m_start; }
-    long selectionEnd() const override { return m_end; }
-    void setSelectionStart(long offset) override { m_start = offset; }
-    void setSelectionEnd(long offset) override { m_end = offset; }
-    void setSelectionRange(long start, long end) override
-    {
-        m_start = start;
-        m_end = end;
-    }
 
-    // The user types: the widget text changes and the element hears of it.
-    void type(DOM::ElementImpl* element, const QString& text);
-
-    QTextEdit* edit = nullptr;
-    DOM::HTMLTextAreaElementImpl* element = nullptr;
     bool consumeEvents = false;
 
 private:
     QStringList* m_log;
-    QString m_text;
-    long m_start = 0;
-    long m_end = 0;
 };
+
+// A textarea element whose render object is the recording one.
+class RecordedTextAreaElement : public DOM::HTMLTextAreaElementImpl {
+public:
+    RecordedTextAreaElement(DOM::DocumentImpl* document, QStringList* log)
+        : HTMLTextAreaElementImpl(document)
+        , m_log(log)
+    {
+    }
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
+    TestTextAreaRenderer* recorded() const { return static_cast<TestTextAreaRenderer*>(renderer()); }
+
+private:
+    QStringList* m_log;
+};
+
+// The user types into a text area: its widget text is replaced.
+void typeIntoTextArea(DOM::HTMLTextAreaElementImpl* area, const QString& text);
 
 // A real block for parents: it takes children and has a block style of its own.
 class TestContainerRenderer : public orvel::RenderBlock {
@@ -199,22 +181,6 @@ public:
         return false;
     }
     QList<orvel::RenderObject*> childList() const;
-};
-
-// Installs itself as the widget factory while alive and makes text-area renderers that log to log.
-class TestWidgetFactory : public orvel::FormWidgetFactory {
-public:
-    TestWidgetFactory();
-    ~TestWidgetFactory() override;
-    orvel::RenderTextArea* createTextArea(DOM::ElementImpl* element, orvel::RenderArena* arena) override;
-    orvel::RenderObject* createFieldset(DOM::ElementImpl* element, orvel::RenderArena* arena) override;
-
-    QStringList log;
-    TestTextAreaRenderer* lastTextArea = nullptr;
-    bool withWidget = false;
-
-private:
-    orvel::FormWidgetFactory* m_previous;
 };
 
 #endif

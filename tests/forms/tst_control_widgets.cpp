@@ -6,6 +6,8 @@
 #include "forms/html_option_element_impl.h"
 #include "forms/html_select_element_impl.h"
 #include "rendering/render_form_buttons.h"
+#include "rendering/render_line_edit.h"
+#include "rendering/render_select.h"
 
 #include <QtTest>
 
@@ -39,7 +41,6 @@ struct RenderedPage {
         made << element;
         return static_cast<T*>(element);
     }
-    ControlWidgetFactory factory;
     ControlPage page;
     TestContainerRenderer* container = nullptr;
     QList<ElementImpl*> made;
@@ -59,60 +60,63 @@ void TestControlWidgets::typeChangeSwapsWidget()
 {
     RenderedPage rendered;
     auto* input = rendered.add<HTMLInputElementImpl>("input", {QStringLiteral("type"), QStringLiteral("text")});
-    QCOMPARE(rendered.factory.log, QStringList {QStringLiteral("input:0")});
-    QVERIFY(dynamic_cast<orvel::RenderLineEdit*>(input->renderer()));
+    auto* text = dynamic_cast<orvel::RenderLineEdit*>(input->renderer());
+    QVERIFY(text);
+    QCOMPARE(text->lineEdit()->echoMode(), QLineEdit::Normal);
 
     input->setType(DOMString("password"));
-    QCOMPARE(rendered.factory.log,
-        (QStringList {QStringLiteral("input:0"), QStringLiteral("destroyed"), QStringLiteral("input:1")}));
+    auto* password = dynamic_cast<orvel::RenderLineEdit*>(input->renderer());
+    QVERIFY(password);
+    QCOMPARE(password->lineEdit()->echoMode(), QLineEdit::Password);
     // The refused change into a file input keeps the widget it has.
     input->setType(DOMString("file"));
-    QCOMPARE(rendered.factory.log.size(), 3);
-    // Check boxes make their own render object; the factory is not asked.
+    QCOMPARE(input->renderer(), static_cast<orvel::RenderObject*>(password));
     input->setType(DOMString("checkbox"));
-    QCOMPARE(rendered.factory.log.last(), QStringLiteral("destroyed"));
     QVERIFY(dynamic_cast<orvel::RenderCheckBox*>(input->renderer()));
 
     // A hidden input shows nothing.
-    const int logged = rendered.factory.log.size();
     auto* hidden = rendered.add<HTMLInputElementImpl>("input", {QStringLiteral("type"), QStringLiteral("hidden")});
     QVERIFY(!hidden->renderer());
-    QCOMPARE(rendered.factory.log.size(), logged);
 }
 
 void TestControlWidgets::selectionReachesTheLineEdit()
 {
     RenderedPage rendered;
-    auto* text = rendered.add<HTMLInputElementImpl>("input", {});
-    LineEditDouble* lineEdit = rendered.factory.lastLineEdit;
+    auto* text = rendered.add<HTMLInputElementImpl>("input", {QStringLiteral("value"), QStringLiteral("abcdef")});
+    QLineEdit* lineEdit = static_cast<orvel::RenderLineEdit*>(text->renderer())->lineEdit();
     text->setSelectionRange(1, 3);
-    QCOMPARE(lineEdit->start, 1L);
+    QCOMPARE(lineEdit->selectedText(), QStringLiteral("bc"));
     QCOMPARE(text->selectionStart(), 1L);
     QCOMPARE(text->selectionEnd(), 3L);
     text->select();
-    QCOMPARE(rendered.factory.log.last(), QStringLiteral("selectAll"));
+    QCOMPARE(lineEdit->selectedText(), QStringLiteral("abcdef"));
 
     // Selection offsets are a text field's only; a password field selects all but tells nothing.
-    auto* password = rendered.add<HTMLInputElementImpl>("input", {QStringLiteral("type"), QStringLiteral("password")});
-    rendered.factory.lastLineEdit->start = 2;
+    auto* password = rendered.add<HTMLInputElementImpl>(
+        "input", {QStringLiteral("type"), QStringLiteral("password"), QStringLiteral("value"), QStringLiteral("pw")});
+    QLineEdit* secret = static_cast<orvel::RenderLineEdit*>(password->renderer())->lineEdit();
+    secret->setCursorPosition(1);
     QCOMPARE(password->selectionStart(), -1L);
     password->setSelectionStart(0);
-    QCOMPARE(rendered.factory.lastLineEdit->start, 2L);
+    QCOMPARE(secret->cursorPosition(), 1);
     password->select();
-    QCOMPARE(rendered.factory.log.last(), QStringLiteral("selectAll"));
+    QVERIFY(secret->hasSelectedText());
 }
 
 void TestControlWidgets::selectTellsItsWidget()
 {
     RenderedPage rendered;
     auto* select = rendered.add<HTMLSelectElementImpl>("select", {});
-    QCOMPARE(rendered.factory.log, QStringList {QStringLiteral("select")});
+    auto* object = dynamic_cast<orvel::RenderSelect*>(select->renderer());
+    QVERIFY(object);
     int code = 0;
     select->add(new HTMLOptionElementImpl(rendered.page.document), nullptr, code);
-    QVERIFY(rendered.factory.log.contains(QStringLiteral("optionsChanged")));
-    rendered.factory.log.clear();
-    select->setSelectedIndex(-1);
-    QVERIFY(rendered.factory.log.contains(QStringLiteral("selectionChanged")));
+    select->add(new HTMLOptionElementImpl(rendered.page.document), nullptr, code);
+    object->refreshFromElement();
+    QCOMPARE(object->comboBox()->count(), 2);
+    select->setSelectedIndex(1);
+    object->refreshFromElement();
+    QCOMPARE(object->comboBox()->currentIndex(), 1);
 }
 
 QTEST_MAIN(TestControlWidgets)

@@ -320,8 +320,6 @@ void TestFormControls::focusability()
     QFETCH(bool, rendered);
     QFETCH(int, kind);
     QFETCH(bool, focusable);
-    TestWidgetFactory factory;
-    factory.withWidget = true;
     FormDocument fixture;
     auto* parentRenderer = TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(rendered ? parentRenderer : nullptr);
@@ -356,14 +354,15 @@ void TestFormControls::defaultHandling()
 
 void TestFormControls::widgetForwardingAndWheel()
 {
-    TestWidgetFactory factory;
-    factory.withWidget = true;
+    QStringList log;
     FormDocument fixture;
     TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(&parentRenderer);
-    auto* area = static_cast<HTMLTextAreaElementImpl*>(fixture.add(fixture.body(), "textarea"));
+    auto* area = new RecordedTextAreaElement(fixture.document(), &log);
+    int appendCode = 0;
+    fixture.body()->appendChild(area, appendCode);
     area->attach();
-    QVERIFY(factory.lastTextArea);
+    QVERIFY(area->recorded());
 
     struct Case {
         quint16 id;
@@ -384,8 +383,8 @@ void TestFormControls::widgetForwardingAndWheel()
     };
     QKeyEvent keyA(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     for (const Case& c : cases) {
-        factory.log.clear();
-        factory.lastTextArea->consumeEvents = c.consume;
+        log.clear();
+        area->recorded()->consumeEvents = c.consume;
         EventImpl* event = nullptr;
         if (c.id == MOUSESCROLL_EVENT || c.id == MOUSEMOVE_EVENT || c.id == CLICK_EVENT)
             event = new MouseEventImpl(c.id, true, true, nullptr, 0, 0, 0, 0, 0, 0, 0, false, false, false, false, 0,
@@ -397,7 +396,7 @@ void TestFormControls::widgetForwardingAndWheel()
         event->ref();
         int code = 0;
         area->dispatchEvent(event, code);
-        QCOMPARE(factory.log.contains(QStringLiteral("forward:") + event->type().string()), c.forwarded);
+        QCOMPARE(log.contains(QStringLiteral("forward:") + event->type().string()), c.forwarded);
         QCOMPARE(event->defaultHandled(), c.handled);
         event->deref();
     }
@@ -407,8 +406,6 @@ void TestFormControls::widgetForwardingAndWheel()
 
 void TestFormControls::tabOutOfTextArea()
 {
-    TestWidgetFactory factory;
-    factory.withWidget = true;
     FormDocument fixture;
     TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(&parentRenderer);
@@ -430,15 +427,13 @@ void TestFormControls::tabOutOfTextArea()
 
 class RecordingExtension : public OrvelPartBrowserExtension {
 public:
-    void setEditableWidget(QWidget* widget) override { log << (widget ? "set" : "set null"); }
-    void clearEditableWidget() override { log << "clear"; }
+    void focusEditableWidget(QWidget* widget) override { log << (widget ? "set" : "set null"); }
+    void blurEditableWidget(QWidget*) override { log << "clear"; }
     QStringList log;
 };
 
 void TestFormControls::editableWidgetNotices()
 {
-    TestWidgetFactory factory;
-    factory.withWidget = true;
     FormDocument fixture;
     RecordingExtension extension;
     fixture.part().extension = &extension;
@@ -460,7 +455,6 @@ void TestFormControls::editableWidgetNotices()
 
 void TestFormControls::fieldsetRenderer()
 {
-    TestWidgetFactory factory;
     FormDocument fixture;
     auto* unrendered = fixture.add(fixture.body(), "fieldset");
     unrendered->attach();
@@ -474,10 +468,9 @@ void TestFormControls::fieldsetRenderer()
     fieldset->attach();
     QVERIFY(fieldset->renderer());
     QCOMPARE(parentRenderer.childList(), QList<orvel::RenderObject*> {fieldset->renderer()});
-    // Fieldsets and legends make their own block renderers; the widget factory is not asked.
+    // Fieldsets and legends make their own block renderers.
     QVERIFY(dynamic_cast<orvel::RenderFieldset*>(fieldset->renderer()));
     QVERIFY(dynamic_cast<orvel::RenderLegend*>(legend->renderer()));
-    QCOMPARE(factory.log, QStringList {});
     fieldset->detach();
     parentRenderer.detach();
 }
@@ -486,22 +479,20 @@ void TestFormControls::oneRendererPerAttach_data()
 {
     QTest::addColumn<QString>("tag");
     QTest::addColumn<bool>("widgetBox"); // the renderer hosts a widget
-    QTest::addColumn<QStringList>("widgetLog");
 
-    QTest::newRow("button: plain element renderer") << "button" << false << QStringList {};
-    QTest::newRow("label: plain element renderer") << "label" << false << QStringList {};
-    QTest::newRow("fieldset: its own block renderer") << "fieldset" << false << QStringList {};
-    QTest::newRow("text area: widget renderer only") << "textarea" << true << QStringList {"textarea renderer"};
+    QTest::newRow("button: plain element renderer") << "button" << false;
+    QTest::newRow("label: plain element renderer") << "label" << false;
+    QTest::newRow("fieldset: its own block renderer") << "fieldset" << false;
+    QTest::newRow("text area: widget renderer") << "textarea" << true;
+    QTest::newRow("select: widget renderer") << "select" << true;
+    QTest::newRow("input: widget renderer") << "input" << true;
 }
 
-// Whichever factory a control takes its renderer from, attach asks for exactly one, and the one
-// placed in the parent is the element's renderer.
+// Attach makes exactly one renderer, and the one placed in the parent is the element's renderer.
 void TestFormControls::oneRendererPerAttach()
 {
     QFETCH(QString, tag);
     QFETCH(bool, widgetBox);
-    QFETCH(QStringList, widgetLog);
-    TestWidgetFactory widgets;
     FormDocument fixture;
     TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(&parentRenderer);
@@ -510,8 +501,6 @@ void TestFormControls::oneRendererPerAttach()
     QVERIFY(element->renderer());
     QCOMPARE(parentRenderer.childList(), QList<orvel::RenderObject*> {element->renderer()});
     QCOMPARE(element->renderer()->isWidgetObject(), widgetBox);
-    // The text-area double also logs what it is told; only the renderers made count here.
-    QCOMPARE(widgets.log.filter(QStringLiteral(" renderer")), widgetLog);
     element->detach();
     parentRenderer.detach();
 }

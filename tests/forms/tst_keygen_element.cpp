@@ -8,8 +8,10 @@
 #include "forms/html_option_element_impl.h"
 #include "forms/zssl_key_gen.h"
 
+#include "rendering/render_select.h"
 #include <QFile>
 #include <QProcess>
+
 #include <QtTest>
 
 using namespace DOM;
@@ -136,9 +138,6 @@ void TestKeygenElement::submitsSignedPublicKeyAndChallenge()
 void TestKeygenElement::wizardOpensOverTheControl()
 {
     s_run.accept = false;
-    ControlWidgetFactory factory;
-    QWidget comboBox;
-    factory.selectWidget = &comboBox;
     ControlPage page(QStringLiteral("<form action=/enrol></form>"));
     HTMLFormElementImpl* form = page.form();
     TestContainerRenderer* container = TestContainerRenderer::make(form);
@@ -149,9 +148,10 @@ void TestKeygenElement::wizardOpensOverTheControl()
     keygen->setAttribute(DOMString("name"), DOMString("k"), code);
     form->appendChild(keygen, code);
     keygen->deref();
-    QCOMPARE(factory.log.first(), QStringLiteral("select"));
+    auto* select = dynamic_cast<orvel::RenderSelect*>(keygen->renderer());
+    QVERIFY(select && select->comboBox());
     form->submit();
-    QCOMPARE(s_run.parent, &comboBox);
+    QCOMPARE(s_run.parent, static_cast<QWidget*>(select->comboBox()));
     keygen->detach();
     container->detach();
 }

@@ -210,19 +210,18 @@ void TestTextArea::resetRestoresTheDefault()
 
 void TestTextArea::widgetValueAndSelection()
 {
-    TestWidgetFactory factory;
     FormDocument fixture;
     TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(&parentRenderer);
     auto* area = static_cast<HTMLTextAreaElementImpl*>(fixture.add(fixture.body(), "textarea", {"name", "t"}));
     fixture.addText(area, QStringLiteral("abc"));
     area->attach();
-    TestTextAreaRenderer* widget = factory.lastTextArea;
+    auto* widget = dynamic_cast<orvel::RenderTextArea*>(area->renderer());
     QVERIFY(widget);
     QCOMPARE(widget->text(), QStringLiteral("abc"));
 
     // What the widget holds (a hard-wrapping widget ends every visual line with LF) is the value.
-    widget->type(area, QStringLiteral("typed\nline"));
+    typeIntoTextArea(area, QStringLiteral("typed\nline"));
     QCOMPARE(area->value().string(), QStringLiteral("typed\nline"));
     QVERIFY(area->hasUnsubmittedChange());
     QVERIFY(area->stateBits() & HTMLTextAreaElementImpl::WidgetChangedBit);
@@ -258,19 +257,18 @@ void TestTextArea::widgetValueAndSelection()
 
 void TestTextArea::editsSurviveReattach()
 {
-    TestWidgetFactory factory;
     FormDocument fixture;
     TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
     fixture.body()->setRenderer(&parentRenderer);
     auto* area = static_cast<HTMLTextAreaElementImpl*>(fixture.add(fixture.body(), "textarea"));
     fixture.addText(area, QStringLiteral("abc"));
     area->attach();
-    factory.lastTextArea->type(area, QStringLiteral("user text"));
+    typeIntoTextArea(area, QStringLiteral("user text"));
     area->detach();
     QCOMPARE(area->renderer(), nullptr);
     QCOMPARE(area->value().string(), QStringLiteral("user text"));
     area->attach();
-    QCOMPARE(factory.lastTextArea->text(), QStringLiteral("user text"));
+    QCOMPARE(static_cast<orvel::RenderTextArea*>(area->renderer())->text(), QStringLiteral("user text"));
     area->detach();
     parentRenderer.detach();
 }

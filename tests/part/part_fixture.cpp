@@ -4,6 +4,7 @@
 #include "parser/html_tokenizer.h"
 #include "part/child_frame.h"
 
+#include <QFile>
 #include <QTest>
 
 ProxyDouble::~ProxyDouble()
@@ -89,6 +90,15 @@ void loadPage(OrvelPart* part, const QString& url, const QString& html)
     part->write(html);
     part->end();
     QTRY_VERIFY(part->document() && !part->document()->parsing());
+}
+
+QString writeFile(const QString& folder, const QString& name, const QByteArray& content)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return path;
 }
 
 RecordingPart* addFrame(OrvelPart* parent, const QString& name, const QString& url)

@@ -83,6 +83,8 @@ protected:
 void loadPage(OrvelPart* part, const QString& url, const QString& html = QStringLiteral("<html><body></body></html>"));
 // A child part with a page at the URL, listed in the parent's frames under the name.
 RecordingPart* addFrame(OrvelPart* parent, const QString& name, const QString& url);
+// Writes the file in the folder and answers its path; empty when it could not be written.
+QString writeFile(const QString& folder, const QString& name, const QByteArray& content);
 
 // Answers the part's questions and remembers them.
 class MessageBoxRecorder {

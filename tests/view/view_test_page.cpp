@@ -1,10 +1,12 @@
 #include "view_test_page.h"
 
 #include "core/element_impl.h"
-#include "core/neighbours/render_form_widgets.h"
 #include "part/part_internals.h"
 #include "platform/zconfig/zconfig.h"
+#include "rendering/render_arena.h"
+#include "rendering/render_object.h"
 #include "rendering/render_widget.h"
+#include "style/render_style.h"
 #include "tests/common/shown_page.h"
 
 #include <QAbstractEventDispatcher>
@@ -46,22 +48,31 @@ private:
     int m_y;
 };
 
-class PlacingWidgetFactory : public orvel::FormWidgetFactory {
-public:
-    orvel::RenderObject* createInput(DOM::ElementImpl* element, int, orvel::RenderArena* arena) override
-    {
-        if (!arena)
-            return nullptr;
-        const int x = element->getAttribute(DOM::DOMString("x")).string().toInt();
-        const int y = element->getAttribute(DOM::DOMString("y")).string().toInt();
-        return new (arena) PlacedBox(element, x, y);
-    }
-};
-
-void installWidgetFactory()
+// Inputs with x and y attributes stand for controls at that place: their render object is swapped
+// for a placed box, so that the view code finds a control there whatever the layout would do.
+void placeControls(DOM::DocumentImpl* document)
 {
-    static PlacingWidgetFactory factory;
-    orvel::FormWidgetFactory::setInstance(&factory);
+    orvel::RenderArena* arena = document->renderArena();
+    for (DOM::NodeImpl* node = document; node; node = node->traverseNextNode()) {
+        if (!node->isElementNode() || node->localName().string() != QLatin1String("input"))
+            continue;
+        auto* element = static_cast<DOM::ElementImpl*>(node);
+        const DOM::DOMString x = element->getAttribute(DOM::DOMString("x"));
+        orvel::RenderObject* old = element->renderer();
+        if (x.isNull() || !old || !old->parent() || !arena)
+            continue;
+        orvel::RenderObject* parent = old->parent();
+        orvel::RenderStyle* style = old->style();
+        style->ref();
+        old->detach();
+        element->setRenderer(nullptr);
+        auto* box = new (arena)
+            PlacedBox(element, x.string().toInt(), element->getAttribute(DOM::DOMString("y")).string().toInt());
+        box->setStyle(style);
+        style->deref();
+        parent->addChild(box, element->nextRenderer());
+        element->setRenderer(box);
+    }
 }
 
 } // namespace
@@ -78,7 +89,7 @@ int timerIntervalOf(QObject* owner, int id)
 }
 
 ViewTestPage::ViewTestPage(const QString& markup, const QString& htmlSettings, ViewTestPage* parentFrame)
-    : document((installWidgetFactory(), new DOM::HTMLDocumentImpl(&view)))
+    : document(new DOM::HTMLDocumentImpl(&view))
 {
     const QString configPath = m_configDir.path() + QLatin1String("/orvelrc");
     QFile file(configPath);
@@ -99,6 +110,7 @@ ViewTestPage::ViewTestPage(const QString& markup, const QString& htmlSettings, V
     document->setURL(QUrl(QStringLiteral("http://example.org/page.html")));
     part.shownDocument = document;
     showPage(document, markup);
+    placeControls(document);
 }
 
 ViewTestPage::~ViewTestPage()

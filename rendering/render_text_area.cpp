@@ -1,0 +1,408 @@
+#include "rendering/render_text_area.h"
+
+#include "core/document_impl.h"
+#include "forms/html_text_area_element_impl.h"
+#include "part/orvel_part.h"
+#include "platform/zwidgetsaddons/zcursor.h"
+#include "rendering/render_line_edit.h"
+#include "settings/orvel_settings.h"
+#include "style/render_style.h"
+#include "view/orvel_view.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace orvel {
+
+ORVEL_ARENA_CLASS_FITS(RenderTextArea);
+
+TextAreaWidget::TextAreaWidget(QWidget* parent)
+    : ZTextEdit(parent)
+{
+}
+
+TextAreaWidget::~TextAreaWidget() = default;
+
+bool TextAreaWidget::event(QEvent* event)
+{
+    const bool handled = ZTextEdit::event(event);
+    // The page does not scroll under a text area, whether or not the text itself could.
+    if (event->type() == QEvent::Wheel) {
+        event->accept();
+        return true;
+    }
+    return handled;
+}
+
+void TextAreaWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (m_tabChangesFocus && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        event->ignore();
+        return;
+    }
+    ZTextEdit::keyPressEvent(event);
+}
+
+void TextAreaWidget::scrollContentsBy(int dx, int dy)
+{
+    ZTextEdit::scrollContentsBy(dx, dy);
+    // The page paints this widget from its own buffer; moved pixels would be stale there.
+    update();
+}
+
+namespace {
+
+// The editor lays long texts out lazily, as they are painted; visual lines and the document size
+// are asked for here before any paint.
+void layOutWholeDocument(QTextEdit* edit)
+{
+    QTextDocument* document = edit->document();
+    document->documentLayout()->blockBoundingRect(document->lastBlock());
+}
+
+} // namespace
+
+QString hardWrappedText(QTextEdit* edit)
+{
+    layOutWholeDocument(edit);
+    QString text;
+    QTextCursor cursor(edit->document());
+    cursor.movePosition(QTextCursor::Start);
+    while (!cursor.atEnd()) {
+        cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+        text += cursor.selectedText();
+        cursor.clearSelection();
+        if (!cursor.movePosition(QTextCursor::Right))
+            break;
+        text += QLatin1Char('\n');
+        cursor.movePosition(QTextCursor::StartOfLine);
+    }
+    // The cursor reports paragraph ends as U+2029; the value holds line feeds.
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+int documentPositionForWrappedOffset(QTextEdit* edit, int offset)
+{
+    layOutWholeDocument(edit);
+    // The same walk as hardWrappedText, so that offset and position agree wherever the editor puts
+    // its line ends: a wrap at a blank drops the blank for the line feed, a wrap inside a word adds
+    // the line feed.
+    QTextCursor cursor(edit->document());
+    cursor.movePosition(QTextCursor::Start);
+    int valuePosition = 0;
+    for (;;) {
+        const int lineStart = cursor.position();
+        cursor.movePosition(QTextCursor::EndOfLine);
+        const int lineEnd = cursor.position();
+        if (offset <= valuePosition + lineEnd - lineStart)
+            return lineStart + offset - valuePosition;
+        valuePosition += lineEnd - lineStart + 1;
+        if (cursor.atEnd() || !cursor.movePosition(QTextCursor::Right))
+            return lineEnd;
+        cursor.movePosition(QTextCursor::StartOfLine);
+        if (offset < valuePosition)
+            return cursor.position();
+    }
+}
+
+void replaceTextKeepingPrefix(QTextEdit* edit, const QString& oldText, const QString& value)
+{
+    const bool blocked = edit->blockSignals(true);
+    const int horizontal = edit->horizontalScrollBar()->value();
+    const int vertical = edit->verticalScrollBar()->value();
+    int prefix = 0;
+    const int shorter = qMin(oldText.size(), value.size());
+    while (prefix < shorter && oldText.at(prefix) == value.at(prefix))
+        ++prefix;
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(prefix);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.insertText(value.mid(prefix));
+    cursor.movePosition(oldText.isEmpty() ? QTextCursor::Start : QTextCursor::End);
+    edit->setTextCursor(cursor);
+    edit->horizontalScrollBar()->setValue(horizontal);
+    edit->verticalScrollBar()->setValue(vertical);
+    edit->blockSignals(blocked);
+}
+
+namespace {
+
+Qt::ScrollBarPolicy policyForOverflow(RenderStyle::Overflow overflow)
+{
+    switch (overflow) {
+    case RenderStyle::OverflowHidden:
+        return Qt::ScrollBarAlwaysOff;
+    case RenderStyle::OverflowScroll:
+        return Qt::ScrollBarAlwaysOn;
+    default:
+        return Qt::ScrollBarAsNeeded;
+    }
+}
+
+const OrvelSettings* componentSettings(DOM::DocumentImpl* document)
+{
+    OrvelView* view = document ? document->view() : nullptr;
+    OrvelPart* part = view ? view->part() : nullptr;
+    return part ? part->settings() : nullptr;
+}
+
+} // namespace
+
+RenderTextArea::RenderTextArea(DOM::HTMLTextAreaElementImpl* element)
+    : RenderFormElement(element, "RenderTextArea")
+{
+    // Hosted by the view itself, unlike the other controls; installWidget moves it where it belongs.
+    OrvelView* view = hostView();
+    auto* edit = new TextAreaWidget(view);
+    edit->setLineWrapMode(
+        element->wrap() != DOM::HTMLTextAreaElementImpl::WrapOff ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ZCursor::setAutoHideCursor(edit->viewport(), true);
+    edit->setAcceptRichText(false);
+    edit->widgetState()->setOffscreen(true);
+    edit->setMouseTracking(true);
+    installWidget(edit);
+
+    if (const OrvelSettings* settings = componentSettings(element->document())) {
+        edit->setCheckSpellingEnabled(settings->autoSpellCheck());
+        edit->setTabChangesFocus(!settings->allowTabulation());
+    }
+    connect(edit, &QTextEdit::textChanged, this, &RenderTextArea::slotTextChanged);
+    setText(element->value().string());
+    m_alignment = int(edit->alignment());
+}
+
+RenderTextArea::~RenderTextArea() = default;
+
+void RenderTextArea::detach()
+{
+    // The element reads its value from the widget while it has one; keep it past re-rendering.
+    // Saved here rather than at destruction, which an event in progress may put off past the
+    // element's own end.
+    if (textEdit() && node())
+        textAreaElement()->setCachedValue(text());
+    RenderFormElement::detach();
+}
+
+TextAreaWidget* RenderTextArea::textEdit() const
+{
+    return static_cast<TextAreaWidget*>(hostedWidget());
+}
+
+DOM::HTMLTextAreaElementImpl* RenderTextArea::textAreaElement() const
+{
+    return static_cast<DOM::HTMLTextAreaElementImpl*>(node());
+}
+
+void RenderTextArea::setStyle(RenderStyle* style)
+{
+    RenderFormElement::setStyle(style);
+    TextAreaWidget* edit = textEdit();
+    if (!edit)
+        return;
+    const int alignment = int(textAlignmentFlags());
+    if (alignment != m_alignment) {
+        m_alignment = alignment;
+        DOM::HTMLTextAreaElementImpl* element = textAreaElement();
+        const bool stale = element->hasUnsubmittedChange();
+        const bool blocked = edit->blockSignals(true);
+        const int horizontal = edit->horizontalScrollBar()->value();
+        const int vertical = edit->verticalScrollBar()->value();
+        const QTextCursor kept = edit->textCursor();
+        edit->selectAll();
+        edit->setAlignment(Qt::Alignment(alignment));
+        edit->setTextCursor(kept);
+        edit->horizontalScrollBar()->setValue(horizontal);
+        edit->verticalScrollBar()->setValue(vertical);
+        edit->blockSignals(blocked);
+        if (!stale)
+            element->clearUnsubmittedChange();
+    }
+    edit->setHorizontalScrollBarPolicy(policyForOverflow(style->overflowX()));
+    edit->setVerticalScrollBarPolicy(policyForOverflow(style->overflowY()));
+}
+
+void RenderTextArea::layout()
+{
+    RenderFormElement::layout();
+    // A hidden widget hears of its size only when shown; the hard-wrapped value and the scroll
+    // sizes need its text laid out at the width the page gives it now.
+    TextAreaWidget* edit = textEdit();
+    if (edit && !edit->isVisible()) {
+        QResizeEvent resize(edit->size(), QSize());
+        QCoreApplication::sendEvent(edit, &resize);
+        edit->setAttribute(Qt::WA_PendingResizeEvent, false);
+        // The editor lays its text out when its viewport hears of its size.
+        QWidget* viewport = edit->viewport();
+        QResizeEvent viewportResize(viewport->size(), QSize());
+        QCoreApplication::sendEvent(viewport, &viewportResize);
+        viewport->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+}
+
+void RenderTextArea::refreshFromElement()
+{
+    if (TextAreaWidget* edit = textEdit()) {
+        DOM::HTMLTextAreaElementImpl* element = textAreaElement();
+        edit->setReadOnly(element->readOnly());
+        edit->setPlaceholderText(element->placeholder().string());
+    }
+    RenderFormElement::refreshFromElement();
+}
+
+void RenderTextArea::slotTextChanged()
+{
+    textAreaElement()->widgetTextChanged(text());
+}
+
+QString RenderTextArea::text() const
+{
+    TextAreaWidget* edit = textEdit();
+    if (!edit)
+        return QString();
+    if (textAreaElement()->wrap() == DOM::HTMLTextAreaElementImpl::WrapHard)
+        return hardWrappedText(edit);
+    return edit->toPlainText();
+}
+
+void RenderTextArea::setText(const QString& value)
+{
+    TextAreaWidget* edit = textEdit();
+    if (!edit)
+        return;
+    const QString old = text();
+    if (value == old)
+        return;
+    replaceTextKeepingPrefix(edit, old, value);
+}
+
+void RenderTextArea::commitChange()
+{
+    DOM::HTMLTextAreaElementImpl* element = textAreaElement();
+    if (!textEdit() || isAnonymous() || !(element->stateBits() & DOM::HTMLTextAreaElementImpl::WidgetChangedBit))
+        return;
+    element->clearWidgetChanged();
+    element->dispatchChangeEvent();
+}
+
+void RenderTextArea::computeMinMaxWidths()
+{
+    TextAreaWidget* edit = textEdit();
+    if (edit) {
+        const QFontMetrics metrics(styleFont(style()));
+        edit->setTabStopDistance(8 * metrics.horizontalAdvance(QLatin1Char(' ')));
+        QStyle* widgetStyle = edit->style();
+        const auto metric = [widgetStyle](QStyle::PixelMetric which) {
+            return qMax(0, widgetStyle->pixelMetric(which, nullptr, nullptr));
+        };
+        const int hs = metric(QStyle::PM_LayoutHorizontalSpacing);
+        const int vs = metric(QStyle::PM_LayoutVerticalSpacing);
+        const int lm = metric(QStyle::PM_LayoutLeftMargin);
+        const int rm = metric(QStyle::PM_LayoutRightMargin);
+        const int tm = metric(QStyle::PM_LayoutTopMargin);
+        const int bm = metric(QStyle::PM_LayoutBottomMargin);
+
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->lineWidth();
+        option.midLineWidth = edit->midLineWidth();
+        option.frameShape = QFrame::Shape(edit->frameShape());
+        const QRect contents = widgetStyle->subElementRect(QStyle::SE_ShapedFrameContents, &option, edit);
+        const int frameWidth = option.rect.width() - contents.width();
+        const int frameHeight = option.rect.height() - contents.height();
+
+        DOM::HTMLTextAreaElementImpl* element = textAreaElement();
+        const int cols = element->cols() < 2 ? 1 : element->cols();
+        const int rows = element->rows() < 2 ? 1 : element->rows();
+        const int charWidth = metrics.horizontalAdvance(QLatin1Char('x'));
+        const int lineSpacing = metrics.lineSpacing();
+        const int scrollBarHeight
+            = edit->lineWrapMode() != QTextEdit::NoWrap ? 0 : vs + edit->horizontalScrollBar()->sizeHint().height();
+
+        const int width = hs + lm + rm + frameWidth + cols * charWidth + edit->verticalScrollBar()->sizeHint().width()
+            - cssPaddingLeft() - cssPaddingRight();
+        const int height
+            = bm + tm + frameHeight + rows * lineSpacing + scrollBarHeight - cssPaddingTop() - cssPaddingBottom();
+        setNaturalSize(width, height);
+    }
+    RenderFormElement::computeMinMaxWidths();
+}
+
+int RenderTextArea::scrollHeight() const
+{
+    TextAreaWidget* edit = textEdit();
+    if (!edit)
+        return RenderFormElement::scrollHeight();
+    layOutWholeDocument(edit);
+    return qMax(qRound(edit->document()->size().height()), clientHeight());
+}
+
+int RenderTextArea::mappedOffset(long offset) const
+{
+    const int position = int(qBound(0L, offset, long(INT_MAX)));
+    if (textAreaElement()->wrap() == DOM::HTMLTextAreaElementImpl::WrapHard)
+        return documentPositionForWrappedOffset(textEdit(), position);
+    return position;
+}
+
+void RenderTextArea::selectAll()
+{
+    if (TextAreaWidget* edit = textEdit())
+        edit->selectAll();
+}
+
+long RenderTextArea::selectionStart() const
+{
+    TextAreaWidget* edit = textEdit();
+    return edit ? edit->textCursor().selectionStart() : 0;
+}
+
+long RenderTextArea::selectionEnd() const
+{
+    TextAreaWidget* edit = textEdit();
+    return edit ? edit->textCursor().selectionEnd() : 0;
+}
+
+void RenderTextArea::setSelectionStart(long offset)
+{
+    TextAreaWidget* edit = textEdit();
+    if (!edit)
+        return;
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(qMin(mappedOffset(offset), edit->document()->characterCount() - 1));
+    edit->setTextCursor(cursor);
+}
+
+void RenderTextArea::setSelectionEnd(long offset)
+{
+    TextAreaWidget* edit = textEdit();
+    if (!edit)
+        return;
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(qMin(mappedOffset(offset), edit->document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+}
+
+void RenderTextArea::setSelectionRange(long start, long end)
+{
+    setSelectionStart(start);
+    setSelectionEnd(end);
+}
+
+void RenderTextArea::highlightWord(int length, int start)
+{
+    if (TextAreaWidget* edit = textEdit())
+        edit->highlightWord(length, start);
+}
+
+} // namespace orvel

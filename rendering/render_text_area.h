@@ -1,0 +1,93 @@
+#ifndef ORVEL_RENDERING_RENDER_TEXT_AREA_H
+#define ORVEL_RENDERING_RENDER_TEXT_AREA_H
+
+#include "platform/ztextwidgets/ztext_edit.h"
+#include "rendering/render_form.h"
+#include "view/orvel_widget.h"
+
+class QTextEdit;
+
+namespace DOM {
+class HTMLTextAreaElementImpl;
+}
+
+namespace orvel {
+
+// The plain-text editor of a text area.
+class TextAreaWidget : public ZTextEdit, public OrvelWidget {
+    Q_OBJECT
+public:
+    explicit TextAreaWidget(QWidget* parent);
+    ~TextAreaWidget() override;
+
+    // Tab and Backtab go to the page (focus moves) instead of into the text.
+    void setTabChangesFocus(bool on) { m_tabChangesFocus = on; }
+    bool tabChangesFocus() const { return m_tabChangesFocus; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    bool m_tabChangesFocus = true;
+};
+
+// The text of an editor with a line feed at the end of every visual line, as a hard-wrapping text
+// area submits it.
+QString hardWrappedText(QTextEdit* edit);
+// The document position of an offset into hardWrappedText: every visual line boundary before it
+// stands for one line feed that the document does not hold.
+int documentPositionForWrappedOffset(QTextEdit* edit, int offset);
+// Replaces the editor's text by value, rewriting only what follows the common prefix, so that the
+// scroll positions stay and nothing before the first difference is touched.
+void replaceTextKeepingPrefix(QTextEdit* edit, const QString& oldText, const QString& value);
+
+// A textarea element: a plain-text editor that keeps the element's value, its change bits and
+// its selection, with the hard-wrap value and the offsets that go with it.
+class RenderTextArea : public RenderFormElement {
+    Q_OBJECT
+public:
+    explicit RenderTextArea(DOM::HTMLTextAreaElementImpl* element);
+    ~RenderTextArea() override;
+
+    void setStyle(RenderStyle* style) override;
+    void detach() override;
+    void layout() override;
+    void refreshFromElement() override;
+    void commitChange() override;
+    // The page's focus left the control: its widget, parked out of sight, never had Qt's focus.
+    void deactivateOrvelWidget() override { commitChange(); }
+    bool acceptsCssBorders() const override { return true; }
+    void computeMinMaxWidths() override;
+    bool canHoldCaret() const override { return true; }
+    int scrollHeight() const override;
+
+    // The element's value from the widget: hard wrapped when the element says so.
+    QString text() const;
+    // The minimal update of the widget text from the element.
+    void setText(const QString& value);
+    void selectAll();
+    long selectionStart() const;
+    long selectionEnd() const;
+    void setSelectionStart(long offset);
+    void setSelectionEnd(long offset);
+    void setSelectionRange(long start, long end);
+    // Find in page: selects length characters from start.
+    void highlightWord(int length, int start);
+
+    TextAreaWidget* textEdit() const;
+    DOM::HTMLTextAreaElementImpl* textAreaElement() const;
+
+private Q_SLOTS:
+    void slotTextChanged();
+
+private:
+    int mappedOffset(long offset) const;
+
+    int m_alignment = 0;
+};
+
+} // namespace orvel
+
+#endif

@@ -1,0 +1,271 @@
+#include "form_control_fixture.h"
+
+#include "forms/html_text_area_element_impl.h"
+#include "rendering/render_text_area.h"
+
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QtTest>
+
+using orvel::RenderTextArea;
+using orvel::TextAreaWidget;
+
+class TestTextAreaRendering : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void renderName();
+    void minimalUpdate_data();
+    void minimalUpdate();
+    void updateKeepsScrollPosition();
+    void hardWrapValue_data();
+    void hardWrapValue();
+    void wrappedOffsets();
+    void oneChangePerEdit();
+    void tabBySetting_data();
+    void tabBySetting();
+    void placeholderKeepsLineBreaks();
+    void intrinsicSize();
+    void scrollHeight();
+    void valueSurvivesReRendering();
+};
+
+namespace {
+
+DOM::HTMLTextAreaElementImpl* area(const FormControlPage& page)
+{
+    return static_cast<DOM::HTMLTextAreaElementImpl*>(page.byId(QStringLiteral("t")));
+}
+
+const char wrappingCss[] = "textarea { font: 10px Arial; width: 100px; height: 200px }";
+
+} // namespace
+
+void TestTextAreaRendering::renderName()
+{
+    FormControlPage page(QStringLiteral("<textarea id=t>x</textarea>"));
+    RenderTextArea* object = page.renderer<RenderTextArea>("t");
+    QVERIFY(object);
+    QCOMPARE(QString(object->debugClassName()), QStringLiteral("RenderTextArea"));
+    QVERIFY(object->canHoldCaret());
+    QCOMPARE(object->textEdit()->toPlainText(), QStringLiteral("x"));
+}
+
+void TestTextAreaRendering::minimalUpdate_data()
+{
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("value");
+    // The edit the document saw: position, characters removed, characters added; none for -1.
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("added");
+
+    QTest::newRow("last character") << "abx"
+                                    << "abc" << 2 << 1 << 1;
+    QTest::newRow("appended") << "abc"
+                              << "abcdef" << 3 << 0 << 3;
+    QTest::newRow("cut") << "abcdef"
+                         << "abc" << 3 << 3 << 0;
+    QTest::newRow("same value") << "abc"
+                                << "abc" << -1 << 0 << 0;
+    QTest::newRow("nothing in common") << "abc"
+                                       << "xyz" << 0 << 3 << 3;
+}
+
+void TestTextAreaRendering::minimalUpdate()
+{
+    QFETCH(QString, old);
+    QFETCH(QString, value);
+    QFETCH(int, position);
+    FormControlPage page(QStringLiteral("<textarea id=t>%1</textarea>").arg(old));
+    TextAreaWidget* edit = page.renderer<RenderTextArea>("t")->textEdit();
+    edit->moveCursor(QTextCursor::Start);
+    int seenPosition = -1;
+    int seenRemoved = 0;
+    int seenAdded = 0;
+    connect(edit->document(), &QTextDocument::contentsChange, this, [&](int at, int removed, int added) {
+        seenPosition = at;
+        seenRemoved = removed;
+        seenAdded = added;
+    });
+    area(page)->setValue(DOM::DOMString(value));
+    QCOMPARE(edit->toPlainText(), value);
+    QCOMPARE(seenPosition, position);
+    QTEST(seenRemoved, "removed");
+    QTEST(seenAdded, "added");
+    // Only a real update moves the cursor (to the end); the element's change bits stay clear.
+    QCOMPARE(edit->textCursor().position(), position < 0 ? 0 : value.size());
+    QVERIFY(!area(page)->hasUnsubmittedChange());
+    QVERIFY(!(area(page)->stateBits() & DOM::HTMLTextAreaElementImpl::WidgetChangedBit));
+}
+
+void TestTextAreaRendering::updateKeepsScrollPosition()
+{
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    FormControlPage page(QStringLiteral("<textarea id=t></textarea>"), QLatin1String(wrappingCss));
+    area(page)->setValue(DOM::DOMString(text));
+    page.relayout();
+    TextAreaWidget* edit = page.renderer<RenderTextArea>("t")->textEdit();
+    QScrollBar* bar = edit->verticalScrollBar();
+    QVERIFY(bar->maximum() > 100);
+    bar->setValue(bar->maximum() / 2);
+    const int kept = bar->value();
+    area(page)->setValue(DOM::DOMString(text + QStringLiteral("one more")));
+    QCOMPARE(bar->value(), kept);
+}
+
+void TestTextAreaRendering::hardWrapValue_data()
+{
+    QTest::addColumn<QString>("wrap");
+    QTest::addColumn<bool>("lineFeeds");
+
+    QTest::newRow("hard") << "hard" << true;
+    QTest::newRow("physical") << "physical" << true;
+    QTest::newRow("soft") << "soft" << false;
+    QTest::newRow("off") << "off" << false;
+}
+
+void TestTextAreaRendering::hardWrapValue()
+{
+    QFETCH(QString, wrap);
+    QFETCH(bool, lineFeeds);
+    const QString text = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta");
+    FormControlPage page(
+        QStringLiteral("<textarea id=t wrap=%1>%2</textarea>").arg(wrap, text), QLatin1String(wrappingCss));
+    const QString value = area(page)->value().string();
+    if (!lineFeeds) {
+        QCOMPARE(value, text);
+        return;
+    }
+    // A line feed stands at every wrap point, and nothing else changed.
+    QVERIFY(value.count(QLatin1Char('\n')) >= 1);
+    QCOMPARE(QString(value).replace(QLatin1Char('\n'), QString()).remove(QLatin1Char(' ')),
+        QString(text).remove(QLatin1Char(' ')));
+    QVERIFY(!value.contains(QStringLiteral("\n\n")));
+    // A hard line break of the text is one line feed too.
+    area(page)->setValue(DOM::DOMString(QStringLiteral("a\nb")));
+    QCOMPARE(area(page)->value().string(), QStringLiteral("a\nb"));
+}
+
+void TestTextAreaRendering::wrappedOffsets()
+{
+    const QString text = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta");
+    FormControlPage page(
+        QStringLiteral("<textarea id=t wrap=hard>%1</textarea>").arg(text), QLatin1String(wrappingCss));
+    const QString value = area(page)->value().string();
+    QVERIFY(value.contains(QLatin1Char('\n')));
+    TextAreaWidget* edit = page.renderer<RenderTextArea>("t")->textEdit();
+    // Each word, found by its offset in the wrapped value, is the same word in the widget.
+    for (const QString& word : {QStringLiteral("gamma"), QStringLiteral("zeta"), QStringLiteral("theta")}) {
+        const int offset = value.indexOf(word);
+        area(page)->setSelectionRange(offset, offset + word.size());
+        QCOMPARE(edit->textCursor().selectedText(), word);
+    }
+    // Past the end stays at the end.
+    area(page)->setSelectionRange(value.size() + 5, value.size() + 9);
+    QCOMPARE(edit->textCursor().position(), text.size());
+}
+
+void TestTextAreaRendering::oneChangePerEdit()
+{
+    FormControlPage page(QStringLiteral("<textarea id=t>abc</textarea>"));
+    RenderTextArea* object = page.renderer<RenderTextArea>("t");
+    TextAreaWidget* edit = object->textEdit();
+    edit->moveCursor(QTextCursor::End);
+    typeInto(area(page), QStringLiteral("de"));
+    QCOMPARE(area(page)->value().string(), QStringLiteral("abcde"));
+    QVERIFY(area(page)->hasUnsubmittedChange());
+    QCOMPARE(page.events, QStringList());
+    object->commitChange();
+    QCOMPARE(page.events, QStringList {"t:change"});
+    object->commitChange();
+    QCOMPARE(page.events, QStringList {"t:change"});
+    typeInto(area(page), QStringLiteral("f"));
+    object->commitChange();
+    QCOMPARE(page.events, (QStringList {"t:change", "t:change"}));
+}
+
+void TestTextAreaRendering::tabBySetting_data()
+{
+    QTest::addColumn<bool>("tabChangesFocus");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("tab moves the focus") << true << "ab";
+    QTest::newRow("tab is typed") << false << "a\tb";
+}
+
+void TestTextAreaRendering::tabBySetting()
+{
+    QFETCH(bool, tabChangesFocus);
+    FormControlPage page(QStringLiteral("<textarea id=t>ab</textarea>"));
+    TextAreaWidget* edit = page.renderer<RenderTextArea>("t")->textEdit();
+    // The engine's default settings do not allow tabulation.
+    QVERIFY(edit->tabChangesFocus());
+    edit->setTabChangesFocus(tabChangesFocus);
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(1);
+    edit->setTextCursor(cursor);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    // The widget's own handling, as the page hands a key on to it.
+    orvel::RenderWidget::deliverToWidgetHandler(edit, &tab);
+    QCOMPARE(tab.isAccepted(), !tabChangesFocus);
+    QTEST(edit->toPlainText(), "text");
+}
+
+void TestTextAreaRendering::placeholderKeepsLineBreaks()
+{
+    FormControlPage page(QStringLiteral("<textarea id=t placeholder='one&#10;two' readonly></textarea>"));
+    TextAreaWidget* edit = page.renderer<RenderTextArea>("t")->textEdit();
+    QCOMPARE(edit->placeholderText(), QStringLiteral("one\ntwo"));
+    QVERIFY(edit->isReadOnly());
+}
+
+void TestTextAreaRendering::intrinsicSize()
+{
+    FormControlPage page(QStringLiteral("<textarea id=one cols=1 rows=1></textarea><textarea id=neg cols=-3 rows=-1>"
+                                        "</textarea><textarea id=two cols=2 rows=2></textarea>"
+                                        "<textarea id=off cols=2 rows=2 wrap=off></textarea>"),
+        QStringLiteral("textarea { font: 10px Arial }"));
+    const auto object = [&](const char* id) { return page.renderer<RenderTextArea>(id); };
+    QCOMPARE(object("neg")->naturalWidth(), object("one")->naturalWidth());
+    QCOMPARE(object("neg")->naturalHeight(), object("one")->naturalHeight());
+    const QFontMetrics metrics(orvel::styleFont(object("one")->style()));
+    QCOMPARE(object("two")->naturalWidth() - object("one")->naturalWidth(), metrics.horizontalAdvance('x'));
+    QCOMPARE(object("two")->naturalHeight() - object("one")->naturalHeight(), metrics.lineSpacing());
+    // Without wrapping there is room for the horizontal scroll bar.
+    TextAreaWidget* off = object("off")->textEdit();
+    const int spacing = qMax(0, off->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, nullptr));
+    QCOMPARE(object("off")->naturalHeight() - object("two")->naturalHeight(),
+        spacing + off->horizontalScrollBar()->sizeHint().height());
+    QCOMPARE(object("off")->naturalWidth(), object("two")->naturalWidth());
+}
+
+void TestTextAreaRendering::scrollHeight()
+{
+    FormControlPage page(QStringLiteral("<textarea id=t>short</textarea>"), QLatin1String(wrappingCss));
+    RenderTextArea* object = page.renderer<RenderTextArea>("t");
+    QCOMPARE(object->scrollHeight(), object->clientHeight());
+    QString text;
+    for (int i = 0; i < 100; ++i)
+        text += QStringLiteral("line\n");
+    area(page)->setValue(DOM::DOMString(text));
+    QCOMPARE(object->scrollHeight(), qRound(object->textEdit()->document()->size().height()));
+    QVERIFY(object->scrollHeight() > object->clientHeight());
+}
+
+void TestTextAreaRendering::valueSurvivesReRendering()
+{
+    FormControlPage page(QStringLiteral("<textarea id=t>abc</textarea>"));
+    TextAreaWidget* edit = page.renderer<RenderTextArea>("t")->textEdit();
+    edit->moveCursor(QTextCursor::End);
+    typeInto(area(page), QStringLiteral("typed"));
+    page.setAttribute(QStringLiteral("t"), QStringLiteral("style"), QStringLiteral("display: none"));
+    QVERIFY(!page.rendererById(QStringLiteral("t")));
+    QCOMPARE(area(page)->value().string(), QStringLiteral("abctyped"));
+    page.setAttribute(QStringLiteral("t"), QStringLiteral("style"), QString());
+    QCOMPARE(page.renderer<RenderTextArea>("t")->textEdit()->toPlainText(), QStringLiteral("abctyped"));
+}
+
+QTEST_MAIN(TestTextAreaRendering)
+#include "tst_text_area.moc"
