@@ -3,7 +3,6 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
-#include "core/neighbours/render_form_widgets.h"
 #include "editing/selection.h"
 #include "forms/html_input_element_impl.h"
 #include "part/orvel_find_bar.h"
@@ -12,8 +11,10 @@
 #include "platform/vessa/part_manager.h"
 #include "platform/ztextwidgets/zfind.h"
 #include "platform/ztextwidgets/zfind_dialog.h"
+#include "rendering/render_line_edit.h"
 #include "rendering/render_object.h"
 #include "rendering/render_text.h"
+#include "rendering/render_text_area.h"
 #include "rendering/render_widget.h"
 #include "rendering/rendered_node_position.h"
 #include "settings/orvel_logging.h"
@@ -450,9 +451,9 @@ void OrvelFind::slotHighlight(const QString& text, int index, int length)
     const int endOffset = index + length - last->index + last->nodeOffset;
 
     if (area) {
-        area->setSelectionRange(startOffset, startOffset + length);
+        area->highlightWord(length, startOffset);
     } else if (lineEdit) {
-        lineEdit->setSelectionRange(startOffset, startOffset + length);
+        lineEdit->highlightRange(length, startOffset);
     } else {
         const DOM::Position start = orvel::RenderedNodePosition(startNode, startOffset).position();
         const DOM::Position end = orvel::RenderedNodePosition(endNode, endOffset).position();

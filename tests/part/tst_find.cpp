@@ -9,7 +9,6 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
-#include "core/neighbours/render_form_widgets.h"
 #include "http_fixture.h"
 #include "part/child_frame.h"
 #include "part/orvel_find.h"
@@ -18,7 +17,8 @@
 #include "platform/zcompletion/zhistory_combo_box.h"
 #include "platform/ztextwidgets/zfind.h"
 #include "platform/zwidgetsaddons/zsqueezed_text_label.h"
-#include "rendering/render_arena.h"
+#include "rendering/render_line_edit.h"
+#include "rendering/render_text_area.h"
 #include "view/orvel_view.h"
 #include "view/orvel_view_bar.h"
 
@@ -27,57 +27,6 @@
 #include <QtTest>
 
 namespace {
-
-// The text of the element's text children.
-QString childText(const DOM::NodeImpl* element)
-{
-    QString text;
-    for (DOM::NodeImpl* child = element->firstChild(); child; child = child->nextSibling())
-        text += child->nodeValue().string();
-    return text;
-}
-
-// Widget boxes without widgets that remember the range the find selected in them.
-template <class Control> class RangeRecorder : public Control {
-public:
-    using Control::Control;
-    void selectAll() override { }
-    long selectionStart() const override { return start; }
-    long selectionEnd() const override { return end; }
-    void setSelectionStart(long offset) override { start = offset; }
-    void setSelectionEnd(long offset) override { end = offset; }
-    void setSelectionRange(long from, long to) override
-    {
-        start = from;
-        end = to;
-    }
-    long start = -1;
-    long end = -1;
-};
-
-using LineEditDouble = RangeRecorder<orvel::RenderLineEdit>;
-
-class TextAreaDouble : public RangeRecorder<orvel::RenderTextArea> {
-public:
-    using RangeRecorder::RangeRecorder;
-    QString text() const override { return childText(node()); }
-    void setText(const QString&) override { }
-};
-
-class ControlFactory : public orvel::FormWidgetFactory {
-public:
-    orvel::RenderTextArea* createTextArea(DOM::ElementImpl* element, orvel::RenderArena* arena) override
-    {
-        return arena ? new (arena) TextAreaDouble(element) : nullptr;
-    }
-    orvel::RenderObject* createInput(DOM::ElementImpl* element, int type, orvel::RenderArena* arena) override
-    {
-        // Text, password and isindex inputs are line edits.
-        if (!arena || (type != 0 && type != 1 && type != 2))
-            return nullptr;
-        return new (arena) LineEditDouble(element);
-    }
-};
 
 // The search field's clear button fades in and out through animations that Qt leaks when the
 // field goes before they end: a test lets them end before its bar goes.
@@ -112,14 +61,14 @@ QString whereSelected(LaidOutPage& page)
         orvel::RenderObject* renderer = node->renderer();
         long start = -1;
         long end = -1;
-        if (auto* edit = dynamic_cast<LineEditDouble*>(renderer)) {
-            start = edit->start;
-            end = edit->end;
-        } else if (auto* area = dynamic_cast<TextAreaDouble*>(renderer)) {
-            start = area->start;
-            end = area->end;
+        if (auto* edit = dynamic_cast<orvel::RenderLineEdit*>(renderer)) {
+            start = edit->selectionStart();
+            end = edit->selectionEnd();
+        } else if (auto* area = dynamic_cast<orvel::RenderTextArea*>(renderer)) {
+            start = area->selectionStart();
+            end = area->selectionEnd();
         }
-        if (start >= 0)
+        if (start >= 0 && end > start)
             return QStringLiteral("widget %1:%2-%3")
                 .arg(static_cast<DOM::ElementImpl*>(node)->getAttribute(DOM::DOMString("id")).string())
                 .arg(start)
@@ -159,7 +108,6 @@ class FindTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void lineCollection_data();
     void lineCollection();
     void matchMapping_data();
@@ -172,14 +120,11 @@ private Q_SLOTS:
     void withoutADocument();
 
 private:
-    ControlFactory factory;
-    orvel::FormWidgetFactory* previousFactory = nullptr;
     HttpFixture server;
 };
 
 void FindTest::initTestCase()
 {
-    previousFactory = orvel::FormWidgetFactory::setInstance(&factory);
     QVERIFY(server.start());
     server.route(QStringLiteral("/outer"), [](const HttpFixture::Request&) {
         HttpFixture::Response response;
@@ -195,11 +140,6 @@ void FindTest::initTestCase()
         response.body = "<html><body><p id=in>inner needle</p></body></html>";
         return response;
     });
-}
-
-void FindTest::cleanupTestCase()
-{
-    orvel::FormWidgetFactory::setInstance(previousFactory);
 }
 
 void FindTest::lineCollection_data()
