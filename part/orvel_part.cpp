@@ -18,6 +18,7 @@
 #include "parser/tokenizer.h"
 #include "part/child_frame.h"
 #include "part/error_page.h"
+#include "part/orvel_find.h"
 #include "part/orvel_page_cache.h"
 #include "part/orvel_part_extensions.h"
 #include "part/orvel_part_iface.h"
@@ -383,6 +384,10 @@ void OrvelPart::clear()
             if (record->mimeRun)
                 record->mimeRun->abort();
     stopCaretBlinking();
+    stopAutoScroll();
+    if (d->finder)
+        d->finder->resetFindState();
+    d->pressNode = nullptr;
     d->editContext.reset();
     if (d->documentImpl && d->documentImpl->attached())
         d->documentImpl->detach();
@@ -1537,12 +1542,6 @@ void OrvelPart::slotAutomaticDetectionLanguage(int proberType)
     setEncoding(QString(), false);
 }
 
-void OrvelPart::slotFind() { }
-void OrvelPart::slotFindNext() { }
-void OrvelPart::slotFindPrev() { }
-void OrvelPart::slotFindAheadText() { }
-void OrvelPart::slotFindAheadLink() { }
-void OrvelPart::slotSelectAll() { }
 
 // What the rest of the engine asks of the component, where the pieces of the component that
 // answer have not landed: the answers of a page without scripts, frames, forms or a password store.

@@ -22,6 +22,8 @@
 #include <QVariant>
 
 class EditingContext;
+class OrvelFind;
+class ZFindDialog;
 class OrvelPartBrowserExtension;
 class OrvelSettings;
 class OrvelView;
@@ -62,7 +64,12 @@ class CachedObject;
 
 namespace orvel {
 class ChildFrame;
-}
+class DrawContentsEvent;
+class MouseDoubleClickEvent;
+class MouseMoveEvent;
+class MousePressEvent;
+class MouseReleaseEvent;
+} // namespace orvel
 
 namespace DOM {
 class Node;
@@ -263,18 +270,64 @@ public:
     // The engine view that the widget is, or null.
     virtual OrvelView* engineViewOfWidget(QWidget* widget) const;
 
-    // Mouse selection, as the view asks of it while the mouse moves or leaves.
-    // FIXME: the component's mouse handling drives these once it lands; until then the
-    // component never extends a selection by mouse.
-    virtual bool isExtendingSelection() const { return false; }
-    virtual void extendSelectionTo(int x, int y, DOM::NodeImpl* node)
-    {
-        Q_UNUSED(x);
-        Q_UNUSED(y);
-        Q_UNUSED(node);
-    }
-    virtual void stopAutoScroll() { }
+    // Mouse and drag handling, and find in page (part_mouse.cpp, orvel_find.cpp).
+    // The view's part-level events reach the handlers through customEvent; embedders that derive
+    // from the part override the handlers.
+    virtual void orvelMousePressEvent(orvel::MousePressEvent* event);
+    virtual void orvelMouseDoubleClickEvent(orvel::MouseDoubleClickEvent* event);
+    virtual void orvelMouseMoveEvent(orvel::MouseMoveEvent* event);
+    virtual void orvelMouseReleaseEvent(orvel::MouseReleaseEvent* event);
+    virtual void orvelDrawContentsEvent(orvel::DrawContentsEvent* event);
+    void handleMousePressEventSingleClick(orvel::MousePressEvent* event);
+    void handleMousePressEventDoubleClick(orvel::MouseDoubleClickEvent* event);
+    void handleMousePressEventTripleClick(orvel::MouseDoubleClickEvent* event);
+    // True when a drag ran.
+    bool handleMouseMoveEventDrag(orvel::MouseMoveEvent* event);
+    // True when the move was consumed (the mouse is not pressed).
+    bool handleMouseMoveEventOver(orvel::MouseMoveEvent* event);
+    void handleMouseMoveEventSelection(orvel::MouseMoveEvent* event);
+    bool isPointInsideSelection(int x, int y);
+    void startAutoScroll();
+    virtual void stopAutoScroll();
+    // The view asks these while the mouse drags a selection and while it auto-scrolls.
+    virtual bool isExtendingSelection() const;
+    virtual void extendSelectionTo(int x, int y, DOM::NodeImpl* innerNode);
+    DOM::Node nodeUnderMouse() const;
+    DOM::Node nonSharedNodeUnderMouse() const;
+    void setDNDEnabled(bool enable);
+    // The finder of this part; the search the user starts runs through the top-level one.
+    OrvelFind* finder() const;
+    // The innermost active frame below this part (this part when it has none).
+    Vessa::Part* currentFrame();
+    void findText();
+    void findText(const QString& pattern, long options, QWidget* parent = nullptr, ZFindDialog* dialog = nullptr);
+    bool findTextNext(bool reverse = false);
+    bool initFindNode(bool selectionOnly, bool reverse, bool fromCursor);
+    // How a parent's finder continues a search in this child frame's document.
+    bool pFindTextNextInThisFrame(bool reverse);
 
+public Q_SLOTS:
+    void slotAutoScroll();
+    void slotSelectAll();
+    void slotFind();
+    void slotFindNext();
+    void slotFindPrev();
+    void slotFindAheadText();
+    void slotFindAheadLink();
+    void slotFindDone();
+    void slotFindDialogDestroyed();
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    OrvelPart* topmostPart() const;
+    // The finder of the top-level part, after descending to the current frame and checking that
+    // it shows an engine document; null when the search cannot run there.
+    OrvelFind* findTarget();
+    // End of the mouse and find block.
+
+public:
     // Caret, selection and editable mode (part_caret.cpp).
     enum CaretDisplayPolicy { CaretVisible = 0, CaretInvisible = 1, CaretBlink = 2 };
     EditingContext* editorContext() const;
@@ -563,17 +616,11 @@ private Q_SLOTS:
     void slotSaveDocument();
     void slotSaveFrame();
     void slotSecurity();
-    // FIXME: the slots below belong to the actions' own pieces of the component (find, zoom,
-    // caret, printing); until they land the actions do nothing.
+    // FIXME: the slots below belong to the actions' own pieces of the component (zoom, caret,
+    // printing); until they land the actions do nothing.
     void slotIncFontSizeFast();
     void slotDecFontSizeFast();
-    void slotFind();
-    void slotFindNext();
-    void slotFindPrev();
-    void slotFindAheadText();
-    void slotFindAheadLink();
     void slotPrintFrame();
-    void slotSelectAll();
     void slotToggleCaretMode();
     void slotDebugScript();
 

@@ -55,7 +55,7 @@ bool OrvelPartIface::metaRefreshEnabled() const
 
 void OrvelPartIface::setDndEnabled(bool b)
 {
-    m_part->setDndEnabled(b);
+    m_part->setDNDEnabled(b);
 }
 
 bool OrvelPartIface::dndEnabled() const

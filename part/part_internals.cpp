@@ -5,6 +5,7 @@
 #include "parser/text_decoder.h"
 #include "parser/tokenizer.h"
 #include "part/child_frame.h"
+#include "part/orvel_find.h"
 #include "part/orvel_part.h"
 #include "platform/purso/wallet.h"
 #include "platform/zwidgetsaddons/zurl_label.h"

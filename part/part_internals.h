@@ -5,6 +5,7 @@
 // uses; the pieces of the component that have not landed yet (frames, find, editing, the
 // password store, popups) add theirs when they do.
 
+#include "core/node_ref.h"
 #include "part/editing_context.h"
 #include "part/orvel_store_pass_bar.h"
 
@@ -21,6 +22,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
+class OrvelFind;
 class OrvelPart;
 class OrvelSettings;
 class OrvelView;
@@ -355,6 +359,17 @@ public:
     QPointer<ZUrlLabel> popupIcon;
     int blockedPopupCount = 0;
     QList<QPointer<OrvelPart>> blockedPopups;
+
+    // Mouse handling and find in page. The press node and position (the link pressed and its
+    // target, null without one, are pressedLinkUrl and pressedLinkTarget above), and the granularity a double or triple
+    // click chose for the drag and the shift-clicks that follow; the extending-selection flag is MouseFlag of the caret
+    // flags.
+    DOM::NodeRef pressNode;
+    int pressX = 0;
+    int pressY = 0;
+    int granularity = 0;
+    QTimer autoScrollTimer;
+    std::unique_ptr<OrvelFind> finder;
 };
 
 #endif

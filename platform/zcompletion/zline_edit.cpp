@@ -3,6 +3,7 @@
 #include "platform/zcompletion/zcompletion.h"
 #include "platform/zcompletion/zcompletion_box.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -35,6 +36,11 @@ void ZLineEdit::setClearButtonShown(bool show)
     // Qt makes the button as a tool button child; give it the name that hosts look for.
     for (QToolButton* button : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
         button->setObjectName(QLatin1String(clearButtonName));
+    // Qt clears the field through an action of its own, queued; the signal follows the clearing.
+    if (auto* clear = findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"))) {
+        disconnect(clear, &QAction::triggered, this, nullptr);
+        connect(clear, &QAction::triggered, this, &ZLineEdit::clearButtonClicked, Qt::QueuedConnection);
+    }
 }
 
 bool ZLineEdit::isClearButtonShown() const

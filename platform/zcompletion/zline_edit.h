@@ -38,6 +38,8 @@ public:
     ZCompletionBox* completionBox(bool create = true);
 
 signals:
+    // The user emptied the field with its clear button.
+    void clearButtonClicked();
     void aboutToShowContextMenu(QMenu* menu);
     void completionBoxActivated(const QString& text);
 
