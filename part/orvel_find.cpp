@@ -576,20 +576,6 @@ OrvelFind* OrvelPart::finder() const
     return d->finder.get();
 }
 
-Vessa::Part* OrvelPart::currentFrame()
-{
-    Vessa::Part* current = this;
-    for (;;) {
-        auto* engine = qobject_cast<OrvelPart*>(current);
-        if (!engine || engine->frameRecords().isEmpty() || !engine->partManager())
-            return current;
-        Vessa::Part* active = engine->partManager()->activePart();
-        if (!active || active == current)
-            return current;
-        current = active;
-    }
-}
-
 OrvelFind* OrvelPart::findTarget()
 {
     Vessa::Part* frame = currentFrame();

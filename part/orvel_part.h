@@ -297,8 +297,6 @@ public:
     void setDNDEnabled(bool enable);
     // The finder of this part; the search the user starts runs through the top-level one.
     OrvelFind* finder() const;
-    // The innermost active frame below this part (this part when it has none).
-    Vessa::Part* currentFrame();
     void findText();
     void findText(const QString& pattern, long options, QWidget* parent = nullptr, ZFindDialog* dialog = nullptr);
     bool findTextNext(bool reverse = false);

@@ -311,7 +311,7 @@ void PartMouseTest::rightPressAsksForTheMenu()
 {
     LaidOutPage page(QStringLiteral("<body style='margin:0'><p style='margin:0'><a href='x.html'>link</a></p>"
                                     "<p style='height:80px'>text</p></body>"));
-    QSignalSpy menu(page.part, &OrvelPart::popupMenu);
+    QSignalSpy menu(page.part, qOverload<const QString&, const QPoint&>(&OrvelPart::popupMenu));
     page.send(LaidOutPage::Press, page.pointAt(page.text(QStringLiteral("link")), 1), Qt::RightButton);
     page.send(LaidOutPage::Press, QPoint(20, 200), Qt::RightButton);
     QCOMPARE(menu.count(), 2);
