@@ -231,8 +231,7 @@ void OrvelPartIface::saveBackground(const QString& url)
     if (!allowed(m_backgroundRefusalLogged, "saveBackground"))
         return;
     const QUrl source = m_part->backgroundURL();
-    // A body without the attribute resolves to the page itself, which is no background image.
-    if (source.isEmpty() || source == m_part->url())
+    if (source.isEmpty())
         return;
     save(source, QUrl(url), {{QStringLiteral("referrer"), m_part->referrer()}}, 0);
 }

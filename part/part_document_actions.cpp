@@ -131,6 +131,9 @@ QUrl OrvelPart::backgroundURL() const
     if (!d->documentImpl || !d->documentImpl->isHTMLDocument() || !d->documentImpl->body())
         return QUrl();
     const QString relative = d->documentImpl->body()->getAttribute(DOM::DOMString("background")).string();
+    // Without the attribute there is no background: resolving nothing would name the page itself.
+    if (relative.trimmed().isEmpty())
+        return QUrl();
     return url().resolved(QUrl(relative));
 }
 
@@ -244,6 +247,8 @@ void OrvelPart::slotViewPageInfo()
 
 void OrvelPart::slotSaveBackground()
 {
+    if (backgroundURL().isEmpty())
+        return;
     QMap<QString, QString> metaData;
     metaData.insert(QStringLiteral("referrer"), referrer());
     OrvelPopupGUIClient::saveURL(view(), zi18n("Save Background Image As"), backgroundURL(), metaData);

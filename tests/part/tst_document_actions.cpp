@@ -511,6 +511,9 @@ void DocumentActionsTest::backgroundAgainstPageUrl()
         QStringLiteral("<html><head><base href='http://other.example/base/'></head>"
                        "<body background='bg.png'></body></html>"));
     QCOMPARE(part.backgroundURL(), QUrl(QStringLiteral("http://a.example/dir/bg.png")));
+    // A body without one has no background to save, not the page itself.
+    loadPage(&part, QStringLiteral("http://a.example/dir/page.html"), QStringLiteral("<html><body></body></html>"));
+    QCOMPARE(part.backgroundURL(), QUrl());
 }
 
 void DocumentActionsTest::sslChain_data()
