@@ -1,4 +1,5 @@
 #include "store_fixture.h"
+#include "tests/common/form_data_wallet.h"
 
 #include "core/document_impl.h"
 #include "core/element_impl.h"
@@ -29,17 +30,6 @@ void writePursoSettings(bool enabled)
     QFile file(s_home + QStringLiteral("/config/pursorc"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(enabled ? "" : "[Wallet]\nEnabled=false\n");
-}
-
-std::unique_ptr<Purso::Wallet> formData()
-{
-    std::unique_ptr<Purso::Wallet> wallet(Purso::Wallet::openWallet(Purso::Wallet::NetworkWallet(), 0));
-    if (!wallet)
-        return wallet;
-    if (!wallet->hasFolder(Purso::Wallet::FormDataFolder()))
-        wallet->createFolder(Purso::Wallet::FormDataFolder());
-    wallet->setFolder(Purso::Wallet::FormDataFolder());
-    return wallet;
 }
 
 } // namespace
@@ -74,7 +64,7 @@ QString loginKey(const QString& formName)
 
 void putLogin(const QString& formName, const QString& user, const QString& pass)
 {
-    formData()->writeMap(loginKey(formName),
+    openFormDataWallet()->writeMap(loginKey(formName),
         DOM::FormLoginStore::storedEntry({{QStringLiteral("user"), user}, {QStringLiteral("pass"), pass}},
             {QStringLiteral("pass")}, QStringLiteral("http://example.org")));
 }
@@ -82,7 +72,7 @@ void putLogin(const QString& formName, const QString& user, const QString& pass)
 QString storedUser(const QString& formName)
 {
     QMap<QString, QString> entry;
-    std::unique_ptr<Purso::Wallet> wallet = formData();
+    std::unique_ptr<Purso::Wallet> wallet = openFormDataWallet();
     if (!wallet || wallet->readMap(loginKey(formName), entry) != 0)
         return QString();
     return entry.value(QStringLiteral("user"));

@@ -11,6 +11,7 @@
 #include "platform/rulo/zrun.h"
 #include "platform/vessa/browser_extension.h"
 #include "platform/zwidgetsaddons/zselect_action.h"
+#include "tests/common/cached_page.h"
 #include "view/orvel_popup_gui_client.h"
 
 #include <QAction>
@@ -82,15 +83,6 @@ QList<PopupRequest>* recordPopups(OrvelPart* part, QObject* context)
 void invoke(OrvelPart* part, const char* slot)
 {
     QVERIFY(QMetaObject::invokeMethod(part, slot));
-}
-
-qint64 cachedPage(const QByteArray& data)
-{
-    OrvelPageCache* cache = OrvelPageCache::instance();
-    const qint64 id = cache->openEntry();
-    cache->appendData(id, data);
-    cache->finishEntry(id);
-    return id;
 }
 
 QDialog* findPageInfoDialog()

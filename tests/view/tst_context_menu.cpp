@@ -16,6 +16,7 @@
 #include "platform/zxmlgui/zaction_collection.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
+#include "tests/common/cached_page.h"
 #include "view/orvel_popup_gui_client.h"
 #include "view/orvel_view.h"
 
@@ -93,15 +94,6 @@ QString tinyPngDataUrl()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
-}
-
-qint64 cachedPage(const QByteArray& data)
-{
-    OrvelPageCache* cache = OrvelPageCache::instance();
-    const qint64 id = cache->openEntry();
-    cache->appendData(id, data);
-    cache->finishEntry(id);
-    return id;
 }
 
 QByteArray contentsOf(const QString& path)

@@ -1,4 +1,5 @@
 #include "platform/purso/wallet.h"
+#include "tests/common/form_data_wallet.h"
 
 #include <QDirIterator>
 #include <QSignalSpy>
@@ -19,17 +20,6 @@ void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
 }
 
 using WalletPtr = std::unique_ptr<Purso::Wallet>;
-
-WalletPtr openFormData()
-{
-    WalletPtr wallet(Purso::Wallet::openWallet(Purso::Wallet::NetworkWallet(), 0));
-    if (!wallet)
-        return wallet;
-    if (!wallet->hasFolder(Purso::Wallet::FormDataFolder()))
-        wallet->createFolder(Purso::Wallet::FormDataFolder());
-    wallet->setFolder(Purso::Wallet::FormDataFolder());
-    return wallet;
-}
 
 } // namespace
 
@@ -91,7 +81,7 @@ void WalletTest::withoutSessionBusTheStoreIsInMemory()
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     qputenv("XDG_RUNTIME_DIR", runtime);
     QCOMPARE(chosen, Purso::Wallet::Backend::Memory);
-    WalletPtr wallet = openFormData();
+    WalletPtr wallet = openFormDataWallet();
     QVERIFY(wallet);
     QCOMPARE(wallet->writeMap(QStringLiteral("k"), {{QStringLiteral("a"), QStringLiteral("b")}}), 0);
 }
@@ -113,7 +103,7 @@ void WalletTest::asynchronousOpenReportsFromEventLoop()
 
 void WalletTest::mapsRoundTripThroughFolders()
 {
-    WalletPtr wallet = openFormData();
+    WalletPtr wallet = openFormDataWallet();
     QVERIFY(wallet);
     QCOMPARE(wallet->currentFolder(), Purso::Wallet::FormDataFolder());
     const QMap<QString, QString> login {{QStringLiteral("user"), QStringLiteral("anna")},
@@ -176,7 +166,7 @@ void WalletTest::keyDoesNotExistWithoutOpening()
     QCOMPARE(Purso::Wallet::NetworkWallet(), QStringLiteral("purso"));
     QVERIFY(Purso::Wallet::keyDoesNotExist(Purso::Wallet::NetworkWallet(), Purso::Wallet::FormDataFolder(), key));
     {
-        WalletPtr store = openFormData();
+        WalletPtr store = openFormDataWallet();
         QCOMPARE(
             store->writeMap(QStringLiteral("http://example.org/#"), {{QStringLiteral("a"), QStringLiteral("b")}}), 0);
     }
@@ -206,7 +196,7 @@ void WalletTest::operationsNeedOpenStoreAndFolder()
 
 void WalletTest::lockingClosesTheConnection()
 {
-    WalletPtr wallet = openFormData();
+    WalletPtr wallet = openFormDataWallet();
     QSignalSpy closed(wallet.get(), &Purso::Wallet::walletClosed);
     QCOMPARE(wallet->lockWallet(), 0);
     QCOMPARE(closed.count(), 1);
@@ -216,7 +206,7 @@ void WalletTest::lockingClosesTheConnection()
     QCOMPARE(wallet->lockWallet(), -1);
     QCOMPARE(closed.count(), 1);
     // The entries outlive the connection.
-    WalletPtr again = openFormData();
+    WalletPtr again = openFormDataWallet();
     QVERIFY(again->isOpen());
     QVERIFY(again->hasFolder(Purso::Wallet::FormDataFolder()));
 }
@@ -224,7 +214,7 @@ void WalletTest::lockingClosesTheConnection()
 void WalletTest::switchedOffStore()
 {
     {
-        WalletPtr wallet = openFormData();
+        WalletPtr wallet = openFormDataWallet();
         QCOMPARE(wallet->writeMap(QStringLiteral("k"), {{QStringLiteral("a"), QStringLiteral("b")}}), 0);
     }
     writeSettings("[Wallet]\nEnabled=false\n");
@@ -249,7 +239,7 @@ void WalletTest::secretsReachNoFileAndNoLog()
     s_messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
     {
-        WalletPtr wallet = openFormData();
+        WalletPtr wallet = openFormDataWallet();
         QCOMPARE(wallet->writeMap(QStringLiteral("k"), {{QStringLiteral("pass"), QString::fromLatin1(s_secret)}}), 0);
         QMap<QString, QString> value;
         QCOMPARE(wallet->readMap(QStringLiteral("k"), value), 0);
