@@ -17,6 +17,7 @@
 // render tool survives (each try in a process of its own, so a crash is a result).
 
 #include "bench/process_run.h"
+#include "bench/step_timing.h"
 #include "core/document_impl.h"
 #include "part/orvel_part.h"
 #include "rendering/render_canvas.h"
@@ -30,7 +31,6 @@
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -180,16 +180,7 @@ void timeSteps(benchmark::State& state, LoadedPage& page, double* nsPerObject, S
         state.SkipWithError("the page did not load");
         return;
     }
-    QElapsedTimer timer;
-    qint64 total = 0;
-    qint64 count = 0;
-    for (auto _ : state) {
-        timer.start();
-        step(page);
-        total += timer.nsecsElapsed();
-        ++count;
-    }
-    const double perObject = count ? double(total) / count / page.objects : 0;
+    const double perObject = meanStepNs(state, [&] { step(page); }) / page.objects;
     if (nsPerObject)
         *nsPerObject = perObject;
     state.counters["objects"] = page.objects;
@@ -227,19 +218,13 @@ template <typename Step> void timeCorpus(benchmark::State& state, Step step)
         state.SkipWithError("corpus missing: install the packages of scripts/bench-packages.txt");
         return;
     }
-    QElapsedTimer timer;
-    qint64 total = 0;
-    qint64 count = 0;
-    for (auto _ : state) {
-        timer.start();
+    const double ns = meanStepNs(state, [&] {
         for (LoadedPage* page : pages)
             step(*page);
-        total += timer.nsecsElapsed();
-        ++count;
-    }
+    });
     state.counters["pages"] = double(pages.size());
     state.counters["objects"] = objects;
-    state.counters["ns_per_object"] = count ? double(total) / count / objects : 0;
+    state.counters["ns_per_object"] = ns / objects;
 }
 
 void BM_CorpusLayout(benchmark::State& state)

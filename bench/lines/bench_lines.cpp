@@ -3,6 +3,7 @@
 // same run is a full layout of the same block (every line rebuilt). At the end the time of an
 // append per block size is printed, with its ratio to the full layout.
 
+#include "bench/step_timing.h"
 #include "core/character_data_impl.h"
 #include "core/element_impl.h"
 #include "html/html_document_impl.h"
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <map>
@@ -81,16 +81,7 @@ template <typename Step> void timeSteps(benchmark::State& state, std::map<int, d
 {
     const int lines = int(state.range(0));
     LinePage page(lines);
-    QElapsedTimer timer;
-    qint64 total = 0;
-    qint64 count = 0;
-    for (auto _ : state) {
-        timer.start();
-        step(page);
-        total += timer.nsecsElapsed();
-        ++count;
-    }
-    record[lines] = count ? double(total) / count : 0;
+    record[lines] = meanStepNs(state, [&] { step(page); });
     state.counters["lines"] = lines;
 }
 
