@@ -319,6 +319,12 @@ public:
     {
         return !flag(HoldsAtomicInline) && m_dirtyChildren[widthBounds].state != DirtyChildren::Any;
     }
+    // The same for the width bounds walk. Block-level children carry their own width marks, which
+    // tell the block whatever is inside them.
+    bool widthDirtyChildrenKnown() const
+    {
+        return inlineContent() ? dirtyChildrenKnown(true) : m_dirtyChildren[true].state != DirtyChildren::Any;
+    }
     // The first child that may be dirty, or null when none is (only while dirtyChildrenKnown).
     RenderObject* firstDirtyChild(bool widthBounds) const { return m_dirtyChildren[widthBounds].from; }
     void forgetDirtyChildren(bool widthBounds) { m_dirtyChildren[widthBounds] = DirtyChildren {}; }

@@ -1250,7 +1250,7 @@ void RenderObject::recomputeWidthBounds()
     // last time; the ones before them keep their bounds.
     RenderBlock* block = isBlockObject() ? static_cast<RenderBlock*>(this) : nullptr;
     RenderObject* first = firstChildRenderer();
-    if (block && block->dirtyChildrenKnown(true)) {
+    if (block && block->widthDirtyChildrenKnown()) {
         Q_ASSERT(block->cleanBeforeFirstDirtyChild(true));
         first = block->firstDirtyChild(true);
     }
