@@ -316,19 +316,23 @@ bool RenderBlock::resumeStacking(const StackStart& start, StackRecord& resume, i
         }
     }
 #endif
-    const StackRecord& entry = records->entries[size_t(at)];
-    assignHeight(entry.height);
-    m_extentBottom = entry.extentBottom;
-    m_extentRight = entry.extentRight;
-    m_extentLeft = entry.extentLeft;
-    m_topPlusMargin = entry.topPlusMargin;
-    m_topMinusMargin = entry.topMinusMargin;
-    setBlockFlag(TopMarginQuirky, entry.topMarginQuirky);
-    resume = entry;
+    resume = records->entries[size_t(at)];
+    takeUpStackRecord(resume);
     resume.child = from;
     index = at;
     records->valid = at;
     return true;
+}
+
+void RenderBlock::takeUpStackRecord(const StackRecord& record)
+{
+    assignHeight(record.height);
+    m_extentBottom = record.extentBottom;
+    m_extentRight = record.extentRight;
+    m_extentLeft = record.extentLeft;
+    m_topPlusMargin = record.topPlusMargin;
+    m_topMinusMargin = record.topMinusMargin;
+    setBlockFlag(TopMarginQuirky, record.topMarginQuirky);
 }
 
 void RenderBlock::stackBlockChildren(bool relayoutChildren)
@@ -529,20 +533,13 @@ void RenderBlock::checkResumedStacking(bool relayoutChildren)
     const QVector<int> resumed = geometry();
     const StackStart start = m_stackRecords->start;
     clearFloatList();
-    assignHeight(start.top);
-    m_extentBottom = start.top;
-    m_extentRight = start.extentRight;
-    m_extentLeft = start.extentLeft;
-    m_topPlusMargin = start.topPlusMargin;
-    m_topMinusMargin = start.topMinusMargin;
+    const StackRecord from {firstChildRenderer(), start.state, start.top, 0, start.top, start.extentRight,
+        start.extentLeft, start.topPlusMargin, start.topMinusMargin, bool(start.quirkFlags & TopMarginQuirky), {}};
+    takeUpStackRecord(from);
     m_bottomPlusMargin = start.bottomPlusMargin;
     m_bottomMinusMargin = start.bottomMinusMargin;
-    setBlockFlag(TopMarginQuirky, start.quirkFlags & TopMarginQuirky);
     setBlockFlag(BottomMarginQuirky, start.quirkFlags & BottomMarginQuirky);
     m_stackRecords->valid = 0;
-    StackRecord from;
-    from.child = firstChildRenderer();
-    from.state = start.state;
     stackFrom(from, 0, start.top, start.bottom, relayoutChildren, nullptr, true);
     Q_ASSERT_X(geometry() == resumed, "stackBlockChildren", "starting at a dirty child stacked differently");
 }

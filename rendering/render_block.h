@@ -351,6 +351,8 @@ private:
     // The child the stacking can start again at, with the record taken up into the block, or
     // false when it must start at the first child.
     bool resumeStacking(const StackStart& start, StackRecord& resume, int& index);
+    // The height, extents and top margins the record was made with, back in the block.
+    void takeUpStackRecord(const StackRecord& record);
     void stackFrom(const StackRecord& from, int index, int top, int bottom, bool relayoutChildren, RenderObject* legend,
         bool recording);
     const ChildReach* knownChildReach() const override;
