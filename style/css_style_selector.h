@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -221,6 +222,10 @@ public:
     static void registerSelectorNames(DOM::DocumentImpl* document, DOM::ParsedSelector* selector);
     void recordDependency(DOM::NodeImpl* node, int kind);
     RenderStyle* findSharingReference() const;
+    // The same search for the element with the styles that styleOf gives (none for a node without one): for
+    // whoever keeps computed styles apart from the render tree.
+    static RenderStyle* findSharingReference(
+        DOM::ElementImpl* element, const std::function<RenderStyle*(const DOM::NodeImpl*)>& styleOf);
     // Forgets the styles kept for earlier queries.
     void clearQueryStyles();
 

@@ -96,10 +96,21 @@ orvel::CSSStyleSelector* PageStyles::selector() const
 
 void PageStyles::computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentStyle)
 {
+    orvel::CSSStyleSelector* styleSelector = selector();
+    const auto styleOf = [this](const DOM::NodeImpl* styled) { return m_styles.value(styled); };
     for (DOM::NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
         if (!child->isElementNode())
             continue;
-        orvel::RenderStyle* style = selector()->computeElementStyle(static_cast<DOM::ElementImpl*>(child), parentStyle);
+        auto* element = static_cast<DOM::ElementImpl*>(child);
+        orvel::RenderStyle* style = styleSelector->computeElementStyle(element, parentStyle);
+        // The selector shares with the render tree's styles, which a page styled here mostly has not got: these
+        // styles share with each other the same way, so that a large page stores each equal group once.
+        if (style != orvel::CSSStyleSelector::placeholderStyle()) {
+            if (orvel::RenderStyle* reference = orvel::CSSStyleSelector::findSharingReference(element, styleOf)) {
+                style->shareEqualGroupsWith(reference);
+                style->shareEqualPseudoGroupsWith(reference);
+            }
+        }
         style->ref();
         m_styles.insert(child, style);
         computeBelow(child, style);
@@ -114,6 +125,11 @@ orvel::RenderStyle* PageStyles::queryStyleOf(DOM::NodeImpl* node)
         return style;
     orvel::RenderStyle* style = selector()->styleForQuery(static_cast<DOM::ElementImpl*>(node));
     if (style) {
+        // The query style differs from the element's own only where a visited link does: the rest is stored once.
+        if (orvel::RenderStyle* own = m_styles.value(node); own && own != orvel::CSSStyleSelector::placeholderStyle()) {
+            style->shareEqualGroupsWith(own);
+            style->shareEqualPseudoGroupsWith(own);
+        }
         style->ref();
         m_queryStyles.insert(node, style);
     }
