@@ -13,6 +13,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+
 namespace orvelTools {
 
 void locateDefaultStyleSheets()
@@ -78,12 +81,14 @@ PageStyles::PageStyles(DOM::DocumentImpl* document, const QString& userStyleShee
     orvel::CSSStyleSelector* styleSelector = selector();
     computeBelow(
         document, styleSelector ? const_cast<orvel::RenderStyle*>(styleSelector->rootDefaultStyle()) : nullptr);
+    std::sort(m_styles.begin(), m_styles.end(),
+        [](const StyledNode& a, const StyledNode& b) { return std::less<const DOM::NodeImpl*>()(a.first, b.first); });
 }
 
 PageStyles::~PageStyles()
 {
-    for (orvel::RenderStyle* style : qAsConst(m_styles))
-        style->deref();
+    for (const StyledNode& styled : m_styles)
+        styled.second->deref();
     for (orvel::RenderStyle* style : qAsConst(m_queryStyles))
         style->deref();
     m_document->deref();
@@ -94,17 +99,38 @@ orvel::CSSStyleSelector* PageStyles::selector() const
     return m_document->styleSelector();
 }
 
+orvel::RenderStyle* PageStyles::styleOf(const DOM::NodeImpl* node) const
+{
+    const auto found = std::lower_bound(
+        m_styles.begin(), m_styles.end(), node, [](const StyledNode& styled, const DOM::NodeImpl* wanted) {
+            return std::less<const DOM::NodeImpl*>()(styled.first, wanted);
+        });
+    return found != m_styles.end() && found->first == node ? found->second : nullptr;
+}
+
 void PageStyles::computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentStyle)
 {
     orvel::CSSStyleSelector* styleSelector = selector();
-    const auto styleOf = [this](const DOM::NodeImpl* styled) { return m_styles.value(styled); };
+    // The selector shares with the render tree's styles, which a page styled here mostly has not got: these
+    // styles share with each other the same way, so that a large page stores each equal group once. The
+    // reference is one of the last ten element siblings or the parent element, all at hand here.
+    constexpr int siblingsLooked = 10;
+    StyledNode siblings[siblingsLooked] = {};
+    int last = 0;
+    const auto styleOf = [&](const DOM::NodeImpl* styled) -> orvel::RenderStyle* {
+        if (styled == node)
+            return node->isElementNode() ? parentStyle : nullptr;
+        for (const StyledNode& sibling : siblings) {
+            if (sibling.first == styled)
+                return sibling.second;
+        }
+        return nullptr;
+    };
     for (DOM::NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
         if (!child->isElementNode())
             continue;
         auto* element = static_cast<DOM::ElementImpl*>(child);
         orvel::RenderStyle* style = styleSelector->computeElementStyle(element, parentStyle);
-        // The selector shares with the render tree's styles, which a page styled here mostly has not got: these
-        // styles share with each other the same way, so that a large page stores each equal group once.
         if (style != orvel::CSSStyleSelector::placeholderStyle()) {
             if (orvel::RenderStyle* reference = orvel::CSSStyleSelector::findSharingReference(element, styleOf)) {
                 style->shareEqualGroupsWith(reference);
@@ -112,7 +138,9 @@ void PageStyles::computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentSty
             }
         }
         style->ref();
-        m_styles.insert(child, style);
+        m_styles.emplace_back(child, style);
+        siblings[last] = StyledNode(child, style);
+        last = (last + 1) % siblingsLooked;
         computeBelow(child, style);
     }
 }
@@ -126,7 +154,7 @@ orvel::RenderStyle* PageStyles::queryStyleOf(DOM::NodeImpl* node)
     orvel::RenderStyle* style = selector()->styleForQuery(static_cast<DOM::ElementImpl*>(node));
     if (style) {
         // The query style differs from the element's own only where a visited link does: the rest is stored once.
-        if (orvel::RenderStyle* own = m_styles.value(node); own && own != orvel::CSSStyleSelector::placeholderStyle()) {
+        if (orvel::RenderStyle* own = styleOf(node); own && own != orvel::CSSStyleSelector::placeholderStyle()) {
             style->shareEqualGroupsWith(own);
             style->shareEqualPseudoGroupsWith(own);
         }

@@ -11,6 +11,9 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace DOM {
 class DocumentImpl;
 class HTMLDocumentImpl;
@@ -84,16 +87,19 @@ public:
     PageStyles(const PageStyles&) = delete;
     PageStyles& operator=(const PageStyles&) = delete;
 
-    orvel::RenderStyle* styleOf(const DOM::NodeImpl* node) const { return m_styles.value(node); }
+    orvel::RenderStyle* styleOf(const DOM::NodeImpl* node) const;
     // The style a computed-style query reports: links taken as unvisited. Made on first use.
     orvel::RenderStyle* queryStyleOf(DOM::NodeImpl* node);
     orvel::CSSStyleSelector* selector() const;
 
 private:
+    using StyledNode = std::pair<const DOM::NodeImpl*, orvel::RenderStyle*>;
     void computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentStyle);
 
     DOM::DocumentImpl* m_document;
-    QHash<const DOM::NodeImpl*, orvel::RenderStyle*> m_styles;
+    // In the order of the nodes' addresses once made (in tree order while they are computed): one block for the
+    // whole page, where a hash took a node of its own per element and freed them in no useful order.
+    std::vector<StyledNode> m_styles;
     QHash<const DOM::NodeImpl*, orvel::RenderStyle*> m_queryStyles;
 };
 
