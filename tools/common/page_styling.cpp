@@ -82,13 +82,16 @@ PageStyles::PageStyles(DOM::DocumentImpl* document, const QString& userStyleShee
     computeBelow(
         document, styleSelector ? const_cast<orvel::RenderStyle*>(styleSelector->rootDefaultStyle()) : nullptr);
     std::sort(m_styles.begin(), m_styles.end(),
-        [](const StyledNode& a, const StyledNode& b) { return std::less<const DOM::NodeImpl*>()(a.first, b.first); });
+        [](const StyledNode& a, const StyledNode& b) { return std::less<const DOM::NodeImpl*>()(a.node, b.node); });
 }
 
 PageStyles::~PageStyles()
 {
-    for (const StyledNode& styled : m_styles)
-        styled.second->deref();
+    for (const StyledNode& styled : m_styles) {
+        styled.style->deref();
+        if (styled.queryStyle)
+            styled.queryStyle->deref();
+    }
     for (orvel::RenderStyle* style : qAsConst(m_queryStyles))
         style->deref();
     m_document->deref();
@@ -99,13 +102,19 @@ orvel::CSSStyleSelector* PageStyles::selector() const
     return m_document->styleSelector();
 }
 
-orvel::RenderStyle* PageStyles::styleOf(const DOM::NodeImpl* node) const
+const PageStyles::StyledNode* PageStyles::find(const DOM::NodeImpl* node) const
 {
     const auto found = std::lower_bound(
         m_styles.begin(), m_styles.end(), node, [](const StyledNode& styled, const DOM::NodeImpl* wanted) {
-            return std::less<const DOM::NodeImpl*>()(styled.first, wanted);
+            return std::less<const DOM::NodeImpl*>()(styled.node, wanted);
         });
-    return found != m_styles.end() && found->first == node ? found->second : nullptr;
+    return found != m_styles.end() && found->node == node ? &*found : nullptr;
+}
+
+orvel::RenderStyle* PageStyles::styleOf(const DOM::NodeImpl* node) const
+{
+    const StyledNode* styled = find(node);
+    return styled ? styled->style : nullptr;
 }
 
 void PageStyles::computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentStyle)
@@ -121,8 +130,8 @@ void PageStyles::computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentSty
         if (styled == node)
             return node->isElementNode() ? parentStyle : nullptr;
         for (const StyledNode& sibling : siblings) {
-            if (sibling.first == styled)
-                return sibling.second;
+            if (sibling.node == styled)
+                return sibling.style;
         }
         return nullptr;
     };
@@ -138,8 +147,8 @@ void PageStyles::computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentSty
             }
         }
         style->ref();
-        m_styles.emplace_back(child, style);
-        siblings[last] = StyledNode(child, style);
+        m_styles.push_back(StyledNode {child, style, nullptr});
+        siblings[last] = m_styles.back();
         last = (last + 1) % siblingsLooked;
         computeBelow(child, style);
     }
@@ -149,18 +158,22 @@ orvel::RenderStyle* PageStyles::queryStyleOf(DOM::NodeImpl* node)
 {
     if (!node || !node->isElementNode())
         return nullptr;
-    if (orvel::RenderStyle* style = m_queryStyles.value(node))
+    auto* styled = const_cast<StyledNode*>(find(node));
+    if (orvel::RenderStyle* style = styled ? styled->queryStyle : m_queryStyles.value(node))
         return style;
     orvel::RenderStyle* style = selector()->styleForQuery(static_cast<DOM::ElementImpl*>(node));
-    if (style) {
-        // The query style differs from the element's own only where a visited link does: the rest is stored once.
-        if (orvel::RenderStyle* own = styleOf(node); own && own != orvel::CSSStyleSelector::placeholderStyle()) {
-            style->shareEqualGroupsWith(own);
-            style->shareEqualPseudoGroupsWith(own);
-        }
-        style->ref();
-        m_queryStyles.insert(node, style);
+    if (!style)
+        return nullptr;
+    // The query style differs from the element's own only where a visited link does: the rest is stored once.
+    if (styled && styled->style != orvel::CSSStyleSelector::placeholderStyle()) {
+        style->shareEqualGroupsWith(styled->style);
+        style->shareEqualPseudoGroupsWith(styled->style);
     }
+    style->ref();
+    if (styled)
+        styled->queryStyle = style;
+    else
+        m_queryStyles.insert(node, style);
     return style;
 }
 

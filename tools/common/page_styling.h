@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QString>
 
-#include <utility>
 #include <vector>
 
 namespace DOM {
@@ -93,13 +92,19 @@ public:
     orvel::CSSStyleSelector* selector() const;
 
 private:
-    using StyledNode = std::pair<const DOM::NodeImpl*, orvel::RenderStyle*>;
+    struct StyledNode {
+        const DOM::NodeImpl* node;
+        orvel::RenderStyle* style;
+        orvel::RenderStyle* queryStyle;
+    };
     void computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentStyle);
+    const StyledNode* find(const DOM::NodeImpl* node) const;
 
     DOM::DocumentImpl* m_document;
     // In the order of the nodes' addresses once made (in tree order while they are computed): one block for the
     // whole page, where a hash took a node of its own per element and freed them in no useful order.
     std::vector<StyledNode> m_styles;
+    // Query styles of elements that were not styled here (added since).
     QHash<const DOM::NodeImpl*, orvel::RenderStyle*> m_queryStyles;
 };
 
