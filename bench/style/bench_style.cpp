@@ -152,13 +152,21 @@ int elementCount(DOM::NodeImpl* node)
     return count;
 }
 
-void BM_StyleResolution(benchmark::State& state)
+// Whether the corpus is there (else the benchmark is skipped); the default sheets are made findable.
+bool readyToStyle(benchmark::State& state)
 {
     if (rules().text.isEmpty()) {
         state.SkipWithError("corpus missing: install the packages of scripts/test-data-packages.txt");
-        return;
+        return false;
     }
     orvelTools::locateDefaultStyleSheets();
+    return true;
+}
+
+void BM_StyleResolution(benchmark::State& state)
+{
+    if (!readyToStyle(state))
+        return;
     orvelTools::HostView view;
     auto* document = new DOM::HTMLDocumentImpl(&view);
     document->ref();
@@ -204,11 +212,8 @@ DOM::HTMLDocumentImpl* parsedReference(orvelTools::HostView* view, int size)
 
 void BM_Reference(benchmark::State& state, ReferencePass pass, const char* family)
 {
-    if (rules().text.isEmpty()) {
-        state.SkipWithError("corpus missing: install the packages of scripts/test-data-packages.txt");
+    if (!readyToStyle(state))
         return;
-    }
-    orvelTools::locateDefaultStyleSheets();
     orvelTools::HostView view;
     const int size = int(state.range(0));
     DOM::HTMLDocumentImpl* document = pass == ReferencePass::Parse ? nullptr : parsedReference(&view, size);
@@ -271,11 +276,8 @@ std::vector<MemorySample>& memorySamples()
 // default sheets loaded) once beforehand, so that what is weighed is what the page costs.
 void BM_ReferenceMemory(benchmark::State& state)
 {
-    if (rules().text.isEmpty()) {
-        state.SkipWithError("corpus missing: install the packages of scripts/test-data-packages.txt");
+    if (!readyToStyle(state))
         return;
-    }
-    orvelTools::locateDefaultStyleSheets();
     orvelTools::HostView view;
     const int size = int(state.range(0));
     referenceText(size);
