@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <QVarLengthArray>
 
 #include <memory>
 
@@ -339,6 +340,17 @@ public:
     quint64 styleInputVersion() const { return m_styleInputVersion; }
     void noteStyleInputChange() { ++m_styleInputVersion; }
 
+    // The nodes marked changed since the marks were last cleared, while they are few and all still
+    // in the tree: a style recalculation that passes nothing on to its children then walks only
+    // the paths down to them instead of every child of every element on the way.
+    void noteChangedNode(NodeImpl* node);
+    // A node left the tree: a record may name a node that is gone, so the records are given up
+    // until the marks are all cleared.
+    void forgetChangedNodes() { m_changedNodesLost = true; }
+    bool changedNodesKnown() const { return !m_changedNodesLost; }
+    int changedNodeCount() const { return m_changedNodes.size(); }
+    NodeImpl* changedNode(int i) const { return m_changedNodes[i]; }
+
     // Bit (id - 9) for each mutation event that some listener of the document listens for.
     quint16 listenerKindMask() const { return m_listenerKindMask; }
     void addListenerKinds(quint16 bits) { m_listenerKindMask |= bits; }
@@ -466,6 +478,8 @@ private:
     QString m_printStyleSheetText;
     bool m_ignorePendingSheets = false;
     bool m_inStyleRecalc = false;
+    bool m_changedNodesLost = false;
+    QVarLengthArray<NodeImpl*, 32> m_changedNodes;
     bool m_visuallyOrdered = false;
 
     NodeImpl* m_hoverNode = nullptr;

@@ -391,7 +391,32 @@ void DocumentImpl::recalcStyle(int change)
             m_view->layout();
     }
 
+    // What the walk (or the layout) marked again stays recorded for the next recalculation.
+    if (!changed() && !hasChangedChild()) {
+        m_changedNodes.clear();
+        m_changedNodesLost = false;
+    } else if (!m_changedNodesLost) {
+        int kept = 0;
+        for (NodeImpl* node : qAsConst(m_changedNodes)) {
+            if (node->changed() || node->hasChangedChild())
+                m_changedNodes[kept++] = node;
+        }
+        m_changedNodes.resize(kept);
+    }
     m_inStyleRecalc = false;
+}
+
+void DocumentImpl::noteChangedNode(NodeImpl* node)
+{
+    if (m_changedNodesLost || (!m_changedNodes.isEmpty() && m_changedNodes.last() == node))
+        return;
+    // Past a handful the walk over the children is as good as the look-ups.
+    constexpr int most = 32;
+    if (m_changedNodes.size() == most) {
+        m_changedNodesLost = true;
+        return;
+    }
+    m_changedNodes.append(node);
 }
 
 void DocumentImpl::updateRendering()

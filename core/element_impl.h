@@ -146,6 +146,9 @@ private:
     ElementExtraData* ensureExtraData();
     void removeExtraData();
     void releaseComputedStyle();
+    // Recalculates, when the document knows its marked nodes, only the children on the paths to
+    // them; false when it does not know them.
+    bool recalcChangedChildren();
     void releaseStyleDecls();
     void copyStyleInto(ElementImpl* target) const;
 

@@ -415,11 +415,44 @@ void ElementImpl::recalcStyle(int change)
     // marks this element again and is recalculated by the next update, not forgotten.
     setFlag(ChangedFlag, false);
     setFlag(HasChangedChildFlag, false);
+    if (change == 0 && recalcChangedChildren())
+        return;
     for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
         if (change > 1 || child->changed() || child->hasChangedChild()
             || (change == 1 && (child->isTextNode() || child->dependsOnInheritedStyle())))
             child->recalcStyle(change);
     }
+}
+
+bool ElementImpl::recalcChangedChildren()
+{
+    DocumentImpl* doc = document();
+    if (!doc || !doc->changedNodesKnown())
+        return false;
+    // Only marked children are recalculated when nothing is passed on, and each marked child is
+    // on the path to a recorded node. The count is read afresh: what a child's recalculation
+    // marks further on is taken up in this walk, as the walk over all children would.
+    QVarLengthArray<NodeImpl*, 8> visited;
+    for (int i = 0; i < doc->changedNodeCount(); ++i) {
+        if (!doc->changedNodesKnown())
+            break;
+        NodeImpl* child = doc->changedNode(i);
+        while (child && child->parentNode() != this)
+            child = child->parentNode();
+        if (!child || visited.contains(child))
+            continue;
+        visited.append(child);
+        if (child->changed() || child->hasChangedChild())
+            child->recalcStyle(0);
+    }
+    if (!doc->changedNodesKnown()) {
+        // A node left the tree meanwhile: the remaining marks are found the long way.
+        for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
+            if (child->changed() || child->hasChangedChild())
+                child->recalcStyle(0);
+        }
+    }
+    return true;
 }
 
 orvel::RenderStyle* ElementImpl::styleForRenderer(orvel::RenderObject* parentRenderer)

@@ -168,8 +168,10 @@ void NodeBaseImpl::linkChild(NodeImpl* child, NodeImpl* prev, NodeImpl* next)
 
 void NodeBaseImpl::unlinkChild(NodeImpl* child)
 {
-    if (DocumentImpl* doc = document())
+    if (DocumentImpl* doc = document()) {
         doc->noteStyleInputChange();
+        doc->forgetChangedNodes();
+    }
     NodeImpl* prev = child->previousSibling();
     NodeImpl* next = child->nextSibling();
     if (prev)
@@ -407,8 +409,10 @@ void NodeBaseImpl::removeChildren()
 {
     const bool wasInDocument = inDocument();
     NodeImpl* child = m_first;
-    if (child && document())
+    if (child && document()) {
         document()->noteStyleInputChange();
+        document()->forgetChangedNodes();
+    }
     m_first = nullptr;
     while (child) {
         NodeImpl* next = child->nextSibling();

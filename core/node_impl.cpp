@@ -129,8 +129,10 @@ void NodeImpl::setChanged(bool on)
     setFlag(ChangedFlag, true);
     for (NodeImpl* ancestor = parentNode(); ancestor; ancestor = ancestor->parentNode())
         ancestor->setFlag(HasChangedChildFlag, true);
-    if (m_document)
+    if (m_document) {
+        m_document->noteChangedNode(this);
         m_document->setDocumentChanged(true);
+    }
 }
 
 bool NodeImpl::isContentEditable() const
