@@ -160,8 +160,10 @@ QRect NodeImpl::getRect() const
     int y = 0;
     if (!m_renderer || !m_renderer->locateInDocument(x, y))
         return QRect();
-    const int left = x + m_renderer->xPosition();
-    const int top = y + m_renderer->yPosition();
+    // A box's document position already counts its own offset; what is added is where an inline
+    // flow's first boxes sit inside its container (0 for everything else).
+    const int left = x + m_renderer->inlineLeft();
+    const int top = y + m_renderer->inlineTop();
     const int height = m_renderer->boxHeight() + m_renderer->cellExtraTop() + m_renderer->cellExtraBottom();
     return QRect(left, top, m_renderer->boxWidth(), height);
 }

@@ -761,22 +761,36 @@ void InlineFlowBox::paintBackgroundLayers(QPainter* painter, const QColor& colou
 void InlineFlowBox::paintBackgroundLayer(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* layer,
     const QRect& clip, int x, int y, int w, int h)
 {
+    if (!m_object->isBoxObject())
+        return;
+    auto* box = static_cast<RenderBox*>(m_object);
+    // A box that does not end its object on this side (the middle lines of an inline that wraps)
+    // has no border or padding there, so a padding- or content-box clip must not cut it back.
+    const int borderLeft = leftEdgeShown() ? box->borderLeftWidth() : 0;
+    const int paddingLeft = leftEdgeShown() ? box->paddingLeft() : 0;
+    const int borderRight = rightEdgeShown() ? box->borderRightWidth() : 0;
+    const int paddingRight = rightEdgeShown() ? box->paddingRight() : 0;
+    auto paintStrip = [&](int stripX, int stripWidth) {
+        box->paintOneBackgroundLayer(painter, colour, layer, QRect(stripX, clip.y(), stripWidth, clip.height()), stripX,
+            y, stripWidth, h, borderLeft, borderRight, paddingLeft, paddingRight, box->borderTopWidth(),
+            box->borderBottomWidth(), box->paddingTop(), box->paddingBottom());
+    };
     const bool imageReady = layer->image && layer->image->decodedImage();
     if (imageReady && !isRootBox() && (objectPrevBox() || objectNextBox())) {
         // The image runs on across the lines as if the object's boxes stood side by side.
         int before = 0;
-        for (InlineRunBox* box = objectPrevBox(); box; box = box->objectPrevBox())
-            before += box->width();
+        for (InlineRunBox* run = objectPrevBox(); run; run = run->objectPrevBox())
+            before += run->width();
         int total = before;
-        for (InlineRunBox* box = this; box; box = box->objectNextBox())
-            total += box->width();
+        for (InlineRunBox* run = this; run; run = run->objectNextBox())
+            total += run->width();
         painter->save();
         painter->setClipRect(QRect(x, y, w, h), Qt::IntersectClip);
-        m_object->paintOneBackgroundLayer(painter, colour, layer, clip.y(), clip.height(), x - before, y, total, h);
+        paintStrip(x - before, total);
         painter->restore();
         return;
     }
-    m_object->paintOneBackgroundLayer(painter, colour, layer, clip.y(), clip.height(), x, y, w, h);
+    paintStrip(x, w);
 }
 
 namespace {

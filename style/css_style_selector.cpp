@@ -895,8 +895,10 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     applyEntries();
 
     if (!forQuery) {
-        if (RenderStyle* reference = findSharingReference())
+        if (RenderStyle* reference = findSharingReference()) {
             style->shareEqualGroupsWith(reference);
+            style->shareEqualPseudoGroupsWith(reference);
+        }
     }
     m_style = nullptr;
     m_element = nullptr;
@@ -982,7 +984,12 @@ RenderStyle* CSSStyleSelector::styleForQuery(DOM::ElementImpl* element)
 
 RenderStyle* CSSStyleSelector::findSharingReference() const
 {
-    DOM::ElementImpl* element = m_element;
+    return findSharingReference(m_element, rendererStyle);
+}
+
+RenderStyle* CSSStyleSelector::findSharingReference(
+    DOM::ElementImpl* element, const std::function<RenderStyle*(const DOM::NodeImpl*)>& styleOf)
+{
     const bool hasClasses = element->flag(DOM::NodeImpl::HasClassFlag);
     const DOM::DOMString classValue = hasClasses ? element->getAttribute(DOM::ATTR_CLASS) : DOM::DOMString();
     DOM::NodeImpl* firstElement = nullptr;
@@ -1007,8 +1014,8 @@ RenderStyle* CSSStyleSelector::findSharingReference() const
             break;
         }
     }
-    for (DOM::NodeImpl* node : {qualifying, firstSameName, firstElement, m_parentNode}) {
-        if (RenderStyle* style = rendererStyle(node))
+    for (DOM::NodeImpl* node : {qualifying, firstSameName, firstElement, element->parentNode()}) {
+        if (RenderStyle* style = node ? styleOf(node) : nullptr)
             return style;
     }
     return nullptr;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -221,6 +222,10 @@ public:
     static void registerSelectorNames(DOM::DocumentImpl* document, DOM::ParsedSelector* selector);
     void recordDependency(DOM::NodeImpl* node, int kind);
     RenderStyle* findSharingReference() const;
+    // The same search for the element with the styles that styleOf gives (none for a node without one): for
+    // whoever keeps computed styles apart from the render tree.
+    static RenderStyle* findSharingReference(
+        DOM::ElementImpl* element, const std::function<RenderStyle*(const DOM::NodeImpl*)>& styleOf);
     // Forgets the styles kept for earlier queries.
     void clearQueryStyles();
 
@@ -375,6 +380,9 @@ private:
         DOM::NodeImpl* from = nullptr;
         int result = 0;
         bool forQuery = false;
+        bool recording = false;
+        // (node, kind) of each restyle dependency the walk recorded, its own and those it took over.
+        std::vector<std::pair<DOM::NodeImpl*, int>> dependencies;
     };
     QHash<QPair<DOM::ParsedSelector*, DOM::NodeImpl*>, SiblingWalk> m_siblingWalks;
     quint64 m_siblingWalksVersion = 0;
@@ -388,9 +396,11 @@ private:
     const ChildPositions* childPositions(DOM::NodeImpl* parent);
     QHash<const DOM::NodeImpl*, ChildPositions> m_childPositions;
     quint64 m_childPositionsVersion = 0;
-    // Counts what matching leaves behind besides its result (dependencies, a :visited match); a walk that left
-    // anything is not recorded, as taking its result would skip that.
+    // Counts the link states matching read, which may change under a link without any change to the tree: a walk
+    // that read one is not recorded, as taking its result would skip the reading.
     unsigned m_matchSideEffects = 0;
+    // The restyle dependencies recorded for the element being styled, in order.
+    std::vector<std::pair<DOM::NodeImpl*, int>> m_recordedDependencies;
 };
 
 } // namespace orvel

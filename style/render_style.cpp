@@ -243,6 +243,14 @@ void RenderStyle::shareEqualGroupsWith(const RenderStyle* reference)
     adoptIfEqual(m_inheritedGroup, reference->m_inheritedGroup);
 }
 
+void RenderStyle::shareEqualPseudoGroupsWith(const RenderStyle* reference)
+{
+    for (RenderStyle* pseudo = m_pseudoStyle; pseudo; pseudo = pseudo->m_pseudoStyle) {
+        if (const RenderStyle* theirs = reference->findPseudoStyle(pseudo->pseudoKind()))
+            pseudo->shareEqualGroupsWith(theirs);
+    }
+}
+
 bool RenderStyle::testPseudoBit(int kind) const
 {
     return m_nonInherited & pseudoMask(kind);
@@ -562,7 +570,14 @@ bool RenderStyle::setFontData(const StyleFontData& font)
 
 void RenderStyle::bindFont(int logicalDpiY)
 {
-    Font::update(m_inheritedGroup.access()->font, logicalDpiY);
+    // Most styles bind again the font their parent bound: binding a copy first keeps the inherited group
+    // shared when the font comes out the same. Small capitals always carry a font of their own.
+    const StyleFontData& current = m_inheritedGroup->font;
+    StyleFontData bound(current);
+    Font::update(bound, logicalDpiY);
+    if (bound.font == current.font && !bound.smallCapsFont && !current.smallCapsFont)
+        return;
+    m_inheritedGroup.access()->font = bound;
 }
 
 void RenderStyle::setFontSize(int pixels)

@@ -118,6 +118,8 @@ public:
     // Called on the old style with the new one.
     StyleChangeLevel compareForChange(const RenderStyle* other) const;
     void shareEqualGroupsWith(const RenderStyle* reference);
+    // The same for each pseudo-element style with the reference's of the same kind.
+    void shareEqualPseudoGroupsWith(const RenderStyle* reference);
 
     // Pseudo-element styles.
     bool testPseudoBit(int kind) const;

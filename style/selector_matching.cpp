@@ -194,6 +194,7 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
 {
     m_element = element;
     m_recordDependencies = recordDependencies;
+    m_recordedDependencies.clear();
     // Elements are styled in tree order, so the ancestors of one element are mostly those of the one before:
     // only the frames past the shared part change. A changed id or class anywhere starts the filter afresh.
     // The case folding of ids goes with the parse mode; the low bit keeps it.
@@ -232,7 +233,7 @@ void CSSStyleSelector::recordDependency(DOM::NodeImpl* node, int kind)
 {
     if (!m_recordDependencies || !isElement(node) || !m_document || !m_document->restyleTracker())
         return;
-    ++m_matchSideEffects;
+    m_recordedDependencies.emplace_back(node, kind);
     m_document->restyleTracker()->addDependency(m_element, node, kind);
 }
 
@@ -292,7 +293,8 @@ int CSSStyleSelector::matchChain(
         recordDependency(node->parentNode(), DOM::RestyleTracker::StructureFromStart);
         // Siblings are styled one after the other, and the walk of each would go over all the ones before it:
         // the walk of the previous sibling is known, so this one stops where that one started. The record holds
-        // only while nothing selectors could see changed, and only for a walk that left nothing behind.
+        // only while nothing selectors could see changed, and only for a walk that read no link state. The
+        // dependencies the known walk recorded are recorded again for this subject, as walking would have.
         const quint64 version = m_document ? m_document->styleInputVersion() : 0;
         if (version != m_siblingWalksVersion || !m_document) {
             m_siblingWalks.clear();
@@ -301,25 +303,31 @@ int CSSStyleSelector::matchChain(
         DOM::NodeImpl* from = previousElement(node);
         const QPair<DOM::ParsedSelector*, DOM::NodeImpl*> key(next, node->parentNode());
         const auto known = m_siblingWalks.constFind(key);
-        DOM::NodeImpl* knownFrom = nullptr;
-        int knownResult = ChainFailsHere;
-        if (m_document && known != m_siblingWalks.constEnd() && known->forQuery == m_linksUnvisited) {
-            knownFrom = known->from;
-            knownResult = known->result;
-        }
+        // A copy: the walks of other selectors below may add records and move this one.
+        SiblingWalk knownWalk;
+        if (m_document && known != m_siblingWalks.constEnd() && known->forQuery == m_linksUnvisited
+            && known->recording == m_recordDependencies)
+            knownWalk = known.value();
         const unsigned sideEffects = m_matchSideEffects;
+        const size_t firstDependency = m_recordedDependencies.size();
         int result = ChainFailsHere;
         for (DOM::NodeImpl* sibling = from; sibling; sibling = previousElement(sibling)) {
-            if (sibling == knownFrom) {
-                result = knownResult;
+            if (sibling == knownWalk.from) {
+                result = knownWalk.result;
+                for (const auto& dependency : knownWalk.dependencies)
+                    recordDependency(dependency.first, dependency.second);
                 break;
             }
             result = matchChain(next, sibling, false, false);
             if (result != ChainFailsHere)
                 break;
         }
-        if (from && m_document && m_matchSideEffects == sideEffects)
-            m_siblingWalks.insert(key, SiblingWalk {from, result, m_linksUnvisited});
+        if (from && m_document && m_matchSideEffects == sideEffects) {
+            m_siblingWalks.insert(key,
+                SiblingWalk {from, result, m_linksUnvisited, m_recordDependencies,
+                    std::vector<std::pair<DOM::NodeImpl*, int>>(
+                        m_recordedDependencies.begin() + firstDependency, m_recordedDependencies.end())});
+        }
         return result;
     }
     default:

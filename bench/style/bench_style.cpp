@@ -6,7 +6,8 @@
 // (BM_ReferenceStyle styles every element as the document does; BM_ReferenceQueries reads every element's
 // computed style as `orvel dump --style` does; BM_ReferenceParse parses the same page, to set styling against).
 // At the end the median time per element and the marginal cost per element between two sizes are printed:
-// the fixed set-up of the sheet hides the latter in small sizes.
+// the fixed set-up of the sheet hides the latter in small sizes. BM_ReferenceMemory weighs the heap the page
+// takes unstyled, styled, and styled with every computed-style query answered, and prints the ratios.
 
 #include "core/document_impl.h"
 #include "css/css_rule_impl.h"
@@ -23,6 +24,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -149,13 +152,21 @@ int elementCount(DOM::NodeImpl* node)
     return count;
 }
 
-void BM_StyleResolution(benchmark::State& state)
+// Whether the corpus is there (else the benchmark is skipped); the default sheets are made findable.
+bool readyToStyle(benchmark::State& state)
 {
     if (rules().text.isEmpty()) {
         state.SkipWithError("corpus missing: install the packages of scripts/test-data-packages.txt");
-        return;
+        return false;
     }
     orvelTools::locateDefaultStyleSheets();
+    return true;
+}
+
+void BM_StyleResolution(benchmark::State& state)
+{
+    if (!readyToStyle(state))
+        return;
     orvelTools::HostView view;
     auto* document = new DOM::HTMLDocumentImpl(&view);
     document->ref();
@@ -201,11 +212,8 @@ DOM::HTMLDocumentImpl* parsedReference(orvelTools::HostView* view, int size)
 
 void BM_Reference(benchmark::State& state, ReferencePass pass, const char* family)
 {
-    if (rules().text.isEmpty()) {
-        state.SkipWithError("corpus missing: install the packages of scripts/test-data-packages.txt");
+    if (!readyToStyle(state))
         return;
-    }
-    orvelTools::locateDefaultStyleSheets();
     orvelTools::HostView view;
     const int size = int(state.range(0));
     DOM::HTMLDocumentImpl* document = pass == ReferencePass::Parse ? nullptr : parsedReference(&view, size);
@@ -243,6 +251,68 @@ void BM_Reference(benchmark::State& state, ReferencePass pass, const char* famil
         document->deref();
 }
 
+// Bytes the allocator has handed out and not had back.
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+struct MemorySample {
+    int elements = 0;
+    double unstyled = 0;
+    double styled = 0;
+    double queried = 0;
+};
+
+std::vector<MemorySample>& memorySamples()
+{
+    static std::vector<MemorySample> all;
+    return all;
+}
+
+// The heap of the parsed page, then of the page with every element styled, then with every computed-style
+// query answered as well; each measured from before the page was parsed. The sheets are made (and the
+// default sheets loaded) once beforehand, so that what is weighed is what the page costs.
+void BM_ReferenceMemory(benchmark::State& state)
+{
+    if (!readyToStyle(state))
+        return;
+    orvelTools::HostView view;
+    const int size = int(state.range(0));
+    referenceText(size);
+    {
+        DOM::HTMLDocumentImpl* warm = parsedReference(&view, 10000);
+        {
+            orvelTools::PageStyles styles(warm);
+        }
+        warm->deref();
+    }
+    malloc_trim(0);
+    MemorySample sample;
+    for (auto _ : state) {
+        const double before = heapInUse();
+        DOM::HTMLDocumentImpl* document = parsedReference(&view, size);
+        sample.elements = elementCount(document);
+        sample.unstyled = heapInUse() - before;
+        {
+            orvelTools::PageStyles styles(document);
+            sample.styled = heapInUse() - before;
+            for (DOM::NodeImpl* n = document; n; n = n->traverseNextNode(document)) {
+                if (n->isElementNode())
+                    benchmark::DoNotOptimize(styles.queryStyleOf(n));
+            }
+            sample.queried = heapInUse() - before;
+        }
+        document->deref();
+    }
+    state.counters["elements"] = sample.elements;
+    state.counters["unstyled_MB"] = sample.unstyled / 1e6;
+    state.counters["styled_ratio"] = sample.styled / sample.unstyled;
+    state.counters["queried_ratio"] = sample.queried / sample.unstyled;
+    memorySamples().push_back(sample);
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -264,6 +334,14 @@ void printSummary()
             std::printf("\n");
             lastElements = size.first;
             lastSeconds = seconds;
+        }
+    }
+    if (!memorySamples().empty()) {
+        std::printf("\nreference memory: elements, unstyled MB, styled MB, styled/unstyled, with queries MB, "
+                    "with queries/unstyled\n");
+        for (const MemorySample& m : memorySamples()) {
+            std::printf("  %8d %8.1f %8.1f %8.2f %8.1f %8.2f\n", m.elements, m.unstyled / 1e6, m.styled / 1e6,
+                m.styled / m.unstyled, m.queried / 1e6, m.queried / m.unstyled);
         }
     }
     const auto& all = samples();
@@ -289,6 +367,8 @@ void printSummary()
 } // namespace
 
 BENCHMARK(BM_StyleResolution)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// 260,000 elements make a page of about 8 MB.
+BENCHMARK(BM_ReferenceMemory)->Arg(50000)->Arg(260000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -125,13 +125,15 @@ bool ZSelectAction::setCurrentAction(QAction* action)
 
 void ZSelectAction::uncheckAll(QActionGroup* group)
 {
-    // An exclusive group keeps its checked entry, so the check is taken off with the rule lifted.
-    const bool exclusive = group->isExclusive();
-    group->setExclusive(false);
+    // An exclusive group refuses to lose its checked entry, and with the rule switched off altogether it
+    // would still name the old entry as checked; the optional rule lets the check go and forgets it.
+    const QActionGroup::ExclusionPolicy policy = group->exclusionPolicy();
+    if (policy == QActionGroup::ExclusionPolicy::Exclusive)
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     const QList<QAction*> entries = group->actions();
     for (QAction* action : entries)
         action->setChecked(false);
-    group->setExclusive(exclusive);
+    group->setExclusionPolicy(policy);
 }
 
 bool ZSelectAction::setCurrentItem(int index)

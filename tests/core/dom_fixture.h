@@ -218,6 +218,8 @@ public:
     }
     int xPosition() const override { return 1; }
     int yPosition() const override { return 2; }
+    int inlineLeft() const override { return 1; }
+    int inlineTop() const override { return 2; }
     int boxWidth() const override { return 30; }
     int boxHeight() const override { return 40; }
     int cellExtraTop() const override { return 3; }

@@ -5,6 +5,7 @@
 #include "part/child_frame.h"
 #include "part/editing_context.h"
 #include "part/part_internals.h"
+#include "tests/common/field_animations.h"
 
 #include <QApplication>
 #include <QImage>
@@ -20,6 +21,7 @@ using DOM::Selection;
 class TestPartCaret : public QObject {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { letFieldAnimationsEnd(); }
     void setCaretSignals_data();
     void setCaretSignals();
     void closeTyping();

@@ -8,6 +8,7 @@
 #include "rendering/render_form_buttons.h"
 #include "rendering/render_line_edit.h"
 #include "rendering/render_select.h"
+#include "tests/common/field_animations.h"
 
 #include <QtTest>
 
@@ -51,6 +52,7 @@ struct RenderedPage {
 class TestControlWidgets : public QObject {
     Q_OBJECT
 private slots:
+    void cleanupTestCase() { letFieldAnimationsEnd(); }
     void typeChangeSwapsWidget();
     void selectionReachesTheLineEdit();
     void selectTellsItsWidget();

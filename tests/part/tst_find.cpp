@@ -21,19 +21,13 @@
 #include "rendering/render_text_area.h"
 #include "view/orvel_view.h"
 #include "view/orvel_view_bar.h"
+#include "tests/common/field_animations.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
-
-// The search field's clear button fades in and out through animations that Qt leaks when the
-// field goes before they end: a test lets them end before its bar goes.
-void letTheFieldSettle()
-{
-    QTest::qWait(250);
-}
 
 // Answers the find engine's questions (go round?) with the answer, and its notices with Ok.
 struct EngineQuestions {
@@ -268,7 +262,7 @@ void FindTest::childFrameMatchCountsForTheBar()
     QVERIFY(part.findTextNext(false));
     QCOMPARE(child->selectedText(), QStringLiteral("needle"));
     QVERIFY(status->fullText().isEmpty());
-    letTheFieldSettle();
+    letFieldAnimationsEnd();
 }
 
 void FindTest::barDrivesTheSearch()
@@ -303,7 +297,7 @@ void FindTest::barDrivesTheSearch()
 
     // Closing keeps history and options for the next bar.
     bar->slotAddPatternToHistory();
-    letTheFieldSettle();
+    letFieldAnimationsEnd();
     emit bar->hideMe();
     QVERIFY(!part->finder()->findBar());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -312,7 +306,7 @@ void FindTest::barDrivesTheSearch()
     QVERIFY(again);
     QCOMPARE(again->historyItems().value(0), QStringLiteral("cat"));
     QVERIFY(again->caseSensitiveAction()->isChecked());
-    letTheFieldSettle();
+    letFieldAnimationsEnd();
 }
 
 void FindTest::closingTheBarFocusesAFoundLink()
@@ -322,7 +316,7 @@ void FindTest::closingTheBarFocusesAFoundLink()
     OrvelFindBar* bar = page.part->finder()->findBar();
     bar->m_find->lineEdit()->setText(QStringLiteral("arg"));
     QVERIFY(page.part->hasSelection());
-    letTheFieldSettle();
+    letFieldAnimationsEnd();
     page.part->finder()->deactivate();
     QCOMPARE(page.part->document()->focusNode(), page.byId(QStringLiteral("l")));
 }

@@ -5,6 +5,7 @@
 #include "platform/zcompletion/zhistory_combo_box.h"
 #include "platform/zcompletion/zline_edit.h"
 #include "platform/zwidgetsaddons/zsqueezed_text_label.h"
+#include "tests/common/field_animations.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -21,11 +22,9 @@ class FindBarTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { m_bar = std::make_unique<OrvelFindBar>(); }
-    // The search field's clear button fades in and out through animations that Qt leaks when
-    // the field goes before they end.
     void cleanup()
     {
-        QTest::qWait(250);
+        letFieldAnimationsEnd();
         m_bar.reset();
     }
     void optionMask_data();

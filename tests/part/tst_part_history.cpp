@@ -8,6 +8,7 @@
 #include "part/orvel_part.h"
 #include "part/part_internals.h"
 #include "part_fixture.h"
+#include "tests/common/field_animations.h"
 #include "view/orvel_view.h"
 
 #include <QDataStream>
@@ -101,6 +102,7 @@ void buildPage(OrvelPart& part)
 class PartHistoryTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanupTestCase() { letFieldAnimationsEnd(); }
     void goldenStream();
     void passwordNeverInStream();
     void roundTrip();

@@ -9,6 +9,7 @@
 #include "platform/purso/wallet.h"
 #include "platform/zwidgetsaddons/zurl_label.h"
 #include "store_fixture.h"
+#include "tests/common/field_animations.h"
 #include "view/orvel_view.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ bool storeOpen(OrvelPart* part)
 class PasswordStoreTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanupTestCase() { letFieldAnimationsEnd(); }
     void init();
     void twoFormsShareOneOpeningAndFillInOrder();
     void savesWaitForTheFills();

@@ -1,5 +1,6 @@
 #include "table_fixture.h"
 
+#include "core/element_impl.h"
 #include "rendering/auto_table_layout.h"
 
 #include <QtTest>
@@ -34,6 +35,8 @@ private slots:
     void columnWidthKinds_data();
     void columnWidthKinds();
     void emptyTable();
+    void nowrapCells_data();
+    void nowrapCells();
 };
 
 void AutoTableLayoutTest::columnEdges_data()
@@ -128,6 +131,35 @@ void AutoTableLayoutTest::columnWidthKinds()
     auto text = [](const Length& l) { return QStringLiteral("%1 %2").arg(int(l.type())).arg(l.value()); };
     QCOMPARE(text(info.width), width);
     QCOMPARE(text(info.effectiveWidth), effective);
+}
+
+void AutoTableLayoutTest::nowrapCells_data()
+{
+    QTest::addColumn<QString>("doctype");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QSize>("size"); // of the cell's text: 10 px glyphs, 10 px lines
+
+    // A nowrap cell with a fixed width wraps inside that width; any other nowrap cell keeps its
+    // text on one line and widens the table past its own width.
+    const QString text = QStringLiteral(">aaa bbb ccc</td>");
+    for (const auto& [name, doctype] : {std::pair {"standards", standards}, std::pair {"quirks", quirks}}) {
+        QTest::addRow("%s: fixed width wraps", name) << doctype << "<td id=c nowrap width=50" + text << QSize(30, 30);
+        QTest::addRow("%s: no width", name) << doctype << "<td id=c nowrap" + text << QSize(110, 10);
+        QTest::addRow("%s: percent width", name) << doctype << "<td id=c nowrap width='50%'" + text << QSize(110, 10);
+        QTest::addRow("%s: without nowrap", name) << doctype << "<td id=c" + text << QSize(30, 30);
+    }
+}
+
+void AutoTableLayoutTest::nowrapCells()
+{
+    QFETCH(QString, doctype);
+    QFETCH(QString, cell);
+    QFETCH(QSize, size);
+    RenderPage page(doctype + "<table style='width: 60px; font: 10px/10px sans-serif'><tr>" + cell + "</table>");
+    page.root()->layout();
+    RenderObject* text = page.byId(QStringLiteral("c"))->firstChild()->renderer();
+    QVERIFY(text);
+    QCOMPARE(QSize(text->boxWidth(), text->boxHeight()), size);
 }
 
 // A table without cells: the column keeps minimum and maximum 1.

@@ -6,6 +6,7 @@
 #include "platform/zcompletion/zline_edit.h"
 #include "rendering/render_file_button.h"
 #include "rendering/render_line_edit.h"
+#include "tests/common/field_animations.h"
 
 #include <QtTest>
 
@@ -14,6 +15,7 @@ using orvel::RenderFileButton;
 class TestFileButton : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanupTestCase() { letFieldAnimationsEnd(); }
     void renderObject();
     void typedPathChangesOnCommit();
     void chosenFileChangesAtOnce();

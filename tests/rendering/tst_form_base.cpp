@@ -175,10 +175,13 @@ void FormBaseTest::lookAndPadding_data()
     // Box width beyond the 100px content: CSS borders, padding, native frames (counted twice).
     QTest::addColumn<int>("borders");
     QTest::addColumn<int>("frames");
-    QTest::newRow("no border, no background: flat CSS look") << "" << false << 0 << 0;
+    QTest::newRow("default sheet: native look") << "" << true << 0 << 2;
+    QTest::newRow("no border, no background: flat CSS look") << "border: none; background: none" << false << 0 << 0;
     QTest::newRow("native borders with a background: native look")
         << "border: 2px -orvel-native; background: yellow" << true << 0 << 2;
-    QTest::newRow("native borders without background: CSS look") << "border: 2px -orvel-native" << false << 0 << 0;
+    // A native side has no width, so without a background nothing decorates the box.
+    QTest::newRow("native borders without background: CSS look")
+        << "border: 2px -orvel-native; background: none" << false << 0 << 0;
     QTest::newRow("one real side among native ones: CSS look")
         << "border: 2px -orvel-native; border-left: 3px solid; background: yellow" << false << 3 << 0;
     QTest::newRow("solid borders: CSS look") << "border: 4px solid" << false << 8 << 0;

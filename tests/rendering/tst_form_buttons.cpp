@@ -184,8 +184,8 @@ void FormButtonsTest::pushButtonWidth()
 void FormButtonsTest::pushButtonHeightInCssLook()
 {
     // In the CSS look the button is as high as its text (the test font's line is 1 em).
-    RenderPage page(
-        QStringLiteral("<input id=b type=submit value=Go>"), QStringLiteral("#b { font-size: 10px; padding: 3px }"));
+    RenderPage page(QStringLiteral("<input id=b type=submit value=Go>"),
+        QStringLiteral("#b { font-size: 10px; padding: 3px; border: none; background: none }"));
     auto* button = controlOf<RenderSubmitButton>(page, QStringLiteral("b"));
     QVERIFY(button);
     page.root()->layout();
@@ -260,7 +260,7 @@ void FormButtonsTest::baseline()
     QFETCH(int, baseline);
     const QString height = type == QLatin1String("submit") ? QStringLiteral("height: 30px;") : QString();
     RenderPage page(QStringLiteral("<input id=b type=%1>").arg(type),
-        QStringLiteral("#b { font-size: 20px; padding: 4px 0 2px; %1 }").arg(height));
+        QStringLiteral("#b { font-size: 20px; padding: 4px 0 2px; border: none; background: none; %1 }").arg(height));
     auto* control = controlOf<RenderButton>(page, QStringLiteral("b"));
     QVERIFY(control);
     page.root()->layout();
@@ -272,13 +272,15 @@ void FormButtonsTest::paddingStyleSheet_data()
     QTest::addColumn<QString>("css");
     QTest::addColumn<QString>("sheet");
     const QString native = QStringLiteral("border: 2px -orvel-native; background: yellow;");
+    const QString flat = QStringLiteral("border: none; background: none;");
+    QTest::newRow("default sheet: native look") << "padding: 0" << QString();
     QTest::newRow("native look, no padding") << native + "padding: 0" << QString();
-    QTest::newRow("CSS look, no padding") << "padding: 0"
+    QTest::newRow("CSS look, no padding") << flat + "padding: 0"
                                           << "QPushButton{border:none}";
     QTest::newRow("native look, padding")
         << native + "padding: 1px 2px 3px 4px"
         << "QPushButton{padding-left:4px; padding-right:2px; padding-top:1px; padding-bottom:3px}";
-    QTest::newRow("CSS look, padding") << "padding: 1px 2px 3px 4px"
+    QTest::newRow("CSS look, padding") << flat + "padding: 1px 2px 3px 4px"
                                        << "QPushButton{padding-left:4px; padding-right:2px; padding-top:1px; "
                                           "padding-bottom:3px}QPushButton{border:none}";
 }
@@ -329,8 +331,9 @@ void FormButtonsTest::tallLineHeightHidesText()
 {
     QFETCH(QString, css);
     QFETCH(bool, hidden);
-    RenderPage page(
-        QStringLiteral("<input id=b type=submit>"), QStringLiteral("#b { padding: 0; ") + css + QStringLiteral(" }"));
+    // The flat look keeps the widget as high as the box, so the line height meets the widget height.
+    RenderPage page(QStringLiteral("<input id=b type=submit>"),
+        QStringLiteral("#b { padding: 0; border: none; background: none; ") + css + QStringLiteral(" }"));
     auto* button = controlOf<RenderSubmitButton>(page, QStringLiteral("b"));
     QVERIFY(button);
     page.root()->layout();

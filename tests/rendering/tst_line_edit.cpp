@@ -7,6 +7,7 @@
 #include "platform/zwidgetsaddons/zmessage_box.h"
 #include "rendering/render_line_edit.h"
 #include "rendering/web_shortcut.h"
+#include "tests/common/field_animations.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,6 +22,7 @@ using orvel::RenderLineEdit;
 class TestLineEdit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanupTestCase() { letFieldAnimationsEnd(); }
     void initTestCase();
     void renderName();
     void elementToWidget_data();

@@ -288,21 +288,36 @@ void LinePaintTest::backgroundAcrossThreeLines_data()
     QTest::addColumn<QString>("css");
     QTest::addColumn<int>("stripWidth");
     QTest::addColumn<QString>("probes"); // "x,y=column" of the strip, or "x,y=#rrggbb"
+    QTest::addColumn<QString>("lead"); // the text before the span
 
     // The span's pieces, 30..60, 0..60 and 0..20 (right to left 40..60), stand side by side in one
     // strip: 0..30, 30..90 and 90..110.
     const QString image = QStringLiteral("background-image: url(strip.png)");
     QTest::newRow("image: each line shows its part of the strip")
-        << "ltr" << image << 120 << "30,5=0 59,5=29 0,15=30 59,15=89 0,25=90 19,25=109 29,5=#ffffff 20,25=#ffffff";
+        << "ltr" << image << 120 << "30,5=0 59,5=29 0,15=30 59,15=89 0,25=90 19,25=109 29,5=#ffffff 20,25=#ffffff"
+        << "aa ";
     QTest::newRow("image right to left") << "rtl" << image << 120
-                                         << "30,5=0 0,15=30 59,15=89 40,25=90 59,25=109 39,25=#ffffff";
+                                         << "30,5=0 0,15=30 59,15=89 40,25=90 59,25=109 39,25=#ffffff"
+                                         << "aa ";
     QTest::newRow("image not repeated ends within the second line")
         << "ltr" << image + "; background-repeat: no-repeat; background-color: #00ff00" << 60
-        << "30,5=0 29,15=59 30,15=#00ff00 0,25=#00ff00";
+        << "30,5=0 29,15=59 30,15=#00ff00 0,25=#00ff00"
+        << "aa ";
     QTest::newRow("colour: every piece and nothing between")
         << "ltr" << QStringLiteral("background-color: #00ff00") << 0
         << "29,5=#ffffff 30,5=#00ff00 59,5=#00ff00 0,15=#00ff00 59,15=#00ff00 0,25=#00ff00 19,25=#00ff00 "
-           "20,25=#ffffff";
+           "20,25=#ffffff"
+        << "aa ";
+    // "a " then the span with 4 px side borders: 20..24 border, 24..54, then 0..60, then 0..20 and
+    // the border 20..24. A piece is cut back only at a side where it shows a border.
+    QTest::newRow("padding-box clip: only the shown edges' borders are cut off")
+        << "ltr"
+        << QStringLiteral("border: solid transparent; border-width: 0 4px; background-clip: padding-box; "
+                          "background-color: #00ff00")
+        << 0
+        << "20,5=#ffffff 23,5=#ffffff 24,5=#00ff00 53,5=#00ff00 0,15=#00ff00 59,15=#00ff00 0,25=#00ff00 "
+           "19,25=#00ff00 20,25=#ffffff 23,25=#ffffff"
+        << "a ";
 }
 
 void LinePaintTest::backgroundAcrossThreeLines()
@@ -311,10 +326,11 @@ void LinePaintTest::backgroundAcrossThreeLines()
     QFETCH(QString, css);
     QFETCH(int, stripWidth);
     QFETCH(QString, probes);
+    QFETCH(QString, lead);
     // Transparent glyphs leave the background to be seen everywhere.
-    StrictPage page(QStringLiteral("<p style='width: 60px; direction: %1'>aa <span id=s style='color: transparent; "
+    StrictPage page(QStringLiteral("<p style='width: 60px; direction: %1'>%3<span id=s style='color: transparent; "
                                    "%2'>bbb cccccc dd</span></p>")
-                        .arg(direction, css),
+                        .arg(direction, css, lead),
         pageCss);
     layOut(page);
     if (stripWidth > 0)

@@ -24,6 +24,7 @@ private slots:
     void equalSelectorsWithDifferentNegations();
     void standardsRules_data();
     void standardsRules();
+    void equalStylesShareTheirGroups();
 };
 
 void CascadeTest::order_data()
@@ -221,6 +222,28 @@ void CascadeTest::standardsRules()
     QFETCH(QString, value);
     StyledPage page(QStringLiteral("<!DOCTYPE html>") + markup);
     QCOMPARE(page.computed(QStringLiteral("a"), property), value);
+}
+
+// Equal values are stored once: siblings with equal styles, their pseudo-element styles, and a pseudo-element
+// style whose font is its element's. The values stay each element's own.
+void CascadeTest::equalStylesShareTheirGroups()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>*::before { box-sizing: border-box; content: 'x' }"
+                                   " p { margin: 3px; font-family: serif } #c { margin: 5px }</style>"
+                                   "<div><p id=a>1</p><p id=b>2</p><p id=c>3</p></div>"));
+    RenderStyle* a = page.style(QStringLiteral("a"));
+    RenderStyle* b = page.style(QStringLiteral("b"));
+    RenderStyle* c = page.style(QStringLiteral("c"));
+    QVERIFY(b->sharesGroupsWith(*a));
+    QVERIFY(!c->sharesGroupsWith(*b));
+    QCOMPARE(c->marginTop().value(), 5);
+    QCOMPARE(b->marginTop().value(), 3);
+    RenderStyle* beforeA = a->findPseudoStyle(orvel::Before);
+    RenderStyle* beforeB = b->findPseudoStyle(orvel::Before);
+    QVERIFY(beforeA && beforeB);
+    QVERIFY(beforeB->sharesGroupsWith(*beforeA));
+    QCOMPARE(&beforeA->fontData(), &a->fontData());
+    QCOMPARE(page.computed(QStringLiteral("c"), QStringLiteral("margin-left")), QStringLiteral("5px"));
 }
 
 QTEST_MAIN(CascadeTest)

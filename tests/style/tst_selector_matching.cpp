@@ -16,6 +16,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 using orvel::CSSStyleSelector;
 
 // Selector matching, seen through the selector queries of the node base: which elements of a
@@ -40,6 +42,7 @@ private slots:
     void recordsRestyleDependencies();
     void registersAttributeNames();
     void siblingWalksFollowChanges();
+    void siblingWalksKeepTheirDependencies();
     void structuralPseudoClassesOnLongLists_data();
     void structuralPseudoClassesOnLongLists();
     void queryStylesFollowChanges();
@@ -505,6 +508,35 @@ void SelectorMatchingTest::registersAttributeNames()
 
 // The walks over previous siblings for "~" reuse the walk of the sibling before, in either direction of the
 // queries, and start over once the tree or an attribute changed.
+// Every paragraph after an activatable sibling depends on it, also the many whose walk ended where an earlier
+// paragraph's walk had started: without that dependency activating the sibling would leave them unstyled.
+void SelectorMatchingTest::siblingWalksKeepTheirDependencies()
+{
+    QString siblings;
+    for (int i = 0; i < 30; ++i)
+        siblings += i == 3 || i == 12 ? QStringLiteral("<span id=s%1 class=t></span>").arg(i)
+                                      : QStringLiteral("<p id=p%1>x</p>").arg(i);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>.t:active ~ p { text-indent: 7px }</style><div>") + siblings
+        + QStringLiteral("</div>"));
+    DOM::RestyleTracker* tracker = page.document()->restyleTracker();
+    QVERIFY(tracker);
+    for (const int span : {3, 12}) {
+        DOM::RestyleTracker::NodeList dependents;
+        tracker->collectDependents(
+            page.element(QStringLiteral("s%1").arg(span)), DOM::RestyleTracker::Active, dependents);
+        for (int i = 0; i < 30; ++i) {
+            if (i == 3 || i == 12)
+                continue;
+            const bool recorded
+                = std::find(dependents.begin(), dependents.end(), page.element(QStringLiteral("p%1").arg(i)))
+                != dependents.end();
+            QVERIFY2(recorded == (i > span), qPrintable(QStringLiteral("p%1 after s%2").arg(i).arg(span)));
+        }
+    }
+    // Nothing is active: no paragraph has the rule.
+    QCOMPARE(page.style(QStringLiteral("p29"))->textIndent().value(), 0);
+}
+
 void SelectorMatchingTest::siblingWalksFollowChanges()
 {
     QString siblings;

@@ -5,6 +5,7 @@
 
 #include "forms/html_input_element_impl.h"
 #include "platform/zconfig/zconfig.h"
+#include "tests/common/field_animations.h"
 #include "view/form_completion_store.h"
 
 #include <QFile>
@@ -50,6 +51,7 @@ void writeStoreFile(const QByteArray& content, QFile::Permissions permissions)
 class FormCompletionTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanupTestCase() { letFieldAnimationsEnd(); }
     void init();
     void completionHistory_data();
     void completionHistory();

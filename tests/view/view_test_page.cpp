@@ -32,10 +32,11 @@ public:
         control->hide();
         setWidget(control);
     }
+    // Like any box, its document position is its own place.
     bool locateInDocument(int& x, int& y, bool = false) const override
     {
-        x = 0;
-        y = 0;
+        x = m_x;
+        y = m_y;
         return true;
     }
     int xPosition() const override { return m_x; }

@@ -13,6 +13,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+
 namespace orvelTools {
 
 void locateDefaultStyleSheets()
@@ -78,12 +81,17 @@ PageStyles::PageStyles(DOM::DocumentImpl* document, const QString& userStyleShee
     orvel::CSSStyleSelector* styleSelector = selector();
     computeBelow(
         document, styleSelector ? const_cast<orvel::RenderStyle*>(styleSelector->rootDefaultStyle()) : nullptr);
+    std::sort(m_styles.begin(), m_styles.end(),
+        [](const StyledNode& a, const StyledNode& b) { return std::less<const DOM::NodeImpl*>()(a.node, b.node); });
 }
 
 PageStyles::~PageStyles()
 {
-    for (orvel::RenderStyle* style : qAsConst(m_styles))
-        style->deref();
+    for (const StyledNode& styled : m_styles) {
+        styled.style->deref();
+        if (styled.queryStyle)
+            styled.queryStyle->deref();
+    }
     for (orvel::RenderStyle* style : qAsConst(m_queryStyles))
         style->deref();
     m_document->deref();
@@ -94,14 +102,54 @@ orvel::CSSStyleSelector* PageStyles::selector() const
     return m_document->styleSelector();
 }
 
+const PageStyles::StyledNode* PageStyles::find(const DOM::NodeImpl* node) const
+{
+    const auto found = std::lower_bound(
+        m_styles.begin(), m_styles.end(), node, [](const StyledNode& styled, const DOM::NodeImpl* wanted) {
+            return std::less<const DOM::NodeImpl*>()(styled.node, wanted);
+        });
+    return found != m_styles.end() && found->node == node ? &*found : nullptr;
+}
+
+orvel::RenderStyle* PageStyles::styleOf(const DOM::NodeImpl* node) const
+{
+    const StyledNode* styled = find(node);
+    return styled ? styled->style : nullptr;
+}
+
 void PageStyles::computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentStyle)
 {
+    orvel::CSSStyleSelector* styleSelector = selector();
+    // The selector shares with the render tree's styles, which a page styled here mostly has not got: these
+    // styles share with each other the same way, so that a large page stores each equal group once. The
+    // reference is one of the last ten element siblings or the parent element, all at hand here.
+    constexpr int siblingsLooked = 10;
+    StyledNode siblings[siblingsLooked] = {};
+    int last = 0;
+    const auto styleOf = [&](const DOM::NodeImpl* styled) -> orvel::RenderStyle* {
+        if (styled == node)
+            return node->isElementNode() ? parentStyle : nullptr;
+        for (const StyledNode& sibling : siblings) {
+            if (sibling.node == styled)
+                return sibling.style;
+        }
+        return nullptr;
+    };
     for (DOM::NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
         if (!child->isElementNode())
             continue;
-        orvel::RenderStyle* style = selector()->computeElementStyle(static_cast<DOM::ElementImpl*>(child), parentStyle);
+        auto* element = static_cast<DOM::ElementImpl*>(child);
+        orvel::RenderStyle* style = styleSelector->computeElementStyle(element, parentStyle);
+        if (style != orvel::CSSStyleSelector::placeholderStyle()) {
+            if (orvel::RenderStyle* reference = orvel::CSSStyleSelector::findSharingReference(element, styleOf)) {
+                style->shareEqualGroupsWith(reference);
+                style->shareEqualPseudoGroupsWith(reference);
+            }
+        }
         style->ref();
-        m_styles.insert(child, style);
+        m_styles.push_back(StyledNode {child, style, nullptr});
+        siblings[last] = m_styles.back();
+        last = (last + 1) % siblingsLooked;
         computeBelow(child, style);
     }
 }
@@ -110,13 +158,22 @@ orvel::RenderStyle* PageStyles::queryStyleOf(DOM::NodeImpl* node)
 {
     if (!node || !node->isElementNode())
         return nullptr;
-    if (orvel::RenderStyle* style = m_queryStyles.value(node))
+    auto* styled = const_cast<StyledNode*>(find(node));
+    if (orvel::RenderStyle* style = styled ? styled->queryStyle : m_queryStyles.value(node))
         return style;
     orvel::RenderStyle* style = selector()->styleForQuery(static_cast<DOM::ElementImpl*>(node));
-    if (style) {
-        style->ref();
-        m_queryStyles.insert(node, style);
+    if (!style)
+        return nullptr;
+    // The query style differs from the element's own only where a visited link does: the rest is stored once.
+    if (styled && styled->style != orvel::CSSStyleSelector::placeholderStyle()) {
+        style->shareEqualGroupsWith(styled->style);
+        style->shareEqualPseudoGroupsWith(styled->style);
     }
+    style->ref();
+    if (styled)
+        styled->queryStyle = style;
+    else
+        m_queryStyles.insert(node, style);
     return style;
 }
 

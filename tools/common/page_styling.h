@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 namespace DOM {
 class DocumentImpl;
 class HTMLDocumentImpl;
@@ -84,16 +86,25 @@ public:
     PageStyles(const PageStyles&) = delete;
     PageStyles& operator=(const PageStyles&) = delete;
 
-    orvel::RenderStyle* styleOf(const DOM::NodeImpl* node) const { return m_styles.value(node); }
+    orvel::RenderStyle* styleOf(const DOM::NodeImpl* node) const;
     // The style a computed-style query reports: links taken as unvisited. Made on first use.
     orvel::RenderStyle* queryStyleOf(DOM::NodeImpl* node);
     orvel::CSSStyleSelector* selector() const;
 
 private:
+    struct StyledNode {
+        const DOM::NodeImpl* node;
+        orvel::RenderStyle* style;
+        orvel::RenderStyle* queryStyle;
+    };
     void computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentStyle);
+    const StyledNode* find(const DOM::NodeImpl* node) const;
 
     DOM::DocumentImpl* m_document;
-    QHash<const DOM::NodeImpl*, orvel::RenderStyle*> m_styles;
+    // In the order of the nodes' addresses once made (in tree order while they are computed): one block for the
+    // whole page, where a hash took a node of its own per element and freed them in no useful order.
+    std::vector<StyledNode> m_styles;
+    // Query styles of elements that were not styled here (added since).
     QHash<const DOM::NodeImpl*, orvel::RenderStyle*> m_queryStyles;
 };
 

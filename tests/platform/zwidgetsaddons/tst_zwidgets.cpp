@@ -86,6 +86,12 @@ void ZWidgetsTest::selectActionReportsChoice()
     QCOMPARE(action.currentText(), QStringLiteral("Basic"));
     QVERIFY(!action.setCurrentAction(nullptr));
     QCOMPARE(action.currentItem(), -1);
+    // The group forgets the entry too, and stays exclusive: a new choice is the only one checked.
+    QCOMPARE(action.selectableActionGroup()->checkedAction(), nullptr);
+    QVERIFY(action.selectableActionGroup()->isExclusive());
+    QVERIFY(action.setCurrentItem(0));
+    QCOMPARE(action.selectableActionGroup()->checkedAction(), action.actions().at(0));
+    QVERIFY(!action.actions().at(1)->isChecked());
     QVERIFY(!action.setCurrentItem(7));
     QCOMPARE(action.currentItem(), -1);
 
