@@ -182,10 +182,13 @@ void RenderBlock::doBlockLayout(bool relayoutChildren)
     setFlag(HasPushedContent, false);
     relayoutChildren = relayoutChildren || paged || oldWidth != boxWidth();
 
-    if (inlineContent())
+    if (inlineContent()) {
+        // Records of stacked children would outlive the children going into lines.
+        m_stackRecords.reset();
         layoutLineContent(relayoutChildren, 0);
-    else
+    } else {
         stackBlockChildren(relayoutChildren);
+    }
 
     const int edge = borderBottomWidth() + paddingBottom() + horizontalScrollbarEdge();
     if (boxHeight() < edge + lowestFloatBottom()
@@ -246,6 +249,92 @@ CollapseState RenderBlock::buildCollapseState(int top, int bottom) const
     return state;
 }
 
+StackStart RenderBlock::currentStackStart(int top, int bottom, const CollapseState& state) const
+{
+    StackStart start;
+    start.top = top;
+    start.bottom = bottom;
+    start.leftEdge = contentLeftEdge();
+    start.rightEdge = contentRightEdge();
+    start.extentRight = m_extentRight;
+    start.extentLeft = m_extentLeft;
+    start.state = state;
+    start.topPlusMargin = m_topPlusMargin;
+    start.topMinusMargin = m_topMinusMargin;
+    start.bottomPlusMargin = m_bottomPlusMargin;
+    start.bottomMinusMargin = m_bottomMinusMargin;
+    start.quirkFlags = quint8(m_blockFlags & (TopMarginQuirky | BottomMarginQuirky));
+    return start;
+}
+
+int StackRecords::indexOf(const RenderObject* child) const
+{
+    // Edits mostly happen near the end of the content: look from the back.
+    for (int i = valid - 1; i >= 0; --i) {
+        if (entries[size_t(i)].child == child)
+            return i;
+    }
+    return -1;
+}
+
+void StackRecords::forget(const RenderObject* child)
+{
+    const int i = indexOf(child);
+    if (i >= 0)
+        valid = i;
+}
+
+bool RenderBlock::resumeStacking(const StackStart& start, StackRecord& resume, int& index)
+{
+    StackRecords* records = m_stackRecords.get();
+    const DirtyChildren& dirty = m_dirtyChildren[false];
+    if (!records || records->valid == 0 || records->start != start || flag(SelfLayoutPending)
+        || dirty.state == DirtyChildren::Any || (m_floatList && !m_floatList->isEmpty()))
+        return false;
+    RenderObject* from = dirty.state == DirtyChildren::From ? dirty.from : nullptr;
+    if (from && from->parent() != this)
+        return false;
+    // A child that came in since the last pass has no record: it starts where the first older
+    // child after it started (or where the end was).
+    int at = -1;
+    RenderObject* o = from;
+    for (int steps = 0; at < 0 && steps < 16; ++steps) {
+        at = records->indexOf(o);
+        if (!o)
+            break;
+        o = o->nextSibling();
+    }
+    if (at < 0)
+        return false;
+#ifndef QT_NO_DEBUG
+    {
+        int i = 0;
+        for (RenderObject* c = firstChildRenderer(); c && c != from; c = c->nextSibling(), ++i) {
+            Q_ASSERT_X(
+                i < at && records->entries[size_t(i)].child == c, "resumeStacking", "a child came or went unnoticed");
+            Q_ASSERT_X(!(c->flags() & anyLayoutPending), "resumeStacking", "a child went dirty without telling");
+        }
+    }
+#endif
+    resume = records->entries[size_t(at)];
+    takeUpStackRecord(resume);
+    resume.child = from;
+    index = at;
+    records->valid = at;
+    return true;
+}
+
+void RenderBlock::takeUpStackRecord(const StackRecord& record)
+{
+    assignHeight(record.height);
+    m_extentBottom = record.extentBottom;
+    m_extentRight = record.extentRight;
+    m_extentLeft = record.extentLeft;
+    m_topPlusMargin = record.topPlusMargin;
+    m_topMinusMargin = record.topMinusMargin;
+    setBlockFlag(TopMarginQuirky, record.topMarginQuirky);
+}
+
 void RenderBlock::stackBlockChildren(bool relayoutChildren)
 {
     const int top = borderTopWidth() + paddingTop();
@@ -254,8 +343,40 @@ void RenderBlock::stackBlockChildren(bool relayoutChildren)
     m_extentBottom = top;
 
     CollapseState state = buildCollapseState(top, bottom);
-    int h = 0;
     RenderObject* legend = placeLegend(relayoutChildren);
+    RenderCanvas* root = rootObject();
+    const bool paged = root && root->isPrinting();
+    const StackStart start = currentStackStart(top, bottom, state);
+
+    // Children before the first one that went dirty since the last pass are where that pass left
+    // them, and so is the state the stacking had reached at it: the pass starts there.
+    StackRecord from;
+    from.child = firstChildRenderer();
+    from.state = state;
+    int index = 0;
+    m_stackResumed = !relayoutChildren && !paged && !legend && resumeStacking(start, from, index);
+    if (!m_stackResumed) {
+        if (!m_stackRecords)
+            m_stackRecords = std::make_unique<StackRecords>();
+        m_stackRecords->start = start;
+        m_stackRecords->valid = 0;
+    }
+    // Paged passes move children to page tops; a fieldset's legend is placed outside the stacking.
+    stackFrom(from, index, top, bottom, relayoutChildren, legend, !paged && !legend);
+#ifndef QT_NO_DEBUG
+    if (m_stackResumed)
+        checkResumedStacking(relayoutChildren);
+#endif
+}
+
+void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bottom, bool relayoutChildren,
+    RenderObject* legend, bool recording)
+{
+    RenderObject* child = from.child;
+    CollapseState state = from.state;
+    int floatReach = from.floatReach;
+    int h = floatReach;
+    ChildReach reach = from.reach;
     RenderCanvas* root = rootObject();
     const bool paged = root && root->isPrinting();
     PageCursor cursor;
@@ -264,7 +385,19 @@ void RenderBlock::stackBlockChildren(bool relayoutChildren)
         cursor.pageTop = nextPageTop(0);
     const bool quirks = isQuirks(this);
 
-    RenderObject* child = firstChildRenderer();
+    // While every child so far was plain, each one gets the record of the state before it; the
+    // float reach recorded is the one a later pass finds, with the children at their final places.
+    StackRecords* records = m_stackRecords.get();
+    bool plain = recording && !(m_floatList && !m_floatList->isEmpty());
+    auto record = [&](RenderObject* c) {
+        const StackRecord r {c, state, boxHeight(), floatReach, m_extentBottom, m_extentRight, m_extentLeft,
+            m_topPlusMargin, m_topMinusMargin, blockFlag(TopMarginQuirky), reach};
+        if (size_t(index) >= records->entries.size())
+            records->entries.resize(size_t(index) + 1);
+        records->entries[size_t(index)] = r;
+        records->valid = index + 1;
+    };
+
     while (child) {
         if (child == legend) {
             child = child->nextSibling();
@@ -276,10 +409,19 @@ void RenderBlock::stackBlockChildren(bool relayoutChildren)
 
         const bool fullyPositioned
             = child->flag(IsOutOfFlowPositioned) && cs && !staticHorizontally(cs) && !staticVertically(cs);
-        if (!fullyPositioned
-            && (relayoutChildren || (child->flag(IsAtomicInline) && percentWidthOrHeight(child))
-                || (child->isBlockObject() && percentHeight(child)) || (child->isBodyObject() && quirks)))
+        const bool forced = (child->flag(IsAtomicInline) && percentWidthOrHeight(child))
+            || (child->isBlockObject() && percentHeight(child)) || (child->isBodyObject() && quirks);
+        if (!fullyPositioned && (relayoutChildren || forced))
             child->markChildNeedsLayout(true);
+
+        if (plain) {
+            const int display = cs ? cs->display() : RenderStyle::Block;
+            plain = !forced && !child->isFloatOrOutOfFlow() && display != RenderStyle::Compact
+                && display != RenderStyle::RunIn;
+            if (plain)
+                record(child);
+        }
+        ++index;
 
         bool handled = false;
         RenderObject* next = takeSpecialChild(child, state, slot, handled);
@@ -356,13 +498,62 @@ void RenderBlock::stackBlockChildren(bool relayoutChildren)
             copyIntrudingFloats(childBlock, -child->xPosition(), -child->yPosition(), true);
 
         addChildExtents(child);
+        if (childBlock)
+            floatReach = qMax(floatReach, child->yPosition() + childBlock->lowestFloatBottom());
+        if (plain && contributesToExtents(child))
+            reach.add(child);
+        // A float in the block makes what comes after it depend on where the float went.
+        if (plain && m_floatList && !m_floatList->isEmpty())
+            plain = false;
         child = child->nextSibling();
     }
+    if (plain)
+        record(nullptr);
+    if (records)
+        records->reachFresh = plain;
 
     if (paged && cursor.forceBreak)
         assignHeight(cursor.pageTop);
     finishBottomEdge(top, bottom, state);
+    forgetDirtyChildren(false);
     markNeedsLayout(false);
+}
+
+#ifndef QT_NO_DEBUG
+// A pass that started at a child must leave the block exactly as stacking every child does.
+void RenderBlock::checkResumedStacking(bool relayoutChildren)
+{
+    auto geometry = [this]() {
+        QVector<int> g {boxHeight(), m_extentBottom, m_extentRight, m_extentLeft, m_extentTop, m_topPlusMargin,
+            m_topMinusMargin, m_bottomPlusMargin, m_bottomMinusMargin, m_blockFlags};
+        for (const RenderObject* c = firstChildRenderer(); c; c = c->nextSibling())
+            g << c->xPosition() << c->yPosition() << c->boxWidth() << c->boxHeight();
+        return g;
+    };
+    const QVector<int> resumed = geometry();
+    const StackStart start = m_stackRecords->start;
+    clearFloatList();
+    const StackRecord from {firstChildRenderer(), start.state, start.top, 0, start.top, start.extentRight,
+        start.extentLeft, start.topPlusMargin, start.topMinusMargin, bool(start.quirkFlags & TopMarginQuirky), {}};
+    takeUpStackRecord(from);
+    m_bottomPlusMargin = start.bottomPlusMargin;
+    m_bottomMinusMargin = start.bottomMinusMargin;
+    setBlockFlag(BottomMarginQuirky, start.quirkFlags & BottomMarginQuirky);
+    m_stackRecords->valid = 0;
+    stackFrom(from, 0, start.top, start.bottom, relayoutChildren, nullptr, true);
+    Q_ASSERT_X(geometry() == resumed, "stackBlockChildren", "starting at a dirty child stacked differently");
+}
+#endif
+
+const ChildReach* RenderBlock::knownChildReach() const
+{
+    // Known while nothing among the children changed since the pass that stacked them all.
+    const StackRecords* records = m_stackRecords.get();
+    if (!records || !records->reachFresh || records->valid == 0 || needsLayout()
+        || m_dirtyChildren[false].state != DirtyChildren::None)
+        return nullptr;
+    const StackRecord& end = records->entries[size_t(records->valid - 1)];
+    return end.child ? nullptr : &end.reach;
 }
 
 void RenderBlock::addChildExtents(RenderObject* child)
@@ -381,8 +572,7 @@ void RenderBlock::addChildExtents(RenderObject* child)
     m_extentTop = qMin(m_extentTop, top);
 }
 
-RenderObject* RenderBlock::takeSpecialChild(
-    RenderObject* child, CollapseState& state, CompactSlot& slot, bool& handled)
+RenderObject* RenderBlock::takeSpecialChild(RenderObject* child, CollapseState& state, CompactSlot& slot, bool& handled)
 {
     handled = true;
     if (child->flag(IsOutOfFlowPositioned)) {
@@ -805,6 +995,12 @@ void RenderBlock::noteChildTouched(RenderObject* child, bool widthBounds)
 
 void RenderBlock::noteChildLeaving(RenderObject* child)
 {
+    if (m_stackRecords) {
+        if (m_tearingDown)
+            m_stackRecords->valid = 0;
+        else
+            m_stackRecords->forget(child);
+    }
     for (DirtyChildren& dirty : m_dirtyChildren) {
         if (dirty.state == DirtyChildren::From && dirty.from == child) {
             dirty.from = child->nextSibling();

@@ -5,6 +5,9 @@
 
 #include <QVector>
 
+#include <memory>
+#include <vector>
+
 namespace orvel {
 
 class LineDirectionState;
@@ -54,6 +57,70 @@ struct CollapseState {
     int margin() const { return plusMargin - minusMargin; }
     bool collapsesWithTop() const { return has(AtTop) && has(CanCollapseTop); }
     bool collapsesWithBottom() const { return has(CanCollapseBottom) && has(AtBottom); }
+};
+
+// What the stacking of a block's children had reached just before one child (or, with a null
+// child, after the last one): enough to start the stacking there again on a later layout.
+struct StackRecord {
+    RenderObject* child = nullptr;
+    CollapseState state;
+    qint32 height = 0;
+    // The largest child y + float bottom of the children before, at their final places.
+    qint32 floatReach = 0;
+    qint32 extentBottom = 0;
+    qint32 extentRight = 0;
+    qint32 extentLeft = 0;
+    qint16 topPlusMargin = 0;
+    qint16 topMinusMargin = 0;
+    bool topMarginQuirky = false;
+    // The union of the extents of the children before.
+    ChildReach reach;
+};
+
+// The conditions one stacking pass started from; a pass may only take up records of a pass that
+// started from the same ones.
+struct StackStart {
+    int top = 0;
+    int bottom = 0;
+    int leftEdge = 0;
+    int rightEdge = 0;
+    int extentRight = 0;
+    int extentLeft = 0;
+    CollapseState state;
+    qint16 topPlusMargin = 0;
+    qint16 topMinusMargin = 0;
+    qint16 bottomPlusMargin = 0;
+    qint16 bottomMinusMargin = 0;
+    quint8 quirkFlags = 0;
+
+    bool operator==(const StackStart& o) const
+    {
+        return top == o.top && bottom == o.bottom && leftEdge == o.leftEdge && rightEdge == o.rightEdge
+            && extentRight == o.extentRight && extentLeft == o.extentLeft && state.bits == o.state.bits
+            && state.plusMargin == o.state.plusMargin && state.minusMargin == o.state.minusMargin
+            && topPlusMargin == o.topPlusMargin && topMinusMargin == o.topMinusMargin
+            && bottomPlusMargin == o.bottomPlusMargin && bottomMinusMargin == o.bottomMinusMargin
+            && quirkFlags == o.quirkFlags;
+    }
+    bool operator!=(const StackStart& o) const { return !(*this == o); }
+};
+
+// The records of a block's last stacking pass, one per child in order while the children were
+// plain enough to start again at (no float, positioned, compact or run-in child and no float
+// in the block yet), then one with a null child when the pass got to the end that way.
+struct StackRecords {
+    StackStart start;
+    std::vector<StackRecord> entries;
+    // Entries from the first on that still describe the children as they are.
+    int valid = 0;
+    // Whether the reach of the end entry is the children's as they are: a child moved by its
+    // offsets alone changes it without a layout.
+    bool reachFresh = false;
+
+    // The index of the entry of child among the valid ones, or -1.
+    int indexOf(const RenderObject* child) const;
+    // A child that leaves takes the entries from its own on with it.
+    void forget(const RenderObject* child);
 };
 
 // A compact child waiting to be seated beside the block after it (render_block_compact.cpp); both
@@ -135,6 +202,15 @@ public:
     void layout() override;
     void doBlockLayout(bool relayoutChildren);
     void stackBlockChildren(bool relayoutChildren);
+    // Whether the last layout of the children started again at a child instead of the first
+    // one, and at which (null: after the last child). For tests and debug checks.
+    bool lastStackingResumed() const { return m_stackResumed; }
+    // A descendant moved without a layout of this block: the children's reach is walked again.
+    void forgetChildReach()
+    {
+        if (m_stackRecords)
+            m_stackRecords->reachFresh = false;
+    }
     // The block's lines (line layout). breakBeforeLine: 0 ordinary, n > 0 the 1-based line that must
     // start on a new page, -1 no forced break.
     void layoutLineContent(bool relayoutChildren, int breakBeforeLine);
@@ -243,6 +319,12 @@ public:
     {
         return !flag(HoldsAtomicInline) && m_dirtyChildren[widthBounds].state != DirtyChildren::Any;
     }
+    // The same for the width bounds walk. Block-level children carry their own width marks, which
+    // tell the block whatever is inside them.
+    bool widthDirtyChildrenKnown() const
+    {
+        return inlineContent() ? dirtyChildrenKnown(true) : m_dirtyChildren[true].state != DirtyChildren::Any;
+    }
     // The first child that may be dirty, or null when none is (only while dirtyChildrenKnown).
     RenderObject* firstDirtyChild(bool widthBounds) const { return m_dirtyChildren[widthBounds].from; }
     void forgetDirtyChildren(bool widthBounds) { m_dirtyChildren[widthBounds] = DirtyChildren {}; }
@@ -265,6 +347,18 @@ protected:
 
 private:
     CollapseState buildCollapseState(int top, int bottom) const;
+    StackStart currentStackStart(int top, int bottom, const CollapseState& state) const;
+    // The child the stacking can start again at, with the record taken up into the block, or
+    // false when it must start at the first child.
+    bool resumeStacking(const StackStart& start, StackRecord& resume, int& index);
+    // The height, extents and top margins the record was made with, back in the block.
+    void takeUpStackRecord(const StackRecord& record);
+    void stackFrom(const StackRecord& from, int index, int top, int bottom, bool relayoutChildren, RenderObject* legend,
+        bool recording);
+    const ChildReach* knownChildReach() const override;
+#ifndef QT_NO_DEBUG
+    void checkResumedStacking(bool relayoutChildren);
+#endif
     RenderObject* takeSpecialChild(RenderObject* child, CollapseState& state, CompactSlot& slot, bool& handled);
 
     // Compact and run-in children (render_block_compact.cpp).
@@ -305,6 +399,8 @@ private:
     };
     // For the lines, then for the width bounds; a new block knows nothing of its children yet.
     DirtyChildren m_dirtyChildren[2] = {{nullptr, DirtyChildren::Any}, {nullptr, DirtyChildren::Any}};
+    std::unique_ptr<StackRecords> m_stackRecords;
+    bool m_stackResumed = false;
 
 public:
     // ---- Painting, hit testing and positions (render_block_paint.cpp) ----

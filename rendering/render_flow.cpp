@@ -490,14 +490,32 @@ bool RenderFlow::contributesToExtents(const RenderObject* child) const
         && !child->isInlineFlowObject();
 }
 
+namespace {
+
+// One side of the children's reach: the known one when the flow has it, else the walk over the
+// children, which debug builds also take to check the known one.
+template <typename Walk> int sideOfReach(const ChildReach* known, int ChildReach::*side, Walk walk)
+{
+    if (!known)
+        return walk();
+    Q_ASSERT_X(walk() == known->*side, "RenderFlow", "the children's known reach went stale");
+    return known->*side;
+}
+
+} // namespace
+
 int RenderFlow::bottomExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     int lowest = includeSelf && boxWidth() > 0 ? boxHeight() : 0;
     if ((includeOverflowInterior || !clipsOverflow()) && flag(HasExtentChild)) {
-        for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
-            if (contributesToExtents(child))
-                lowest = qMax(lowest, child->yPosition() + child->bottomExtent(false, true));
-        }
+        lowest = qMax(lowest, sideOfReach(knownChildReach(), &ChildReach::bottom, [this] {
+            int reach = std::numeric_limits<int>::min();
+            for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+                if (contributesToExtents(child))
+                    reach = qMax(reach, child->yPosition() + child->bottomExtent(false, true));
+            }
+            return reach;
+        }));
     }
     if (includeSelf)
         lowest += relativeOffset().y();
@@ -508,10 +526,14 @@ int RenderFlow::rightExtent(bool includeOverflowInterior, bool includeSelf) cons
 {
     int rightmost = includeSelf && boxHeight() > 0 ? boxWidth() : 0;
     if ((includeOverflowInterior || !clipsOverflow()) && flag(HasExtentChild)) {
-        for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
-            if (contributesToExtents(child))
-                rightmost = qMax(rightmost, child->xPosition() + child->rightExtent(false, true));
-        }
+        rightmost = qMax(rightmost, sideOfReach(knownChildReach(), &ChildReach::right, [this] {
+            int reach = std::numeric_limits<int>::min();
+            for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+                if (contributesToExtents(child))
+                    reach = qMax(reach, child->xPosition() + child->rightExtent(false, true));
+            }
+            return reach;
+        }));
     }
     if (includeSelf)
         rightmost += relativeOffset().x();
@@ -522,10 +544,14 @@ int RenderFlow::leftExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     int leftmost = includeSelf && boxHeight() > 0 ? 0 : boxWidth();
     if ((includeOverflowInterior || !clipsOverflow()) && flag(HasExtentChild)) {
-        for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
-            if (contributesToExtents(child))
-                leftmost = qMin(leftmost, child->xPosition() + child->leftExtent(false, true));
-        }
+        leftmost = qMin(leftmost, sideOfReach(knownChildReach(), &ChildReach::left, [this] {
+            int reach = std::numeric_limits<int>::max();
+            for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+                if (contributesToExtents(child))
+                    reach = qMin(reach, child->xPosition() + child->leftExtent(false, true));
+            }
+            return reach;
+        }));
     }
     if (includeSelf)
         leftmost += relativeOffset().x();
@@ -536,10 +562,14 @@ int RenderFlow::topExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     int topmost = includeSelf ? 0 : boxHeight();
     if ((includeOverflowInterior || !clipsOverflow()) && flag(HasExtentChild)) {
-        for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
-            if (contributesToExtents(child))
-                topmost = qMin(topmost, child->yPosition() + child->topExtent(false, true));
-        }
+        topmost = qMin(topmost, sideOfReach(knownChildReach(), &ChildReach::top, [this] {
+            int reach = std::numeric_limits<int>::max();
+            for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+                if (contributesToExtents(child))
+                    reach = qMin(reach, child->yPosition() + child->topExtent(false, true));
+            }
+            return reach;
+        }));
     }
     if (includeSelf)
         topmost += relativeOffset().y();

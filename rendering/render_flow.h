@@ -3,6 +3,8 @@
 
 #include "rendering/render_box.h"
 
+#include <limits>
+
 namespace orvel {
 
 class RenderBlock;
@@ -10,6 +12,22 @@ class RenderBlock;
 // The common base of block and inline flows: the list of the flow's line boxes (one root box per
 // line of a block, one flow box per line fragment of an inline) and the continuation that joins
 // the pieces of an inline split around a block.
+// The union of a flow's in-flow children's extents, each child's taken at its place in the flow.
+struct ChildReach {
+    int bottom = std::numeric_limits<int>::min();
+    int right = std::numeric_limits<int>::min();
+    int left = std::numeric_limits<int>::max();
+    int top = std::numeric_limits<int>::max();
+
+    void add(const RenderObject* child)
+    {
+        bottom = qMax(bottom, child->yPosition() + child->bottomExtent(false, true));
+        right = qMax(right, child->xPosition() + child->rightExtent(false, true));
+        left = qMin(left, child->xPosition() + child->leftExtent(false, true));
+        top = qMin(top, child->yPosition() + child->topExtent(false, true));
+    }
+};
+
 class RenderFlow : public RenderBox {
 public:
     explicit RenderFlow(DOM::NodeImpl* node);
@@ -73,8 +91,12 @@ public:
         m_staleLinesUnknown = false;
     }
 
-private:
+protected:
     bool contributesToExtents(const RenderObject* child) const;
+    // The children's reach when the flow knows it without walking them, else null.
+    virtual const ChildReach* knownChildReach() const { return nullptr; }
+
+private:
     QList<QRectF> ownLineRects() const;
 
     RenderFlow* m_continuationFlow = nullptr;

@@ -1250,7 +1250,7 @@ void RenderObject::recomputeWidthBounds()
     // last time; the ones before them keep their bounds.
     RenderBlock* block = isBlockObject() ? static_cast<RenderBlock*>(this) : nullptr;
     RenderObject* first = firstChildRenderer();
-    if (block && block->dirtyChildrenKnown(true)) {
+    if (block && block->widthDirtyChildrenKnown()) {
         Q_ASSERT(block->cleanBeforeFirstDirtyChild(true));
         first = block->firstDirtyChild(true);
     }
@@ -1558,6 +1558,11 @@ bool RenderObject::tryPositionOnlyUpdate()
         return false;
     }
     ownLayer()->placeInParent();
+    // The blocks above reach as far as this object now does only after walking their children.
+    for (RenderObject* a = parent(); a; a = a->parent()) {
+        if (a->isBlockObject())
+            static_cast<RenderBlock*>(a)->forgetChildReach();
+    }
     if (m_style->position() == RenderStyle::FixedPosition)
         return true;
     for (RenderObject* c = container(); c; c = c->container()) {

@@ -8,6 +8,7 @@
 #include "style/render_style.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace orvel {
 
@@ -110,6 +111,7 @@ void RenderText::setStyle(RenderStyle* newStyle)
     }
     RenderObject::setStyle(newStyle);
     m_unchangedPrefix = 0;
+    m_widthsUnchangedPrefix = 0;
     m_cachedLineHeight = clamp16(RenderObject::lineHeight(false));
     if (isLineBreakObject() || !rederive)
         return;
@@ -155,7 +157,7 @@ void RenderText::replaceText(const DOM::DOMString& text)
     } else {
         rendered = text;
     }
-    if (m_firstTextBox) {
+    if (m_firstTextBox || m_widthCheckpoints) {
         const int oldLength = int(m_renderedText.length());
         const int newLength = int(rendered.length());
         const QChar* oldChars = m_renderedText.unicode();
@@ -164,7 +166,11 @@ void RenderText::replaceText(const DOM::DOMString& text)
         const int shorter = std::min(oldLength, newLength);
         while (same < shorter && oldChars[same] == newChars[same])
             ++same;
-        m_unchangedPrefix = std::min<qint32>(m_unchangedPrefix, same);
+        if (m_firstTextBox)
+            m_unchangedPrefix = std::min<qint32>(m_unchangedPrefix, same);
+        m_widthsUnchangedPrefix = std::min<qint32>(m_widthsUnchangedPrefix, same);
+    } else {
+        m_widthsUnchangedPrefix = 0;
     }
     m_renderedText = rendered;
     m_generation = ++s_nextGeneration;
@@ -513,12 +519,30 @@ void RenderText::assignSelectionMark(int state)
 
 void RenderText::computeMinMaxWidths()
 {
+    const bool resumed = walkWidthBounds(true);
+#ifndef QT_NO_DEBUG
+    if (resumed) {
+        const auto bounds
+            = std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth, m_textFlags);
+        walkWidthBounds(false);
+        Q_ASSERT_X(
+            bounds == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth, m_textFlags),
+            "computeMinMaxWidths", "starting near the edit measured differently");
+    }
+#else
+    Q_UNUSED(resumed);
+#endif
+    m_widthsUnchangedPrefix = std::numeric_limits<qint32>::max();
+}
+
+bool RenderText::walkWidthBounds(bool resume)
+{
     m_minTextWidth = 0;
     m_maxTextWidth = 0;
     m_firstWordWidth = 0;
     m_lastWordWidth = 0;
     if (isLineBreakObject() || !style())
-        return;
+        return false;
     m_textFlags &= quint16(~(HasBreakOpportunity | HasHardBreak | StartsWithSpace | EndsWithSpace | UsesAdvanceCache));
     setTextFlag(UsesAdvanceCache, true);
     const RenderStyle::WhiteSpace ws = style()->whiteSpace();
@@ -541,8 +565,53 @@ void RenderText::computeMinMaxWidths()
     int lineWidth = 0;
     bool firstWord = true;
     bool firstLine = true;
-    for (int i = 0; i < len; ++i) {
+
+    // A long text keeps the walk's state every so many characters while the text is Latin-1
+    // measured from the advance cache: there a break depends on its own character and a word's
+    // width on its own characters, so the walk can take up again at the last checkpoint before
+    // the first character that changed. Word spacing depends on the whole text.
+    constexpr int checkpointSpacing = 128;
+    const bool keepsCheckpoints = !font.wordSpacing && len >= 2 * checkpointSpacing;
+    if (!keepsCheckpoints) {
+        m_widthCheckpoints.reset();
+    } else if (!m_widthCheckpoints || m_widthCheckpoints->font != font.sharedFont()) {
+        m_widthCheckpoints = std::make_unique<WidthCheckpoints>();
+        m_widthCheckpoints->font = font.sharedFont();
+    }
+    std::vector<WidthCheckpoint>* checkpoints = keepsCheckpoints ? &m_widthCheckpoints->entries : nullptr;
+    int i = 0;
+    bool resumed = false;
+    if (checkpoints && resume) {
+        // The walk up to a checkpoint read the characters before it and its own.
+        while (!checkpoints->empty() && checkpoints->back().offset >= m_widthsUnchangedPrefix)
+            checkpoints->pop_back();
+        if (!checkpoints->empty()) {
+            const WidthCheckpoint& at = checkpoints->back();
+            i = at.offset;
+            minWidth = at.minWidth;
+            maxWidth = at.maxWidth;
+            lineWidth = at.lineWidth;
+            firstWord = at.firstWord;
+            firstLine = at.firstLine;
+            m_firstWordWidth = at.firstWordWidth;
+            m_lastWordWidth = at.lastWordWidth;
+            m_textFlags |= at.textFlags;
+            resumed = true;
+        }
+    } else if (checkpoints) {
+        checkpoints->clear();
+    }
+    int nextCheckpoint = (checkpoints && !checkpoints->empty() ? checkpoints->back().offset : 0) + checkpointSpacing;
+    bool latin = true;
+
+    for (; i < len; ++i) {
+        if (checkpoints && latin && i >= nextCheckpoint && textFlag(UsesAdvanceCache)) {
+            checkpoints->push_back({i, minWidth, maxWidth, lineWidth, m_firstWordWidth, m_lastWordWidth,
+                quint16(m_textFlags & (HasBreakOpportunity | HasHardBreak | StartsWithSpace)), firstWord, firstLine});
+            nextCheckpoint = i + checkpointSpacing;
+        }
         const QChar c = chars[i];
+        latin = latin && c.unicode() < 0x100;
         const bool space = c == QLatin1Char(' ') || (c == QLatin1Char('\n') && !keepsNewlines);
         const bool hardBreak = c == QLatin1Char('\n') && keepsNewlines;
         if ((space || hardBreak) && i == 0)
@@ -556,6 +625,7 @@ void RenderText::computeMinMaxWidths()
         int j = 0;
         while (
             i + j < len && !isBreakOpportunity(chars, i + j, len, key) && !(j > 0 && chars[i + j].unicode() == 0xAD)) {
+            latin = latin && chars[i + j].unicode() < 0x100;
             if (!isSimpleChar(chars[i + j]))
                 setTextFlag(UsesAdvanceCache, false);
             ++j;
@@ -600,6 +670,7 @@ void RenderText::computeMinMaxWidths()
     m_minTextWidth = clamp16(minWidth);
     m_maxTextWidth = maxWidth;
     setFlag(WidthBoundsValid, true);
+    return resumed;
 }
 
 void RenderText::collectWidthInfo(int& firstWordWidth, bool& startsWithSpace, int& lastWordWidth, bool& endsWithSpace,

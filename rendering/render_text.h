@@ -6,6 +6,8 @@
 #include "rendering/thai_breaker.h"
 
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace orvel {
 
@@ -109,6 +111,28 @@ protected:
 
 private:
     bool continuesWord() const;
+    // The width-bounds walk from the checkpoint at or before the first changed character on;
+    // answers whether it could start later than at the first character.
+    bool walkWidthBounds(bool resume);
+
+    // The state of the width-bounds walk before one character, for texts long enough to be
+    // worth starting that walk again near an edit instead of at the first character.
+    struct WidthCheckpoint {
+        qint32 offset = 0;
+        qint32 minWidth = 0;
+        qint32 maxWidth = 0;
+        qint32 lineWidth = 0;
+        qint16 firstWordWidth = 0;
+        qint16 lastWordWidth = 0;
+        quint16 textFlags = 0;
+        bool firstWord = true;
+        bool firstLine = true;
+    };
+    struct WidthCheckpoints {
+        // The font the widths were measured with.
+        const void* font = nullptr;
+        std::vector<WidthCheckpoint> entries;
+    };
 
     DOM::DOMString m_renderedText;
     qint16 m_cachedLineHeight = 0;
@@ -125,6 +149,9 @@ private:
     // relayout have left as they were; none recorded is the largest value, and any change but
     // one of the text itself (a new style) counts as changing everything.
     qint32 m_unchangedPrefix = std::numeric_limits<qint32>::max();
+    // The same since the width bounds were last worked out.
+    qint32 m_widthsUnchangedPrefix = 0;
+    std::unique_ptr<WidthCheckpoints> m_widthCheckpoints;
 };
 
 // A part of a node's text (what follows a split-off first letter), or a text without a node of

@@ -5,7 +5,25 @@
 #include "line_fixture.h"
 #include "table_fixture.h"
 
+#include "core/character_data_impl.h"
+#include "core/element_impl.h"
+
 #include <QtTest>
+
+namespace {
+
+const QString widthsCss = QStringLiteral("body { margin: 0; font-size: 10px } div { margin: 0 }");
+
+// Words of one to nine letters, long enough for the width walk to keep checkpoints in it.
+QString longText(int words, const QString& separator = QStringLiteral(" "))
+{
+    QString text;
+    for (int i = 0; i < words; ++i)
+        text += QString(1 + (i * 7) % 9, QLatin1Char('a' + i % 26)) + separator;
+    return text;
+}
+
+} // namespace
 
 class IntrinsicWidthsTest : public QObject {
     Q_OBJECT
@@ -16,6 +34,8 @@ private slots:
     void percentTableInQuirksMode_data();
     void percentTableInQuirksMode();
     void shrinkToFit();
+    void editedTextWidths_data();
+    void editedTextWidths();
 };
 
 void IntrinsicWidthsTest::widths_data()
@@ -121,6 +141,72 @@ void IntrinsicWidthsTest::shrinkToFit()
     layOut(page);
     QCOMPARE(page.rendererById(QStringLiteral("t"))->boxWidth(), 80);
     QCOMPARE(page.rendererById(QStringLiteral("u"))->boxWidth(), 800);
+}
+
+void IntrinsicWidthsTest::editedTextWidths_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset"); // -1: the end
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+
+    const QString text = longText(120);
+    const QString longest = QString(15, QLatin1Char('z'));
+    QTest::newRow("typing the longest word at the end") << "" << text << -1 << 0 << longest;
+    QTest::newRow("typing a space at the end") << "" << text << -1 << 0 << " ";
+    QTest::newRow("typing at the start") << "" << text << 0 << 0 << longest;
+    QTest::newRow("typing in the middle") << "" << text << 400 << 0 << longest + " ";
+    QTest::newRow("deleting back past checkpoints") << "" << text << 100 << 380 << "";
+    QTest::newRow("deleting a space joins two words") << "" << text << 361 << 1 << "";
+    QTest::newRow("a soft hyphen near the edit")
+        << "" << text << 300 << 0 << QStringLiteral("yy\u00adyyyyyyyyyyyyyyyy");
+    QTest::newRow("after a non-Latin character")
+        << "" << text.left(250) + QStringLiteral("\u0436\u0436 ") + text.mid(250) << -1 << 0 << longest;
+    QTest::newRow("before a non-Latin character")
+        << "" << text.left(450) + QStringLiteral("\u0436 ") + text.mid(450) << 300 << 0 << longest;
+    QTest::newRow("pre lines growing at the end")
+        << "white-space: pre" << longText(120, QStringLiteral(" \n")) << -1 << 0 << longest + longest;
+    QTest::newRow("pre lines joined in the middle")
+        << "white-space: pre" << longText(120, QStringLiteral("\n")) << 301 << 40 << "";
+    QTest::newRow("nowrap") << "white-space: nowrap" << text << 500 << 3 << "b";
+}
+
+// A long text edited near one place measures exactly as the same text measured from scratch.
+void IntrinsicWidthsTest::editedTextWidths()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+
+    auto markup = [&](const QString& content) {
+        return QStringLiteral("<div id=t style='float: left; %1'>%2</div>").arg(style, content);
+    };
+    RenderPage page(markup(text), widthsCss);
+    layOut(page);
+    auto* node = static_cast<DOM::TextImpl*>(page.byId(QStringLiteral("t"))->firstChild());
+    const int at = offset < 0 ? int(node->length()) : offset;
+    int code = 0;
+    if (removed)
+        node->deleteData(at, removed, code);
+    if (!inserted.isEmpty())
+        node->insertData(at, DOM::DOMString(inserted), code);
+    QCOMPARE(code, 0);
+    page.document->updateRendering();
+    layOut(page);
+
+    RenderPage fresh(markup(node->data().string()), widthsCss);
+    layOut(fresh);
+    for (const RenderPage* p : {&page, &fresh})
+        QVERIFY(p->rendererById(QStringLiteral("t"))->flag(orvel::RenderObject::WidthBoundsValid));
+    const orvel::RenderObject* edited = page.rendererById(QStringLiteral("t"));
+    const orvel::RenderObject* expected = fresh.rendererById(QStringLiteral("t"));
+    QCOMPARE(edited->minimumWidth(), expected->minimumWidth());
+    QCOMPARE(edited->maximumWidth(), expected->maximumWidth());
+    QCOMPARE(edited->boxWidth(), expected->boxWidth());
+    QCOMPARE(edited->boxHeight(), expected->boxHeight());
 }
 
 QTEST_MAIN(IntrinsicWidthsTest)
