@@ -17,6 +17,7 @@ ElementImpl::ElementImpl(DocumentImpl* document)
     , m_prefixId(emptyPrefix)
 {
     nameTable(NameTableKind::Prefix)->refId(m_prefixId);
+    setRemovalNotice(RemovalNotice::ElementIds);
 }
 
 ElementImpl::~ElementImpl()
@@ -139,6 +140,11 @@ void ElementImpl::insertedIntoDocument()
 }
 
 void ElementImpl::removedFromDocument()
+{
+    forgetIdsOnRemoval();
+}
+
+void ElementImpl::forgetIdsOnRemoval()
 {
     if (m_attributes)
         m_attributes->registerIds(false);

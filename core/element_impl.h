@@ -47,6 +47,8 @@ public:
     bool childAllowed(NodeImpl* newChild) const override;
     void insertedIntoDocument() override;
     void removedFromDocument() override;
+    // What removedFromDocument does for elements of kinds without a handler of their own.
+    void forgetIdsOnRemoval();
     void attach() override;
     void detach() override;
     void close() override;

@@ -331,10 +331,10 @@ DOMStringImpl* NamedAttrMapImpl::getValue(quint32 id, quint16 prefixId, bool nam
 
 void NamedAttrMapImpl::append(AttributeEntry&& entry)
 {
-    if (m_entries.size() == m_entries.capacity()) {
-        const size_t n = m_entries.size();
-        m_entries.reserve(std::max<size_t>(16, n + n / 4 + 1));
-    }
+    // Most elements carry one to three attributes: start small, so that a page's maps take
+    // little more room than their attributes.
+    if (m_entries.size() == m_entries.capacity())
+        m_entries.reserve(std::max<size_t>(4, m_entries.size() * 2));
     if (m_positions)
         (*m_positions)[entry.localNameId()].append(int(m_entries.size()));
     m_entries.push_back(std::move(entry));

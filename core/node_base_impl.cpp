@@ -1,6 +1,7 @@
 #include "core/node_base_impl.h"
 
 #include "core/document_impl.h"
+#include "core/element_impl.h"
 #include "core/event_impl.h"
 #include "core/node_ref.h"
 
@@ -62,6 +63,27 @@ std::vector<NodeImpl*>& pendingDeletionList()
 {
     static auto* list = new std::vector<NodeImpl*>;
     return *list;
+}
+
+} // namespace
+
+namespace {
+
+// The whole document going drops every node of it this way: only the kinds with a handler of
+// their own are called.
+inline void tellRemovedFromDocument(NodeImpl* node)
+{
+    switch (node->removalNotice()) {
+    case NodeImpl::RemovalNotice::FlagOnly:
+        node->setFlag(NodeImpl::InDocumentFlag, false);
+        break;
+    case NodeImpl::RemovalNotice::ElementIds:
+        static_cast<ElementImpl*>(node)->forgetIdsOnRemoval();
+        break;
+    case NodeImpl::RemovalNotice::Own:
+        node->removedFromDocument();
+        break;
+    }
 }
 
 } // namespace
@@ -421,7 +443,7 @@ void NodeBaseImpl::removeChildren()
         child->clearTreeLinks();
         if (wasInDocument) {
             for (NodeImpl* n = child; n; n = n->traverseNextNode(child))
-                n->removedFromDocument();
+                tellRemovedFromDocument(n);
         }
         if (!child->refCount())
             child->deleteSelf();

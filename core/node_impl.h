@@ -168,7 +168,14 @@ public:
     // Form controls: the user changed the control since it was loaded.
     virtual bool formStateModified() const { return false; }
     virtual void insertedIntoDocument() { setFlag(InDocumentFlag, true); }
+    // A kind that overrides removedFromDocument beyond what every element does (forget its ids)
+    // calls hearRemovalFromDocument() in its constructor: when a container drops all its children
+    // at once, the other nodes are told without a call.
     virtual void removedFromDocument() { setFlag(InDocumentFlag, false); }
+    // What removedFromDocument does for this kind: nothing but the flag, what every element does,
+    // or something of its own.
+    enum class RemovalNotice : unsigned char { FlagOnly, ElementIds, Own };
+    RemovalNotice removalNotice() const { return m_removalNotice; }
     // A kind that overrides childrenChanged calls hearChildrenChanged() in its constructor: the
     // climb of the notice passes every other ancestor by without a call.
     virtual void childrenChanged();
@@ -272,6 +279,8 @@ public:
 
 protected:
     void hearChildrenChanged() { m_hearsChildrenChanged = true; }
+    void hearRemovalFromDocument() { m_removalNotice = RemovalNotice::Own; }
+    void setRemovalNotice(RemovalNotice notice) { m_removalNotice = notice; }
 
     // Unlinking by the parent, without any notice.
     void clearTreeLinks()
@@ -288,6 +297,7 @@ private:
     orvel::RenderObject* m_renderer = nullptr;
     quint32 m_flags = 0;
     bool m_hearsChildrenChanged = false;
+    RemovalNotice m_removalNotice = RemovalNotice::FlagOnly;
 
     friend class NodeBaseImpl;
     friend class DocumentImpl;

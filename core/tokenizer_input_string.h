@@ -77,6 +77,25 @@ public:
         m_current = !m_pushed[0].isNull() ? &m_pushed[0] : m_piece.position;
     }
 
+    // How many units from current() on can be taken in one step: the rest of the current piece, or
+    // none while a pushed-back unit is pending.
+    int runLength() const { return m_pushed[0].isNull() && m_piece.position ? m_piece.length : 0; }
+
+    // As count calls of advance(), for count no greater than runLength().
+    void advanceRun(int count)
+    {
+        const QChar* const end = m_piece.position + count;
+        for (const QChar* unit = m_piece.position; unit != end; ++unit) {
+            if (*unit == QLatin1Char('\n'))
+                ++m_lineCount;
+        }
+        m_piece.position = end;
+        m_piece.length -= count;
+        if (m_piece.length == 0)
+            advanceSubstring();
+        updateCurrent();
+    }
+
     // At most two units can be pending; a third push replaces the second.
     void push(QChar c)
     {

@@ -45,6 +45,7 @@ HTMLFormElementImpl::HTMLFormElementImpl(DocumentImpl* document, bool implicit)
     , m_acceptCharset("UNKNOWN")
     , m_flags(AutocompleteFlag)
 {
+    hearRemovalFromDocument();
     if (implicit)
         NodeImpl::setFlag(ImplicitFlag, true);
 }

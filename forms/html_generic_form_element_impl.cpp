@@ -57,6 +57,7 @@ quint32 htmlAttribute(quint16 localId)
 HTMLGenericFormElementImpl::HTMLGenericFormElementImpl(DocumentImpl* document, HTMLFormElementImpl* form)
     : HTMLElementImpl(document)
 {
+    hearRemovalFromDocument();
     if (form) {
         m_form = form;
         form->addControl(this);

@@ -16,6 +16,7 @@ namespace DOM {
 HTMLBaseElementImpl::HTMLBaseElementImpl(DocumentImpl* document)
     : HTMLElementImpl(document)
 {
+    hearRemovalFromDocument();
 }
 
 quint32 HTMLBaseElementImpl::id() const

@@ -68,6 +68,7 @@ const WindowHandler windowHandlers[] = {
 HTMLBodyElementImpl::HTMLBodyElementImpl(DocumentImpl* document)
     : HTMLElementImpl(document)
 {
+    hearRemovalFromDocument();
 }
 
 HTMLBodyElementImpl::~HTMLBodyElementImpl()

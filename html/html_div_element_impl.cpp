@@ -222,6 +222,7 @@ void HTMLMarqueeElementImpl::handleAttribute(AttributeEntry* entry)
 HTMLLayerElementImpl::HTMLLayerElementImpl(DocumentImpl* document, quint16 tagId)
     : HTMLDivElementImpl(document, tagId)
 {
+    hearRemovalFromDocument();
 }
 
 NodeImpl* HTMLLayerElementImpl::addChild(NodeImpl* child)

@@ -209,6 +209,7 @@ void HTMLFrameElementImpl::setFocus(bool on)
 HTMLIFrameElementImpl::HTMLIFrameElementImpl(DocumentImpl* document)
     : HTMLFrameElementImpl(document)
 {
+    hearRemovalFromDocument();
     m_frameBorder = false;
     m_marginWidth = 0;
     m_marginHeight = 0;

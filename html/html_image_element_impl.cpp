@@ -24,6 +24,7 @@ HTMLImageElementImpl::HTMLImageElementImpl(DocumentImpl* document, HTMLFormEleme
     : HTMLElementImpl(document)
     , m_form(form)
 {
+    hearRemovalFromDocument();
     if (m_form)
         m_form->addImage(this);
 }

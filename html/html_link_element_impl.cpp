@@ -53,6 +53,7 @@ bool mediaMayApply(const QString& media)
 HTMLLinkElementImpl::HTMLLinkElementImpl(DocumentImpl* document)
     : HTMLElementImpl(document)
 {
+    hearRemovalFromDocument();
 }
 
 HTMLLinkElementImpl::~HTMLLinkElementImpl()

@@ -91,6 +91,7 @@ bool isElement(const NodeImpl* node, quint32 tag)
 HTMLObjectBaseElementImpl::HTMLObjectBaseElementImpl(DocumentImpl* document)
     : HTMLPartContainerElementImpl(document)
 {
+    hearRemovalFromDocument();
 }
 
 HTMLObjectBaseElementImpl::~HTMLObjectBaseElementImpl() = default;

@@ -38,6 +38,7 @@ template <std::size_t N> bool isOneOf(const QString& text, const std::array<cons
 HTMLScriptElementImpl::HTMLScriptElementImpl(DocumentImpl* document)
     : HTMLElementImpl(document)
 {
+    hearRemovalFromDocument();
     hearChildrenChanged();
 }
 

@@ -12,6 +12,7 @@ namespace DOM {
 HTMLStyleElementImpl::HTMLStyleElementImpl(DocumentImpl* document)
     : HTMLElementImpl(document)
 {
+    hearRemovalFromDocument();
     hearChildrenChanged();
 }
 

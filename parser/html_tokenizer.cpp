@@ -53,7 +53,7 @@ inline bool isAsciiDigit(ushort c)
     return c >= '0' && c <= '9';
 }
 
-inline bool isDoctypeBlank(ushort c)
+inline bool isBlankOrLineBreak(ushort c)
 {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
 }
@@ -612,7 +612,10 @@ void HTMLTokenizer::copyListingText(const QString& text)
         m_preformatted = true;
     m_column = 0;
     bool skipLineFeed = false;
-    for (const QChar c : text) {
+    const QChar* const units = text.unicode();
+    const int length = text.length();
+    for (int i = 0; i < length; ++i) {
+        const QChar c = units[i];
         const ushort u = c.unicode();
         if (skipLineFeed) {
             skipLineFeed = false;
@@ -639,11 +642,16 @@ void HTMLTokenizer::copyListingText(const QString& text)
                 flushPendingSpace();
             m_pendingSpace = u == ' ' ? Space::Space : Space::Tab;
         } else {
+            // The units up to the next blank or line break go on in one piece.
+            int end = i + 1;
+            while (end < length && !isBlankOrLineBreak(units[end].unicode()))
+                ++end;
             m_discard = Discard::None;
             if (m_pendingSpace != Space::None)
                 flushPendingSpace();
-            ++m_column;
-            m_text += c;
+            m_column += end - i;
+            m_text.append(units + i, end - i);
+            i = end - 1;
         }
     }
     if (m_pendingSpace == Space::Space || m_pendingSpace == Space::Tab)
@@ -1263,6 +1271,15 @@ void HTMLTokenizer::scanRawText()
     }
     const bool referenceCounted = m_textarea || m_title;
     while (!m_input.isEmpty()) {
+        // Units that can neither start an end tag, a comment, an escape nor a reference only go
+        // onto the text: take them in one piece.
+        if (!m_rawEnd) {
+            if (const int run = takeRawTextRun()) {
+                m_charsSinceReference += run;
+                m_backslash = false;
+                continue;
+            }
+        }
         const QChar c = *m_input.current();
         const ushort u = c.unicode();
         const bool escaped = m_input.isEscaped();
@@ -1316,6 +1333,23 @@ void HTMLTokenizer::scanRawText()
         m_input.advance();
         ++m_charsSinceReference;
     }
+}
+
+int HTMLTokenizer::takeRawTextRun()
+{
+    const int available = m_input.runLength();
+    const QChar* const start = m_input.current();
+    int run = 0;
+    for (; run < available; ++run) {
+        const ushort u = start[run].unicode();
+        if (u <= 0x20 || u == '-' || u == '/' || u == '>' || u == '\\' || u == '&')
+            break;
+    }
+    if (run) {
+        m_rawText.append(start, run);
+        m_input.advanceRun(run);
+    }
+    return run;
 }
 
 void HTMLTokenizer::endRawTextElement()
@@ -1384,6 +1418,17 @@ QString HTMLTokenizer::endRawTextAtFirstEndTag()
 void HTMLTokenizer::scanComment()
 {
     while (!m_input.isEmpty()) {
+        // Up to the next '>' the units only go onto the text.
+        const int available = m_input.runLength();
+        const QChar* const start = m_input.current();
+        int run = 0;
+        while (run < available && start[run] != QLatin1Char('>'))
+            ++run;
+        if (run) {
+            m_rawText.append(start, run);
+            m_input.advanceRun(run);
+            continue;
+        }
         const QChar c = *m_input.current();
         m_rawText += c;
         m_input.advance();
@@ -1457,7 +1502,7 @@ void HTMLTokenizer::scanDoctype()
                 break;
             }
         }
-        const bool blank = m_doctypeCommentAllowed && isDoctypeBlank(u);
+        const bool blank = m_doctypeCommentAllowed && isBlankOrLineBreak(u);
         if (doctypeCharacter(c, blank))
             m_input.advance();
     }

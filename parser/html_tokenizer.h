@@ -101,6 +101,8 @@ private:
     void finishCharacterReference(const QChar* next);
     void scanPlainText();
     void scanRawText();
+    // Takes the run of plain units at the front of the input onto the raw text; returns its length.
+    int takeRawTextRun();
     void endRawTextElement();
     void closeRawTextElement();
     int firstEndTagInRawText() const;

@@ -2,6 +2,7 @@
 #include "core/document_fragment_impl.h"
 #include "core/local_name_ids.h"
 #include "core/range_impl.h"
+#include "forms/html_form_element_impl.h"
 #include "html/html_document_impl.h"
 #include "html/html_element_impl.h"
 
@@ -58,6 +59,8 @@ private slots:
     void fragmentCleaning();
     void fragmentLeavesDocumentAlone_data();
     void fragmentLeavesDocumentAlone();
+    void replacedContentLeavesTheDocument_data();
+    void replacedContentLeavesTheDocument();
     void cleaningDissolvesStructure();
     void tableInParagraphFollowsParseMode_data();
     void tableInParagraphFollowsParseMode();
@@ -157,6 +160,59 @@ void TestInnerMarkup::fragmentLeavesDocumentAlone()
     QCOMPARE(code, 0);
     QCOMPARE(childNames(page.document->documentElement()), QString("body"));
     QCOMPARE(page.element->parentNode(), page.document->documentElement()->firstChild());
+}
+
+void TestInnerMarkup::replacedContentLeavesTheDocument_data()
+{
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("heldId");
+
+    QTest::newRow("element and its text") << QByteArray("div") << "<span id=held>s</span>"
+                                          << "held";
+    QTest::newRow("element deep in the content") << QByteArray("div") << "<div><p><b id=deep>d</b></p></div>"
+                                                 << "deep";
+    QTest::newRow("element with other attributes") << QByteArray("div") << "<a class=c id=link href=u>l</a>"
+                                                   << "link";
+    QTest::newRow("control of the form") << QByteArray("form") << "<input id=field name=q>"
+                                         << "field";
+    QTest::newRow("image") << QByteArray("div") << "<img id=pic name=pic src=x>"
+                           << "pic";
+}
+
+// Content held from outside while its container's children are replaced: it is out of the
+// document, its id is forgotten, and a control leaves the form it was in.
+void TestInnerMarkup::replacedContentLeavesTheDocument()
+{
+    QFETCH(QByteArray, tag);
+    QFETCH(QString, markup);
+    QFETCH(QString, heldId);
+    Page page(tag.constData());
+    int code = 0;
+    page.element->setInnerHTML(DOMString(markup), code);
+    QCOMPARE(code, 0);
+    ElementImpl* held = page.document->getElementById(DOMString(heldId));
+    QVERIFY(held && held->inDocument());
+    held->ref();
+    NodeImpl* text = held->firstChild();
+    if (text)
+        text->ref();
+    const bool form = tag == "form";
+    if (form)
+        QCOMPARE(static_cast<HTMLFormElementImpl*>(page.element)->length(), 1L);
+
+    page.element->setInnerHTML(DOMString("new"), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(childNames(page.element), QString("\"new\""));
+    QVERIFY(!held->inDocument() && !held->parentNode());
+    QVERIFY(!text || !text->inDocument());
+    QVERIFY(!page.document->getElementById(DOMString(heldId)));
+    if (form)
+        QCOMPARE(static_cast<HTMLFormElementImpl*>(page.element)->length(), 0L);
+
+    if (text)
+        text->deref();
+    held->deref();
 }
 
 void TestInnerMarkup::fragmentCleaning()

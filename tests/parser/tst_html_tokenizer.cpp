@@ -147,6 +147,19 @@ void TestHTMLTokenizer::tokens_data()
                                                          << "<textarea>\n\"abc <b>d\"\n</textarea>";
     QTest::newRow("unterminated xmp keeps content") << "<xmp>x\ny"
                                                     << "<xmp>\n\"x\\ny\"\n</xmp>";
+    // Raw text and comments are taken in runs up to the next unit that matters to them.
+    QTest::newRow("long raw text around its specials")
+        << QStringLiteral("<style>%1-a/b\\c&amp;%1 </sty%1</style>x").arg(longWord)
+        << QStringLiteral("<style>\n\"%1-a/b\\\\c&amp;%1 </sty%1\"\n</style>\n\"x\"").arg(longWord);
+    QTest::newRow("long title with a reference") << QStringLiteral("<title>%1&amp;%1</title>").arg(longWord)
+                                                 << QStringLiteral("<title>\n\"%1&%1\"\n</title>").arg(longWord);
+    QTest::newRow("long comment with a lone gt")
+        << QStringLiteral("<!-- %1 > %1 -->x").arg(longWord)
+        << QStringLiteral("<!-- %1 > %1 -->\n</#comment>\n\"x\"").arg(longWord);
+    QTest::newRow("lines counted through comments and raw text")
+        << "<!-- a\nb -->\n<style>\np{}\n</style>\n<textarea>\nt\n</textarea><script>x</script>"
+        << "<!-- a\\nb -->\n</#comment>\n\"\\n\"\n<style>\n\"\\np{}\"\n</style>\n\"\\n\"\n<textarea>\n\"\\nt\\n\"\n"
+           "</textarea>\n<script>\n\"x\"\n</script>\n#run http://doc.test/page.html:7 x";
     QTest::newRow("unterminated title reparsed") << "<title>a<b>c"
                                                  << "<title>\n\"a\"\n<b>\n\"c\"";
     QTest::newRow("unterminated comment reparsed") << "<!-- a > b"
@@ -334,6 +347,8 @@ void TestHTMLTokenizer::chunkBoundaryInvariance_data()
         "<script>w:<p>written</p> ;; w:<b>twice</b></script>after write",
         "<script>w:<script>w:<i>deep</i></script>mid</script>end",
         "<script>w:<script>w:<script>w:<u>3</u></script>2</script>1</script>0",
+        "<script>\nvar s = 'a\\\\' + \"-->\"; // <!-- x </script --> y\n</script>\n<!-- c\nd -- e > f -->\n"
+        "<title>t &amp; u\nv</title><textarea>\n\nw  x\r\ny &lt;</textarea><style>a-b/c\\d</style>",
     };
     int i = 0;
     for (const char* page : pages)
