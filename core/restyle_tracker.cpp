@@ -55,7 +55,32 @@ void RestyleTracker::addDependency(NodeImpl* dependent, NodeImpl* dependee, int 
         return;
     }
     addValue(m_dependencies[kind], dependee, dependent);
-    m_reverse[dependent].elements.insert(dependee);
+    Dependees& dependees = m_reverse[dependent];
+    for (Dependee& known : dependees) {
+        if (known.node == dependee) {
+            known.kinds |= quint8(1u << kind);
+            return;
+        }
+    }
+    dependees.append({dependee, quint8(1u << kind)});
+}
+
+void RestyleTracker::forgetReverse(NodeImpl* dependent, NodeImpl* dependee, int kind)
+{
+    const auto reverse = m_reverse.find(dependent);
+    if (reverse == m_reverse.end())
+        return;
+    Dependees& dependees = reverse.value();
+    for (int i = 0; i < dependees.size(); ++i) {
+        if (dependees[i].node != dependee)
+            continue;
+        dependees[i].kinds &= quint8(~(1u << kind));
+        if (!dependees[i].kinds)
+            dependees.remove(i);
+        break;
+    }
+    if (dependees.isEmpty())
+        m_reverse.erase(reverse);
 }
 
 void RestyleTracker::collectDependents(NodeImpl* node, int kind, NodeList& out) const
@@ -93,11 +118,13 @@ void RestyleTracker::removeDependent(NodeImpl* element)
     const auto found = m_reverse.find(element);
     if (found == m_reverse.end())
         return;
-    const QSet<NodeImpl*> dependees = found->elements;
+    const Dependees dependees = found.value();
     m_reverse.erase(found);
-    for (NodeImpl* dependee : dependees) {
-        for (Map& map : m_dependencies)
-            removeValue(map, dependee, element);
+    for (const Dependee& dependee : dependees) {
+        for (int kind = 0; kind < 5; ++kind) {
+            if (dependee.kinds & (1u << kind))
+                removeValue(m_dependencies[kind], dependee.node, element);
+        }
     }
 }
 
@@ -105,30 +132,21 @@ void RestyleTracker::removeDependee(NodeImpl* element)
 {
     if (!element)
         return;
-    for (Map& map : m_dependencies) {
+    for (int kind = 0; kind < 5; ++kind) {
+        Map& map = m_dependencies[kind];
         const auto found = map.find(element);
         if (found == map.end())
             continue;
-        const QSet<NodeImpl*> dependents = found->elements;
+        const Record record = found.value();
         map.erase(found);
-        // The reverse records of the dependents forget this element, unless another map still
-        // records the same pair.
-        for (NodeImpl* dependent : dependents) {
-            bool stillRecorded = false;
-            for (const Map& other : m_dependencies) {
-                const auto record = other.constFind(element);
-                if (record != other.constEnd() && record->elements.contains(dependent))
-                    stillRecorded = true;
-            }
-            if (stillRecorded)
-                continue;
-            const auto reverse = m_reverse.find(dependent);
-            if (reverse == m_reverse.end())
-                continue;
-            reverse->elements.remove(element);
-            if (reverse->elements.isEmpty())
-                m_reverse.erase(reverse);
-        }
+        // The dependents forget this element for this kind; the parent and the element itself
+        // are kept as flags in the record.
+        for (NodeImpl* dependent : record.elements)
+            forgetReverse(dependent, element, kind);
+        if (record.parent && element->parentNode())
+            forgetReverse(element->parentNode(), element, kind);
+        if (record.self)
+            forgetReverse(element, element, kind);
     }
 }
 

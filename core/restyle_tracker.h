@@ -53,12 +53,21 @@ private:
         bool isEmpty() const { return !parent && !self && elements.isEmpty(); }
     };
     using Map = QHash<NodeImpl*, Record>;
+    // What a dependent depends on: each element with the kinds (one bit each) recorded for it, so
+    // that forgetting a dependent visits only the records that name it.
+    struct Dependee {
+        NodeImpl* node;
+        quint8 kinds;
+    };
+    using Dependees = QVarLengthArray<Dependee, 4>;
 
     static void addValue(Map& map, NodeImpl* key, NodeImpl* value);
     static void removeValue(Map& map, NodeImpl* key, NodeImpl* value);
+    // The dependent no longer depends on the dependee for the kind.
+    void forgetReverse(NodeImpl* dependent, NodeImpl* dependee, int kind);
 
     Map m_dependencies[5];
-    Map m_reverse;
+    QHash<NodeImpl*, Dependees> m_reverse;
     quint64 m_attributes[3][8] = {};
 };
 
