@@ -329,8 +329,13 @@ void ElementImpl::attributeIdChanged(quint32 id)
         return;
     if (tracker->isAttributeUsed(id, RestyleTracker::Subject))
         setChanged(true);
-    if (tracker->isAttributeUsed(id, RestyleTracker::Ancestor))
+    if (tracker->isAttributeUsed(id, RestyleTracker::Ancestor)) {
         setFlag(ChangedAscendentAttributeFlag, true);
+        // The flag is read only by a recalculation that reaches this element: the mark takes it
+        // there, or a rule like ".x > p" would never restyle the children of an element that
+        // gained the class.
+        setChanged(true);
+    }
     if (tracker->isAttributeUsed(id, RestyleTracker::Sibling)) {
         if (NodeImpl* parent = parentNode())
             parent->childListChanged();

@@ -214,6 +214,8 @@ public:
     // Matching.
     void prepareForElement(DOM::ElementImpl* element, bool recordDependencies);
     int matchChain(DOM::ParsedSelector* selector, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector);
+    // The combinator after sel, the last component of a compound, and the rest of the chain.
+    int matchRelation(DOM::ParsedSelector* sel, DOM::NodeImpl* node, bool ancestorFilter);
     bool matchComponent(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector);
     int linkStateOf(DOM::NodeImpl* node) const;
     static bool nthPositionMatches(int position, const QString& argument);

@@ -237,21 +237,89 @@ void CSSStyleSelector::recordDependency(DOM::NodeImpl* node, int kind)
     m_document->restyleTracker()->addDependency(m_element, node, kind);
 }
 
+namespace {
+
+// The tests of an element's place among its siblings (and of its emptiness), whose answers change
+// when the parent's children come and go.
+bool isPlaceTest(ParsedSelector* component)
+{
+    if (component->match() != ParsedSelector::PseudoClass)
+        return false;
+    switch (component->pseudoType()) {
+    case ParsedSelector::PseudoEmpty:
+    case ParsedSelector::PseudoFirstChild:
+    case ParsedSelector::PseudoLastChild:
+    case ParsedSelector::PseudoOnlyChild:
+    case ParsedSelector::PseudoNthChild:
+    case ParsedSelector::PseudoNthOfType:
+    case ParsedSelector::PseudoNthLastChild:
+    case ParsedSelector::PseudoNthLastOfType:
+    case ParsedSelector::PseudoFirstOfType:
+    case ParsedSelector::PseudoLastOfType:
+    case ParsedSelector::PseudoOnlyOfType:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool tagMatches(ParsedSelector* component, DOM::NodeImpl* node)
+{
+    const quint32 id = node->id();
+    if (component->tagLocalId() != ParsedSelector::anyName && DOM::localNamePart(id) != component->tagLocalId())
+        return false;
+    return component->tagNamespaceId() == ParsedSelector::anyName
+        || DOM::namespacePart(id) == component->tagNamespaceId();
+}
+
+} // namespace
+
 int CSSStyleSelector::matchChain(
     DOM::ParsedSelector* selector, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector)
 {
+    // While dependencies are recorded, the place tests of a compound wait until everything else
+    // has matched. Their answer is the same either way, but a selector that fails elsewhere then
+    // records no dependency on the parent's children: a quirks rule such as "td > p:last-child"
+    // would otherwise make every paragraph depend on its parent, and every paragraph come or go
+    // restyle all its siblings.
+    QVarLengthArray<std::pair<ParsedSelector*, bool>, 2> placeTests;
+    const auto test = [&](ParsedSelector* component, bool sub) {
+        if (m_recordDependencies && isPlaceTest(component)) {
+            if (!tagMatches(component, node))
+                return false;
+            placeTests.append({component, sub});
+            return true;
+        }
+        return matchComponent(component, node, ancestorFilter, sub);
+    };
+    const auto placeTestsPass = [&] {
+        for (const auto& [component, sub] : placeTests) {
+            if (!matchPseudo(component, node, sub))
+                return false;
+        }
+        return true;
+    };
+
     ParsedSelector* sel = selector;
-    if (!matchComponent(sel, node, ancestorFilter, subSelector))
+    if (!test(sel, subSelector))
         return ChainFailsHere;
     for (;;) {
         if (!sel->next())
-            return ChainMatches;
+            return placeTestsPass() ? ChainMatches : ChainFailsHere;
         if (sel->relation() != ParsedSelector::SubSelector)
             break;
         sel = sel->next();
-        if (!matchComponent(sel, node, ancestorFilter, true))
+        if (!test(sel, true))
             return ChainFailsHere;
     }
+    const int result = matchRelation(sel, node, ancestorFilter);
+    if (result == ChainMatches && !placeTestsPass())
+        return ChainFailsHere;
+    return result;
+}
+
+int CSSStyleSelector::matchRelation(DOM::ParsedSelector* sel, DOM::NodeImpl* node, bool ancestorFilter)
+{
     const int relation = sel->relation();
     ParsedSelector* next = sel->next();
     switch (relation) {

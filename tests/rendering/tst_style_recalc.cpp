@@ -3,7 +3,9 @@
 
 #include "render_fixture.h"
 
+#include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "core/restyle_tracker.h"
 #include "html/html_document_impl.h"
 #include "rendering/render_object.h"
 #include "style/render_style.h"
@@ -31,6 +33,9 @@ class StyleRecalcTest : public QObject {
 private slots:
     void marksComeOutRestyled_data();
     void marksComeOutRestyled();
+    void placeTestsRecordedWhereTheRestMatches();
+    void placeTestsFollowChanges_data();
+    void placeTestsFollowChanges();
 };
 
 void StyleRecalcTest::marksComeOutRestyled_data()
@@ -85,6 +90,97 @@ void StyleRecalcTest::marksComeOutRestyled()
         QCOMPARE(page.rendererById(QStringLiteral("s%1").arg(i))->style()->color(), span);
         previous = i;
     }
+}
+
+// A place among the siblings matters to an element only for a selector whose other parts match:
+// "td > p:last-child" ties the paragraphs of a cell to the cell's children, not those of a div.
+void StyleRecalcTest::placeTestsRecordedWhereTheRestMatches()
+{
+    RenderPage page(QStringLiteral("<!DOCTYPE html><style>td > p:last-child, .x > p:first-child { color: red }"
+                                   "</style><div id=d><p id=a>a</p><p id=b>b</p></div>"
+                                   "<table><tr><td id=c><p id=e>e</p><p id=f>f</p></td></tr></table>"));
+    page.root()->layout();
+    DOM::RestyleTracker* tracker = page.document->restyleTracker();
+    QVERIFY(tracker);
+    const auto dependents = [&](const char* parent, int kind) {
+        DOM::RestyleTracker::NodeList list;
+        tracker->collectDependents(page.byId(QLatin1String(parent)), kind, list);
+        QStringList ids;
+        for (DOM::NodeImpl* node : list)
+            ids << static_cast<DOM::ElementImpl*>(node)->getAttribute(DOM::DOMString("id")).string();
+        ids.sort();
+        return ids.join(QLatin1Char(' '));
+    };
+    QCOMPARE(dependents("d", DOM::RestyleTracker::StructureFromEnd), QString());
+    QCOMPARE(dependents("d", DOM::RestyleTracker::StructureFromStart), QString());
+    QCOMPARE(dependents("c", DOM::RestyleTracker::StructureFromEnd), QStringLiteral("e f"));
+    QCOMPARE(page.rendererById(QStringLiteral("f"))->style()->color(), QColor(Qt::red));
+    QCOMPARE(page.rendererById(QStringLiteral("e"))->style()->color(), QColor(Qt::black));
+}
+
+void StyleRecalcTest::placeTestsFollowChanges_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("change"); // "append", "prepend", "remove last" or "class x"
+    QTest::addColumn<QString>("red"); // the paragraphs in red afterwards
+
+    QTest::newRow("a new last child") << "div > p:last-child"
+                                      << "append"
+                                      << "n";
+    QTest::newRow("the last child goes") << "div > p:last-child"
+                                         << "remove last"
+                                         << "b";
+    QTest::newRow("a new first child") << "div > p:first-child"
+                                       << "prepend"
+                                       << "n";
+    QTest::newRow("the parent gains the class of a child rule") << ".x > p"
+                                                                << "class x"
+                                                                << "a b z";
+    QTest::newRow("the parent comes to match") << ".x > p:first-child"
+                                               << "class x"
+                                               << "a";
+    QTest::newRow("the parent comes to match, nth-last") << ".x > p:nth-last-child(2)"
+                                                         << "class x"
+                                                         << "b";
+    QTest::newRow("an empty paragraph under a matching parent") << ".x > p:empty"
+                                                                << "class x"
+                                                                << "z";
+}
+
+void StyleRecalcTest::placeTestsFollowChanges()
+{
+    QFETCH(QString, css);
+    QFETCH(QString, change);
+    QFETCH(QString, red);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><style>%1 { color: red }</style>"
+                                   "<div id=d><p id=a>a</p><p id=b>b</p><p id=z></p></div>")
+                        .arg(css));
+    page.root()->layout();
+    DOM::ElementImpl* div = page.byId(QStringLiteral("d"));
+    int code = 0;
+    if (change == QLatin1String("class x")) {
+        div->setAttribute(DOM::DOMString("class"), DOM::DOMString("x"), code);
+    } else if (change == QLatin1String("remove last")) {
+        div->removeChild(page.byId(QStringLiteral("z")), code);
+    } else {
+        // Held while it has no parent: a node nobody holds goes at its first release.
+        DOM::ElementImpl* added = page.document->createElement(DOM::DOMString("p"), &code);
+        added->ref();
+        added->setAttribute(DOM::DOMString("id"), DOM::DOMString("n"), code);
+        if (change == QLatin1String("append"))
+            div->appendChild(added, code);
+        else
+            div->insertBefore(added, div->firstChild(), code);
+        added->deref();
+    }
+    QCOMPARE(code, 0);
+    page.document->updateRendering();
+    QStringList seen;
+    for (DOM::NodeImpl* p = div->firstChild(); p; p = p->nextSibling()) {
+        if (p->renderer() && p->renderer()->style()->color() == QColor(Qt::red))
+            seen << static_cast<DOM::ElementImpl*>(p)->getAttribute(DOM::DOMString("id")).string();
+    }
+    QCOMPARE(seen.join(QLatin1Char(' ')), red);
 }
 
 QTEST_MAIN(StyleRecalcTest)
