@@ -679,7 +679,10 @@ bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl
             recordDependency(node, RestyleTracker::FocusAndFormState);
         return node->focused();
     case ParsedSelector::PseudoTarget:
-        // A new target marks the old and the new one changed, so no dependency is recorded.
+        // A new target marks the old and the new one changed; where the test is on another element
+        // (":target h2"), the subject is recorded as depending on that element's state.
+        if (node != m_element)
+            recordDependency(node, RestyleTracker::FocusAndFormState);
         return m_document && node == m_document->cssTarget();
     case ParsedSelector::PseudoLang: {
         const int role = node == m_element ? DOM::RestyleTracker::Subject : DOM::RestyleTracker::Ancestor;
