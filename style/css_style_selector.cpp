@@ -601,9 +601,13 @@ void CSSStyleSelector::buildRuleIndex()
     }
     clearMatchedStyles();
     m_readsElement.fill(false, n);
+    m_readsWholeParent.fill(false, n);
     for (const CSSCascadeEntry& entry : m_entries) {
-        if (entry.property->id() == DOM::CSS_PROP_CONTENT && contentReadsAttribute(entry.property->value()))
+        const DOM::CSSValueImpl* value = entry.property->value();
+        if (entry.property->id() == DOM::CSS_PROP_CONTENT && contentReadsAttribute(value))
             m_readsElement[entry.ruleIndex] = true;
+        if (value && value->cssValueType() == DOM::CSSValueImpl::CSS_INHERIT)
+            m_readsWholeParent[entry.ruleIndex] = true;
     }
 }
 
@@ -946,7 +950,9 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
 
 bool CSSStyleSelector::MatchedStyleKey::operator==(const MatchedStyleKey& other) const
 {
-    return hash == other.hash && tag == other.tag && rules == other.rules && parent->isIdenticalTo(*other.parent);
+    if (hash != other.hash || tag != other.tag || wholeParent != other.wholeParent || rules != other.rules)
+        return false;
+    return wholeParent ? parent->isIdenticalTo(*other.parent) : parent->inheritsIdenticallyTo(*other.parent);
 }
 
 bool CSSStyleSelector::matchedStyleInputHolds() const
@@ -978,10 +984,12 @@ bool CSSStyleSelector::makeMatchedStyleKey(
         input.minFontSize = m_minFontSize;
     }
     key.rules.clear();
+    key.wholeParent = false;
     uint hash = element->id();
     for (qint32 index : matched) {
         if (m_readsElement.value(index))
             return false;
+        key.wholeParent = key.wholeParent || m_readsWholeParent.value(index);
         const qint32 pseudoKind = m_records[index].state == MatchesPseudo ? m_selectors[index]->pseudoElementKind() : 0;
         const qint32 how = pseudoKind << 1 | (m_visitedSelectors[index] ? 1 : 0);
         key.rules.push_back(index);
@@ -991,7 +999,7 @@ bool CSSStyleSelector::makeMatchedStyleKey(
     }
     key.tag = element->id();
     key.parent = m_parentStyle;
-    key.hash = hash ^ m_parentStyle->identityHash();
+    key.hash = hash ^ (key.wholeParent ? m_parentStyle->identityHash() : m_parentStyle->inheritedIdentityHash());
     return true;
 }
 

@@ -406,15 +406,17 @@ private:
     std::vector<std::pair<DOM::NodeImpl*, int>> m_recordedDependencies;
 
     // Styles worked out before, by what they were worked out from: the rules that matched (with how they
-    // matched), the tag and the parent's style. On a large page most elements repeat the rules and the parent of
-    // an earlier one, and applying the same declarations in the same order to the same parent gives the same
-    // style. Only elements whose style reads nothing else qualify: no declarations of their own, not the root,
-    // no rule whose content reads an attribute. Matching still runs for every element, so the restyle
-    // dependencies it records are the same.
+    // matched), the tag and the parent's style (what it passes on, unless a rule inherits explicitly). On a large page
+    // most elements repeat the rules and the parent of an earlier one, and applying the same declarations in the same
+    // order to the same parent gives the same style. Only elements whose style reads nothing else qualify: no
+    // declarations of their own, not the root, no rule whose content reads an attribute. Matching still runs for every
+    // element, so the restyle dependencies it records are the same.
     struct MatchedStyleKey {
         std::vector<qint32> rules; // per matched selector: its index, then its pseudo-element kind and visited bit
         quint32 tag = 0;
         RenderStyle* parent = nullptr; // a copy of the parent's style: its flags and groups, held
+        // Whether the whole parent style counts or only what it passes on (no rule asks to inherit a value).
+        bool wholeParent = false;
         uint hash = 0;
         bool operator==(const MatchedStyleKey& other) const;
     };
@@ -442,8 +444,10 @@ private:
     // The selectors that matched the element being styled, and its key (the parent not held).
     QVector<qint32> m_matched;
     MatchedStyleKey m_lookupKey;
-    // Per selector: a rule of it has a content value that reads an attribute of the element.
+    // Per selector: a rule of it has a content value that reads an attribute of the element; a rule of it has
+    // an inherit value, which may read any of the parent's values.
     QVector<bool> m_readsElement;
+    QVector<bool> m_readsWholeParent;
 };
 
 } // namespace orvel

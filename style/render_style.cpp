@@ -122,6 +122,21 @@ uint RenderStyle::identityHash() const
     return h;
 }
 
+bool RenderStyle::inheritsIdenticallyTo(const RenderStyle& o) const
+{
+    return m_inherited == o.m_inherited && m_inheritedGroup.get() == o.m_inheritedGroup.get()
+        && m_extraInherited.get() == o.m_extraInherited.get() && m_svg.get() == o.m_svg.get();
+}
+
+uint RenderStyle::inheritedIdentityHash() const
+{
+    uint h = qHash(m_inherited);
+    for (const void* group : {static_cast<const void*>(m_inheritedGroup.get()),
+             static_cast<const void*>(m_extraInherited.get()), static_cast<const void*>(m_svg.get())})
+        h = h * 31 + uint(quintptr(group) >> 4);
+    return h;
+}
+
 RenderStyle* RenderStyle::copyWithPseudoStyles() const
 {
     auto* copy = new RenderStyle(*this);

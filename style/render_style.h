@@ -368,6 +368,9 @@ public:
     // other as it is. The hash goes with it.
     bool isIdenticalTo(const RenderStyle& other) const;
     uint identityHash() const;
+    // The same for what a child inherits: the inherited flags and groups and the SVG values.
+    bool inheritsIdenticallyTo(const RenderStyle& other) const;
+    uint inheritedIdentityHash() const;
     // A new style (count zero) with the same flags and groups and a copy of each pseudo-element style.
     RenderStyle* copyWithPseudoStyles() const;
 
