@@ -10,6 +10,7 @@
 #include "html/html_generic_element_impl.h"
 #include "part/orvel_part.h"
 #include "tests/common/owning_view.h"
+#include "tests/common/shown_page.h"
 #include "view/orvel_view.h"
 
 #include <QtTest>
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void idAndNameCounters();
     void eventHandlerAttributes();
     void contentEditable();
+    void contentEditableOfAShownPage_data();
+    void contentEditableOfAShownPage();
     void inlineByTag_data();
     void inlineByTag();
     void namesAndNamespace();
@@ -361,6 +364,41 @@ void HTMLElementTest::contentEditable()
     QCOMPARE(page.element->getAttribute(attribute).string(), QStringLiteral("false"));
     page.element->setContentEditable(DOMString("inherit"));
     QVERIFY(page.element->getAttribute(attribute).isNull());
+}
+
+void HTMLElementTest::contentEditableOfAShownPage_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("editable") << "e"
+                              << "true";
+    QTest::newRow("inside an editable element") << "inner"
+                                                << "true";
+    QTest::newRow("switched off inside") << "off"
+                                         << "false";
+    QTest::newRow("plain element") << "plain"
+                                   << "false";
+    QTest::newRow("not rendered") << "hidden"
+                                  << "false";
+}
+
+// Once shown, the answer is the element's computed user-input state, inherited from its ancestors.
+void HTMLElementTest::contentEditableOfAShownPage()
+{
+    QFETCH(QString, id);
+    ListenerView view;
+    auto* document = new HTMLDocumentImpl(&view);
+    document->ref();
+    document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/page.html")));
+    showPage(document,
+        QStringLiteral("<div id=e contenteditable><p id=inner>x</p><p id=off contenteditable=false>y</p></div>"
+                       "<p id=plain>z</p><p id=hidden style='display:none' contenteditable>w</p>"));
+    ElementImpl* element = elementById(document, id);
+    QVERIFY(element);
+    QTEST(static_cast<HTMLElementImpl*>(element)->contentEditable().string(), "answer");
+    document->detach();
+    document->deref();
 }
 
 void HTMLElementTest::inlineByTag_data()
