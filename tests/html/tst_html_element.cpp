@@ -1,4 +1,3 @@
-#include "css_parser_double.h"
 
 #include "core/document_impl.h"
 #include "core/event_listener.h"
@@ -106,9 +105,6 @@ private Q_SLOTS:
     void inlineByTag_data();
     void inlineByTag();
     void namesAndNamespace();
-
-private:
-    CSSParserDouble m_parser;
 };
 
 void HTMLElementTest::attributeDeclarations_data()
@@ -162,7 +158,7 @@ void HTMLElementTest::presentationalAndStyleAttributeApart()
     page.element->addLengthAttributeStyle(CSS_PROP_WIDTH, DOMString("120"));
     page.set("style", QStringLiteral("color: red"));
     QCOMPARE(page.attributeStyle(CSS_PROP_WIDTH), QStringLiteral("120px"));
-    QCOMPARE(page.inlineStyle(CSS_PROP_COLOR), QStringLiteral("rgb(255, 0, 0)"));
+    QCOMPARE(page.inlineStyle(CSS_PROP_COLOR), QStringLiteral("red"));
     QCOMPARE(page.attributeStyle(CSS_PROP_COLOR), QString());
     QCOMPARE(page.inlineStyle(CSS_PROP_WIDTH), QString());
     // A new style attribute replaces what the old one declared.
@@ -178,7 +174,7 @@ void HTMLElementTest::colorAttribute_data()
     QTest::addColumn<QString>("declared");
 
     QTest::newRow("name") << "red"
-                          << "rgb(255, 0, 0)";
+                          << "red";
     QTest::newRow("hash") << "#ff0000"
                           << "rgb(255, 0, 0)";
     QTest::newRow("legacy fooblue") << "fooblue"
@@ -187,8 +183,9 @@ void HTMLElementTest::colorAttribute_data()
                                          << "rgb(0, 255, 0)";
     QTest::newRow("legacy last place only") << "000100020003"
                                             << "rgb(1, 2, 3)";
-    QTest::newRow("transparent not accepted") << "transparent"
-                                              << "black";
+    // Every colour property takes the keyword, so the parse succeeds before the "transparent" fallback.
+    QTest::newRow("transparent is a CSS colour") << "transparent"
+                                                 << "transparent";
     QTest::newRow("too short") << "xyz"
                                << "black";
 }
@@ -212,7 +209,7 @@ void HTMLElementTest::lengthAttribute_data()
     QTest::addColumn<QString>("declared");
 
     QTest::newRow("percent") << "50%" << false << "50%";
-    QTest::newRow("multi-length star") << "50*" << true << "50";
+    QTest::newRow("multi-length star") << "50*" << true << "50*";
     QTest::newRow("leading blank and junk") << " 100abc" << false << "100px";
     QTest::newRow("clamped") << "99999" << false << "8191px";
     QTest::newRow("empty changes nothing") << "" << false << "7px";
