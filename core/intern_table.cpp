@@ -138,11 +138,9 @@ DOMStringImpl* internKey(const Key& key)
     if (DOMStringImpl** found = lookup(key, &slot))
         return *found;
     DOMStringImpl* body
-        = key.latin1 ? new DOMStringImpl(key.latin1, key.length, key.hash) : new DOMStringImpl(key.units, key.length);
-    if (!key.latin1) {
-        body->hash();
-        body->setInterned(true);
-    }
+        = key.latin1 ? DOMStringImpl::create(key.latin1, key.length) : DOMStringImpl::create(key.units, key.length);
+    body->hash();
+    body->setInterned(true);
     insertAt(slot, body);
     return body;
 }

@@ -551,7 +551,7 @@ void HTMLTokenizer::emitToken()
     if (!m_text.isEmpty()) {
         if (m_token.text)
             m_token.text->deref();
-        m_token.text = new DOM::DOMStringImpl(m_text.unicode(), unsigned(m_text.length()));
+        m_token.text = DOM::DOMStringImpl::create(m_text.unicode(), unsigned(m_text.length()));
         m_token.text->ref();
         if (m_token.id != tokenComment)
             m_token.id = tokenText;
@@ -864,7 +864,7 @@ void HTMLTokenizer::addAttribute()
     const QChar idUnit(m_attributeId);
     // Copied straight out of the text buffer: a QString copy would share the buffer and make the reset
     // below allocate a new one.
-    const DOM::DOMString value(new DOM::DOMStringImpl(m_text.unicode(), unsigned(m_text.length())));
+    const DOM::DOMString value(DOM::DOMStringImpl::create(m_text.unicode(), unsigned(m_text.length())));
     m_token.addAttribute(nullptr, &idUnit, m_attributeName, value);
     emptyBuffer(m_text);
 }

@@ -61,6 +61,8 @@ private slots:
     void foldWhiteSpace();
     void transforms();
     void inPlaceEdits();
+    void editsOnEveryKindOfBody_data();
+    void editsOnEveryKindOfBody();
     void nullAndEmpty_data();
     void nullAndEmpty();
     void cStringComparisons_data();
@@ -294,6 +296,85 @@ void DomStringTest::inPlaceEdits()
     QCOMPARE(DOMString("abcdef").substring(4).string(), QStringLiteral("ef"));
     QVERIFY(DOMString("abc").substring(3).isEmpty());
     QVERIFY(DOMString().substring(0).isNull());
+}
+
+// A body made in one block with its units, one with a buffer of its own and one over a borrowed run
+// must edit alike; the borrowed run is never written to or freed, and every new buffer is freed
+// with its body (the sanitizer build checks both).
+void DomStringTest::editsOnEveryKindOfBody_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("expected");
+    const char* const kinds[] = {"one block", "own buffer", "borrowed"};
+    const struct {
+        const char* name;
+        const char* expected;
+    } edits[] = {
+        {"append", "abcdXY"},
+        {"insert", "aXYbcd"},
+        {"truncate", "ab"},
+        {"remove", "ad"},
+        {"split", "a"},
+        {"edit twice", "aXYbcdXY"},
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int edit = 0; edit < int(sizeof edits / sizeof edits[0]); ++edit) {
+            QTest::addRow("%s, %s", kinds[kind], edits[edit].name)
+                << kind * 16 + edit << QString::fromLatin1(edits[edit].expected);
+        }
+    }
+}
+
+void DomStringTest::editsOnEveryKindOfBody()
+{
+    QFETCH(int, edit);
+    QFETCH(QString, expected);
+    const QString source = QStringLiteral("abcd");
+    const QString pristine = QString(source.unicode(), source.length()); // a deep copy to compare with
+    DOMStringImpl borrowed(DOMStringImpl::ShallowCopy, source.unicode(), unsigned(source.length()));
+    DOMStringImpl* body = nullptr;
+    switch (edit / 16) {
+    case 0:
+        body = DOMStringImpl::create(source.unicode(), unsigned(source.length()));
+        break;
+    case 1:
+        body = new DOMStringImpl(source.unicode(), unsigned(source.length()));
+        break;
+    default:
+        body = &borrowed;
+        break;
+    }
+    if (body != &borrowed)
+        body->ref();
+    const DOMString xy("XY");
+    DOMStringImpl* tail = nullptr;
+    switch (edit % 16) {
+    case 0:
+        body->append(xy.implementation());
+        break;
+    case 1:
+        body->insert(xy.implementation(), 1);
+        break;
+    case 2:
+        body->truncate(2);
+        break;
+    case 3:
+        body->remove(1, 2);
+        break;
+    case 4:
+        tail = body->split(1);
+        break;
+    default:
+        body->insert(xy.implementation(), 1);
+        body->append(xy.implementation());
+        break;
+    }
+    QCOMPARE(body->string(), expected);
+    if (tail)
+        QCOMPARE(text(tail), QStringLiteral("bcd"));
+    QCOMPARE(source, pristine);
+    if (body != &borrowed)
+        body->deref();
 }
 
 void DomStringTest::nullAndEmpty_data()
