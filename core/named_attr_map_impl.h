@@ -71,6 +71,43 @@ private:
     };
 };
 
+// The entries of one map in order: the first few inside the map itself, where nearly every element's
+// attributes fit, so that an element's attributes cost no heap block of their own; more move to a
+// buffer that doubles. Entries move (never copy) when they shift or change place.
+class AttributeEntryList {
+public:
+    static constexpr unsigned inlineCapacity = 3;
+
+    AttributeEntryList() = default;
+    AttributeEntryList(const AttributeEntryList&) = delete;
+    AttributeEntryList& operator=(const AttributeEntryList&) = delete;
+    ~AttributeEntryList();
+
+    size_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
+    bool empty() const { return !m_size; }
+    AttributeEntry& operator[](size_t index) { return m_data[index]; }
+    const AttributeEntry& operator[](size_t index) const { return m_data[index]; }
+    AttributeEntry& back() { return m_data[m_size - 1]; }
+    AttributeEntry* begin() { return m_data; }
+    AttributeEntry* end() { return m_data + m_size; }
+    const AttributeEntry* begin() const { return m_data; }
+    const AttributeEntry* end() const { return m_data + m_size; }
+
+    void reserve(size_t count);
+    void push_back(AttributeEntry&& entry);
+    void erase(size_t index);
+    void clear();
+
+private:
+    AttributeEntry* inlineEntries() { return reinterpret_cast<AttributeEntry*>(m_inline); }
+
+    AttributeEntry* m_data = inlineEntries();
+    unsigned m_size = 0;
+    unsigned m_capacity = inlineCapacity;
+    alignas(AttributeEntry) unsigned char m_inline[inlineCapacity * sizeof(AttributeEntry)];
+};
+
 // The attributes of one element, in the order of their first insertion. Attributes are kept
 // as ids and shared value strings; nodes are made only when asked for. The map is the one
 // place that tells its element about every attribute change. A map without owner (one the
@@ -128,7 +165,7 @@ private:
     bool ownerInDocument() const;
 
     ElementImpl* m_owner;
-    std::vector<AttributeEntry> m_entries;
+    AttributeEntryList m_entries;
     // Positions by local-name id, kept once a map is large, so that an element with many
     // attributes does not make every lookup a scan; dropped whenever entries move, rebuilt on
     // demand.
