@@ -303,7 +303,6 @@ NamedAttrMapImpl::~NamedAttrMapImpl()
 {
     m_positions.reset();
     m_entries.clear();
-    delete m_classNames;
 }
 
 bool NamedAttrMapImpl::caseFoldsNames() const
@@ -620,8 +619,7 @@ void NamedAttrMapImpl::detachFromElement()
     m_owner = nullptr;
     m_positions.reset();
     m_entries.clear();
-    if (m_classNames)
-        m_classNames->clear();
+    m_classNames.clear();
 }
 
 void NamedAttrMapImpl::updateClassNames(const DOMString& classValue)
@@ -631,9 +629,10 @@ void NamedAttrMapImpl::updateClassNames(const DOMString& classValue)
     if (m_owner->flag(NodeImpl::HasClassFlag)) {
         DocumentImpl* document = m_owner->document();
         const bool lowerCase = document && document->parseMode() == 1 && document->htmlMode() != 2;
-        ClassNameList::parse(m_classNames, classValue, lowerCase);
-    } else if (m_classNames) {
-        m_classNames->clear();
+        m_classNames.assign(classValue, lowerCase);
+        m_hasClassNames = true;
+    } else {
+        m_classNames.clear();
     }
 }
 

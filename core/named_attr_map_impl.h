@@ -1,6 +1,7 @@
 #ifndef ORVEL_CORE_NAMED_ATTR_MAP_IMPL_H
 #define ORVEL_CORE_NAMED_ATTR_MAP_IMPL_H
 
+#include "core/class_name_list.h"
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
 #include "core/named_node_map_impl.h"
@@ -14,7 +15,6 @@
 namespace DOM {
 
 class AttrImpl;
-class ClassNameList;
 class DocumentImpl;
 class ElementImpl;
 class NameIdTriple;
@@ -152,7 +152,8 @@ public:
     AttributeEntry* entryForNode(const AttrImpl* node);
 
     void updateClassNames(const DOMString& classValue);
-    const ClassNameList* classNames() const { return m_classNames; }
+    // Null until the owner first had a class attribute.
+    const ClassNameList* classNames() const { return m_hasClassNames ? &m_classNames : nullptr; }
 
     // Registers or unregisters every non-empty id attribute with the owner's document.
     void registerIds(bool add) const;
@@ -170,7 +171,10 @@ private:
     // attributes does not make every lookup a scan; dropped whenever entries move, rebuilt on
     // demand.
     mutable std::unique_ptr<QHash<quint16, QVector<int>>> m_positions;
-    ClassNameList* m_classNames = nullptr;
+    // Inside the map: nearly every element with attributes has a class on many pages, and the
+    // list would otherwise be one more heap block per element.
+    ClassNameList m_classNames;
+    bool m_hasClassNames = false;
 };
 
 } // namespace DOM
