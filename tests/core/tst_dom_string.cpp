@@ -611,13 +611,47 @@ void DomStringTest::internTableGrowsAndShrinks()
         QVERIFY(held[i].implementation()->isInterned());
 
     held.clear();
+    // The slots of texts that went wait for the next clean-up: a page's names leave at its teardown
+    // and the next page brings most of them back.
     const DOM::InternTableStats after = DOM::internTableStats();
     QCOMPARE(after.keys, base);
-    QCOMPARE(after.size, 64u);
+    QCOMPARE(after.size, grown);
+    QVERIFY(after.deleted > 0);
+
+    // The same names coming and going again and again leave the table as it is.
+    for (int round = 0; round < 8; ++round) {
+        QVector<DOMString> page;
+        for (int i = 0; i < 200; ++i)
+            page << DOMString(DOM::internString(QByteArray("many-" + QByteArray::number(i)).constData()));
+        QCOMPARE(DOM::internTableStats().keys, base + 200);
+        page.clear();
+        QCOMPARE(DOM::internTableStats().size, grown);
+    }
+
+    // New texts fill the table up to its clean-up, which gives the room back.
+    QVector<DOMString> fresh;
+    while (DOM::internTableStats().deleted)
+        fresh << DOMString(DOM::internString(QByteArray("fresh-" + QByteArray::number(fresh.size())).constData()));
+    const DOM::InternTableStats cleaned = DOM::internTableStats();
+    QVERIFY(cleaned.size < grown);
+    QCOMPARE(cleaned.keys, base + unsigned(fresh.size()));
     // Lookups still work after the rebuilds.
+    for (int i = 0; i < fresh.size(); ++i) {
+        const QByteArray name = "fresh-" + QByteArray::number(i);
+        QCOMPARE(DOMString(DOM::internString(name.constData())).implementation(), fresh[i].implementation());
+    }
     DOMString a(DOM::internString("grow-3"));
     DOMString b(DOM::internString("grow-3"));
     QCOMPARE(a.implementation(), b.implementation());
+    fresh.clear();
+
+    // A very large table is given back as soon as it is nearly empty.
+    QVector<DOMString> huge;
+    for (int i = 0; i < 40000; ++i)
+        huge << DOMString(DOM::internString(QByteArray("huge-" + QByteArray::number(i)).constData()));
+    QVERIFY(DOM::internTableStats().size > 65536);
+    huge.clear();
+    QVERIFY(DOM::internTableStats().size <= 65536);
 }
 
 QTEST_MAIN(DomStringTest)
