@@ -14,6 +14,7 @@
 
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvel {
@@ -750,6 +751,23 @@ void HTMLTokenizer::scanTag()
                 // The rest of the name up to its end, the buffer's limit or the end of this input.
                 char run[textRunLength];
                 int length = 0;
+                if (const int available = m_input.runLength()) {
+                    // Straight from the input, then past the units taken in one step.
+                    const int limit = std::min({available, textRunLength, nameBufferLimit - m_name.size()});
+                    const QChar* const start = m_input.current();
+                    ushort next = u;
+                    for (;;) {
+                        run[length++] = char((next >= 'A' && next <= 'Z') ? next + 0x20 : (next & 0xFF));
+                        if (length == limit)
+                            break;
+                        next = start[length].unicode();
+                        if (next <= 0x20 || next == '=' || next == '>')
+                            break;
+                    }
+                    m_input.advanceRun(length);
+                    m_name.append(run, length);
+                    break;
+                }
                 ushort next = u;
                 for (;;) {
                     run[length++] = char((next >= 'A' && next <= 'Z') ? next + 0x20 : (next & 0xFF));
@@ -821,6 +839,16 @@ void HTMLTokenizer::scanTag()
             {
                 // The value up to its closing quote or next reference, in one append.
                 const ushort quote = m_quote == Quote::Double ? '"' : '\'';
+                if (const int available = m_input.runLength()) {
+                    // Straight from the input: the unit at hand is no stopper.
+                    const QChar* const start = m_input.current();
+                    int length = 1;
+                    while (length < available && start[length].unicode() != quote && start[length].unicode() != '&')
+                        ++length;
+                    m_text.append(start, length);
+                    m_input.advanceRun(length);
+                    break;
+                }
                 QChar run[textRunLength];
                 int length = 0;
                 ushort next = u;
@@ -918,7 +946,26 @@ void HTMLTokenizer::scanTagName()
     bool ended = false;
     char run[textRunLength];
     int filled = 0;
-    while (!m_input.isEmpty() && m_name.size() + filled < nameBufferLimit) {
+    // Straight from the input while the name lies in one piece of it.
+    while (const int available = std::min(m_input.runLength(), nameBufferLimit - m_name.size())) {
+        const QChar* const start = m_input.current();
+        const int limit = std::min(available, textRunLength);
+        while (filled < limit) {
+            const ushort n = start[filled].unicode();
+            if (n <= 0x20 || n == '>') {
+                ended = true;
+                break;
+            }
+            run[filled++] = char((n & 0xFF) | 0x20);
+        }
+        m_input.advanceRun(filled);
+        m_name.append(run, filled);
+        const bool full = filled == limit;
+        filled = 0;
+        if (ended || !full)
+            break;
+    }
+    while (!ended && !m_input.isEmpty() && m_name.size() + filled < nameBufferLimit) {
         const ushort n = m_input.current()->unicode();
         if (n <= 0x20 || n == '>') {
             ended = true;
