@@ -410,36 +410,51 @@ void HTMLTokenizer::runMainLoop()
                 if (m_pendingSpace != Space::None)
                     flushPendingSpace();
                 m_discard = Discard::None;
+                const int available = m_input.runLength();
+                if (!available) {
+                    // A pushed-back unit (a markup character taken as plain data) goes on its own.
+                    if (m_preformatted)
+                        ++m_column;
+                    m_text += QChar(ushort(remapC1(u)));
+                    m_input.advance();
+                    continue;
+                }
                 // The run of ordinary characters that starts here goes into the text in one append: each
-                // of them would take this same branch on its own turn of the loop.
+                // of them would take this same branch on its own turn of the loop. The run is read
+                // straight from the current piece of input and ends with it; what follows is taken up
+                // by the next turn, to the same effect.
                 QChar run[textRunLength];
                 int length = 0;
+                const QChar* const units = m_input.current();
+                int taken = 0;
                 ushort next = u;
                 for (;;) {
                     if (m_preformatted)
                         ++m_column;
                     run[length++] = QChar(ushort(remapC1(next)));
-                    m_input.advance();
-                    if (length > textRunLength - 2 || m_input.isEmpty() || m_input.isEscaped())
+                    ++taken;
+                    if (length > textRunLength - 2 || taken == available)
                         break;
-                    next = m_input.current()->unicode();
+                    next = units[taken].unicode();
                     if (next == ' ' && !m_select) {
                         // A blank between words joins the run when an ordinary character follows it;
                         // otherwise it is left pending, as the blank branch would leave it.
-                        m_input.advance();
-                        if (m_input.isEmpty() || m_input.isEscaped()
-                            || !isOrdinaryTextUnit(m_input.current()->unicode())) {
+                        if (taken + 1 == available)
+                            break;
+                        ++taken;
+                        next = units[taken].unicode();
+                        if (!isOrdinaryTextUnit(next)) {
                             m_pendingSpace = Space::Space;
                             break;
                         }
                         ++m_column;
                         run[length++] = QLatin1Char(' ');
-                        next = m_input.current()->unicode();
                         continue;
                     }
                     if (!isOrdinaryTextUnit(next))
                         break;
                 }
+                m_input.advanceRun(taken);
                 m_text.append(run, length);
             }
         }
