@@ -961,6 +961,8 @@ void HTMLTokenizer::scanTagName()
     bool ended = false;
     char run[textRunLength];
     int filled = 0;
+    const char* name = nullptr;
+    int length = 0;
     // Straight from the input while the name lies in one piece of it.
     while (const int available = std::min(m_input.runLength(), nameBufferLimit - m_name.size())) {
         const QChar* const start = m_input.current();
@@ -974,32 +976,40 @@ void HTMLTokenizer::scanTagName()
             run[filled++] = char((n & 0xFF) | 0x20);
         }
         m_input.advanceRun(filled);
+        if (ended && m_name.isEmpty()) {
+            // The whole name lay in this run, as nearly every name does: it is looked up from here.
+            name = run;
+            length = filled;
+            break;
+        }
         m_name.append(run, filled);
         const bool full = filled == limit;
         filled = 0;
         if (ended || !full)
             break;
     }
-    while (!ended && !m_input.isEmpty() && m_name.size() + filled < nameBufferLimit) {
-        const ushort n = m_input.current()->unicode();
-        if (n <= 0x20 || n == '>') {
-            ended = true;
-            break;
+    if (!name) {
+        while (!ended && !m_input.isEmpty() && m_name.size() + filled < nameBufferLimit) {
+            const ushort n = m_input.current()->unicode();
+            if (n <= 0x20 || n == '>') {
+                ended = true;
+                break;
+            }
+            run[filled++] = char((n & 0xFF) | 0x20);
+            m_input.advance();
+            if (filled == textRunLength) {
+                m_name.append(run, filled);
+                filled = 0;
+            }
         }
-        run[filled++] = char((n & 0xFF) | 0x20);
-        m_input.advance();
-        if (filled == textRunLength) {
-            m_name.append(run, filled);
-            filled = 0;
-        }
+        m_name.append(run, filled);
+        if (!ended && m_name.size() < nameBufferLimit)
+            return; // the name goes on in the next piece of input
+        name = m_name.constData();
+        length = m_name.size();
     }
-    m_name.append(run, filled);
-    if (!ended && m_name.size() < nameBufferLimit)
-        return; // the name goes on in the next piece of input
 
     bool endTag = false;
-    const char* name = m_name.constData();
-    int length = m_name.size();
     if (length > 0 && name[0] == '/') {
         endTag = true;
         ++name;
