@@ -26,6 +26,8 @@
 #include "part/part_internals.h"
 #include "part/part_style_sheet_loader.h"
 #include "platform/purso/wallet.h"
+#include "platform/rulo/file_copy_job.h"
+#include "platform/rulo/host_info.h"
 #include "platform/rulo/job.h"
 #include "platform/rulo/stat_job.h"
 #include "platform/rulo/transfer_job.h"
@@ -57,6 +59,7 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTextCodec>
 #include <QVBoxLayout>
 
@@ -156,7 +159,14 @@ void OrvelPart::init(OrvelView* view, GUIProfile profile)
 
     if (d->dnsPrefetchDefault && !d->localRefsOnly)
         d->dnsPrefetchMode = PartInternals::dnsPrefetchModeForSettings(int(settings->dnsPrefetch()));
-    // FIXME: the host-name cache of the transfer framework is sized once DNS prefetching lands.
+    // Names looked up ahead of a click stay cached while the parts' refresh (every 400 s) asks
+    // for them again.
+    static bool hostCacheSized = false;
+    if (!hostCacheSized && d->dnsPrefetchMode != 0) {
+        hostCacheSized = true;
+        Rulo::HostInfo::setCacheSize(500);
+        Rulo::HostInfo::setTTL(400);
+    }
 
     const QList<QAction*> actions = actionCollection()->actions();
     for (QAction* action : actions)
@@ -773,6 +783,30 @@ bool OrvelPart::closeUrl()
     return true;
 }
 
+namespace {
+
+// Brings the anchor's top to the top of the view. Horizontally the view moves only when the
+// anchor starts left of it (keeping a 10 pixel margin) or too far right to be seen; an anchor
+// without a box stands at the page's top left.
+void scrollToAnchorNode(OrvelView* view, DOM::NodeImpl* node)
+{
+    // An empty named anchor has a box of no size, which is still a place on the page.
+    const QRect box = node->renderer() ? node->getRect() : QRect();
+    const int zoom = view->zoomLevel();
+    const int left = box.x() * zoom / 100;
+    const int top = box.y() * zoom / 100;
+    const int right = (box.x() + box.width()) * zoom / 100;
+    const int shownX = view->contentsX();
+    int x = shownX;
+    if (left <= shownX)
+        x = left - 10;
+    else if (left + 10 > shownX + view->visibleWidth())
+        x = right - view->visibleWidth() + 10;
+    view->setContentsPos(x, top);
+}
+
+} // namespace
+
 bool OrvelPart::gotoAnchor(const QString& name)
 {
     DOM::DocumentImpl* document = d->documentImpl;
@@ -790,9 +824,8 @@ bool OrvelPart::gotoAnchor(const QString& name)
     document->setTargetNode(node);
     OrvelView* shown = d->viewRef;
     if (node) {
-        // FIXME: the node's box position comes with layout; until then it stands at the top left.
         if (shown)
-            shown->setContentsPos(qMax(0, -10), 0);
+            scrollToAnchorNode(shown, node);
         return true;
     }
     if (name.isEmpty() || name.compare(QLatin1String("top"), Qt::CaseInsensitive) == 0) {
@@ -1023,7 +1056,8 @@ void OrvelPart::begin(const QUrl& pageUrl, int xOffset, int yOffset)
     const DocKind kind = d->classifyMimeType(args.mimeType());
     DOM::DocumentImpl* document = nullptr;
     if (kind == DocKindSVG || kind == DocKindXML) {
-        // FIXME: an SVG document of its own once the SVG document lands.
+        // FIXME: SVG wants a document of its own, which the SVG document model will bring; until
+        // that is built an SVG page is read as generic XML.
         document = new DOM::XMLDocumentImpl(shown);
     } else if (kind == DocKindText) {
         document = new DOM::HTMLTextDocumentImpl(shown);
@@ -1305,16 +1339,26 @@ void OrvelPart::paint(QPainter* painter, const QRect& rect, int top, bool* more)
 
 QString OrvelPart::documentSource() const
 {
-    // FIXME: the source of a local file or of a page the cache no longer holds is copied anew
-    // once the document actions land.
-    OrvelPageCache* cache = OrvelPageCache::instance();
-    if (url().isLocalFile() || !cache || !cache->entryComplete(d->pageCacheId))
-        return QString();
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    cache->saveData(d->pageCacheId, &stream);
     QTextCodec* codec = QTextCodec::codecForName(encoding().toLatin1());
-    return codec ? codec->toUnicode(bytes) : QString::fromLatin1(bytes);
+    auto decoded
+        = [codec](const QByteArray& bytes) { return codec ? codec->toUnicode(bytes) : QString::fromLatin1(bytes); };
+    // A local file is read from the disk, not from the cache.
+    OrvelPageCache* cache = OrvelPageCache::instance();
+    if (!url().isLocalFile() && cache && cache->entryComplete(d->pageCacheId)) {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        cache->saveData(d->pageCacheId, &stream);
+        return decoded(bytes);
+    }
+    // The copy writes into the open file, which is removed when this call ends.
+    QTemporaryFile copy;
+    if (!copy.open())
+        return QString();
+    Rulo::FileCopyJob* job = Rulo::file_copy(
+        url(), QUrl::fromLocalFile(copy.fileName()), -1, Rulo::JobFlags(Rulo::Overwrite | Rulo::HideProgressInfo));
+    if (!job->exec() || !copy.seek(0))
+        return QString();
+    return decoded(copy.readAll());
 }
 
 qint64 OrvelPart::pageCacheId() const
@@ -1333,7 +1377,8 @@ bool OrvelPart::isComplete() const
 bool OrvelPart::jScriptEnabled() const
 {
     // A part without a script environment runs no script, so its pages show their noscript
-    // content. FIXME: every part has one once the script runtime lands.
+    // content. FIXME: no environment is made until the script runtime is built (only test doubles
+    // install a factory), so every page shows its noscript content for now.
     return d->scriptSwitchOn() && const_cast<OrvelPart*>(this)->jScript();
 }
 
@@ -1541,7 +1586,6 @@ void OrvelPart::slotAutomaticDetectionLanguage(int proberType)
     d->detectionLanguage = proberType;
     setEncoding(QString(), false);
 }
-
 
 // What the rest of the engine asks of the component, where the pieces of the component that
 // answer have not landed: the answers of a page without scripts, frames, forms or a password store.

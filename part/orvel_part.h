@@ -614,8 +614,8 @@ private Q_SLOTS:
     void slotSaveDocument();
     void slotSaveFrame();
     void slotSecurity();
-    // FIXME: the slots below belong to the actions' own pieces of the component (zoom, caret,
-    // printing); until they land the actions do nothing.
+    // The actions of font sizes (part_zoom.cpp), frame printing and caret mode (part_config.cpp)
+    // and the script debugger (part_scripting.cpp).
     void slotIncFontSizeFast();
     void slotDecFontSizeFast();
     void slotPrintFrame();

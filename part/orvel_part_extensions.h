@@ -2,7 +2,6 @@
 #define ORVEL_PART_ORVEL_PART_EXTENSIONS_H
 
 // The extensions a part makes when it is set up (its bus adaptor is in orvel_part_iface.h).
-// FIXME: the scripting bridge lands with the window bindings.
 
 #include "platform/vessa/browser_host_extension.h"
 #include "platform/vessa/html_extension.h"
@@ -75,6 +74,9 @@ private:
 
 namespace Sarv {
 
+// What a host or a hosted component reaches of the page's scripts.
+// FIXME: the calls across (the page's objects for the host, the host's for the page) are made by
+// the window bindings, which are not built yet; until then the extension answers nothing.
 class OrvelPartScriptable : public Vessa::ScriptableExtension {
     Q_OBJECT
 public:

@@ -3,6 +3,8 @@
 #include "part/child_frame.h"
 #include "part/orvel_part.h"
 #include "platform/rulo/zrun.h"
+#include "platform/zi18n/zi18n.h"
+#include "view/orvel_popup_gui_client.h"
 
 #include <QWidget>
 
@@ -96,5 +98,6 @@ void OrvelRun::handleError(Rulo::Job* job)
 void OrvelRun::save(const QUrl& url, const QString& suggestedFileName)
 {
     OrvelPart* owner = enginePart();
-    Vessa::BrowserRun::saveUrl(url, suggestedFileName, owner ? owner->widget() : nullptr, arguments());
+    OrvelPopupGUIClient::saveURL(owner ? owner->widget() : nullptr, zi18n("Save As"), url, arguments().metaData(),
+        QString(), 0, suggestedFileName);
 }

@@ -12,6 +12,8 @@
 #include "part/part_internals.h"
 #include "platform/vessa/browser_open_or_save_question.h"
 #include "platform/vessa/browser_run.h"
+#include "platform/zi18n/zi18n.h"
+#include "view/orvel_popup_gui_client.h"
 #include "view/orvel_view.h"
 
 #include <QMimeDatabase>
@@ -190,9 +192,8 @@ bool OrvelPart::processObjectRequest(orvel::ChildFrame* frame, const QUrl& url, 
                 question.setFeatures(Vessa::BrowserOpenOrSaveQuestion::ServerSuggestsSave);
             const Vessa::BrowserOpenOrSaveQuestion::Result answer = question.askOpenOrSave();
             if (answer == Vessa::BrowserOpenOrSaveQuestion::Save) {
-                // FIXME: the context-menu client's save dialog takes this over when it lands.
-                Vessa::BrowserRun::saveUrl(
-                    url, run ? run->suggestedFileName() : QString(), widget(), frame->openArguments);
+                OrvelPopupGUIClient::saveURL(widget(), zi18n("Save As"), url, frame->openArguments.metaData(),
+                    QString(), 0, run ? run->suggestedFileName() : QString());
             }
             if (answer != Vessa::BrowserOpenOrSaveQuestion::Open) {
                 frame->complete = true;

@@ -108,10 +108,15 @@ DocKind PartInternals::classifyMimeType(const QString& mimeType) const
         return DocKindText;
     if (orvel::DocumentAccess::instance()->supportedImageMimeTypes().contains(mimeType))
         return DocKindImage;
-    // FIXME: an object's own part shows foreign types as HTML once child-frame records land.
-    if (ownerPart->parentPart())
-        return DocKindOther;
-    return DocKindHTML;
+    OrvelPart* parent = ownerPart->parentPart();
+    if (!parent)
+        return DocKindHTML;
+    // A frame or an iframe wraps a foreign type in an embed of its own; the page of an object
+    // element is read as HTML.
+    const orvel::ChildFrame* record = selfFrame ? selfFrame.data() : parent->frame(ownerPart);
+    if (record && record->kind == orvel::ChildFrame::KindObject)
+        return DocKindHTML;
+    return DocKindOther;
 }
 
 bool PartInternals::isSamePageJump(const QUrl& url) const

@@ -44,8 +44,8 @@ public:
         Q_UNUSED(completion);
         return QVariant();
     }
-    // The text of a thrown value, as the error dialog shows it.
-    // FIXME: the runtime converts through its interpreter's global execution state.
+    // The text of a thrown value, as the error dialog shows it. The real environment converts
+    // through its interpreter's global execution state; this plain conversion serves the doubles.
     virtual QString exceptionText(const QVariant& value) { return value.toString(); }
     virtual void clear() { }
     // A listener compiled on first use from the code of an event-handler attribute; null when the

@@ -22,11 +22,10 @@ RenderBlock* asBlock(RenderObject* object)
 // page-break-before and -after: 0 auto, 1 always (left and right too), 2 avoid.
 constexpr int pageBreakAlways = 1;
 
-// FIXME: the baseline offset inside a line comes with line layout's root boxes; until then a
-// line's baseline is taken at its bottom.
+// Where a line's baseline lies in its block: the root box keeps its baseline as an offset from its own top.
 int lineBaseline(const InlineFlowBox* line)
 {
-    return line->y() + line->height();
+    return line->y() + line->baseline();
 }
 
 bool isQuirks(const RenderObject* object)

@@ -40,7 +40,10 @@ void RenderBlock::groupPageBreakAvoiders()
         while (last->nextSibling() && belongTogether(last, last->nextSibling()))
             last = last->nextSibling();
         RenderObject* after = last->nextSibling();
-        if (last != child) {
+        // A block made by an earlier pass holds exactly its run: printing again must not wrap it once more.
+        const bool alreadyGrouped
+            = child == firstChildRenderer() && !after && isAnonymous() && blockFlag(AvoidPageBreak);
+        if (last != child && !alreadyGrouped) {
             RenderBlock* group = makeAnonymousBlock();
             if (!group)
                 return;

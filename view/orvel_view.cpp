@@ -4,8 +4,12 @@
 #include "core/element_impl.h"
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
+#include "html/html_part_container_element_impl.h"
+#include "parser/tokenizer.h"
+#include "part/child_frame.h"
 #include "part/orvel_part.h"
 #include "rendering/render_canvas.h"
+#include "rendering/render_frames.h"
 #include "rendering/render_layer.h"
 #include "rendering/render_widget.h"
 #include "settings/orvel_global.h"
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -49,9 +54,6 @@ QWidget* showingContents(OrvelView* view, int& x, int& y, int& width, int& heigh
     }
     return view->QScrollArea::widget();
 }
-
-// Posted by frame elements when their frame was resized; delivered before the page's "resize".
-constexpr int kFrameResizeEventType = 12336;
 
 } // namespace
 
@@ -588,8 +590,16 @@ void OrvelView::slotPaletteChanged()
     DOM::DocumentImpl* document = viewDocument();
     if (!document || !document->isHTMLDocument() || !document->renderer())
         return;
-    // FIXME: the root's style palette is replaced by the application's once styles can take a
-    // whole palette; the body's style is recalculated so that system colours follow now.
+    // The page's default colours (its background where nothing paints one, the contrast checks)
+    // come from the root's palette; it takes the application's, role by role.
+    if (orvel::RenderStyle* rootStyle = document->renderer()->style()) {
+        const QPalette application = QGuiApplication::palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                rootStyle->setPaletteBrushColor(
+                    group, QPalette::ColorRole(role), application.color(group, QPalette::ColorRole(role)));
+    }
+    // The body's style is recalculated so that system colours follow.
     if (DOM::ElementImpl* body = document->body()) {
         body->setChanged(true);
         body->recalcStyle(4);
@@ -721,9 +731,10 @@ void OrvelView::paintEvent(QPaintEvent* event)
     if (d->flag(OrvelViewState::LoadComplete) && root->needsLayout()) {
         unscheduleRelayout();
         layout();
+    } else if (orvel::Tokenizer* tokenizer = document->tokenizer()) {
+        // Once something is on screen the parser may take longer slices before it yields.
+        tokenizer->useNormalSliceTime();
     }
-    // FIXME: the tokenizer hears that the view has painted (so that it can yield sooner) once it
-    // has a hook for it.
 
     if (d->flag(OrvelViewState::Painting))
         return;
@@ -736,9 +747,11 @@ void OrvelView::paintEvent(QPaintEvent* event)
 
     if (d->flag(OrvelViewState::Frameset)) {
         DOM::ElementImpl* body = document->body();
-        if (!body || body->id() != DOM::ID_FRAMESET || !body->renderer())
+        orvel::RenderObject* frameSet = body && body->id() == DOM::ID_FRAMESET ? body->renderer() : nullptr;
+        if (frameSet && frameSet->isFrameSetObject())
+            static_cast<orvel::RenderFrameSet*>(frameSet)->prepareRulePainting(&painter, r);
+        else
             d->setFlag(OrvelViewState::Frameset, false);
-        // FIXME: frame borders are painted by the frameset's box once it paints.
     }
     if (OrvelPart* component = part()) {
         orvel::DrawContentsEvent drawEvent(&painter, r.x(), r.y(), r.width(), r.height());
@@ -768,14 +781,18 @@ void OrvelView::resizeEvent(QResizeEvent* event)
     QCoreApplication::sendPostedEvents(viewport(), QEvent::Paint);
     if (!part() || !document)
         return;
-    if (!part()->parentPart()) {
+    OrvelPart* parentComponent = part()->parentPart();
+    if (!parentComponent) {
         // Frames resize first, then the page hears of it.
-        QCoreApplication::sendPostedEvents(nullptr, kFrameResizeEventType);
+        DOM::HTMLPartContainerElementImpl::flushFrameResizes();
         if (document->windowTarget())
             document->dispatchWindowEvent(DOM::RESIZE_EVENT, false, false);
+        return;
     }
-    // FIXME: a child frame's view posts the frame-resize event to its frame element once the
-    // child-frame record knows its element.
+    // A frame's page hears of it through its frame element, once the event loop comes round.
+    const orvel::ChildFrame* record = parentComponent->frame(part());
+    if (record && record->element)
+        record->element->postFrameResize();
 }
 
 const OrvelSettings* OrvelView::viewSettings() const

@@ -195,7 +195,10 @@ bool OrvelView::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    // FIXME: a Leave resets the component's hover text once the component offers it.
+    // A pointer that left the view is over no link any more.
+    if (event->type() == QEvent::Leave)
+        if (OrvelPart* component = part())
+            component->resetHoverText();
 
     QWidget* contents = contentsWidget();
     if (watched == contents) {

@@ -11,10 +11,12 @@
 #include "core/local_name_ids.h"
 #include "dom-api/dom_node.h"
 #include "forms/html_generic_form_element_impl.h"
+#include "html/html_frameset_element_impl.h"
 #include "part/orvel_part.h"
 #include "platform/zconfig/zconfig.h"
 #include "platform/zconfig/zshared_config.h"
 #include "rendering/render_canvas.h"
+#include "rendering/render_frames.h"
 #include "rendering/render_layer.h"
 #include "rendering/render_object.h"
 #include "rendering/render_widget.h"
@@ -496,8 +498,13 @@ void OrvelView::updateMouseCursor(const QPoint& point, const MouseEvent& hit, DO
         const OrvelSettings* settings = component ? component->settings() : nullptr;
         if (!hit.url.isNull() && settings && settings->changeCursor() && component)
             cursor = component->urlCursor();
-        // FIXME: a frameset's resize cursor over a frame border, once frame sets lay out their
-        // borders.
+        // Over a border between frames the frame set has already chosen its resize cursor.
+        if (renderer && renderer->isFrameSetObject()) {
+            auto* frameSet = static_cast<orvel::RenderFrameSet*>(renderer);
+            const DOM::HTMLFrameSetElementImpl* element = frameSet->frameSetElement();
+            if (element && !element->noResize())
+                cursor = QCursor(Qt::CursorShape(frameSet->resizeCursor()));
+        }
     }
 
     OrvelView* top = topLevelView(this);

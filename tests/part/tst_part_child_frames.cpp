@@ -11,10 +11,13 @@
 #include "part/part_internals.h"
 #include "part_fixture.h"
 #include "platform/vessa/browser_extension.h"
+#include "platform/vessa/browser_open_or_save_question.h"
+#include "platform/vessa/browser_run.h"
 #include "platform/vessa/part_manager.h"
 #include "platform/zservice/zplugin_factory.h"
 #include "platform/zservice/zplugin_loader.h"
 #include "platform/zservice/zservice_type_trader.h"
+#include "view/orvel_popup_gui_client.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -120,6 +123,7 @@ private Q_SLOTS:
     void unchangedUrlReusesType();
     void javascriptFrameShowsResultString();
     void unknownTypeStartsRunAndNextRequestAbortsIt();
+    void frameSavedThroughThePageSaveDialog();
     void restoredRecordOnlyReattaches();
     void createPartOffers_data();
     void createPartOffers();
@@ -350,6 +354,42 @@ void PartChildFramesTest::javascriptFrameShowsResultString()
 }
 
 // A URL of unknown type waits for its MIME run; a second request on the frame abandons the run.
+// A frame answered with a type to save asks where through the dialog of the page's other saves,
+// which offers the file's own name and asks before it overwrites a file.
+void PartChildFramesTest::frameSavedThroughThePageSaveDialog()
+{
+    Page page;
+    orvel::ChildFrame* frame = page.record(orvel::ChildFrame::KindFrame, QStringLiteral("f"));
+    Vessa::BrowserOpenOrSaveQuestion::setTestHook([](const Vessa::BrowserOpenOrSaveQuestion::Request&) {
+        Vessa::BrowserOpenOrSaveQuestion::Answer answer;
+        answer.result = Vessa::BrowserOpenOrSaveQuestion::Save;
+        return answer;
+    });
+    QStringList pageDialog;
+    OrvelPopupGUIClient::setSaveDialogTestHook(
+        [&pageDialog](const QString& caption, const QUrl& start, const QString&) {
+            pageDialog << caption << start.fileName();
+            return QUrl();
+        });
+    int plainDialog = 0;
+    Vessa::BrowserRun::setSaveDestinationTestHook([&plainDialog](const QUrl&, const QString&) {
+        ++plainDialog;
+        return QUrl();
+    });
+
+    const bool done = page.part.processObjectRequest(
+        frame, QUrl(QStringLiteral("http://127.0.0.1:1/files/report.bin")), QStringLiteral("application/x-unknown"));
+    Vessa::BrowserOpenOrSaveQuestion::setTestHook({});
+    OrvelPopupGUIClient::setSaveDialogTestHook({});
+    Vessa::BrowserRun::setSaveDestinationTestHook({});
+
+    QVERIFY(done);
+    QCOMPARE(pageDialog, (QStringList {QStringLiteral("Save As"), QStringLiteral("report.bin")}));
+    QCOMPARE(plainDialog, 0);
+    QVERIFY(frame->complete);
+    QVERIFY(!frame->childPart);
+}
+
 void PartChildFramesTest::unknownTypeStartsRunAndNextRequestAbortsIt()
 {
     Page page;

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void freshPartIsComplete();
     void loadsFileEndToEnd();
     void loadsChunkedHttpPage();
+    void sourceReadAnewWithoutCacheCopy_data();
+    void sourceReadAnewWithoutCacheCopy();
     void followsRedirect();
     void errorAnswerWithBodyFinishes();
     void unreachableHostShowsErrorPage();
@@ -207,6 +209,40 @@ void PartLoadingTest::loadsChunkedHttpPage()
     // The source comes back from the page cache, as the server sent it.
     QVERIFY(part.documentSource().contains(QString::fromUtf8("second half \xc3\xa9t\xc3\xa9")));
     QCOMPARE(server.requestCount(QStringLiteral("/chunked")), 1);
+}
+
+// A local file, and a page the cache no longer holds, give their source from a fresh copy.
+void PartLoadingTest::sourceReadAnewWithoutCacheCopy_data()
+{
+    QTest::addColumn<bool>("local");
+    QTest::newRow("local file, changed since it was shown") << true;
+    QTest::newRow("http page dropped from the cache") << false;
+}
+
+void PartLoadingTest::sourceReadAnewWithoutCacheCopy()
+{
+    QFETCH(bool, local);
+    const QString path = files.filePath(QStringLiteral("source.html"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>first version</body></html>");
+    file.close();
+
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    QSignalSpy completed(&part, SIGNAL(completed()));
+    part.openUrl(local ? QUrl::fromLocalFile(path) : server.url(QStringLiteral("/chunked")));
+    QVERIFY(waitForCompleted(&part, completed));
+    const int requests = server.requestCount(QStringLiteral("/chunked"));
+    if (local) {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>second version</body></html>");
+        file.close();
+        QCOMPARE(part.documentSource(), QStringLiteral("<html><body>second version</body></html>"));
+    } else {
+        OrvelPageCache::instance()->dropEntry(part.pageCacheId());
+        QVERIFY(part.documentSource().contains(QString::fromUtf8("second half \xc3\xa9t\xc3\xa9")));
+        QCOMPARE(server.requestCount(QStringLiteral("/chunked")), requests + 1);
+    }
 }
 
 void PartLoadingTest::followsRedirect()

@@ -1,8 +1,10 @@
 // How a part is made: its actions by profile, what a child part takes from its parent, its
 // switches, its status text and the kinds of documents MIME types make.
 
+#include "part/child_frame.h"
 #include "part/orvel_part.h"
 #include "part/part_internals.h"
+#include "platform/rulo/host_info.h"
 #include "platform/zxmlgui/zaction_collection.h"
 #include "view/orvel_view.h"
 #include "view/orvel_view_bar.h"
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void decoderDetectionLanguage_data();
     void decoderDetectionLanguage();
     void dnsPrefetchModeForSettings();
+    void prefetchingPartSizesTheHostCache();
     void statusPriority_data();
     void statusPriority();
     void statusMessagesOffForgetsTexts();
@@ -145,20 +148,22 @@ void PartSetupTest::classifyMimeType_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("frame");
-    QTest::newRow("html") << "text/html" << int(DocKindHTML) << int(DocKindHTML);
-    QTest::newRow("empty") << "" << int(DocKindHTML) << int(DocKindHTML);
-    QTest::newRow("xhtml") << "application/xhtml+xml" << int(DocKindXHTML) << int(DocKindXHTML);
-    QTest::newRow("svg") << "image/svg+xml" << int(DocKindSVG) << int(DocKindSVG);
-    QTest::newRow("xml") << "text/xml" << int(DocKindXML) << int(DocKindXML);
-    QTest::newRow("application xml") << "application/xml" << int(DocKindXML) << int(DocKindXML);
-    QTest::newRow("rss") << "application/rss+xml" << int(DocKindXML) << int(DocKindXML);
-    QTest::newRow("plain") << "text/plain" << int(DocKindText) << int(DocKindText);
-    QTest::newRow("css is text") << "text/css" << int(DocKindText) << int(DocKindText);
-    QTest::newRow("png") << "image/png" << int(DocKindImage) << int(DocKindImage);
-    QTest::newRow("jpeg") << "image/jpeg" << int(DocKindImage) << int(DocKindImage);
-    QTest::newRow("gif") << "image/gif" << int(DocKindImage) << int(DocKindImage);
-    QTest::newRow("pdf") << "application/pdf" << int(DocKindHTML) << int(DocKindOther);
-    QTest::newRow("case matters") << "TEXT/HTML" << int(DocKindHTML) << int(DocKindOther);
+    // A child part shown by an object element.
+    QTest::addColumn<int>("object");
+    QTest::newRow("html") << "text/html" << int(DocKindHTML) << int(DocKindHTML) << int(DocKindHTML);
+    QTest::newRow("empty") << "" << int(DocKindHTML) << int(DocKindHTML) << int(DocKindHTML);
+    QTest::newRow("xhtml") << "application/xhtml+xml" << int(DocKindXHTML) << int(DocKindXHTML) << int(DocKindXHTML);
+    QTest::newRow("svg") << "image/svg+xml" << int(DocKindSVG) << int(DocKindSVG) << int(DocKindSVG);
+    QTest::newRow("xml") << "text/xml" << int(DocKindXML) << int(DocKindXML) << int(DocKindXML);
+    QTest::newRow("application xml") << "application/xml" << int(DocKindXML) << int(DocKindXML) << int(DocKindXML);
+    QTest::newRow("rss") << "application/rss+xml" << int(DocKindXML) << int(DocKindXML) << int(DocKindXML);
+    QTest::newRow("plain") << "text/plain" << int(DocKindText) << int(DocKindText) << int(DocKindText);
+    QTest::newRow("css is text") << "text/css" << int(DocKindText) << int(DocKindText) << int(DocKindText);
+    QTest::newRow("png") << "image/png" << int(DocKindImage) << int(DocKindImage) << int(DocKindImage);
+    QTest::newRow("jpeg") << "image/jpeg" << int(DocKindImage) << int(DocKindImage) << int(DocKindImage);
+    QTest::newRow("gif") << "image/gif" << int(DocKindImage) << int(DocKindImage) << int(DocKindImage);
+    QTest::newRow("pdf") << "application/pdf" << int(DocKindHTML) << int(DocKindOther) << int(DocKindHTML);
+    QTest::newRow("case matters") << "TEXT/HTML" << int(DocKindHTML) << int(DocKindOther) << int(DocKindHTML);
 }
 
 void PartSetupTest::classifyMimeType()
@@ -166,10 +171,17 @@ void PartSetupTest::classifyMimeType()
     QFETCH(QString, type);
     QFETCH(int, top);
     QFETCH(int, frame);
+    QFETCH(int, object);
     OrvelPart topPart(static_cast<QWidget*>(nullptr));
     OrvelPart framePart(static_cast<QWidget*>(nullptr), &topPart);
+    OrvelPart objectPart(static_cast<QWidget*>(nullptr), &topPart);
+    orvel::ChildFrame* record = topPart.addChildFrame(orvel::ChildFrame::KindObject, QStringLiteral("o"), &objectPart);
     QCOMPARE(int(topPart.internals()->classifyMimeType(type)), top);
     QCOMPARE(int(framePart.internals()->classifyMimeType(type)), frame);
+    QCOMPARE(int(objectPart.internals()->classifyMimeType(type)), object);
+    // The part finds its record in its parent's list as well as through its own link to it.
+    objectPart.internals()->selfFrame = record;
+    QCOMPARE(int(objectPart.internals()->classifyMimeType(type)), object);
 }
 
 void PartSetupTest::sameUrlIgnoringFragment_data()
@@ -244,6 +256,14 @@ void PartSetupTest::decoderDetectionLanguage()
     QFETCH(int, stored);
     QFETCH(int, decoder);
     QCOMPARE(PartInternals::decoderDetectionLanguage(stored), decoder);
+}
+
+void PartSetupTest::prefetchingPartSizesTheHostCache()
+{
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    QVERIFY(part.dnsPrefetch() != OrvelPart::PrefetchNever);
+    QCOMPARE(Rulo::HostInfo::cacheSize(), 500);
+    QCOMPARE(Rulo::HostInfo::ttl(), 400);
 }
 
 void PartSetupTest::dnsPrefetchModeForSettings()

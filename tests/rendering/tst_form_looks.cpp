@@ -4,6 +4,8 @@
 
 #include "render_fixture.h"
 
+#include "rendering/inline_box.h"
+#include "rendering/render_flow.h"
 #include "rendering/render_form.h"
 #include "rendering/render_layer.h"
 #include "style/render_style.h"
@@ -44,6 +46,8 @@ private slots:
     void looks();
     void baselineOnTheLine_data();
     void baselineOnTheLine();
+    void inlineBlockTextOnTheLine_data();
+    void inlineBlockTextOnTheLine();
 };
 
 void FormLooksTest::looks_data()
@@ -141,6 +145,33 @@ void FormLooksTest::baselineOnTheLine()
     QVERIFY(control);
     QVERIFY(image);
     QCOMPARE(documentPosition(control).y() + control->baselinePosition(false), documentPosition(image).y() + 1);
+}
+
+void FormLooksTest::inlineBlockTextOnTheLine_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("button element") << "<button id=c>Button</button>";
+    QTest::newRow("framed inline block")
+        << "<span id=c style='display: inline-block; border: 3px solid; padding: 5px'>Box</span>";
+    QTest::newRow("two lines, the last one counts")
+        << "<span id=c style='display: inline-block; width: 3em; padding-top: 4px'>One two three</span>";
+    QTest::newRow("larger font inside") << "<button id=c style='font-size: 30px'>Big</button>";
+}
+
+void FormLooksTest::inlineBlockTextOnTheLine()
+{
+    // The text of an inline block (a button element is one) sits on the baseline of the line around it: its
+    // last line's baseline, counted inside the block's borders and paddings, meets the image's bottom.
+    QFETCH(QString, markup);
+    RenderPage page(QStringLiteral("<p>Label <img id=i width=1 height=1> ") + markup + QStringLiteral(" after"));
+    page.root()->layout();
+    auto* block = dynamic_cast<orvel::RenderFlow*>(page.rendererById(QStringLiteral("c")));
+    orvel::RenderObject* image = page.rendererById(QStringLiteral("i"));
+    QVERIFY(block);
+    QVERIFY(image);
+    const orvel::InlineFlowBox* line = block->lastLineBox();
+    QVERIFY(line);
+    QCOMPARE(documentPosition(block).y() + line->y() + line->baseline(), documentPosition(image).y() + 1);
 }
 
 QTEST_MAIN(FormLooksTest)

@@ -138,6 +138,16 @@ void PagedTest::groupingKeepsNeighboursTogether()
     }
     if (group)
         QCOMPARE(group->firstChildRenderer(), page.rendererById(grouped.first()));
+
+    // Every print groups again: a second pass leaves the tree as the first one made it.
+    QList<const RenderObject*> parents;
+    for (const QString& id : {QStringLiteral("a"), QStringLiteral("b")})
+        parents << page.rendererById(id)->parent();
+    body->groupPageBreakAvoiders();
+    QCOMPARE(page.rendererById(QStringLiteral("a"))->parent(), parents.at(0));
+    QCOMPARE(page.rendererById(QStringLiteral("b"))->parent(), parents.at(1));
+    if (group)
+        QVERIFY(!group->parent()->isAnonymous());
 }
 
 void PagedTest::canBreakBefore_data()

@@ -4,9 +4,13 @@
 
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "html/html_part_container_element_impl.h"
+#include "parser/tokenizer.h"
+#include "part/child_frame.h"
 #include "part/orvel_part.h"
 #include "rendering/render_layer.h"
 #include "rendering/render_object.h"
+#include "style/render_style.h"
 #include "view/orvel_view.h"
 #include "view_test_page.h"
 
@@ -18,6 +22,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -65,6 +70,40 @@ QWidget* contentsOf(OrvelView& view)
     return view.QScrollArea::widget();
 }
 
+// A parser that only counts the view's notices that it has painted.
+class PaintNoticeTokenizer : public orvel::Tokenizer {
+public:
+    void begin() override { }
+    void write(const orvel::TokenizerInputString&, bool) override { }
+    void end() override { }
+    void finish() override { }
+    bool hasPendingScripts() override { return false; }
+    bool isRunningScript() override { return false; }
+    void useNormalSliceTime() override { ++notices; }
+    void resumePendingScripts() override { }
+    int notices = 0;
+};
+
+PaintNoticeTokenizer* g_paintNoticeTokenizer = nullptr;
+
+orvel::Tokenizer* makePaintNoticeTokenizer(DOM::DocumentImpl*, OrvelView*)
+{
+    g_paintNoticeTokenizer = new PaintNoticeTokenizer;
+    return g_paintNoticeTokenizer;
+}
+
+// The pen of the painter that the view hands to the component after the page is painted.
+class DrawnPen : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == orvel::DrawContentsEvent::eventType())
+            pens << static_cast<orvel::DrawContentsEvent*>(event)->painter()->pen().color();
+        return false;
+    }
+    QList<QColor> pens;
+};
+
 } // namespace
 
 class OrvelViewTest : public QObject {
@@ -79,6 +118,11 @@ private Q_SLOTS:
     void viewportToContentsIgnoresTheZoom();
     void damageAtZoomFiftyIsPaintedInDocumentCoordinates();
     void paintIsNotReentered();
+    void paintLetsTheParserTakeLongerSlices();
+    void frameSetRulesGetTheirPenBeforeHostsDraw_data();
+    void frameSetRulesGetTheirPenBeforeHostsDraw();
+    void resizedFrameTellsItsFrameElement();
+    void paletteChangeReachesTheRootStyle();
     void paintsWhatTheRootLayerPaints_data();
     void paintsWhatTheRootLayerPaints();
     void overflowSetsPolicies_data();
@@ -260,6 +304,98 @@ void OrvelViewTest::paintIsNotReentered()
     page.part.installEventFilter(&nesting);
     contentsOf(page.view)->repaint(0, 0, 50, 50);
     QCOMPARE(nested, 1);
+}
+
+void OrvelViewTest::paintLetsTheParserTakeLongerSlices()
+{
+    ViewTestPage page(QStringLiteral("<p>text</p>"));
+    page.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.view));
+    // The page is parsed anew, by a parser that is still running.
+    const DOM::DocumentImpl::TokenizerMaker previous = DOM::DocumentImpl::setTokenizerMaker(makePaintNoticeTokenizer);
+    page.document->open(false);
+    DOM::DocumentImpl::setTokenizerMaker(previous);
+    QVERIFY(g_paintNoticeTokenizer);
+    QCOMPARE(page.document->tokenizer(), g_paintNoticeTokenizer);
+    QCOMPARE(g_paintNoticeTokenizer->notices, 0);
+    contentsOf(page.view)->repaint(0, 0, 50, 50);
+    QVERIFY(g_paintNoticeTokenizer->notices >= 1);
+    page.document->close();
+}
+
+void OrvelViewTest::frameSetRulesGetTheirPenBeforeHostsDraw_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("gray");
+    QTest::newRow("frame set") << "<frameset cols='100,*'><frame><frame></frameset>" << true;
+    QTest::newRow("frame set that may not be resized")
+        << "<frameset cols='100,*' noresize><frame><frame></frameset>" << false;
+    QTest::newRow("ordinary page") << "<p>text</p>" << false;
+}
+
+void OrvelViewTest::frameSetRulesGetTheirPenBeforeHostsDraw()
+{
+    QFETCH(QString, markup);
+    QFETCH(bool, gray);
+    ViewTestPage page(markup);
+    page.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.view));
+    page.view.layout();
+    DrawnPen drawn;
+    page.part.installEventFilter(&drawn);
+    contentsOf(page.view)->repaint(0, 0, 200, 200);
+    QVERIFY(!drawn.pens.isEmpty());
+    QCOMPARE(drawn.pens.last() == QColor(Qt::gray), gray);
+}
+
+void OrvelViewTest::resizedFrameTellsItsFrameElement()
+{
+    ViewTestPage top(QStringLiteral("<p>top</p>"));
+    ViewTestPage frame(QStringLiteral("<p>frame</p>"), QString(), &top);
+    auto* element
+        = static_cast<DOM::HTMLPartContainerElementImpl*>(top.document->createElement(DOM::DOMString("iframe")));
+    element->ref();
+    orvel::ChildFrame* record = top.part.addChildFrame(orvel::ChildFrame::KindIFrame, QStringLiteral("f"), &frame.part);
+    record->element = element;
+    struct Posted : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Type(12336))
+                ++count;
+            return false;
+        }
+        int count = 0;
+    } posted;
+    element->installEventFilter(&posted);
+
+    // The view hears of its size through its viewport, as a scroll area does.
+    QResizeEvent resize(QSize(300, 200), QSize(800, 600));
+    QCoreApplication::sendEvent(frame.view.viewport(), &resize);
+    QCOMPARE(posted.count, 0); // posted, not sent
+    DOM::HTMLPartContainerElementImpl::flushFrameResizes();
+    QCOMPARE(posted.count, 1);
+
+    // Without its element the frame's resize goes nowhere.
+    record->element = nullptr;
+    QCoreApplication::sendEvent(frame.view.viewport(), &resize);
+    DOM::HTMLPartContainerElementImpl::flushFrameResizes();
+    QCOMPARE(posted.count, 1);
+    element->deref();
+}
+
+void OrvelViewTest::paletteChangeReachesTheRootStyle()
+{
+    ViewTestPage page(QStringLiteral("<p>text</p>"));
+    const QPalette saved = QApplication::palette();
+    QPalette changed = saved;
+    changed.setColor(QPalette::Active, QPalette::Base, QColor(1, 2, 3));
+    changed.setColor(QPalette::Disabled, QPalette::Text, QColor(4, 5, 6));
+    QApplication::setPalette(changed);
+    page.view.slotPaletteChanged();
+    const QPalette root = page.document->renderer()->style()->palette();
+    QApplication::setPalette(saved);
+    QCOMPARE(root.color(QPalette::Active, QPalette::Base), QColor(1, 2, 3));
+    QCOMPARE(root.color(QPalette::Disabled, QPalette::Text), QColor(4, 5, 6));
 }
 
 void OrvelViewTest::paintsWhatTheRootLayerPaints_data()

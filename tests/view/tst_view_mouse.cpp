@@ -11,12 +11,14 @@
 #include "core/event_name_ref.h"
 #include "dom-api/dom_event.h"
 #include "forms/html_generic_form_element_impl.h"
+#include "part/part_internals.h"
 #include "rendering/render_layer.h"
 #include "rendering/render_object.h"
 #include "rendering/scroll_bar_widget.h"
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -129,6 +131,9 @@ private Q_SLOTS:
     void middleButtonPressesInsteadOfPanning();
     void cursorTable_data();
     void cursorTable();
+    void frameSetBorderCursor_data();
+    void frameSetBorderCursor();
+    void leavingTheViewResetsTheHoverText();
     void withoutDocumentOnlyTheReleaseReachesThePart();
     void autoScrollFollowsAPointerOutsideTheView();
 };
@@ -453,6 +458,47 @@ void ViewMouseTest::cursorTable()
         QVERIFY(!viewport->testAttribute(Qt::WA_SetCursor));
     else
         QCOMPARE(int(viewport->cursor().shape()), expected);
+}
+
+void ViewMouseTest::frameSetBorderCursor_data()
+{
+    QTest::addColumn<QString>("frameSet");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("shape");
+    // The borders are 4 pixels wide and follow the first 100 pixel column or row.
+    QTest::newRow("column border") << "cols='100,*'" << QPoint(102, 50) << int(Qt::SizeHorCursor);
+    QTest::newRow("row border") << "rows='100,*'" << QPoint(50, 102) << int(Qt::SizeVerCursor);
+    QTest::newRow("inside a frame") << "cols='100,*'" << QPoint(300, 50) << int(Qt::ArrowCursor);
+    QTest::newRow("frame set that may not be resized")
+        << "cols='100,*' noresize" << QPoint(102, 50) << int(Qt::ArrowCursor);
+}
+
+void ViewMouseTest::frameSetBorderCursor()
+{
+    QFETCH(QString, frameSet);
+    QFETCH(QPoint, at);
+    QFETCH(int, shape);
+    ViewTestPage page(QStringLiteral("<frameset %1><frame><frame></frameset>").arg(frameSet));
+    showLaidOut(page);
+    QWidget* viewport = page.view.viewport();
+    viewport->setCursor(Qt::PointingHandCursor);
+    hover(contentsOf(page.view), at);
+    if (shape == Qt::ArrowCursor)
+        QVERIFY(!viewport->testAttribute(Qt::WA_SetCursor));
+    else
+        QCOMPARE(int(viewport->cursor().shape()), shape);
+}
+
+void ViewMouseTest::leavingTheViewResetsTheHoverText()
+{
+    ViewTestPage page(QString::fromLatin1(kTwoBoxes));
+    page.part.internals()->hoverUrl = QStringLiteral("http://example.org/next.html");
+    QSignalSpy onUrl(&page.part, &OrvelPart::onURL);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&page.view, &leave);
+    QCOMPARE(onUrl.count(), 1);
+    QCOMPARE(onUrl.first().first().toString(), QString());
+    QVERIFY(page.part.internals()->hoverUrl.isEmpty());
 }
 
 void ViewMouseTest::withoutDocumentOnlyTheReleaseReachesThePart()
