@@ -7,6 +7,7 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/node_ref.h"
+#include "core/restyle_tracker.h"
 #include "part/orvel_part.h"
 #include "rendering/render_widget.h"
 #include "view/orvel_view.h"
@@ -120,11 +121,21 @@ void DocumentImpl::setTargetNode(NodeImpl* node)
 {
     if (node == m_cssTargetNode)
         return;
-    if (m_cssTargetNode)
-        m_cssTargetNode->setChanged(true);
-    if (node)
-        node->setChanged(true);
+    NodeImpl* old = m_cssTargetNode;
+    if (old)
+        old->ref();
     replaceNode(m_cssTargetNode, node);
+    // Rules that test the target from an ancestor or a sibling position ("section:target h2")
+    // recorded their subjects with it, as the focus does.
+    for (NodeImpl* changed : {old, node}) {
+        if (!changed)
+            continue;
+        changed->setChanged(true);
+        if (changed->isElementNode())
+            restyleDependentsOf(changed, RestyleTracker::FocusAndFormState);
+    }
+    if (old)
+        old->deref();
 }
 
 void DocumentImpl::setDesignMode(bool on)

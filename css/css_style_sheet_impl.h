@@ -106,7 +106,8 @@ public:
     StyleSheetImpl* item(unsigned index) const;
 
     const QList<StyleSheetImpl*>& sheets() const { return m_sheets; }
-    // FIXME: the document clears this when it goes away; a guarded pointer needs its class.
+    // The document's destructor calls this: a list that scripts or hosts still hold then stops asking
+    // the document for rebuilds instead of reaching a freed one.
     void clearDocument() { m_document = nullptr; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
+#include "core/node_ref.h"
 #include "forms/html_form_element_impl.h"
 #include "forms/html_input_element_impl.h"
 #include "part/orvel_part.h"
@@ -149,7 +150,13 @@ bool FormLoginStore::fillFromStore(HTMLFormElementImpl* form, Purso::Wallet* wal
     if (OrvelPart* part = doc && doc->view() ? doc->view()->part() : nullptr)
         part->addWalletFormKey(key);
 
+    // The focus and blur listeners that each filled field sets off may take controls out of the
+    // page; every one stays alive until the fill is over.
     const QVector<HTMLGenericFormElementImpl*> controls = form->controls();
+    QVector<NodeRef> held;
+    held.reserve(controls.size());
+    for (HTMLGenericFormElementImpl* control : controls)
+        held.append(NodeRef(control));
     for (HTMLGenericFormElementImpl* control : controls) {
         HTMLInputElementImpl* input = loginInput(control);
         if (!input)
@@ -160,8 +167,9 @@ bool FormLoginStore::fillFromStore(HTMLFormElementImpl* form, Purso::Wallet* wal
         const bool isPasswordInput = input->inputType() == HTMLInputElementImpl::PASSWORD;
         if (isStoredPassword(entry, fieldName) != isPasswordInput)
             continue;
-        // FIXME: the keyboard focus moves to each filled field (the last one keeps it) once the
-        // document has a focus node.
+        // The focus moves with every filled field, so the last one keeps it.
+        if (doc)
+            doc->setFocusNode(input);
         input->setValue(DOMString(entry.value(fieldName)));
     }
     return true;

@@ -217,10 +217,8 @@ void HTMLGenericFormElementImpl::handleAttribute(AttributeEntry* entry)
 
 bool HTMLGenericFormElementImpl::isFocusable(int kind) const
 {
-    // FIXME: the element-level rule of the document model once elements have one; an explicit tab
-    // index makes an element focusable except for Tab navigation when it is negative.
     if (hasExplicitTabIndex())
-        return !(kind == 2 && tabIndex() < 0);
+        return ElementImpl::isFocusable(kind);
     if (m_disabled)
         return false;
     if (formInputType() == 9 || (isHTMLElement() && id() == ID_BUTTON))
@@ -317,7 +315,9 @@ void HTMLGenericFormElementImpl::defaultEventHandler(EventImpl* event)
 void dispatchSyntheticRelease(NodeImpl* node, quint16 id)
 {
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    node->dispatchMouseEvent(&release, id, id == CLICK_EVENT ? 1 : 0);
+    // A click count of 1 for the release too, as a real click gives: a check box or radio button
+    // that a label clicks toggles on it.
+    node->dispatchMouseEvent(&release, id, 1);
 }
 
 } // namespace DOM

@@ -22,6 +22,8 @@
 #include "rendering/render_line_edit.h"
 #include "view/orvel_view.h"
 
+#include <QWidget>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -785,8 +787,9 @@ bool HTMLInputElementImpl::appendFileContents(QTextCodec*, FormDataEntries& entr
         entries << QByteArray();
         return true;
     }
-    QWidget* window = nullptr;
-    // FIXME: the jobs take the view's top-level window once the view is a widget here.
+    // The jobs belong to the top-level window that shows the page; without a view they have none.
+    DocumentImpl* doc = document();
+    QWidget* window = doc && doc->view() ? doc->view()->widget()->window() : nullptr;
     orvel::UploadFileReader reader(uploadFileUrl(), window);
     if (!reader.read()) {
         // An empty part in place of a file the user chose to send would be a failure reported as

@@ -20,13 +20,6 @@ bool isLabelableTag(const NodeImpl* node)
     return id == ID_INPUT || id == ID_SELECT || id == ID_TEXTAREA;
 }
 
-// FIXME: the document's focus node once the document keeps one; until then the control is only
-// marked focused.
-void moveFocusTo(ElementImpl* element)
-{
-    element->setFocus(true);
-}
-
 } // namespace
 
 HTMLLabelElementImpl::HTMLLabelElementImpl(DocumentImpl* document, HTMLFormElementImpl* form)
@@ -82,7 +75,10 @@ void HTMLLabelElementImpl::defaultEventHandler(EventImpl* event)
         ElementImpl* control = activation ? labelledControl() : nullptr;
         if (control && control != event->target()) {
             NodeRef hold(control);
-            moveFocusTo(control);
+            // The document refuses a control that cannot take the focus (a disabled one), and the
+            // focus stays where it was.
+            if (DocumentImpl* doc = document())
+                doc->setFocusNode(control);
             const bool enabledInput = control->id() == ID_INPUT && control->isGenericFormElement()
                 && !static_cast<HTMLGenericFormElementImpl*>(control)->disabled();
             if (enabledInput) {

@@ -61,10 +61,7 @@ DOM::HTMLMapElementImpl* ElementDocumentServices::findMap(
 
 bool ElementDocumentServices::isURLAllowed(DOM::DocumentImpl* document, const QString& url) const
 {
-    Q_UNUSED(url);
-    // FIXME: the ad filter, the local-file policy and the parent-frame check come with the document's
-    // own frame policy; until then only a document without a component is refused.
-    return document && document->part();
+    return document && document->isURLAllowed(url);
 }
 
 void ElementDocumentServices::updateLayout(DOM::DocumentImpl* document)

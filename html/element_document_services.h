@@ -35,7 +35,8 @@ public:
     // The map for a use-map reference: the text after the first "#", or all of it, matched exactly.
     virtual DOM::HTMLMapElementImpl* findMap(DOM::DocumentImpl* document, const DOM::DOMString& useMap) const;
 
-    // Whether a frame or object of the document may load the URL: never without a component.
+    // Whether a frame or object of the document may load the URL: the document's frame policy (never
+    // without a component, nor an ad, a local file from a remote page or a second level of a page).
     virtual bool isURLAllowed(DOM::DocumentImpl* document, const QString& url) const;
     // Brings style and layout of the document up to date.
     virtual void updateLayout(DOM::DocumentImpl* document);

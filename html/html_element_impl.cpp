@@ -14,6 +14,8 @@
 #include "parser/html_tokenizer.h"
 #include "parser/orvel_parser.h"
 #include "parser/tag_nesting.h"
+#include "rendering/render_object.h"
+#include "style/render_style.h"
 
 namespace DOM {
 
@@ -146,8 +148,8 @@ void HTMLElementImpl::addLengthAttributeStyle(int propertyId, const DOMString& t
     const QString css = orvel::lengthAttributeText(text.string(), numberOnly, multiLength);
     if (css.isNull())
         return;
-    // FIXME: the declaration's own lenient length setter once it has one; its presentational setter parses
-    // leniently too and carries the multi-length flag.
+    // The declaration's presentational setter is its lenient length setter: it parses in quirks mode,
+    // which takes bare numbers, and passes the multi-length flag on as the non-CSS hint.
     presentationalDeclaration()->setPresentationalProperty(propertyId, DOMString(css), false, multiLength);
     setChanged();
 }
@@ -342,9 +344,16 @@ DOMString HTMLElementImpl::contentEditable() const
 {
     if (document())
         document()->updateRendering();
-    if (!renderer())
+    const orvel::RenderStyle* style = renderer() ? renderer()->style() : nullptr;
+    if (!style)
         return DOMString("false");
-    // FIXME: answer from the user-input state of the render style once the style carries it.
+    switch (style->userInput()) {
+    case orvel::RenderStyle::UserInputEnabled:
+        return DOMString("true");
+    case orvel::RenderStyle::UserInputDisabled:
+    case orvel::RenderStyle::UserInputNone:
+        return DOMString("false");
+    }
     return DOMString("inherit");
 }
 

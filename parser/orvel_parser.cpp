@@ -15,6 +15,7 @@
 #include "html/html_generic_element_impl.h"
 #include "html/html_image_element_impl.h"
 #include "html/html_script_element_impl.h"
+#include "html/html_table_element_impl.h"
 #include "parser/doctypes.h"
 #include "parser/parser_token.h"
 #include "part/orvel_part.h"
@@ -112,6 +113,15 @@ ElementImpl* newElement(DocumentImpl* document, quint32 id)
     }
     element->ref();
     return element;
+}
+
+// The row group the parser supplies for rows written straight into a table, marked as made by the
+// engine: the compatibility-mode child selectors look through it.
+ElementImpl* newImplicitBody(DocumentImpl* document)
+{
+    ElementImpl* section = new HTMLTableSectionElementImpl(document, ID_TBODY, true);
+    section->ref();
+    return section;
 }
 
 HTMLFormElementImpl* asForm(NodeImpl* node)
@@ -1386,8 +1396,7 @@ int OrvelParser::placeStrayTableContent(NodeImpl* node, bool flat)
     const bool sectionInTable = isTableSection(sectionId) && rowId == ID_TABLE;
     if (id != ID_TEXT && !wellPlacedRow && (isChildAllowed(ID_TR, id, false) || !sectionInTable)) {
         const quint32 missing = sectionId == ID_TR ? ID_TD : sectionId == ID_TABLE ? ID_TBODY : ID_TR;
-        // FIXME: flag an implicit tbody as such once table sections have their own class.
-        if (!placeImplicit(newElement(m_document, missing)))
+        if (!placeImplicit(missing == ID_TBODY ? newImplicitBody(m_document) : newElement(m_document, missing)))
             return Dropped;
         return placeNode(node, flat) ? Placed : Dropped;
     }

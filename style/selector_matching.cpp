@@ -55,53 +55,9 @@ QString tagText(const DOM::NodeImpl* node)
     return node->nodeName().string();
 }
 
-// FIXME: the form controls' own state (disabled, read-only, checked, default) is read here
-// from their attributes until the form control classes offer it.
-bool isFormControl(const DOM::NodeImpl* node)
-{
-    if (!node->isHTMLElement())
-        return false;
-    if (node->isGenericFormElement())
-        return true;
-    switch (node->id()) {
-    case DOM::ID_INPUT:
-    case DOM::ID_TEXTAREA:
-    case DOM::ID_SELECT:
-    case DOM::ID_BUTTON:
-    case DOM::ID_OPTION:
-    case DOM::ID_OPTGROUP:
-    case DOM::ID_FIELDSET:
-    case DOM::ID_KEYGEN:
-    case DOM::ID_ISINDEX:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString inputType(const DOM::NodeImpl* node)
-{
-    return static_cast<const DOM::ElementImpl*>(node)->getAttribute(DOM::ATTR_TYPE).string().toLower();
-}
-
-bool hasAttribute(const DOM::NodeImpl* node, quint32 id)
-{
-    return !static_cast<const DOM::ElementImpl*>(node)->getAttribute(id).isNull();
-}
-
-bool takesTypedText(const DOM::NodeImpl* node)
-{
-    if (node->id() == DOM::ID_TEXTAREA)
-        return true;
-    if (node->id() != DOM::ID_INPUT)
-        return false;
-    const QString type = inputType(node);
-    return type.isEmpty() || type == QLatin1String("text") || type == QLatin1String("password")
-        || type == QLatin1String("search") || type == QLatin1String("email") || type == QLatin1String("url")
-        || type == QLatin1String("tel") || type == QLatin1String("number");
-}
-
-// The control object behind a form-control element, or null for one of another class.
+// The control object behind a form-control element, or null for any other node. The form-state
+// pseudo-classes read its own state, which scripts, clicks and a fieldset change without touching
+// the attributes.
 const DOM::HTMLGenericFormElementImpl* formControl(const DOM::NodeImpl* node)
 {
     return node->isHTMLElement() && node->isGenericFormElement()
@@ -109,12 +65,10 @@ const DOM::HTMLGenericFormElementImpl* formControl(const DOM::NodeImpl* node)
         : nullptr;
 }
 
-bool isCheckable(const DOM::NodeImpl* node)
+// The input behind the node, or null when it is no input element.
+const DOM::HTMLInputElementImpl* inputControl(const DOM::HTMLGenericFormElementImpl* control)
 {
-    if (node->id() != DOM::ID_INPUT)
-        return false;
-    const QString type = inputType(node);
-    return type == QLatin1String("checkbox") || type == QLatin1String("radio");
+    return control && control->id() == DOM::ID_INPUT ? static_cast<const DOM::HTMLInputElementImpl*>(control) : nullptr;
 }
 
 // Cuts "/../" and "/./" steps and doubled slashes out of an address made absolute from a
@@ -725,8 +679,11 @@ bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl
             recordDependency(node, RestyleTracker::FocusAndFormState);
         return node->focused();
     case ParsedSelector::PseudoTarget:
-        // FIXME: the document's target element (the fragment's anchor) is not kept yet.
-        return false;
+        // A new target marks the old and the new one changed; where the test is on another element
+        // (":target h2"), the subject is recorded as depending on that element's state.
+        if (node != m_element)
+            recordDependency(node, RestyleTracker::FocusAndFormState);
+        return m_document && node == m_document->cssTarget();
     case ParsedSelector::PseudoLang: {
         const int role = node == m_element ? DOM::RestyleTracker::Subject : DOM::RestyleTracker::Ancestor;
         if (m_document && m_document->restyleTracker()) {
@@ -770,14 +727,14 @@ bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl
         return m_document && node == m_document->documentElement();
     case ParsedSelector::PseudoEnabled:
     case ParsedSelector::PseudoDisabled: {
-        if (!isFormControl(node))
+        const DOM::HTMLGenericFormElementImpl* control = formControl(node);
+        if (!control)
             return false;
         recordDependency(node, RestyleTracker::FocusAndFormState);
-        if (node->id() == DOM::ID_INPUT && inputType(node) == QLatin1String("hidden"))
+        const DOM::HTMLInputElementImpl* input = inputControl(control);
+        if (input && input->inputType() == DOM::HTMLInputElementImpl::HIDDEN)
             return false;
-        // The control's own state: a script or a fieldset may disable it without the attribute.
-        const DOM::HTMLGenericFormElementImpl* control = formControl(node);
-        const bool disabled = control ? control->disabled() : hasAttribute(node, DOM::ATTR_DISABLED);
+        const bool disabled = control->disabled();
         return component->pseudoType() == ParsedSelector::PseudoDisabled ? disabled : !disabled;
     }
     case ParsedSelector::PseudoDefault: {
@@ -787,23 +744,23 @@ bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl
     case ParsedSelector::PseudoReadOnly:
     case ParsedSelector::PseudoReadWrite: {
         bool readOnly;
-        if (isFormControl(node)) {
-            const DOM::HTMLGenericFormElementImpl* control = formControl(node);
-            readOnly = takesTypedText(node) ? (control ? control->readOnly() : hasAttribute(node, DOM::ATTR_READONLY))
-                                            : true;
-        } else {
+        if (const DOM::HTMLGenericFormElementImpl* control = formControl(node))
+            readOnly = control->isTextEntryControl() ? control->readOnly() : true;
+        else
             readOnly = !node->isContentEditable();
-        }
         return component->pseudoType() == ParsedSelector::PseudoReadOnly ? readOnly : !readOnly;
     }
-    case ParsedSelector::PseudoChecked:
-        if (!node->isHTMLElement() || !isCheckable(node))
+    case ParsedSelector::PseudoChecked: {
+        const DOM::HTMLInputElementImpl* input = inputControl(formControl(node));
+        if (!input)
+            return false;
+        const DOM::HTMLInputElementImpl::Type type = input->inputType();
+        if (type != DOM::HTMLInputElementImpl::CHECKBOX && type != DOM::HTMLInputElementImpl::RADIO)
             return false;
         recordDependency(node, RestyleTracker::FocusAndFormState);
         // The current state, which a click or a script changes, not the checked attribute.
-        if (node->isGenericFormElement())
-            return static_cast<const DOM::HTMLInputElementImpl*>(node)->checked();
-        return hasAttribute(node, DOM::ATTR_CHECKED);
+        return input->checked();
+    }
     case ParsedSelector::PseudoFirstLine:
     case ParsedSelector::PseudoFirstLetter:
     case ParsedSelector::PseudoSelection:

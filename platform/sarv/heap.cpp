@@ -182,7 +182,7 @@ JSValue EngineHeap::toValue(duk_context* ctx, duk_idx_t index)
     case DUK_TYPE_NUMBER:
         return jsNumber(duk_get_number(ctx, index));
     case DUK_TYPE_STRING:
-        // FIXME: symbols have no C++ form yet; they reach C++ as undefined.
+        // The value model the bindings work with has no symbol type: a symbol reaches C++ as undefined.
         if (duk_is_symbol(ctx, index))
             return jsUndefined();
         return jsString(UString(getString(ctx, index)));

@@ -24,8 +24,9 @@ const ClassInfo* NativeObject::classInfo() const
 
 UString NativeObject::className() const
 {
-    // FIXME: objects of the other built-in classes (Date, RegExp ...) answer "Object" until the class
-    // records of the host-object work cover them.
+    // Objects of the other built-in classes (Date, RegExp ...) answer "Object": only the messages of
+    // the bindings' type errors read this name, and scripts that ask for an object's class get it from
+    // the engine's own Object.prototype.toString.
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !engineObject())
         return UString("Object");

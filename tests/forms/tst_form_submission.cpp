@@ -456,6 +456,7 @@ void TestFormSubmission::formRemovedBySubmitListener()
 
 void TestFormSubmission::labelForwarding()
 {
+    // Where the focus goes needs a shown page: the rendering tests follow it. Here the clicks.
     FormDocument fixture;
     auto* label = static_cast<HTMLLabelElementImpl*>(fixture.add(fixture.body(), "label", {"for", "box"}));
     fixture.addText(label, QStringLiteral("Check"));
@@ -463,24 +464,21 @@ void TestFormSubmission::labelForwarding()
     fixture.setAttribute(box, QStringLiteral("id"), QStringLiteral("box"));
     int code = 0;
     fixture.body()->appendChild(box, code);
-    auto* area = static_cast<HTMLTextAreaElementImpl*>(fixture.add(fixture.body(), "textarea", {"id", "area"}));
+    fixture.add(fixture.body(), "textarea", {"id", "area"});
 
     dispatchSyntheticRelease(label, CLICK_EVENT);
-    QVERIFY(box->focused());
     QCOMPARE(box->seen, (QStringList {"mouseup", "click"}));
 
-    // A label for a control that is no input only focuses it.
+    // A label for a control that is no input clicks nothing.
+    box->seen.clear();
     fixture.setAttribute(label, QStringLiteral("for"), QStringLiteral("area"));
     dispatchSyntheticRelease(label, CLICK_EVENT);
-    QVERIFY(area->focused());
+    QVERIFY(box->seen.isEmpty());
 
-    // A disabled input is focused but not clicked.
-    box->seen.clear();
-    box->setFocus(false);
+    // A disabled input is not clicked.
     box->setDisabled(true);
     fixture.setAttribute(label, QStringLiteral("for"), QStringLiteral("box"));
     dispatchSyntheticRelease(label, CLICK_EVENT);
-    QVERIFY(box->focused());
     QVERIFY(box->seen.isEmpty());
 }
 

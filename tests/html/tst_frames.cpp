@@ -53,6 +53,8 @@ private Q_SLOTS:
     void frameBorderFlags();
     void inheritedFlags();
     void frameRequests();
+    void framePolicy_data();
+    void framePolicy();
     void hostedViewIsNavigated();
     void frameNames_data();
     void frameNames();
@@ -171,6 +173,30 @@ void FramesTest::frameRequests()
     ElementPage::set(lonely, "src", "x.html");
     lonely->recalcStyle(0);
     QVERIFY(alone.part.frameLoads.isEmpty());
+}
+
+void FramesTest::framePolicy_data()
+{
+    QTest::addColumn<QString>("src");
+    QTest::addColumn<bool>("loaded");
+
+    QTest::newRow("a page of the site") << "menu.html" << true;
+    QTest::newRow("a local file from a web page") << "file:///etc/hostname" << false;
+    QTest::newRow("the page itself, once") << "http://example.org/dir/page.html#top" << true;
+}
+
+// A frame asks the document's frame policy before it asks the component for its content.
+void FramesTest::framePolicy()
+{
+    QFETCH(QString, src);
+    ElementPage page;
+    page.part.setUrl(page.document->url());
+    auto* frame = static_cast<HTMLFrameElementImpl*>(page.make("frame"));
+    ElementPage::set(frame, "name", "f");
+    ElementPage::set(frame, "src", src);
+    int code = 0;
+    page.root->appendChild(frame, code);
+    QTEST(!page.part.frameLoads.isEmpty(), "loaded");
 }
 
 void FramesTest::hostedViewIsNavigated()

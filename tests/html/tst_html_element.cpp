@@ -1,4 +1,3 @@
-#include "css_parser_double.h"
 
 #include "core/document_impl.h"
 #include "core/event_listener.h"
@@ -10,6 +9,7 @@
 #include "html/html_generic_element_impl.h"
 #include "part/orvel_part.h"
 #include "tests/common/owning_view.h"
+#include "tests/common/shown_page.h"
 #include "view/orvel_view.h"
 
 #include <QtTest>
@@ -100,12 +100,11 @@ private Q_SLOTS:
     void idAndNameCounters();
     void eventHandlerAttributes();
     void contentEditable();
+    void contentEditableOfAShownPage_data();
+    void contentEditableOfAShownPage();
     void inlineByTag_data();
     void inlineByTag();
     void namesAndNamespace();
-
-private:
-    CSSParserDouble m_parser;
 };
 
 void HTMLElementTest::attributeDeclarations_data()
@@ -159,7 +158,7 @@ void HTMLElementTest::presentationalAndStyleAttributeApart()
     page.element->addLengthAttributeStyle(CSS_PROP_WIDTH, DOMString("120"));
     page.set("style", QStringLiteral("color: red"));
     QCOMPARE(page.attributeStyle(CSS_PROP_WIDTH), QStringLiteral("120px"));
-    QCOMPARE(page.inlineStyle(CSS_PROP_COLOR), QStringLiteral("rgb(255, 0, 0)"));
+    QCOMPARE(page.inlineStyle(CSS_PROP_COLOR), QStringLiteral("red"));
     QCOMPARE(page.attributeStyle(CSS_PROP_COLOR), QString());
     QCOMPARE(page.inlineStyle(CSS_PROP_WIDTH), QString());
     // A new style attribute replaces what the old one declared.
@@ -175,7 +174,7 @@ void HTMLElementTest::colorAttribute_data()
     QTest::addColumn<QString>("declared");
 
     QTest::newRow("name") << "red"
-                          << "rgb(255, 0, 0)";
+                          << "red";
     QTest::newRow("hash") << "#ff0000"
                           << "rgb(255, 0, 0)";
     QTest::newRow("legacy fooblue") << "fooblue"
@@ -184,8 +183,9 @@ void HTMLElementTest::colorAttribute_data()
                                          << "rgb(0, 255, 0)";
     QTest::newRow("legacy last place only") << "000100020003"
                                             << "rgb(1, 2, 3)";
-    QTest::newRow("transparent not accepted") << "transparent"
-                                              << "black";
+    // Every colour property takes the keyword, so the parse succeeds before the "transparent" fallback.
+    QTest::newRow("transparent is a CSS colour") << "transparent"
+                                                 << "transparent";
     QTest::newRow("too short") << "xyz"
                                << "black";
 }
@@ -209,7 +209,7 @@ void HTMLElementTest::lengthAttribute_data()
     QTest::addColumn<QString>("declared");
 
     QTest::newRow("percent") << "50%" << false << "50%";
-    QTest::newRow("multi-length star") << "50*" << true << "50";
+    QTest::newRow("multi-length star") << "50*" << true << "50*";
     QTest::newRow("leading blank and junk") << " 100abc" << false << "100px";
     QTest::newRow("clamped") << "99999" << false << "8191px";
     QTest::newRow("empty changes nothing") << "" << false << "7px";
@@ -361,6 +361,41 @@ void HTMLElementTest::contentEditable()
     QCOMPARE(page.element->getAttribute(attribute).string(), QStringLiteral("false"));
     page.element->setContentEditable(DOMString("inherit"));
     QVERIFY(page.element->getAttribute(attribute).isNull());
+}
+
+void HTMLElementTest::contentEditableOfAShownPage_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("editable") << "e"
+                              << "true";
+    QTest::newRow("inside an editable element") << "inner"
+                                                << "true";
+    QTest::newRow("switched off inside") << "off"
+                                         << "false";
+    QTest::newRow("plain element") << "plain"
+                                   << "false";
+    QTest::newRow("not rendered") << "hidden"
+                                  << "false";
+}
+
+// Once shown, the answer is the element's computed user-input state, inherited from its ancestors.
+void HTMLElementTest::contentEditableOfAShownPage()
+{
+    QFETCH(QString, id);
+    ListenerView view;
+    auto* document = new HTMLDocumentImpl(&view);
+    document->ref();
+    document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/page.html")));
+    showPage(document,
+        QStringLiteral("<div id=e contenteditable><p id=inner>x</p><p id=off contenteditable=false>y</p></div>"
+                       "<p id=plain>z</p><p id=hidden style='display:none' contenteditable>w</p>"));
+    ElementImpl* element = elementById(document, id);
+    QVERIFY(element);
+    QTEST(static_cast<HTMLElementImpl*>(element)->contentEditable().string(), "answer");
+    document->detach();
+    document->deref();
 }
 
 void HTMLElementTest::inlineByTag_data()

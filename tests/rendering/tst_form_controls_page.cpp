@@ -1,13 +1,17 @@
 #include "form_control_fixture.h"
 
+#include "core/event_name_ref.h"
+#include "forms/form_login_store.h"
 #include "forms/html_form_element_impl.h"
 #include "forms/html_input_element_impl.h"
 #include "forms/html_select_element_impl.h"
 #include "forms/html_text_area_element_impl.h"
+#include "platform/purso/wallet.h"
 #include "rendering/render_file_button.h"
 #include "rendering/render_form.h"
 #include "rendering/render_select.h"
 #include "rendering/render_text_area.h"
+#include "tests/common/form_data_wallet.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -20,6 +24,11 @@ private Q_SLOTS:
     void boxesHoldTheirWidgets_data();
     void boxesHoldTheirWidgets();
     void userInputReachesElements();
+    void labelFocusesItsControl_data();
+    void labelFocusesItsControl();
+    void storedLoginLeavesTheFocusOnTheLastFilledField();
+    void tabIndexLeavesItToTheElementRule_data();
+    void tabIndexLeavesItToTheElementRule();
 };
 
 namespace {
@@ -148,6 +157,91 @@ void TestFormControlsPage::userInputReachesElements()
         = static_cast<DOM::HTMLFormElementImpl*>(page.byId(QStringLiteral("form")))->buildFormData(ok);
     QVERIFY(ok);
     QCOMPARE(data, QByteArray("t=typed&p=secret&c=on&r=1&f=&s=b&l=z&ta=notes"));
+}
+
+void TestFormControlsPage::labelFocusesItsControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("boxChecked");
+
+    QTest::newRow("check box: focused, then clicked") << "box"
+                                                      << "box" << true;
+    QTest::newRow("select: only focused") << "combo"
+                                          << "combo" << false;
+    QTest::newRow("disabled check box: neither") << "off"
+                                                 << "text" << false;
+}
+
+void TestFormControlsPage::labelFocusesItsControl()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, focused);
+    FormControlPage page(QStringLiteral("<input id=text><label id=label for=%1>Label</label>"
+                                        "<input id=box type=checkbox><input id=off type=checkbox disabled>"
+                                        "<select id=combo><option>a</select>")
+                             .arg(control));
+    DOM::ElementImpl* text = page.byId(QStringLiteral("text"));
+    page.document->setFocusNode(text);
+    QCOMPARE(page.document->focusNode(), text);
+
+    DOM::dispatchSyntheticRelease(page.byId(QStringLiteral("label")), DOM::CLICK_EVENT);
+    // The document's focus moves, so the control loses it again when another one takes it.
+    QCOMPARE(page.document->focusNode(), page.byId(focused));
+    QVERIFY(page.byId(focused)->focused());
+    QCOMPARE(focused == QLatin1String("text"), text->focused());
+    QTEST(static_cast<DOM::HTMLInputElementImpl*>(page.byId(QStringLiteral("box")))->checked(), "boxChecked");
+    QVERIFY(!static_cast<DOM::HTMLInputElementImpl*>(page.byId(QStringLiteral("off")))->checked());
+}
+
+void TestFormControlsPage::storedLoginLeavesTheFocusOnTheLastFilledField()
+{
+    Purso::Wallet::setBackend(Purso::Wallet::Backend::Memory);
+    std::unique_ptr<Purso::Wallet> wallet = openFormDataWallet();
+    QVERIFY(wallet);
+    FormControlPage page(QStringLiteral("<form id=form name=login action=/session><input id=user name=user>"
+                                        "<input id=pass type=password name=pass><input id=other name=other></form>"));
+    auto* form = static_cast<DOM::HTMLFormElementImpl*>(page.byId(QStringLiteral("form")));
+    wallet->writeMap(DOM::FormLoginStore::storeKey(form),
+        DOM::FormLoginStore::storedEntry(
+            {{QStringLiteral("user"), QStringLiteral("ann")}, {QStringLiteral("pass"), QStringLiteral("s3cret")}},
+            {QStringLiteral("pass")}, DOM::FormLoginStore::actionOrigin(form)));
+    QStringList focusLog;
+    for (const char* id : {"user", "pass", "other"}) {
+        page.byId(QLatin1String(id))->addEventListener(DOM::FOCUS_EVENT, new EventLog(&focusLog), false);
+    }
+
+    QVERIFY(DOM::FormLoginStore::fillFromStore(form, wallet.get()));
+    QCOMPARE(focusLog, (QStringList {"user:focus", "pass:focus"}));
+    QCOMPARE(page.document->focusNode(), page.byId(QStringLiteral("pass")));
+    QCOMPARE(static_cast<DOM::HTMLInputElementImpl*>(page.byId(QStringLiteral("pass")))->value().string(),
+        QStringLiteral("s3cret"));
+    // The filled fields' clear buttons fade in; the animation would outlive fields deleted while it runs.
+    QTest::qWait(400);
+}
+
+void TestFormControlsPage::tabIndexLeavesItToTheElementRule_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("focusable");
+
+    // A box that scrolls takes the focus whatever its tab index says: the keys scroll it.
+    QTest::newRow("scrolling fieldset, negative index, Tab")
+        << "<fieldset id=c tabindex=-1 style='overflow:auto;height:20px'>x</fieldset>" << 2 << true;
+    QTest::newRow("scrolling label, negative index, Tab")
+        << "<label id=c tabindex=-1 style='display:block;overflow:scroll;height:20px'>x</label>" << 2 << true;
+    QTest::newRow("fieldset, negative index, Tab") << "<fieldset id=c tabindex=-1>x</fieldset>" << 2 << false;
+    QTest::newRow("fieldset, negative index, pointer") << "<fieldset id=c tabindex=-1>x</fieldset>" << 1 << true;
+    QTest::newRow("disabled button, index 0, Tab") << "<button id=c tabindex=0 disabled>x</button>" << 2 << true;
+}
+
+void TestFormControlsPage::tabIndexLeavesItToTheElementRule()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, kind);
+    FormControlPage page(markup);
+    QTEST(page.byId(QStringLiteral("c"))->isFocusable(kind), "focusable");
 }
 
 QTEST_MAIN(TestFormControlsPage)

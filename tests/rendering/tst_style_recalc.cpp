@@ -36,6 +36,8 @@ private slots:
     void placeTestsRecordedWhereTheRestMatches();
     void placeTestsFollowChanges_data();
     void placeTestsFollowChanges();
+    void targetTestsFollowTheTarget_data();
+    void targetTestsFollowTheTarget();
 };
 
 void StyleRecalcTest::marksComeOutRestyled_data()
@@ -181,6 +183,65 @@ void StyleRecalcTest::placeTestsFollowChanges()
             seen << static_cast<DOM::ElementImpl*>(p)->getAttribute(DOM::DOMString("id")).string();
     }
     QCOMPARE(seen.join(QLatin1Char(' ')), red);
+}
+
+void StyleRecalcTest::targetTestsFollowTheTarget_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("first"); // the target set first, then the second
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("redFirst"); // the paragraphs in red after each
+    QTest::addColumn<QString>("redSecond");
+
+    QTest::newRow("subject") << ":target"
+                             << "a"
+                             << "c"
+                             << "a"
+                             << "c";
+    QTest::newRow("parent") << "div:target > p"
+                            << "d"
+                            << "e"
+                            << "a b"
+                            << "c";
+    QTest::newRow("ancestor, then none") << "body div:target p"
+                                         << "e"
+                                         << ""
+                                         << "c"
+                                         << "";
+    QTest::newRow("previous sibling") << "p:target + p"
+                                      << "a"
+                                      << "b"
+                                      << "b"
+                                      << "";
+}
+
+// The component makes the fragment's anchor the document's target after the page was styled; the
+// rules that test it restyle what they style, wherever in the selector the test stands.
+void StyleRecalcTest::targetTestsFollowTheTarget()
+{
+    QFETCH(QString, css);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><style>%1 { color: red }</style>"
+                                   "<div id=d><p id=a>a</p><p id=b>b</p></div><div id=e><p id=c>c</p></div>")
+                        .arg(css));
+    page.root()->layout();
+    const auto red = [&page]() {
+        QStringList seen;
+        for (const char* id : {"a", "b", "c"}) {
+            DOM::ElementImpl* p = page.byId(QLatin1String(id));
+            if (p->renderer() && p->renderer()->style()->color() == QColor(Qt::red))
+                seen << QLatin1String(id);
+        }
+        return seen.join(QLatin1Char(' '));
+    };
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QCOMPARE(red(), QString());
+    page.document->setTargetNode(page.byId(first));
+    page.document->updateRendering();
+    QTEST(red(), "redFirst");
+    page.document->setTargetNode(second.isEmpty() ? nullptr : page.byId(second));
+    page.document->updateRendering();
+    QTEST(red(), "redSecond");
 }
 
 QTEST_MAIN(StyleRecalcTest)

@@ -46,6 +46,7 @@ private slots:
     void structuralPseudoClassesOnLongLists_data();
     void structuralPseudoClassesOnLongLists();
     void queryStylesFollowChanges();
+    void targetIsTheDocumentsTarget();
 };
 
 namespace {
@@ -122,6 +123,17 @@ void SelectorMatchingTest::matches_data()
         << false << "<div lang=FR-ca><p id=p>x</p></div><p id=q lang=fre>y</p>"
         << "p:lang(fr)"
         << "p";
+    // The control decides what takes typed text: a file input does, and so does an input of a type
+    // it does not know, which is a text input.
+    const QString controls = QStringLiteral("<input id=f type=file><input id=i type=image><input id=u type=Bogus>"
+                                            "<input id=x type=TEXT readonly><textarea id=t></textarea>"
+                                            "<select id=s><option>o</select><input id=k type=CheckBox checked>");
+    QTest::newRow("read-write by the control") << false << controls << ":read-write"
+                                               << "f u t";
+    QTest::newRow("read-only by the control") << false << controls << "input:read-only, select:read-only"
+                                              << "i x s k";
+    QTest::newRow("checked by the control's type") << false << controls << ":checked"
+                                                   << "k";
     QTest::newRow("contains") << false << "<p id=p>hello</p><p id=q>Hello</p>"
                               << "p:contains(hell)"
                               << "p";
@@ -225,8 +237,14 @@ void SelectorMatchingTest::quirksChildSkipsImpliedElements()
     StyledPage page(QStringLiteral("<table id=t><tr id=r><td id=c>x</table>"), QString(), StyledPage::Quirks);
     DOM::NodeImpl* rowGroup = page.element(QStringLiteral("r"))->parentNode();
     QVERIFY(rowGroup && rowGroup != page.element(QStringLiteral("t")));
-    rowGroup->setFlag(DOM::NodeImpl::ImplicitFlag, true);
+    QVERIFY(rowGroup->flag(DOM::NodeImpl::ImplicitFlag));
     QCOMPARE(query(page, QStringLiteral("table > tr > td")), QStringLiteral("c"));
+
+    // A row group written in the page is one the selector must name.
+    StyledPage written(QStringLiteral("<table id=t><tbody><tr id=r><td id=c>x</table>"), QString(), StyledPage::Quirks);
+    QVERIFY(!written.element(QStringLiteral("r"))->parentNode()->flag(DOM::NodeImpl::ImplicitFlag));
+    QCOMPARE(query(written, QStringLiteral("table > tr > td")), QString());
+    QCOMPARE(query(written, QStringLiteral("table > tbody > tr > td")), QStringLiteral("c"));
 }
 
 void SelectorMatchingTest::quirksBareHoverOnlyOnLinks()
@@ -661,6 +679,36 @@ void SelectorMatchingTest::queryStylesFollowChanges()
     const std::shared_ptr<orvel::RenderStyle> second = queried("b");
     QCOMPARE(first->color(), second->color());
     QCOMPARE(first->textIndent().value(), second->textIndent().value());
+}
+
+// The fragment's anchor, which the component makes the document's target, matches :target, also
+// in an ancestor position; no other element does.
+void SelectorMatchingTest::targetIsTheDocumentsTarget()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>:target { color: red } :target > b { color: blue }</style>"
+                                   "<div id=d><p id=a>1<b id=ab>x</b></p><p id=b>2</p></div>"));
+    CSSStyleSelector* selector = page.document()->styleSelector();
+    QVERIFY(selector);
+    auto colourOf = [&](const char* id) {
+        orvel::RenderStyle* style = selector->styleForQuery(page.element(QLatin1String(id)));
+        style->ref();
+        const QString name = style->color().name();
+        style->deref();
+        return name;
+    };
+    QCOMPARE(query(page, QStringLiteral(":target")), QString());
+
+    page.document()->setTargetNode(page.element(QStringLiteral("a")));
+    QCOMPARE(query(page, QStringLiteral(":target")), QStringLiteral("a"));
+    QCOMPARE(colourOf("a"), QStringLiteral("#ff0000"));
+    QCOMPARE(colourOf("ab"), QStringLiteral("#0000ff"));
+    QVERIFY(colourOf("b") != QLatin1String("#ff0000"));
+
+    page.document()->setTargetNode(page.element(QStringLiteral("b")));
+    QCOMPARE(query(page, QStringLiteral(":target")), QStringLiteral("b"));
+    QVERIFY(colourOf("ab") != QLatin1String("#0000ff"));
+    page.document()->setTargetNode(nullptr);
+    QCOMPARE(query(page, QStringLiteral(":target")), QString());
 }
 
 QTEST_MAIN(SelectorMatchingTest)
