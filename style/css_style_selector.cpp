@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
@@ -955,13 +956,20 @@ bool CSSStyleSelector::MatchedStyleKey::operator==(const MatchedStyleKey& other)
     return wholeParent ? parent->isIdenticalTo(*other.parent) : parent->inheritsIdenticallyTo(*other.parent);
 }
 
+static QRgb documentTextColor(const DOM::DocumentImpl* document)
+{
+    return document ? document->textColor().rgba() : qRgb(0, 0, 0);
+}
+
 bool CSSStyleSelector::matchedStyleInputHolds() const
 {
     const MatchedStyleInput& input = m_matchedStyleInput;
     return input.root && m_rootStyle && input.root->isIdenticalTo(*m_rootStyle) && input.logicalDpi == m_logicalDpi
         && input.fontScale == (m_part ? m_part->fontScaleFactor() : 0)
         && input.printing == DOM::cssomServices()->printing() && input.settings == m_settings
-        && input.fontSizes == m_fontSizes && input.minFontSize == m_minFontSize;
+        && input.fontSizes == m_fontSizes && input.minFontSize == m_minFontSize
+        && input.textColor == documentTextColor(m_document)
+        && input.paletteKey == QGuiApplication::palette().cacheKey();
 }
 
 bool CSSStyleSelector::makeMatchedStyleKey(
@@ -982,6 +990,8 @@ bool CSSStyleSelector::makeMatchedStyleKey(
         input.settings = m_settings;
         input.fontSizes = m_fontSizes;
         input.minFontSize = m_minFontSize;
+        input.textColor = documentTextColor(m_document);
+        input.paletteKey = QGuiApplication::palette().cacheKey();
     }
     key.rules.clear();
     key.wholeParent = false;

@@ -432,6 +432,8 @@ private:
         const ::OrvelSettings* settings = nullptr;
         QList<int> fontSizes;
         int minFontSize = 0;
+        QRgb textColor = 0; // the document's, which "-orvel-text" gives
+        qint64 paletteKey = 0; // the application palette's, which system colours read
     };
     bool makeMatchedStyleKey(DOM::ElementImpl* element, const QVector<qint32>& matched, MatchedStyleKey& key);
     bool matchedStyleInputHolds() const;

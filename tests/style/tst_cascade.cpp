@@ -2,6 +2,7 @@
 
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "core/ref_ptr.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
 
@@ -28,6 +29,7 @@ private slots:
     void repeatedRulesKeepEachElementsInputs_data();
     void repeatedRulesKeepEachElementsInputs();
     void repeatedRulesKeepAttributeContent();
+    void repeatedRulesFollowTheDocumentsTextColour();
 };
 
 void CascadeTest::order_data()
@@ -318,6 +320,23 @@ void CascadeTest::repeatedRulesKeepAttributeContent()
     QCOMPARE(contentText(page.style(QStringLiteral("a"))->findPseudoStyle(orvel::Before)), QStringLiteral("[one]"));
     QCOMPARE(contentText(page.style(QStringLiteral("b"))->findPseudoStyle(orvel::Before)), QStringLiteral("[two]"));
     QCOMPARE(contentText(page.style(QStringLiteral("c"))->findPseudoStyle(orvel::After)), QStringLiteral("."));
+}
+
+void CascadeTest::repeatedRulesFollowTheDocumentsTextColour()
+{
+    // "-orvel-text" is the document's text colour, which the body sets: a style worked out before it changed
+    // is not handed to an element styled after.
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>p { color: -orvel-text }</style>"
+                                   "<div id=d><p id=a>1</p><p id=b>2</p></div>"));
+    orvel::CSSStyleSelector* selector = page.document()->styleSelector();
+    orvel::RenderStyle* parent = page.style(QStringLiteral("d"));
+    VirelBase::RefPtr<orvel::RenderStyle> before(
+        selector->computeElementStyle(page.element(QStringLiteral("a")), parent));
+    QCOMPARE(before->color(), QColor(Qt::black));
+    page.document()->setTextColor(QColor(0, 128, 0));
+    VirelBase::RefPtr<orvel::RenderStyle> after(
+        selector->computeElementStyle(page.element(QStringLiteral("b")), parent));
+    QCOMPARE(after->color(), QColor(0, 128, 0));
 }
 
 QTEST_MAIN(CascadeTest)
