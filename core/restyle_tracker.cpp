@@ -2,6 +2,9 @@
 
 #include "core/node_impl.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace DOM {
 
 namespace {
@@ -17,6 +20,19 @@ bool validKind(int kind)
 }
 
 } // namespace
+
+unsigned RestyleTracker::dependentFilterBit(const NodeImpl* node)
+{
+    // Nodes are at least 16 bytes apart; the multiplication spreads the rest of the address over the top bits.
+    const quint64 spread = (quint64(quintptr(node)) >> 4) * Q_UINT64_C(0x9E3779B97F4A7C15);
+    return unsigned(spread >> (64 - dependentFilterShift));
+}
+
+bool RestyleTracker::mayBeDependent(const NodeImpl* node) const
+{
+    const unsigned bit = dependentFilterBit(node);
+    return m_dependentFilter[bit / 64] & (quint64(1) << (bit % 64));
+}
 
 void RestyleTracker::addValue(Map& map, NodeImpl* key, NodeImpl* value)
 {
@@ -55,6 +71,8 @@ void RestyleTracker::addDependency(NodeImpl* dependent, NodeImpl* dependee, int 
         return;
     }
     addValue(m_dependencies[kind], dependee, dependent);
+    const unsigned bit = dependentFilterBit(dependent);
+    m_dependentFilter[bit / 64] |= quint64(1) << (bit % 64);
     Dependees& dependees = m_reverse[dependent];
     for (Dependee& known : dependees) {
         if (known.node == dependee) {
@@ -80,7 +98,14 @@ void RestyleTracker::forgetReverse(NodeImpl* dependent, NodeImpl* dependee, int 
         break;
     }
     if (dependees.isEmpty())
-        m_reverse.erase(reverse);
+        eraseDependent(reverse);
+}
+
+void RestyleTracker::eraseDependent(QHash<NodeImpl*, Dependees>::iterator dependent)
+{
+    m_reverse.erase(dependent);
+    if (m_reverse.isEmpty())
+        std::fill(std::begin(m_dependentFilter), std::end(m_dependentFilter), 0);
 }
 
 void RestyleTracker::collectDependents(NodeImpl* node, int kind, NodeList& out) const
@@ -115,11 +140,13 @@ void RestyleTracker::removeDependent(NodeImpl* element)
     if (!element)
         return;
     element->setFlag(NodeImpl::SelfDependencyFlag, false);
+    if (!mayBeDependent(element))
+        return;
     const auto found = m_reverse.find(element);
     if (found == m_reverse.end())
         return;
     const Dependees dependees = found.value();
-    m_reverse.erase(found);
+    eraseDependent(found);
     for (const Dependee& dependee : dependees) {
         for (int kind = 0; kind < 5; ++kind) {
             if (dependee.kinds & (1u << kind))
@@ -158,7 +185,7 @@ void RestyleTracker::purge(NodeImpl* element)
 
 bool RestyleTracker::hasRecordsFor(NodeImpl* element) const
 {
-    if (m_reverse.contains(element))
+    if (mayBeDependent(element) && m_reverse.contains(element))
         return true;
     for (const Map& map : m_dependencies) {
         if (map.contains(element))

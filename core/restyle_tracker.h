@@ -65,9 +65,19 @@ private:
     static void removeValue(Map& map, NodeImpl* key, NodeImpl* value);
     // The dependent no longer depends on the dependee for the kind.
     void forgetReverse(NodeImpl* dependent, NodeImpl* dependee, int kind);
+    void eraseDependent(QHash<NodeImpl*, Dependees>::iterator dependent);
+
+    // One bit per dependent with records, at a hash of its address; cleared only once no dependent is left. Most
+    // styled elements depend on nothing, and their clear bit spares the look-up in a large hash that forgetting
+    // them before each restyle would take.
+    static constexpr int dependentFilterShift = 15;
+    static constexpr unsigned dependentFilterBits = 1u << dependentFilterShift;
+    static unsigned dependentFilterBit(const NodeImpl* node);
+    bool mayBeDependent(const NodeImpl* node) const;
 
     Map m_dependencies[5];
     QHash<NodeImpl*, Dependees> m_reverse;
+    quint64 m_dependentFilter[dependentFilterBits / 64] = {};
     quint64 m_attributes[3][8] = {};
 };
 

@@ -36,6 +36,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace orvel {
 
@@ -438,6 +439,7 @@ CSSStyleSelector::CSSStyleSelector(DOM::CSSStyleSheetImpl* sheet)
 CSSStyleSelector::~CSSStyleSelector()
 {
     clearQueryStyles();
+    clearMatchedStyles();
     m_authorList.reset();
     m_implicitList.reset();
     m_userList.reset();
@@ -513,6 +515,7 @@ void CSSStyleSelector::rebuildRootDefaultStyle(DOM::DocumentImpl* document)
     m_parentStyle = nullptr;
     // The kept query styles inherit from the old default, whose address the new one may take.
     clearQueryStyles();
+    clearMatchedStyles();
     if (m_rootDefaultStyle)
         m_rootDefaultStyle->deref();
     m_rootDefaultStyle = new RenderStyle();
@@ -532,6 +535,8 @@ RenderStyle* CSSStyleSelector::placeholderStyle()
     }
     return s_placeholder;
 }
+
+static bool contentReadsAttribute(const DOM::CSSValueImpl* value);
 
 // The rule index: every distinct selector once, bucketed by what its subject compound starts
 // with, and every declaration as a cascade entry, pre-sorted so that the per-element sort has
@@ -594,6 +599,32 @@ void CSSStyleSelector::buildRuleIndex()
         m_entryLinks[i] = record.firstEntry;
         record.firstEntry = i;
     }
+    clearMatchedStyles();
+    m_readsElement.fill(false, n);
+    m_readsWholeParent.fill(false, n);
+    for (const CSSCascadeEntry& entry : m_entries) {
+        const DOM::CSSValueImpl* value = entry.property->value();
+        if (entry.property->id() == DOM::CSS_PROP_CONTENT && contentReadsAttribute(value))
+            m_readsElement[entry.ruleIndex] = true;
+        if (value && value->cssValueType() == DOM::CSSValueImpl::CSS_INHERIT)
+            m_readsWholeParent[entry.ruleIndex] = true;
+    }
+}
+
+// Whether a content value takes text from an attribute of the element it is applied for.
+static bool contentReadsAttribute(const DOM::CSSValueImpl* value)
+{
+    if (!value || !value->isValueList())
+        return false;
+    const auto* list = static_cast<const DOM::CSSValueListImpl*>(value);
+    for (unsigned i = 0; i < list->length(); ++i) {
+        const DOM::CSSValueImpl* item = list->item(i);
+        if (item->isPrimitiveValue()
+            && static_cast<const DOM::CSSPrimitiveValueImpl*>(item)->primitiveType()
+                == DOM::CSSPrimitiveValueImpl::CSS_ATTR)
+            return true;
+    }
+    return false;
 }
 
 static bool isFontPassProperty(int id)
@@ -720,15 +751,13 @@ void CSSStyleSelector::appendDeclarationEntries(
     }
 }
 
-void CSSStyleSelector::appendElementEntries(DOM::ElementImpl* element)
+void CSSStyleSelector::collectElementEntries(DOM::ElementImpl* element)
 {
     m_elementEntries.clear();
     if (!element->isHTMLElement())
         return;
     appendDeclarationEntries(element->existingInlineStyleDecls(), InlineOrigin, InlineImportantOrigin);
     appendDeclarationEntries(element->presentationalStyleDecls(), PresentationalOrigin, PresentationalOrigin);
-    for (const CSSCascadeEntry& entry : m_elementEntries)
-        m_normalList.push_back(&entry);
 }
 
 static void sortEntries(std::vector<const CSSCascadeEntry*>& list)
@@ -833,12 +862,6 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             tracker->removeDependent(element);
     }
 
-    auto* style = new RenderStyle();
-    m_style = style;
-    if (m_parentStyle)
-        style->inheritFrom(m_parentStyle);
-    else
-        m_parentStyle = style;
     RenderStyle* rootRendered = rendererStyle(m_document->documentElement());
     m_rootStyle = rootRendered ? rootRendered : m_rootDefaultStyle;
 
@@ -847,8 +870,9 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     m_normalList.clear();
     m_pseudoList.clear();
 
-    QVector<qint32> kept;
-    kept.reserve(m_candidates.size());
+    // Member buffers, which keep their room from one element to the next.
+    QVector<qint32>& kept = m_matched;
+    kept.clear();
     for (qint32 index : qAsConst(m_candidates)) {
         SelectorRecord& record = m_records[index];
         DOM::ParsedSelector* selector = m_selectors[index];
@@ -871,28 +895,46 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     }
     std::sort(kept.begin(), kept.end());
     kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    collectElementEntries(element);
 
-    const qint32 entryCount = qint32(m_entries.size());
-    for (qint32 index : qAsConst(kept)) {
-        const SelectorRecord& record = m_records[index];
-        const bool visitedOnly = m_visitedSelectors[index];
-        for (qint32 e = record.firstEntry; e < entryCount; e = m_entryLinks[e]) {
-            CSSCascadeEntry& entry = m_entries[size_t(e)];
-            entry.visitedOnly = visitedOnly;
-            if (record.state == Matches) {
-                entry.pseudoKind = 0;
-                m_normalList.push_back(&entry);
-            } else {
-                entry.pseudoKind = m_selectors[index]->pseudoElementKind();
-                m_pseudoList.push_back(&entry);
+    MatchedStyleKey& key = m_lookupKey;
+    const bool keepable = makeMatchedStyleKey(element, kept, key);
+    const MatchedStyles::value_type* found = keepable ? findMatchedStyle(key) : nullptr;
+    RenderStyle* style = nullptr;
+    if (found) {
+        style = found->second->copyWithPseudoStyles();
+    } else {
+        style = new RenderStyle();
+        m_style = style;
+        if (m_parentStyle)
+            style->inheritFrom(m_parentStyle);
+        else
+            m_parentStyle = style;
+        const qint32 entryCount = qint32(m_entries.size());
+        for (qint32 index : qAsConst(kept)) {
+            const SelectorRecord& record = m_records[index];
+            const bool visitedOnly = m_visitedSelectors[index];
+            for (qint32 e = record.firstEntry; e < entryCount; e = m_entryLinks[e]) {
+                CSSCascadeEntry& entry = m_entries[size_t(e)];
+                entry.visitedOnly = visitedOnly;
+                if (record.state == Matches) {
+                    entry.pseudoKind = 0;
+                    m_normalList.push_back(&entry);
+                } else {
+                    entry.pseudoKind = m_selectors[index]->pseudoElementKind();
+                    m_pseudoList.push_back(&entry);
+                }
             }
         }
-    }
-    appendElementEntries(element);
-    sortEntries(m_normalList);
-    sortEntries(m_pseudoList);
+        for (const CSSCascadeEntry& entry : m_elementEntries)
+            m_normalList.push_back(&entry);
+        sortEntries(m_normalList);
+        sortEntries(m_pseudoList);
 
-    applyEntries();
+        applyEntries();
+        if (keepable)
+            keepMatchedStyle(key, style);
+    }
 
     if (!forQuery) {
         if (RenderStyle* reference = findSharingReference()) {
@@ -904,6 +946,94 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     m_element = nullptr;
     m_linksUnvisited = false;
     return style;
+}
+
+bool CSSStyleSelector::MatchedStyleKey::operator==(const MatchedStyleKey& other) const
+{
+    if (hash != other.hash || tag != other.tag || wholeParent != other.wholeParent || rules != other.rules)
+        return false;
+    return wholeParent ? parent->isIdenticalTo(*other.parent) : parent->inheritsIdenticallyTo(*other.parent);
+}
+
+bool CSSStyleSelector::matchedStyleInputHolds() const
+{
+    const MatchedStyleInput& input = m_matchedStyleInput;
+    return input.root && m_rootStyle && input.root->isIdenticalTo(*m_rootStyle) && input.logicalDpi == m_logicalDpi
+        && input.fontScale == (m_part ? m_part->fontScaleFactor() : 0)
+        && input.printing == DOM::cssomServices()->printing() && input.settings == m_settings
+        && input.fontSizes == m_fontSizes && input.minFontSize == m_minFontSize;
+}
+
+bool CSSStyleSelector::makeMatchedStyleKey(
+    DOM::ElementImpl* element, const QVector<qint32>& matched, MatchedStyleKey& key)
+{
+    // The root sets the style root-relative lengths are taken from, and a style of its own declarations reads
+    // them: neither is the same for another element.
+    if (!m_parentStyle || !m_rootStyle || !hasParentNode() || isDocumentElement() || !m_elementEntries.empty())
+        return false;
+    if (!matchedStyleInputHolds()) {
+        clearMatchedStyles();
+        MatchedStyleInput& input = m_matchedStyleInput;
+        input.root = new RenderStyle(*m_rootStyle);
+        input.root->ref();
+        input.logicalDpi = m_logicalDpi;
+        input.fontScale = m_part ? m_part->fontScaleFactor() : 0;
+        input.printing = DOM::cssomServices()->printing();
+        input.settings = m_settings;
+        input.fontSizes = m_fontSizes;
+        input.minFontSize = m_minFontSize;
+    }
+    key.rules.clear();
+    key.wholeParent = false;
+    uint hash = element->id();
+    for (qint32 index : matched) {
+        if (m_readsElement.value(index))
+            return false;
+        key.wholeParent = key.wholeParent || m_readsWholeParent.value(index);
+        const qint32 pseudoKind = m_records[index].state == MatchesPseudo ? m_selectors[index]->pseudoElementKind() : 0;
+        const qint32 how = pseudoKind << 1 | (m_visitedSelectors[index] ? 1 : 0);
+        key.rules.push_back(index);
+        key.rules.push_back(how);
+        hash = hash * 31 + uint(index);
+        hash = hash * 31 + uint(how);
+    }
+    key.tag = element->id();
+    key.parent = m_parentStyle;
+    key.hash = hash ^ (key.wholeParent ? m_parentStyle->identityHash() : m_parentStyle->inheritedIdentityHash());
+    return true;
+}
+
+const CSSStyleSelector::MatchedStyles::value_type* CSSStyleSelector::findMatchedStyle(const MatchedStyleKey& key)
+{
+    const auto found = m_matchedStyles.find(key);
+    return found == m_matchedStyles.end() ? nullptr : &*found;
+}
+
+void CSSStyleSelector::keepMatchedStyle(const MatchedStyleKey& found, const RenderStyle* style)
+{
+    // Bounded, for a page of endless variety; most pages repeat a few hundred combinations.
+    if (m_matchedStyles.size() >= 4096)
+        clearMatchedStyles();
+    // Copies, so that a change made to the element's style or its parent's after this leaves what is kept as
+    // it was worked out.
+    MatchedStyleKey key = found;
+    key.parent = new RenderStyle(*found.parent);
+    key.parent->ref();
+    RenderStyle* kept = style->copyWithPseudoStyles();
+    kept->ref();
+    m_matchedStyles.emplace(std::move(key), kept);
+}
+
+void CSSStyleSelector::clearMatchedStyles()
+{
+    for (auto& kept : m_matchedStyles) {
+        kept.first.parent->deref();
+        kept.second->deref();
+    }
+    m_matchedStyles.clear();
+    if (m_matchedStyleInput.root)
+        m_matchedStyleInput.root->deref();
+    m_matchedStyleInput = MatchedStyleInput();
 }
 
 void CSSStyleSelector::clearQueryStyles()

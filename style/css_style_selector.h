@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace DOM {
@@ -257,7 +258,7 @@ private:
     void addAuthorSheet(DOM::StyleSheetImpl* sheet);
     void collectCandidates(DOM::ElementImpl* element);
     void appendChain(int head);
-    void appendElementEntries(DOM::ElementImpl* element);
+    void collectElementEntries(DOM::ElementImpl* element);
     void appendDeclarationEntries(DOM::CSSStyleDeclarationImpl* declaration, int normalOrigin, int importantOrigin);
     void applyEntries();
     void refreshFromDocument();
@@ -403,6 +404,50 @@ private:
     unsigned m_matchSideEffects = 0;
     // The restyle dependencies recorded for the element being styled, in order.
     std::vector<std::pair<DOM::NodeImpl*, int>> m_recordedDependencies;
+
+    // Styles worked out before, by what they were worked out from: the rules that matched (with how they
+    // matched), the tag and the parent's style (what it passes on, unless a rule inherits explicitly). On a large page
+    // most elements repeat the rules and the parent of an earlier one, and applying the same declarations in the same
+    // order to the same parent gives the same style. Only elements whose style reads nothing else qualify: no
+    // declarations of their own, not the root, no rule whose content reads an attribute. Matching still runs for every
+    // element, so the restyle dependencies it records are the same.
+    struct MatchedStyleKey {
+        std::vector<qint32> rules; // per matched selector: its index, then its pseudo-element kind and visited bit
+        quint32 tag = 0;
+        RenderStyle* parent = nullptr; // a copy of the parent's style: its flags and groups, held
+        // Whether the whole parent style counts or only what it passes on (no rule asks to inherit a value).
+        bool wholeParent = false;
+        uint hash = 0;
+        bool operator==(const MatchedStyleKey& other) const;
+    };
+    struct MatchedStyleKeyHash {
+        size_t operator()(const MatchedStyleKey& key) const { return key.hash; }
+    };
+    // What application reads besides the element and its parent. A change of any makes the kept styles stale.
+    struct MatchedStyleInput {
+        RenderStyle* root = nullptr; // a copy of the style root-relative lengths are taken from, held
+        int logicalDpi = 0;
+        int fontScale = 0;
+        bool printing = false;
+        const ::OrvelSettings* settings = nullptr;
+        QList<int> fontSizes;
+        int minFontSize = 0;
+    };
+    bool makeMatchedStyleKey(DOM::ElementImpl* element, const QVector<qint32>& matched, MatchedStyleKey& key);
+    bool matchedStyleInputHolds() const;
+    void keepMatchedStyle(const MatchedStyleKey& found, const RenderStyle* style);
+    void clearMatchedStyles();
+    using MatchedStyles = std::unordered_map<MatchedStyleKey, RenderStyle*, MatchedStyleKeyHash>;
+    const MatchedStyles::value_type* findMatchedStyle(const MatchedStyleKey& key);
+    MatchedStyles m_matchedStyles;
+    MatchedStyleInput m_matchedStyleInput;
+    // The selectors that matched the element being styled, and its key (the parent not held).
+    QVector<qint32> m_matched;
+    MatchedStyleKey m_lookupKey;
+    // Per selector: a rule of it has a content value that reads an attribute of the element; a rule of it has
+    // an inherit value, which may read any of the parent's values.
+    QVector<bool> m_readsElement;
+    QVector<bool> m_readsWholeParent;
 };
 
 } // namespace orvel

@@ -106,6 +106,51 @@ bool RenderStyle::sharesGroupsWith(const RenderStyle& o) const
         && m_svg.get() == o.m_svg.get();
 }
 
+bool RenderStyle::isIdenticalTo(const RenderStyle& o) const
+{
+    return m_inherited == o.m_inherited && m_nonInherited == o.m_nonInherited && m_extraFlags == o.m_extraFlags
+        && sharesGroupsWith(o);
+}
+
+uint RenderStyle::identityHash() const
+{
+    const void* const groups[] = {m_box.get(), m_visual.get(), m_background.get(), m_surround.get(), m_content.get(),
+        m_extra.get(), m_extraInherited.get(), m_inheritedGroup.get(), m_svg.get()};
+    uint h = qHash(m_inherited) ^ (qHash(m_nonInherited) * 31) ^ m_extraFlags;
+    for (const void* group : groups)
+        h = h * 31 + uint(quintptr(group) >> 4);
+    return h;
+}
+
+bool RenderStyle::inheritsIdenticallyTo(const RenderStyle& o) const
+{
+    return m_inherited == o.m_inherited && m_inheritedGroup.get() == o.m_inheritedGroup.get()
+        && m_extraInherited.get() == o.m_extraInherited.get() && m_svg.get() == o.m_svg.get();
+}
+
+uint RenderStyle::inheritedIdentityHash() const
+{
+    uint h = qHash(m_inherited);
+    for (const void* group : {static_cast<const void*>(m_inheritedGroup.get()),
+             static_cast<const void*>(m_extraInherited.get()), static_cast<const void*>(m_svg.get())})
+        h = h * 31 + uint(quintptr(group) >> 4);
+    return h;
+}
+
+RenderStyle* RenderStyle::copyWithPseudoStyles() const
+{
+    auto* copy = new RenderStyle(*this);
+    // In the order of the chain, which is the order the pseudo styles were made in, newest first.
+    RenderStyle** tail = &copy->m_pseudoStyle;
+    for (const RenderStyle* pseudo = m_pseudoStyle; pseudo; pseudo = pseudo->m_pseudoStyle) {
+        auto* pseudoCopy = new RenderStyle(*pseudo);
+        pseudoCopy->ref();
+        *tail = pseudoCopy;
+        tail = &pseudoCopy->m_pseudoStyle;
+    }
+    return copy;
+}
+
 void RenderStyle::inheritFrom(const RenderStyle* parent)
 {
     m_extraInherited.share(parent->m_extraInherited);

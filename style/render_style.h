@@ -364,6 +364,15 @@ public:
 
     // Whether both styles hold the very same groups, not merely equal ones.
     bool sharesGroupsWith(const RenderStyle& other) const;
+    // The same flags and the very same groups: the two give the same values, and a change to either leaves the
+    // other as it is. The hash goes with it.
+    bool isIdenticalTo(const RenderStyle& other) const;
+    uint identityHash() const;
+    // The same for what a child inherits: the inherited flags and groups and the SVG values.
+    bool inheritsIdenticallyTo(const RenderStyle& other) const;
+    uint inheritedIdentityHash() const;
+    // A new style (count zero) with the same flags and groups and a copy of each pseudo-element style.
+    RenderStyle* copyWithPseudoStyles() const;
 
 private:
     static quint64 field(quint64 word, int shift, int width)

@@ -157,6 +157,7 @@ private slots:
     void originsOfMadeDocuments();
     void trackerKinds();
     void trackerForgetsDeletedDependee();
+    void trackerForgetsEachDependentOnly();
     void trackerForgetsDetachedDependent();
 };
 
@@ -1090,6 +1091,39 @@ void TestDocument::trackerKinds()
     tracker->markAttributeUse(attributeId("title"), RestyleTracker::Ancestor);
     QVERIFY(tracker->isAttributeUsed(attributeId("title"), RestyleTracker::Ancestor));
     QVERIFY(!tracker->isAttributeUsed(attributeId("title"), RestyleTracker::Subject));
+}
+
+// Forgetting one dependent among many leaves every other one's records, and a tracker emptied and filled again
+// still forgets what it is given.
+void TestDocument::trackerForgetsEachDependentOnly()
+{
+    Held<> document(new DocumentImpl);
+    RestyleTracker* tracker = document->restyleTracker();
+    int code = 0;
+    ElementImpl* div = document->createElement(DOMString("div"));
+    document->appendChild(div, code);
+    QVector<ElementImpl*> paragraphs;
+    for (int i = 0; i < 300; ++i) {
+        paragraphs.append(document->createElement(DOMString("p")));
+        div->appendChild(paragraphs.back(), code);
+        tracker->addDependency(paragraphs.back(), div, RestyleTracker::Active);
+    }
+    for (int i = 0; i < paragraphs.size(); i += 2)
+        tracker->removeDependent(paragraphs[i]);
+    RestyleTracker::NodeList dependents;
+    tracker->collectDependents(div, RestyleTracker::Active, dependents);
+    QCOMPARE(dependents.size(), 150);
+    for (int i = 0; i < paragraphs.size(); ++i)
+        QCOMPARE(tracker->hasRecordsFor(paragraphs[i]), i % 2 == 1);
+
+    for (int i = 1; i < paragraphs.size(); i += 2)
+        tracker->removeDependent(paragraphs[i]);
+    QVERIFY(!tracker->hasRecordsFor(div));
+    tracker->addDependency(paragraphs[4], div, RestyleTracker::Hover);
+    QVERIFY(tracker->hasRecordsFor(paragraphs[4]));
+    tracker->removeDependent(paragraphs[4]);
+    QVERIFY(!tracker->hasRecordsFor(paragraphs[4]));
+    QVERIFY(!tracker->hasRecordsFor(div));
 }
 
 void TestDocument::trackerForgetsDeletedDependee()

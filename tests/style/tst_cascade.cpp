@@ -25,6 +25,9 @@ private slots:
     void standardsRules_data();
     void standardsRules();
     void equalStylesShareTheirGroups();
+    void repeatedRulesKeepEachElementsInputs_data();
+    void repeatedRulesKeepEachElementsInputs();
+    void repeatedRulesKeepAttributeContent();
 };
 
 void CascadeTest::order_data()
@@ -244,6 +247,77 @@ void CascadeTest::equalStylesShareTheirGroups()
     QVERIFY(beforeB->sharesGroupsWith(*beforeA));
     QCOMPARE(&beforeA->fontData(), &a->fontData());
     QCOMPARE(page.computed(QStringLiteral("c"), QStringLiteral("margin-left")), QStringLiteral("5px"));
+}
+
+// The second element of each pair matches the same rules under the same kind of parent as the first, and
+// differs in something else application reads: it must not get the first one's style.
+void CascadeTest::repeatedRulesKeepEachElementsInputs_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    const QString sheet = QStringLiteral("<!DOCTYPE html><style>.s { margin-left: 2px }</style>");
+    QTest::newRow("parent's inherited values") << sheet
+            + QStringLiteral("<div style='color: red'><span class=s id=a>1</span></div>"
+                             "<div style='color: blue'><span class=s id=b>2</span></div>")
+                                               << "color"
+                                               << "rgb(255, 0, 0)"
+                                               << "rgb(0, 0, 255)";
+    QTest::newRow("parent's font for ems") << QStringLiteral("<!DOCTYPE html><style>.s { width: 2em }</style>"
+                                                             "<div style='font-size: 10px'><p class=s id=a>1</p></div>"
+                                                             "<div style='font-size: 20px'><p class=s id=b>2</p></div>")
+                                           << "width"
+                                           << "20px"
+                                           << "40px";
+    QTest::newRow("inheriting from the parent") << QStringLiteral("<!DOCTYPE html><style>.s { border-left-style: "
+                                                                  "solid; border-left-width: inherit }</style>"
+                                                                  "<div style='border-left: 3px solid'>"
+                                                                  "<p class=s id=a>1</p></div><div><p class=s id=b>2"
+                                                                  "</p></div>")
+                                                << "border-left-width"
+                                                << "3px"
+                                                << "0px";
+    QTest::newRow("inline style") << sheet
+            + QStringLiteral("<div><p class=s id=a>1</p><p class=s id=b style='margin-left: 7px'>2</p></div>")
+                                  << "margin-left"
+                                  << "2px"
+                                  << "7px";
+    QTest::newRow("presentational attribute") << QStringLiteral("<!DOCTYPE html><div><font id=a>1</font>"
+                                                                "<font id=b color=red>2</font></div>")
+                                              << "color"
+                                              << "rgb(0, 0, 0)"
+                                              << "rgb(255, 0, 0)";
+}
+
+void CascadeTest::repeatedRulesKeepEachElementsInputs()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, property);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    StyledPage page(markup);
+    QCOMPARE(page.computed(QStringLiteral("a"), property), first);
+    QCOMPARE(page.computed(QStringLiteral("b"), property), second);
+}
+
+static QString contentText(const RenderStyle* style)
+{
+    QString text;
+    for (const orvel::StyleContentItem* item = style ? style->contentList() : nullptr; item; item = item->next)
+        text += item->text.string();
+    return text;
+}
+
+// Generated content that reads an attribute is each element's own, though the rules and the parent repeat.
+void CascadeTest::repeatedRulesKeepAttributeContent()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>p::before { content: '[' attr(title) ']' }"
+                                   " p::after { content: '.' }</style>"
+                                   "<div><p id=a title=one>1</p><p id=b title=two>2</p><p id=c title=two>3</p></div>"));
+    QCOMPARE(contentText(page.style(QStringLiteral("a"))->findPseudoStyle(orvel::Before)), QStringLiteral("[one]"));
+    QCOMPARE(contentText(page.style(QStringLiteral("b"))->findPseudoStyle(orvel::Before)), QStringLiteral("[two]"));
+    QCOMPARE(contentText(page.style(QStringLiteral("c"))->findPseudoStyle(orvel::After)), QStringLiteral("."));
 }
 
 QTEST_MAIN(CascadeTest)
