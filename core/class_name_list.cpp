@@ -18,7 +18,12 @@ void ClassNameList::parse(ClassNameList*& field, const DOMString& value, bool lo
 {
     if (!field)
         field = new ClassNameList;
-    field->clear();
+    field->assign(value, lowerCase);
+}
+
+void ClassNameList::assign(const DOMString& value, bool lowerCase)
+{
+    clear();
     if (value.isEmpty())
         return;
     const DOMString text = lowerCase ? value.lower() : value;
@@ -32,7 +37,7 @@ void ClassNameList::parse(ClassNameList*& field, const DOMString& value, bool lo
         while (i < length && !isClassSeparator(units[i]))
             ++i;
         if (i > start)
-            field->m_names.append(DOMString(internString(units + start, i - start)));
+            m_names.append(DOMString(internString(units + start, i - start)));
     }
 }
 

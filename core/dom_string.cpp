@@ -24,7 +24,7 @@ DOMString::DOMString(const QChar* units, unsigned length)
 {
     if (!units)
         return;
-    m_impl = new DOMStringImpl(units, length);
+    m_impl = DOMStringImpl::create(units, length);
     m_impl->ref();
 }
 
@@ -32,7 +32,7 @@ DOMString::DOMString(const QString& text)
 {
     if (text.isNull())
         return;
-    m_impl = new DOMStringImpl(text.unicode(), unsigned(text.length()));
+    m_impl = DOMStringImpl::create(text.unicode(), unsigned(text.length()));
     m_impl->ref();
 }
 
@@ -40,7 +40,7 @@ DOMString::DOMString(const char* latin1)
 {
     if (!latin1)
         return;
-    m_impl = new DOMStringImpl(latin1);
+    m_impl = DOMStringImpl::create(latin1, unsigned(std::strlen(latin1)));
     m_impl->ref();
 }
 
@@ -48,7 +48,7 @@ DOMString::DOMString(const char* latin1, unsigned length)
 {
     if (!latin1)
         return;
-    m_impl = new DOMStringImpl(latin1, length);
+    m_impl = DOMStringImpl::create(latin1, length);
     m_impl->ref();
 }
 
@@ -221,7 +221,7 @@ DOMString DOMString::operator+(const DOMString& other) const
 {
     if (!m_impl && !other.m_impl)
         return DOMString();
-    DOMStringImpl* body = m_impl ? m_impl->copy() : new DOMStringImpl(static_cast<const QChar*>(nullptr), 0);
+    DOMStringImpl* body = m_impl ? m_impl->copy() : DOMStringImpl::create(static_cast<const QChar*>(nullptr), 0);
     body->append(other.m_impl);
     return DOMString(body);
 }

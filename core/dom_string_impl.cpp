@@ -3,6 +3,7 @@
 #include "core/intern_table.h"
 
 #include <cstring>
+#include <new>
 
 namespace DOM {
 
@@ -106,13 +107,6 @@ DOMStringImpl::DOMStringImpl(const char* latin1, unsigned length)
     m_length = length;
 }
 
-DOMStringImpl::DOMStringImpl(const char* latin1, unsigned length, unsigned hash)
-    : DOMStringImpl(latin1, length)
-{
-    m_hash = hash;
-    m_flags = Interned;
-}
-
 DOMStringImpl::DOMStringImpl(const QChar* units, unsigned length)
 {
     if (!units)
@@ -127,17 +121,58 @@ DOMStringImpl::DOMStringImpl(ShallowCopyTag, const QChar* units, unsigned length
     : m_refCount(1)
     , m_chars(const_cast<QChar*>(units))
     , m_length(length)
-    , m_flags(Static)
+    , m_flags(Static | BorrowedUnits)
 {
+}
+
+DOMStringImpl::DOMStringImpl(InlineUnitsTag, unsigned length)
+    : m_chars(reinterpret_cast<QChar*>(this + 1))
+    , m_length(length)
+    , m_flags(BorrowedUnits)
+{
+}
+
+DOMStringImpl* DOMStringImpl::createUninitialized(unsigned length, QChar*& units)
+{
+    static_assert(sizeof(DOMStringImpl) % alignof(QChar) == 0, "the units would follow the body unaligned");
+    // Freed by the class's operator delete, as every body is.
+    void* block = ::operator new(sizeof(DOMStringImpl) + (length ? length : 1) * sizeof(QChar));
+    DOMStringImpl* body = ::new (block) DOMStringImpl(InlineUnitsTag {}, length);
+    units = body->m_chars;
+    if (!length)
+        units[0] = QChar(); // the one unit of an empty text is U+0000, as in a buffer of its own
+    return body;
+}
+
+DOMStringImpl* DOMStringImpl::create(const QChar* units, unsigned length)
+{
+    if (!units)
+        length = 0;
+    QChar* target;
+    DOMStringImpl* body = createUninitialized(length, target);
+    if (length)
+        std::memcpy(static_cast<void*>(target), units, length * sizeof(QChar));
+    return body;
+}
+
+DOMStringImpl* DOMStringImpl::create(const char* latin1, unsigned length)
+{
+    if (!latin1 || !latin1[0])
+        length = 0;
+    QChar* target;
+    DOMStringImpl* body = createUninitialized(length, target);
+    for (unsigned i = 0; i < length; ++i)
+        target[i] = QChar(uchar(latin1[i]));
+    return body;
 }
 
 DOMStringImpl::~DOMStringImpl()
 {
-    if (m_flags & Static)
-        return;
+    // A static body is never in the table: interning copies its text into a body of its own.
     if (m_flags & Interned)
         removeInternedString(this);
-    delete[] m_chars;
+    if (!(m_flags & BorrowedUnits))
+        delete[] m_chars;
 }
 
 DOMStringImpl* DOMStringImpl::sharedEmpty()
@@ -158,7 +193,11 @@ DOMStringImpl* DOMStringImpl::sharedEmpty()
 
 void DOMStringImpl::adopt(QChar* buffer, unsigned length)
 {
-    delete[] m_chars;
+    // Units in the body's own block, or another's run, stay where they are; the new buffer is
+    // this body's, and goes with it.
+    if (!(m_flags & BorrowedUnits))
+        delete[] m_chars;
+    m_flags &= ~BorrowedUnits;
     m_chars = buffer;
     m_length = length;
 }
@@ -224,14 +263,14 @@ DOMStringImpl* DOMStringImpl::split(unsigned position)
 {
     if (position >= m_length)
         return new DOMStringImpl();
-    DOMStringImpl* tail = new DOMStringImpl(m_chars + position, m_length - position);
+    DOMStringImpl* tail = create(m_chars + position, m_length - position);
     truncate(int(position));
     return tail;
 }
 
 DOMStringImpl* DOMStringImpl::copy() const
 {
-    return new DOMStringImpl(m_chars, m_length);
+    return create(m_chars, m_length);
 }
 
 DOMStringImpl* DOMStringImpl::substring(unsigned position, unsigned count) const
@@ -239,36 +278,34 @@ DOMStringImpl* DOMStringImpl::substring(unsigned position, unsigned count) const
     if (position >= m_length)
         return new DOMStringImpl();
     const unsigned rest = m_length - position;
-    return new DOMStringImpl(m_chars + position, count > rest ? rest : count);
+    return create(m_chars + position, count > rest ? rest : count);
 }
 
 DOMStringImpl* DOMStringImpl::lower() const
 {
-    DOMStringImpl* result = new DOMStringImpl();
     if (!m_length)
-        return result;
-    result->m_chars = allocateUnits(m_length);
-    result->m_length = m_length;
+        return new DOMStringImpl();
+    QChar* units;
+    DOMStringImpl* result = createUninitialized(m_length, units);
     for (unsigned i = 0; i < m_length; ++i)
-        result->m_chars[i] = m_chars[i].toLower();
+        units[i] = m_chars[i].toLower();
     return result;
 }
 
 DOMStringImpl* DOMStringImpl::upper() const
 {
-    DOMStringImpl* result = new DOMStringImpl();
     if (!m_length)
-        return result;
-    result->m_chars = allocateUnits(m_length);
-    result->m_length = m_length;
+        return new DOMStringImpl();
+    QChar* units;
+    DOMStringImpl* result = createUninitialized(m_length, units);
     for (unsigned i = 0; i < m_length; ++i)
-        result->m_chars[i] = m_chars[i].toUpper();
+        units[i] = m_chars[i].toUpper();
     return result;
 }
 
 DOMStringImpl* DOMStringImpl::capitalize(bool runOnString) const
 {
-    DOMStringImpl* result = new DOMStringImpl(m_chars, m_length);
+    DOMStringImpl* result = create(m_chars, m_length);
     bool wordStart = !runOnString;
     for (unsigned i = 0; i < m_length; ++i) {
         const QChar c = result->m_chars[i];

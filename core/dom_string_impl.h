@@ -7,21 +7,26 @@
 #include <QChar>
 #include <QString>
 
+#include <cstddef>
+
 namespace DOM {
 
 // The shared, reference-counted body of every text value. The count is plain (GUI thread
 // only) and a new body starts at 0; the release that finds the count at 0 or 1 destroys it.
 // Buffers are allocated with exactly max(length, 1) units and are not zero-terminated.
+// A body made by create() carries its units in the same heap block, right behind it: most
+// texts are made once at a known length, and one block instead of two per text is what keeps
+// the allocator cheap on large pages. A change of length moves the units to a buffer of their own.
 class ORVEL_EXPORT DOMStringImpl {
 public:
-    enum Flag : unsigned char { Interned = 1, Static = 2 };
+    // BorrowedUnits: the units are not a buffer of their own (they sit in the body's block, or
+    // belong to whoever built a ShallowCopy body) and are never freed on their own.
+    enum Flag : unsigned char { Interned = 1, Static = 2, BorrowedUnits = 4 };
     enum ShallowCopyTag { ShallowCopy };
 
     DOMStringImpl() = default;
     explicit DOMStringImpl(const char* latin1);
     DOMStringImpl(const char* latin1, unsigned length);
-    // Only the intern table builds bodies this way: the hash is known and the body enters the table.
-    DOMStringImpl(const char* latin1, unsigned length, unsigned hash);
     DOMStringImpl(const QChar* units, unsigned length);
     // Wraps a run that someone else owns; for bodies built as local objects (count 1, never deleted).
     DOMStringImpl(ShallowCopyTag, const QChar* units, unsigned length);
@@ -31,6 +36,15 @@ public:
     DOMStringImpl& operator=(const DOMStringImpl&) = delete;
 
     static DOMStringImpl* sharedEmpty();
+
+    // New bodies (count 0) in one block with their units; a null run gives the empty text.
+    static DOMStringImpl* create(const QChar* units, unsigned length);
+    static DOMStringImpl* create(const char* latin1, unsigned length);
+    // The units are left for the caller to fill: all length of them, before anyone reads the body.
+    static DOMStringImpl* createUninitialized(unsigned length, QChar*& units);
+
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void* block) { ::operator delete(block); }
 
     void ref() { ++m_refCount; }
     void deref()
@@ -86,6 +100,9 @@ public:
     static unsigned computeHash(const QChar* units, unsigned length);
 
 private:
+    struct InlineUnitsTag { };
+    DOMStringImpl(InlineUnitsTag, unsigned length);
+
     void adopt(QChar* buffer, unsigned length);
 
     int m_refCount = 0;

@@ -2,6 +2,7 @@
 
 #include "core/dom_string_impl.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,8 @@ namespace DOM {
 namespace {
 
 DOMStringImpl* const deletedSlot = reinterpret_cast<DOMStringImpl*>(~std::uintptr_t(0));
+// Slots above which a nearly empty table shrinks as soon as its keys go (512 KB of slots).
+constexpr unsigned largeTableSize = 65536;
 
 // Open addressing with double hashing over body pointers. The table is never freed.
 struct InternTable {
@@ -115,6 +118,15 @@ void ensureSlots()
     }
 }
 
+// Room for keys at a quarter load, never under 64 slots.
+unsigned fittingSize(unsigned keys)
+{
+    unsigned size = 64;
+    while (size < keys * 4)
+        size *= 2;
+    return size;
+}
+
 void insertAt(DOMStringImpl** slot, DOMStringImpl* body)
 {
     if (*slot == deletedSlot)
@@ -122,12 +134,9 @@ void insertAt(DOMStringImpl** slot, DOMStringImpl* body)
     *slot = body;
     ++g_table.keys;
     if ((g_table.keys + g_table.deleted) * 2 >= g_table.size) {
-        unsigned newSize = g_table.size * 2;
-        if (!g_table.size)
-            newSize = 64;
-        else if (g_table.keys * 6 < g_table.size * 2)
-            newSize = g_table.size; // mostly deleted slots: clean up in place
-        rebuild(newSize);
+        // Mostly deleted slots: clean up, in place or into a smaller table.
+        const bool crowded = g_table.keys * 6 >= g_table.size * 2;
+        rebuild(crowded ? g_table.size * 2 : std::min(g_table.size, fittingSize(g_table.keys)));
     }
 }
 
@@ -138,11 +147,9 @@ DOMStringImpl* internKey(const Key& key)
     if (DOMStringImpl** found = lookup(key, &slot))
         return *found;
     DOMStringImpl* body
-        = key.latin1 ? new DOMStringImpl(key.latin1, key.length, key.hash) : new DOMStringImpl(key.units, key.length);
-    if (!key.latin1) {
-        body->hash();
-        body->setInterned(true);
-    }
+        = key.latin1 ? DOMStringImpl::create(key.latin1, key.length) : DOMStringImpl::create(key.units, key.length);
+    body->hash();
+    body->setInterned(true);
     insertAt(slot, body);
     return body;
 }
@@ -232,8 +239,12 @@ void removeInternedString(DOMStringImpl* body)
     *slot = deletedSlot;
     --g_table.keys;
     ++g_table.deleted;
-    if (g_table.size > 64 && g_table.keys * 6 < g_table.size)
-        rebuild(g_table.size / 2);
+    // A page's names all go when it is torn down, and the next page brings most of them back: a
+    // table that shrank with every teardown would be rebuilt on the way down and again on the way
+    // up for every page. Removals leave the slots for the next clean-up (above), which also
+    // shrinks the table; only a very large table that is nearly empty is given back at once.
+    if (g_table.size > largeTableSize && g_table.keys * 16 < g_table.size)
+        rebuild(fittingSize(g_table.keys));
 }
 
 InternTableStats internTableStats()

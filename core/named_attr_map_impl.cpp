@@ -1,5 +1,7 @@
 #include "core/named_attr_map_impl.h"
 
+#include <new>
+
 #include "core/attr_impl.h"
 #include "core/class_name_list.h"
 #include "core/document_impl.h"
@@ -243,6 +245,53 @@ void AttributeEntry::releaseContent()
     }
 }
 
+// AttributeEntryList
+
+AttributeEntryList::~AttributeEntryList()
+{
+    clear();
+    if (m_data != inlineEntries())
+        ::operator delete(m_data);
+}
+
+void AttributeEntryList::reserve(size_t count)
+{
+    if (count <= m_capacity)
+        return;
+    auto* data = static_cast<AttributeEntry*>(::operator new(count * sizeof(AttributeEntry)));
+    for (unsigned i = 0; i < m_size; ++i) {
+        new (data + i) AttributeEntry(std::move(m_data[i]));
+        m_data[i].~AttributeEntry();
+    }
+    if (m_data != inlineEntries())
+        ::operator delete(m_data);
+    m_data = data;
+    m_capacity = unsigned(count);
+}
+
+void AttributeEntryList::push_back(AttributeEntry&& entry)
+{
+    if (m_size == m_capacity)
+        reserve(size_t(m_capacity) * 2);
+    new (m_data + m_size) AttributeEntry(std::move(entry));
+    ++m_size;
+}
+
+void AttributeEntryList::erase(size_t index)
+{
+    for (size_t i = index + 1; i < m_size; ++i)
+        m_data[i - 1] = std::move(m_data[i]);
+    m_data[--m_size].~AttributeEntry();
+}
+
+void AttributeEntryList::clear()
+{
+    // In order, as the entries were made.
+    for (unsigned i = 0; i < m_size; ++i)
+        m_data[i].~AttributeEntry();
+    m_size = 0;
+}
+
 // NamedAttrMapImpl
 
 NamedAttrMapImpl::NamedAttrMapImpl(ElementImpl* owner)
@@ -254,7 +303,6 @@ NamedAttrMapImpl::~NamedAttrMapImpl()
 {
     m_positions.reset();
     m_entries.clear();
-    delete m_classNames;
 }
 
 bool NamedAttrMapImpl::caseFoldsNames() const
@@ -331,10 +379,6 @@ DOMStringImpl* NamedAttrMapImpl::getValue(quint32 id, quint16 prefixId, bool nam
 
 void NamedAttrMapImpl::append(AttributeEntry&& entry)
 {
-    // Most elements carry one to three attributes: start small, so that a page's maps take
-    // little more room than their attributes.
-    if (m_entries.size() == m_entries.capacity())
-        m_entries.reserve(std::max<size_t>(4, m_entries.size() * 2));
     if (m_positions)
         (*m_positions)[entry.localNameId()].append(int(m_entries.size()));
     m_entries.push_back(std::move(entry));
@@ -343,7 +387,7 @@ void NamedAttrMapImpl::append(AttributeEntry&& entry)
 void NamedAttrMapImpl::erase(int index)
 {
     m_positions.reset();
-    m_entries.erase(m_entries.begin() + index);
+    m_entries.erase(size_t(index));
 }
 
 void NamedAttrMapImpl::setValue(quint32 id, DOMStringImpl* value, quint16 prefixId, bool namespaceAware)
@@ -535,10 +579,7 @@ void NamedAttrMapImpl::copyFrom(const NamedAttrMapImpl& other)
     registerIds(false);
     m_positions.reset();
     m_entries.clear();
-    if (m_entries.capacity() < other.m_entries.size()) {
-        const size_t c = m_entries.capacity();
-        m_entries.reserve(std::max<size_t>({16, c + c / 4 + 1, other.m_entries.size()}));
-    }
+    m_entries.reserve(other.m_entries.size());
     for (const AttributeEntry& source : other.m_entries) {
         if (AttrImpl* node = source.attr()) {
             AttrImpl* clone = static_cast<AttrImpl*>(node->cloneNode(true));
@@ -578,8 +619,7 @@ void NamedAttrMapImpl::detachFromElement()
     m_owner = nullptr;
     m_positions.reset();
     m_entries.clear();
-    if (m_classNames)
-        m_classNames->clear();
+    m_classNames.clear();
 }
 
 void NamedAttrMapImpl::updateClassNames(const DOMString& classValue)
@@ -589,9 +629,10 @@ void NamedAttrMapImpl::updateClassNames(const DOMString& classValue)
     if (m_owner->flag(NodeImpl::HasClassFlag)) {
         DocumentImpl* document = m_owner->document();
         const bool lowerCase = document && document->parseMode() == 1 && document->htmlMode() != 2;
-        ClassNameList::parse(m_classNames, classValue, lowerCase);
-    } else if (m_classNames) {
-        m_classNames->clear();
+        m_classNames.assign(classValue, lowerCase);
+        m_hasClassNames = true;
+    } else {
+        m_classNames.clear();
     }
 }
 

@@ -1,6 +1,7 @@
 #ifndef ORVEL_CORE_NAMED_ATTR_MAP_IMPL_H
 #define ORVEL_CORE_NAMED_ATTR_MAP_IMPL_H
 
+#include "core/class_name_list.h"
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
 #include "core/named_node_map_impl.h"
@@ -14,7 +15,6 @@
 namespace DOM {
 
 class AttrImpl;
-class ClassNameList;
 class DocumentImpl;
 class ElementImpl;
 class NameIdTriple;
@@ -71,6 +71,43 @@ private:
     };
 };
 
+// The entries of one map in order: the first few inside the map itself, where nearly every element's
+// attributes fit, so that an element's attributes cost no heap block of their own; more move to a
+// buffer that doubles. Entries move (never copy) when they shift or change place.
+class AttributeEntryList {
+public:
+    static constexpr unsigned inlineCapacity = 3;
+
+    AttributeEntryList() = default;
+    AttributeEntryList(const AttributeEntryList&) = delete;
+    AttributeEntryList& operator=(const AttributeEntryList&) = delete;
+    ~AttributeEntryList();
+
+    size_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
+    bool empty() const { return !m_size; }
+    AttributeEntry& operator[](size_t index) { return m_data[index]; }
+    const AttributeEntry& operator[](size_t index) const { return m_data[index]; }
+    AttributeEntry& back() { return m_data[m_size - 1]; }
+    AttributeEntry* begin() { return m_data; }
+    AttributeEntry* end() { return m_data + m_size; }
+    const AttributeEntry* begin() const { return m_data; }
+    const AttributeEntry* end() const { return m_data + m_size; }
+
+    void reserve(size_t count);
+    void push_back(AttributeEntry&& entry);
+    void erase(size_t index);
+    void clear();
+
+private:
+    AttributeEntry* inlineEntries() { return reinterpret_cast<AttributeEntry*>(m_inline); }
+
+    AttributeEntry* m_data = inlineEntries();
+    unsigned m_size = 0;
+    unsigned m_capacity = inlineCapacity;
+    alignas(AttributeEntry) unsigned char m_inline[inlineCapacity * sizeof(AttributeEntry)];
+};
+
 // The attributes of one element, in the order of their first insertion. Attributes are kept
 // as ids and shared value strings; nodes are made only when asked for. The map is the one
 // place that tells its element about every attribute change. A map without owner (one the
@@ -115,7 +152,8 @@ public:
     AttributeEntry* entryForNode(const AttrImpl* node);
 
     void updateClassNames(const DOMString& classValue);
-    const ClassNameList* classNames() const { return m_classNames; }
+    // Null until the owner first had a class attribute.
+    const ClassNameList* classNames() const { return m_hasClassNames ? &m_classNames : nullptr; }
 
     // Registers or unregisters every non-empty id attribute with the owner's document.
     void registerIds(bool add) const;
@@ -128,12 +166,15 @@ private:
     bool ownerInDocument() const;
 
     ElementImpl* m_owner;
-    std::vector<AttributeEntry> m_entries;
+    AttributeEntryList m_entries;
     // Positions by local-name id, kept once a map is large, so that an element with many
     // attributes does not make every lookup a scan; dropped whenever entries move, rebuilt on
     // demand.
     mutable std::unique_ptr<QHash<quint16, QVector<int>>> m_positions;
-    ClassNameList* m_classNames = nullptr;
+    // Inside the map: nearly every element with attributes has a class on many pages, and the
+    // list would otherwise be one more heap block per element.
+    ClassNameList m_classNames;
+    bool m_hasClassNames = false;
 };
 
 } // namespace DOM

@@ -14,6 +14,7 @@
 
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvel {
@@ -409,36 +410,51 @@ void HTMLTokenizer::runMainLoop()
                 if (m_pendingSpace != Space::None)
                     flushPendingSpace();
                 m_discard = Discard::None;
+                const int available = m_input.runLength();
+                if (!available) {
+                    // A pushed-back unit (a markup character taken as plain data) goes on its own.
+                    if (m_preformatted)
+                        ++m_column;
+                    m_text += QChar(ushort(remapC1(u)));
+                    m_input.advance();
+                    continue;
+                }
                 // The run of ordinary characters that starts here goes into the text in one append: each
-                // of them would take this same branch on its own turn of the loop.
+                // of them would take this same branch on its own turn of the loop. The run is read
+                // straight from the current piece of input and ends with it; what follows is taken up
+                // by the next turn, to the same effect.
                 QChar run[textRunLength];
                 int length = 0;
+                const QChar* const units = m_input.current();
+                int taken = 0;
                 ushort next = u;
                 for (;;) {
                     if (m_preformatted)
                         ++m_column;
                     run[length++] = QChar(ushort(remapC1(next)));
-                    m_input.advance();
-                    if (length > textRunLength - 2 || m_input.isEmpty() || m_input.isEscaped())
+                    ++taken;
+                    if (length > textRunLength - 2 || taken == available)
                         break;
-                    next = m_input.current()->unicode();
+                    next = units[taken].unicode();
                     if (next == ' ' && !m_select) {
                         // A blank between words joins the run when an ordinary character follows it;
                         // otherwise it is left pending, as the blank branch would leave it.
-                        m_input.advance();
-                        if (m_input.isEmpty() || m_input.isEscaped()
-                            || !isOrdinaryTextUnit(m_input.current()->unicode())) {
+                        if (taken + 1 == available)
+                            break;
+                        ++taken;
+                        next = units[taken].unicode();
+                        if (!isOrdinaryTextUnit(next)) {
                             m_pendingSpace = Space::Space;
                             break;
                         }
                         ++m_column;
                         run[length++] = QLatin1Char(' ');
-                        next = m_input.current()->unicode();
                         continue;
                     }
                     if (!isOrdinaryTextUnit(next))
                         break;
                 }
+                m_input.advanceRun(taken);
                 m_text.append(run, length);
             }
         }
@@ -551,7 +567,7 @@ void HTMLTokenizer::emitToken()
     if (!m_text.isEmpty()) {
         if (m_token.text)
             m_token.text->deref();
-        m_token.text = new DOM::DOMStringImpl(m_text.unicode(), unsigned(m_text.length()));
+        m_token.text = DOM::DOMStringImpl::create(m_text.unicode(), unsigned(m_text.length()));
         m_token.text->ref();
         if (m_token.id != tokenComment)
             m_token.id = tokenText;
@@ -750,6 +766,23 @@ void HTMLTokenizer::scanTag()
                 // The rest of the name up to its end, the buffer's limit or the end of this input.
                 char run[textRunLength];
                 int length = 0;
+                if (const int available = m_input.runLength()) {
+                    // Straight from the input, then past the units taken in one step.
+                    const int limit = std::min({available, textRunLength, nameBufferLimit - m_name.size()});
+                    const QChar* const start = m_input.current();
+                    ushort next = u;
+                    for (;;) {
+                        run[length++] = char((next >= 'A' && next <= 'Z') ? next + 0x20 : (next & 0xFF));
+                        if (length == limit)
+                            break;
+                        next = start[length].unicode();
+                        if (next <= 0x20 || next == '=' || next == '>')
+                            break;
+                    }
+                    m_input.advanceRun(length);
+                    m_name.append(run, length);
+                    break;
+                }
                 ushort next = u;
                 for (;;) {
                     run[length++] = char((next >= 'A' && next <= 'Z') ? next + 0x20 : (next & 0xFF));
@@ -821,6 +854,16 @@ void HTMLTokenizer::scanTag()
             {
                 // The value up to its closing quote or next reference, in one append.
                 const ushort quote = m_quote == Quote::Double ? '"' : '\'';
+                if (const int available = m_input.runLength()) {
+                    // Straight from the input: the unit at hand is no stopper.
+                    const QChar* const start = m_input.current();
+                    int length = 1;
+                    while (length < available && start[length].unicode() != quote && start[length].unicode() != '&')
+                        ++length;
+                    m_text.append(start, length);
+                    m_input.advanceRun(length);
+                    break;
+                }
                 QChar run[textRunLength];
                 int length = 0;
                 ushort next = u;
@@ -864,7 +907,7 @@ void HTMLTokenizer::addAttribute()
     const QChar idUnit(m_attributeId);
     // Copied straight out of the text buffer: a QString copy would share the buffer and make the reset
     // below allocate a new one.
-    const DOM::DOMString value(new DOM::DOMStringImpl(m_text.unicode(), unsigned(m_text.length())));
+    const DOM::DOMString value(DOM::DOMStringImpl::create(m_text.unicode(), unsigned(m_text.length())));
     m_token.addAttribute(nullptr, &idUnit, m_attributeName, value);
     emptyBuffer(m_text);
 }
@@ -918,26 +961,55 @@ void HTMLTokenizer::scanTagName()
     bool ended = false;
     char run[textRunLength];
     int filled = 0;
-    while (!m_input.isEmpty() && m_name.size() + filled < nameBufferLimit) {
-        const ushort n = m_input.current()->unicode();
-        if (n <= 0x20 || n == '>') {
-            ended = true;
+    const char* name = nullptr;
+    int length = 0;
+    // Straight from the input while the name lies in one piece of it.
+    while (const int available = std::min(m_input.runLength(), nameBufferLimit - m_name.size())) {
+        const QChar* const start = m_input.current();
+        const int limit = std::min(available, textRunLength);
+        while (filled < limit) {
+            const ushort n = start[filled].unicode();
+            if (n <= 0x20 || n == '>') {
+                ended = true;
+                break;
+            }
+            run[filled++] = char((n & 0xFF) | 0x20);
+        }
+        m_input.advanceRun(filled);
+        if (ended && m_name.isEmpty()) {
+            // The whole name lay in this run, as nearly every name does: it is looked up from here.
+            name = run;
+            length = filled;
             break;
         }
-        run[filled++] = char((n & 0xFF) | 0x20);
-        m_input.advance();
-        if (filled == textRunLength) {
-            m_name.append(run, filled);
-            filled = 0;
-        }
+        m_name.append(run, filled);
+        const bool full = filled == limit;
+        filled = 0;
+        if (ended || !full)
+            break;
     }
-    m_name.append(run, filled);
-    if (!ended && m_name.size() < nameBufferLimit)
-        return; // the name goes on in the next piece of input
+    if (!name) {
+        while (!ended && !m_input.isEmpty() && m_name.size() + filled < nameBufferLimit) {
+            const ushort n = m_input.current()->unicode();
+            if (n <= 0x20 || n == '>') {
+                ended = true;
+                break;
+            }
+            run[filled++] = char((n & 0xFF) | 0x20);
+            m_input.advance();
+            if (filled == textRunLength) {
+                m_name.append(run, filled);
+                filled = 0;
+            }
+        }
+        m_name.append(run, filled);
+        if (!ended && m_name.size() < nameBufferLimit)
+            return; // the name goes on in the next piece of input
+        name = m_name.constData();
+        length = m_name.size();
+    }
 
     bool endTag = false;
-    const char* name = m_name.constData();
-    int length = m_name.size();
     if (length > 0 && name[0] == '/') {
         endTag = true;
         ++name;

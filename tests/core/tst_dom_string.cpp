@@ -61,6 +61,8 @@ private slots:
     void foldWhiteSpace();
     void transforms();
     void inPlaceEdits();
+    void editsOnEveryKindOfBody_data();
+    void editsOnEveryKindOfBody();
     void nullAndEmpty_data();
     void nullAndEmpty();
     void cStringComparisons_data();
@@ -294,6 +296,85 @@ void DomStringTest::inPlaceEdits()
     QCOMPARE(DOMString("abcdef").substring(4).string(), QStringLiteral("ef"));
     QVERIFY(DOMString("abc").substring(3).isEmpty());
     QVERIFY(DOMString().substring(0).isNull());
+}
+
+// A body made in one block with its units, one with a buffer of its own and one over a borrowed run
+// must edit alike; the borrowed run is never written to or freed, and every new buffer is freed
+// with its body (the sanitizer build checks both).
+void DomStringTest::editsOnEveryKindOfBody_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("expected");
+    const char* const kinds[] = {"one block", "own buffer", "borrowed"};
+    const struct {
+        const char* name;
+        const char* expected;
+    } edits[] = {
+        {"append", "abcdXY"},
+        {"insert", "aXYbcd"},
+        {"truncate", "ab"},
+        {"remove", "ad"},
+        {"split", "a"},
+        {"edit twice", "aXYbcdXY"},
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int edit = 0; edit < int(sizeof edits / sizeof edits[0]); ++edit) {
+            QTest::addRow("%s, %s", kinds[kind], edits[edit].name)
+                << kind * 16 + edit << QString::fromLatin1(edits[edit].expected);
+        }
+    }
+}
+
+void DomStringTest::editsOnEveryKindOfBody()
+{
+    QFETCH(int, edit);
+    QFETCH(QString, expected);
+    const QString source = QStringLiteral("abcd");
+    const QString pristine = QString(source.unicode(), source.length()); // a deep copy to compare with
+    DOMStringImpl borrowed(DOMStringImpl::ShallowCopy, source.unicode(), unsigned(source.length()));
+    DOMStringImpl* body = nullptr;
+    switch (edit / 16) {
+    case 0:
+        body = DOMStringImpl::create(source.unicode(), unsigned(source.length()));
+        break;
+    case 1:
+        body = new DOMStringImpl(source.unicode(), unsigned(source.length()));
+        break;
+    default:
+        body = &borrowed;
+        break;
+    }
+    if (body != &borrowed)
+        body->ref();
+    const DOMString xy("XY");
+    DOMStringImpl* tail = nullptr;
+    switch (edit % 16) {
+    case 0:
+        body->append(xy.implementation());
+        break;
+    case 1:
+        body->insert(xy.implementation(), 1);
+        break;
+    case 2:
+        body->truncate(2);
+        break;
+    case 3:
+        body->remove(1, 2);
+        break;
+    case 4:
+        tail = body->split(1);
+        break;
+    default:
+        body->insert(xy.implementation(), 1);
+        body->append(xy.implementation());
+        break;
+    }
+    QCOMPARE(body->string(), expected);
+    if (tail)
+        QCOMPARE(text(tail), QStringLiteral("bcd"));
+    QCOMPARE(source, pristine);
+    if (body != &borrowed)
+        body->deref();
 }
 
 void DomStringTest::nullAndEmpty_data()
@@ -530,13 +611,47 @@ void DomStringTest::internTableGrowsAndShrinks()
         QVERIFY(held[i].implementation()->isInterned());
 
     held.clear();
+    // The slots of texts that went wait for the next clean-up: a page's names leave at its teardown
+    // and the next page brings most of them back.
     const DOM::InternTableStats after = DOM::internTableStats();
     QCOMPARE(after.keys, base);
-    QCOMPARE(after.size, 64u);
+    QCOMPARE(after.size, grown);
+    QVERIFY(after.deleted > 0);
+
+    // The same names coming and going again and again leave the table as it is.
+    for (int round = 0; round < 8; ++round) {
+        QVector<DOMString> page;
+        for (int i = 0; i < 200; ++i)
+            page << DOMString(DOM::internString(QByteArray("many-" + QByteArray::number(i)).constData()));
+        QCOMPARE(DOM::internTableStats().keys, base + 200);
+        page.clear();
+        QCOMPARE(DOM::internTableStats().size, grown);
+    }
+
+    // New texts fill the table up to its clean-up, which gives the room back.
+    QVector<DOMString> fresh;
+    while (DOM::internTableStats().deleted)
+        fresh << DOMString(DOM::internString(QByteArray("fresh-" + QByteArray::number(fresh.size())).constData()));
+    const DOM::InternTableStats cleaned = DOM::internTableStats();
+    QVERIFY(cleaned.size < grown);
+    QCOMPARE(cleaned.keys, base + unsigned(fresh.size()));
     // Lookups still work after the rebuilds.
+    for (int i = 0; i < fresh.size(); ++i) {
+        const QByteArray name = "fresh-" + QByteArray::number(i);
+        QCOMPARE(DOMString(DOM::internString(name.constData())).implementation(), fresh[i].implementation());
+    }
     DOMString a(DOM::internString("grow-3"));
     DOMString b(DOM::internString("grow-3"));
     QCOMPARE(a.implementation(), b.implementation());
+    fresh.clear();
+
+    // A very large table is given back as soon as it is nearly empty.
+    QVector<DOMString> huge;
+    for (int i = 0; i < 40000; ++i)
+        huge << DOMString(DOM::internString(QByteArray("huge-" + QByteArray::number(i)).constData()));
+    QVERIFY(DOM::internTableStats().size > 65536);
+    huge.clear();
+    QVERIFY(DOM::internTableStats().size <= 65536);
 }
 
 QTEST_MAIN(DomStringTest)

@@ -106,6 +106,12 @@ void TestHTMLTokenizer::tokens_data()
                                          << QStringLiteral("<p data-%1=\"1\" %1/=\"\">").arg(longWord);
     QTest::newRow("long unknown tag") << QStringLiteral("<X%1>t</x%1>").arg(longWord)
                                       << QStringLiteral("<x%1>\n\"t\"\n</x%1>").arg(longWord);
+    // Runs read straight from the input keep the column a tab expands to, and end at a resolved
+    // reference, which comes back as a pushed unit of its own.
+    QTest::newRow("column after runs in pre") << "<pre>ab cd\tx &amp; y\tz</pre>"
+                                              << "<pre>\n\"ab cd   x & y   z\"\n</pre>";
+    QTest::newRow("text around references") << "<p>a&amp;b c&lt; d &gt;e</p>"
+                                            << "<p>\n\"a&b c< d >e\"\n</p>";
     QTest::newRow("known names in capitals and with a slash") << "<TABLE BORDER=1 Width=2 class/>"
                                                               << "<table border=\"1\" width=\"2\" class=\"\">";
     QTest::newRow("unquoted value ends at quote") << "<a href=x\"y\">"
@@ -349,6 +355,8 @@ void TestHTMLTokenizer::chunkBoundaryInvariance_data()
         "<script>w:<script>w:<script>w:<u>3</u></script>2</script>1</script>0",
         "<script>\nvar s = 'a\\\\' + \"-->\"; // <!-- x </script --> y\n</script>\n<!-- c\nd -- e > f -->\n"
         "<title>t &amp; u\nv</title><textarea>\n\nw  x\r\ny &lt;</textarea><style>a-b/c\\d</style>",
+        "<pre>ab cd&amp;ef gh\tij &lt; kl\tm</pre><p>w1 w2 &amp; w3  w4 <b>x</b> y </p>"
+        "<select><option>o1 o2  o3</select><P CLASS=\"c1 c2\" Title='t1 &amp; t2' data-x=y>z</P>",
     };
     int i = 0;
     for (const char* page : pages)
