@@ -181,15 +181,38 @@ long CharacterDataImpl::maxOffset() const
     return renderer() ? long(m_data->length()) : 0;
 }
 
+namespace {
+// The text renderer of the node, when its renderer is one.
+orvel::RenderText* textRendererOf(const NodeImpl* node)
+{
+    orvel::RenderObject* renderer = node->renderer();
+    return renderer && renderer->isTextObject() ? static_cast<orvel::RenderText*>(renderer) : nullptr;
+}
+
+// Where the renderer's own string starts in the data: after a split-off first letter, which is
+// rendered by an object of its own.
+int fragmentStartOf(const orvel::RenderText* text)
+{
+    return text->isTextFragment() ? static_cast<const orvel::RenderTextFragment*>(text)->fragmentStart() : 0;
+}
+} // namespace
+
+// The renderer counts offsets in its own string, where collapsed white space is gone; the caret
+// code works in offsets of the data.
 long CharacterDataImpl::caretMinOffset() const
 {
-    // FIXME: rendered offsets skip collapsed white space once the text renderer lands.
-    return 0;
+    const orvel::RenderText* text = textRendererOf(this);
+    if (!text || fragmentStartOf(text) > 0)
+        return 0;
+    return text->domOffsetOf(int(text->firstCaretOffset()));
 }
 
 long CharacterDataImpl::caretMaxOffset() const
 {
-    return long(m_data->length());
+    const orvel::RenderText* text = textRendererOf(this);
+    if (!text)
+        return long(m_data->length());
+    return fragmentStartOf(text) + text->domOffsetOf(int(text->lastCaretOffset()));
 }
 
 unsigned long CharacterDataImpl::caretMaxRenderedOffset() const
@@ -340,8 +363,9 @@ TextImpl* TextImpl::replaceWholeText(const DOMString& text)
 
 DOMString TextImpl::renderedText() const
 {
-    // FIXME: the text renderer's own string (after text transforms) once text layout lands.
-    return data();
+    // The renderer's string differs from the data after text transforms.
+    const orvel::RenderText* text = textRendererOf(this);
+    return text ? text->text() : data();
 }
 
 NodeImpl* CDATASectionImpl::cloneNode(bool)

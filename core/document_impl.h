@@ -9,6 +9,7 @@
 #include "loader/cached_object.h"
 #include "view/orvel_view.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -245,6 +246,10 @@ public:
 
     int htmlMode() const { return m_htmlMode; }
     int parseMode() const { return m_parseMode; }
+    // The default text colour, what -orvel-text names; the body's render object keeps it at its
+    // style's colour.
+    const QColor& textColor() const { return m_textColor; }
+    void setTextColor(const QColor& color) { m_textColor = color; }
 
     // Elements by id and, for the elements scripts reach by name, by name.
     ElementMappingCache& elementsById() { return m_elementsById; }
@@ -417,6 +422,7 @@ protected:
 
 private:
     OrvelView* m_view;
+    QColor m_textColor {0, 0, 0};
     quint32 m_treeVersions[3] = {0, 0, 0};
     quint64 m_styleInputVersion = 0;
     QList<NodeIteratorImpl*> m_nodeIterators;

@@ -2,6 +2,8 @@
 
 #include "core/abstract_view_impl.h"
 #include "core/document_impl.h"
+#include "rendering/render_layer.h"
+#include "rendering/render_object.h"
 #include "view/orvel_view.h"
 
 namespace DOM {
@@ -164,8 +166,27 @@ void MouseEventImpl::computeLayerPos()
 {
     m_layerX = m_pageX;
     m_layerY = m_pageY;
-    // FIXME: subtract the offsets of the enclosing render layer of the hit node once the
-    // render tree offers hit testing; without a render tree the layer is the page.
+    // Without a render tree the layer is the page.
+    DocumentImpl* document = view() ? view()->document() : nullptr;
+    orvel::RenderObject* root = document ? document->renderer() : nullptr;
+    orvel::RenderLayer* rootLayer = root ? root->ownLayer() : nullptr;
+    if (!rootLayer)
+        return;
+    // Only reading: making an event must not move the hover or active state.
+    orvel::HitTestRecord record;
+    record.readOnly = true;
+    rootLayer->hitTest(record, int(m_pageX), int(m_pageY));
+    NodeImpl* node = record.innerNode;
+    while (node && !node->renderer())
+        node = node->parentNode();
+    orvel::RenderLayer* layer = node ? node->renderer()->enclosingLayer() : nullptr;
+    if (!layer)
+        return;
+    layer->placeInParent();
+    for (; layer; layer = layer->parent()) {
+        m_layerX -= layer->x();
+        m_layerY -= layer->y();
+    }
 }
 
 MutationEventImpl::MutationEventImpl(quint16 id, bool canBubble, bool cancelable, NodeImpl* relatedNode,

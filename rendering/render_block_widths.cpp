@@ -5,6 +5,7 @@
 #include "rendering/render_block.h"
 #include "rendering/render_layer.h"
 #include "rendering/render_marquee.h"
+#include "rendering/render_table_cell.h"
 #include "rendering/render_text.h"
 
 namespace orvel {
@@ -95,9 +96,12 @@ void RenderBlock::computeMinMaxWidths()
             if (scrollsHorizontally(this))
                 minWidth = 0;
         }
-        // FIXME: a cell's width from its column joins here once table cells land.
-        if (isTableCellObject() && s->width().isFixed() && s->width().value() > 0)
-            maxWidth = qMax(minWidth, contentWidthForSpecified(s->width().value()));
+        if (isTableCellObject()) {
+            // A cell without a width of its own takes the one its column element gives.
+            const Length width = static_cast<const RenderTableCell*>(this)->widthFromStyleOrColumn();
+            if (width.isFixed() && width.value() > 0)
+                maxWidth = qMax(minWidth, contentWidthForSpecified(width.value()));
+        }
     }
     if (s->minWidth().isFixed() && s->minWidth().value() > 0) {
         const int w = contentWidthForSpecified(s->minWidth().value());

@@ -50,6 +50,8 @@ public:
         m_cachedMaxWidth = maxWidth;
     }
     InlineBox* placeholderBox() const { return m_placeholderBox; }
+    // Takes the placeholder off its line and frees it.
+    void discardPlaceholder();
 
     // Sizes from the style and the containing block.
     void computeWidth() override;
@@ -169,7 +171,6 @@ protected:
     bool contentBoxSizing() const;
     // The style's outline width plus offset; 0 without a visible outline.
     int outlineExtent() const;
-    void discardPlaceholder();
 
 private:
     bool isReplacedSized() const;

@@ -10,6 +10,7 @@
 #include "loader/cached_image.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
+#include "rendering/render_widget.h"
 #include "rendering/scroll_bar_widget.h"
 #include "view/orvel_view.h"
 
@@ -124,6 +125,18 @@ bool imageDrawable(const RenderObject* object, const StyleBackgroundLayer* layer
         return false;
     const RenderCanvas* root = object->rootObject();
     return !root || root->imageDrawing();
+}
+
+// A valid, fully opaque background colour with no image on any layer.
+bool hasOpaquePlainBackground(const RenderStyle* style)
+{
+    if (!style || !style->backgroundColor().isValid() || style->backgroundColor().alpha() != 255)
+        return false;
+    for (const StyleBackgroundLayer* layer = &style->backgroundLayers(); layer; layer = layer->next) {
+        if (layer->image)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -271,11 +284,20 @@ void RenderBox::paintOneBackgroundLayer(QPainter* painter, const QColor& colour,
 
     QColor fill = colour;
     if (bottomLayer && isRoot() && fill.isValid() && fill.alpha() != 255) {
-        // FIXME: a view hosted by a parent document's widget keeps its transparency (or drops its
-        // static background) once the view tells whether a frame element hosts it.
-        if (fill.alpha() == 0)
-            fill = painter->background().color();
-        fill.setAlpha(255);
+        // The root of a page painted into a parent page lets the frame element's background show
+        // through; anything else gets an opaque colour.
+        OrvelView* view = document() ? document()->view() : nullptr;
+        const OrvelWidgetState* state = view ? view->widgetState() : nullptr;
+        const RenderWidget* host = state && state->offscreen ? state->renderWidget : nullptr;
+        if (host) {
+            // What shows through moves with the parent page unless it is one opaque colour.
+            if (!hasOpaquePlainBackground(host->style()))
+                view->setHasStaticBackground(false);
+        } else {
+            if (fill.alpha() == 0)
+                fill = painter->background().color();
+            fill.setAlpha(255);
+        }
     }
 
     const QPainterPath path = backgroundClipPath(layer, tx, ty, w, h, borderLeft, borderRight, paddingLeft,

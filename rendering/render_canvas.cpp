@@ -1,6 +1,10 @@
 #include "rendering/render_canvas.h"
 
+#include "core/document_impl.h"
+#include "imageload/decoded_image.h"
+#include "loader/cached_image.h"
 #include "rendering/render_layer.h"
+#include "rendering/render_widget.h"
 #include "settings/orvel_logging.h"
 #include "view/orvel_view.h"
 
@@ -13,6 +17,17 @@ ORVEL_ARENA_CLASS_FITS(RenderCanvas);
 ORVEL_ARENA_CLASS_FITS(RenderBody);
 
 namespace {
+
+// The background-attachment value of a tile that stays put on the viewport.
+constexpr int fixedAttachment = 1;
+
+// An image that has completely arrived, and not one the cache shows in place of a blocked or
+// failed one.
+bool showsArrivedImage(const CachedImage* image)
+{
+    return image && !image->hasFailed() && !image->isBlocked() && image->decodedImage()
+        && image->decodedImage()->isComplete();
+}
 
 // The next object after o in pre-order: its first child, else the next sibling of o or of its
 // nearest ancestor that has one.
@@ -479,7 +494,25 @@ QRegion RenderCanvas::staticRegion() const
                 region |= object->ownLayer()->coverageRegion(ownLayer());
         }
     }
-    // FIXME: fixed-attachment background images add their areas once box background geometry lands.
+    for (const RenderObject* object : m_staticObjects[0]) {
+        const RenderStyle* s = object->style();
+        int x = 0;
+        int y = 0;
+        if (!s || !object->locateInDocument(x, y))
+            continue;
+        const auto* box = static_cast<const RenderBox*>(object);
+        // The tile sits on the visible document, but shows only inside the box.
+        const QRect boxArea(x, y, box->boxWidth(), box->boxHeight());
+        for (const StyleBackgroundLayer* layer = &s->backgroundLayers(); layer; layer = layer->next) {
+            if (layer->attachment() != fixedAttachment || !showsArrivedImage(layer->image))
+                continue;
+            int offsetX = 0;
+            int offsetY = 0;
+            int tileWidth = 0;
+            int tileHeight = 0;
+            region |= box->fixedBackgroundGeometry(layer, offsetX, offsetY, tileWidth, tileHeight) & boxArea;
+        }
+    }
     return region;
 }
 
@@ -490,13 +523,14 @@ void RenderCanvas::setWidgetMasking(bool on)
     m_widgetMasking = on;
     if (!on || !m_view)
         return;
-    OrvelView::ActiveWidgetRecord& record = m_view->activeWidgetRecord();
-    if (!record.active)
+    // A view painted into its parent's page cannot mask the real widgets it now hosts: it becomes
+    // a widget that Qt shows, and the frame element hosting it is placed again.
+    OrvelWidgetState* state = m_view->widgetState();
+    if (!state->offscreen)
         return;
-    // FIXME: the widget code clears its own active state here once replaced content lands.
-    record.active = false;
-    if (record.renderer)
-        record.renderer->markNeedsLayout(true);
+    state->setOffscreen(false);
+    if (state->renderWidget)
+        state->renderWidget->markNeedsLayout(true);
 }
 
 void RenderCanvas::noteOutlineExtent(int extent)
@@ -540,7 +574,8 @@ RenderBody::RenderBody(DOM::NodeImpl* node)
 void RenderBody::setStyle(RenderStyle* newStyle)
 {
     RenderBlock::setStyle(newStyle);
-    // FIXME: the document's text colour follows the body's colour once the document keeps one.
+    if (DOM::DocumentImpl* doc = document(); doc && style())
+        doc->setTextColor(style()->color());
     m_scrollbarPaletteApplied = false;
 }
 
@@ -551,8 +586,11 @@ void RenderBody::layout()
     RenderBlock::layout();
     RenderCanvas* root = rootObject();
     if (!m_scrollbarPaletteApplied && root && root->view()) {
-        // FIXME: the body style's scroll-bar palette comes with style resolution's palette; the
-        // bars keep the view's until then.
+        // The page's scroll-bar colours are declared on the body and shown on the view's bars.
+        if (const RenderStyle* s = style()) {
+            root->view()->horizontalScrollBar()->setPalette(s->palette());
+            root->view()->verticalScrollBar()->setPalette(s->palette());
+        }
         m_scrollbarPaletteApplied = true;
     }
 }

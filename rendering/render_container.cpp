@@ -305,7 +305,10 @@ RenderObject* RenderContainer::detachChildLink(RenderObject* child)
         if (child->boxWidth() && child->boxHeight())
             child->invalidateDisplay(1);
     }
-    // FIXME: a box's placeholder inline box is discarded here once inline boxes land.
+    // A line must not keep the box of an object that left it; a line discarded before has already
+    // let its boxes go.
+    if (child->isBoxObject())
+        static_cast<RenderBox*>(child)->discardPlaceholder();
     if (live) {
         if (style() && style()->visibility() != RenderStyle::Visible && cs && cs->visibility() == RenderStyle::Visible
             && !child->ownLayer()) {

@@ -512,7 +512,8 @@ void RenderPartObject::slotViewCleared()
         area->setHorizontalScrollBarPolicy(policy);
         return;
     }
-    // FIXME: an iframe's view leaves the wheel to the page once the view can be told to ignore it.
+    // An inline frame's view that cannot scroll leaves the wheel to the page around it.
+    view->setIgnoreWheelEvents(iframe);
     view->setVerticalScrollBarPolicy(policy);
     view->setHorizontalScrollBarPolicy(policy);
     if (marginWidth != -1)

@@ -295,7 +295,9 @@ void RenderImage::paint(PaintInfo& info, int tx, int ty)
 
     if (flag(PaintsDecorations))
         paintDecorations(info, tx, ty);
-    // FIXME: printing without images stops here once the root object carries that switch.
+    // Printing without images keeps the box's background and border only.
+    if (const RenderCanvas* root = rootObject(); root && !root->imageDrawing())
+        return;
 
     const int cw = boxWidth() - horizontalBordersPaddings();
     const int ch = boxHeight() - verticalBordersPaddings();

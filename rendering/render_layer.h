@@ -156,8 +156,8 @@ public:
     // Narrows the running clips by this layer and its ancestors, topmost first.
     void collectAncestorClips(const RenderLayer* rootLayer, QRect& normal, QRect& positioned, QRect& fixed) const;
     bool needsOwnPaint(const QRect& bounds, const QRect& backgroundClip) const;
-    static void pushClip(QPainter* painter, const QRect& damage, const QRect& clip);
-    static void popClip(QPainter* painter, const QRect& damage, const QRect& clip);
+    void pushClip(QPainter* painter, const QRect& damage, const QRect& clip);
+    void popClip(QPainter* painter, const QRect& damage, const QRect& clip);
     // What this layer and the layers below it can paint, in root coordinates.
     QRegion coverageRegion(const RenderLayer* rootLayer) const;
     void computeWidgetMaskRegions(RenderLayer* rootLayer);

@@ -1,5 +1,6 @@
 #include "rendering/render_layer.h"
 
+#include "core/document_impl.h"
 #include "rendering/paint_buffer.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_object.h"
@@ -12,10 +13,30 @@ namespace orvel {
 
 namespace {
 
-// The clips saved by pushClip while one root layer paints. It belongs with the view's clip holder;
-// FIXME: kept here until the view carries one. A nested paint of another root saves and restores
-// the outer stack, so a child view painting from inside a parent's paint leaves the parent's alone.
-QStack<QRegion>* g_clipStack = nullptr;
+// The clips saved by pushClip while one root layer paints are kept by the view that shows the
+// document, so that a child view painting from inside its parent's paint keeps a stack of its
+// own. A document painted without a view keeps them here.
+QStack<QRegion>* g_viewlessClipStack = nullptr;
+
+OrvelView* viewOf(const RenderObject* renderer)
+{
+    DOM::DocumentImpl* doc = renderer->document();
+    return doc ? doc->view() : nullptr;
+}
+
+QStack<QRegion>* clipStackOf(const RenderObject* renderer)
+{
+    const OrvelView* view = viewOf(renderer);
+    return view ? view->clipHolder() : g_viewlessClipStack;
+}
+
+void setClipStackOf(const RenderObject* renderer, QStack<QRegion>* stack)
+{
+    if (OrvelView* view = viewOf(renderer))
+        view->setClipHolder(stack);
+    else
+        g_viewlessClipStack = stack;
+}
 
 int positionOf(const RenderObject* o)
 {
@@ -38,11 +59,11 @@ bool scrollsByStyle(const RenderObject* o)
 
 void RenderLayer::paint(QPainter* painter, const QRect& damage, bool selectionOnly)
 {
-    QStack<QRegion>* outer = g_clipStack;
-    g_clipStack = nullptr;
+    // Should a paint of this root start inside another one, the outer paint keeps its clips.
+    QStack<QRegion>* outer = clipStackOf(m_renderer);
+    setClipStackOf(m_renderer, nullptr);
     paintLayer(this, painter, damage, selectionOnly);
-    delete g_clipStack;
-    g_clipStack = outer;
+    setClipStackOf(m_renderer, outer);
 }
 
 void RenderLayer::paintLayer(RenderLayer* rootLayer, QPainter* painter, const QRect& damage, bool selectionOnly)
@@ -128,8 +149,8 @@ void RenderLayer::paintLayer(RenderLayer* rootLayer, QPainter* painter, const QR
         OffscreenPaintJob::end(painter, job, opacity);
 
     if (this == rootLayer) {
-        delete g_clipStack;
-        g_clipStack = nullptr;
+        delete clipStackOf(m_renderer);
+        setClipStackOf(m_renderer, nullptr);
     }
 }
 
@@ -242,10 +263,13 @@ void RenderLayer::pushClip(QPainter* painter, const QRect& damage, const QRect& 
         return;
     QRegion region(clip);
     if (painter->hasClipping()) {
-        if (!g_clipStack)
-            g_clipStack = new QStack<QRegion>;
-        g_clipStack->push(painter->clipRegion());
-        region &= g_clipStack->top();
+        QStack<QRegion>* stack = clipStackOf(m_renderer);
+        if (!stack) {
+            stack = new QStack<QRegion>;
+            setClipStackOf(m_renderer, stack);
+        }
+        stack->push(painter->clipRegion());
+        region &= stack->top();
     }
     painter->setClipRegion(region, Qt::ReplaceClip);
 }
@@ -254,8 +278,9 @@ void RenderLayer::popClip(QPainter* painter, const QRect& damage, const QRect& c
 {
     if (clip == damage)
         return;
-    if (g_clipStack && !g_clipStack->isEmpty())
-        painter->setClipRegion(g_clipStack->pop(), Qt::ReplaceClip);
+    QStack<QRegion>* stack = clipStackOf(m_renderer);
+    if (stack && !stack->isEmpty())
+        painter->setClipRegion(stack->pop(), Qt::ReplaceClip);
     else
         painter->setClipRegion(QRegion(), Qt::NoClip);
 }

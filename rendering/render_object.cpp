@@ -5,6 +5,7 @@
 #include "core/local_name_ids.h"
 #include "core/node_impl.h"
 #include "loader/cached_image.h"
+#include "part/orvel_part.h"
 #include "rendering/border_painting.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
@@ -728,7 +729,10 @@ int offsetAlong(const RenderObject* object, bool horizontal)
     int result = own - (horizontal ? p->borderLeftWidth() : p->borderTopWidth());
     if (object->flag(RenderObject::IsOutOfFlowPositioned))
         return result;
-    // FIXME: a relatively positioned object adds its relative offset once box placement lands.
+    if (object->flag(RenderObject::IsRelativelyPositioned) && object->isBoxObject()) {
+        const QPoint shift = static_cast<const RenderBox*>(object)->relativeOffset();
+        result += horizontal ? shift.x() : shift.y();
+    }
     for (RenderObject* a = object->parent(); a && a != p; a = a->parent())
         result += horizontal ? a->xPosition() : a->yPosition();
     return result;
@@ -856,7 +860,7 @@ void RenderObject::markFloatingDescendantsForLayout(RenderObject*) { }
 void RenderObject::placeFromInlineBox(InlineBox*, int, int, bool) { }
 void RenderObject::assignSelectionMark(int) { }
 
-bool RenderObject::isPointSelected(int x, int y, int selection) const
+bool RenderObject::isPointSelected(int x, int y, int) const
 {
     const int state = selectionMark();
     if (state == 0)
@@ -865,11 +869,10 @@ bool RenderObject::isPointSelected(int x, int y, int selection) const
         return true;
     if (isAnonymous() || !m_node)
         return false;
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    Q_UNUSED(selection);
-    // FIXME: the node's own test of the point against the selection lands with editing.
-    return false;
+    // At an edge of the selection the node decides against the selection the user sees.
+    DOM::DocumentImpl* doc = m_node->document();
+    OrvelPart* component = doc ? doc->part() : nullptr;
+    return component && m_node->isPointInsideSelection(x, y, component->caret());
 }
 
 void RenderObject::caretGeometry(int, int, int& x, int& y, int& width, int& height) const

@@ -80,8 +80,8 @@ bool CSSStyleSelector::convertColor(CSSPrimitiveValueImpl* value, QColor& out) c
         return true;
     }
     if (id == DOM::CSS_VAL_ORVEL_TEXT) {
-        // FIXME: the document's own text colour once the document keeps one; black until then.
-        out = Qt::black;
+        const DOM::DocumentImpl* document = m_element ? m_element->document() : m_document;
+        out = document ? document->textColor() : QColor(Qt::black);
         return true;
     }
     out = colorForCSSValue(id);

@@ -247,13 +247,6 @@ public:
     virtual int visibleHeight() const;
     virtual int zoomLevel() const;
     virtual bool needsFullRepaint() const;
-    // The widget of replaced content that is active in the view; replaced content sets it, and
-    // the root object clears it when it turns widget masking on.
-    struct ActiveWidgetRecord {
-        bool active = false;
-        orvel::RenderObject* renderer = nullptr;
-    };
-    ActiveWidgetRecord& activeWidgetRecord() { return m_activeWidget; }
     virtual bool isScrollingFromMouseWheel() const;
     void setMouseEventsTarget(QWidget* target);
     QWidget* mouseEventsTarget() const;
@@ -419,7 +412,6 @@ private:
     mutable std::unique_ptr<FormCompletionStore> m_formCompletions;
     AccessKeyState m_accessKeys;
     Recorded m_recorded;
-    ActiveWidgetRecord m_activeWidget;
 };
 
 #endif

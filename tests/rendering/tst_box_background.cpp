@@ -1,5 +1,6 @@
 #include "image_fixture.h"
 #include "render_fixture.h"
+#include "widget_fixture.h"
 
 #include "loader/cached_image.h"
 #include "rendering/render_box.h"
@@ -84,9 +85,13 @@ private slots:
     void rootAndBodyBackgrounds_data();
     void rootAndBodyBackgrounds();
     void rootBackgroundLiesUnderNegativeLayers();
+    void translucentRootOfAHostedPage_data();
+    void translucentRootOfAHostedPage();
     void failedImagePaintsColourOnly();
     void localAttachmentFollowsScrollOffset();
     void damageLimitsPainting();
+    void fixedTilesJoinTheStaticRegion_data();
+    void fixedTilesJoinTheStaticRegion();
 };
 
 void BoxBackgroundTest::layerGeometry_data()
@@ -280,6 +285,47 @@ void BoxBackgroundTest::rootBackgroundLiesUnderNegativeLayers()
     checkProbes(image, QPoint(), QStringLiteral("5,5=#ffff00 15,15=#ff0000 50,50=#ffff00"));
 }
 
+// A translucent root colour: a page of its own paints it opaque; a page its parent paints (an
+// iframe's) keeps it, so the frame element shows through, and scrolls by repainting unless what
+// shows through is one opaque colour.
+void BoxBackgroundTest::translucentRootOfAHostedPage_data()
+{
+    QTest::addColumn<bool>("hosted");
+    QTest::addColumn<QString>("hostStyle");
+    QTest::addColumn<bool>("opaque");
+    QTest::addColumn<int>("backgroundState");
+    QTest::newRow("page of its own") << false << QString() << true << int(OrvelView::NormalBackground);
+    QTest::newRow("host with an opaque colour")
+        << true << QStringLiteral("background: rgb(255, 255, 0)") << false << int(OrvelView::NormalBackground);
+    QTest::newRow("transparent host") << true << QString() << false << int(OrvelView::StaticBackground);
+    QTest::newRow("host with an image") << true << QStringLiteral("background: rgb(255, 255, 0) url(h.png)") << false
+                                        << int(OrvelView::StaticBackground);
+}
+
+void BoxBackgroundTest::translucentRootOfAHostedPage()
+{
+    QFETCH(bool, hosted);
+    QFETCH(QString, hostStyle);
+    QFETCH(bool, opaque);
+    QFETCH(int, backgroundState);
+    RenderPage outer(standards + "<div id=o></div>");
+    TestHost* host = addHost(outer, QStringLiteral("o"), hostStyle);
+    QVERIFY(host);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><html style='background: rgba(0, 0, 255, 0.5)'>"
+                                   "<body style='margin: 0'>"));
+    page.root()->layout();
+    orvel::OrvelWidgetState* state = page.view.widgetState();
+    if (hosted) {
+        state->renderWidget = host;
+        state->offscreen = true;
+    }
+    const QImage painted = paintDecorations(page.root(), QSize(50, 50), QPoint());
+    state->renderWidget = nullptr;
+    QCOMPARE(painted.pixel(10, 10) == blue, opaque);
+    QVERIFY(painted.pixel(10, 10) != white);
+    QCOMPARE(int(page.view.backgroundState()), backgroundState);
+}
+
 void BoxBackgroundTest::failedImagePaintsColourOnly()
 {
     RenderPage page(
@@ -319,6 +365,36 @@ void BoxBackgroundTest::damageLimitsPainting()
     QVERIFY(box);
     const QImage image = paintDecorations(box, QSize(100, 100), QPoint(), QRect(10, 10, 20, 20));
     checkProbes(image, QPoint(), QStringLiteral("9,10=#ffffff 10,10=#ffff00 29,29=#ffff00 30,29=#ffffff"));
+}
+
+// What the view must repaint rather than scroll: a fixed tile where it shows inside its box.
+void BoxBackgroundTest::fixedTilesJoinTheStaticRegion_data()
+{
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<bool>("delivered");
+    QTest::addColumn<QRegion>("region");
+    const QString fixedTile = QStringLiteral("background: url(tile.png) no-repeat fixed 10px 20px");
+    // The tile at (10, 20) of the viewport, 50 x 50, cut by the box from y 50 down.
+    QTest::newRow("fixed tile") << fixedTile << true << QRegion(10, 50, 50, 20);
+    QTest::newRow("image not arrived yet") << fixedTile << false << QRegion();
+    QTest::newRow("tile repeated along the box")
+        << QStringLiteral("background: url(tile.png) repeat-x fixed 0 60px") << true << QRegion(0, 60, 200, 50);
+    QTest::newRow("scrolling tile") << QStringLiteral("background: url(tile.png) no-repeat 10px 20px") << true
+                                    << QRegion();
+}
+
+void BoxBackgroundTest::fixedTilesJoinTheStaticRegion()
+{
+    QFETCH(QString, background);
+    QFETCH(bool, delivered);
+    QFETCH(QRegion, region);
+    RenderPage page(
+        standards + "<div id=b style='margin-top: 50px; width: 200px; height: 100px; " + background + "'></div>");
+    RenderBox* box = laidOutBox(page, QStringLiteral("b"));
+    QVERIFY(box);
+    if (delivered)
+        deliverLayerImages(box, QSize(50, 50));
+    QCOMPARE(page.root()->staticRegion(), region);
 }
 
 QTEST_MAIN(BoxBackgroundTest)

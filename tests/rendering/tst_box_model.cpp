@@ -60,6 +60,8 @@ private slots:
     void outOfFlowReplaced();
     void relativeShift_data();
     void relativeShift();
+    void offsetsCountTheRelativeShift_data();
+    void offsetsCountTheRelativeShift();
     void positionFlags_data();
     void positionFlags();
     void bodyOverflowBelongsToTheViewport_data();
@@ -69,6 +71,7 @@ private slots:
     void clipRectangles();
     void locateAndRepaint();
     void placeholderBox();
+    void placeholderLeavesTheLineWithItsBox();
     void outlineExtentOnlyGrows();
     void caretInsideAnEmptyBox_data();
     void caretInsideAnEmptyBox();
@@ -456,6 +459,35 @@ void BoxModelTest::relativeShift()
     QCOMPARE(y, dy);
 }
 
+// Offsets against a relatively positioned parent with a 3 px left border and 5 px of padding.
+void BoxModelTest::offsetsCountTheRelativeShift_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::newRow("static child") << "" << 5 << 5;
+    QTest::newRow("left and top") << "position: relative; left: 10px; top: 7px" << 15 << 12;
+    QTest::newRow("right and bottom") << "position: relative; right: 4px; bottom: 2px" << 1 << 3;
+    QTest::newRow("percentage of the parent's width") << "position: relative; left: 10%" << 5 + 20 << 5;
+}
+
+void BoxModelTest::offsetsCountTheRelativeShift()
+{
+    QFETCH(QString, box);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><div id=p style='position: relative; width: 200px; "
+                                   "border-left: 3px solid; border-top: 2px solid; padding: 5px'>"
+                                   "<div><div id=t style='%1'>x</div></div></div>")
+                        .arg(box));
+    page.root()->layout();
+    RenderObject* t = page.rendererById(QStringLiteral("t"));
+    QVERIFY(t);
+    QCOMPARE(t->offsetParent(), page.rendererById(QStringLiteral("p")));
+    QCOMPARE(t->offsetLeft(), left);
+    QCOMPARE(t->offsetTop(), top);
+}
+
 void BoxModelTest::positionFlags_data()
 {
     QTest::addColumn<QString>("box");
@@ -645,6 +677,29 @@ void BoxModelTest::placeholderBox()
     absolute->forgetInlineBox(holder);
     QVERIFY(!absolute->placeholderBox());
     holder->discard(page.document->renderArena());
+}
+
+// A box taken out of its block (to be put elsewhere, not destroyed) leaves the line it stood on.
+void BoxModelTest::placeholderLeavesTheLineWithItsBox()
+{
+    RenderPage page(QStringLiteral("<!DOCTYPE html><div id=d>a<img id=i width=10 height=10>b</div>"));
+    page.root()->layout();
+    auto* block = static_cast<orvel::RenderFlow*>(page.rendererById(QStringLiteral("d")));
+    RenderBox* image = boxById(page, QStringLiteral("i"));
+    QVERIFY(block && image && block->firstLineBox());
+    QVERIFY(image->placeholderBox());
+    const auto objectsOnLine = [block] {
+        QList<const RenderObject*> objects;
+        for (orvel::InlineBox* box = block->firstLineBox()->firstChildBox(); box; box = box->lineNext())
+            objects << box->object();
+        return objects;
+    };
+    QVERIFY(objectsOnLine().contains(image));
+
+    QCOMPARE(block->detachChildLink(image), static_cast<RenderObject*>(image));
+    QVERIFY(!image->placeholderBox());
+    QVERIFY(!objectsOnLine().contains(image));
+    image->detach();
 }
 
 void BoxModelTest::outlineExtentOnlyGrows()

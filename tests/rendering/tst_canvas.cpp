@@ -1,4 +1,5 @@
 #include "render_fixture.h"
+#include "widget_fixture.h"
 
 #include "core/document_cssom_services.h"
 #include "core/element_impl.h"
@@ -49,7 +50,9 @@ private slots:
     void selectionEdgesAndMarks();
     void clearSelectionRepaintsOnlyWhenAsked();
     void pendingRepaintsFlushedAfterLayout();
-    void widgetMaskingClearsActiveWidget();
+    void widgetMaskingEndsOffscreenHosting_data();
+    void widgetMaskingEndsOffscreenHosting();
+    void bodyStyleReachesDocumentAndBars();
     void arrivedFontRelaysOnlyItsText();
 };
 
@@ -218,23 +221,48 @@ void CanvasTest::pendingRepaintsFlushedAfterLayout()
     QCOMPARE(page.view.repaints.count(QRect(0, 0, 800, 20)), 1);
 }
 
-void CanvasTest::widgetMaskingClearsActiveWidget()
+// A child page whose view its parent paints (as an iframe's): a real widget inside it needs a
+// mask, so the view goes back to being a widget Qt shows and the hosting element is placed again.
+void CanvasTest::widgetMaskingEndsOffscreenHosting_data()
 {
-    RenderPage page(standards + "<div id=a style='height: 20px'></div>");
-    page.root()->layout();
-    RenderObject* a = page.rendererById(QStringLiteral("a"));
-    page.view.activeWidgetRecord() = {true, a};
-    page.root()->setWidgetMasking(true);
-    QVERIFY(!page.view.activeWidgetRecord().active);
-    QVERIFY(a->needsLayout());
+    QTest::addColumn<bool>("offscreen");
+    QTest::newRow("view painted by its parent") << true;
+    QTest::newRow("view Qt shows") << false;
+}
 
-    // Turning it on again, or off, leaves a new record alone.
+void CanvasTest::widgetMaskingEndsOffscreenHosting()
+{
+    QFETCH(bool, offscreen);
+    RenderPage outer(standards + "<div id=o></div>");
+    TestHost* frameHost = addHost(outer, QStringLiteral("o"), QStringLiteral("width: 200px; height: 100px"));
+    QVERIFY(frameHost);
+    outer.root()->layout();
+    RenderPage inner(standards + "<div id=i></div>");
+    orvel::OrvelWidgetState* state = inner.view.widgetState();
+    state->renderWidget = frameHost;
+    state->offscreen = offscreen;
+
+    TestHost* control = addHost(inner, QStringLiteral("i"), QStringLiteral("width: 50px; height: 20px"));
+    QVERIFY(control);
+    control->installWidget(new QWidget);
+    inner.root()->layout();
+    QVERIFY(control->maskRequested());
+    QVERIFY(!state->offscreen);
+    QCOMPARE(frameHost->needsLayout(), offscreen);
+    state->renderWidget = nullptr;
+}
+
+// The body's style gives the document its text colour (what -orvel-text names below it) and the
+// view's scroll bars their colours.
+void CanvasTest::bodyStyleReachesDocumentAndBars()
+{
+    RenderPage page(QStringLiteral("<body style='color: rgb(0, 128, 0); scrollbar-arrow-color: rgb(255, 0, 0)'>"
+                                   "<div id=d style='background-color: -orvel-text'>x</div></body>"));
+    QCOMPARE(page.document->textColor(), QColor(0, 128, 0));
+    QCOMPARE(page.rendererById(QStringLiteral("d"))->style()->backgroundColor(), QColor(0, 128, 0));
     page.root()->layout();
-    page.view.activeWidgetRecord() = {true, a};
-    page.root()->setWidgetMasking(true);
-    page.root()->setWidgetMasking(false);
-    QVERIFY(page.view.activeWidgetRecord().active);
-    QVERIFY(!a->needsLayout());
+    for (QScrollBar* bar : {page.view.horizontalScrollBar(), page.view.verticalScrollBar()})
+        QCOMPARE(bar->palette().color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
 }
 
 void CanvasTest::arrivedFontRelaysOnlyItsText()

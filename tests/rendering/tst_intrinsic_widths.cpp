@@ -94,6 +94,15 @@ void IntrinsicWidthsTest::widths_data()
         << 40 << 70;
     QTest::newRow("floating block measures its own lines")
         << "<div><div id=t style='float: left'>aa bbb c</div></div>" << 30 << 80;
+    const QString cellIn = QStringLiteral(
+        "<table style='border-spacing: 0; font-size: 10px'><col style='width: 100px'><tr>%1</tr></table>");
+    QTest::newRow("cell takes its column's width") << cellIn.arg("<td id=t style='padding: 0'>aa</td>") << 20 << 100;
+    QTest::newRow("column width holds the cell's padding")
+        << cellIn.arg("<td id=t style='padding: 0 5px'>aa</td>") << 30 << 100;
+    QTest::newRow("cell's own width before its column's")
+        << cellIn.arg("<td id=t style='padding: 0; width: 70px'>aa</td>") << 20 << 70;
+    QTest::newRow("spanning cell keeps its content width")
+        << cellIn.arg("<td id=t colspan=2 style='padding: 0'>aa</td>") << 20 << 20;
     QTest::newRow("positioned child ignored")
         << "<div id=t><div style='position: absolute; width: 500px'></div><div>aa</div></div>" << 20 << 20;
 }

@@ -1,6 +1,8 @@
 #include "render_fixture.h"
 
+#include "core/abstract_view_impl.h"
 #include "core/element_impl.h"
+#include "core/event_impl.h"
 #include "rendering/render_layer.h"
 
 #include <QtTest>
@@ -54,6 +56,8 @@ private slots:
     void hoverMovesOnlyTheDivergingChain();
     void activeFollowsTheRecord();
     void readOnlyChangesNothing();
+    void mouseEventLayerPosition_data();
+    void mouseEventLayerPosition();
 };
 
 void LayerHitTest::innerNode_data()
@@ -164,6 +168,37 @@ void LayerHitTest::readOnlyChangesNothing()
     QVERIFY(!page.byId("b")->hovered());
     QVERIFY(!page.byId("b")->active());
     QVERIFY(!underMouse(page, "b"));
+}
+
+// A mouse event's layer position is its page position less the offsets of the layer that encloses
+// the node under it, and of that layer's ancestors.
+void LayerHitTest::mouseEventLayerPosition_data()
+{
+    QTest::addColumn<QPoint>("page");
+    QTest::addColumn<QPoint>("layer");
+    QTest::newRow("in flow: the page") << QPoint(5, 300) << QPoint(5, 300);
+    QTest::newRow("absolute box") << QPoint(60, 45) << QPoint(10, 5);
+    QTest::newRow("relative box inside it") << QPoint(75, 62) << QPoint(5, 2);
+    QTest::newRow("text of the relative box") << QPoint(72, 61) << QPoint(2, 1);
+}
+
+void LayerHitTest::mouseEventLayerPosition()
+{
+    QFETCH(QPoint, page);
+    QFETCH(QPoint, layer);
+    RenderPage rendered(standards
+        + "<div style='height: 400px'></div><div id=a style='position: absolute; left: 50px; top: 40px; "
+          "width: 100px; height: 100px'><div id=r style='position: relative; left: 20px; top: 20px; "
+          "width: 30px; height: 30px; font-size: 5px'>x</div></div>");
+    rendered.root()->layout();
+    auto* event = new DOM::MouseEventImpl;
+    event->ref();
+    event->initMouseEvent(DOM::DOMString("click"), true, true, rendered.document->defaultView(), 1, 0, 0, page.x(),
+        page.y(), false, false, false, false, 0, nullptr);
+    QCOMPARE(QPoint(int(event->layerX()), int(event->layerY())), layer);
+    event->deref();
+    // Making the event changes no hover state.
+    QVERIFY(!rendered.document->hoverNode());
 }
 
 QTEST_MAIN(LayerHitTest)

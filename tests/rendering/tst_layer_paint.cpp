@@ -1,4 +1,5 @@
 #include "render_fixture.h"
+#include "widget_fixture.h"
 
 #include "core/element_impl.h"
 #include "rendering/render_layer.h"
@@ -42,6 +43,26 @@ RenderLayer* layerById(const RenderPage& page, const QString& id)
     return object ? object->ownLayer() : nullptr;
 }
 
+// A widget the page paints that notes how many clips the host view holds while it is painted.
+class ClipProbe : public OffscreenFill {
+public:
+    explicit ClipProbe(OrvelView* view)
+        : m_view(view)
+    {
+    }
+    int savedClips = -1;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        savedClips = m_view->clipHolder() ? m_view->clipHolder()->size() : -1;
+        OffscreenFill::paintEvent(event);
+    }
+
+private:
+    OrvelView* m_view;
+};
+
 } // namespace
 
 class LayerPaintTest : public QObject {
@@ -57,6 +78,7 @@ private slots:
     void clipRects_data();
     void clipRects();
     void painterClipRestored();
+    void savedClipsAreKeptByTheView();
     void selectionOnlyPaintsNoOutline();
     void widgetMaskAboveAndBelow();
     void childWidgetPaintsAtItsPlace();
@@ -207,6 +229,27 @@ void LayerPaintTest::painterClipRestored()
     painter.end();
     QCOMPARE(QColor(image.pixel(15, 50)), QColor(Qt::blue));
     QCOMPARE(QColor(image.pixel(100, 50)), QColor(Qt::white));
+}
+
+// The clips saved while the root layer paints belong to the view showing the page, so that a
+// child page painted from inside keeps its own; the stack goes when the paint ends.
+void LayerPaintTest::savedClipsAreKeptByTheView()
+{
+    RenderPage page(standards + "<div id=c style='overflow: hidden; width: 90px; height: 90px'></div>");
+    TestHost* host = addHost(page, QStringLiteral("c"), QStringLiteral("display: block; width: 80px; height: 20px"));
+    QVERIFY(host);
+    auto* probeWidget = new ClipProbe(&page.view);
+    host->installWidget(probeWidget);
+    page.root()->layout();
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setClipRect(QRect(0, 0, 150, 200));
+    page.root()->ownLayer()->paint(&painter, QRect(0, 0, 200, 200));
+    painter.end();
+    QCOMPARE(probeWidget->savedClips, 1);
+    QVERIFY(!page.view.clipHolder());
+    QCOMPARE(QColor(image.pixel(40, 10)), QColor(Qt::red));
 }
 
 void LayerPaintTest::selectionOnlyPaintsNoOutline()

@@ -2,6 +2,8 @@
 #include "render_fixture.h"
 
 #include "core/element_impl.h"
+#include "editing/position.h"
+#include "editing/selection.h"
 #include "html/html_map_element_impl.h"
 #include "loader/cached_image.h"
 #include "rendering/render_image.h"
@@ -74,8 +76,12 @@ private Q_SLOTS:
     void loadedImagePaints_data();
     void loadedImagePaints();
     void decorationsAtTheBox();
+    void printingWithoutImagesKeepsDecorations_data();
+    void printingWithoutImagesKeepsDecorations();
     void selectionHighlight_data();
     void selectionHighlight();
+    void pointOnASelectedImage_data();
+    void pointOnASelectedImage();
     void imageMapHits_data();
     void imageMapHits();
     void brokenObjectImageShowsFallback();
@@ -273,6 +279,34 @@ void RenderImageTest::decorationsAtTheBox()
     QCOMPARE(painted.pixel(at + QPoint(30, 15)), qRgb(255, 255, 0));
 }
 
+void RenderImageTest::printingWithoutImagesKeepsDecorations_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::newRow("loaded image") << int(Loaded);
+    QTest::newRow("broken image with alternative text") << int(Broken);
+    QTest::newRow("image still loading") << int(Loading);
+}
+
+void RenderImageTest::printingWithoutImagesKeepsDecorations()
+{
+    QFETCH(int, state);
+    RenderPage page(standards
+        + "<img id=i src=a.png width=60 height=30 alt='Alt text' "
+          "style='border: 2px solid rgb(0, 128, 0); background: rgb(255, 255, 0); font-size: 10px'>");
+    RenderImage* image = laidOutImage(page);
+    QVERIFY(image);
+    bringTo(image->cachedImage(), ImageState(state));
+    page.root()->layout();
+    page.root()->setImageDrawing(false);
+    const QImage painted = paintImage(image, QSize(100, 60));
+    page.root()->setImageDrawing(true);
+    const QPoint at = documentPosition(image);
+    QCOMPARE(painted.pixel(at + QPoint(0, 10)), qRgb(0, 128, 0));
+    // Only the background shows inside the border: no image, icon, frame or text.
+    const QRect content(at + QPoint(2, 2), QSize(60, 30));
+    QCOMPARE(countPixels(painted, content, qRgb(255, 255, 0)), 60 * 30);
+}
+
 void RenderImageTest::selectionHighlight_data()
 {
     QTest::addColumn<int>("endOffset");
@@ -307,6 +341,30 @@ void RenderImageTest::selectionHighlight()
     } else {
         QCOMPARE(changed, 0);
     }
+}
+
+// An image at the start of the selection asks its node whether the point lies in the range the
+// part shows.
+void RenderImageTest::pointOnASelectedImage_data()
+{
+    QTest::addColumn<bool>("range");
+    QTest::newRow("range from the image into the text") << true;
+    QTest::newRow("caret before the image") << false;
+}
+
+void RenderImageTest::pointOnASelectedImage()
+{
+    QFETCH(bool, range);
+    RenderPage page(standards + "<img id=i src=a.png width=40 height=20><span id=t>text</span>");
+    RenderImage* image = laidOutImage(page);
+    QVERIFY(image);
+    DOM::NodeImpl* text = page.byId(QStringLiteral("t"))->firstChild();
+    const DOM::Position start(page.byId(QStringLiteral("i")), 0);
+    page.view.part()->setCaret(range ? DOM::Selection(start, DOM::Position(text, 3)) : DOM::Selection(start));
+    page.root()->setSelection(image, 0, text->renderer(), 3);
+    QCOMPARE(image->selectionMark(), 1);
+    const QPoint at = documentPosition(image) + QPoint(5, 5);
+    QCOMPARE(image->isPointSelected(at.x(), at.y(), 0), range);
 }
 
 void RenderImageTest::imageMapHits_data()

@@ -1,7 +1,9 @@
 #include "render_fixture.h"
 
+#include "core/character_data_impl.h"
 #include "core/element_impl.h"
 #include "rendering/inline_box.h"
+#include "rendering/render_block.h"
 #include "rendering/render_text.h"
 #include "rendering/rendered_node_position.h"
 
@@ -33,6 +35,8 @@ private slots:
     void textWithoutBoxesIsNotRendered();
     void lineMoves_data();
     void lineMoves();
+    void caretOffsetsOfText_data();
+    void caretOffsetsOfText();
 };
 
 void RenderedPositionTest::normalisesCollapsedWhiteSpace_data()
@@ -165,6 +169,38 @@ void RenderedPositionTest::lineMoves()
     const RenderedNodePosition to = up ? from.positionOnPreviousLine(bx + 20) : from.positionOnNextLine(bx + 20);
     QCOMPARE(to.node(), textOf(page, target));
     QCOMPARE(int(to.offset()), targetOffset);
+}
+
+// The caret offsets of a text node are data offsets: collapsed white space at the ends does not
+// count; its rendered text is the renderer's string.
+void RenderedPositionTest::caretOffsetsOfText_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("minOffset");
+    QTest::addColumn<int>("maxOffset");
+    QTest::addColumn<QString>("rendered");
+    QTest::newRow("collapsed spaces at both ends") << "<div id=t>  ab  </div>" << 1 << 4 << " ab ";
+    QTest::newRow("preserved spaces") << "<div id=t style='white-space: pre'>  ab  </div>" << 0 << 6 << "  ab  ";
+    QTest::newRow("text transform") << "<div id=t style='text-transform: uppercase'>ab</div>" << 0 << 2 << "AB";
+    QTest::newRow("after a first letter") << "<p id=t class=fl>abc</p>" << 0 << 3 << "bc";
+    QTest::newRow("no renderer") << "<div id=t style='display: none'>  ab  </div>" << 0 << 6 << "  ab  ";
+}
+
+void RenderedPositionTest::caretOffsetsOfText()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, minOffset);
+    QFETCH(int, maxOffset);
+    QFETCH(QString, rendered);
+    RenderPage page(standards + markup, QStringLiteral(".fl::first-letter { color: red }"));
+    // The first letter is split off when the block measures its content.
+    if (orvel::RenderBlock* block = page.blockById(QStringLiteral("t")))
+        block->markWidthBoundsStale();
+    page.root()->layout();
+    auto* text = static_cast<DOM::TextImpl*>(textOf(page, QStringLiteral("t")));
+    QCOMPARE(text->caretMinOffset(), long(minOffset));
+    QCOMPARE(text->caretMaxOffset(), long(maxOffset));
+    QCOMPARE(text->renderedText().string(), rendered);
 }
 
 QTEST_MAIN(RenderedPositionTest)

@@ -11,6 +11,7 @@
 #include "core/event_listener.h"
 #include "core/event_name_ref.h"
 #include "dom-api/dom_event.h"
+#include "rendering/render_frames.h"
 #include "rendering/render_widget.h"
 
 #include <QElapsedTimer>
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void wheel_data();
     void wheel();
     void wheelAtAFrameEdgeGoesToTheParent();
+    void inlineFrameWithoutBarsLeavesTheWheel();
     void smoothScrollSteps_data();
     void smoothScrollSteps();
     void lateTickCatchesUp();
@@ -205,6 +207,35 @@ void ViewScrollingTest::wheelAtAFrameEdgeGoesToTheParent()
     QVERIFY(!sendWheel(frame.view, -120));
     QCOMPARE(frame.view.contentsY(), frameY);
     QCOMPARE(topLog.entries, QStringList {QStringLiteral("DOMMouseScroll:3/2")});
+}
+
+// An iframe element set up with a child view tells it to leave the wheel to the page when it has
+// no bar to scroll with: once Qt shows the view (widget masking ends its offscreen hosting), a
+// wheel in the middle of the frame scrolls the page around it.
+void ViewScrollingTest::inlineFrameWithoutBarsLeavesTheWheel()
+{
+    ViewTestPage top(QStringLiteral("<body style='margin:0'><iframe id=f scrolling=no></iframe>"
+                                    "<div style='height:5000px'></div></body>"));
+    top.view.setSmoothScrollingMode(OrvelView::SSMDisabled);
+    showLaidOut(top);
+    top.view.setContentsPos(0, 400);
+    ViewTestPage frame(QString::fromLatin1(kTallPage), QString(), &top);
+    frame.view.setSmoothScrollingMode(OrvelView::SSMDisabled);
+    auto* host = dynamic_cast<orvel::RenderPartObject*>(top.byId(QStringLiteral("f"))->renderer());
+    QVERIFY(host);
+    host->setPartWidget(&frame.view);
+    frame.view.widgetState()->setOffscreen(false);
+    showLaidOut(frame);
+    frame.view.setContentsPos(0, 1000);
+    WheelLog topLog(top.document);
+    WheelLog frameLog(frame.document);
+
+    const int frameY = frame.view.contentsY();
+    QVERIFY(!sendWheel(frame.view, -120));
+    QVERIFY(frameLog.entries.isEmpty());
+    QCOMPARE(topLog.entries, QStringList {QStringLiteral("DOMMouseScroll:3/2")});
+    QCOMPARE(frame.view.contentsY(), frameY);
+    host->setPartWidget(nullptr);
 }
 
 void ViewScrollingTest::smoothScrollSteps_data()
