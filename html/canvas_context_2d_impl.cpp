@@ -925,14 +925,17 @@ QImage CanvasContext2DImpl::imageFromElement(CanvasImageSource* source, int& cod
         return context->bitmapImage();
     }
     if (source->isImageSource()) {
-        // An element of no document has no origin to judge by and counts as foreign.
-        const PageOrigin* origin = source->sourceOrigin();
-        originUnclean
-            = source->isSourceCrossOrigin() || !origin || origin->isForeignImageSource(source->sourceFinalUrl());
+        originUnclean = source->isSourceCrossOrigin();
         if (!source->isSourceComplete()) {
             code = 11;
             return QImage();
         }
+        // Where the pixels finally came from is judged once there are pixels: an image that has
+        // none yet (one without a source at all has no address either) gives the canvas nothing
+        // to taint it with. An element of no document has no origin to judge by and counts as
+        // foreign.
+        const PageOrigin* origin = source->sourceOrigin();
+        originUnclean = originUnclean || !origin || origin->isForeignImageSource(source->sourceFinalUrl());
         return source->sourceCurrentImage();
     }
     code = 17;

@@ -1,4 +1,4 @@
-#include "canvas_doubles.h"
+#include "canvas_fixture.h"
 
 #include "html/canvas_style_base_impl.h"
 #include "imageload/decoded_image.h"
@@ -63,7 +63,7 @@ private slots:
 
 void TestCanvasContext::freshContext()
 {
-    FakeCanvas canvas;
+    TestCanvas canvas;
     CanvasContext2DImpl* context = canvas.context();
     QCOMPARE(context->bitmapSize(), QSize(300, 150));
     QCOMPARE(context->globalAlpha(), 1.0f);
@@ -169,7 +169,7 @@ void TestCanvasContext::stateSetters()
     QFETCH(QString, property);
     QFETCH(QString, value);
     QFETCH(QString, expected);
-    FakeCanvas canvas;
+    TestCanvas canvas;
     CanvasContext2DImpl* c = canvas.context();
     const float number = value.toFloat();
     QString actual;
@@ -222,7 +222,7 @@ void TestCanvasContext::saveRestore()
     QFETCH(QString, script);
     QFETCH(int, depth);
     QFETCH(float, lineWidth);
-    FakeCanvas canvas;
+    TestCanvas canvas;
     CanvasContext2DImpl* c = canvas.context();
     for (const QString& step : script.split(QLatin1Char(' '))) {
         if (step == QLatin1String("S"))
@@ -238,7 +238,7 @@ void TestCanvasContext::saveRestore()
 
 void TestCanvasContext::restoreKeepsPath()
 {
-    FakeCanvas canvas(20, 20);
+    TestCanvas canvas(20, 20);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->save();
@@ -258,7 +258,7 @@ void TestCanvasContext::restoreKeepsPath()
 
 void TestCanvasContext::transforms()
 {
-    FakeCanvas canvas(200, 200);
+    TestCanvas canvas(200, 200);
     CanvasContext2DImpl* c = canvas.context();
     c->translate(100, 0);
     c->transform(2, 0, 0, 2, 0, 0);
@@ -286,7 +286,7 @@ void TestCanvasContext::transforms()
 
 void TestCanvasContext::invalidTransform()
 {
-    FakeCanvas canvas(50, 50);
+    TestCanvas canvas(50, 50);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->scale(std::numeric_limits<float>::infinity(), 1);
@@ -309,7 +309,7 @@ void TestCanvasContext::invalidTransform()
     QVERIFY(near(canvas.pixel(25, 25), red));
 
     // A restore to a state without the flag heals it too.
-    FakeCanvas other(10, 10);
+    TestCanvas other(10, 10);
     CanvasContext2DImpl* d = other.context();
     d->save();
     d->rotate(std::numeric_limits<float>::quiet_NaN());
@@ -321,7 +321,7 @@ void TestCanvasContext::invalidTransform()
 
 void TestCanvasContext::fillRectangles()
 {
-    FakeCanvas canvas(20, 20);
+    TestCanvas canvas(20, 20);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     setFill(c, "red");
@@ -340,7 +340,7 @@ void TestCanvasContext::fillRectangles()
 
 void TestCanvasContext::strokeRectangles()
 {
-    FakeCanvas canvas(20, 20);
+    TestCanvas canvas(20, 20);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     setStroke(c, "blue");
@@ -351,7 +351,7 @@ void TestCanvasContext::strokeRectangles()
     QCOMPARE(canvas.pixel(9, 9), clear);
     QCOMPARE(canvas.pixel(1, 1), clear);
     // A zero width still strokes a line; zero by zero does nothing.
-    FakeCanvas line(20, 20);
+    TestCanvas line(20, 20);
     CanvasContext2DImpl* l = line.context();
     setStroke(l, "blue");
     l->setLineWidth(2);
@@ -363,7 +363,7 @@ void TestCanvasContext::strokeRectangles()
 
 void TestCanvasContext::strokeFollowsTransform()
 {
-    FakeCanvas canvas(40, 40);
+    TestCanvas canvas(40, 40);
     CanvasContext2DImpl* c = canvas.context();
     setStroke(c, "red");
     c->scale(4, 1);
@@ -380,7 +380,7 @@ void TestCanvasContext::strokeFollowsTransform()
 
 void TestCanvasContext::clearRectangles()
 {
-    FakeCanvas canvas(20, 20);
+    TestCanvas canvas(20, 20);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     setFill(c, "red");
@@ -400,7 +400,7 @@ void TestCanvasContext::clearRectangles()
 
 void TestCanvasContext::globalAlphaBlends()
 {
-    FakeCanvas canvas(10, 10);
+    TestCanvas canvas(10, 10);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     setFill(c, "white");
@@ -437,7 +437,7 @@ void TestCanvasContext::compositing()
     QFETCH(uint, overlap);
     QFETCH(uint, destinationOnly);
     QFETCH(uint, sourceOnly);
-    FakeCanvas canvas(30, 10);
+    TestCanvas canvas(30, 10);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     setFill(c, "red");
@@ -458,7 +458,7 @@ void TestCanvasContext::shadowBlurRadius()
 {
     // The radius curve above 7: checked through the width of the blurred fringe. A blur of 27
     // gives a radius of about 15, of 10000 the cap of 127; both stay inside what the layers allow.
-    FakeCanvas canvas(100, 100);
+    TestCanvas canvas(100, 100);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     setFill(c, "black");
@@ -476,7 +476,7 @@ void TestCanvasContext::shadowBlurRadius()
 
 void TestCanvasContext::shadows()
 {
-    FakeCanvas canvas(40, 40);
+    TestCanvas canvas(40, 40);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     setFill(c, "red");
@@ -490,7 +490,7 @@ void TestCanvasContext::shadows()
     QCOMPARE(canvas.pixel(30, 30), clear);
 
     // An opaque shadow with no offset and no blur sits exactly under the shape.
-    FakeCanvas same(20, 20);
+    TestCanvas same(20, 20);
     CanvasContext2DImpl* s = same.context();
     setFill(s, "rgba(255, 0, 0, 0.5)");
     s->setShadowColor(DOMString("blue"));
@@ -500,7 +500,7 @@ void TestCanvasContext::shadows()
     QCOMPARE(same.pixel(2, 2), clear);
 
     // A shadow with blur spreads beyond the offset square and fades.
-    FakeCanvas blurred(60, 60);
+    TestCanvas blurred(60, 60);
     CanvasContext2DImpl* b = blurred.context();
     setFill(b, "black");
     b->setShadowColor(DOMString("black"));
@@ -515,7 +515,7 @@ void TestCanvasContext::shadows()
     QCOMPARE(outside, 0);
 
     // Strokes cast shadows too, and the clip cuts the shadow.
-    FakeCanvas clipped(40, 40);
+    TestCanvas clipped(40, 40);
     CanvasContext2DImpl* k = clipped.context();
     k->rect(0, 0, 20, 40, code);
     k->clip();
@@ -530,7 +530,7 @@ void TestCanvasContext::shadows()
 
 void TestCanvasContext::resetClears()
 {
-    FakeCanvas canvas(20, 20);
+    TestCanvas canvas(20, 20);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     setFill(c, "red");
@@ -555,13 +555,16 @@ void TestCanvasContext::sizeLimits_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("largest side") << 16384 << 10 << true;
-    QTest::newRow("side too long") << 16385 << 10 << false;
-    QTest::newRow("pixel limit") << 6000 << 4000 << true;
-    QTest::newRow("over the pixel limit") << 6000 << 4001 << false;
-    QTest::newRow("100000 square") << 100000 << 100000 << false;
-    QTest::newRow("4 w h overflows") << 46341 << 46341 << false;
-    QTest::newRow("negative") << -5 << 10 << false;
+    // The element's width once its attributes ask for the refused size: it keeps its own, except
+    // that a width that is no positive number is no size at all and falls back to the default.
+    QTest::addColumn<int>("elementWidth");
+    QTest::newRow("largest side") << 16384 << 10 << true << 16384;
+    QTest::newRow("side too long") << 16385 << 10 << false << 20;
+    QTest::newRow("pixel limit") << 6000 << 4000 << true << 6000;
+    QTest::newRow("over the pixel limit") << 6000 << 4001 << false << 20;
+    QTest::newRow("100000 square") << 100000 << 100000 << false << 20;
+    QTest::newRow("4 w h overflows") << 46341 << 46341 << false << 20;
+    QTest::newRow("negative") << -5 << 10 << false << 300;
 }
 
 void TestCanvasContext::sizeLimits()
@@ -569,7 +572,8 @@ void TestCanvasContext::sizeLimits()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(bool, allowed);
-    FakeCanvas canvas(20, 20);
+    QFETCH(int, elementWidth);
+    TestCanvas canvas(20, 20);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     setFill(c, "red");
@@ -584,19 +588,26 @@ void TestCanvasContext::sizeLimits()
     // Refused: the bitmap, its pixels and the drawing state stay as they were.
     QCOMPARE(c->bitmapSize(), QSize(20, 20));
     QVERIFY(near(canvas.pixel(5, 5), red));
-    QVERIFY(!canvas.setSize(width, height));
-    QCOMPARE(canvas.canvasWidth(), 20);
+    // The element refuses the same sizes. The height goes first, so that the width's attribute is
+    // the one that asks for the whole size.
+    canvas.setAttribute("height", QString::number(height));
+    canvas.setAttribute("width", QString::number(width));
+    QVERIFY(QSize(canvas.width(), canvas.height()) != QSize(width, height));
+    QCOMPARE(canvas.width(), elementWidth);
 }
 
 void TestCanvasContext::flushAndNotification()
 {
-    FakeCanvas canvas(10, 10);
+    TestCanvas canvas(10, 10);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
-    const int before = canvas.changes;
+    // Drawing marks the shown element for a style update, so that its render object repaints.
+    canvas.element()->attach();
+    canvas.element()->setChanged(false);
     setFill(c, "red");
     c->fillRect(0, 0, 5, 5, code);
-    QVERIFY(canvas.changes > before);
+    QVERIFY(canvas.element()->changed());
+    canvas.element()->detach();
     c->flush();
     // The bitmap the render object paints holds the pixels once flushed.
     QImage* image = c->bitmap()->frameQImage();
@@ -607,9 +618,12 @@ void TestCanvasContext::flushAndNotification()
 
 void TestCanvasContext::emptyCanvas()
 {
-    // A 0 by 0 canvas has nothing to paint on; every operation is harmless.
-    FakeCanvas canvas(0, 0);
+    // A 0 by 0 bitmap has nothing to paint on; every operation is harmless. The element never asks
+    // for one (sizes of 0 fall back to 300 by 150), the context's reset takes it all the same.
+    TestCanvas canvas(0, 0);
+    QCOMPARE(QSize(canvas.width(), canvas.height()), QSize(300, 150));
     CanvasContext2DImpl* c = canvas.context();
+    QVERIFY(c->reset(0, 0));
     int code = 0;
     c->fillRect(0, 0, 10, 10, code);
     c->setShadowColor(DOMString("red"));
@@ -625,7 +639,7 @@ void TestCanvasContext::contextOutlivesElement()
 {
     CanvasContext2DImpl* context;
     {
-        FakeCanvas canvas(10, 10);
+        TestCanvas canvas(10, 10);
         context = canvas.context();
         context->ref(); // a script wrapper
     }
@@ -641,7 +655,7 @@ void TestCanvasContext::hugeGeometry()
 {
     // Finite but enormous numbers from scripts: no overflow in the pixel boxes, and the visible
     // part still gets drawn.
-    FakeCanvas canvas(20, 20);
+    TestCanvas canvas(20, 20);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     setFill(c, "red");

@@ -1,8 +1,7 @@
-#include "canvas_doubles.h"
+#include "canvas_fixture.h"
 
 #include "core/document_impl.h"
 #include "core/local_name_ids.h"
-#include "core/name_id_table.h"
 #include "html/canvas_image_data_impl.h"
 #include "html/canvas_style_base_impl.h"
 #include "html/html_canvas_element_impl.h"
@@ -16,35 +15,15 @@ namespace {
 
 const QRgb red = 0xFFFF0000;
 
-// One document with one canvas element, both referenced for the fixture's lifetime.
+// One canvas element in a page of its own, as its markup gives it.
 struct Page {
-    Page()
-        : document(new DocumentImpl(nullptr))
+    explicit Page(const QString& attributes = QString())
+        : page(QStringLiteral("<canvas%1></canvas>").arg(attributes))
+        , canvas(page.firstCanvas())
     {
-        document->ref();
-        canvas = new HTMLCanvasElementImpl(document);
-        canvas->ref();
-    }
-    ~Page()
-    {
-        if (canvas)
-            canvas->deref();
-        document->deref();
     }
     // A null value removes the attribute.
-    void set(const char* name, const QString& value)
-    {
-        NameIdTable* names = nameTable(NameTableKind::LocalName);
-        const quint16 local = names->addName(DOMString(name), NameIdTable::LowerCase);
-        const quint32 id = makeCombinedId(emptyNamespace, local);
-        if (value.isNull()) {
-            int code = 0;
-            canvas->removeAttributeById(id, code);
-        } else {
-            canvas->setAttributeById(id, DOMString(value));
-        }
-        names->derefId(local);
-    }
+    void set(const char* name, const QString& value) { CanvasPage::setAttribute(canvas, name, value); }
     void fillRed(float x, float y, float w, float h)
     {
         CanvasContext2DImpl* context = canvas->getContext2D();
@@ -57,18 +36,15 @@ struct Page {
     {
         return canvas->getContext2D()->bitmapImage().convertToFormat(QImage::Format_ARGB32).pixel(x, y);
     }
+    // A complete picture from another host than the page's.
+    HTMLImageElementImpl* foreignImage()
+    {
+        return page.appendFetchedImage(QStringLiteral("http://elsewhere.example/b.png"), solidImage(2, 2, Qt::blue));
+    }
 
-    DocumentImpl* document;
+    CanvasPage page;
     HTMLCanvasElementImpl* canvas;
 };
-
-// A complete picture from another host than the page's.
-FakeImage* foreignImage()
-{
-    auto* image = new FakeImage(solidImage(2, 2, Qt::blue));
-    image->finalUrl = QUrl(QStringLiteral("http://elsewhere.example/b.png"));
-    return image;
-}
 
 } // namespace
 
@@ -118,6 +94,15 @@ void TestCanvasElement::sizeAttributes()
     QFETCH(QString, height);
     QFETCH(int, expectedWidth);
     QFETCH(int, expectedHeight);
+    // As the markup gives them, and once more as a script sets them on a canvas that has none.
+    QString attributes;
+    if (!width.isNull())
+        attributes += QStringLiteral(" width=\"%1\"").arg(width);
+    if (!height.isNull())
+        attributes += QStringLiteral(" height=\"%1\"").arg(height);
+    Page parsed(attributes);
+    QCOMPARE(parsed.canvas->canvasWidth(), expectedWidth);
+    QCOMPARE(parsed.canvas->canvasHeight(), expectedHeight);
     Page page;
     if (!width.isNull())
         page.set("width", width);
@@ -218,7 +203,7 @@ void TestCanvasElement::factoryAndClone()
 {
     Page page;
     // The parser's lookup: by tag id, case-insensitively.
-    Held<ElementImpl> made(page.document->createHTMLElement(DOMString("CANVAS"), true));
+    Held<ElementImpl> made(page.page.document()->createHTMLElement(DOMString("CANVAS"), true));
     auto* canvas = dynamic_cast<HTMLCanvasElementImpl*>(made.get());
     QVERIFY(canvas);
     QCOMPARE(canvas->id(), quint32(ID_CANVAS));
@@ -283,15 +268,15 @@ void TestCanvasElement::dataUrlRefusedWhenTainted()
     QFETCH(bool, throughPattern);
     Page page;
     CanvasContext2DImpl* context = page.canvas->getContext2D();
-    std::unique_ptr<FakeImage> image(foreignImage());
+    HTMLImageElementImpl* image = page.foreignImage();
     int code = 0;
     if (throughPattern) {
-        Held<CanvasPatternImpl> pattern(context->createPattern(image.get(), DOMString("repeat"), code));
+        Held<CanvasPatternImpl> pattern(context->createPattern(image, DOMString("repeat"), code));
         QCOMPARE(code, 0);
         QVERIFY(pattern);
         context->setFillStyle(pattern.get());
     } else {
-        context->drawImage(image.get(), 0, 0, code);
+        context->drawImage(image, 0, 0, code);
         QCOMPARE(code, 0);
     }
     QVERIFY(page.canvas->isOriginUnclean());
@@ -312,19 +297,20 @@ void TestCanvasElement::contextOutlivesElement()
     page.set("height", QStringLiteral("8"));
     Held<CanvasContext2DImpl> context(page.canvas->getContext2D());
     QVERIFY(!context->isOriginUnclean());
-    page.canvas->deref();
+    // The page's script takes the canvas out of the document and lets go of it.
+    int code = 0;
+    page.page.body()->removeChild(page.canvas, code);
+    QCOMPARE(code, 0);
     page.canvas = nullptr;
 
     // The context no longer reaches the element, and counts as unclean since nothing can record
     // what it draws from now on.
     QVERIFY(!context->canvas());
     QVERIFY(context->isOriginUnclean());
-    int code = 0;
     context->setFillStyle(CanvasColorImpl::fromString(DOMString("red")));
     context->fillRect(0, 0, 4, 4, code);
     QCOMPARE(code, 0);
-    std::unique_ptr<FakeImage> image(foreignImage());
-    context->drawImage(image.get(), 0, 0, code);
+    context->drawImage(page.foreignImage(), 0, 0, code);
     QCOMPARE(code, 0);
     QCOMPARE(context->bitmapImage().convertToFormat(QImage::Format_ARGB32).pixel(6, 6), QRgb(0));
     Held<CanvasImageDataImpl> data(context->getImageData(0, 0, 2, 2, code));

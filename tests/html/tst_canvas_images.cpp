@@ -1,4 +1,4 @@
-#include "canvas_doubles.h"
+#include "canvas_fixture.h"
 
 #include "html/canvas_image_data_impl.h"
 #include "html/canvas_style_base_impl.h"
@@ -10,6 +10,8 @@ using DOM::CanvasContext2DImpl;
 using DOM::CanvasImageDataImpl;
 using DOM::CanvasImageSource;
 using DOM::DOMString;
+using DOM::HTMLElementImpl;
+using DOM::HTMLImageElementImpl;
 
 namespace {
 
@@ -57,11 +59,12 @@ private slots:
 
 void TestCanvasImages::drawImageForms()
 {
-    FakeImage image(halves());
+    CanvasPage images;
+    HTMLImageElementImpl* image = images.appendImage(halves());
     int code = 0;
     {
-        FakeCanvas canvas(10, 10);
-        canvas.context()->drawImage(&image, 2, 3, code);
+        TestCanvas canvas(10, 10);
+        canvas.context()->drawImage(image, 2, 3, code);
         QCOMPARE(code, 0);
         QVERIFY(near(canvas.pixel(2, 3), red));
         QVERIFY(near(canvas.pixel(5, 6), blue));
@@ -70,24 +73,24 @@ void TestCanvasImages::drawImageForms()
     }
     {
         // Scaled to 8 by 8.
-        FakeCanvas canvas(10, 10);
-        canvas.context()->drawImage(&image, 0, 0, 8, 8, code);
+        TestCanvas canvas(10, 10);
+        canvas.context()->drawImage(image, 0, 0, 8, 8, code);
         QVERIFY(near(canvas.pixel(2, 4), red));
         QVERIFY(near(canvas.pixel(6, 4), blue));
         QCOMPARE(canvas.pixel(9, 9), 0u);
     }
     {
         // Only the right half of the source, stretched over 4 by 4.
-        FakeCanvas canvas(10, 10);
-        canvas.context()->drawImage(&image, 2, 0, 2, 4, 0, 0, 4, 4, code);
+        TestCanvas canvas(10, 10);
+        canvas.context()->drawImage(image, 2, 0, 2, 4, 0, 0, 4, 4, code);
         QVERIFY(near(canvas.pixel(0, 0), blue));
         QVERIFY(near(canvas.pixel(3, 3), blue));
         QCOMPARE(canvas.pixel(5, 0), 0u);
     }
     {
         // Negative destinations are fine.
-        FakeCanvas canvas(10, 10);
-        canvas.context()->drawImage(&image, -2, 0, code);
+        TestCanvas canvas(10, 10);
+        canvas.context()->drawImage(image, -2, 0, code);
         QVERIFY(near(canvas.pixel(0, 0), blue));
     }
 }
@@ -116,55 +119,57 @@ void TestCanvasImages::drawImageErrors()
     QFETCH(QVector<float>, arguments);
     QFETCH(int, code);
     QFETCH(bool, drawn);
-    FakeImage image(halves());
-    FakeCanvas canvas(10, 10);
+    CanvasPage images;
+    HTMLImageElementImpl* image = images.appendImage(halves());
+    TestCanvas canvas(10, 10);
     CanvasContext2DImpl* c = canvas.context();
     int actual = 0;
     const float* a = arguments.constData();
     if (form == 5)
-        c->drawImage(&image, a[0], a[1], a[2], a[3], actual);
+        c->drawImage(image, a[0], a[1], a[2], a[3], actual);
     else
-        c->drawImage(&image, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], actual);
+        c->drawImage(image, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], actual);
     QCOMPARE(actual, code);
     QCOMPARE(qAlpha(canvas.pixel(0, 0)) != 0, drawn);
 }
 
 void TestCanvasImages::drawCanvasOntoItself()
 {
-    FakeCanvas canvas(20, 10);
+    TestCanvas canvas(20, 10);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->setFillStyle(CanvasColorImpl::fromString(DOMString("red")));
     c->fillRect(0, 0, 10, 10, code);
     // The painter is active here; drawing the canvas onto itself copies its current pixels.
-    c->drawImage(&canvas, 10, 0, code);
+    c->drawImage(canvas.element(), 10, 0, code);
     QCOMPARE(code, 0);
     QVERIFY(near(canvas.pixel(15, 5), red));
 
-    FakeCanvas other(20, 10);
-    other.context()->drawImage(&canvas, 0, 0, code);
+    TestCanvas other(20, 10);
+    other.context()->drawImage(canvas.element(), 0, 0, code);
     QVERIFY(near(other.pixel(15, 5), red));
 }
 
 void TestCanvasImages::drawImageWithShadow()
 {
-    FakeImage image(solidImage(4, 4, Qt::red));
-    FakeCanvas canvas(20, 20);
+    CanvasPage images;
+    HTMLImageElementImpl* image = images.appendImage(solidImage(4, 4, Qt::red));
+    TestCanvas canvas(20, 20);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->setShadowColor(DOMString("blue"));
     c->setShadowOffsetX(6);
-    c->drawImage(&image, 2, 2, 4, 4, code);
+    c->drawImage(image, 2, 2, 4, 4, code);
     QVERIFY(near(canvas.pixel(3, 3), red));
     QVERIFY(near(canvas.pixel(10, 3), blue));
     QCOMPARE(canvas.pixel(15, 3), 0u);
     // The source rectangle lands on the destination through the layer too.
-    FakeImage two(halves());
-    FakeCanvas scaled(20, 20);
+    HTMLImageElementImpl* two = images.appendImage(halves());
+    TestCanvas scaled(20, 20);
     CanvasContext2DImpl* s = scaled.context();
     s->setShadowColor(DOMString("lime"));
     s->setShadowOffsetY(10);
-    s->drawImage(&two, 2, 0, 2, 4, 0, 0, 8, 8, code);
+    s->drawImage(two, 2, 0, 2, 4, 0, 0, 8, 8, code);
     // Smooth scaling of the tiled texture lets the neighbouring red column bleed in a little.
     QVERIFY(qBlue(scaled.pixel(1, 1)) > 200 && qRed(scaled.pixel(1, 1)) < 64);
     QVERIFY(qBlue(scaled.pixel(6, 6)) > 200 && qRed(scaled.pixel(6, 6)) < 64);
@@ -174,14 +179,15 @@ void TestCanvasImages::drawImageWithShadow()
 
 void TestCanvasImages::drawImageTransformAndAlpha()
 {
-    FakeImage image(solidImage(2, 2, Qt::red));
-    FakeCanvas canvas(20, 20);
+    CanvasPage images;
+    HTMLImageElementImpl* image = images.appendImage(solidImage(2, 2, Qt::red));
+    TestCanvas canvas(20, 20);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->translate(10, 10);
     c->scale(2, 2);
     c->setGlobalAlpha(0.5f);
-    c->drawImage(&image, 0, 0, code);
+    c->drawImage(image, 0, 0, code);
     const QRgb p = canvas.pixel(12, 12);
     QVERIFY(near(p, qRgba(255, 0, 0, 128), 2));
     QCOMPARE(canvas.pixel(9, 9), 0u);
@@ -189,13 +195,13 @@ void TestCanvasImages::drawImageTransformAndAlpha()
     // An invalid transform draws nothing.
     c->scale(std::numeric_limits<float>::infinity(), 1);
     c->setGlobalAlpha(1);
-    c->drawImage(&image, -5, -5, code);
+    c->drawImage(image, -5, -5, code);
     QCOMPARE(canvas.pixel(1, 1), 0u);
 }
 
 void TestCanvasImages::imageDataRoundTrip()
 {
-    FakeCanvas canvas(8, 8);
+    TestCanvas canvas(8, 8);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     Held<CanvasImageDataImpl> data(c->createImageData(8, 8, code));
@@ -223,7 +229,7 @@ void TestCanvasImages::imageDataRoundTrip()
 
 void TestCanvasImages::getImageDataOutside()
 {
-    FakeCanvas canvas(10, 10);
+    TestCanvas canvas(10, 10);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->setFillStyle(CanvasColorImpl::fromString(DOMString("red")));
@@ -258,7 +264,7 @@ void TestCanvasImages::getImageDataSizes()
     QFETCH(float, w);
     QFETCH(float, h);
     QFETCH(int, code);
-    FakeCanvas canvas(10, 10);
+    TestCanvas canvas(10, 10);
     int actual = 0;
     Held<CanvasImageDataImpl> data(canvas.context()->getImageData(0, 0, w, h, actual));
     QCOMPARE(actual, code);
@@ -287,7 +293,7 @@ void TestCanvasImages::createImageData()
     QFETCH(float, h);
     QFETCH(int, code);
     QFETCH(QSize, size);
-    FakeCanvas canvas(10, 10);
+    TestCanvas canvas(10, 10);
     int actual = 0;
     Held<CanvasImageDataImpl> data(canvas.context()->createImageData(w, h, actual));
     QCOMPARE(actual, code);
@@ -301,7 +307,7 @@ void TestCanvasImages::createImageData()
 
 void TestCanvasImages::putImageDataOverwrites()
 {
-    FakeCanvas canvas(10, 10);
+    TestCanvas canvas(10, 10);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->setFillStyle(CanvasColorImpl::fromString(DOMString("red")));
@@ -326,7 +332,7 @@ void TestCanvasImages::putImageDataOverwrites()
 
 void TestCanvasImages::putImageDataNull()
 {
-    FakeCanvas canvas(10, 10);
+    TestCanvas canvas(10, 10);
     int code = 0;
     canvas.context()->putImageData(nullptr, 0, 0, code);
     QCOMPARE(code, 17);
@@ -359,46 +365,86 @@ void TestCanvasImages::imageDataAccess()
 }
 
 // Document and final image address, the element's own flag, and whether the canvas gets tainted.
+// The page's address, an address the element showed before (its cross-origin flag stays from
+// then), the image's src ("data:" for the picture as a data URL), where its bytes finally came
+// from (after redirections), and whether the canvas gets tainted.
 void TestCanvasImages::crossOrigin_data()
 {
     QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<QString>("requested");
     QTest::addColumn<QString>("image");
-    QTest::addColumn<bool>("flag");
     QTest::addColumn<bool>("unclean");
-    QTest::newRow("same origin") << "http://example.org/a"
-                                 << "http://example.org/b.png" << false << false;
-    QTest::newRow("explicit default port") << "http://example.org/a"
-                                           << "http://example.org:80/b.png" << false << false;
-    QTest::newRow("other host") << "http://example.org/a"
-                                << "http://other.org/b.png" << false << true;
-    QTest::newRow("other port") << "http://example.org/a"
-                                << "http://example.org:8080/b.png" << false << true;
-    QTest::newRow("other scheme") << "http://example.org/a"
-                                  << "https://example.org/b.png" << false << true;
-    QTest::newRow("redirected elsewhere") << "http://example.org/a"
-                                          << "http://cdn.other.net/b.png" << false << true;
-    QTest::newRow("data URL") << "http://example.org/a"
-                              << "data:image/png;base64,AAAA" << false << false;
-    QTest::newRow("element flag") << "http://example.org/a"
-                                  << "http://example.org/b.png" << true << true;
-    QTest::newRow("no address") << "http://example.org/a"
-                                << "" << false << true;
+    const QString page = QStringLiteral("http://example.org/a");
+    const QString own = QStringLiteral("http://example.org/b.png");
+    QTest::newRow("same origin") << page << QString() << own << own << false;
+    QTest::newRow("explicit default port") << page << QString() << "http://example.org:80/b.png"
+                                           << "http://example.org:80/b.png" << false;
+    QTest::newRow("other host") << page << QString() << "http://other.org/b.png"
+                                << "http://other.org/b.png" << true;
+    QTest::newRow("other port") << page << QString() << "http://example.org:8080/b.png"
+                                << "http://example.org:8080/b.png" << true;
+    QTest::newRow("other scheme") << page << QString() << "https://example.org/b.png"
+                                  << "https://example.org/b.png" << true;
+    QTest::newRow("redirected elsewhere") << page << QString() << own << "http://cdn.other.net/b.png" << true;
+    QTest::newRow("data URL") << page << QString() << "data:"
+                              << "data:" << false;
+    QTest::newRow("element flag") << page << "http://other.org/b.png" << own << own << true;
+    QTest::newRow("no address") << page << QString() << QString() << QString() << true;
 }
+
+namespace {
+
+// A complete picture that tells no address. No image element gets there: the address of its
+// image is the one it was requested from, or where a redirection took it. The context must still
+// not take such pixels for its own page's.
+class AddresslessSource : public DOM::CanvasImageSource {
+public:
+    explicit AddresslessSource(DOM::PageOrigin* origin)
+        : m_origin(origin)
+    {
+    }
+    bool isImageSource() const override { return true; }
+    bool isSourceComplete() const override { return true; }
+    QImage sourceCurrentImage() const override { return solidImage(2, 2, Qt::red); }
+    DOM::PageOrigin* sourceOrigin() const override { return m_origin; }
+
+private:
+    DOM::PageOrigin* m_origin;
+};
+
+} // namespace
 
 void TestCanvasImages::crossOrigin()
 {
     QFETCH(QString, document);
+    QFETCH(QString, earlier);
+    QFETCH(QString, requested);
     QFETCH(QString, image);
-    QFETCH(bool, flag);
     QFETCH(bool, unclean);
-    FakeImage source(solidImage(2, 2, Qt::red));
-    source.documentUrl = QUrl(document);
-    source.finalUrl = QUrl(image);
-    source.crossOriginFlag = flag;
-    FakeCanvas canvas(10, 10);
+    CanvasPage page {QString(), QUrl(document)};
+    const QImage picture = solidImage(2, 2, Qt::red);
+    AddresslessSource addressless(page.document()->origin());
+    DOM::CanvasImageSource* source = &addressless;
+    if (requested == QLatin1String("data:")) {
+        source = page.appendImage(picture);
+    } else if (!requested.isEmpty()) {
+        const QUrl finalUrl = image == requested ? QUrl() : QUrl(image);
+        HTMLImageElementImpl* element = earlier.isEmpty()
+            ? page.appendFetchedImage(requested, picture, CanvasPage::Delivery::Complete, finalUrl)
+            : page.appendFetchedImage(earlier, picture);
+        if (!earlier.isEmpty())
+            page.fetchInto(element, requested, picture);
+        QVERIFY(element->complete());
+        QCOMPARE(element->sourceFinalUrl(), QUrl(image));
+        // The element's own flag and the context's judgement agree.
+        QCOMPARE(element->isCrossOrigin(), unclean);
+        source = element;
+    }
+    TestCanvas canvas(10, 10);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
-    c->drawImage(&source, 0, 0, code);
+    c->drawImage(source, 0, 0, code);
     QCOMPARE(code, 0);
     QCOMPARE(canvas.isOriginUnclean(), unclean);
     QCOMPARE(c->isOriginUnclean(), unclean);
@@ -409,47 +455,57 @@ void TestCanvasImages::crossOrigin()
 
 void TestCanvasImages::taintSticksWhenDrawFails()
 {
-    FakeImage loading(solidImage(2, 2, Qt::red), false);
-    loading.finalUrl = QUrl(QStringLiteral("http://other.org/x.png"));
-    FakeCanvas canvas(10, 10);
+    CanvasPage images;
+    const QString foreignUrl = QStringLiteral("http://other.org/x.png");
+    HTMLImageElementImpl* loading
+        = images.appendFetchedImage(foreignUrl, solidImage(2, 2, Qt::red), CanvasPage::Delivery::Partial);
+    QVERIFY(!loading->complete());
+    TestCanvas canvas(10, 10);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
-    c->drawImage(&loading, 0, 0, code);
+    c->drawImage(loading, 0, 0, code);
     QCOMPARE(code, 11);
     QVERIFY(canvas.isOriginUnclean());
 
-    FakeImage foreign(solidImage(4, 4, Qt::red));
-    foreign.finalUrl = QUrl(QStringLiteral("http://other.org/x.png"));
-    FakeCanvas second(10, 10);
+    CanvasPage others;
+    HTMLImageElementImpl* foreign = others.appendFetchedImage(foreignUrl, solidImage(4, 4, Qt::red));
+    TestCanvas second(10, 10);
     code = 0;
-    second.context()->drawImage(&foreign, 0, 0, 5, 5, 0, 0, 1, 1, code);
+    second.context()->drawImage(foreign, 0, 0, 5, 5, 0, 0, 1, 1, code);
     QCOMPARE(code, 1);
     QVERIFY(second.isOriginUnclean());
     // It stays: a reset does not clean the canvas.
-    second.setSize(10, 10);
+    QVERIFY(second.setSize(10, 10));
     QVERIFY(second.isOriginUnclean());
 
-    FakeOtherElement div;
-    FakeCanvas third(10, 10);
+    TestCanvas third(10, 10);
+    HTMLElementImpl* div = third.page().append("div");
     code = 0;
-    third.context()->drawImage(&div, 0, 0, code);
+    third.context()->drawImage(imageSourceOf(div), 0, 0, code);
     QCOMPARE(code, 17);
+    QVERIFY(!third.isOriginUnclean());
+    // Nor does an img without a source: it has no pixels, from anywhere.
+    HTMLElementImpl* empty = third.page().append("img");
+    code = 0;
+    third.context()->drawImage(imageSourceOf(empty), 0, 0, code);
+    QCOMPARE(code, 11);
     QVERIFY(!third.isOriginUnclean());
 }
 
 void TestCanvasImages::taintFromCanvasSource()
 {
-    FakeImage foreign(solidImage(2, 2, Qt::red));
-    foreign.finalUrl = QUrl(QStringLiteral("http://other.org/x.png"));
-    FakeCanvas tainted(10, 10);
+    CanvasPage images;
+    HTMLImageElementImpl* foreign
+        = images.appendFetchedImage(QStringLiteral("http://other.org/x.png"), solidImage(2, 2, Qt::red));
+    TestCanvas tainted(10, 10);
     int code = 0;
-    tainted.context()->drawImage(&foreign, 0, 0, code);
-    FakeCanvas canvas(10, 10);
-    canvas.context()->drawImage(&tainted, 0, 0, code);
+    tainted.context()->drawImage(foreign, 0, 0, code);
+    TestCanvas canvas(10, 10);
+    canvas.context()->drawImage(tainted.element(), 0, 0, code);
     QVERIFY(canvas.isOriginUnclean());
     // A pattern of a tainted canvas taints when it becomes a style.
-    FakeCanvas patterned(10, 10);
-    Held<DOM::CanvasPatternImpl> pattern(patterned.context()->createPattern(&tainted, DOMString(), code));
+    TestCanvas patterned(10, 10);
+    Held<DOM::CanvasPatternImpl> pattern(patterned.context()->createPattern(tainted.element(), DOMString(), code));
     QVERIFY(!patterned.isOriginUnclean());
     patterned.context()->setFillStyle(pattern.get());
     QVERIFY(patterned.isOriginUnclean());
@@ -457,18 +513,19 @@ void TestCanvasImages::taintFromCanvasSource()
 
 void TestCanvasImages::contextWithoutElementIsUnclean()
 {
-    FakeImage foreign(solidImage(2, 2, Qt::red));
-    foreign.finalUrl = QUrl(QStringLiteral("http://other.org/x.png"));
+    CanvasPage images;
+    HTMLImageElementImpl* foreign
+        = images.appendFetchedImage(QStringLiteral("http://other.org/x.png"), solidImage(2, 2, Qt::red));
     CanvasContext2DImpl* context;
     {
-        FakeCanvas canvas(10, 10);
+        TestCanvas canvas(10, 10);
         context = canvas.context();
         context->ref(); // a script keeps the context
     }
     // Drawing a foreign image now leaves no element to remember it: the context refuses to hand
     // out its pixels.
     int code = 0;
-    context->drawImage(&foreign, 0, 0, code);
+    context->drawImage(foreign, 0, 0, code);
     QCOMPARE(code, 0);
     QVERIFY(context->isOriginUnclean());
     QVERIFY(!context->getImageData(0, 0, 2, 2, code));

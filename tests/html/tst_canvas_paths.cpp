@@ -1,4 +1,4 @@
-#include "canvas_doubles.h"
+#include "canvas_fixture.h"
 
 #include "html/canvas_style_base_impl.h"
 
@@ -63,7 +63,7 @@ private slots:
 
 void TestCanvasPaths::currentPoint()
 {
-    FakeCanvas canvas;
+    TestCanvas canvas;
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->lineTo(10, 10);
@@ -88,7 +88,7 @@ void TestCanvasPaths::currentPoint()
 
 void TestCanvasPaths::pointsAreMappedWhenAdded()
 {
-    FakeCanvas canvas(40, 40);
+    TestCanvas canvas(40, 40);
     CanvasContext2DImpl* c = canvas.context();
     c->setFillStyle(CanvasColorImpl::fromString(DOMString("red")));
     int code = 0;
@@ -124,7 +124,7 @@ void TestCanvasPaths::arcSweeps()
     QFETCH(double, end);
     QFETCH(bool, anticlockwise);
     QFETCH(double, sweep);
-    FakeCanvas canvas;
+    TestCanvas canvas;
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->arc(50, 50, 20, float(start * M_PI), float(end * M_PI), anticlockwise, code);
@@ -140,7 +140,7 @@ void TestCanvasPaths::arcSweeps()
 
 void TestCanvasPaths::arcErrors()
 {
-    FakeCanvas canvas;
+    TestCanvas canvas;
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->arc(10, 10, 0, 0, 1, false, code);
@@ -158,7 +158,7 @@ void TestCanvasPaths::arcErrors()
 
 void TestCanvasPaths::arcPixels()
 {
-    FakeCanvas canvas(40, 40);
+    TestCanvas canvas(40, 40);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->setFillStyle(CanvasColorImpl::fromString(DOMString("red")));
@@ -170,7 +170,7 @@ void TestCanvasPaths::arcPixels()
     QCOMPARE(canvas.pixel(20, 32), 0u);
 
     // A half circle clockwise from 0 to pi is the lower half (y points down).
-    FakeCanvas half(40, 40);
+    TestCanvas half(40, 40);
     CanvasContext2DImpl* h = half.context();
     h->setFillStyle(CanvasColorImpl::fromString(DOMString("red")));
     h->arc(20, 20, 10, 0, float(M_PI), false, code);
@@ -181,7 +181,7 @@ void TestCanvasPaths::arcPixels()
 
 void TestCanvasPaths::arcJoinsCurrentPoint()
 {
-    FakeCanvas canvas;
+    TestCanvas canvas;
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->moveTo(0, 0);
@@ -200,7 +200,7 @@ void TestCanvasPaths::arcToCases()
     int code = 0;
     {
         // Without a current point, only a subpath at P1 starts.
-        FakeCanvas canvas;
+        TestCanvas canvas;
         CanvasContext2DImpl* c = canvas.context();
         c->arcTo(10, 20, 30, 40, 5, code);
         QCOMPARE(c->currentPath().elementCount(), 1);
@@ -208,7 +208,7 @@ void TestCanvasPaths::arcToCases()
     }
     {
         // P1 equal to P2: a line to P1.
-        FakeCanvas canvas;
+        TestCanvas canvas;
         CanvasContext2DImpl* c = canvas.context();
         c->moveTo(0, 0);
         c->arcTo(10, 0, 10, 0, 5, code);
@@ -217,7 +217,7 @@ void TestCanvasPaths::arcToCases()
     }
     {
         // On a line with P1 in the middle: a line to P1.
-        FakeCanvas canvas;
+        TestCanvas canvas;
         CanvasContext2DImpl* c = canvas.context();
         c->moveTo(0, 0);
         c->arcTo(10, 0, 20, 0, 5, code);
@@ -225,7 +225,7 @@ void TestCanvasPaths::arcToCases()
     }
     {
         // P2 beyond P1 on P0's side: a very long line from P0 away from P1.
-        FakeCanvas canvas;
+        TestCanvas canvas;
         CanvasContext2DImpl* c = canvas.context();
         c->moveTo(0, 0);
         c->arcTo(10, 0, 5, 0, 5, code);
@@ -233,7 +233,7 @@ void TestCanvasPaths::arcToCases()
     }
     {
         // A corner: the line runs to the first tangent point, the arc ends on the second.
-        FakeCanvas canvas;
+        TestCanvas canvas;
         CanvasContext2DImpl* c = canvas.context();
         c->moveTo(0, 0);
         c->arcTo(10, 0, 10, 10, 5, code);
@@ -249,7 +249,7 @@ void TestCanvasPaths::arcToCases()
 
 void TestCanvasPaths::arcToPixels()
 {
-    FakeCanvas canvas(40, 40);
+    TestCanvas canvas(40, 40);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->setFillStyle(CanvasColorImpl::fromString(DOMString("red")));
@@ -266,7 +266,7 @@ void TestCanvasPaths::arcToPixels()
 
 void TestCanvasPaths::curves()
 {
-    FakeCanvas canvas;
+    TestCanvas canvas;
     CanvasContext2DImpl* c = canvas.context();
     c->scale(2, 2);
     c->moveTo(0, 0);
@@ -279,7 +279,7 @@ void TestCanvasPaths::curves()
 
 void TestCanvasPaths::clipping()
 {
-    FakeCanvas canvas(40, 40);
+    TestCanvas canvas(40, 40);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->rect(0, 0, 20, 20, code);
@@ -299,7 +299,7 @@ void TestCanvasPaths::clipping()
 
 void TestCanvasPaths::clipRestore()
 {
-    FakeCanvas canvas(40, 40);
+    TestCanvas canvas(40, 40);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->setFillStyle(CanvasColorImpl::fromString(DOMString("red")));
@@ -315,7 +315,7 @@ void TestCanvasPaths::clipRestore()
 
 void TestCanvasPaths::pointInPath()
 {
-    FakeCanvas canvas;
+    TestCanvas canvas;
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     c->translate(100, 100);
@@ -323,7 +323,7 @@ void TestCanvasPaths::pointInPath()
     QVERIFY(c->isPointInPath(105, 105));
     QVERIFY(!c->isPointInPath(5, 5));
     // Winding rule: a square inside a square drawn the same way is still inside.
-    FakeCanvas winding;
+    TestCanvas winding;
     CanvasContext2DImpl* w = winding.context();
     w->rect(0, 0, 30, 30, code);
     w->rect(10, 10, 10, 10, code);

@@ -1,4 +1,4 @@
-#include "canvas_doubles.h"
+#include "canvas_fixture.h"
 
 #include "html/canvas_style_base_impl.h"
 
@@ -12,6 +12,8 @@ using DOM::CanvasContext2DImpl;
 using DOM::CanvasGradientImpl;
 using DOM::CanvasPatternImpl;
 using DOM::DOMString;
+using DOM::HTMLElementImpl;
+using DOM::HTMLImageElementImpl;
 
 class TestCanvasStyles : public QObject {
     Q_OBJECT
@@ -124,7 +126,7 @@ void TestCanvasStyles::colorToString()
 
 void TestCanvasStyles::fillStyleAssignment()
 {
-    FakeCanvas canvas(10, 10);
+    TestCanvas canvas(10, 10);
     CanvasContext2DImpl* c = canvas.context();
     c->setFillStyle(CanvasColorImpl::fromString(DOMString("red")));
     DOM::CanvasStyleBaseImpl* red = c->fillStyle();
@@ -143,7 +145,7 @@ void TestCanvasStyles::fillStyleAssignment()
 
 void TestCanvasStyles::linearGradientPixels()
 {
-    FakeCanvas canvas(100, 10);
+    TestCanvas canvas(100, 10);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     Held<CanvasGradientImpl> gradient(c->createLinearGradient(0, 0, 100, 0));
@@ -157,7 +159,7 @@ void TestCanvasStyles::linearGradientPixels()
     QVERIFY(near(canvas.pixel(99, 5), 0xFFFFFFFF, 4));
 
     // Gradients follow user space: after a translation the ramp moves with it.
-    FakeCanvas moved(100, 10);
+    TestCanvas moved(100, 10);
     CanvasContext2DImpl* m = moved.context();
     m->translate(50, 0);
     m->setFillStyle(gradient.get());
@@ -168,7 +170,7 @@ void TestCanvasStyles::linearGradientPixels()
 
 void TestCanvasStyles::radialGradientStops()
 {
-    FakeCanvas canvas;
+    TestCanvas canvas;
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     QVERIFY(!c->createRadialGradient(0, 0, -1, 0, 0, 5, code));
@@ -190,7 +192,7 @@ void TestCanvasStyles::radialGradientStops()
     normal->addColorStop(0, DOMString("red"), code);
     normal->addColorStop(1, DOMString("blue"), code);
     QCOMPARE(normal->gradient()->stops().first().first, 0.25);
-    FakeCanvas pixels(100, 100);
+    TestCanvas pixels(100, 100);
     CanvasContext2DImpl* p = pixels.context();
     p->setFillStyle(normal.get());
     p->fillRect(0, 0, 100, 100, code);
@@ -200,7 +202,7 @@ void TestCanvasStyles::radialGradientStops()
 
 void TestCanvasStyles::colorStops()
 {
-    FakeCanvas canvas;
+    TestCanvas canvas;
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     Held<CanvasGradientImpl> gradient(c->createLinearGradient(0, 0, 1, 0));
@@ -238,7 +240,7 @@ void TestCanvasStyles::colorStopErrors()
     QFETCH(float, offset);
     QFETCH(QString, color);
     QFETCH(int, code);
-    FakeCanvas canvas;
+    TestCanvas canvas;
     Held<CanvasGradientImpl> gradient(canvas.context()->createLinearGradient(0, 0, 1, 0));
     int actual = 0;
     gradient->addColorStop(offset, color, actual);
@@ -266,10 +268,10 @@ void TestCanvasStyles::patternRepetition()
     QFETCH(int, code);
     QFETCH(bool, repeatX);
     QFETCH(bool, repeatY);
-    FakeCanvas canvas;
-    FakeImage image(solidImage(4, 4, Qt::red));
+    TestCanvas canvas;
+    HTMLImageElementImpl* image = canvas.page().appendImage(solidImage(4, 4, Qt::red));
     int actual = 0;
-    Held<CanvasPatternImpl> pattern(canvas.context()->createPattern(&image, repetition, actual));
+    Held<CanvasPatternImpl> pattern(canvas.context()->createPattern(image, repetition, actual));
     QCOMPARE(actual, code);
     QCOMPARE(bool(pattern), code == 0);
     if (pattern) {
@@ -281,25 +283,26 @@ void TestCanvasStyles::patternRepetition()
 
 void TestCanvasStyles::patternSources()
 {
-    FakeCanvas canvas;
+    TestCanvas canvas;
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
-    FakeImage loading(solidImage(4, 4, Qt::red), false);
-    QVERIFY(!c->createPattern(&loading, DOMString("repeat"), code));
+    HTMLImageElementImpl* loading = canvas.page().appendFetchedImage(
+        QStringLiteral("http://example.org/loading.png"), solidImage(4, 4, Qt::red), CanvasPage::Delivery::Partial);
+    QVERIFY(!c->createPattern(loading, DOMString("repeat"), code));
     QCOMPARE(code, 11);
-    FakeOtherElement div;
+    HTMLElementImpl* div = canvas.page().append("div");
     code = 0;
-    QVERIFY(!c->createPattern(&div, DOMString("repeat"), code));
+    QVERIFY(!c->createPattern(imageSourceOf(div), DOMString("repeat"), code));
     QCOMPARE(code, 17);
     code = 0;
     QVERIFY(!c->createPattern(nullptr, DOMString("repeat"), code));
     QCOMPARE(code, 17);
 
     // A foreign pattern taints the canvas only once it becomes a style.
-    FakeImage foreign(solidImage(4, 4, Qt::red));
-    foreign.finalUrl = QUrl(QStringLiteral("http://elsewhere.example/a.png"));
+    HTMLImageElementImpl* foreign
+        = canvas.page().appendFetchedImage(QStringLiteral("http://elsewhere.example/a.png"), solidImage(4, 4, Qt::red));
     code = 0;
-    Held<CanvasPatternImpl> pattern(c->createPattern(&foreign, DOMString("repeat"), code));
+    Held<CanvasPatternImpl> pattern(c->createPattern(foreign, DOMString("repeat"), code));
     QVERIFY(pattern->isOriginUnclean());
     QVERIFY(!canvas.isOriginUnclean());
     c->setStrokeStyle(pattern.get());
@@ -308,11 +311,11 @@ void TestCanvasStyles::patternSources()
 
 void TestCanvasStyles::noRepeatPatternTile()
 {
-    FakeCanvas canvas(100, 100);
+    TestCanvas canvas(100, 100);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
-    FakeImage image(solidImage(10, 10, Qt::red));
-    Held<CanvasPatternImpl> pattern(c->createPattern(&image, DOMString("no-repeat"), code));
+    HTMLImageElementImpl* image = canvas.page().appendImage(solidImage(10, 10, Qt::red));
+    Held<CanvasPatternImpl> pattern(c->createPattern(image, DOMString("no-repeat"), code));
     c->translate(50, 50);
     c->setFillStyle(pattern.get());
     c->fillRect(-50, -50, 100, 100, code);
@@ -321,7 +324,7 @@ void TestCanvasStyles::noRepeatPatternTile()
     QCOMPARE(canvas.pixel(65, 55), 0u);
     QCOMPARE(canvas.pixel(55, 65), 0u);
     // The same with a shadow goes through the layer and keeps the tile.
-    FakeCanvas shadowed(100, 100);
+    TestCanvas shadowed(100, 100);
     CanvasContext2DImpl* s = shadowed.context();
     s->translate(50, 50);
     s->setFillStyle(pattern.get());
@@ -335,13 +338,13 @@ void TestCanvasStyles::noRepeatPatternTile()
 
 void TestCanvasStyles::repeatXPatternRow()
 {
-    FakeCanvas canvas(50, 50);
+    TestCanvas canvas(50, 50);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     QImage tile(2, 5, QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::green);
-    FakeImage image(tile);
-    Held<CanvasPatternImpl> pattern(c->createPattern(&image, DOMString("repeat-x"), code));
+    HTMLImageElementImpl* image = canvas.page().appendImage(tile);
+    Held<CanvasPatternImpl> pattern(c->createPattern(image, DOMString("repeat-x"), code));
     c->setFillStyle(pattern.get());
     c->fillRect(0, 0, 50, 50, code);
     QVERIFY(near(canvas.pixel(1, 2), 0xFF00FF00));
@@ -351,7 +354,7 @@ void TestCanvasStyles::repeatXPatternRow()
 
 void TestCanvasStyles::gradientAndPatternStrokes()
 {
-    FakeCanvas canvas(100, 20);
+    TestCanvas canvas(100, 20);
     CanvasContext2DImpl* c = canvas.context();
     int code = 0;
     Held<CanvasGradientImpl> gradient(c->createLinearGradient(0, 0, 100, 0));
@@ -367,10 +370,10 @@ void TestCanvasStyles::gradientAndPatternStrokes()
     QCOMPARE(canvas.pixel(50, 2), 0u);
 
     // A stroke with a pattern paints the tile's pixels along the line.
-    FakeCanvas patterned(20, 20);
+    TestCanvas patterned(20, 20);
     CanvasContext2DImpl* p = patterned.context();
-    FakeImage image(solidImage(3, 3, Qt::green));
-    Held<DOM::CanvasPatternImpl> pattern(p->createPattern(&image, DOMString("repeat"), code));
+    HTMLImageElementImpl* image = patterned.page().appendImage(solidImage(3, 3, Qt::green));
+    Held<DOM::CanvasPatternImpl> pattern(p->createPattern(image, DOMString("repeat"), code));
     p->setStrokeStyle(pattern.get());
     p->setLineWidth(4);
     p->strokeRect(5, 5, 10, 10, code);

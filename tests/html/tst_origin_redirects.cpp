@@ -2,7 +2,7 @@
 // from after redirections, not the one it asked for: a style sheet linked or imported in quirks
 // mode, an XML document loaded by a script, and an image drawn into a canvas.
 
-#include "canvas_doubles.h"
+#include "canvas_fixture.h"
 #include "html_page_fixture.h"
 #include "http_fixture.h"
 
@@ -214,7 +214,7 @@ void TestOriginRedirects::imageDrawnIntoCanvas()
     QTRY_VERIFY(image->complete());
     QCOMPARE(image->isCrossOrigin(), !readable);
 
-    FakeCanvas canvas(8, 8);
+    TestCanvas canvas(8, 8);
     canvas.context()->drawImage(image, 0, 0, code);
     QCOMPARE(code, 0);
     QCOMPARE(canvas.isOriginUnclean(), !readable);
