@@ -7,6 +7,7 @@
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 #include "style/css_style_selector.h"
+#include "tests/common/idle_tokenizer.h"
 
 #include <QtTest>
 
@@ -45,14 +46,8 @@ void buildSheets(RenderedDocument& page, const QStringList& notation)
     }
 }
 
-class CountingTokenizer : public orvel::Tokenizer {
+class CountingTokenizer : public IdleTokenizer {
 public:
-    void begin() override { }
-    void write(const orvel::TokenizerInputString&, bool) override { }
-    void end() override { }
-    void finish() override { }
-    bool hasPendingScripts() override { return false; }
-    bool isRunningScript() override { return false; }
     void resumePendingScripts() override { ++resumed; }
     int resumed = 0;
 };

@@ -11,6 +11,7 @@
 #include "rendering/render_layer.h"
 #include "rendering/render_object.h"
 #include "style/render_style.h"
+#include "tests/common/idle_tokenizer.h"
 #include "view/orvel_view.h"
 #include "view_test_page.h"
 
@@ -71,16 +72,9 @@ QWidget* contentsOf(OrvelView& view)
 }
 
 // A parser that only counts the view's notices that it has painted.
-class PaintNoticeTokenizer : public orvel::Tokenizer {
+class PaintNoticeTokenizer : public IdleTokenizer {
 public:
-    void begin() override { }
-    void write(const orvel::TokenizerInputString&, bool) override { }
-    void end() override { }
-    void finish() override { }
-    bool hasPendingScripts() override { return false; }
-    bool isRunningScript() override { return false; }
     void useNormalSliceTime() override { ++notices; }
-    void resumePendingScripts() override { }
     int notices = 0;
 };
 
