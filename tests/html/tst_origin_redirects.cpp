@@ -103,7 +103,7 @@ void TestOriginRedirects::initTestCase()
     // "/to-other/NAME" sends the request on to NAME on the other origin, "/to-own/NAME" to NAME here.
     const QUrl other = m_other.url(QStringLiteral("/"));
     const QUrl own = m_own.url(QStringLiteral("/"));
-    for (const QString& name : {"sheet.txt", "sheet.css", "doc.xml", "pic.png"}) {
+    for (const char* name : {"sheet.txt", "sheet.css", "doc.xml", "pic.png"}) {
         m_own.route(QStringLiteral("/to-other/") + name,
             [=](const HttpFixture::Request&) { return redirectTo(other.resolved(QUrl(name))); });
         m_own.route(QStringLiteral("/to-own/") + name,
