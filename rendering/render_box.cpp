@@ -1395,6 +1395,15 @@ void RenderBox::destroyChildren()
     }
 }
 
+void RenderBox::destroyLayer()
+{
+    RenderLayer* layer = m_layer;
+    RenderArena* arena = renderArena();
+    m_layer = nullptr;
+    if (layer && arena)
+        layer->destroy(arena);
+}
+
 void RenderBox::detach()
 {
     RenderLayer* layer = m_layer;

@@ -171,6 +171,9 @@ protected:
     bool contentBoxSizing() const;
     // The style's outline width plus offset; 0 without a visible outline.
     int outlineExtent() const;
+    // Takes the box's layer out of the layer tree and frees it, for boxes that leave the render
+    // tree without RenderBox::detach; the box must still be alive, since the layer reads it.
+    void destroyLayer();
 
 private:
     bool isReplacedSized() const;

@@ -129,6 +129,9 @@ void RenderWidget::detach()
         m_hostedWidget->setMouseTracking(false);
     }
     setFlag(IsInsertedInTree, false);
+    // A positioned or clipped control has a layer: it leaves the layer tree with the control, or
+    // its parent layer would keep it, pointing at a freed renderer, for painting and hit testing.
+    destroyLayer();
     deref();
     // The parent gave its content back to its neighbours while this object left.
     if (dissolved)

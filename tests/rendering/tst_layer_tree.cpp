@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 using orvel::RenderLayer;
 using orvel::RenderObject;
 
@@ -71,6 +73,9 @@ private slots:
     void hiddenSubtreeLeavesAndReturns();
     void dissolveKeepsOrder();
     void sortIsStable();
+    void controlLeavesWithItsLayer_data();
+    void controlLeavesWithItsLayer();
+    void positionedBlockGoesAfterItsControl();
 };
 
 void LayerTreeTest::stackingLists_data()
@@ -218,6 +223,57 @@ void LayerTreeTest::sortIsStable()
         }
     }
     QCOMPARE(describe(&list), expected.join(QLatin1Char(',')));
+}
+
+void LayerTreeTest::controlLeavesWithItsLayer_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("removed"); // else hidden with display: none
+    const QString text = QStringLiteral("<input id=c style='position: relative'>");
+    const QString button = QStringLiteral("<button id=c style='position: relative'>b</button>");
+    const QString select = QStringLiteral("<select id=c style='position: relative'><option>o</select>");
+    QTest::newRow("text field removed") << text << true;
+    QTest::newRow("text field hidden") << text << false;
+    QTest::newRow("button removed") << button << true;
+    QTest::newRow("select hidden") << select << false;
+}
+
+// A positioned form control has a layer of its own: when the control's renderer goes, the layer
+// must leave the tree with it, or its parent layer keeps a layer whose renderer is freed.
+void LayerTreeTest::controlLeavesWithItsLayer()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, removed);
+    RenderPage page(standards + control + QStringLiteral("<div id=d style='position: relative'></div>"));
+    page.root()->layout();
+    RenderLayer* html = htmlLayer(page);
+    QCOMPARE(childrenOf(html), QStringLiteral("c,d"));
+
+    if (removed) {
+        int code = 0;
+        DOM::ElementImpl* element = page.byId(QStringLiteral("c"));
+        element->parentNode()->removeChild(element, code);
+        QCOMPARE(code, 0);
+        page.document->updateRendering();
+    } else {
+        setStyle(page, QStringLiteral("c"), QStringLiteral("display: none"));
+    }
+    QCOMPARE(childrenOf(html), QStringLiteral("d"));
+    page.root()->layout();
+    html->rebuildStackingLists();
+    QCOMPARE(describe(html->positiveList()), QStringLiteral("d"));
+}
+
+// The page's teardown destroys the block's renderer before its layer: the control's layer must not
+// be left below the block's layer then, for the block's layer walks up from its renderer as it
+// lets go of its children.
+void LayerTreeTest::positionedBlockGoesAfterItsControl()
+{
+    auto page = std::make_unique<RenderPage>(standards
+        + QStringLiteral("<div id=d style='position: relative'><input id=c style='position: relative'></div>"));
+    page->root()->layout();
+    QCOMPARE(childrenOf(layerById(*page, QStringLiteral("d"))), QStringLiteral("c"));
+    page.reset();
 }
 
 QTEST_MAIN(LayerTreeTest)
