@@ -1,5 +1,7 @@
 #include "core/chunk_pool.h"
 
+#include "core/memory_poisoning.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -97,6 +99,9 @@ void ChunkPool::release()
     Chunk* chain = m_first.next;
     if (!chain)
         return;
+    // Blocks a user of the pool poisoned as freed are whole memory again, for the next pool or the allocator.
+    for (Chunk* chunk = chain; chunk; chunk = chunk->next)
+        ORVEL_UNPOISON_MEMORY(reinterpret_cast<void*>(chunk->base), chunk->limit - chunk->base);
     if (g_spareCount < maxSpareChunks) {
         // The leading run of the chain tops the spare list up; the rest is freed at once.
         Chunk* last = chain;

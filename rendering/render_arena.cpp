@@ -1,5 +1,7 @@
 #include "rendering/render_arena.h"
 
+#include "core/memory_poisoning.h"
+
 namespace orvel {
 
 RenderArena::RenderArena(unsigned blockSize)
@@ -21,6 +23,7 @@ void* RenderArena::allocate(std::size_t size)
         void*& head = m_recycleLists[rounded / 4];
         if (head) {
             void* block = head;
+            ORVEL_UNPOISON_MEMORY(block, rounded);
             head = *static_cast<void**>(block);
             return block;
         }
@@ -33,11 +36,16 @@ void RenderArena::free(std::size_t size, void* pointer)
     if (!pointer)
         return;
     const std::size_t rounded = roundUp(size);
-    if (rounded < sizeof(void*) || rounded >= recycleLimit)
+    if (rounded < sizeof(void*))
         return;
+    if (rounded >= recycleLimit) {
+        ORVEL_POISON_MEMORY(pointer, rounded);
+        return;
+    }
     void*& head = m_recycleLists[rounded / 4];
     *static_cast<void**>(pointer) = head;
     head = pointer;
+    ORVEL_POISON_MEMORY(pointer, rounded);
 }
 
 } // namespace orvel
