@@ -30,7 +30,42 @@ constexpr int textRunLength = 64;
 // A character of text content that needs no handling of its own (no markup, reference or white space).
 inline bool isOrdinaryTextUnit(ushort u)
 {
-    return u != '<' && u != '&' && u != '\n' && u != '\r' && u != ' ' && u != '\t';
+    return u > ' ' ? (u != '<' && u != '&') : (u != '\n' && u != '\r' && u != ' ' && u != '\t');
+}
+
+// A unit of the C1 range, which text takes as Windows-1252.
+inline bool isC1Unit(ushort u)
+{
+    return u - 0x80u < 0x20u;
+}
+
+// How many units from the front of units (count of them) are plain text: above U+0020, no markup or
+// reference start, not in the C1 range. Looks at whole blocks of eight only; the caller takes the unit
+// that ends the count, and the tail, one at a time.
+inline int plainTextUnits(const QChar* units, int count)
+{
+    int plain = 0;
+#ifdef __SSE2__
+    const __m128i lessThan = _mm_set1_epi16('<');
+    const __m128i ampersand = _mm_set1_epi16('&');
+    const __m128i blank = _mm_set1_epi16(' ');
+    const __m128i c1Start = _mm_set1_epi16(short(0x80));
+    const __m128i c1Last = _mm_set1_epi16(0x1F);
+    const __m128i zero = _mm_setzero_si128();
+    for (; plain + 8 <= count; plain += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + plain));
+        // Saturating subtraction leaves zero exactly for the units at or below the bound.
+        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(block, blank), zero);
+        const __m128i c1 = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(block, c1Start), c1Last), zero);
+        const __m128i markup = _mm_or_si128(_mm_cmpeq_epi16(block, lessThan), _mm_cmpeq_epi16(block, ampersand));
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(low, c1), markup)))
+            return plain + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#else
+    Q_UNUSED(units);
+    Q_UNUSED(count);
+#endif
+    return plain;
 }
 constexpr int stepsPerClockCheck = 4096;
 
@@ -419,43 +454,7 @@ void HTMLTokenizer::runMainLoop()
                     m_input.advance();
                     continue;
                 }
-                // The run of ordinary characters that starts here goes into the text in one append: each
-                // of them would take this same branch on its own turn of the loop. The run is read
-                // straight from the current piece of input and ends with it; what follows is taken up
-                // by the next turn, to the same effect.
-                QChar run[textRunLength];
-                int length = 0;
-                const QChar* const units = m_input.current();
-                int taken = 0;
-                ushort next = u;
-                for (;;) {
-                    if (m_preformatted)
-                        ++m_column;
-                    run[length++] = QChar(ushort(remapC1(next)));
-                    ++taken;
-                    if (length > textRunLength - 2 || taken == available)
-                        break;
-                    next = units[taken].unicode();
-                    if (next == ' ' && !m_select) {
-                        // A blank between words joins the run when an ordinary character follows it;
-                        // otherwise it is left pending, as the blank branch would leave it.
-                        if (taken + 1 == available)
-                            break;
-                        ++taken;
-                        next = units[taken].unicode();
-                        if (!isOrdinaryTextUnit(next)) {
-                            m_pendingSpace = Space::Space;
-                            break;
-                        }
-                        ++m_column;
-                        run[length++] = QLatin1Char(' ');
-                        continue;
-                    }
-                    if (!isOrdinaryTextUnit(next))
-                        break;
-                }
-                m_input.advanceRun(taken);
-                m_text.append(run, length);
+                takeTextRun(available);
             }
         }
     }
@@ -464,6 +463,60 @@ void HTMLTokenizer::runMainLoop()
 void HTMLTokenizer::writeTextChar(QChar c)
 {
     m_text += QChar(ushort(remapC1(c.unicode())));
+}
+
+void HTMLTokenizer::takeTextRun(int available)
+{
+    // The run of ordinary units that starts here goes into the text in one append, straight from the
+    // current piece of input: each of them would take the ordinary branch of the main loop on its own
+    // turn. A blank between words joins the run when an ordinary unit follows it; one before anything
+    // else is taken and left pending, as the blank branch would leave it. The run ends with the piece;
+    // what follows is taken up by the next turn, to the same effect.
+    const QChar* const units = m_input.current();
+    bool remap = isC1Unit(units[0].unicode());
+    int taken = 1;
+    int blanks = 0;
+    bool blankPending = false;
+    for (;;) {
+        // Most units of a run are none of those that need a look: they are passed over eight at a time.
+        taken += plainTextUnits(units + taken, available - taken);
+        if (taken >= available)
+            break;
+        const ushort next = units[taken].unicode();
+        if (next == ' ' && !m_select) {
+            if (taken + 1 == available)
+                break;
+            const ushort after = units[taken + 1].unicode();
+            if (!isOrdinaryTextUnit(after)) {
+                blankPending = true;
+                break;
+            }
+            remap = remap || isC1Unit(after);
+            ++blanks;
+            taken += 2;
+            continue;
+        }
+        if (!isOrdinaryTextUnit(next))
+            break;
+        remap = remap || isC1Unit(next);
+        ++taken;
+    }
+    // Blanks always count towards the tab column; other units only in preformatted text.
+    m_column += m_preformatted ? taken : blanks;
+    if (!remap) {
+        m_text.append(units, taken);
+    } else {
+        const int start = m_text.length();
+        m_text.resize(start + taken);
+        QChar* out = m_text.data() + start;
+        for (int i = 0; i < taken; ++i)
+            out[i] = QChar(ushort(remapC1(units[i].unicode())));
+    }
+    if (blankPending) {
+        m_pendingSpace = Space::Space;
+        ++taken;
+    }
+    m_input.skipRun(taken);
 }
 
 void HTMLTokenizer::timerEvent(QTimerEvent* event)
@@ -779,7 +832,7 @@ void HTMLTokenizer::scanTag()
                         if (next <= 0x20 || next == '=' || next == '>')
                             break;
                     }
-                    m_input.advanceRun(length);
+                    m_input.skipRun(length);
                     m_name.append(run, length);
                     break;
                 }
@@ -975,7 +1028,7 @@ void HTMLTokenizer::scanTagName()
             }
             run[filled++] = char((n & 0xFF) | 0x20);
         }
-        m_input.advanceRun(filled);
+        m_input.skipRun(filled);
         if (ended && m_name.isEmpty()) {
             // The whole name lay in this run, as nearly every name does: it is looked up from here.
             name = run;

@@ -90,6 +90,8 @@ private:
     void flushPendingSpace();
     void copyListingText(const QString& text);
     void writeTextChar(QChar c);
+    // Takes the run of ordinary text units at the front of the input (available units in its piece).
+    void takeTextRun(int available);
     void startTag();
 
     void scanTag();
