@@ -17,6 +17,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace orvel {
 
 namespace {
@@ -87,6 +91,32 @@ inline bool isAsciiLetter(ushort c)
 inline bool isAsciiDigit(ushort c)
 {
     return c >= '0' && c <= '9';
+}
+
+// How many units from the front of units (count of them) are neither first nor second.
+inline int unitsBeforeEither(const QChar* units, int count, ushort first, ushort second)
+{
+    int length = 0;
+#ifdef __SSE2__
+    const __m128i a = _mm_set1_epi16(short(first));
+    const __m128i b = _mm_set1_epi16(short(second));
+    for (; length + 8 <= count; length += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + length));
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, a), _mm_cmpeq_epi16(block, b))))
+            return length + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    while (length < count && units[length].unicode() != first && units[length].unicode() != second)
+        ++length;
+    return length;
+}
+
+// A quoted value loses the line breaks it ends with.
+inline int lengthWithoutFinalLineBreaks(const QChar* units, int length)
+{
+    while (length > 0 && (units[length - 1] == QLatin1Char('\n') || units[length - 1] == QLatin1Char('\r')))
+        --length;
+    return length;
 }
 
 inline bool isBlankOrLineBreak(ushort c)
@@ -892,11 +922,7 @@ void HTMLTokenizer::scanTag()
                     return;
                 }
                 if ((u == '"' && m_quote == Quote::Double) || (u == '\'' && m_quote == Quote::Single)) {
-                    int end = m_text.length();
-                    while (
-                        end > 0 && (m_text.at(end - 1) == QLatin1Char('\n') || m_text.at(end - 1) == QLatin1Char('\r')))
-                        --end;
-                    m_text.truncate(end);
+                    m_text.truncate(lengthWithoutFinalLineBreaks(m_text.unicode(), m_text.length()));
                     addAttribute();
                     m_tagState = TagState::SearchAttribute;
                     m_quote = Quote::None;
@@ -910,9 +936,16 @@ void HTMLTokenizer::scanTag()
                 if (const int available = m_input.runLength()) {
                     // Straight from the input: the unit at hand is no stopper.
                     const QChar* const start = m_input.current();
-                    int length = 1;
-                    while (length < available && start[length].unicode() != quote && start[length].unicode() != '&')
-                        ++length;
+                    const int length = 1 + unitsBeforeEither(start + 1, available - 1, quote, '&');
+                    if (m_text.isEmpty() && length < available && start[length].unicode() == quote) {
+                        // The whole value lies in this piece, as nearly every value does: it is made
+                        // from here, without the text buffer, and the closing quote is taken with it.
+                        addAttributeValue(start, lengthWithoutFinalLineBreaks(start, length));
+                        m_tagState = TagState::SearchAttribute;
+                        m_quote = Quote::None;
+                        m_input.advanceRun(length + 1);
+                        break;
+                    }
                     m_text.append(start, length);
                     m_input.advanceRun(length);
                     break;
@@ -957,12 +990,17 @@ void HTMLTokenizer::scanTag()
 
 void HTMLTokenizer::addAttribute()
 {
-    const QChar idUnit(m_attributeId);
     // Copied straight out of the text buffer: a QString copy would share the buffer and make the reset
     // below allocate a new one.
-    const DOM::DOMString value(DOM::DOMStringImpl::create(m_text.unicode(), unsigned(m_text.length())));
-    m_token.addAttribute(nullptr, &idUnit, m_attributeName, value);
+    addAttributeValue(m_text.unicode(), m_text.length());
     emptyBuffer(m_text);
+}
+
+void HTMLTokenizer::addAttributeValue(const QChar* units, int length)
+{
+    const QChar idUnit(m_attributeId);
+    const DOM::DOMString value(DOM::DOMStringImpl::create(units, unsigned(length)));
+    m_token.addAttribute(nullptr, &idUnit, m_attributeName, value);
 }
 
 void HTMLTokenizer::scanTagName()

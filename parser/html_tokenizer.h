@@ -98,6 +98,7 @@ private:
     void scanTagName();
     void tagEnded();
     void addAttribute();
+    void addAttributeValue(const QChar* units, int length);
     void startCharacterReference(bool toRawText);
     void scanCharacterReference();
     void finishCharacterReference(const QChar* next);

@@ -136,6 +136,15 @@ void TestHTMLTokenizer::tokens_data()
     QTest::newRow("run in a select keeps no blanks inside")
         << QStringLiteral("<select><option>%1 %1  %1").arg(w9)
         << QStringLiteral("<select>\n<option>\n\"%1 %1 %1\"").arg(w9);
+    // Quoted values found whole in the input are made from it: the other quote, a reference and line breaks
+    // on either side of a block's edge.
+    QTest::newRow("values with the other quote and a reference")
+        << QStringLiteral("<a title=\"%1'%1\" alt='%2\"%1&amp;%1'>").arg(w9, w16)
+        << QStringLiteral("<a title=\"%1'%1\" alt=\"%2\\\"%1&%1\">").arg(w9, w16);
+    QTest::newRow("long value loses its final line breaks")
+        << QStringLiteral("<a title=\"%1\n%1\r\n\n\">").arg(w9) << QStringLiteral("<a title=\"%1\\n%1\">").arg(w9);
+    QTest::newRow("empty values") << "<a title=\"\" alt=''>"
+                                  << "<a title=\"\" alt=\"\">";
     QTest::newRow("known names in capitals and with a slash") << "<TABLE BORDER=1 Width=2 class/>"
                                                               << "<table border=\"1\" width=\"2\" class=\"\">";
     QTest::newRow("unquoted value ends at quote") << "<a href=x\"y\">"
@@ -383,6 +392,8 @@ void TestHTMLTokenizer::chunkBoundaryInvariance_data()
         "<select><option>o1 o2  o3</select><P CLASS=\"c1 c2\" Title='t1 &amp; t2' data-x=y>z</P>",
         "<p>sevenw eightwww ninewwwww sixteenwwwwwwww seventeenwwwwwww\r\nafter\r\n\r\nlines  two"
         "\twith\ttabs wwwwwwww&amp;wwwwwwww&lt wwwwwww\x01wwwwwwww\xc2\x93wwwwww \nwwwwwwwwwwwwwww</p>"
+        "<a href=\"wwwwwwww/wwwwwwww.html#w\" title='w \"q\" wwwwwwwwwww&amp;wwwwwww&lt;\r\n' "
+        "class=\"\n  wwwwwwwwwwwwww\n  wwwww\r\n\"\n data-x=\"\">w</a><script>\n\n</script>",
         "<pre>wwwwwwwwwww wwwwwwww\tww wwwwwwwwwwwwww\t\twwwwwwwwwwwwwwwwwwwwwwwww</pre>wwwwwwwwwwwwwww<",
     };
     int i = 0;
