@@ -816,14 +816,8 @@ void HTMLTokenizer::scanTag()
                 break;
             }
             if (u <= 0x20 || u == '=' || u == '>') {
-                const quint16 known = knownNames().find(m_name.constData(), m_name.size());
-                if (known >= 1 && known <= 257) {
-                    m_attributeName = DOM::DOMString();
-                    m_attributeId = known;
-                    m_tagState = TagState::SearchEqual;
-                    m_blankSkipped = false;
+                if (takeKnownAttributeName(m_name.constData(), m_name.size()))
                     break;
-                }
                 DOM::DOMString name(m_name.constData(), unsigned(m_name.size()));
                 quint16 id = localNames()->addName(name, DOM::NameIdTable::LowerCase);
                 localNames()->derefId(id);
@@ -863,6 +857,12 @@ void HTMLTokenizer::scanTag()
                             break;
                     }
                     m_input.skipRun(length);
+                    if (m_name.isEmpty() && length < available && (next <= 0x20 || next == '=' || next == '>')) {
+                        // The whole name lay in this run, as nearly every name does: a known one is looked
+                        // up from here and the name's end is taken up at once.
+                        if (takeKnownAttributeName(run, length))
+                            break;
+                    }
                     m_name.append(run, length);
                     break;
                 }
@@ -986,6 +986,18 @@ void HTMLTokenizer::scanTag()
             return;
         }
     }
+}
+
+bool HTMLTokenizer::takeKnownAttributeName(const char* name, int length)
+{
+    const quint16 known = knownNames().find(name, length);
+    if (known < 1 || known > 257)
+        return false;
+    m_attributeName = DOM::DOMString();
+    m_attributeId = known;
+    m_tagState = TagState::SearchEqual;
+    m_blankSkipped = false;
+    return true;
 }
 
 void HTMLTokenizer::addAttribute()

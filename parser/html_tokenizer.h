@@ -97,6 +97,8 @@ private:
     void scanTag();
     void scanTagName();
     void tagEnded();
+    // An attribute name (lower case) that is one of the fixed names: taken as its id, on to the "=".
+    bool takeKnownAttributeName(const char* name, int length);
     void addAttribute();
     void addAttributeValue(const QChar* units, int length);
     void startCharacterReference(bool toRawText);
