@@ -439,6 +439,15 @@ void HTMLTokenizer::runMainLoop()
                 m_input.advance();
                 m_discard = Discard::None;
                 m_tagStarting = true;
+                // What follows "<" is nearly always a tag name or "/": the tag starts here, as it would on
+                // the next turn of the loop.
+                if (m_input.runLength()) {
+                    const ushort next = m_input.current()->unicode();
+                    if (next == '/' || isAsciiLetter(next)) {
+                        m_tagStarting = false;
+                        startTag();
+                    }
+                }
             } else if (u == '&' && !escaped) {
                 m_input.advance();
                 if (m_pendingSpace != Space::None)
