@@ -176,7 +176,9 @@ inline void emptyBuffer(QString& buffer)
 // when the table's own lower-case lookup gives the same id, so both roads always agree.
 class KnownNames {
 public:
-    KnownNames()
+    // Built once, out of line: inlined, it would make every lookup save and restore the registers the
+    // building takes.
+    Q_NEVER_INLINE KnownNames()
     {
         // Only the fixed entries: ids of other names are recycled once their last user lets go.
         // Whichever page happens to build this list first is not charged for its lookups.
