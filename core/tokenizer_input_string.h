@@ -5,7 +5,32 @@
 #include <QSharedPointer>
 #include <QString>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace orvel {
+
+// The line feeds among count units: runs of attribute values and text are long and seldom hold one,
+// so they are counted eight units at a time.
+inline int countLineFeeds(const QChar* units, int count)
+{
+    int lineFeeds = 0;
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i lineFeed = _mm_set1_epi16('\n');
+    for (; i + 8 <= count; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(block, lineFeed)))
+            lineFeeds += __builtin_popcount(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < count; ++i) {
+        if (units[i] == QLatin1Char('\n'))
+            ++lineFeeds;
+    }
+    return lineFeeds;
+}
 
 // One chunk of tokenizer input. The QString keeps the characters alive; pieces share it.
 struct TokenizerInputPiece {
@@ -84,12 +109,14 @@ public:
     // As count calls of advance(), for count no greater than runLength().
     void advanceRun(int count)
     {
-        const QChar* const end = m_piece.position + count;
-        for (const QChar* unit = m_piece.position; unit != end; ++unit) {
-            if (*unit == QLatin1Char('\n'))
-                ++m_lineCount;
-        }
-        m_piece.position = end;
+        m_lineCount += countLineFeeds(m_piece.position, count);
+        skipRun(count);
+    }
+
+    // As advanceRun, for a run the caller knows to hold no line feed (a name, a run of plain text).
+    void skipRun(int count)
+    {
+        m_piece.position += count;
         m_piece.length -= count;
         if (m_piece.length == 0)
             advanceSubstring();

@@ -17,6 +17,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace orvel {
 
 namespace {
@@ -30,7 +34,42 @@ constexpr int textRunLength = 64;
 // A character of text content that needs no handling of its own (no markup, reference or white space).
 inline bool isOrdinaryTextUnit(ushort u)
 {
-    return u != '<' && u != '&' && u != '\n' && u != '\r' && u != ' ' && u != '\t';
+    return u > ' ' ? (u != '<' && u != '&') : (u != '\n' && u != '\r' && u != ' ' && u != '\t');
+}
+
+// A unit of the C1 range, which text takes as Windows-1252.
+inline bool isC1Unit(ushort u)
+{
+    return u - 0x80u < 0x20u;
+}
+
+// How many units from the front of units (count of them) are plain text: above U+0020, no markup or
+// reference start, not in the C1 range. Looks at whole blocks of eight only; the caller takes the unit
+// that ends the count, and the tail, one at a time.
+inline int plainTextUnits(const QChar* units, int count)
+{
+    int plain = 0;
+#ifdef __SSE2__
+    const __m128i lessThan = _mm_set1_epi16('<');
+    const __m128i ampersand = _mm_set1_epi16('&');
+    const __m128i blank = _mm_set1_epi16(' ');
+    const __m128i c1Start = _mm_set1_epi16(short(0x80));
+    const __m128i c1Last = _mm_set1_epi16(0x1F);
+    const __m128i zero = _mm_setzero_si128();
+    for (; plain + 8 <= count; plain += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + plain));
+        // Saturating subtraction leaves zero exactly for the units at or below the bound.
+        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(block, blank), zero);
+        const __m128i c1 = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(block, c1Start), c1Last), zero);
+        const __m128i markup = _mm_or_si128(_mm_cmpeq_epi16(block, lessThan), _mm_cmpeq_epi16(block, ampersand));
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(low, c1), markup)))
+            return plain + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#else
+    Q_UNUSED(units);
+    Q_UNUSED(count);
+#endif
+    return plain;
 }
 constexpr int stepsPerClockCheck = 4096;
 
@@ -52,6 +91,32 @@ inline bool isAsciiLetter(ushort c)
 inline bool isAsciiDigit(ushort c)
 {
     return c >= '0' && c <= '9';
+}
+
+// How many units from the front of units (count of them) are neither first nor second.
+inline int unitsBeforeEither(const QChar* units, int count, ushort first, ushort second)
+{
+    int length = 0;
+#ifdef __SSE2__
+    const __m128i a = _mm_set1_epi16(short(first));
+    const __m128i b = _mm_set1_epi16(short(second));
+    for (; length + 8 <= count; length += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + length));
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, a), _mm_cmpeq_epi16(block, b))))
+            return length + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    while (length < count && units[length].unicode() != first && units[length].unicode() != second)
+        ++length;
+    return length;
+}
+
+// A quoted value loses the line breaks it ends with.
+inline int lengthWithoutFinalLineBreaks(const QChar* units, int length)
+{
+    while (length > 0 && (units[length - 1] == QLatin1Char('\n') || units[length - 1] == QLatin1Char('\r')))
+        --length;
+    return length;
 }
 
 inline bool isBlankOrLineBreak(ushort c)
@@ -111,7 +176,9 @@ inline void emptyBuffer(QString& buffer)
 // when the table's own lower-case lookup gives the same id, so both roads always agree.
 class KnownNames {
 public:
-    KnownNames()
+    // Built once, out of line: inlined, it would make every lookup save and restore the registers the
+    // building takes.
+    Q_NEVER_INLINE KnownNames()
     {
         // Only the fixed entries: ids of other names are recycled once their last user lets go.
         // Whichever page happens to build this list first is not charged for its lookups.
@@ -374,6 +441,15 @@ void HTMLTokenizer::runMainLoop()
                 m_input.advance();
                 m_discard = Discard::None;
                 m_tagStarting = true;
+                // What follows "<" is nearly always a tag name or "/": the tag starts here, as it would on
+                // the next turn of the loop.
+                if (m_input.runLength()) {
+                    const ushort next = m_input.current()->unicode();
+                    if (next == '/' || isAsciiLetter(next)) {
+                        m_tagStarting = false;
+                        startTag();
+                    }
+                }
             } else if (u == '&' && !escaped) {
                 m_input.advance();
                 if (m_pendingSpace != Space::None)
@@ -419,43 +495,7 @@ void HTMLTokenizer::runMainLoop()
                     m_input.advance();
                     continue;
                 }
-                // The run of ordinary characters that starts here goes into the text in one append: each
-                // of them would take this same branch on its own turn of the loop. The run is read
-                // straight from the current piece of input and ends with it; what follows is taken up
-                // by the next turn, to the same effect.
-                QChar run[textRunLength];
-                int length = 0;
-                const QChar* const units = m_input.current();
-                int taken = 0;
-                ushort next = u;
-                for (;;) {
-                    if (m_preformatted)
-                        ++m_column;
-                    run[length++] = QChar(ushort(remapC1(next)));
-                    ++taken;
-                    if (length > textRunLength - 2 || taken == available)
-                        break;
-                    next = units[taken].unicode();
-                    if (next == ' ' && !m_select) {
-                        // A blank between words joins the run when an ordinary character follows it;
-                        // otherwise it is left pending, as the blank branch would leave it.
-                        if (taken + 1 == available)
-                            break;
-                        ++taken;
-                        next = units[taken].unicode();
-                        if (!isOrdinaryTextUnit(next)) {
-                            m_pendingSpace = Space::Space;
-                            break;
-                        }
-                        ++m_column;
-                        run[length++] = QLatin1Char(' ');
-                        continue;
-                    }
-                    if (!isOrdinaryTextUnit(next))
-                        break;
-                }
-                m_input.advanceRun(taken);
-                m_text.append(run, length);
+                takeTextRun(available);
             }
         }
     }
@@ -464,6 +504,60 @@ void HTMLTokenizer::runMainLoop()
 void HTMLTokenizer::writeTextChar(QChar c)
 {
     m_text += QChar(ushort(remapC1(c.unicode())));
+}
+
+void HTMLTokenizer::takeTextRun(int available)
+{
+    // The run of ordinary units that starts here goes into the text in one append, straight from the
+    // current piece of input: each of them would take the ordinary branch of the main loop on its own
+    // turn. A blank between words joins the run when an ordinary unit follows it; one before anything
+    // else is taken and left pending, as the blank branch would leave it. The run ends with the piece;
+    // what follows is taken up by the next turn, to the same effect.
+    const QChar* const units = m_input.current();
+    bool remap = isC1Unit(units[0].unicode());
+    int taken = 1;
+    int blanks = 0;
+    bool blankPending = false;
+    for (;;) {
+        // Most units of a run are none of those that need a look: they are passed over eight at a time.
+        taken += plainTextUnits(units + taken, available - taken);
+        if (taken >= available)
+            break;
+        const ushort next = units[taken].unicode();
+        if (next == ' ' && !m_select) {
+            if (taken + 1 == available)
+                break;
+            const ushort after = units[taken + 1].unicode();
+            if (!isOrdinaryTextUnit(after)) {
+                blankPending = true;
+                break;
+            }
+            remap = remap || isC1Unit(after);
+            ++blanks;
+            taken += 2;
+            continue;
+        }
+        if (!isOrdinaryTextUnit(next))
+            break;
+        remap = remap || isC1Unit(next);
+        ++taken;
+    }
+    // Blanks always count towards the tab column; other units only in preformatted text.
+    m_column += m_preformatted ? taken : blanks;
+    if (!remap) {
+        m_text.append(units, taken);
+    } else {
+        const int start = m_text.length();
+        m_text.resize(start + taken);
+        QChar* out = m_text.data() + start;
+        for (int i = 0; i < taken; ++i)
+            out[i] = QChar(ushort(remapC1(units[i].unicode())));
+    }
+    if (blankPending) {
+        m_pendingSpace = Space::Space;
+        ++taken;
+    }
+    m_input.skipRun(taken);
 }
 
 void HTMLTokenizer::timerEvent(QTimerEvent* event)
@@ -733,14 +827,8 @@ void HTMLTokenizer::scanTag()
                 break;
             }
             if (u <= 0x20 || u == '=' || u == '>') {
-                const quint16 known = knownNames().find(m_name.constData(), m_name.size());
-                if (known >= 1 && known <= 257) {
-                    m_attributeName = DOM::DOMString();
-                    m_attributeId = known;
-                    m_tagState = TagState::SearchEqual;
-                    m_blankSkipped = false;
+                if (takeKnownAttributeName(m_name.constData(), m_name.size()))
                     break;
-                }
                 DOM::DOMString name(m_name.constData(), unsigned(m_name.size()));
                 quint16 id = localNames()->addName(name, DOM::NameIdTable::LowerCase);
                 localNames()->derefId(id);
@@ -779,7 +867,13 @@ void HTMLTokenizer::scanTag()
                         if (next <= 0x20 || next == '=' || next == '>')
                             break;
                     }
-                    m_input.advanceRun(length);
+                    m_input.skipRun(length);
+                    if (m_name.isEmpty() && length < available && (next <= 0x20 || next == '=' || next == '>')) {
+                        // The whole name lay in this run, as nearly every name does: a known one is looked
+                        // up from here and the name's end is taken up at once.
+                        if (takeKnownAttributeName(run, length))
+                            break;
+                    }
                     m_name.append(run, length);
                     break;
                 }
@@ -839,11 +933,7 @@ void HTMLTokenizer::scanTag()
                     return;
                 }
                 if ((u == '"' && m_quote == Quote::Double) || (u == '\'' && m_quote == Quote::Single)) {
-                    int end = m_text.length();
-                    while (
-                        end > 0 && (m_text.at(end - 1) == QLatin1Char('\n') || m_text.at(end - 1) == QLatin1Char('\r')))
-                        --end;
-                    m_text.truncate(end);
+                    m_text.truncate(lengthWithoutFinalLineBreaks(m_text.unicode(), m_text.length()));
                     addAttribute();
                     m_tagState = TagState::SearchAttribute;
                     m_quote = Quote::None;
@@ -857,9 +947,16 @@ void HTMLTokenizer::scanTag()
                 if (const int available = m_input.runLength()) {
                     // Straight from the input: the unit at hand is no stopper.
                     const QChar* const start = m_input.current();
-                    int length = 1;
-                    while (length < available && start[length].unicode() != quote && start[length].unicode() != '&')
-                        ++length;
+                    const int length = 1 + unitsBeforeEither(start + 1, available - 1, quote, '&');
+                    if (m_text.isEmpty() && length < available && start[length].unicode() == quote) {
+                        // The whole value lies in this piece, as nearly every value does: it is made
+                        // from here, without the text buffer, and the closing quote is taken with it.
+                        addAttributeValue(start, lengthWithoutFinalLineBreaks(start, length));
+                        m_tagState = TagState::SearchAttribute;
+                        m_quote = Quote::None;
+                        m_input.advanceRun(length + 1);
+                        break;
+                    }
                     m_text.append(start, length);
                     m_input.advanceRun(length);
                     break;
@@ -902,14 +999,31 @@ void HTMLTokenizer::scanTag()
     }
 }
 
+bool HTMLTokenizer::takeKnownAttributeName(const char* name, int length)
+{
+    const quint16 known = knownNames().find(name, length);
+    if (known < 1 || known > 257)
+        return false;
+    m_attributeName = DOM::DOMString();
+    m_attributeId = known;
+    m_tagState = TagState::SearchEqual;
+    m_blankSkipped = false;
+    return true;
+}
+
 void HTMLTokenizer::addAttribute()
 {
-    const QChar idUnit(m_attributeId);
     // Copied straight out of the text buffer: a QString copy would share the buffer and make the reset
     // below allocate a new one.
-    const DOM::DOMString value(DOM::DOMStringImpl::create(m_text.unicode(), unsigned(m_text.length())));
-    m_token.addAttribute(nullptr, &idUnit, m_attributeName, value);
+    addAttributeValue(m_text.unicode(), m_text.length());
     emptyBuffer(m_text);
+}
+
+void HTMLTokenizer::addAttributeValue(const QChar* units, int length)
+{
+    const QChar idUnit(m_attributeId);
+    const DOM::DOMString value(DOM::DOMStringImpl::create(units, unsigned(length)));
+    m_token.addAttribute(nullptr, &idUnit, m_attributeName, value);
 }
 
 void HTMLTokenizer::scanTagName()
@@ -975,7 +1089,7 @@ void HTMLTokenizer::scanTagName()
             }
             run[filled++] = char((n & 0xFF) | 0x20);
         }
-        m_input.advanceRun(filled);
+        m_input.skipRun(filled);
         if (ended && m_name.isEmpty()) {
             // The whole name lay in this run, as nearly every name does: it is looked up from here.
             name = run;

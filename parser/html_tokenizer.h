@@ -90,12 +90,17 @@ private:
     void flushPendingSpace();
     void copyListingText(const QString& text);
     void writeTextChar(QChar c);
+    // Takes the run of ordinary text units at the front of the input (available units in its piece).
+    void takeTextRun(int available);
     void startTag();
 
     void scanTag();
     void scanTagName();
     void tagEnded();
+    // An attribute name (lower case) that is one of the fixed names: taken as its id, on to the "=".
+    bool takeKnownAttributeName(const char* name, int length);
     void addAttribute();
+    void addAttributeValue(const QChar* units, int length);
     void startCharacterReference(bool toRawText);
     void scanCharacterReference();
     void finishCharacterReference(const QChar* next);

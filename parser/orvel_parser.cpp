@@ -1065,7 +1065,7 @@ bool OrvelParser::placeNode(NodeImpl* node, bool flat)
         if (m_strayTableDepth && id == ID_TABLE)
             closeBlock(ID_TABLE);
         if (m_current->addChild(node))
-            return placeAccepted(node, flat);
+            return placeAccepted(node, id, flat);
 
         const quint32 cur = currentId();
         if ((cur == ID_DT || cur == ID_P) && !node->isInline()) {
@@ -1089,9 +1089,8 @@ bool OrvelParser::placeNode(NodeImpl* node, bool flat)
     return false;
 }
 
-bool OrvelParser::placeAccepted(NodeImpl* node, bool flat)
+bool OrvelParser::placeAccepted(NodeImpl* node, quint32 id, bool flat)
 {
-    const quint32 id = tagIdOf(node);
     const int level = tagPriorityOf(id);
     if (id == ID_FORM && node->parentNode() && tagIdOf(node->parentNode()) == ID_TABLE) {
         // Left empty inside the table; the controls after it still join it.

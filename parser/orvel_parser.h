@@ -83,7 +83,8 @@ private:
     void completeControl(DOM::NodeImpl* node);
 
     bool placeNode(DOM::NodeImpl* node, bool flat);
-    bool placeAccepted(DOM::NodeImpl* node, bool flat);
+    // The node the current block took; id is its tag id.
+    bool placeAccepted(DOM::NodeImpl* node, quint32 id, bool flat);
     int placeRefusedByNode(DOM::NodeImpl* node, bool& flat);
     int recoverByCurrent(DOM::NodeImpl* node, bool& flat, bool afterImplicitDd);
     int placeStrayTableContent(DOM::NodeImpl* node, bool flat);

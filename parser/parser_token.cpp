@@ -27,13 +27,15 @@ void ParserToken::addAttribute(
         release = true;
     }
     if (!value.isNull() && localId && localId != 0xFFFF && prefixId != 0xFFFF) {
+        const quint32 id = (quint32(DOM::emptyNamespace) << 16) | localId;
         if (!attributes) {
+            // The first attribute of the tag: nothing to find it among.
             attributes = new DOM::NamedAttrMapImpl(nullptr);
             attributes->ref();
-        }
-        const quint32 id = (quint32(DOM::emptyNamespace) << 16) | localId;
-        if (!attributes->getValue(id, prefixId))
             attributes->setValue(id, value, prefixId);
+        } else if (!attributes->getValue(id, prefixId)) {
+            attributes->setValue(id, value, prefixId);
+        }
     }
     if (release) {
         DOM::nameTable(DOM::NameTableKind::LocalName)->derefId(localId);

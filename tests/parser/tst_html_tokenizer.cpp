@@ -112,6 +112,39 @@ void TestHTMLTokenizer::tokens_data()
                                               << "<pre>\n\"ab cd   x & y   z\"\n</pre>";
     QTest::newRow("text around references") << "<p>a&amp;b c&lt; d &gt;e</p>"
                                             << "<p>\n\"a&b c< d >e\"\n</p>";
+    // Text runs are passed over eight units at a time: a unit that ends or changes the run on either side
+    // of a block's edge, at the end of the input, and blanks that do or do not join the run.
+    const QString w7 = QString(7, QLatin1Char('w'));
+    const QString w9 = QString(9, QLatin1Char('w'));
+    const QString w16 = QString(16, QLatin1Char('w'));
+    QTest::newRow("run ends at a block's edge")
+        << QStringLiteral("<p>%1<b>%1</b>").arg(w16) << QStringLiteral("<p>\n\"%1\"\n<b>\n\"%1\"\n</b>").arg(w16);
+    QTest::newRow("c1 unit inside a run")
+        << QStringLiteral("<p>%1%2%1").arg(w9).arg(QChar(0x93)) << QStringLiteral("<p>\n\"%1\\u201c%1\"").arg(w9);
+    QTest::newRow("control unit inside a run")
+        << QStringLiteral("<p>%1%2%1").arg(w7).arg(QChar(0x01)) << QStringLiteral("<p>\n\"%1\\u0001%1\"").arg(w7);
+    QTest::newRow("blank before a line feed after a run")
+        << QStringLiteral("<p>%1 \n%1").arg(w9) << QStringLiteral("<p>\n\"%1 \\n%1\"").arg(w9);
+    QTest::newRow("two blanks inside a run")
+        << QStringLiteral("<p>%1  %1").arg(w9) << QStringLiteral("<p>\n\"%1  %1\"").arg(w9);
+    QTest::newRow("blank ends the input after a run")
+        << QStringLiteral("<p>%1 ").arg(w16) << QStringLiteral("<p>\n\"%1\"").arg(w16);
+    QTest::newRow("reference and lt inside a run")
+        << QStringLiteral("<p>%1&amp;%1 < %1<").arg(w9) << QStringLiteral("<p>\n\"%1&%1 < %1<\"").arg(w9);
+    QTest::newRow("tab column counts the blanks of a run")
+        << QStringLiteral("<p>%1 a b\tc").arg(w9) << QStringLiteral("<p>\n\"%1 a b      c\"").arg(w9);
+    QTest::newRow("run in a select keeps no blanks inside")
+        << QStringLiteral("<select><option>%1 %1  %1").arg(w9)
+        << QStringLiteral("<select>\n<option>\n\"%1 %1 %1\"").arg(w9);
+    // Quoted values found whole in the input are made from it: the other quote, a reference and line breaks
+    // on either side of a block's edge.
+    QTest::newRow("values with the other quote and a reference")
+        << QStringLiteral("<a title=\"%1'%1\" alt='%2\"%1&amp;%1'>").arg(w9, w16)
+        << QStringLiteral("<a title=\"%1'%1\" alt=\"%2\\\"%1&%1\">").arg(w9, w16);
+    QTest::newRow("long value loses its final line breaks")
+        << QStringLiteral("<a title=\"%1\n%1\r\n\n\">").arg(w9) << QStringLiteral("<a title=\"%1\\n%1\">").arg(w9);
+    QTest::newRow("empty values") << "<a title=\"\" alt=''>"
+                                  << "<a title=\"\" alt=\"\">";
     QTest::newRow("known names in capitals and with a slash") << "<TABLE BORDER=1 Width=2 class/>"
                                                               << "<table border=\"1\" width=\"2\" class=\"\">";
     QTest::newRow("unquoted value ends at quote") << "<a href=x\"y\">"
@@ -357,6 +390,11 @@ void TestHTMLTokenizer::chunkBoundaryInvariance_data()
         "<title>t &amp; u\nv</title><textarea>\n\nw  x\r\ny &lt;</textarea><style>a-b/c\\d</style>",
         "<pre>ab cd&amp;ef gh\tij &lt; kl\tm</pre><p>w1 w2 &amp; w3  w4 <b>x</b> y </p>"
         "<select><option>o1 o2  o3</select><P CLASS=\"c1 c2\" Title='t1 &amp; t2' data-x=y>z</P>",
+        "<p>sevenw eightwww ninewwwww sixteenwwwwwwww seventeenwwwwwww\r\nafter\r\n\r\nlines  two"
+        "\twith\ttabs wwwwwwww&amp;wwwwwwww&lt wwwwwww\x01wwwwwwww\xc2\x93wwwwww \nwwwwwwwwwwwwwww</p>"
+        "<a href=\"wwwwwwww/wwwwwwww.html#w\" title='w \"q\" wwwwwwwwwww&amp;wwwwwww&lt;\r\n' "
+        "class=\"\n  wwwwwwwwwwwwww\n  wwwww\r\n\"\n data-x=\"\">w</a><script>\n\n</script>",
+        "<pre>wwwwwwwwwww wwwwwwww\tww wwwwwwwwwwwwww\t\twwwwwwwwwwwwwwwwwwwwwwwww</pre>wwwwwwwwwwwwwww<",
     };
     int i = 0;
     for (const char* page : pages)
