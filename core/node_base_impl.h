@@ -32,6 +32,9 @@ public:
     NodeImpl* appendChild(NodeImpl* newChild, int& exceptionCode) override;
     NodeImpl* addChild(NodeImpl* child) override;
     virtual void removeChildren();
+    // removeChildren for a document that goes as a whole, once it has dropped its id and name maps: a node that
+    // goes with the tree hears that it left the document just before it is destroyed, in the pass that destroys it.
+    void removeChildrenAsDocumentGoes();
     void copyChildrenInto(NodeImpl* target);
 
     // The absolute corners of the node's rendered box, for scrolling it into view; false when the
