@@ -462,7 +462,12 @@ NodeImpl* NodeBaseImpl::addChild(NodeImpl* child)
     return child->isElementNode() ? child : this;
 }
 
-void NodeBaseImpl::removeChildren()
+// Unlinks every child; those nobody else holds are deleted. When the whole document goes, a node that
+// goes with the tree hears that it left the document in the pass that deletes it, instead of in a walk of its own
+// over the whole tree first (two passes over a tree larger than any cache): just before its own deletion, after
+// its ancestors (it is parentless by then, as it would be a moment later). A node held elsewhere hears it, with
+// everything below it, as soon as its parent lets it go.
+void NodeBaseImpl::dropChildren(bool documentGoes)
 {
     const bool wasInDocument = inDocument();
     NodeImpl* child = m_first;
@@ -476,48 +481,31 @@ void NodeBaseImpl::removeChildren()
         if (child->attached())
             child->detach();
         child->clearTreeLinks();
-        if (wasInDocument)
-            tellSubtreeRemovedFromDocument(child);
-        if (!child->refCount())
-            child->deleteSelf();
-        child = next;
-    }
-    m_last = nullptr;
-}
-
-void NodeBaseImpl::removeChildrenAsDocumentGoes()
-{
-    if (!inDocument()) {
-        removeChildren();
-        return;
-    }
-    // What removeChildren does, in one pass instead of two over a tree larger than any cache: a walk that tells
-    // every node it left the document, then the destructors. Each node that goes hears it just before its own
-    // deletion, after its ancestors (it is parentless by then, as it would be a moment later); a node held
-    // elsewhere hears it, with everything below it, as soon as its parent lets it go.
-    NodeImpl* child = m_first;
-    if (child && document()) {
-        document()->noteStyleInputChange();
-        document()->forgetChangedNodes();
-    }
-    m_first = nullptr;
-    while (child) {
-        NodeImpl* next = child->nextSibling();
-        if (child->attached())
-            child->detach();
-        child->clearTreeLinks();
-        if (child->refCount()) {
-            tellSubtreeRemovedFromDocument(child);
-        } else {
+        if (documentGoes && !child->refCount()) {
             tellGoingNodeRemoved(child);
             NodeImpl* const goingTreeNode = s_goingTreeNode;
             s_goingTreeNode = child;
             child->deleteSelf();
             s_goingTreeNode = goingTreeNode;
+        } else {
+            if (wasInDocument)
+                tellSubtreeRemovedFromDocument(child);
+            if (!child->refCount())
+                child->deleteSelf();
         }
         child = next;
     }
     m_last = nullptr;
+}
+
+void NodeBaseImpl::removeChildren()
+{
+    dropChildren(false);
+}
+
+void NodeBaseImpl::removeChildrenAsDocumentGoes()
+{
+    dropChildren(inDocument());
 }
 
 void NodeBaseImpl::copyChildrenInto(NodeImpl* target)
