@@ -167,7 +167,12 @@ void DocumentImpl::deleteSelf()
         m_documentElementCache->deref();
         m_documentElementCache = nullptr;
     }
-    removeChildren();
+    // The registries of the tree's nodes go with it, at once: the nodes find nothing to remove as they go (each
+    // would otherwise shrink and reallocate as it empties, among the thousands of small blocks the teardown frees).
+    m_formControls.clear();
+    m_elementsById.clear();
+    m_namedElements.clear();
+    removeChildrenAsDocumentGoes();
     delete m_tokenizer;
     m_tokenizer = nullptr;
     --m_ownNodeRefCount;

@@ -12,6 +12,12 @@ ElementMappingCache::~ElementMappingCache()
     qDeleteAll(m_records);
 }
 
+void ElementMappingCache::clear()
+{
+    qDeleteAll(m_records);
+    m_records.clear();
+}
+
 void ElementMappingCache::add(const DOMString& key, ElementImpl* element)
 {
     if (key.isEmpty())

@@ -31,6 +31,8 @@ public:
     Record* get(const DOMString& key) const;
     void set(const DOMString& key, ElementImpl* element);
     int size() const { return m_records.size(); }
+    // Forgets every key at once.
+    void clear();
 
 private:
     QHash<DOMString, Record*> m_records;

@@ -101,6 +101,14 @@ public:
         return true;
     }
 
+    // Drops every key and the table with them, at once.
+    void clear()
+    {
+        delete[] m_table;
+        m_table = nullptr;
+        m_tableSize = m_mask = m_keyCount = m_deletedCount = 0;
+    }
+
     template <class Function> void forEach(Function function) const
     {
         for (unsigned i = 0; i < m_tableSize; ++i) {

@@ -50,20 +50,31 @@ bool rootIsDocument(NodeImpl* node)
 
 namespace {
 
+// A node the outermost container destructor under way still has to delete, and whether it was in the tree of
+// a document that goes as a whole (it then hears that it left the document just before it is deleted).
+struct PendingNode {
+    NodeImpl* node;
+    bool tellRemoved;
+};
+
 // The children the outermost container destructor under way still has to delete: a subtree is
 // torn down in one loop, not by each destructor deleting its own children, so that no depth of
 // tree can exhaust the stack. Null while no container is being destroyed.
-std::vector<NodeImpl*>* s_pendingDeletion = nullptr;
+std::vector<PendingNode>* s_pendingDeletion = nullptr;
 
 // The list behind s_pendingDeletion keeps its capacity from one teardown to the next: growing it
 // while thousands of nodes are being freed would ask the allocator for a large block, which makes
 // it merge every small chunk freed so far, once per growth. Never destroyed: trees may still go
 // while static objects are torn down at exit.
-std::vector<NodeImpl*>& pendingDeletionList()
+std::vector<PendingNode>& pendingDeletionList()
 {
-    static auto* list = new std::vector<NodeImpl*>;
+    static auto* list = new std::vector<PendingNode>;
     return *list;
 }
+
+// The node of a going document's tree whose deletion is under way: its children are in that tree too. Other
+// containers destroyed meanwhile (an attribute's, a node held by the one being destroyed) are not.
+NodeImpl* s_goingTreeNode = nullptr;
 
 } // namespace
 
@@ -86,6 +97,22 @@ inline void tellRemovedFromDocument(NodeImpl* node)
     }
 }
 
+// The same for a node that is about to be destroyed with its document, whose id and name maps are already gone:
+// an element has no ids left to forget.
+inline void tellGoingNodeRemoved(NodeImpl* node)
+{
+    if (node->removalNotice() == NodeImpl::RemovalNotice::Own)
+        node->removedFromDocument();
+    else
+        node->setFlag(NodeImpl::InDocumentFlag, false);
+}
+
+void tellSubtreeRemovedFromDocument(NodeImpl* root)
+{
+    for (NodeImpl* n = root; n; n = n->traverseNextNode(root))
+        tellRemovedFromDocument(n);
+}
+
 } // namespace
 
 NodeBaseImpl::~NodeBaseImpl()
@@ -93,14 +120,17 @@ NodeBaseImpl::~NodeBaseImpl()
     NodeImpl* child = m_first;
     m_first = m_last = nullptr;
     const bool outermost = !s_pendingDeletion;
-    std::vector<NodeImpl*>* pending = outermost ? &pendingDeletionList() : s_pendingDeletion;
+    std::vector<PendingNode>* pending = outermost ? &pendingDeletionList() : s_pendingDeletion;
     const std::size_t firstOrphan = pending->size();
+    const bool inGoingTree = s_goingTreeNode == this;
     while (child) {
         NodeImpl* next = child->nextSibling();
         child->clearTreeLinks();
-        // A child held elsewhere lives on, parentless.
         if (!child->refCount())
-            pending->push_back(child);
+            pending->push_back({child, inGoingTree});
+        else if (inGoingTree)
+            // Held elsewhere, it lives on parentless, out of the document with everything below it.
+            tellSubtreeRemovedFromDocument(child);
         child = next;
     }
     // Children are deleted in document order, as before: the loop takes from the back.
@@ -108,11 +138,16 @@ NodeBaseImpl::~NodeBaseImpl()
     if (!outermost)
         return;
     s_pendingDeletion = pending;
+    NodeImpl* const goingTreeNode = s_goingTreeNode;
     while (!pending->empty()) {
-        NodeImpl* node = pending->back();
+        const PendingNode entry = pending->back();
         pending->pop_back();
-        node->deleteSelf();
+        if (entry.tellRemoved)
+            tellGoingNodeRemoved(entry.node);
+        s_goingTreeNode = entry.tellRemoved ? entry.node : nullptr;
+        entry.node->deleteSelf();
     }
+    s_goingTreeNode = goingTreeNode;
     s_pendingDeletion = nullptr;
 }
 
@@ -427,7 +462,12 @@ NodeImpl* NodeBaseImpl::addChild(NodeImpl* child)
     return child->isElementNode() ? child : this;
 }
 
-void NodeBaseImpl::removeChildren()
+// Unlinks every child; those nobody else holds are deleted. When the whole document goes, a node that
+// goes with the tree hears that it left the document in the pass that deletes it, instead of in a walk of its own
+// over the whole tree first (two passes over a tree larger than any cache): just before its own deletion, after
+// its ancestors (it is parentless by then, as it would be a moment later). A node held elsewhere hears it, with
+// everything below it, as soon as its parent lets it go.
+void NodeBaseImpl::dropChildren(bool documentGoes)
 {
     const bool wasInDocument = inDocument();
     NodeImpl* child = m_first;
@@ -441,15 +481,31 @@ void NodeBaseImpl::removeChildren()
         if (child->attached())
             child->detach();
         child->clearTreeLinks();
-        if (wasInDocument) {
-            for (NodeImpl* n = child; n; n = n->traverseNextNode(child))
-                tellRemovedFromDocument(n);
-        }
-        if (!child->refCount())
+        if (documentGoes && !child->refCount()) {
+            tellGoingNodeRemoved(child);
+            NodeImpl* const goingTreeNode = s_goingTreeNode;
+            s_goingTreeNode = child;
             child->deleteSelf();
+            s_goingTreeNode = goingTreeNode;
+        } else {
+            if (wasInDocument)
+                tellSubtreeRemovedFromDocument(child);
+            if (!child->refCount())
+                child->deleteSelf();
+        }
         child = next;
     }
     m_last = nullptr;
+}
+
+void NodeBaseImpl::removeChildren()
+{
+    dropChildren(false);
+}
+
+void NodeBaseImpl::removeChildrenAsDocumentGoes()
+{
+    dropChildren(inDocument());
 }
 
 void NodeBaseImpl::copyChildrenInto(NodeImpl* target)

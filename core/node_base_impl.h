@@ -32,6 +32,9 @@ public:
     NodeImpl* appendChild(NodeImpl* newChild, int& exceptionCode) override;
     NodeImpl* addChild(NodeImpl* child) override;
     virtual void removeChildren();
+    // removeChildren for a document that goes as a whole, once it has dropped its id and name maps: a node that
+    // goes with the tree hears that it left the document just before it is destroyed, in the pass that destroys it.
+    void removeChildrenAsDocumentGoes();
     void copyChildrenInto(NodeImpl* target);
 
     // The absolute corners of the node's rendered box, for scrolling it into view; false when the
@@ -64,6 +67,7 @@ private:
     // this node or null.
     void linkChild(NodeImpl* child, NodeImpl* prev, NodeImpl* next);
     void unlinkChild(NodeImpl* child);
+    void dropChildren(bool documentGoes);
     // The node to move is taken from its old parent with all the removal notices. False when
     // that parent refused, or when a listener left it where it cannot be linked here.
     bool takeFromOldParent(NodeImpl* child, int& exceptionCode);

@@ -43,6 +43,14 @@ public:
         return true;
     }
 
+    // Forgets every item at once, without the per-item shrinking that removals go through.
+    void clear()
+    {
+        m_items.clear();
+        m_items.shrink_to_fit();
+        m_positions.clear();
+    }
+
     template <class Function> void forEach(Function function) const
     {
         for (T* item : m_items) {

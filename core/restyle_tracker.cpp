@@ -179,6 +179,15 @@ void RestyleTracker::removeDependee(NodeImpl* element)
 
 void RestyleTracker::purge(NodeImpl* element)
 {
+    // Every element destroyed comes here, and most documents record nothing (no view, no rule that needs it).
+    const bool noRecords = m_reverse.isEmpty()
+        && std::all_of(
+            std::begin(m_dependencies), std::end(m_dependencies), [](const Map& map) { return map.isEmpty(); });
+    if (noRecords) {
+        if (element)
+            element->setFlag(NodeImpl::SelfDependencyFlag, false);
+        return;
+    }
     removeDependent(element);
     removeDependee(element);
 }
