@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <QUrl>
+#include <QVector>
 
 #include <cstdio>
 #include <cstdlib>
@@ -138,10 +139,14 @@ public:
     {
         // The initial values: a style with nothing applied but the initial font size.
         m_services.setReference(document, const_cast<orvel::RenderStyle*>(styles.selector()->rootDefaultStyle()));
+        // The declaration lists the same properties in the same order for every node: their names and
+        // ids are read once, not for each of the page's elements.
         const orvel::RenderStyleDeclarationImpl initial(document);
         for (unsigned long i = 0; i < initial.length(); ++i) {
             const DOM::DOMString name = initial.item(i);
-            m_initial.append(initial.getPropertyValue(propertyId(name)).string());
+            const int id = propertyId(name);
+            m_properties.append({name.string() + QLatin1String(": "), id});
+            m_initial.append(initial.getPropertyValue(id).string());
         }
         m_services.setReference(nullptr, nullptr);
     }
@@ -175,16 +180,23 @@ private:
     QString braced(DOM::NodeImpl* node)
     {
         const orvel::RenderStyleDeclarationImpl declaration(node);
-        QStringList differing;
-        for (unsigned long i = 0; i < declaration.length(); ++i) {
-            const DOM::DOMString name = declaration.item(i);
-            const QString value = declaration.getPropertyValue(propertyId(name)).string();
-            if (value != m_initial.value(int(i)))
-                differing.append(name.string() + QLatin1String(": ") + escaped(value));
+        QString line;
+        for (int i = 0; i < m_properties.size(); ++i) {
+            const DOM::DOMString value = declaration.getPropertyValue(m_properties[i].id);
+            if (value.string() == m_initial[i])
+                continue;
+            line += line.isEmpty() ? QLatin1String("{") : QLatin1String("; ");
+            line += m_properties[i].label + escaped(value.string());
         }
-        return differing.isEmpty() ? QString()
-                                   : QLatin1Char('{') + differing.join(QLatin1String("; ")) + QLatin1Char('}');
+        if (!line.isEmpty())
+            line += QLatin1Char('}');
+        return line;
     }
+
+    struct Property {
+        QString label; // "name: "
+        int id;
+    };
 
     static int propertyId(const DOM::DOMString& name)
     {
@@ -194,6 +206,7 @@ private:
 
     orvelTools::PageStyles& m_styles;
     orvelTools::PageStyleServices m_services;
+    QVector<Property> m_properties;
     QStringList m_initial;
 };
 
