@@ -564,8 +564,10 @@ void CSSStyleSelector::buildRuleIndex()
     m_records.fill(SelectorRecord {Untouched, qint32(m_entries.size())}, n);
     m_links.fill(n, n);
     m_universalHead = n;
+    m_subjectChecks.resize(size_t(n));
     for (int i = n - 1; i >= 0; --i) {
         DOM::ParsedSelector* selector = m_selectors[i];
+        m_subjectChecks[size_t(i)] = subjectCheckOf(selector);
         qint32* head;
         if (selector->match() == DOM::ParsedSelector::Id) {
             auto it = m_idMap.find(selector->value().string());
@@ -702,6 +704,56 @@ bool CSSStyleSelector::fitsTag(DOM::ParsedSelector* selector, DOM::ElementImpl* 
 {
     const quint16 tag = selector->tagLocalId();
     return tag == DOM::ParsedSelector::anyName || tag == DOM::localNamePart(element->id());
+}
+
+CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(const DOM::ParsedSelector* selector)
+{
+    using DOM::ParsedSelector;
+    SubjectCheck check;
+    check.tag = selector->tagLocalId();
+    check.ancestorTag = ParsedSelector::anyName;
+    // The compound's tests run in chain order, and only pseudo-classes and pseudo-elements record anything:
+    // an attribute test before the first of them fails an element without the attribute with no trace.
+    const ParsedSelector* component = selector;
+    bool recordsNothing = true;
+    for (;; component = component->next()) {
+        const ParsedSelector::Match match = component->match();
+        if (match == ParsedSelector::PseudoClass || match == ParsedSelector::PseudoElement)
+            recordsNothing = false;
+        const quint16 attribute = component->attrLocalId();
+        if (recordsNothing && !check.attribute && match != ParsedSelector::Class && match != ParsedSelector::Id
+            && attribute && attribute != ParsedSelector::anyName)
+            check.attribute = attribute;
+        if (!component->next() || component->relation() != ParsedSelector::SubSelector)
+            break;
+    }
+    // An ancestor (the parent for ">") has to match the next compound, which tests its tag and then its first
+    // class before anything else: the filter's tags and classes are every ancestor's.
+    const ParsedSelector* next = component->next();
+    const int relation = component->relation();
+    if (recordsNothing && next && (relation == ParsedSelector::Descendant || relation == ParsedSelector::Child)) {
+        check.ancestorTag = next->tagLocalId();
+        if (next->match() == ParsedSelector::Class)
+            check.ancestorClass = next->value().implementation();
+    }
+    return check;
+}
+
+bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& check, DOM::ElementImpl* element) const
+{
+    if (check.tag != DOM::ParsedSelector::anyName && check.tag != DOM::localNamePart(element->id()))
+        return false;
+    if (check.attribute) {
+        const DOM::NamedAttrMapImpl* map = element->attributes(true);
+        bool found = false;
+        for (unsigned i = 0, count = map ? map->length() : 0; i < count && !found; ++i)
+            found = map->entryAt(i).localNameId() == check.attribute;
+        if (!found)
+            return false;
+    }
+    if (check.ancestorTag != DOM::ParsedSelector::anyName && !m_ancestorTags.contains(check.ancestorTag))
+        return false;
+    return !check.ancestorClass || m_ancestorClasses.contains(check.ancestorClass);
 }
 
 void CSSStyleSelector::appendChain(int head)
@@ -876,11 +928,11 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     kept.clear();
     for (qint32 index : qAsConst(m_candidates)) {
         SelectorRecord& record = m_records[index];
-        DOM::ParsedSelector* selector = m_selectors[index];
-        if (!fitsTag(selector, element)) {
+        if (!passesSubjectCheck(m_subjectChecks[size_t(index)], element)) {
             record.state = NoMatch;
             continue;
         }
+        DOM::ParsedSelector* selector = m_selectors[index];
         m_matchedPseudo = NoPseudo;
         m_matchedVisited = false;
         record.state = NoMatch;
@@ -900,10 +952,11 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
 
     MatchedStyleKey& key = m_lookupKey;
     const bool keepable = makeMatchedStyleKey(element, kept, key);
-    const MatchedStyles::value_type* found = keepable ? findMatchedStyle(key) : nullptr;
+    const MatchedStyle* found = keepable ? findMatchedStyle(key) : nullptr;
     RenderStyle* style = nullptr;
     if (found) {
-        style = found->second->copyWithPseudoStyles();
+        style = forQuery ? found->second.copy->copyWithPseudoStyles()
+                         : found->second.handedOut->copySharingPseudoStyles();
     } else {
         style = new RenderStyle();
         m_style = style;
@@ -937,7 +990,8 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             keepMatchedStyle(key, style);
     }
 
-    if (!forQuery) {
+    // A reference is a rendered sibling or the parent, and no element has a box under a parent without one.
+    if (!forQuery && parentRendered) {
         if (RenderStyle* reference = findSharingReference()) {
             style->shareEqualGroupsWith(reference);
             style->shareEqualPseudoGroupsWith(reference);
@@ -1013,34 +1067,60 @@ bool CSSStyleSelector::makeMatchedStyleKey(
     return true;
 }
 
-const CSSStyleSelector::MatchedStyles::value_type* CSSStyleSelector::findMatchedStyle(const MatchedStyleKey& key)
+static size_t matchedStyleSlot(uint hash, int bits)
 {
-    const auto found = m_matchedStyles.find(key);
-    return found == m_matchedStyles.end() ? nullptr : &*found;
+    // The key's hash is a sum of small products; the multiply spreads it over the top bits.
+    return size_t((hash * 0x9E3779B1u) >> (32 - bits));
+}
+
+const CSSStyleSelector::MatchedStyle* CSSStyleSelector::findMatchedStyle(const MatchedStyleKey& key) const
+{
+    if (m_matchedStyleSlots.empty())
+        return nullptr;
+    const size_t mask = m_matchedStyleSlots.size() - 1;
+    for (size_t i = matchedStyleSlot(key.hash, matchedStyleSlotBits);; i = (i + 1) & mask) {
+        const MatchedStyleSlot& slot = m_matchedStyleSlots[i];
+        if (slot.entry < 0)
+            return nullptr;
+        if (slot.hash == key.hash && m_matchedStyles[size_t(slot.entry)].first == key)
+            return &m_matchedStyles[size_t(slot.entry)];
+    }
 }
 
 void CSSStyleSelector::keepMatchedStyle(const MatchedStyleKey& found, const RenderStyle* style)
 {
     // Bounded, for a page of endless variety; most pages repeat a few hundred combinations.
-    if (m_matchedStyles.size() >= 4096)
+    if (m_matchedStyles.size() >= size_t(matchedStylesKept))
         clearMatchedStyles();
+    if (m_matchedStyleSlots.empty())
+        m_matchedStyleSlots.resize(size_t(1) << matchedStyleSlotBits);
     // Copies, so that a change made to the element's style or its parent's after this leaves what is kept as
     // it was worked out.
     MatchedStyleKey key = found;
     key.parent = new RenderStyle(*found.parent);
     key.parent->ref();
-    RenderStyle* kept = style->copyWithPseudoStyles();
-    kept->ref();
-    m_matchedStyles.emplace(std::move(key), kept);
+    KeptStyle kept;
+    kept.copy = style->copyWithPseudoStyles();
+    kept.copy->ref();
+    kept.handedOut = style->copySharingPseudoStyles();
+    kept.handedOut->ref();
+    const size_t mask = m_matchedStyleSlots.size() - 1;
+    size_t i = matchedStyleSlot(key.hash, matchedStyleSlotBits);
+    while (m_matchedStyleSlots[i].entry >= 0)
+        i = (i + 1) & mask;
+    m_matchedStyleSlots[i] = MatchedStyleSlot {key.hash, qint32(m_matchedStyles.size())};
+    m_matchedStyles.emplace_back(std::move(key), kept);
 }
 
 void CSSStyleSelector::clearMatchedStyles()
 {
     for (auto& kept : m_matchedStyles) {
         kept.first.parent->deref();
-        kept.second->deref();
+        kept.second.copy->deref();
+        kept.second.handedOut->deref();
     }
     m_matchedStyles.clear();
+    std::fill(m_matchedStyleSlots.begin(), m_matchedStyleSlots.end(), MatchedStyleSlot());
     if (m_matchedStyleInput.root)
         m_matchedStyleInput.root->deref();
     m_matchedStyleInput = MatchedStyleInput();
@@ -1124,12 +1204,7 @@ RenderStyle* CSSStyleSelector::styleForQuery(DOM::ElementImpl* element)
 
 RenderStyle* CSSStyleSelector::findSharingReference() const
 {
-    return findSharingReference(m_element, rendererStyle);
-}
-
-RenderStyle* CSSStyleSelector::findSharingReference(
-    DOM::ElementImpl* element, const std::function<RenderStyle*(const DOM::NodeImpl*)>& styleOf)
-{
+    const DOM::ElementImpl* element = m_element;
     const bool hasClasses = element->flag(DOM::NodeImpl::HasClassFlag);
     const DOM::DOMString classValue = hasClasses ? element->getAttribute(DOM::ATTR_CLASS) : DOM::DOMString();
     DOM::NodeImpl* firstElement = nullptr;
@@ -1155,7 +1230,7 @@ RenderStyle* CSSStyleSelector::findSharingReference(
         }
     }
     for (DOM::NodeImpl* node : {qualifying, firstSameName, firstElement, element->parentNode()}) {
-        if (RenderStyle* style = node ? styleOf(node) : nullptr)
+        if (RenderStyle* style = rendererStyle(node))
             return style;
     }
     return nullptr;

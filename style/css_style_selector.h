@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace DOM {
@@ -225,10 +224,6 @@ public:
     static void registerSelectorNames(DOM::DocumentImpl* document, DOM::ParsedSelector* selector);
     void recordDependency(DOM::NodeImpl* node, int kind);
     RenderStyle* findSharingReference() const;
-    // The same search for the element with the styles that styleOf gives (none for a node without one): for
-    // whoever keeps computed styles apart from the render tree.
-    static RenderStyle* findSharingReference(
-        DOM::ElementImpl* element, const std::function<RenderStyle*(const DOM::NodeImpl*)>& styleOf);
     // Forgets the styles kept for earlier queries.
     void clearQueryStyles();
 
@@ -265,6 +260,19 @@ private:
     RenderStyle* computeStyle(DOM::ElementImpl* element, RenderStyle* parentStyle, bool forQuery);
     QString foldIdCase(const QString& id) const;
     bool fitsTag(DOM::ParsedSelector* selector, DOM::ElementImpl* element) const;
+    // What a selector's subject must have before anything of it is tested that may record a dependency: its
+    // tag, and an attribute the first tests of its compound read. Kept side by side for every selector, so
+    // that most candidates fail without the selector being read.
+    // When the subject's compound tests nothing that records and the next compound is an ancestor's, also the
+    // tag and class that ancestor must have, which the ancestor filter knows.
+    struct SubjectCheck {
+        quint16 tag = 0;
+        quint16 attribute = 0; // none when 0
+        quint16 ancestorTag = 0; // none when anyName
+        DOM::DOMStringImpl* ancestorClass = nullptr;
+    };
+    static SubjectCheck subjectCheckOf(const DOM::ParsedSelector* selector);
+    bool passesSubjectCheck(const SubjectCheck& check, DOM::ElementImpl* element) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
     bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
     int linkStateOfSubject(DOM::NodeImpl* node);
@@ -323,6 +331,7 @@ private:
     QMultiHash<uint, qint32> m_selectorMap;
     QVector<SelectorRecord> m_records;
     QVector<qint32> m_links;
+    std::vector<SubjectCheck> m_subjectChecks;
     QHash<QString, qint32> m_idMap;
     QHash<DOM::DOMStringImpl*, qint32> m_classMap;
     QHash<quint16, qint32> m_tagMap;
@@ -420,9 +429,6 @@ private:
         uint hash = 0;
         bool operator==(const MatchedStyleKey& other) const;
     };
-    struct MatchedStyleKeyHash {
-        size_t operator()(const MatchedStyleKey& key) const { return key.hash; }
-    };
     // What application reads besides the element and its parent. A change of any makes the kept styles stale.
     struct MatchedStyleInput {
         RenderStyle* root = nullptr; // a copy of the style root-relative lengths are taken from, held
@@ -439,9 +445,27 @@ private:
     bool matchedStyleInputHolds() const;
     void keepMatchedStyle(const MatchedStyleKey& found, const RenderStyle* style);
     void clearMatchedStyles();
-    using MatchedStyles = std::unordered_map<MatchedStyleKey, RenderStyle*, MatchedStyleKeyHash>;
-    const MatchedStyles::value_type* findMatchedStyle(const MatchedStyleKey& key);
-    MatchedStyles m_matchedStyles;
+    struct KeptStyle {
+        // A copy made when the style was worked out, with pseudo-element styles of its own that nothing else sees.
+        RenderStyle* copy = nullptr;
+        // The style handed out then, whose pseudo-element styles the styles handed out for the same key share:
+        // rendering may settle values of a pseudo style it is given (a static box's z-index), but only from that
+        // style's own values, so it does the same to each equal one. Queries take copies of `copy` instead, as
+        // they report what was worked out.
+        RenderStyle* handedOut = nullptr;
+    };
+    using MatchedStyle = std::pair<MatchedStyleKey, KeptStyle>;
+    const MatchedStyle* findMatchedStyle(const MatchedStyleKey& key) const;
+    // Open addressing over the kept styles: each slot holds a key's hash and its place in m_matchedStyles, so
+    // that a look-up reads one line of slots and then only the entry whose hash is equal.
+    struct MatchedStyleSlot {
+        uint hash = 0;
+        qint32 entry = -1;
+    };
+    static constexpr int matchedStylesKept = 4096;
+    static constexpr int matchedStyleSlotBits = 13; // twice as many slots as styles kept
+    std::vector<MatchedStyleSlot> m_matchedStyleSlots;
+    std::vector<MatchedStyle> m_matchedStyles;
     MatchedStyleInput m_matchedStyleInput;
     // The selectors that matched the element being styled, and its key (the parent not held).
     QVector<qint32> m_matched;

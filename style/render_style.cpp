@@ -59,16 +59,10 @@ RenderStyle::RenderStyle(const RenderStyle& other)
 
 RenderStyle::~RenderStyle()
 {
-    // Unlink every pseudo style before releasing it, so that one that lives on elsewhere does
-    // not carry the rest of our chain with it.
-    RenderStyle* pseudo = m_pseudoStyle;
-    m_pseudoStyle = nullptr;
-    while (pseudo) {
-        RenderStyle* next = pseudo->m_pseudoStyle;
-        pseudo->m_pseudoStyle = nullptr;
-        pseudo->deref();
-        pseudo = next;
-    }
+    // Each pseudo style holds the rest of the chain behind it, so releasing the head releases the chain
+    // once nobody else (an equal style sharing it, a generated box) holds it.
+    if (m_pseudoStyle)
+        m_pseudoStyle->deref();
 }
 
 void RenderStyle::cleanup()
@@ -148,6 +142,15 @@ RenderStyle* RenderStyle::copyWithPseudoStyles() const
         *tail = pseudoCopy;
         tail = &pseudoCopy->m_pseudoStyle;
     }
+    return copy;
+}
+
+RenderStyle* RenderStyle::copySharingPseudoStyles() const
+{
+    auto* copy = new RenderStyle(*this);
+    copy->m_pseudoStyle = m_pseudoStyle;
+    if (m_pseudoStyle)
+        m_pseudoStyle->ref();
     return copy;
 }
 
@@ -290,6 +293,8 @@ void RenderStyle::shareEqualGroupsWith(const RenderStyle* reference)
 
 void RenderStyle::shareEqualPseudoGroupsWith(const RenderStyle* reference)
 {
+    if (m_pseudoStyle == reference->m_pseudoStyle)
+        return;
     for (RenderStyle* pseudo = m_pseudoStyle; pseudo; pseudo = pseudo->m_pseudoStyle) {
         if (const RenderStyle* theirs = reference->findPseudoStyle(pseudo->pseudoKind()))
             pseudo->shareEqualGroupsWith(theirs);
@@ -327,7 +332,9 @@ RenderStyle* RenderStyle::obtainPseudoStyle(int kind)
             return nullptr;
         return findPseudoStyle(kind);
     }
-    if (!pseudoMask(kind))
+    // A pseudo style's own chain is the rest of its element's, which may be shared with equal elements; and
+    // nothing would find a pseudo style of a pseudo style.
+    if (!pseudoMask(kind) || pseudoKind() != NoPseudo)
         return nullptr;
     // The first line, the list marker and replaced content start from the element's own
     // values; the other pseudo-elements are boxes of their own.

@@ -373,6 +373,9 @@ public:
     uint inheritedIdentityHash() const;
     // A new style (count zero) with the same flags and groups and a copy of each pseudo-element style.
     RenderStyle* copyWithPseudoStyles() const;
+    // The same, holding this style's very pseudo-element styles instead of copies. Only for styles equal in
+    // every value: whatever is later done to a shared pseudo style through one of them, the others see.
+    RenderStyle* copySharingPseudoStyles() const;
 
 private:
     static quint64 field(quint64 word, int shift, int width)

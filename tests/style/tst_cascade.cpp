@@ -30,6 +30,10 @@ private slots:
     void repeatedRulesKeepEachElementsInputs();
     void repeatedRulesKeepAttributeContent();
     void repeatedRulesFollowTheDocumentsTextColour();
+    void repeatedRulesSharePseudoStyles_data();
+    void repeatedRulesSharePseudoStyles();
+    void rulesWithAttributesAndAncestors_data();
+    void rulesWithAttributesAndAncestors();
 };
 
 void CascadeTest::order_data()
@@ -337,6 +341,132 @@ void CascadeTest::repeatedRulesFollowTheDocumentsTextColour()
     VirelBase::RefPtr<orvel::RenderStyle> after(
         selector->computeElementStyle(page.element(QStringLiteral("b")), parent));
     QCOMPARE(after->color(), QColor(0, 128, 0));
+}
+
+// Elements styled from the same rules under the same parent hold the very same pseudo-element styles. A
+// change that styles one of them again gives that one pseudo styles of its own and leaves the others' as
+// they were, also once the changed element's style is gone.
+void CascadeTest::repeatedRulesSharePseudoStyles_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("changedContent");
+    QTest::newRow("class") << "class"
+                           << "[on]";
+    QTest::newRow("hover") << "hover"
+                           << "[hover]";
+    QTest::newRow("attribute read by generated content") << "title"
+                                                         << "(changed)";
+}
+
+void CascadeTest::repeatedRulesSharePseudoStyles()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, changedContent);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>p::before { content: '[x]'; color: green }"
+                                   " p.on::before { content: '[on]' } p:hover::before { content: '[hover]' }"
+                                   " p[title]::before { content: '(' attr(title) ')' } p::after { content: '.' }"
+                                   "</style><div id=d><p id=a>1</p><p id=b>2</p><p id=c>3</p></div>"));
+    orvel::CSSStyleSelector* selector = page.document()->styleSelector();
+    RenderStyle* parent = page.style(QStringLiteral("d"));
+    const auto styleOf = [&](const char* id) {
+        return VirelBase::RefPtr<RenderStyle>(selector->computeElementStyle(page.element(QLatin1String(id)), parent));
+    };
+    VirelBase::RefPtr<RenderStyle> a = styleOf("a");
+    VirelBase::RefPtr<RenderStyle> b = styleOf("b");
+    RenderStyle* sharedBefore = a->findPseudoStyle(orvel::Before);
+    QVERIFY(sharedBefore);
+    QCOMPARE(b->findPseudoStyle(orvel::Before), sharedBefore);
+    QCOMPARE(b->findPseudoStyle(orvel::After), a->findPseudoStyle(orvel::After));
+
+    DOM::ElementImpl* changed = page.element(QStringLiteral("b"));
+    int code = 0;
+    if (change == QLatin1String("hover"))
+        changed->setHovered(true);
+    else if (change == QLatin1String("class"))
+        changed->setAttribute(DOM::DOMString("class"), DOM::DOMString("on"), code);
+    else
+        changed->setAttribute(DOM::DOMString("title"), DOM::DOMString("changed"), code);
+    QCOMPARE(code, 0);
+    VirelBase::RefPtr<RenderStyle> restyled = styleOf("b");
+    RenderStyle* changedBefore = restyled->findPseudoStyle(orvel::Before);
+    QVERIFY(changedBefore && changedBefore != sharedBefore);
+    QCOMPARE(contentText(changedBefore), changedContent);
+    QCOMPARE(contentText(restyled->findPseudoStyle(orvel::After)), QStringLiteral("."));
+
+    // The unchanged elements keep what they had, and one styled now still gets it.
+    b = nullptr;
+    restyled = nullptr;
+    QCOMPARE(a->findPseudoStyle(orvel::Before), sharedBefore);
+    QCOMPARE(contentText(sharedBefore), QStringLiteral("[x]"));
+    QCOMPARE(sharedBefore->color(), QColor(0, 128, 0));
+    VirelBase::RefPtr<RenderStyle> c = styleOf("c");
+    QCOMPARE(contentText(c->findPseudoStyle(orvel::Before)), QStringLiteral("[x]"));
+    a = nullptr;
+    QCOMPARE(contentText(c->findPseudoStyle(orvel::Before)), QStringLiteral("[x]"));
+    QCOMPARE(contentText(c->findPseudoStyle(orvel::After)), QStringLiteral("."));
+
+    // A query reports what was worked out, from pseudo styles of its own.
+    orvel::RenderStyle* queried = selector->styleForQuery(page.element(QStringLiteral("c")));
+    QVERIFY(queried);
+    VirelBase::RefPtr<RenderStyle> held(queried);
+    QVERIFY(queried->findPseudoStyle(orvel::Before) != c->findPseudoStyle(orvel::Before));
+    QCOMPARE(contentText(queried->findPseudoStyle(orvel::Before)), QStringLiteral("[x]"));
+}
+
+// Rules whose subject needs an attribute or whose next compound names an ancestor's tag or class: each element
+// the rule fits, and only those, takes its colour (the others have one of their own, not their parent's).
+void CascadeTest::rulesWithAttributesAndAncestors_data()
+{
+    QTest::addColumn<bool>("quirks");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("red");
+    QTest::newRow("attribute present or not") << false
+                                              << "<style>[title] { color: red }</style><p id=a title=x>1</p>"
+                                                 "<p id=b>2</p><p id=c class=t>3</p><p id=d title=''>4</p>"
+                                              << "a d";
+    QTest::newRow("attribute after a class") << false
+                                             << "<style>.t[lang|=en] { color: red }</style><p id=a class=t "
+                                                "lang=en-GB>1</p><p id=b lang=en>2</p><p id=c class=t>3</p>"
+                                                "<p id=d>4</p>"
+                                             << "a";
+    QTest::newRow("attribute after a pseudo-class") << false
+                                                    << "<style>p:first-child[title] { color: red }</style>"
+                                                       "<div><p id=a title=x>1</p><p id=b title=x>2</p></div>"
+                                                       "<div><p id=c>3</p><p id=d>4</p></div>"
+                                                    << "a";
+    QTest::newRow("child of a class") << false
+                                      << "<style>.k > * { color: red }</style><div class=k><p id=a>1<b id=b>2</b>"
+                                         "</p></div><div><p id=c class=k>3</p></div><p id=d>4</p>"
+                                      << "a";
+    QTest::newRow("descendant of a class, children of another")
+        << false
+        << "<style>.k em { color: red }</style><div class=k><p id=a>1<em id=b>2</em></p></div>"
+           "<div class=j><em id=c>3</em></div><em id=d class=k>4</em>"
+        << "b";
+    QTest::newRow("child of a tag, through an implied row group")
+        << true << "<style>table > tr { color: red }</style><table><tr id=a><td id=b>1</td></tr></table>"
+        << "a";
+    QTest::newRow("child of a tag, not through a written one")
+        << false
+        << "<style>table > tr { color: red }</style><table><tbody><tr id=a><td id=b>1</td></tr>"
+           "</tbody></table><table id=c><tr id=d><td>2</td></tr></table>"
+        << "";
+}
+
+void CascadeTest::rulesWithAttributesAndAncestors()
+{
+    QFETCH(bool, quirks);
+    QFETCH(QString, markup);
+    QFETCH(QString, red);
+    StyledPage page((quirks ? QString() : QStringLiteral("<!DOCTYPE html>"))
+            + QStringLiteral("<style>* { color: blue }</style>") + markup,
+        QString(), quirks ? StyledPage::Quirks : StyledPage::FromDocument);
+    QStringList found;
+    for (const QString& id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}) {
+        if (page.element(id) && page.computed(id, QStringLiteral("color")) == QLatin1String("rgb(255, 0, 0)"))
+            found << id;
+    }
+    QCOMPARE(found.join(QLatin1Char(' ')), red);
 }
 
 QTEST_MAIN(CascadeTest)

@@ -119,37 +119,17 @@ orvel::RenderStyle* PageStyles::styleOf(const DOM::NodeImpl* node) const
 
 void PageStyles::computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentStyle)
 {
+    // No sharing step of their own: elements styled from the same rules under the same parent take the very
+    // groups and pseudo styles the selector kept for the first of them, and comparing the rest group by group
+    // with a sibling's found next to nothing more to share on a large page.
     orvel::CSSStyleSelector* styleSelector = selector();
-    // The selector shares with the render tree's styles, which a page styled here mostly has not got: these
-    // styles share with each other the same way, so that a large page stores each equal group once. The
-    // reference is one of the last ten element siblings or the parent element, all at hand here.
-    constexpr int siblingsLooked = 10;
-    StyledNode siblings[siblingsLooked] = {};
-    int last = 0;
-    const auto styleOf = [&](const DOM::NodeImpl* styled) -> orvel::RenderStyle* {
-        if (styled == node)
-            return node->isElementNode() ? parentStyle : nullptr;
-        for (const StyledNode& sibling : siblings) {
-            if (sibling.node == styled)
-                return sibling.style;
-        }
-        return nullptr;
-    };
     for (DOM::NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
         if (!child->isElementNode())
             continue;
-        auto* element = static_cast<DOM::ElementImpl*>(child);
-        orvel::RenderStyle* style = styleSelector->computeElementStyle(element, parentStyle);
-        if (style != orvel::CSSStyleSelector::placeholderStyle()) {
-            if (orvel::RenderStyle* reference = orvel::CSSStyleSelector::findSharingReference(element, styleOf)) {
-                style->shareEqualGroupsWith(reference);
-                style->shareEqualPseudoGroupsWith(reference);
-            }
-        }
+        orvel::RenderStyle* style
+            = styleSelector->computeElementStyle(static_cast<DOM::ElementImpl*>(child), parentStyle);
         style->ref();
         m_styles.push_back(StyledNode {child, style, nullptr});
-        siblings[last] = m_styles.back();
-        last = (last + 1) % siblingsLooked;
         computeBelow(child, style);
     }
 }
