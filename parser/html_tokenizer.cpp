@@ -83,6 +83,25 @@ inline quint32 remapC1(quint32 c)
     return (c >= 0x80 && c <= 0x9F) ? windows1252[c - 0x80] : c;
 }
 
+// Names are read into 8-bit units. A unit beyond Latin-1 cannot keep its low byte, which could be
+// an ASCII letter: "\u016Fnclick" would become the event handler "onclick". It becomes an inverted
+// question mark instead, which no known name holds and which makes a tag name invalid.
+constexpr char wideNameUnit = char(0xBF);
+
+// An attribute name's unit: ASCII capitals lower-cased, the rest of Latin-1 as it is.
+inline char attributeNameUnit(ushort u)
+{
+    if (u >= 'A' && u <= 'Z')
+        return char(u + 0x20);
+    return u > 0xFF ? wideNameUnit : char(u);
+}
+
+// A tag name's unit: Latin-1 with bit 0x20 set, which lower-cases ASCII letters.
+inline char tagNameUnit(ushort u)
+{
+    return u > 0xFF ? wideNameUnit : char(u | 0x20);
+}
+
 inline bool isAsciiLetter(ushort c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -860,7 +879,7 @@ void HTMLTokenizer::scanTag()
                     const QChar* const start = m_input.current();
                     ushort next = u;
                     for (;;) {
-                        run[length++] = char((next >= 'A' && next <= 'Z') ? next + 0x20 : (next & 0xFF));
+                        run[length++] = attributeNameUnit(next);
                         if (length == limit)
                             break;
                         next = start[length].unicode();
@@ -879,7 +898,7 @@ void HTMLTokenizer::scanTag()
                 }
                 ushort next = u;
                 for (;;) {
-                    run[length++] = char((next >= 'A' && next <= 'Z') ? next + 0x20 : (next & 0xFF));
+                    run[length++] = attributeNameUnit(next);
                     m_input.advance();
                     if (length == textRunLength || m_name.size() + length >= nameBufferLimit || m_input.isEmpty())
                         break;
@@ -1087,7 +1106,7 @@ void HTMLTokenizer::scanTagName()
                 ended = true;
                 break;
             }
-            run[filled++] = char((n & 0xFF) | 0x20);
+            run[filled++] = tagNameUnit(n);
         }
         m_input.skipRun(filled);
         if (ended && m_name.isEmpty()) {
@@ -1109,7 +1128,7 @@ void HTMLTokenizer::scanTagName()
                 ended = true;
                 break;
             }
-            run[filled++] = char((n & 0xFF) | 0x20);
+            run[filled++] = tagNameUnit(n);
             m_input.advance();
             if (filled == textRunLength) {
                 m_name.append(run, filled);

@@ -151,6 +151,12 @@ void TestHTMLTokenizer::tokens_data()
                                                   << "<a href=\"x\" \"y\"=\"\">";
     QTest::newRow("underscore tag dropped") << "<my_tag>t</my_tag>"
                                             << "\"t\"";
+    // Units beyond Latin-1 in names must not turn into the ASCII letter of their low byte.
+    QTest::newRow("wide units in attribute names")
+        << QStringLiteral("<a \u016Fnclick=x \u0163lass=y data-\u00e9t\u00e9=z>")
+        << QStringLiteral("<a \u00BFnclick=\"x\" \u00BFlass=\"y\" data-\u00E9t\u00E9=\"z\">");
+    QTest::newRow("wide unit in a tag name")
+        << QStringLiteral("<b\u0142>x</b\u0142><x-\u4e2d>y") << QStringLiteral("\"x\"\n\"y\"");
     QTest::newRow("unknown tag") << "<blink>t</blink>"
                                  << "<blink>\n\"t\"\n</blink>";
     QTest::newRow("tab expands") << "<p>a\tb"
@@ -395,6 +401,7 @@ void TestHTMLTokenizer::chunkBoundaryInvariance_data()
         "<a href=\"wwwwwwww/wwwwwwww.html#w\" title='w \"q\" wwwwwwwwwww&amp;wwwwwww&lt;\r\n' "
         "class=\"\n  wwwwwwwwwwwwww\n  wwwww\r\n\"\n data-x=\"\">w</a><script>\n\n</script>",
         "<pre>wwwwwwwwwww wwwwwwww\tww wwwwwwwwwwwwww\t\twwwwwwwwwwwwwwwwwwwwwwwww</pre>wwwwwwwwwwwwwww<",
+        "<a \xc5\xafnclick=x \xc5\xa3lass=y data-\xc3\xa9t\xc3\xa9=z>a</a><b\xc5\x82>x</b\xc5\x82><x-\xe4\xb8\xad>y",
     };
     int i = 0;
     for (const char* page : pages)
