@@ -50,3 +50,7 @@ set_target_properties(orvel_internal PROPERTIES
     OUTPUT_NAME orvel-internal LINKER_LANGUAGE CXX
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 target_link_libraries(orvel_internal PUBLIC orvel)
+# Calls inside the library bind to its own functions at link time, as they do in liborvel, where the
+# export list makes them local: without it every call between the engine's files would go through
+# the procedure linkage table, and the tests and benchmarks would run slower code than hosts get.
+target_link_options(orvel_internal PRIVATE "LINKER:-Bsymbolic-functions")
