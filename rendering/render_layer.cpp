@@ -74,8 +74,10 @@ void RenderLayer::destroy(RenderArena* arena)
         m_parent->unlinkChild(this);
     while (m_firstChild)
         unlinkChild(m_firstChild);
-    delete this;
-    arena->free(*reinterpret_cast<std::size_t*>(this), this);
+    // The block goes back to the arena by its size; reading the size back out of the destroyed
+    // object, as the deleting operator leaves it, would read memory the compiler takes for dead.
+    this->~RenderLayer();
+    arena->free(sizeof(RenderLayer), this);
 }
 
 bool RenderLayer::qualifiesAsNormalFlowClip() const
