@@ -145,8 +145,7 @@ public:
         for (unsigned long i = 0; i < initial.length(); ++i) {
             const DOM::DOMString name = initial.item(i);
             const int id = propertyId(name);
-            m_properties.append({name.string() + QLatin1String(": "), id});
-            m_initial.append(initial.getPropertyValue(id).string());
+            m_properties.append({name.string() + QLatin1String(": "), id, initial.getPropertyValue(id).string()});
         }
         m_services.setReference(nullptr, nullptr);
     }
@@ -181,12 +180,12 @@ private:
     {
         const orvel::RenderStyleDeclarationImpl declaration(node);
         QString line;
-        for (int i = 0; i < m_properties.size(); ++i) {
-            const DOM::DOMString value = declaration.getPropertyValue(m_properties[i].id);
-            if (value.string() == m_initial[i])
+        for (const Property& property : qAsConst(m_properties)) {
+            const DOM::DOMString value = declaration.getPropertyValue(property.id);
+            if (value.string() == property.initial)
                 continue;
             line += line.isEmpty() ? QLatin1String("{") : QLatin1String("; ");
-            line += m_properties[i].label + escaped(value.string());
+            line += property.label + escaped(value.string());
         }
         if (!line.isEmpty())
             line += QLatin1Char('}');
@@ -196,6 +195,7 @@ private:
     struct Property {
         QString label; // "name: "
         int id;
+        QString initial; // its value in the initial style
     };
 
     static int propertyId(const DOM::DOMString& name)
@@ -207,7 +207,6 @@ private:
     orvelTools::PageStyles& m_styles;
     orvelTools::PageStyleServices m_services;
     QVector<Property> m_properties;
-    QStringList m_initial;
 };
 
 void printTree(QTextStream& out, DOM::NodeImpl* node, int depth, StylePrinter* styles)
