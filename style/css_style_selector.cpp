@@ -569,11 +569,14 @@ void CSSStyleSelector::buildRuleIndex()
         DOM::ParsedSelector* selector = m_selectors[i];
         SubjectCheck& check = m_subjectChecks[size_t(i)];
         check = subjectCheckOf(selector);
-        if (!selector->next() && selector->tagLocalId() == DOM::ParsedSelector::anyName
-            && selector->tagNamespaceId() == DOM::ParsedSelector::anyName) {
-            if (selector->match() == DOM::ParsedSelector::None) {
+        // A bare tag ("p") is matched by every element its subject check lets through, which tests the tag.
+        if (!selector->next() && selector->tagNamespaceId() == DOM::ParsedSelector::anyName) {
+            const quint16 attribute = selector->attrLocalId();
+            if (selector->match() == DOM::ParsedSelector::None
+                && (!attribute || attribute == DOM::ParsedSelector::anyName)) {
                 check.matchesEveryElement = NoPseudo;
             } else if (selector->match() == DOM::ParsedSelector::PseudoElement
+                && selector->tagLocalId() == DOM::ParsedSelector::anyName
                 && selector->pseudoType() >= DOM::ParsedSelector::PseudoFirstLine
                 && selector->pseudoType() <= DOM::ParsedSelector::PseudoReplaced) {
                 check.matchesEveryElement = qint8(pseudoElementKindOf(selector->pseudoType()));
@@ -957,12 +960,12 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
         m_matchedPseudo = NoPseudo;
         m_matchedVisited = false;
         DOM::ParsedSelector* selector = m_selectors[size_t(index)];
+        // The tag and the attribute bit inline: most candidates fail on one of them.
+        if (check.tag != DOM::ParsedSelector::anyName && check.tag != facts.tag)
+            continue;
         if (check.matchesEveryElement >= 0) {
             m_matchedPseudo = check.matchesEveryElement;
         } else {
-            // The tag and the attribute bit inline: most candidates fail on one of them.
-            if (check.tag != DOM::ParsedSelector::anyName && check.tag != facts.tag)
-                continue;
             if (check.attribute && !(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
                 continue;
             if (!passesSubjectCheck(check, facts) || matchChain(selector, element, true, false) != ChainMatches)

@@ -272,8 +272,9 @@ private:
         quint16 attribute = 0; // none when 0
         quint16 ancestorTag = 0; // none when anyName
         DOM::DOMStringImpl* ancestorClass = nullptr;
-        // A selector of one simple selector that every element matches ("*", "::before"): matched without being
-        // read. NoPseudo for the element itself, else the pseudo-element; -1 for any other selector.
+        // A selector of one simple selector that every element of the tag matches ("*", "p", "::before"):
+        // matched without being read. NoPseudo for the element itself, else the pseudo-element; -1 for any other
+        // selector.
         qint8 matchesEveryElement = -1;
     };
     // The pseudo-element a pseudo-element selector's type stands for.
