@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 namespace orvel {
 
@@ -29,9 +30,12 @@ uint qHash(const FamilyKey& key, uint seed = 0)
     return ::qHash(key.family, seed) ^ uint(key.weight * 2 + (key.italic ? 1 : 0));
 }
 
-// Created on first use and kept for the process's lifetime, like the fonts they hold.
+// Created on first use and kept for the process's lifetime.
 QHash<FamilyKey, FontFamilyEntry*>* s_families = nullptr;
 Font* s_defaultFont = nullptr;
+// Fonts whose last holder let go, oldest first. A font that found a holder again stays queued
+// until its turn comes and is then only taken off.
+std::deque<Font*>* s_idleFonts = nullptr;
 
 QHash<FamilyKey, FontFamilyEntry*>& families()
 {
@@ -545,10 +549,32 @@ Font::~Font()
 
 void Font::deref()
 {
-    if (refCount <= 1)
-        delete this;
-    else
+    if (refCount > 1) {
         --refCount;
+        return;
+    }
+    refCount = 0;
+    if (!s_idleFonts)
+        s_idleFonts = new std::deque<Font*>;
+    if (!queuedIdle) {
+        queuedIdle = true;
+        s_idleFonts->push_back(this);
+    }
+    while (int(s_idleFonts->size()) > IdleFontBound) {
+        Font* oldest = s_idleFonts->front();
+        s_idleFonts->pop_front();
+        oldest->queuedIdle = false;
+        if (oldest->refCount <= 0)
+            delete oldest;
+    }
+}
+
+int Font::idleFontCount()
+{
+    if (!s_idleFonts)
+        return 0;
+    return int(
+        std::count_if(s_idleFonts->begin(), s_idleFonts->end(), [](const Font* font) { return font->refCount <= 0; }));
 }
 
 void Font::reload()

@@ -120,8 +120,13 @@ public:
     Font& operator=(const Font&) = delete;
 
     void ref() { ++refCount; }
-    // Destroys the font when this was its last holder.
+    // When this was its last holder the font is kept idle for a while, for the next style that
+    // asks for it: making a font (loading its face, taking its metrics) costs far more than
+    // styling an element. The oldest idle fonts beyond a bound are destroyed.
     void deref();
+    // Fonts kept for reuse after their last holder let go, at most this many.
+    static const int IdleFontBound = 256;
+    static int idleFontCount();
     void reload();
 
     // The advance of c through the cache.
@@ -146,6 +151,8 @@ public:
     qint32 xHeight = 0;
     qint32 zeroWidth = -1; // -1 when the font has no glyph for "0"
     quint8 reloaded = 0;
+    // Whether the font stands in the queue of idle fonts (it may have found a holder since).
+    bool queuedIdle = false;
     quint8* widthPages[256] = {};
     FontFamilyEntry* family = nullptr;
     qint32 pixelSize = 0;

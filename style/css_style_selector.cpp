@@ -560,14 +560,28 @@ void CSSStyleSelector::buildRuleIndex()
     indexRuleList(m_implicitList.get(), PresentationalOrigin, PresentationalOrigin);
     indexRuleList(m_authorList.get(), AuthorOrigin, AuthorImportantOrigin);
 
-    const int n = m_selectors.size();
-    m_records.fill(SelectorRecord {Untouched, qint32(m_entries.size())}, n);
-    m_links.fill(n, n);
+    const int n = int(m_selectors.size());
+    m_records.assign(size_t(n), SelectorRecord {Untouched, qint32(m_entries.size())});
+    m_links.assign(size_t(n), n);
     m_universalHead = n;
     m_subjectChecks.resize(size_t(n));
     for (int i = n - 1; i >= 0; --i) {
         DOM::ParsedSelector* selector = m_selectors[i];
-        m_subjectChecks[size_t(i)] = subjectCheckOf(selector);
+        SubjectCheck& check = m_subjectChecks[size_t(i)];
+        check = subjectCheckOf(selector);
+        // A bare tag ("p") is matched by every element its subject check lets through, which tests the tag.
+        if (!selector->next() && selector->tagNamespaceId() == DOM::ParsedSelector::anyName) {
+            const quint16 attribute = selector->attrLocalId();
+            if (selector->match() == DOM::ParsedSelector::None
+                && (!attribute || attribute == DOM::ParsedSelector::anyName)) {
+                check.matchesEveryElement = NoPseudo;
+            } else if (selector->match() == DOM::ParsedSelector::PseudoElement
+                && selector->tagLocalId() == DOM::ParsedSelector::anyName
+                && selector->pseudoType() >= DOM::ParsedSelector::PseudoFirstLine
+                && selector->pseudoType() <= DOM::ParsedSelector::PseudoReplaced) {
+                check.matchesEveryElement = qint8(pseudoElementKindOf(selector->pseudoType()));
+            }
+        }
         qint32* head;
         if (selector->match() == DOM::ParsedSelector::Id) {
             auto it = m_idMap.find(selector->value().string());
@@ -596,15 +610,15 @@ void CSSStyleSelector::buildRuleIndex()
         return a.priority != b.priority ? a.priority < b.priority : a.sequence < b.sequence;
     });
     const qint32 entryCount = qint32(m_entries.size());
-    m_entryLinks.fill(entryCount, entryCount);
+    m_entryLinks.assign(size_t(entryCount), entryCount);
     for (qint32 i = entryCount - 1; i >= 0; --i) {
         SelectorRecord& record = m_records[m_entries[size_t(i)].ruleIndex];
         m_entryLinks[i] = record.firstEntry;
         record.firstEntry = i;
     }
     clearMatchedStyles();
-    m_readsElement.fill(false, n);
-    m_readsWholeParent.fill(false, n);
+    m_readsElement.assign(size_t(n), 0);
+    m_readsWholeParent.assign(size_t(n), 0);
     for (const CSSCascadeEntry& entry : m_entries) {
         const DOM::CSSValueImpl* value = entry.property->value();
         if (entry.property->id() == DOM::CSS_PROP_CONTENT && contentReadsAttribute(value))
@@ -684,8 +698,8 @@ void CSSStyleSelector::indexRuleList(const CSSStyleSelectorList* list, int norma
             }
         }
         if (index < 0) {
-            index = m_selectors.size();
-            m_selectors.append(selector);
+            index = qint32(m_selectors.size());
+            m_selectors.push_back(selector);
             m_selectorMap.insert(key, index);
         }
         DOM::CSSStyleDeclarationImpl* declaration = ordered->rule->declaration();
@@ -739,14 +753,26 @@ CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(const DOM::Parse
     return check;
 }
 
-bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& check, DOM::ElementImpl* element) const
+CSSStyleSelector::SubjectFacts CSSStyleSelector::subjectFactsOf(DOM::ElementImpl* element)
 {
-    if (check.tag != DOM::ParsedSelector::anyName && check.tag != DOM::localNamePart(element->id()))
+    SubjectFacts facts;
+    facts.tag = DOM::localNamePart(element->id());
+    facts.attributes = element->attributes(true);
+    for (unsigned i = 0, count = facts.attributes ? facts.attributes->length() : 0; i < count; ++i)
+        facts.attributeBits |= quint64(1) << (facts.attributes->entryAt(i).localNameId() & 63);
+    return facts;
+}
+
+bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const
+{
+    if (check.tag != DOM::ParsedSelector::anyName && check.tag != facts.tag)
         return false;
     if (check.attribute) {
-        const DOM::NamedAttrMapImpl* map = element->attributes(true);
+        if (!(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
+            return false;
+        const DOM::NamedAttrMapImpl* map = facts.attributes;
         bool found = false;
-        for (unsigned i = 0, count = map ? map->length() : 0; i < count && !found; ++i)
+        for (unsigned i = 0, count = map->length(); i < count && !found; ++i)
             found = map->entryAt(i).localNameId() == check.attribute;
         if (!found)
             return false;
@@ -758,8 +784,9 @@ bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& check, DOM::Elemen
 
 void CSSStyleSelector::appendChain(int head)
 {
-    for (int i = head; i < m_selectors.size(); i = m_links[i])
-        m_candidates.append(i);
+    const int end = int(m_selectors.size());
+    for (int i = head; i < end; i = m_links[size_t(i)])
+        m_candidates.push_back(i);
 }
 
 void CSSStyleSelector::collectCandidates(DOM::ElementImpl* element)
@@ -770,16 +797,16 @@ void CSSStyleSelector::collectCandidates(DOM::ElementImpl* element)
         if (const DOM::NamedAttrMapImpl* map = element->attributes(true)) {
             if (const DOM::ClassNameList* classes = map->classNames()) {
                 for (int c = 0; c < classes->count(); ++c)
-                    appendChain(m_classMap.value(classes->at(c).implementation(), m_selectors.size()));
+                    appendChain(m_classMap.value(classes->at(c).implementation(), qint32(m_selectors.size())));
             }
         }
     }
     if (!m_idMap.isEmpty()) {
         const DOM::DOMString id = element->getAttribute(DOM::ATTR_ID);
         if (!id.isEmpty())
-            appendChain(m_idMap.value(foldIdCase(id.string()), m_selectors.size()));
+            appendChain(m_idMap.value(foldIdCase(id.string()), qint32(m_selectors.size())));
     }
-    appendChain(m_tagMap.value(DOM::localNamePart(element->id()), m_selectors.size()));
+    appendChain(m_tagMap.value(DOM::localNamePart(element->id()), qint32(m_selectors.size())));
 }
 
 QString CSSStyleSelector::foldIdCase(const QString& id) const
@@ -924,27 +951,34 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     m_pseudoList.clear();
 
     // Member buffers, which keep their room from one element to the next.
-    QVector<qint32>& kept = m_matched;
+    std::vector<qint32>& kept = m_matched;
     kept.clear();
-    for (qint32 index : qAsConst(m_candidates)) {
-        SelectorRecord& record = m_records[index];
-        if (!passesSubjectCheck(m_subjectChecks[size_t(index)], element)) {
-            record.state = NoMatch;
-            continue;
-        }
-        DOM::ParsedSelector* selector = m_selectors[index];
+    const SubjectFacts facts = subjectFactsOf(element);
+    // Only the state of the selectors kept is read afterwards: one that fails leaves its record alone.
+    for (const qint32 index : m_candidates) {
+        const SubjectCheck& check = m_subjectChecks[size_t(index)];
         m_matchedPseudo = NoPseudo;
         m_matchedVisited = false;
-        record.state = NoMatch;
-        if (matchChain(selector, element, true, false) != ChainMatches)
+        DOM::ParsedSelector* selector = m_selectors[size_t(index)];
+        // The tag and the attribute bit inline: most candidates fail on one of them.
+        if (check.tag != DOM::ParsedSelector::anyName && check.tag != facts.tag)
             continue;
+        if (check.matchesEveryElement >= 0) {
+            m_matchedPseudo = check.matchesEveryElement;
+        } else {
+            if (check.attribute && !(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
+                continue;
+            if (!passesSubjectCheck(check, facts) || matchChain(selector, element, true, false) != ChainMatches)
+                continue;
+        }
+        SelectorRecord& record = m_records[size_t(index)];
         record.state = m_matchedPseudo ? MatchesPseudo : Matches;
         if (m_matchedPseudo)
             selector->setPseudoElementKind(m_matchedPseudo);
         if (m_visitedSelectors.size() != m_selectors.size())
-            m_visitedSelectors.fill(false, m_selectors.size());
-        m_visitedSelectors[index] = m_matchedVisited;
-        kept.append(index);
+            m_visitedSelectors.assign(m_selectors.size(), 0);
+        m_visitedSelectors[size_t(index)] = m_matchedVisited;
+        kept.push_back(index);
     }
     std::sort(kept.begin(), kept.end());
     kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
@@ -965,17 +999,17 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
         else
             m_parentStyle = style;
         const qint32 entryCount = qint32(m_entries.size());
-        for (qint32 index : qAsConst(kept)) {
-            const SelectorRecord& record = m_records[index];
-            const bool visitedOnly = m_visitedSelectors[index];
-            for (qint32 e = record.firstEntry; e < entryCount; e = m_entryLinks[e]) {
+        for (const qint32 index : kept) {
+            const SelectorRecord& record = m_records[size_t(index)];
+            const bool visitedOnly = m_visitedSelectors[size_t(index)];
+            for (qint32 e = record.firstEntry; e < entryCount; e = m_entryLinks[size_t(e)]) {
                 CSSCascadeEntry& entry = m_entries[size_t(e)];
                 entry.visitedOnly = visitedOnly;
                 if (record.state == Matches) {
                     entry.pseudoKind = 0;
                     m_normalList.push_back(&entry);
                 } else {
-                    entry.pseudoKind = m_selectors[index]->pseudoElementKind();
+                    entry.pseudoKind = m_selectors[size_t(index)]->pseudoElementKind();
                     m_pseudoList.push_back(&entry);
                 }
             }
@@ -1027,7 +1061,7 @@ bool CSSStyleSelector::matchedStyleInputHolds() const
 }
 
 bool CSSStyleSelector::makeMatchedStyleKey(
-    DOM::ElementImpl* element, const QVector<qint32>& matched, MatchedStyleKey& key)
+    DOM::ElementImpl* element, const std::vector<qint32>& matched, MatchedStyleKey& key)
 {
     // The root sets the style root-relative lengths are taken from, and a style of its own declarations reads
     // them: neither is the same for another element.
@@ -1051,11 +1085,12 @@ bool CSSStyleSelector::makeMatchedStyleKey(
     key.wholeParent = false;
     uint hash = element->id();
     for (qint32 index : matched) {
-        if (m_readsElement.value(index))
+        const size_t at = size_t(index);
+        if (m_readsElement[at])
             return false;
-        key.wholeParent = key.wholeParent || m_readsWholeParent.value(index);
-        const qint32 pseudoKind = m_records[index].state == MatchesPseudo ? m_selectors[index]->pseudoElementKind() : 0;
-        const qint32 how = pseudoKind << 1 | (m_visitedSelectors[index] ? 1 : 0);
+        key.wholeParent = key.wholeParent || m_readsWholeParent[at];
+        const qint32 pseudoKind = m_records[at].state == MatchesPseudo ? m_selectors[at]->pseudoElementKind() : 0;
+        const qint32 how = pseudoKind << 1 | (m_visitedSelectors[at] ? 1 : 0);
         key.rules.push_back(index);
         key.rules.push_back(how);
         hash = hash * 31 + uint(index);

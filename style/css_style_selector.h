@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +26,7 @@ class CSSValueImpl;
 class DOMStringImpl;
 class DocumentImpl;
 class ElementImpl;
+class NamedAttrMapImpl;
 class NodeImpl;
 class ParsedSelector;
 class StyleSheetImpl;
@@ -208,7 +210,7 @@ public:
     // Rule index.
     void buildRuleIndex();
     void indexRuleList(const CSSStyleSelectorList* list, int normalOrigin, int importantOrigin);
-    int ruleCount() const { return m_selectors.size(); }
+    int ruleCount() const { return int(m_selectors.size()); }
     int entryCount() const { return int(m_entries.size()); }
 
     // Matching.
@@ -270,9 +272,23 @@ private:
         quint16 attribute = 0; // none when 0
         quint16 ancestorTag = 0; // none when anyName
         DOM::DOMStringImpl* ancestorClass = nullptr;
+        // A selector of one simple selector that every element of the tag matches ("*", "p", "::before"):
+        // matched without being read. NoPseudo for the element itself, else the pseudo-element; -1 for any other
+        // selector.
+        qint8 matchesEveryElement = -1;
     };
+    // The pseudo-element a pseudo-element selector's type stands for.
+    static int pseudoElementKindOf(int pseudoType);
     static SubjectCheck subjectCheckOf(const DOM::ParsedSelector* selector);
-    bool passesSubjectCheck(const SubjectCheck& check, DOM::ElementImpl* element) const;
+    // What the subject checks read of the element being styled, taken once for all its candidates: its tag,
+    // its attributes, and one bit per attribute name (by its low bits) for the names it has.
+    struct SubjectFacts {
+        quint16 tag = 0;
+        quint64 attributeBits = 0;
+        const DOM::NamedAttrMapImpl* attributes = nullptr;
+    };
+    static SubjectFacts subjectFactsOf(DOM::ElementImpl* element);
+    bool passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
     bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
     int linkStateOfSubject(DOM::NodeImpl* node);
@@ -327,18 +343,18 @@ private:
     std::vector<MediaResultRecord> m_mediaResults;
 
     // Rule index.
-    QVector<DOM::ParsedSelector*> m_selectors;
+    std::vector<DOM::ParsedSelector*> m_selectors;
     QMultiHash<uint, qint32> m_selectorMap;
-    QVector<SelectorRecord> m_records;
-    QVector<qint32> m_links;
+    std::vector<SelectorRecord> m_records;
+    std::vector<qint32> m_links;
     std::vector<SubjectCheck> m_subjectChecks;
     QHash<QString, qint32> m_idMap;
     QHash<DOM::DOMStringImpl*, qint32> m_classMap;
     QHash<quint16, qint32> m_tagMap;
     qint32 m_universalHead = 0;
     std::vector<CSSCascadeEntry> m_entries;
-    QVector<qint32> m_entryLinks;
-    QVector<bool> m_visitedSelectors;
+    std::vector<qint32> m_entryLinks;
+    std::vector<quint8> m_visitedSelectors;
 
     // Per-element working state.
     DOM::ElementImpl* m_element = nullptr;
@@ -346,7 +362,7 @@ private:
     RenderStyle* m_style = nullptr;
     RenderStyle* m_parentStyle = nullptr;
     const RenderStyle* m_rootStyle = nullptr;
-    QVector<qint32> m_candidates;
+    std::vector<qint32> m_candidates;
     std::vector<const CSSCascadeEntry*> m_normalList;
     std::vector<const CSSCascadeEntry*> m_pseudoList;
     std::vector<CSSCascadeEntry> m_elementEntries;
@@ -369,9 +385,48 @@ private:
     };
     void pushAncestor(DOM::ElementImpl* ancestor);
     void popAncestor();
-    QHash<quint16, int> m_ancestorTags;
-    QHash<QString, int> m_ancestorIds;
-    QHash<DOM::DOMStringImpl*, int> m_ancestorClasses;
+    // Names counted exactly, with a small table of counts by a few bits of each name in front: most names asked
+    // for are no ancestor's, and their slot of the table is empty.
+    template <class Key> class CountedNames {
+    public:
+        void add(const Key& key)
+        {
+            ++m_slots[slotOf(key)];
+            ++m_counts[key];
+        }
+        // A name whose count falls to nought keeps its entry: the ancestors of one element after the other take
+        // the same few names again and again, and erasing makes the table shrink and grow back each time.
+        void drop(const Key& key)
+        {
+            auto found = m_counts.find(key);
+            if (found == m_counts.end() || found.value() <= 0)
+                return;
+            --m_slots[slotOf(key)];
+            --found.value();
+        }
+        bool contains(const Key& key) const { return m_slots[slotOf(key)] && m_counts.value(key) > 0; }
+        void clear()
+        {
+            m_slots.fill(0);
+            m_counts.clear();
+        }
+
+    private:
+        static constexpr size_t slotCount = 512;
+        static size_t slotOf(quint16 tag) { return tag & (slotCount - 1); }
+        static size_t slotOf(const DOM::DOMStringImpl* name)
+        {
+            const quintptr bits = quintptr(name);
+            return ((bits >> 4) ^ (bits >> 13)) & (slotCount - 1);
+        }
+        static size_t slotOf(const QString& text) { return qHash(text) & (slotCount - 1); }
+
+        std::array<quint32, slotCount> m_slots {};
+        QHash<Key, int> m_counts;
+    };
+    CountedNames<quint16> m_ancestorTags;
+    CountedNames<QString> m_ancestorIds;
+    CountedNames<DOM::DOMStringImpl*> m_ancestorClasses;
     std::vector<AncestorFrame> m_ancestorFrames; // from the root down
     std::vector<DOM::ElementImpl*> m_ancestorScratch;
     quint32 m_ancestorIdVersion = 0;
@@ -441,7 +496,7 @@ private:
         QRgb textColor = 0; // the document's, which "-orvel-text" gives
         qint64 paletteKey = 0; // the application palette's, which system colours read
     };
-    bool makeMatchedStyleKey(DOM::ElementImpl* element, const QVector<qint32>& matched, MatchedStyleKey& key);
+    bool makeMatchedStyleKey(DOM::ElementImpl* element, const std::vector<qint32>& matched, MatchedStyleKey& key);
     bool matchedStyleInputHolds() const;
     void keepMatchedStyle(const MatchedStyleKey& found, const RenderStyle* style);
     void clearMatchedStyles();
@@ -468,12 +523,12 @@ private:
     std::vector<MatchedStyle> m_matchedStyles;
     MatchedStyleInput m_matchedStyleInput;
     // The selectors that matched the element being styled, and its key (the parent not held).
-    QVector<qint32> m_matched;
+    std::vector<qint32> m_matched;
     MatchedStyleKey m_lookupKey;
     // Per selector: a rule of it has a content value that reads an attribute of the element; a rule of it has
     // an inherit value, which may read any of the parent's values.
-    QVector<bool> m_readsElement;
-    QVector<bool> m_readsWholeParent;
+    std::vector<quint8> m_readsElement;
+    std::vector<quint8> m_readsWholeParent;
 };
 
 } // namespace orvel

@@ -118,29 +118,22 @@ void CSSStyleSelector::pushAncestor(DOM::ElementImpl* ancestor)
                 frame.classes.push_back(classes->at(c).implementation());
         }
     }
-    ++m_ancestorTags[frame.tag];
+    m_ancestorTags.add(frame.tag);
     if (!frame.id.isNull())
-        ++m_ancestorIds[frame.id];
+        m_ancestorIds.add(frame.id);
     for (DOM::DOMStringImpl* name : frame.classes)
-        ++m_ancestorClasses[name];
+        m_ancestorClasses.add(name);
     m_ancestorFrames.push_back(std::move(frame));
-}
-
-template <class Map, class Key> static void dropOne(Map& map, const Key& key)
-{
-    auto found = map.find(key);
-    if (found != map.end() && --found.value() <= 0)
-        map.erase(found);
 }
 
 void CSSStyleSelector::popAncestor()
 {
     const AncestorFrame& frame = m_ancestorFrames.back();
-    dropOne(m_ancestorTags, frame.tag);
+    m_ancestorTags.drop(frame.tag);
     if (!frame.id.isNull())
-        dropOne(m_ancestorIds, frame.id);
+        m_ancestorIds.drop(frame.id);
     for (DOM::DOMStringImpl* name : frame.classes)
-        dropOne(m_ancestorClasses, name);
+        m_ancestorClasses.drop(name);
     m_ancestorFrames.pop_back();
 }
 
@@ -772,13 +765,18 @@ bool CSSStyleSelector::matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl
             return false;
         if (component->next() && component->relation() == ParsedSelector::SubSelector)
             return false;
-        static const int kinds[] = {FirstLine, FirstLetter, Selection, Before, After, Marker, Replaced};
-        m_matchedPseudo = kinds[component->pseudoType() - ParsedSelector::PseudoFirstLine];
+        m_matchedPseudo = pseudoElementKindOf(component->pseudoType());
         return true;
     }
     default:
         return false;
     }
+}
+
+int CSSStyleSelector::pseudoElementKindOf(int pseudoType)
+{
+    static const int kinds[] = {FirstLine, FirstLetter, Selection, Before, After, Marker, Replaced};
+    return kinds[pseudoType - ParsedSelector::PseudoFirstLine];
 }
 
 int CSSStyleSelector::linkStateOfSubject(DOM::NodeImpl* node)

@@ -389,7 +389,8 @@ int main(int argc, char** argv)
         auto* registered = benchmark::RegisterBenchmark(pass.benchmark, BM_Reference, pass.pass, pass.name);
         for (int size : {10000, 25000, 50000, 100000, 200000})
             registered->Arg(size);
-        registered->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+        // A single pass moves by tens of percent on a shared machine: the medians are taken over eleven.
+        registered->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(11)->ReportAggregatesOnly(true);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -301,8 +301,8 @@ private slots:
         QCOMPARE(wide->cachedAdvance(QLatin1Char('a')), 300);
         QCOMPARE(int(wide->widthPages[0]['a']), 255);
         QCOMPARE(wide->zeroWidth, 300);
+        wide->ref();
         wide->deref();
-        QVERIFY(!entry->fontsBySize.contains(300));
     }
 
     void testSharingAndRelease()
@@ -316,11 +316,39 @@ private slots:
             QCOMPARE(font->refCount, before + 1);
         }
         QCOMPARE(font->refCount, before);
-        // Rebinding to another size lets the last holder destroy the font.
+        // Rebinding to another size leaves the font idle, and the next request for it takes the same font.
         orvel::FontFamilyEntry* entry = font->family;
         a.pixelSize = 14;
         Font::update(a, 96);
-        QVERIFY(!entry->fontsBySize.contains(13));
+        QCOMPARE(font->refCount, 0);
+        QCOMPARE(entry->fontsBySize.value(13), font);
+        StyleFontData again = boundFont(13);
+        QCOMPARE(again.font, font);
+        QCOMPARE(font->refCount, 1);
+    }
+
+    void testIdleFontsAreBounded()
+    {
+        // Fonts let go one after the other: only the last ones are kept, the first is destroyed, and one that
+        // found a holder again while it was idle survives its turn in the queue.
+        orvel::FontFamilyEntry* entry = Font::familyEntry(registerTestFont(), 50, true);
+        Font* revived = entry->fontForSize(101);
+        revived->ref();
+        revived->deref();
+        revived->ref();
+        for (int size = 102; size < 102 + Font::IdleFontBound + 10; ++size) {
+            Font* font = entry->fontForSize(size);
+            font->ref();
+            font->deref();
+        }
+        QVERIFY(Font::idleFontCount() <= Font::IdleFontBound);
+        QVERIFY(!entry->fontsBySize.contains(102));
+        QVERIFY(entry->fontsBySize.contains(102 + Font::IdleFontBound + 9));
+        QCOMPARE(entry->fontsBySize.value(101), revived);
+        // Let go again after its turn came, it queues afresh.
+        revived->deref();
+        QCOMPARE(entry->fontsBySize.value(101), revived);
+        QCOMPARE(revived->refCount, 0);
     }
 
     void testReloadFamilies()

@@ -81,8 +81,6 @@ PageStyles::PageStyles(DOM::DocumentImpl* document, const QString& userStyleShee
     orvel::CSSStyleSelector* styleSelector = selector();
     computeBelow(
         document, styleSelector ? const_cast<orvel::RenderStyle*>(styleSelector->rootDefaultStyle()) : nullptr);
-    std::sort(m_styles.begin(), m_styles.end(),
-        [](const StyledNode& a, const StyledNode& b) { return std::less<const DOM::NodeImpl*>()(a.node, b.node); });
 }
 
 PageStyles::~PageStyles()
@@ -104,6 +102,12 @@ orvel::CSSStyleSelector* PageStyles::selector() const
 
 const PageStyles::StyledNode* PageStyles::find(const DOM::NodeImpl* node) const
 {
+    // Sorted when first looked into: a page styled and never read back needs no order.
+    if (!m_sorted) {
+        std::sort(m_styles.begin(), m_styles.end(),
+            [](const StyledNode& a, const StyledNode& b) { return std::less<const DOM::NodeImpl*>()(a.node, b.node); });
+        m_sorted = true;
+    }
     const auto found = std::lower_bound(
         m_styles.begin(), m_styles.end(), node, [](const StyledNode& styled, const DOM::NodeImpl* wanted) {
             return std::less<const DOM::NodeImpl*>()(styled.node, wanted);
@@ -130,6 +134,7 @@ void PageStyles::computeBelow(DOM::NodeImpl* node, orvel::RenderStyle* parentSty
             = styleSelector->computeElementStyle(static_cast<DOM::ElementImpl*>(child), parentStyle);
         style->ref();
         m_styles.push_back(StyledNode {child, style, nullptr});
+        m_sorted = false;
         computeBelow(child, style);
     }
 }

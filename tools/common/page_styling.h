@@ -101,9 +101,10 @@ private:
     const StyledNode* find(const DOM::NodeImpl* node) const;
 
     DOM::DocumentImpl* m_document;
-    // In the order of the nodes' addresses once made (in tree order while they are computed): one block for the
+    // In the order of the nodes' addresses once first looked into (in tree order until then): one block for the
     // whole page, where a hash took a node of its own per element and freed them in no useful order.
-    std::vector<StyledNode> m_styles;
+    mutable std::vector<StyledNode> m_styles;
+    mutable bool m_sorted = true;
     // Query styles of elements that were not styled here (added since).
     QHash<const DOM::NodeImpl*, orvel::RenderStyle*> m_queryStyles;
 };
