@@ -95,14 +95,13 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("removeEvery");
         QTest::newRow("few, every second removed") << 5 << 2;
-        QTest::newRow("as many as it looks through") << 16 << 3;
-        QTest::newRow("one more: positions kept in a table") << 17 << 2;
+        QTest::newRow("holes squeezed out") << 17 << 2;
         QTest::newRow("many, all removed") << 200 << 1;
-        QTest::newRow("many, every seventh removed") << 200 << 7;
+        QTest::newRow("many, every seventh removed: holes kept") << 200 << 7;
     }
 
-    // Insertion order, membership and the last item stay right whether the set looks its items up by scanning
-    // or by its table, and across the squeezing out of holes.
+    // Insertion order, membership and the last item stay right across removals, the squeezing out of holes and
+    // items put back.
     void orderedSetAcrossSizes()
     {
         QFETCH(int, count);
