@@ -362,15 +362,19 @@ void TestDocumentStyle::sheetListFollowsTheTree()
 // after content, each found where it ends up.
 void TestDocumentStyle::parsedSheetsInTreeOrder()
 {
+    auto sheetsInTree = [](DocumentImpl* document) {
+        QList<StyleSheetImpl*> sheets;
+        for (NodeImpl* node = document; node; node = node->traverseNextNode()) {
+            if (node->isElementNode() && node->id() == ID_STYLE)
+                sheets << static_cast<ElementImpl*>(node)->styleSheetSource()->sheet();
+        }
+        return sheets;
+    };
     auto* document = parsedDocument<HTMLDocumentImpl>(
         QStringLiteral("<html><head><style>.a{}</style></head><body><p>one</p><style>.b{}</style>"
                        "<table><style>.c{}</style><tr><td>two</td></tr></table>"
                        "<div><p><style>.d{}</style></p></div><style>.e{}</style></body></html>"));
-    QList<StyleSheetImpl*> inTree;
-    for (NodeImpl* node = document; node; node = node->traverseNextNode()) {
-        if (node->isElementNode() && node->id() == ID_STYLE)
-            inTree << static_cast<ElementImpl*>(node)->styleSheetSource()->sheet();
-    }
+    QList<StyleSheetImpl*> inTree = sheetsInTree(document);
     QCOMPARE(inTree.size(), 5);
     QVERIFY(!inTree.contains(nullptr));
     document->rebuildStyleSheetList(true);
@@ -387,6 +391,23 @@ void TestDocumentStyle::parsedSheetsInTreeOrder()
     document->rebuildStyleSheetList(true);
     QCOMPARE(document->styleSheets()->length(), 6u);
     QCOMPARE(document->styleSheets()->sheets().first(), style->styleSheetSource()->sheet());
+
+    // One imported from another document, with its text, counts where it is put.
+    auto* other = parsedDocument<HTMLDocumentImpl>(QStringLiteral("<html><head><style>.g{}</style></head></html>"));
+    NodeImpl* foreign = other->documentElement()->firstChild()->firstChild();
+    NodeImpl* imported = document->importNode(foreign, true, &code);
+    const NodeRef importedHolder(imported);
+    QVERIFY(imported && !code);
+    NodeImpl* body = document->body();
+    body->insertBefore(imported, body->firstChild()->nextSibling(), code);
+    QCOMPARE(code, 0);
+    document->rebuildStyleSheetList(true);
+    inTree = sheetsInTree(document);
+    QCOMPARE(inTree.size(), 7);
+    QVERIFY(!inTree.contains(nullptr));
+    QCOMPARE(document->styleSheets()->sheets(), inTree);
+    QCOMPARE(other->styleSheets()->length(), 1u);
+    other->deref();
     document->deref();
 }
 
