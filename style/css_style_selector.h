@@ -276,6 +276,10 @@ private:
         // matched without being read. NoPseudo for the element itself, else the pseudo-element; -1 for any other
         // selector.
         qint8 matchesEveryElement = -1;
+        // A selector that is one state test of the element itself (":root", ":focus"): that test alone, which
+        // records nothing for the element being styled.
+        enum StateTest : quint8 { NoStateTest, RootTest, FocusTest };
+        quint8 stateTest = NoStateTest;
     };
     // The pseudo-element a pseudo-element selector's type stands for.
     static int pseudoElementKindOf(int pseudoType);
