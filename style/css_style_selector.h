@@ -295,6 +295,9 @@ private:
     bool passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
     bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
+    // Whether the compound starting at component fails on node at its first test (tag, or a first class): the
+    // walks over ancestors and siblings skip those nodes without reading the compound further.
+    bool failsFirstTest(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
     int linkStateOfSubject(DOM::NodeImpl* node);
     void updateFont();
 
