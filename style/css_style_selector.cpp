@@ -580,6 +580,12 @@ void CSSStyleSelector::buildRuleIndex()
                 && selector->pseudoType() >= DOM::ParsedSelector::PseudoFirstLine
                 && selector->pseudoType() <= DOM::ParsedSelector::PseudoReplaced) {
                 check.matchesEveryElement = qint8(pseudoElementKindOf(selector->pseudoType()));
+            } else if (selector->match() == DOM::ParsedSelector::PseudoClass
+                && selector->tagLocalId() == DOM::ParsedSelector::anyName) {
+                if (selector->pseudoType() == DOM::ParsedSelector::PseudoRoot)
+                    check.stateTest = SubjectCheck::RootTest;
+                else if (selector->pseudoType() == DOM::ParsedSelector::PseudoFocus)
+                    check.stateTest = SubjectCheck::FocusTest;
             }
         }
         qint32* head;
@@ -942,7 +948,8 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             tracker->removeDependent(element);
     }
 
-    RenderStyle* rootRendered = rendererStyle(m_document->documentElement());
+    DOM::NodeImpl* documentElement = m_document->documentElement();
+    RenderStyle* rootRendered = rendererStyle(documentElement);
     m_rootStyle = rootRendered ? rootRendered : m_rootDefaultStyle;
 
     collectCandidates(element);
@@ -965,6 +972,12 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             continue;
         if (check.matchesEveryElement >= 0) {
             m_matchedPseudo = check.matchesEveryElement;
+        } else if (check.stateTest == SubjectCheck::RootTest) {
+            if (element != documentElement)
+                continue;
+        } else if (check.stateTest == SubjectCheck::FocusTest) {
+            if (!element->focused())
+                continue;
         } else {
             if (check.attribute && !(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
                 continue;

@@ -276,6 +276,10 @@ private:
         // matched without being read. NoPseudo for the element itself, else the pseudo-element; -1 for any other
         // selector.
         qint8 matchesEveryElement = -1;
+        // A selector that is one state test of the element itself (":root", ":focus"): that test alone, which
+        // records nothing for the element being styled.
+        enum StateTest : quint8 { NoStateTest, RootTest, FocusTest };
+        quint8 stateTest = NoStateTest;
     };
     // The pseudo-element a pseudo-element selector's type stands for.
     static int pseudoElementKindOf(int pseudoType);
@@ -291,6 +295,9 @@ private:
     bool passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
     bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
+    // Whether the compound starting at component fails on node at its first test (tag, or a first class): the
+    // walks over ancestors and siblings skip those nodes without reading the compound further.
+    bool failsFirstTest(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
     int linkStateOfSubject(DOM::NodeImpl* node);
     void updateFont();
 

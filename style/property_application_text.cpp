@@ -79,7 +79,7 @@ void CSSStyleSelector::applyFontSize(CSSValueImpl* value)
     Q_UNUSED(value);
     RenderStyle* s = m_style;
     CSSPrimitiveValueImpl* p = m_primitive;
-    const int medium = m_fontSizes.size() > 3 ? m_fontSizes[3] : 16;
+    const int medium = m_fontSizes.size() > 3 ? m_fontSizes.at(3) : 16;
     int size;
     if (m_isInherit) {
         size = m_parentStyle->fontData().pixelSize;
@@ -91,7 +91,7 @@ void CSSStyleSelector::applyFontSize(CSSValueImpl* value)
         const int base = hasParentNode() ? m_parentStyle->fontData().pixelSize : medium;
         if (ident >= DOM::CSS_VAL_XX_SMALL && ident <= DOM::CSS_VAL_ORVEL_XXX_LARGE) {
             const int index = ident - DOM::CSS_VAL_XX_SMALL;
-            size = index < m_fontSizes.size() ? m_fontSizes[index] : medium;
+            size = index < m_fontSizes.size() ? m_fontSizes.at(index) : medium;
         } else if (ident == DOM::CSS_VAL_SMALLER || ident == DOM::CSS_VAL_LARGER) {
             size = relativeFontSize(m_fontSizes, base, ident == DOM::CSS_VAL_LARGER);
         } else {
@@ -138,7 +138,7 @@ void CSSStyleSelector::applyFontShorthand(CSSValueImpl* value)
     if (m_isInitial) {
         StyleFontData font = s->fontData();
         font.family = standardFamily();
-        font.pixelSize = qint16(m_fontSizes.size() > 3 ? m_fontSizes[3] : 16);
+        font.pixelSize = qint16(m_fontSizes.size() > 3 ? m_fontSizes.at(3) : 16);
         font.setItalic(false);
         font.setSmallCaps(false);
         font.setWeight(50);

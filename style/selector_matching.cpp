@@ -265,6 +265,15 @@ int CSSStyleSelector::matchChain(
     return result;
 }
 
+bool CSSStyleSelector::failsFirstTest(DOM::ParsedSelector* component, DOM::NodeImpl* node) const
+{
+    // The tag and a first class are the first things the compound tests, and their failure records nothing.
+    const quint16 tag = component->tagLocalId();
+    if (tag != ParsedSelector::anyName && DOM::localNamePart(node->id()) != tag)
+        return true;
+    return component->match() == ParsedSelector::Class && !matchAttribute(component, node);
+}
+
 int CSSStyleSelector::matchRelation(DOM::ParsedSelector* sel, DOM::NodeImpl* node, bool ancestorFilter)
 {
     const int relation = sel->relation();
@@ -280,6 +289,8 @@ int CSSStyleSelector::matchRelation(DOM::ParsedSelector* sel, DOM::NodeImpl* nod
                 return ChainFailsForGood;
         }
         for (DOM::NodeImpl* n = node->parentNode(); isElement(n); n = n->parentNode()) {
+            if (failsFirstTest(next, n))
+                continue;
             const int result = matchChain(next, n, ancestorFilter, false);
             if (result != ChainFailsHere)
                 return result;
@@ -333,6 +344,8 @@ int CSSStyleSelector::matchRelation(DOM::ParsedSelector* sel, DOM::NodeImpl* nod
                     recordDependency(dependency.first, dependency.second);
                 break;
             }
+            if (failsFirstTest(next, sibling))
+                continue;
             result = matchChain(next, sibling, false, false);
             if (result != ChainFailsHere)
                 break;

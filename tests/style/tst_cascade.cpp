@@ -34,6 +34,7 @@ private slots:
     void repeatedRulesSharePseudoStyles();
     void rulesWithAttributesAndAncestors_data();
     void rulesWithAttributesAndAncestors();
+    void bareFocusRule();
 };
 
 void CascadeTest::order_data()
@@ -443,6 +444,12 @@ void CascadeTest::rulesWithAttributesAndAncestors_data()
         << "<style>.k em { color: red }</style><div class=k><p id=a>1<em id=b>2</em></p></div>"
            "<div class=j><em id=c>3</em></div><em id=d class=k>4</em>"
         << "b";
+    QTest::newRow("bare tag") << false
+                              << "<style>em { color: red }</style><p id=a>1<em id=b>2</em></p><em id=c>3</em>"
+                                 "<b id=d>4</b>"
+                              << "b c";
+    QTest::newRow("root") << false << "<style>:root { color: red }</style><html id=a><p id=b>1</p>"
+                          << "a";
     QTest::newRow("child of a tag, through an implied row group")
         << true << "<style>table > tr { color: red }</style><table><tr id=a><td id=b>1</td></tr></table>"
         << "a";
@@ -467,6 +474,29 @@ void CascadeTest::rulesWithAttributesAndAncestors()
             found << id;
     }
     QCOMPARE(found.join(QLatin1Char(' ')), red);
+}
+
+// A bare :focus follows the element's focus, whatever was worked out for an element with the same rules before.
+void CascadeTest::bareFocusRule()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>:focus { color: red }</style>"
+                                   "<p id=a>1</p><p id=b>2</p>"));
+    orvel::CSSStyleSelector* selector = page.styles().selector();
+    DOM::ElementImpl* b = page.element(QStringLiteral("b"));
+    orvel::RenderStyle* parent = page.styles().styleOf(b->parentNode());
+    QVERIFY(parent);
+    const QColor red(255, 0, 0);
+    QVERIFY(page.style(QStringLiteral("a"))->color() != red);
+    b->setFocus(true);
+    orvel::RenderStyle* focused = selector->computeElementStyle(b, parent);
+    focused->ref();
+    QCOMPARE(focused->color(), red);
+    b->setFocus(false);
+    orvel::RenderStyle* unfocused = selector->computeElementStyle(b, parent);
+    unfocused->ref();
+    QVERIFY(unfocused->color() != red);
+    focused->deref();
+    unfocused->deref();
 }
 
 QTEST_MAIN(CascadeTest)
