@@ -129,6 +129,7 @@ DocumentImpl::~DocumentImpl()
         m_addedStyleSheets->deref();
         m_addedStyleSheets = nullptr;
     }
+    m_styleSheetOwners.clear();
     removeChildren();
     // After the tree: inline declarations of the elements that just went had it as parent.
     if (m_elementSheet) {
@@ -172,6 +173,7 @@ void DocumentImpl::deleteSelf()
     m_formControls.clear();
     m_elementsById.clear();
     m_namedElements.clear();
+    m_styleSheetOwners.clear();
     removeChildrenAsDocumentGoes();
     delete m_tokenizer;
     m_tokenizer = nullptr;
@@ -505,7 +507,13 @@ ElementImpl* DocumentImpl::createHTMLElement(const DOMString& tagName, bool lowe
 ElementImpl* DocumentImpl::createHTMLElementById(quint16 tagId)
 {
     const HTMLElementMaker maker = tagId >= 1 && tagId <= 108 ? htmlElementMakers().value(tagId) : nullptr;
-    return maker ? maker(this, tagId) : new HTMLGenericElementImpl(this, tagId);
+    if (!maker)
+        return new HTMLGenericElementImpl(this, tagId);
+    ElementImpl* element = maker(this, tagId);
+    // A maker registered from outside may give the tag a class that does not know it brings sheets.
+    if (element && isStyleSheetOwnerTag(xhtmlNamespace, tagId))
+        element->markStyleSheetOwner();
+    return element;
 }
 
 ElementImpl* DocumentImpl::createSVGElement(const NameIdTriple& name)

@@ -6,6 +6,7 @@
 #include "core/node_base_impl.h"
 #include "core/node_list_impl.h"
 #include "core/ordered_node_set.h"
+#include "core/style_sheet_owner_list.h"
 #include "loader/cached_object.h"
 #include "view/orvel_view.h"
 
@@ -130,6 +131,9 @@ public:
     // instructions and the added sheets, keeping the preferred or selected set. Before the
     // document is attached only a forced rebuild runs; otherwise the list is marked dirty.
     void rebuildStyleSheetList(bool force = true);
+    // The nodes of the tree that rebuildStyleSheetList visits; they enter and leave it as they enter and leave
+    // the tree.
+    StyleSheetOwnerList& styleSheetOwners() { return m_styleSheetOwners; }
     void recreateStyleSelector();
     void setUserStyleSheet(const QString& text);
     QString userStyleSheet() const { return m_userStyleSheetText; }
@@ -479,6 +483,7 @@ private:
     QPaintDevice* m_paintDevice = nullptr;
     StyleSheetListImpl* m_styleSheets = nullptr;
     StyleSheetListImpl* m_addedStyleSheets = nullptr;
+    StyleSheetOwnerList m_styleSheetOwners;
     QStringList m_availableSheetSets;
     QString m_userStyleSheetText;
     QString m_printStyleSheetText;

@@ -25,6 +25,8 @@
 
 #include <QPaintDevice>
 
+#include <vector>
+
 namespace DOM {
 
 namespace {
@@ -85,6 +87,9 @@ void DocumentImpl::rebuildStyleSheetList(bool force)
     if (preferred.isEmpty() && !m_preferredSheetSet.isEmpty())
         preferred = m_preferredSheetSet.string();
 
+    // A copy of the owners, taken once: both passes visit the same nodes, and enabling a sheet on the way may
+    // start a nested rebuild, which may put the document's list back in order.
+    const std::vector<NodeImpl*> owners = m_styleSheetOwners.inDocumentOrder(this);
     QList<StyleSheetImpl*> collected;
     for (int pass = 0; pass < 2; ++pass) {
         collected.clear();
@@ -93,8 +98,8 @@ void DocumentImpl::rebuildStyleSheetList(bool force)
         QStringList titles;
         bool sawBody = false;
 
-        // The whole document is walked: real pages put link and style elements in the body too.
-        for (NodeImpl* node = this; node; node = node->traverseNextNode()) {
+        // Real pages put link and style elements in the body too: every owner in the tree counts.
+        for (NodeImpl* node : owners) {
             StyleSheetImpl* sheet = nullptr;
             QString title;
             if (node->nodeType() == PROCESSING_INSTRUCTION_NODE) {

@@ -446,7 +446,16 @@ void NodeBaseImpl::removeChild(NodeImpl* oldChild, int& exceptionCode)
 
     // Unless a listener has meanwhile put it back into a document, the subtree has left it.
     if (oldChild->inDocument() && !rootIsDocument(oldChild)) {
-        for (const NodeRef& node : subtreeOf(oldChild))
+        const QVector<NodeRef> subtree = subtreeOf(oldChild);
+        // The subtree's sheet owners all leave the document's list before the first of them hears of it: the
+        // sheet update that one starts must not find the others, which are no longer in the tree either.
+        if (DocumentImpl* doc = document()) {
+            for (const NodeRef& node : subtree) {
+                if (node->flag(StyleSheetOwnerFlag))
+                    doc->styleSheetOwners().remove(node.get());
+            }
+        }
+        for (const NodeRef& node : subtree)
             node->removedFromDocument();
     }
 }
@@ -609,6 +618,12 @@ void NodeBaseImpl::dispatchChildInsertedEvents(NodeImpl* child, int& exceptionCo
     // node outside the document reaches only that node, and listeners on the new parent and
     // its ancestors must hear the insertion.
     const QVector<NodeRef> subtree = intoDocument ? subtreeOf(child) : QVector<NodeRef>();
+    // The subtree's sheet owners all join the document's list before the first of them hears of the insertion:
+    // the sheet update that one starts must find the others, which are in the tree already.
+    for (const NodeRef& node : subtree) {
+        if (node->flag(StyleSheetOwnerFlag))
+            doc->styleSheetOwners().add(node.get());
+    }
     for (const NodeRef& node : subtree)
         node->insertedIntoDocument();
 

@@ -39,6 +39,9 @@ NodeImpl::~NodeImpl()
     }
     if ((m_previous || m_next) && m_document && static_cast<NodeImpl*>(m_document) != this)
         m_document->noteStyleInputChange();
+    // Every path out of the tree tells the node; this is the last guard against a dangling entry.
+    if (flag(StyleSheetOwnerFlag))
+        leaveStyleSheetOwners();
     if (m_previous)
         m_previous->m_next = nullptr;
     if (m_next)
@@ -54,10 +57,24 @@ void NodeImpl::setDocument(DocumentImpl* document)
         return;
     if (document)
         document->nodeRef();
+    if (flag(StyleSheetOwnerFlag))
+        leaveStyleSheetOwners();
     DocumentImpl* old = m_document;
     m_document = document;
     if (old)
         old->nodeDeref();
+}
+
+void NodeImpl::joinStyleSheetOwners()
+{
+    if (m_document)
+        m_document->styleSheetOwners().add(this);
+}
+
+void NodeImpl::leaveStyleSheetOwners()
+{
+    if (m_document)
+        m_document->styleSheetOwners().remove(this);
 }
 
 bool NodeImpl::hasQualifiedName(const NameIdTriple& name) const

@@ -51,6 +51,9 @@ public:
         SelfDependencyFlag = 15,
         HasExtraDataFlag = 16,
         InlineStyleStaleFlag = 17,
+        // A node that can bring its document a style sheet: a processing instruction, or an element whose id
+        // is that of an HTML link, style or body. Set once, when the node is made.
+        StyleSheetOwnerFlag = 18,
     };
 
     enum NodeType {
@@ -167,11 +170,21 @@ public:
     virtual void restoreFormState(const QString& state) { Q_UNUSED(state); }
     // Form controls: the user changed the control since it was loaded.
     virtual bool formStateModified() const { return false; }
-    virtual void insertedIntoDocument() { setFlag(InDocumentFlag, true); }
+    virtual void insertedIntoDocument()
+    {
+        setFlag(InDocumentFlag, true);
+        if (flag(StyleSheetOwnerFlag))
+            joinStyleSheetOwners();
+    }
     // A kind that overrides removedFromDocument beyond what every element does (forget its ids)
     // calls hearRemovalFromDocument() in its constructor: when a container drops all its children
     // at once, the other nodes are told without a call.
-    virtual void removedFromDocument() { setFlag(InDocumentFlag, false); }
+    virtual void removedFromDocument()
+    {
+        setFlag(InDocumentFlag, false);
+        if (flag(StyleSheetOwnerFlag))
+            leaveStyleSheetOwners();
+    }
     // What removedFromDocument does for this kind: nothing but the flag, what every element does,
     // or something of its own.
     enum class RemovalNotice : unsigned char { FlagOnly, ElementIds, Own };
@@ -281,6 +294,13 @@ protected:
     void hearChildrenChanged() { m_hearsChildrenChanged = true; }
     void hearRemovalFromDocument() { m_removalNotice = RemovalNotice::Own; }
     void setRemovalNotice(RemovalNotice notice) { m_removalNotice = notice; }
+    // Makes the node one its document visits when it collects its sheets, from its insertion into the tree
+    // to its removal. Such a node hears its removal itself, on every path that takes it out.
+    void markStyleSheetOwner()
+    {
+        setFlag(StyleSheetOwnerFlag, true);
+        hearRemovalFromDocument();
+    }
 
     // Unlinking by the parent, without any notice.
     void clearTreeLinks()
@@ -291,6 +311,9 @@ protected:
     }
 
 private:
+    void joinStyleSheetOwners();
+    void leaveStyleSheetOwners();
+
     DocumentImpl* m_document;
     NodeImpl* m_previous = nullptr;
     NodeImpl* m_next = nullptr;

@@ -51,6 +51,16 @@ public:
         m_positions.clear();
     }
 
+    // The item appended last of those still in the set; null when it is empty.
+    T* last() const
+    {
+        for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+            if (*it)
+                return *it;
+        }
+        return nullptr;
+    }
+
     template <class Function> void forEach(Function function) const
     {
         for (T* item : m_items) {

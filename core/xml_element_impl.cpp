@@ -15,6 +15,9 @@ XMLElementImpl::XMLElementImpl(DocumentImpl* document, quint16 namespaceId, quin
     if (m_namespaceId != NameIdTable::noId)
         nameTable(NameTableKind::Namespace)->refId(m_namespaceId);
     setPrefixId(prefixId);
+    // The document finds its sheets by element name: an XHTML body made generic still counts.
+    if (isStyleSheetOwnerTag(m_namespaceId, m_localNameId))
+        markStyleSheetOwner();
 }
 
 XMLElementImpl::~XMLElementImpl()

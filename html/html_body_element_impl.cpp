@@ -68,7 +68,7 @@ const WindowHandler windowHandlers[] = {
 HTMLBodyElementImpl::HTMLBodyElementImpl(DocumentImpl* document)
     : HTMLElementImpl(document)
 {
-    hearRemovalFromDocument();
+    markStyleSheetOwner();
 }
 
 HTMLBodyElementImpl::~HTMLBodyElementImpl()

@@ -11,6 +11,8 @@ HTMLGenericElementImpl::HTMLGenericElementImpl(DocumentImpl* document, quint16 t
 {
     if (m_tagId != 0xFFFF)
         nameTable(NameTableKind::LocalName)->refId(m_tagId);
+    if (isStyleSheetOwnerTag(xhtmlNamespace, m_tagId))
+        markStyleSheetOwner();
 }
 
 HTMLGenericElementImpl::~HTMLGenericElementImpl()

@@ -53,7 +53,7 @@ bool mediaMayApply(const QString& media)
 HTMLLinkElementImpl::HTMLLinkElementImpl(DocumentImpl* document)
     : HTMLElementImpl(document)
 {
-    hearRemovalFromDocument();
+    markStyleSheetOwner();
 }
 
 HTMLLinkElementImpl::~HTMLLinkElementImpl()

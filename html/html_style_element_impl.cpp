@@ -12,7 +12,7 @@ namespace DOM {
 HTMLStyleElementImpl::HTMLStyleElementImpl(DocumentImpl* document)
     : HTMLElementImpl(document)
 {
-    hearRemovalFromDocument();
+    markStyleSheetOwner();
     hearChildrenChanged();
 }
 

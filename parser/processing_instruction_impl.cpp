@@ -14,6 +14,7 @@ namespace DOM {
 ProcessingInstructionImpl::ProcessingInstructionImpl(DocumentImpl* document)
     : NodeImpl(document)
 {
+    markStyleSheetOwner();
 }
 
 ProcessingInstructionImpl::ProcessingInstructionImpl(
@@ -22,6 +23,7 @@ ProcessingInstructionImpl::ProcessingInstructionImpl(
     , m_target(target)
     , m_data(data)
 {
+    markStyleSheetOwner();
 }
 
 ProcessingInstructionImpl::~ProcessingInstructionImpl()

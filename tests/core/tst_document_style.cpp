@@ -1,8 +1,12 @@
 #include "document_test_support.h"
 
+#include "core/character_data_impl.h"
 #include "core/local_name_ids.h"
+#include "core/node_ref.h"
+#include "core/xml_document_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "html/html_document_impl.h"
+#include "parser/processing_instruction_impl.h"
 #include "parser/tokenizer.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
@@ -46,6 +50,93 @@ void buildSheets(RenderedDocument& page, const QStringList& notation)
     }
 }
 
+// Runs a script of tree changes on the page, one step per item: "link PARENT LABEL [TITLE]", "style ...",
+// "div PARENT LABEL" append a new node ("none" as PARENT leaves it outside the tree), "before REF KIND LABEL
+// [TITLE]" inserts a new node before REF, "divs PARENT N" appends N empty divs, "move LABEL PARENT" and
+// "moveBefore LABEL REF" move a node, "replace OLD KIND LABEL" puts a new node in OLD's place and
+// "remove LABEL" takes one out. PARENT and REF are head, body, html or the label of a node made earlier.
+void runTreeScript(RenderedDocument& page, const QStringList& steps, QHash<QString, NodeRef>& nodes)
+{
+    DocumentImpl* document = page.document.get();
+    auto named = [&](const QString& name) -> NodeImpl* {
+        if (name == QLatin1String("head"))
+            return page.head;
+        if (name == QLatin1String("body"))
+            return page.body;
+        if (name == QLatin1String("html"))
+            return page.html;
+        return nodes.value(name).get();
+    };
+    auto make = [&](const QString& kind, const QString& label, const QString& title) -> NodeImpl* {
+        NodeImpl* node;
+        if (kind == QLatin1String("div")) {
+            node = new XMLElementImpl(document, xhtmlNamespace, ID_DIV, emptyPrefix);
+        } else {
+            auto* element = new SheetElement(document, kind == QLatin1String("style") ? ID_STYLE : ID_LINK);
+            element->makeSheet(label);
+            node = element;
+        }
+        nodes.insert(label, NodeRef(node));
+        int code = 0;
+        if (!title.isEmpty())
+            static_cast<ElementImpl*>(node)->setAttribute(DOMString("title"), DOMString(title), code);
+        return node;
+    };
+    for (const QString& step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        const QString& op = words[0];
+        int code = 0;
+        if (op == QLatin1String("link") || op == QLatin1String("style") || op == QLatin1String("div")) {
+            NodeImpl* node = make(op, words[2], words.value(3));
+            if (words[1] != QLatin1String("none"))
+                named(words[1])->appendChild(node, code);
+        } else if (op == QLatin1String("before")) {
+            NodeImpl* ref = named(words[1]);
+            ref->parentNode()->insertBefore(make(words[2], words[3], words.value(4)), ref, code);
+        } else if (op == QLatin1String("divs")) {
+            for (int i = words[2].toInt(); i > 0; --i)
+                named(words[1])->appendChild(new XMLElementImpl(document, xhtmlNamespace, ID_DIV, emptyPrefix), code);
+        } else if (op == QLatin1String("move")) {
+            named(words[2])->appendChild(named(words[1]), code);
+        } else if (op == QLatin1String("moveBefore")) {
+            NodeImpl* ref = named(words[2]);
+            ref->parentNode()->insertBefore(named(words[1]), ref, code);
+        } else if (op == QLatin1String("replace")) {
+            NodeImpl* old = named(words[1]);
+            old->parentNode()->replaceChild(make(words[2], words[3], words.value(4)), old, code);
+        } else if (op == QLatin1String("remove")) {
+            NodeImpl* node = named(words[1]);
+            node->parentNode()->removeChild(node, code);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+        QVERIFY2(!code, qPrintable(step));
+    }
+}
+
+// The sheets of the page's sheet elements as a walk of the tree meets them, untitled ones only.
+QStringList untitledSheetsInTreeOrder(DocumentImpl* document)
+{
+    QStringList labels;
+    for (NodeImpl* node = document; node; node = node->traverseNextNode()) {
+        auto* element = dynamic_cast<SheetElement*>(node);
+        if (element && element->sheet() && element->getAttribute(DOMString("title")).isEmpty())
+            labels << element->sheet()->href().string();
+    }
+    return labels;
+}
+
+// A document of the given kind with one reference, made from markup by its own tokenizer.
+template <class Document> Document* parsedDocument(const QString& markup)
+{
+    auto* document = new Document();
+    document->ref();
+    document->open(true);
+    document->write(markup);
+    document->close();
+    return document;
+}
+
 class CountingTokenizer : public IdleTokenizer {
 public:
     void resumePendingScripts() override { ++resumed; }
@@ -84,6 +175,13 @@ private slots:
     void sheetSets_data();
     void sheetSets();
     void htmlSheetsInTheBodyApply();
+    void sheetListFollowsTheTree_data();
+    void sheetListFollowsTheTree();
+    void parsedSheetsInTreeOrder();
+    void xmlInstructionsAndXHTMLElements();
+    void bodySeenEndsAnUnknownSet_data();
+    void bodySeenEndsAnUnknownSet();
+    void ownersThatGoLeaveNoTrace();
     void detachedDocumentKeepsItsList();
     void addedSheets();
     void pendingSheetsDeferTheUpdate();
@@ -194,6 +292,255 @@ void TestDocumentStyle::htmlSheetsInTheBodyApply()
     QCOMPARE(labels, QStringList({"head link", "link colours", "body style", "body link", "after body"}));
     document->detach();
     document->deref();
+}
+
+void TestDocumentStyle::sheetListFollowsTheTree_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("applied");
+    QTest::addColumn<QStringList>("sets");
+
+    const QString basic = QStringLiteral("Basic Page Style");
+    QTest::newRow("head, body and after the body")
+        << QStringList {"link head a", "style body b", "link body c", "style html d"}
+        << QStringList {"a", "b", "c", "d"} << QStringList {basic};
+    QTest::newRow("inserted before an earlier sheet")
+        << QStringList {"link head a", "style body b", "before a style c", "before b link d"}
+        << QStringList {"c", "a", "d", "b"} << QStringList {basic};
+    QTest::newRow("inserted into the head after body sheets") << QStringList {"style body b", "link head a",
+        "style head c"} << QStringList {"a", "c", "b"} << QStringList {basic};
+    QTest::newRow("siblings far apart") << QStringList {"style body a", "divs body 100", "style body b",
+        "before b style c", "divs body 100", "before a link d"}
+                                        << QStringList {"d", "a", "c", "b"} << QStringList {basic};
+    QTest::newRow("removed") << QStringList {"link head a", "style body b", "link body c", "remove b"}
+                             << QStringList {"a", "c"} << QStringList {basic};
+    QTest::newRow("removed and put back") << QStringList {"link head a", "link body b", "remove a", "move a body"}
+                                          << QStringList {"b", "a"} << QStringList {basic};
+    QTest::newRow("moved forward and back")
+        << QStringList {"link head a", "style body b", "link body c", "move a body", "moveBefore a b", "move b head"}
+        << QStringList {"b", "a", "c"} << QStringList {basic};
+    QTest::newRow("replaced") << QStringList {"link head a", "link head b", "link head c", "replace b style d"}
+                              << QStringList {"a", "d", "c"} << QStringList {basic};
+    QTest::newRow("subtree inserted whole") << QStringList {"link head a", "style body z", "div none box",
+        "style box b", "div box inner", "link inner c", "moveBefore box z"}
+                                            << QStringList {"a", "b", "c", "z"} << QStringList {basic};
+    QTest::newRow("subtree removed whole")
+        << QStringList {"link head a", "div body box", "style box b", "link box c", "style body z", "remove box"}
+        << QStringList {"a", "z"} << QStringList {basic};
+    QTest::newRow("subtree moved whole") << QStringList {"link head a", "div body box", "style box b", "style body z",
+        "move box head"} << QStringList {"a", "b", "z"}
+                                         << QStringList {basic};
+    // The first titled sheet in tree order names the preferred set, wherever it was added from.
+    QTest::newRow("preferred set by tree order")
+        << QStringList {"link body a A", "link head b B", "link body c", "link head d A"} << QStringList {"b", "c"}
+        << QStringList {basic, "B", "A"};
+    QTest::newRow("preferred set moves with its sheet") << QStringList {"link head a A", "link head b B", "move a body"}
+                                                        << QStringList {"b"} << QStringList {basic, "B", "A"};
+    QTest::newRow("preferred set gone with its sheet") << QStringList {"link head a A", "link head b B", "style body c",
+        "remove a"} << QStringList {"b", "c"} << QStringList {basic, "B"};
+}
+
+// The document finds the sheets of link and style elements wherever DOM calls put them, in tree order.
+void TestDocumentStyle::sheetListFollowsTheTree()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, applied);
+    QFETCH(QStringList, sets);
+
+    RenderedDocument page;
+    QHash<QString, NodeRef> nodes;
+    runTreeScript(page, steps, nodes);
+    page.document->rebuildStyleSheetList(false);
+    QCOMPARE(page.appliedSheets(), applied);
+    QCOMPARE(page.document->availableStyleSheets(), sets);
+    // A second rebuild reads the list as the first one left it.
+    page.document->rebuildStyleSheetList(false);
+    QCOMPARE(page.appliedSheets(), applied);
+}
+
+// What the tree builder makes: style elements in the head, the body, a table (which hands it to the head) and
+// after content, each found where it ends up.
+void TestDocumentStyle::parsedSheetsInTreeOrder()
+{
+    auto sheetsInTree = [](DocumentImpl* document) {
+        QList<StyleSheetImpl*> sheets;
+        for (NodeImpl* node = document; node; node = node->traverseNextNode()) {
+            if (node->isElementNode() && node->id() == ID_STYLE)
+                sheets << static_cast<ElementImpl*>(node)->styleSheetSource()->sheet();
+        }
+        return sheets;
+    };
+    auto* document = parsedDocument<HTMLDocumentImpl>(
+        QStringLiteral("<html><head><style>.a{}</style></head><body><p>one</p><style>.b{}</style>"
+                       "<table><style>.c{}</style><tr><td>two</td></tr></table>"
+                       "<div><p><style>.d{}</style></p></div><style>.e{}</style></body></html>"));
+    QList<StyleSheetImpl*> inTree = sheetsInTree(document);
+    QCOMPARE(inTree.size(), 5);
+    QVERIFY(!inTree.contains(nullptr));
+    document->rebuildStyleSheetList(true);
+    QCOMPARE(document->styleSheets()->sheets(), inTree);
+
+    // A style element a script puts at the top of the head comes first.
+    ElementImpl* style = document->createElement(DOMString("style"));
+    const NodeRef holder(style);
+    int code = 0;
+    style->appendChild(new TextImpl(document, DOMString(".f{}")), code);
+    NodeImpl* head = document->documentElement()->firstChild();
+    head->insertBefore(style, head->firstChild(), code);
+    QCOMPARE(code, 0);
+    document->rebuildStyleSheetList(true);
+    QCOMPARE(document->styleSheets()->length(), 6u);
+    QCOMPARE(document->styleSheets()->sheets().first(), style->styleSheetSource()->sheet());
+
+    // One imported from another document, with its text, counts where it is put.
+    auto* other = parsedDocument<HTMLDocumentImpl>(QStringLiteral("<html><head><style>.g{}</style></head></html>"));
+    NodeImpl* foreign = other->documentElement()->firstChild()->firstChild();
+    NodeImpl* imported = document->importNode(foreign, true, &code);
+    const NodeRef importedHolder(imported);
+    QVERIFY(imported && !code);
+    NodeImpl* body = document->body();
+    body->insertBefore(imported, body->firstChild()->nextSibling(), code);
+    QCOMPARE(code, 0);
+    document->rebuildStyleSheetList(true);
+    inTree = sheetsInTree(document);
+    QCOMPARE(inTree.size(), 7);
+    QVERIFY(!inTree.contains(nullptr));
+    QCOMPARE(document->styleSheets()->sheets(), inTree);
+    QCOMPARE(other->styleSheets()->length(), 1u);
+    other->deref();
+    document->deref();
+}
+
+// In an XML document the xml-stylesheet instructions and the XHTML elements made by name count like those of an
+// HTML page; an instruction that names an element of the document takes its sheet from that element's text.
+void TestDocumentStyle::xmlInstructionsAndXHTMLElements()
+{
+    auto* document = parsedDocument<XMLDocumentImpl>(
+        QStringLiteral("<?xml-stylesheet href=\"#inline\" type=\"text/css\"?>"
+                       "<root xmlns:h=\"http://www.w3.org/1999/xhtml\"><h:style>.a{}</h:style>"
+                       "<data id=\"inline\">.b{} .c{}</data></root>"));
+    auto* instruction = static_cast<ProcessingInstructionImpl*>(document->firstChild());
+    QCOMPARE(instruction->nodeType(), NodeImpl::PROCESSING_INSTRUCTION_NODE);
+    NodeImpl* root = document->documentElement();
+    auto* parsedStyle = static_cast<ElementImpl*>(root->firstChild());
+    QVERIFY(parsedStyle->styleSheetSource());
+
+    int code = 0;
+    ElementImpl* made = document->createElementNS(DOMString(XHTML_NAMESPACE), DOMString("h:style"), &code);
+    QVERIFY(made && !code);
+    const NodeRef holder(made);
+    made->appendChild(new TextImpl(document, DOMString(".d{}")), code);
+    root->insertBefore(made, parsedStyle, code);
+    // An instruction added after the root element comes last.
+    ProcessingInstructionImpl* late = document->createProcessingInstruction(
+        DOMString("xml-stylesheet"), DOMString("href=\"#inline\" type=\"text/css\""));
+    document->appendChild(late, code);
+    QCOMPARE(code, 0);
+    late->checkStyleSheet();
+
+    document->rebuildStyleSheetList(true);
+    QVERIFY(instruction->sheet());
+    QCOMPARE(static_cast<CSSStyleSheetImpl*>(instruction->sheet())->length(), 2u);
+    const QList<StyleSheetImpl*> expected {instruction->sheet(), made->styleSheetSource()->sheet(),
+        parsedStyle->styleSheetSource()->sheet(), late->sheet()};
+    QVERIFY(!expected.contains(nullptr));
+    QCOMPARE(document->styleSheets()->sheets(), expected);
+
+    // Taken out, the first instruction brings nothing; the later one still takes its sheet from the element.
+    document->removeChild(instruction, code);
+    document->rebuildStyleSheetList(true);
+    QCOMPARE(document->styleSheets()->sheets(), expected.mid(1));
+    document->deref();
+}
+
+void TestDocumentStyle::bodySeenEndsAnUnknownSet_data()
+{
+    QTest::addColumn<bool>("withBody");
+    QTest::addColumn<QString>("selectedAfter");
+    QTest::newRow("no body yet: the set may still come") << false << "Z";
+    QTest::newRow("body seen: all sets are known") << true << QString();
+}
+
+// While the page is parsed, a set chosen elsewhere is forgotten only once the body shows that the head, with its
+// sets, is complete; a generic element named body counts as well.
+void TestDocumentStyle::bodySeenEndsAnUnknownSet()
+{
+    QFETCH(bool, withBody);
+    QFETCH(QString, selectedAfter);
+
+    RecordingPart part;
+    RecordingView view(&part);
+    auto* document = new HTMLDocumentImpl(&view);
+    document->ref();
+    part.shownDocument = document;
+    view.document = document;
+    document->attach();
+    document->setParsing(true);
+    int code = 0;
+    auto* html = new XMLElementImpl(document, xhtmlNamespace, ID_HTML, emptyPrefix);
+    auto* head = new XMLElementImpl(document, xhtmlNamespace, ID_HEAD, emptyPrefix);
+    document->appendChild(html, code);
+    html->appendChild(head, code);
+    auto* link = new SheetElement(document, ID_LINK);
+    link->makeSheet(QStringLiteral("a"));
+    head->appendChild(link, code);
+    link->setAttribute(DOMString("title"), DOMString("A"), code);
+    if (withBody)
+        html->appendChild(new XMLElementImpl(document, xhtmlNamespace, ID_BODY, emptyPrefix), code);
+    part.setSelectedStyleSheetSet(QStringLiteral("Z"));
+    document->rebuildStyleSheetList(false);
+    QCOMPARE(part.selectedStyleSheetSet(), selectedAfter);
+    document->setParsing(false);
+    document->detach();
+    document->deref();
+}
+
+// Sheet owners that leave the tree and are destroyed, or that are still in it when the document goes, are never
+// reached again (the sanitizer build reports any read of one).
+void TestDocumentStyle::ownersThatGoLeaveNoTrace()
+{
+    NodeRef kept;
+    {
+        RenderedDocument page;
+        QHash<QString, NodeRef> nodes;
+        runTreeScript(page,
+            {"link head a", "div body box", "style box b", "link box c", "style body d", "link body e",
+                "before a link f"},
+            nodes);
+        page.document->rebuildStyleSheetList(false);
+        QCOMPARE(page.appliedSheets(), QStringList({"f", "a", "b", "c", "d", "e"}));
+
+        // Removed and released: the nodes are destroyed at once.
+        int code = 0;
+        NodeImpl* box = nodes.value("box").get();
+        NodeImpl* a = nodes.value("a").get();
+        nodes.remove("box");
+        nodes.remove("b");
+        nodes.remove("c");
+        nodes.remove("a");
+        page.body->removeChild(box, code);
+        page.head->removeChild(a, code);
+        page.document->rebuildStyleSheetList(false);
+        QCOMPARE(page.appliedSheets(), QStringList({"f", "d", "e"}));
+
+        // All children of an element dropped at once, one of them destroyed with it.
+        nodes.remove("d");
+        static_cast<NodeBaseImpl*>(page.body)->removeChildren();
+        page.document->rebuildStyleSheetList(false);
+        QCOMPARE(page.appliedSheets(), QStringList({"f"}));
+        QVERIFY(!nodes.value("e")->inDocument());
+
+        // One owner outlives the document, which goes with the others still in its tree.
+        kept = nodes.value("f");
+        nodes.clear();
+        runTreeScript(page, {"style head g", "link body h", "div body box", "link box i"}, nodes);
+        nodes.clear();
+        page.document->rebuildStyleSheetList(false);
+        QCOMPARE(page.appliedSheets(), QStringList({"f", "g", "h", "i"}));
+    }
+    QVERIFY(!kept->parentNode());
+    QVERIFY(!kept->inDocument());
+    kept = NodeRef();
 }
 
 void TestDocumentStyle::detachedDocumentKeepsItsList()

@@ -1,10 +1,14 @@
 #include "core/dom_string.h"
 #include "core/hash_map.h"
+#include "core/ordered_node_set.h"
 #include "core/ref_counted.h"
 #include "core/ref_ptr.h"
 #include "core/vector.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -84,6 +88,63 @@ private slots:
         pointers.set(&anchor[1], 8);
         QCOMPARE(pointers.get(&anchor[1]), 8);
         QCOMPARE(pointers.size(), 1u);
+    }
+
+    void orderedSetAcrossSizes_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("removeEvery");
+        QTest::newRow("few, every second removed") << 5 << 2;
+        QTest::newRow("holes squeezed out") << 17 << 2;
+        QTest::newRow("many, all removed") << 200 << 1;
+        QTest::newRow("many, every seventh removed: holes kept") << 200 << 7;
+    }
+
+    // Insertion order, membership and the last item stay right across removals, the squeezing out of holes and
+    // items put back.
+    void orderedSetAcrossSizes()
+    {
+        QFETCH(int, count);
+        QFETCH(int, removeEvery);
+        std::vector<int> storage(std::size_t(count), 0);
+        DOM::OrderedPtrSet<int> set;
+        std::vector<int*> model;
+        auto check = [&]() {
+            std::vector<int*> seen;
+            set.forEach([&seen](int* item) { seen.push_back(item); });
+            QCOMPARE(seen, model);
+            QCOMPARE(set.size(), unsigned(model.size()));
+            QCOMPARE(set.last(), model.empty() ? nullptr : model.back());
+            for (int& item : storage)
+                QCOMPARE(set.contains(&item), std::find(model.begin(), model.end(), &item) != model.end());
+        };
+        for (int& item : storage) {
+            QVERIFY(set.append(&item));
+            model.push_back(&item);
+        }
+        QVERIFY(!set.append(&storage.front()));
+        QVERIFY(!set.append(nullptr));
+        check();
+        std::vector<int*> removed;
+        for (int i = 0; i < count; i += removeEvery) {
+            QVERIFY(set.remove(&storage[std::size_t(i)]));
+            QVERIFY(!set.remove(&storage[std::size_t(i)]));
+            removed.push_back(&storage[std::size_t(i)]);
+            model.erase(std::find(model.begin(), model.end(), &storage[std::size_t(i)]));
+        }
+        check();
+        // Put back, they come after the others.
+        for (int* item : removed) {
+            QVERIFY(set.append(item));
+            model.push_back(item);
+        }
+        check();
+        set.clear();
+        model.clear();
+        check();
+        QVERIFY(set.append(&storage.back()));
+        model.push_back(&storage.back());
+        check();
     }
 };
 
