@@ -1,18 +1,11 @@
 #include "core/style_sheet_owner_list.h"
 
 #include "core/node_impl.h"
+#include "core/tree_position.h"
 
 namespace DOM {
 
 namespace {
-
-int depthOf(const NodeImpl* node)
-{
-    int depth = 0;
-    for (const NodeImpl* n = node->parentNode(); n; n = n->parentNode())
-        ++depth;
-    return depth;
-}
 
 // Whether node comes after earlier in document order, answered in a few steps up the tree: true when
 // earlier is an ancestor of node, or earlier lies on a branch before node's under their nearest common
@@ -23,18 +16,9 @@ bool comesAfter(const NodeImpl* node, const NodeImpl* earlier)
     constexpr int siblingSteps = 64;
     const NodeImpl* a = node;
     const NodeImpl* b = earlier;
-    int depthA = depthOf(a);
-    int depthB = depthOf(b);
-    for (; depthA > depthB; --depthA)
-        a = a->parentNode();
-    for (; depthB > depthA; --depthB)
-        b = b->parentNode();
+    climbToCommonParent(a, b);
     if (a == b)
         return b == earlier && node != earlier;
-    while (a->parentNode() != b->parentNode()) {
-        a = a->parentNode();
-        b = b->parentNode();
-    }
     if (!a->parentNode())
         return false;
     if (!a->nextSibling())

@@ -3,6 +3,7 @@
 #include "core/document_impl.h"
 #include "core/node_impl.h"
 #include "core/range_impl.h"
+#include "core/tree_position.h"
 #include "dom-api/dom_range.h"
 #include "editing/rendered_view.h"
 #include "part/editing_context.h"
@@ -278,22 +279,7 @@ bool Selection::isBeforeInTree(const NodeImpl* a, const NodeImpl* b)
 {
     if (!a || !b || a == b)
         return true;
-    const auto depthOf = [](const NodeImpl* n) {
-        int depth = 0;
-        for (const NodeImpl* p = n->parentNode(); p; p = p->parentNode())
-            ++depth;
-        return depth;
-    };
-    int depthA = depthOf(a);
-    int depthB = depthOf(b);
-    for (; depthA > depthB; --depthA)
-        a = a->parentNode();
-    for (; depthB > depthA; --depthB)
-        b = b->parentNode();
-    while (a->parentNode() != b->parentNode()) {
-        a = a->parentNode();
-        b = b->parentNode();
-    }
+    climbToCommonParent(a, b);
     if (a == b)
         return true;
     const NodeImpl* parent = a->parentNode();
