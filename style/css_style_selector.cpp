@@ -771,11 +771,8 @@ CSSStyleSelector::SubjectFacts CSSStyleSelector::subjectFactsOf(DOM::ElementImpl
 
 bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const
 {
-    if (check.tag != DOM::ParsedSelector::anyName && check.tag != facts.tag)
-        return false;
+    // The tag and the attribute's bit were tested in the candidate loop.
     if (check.attribute) {
-        if (!(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
-            return false;
         const DOM::NamedAttrMapImpl* map = facts.attributes;
         bool found = false;
         for (unsigned i = 0, count = map->length(); i < count && !found; ++i)
@@ -964,12 +961,12 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     // Only the state of the selectors kept is read afterwards: one that fails leaves its record alone.
     for (const qint32 index : m_candidates) {
         const SubjectCheck& check = m_subjectChecks[size_t(index)];
+        // The tag and the attribute bit first, inline: most candidates fail on one of them.
+        if (check.tag != DOM::ParsedSelector::anyName && check.tag != facts.tag)
+            continue;
         m_matchedPseudo = NoPseudo;
         m_matchedVisited = false;
         DOM::ParsedSelector* selector = m_selectors[size_t(index)];
-        // The tag and the attribute bit inline: most candidates fail on one of them.
-        if (check.tag != DOM::ParsedSelector::anyName && check.tag != facts.tag)
-            continue;
         if (check.matchesEveryElement >= 0) {
             m_matchedPseudo = check.matchesEveryElement;
         } else if (check.stateTest == SubjectCheck::RootTest) {

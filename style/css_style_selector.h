@@ -292,6 +292,8 @@ private:
         const DOM::NamedAttrMapImpl* attributes = nullptr;
     };
     static SubjectFacts subjectFactsOf(DOM::ElementImpl* element);
+    // The rest of the check once the tag and the attribute's bit have passed: the attribute itself and the
+    // ancestor's tag and class.
     bool passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
     bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
