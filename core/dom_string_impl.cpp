@@ -1,6 +1,7 @@
 #include "core/dom_string_impl.h"
 
 #include "core/intern_table.h"
+#include "core/small_block_pool.h"
 
 #include <cstring>
 #include <new>
@@ -132,11 +133,21 @@ DOMStringImpl::DOMStringImpl(InlineUnitsTag, unsigned length)
 {
 }
 
+void* DOMStringImpl::operator new(std::size_t size)
+{
+    return orvel::SmallBlockPool::allocateShared(size);
+}
+
+void DOMStringImpl::operator delete(void* block)
+{
+    orvel::SmallBlockPool::freeShared(block);
+}
+
 DOMStringImpl* DOMStringImpl::createUninitialized(unsigned length, QChar*& units)
 {
     static_assert(sizeof(DOMStringImpl) % alignof(QChar) == 0, "the units would follow the body unaligned");
     // Freed by the class's operator delete, as every body is.
-    void* block = ::operator new(sizeof(DOMStringImpl) + (length ? length : 1) * sizeof(QChar));
+    void* block = orvel::SmallBlockPool::allocateShared(sizeof(DOMStringImpl) + (length ? length : 1) * sizeof(QChar));
     DOMStringImpl* body = ::new (block) DOMStringImpl(InlineUnitsTag {}, length);
     units = body->m_chars;
     if (!length)

@@ -14,7 +14,7 @@ namespace DOM {
 // The shared, reference-counted body of every text value. The count is plain (GUI thread
 // only) and a new body starts at 0; the release that finds the count at 0 or 1 destroys it.
 // Buffers are allocated with exactly max(length, 1) units and are not zero-terminated.
-// A body made by create() carries its units in the same heap block, right behind it: most
+// A body made by create() carries its units in the same block, right behind it: most
 // texts are made once at a known length, and one block instead of two per text is what keeps
 // the allocator cheap on large pages. A change of length moves the units to a buffer of their own.
 class ORVEL_EXPORT DOMStringImpl {
@@ -43,8 +43,9 @@ public:
     // The units are left for the caller to fill: all length of them, before anyone reads the body.
     static DOMStringImpl* createUninitialized(unsigned length, QChar*& units);
 
-    static void* operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void* block) { ::operator delete(block); }
+    // Every body, with its units or without, comes from the engine's pool of small blocks.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
 
     void ref() { ++m_refCount; }
     void deref()

@@ -5,6 +5,7 @@
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
 #include "core/named_node_map_impl.h"
+#include "core/small_block_pool.h"
 
 #include <memory>
 #include <vector>
@@ -117,6 +118,10 @@ class NamedAttrMapImpl : public NamedNodeMapImpl {
 public:
     explicit NamedAttrMapImpl(ElementImpl* owner = nullptr);
     ~NamedAttrMapImpl() override;
+
+    // One for nearly every element with attributes.
+    static void* operator new(std::size_t size) { return orvel::SmallBlockPool::allocateShared(size); }
+    static void operator delete(void* block) { orvel::SmallBlockPool::freeShared(block); }
 
     NodeImpl* getNamedItemById(quint32 id, quint16 prefixId, bool namespaceAware) override;
     NodeRef removeNamedItemById(quint32 id, quint16 prefixId, bool namespaceAware, int& exceptionCode) override;

@@ -3,6 +3,7 @@
 
 #include "core/dom_string.h"
 #include "core/event_target_impl.h"
+#include "core/small_block_pool.h"
 
 #include <QRect>
 
@@ -73,6 +74,10 @@ public:
 
     explicit NodeImpl(DocumentImpl* document);
     ~NodeImpl() override;
+
+    // A page makes and drops its nodes by the hundred thousand.
+    static void* operator new(std::size_t size) { return orvel::SmallBlockPool::allocateShared(size); }
+    static void operator delete(void* block) { orvel::SmallBlockPool::freeShared(block); }
 
     // Event target.
     Kind eventTargetKind() const override { return NodeKind; }

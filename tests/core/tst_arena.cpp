@@ -1,12 +1,17 @@
 #include "core/chunk_pool.h"
+#include "core/small_block_pool.h"
 #include "rendering/render_arena.h"
 
 #include <QtTest>
 
 #include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 using orvel::ChunkPool;
 using orvel::RenderArena;
+using orvel::SmallBlockPool;
 
 namespace {
 
@@ -159,6 +164,126 @@ private slots:
         QVERIFY(arena->allocate(400) != big); // large blocks are not reused
         arena->deref();
         QCOMPARE(ChunkPool::spareChunkCount(), 1u); // its chunk went back to the spare list
+    }
+    void smallBlocksAreRecycledBySize_data()
+    {
+        QTest::addColumn<int>("freedSize");
+        QTest::addColumn<int>("askedSize");
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("same size") << 32 << 32 << true;
+        QTest::newRow("same 16-byte stride") << 20 << 24 << true;
+        QTest::newRow("nothing and one byte") << 0 << 1 << true;
+        QTest::newRow("next stride") << 24 << 25 << false;
+        QTest::newRow("largest pooled") << 256 << 249 << true;
+    }
+    void smallBlocksAreRecycledBySize()
+    {
+        QFETCH(int, freedSize);
+        QFETCH(int, askedSize);
+        QFETCH(bool, reused);
+        SmallBlockPool pool;
+        void* keeper = pool.allocate(std::size_t(freedSize)); // keeps the page in use
+        void* freed = pool.allocate(std::size_t(freedSize));
+        std::memset(freed, 0xAB, std::size_t(freedSize));
+        pool.free(freed);
+        void* again = pool.allocate(std::size_t(askedSize));
+        QCOMPARE(again == freed, reused);
+        QCOMPARE(address(again) % 16, std::uintptr_t(0));
+        pool.free(again);
+        pool.free(keeper);
+        pool.free(nullptr); // ignored
+    }
+
+    // Blocks of every pooled size, over many pages, keep what is written into them while their
+    // neighbours are freed and handed out again.
+    void blocksKeepTheirContentsAcrossReuse()
+    {
+        SmallBlockPool pool;
+        std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+        for (int i = 0; i < 6000; ++i) {
+            const std::size_t size = std::size_t(i % 300); // the largest sizes are heap blocks
+            auto* block = static_cast<unsigned char*>(pool.allocate(size));
+            QCOMPARE(address(block) % 16, std::uintptr_t(0));
+            std::memset(block, i & 0xFF, size);
+            blocks.emplace_back(block, size);
+        }
+        for (std::size_t i = 0; i < blocks.size(); i += 2)
+            pool.free(blocks[i].first);
+        for (std::size_t i = 0; i < blocks.size(); i += 2) {
+            blocks[i].first = static_cast<unsigned char*>(pool.allocate(blocks[i].second));
+            std::memset(blocks[i].first, (i + 7) & 0xFF, blocks[i].second);
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            const unsigned char expected = static_cast<unsigned char>(i % 2 ? i : i + 7);
+            for (std::size_t byte = 0; byte < blocks[i].second; ++byte)
+                QCOMPARE(blocks[i].first[byte], expected);
+        }
+        QVERIFY(pool.pageCount() > 17); // more than one page per size
+        for (const auto& block : blocks)
+            pool.free(block.first);
+    }
+
+    // Once every block of a page is back, the page starts over from its first block: the next
+    // document's blocks come in address order, not in the order the last one's were freed.
+    void emptiedPageStartsOver()
+    {
+        SmallBlockPool pool;
+        std::vector<void*> blocks;
+        for (int i = 0; i < 50; ++i)
+            blocks.push_back(pool.allocate(100));
+        for (void* block : blocks)
+            pool.free(block);
+        QCOMPARE(pool.pageCount(), 1u);
+        for (void* block : blocks)
+            QCOMPARE(pool.allocate(100), block);
+    }
+
+    // A full page that gets a block back is used again once the pages after it are full, and
+    // emptied pages beyond the spare ones go back to the heap.
+    void pagesAreReusedAndGivenBack()
+    {
+        SmallBlockPool pool;
+        const unsigned perPage = unsigned(SmallBlockPool::pageSize / 272); // 256 bytes take 272 with the word
+        std::vector<void*> blocks;
+        for (unsigned i = 0; i < perPage * 3; ++i)
+            blocks.push_back(pool.allocate(256));
+        const unsigned pages = pool.pageCount();
+        QVERIFY(pages >= 3);
+        void* fromFirstPage = blocks[1];
+        pool.free(fromFirstPage);
+        void* next = nullptr;
+        for (int i = 0; i < int(perPage) + 1 && next != fromFirstPage; ++i) {
+            next = pool.allocate(256);
+            blocks.push_back(next);
+        }
+        QCOMPARE(next, fromFirstPage);
+        blocks.erase(blocks.begin() + 1);
+
+        for (unsigned i = 0; i < perPage * (SmallBlockPool::maxSparePages + 10); ++i)
+            blocks.push_back(pool.allocate(256));
+        for (void* block : blocks)
+            pool.free(block);
+        QCOMPARE(pool.sparePageCount(), SmallBlockPool::maxSparePages);
+        QCOMPARE(pool.pageCount(), SmallBlockPool::maxSparePages + 1); // and the page still current
+        // Spare pages serve any size.
+        void* small = pool.allocate(16);
+        QCOMPARE(pool.sparePageCount(), SmallBlockPool::maxSparePages - 1);
+        pool.free(small);
+    }
+
+    // A request beyond the pooled sizes is a heap block of its own: freeing it gives it back (the
+    // leak checker of the sanitizer build sees any that would stay).
+    void largeBlocksGoBackToTheHeap()
+    {
+        SmallBlockPool pool;
+        for (int i = 0; i < 4; ++i) {
+            auto* block = static_cast<char*>(pool.allocate(100000));
+            QCOMPARE(address(block) % 16, std::uintptr_t(0));
+            block[0] = 1;
+            block[99999] = 2;
+            pool.free(block);
+        }
+        QCOMPARE(pool.pageCount(), 0u);
     }
 };
 
