@@ -66,22 +66,28 @@ void* SmallBlockPool::allocate(std::size_t size)
     }
     const unsigned sizeClass = sizeClassOf(size);
     if (Page* page = m_current[sizeClass]) {
-        Block* block = page->freeBlocks;
-        if (block) {
-            ORVEL_UNPOISON_MEMORY(block, strideOf(sizeClass));
-            page->freeBlocks = block->nextFree;
-        } else if (std::size_t(page->end - page->bump) >= strideOf(sizeClass)) {
-            block = reinterpret_cast<Block*>(page->bump);
-            ORVEL_UNPOISON_MEMORY(block, strideOf(sizeClass));
-            page->bump += strideOf(sizeClass);
-        }
-        if (block) {
-            ++page->used;
-            block->page = page;
-            return block + 1;
-        }
+        if (void* block = takeBlock(page))
+            return block;
     }
     return allocateSlow(sizeClass);
+}
+
+void* SmallBlockPool::takeBlock(Page* page)
+{
+    const std::size_t stride = strideOf(page->sizeClass);
+    Block* block = page->freeBlocks;
+    if (block) {
+        page->freeBlocks = block->nextFree;
+    } else if (std::size_t(page->end - page->bump) >= stride) {
+        block = reinterpret_cast<Block*>(page->bump);
+        page->bump += stride;
+    } else {
+        return nullptr;
+    }
+    ORVEL_UNPOISON_MEMORY(block, stride);
+    ++page->used;
+    block->page = page;
+    return block + 1;
 }
 
 void* SmallBlockPool::allocateSlow(unsigned sizeClass)
@@ -93,18 +99,7 @@ void* SmallBlockPool::allocateSlow(unsigned sizeClass)
     else
         page = newPage(sizeClass);
     m_current[sizeClass] = page;
-    Block* block = page->freeBlocks;
-    if (block) {
-        ORVEL_UNPOISON_MEMORY(block, strideOf(sizeClass));
-        page->freeBlocks = block->nextFree;
-    } else {
-        block = reinterpret_cast<Block*>(page->bump);
-        ORVEL_UNPOISON_MEMORY(block, strideOf(sizeClass));
-        page->bump += strideOf(sizeClass);
-    }
-    ++page->used;
-    block->page = page;
-    return block + 1;
+    return takeBlock(page);
 }
 
 SmallBlockPool::Page* SmallBlockPool::newPage(unsigned sizeClass)

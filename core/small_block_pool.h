@@ -56,6 +56,8 @@ private:
     static constexpr unsigned classCount = (largestPooledSize + sizeof(Block) + 15) / 16 + 1;
 
     static constexpr std::size_t firstBlockOffset();
+    // A block of the page, or null when it has none left.
+    inline void* takeBlock(Page* page);
     void* allocateSlow(unsigned sizeClass);
     Page* newPage(unsigned sizeClass);
     void pageEmptied(Page* page);
