@@ -2,6 +2,7 @@
 #define ORVEL_STYLE_RENDER_STYLE_H
 
 #include "core/shared.h"
+#include "core/small_block_pool.h"
 #include "style/style_data_groups.h"
 #include "style/svg_style_block.h"
 
@@ -105,6 +106,10 @@ public:
     RenderStyle(const RenderStyle& other);
     RenderStyle& operator=(const RenderStyle&) = delete;
     ~RenderStyle();
+
+    // One or more for every element a page styles.
+    static void* operator new(std::size_t size) { return SmallBlockPool::allocateShared(size); }
+    static void operator delete(void* block) { SmallBlockPool::freeShared(block); }
 
     // Deletes the process-wide default style; the registry calls it at shut-down.
     static void cleanup();

@@ -3,6 +3,7 @@
 
 #include "core/dom_string.h"
 #include "core/length.h"
+#include "core/small_block_pool.h"
 #include "rendering/font.h"
 #include "style/style_data_ref.h"
 
@@ -39,6 +40,10 @@ public:
     }
     bool hasOneRef() const { return m_refCount == 1; }
     int refCount() const { return m_refCount; }
+
+    // A style that changes a group copies it: a page makes them by the thousand.
+    static void* operator new(std::size_t size) { return SmallBlockPool::allocateShared(size); }
+    static void operator delete(void* block) { SmallBlockPool::freeShared(block); }
 
 protected:
     ~StyleGroupShared() = default;
