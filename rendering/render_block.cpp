@@ -529,7 +529,18 @@ void RenderBlock::checkResumedStacking(bool relayoutChildren)
             g << c->xPosition() << c->yPosition() << c->boxWidth() << c->boxHeight();
         return g;
     };
+    // The reach the resumed pass leaves for the children, when it got to the end.
+    auto endReach = [this]() {
+        const StackRecords& records = *m_stackRecords;
+        if (!records.reachFresh || records.valid == 0 || records.entries[size_t(records.valid - 1)].child)
+            return QVector<int>();
+        const ChildReach& reach = records.entries[size_t(records.valid - 1)].reach;
+        return QVector<int> {reach.bottom, reach.right, reach.left, reach.top};
+    };
     const QVector<int> resumed = geometry();
+    const QVector<int> resumedReach = endReach();
+    // The check leaves the block as the resumed pass did, so that a debug build goes on as a release build.
+    const StackRecords kept = *m_stackRecords;
     const StackStart start = m_stackRecords->start;
     clearFloatList();
     const StackRecord from {firstChildRenderer(), start.state, start.top, 0, start.top, start.extentRight,
@@ -541,8 +552,22 @@ void RenderBlock::checkResumedStacking(bool relayoutChildren)
     m_stackRecords->valid = 0;
     stackFrom(from, 0, start.top, start.bottom, relayoutChildren, nullptr, true);
     Q_ASSERT_X(geometry() == resumed, "stackBlockChildren", "starting at a dirty child stacked differently");
+    Q_ASSERT_X(resumedReach.isEmpty() || endReach() == resumedReach, "stackBlockChildren",
+        "starting at a dirty child kept a stale reach of the children");
+    *m_stackRecords = kept;
 }
 #endif
+
+void RenderBlock::forgetChildReach(const RenderObject* child)
+{
+    StackRecords* records = m_stackRecords.get();
+    if (!records)
+        return;
+    records->reachFresh = false;
+    const int at = records->indexOf(child);
+    if (at >= 0)
+        records->valid = qMin(records->valid, at + 1);
+}
 
 const ChildReach* RenderBlock::knownChildReach() const
 {

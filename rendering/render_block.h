@@ -205,12 +205,9 @@ public:
     // Whether the last layout of the children started again at a child instead of the first
     // one, and at which (null: after the last child). For tests and debug checks.
     bool lastStackingResumed() const { return m_stackResumed; }
-    // A descendant moved without a layout of this block: the children's reach is walked again.
-    void forgetChildReach()
-    {
-        if (m_stackRecords)
-            m_stackRecords->reachFresh = false;
-    }
+    // A descendant moved without a layout of this block, inside child: the children's reach is walked
+    // again, and a stacking that starts after child would take up the reach from before the move.
+    void forgetChildReach(const RenderObject* child);
     // The block's lines (line layout). breakBeforeLine: 0 ordinary, n > 0 the 1-based line that must
     // start on a new page, -1 no forced break.
     void layoutLineContent(bool relayoutChildren, int breakBeforeLine);

@@ -1562,9 +1562,9 @@ bool RenderObject::tryPositionOnlyUpdate()
     }
     ownLayer()->placeInParent();
     // The blocks above reach as far as this object now does only after walking their children.
-    for (RenderObject* a = parent(); a; a = a->parent()) {
+    for (RenderObject *child = this, *a = parent(); a; child = a, a = a->parent()) {
         if (a->isBlockObject())
-            static_cast<RenderBlock*>(a)->forgetChildReach();
+            static_cast<RenderBlock*>(a)->forgetChildReach(child);
     }
     if (m_style->position() == RenderStyle::FixedPosition)
         return true;
