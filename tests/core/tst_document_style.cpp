@@ -114,18 +114,6 @@ void runTreeScript(RenderedDocument& page, const QStringList& steps, QHash<QStri
     }
 }
 
-// The sheets of the page's sheet elements as a walk of the tree meets them, untitled ones only.
-QStringList untitledSheetsInTreeOrder(DocumentImpl* document)
-{
-    QStringList labels;
-    for (NodeImpl* node = document; node; node = node->traverseNextNode()) {
-        auto* element = dynamic_cast<SheetElement*>(node);
-        if (element && element->sheet() && element->getAttribute(DOMString("title")).isEmpty())
-            labels << element->sheet()->href().string();
-    }
-    return labels;
-}
-
 // A document of the given kind with one reference, made from markup by its own tokenizer.
 template <class Document> Document* parsedDocument(const QString& markup)
 {
