@@ -9,6 +9,9 @@ set(ORVEL_TEST_DATA_DIR ${CMAKE_BINARY_DIR}/test-data)
 file(MAKE_DIRECTORY ${ORVEL_TEST_DATA_DIR}/fenwa/orvel)
 file(CREATE_LINK ${PROJECT_SOURCE_DIR}/data/css ${ORVEL_TEST_DATA_DIR}/fenwa/orvel/css SYMBOLIC)
 
+# The same fonts on every machine (ORVEL_TEST_FONT_ENVIRONMENT goes into every test's environment).
+include(OrvelTestFonts)
+
 function(orvel_add_test name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT T_TIMEOUT)
@@ -25,7 +28,7 @@ function(orvel_add_test name)
     file(CHMOD ${CMAKE_BINARY_DIR}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1;LSAN_OPTIONS=suppressions=${ORVEL_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime;HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;XDG_DATA_HOME=${_home}/.local/share;XDG_CACHE_HOME=${_home}/.cache;XDG_DATA_DIRS=${ORVEL_TEST_DATA_DIR}:/usr/local/share:/usr/share")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ORVEL_TEST_FONT_ENVIRONMENT};ORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1;LSAN_OPTIONS=suppressions=${ORVEL_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime;HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;XDG_DATA_HOME=${_home}/.local/share;XDG_CACHE_HOME=${_home}/.cache;XDG_DATA_DIRS=${ORVEL_TEST_DATA_DIR}:/usr/local/share:/usr/share")
 endfunction()
 
 # Every tst_*.cpp of a folder becomes one test named <prefix>_<stem>; the other .cpp files of the

@@ -23,6 +23,10 @@ struct TextDecoder::Private {
     bool decodingStarted = false;
     bool analysed = false;
     int expectedContinuationBytes = 0;
+    // Every byte decoded so far was plain ASCII, so that the page may still turn out to be UTF-8.
+    bool asciiSoFar = true;
+    // The first character outside ASCII, cut by the end of its chunk: kept until the rest arrives.
+    QByteArray undecidedTail;
     QByteArray buffer;
     // Position of the 16-bit decoder in its stream: after an odd number of bytes, and whether that last
     // byte was zero (the first half of a unit that may be a zero unit).
@@ -216,6 +220,8 @@ void TextDecoder::resetDecoder()
     d->decodingStarted = false;
     d->analysed = false;
     d->expectedContinuationBytes = 0;
+    d->asciiSoFar = true;
+    d->undecidedTail.clear();
     d->decoder.reset();
     if (!d->codec) {
         d->codec = d->defaultCodec;
@@ -228,10 +234,30 @@ void TextDecoder::resetDecoder()
 // start of the stream, as network chunks may end in the middle of one. In an 8-bit encoding every held
 // byte is looked at, and of a chunk all but its last byte. The bytes are copied only when one changes:
 // most pages hold no NUL at all, and a copy of the page is a large block to allocate and free.
-QString TextDecoder::decodeBytes(const char* bytes, int length, bool held)
+QString TextDecoder::decodeBytes(const char* bytes, int length, bool held, bool mayKeepTail)
 {
     if (length == 0) {
         return QString();
+    }
+    QByteArray joined;
+    if (d->asciiSoFar) {
+        if (!d->undecidedTail.isEmpty()) {
+            joined = d->undecidedTail + QByteArray(bytes, length);
+            d->undecidedTail.clear();
+            bytes = joined.constData();
+            length = joined.size();
+        }
+        const int open = checkUndeclaredUtf8(reinterpret_cast<const unsigned char*>(bytes), length);
+        if (open > 0 && !mayKeepTail) {
+            // Decoded now, the cut character settles it: not UTF-8.
+            d->asciiSoFar = false;
+        } else if (open > 0) {
+            d->undecidedTail = QByteArray(bytes + length - open, open);
+            length -= open;
+            if (length == 0) {
+                return QString();
+            }
+        }
     }
     if (!isCurrentCodec16Bit()) {
         const int scanned = held ? length : length - 1;
@@ -351,6 +377,44 @@ void TextDecoder::checkUtf8(const unsigned char* data, int length)
         d->expectedContinuationBytes = 0;
         setEncoding("", SourceDefault);
     }
+}
+
+// A page that declares no encoding is read in the default one, or in a guess from its bytes; but UTF-8
+// with characters outside ASCII is not what a single-byte encoding gives by chance, and read in one its
+// quotes and accents turn into pairs of Latin letters. Up to the first byte outside ASCII the choice is
+// still open, as everything decoded until then reads the same in UTF-8: when the bytes from there to
+// the end of the chunk are UTF-8, the rest of the page is read as UTF-8. A byte order mark, a declared
+// encoding and the user's choice are kept. An escape byte means a 7-bit encoding that shifts with
+// escapes, where ASCII bytes are not ASCII text: then the choice closes too.
+// Returns how many bytes at the end to keep back: the first character outside ASCII, when the chunk
+// ends inside it, is all that could tell, so the choice waits for the next chunk.
+int TextDecoder::checkUndeclaredUtf8(const unsigned char* data, int length)
+{
+    if (d->source > SourceAutoDetected || isCurrentCodec16Bit()) {
+        return 0;
+    }
+    int i = 0;
+    while (i < length && data[i] < 0x80 && data[i] != 0x1B) {
+        ++i;
+    }
+    if (i == length) {
+        return 0;
+    }
+    if (data[i] == 0x1B || d->codec->mibEnum() == 106) {
+        d->asciiSoFar = false;
+        return 0;
+    }
+    int expected = 0;
+    int leadBytes = 0;
+    const bool utf8 = walkUtf8(data + i, length - i, expected, &leadBytes) && leadBytes > 0;
+    if (utf8 && leadBytes == 1 && expected > 0) {
+        return length - i;
+    }
+    d->asciiSoFar = false;
+    if (utf8 && setEncoding("UTF-8", SourceAutoDetected)) {
+        d->visuallyOrdered = false;
+    }
+    return 0;
 }
 
 // Looks through the start of the page for an XML declaration or a charset meta tag, up to the body.
@@ -553,12 +617,20 @@ QString TextDecoder::decode(const char* bytes, int length)
 
 QString TextDecoder::flush()
 {
-    if (d->buffer.isEmpty()) {
-        return QString();
+    QString text;
+    if (!d->buffer.isEmpty()) {
+        QByteArray held;
+        held.swap(d->buffer);
+        text = decodeBytes(held.constData(), held.size(), true);
     }
-    QByteArray held;
-    held.swap(d->buffer);
-    return decodeBytes(held.constData(), held.size(), true);
+    // A page that ends inside its first character outside ASCII is not UTF-8.
+    if (!d->undecidedTail.isEmpty()) {
+        QByteArray tail;
+        tail.swap(d->undecidedTail);
+        d->asciiSoFar = false;
+        text += decodeBytes(tail.constData(), tail.size(), true);
+    }
+    return text;
 }
 
 QString TextDecoder::decodeDirect(const char* bytes, int length)
@@ -571,7 +643,7 @@ QString TextDecoder::decodeDirect(const char* bytes, int length)
         detectEncoding(bytes, length);
         d->analysed = true;
     }
-    return decodeBytes(bytes, length, false);
+    return decodeBytes(bytes, length, false, false);
 }
 
 QString TextDecoder::decodeDirect(const QByteArray& bytes)

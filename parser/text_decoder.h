@@ -86,9 +86,12 @@ private:
     struct Private;
     void makeDecoder();
     bool isCurrentCodec16Bit() const;
-    QString decodeBytes(const char* bytes, int length, bool held);
+    // mayKeepTail: a first character outside ASCII cut by the end of the bytes may wait for the next
+    // ones (decode and flush), rather than be decoded at once (decodeDirect).
+    QString decodeBytes(const char* bytes, int length, bool held, bool mayKeepTail = true);
     bool detectByteOrderMark(const unsigned char* data, int length);
     void checkUtf8(const unsigned char* data, int length);
+    int checkUndeclaredUtf8(const unsigned char* data, int length);
     bool scanHead(const char* data, int length);
     bool detectByStatistics(const char* data, int length);
 

@@ -25,7 +25,10 @@ QString resolvedFamily(const QString& family)
 }
 
 // The platform's fixed font, when it is one: without a platform theme (offscreen, minimal) the
-// "fixed" system font is the general one, and monospace text would come out proportional.
+// "fixed" system font is the general one, and monospace text would come out proportional. Next the
+// font system's answer for monospace; but that answer need not be fixed-pitch either (a "mono"
+// family with a few glyphs of other widths is not, to the font database), and text in the fixed
+// slot has to line up, so then the first fixed-pitch scalable family installed is taken.
 QString systemFixedFamily()
 {
     const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -34,7 +37,17 @@ QString systemFixedFamily()
     QFont font(QStringLiteral("Monospace"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    return QFontInfo(font).family();
+    const QFontInfo monospace(font);
+    if (monospace.fixedPitch())
+        return monospace.family();
+    const QFontDatabase database;
+    const QStringList families = database.families();
+    for (const QString& family : families) {
+        if (database.isFixedPitch(family) && database.isSmoothlyScalable(family)
+            && QFontInfo(QFont(family)).fixedPitch())
+            return family;
+    }
+    return monospace.family();
 }
 
 // In the first pass every key is read, with its default when absent; in the second pass only

@@ -117,8 +117,8 @@ private slots:
             << semi << 0 << 4 << 0 << false
             << QString::fromLatin1("<html><head><meta charset=utf-16></head><body>caf\xE9</body>");
         QTest::newRow("meta in a comment ignored")
-            << QList<QByteArray> {"<!-- <meta charset=utf-8> --><body>\xC3\xA9</body>"} << QByteArray() << 0 << semi
-            << 0 << 4 << 0 << false << QString::fromLatin1("<!-- <meta charset=utf-8> --><body>\xC3\xA9</body>");
+            << QList<QByteArray> {"<!-- <meta charset=utf-8> --><body>\xE9</body>"} << QByteArray() << 0 << semi << 0
+            << 4 << 0 << false << QString::fromLatin1("<!-- <meta charset=utf-8> --><body>\xE9</body>");
         QTest::newRow("meta after a short comment")
             << QList<QByteArray> {"<!--><meta charset=koi8-r><p>\xC1</p>"} << QByteArray() << 0 << semi << 0 << 2084
             << 4 << false << QString::fromUtf8("<!--><meta charset=koi8-r><p>\xD0\xB0</p>");
@@ -162,9 +162,9 @@ private slots:
         QTest::newRow("short page held until flush") << QList<QByteArray> {"<p>hi"} << QByteArray() << 0 << semi << -1
                                                      << 4 << 0 << false << QStringLiteral("<p>hi");
         QTest::newRow("held until 16 KiB, later meta ignored")
-            << QList<QByteArray> {longHead, QByteArray(100, 'y'), "<meta charset=utf-8>\xC3\xA9"} << QByteArray() << 0
+            << QList<QByteArray> {longHead, QByteArray(100, 'y'), "<meta charset=utf-8>\xE9"} << QByteArray() << 0
             << semi << 1 << 4 << 0 << false
-            << QString::fromLatin1(longHead + QByteArray(100, 'y') + "<meta charset=utf-8>\xC3\xA9");
+            << QString::fromLatin1(longHead + QByteArray(100, 'y') + "<meta charset=utf-8>\xE9");
 
         QTest::newRow("first chunk over 16 KiB released")
             << QList<QByteArray> {longHead + QByteArray(100, 'y')} << QByteArray() << 0 << semi << 0 << 4 << 0 << false
@@ -196,6 +196,51 @@ private slots:
         QTest::newRow("japanese jis") << QList<QByteArray> {"<html><body>\x1B$B$3$s\x1B(B</body>"} << QByteArray() << 0
                                       << int(TextDecoder::ScriptJapanese) << 0 << 39 << 1 << false
                                       << QString::fromUtf8("<html><body>\xE3\x81\x93\xE3\x82\x93</body>");
+
+        // Undeclared UTF-8: read as UTF-8 however the bytes arrive, unless something declared or chose an
+        // encoding, or a byte outside ASCII came first that UTF-8 does not allow.
+        const QString quoteAccentEuro = QString::fromUtf8("<p>Apple\xE2\x80\x99s caf\xC3\xA9 \xE2\x82\xAC</p>");
+        QTest::newRow("undeclared utf-8 held until flush")
+            << QList<QByteArray> {quoteAccentEuro.toUtf8()} << QByteArray() << 0 << semi << -1 << 106 << 1 << false
+            << quoteAccentEuro;
+        QTest::newRow("undeclared utf-8 after the body")
+            << QList<QByteArray> {"<html><head><title>t</title></head><body>", "<p>caf\xC3\xA9</p>"} << QByteArray()
+            << 0 << semi << 0 << 106 << 1 << false
+            << QString::fromUtf8("<html><head><title>t</title></head><body><p>caf\xC3\xA9</p>");
+        QTest::newRow("undeclared utf-8 split across chunks after the body")
+            << QList<QByteArray> {"<html><head></head><body>caf\xC3", "\xA9 \xE2\x82", "\xAC</body>"} << QByteArray()
+            << 0 << semi << 0 << 106 << 1 << false
+            << QString::fromUtf8("<html><head></head><body>caf\xC3\xA9 \xE2\x82\xAC</body>");
+        QTest::newRow("undeclared utf-8 after 16 KiB of ASCII")
+            << QList<QByteArray> {longHead, QByteArray(100, 'y'), "caf\xC3\xA9"} << QByteArray() << 0 << semi << 1
+            << 106 << 1 << false << QString::fromUtf8(longHead + QByteArray(100, 'y') + "caf\xC3\xA9");
+        QTest::newRow("default from the settings gives way to utf-8")
+            << QList<QByteArray> {"<html><body>caf\xC3\xA9</body>"} << QByteArray("iso-8859-2") << 0 << semi << 0 << 106
+            << 1 << false << QString::fromUtf8("<html><body>caf\xC3\xA9</body>");
+        QTest::newRow("cyrillic hint gives way to utf-8")
+            << QList<QByteArray> {"<html><body>\xD0\xBC\xD0\xB8\xD1\x80 \xD0\xB8 \xD0\xB4\xD0\xBE\xD0\xBC</body>"}
+            << QByteArray() << 0 << int(TextDecoder::ScriptCyrillic) << -1 << 106 << 1 << false
+            << QString::fromUtf8("<html><body>\xD0\xBC\xD0\xB8\xD1\x80 \xD0\xB8 \xD0\xB4\xD0\xBE\xD0\xBC</body>");
+        QTest::newRow("undeclared bytes that break utf-8 keep the default")
+            << QList<QByteArray> {"<html><head></head><body>x", "caf\xC3\xA9 caf\xE9</body>"} << QByteArray() << 0
+            << semi << 0 << 4 << 0 << false
+            << QString::fromLatin1("<html><head></head><body>xcaf\xC3\xA9 caf\xE9</body>");
+        QTest::newRow("utf-8 after latin-1 bytes keeps the default")
+            << QList<QByteArray> {"<html><head></head><body>caf\xE9 ", "caf\xC3\xA9</body>"} << QByteArray() << 0
+            << semi << 0 << 4 << 0 << false
+            << QString::fromLatin1("<html><head></head><body>caf\xE9 caf\xC3\xA9</body>");
+        QTest::newRow("page ending inside its first character outside ASCII")
+            << QList<QByteArray> {"<html><head></head><body>caf\xE9"} << QByteArray() << 0 << semi << 0 << 4 << 0
+            << false << QString::fromLatin1("<html><head></head><body>caf\xE9");
+        QTest::newRow("header keeps its encoding over utf-8 bytes")
+            << QList<QByteArray> {"<p>caf\xC3\xA9</p>"} << QByteArray("windows-1252") << 5 << semi << 0 << 2252 << 5
+            << false << QString::fromLatin1("<p>caf\xC3\xA9</p>");
+        QTest::newRow("meta keeps its encoding over utf-8 bytes")
+            << QList<QByteArray> {"<meta charset=iso-8859-2><p>caf\xC3\xA9</p>"} << QByteArray() << 0 << semi << 0 << 5
+            << 4 << false << QStringLiteral("<meta charset=iso-8859-2><p>caf\u0102\u0160</p>");
+        QTest::newRow("user choice kept over utf-8 bytes")
+            << QList<QByteArray> {"<p>caf\xC3\xA9</p>"} << QByteArray("iso-8859-1") << 6 << semi << 0 << 4 << 6 << false
+            << QString::fromLatin1("<p>caf\xC3\xA9</p>");
         QTest::newRow("zero bytes become spaces")
             << QList<QByteArray> {QByteArray("<body>a\0b</body>", 16), QByteArray("c\0d", 3)} << QByteArray("utf-8")
             << 5 << semi << 0 << 106 << 5 << false << QStringLiteral("<body>a b</body>c d");
@@ -297,8 +342,8 @@ private slots:
         TextDecoder plain;
         QCOMPARE(plain.decodeDirect(QByteArray("<p>x")), QStringLiteral("<p>x"));
         // Already analysed: a later declaration no longer changes the codec.
-        QCOMPARE(plain.decodeDirect(QByteArray("<?xml version='1.0' encoding='utf-8'?>\xC3\xA9")),
-            QString::fromLatin1("<?xml version='1.0' encoding='utf-8'?>\xC3\xA9"));
+        QCOMPARE(plain.decodeDirect(QByteArray("<?xml version='1.0' encoding='utf-8'?>\xE9")),
+            QString::fromLatin1("<?xml version='1.0' encoding='utf-8'?>\xE9"));
         QCOMPARE(plain.encodingSource(), 0);
     }
 

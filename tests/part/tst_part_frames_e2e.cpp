@@ -15,11 +15,14 @@
 
 #include <QBuffer>
 #include <QDataStream>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
+
+// Loads from the local server finish at once on an idle machine; the time limit only catches a
+// load that never ends, on a machine as busy as it may get.
+constexpr int s_loadTimeout = 60000;
 
 HttpFixture::Response html(const QByteArray& body)
 {
@@ -99,11 +102,7 @@ void PartFramesEndToEndTest::initTestCase()
 bool PartFramesEndToEndTest::loadAndWait(OrvelPart& part, const QString& path)
 {
     part.openUrl(server.url(path));
-    QElapsedTimer timer;
-    timer.start();
-    while (!part.isComplete() && timer.elapsed() < 15000)
-        QTest::qWait(20);
-    return part.isComplete();
+    return QTest::qWaitFor([&part] { return part.isComplete(); }, s_loadTimeout);
 }
 
 void PartFramesEndToEndTest::framesetCompletesAfterItsFrames()
@@ -111,7 +110,7 @@ void PartFramesEndToEndTest::framesetCompletesAfterItsFrames()
     OrvelPart part(static_cast<QWidget*>(nullptr));
     QSignalSpy done(&part, QOverload<>::of(&Vessa::ReadOnlyPart::completed));
     part.openUrl(server.url(QStringLiteral("/set")));
-    QTRY_COMPARE_WITH_TIMEOUT(part.frameRecords().size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(part.frameRecords().size(), 2, s_loadTimeout);
     const orvel::ChildFrame* left = part.frameRecords().at(0);
     const orvel::ChildFrame* right = part.frameRecords().at(1);
     QCOMPARE(left->frameName, QStringLiteral("left"));
@@ -120,7 +119,7 @@ void PartFramesEndToEndTest::framesetCompletesAfterItsFrames()
     QVERIFY(engineChild(right));
     QVERIFY(left->element);
 
-    QTRY_VERIFY_WITH_TIMEOUT(part.isComplete(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(part.isComplete(), s_loadTimeout);
     // The slow frame was still arriving when the left one was done: the page waited for it.
     QVERIFY(right->complete);
     QVERIFY(left->complete);
@@ -138,10 +137,10 @@ void PartFramesEndToEndTest::iframeLoadsItsPage()
 {
     OrvelPart part(static_cast<QWidget*>(nullptr));
     QVERIFY(loadAndWait(part, QStringLiteral("/inline")));
-    QTRY_VERIFY_WITH_TIMEOUT(part.isComplete() && part.frameRecords().size() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(part.isComplete() && part.frameRecords().size() == 1, s_loadTimeout);
     const orvel::ChildFrame* inner = part.frameRecords().first();
     QCOMPARE(inner->kind, int(orvel::ChildFrame::KindIFrame));
-    QTRY_COMPARE_WITH_TIMEOUT(textOf(engineChild(inner)).trimmed(), QStringLiteral("page b"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(engineChild(inner)).trimmed(), QStringLiteral("page b"), s_loadTimeout);
     QCOMPARE(engineChild(inner)->url(), server.url(QStringLiteral("/b")));
     QVERIFY(part.frameExists(QStringLiteral("inner")));
     QVERIFY(!part.frameExists(QStringLiteral("outer")));
@@ -151,13 +150,13 @@ void PartFramesEndToEndTest::objectWithHtmlGetsEnginePart()
 {
     OrvelPart part(static_cast<QWidget*>(nullptr));
     QVERIFY(loadAndWait(part, QStringLiteral("/object")));
-    QTRY_COMPARE_WITH_TIMEOUT(part.objectRecords().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(part.objectRecords().size(), 1, s_loadTimeout);
     const orvel::ChildFrame* object = part.objectRecords().first();
     QCOMPARE(object->kind, int(orvel::ChildFrame::KindObject));
     QCOMPARE(object->componentName, QStringLiteral("orvel"));
     QCOMPARE(object->contentType, QStringLiteral("text/html"));
     QVERIFY(engineChild(object));
-    QTRY_COMPARE_WITH_TIMEOUT(textOf(engineChild(object)).trimmed(), QStringLiteral("page a"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(engineChild(object)).trimmed(), QStringLiteral("page a"), s_loadTimeout);
     // Objects are not frames: the host does not see them, nor does the part manager.
     QVERIFY(part.frameNames().isEmpty());
     QVERIFY(!part.partManager() || !part.partManager()->parts().contains(object->childPart.data()));
@@ -169,10 +168,10 @@ void PartFramesEndToEndTest::historyTakesFramesBackAndForward()
 {
     OrvelPart part(static_cast<QWidget*>(nullptr));
     part.openUrl(server.url(QStringLiteral("/set")));
-    QTRY_VERIFY_WITH_TIMEOUT(part.isComplete() && part.frameRecords().size() == 2, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(part.isComplete() && part.frameRecords().size() == 2, s_loadTimeout);
     OrvelPart* left = engineChild(part.frameRecords().at(0));
     QVERIFY(loadAndWait(*left, QStringLiteral("/b")));
-    QTRY_VERIFY_WITH_TIMEOUT(part.isComplete(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(part.isComplete(), s_loadTimeout);
     const QByteArray framesetState = saveOf(&part);
 
     QVERIFY(loadAndWait(part, QStringLiteral("/other")));
@@ -182,21 +181,23 @@ void PartFramesEndToEndTest::historyTakesFramesBackAndForward()
     // Back.
     server.clearRequests();
     restoreInto(&part, framesetState);
-    QTRY_VERIFY_WITH_TIMEOUT(part.isComplete() && part.frameRecords().size() == 2, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!part.inProgress(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(part.isComplete() && part.frameRecords().size() == 2, s_loadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!part.inProgress(), s_loadTimeout);
     QCOMPARE(part.url(), server.url(QStringLiteral("/set")));
     QCOMPARE(part.frameNames(), (QStringList {QStringLiteral("left"), QStringLiteral("right")}));
     const orvel::ChildFrame* restoredLeft = part.frameRecords().at(0);
     QVERIFY(!restoredLeft->restoredFromHistory);
     QVERIFY(restoredLeft->element);
-    QTRY_COMPARE_WITH_TIMEOUT(textOf(engineChild(restoredLeft)).trimmed(), QStringLiteral("page b"), 10000);
-    QCOMPARE(textOf(engineChild(part.frameRecords().at(1))).trimmed(), QStringLiteral("slow page"));
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(engineChild(restoredLeft)).trimmed(), QStringLiteral("page b"), s_loadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        textOf(engineChild(part.frameRecords().at(1))).trimmed(), QStringLiteral("slow page"), s_loadTimeout);
     // The left frame's first source was not fetched again.
     QCOMPARE(server.requestCount(QStringLiteral("/a")), 0);
 
     // Forward.
     restoreInto(&part, otherState);
-    QTRY_VERIFY_WITH_TIMEOUT(part.isComplete() && textOf(&part).trimmed() == QStringLiteral("another page"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        part.isComplete() && textOf(&part).trimmed() == QStringLiteral("another page"), s_loadTimeout);
     QVERIFY(part.frameRecords().isEmpty());
 }
 

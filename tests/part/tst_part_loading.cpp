@@ -19,8 +19,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCodec>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(QList<QByteArray>)
 
 namespace {
 
@@ -81,6 +84,8 @@ private Q_SLOTS:
     void freshPartIsComplete();
     void loadsFileEndToEnd();
     void loadsChunkedHttpPage();
+    void pageKeepsItsText_data();
+    void pageKeepsItsText();
     void sourceReadAnewWithoutCacheCopy_data();
     void sourceReadAnewWithoutCacheCopy();
     void followsRedirect();
@@ -209,6 +214,83 @@ void PartLoadingTest::loadsChunkedHttpPage()
     // The source comes back from the page cache, as the server sent it.
     QVERIFY(part.documentSource().contains(QString::fromUtf8("second half \xc3\xa9t\xc3\xa9")));
     QCOMPARE(server.requestCount(QStringLiteral("/chunked")), 1);
+}
+
+// Pages read from a file and over HTTP go through the part's decoder: bytes that are UTF-8 keep their
+// text when nothing names an encoding, and a named encoding (HTTP header, meta tag, the user's
+// choice) is kept even where the bytes would read as UTF-8.
+void PartLoadingTest::pageKeepsItsText_data()
+{
+    QTest::addColumn<bool>("http");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("userEncoding");
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("encoding");
+
+    const QByteArray page("<p>Apple\xe2\x80\x99s caf\xc3\xa9 \xe2\x82\xac</p>");
+    const QString kept = QString::fromUtf8("Apple\xe2\x80\x99s caf\xc3\xa9 \xe2\x82\xac");
+    const QByteArray html("text/html");
+    QTest::newRow("undeclared UTF-8 file")
+        << false << html << QString() << QList<QByteArray> {page} << kept << QStringLiteral("utf-8");
+    QTest::newRow("undeclared UTF-8 over HTTP")
+        << true << html << QString() << QList<QByteArray> {page} << kept << QStringLiteral("utf-8");
+    QTest::newRow("undeclared UTF-8 over HTTP after the body, cut inside a character")
+        << true << html << QString()
+        << QList<QByteArray> {"<html><body>", "<p>Apple\xe2\x80", "\x99s caf\xc3\xa9 \xe2\x82\xac</p></body></html>"}
+        << kept << QStringLiteral("utf-8");
+    QTest::newRow("undeclared Latin-1 file")
+        << false << html << QString() << QList<QByteArray> {"<p>caf\xe9 cr\xe8me</p>"}
+        << QString::fromLatin1("caf\xe9 cr\xe8me") << QStringLiteral("iso-8859-1");
+    QTest::newRow("charset from HTTP kept")
+        << true << QByteArray("text/html; charset=iso-8859-1") << QString() << QList<QByteArray> {"<p>caf\xc3\xa9</p>"}
+        << QString::fromLatin1("caf\xc3\xa9") << QStringLiteral("iso-8859-1");
+    QTest::newRow("charset from the meta tag kept")
+        << false << html << QString() << QList<QByteArray> {"<meta charset=iso-8859-1><p>caf\xc3\xa9</p>"}
+        << QString::fromLatin1("caf\xc3\xa9") << QStringLiteral("iso-8859-1");
+    QTest::newRow("user's choice kept") << false << html << QStringLiteral("iso-8859-1")
+                                        << QList<QByteArray> {"<p>caf\xc3\xa9</p>"}
+                                        << QString::fromLatin1("caf\xc3\xa9") << QStringLiteral("iso-8859-1");
+}
+
+void PartLoadingTest::pageKeepsItsText()
+{
+    QFETCH(bool, http);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, userEncoding);
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QString, text);
+    QFETCH(QString, encoding);
+
+    QUrl url;
+    if (http) {
+        const QString path
+            = QStringLiteral("/text-") + QString::number(qHash(QString::fromUtf8(QTest::currentDataTag())));
+        server.route(path, [contentType, chunks](const HttpFixture::Request&) {
+            HttpFixture::Response response;
+            response.header("Content-Type", contentType);
+            response.chunks = chunks;
+            return response;
+        });
+        url = server.url(path);
+    } else {
+        const QString path = files.filePath(QStringLiteral("text.html"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QByteArray& chunk : chunks)
+            file.write(chunk);
+        file.close();
+        url = QUrl::fromLocalFile(path);
+    }
+
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    if (!userEncoding.isEmpty())
+        QVERIFY(part.setEncoding(userEncoding, true));
+    QSignalSpy completed(&part, SIGNAL(completed()));
+    QVERIFY(part.openUrl(url));
+    QVERIFY(waitForCompleted(&part, completed, 30000));
+    QCOMPARE(textOf(part.document()), text);
+    QCOMPARE(QString::fromLatin1(QTextCodec::codecForName(part.encoding().toLatin1())->name()).toLower(), encoding);
 }
 
 // A local file, and a page the cache no longer holds, give their source from a fresh copy.

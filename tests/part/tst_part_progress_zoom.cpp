@@ -119,7 +119,8 @@ void PartProgressZoomTest::userSheetOfDestroyedPart()
     part.setUserStyleSheet(QStringLiteral("b{}"));
     part.setUserStyleSheet(sheet);
     QCOMPARE(part.document()->userStyleSheet(), QStringLiteral("p{color:red}"));
-    QTest::qWait(10);
+    // The loader goes once control is back in the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(part.internals()->sheetLoaders.isEmpty(), 30000);
 }
 
 void PartProgressZoomTest::userSheetThatFailsKeepsThePrevious()
@@ -129,7 +130,8 @@ void PartProgressZoomTest::userSheetThatFailsKeepsThePrevious()
     part.setUserStyleSheet(QStringLiteral("i{}"));
     part.setUserStyleSheet(QUrl(QStringLiteral("http://127.0.0.1:1/user.css")));
     QTRY_VERIFY(part.isComplete());
-    QTest::qWait(50);
+    // The failed load is over once its loader is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(part.internals()->sheetLoaders.isEmpty(), 30000);
     QCOMPARE(part.document()->userStyleSheet(), QStringLiteral("i{}"));
 }
 
@@ -141,15 +143,16 @@ void PartProgressZoomTest::userSheetReloadedOnlyWhenChanged()
     QVERIFY(sheet.open());
     sheet.write("p{}");
     sheet.flush();
-    // Whether the reload's check of the sheet started a new load of it.
+    // Whether the reload's check of the sheet started a new load of it. A load it starts is over
+    // before the next check, so that a slow one cannot pass for the next check's own.
     const auto checkLoads = [&part](const QUrl& url) {
         Rulo::StatJob* job = Rulo::stat(url, Rulo::HideProgressInfo);
         QSignalSpy done(job, &ZJob::result);
         connect(job, &ZJob::result, &part, &OrvelPart::slotUserSheetStatDone);
-        const bool finished = done.wait(5000);
+        const bool finished = done.count() > 0 || done.wait(30000);
         const bool loads = !part.internals()->sheetLoaders.isEmpty();
-        QTest::qWait(20);
-        return finished && loads;
+        const bool settled = QTest::qWaitFor([&part] { return part.internals()->sheetLoaders.isEmpty(); }, 30000);
+        return finished && settled && loads;
     };
     const QUrl file = QUrl::fromLocalFile(sheet.fileName());
     QVERIFY(checkLoads(file));

@@ -335,8 +335,7 @@ void ScrollBarsTest::dragDuringLayoutScrollsOnceAfterIt()
     QCOMPARE(layer->scrollY(), 200);
     QCOMPARE(scrolls->count, 0);
 
-    QTest::qWait(1);
-    QVERIFY(!layer->scrollMediator()->isPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!layer->scrollMediator()->isPending(), 30000);
     QCOMPARE(layer->scrollY(), 50);
     QCOMPARE(scrolls->count, 1);
     QTest::qWait(1);

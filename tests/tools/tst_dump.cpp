@@ -92,14 +92,23 @@ void DumpTest::dumpsTree_data()
                                                                  "    <body>\n"
                                                                  "      <p>\n"
                                                                  "        \"\u00e9\u20ac\"\n");
-    // A page that declares no encoding is read in the default one, as a host's part reads it:
-    // its UTF-8 quotes and accents turn into pairs of Latin letters.
-    QTest::newRow("undeclared UTF-8") << QByteArray("<p>Apple\xe2\x80\x99s caf\xc3\xa9")
+    // A page that declares no encoding but whose bytes are UTF-8 is read as UTF-8: in the default
+    // encoding its quotes and accents would turn into pairs of Latin letters.
+    QTest::newRow("undeclared UTF-8") << QByteArray("<p>Apple\xe2\x80\x99s caf\xc3\xa9 \xe2\x82\xac</p>")
                                       << QStringLiteral("#document\n"
                                                         "  <html>\n"
                                                         "    <body>\n"
                                                         "      <p>\n"
-                                                        "        \"Apple\u00e2\u20ac\u2122s caf\u00c3\u00a9\"\n");
+                                                        "        \"Apple\u2019s caf\u00e9 \u20ac\"\n");
+    QTest::newRow("UTF-8 bytes in a page that declares Latin-1")
+        << QByteArray("<meta charset=\"iso-8859-1\"><p>caf\xc3\xa9")
+        << QStringLiteral("#document\n"
+                          "  <html>\n"
+                          "    <head>\n"
+                          "      <meta charset=\"iso-8859-1\">\n"
+                          "    <body>\n"
+                          "      <p>\n"
+                          "        \"caf\u00c3\u00a9\"\n");
     QTest::newRow("undeclared bytes that are not UTF-8")
         << QByteArray("<p>caf\xe9 \xe2\x80\x99")
         << QStringLiteral("#document\n"
@@ -288,10 +297,17 @@ void DumpTest::dumpsTree()
     QCOMPARE(fromFile.exitCode, 0);
     QCOMPARE(fromFile.out, tree);
 
-    // The same page as a data URL goes through the same road.
+    // The same page as a data URL, and over HTTP without a charset, goes through the same road.
     const Run fromData = run({QStringLiteral("data:text/html;base64,") + QString::fromLatin1(page.toBase64())});
     QCOMPARE(fromData.exitCode, 0);
     QCOMPARE(fromData.out, tree);
+
+    SheetServer server;
+    QVERIFY(server.isListening());
+    server.serve(QStringLiteral("/page.html"), "text/html", page);
+    const Run fromHttp = run({server.url(QStringLiteral("/page.html")).toString()});
+    QCOMPARE(fromHttp.exitCode, 0);
+    QCOMPARE(fromHttp.out, tree);
 }
 
 void DumpTest::dumpsLayout_data()

@@ -30,33 +30,16 @@ void runUntilParsed(orvel::Tokenizer* tokenizer, const std::function<void()>& fe
 
 } // namespace
 
-namespace {
-
-QString decodeWith(orvel::TextDecoder& decoder, const QByteArray& bytes)
+QString decodePage(const QByteArray& bytes, const QString& charset)
 {
+    // The decoder itself reads an undeclared page whose bytes are UTF-8 as UTF-8.
+    orvel::TextDecoder decoder;
+    if (!charset.isEmpty())
+        decoder.setEncoding(charset.toLatin1().constData(), orvel::TextDecoder::SourceTransferHeader);
     // Two statements: the decoder may hold the start of the page back until flush.
     QString text = decoder.decode(bytes.constData(), bytes.size());
     text += decoder.flush();
     return text;
-}
-
-} // namespace
-
-QString decodePage(const QByteArray& bytes, const QString& charset)
-{
-    orvel::TextDecoder decoder;
-    if (!charset.isEmpty())
-        decoder.setEncoding(charset.toLatin1().constData(), orvel::TextDecoder::SourceTransferHeader);
-    const QString text = decodeWith(decoder, bytes);
-    // A page that declares nothing (no header, mark, declaration or meta tag) but whose bytes are UTF-8 with
-    // characters outside ASCII is UTF-8: read in the default encoding its quotes and accents turn into pairs
-    // of Latin letters.
-    if (decoder.encodingSource() > orvel::TextDecoder::SourceAutoDetected
-        || !orvel::TextDecoder::isUtf8WithNonAscii(bytes.constData(), bytes.size()))
-        return text;
-    orvel::TextDecoder utf8;
-    utf8.setEncoding("UTF-8", orvel::TextDecoder::SourceAutoDetected);
-    return decodeWith(utf8, bytes);
 }
 
 void parseHTMLPage(DOM::DocumentImpl* document, const QString& text)

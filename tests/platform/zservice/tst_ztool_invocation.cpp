@@ -39,13 +39,14 @@ void writeApplication(const QString& desktopName, const QString& exec)
     QVERIFY(file.sync());
 }
 
+// The programs put their file in place whole (written aside and renamed, or in one write), so
+// once it has content it has all of it.
 QStringList waitForLines(const QString& path)
 {
     QFile file(path);
-    bool done = QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, 10000);
+    bool done = QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, 30000);
     if (!done || !file.open(QIODevice::ReadOnly))
         return {QStringLiteral("<nothing written>")};
-    QTest::qWait(100);
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -103,7 +104,8 @@ void ZToolInvocationTest::startsByDesktopNameWithoutShell()
     {
         QFile file(script);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ORVEL_RECORD\"\n");
+        file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ORVEL_RECORD.part\"\n"
+                   "mv \"$ORVEL_RECORD.part\" \"$ORVEL_RECORD\"\n");
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     qputenv("ORVEL_RECORD", QFile::encodeName(out));
