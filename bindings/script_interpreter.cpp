@@ -92,14 +92,10 @@ JSValue ScriptInterpreter::cacheWrapper(ExecState* exec, void* impl, WrapperFact
 void ScriptInterpreter::enterWrapper(const void* impl, DOMObject* wrapper)
 {
     const DOMObjectMap::AddResult added = m_wrappers.add(DOMObjectMap::keyOf(impl), wrapper);
+    // Only a wrapper the map did not hold is entered.
+    Q_ASSERT(!added.bucket || added.isNew);
     if (!added.bucket)
         return;
-    if (!added.isNew && added.bucket->value != wrapper) {
-        DOMObject* previous = added.bucket->value;
-        previous->m_cacheOwner = nullptr;
-        releaseKeptAlive(previous);
-    }
-    added.bucket->value = wrapper;
     wrapper->m_cacheOwner = this;
     if (wrapper->hasOwnProperties())
         keepAlive(wrapper);

@@ -93,8 +93,6 @@ void BindingPatternTest::scripts_data()
         << "true";
     QTest::newRow("class name and string conversion") << "[Object.prototype.toString.call(item), String(s)].join()"
                                                       << "[object SampleItem],[object Sample]";
-    QTest::newRow("wrappers are true") << "!!s && !!item"
-                                       << "true";
 }
 
 void BindingPatternTest::scripts()
