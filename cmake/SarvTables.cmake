@@ -1,7 +1,8 @@
 # sarv_add_tables(target files...)
 # Generates the static property table header of each table file (tools/sarv_table_gen.py) at build time
-# and puts the headers on the target's include path as <stem>.table.h. Call it in the folder that defines
-# the target, so that the generated files belong to that target's folder.
+# and puts the headers on the target's include path as <stem>.table.h. The rules of a custom command belong
+# to the folder that made it, so a call from another folder than the target's adds a target there that
+# generates the headers and makes the target wait for it.
 set(SARV_TABLE_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/sarv_table_gen.py CACHE INTERNAL "")
 
 function(sarv_add_tables target)
@@ -23,4 +24,11 @@ function(sarv_add_tables target)
     endforeach()
     target_sources(${target} PRIVATE ${_headers})
     target_include_directories(${target} PUBLIC ${_dir})
+    get_target_property(_target_dir ${target} SOURCE_DIR)
+    if(NOT _target_dir STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+        file(RELATIVE_PATH _id ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+        string(MAKE_C_IDENTIFIER "${_id}" _id)
+        add_custom_target(${target}_tables_${_id} DEPENDS ${_headers})
+        add_dependencies(${target} ${target}_tables_${_id})
+    endif()
 endfunction()

@@ -289,7 +289,8 @@ void EngineHeap::releaseIfUnreferenced(JSObject* object)
     if (object->m_pins || object->m_anchors)
         return;
     if (object->m_host) {
-        // The engine owns host objects; one finalized while C++ still held it (at shutdown) goes now.
+        // The engine owns host objects; one finalized while C++ still held it (at shutdown, or inside the
+        // release of its last pin) goes now.
         if (object->m_host->finalized)
             delete object;
         return;

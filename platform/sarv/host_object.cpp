@@ -363,7 +363,7 @@ duk_ret_t finalizeHost(duk_context* ctx)
     data->finalized = true;
     data->target = nullptr;
     JSObjectAccess::engineObject(host) = nullptr;
-    // Only at shutdown can C++ still hold it; it goes with its last pin.
+    // C++ may still hold it at shutdown, or while it releases the last pin; it goes with that pin.
     if (!JSObjectAccess::pins(host) && !JSObjectAccess::anchors(host))
         delete host;
     return 0;

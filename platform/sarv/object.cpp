@@ -77,8 +77,13 @@ void JSObject::unpin()
     if (--m_pins > 0)
         return;
     EngineHeap* heap = EngineHeap::current();
-    if (heap && m_pinSlot >= 0)
+    if (heap && m_pinSlot >= 0) {
+        // The pin may be the engine's last reference: its release can finalize this object at once, and
+        // the finalizer must leave the deleting to the line below, which runs after it.
+        ++m_anchors;
         heap->unpinObject(this);
+        --m_anchors;
+    }
     EngineHeap::releaseIfUnreferenced(this); // may delete this
     EngineHeap::destroyIfIdle();
 }

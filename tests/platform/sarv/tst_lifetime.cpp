@@ -1,4 +1,5 @@
 #include "platform/sarv/collector.h"
+#include "platform/sarv/global_object.h"
 #include "platform/sarv/heap.h"
 #include "platform/sarv/interpreter.h"
 
@@ -45,6 +46,7 @@ private slots:
     void cyclesThroughExpandosAndHiddenSlotsAreFreed();
     void heldValueLivesExactlyWithItsHolder();
     void placeholdersAndHiddenSlotsDoNotCountAsOwnProperties();
+    void lastReferenceHeldByCppGoesWithIt();
     void shutdownRunsEveryFinalizer();
 };
 
@@ -243,6 +245,30 @@ void SarvLifetimeTest::placeholdersAndHiddenSlotsDoNotCountAsOwnProperties()
     QVERIFY(w.getObject()->hasOwnProperties());
     QVERIFY(interpreter.isKeptAlive(w.getObject()));
     clearTestWrappers(&interpreter);
+}
+
+void SarvLifetimeTest::lastReferenceHeldByCppGoesWithIt()
+{
+    // Overwriting a global of a host global reads the old value into a C++ value first, so that value is
+    // the wrapper's last reference: its release finalizes the wrapper at once, inside the release.
+    std::unique_ptr<Interpreter> interpreter;
+    {
+        EntryScope scope;
+        interpreter = std::make_unique<Interpreter>(new JSGlobalObject);
+    }
+    installTestBinding(*interpreter);
+    TestImpl* impl = new TestImpl("last");
+    impl->ref();
+    {
+        EntryScope scope;
+        setGlobal(*interpreter, "w", wrapTestImpl(interpreter->globalExec(), impl));
+    }
+    QCOMPARE(TestNode::s_alive, 1);
+    QCOMPARE(evaluateToString(*interpreter, "w = null; 1"), QStringLiteral("1"));
+    collectAll();
+    QCOMPARE(TestNode::s_alive, 0);
+    clearTestWrappers(interpreter.get());
+    impl->deref();
 }
 
 void SarvLifetimeTest::shutdownRunsEveryFinalizer()

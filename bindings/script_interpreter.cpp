@@ -1,0 +1,157 @@
+#include "bindings/script_interpreter.h"
+
+#include "core/event_impl.h"
+#include "dom-api/dom_event.h"
+#include "part/child_frame.h"
+#include "part/orvel_part.h"
+#include "platform/sarv/global_object.h"
+
+#include <QVector>
+
+namespace Sarv {
+
+namespace {
+
+// Made with the first interpreter and deleted with the last.
+QList<ScriptInterpreter*>* s_interpreters = nullptr;
+
+const QList<ScriptInterpreter*>& noInterpreters()
+{
+    static const QList<ScriptInterpreter*> none;
+    return none;
+}
+
+} // namespace
+
+ScriptInterpreter::ScriptInterpreter(JSGlobalObject* global, orvel::ChildFrame* frame)
+    : Interpreter(global)
+    , m_frame(frame)
+{
+    if (!s_interpreters)
+        s_interpreters = new QList<ScriptInterpreter*>;
+    s_interpreters->append(this);
+}
+
+ScriptInterpreter::~ScriptInterpreter()
+{
+    s_interpreters->removeAll(this);
+    if (s_interpreters->isEmpty()) {
+        delete s_interpreters;
+        s_interpreters = nullptr;
+    }
+    // Wrappers may outlive their interpreter (another frame holds them); they must not reach it afterwards.
+    clearWrapperMap();
+}
+
+OrvelPart* ScriptInterpreter::part() const
+{
+    return m_frame ? qobject_cast<OrvelPart*>(m_frame->childPart.data()) : nullptr;
+}
+
+bool ScriptInterpreter::isUserGesture() const
+{
+    if (m_currentEvent) {
+        const DOM::EventImpl* event = m_currentEvent->handle();
+        if (!event)
+            return false;
+        // click, mousedown, mouseup, select, change, submit, keydown, keyup, keypress, dblclick and the
+        // script-level click, as bits of the ids from click on.
+        const unsigned bit = unsigned(event->id()) - DOM::CLICK_EVENT;
+        return bit < 31 && (0x7C0E0007u >> bit) & 1u;
+    }
+    return m_inlineCode && !m_timerAction;
+}
+
+const QList<ScriptInterpreter*>& ScriptInterpreter::interpreters()
+{
+    return s_interpreters ? *s_interpreters : noInterpreters();
+}
+
+ScriptInterpreter* ScriptInterpreter::of(ExecState* exec)
+{
+    return exec ? dynamic_cast<ScriptInterpreter*>(exec->interpreter()) : nullptr;
+}
+
+JSValue ScriptInterpreter::cacheWrapper(ExecState* exec, void* impl, WrapperFactory make)
+{
+    if (!impl)
+        return jsNull();
+    ScriptInterpreter* interpreter = of(exec);
+    if (interpreter) {
+        if (DOMObject* existing = interpreter->cachedWrapper(impl))
+            return JSValue(existing);
+    }
+    DOMObject* wrapper = make(exec, impl);
+    if (!wrapper)
+        return jsNull();
+    if (interpreter)
+        interpreter->enterWrapper(impl, wrapper);
+    return JSValue(wrapper);
+}
+
+void ScriptInterpreter::enterWrapper(const void* impl, DOMObject* wrapper)
+{
+    const DOMObjectMap::AddResult added = m_wrappers.add(DOMObjectMap::keyOf(impl), wrapper);
+    // Only a wrapper the map did not hold is entered.
+    Q_ASSERT(!added.bucket || added.isNew);
+    if (!added.bucket)
+        return;
+    wrapper->m_cacheOwner = this;
+    if (wrapper->hasOwnProperties())
+        keepAlive(wrapper);
+}
+
+void ScriptInterpreter::forgetEntry(DOMObjectMap::Bucket* bucket)
+{
+    DOMObject* wrapper = bucket->value;
+    m_wrappers.remove(bucket);
+    wrapper->m_cacheOwner = nullptr;
+    // Last: letting go of the wrapper may finalize it at once.
+    releaseKeptAlive(wrapper);
+}
+
+void ScriptInterpreter::forgetDOMObject(const void* impl)
+{
+    const uint64_t key = DOMObjectMap::keyOf(impl);
+    // A copy: a finalized wrapper's destructor reads the list while this walks it.
+    const QList<ScriptInterpreter*> all = interpreters();
+    for (ScriptInterpreter* interpreter : all) {
+        if (DOMObjectMap::Bucket* bucket = interpreter->m_wrappers.findBucket(key))
+            interpreter->forgetEntry(bucket);
+    }
+}
+
+void ScriptInterpreter::forgetDOMObject(const void* impl, const DOMObject* wrapper)
+{
+    const uint64_t key = DOMObjectMap::keyOf(impl);
+    for (ScriptInterpreter* interpreter : interpreters()) {
+        DOMObjectMap::Bucket* bucket = interpreter->m_wrappers.findBucket(key);
+        if (bucket && bucket->value == wrapper) {
+            // The wrapper is going: it is in no keep-alive set, and nothing may touch it any more.
+            interpreter->m_wrappers.remove(bucket);
+        }
+    }
+}
+
+void ScriptInterpreter::clearWrapperMap()
+{
+    QVector<DOMObject*> wrappers;
+    wrappers.reserve(m_wrappers.keyCount());
+    m_wrappers.forEach([&](uint64_t, DOMObject* wrapper) { wrappers.append(wrapper); });
+    m_wrappers.clear();
+    for (DOMObject* wrapper : qAsConst(wrappers))
+        wrapper->m_cacheOwner = nullptr;
+    // Only now may wrappers go: releasing them can run their finalizers.
+    for (DOMObject* wrapper : qAsConst(wrappers))
+        releaseKeptAlive(wrapper);
+}
+
+void ScriptInterpreter::wrapperPropertiesChanged(DOMObject* wrapper, bool nowEmpty)
+{
+    if (nowEmpty)
+        releaseKeptAlive(wrapper);
+    else
+        keepAlive(wrapper);
+}
+
+} // namespace Sarv

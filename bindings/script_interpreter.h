@@ -1,0 +1,88 @@
+#ifndef ORVEL_BINDINGS_SCRIPT_INTERPRETER_H
+#define ORVEL_BINDINGS_SCRIPT_INTERPRETER_H
+
+#include "bindings/dom_object.h"
+#include "bindings/dom_object_map.h"
+#include "platform/sarv/interpreter.h"
+
+#include <QList>
+
+class OrvelPart;
+
+namespace DOM {
+class Event;
+}
+
+namespace orvel {
+class ChildFrame;
+}
+
+namespace Sarv {
+
+class JSGlobalObject;
+
+// The interpreter of one component or frame, built on its window. It keeps the frame it serves, its own
+// wrapper map, the event whose listener is running and the two flags the user-gesture test reads.
+class ScriptInterpreter : public Interpreter {
+public:
+    ScriptInterpreter(JSGlobalObject* global, orvel::ChildFrame* frame);
+    ~ScriptInterpreter() override;
+
+    orvel::ChildFrame* frame() const { return m_frame; }
+    // The frame's part; null once it is gone.
+    OrvelPart* part() const;
+
+    // The event whose listener is running, or null; the listener call sets and clears it.
+    void setCurrentEvent(DOM::Event* event) { m_currentEvent = event; }
+    DOM::Event* currentEvent() const { return m_currentEvent; }
+    void setEvaluatingInlineCode(bool inlineCode) { m_inlineCode = inlineCode; }
+    void setRunningTimerAction(bool timerAction) { m_timerAction = timerAction; }
+
+    // Whether the running script was started by the user: a click, mouse button, select, change, submit,
+    // key or double-click event is running, or, with no event, page code is evaluated outside a timer.
+    bool isUserGesture() const;
+
+    // Every live interpreter, in the order of construction.
+    static const QList<ScriptInterpreter*>& interpreters();
+    // The executing interpreter of exec, when it is one of these.
+    static ScriptInterpreter* of(ExecState* exec);
+
+    // The wrapper cache. The wrapper of impl in the executing interpreter's map, else a new one from
+    // make(exec, impl), entered there; null gives null. Only the executing interpreter's map is asked and
+    // its prototypes used, so one implementation object has one wrapper per interpreter and no frame is
+    // handed another frame's prototype objects.
+    using WrapperFactory = DOMObject* (*)(ExecState* exec, void* impl);
+    static JSValue cacheWrapper(ExecState* exec, void* impl, WrapperFactory make);
+    template <class Wrapper, class Impl> static JSValue cacheWrapper(ExecState* exec, Impl* impl)
+    {
+        return cacheWrapper(exec, const_cast<void*>(static_cast<const void*>(impl)),
+            [](ExecState* e, void* i) -> DOMObject* { return new Wrapper(e, static_cast<Impl*>(i)); });
+    }
+
+    // Removes the entries of impl from every interpreter's map (an event's wrappers when it is done).
+    static void forgetDOMObject(const void* impl);
+    // Removes the entries of impl that point to wrapper, and only those: what a wrapper's destructor calls,
+    // so a sibling wrapper in another interpreter keeps its entry.
+    static void forgetDOMObject(const void* impl, const DOMObject* wrapper);
+
+    const DOMObjectMap& wrapperMap() const { return m_wrappers; }
+    DOMObject* cachedWrapper(const void* impl) const { return m_wrappers.find(DOMObjectMap::keyOf(impl)); }
+    // Drops the map, as a new document does: wrappers with script-set properties are no longer kept.
+    void clearWrapperMap();
+
+private:
+    friend class DOMObject;
+    void enterWrapper(const void* impl, DOMObject* wrapper);
+    void forgetEntry(DOMObjectMap::Bucket* bucket);
+    void wrapperPropertiesChanged(DOMObject* wrapper, bool nowEmpty);
+
+    orvel::ChildFrame* m_frame;
+    DOMObjectMap m_wrappers;
+    DOM::Event* m_currentEvent = nullptr;
+    bool m_inlineCode = false;
+    bool m_timerAction = false;
+};
+
+} // namespace Sarv
+
+#endif

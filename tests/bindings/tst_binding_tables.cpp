@@ -1,0 +1,183 @@
+#include "platform/sarv/identifier.h"
+#include "platform/sarv/lookup.h"
+
+#include "dom_exception.table.h"
+#include "range_exception.table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace Sarv;
+
+namespace {
+
+// One row per binding table file. Where the interface's description gives the generated table's record
+// and bucket counts, they are here and must match exactly: that checks the hash, the layout rule and the
+// committed names at once. -1: no counts given, only the file's own agreement is checked.
+struct BindingTable {
+    const char* file;
+    const HashTable* table;
+    int records;
+    int buckets;
+};
+
+const BindingTable s_tables[] = {
+    {"dom_exception.table", &DOMExceptionProtoTable, -1, -1},
+    {"range_exception.table", &RangeExceptionProtoTable, -1, -1},
+};
+
+struct Line {
+    QString name;
+    QString token;
+    int attr = 0;
+    int params = 0;
+};
+
+struct TableFile {
+    int buckets = 0;
+    QVector<Line> lines;
+};
+
+QString tablesFolder()
+{
+    return QString::fromLocal8Bit(qgetenv("ORVEL_SOURCE_DIR")) + QLatin1String("/bindings/tables");
+}
+
+// The file as the generator reads it: a header line with the bucket count, then one property a line.
+bool readTableFile(const QString& file, TableFile& table)
+{
+    static const QHash<QString, int> attributes
+        = {{"None", 0}, {"ReadOnly", 0x02}, {"DontEnum", 0x04}, {"DontDelete", 0x08}, {"Function", 0x20}};
+    QFile input(tablesFolder() + QLatin1Char('/') + file);
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    bool header = true;
+    for (const QString& raw : QString::fromUtf8(input.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList fields
+            = raw.section(QLatin1Char('#'), 0, 0).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.isEmpty())
+            continue;
+        if (header) {
+            header = false;
+            table.buckets = fields.value(1).toInt();
+            continue;
+        }
+        Line line;
+        line.name = fields.value(0);
+        line.token = fields.value(1);
+        line.params = fields.value(3).toInt();
+        for (const QString& attribute : fields.value(2).split(QLatin1Char('|')))
+            line.attr |= attributes.value(attribute, 0x1000);
+        table.lines.append(line);
+    }
+    return !header;
+}
+
+} // namespace
+
+// The generated binding tables against their files and against the counts the interfaces' descriptions
+// give.
+class BindingTablesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyTableFileHasARow();
+    void generatedTablesMatchTheirFiles_data();
+    void generatedTablesMatchTheirFiles();
+};
+
+void BindingTablesTest::everyTableFileHasARow()
+{
+    const QStringList files = QDir(tablesFolder()).entryList({QStringLiteral("*.table")}, QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    QStringList rows;
+    for (const BindingTable& row : s_tables)
+        rows.append(QLatin1String(row.file));
+    QStringList bindingFiles;
+    for (const QString& file : files) {
+        // The engine layer's own test tables carry no counts of an interface.
+        if (!file.startsWith(QLatin1String("test_")))
+            bindingFiles.append(file);
+    }
+    rows.sort();
+    QCOMPARE(rows, bindingFiles);
+}
+
+void BindingTablesTest::generatedTablesMatchTheirFiles_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(sizeof s_tables / sizeof s_tables[0]); ++i)
+        QTest::newRow(s_tables[i].file) << i;
+}
+
+void BindingTablesTest::generatedTablesMatchTheirFiles()
+{
+    QFETCH(int, row);
+    const BindingTable& expected = s_tables[row];
+    const HashTable* table = expected.table;
+    TableFile file;
+    QVERIFY(readTableFile(QLatin1String(expected.file), file));
+
+    QCOMPARE(table->type, 2);
+    QCOMPARE(table->hashSize, file.buckets);
+    if (expected.buckets >= 0)
+        QCOMPARE(table->hashSize, expected.buckets);
+    if (expected.records >= 0)
+        QCOMPARE(table->size, expected.records);
+
+    // Every name of the file, with its token, attributes and parameter count.
+    for (const Line& line : qAsConst(file.lines)) {
+        QVERIFY2(!(line.attr & 0x1000), qPrintable(line.name));
+        const HashEntry* entry = Lookup::findEntry(table, Identifier(line.name));
+        QVERIFY2(entry, qPrintable(line.name));
+        QCOMPARE(QLatin1String(entry->key), line.name);
+        QCOMPARE(int(entry->attr), line.attr);
+        QCOMPARE(int(entry->params), line.params);
+        bool numeric = false;
+        const int token = line.token.toInt(&numeric);
+        if (numeric)
+            QCOMPARE(entry->value, token);
+    }
+
+    // The layout rule: the primary record i holds a key of bucket i, each further key of a bucket follows
+    // the primary area and is chained from it in the file's order; nothing else is in the table.
+    int keys = 0;
+    for (int i = 0; i < table->size; ++i) {
+        const HashEntry& record = table->entries[i];
+        if (!record.key) {
+            QVERIFY(i < table->hashSize);
+            QVERIFY(!record.next);
+            continue;
+        }
+        ++keys;
+        const int bucket = int(Identifier(record.key).hash() % unsigned(table->hashSize));
+        if (i < table->hashSize) {
+            QCOMPARE(bucket, i);
+            continue;
+        }
+        bool chained = false;
+        int previousLine = -1;
+        for (const HashEntry* link = &table->entries[bucket]; link; link = link->next) {
+            int lineIndex = -1;
+            for (int l = 0; l < file.lines.size(); ++l) {
+                if (file.lines[l].name == QLatin1String(link->key))
+                    lineIndex = l;
+            }
+            QVERIFY(lineIndex > previousLine);
+            previousLine = lineIndex;
+            chained = chained || link == &record;
+        }
+        QVERIFY2(chained, record.key);
+    }
+    QCOMPARE(keys, file.lines.size());
+    // No record beyond the primary area is empty: one overflow record per key that found its bucket taken.
+    int primary = 0;
+    for (int i = 0; i < table->hashSize; ++i)
+        primary += table->entries[i].key ? 1 : 0;
+    QCOMPARE(table->size, table->hashSize + keys - primary);
+}
+
+QTEST_GUILESS_MAIN(BindingTablesTest)
+
+#include "tst_binding_tables.moc"
