@@ -17,6 +17,7 @@ private slots:
     void dumpsLinkedSheets_data();
     void dumpsLinkedSheets();
     void givesUpOnSheetsThatNeverArrive();
+    void plainTreeEndsItsLoads();
     void dumpsLayout_data();
     void dumpsLayout();
     void reportsErrors_data();
@@ -259,6 +260,25 @@ void DumpTest::givesUpOnSheetsThatNeverArrive()
     QVERIFY(clock.elapsed() < 30000);
 }
 
+// The plain tree does not need the sheets, but the tool still ends its loads before it quits:
+// it waits for them up to the limit and cancels the rest, silently.
+void DumpTest::plainTreeEndsItsLoads()
+{
+    SheetServer server;
+    QVERIFY(server.isListening());
+    server.serve(QStringLiteral("/page.html"), "text/html",
+        "<!DOCTYPE html><link rel=stylesheet href=\"never.css\"><link rel=stylesheet href=\"a.css\"><p id=a>x</p>");
+    server.serve(QStringLiteral("/a.css"), "text/css", "#a { color: red }");
+    server.neverAnswer(QStringLiteral("/never.css"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORVEL_DUMP_SHEET_WAIT_MS"), QStringLiteral("500"));
+    const Run result = run({server.url(QStringLiteral("/page.html")).toString()}, environment);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(!lineOf(result.out, QStringLiteral("a")).isEmpty(), qPrintable(result.out));
+    QVERIFY2(!result.err.contains(QLatin1String("orvel")), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QLatin1String("de-queue")), qPrintable(result.err));
+}
+
 void DumpTest::dumpsXML()
 {
     const Run result = run({QStringLiteral("data:text/xml,<a x=\"1\"><b>t</b><!--c--><?pi d?></a>")});
@@ -287,6 +307,8 @@ void DumpTest::dumpsTree()
     const Run fromFile = run({path});
     QCOMPARE(fromFile.exitCode, 0);
     QCOMPARE(fromFile.out, tree);
+    // The default sheets are found as in the other modes: nothing is said about them.
+    QVERIFY2(!fromFile.err.contains(QLatin1String("stylesheet")), qPrintable(fromFile.err));
 
     // The same page as a data URL goes through the same road.
     const Run fromData = run({QStringLiteral("data:text/html;base64,") + QString::fromLatin1(page.toBase64())});
