@@ -117,8 +117,17 @@ void RenderImage::setContentImage(CachedImage* image)
     // Registering may notify at once for an image the cache already holds; the error flag is then in
     // place before that notification decides anything.
     m_imageBroken = !image || image->hasFailed();
-    if (image)
-        image->addClient(this);
+    if (!image)
+        return;
+    image->addClient(this);
+    // A loading image tells a new client nothing at once, yet its size may be known already: the
+    // element asked for it while the page's sheets were pending and no render object was there to
+    // hear. Without this the object would wait at 0 x 0 for a size notice that has come and gone.
+    if (image == m_cachedImage && !image->hasFailed()) {
+        const QSize size = image->imageSize();
+        if (size.width() > 0 && size.height() > 0 && size != QSize(naturalWidth(), naturalHeight()))
+            updatePixmap(QRect(QPoint(0, 0), size), image);
+    }
 }
 
 void RenderImage::refreshFromElement()

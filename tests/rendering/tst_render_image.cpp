@@ -4,10 +4,12 @@
 #include "core/element_impl.h"
 #include "editing/position.h"
 #include "editing/selection.h"
+#include "html/html_image_element_impl.h"
 #include "html/html_map_element_impl.h"
 #include "loader/cached_image.h"
 #include "rendering/render_image.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QtTest>
 
@@ -68,6 +70,8 @@ class RenderImageTest : public QObject {
 private Q_SLOTS:
     void sizing_data();
     void sizing();
+    void sizeKnownBeforeTheObjectJoins_data();
+    void sizeKnownBeforeTheObjectJoins();
     void brokenImageGrowsToItsAltText();
     void changedAreaRepaintsScaled();
     void unfinishedFrame_data();
@@ -145,6 +149,47 @@ void RenderImageTest::sizing()
     bringTo(image->cachedImage(), ImageState(state));
     page.root()->layout();
     QCOMPARE(QSize(image->boxWidth(), image->boxHeight()), expected);
+}
+
+void RenderImageTest::sizeKnownBeforeTheObjectJoins_data()
+{
+    QTest::addColumn<bool>("half"); // whether only the first half of the file arrives before the image is shown
+    QTest::addColumn<bool>("finished");
+
+    QTest::newRow("half the file, still loading") << true << false;
+    QTest::newRow("the whole file, still loading") << false << false;
+    QTest::newRow("the whole file, finished") << false << true;
+}
+
+// While a page's sheets are pending its elements have no render objects; the image they asked
+// for may learn its size then. The object made afterwards still takes that size.
+void RenderImageTest::sizeKnownBeforeTheObjectJoins()
+{
+    QFETCH(bool, half);
+    QFETCH(bool, finished);
+    RenderPage page(standards + "<img id=i src=a.png style='display: none'>");
+    page.root()->layout();
+    auto* element = static_cast<DOM::HTMLImageElementImpl*>(page.byId(QStringLiteral("i")));
+    QVERIFY(element && !element->renderer() && element->cachedImage());
+    const QByteArray data = halvesPng(100, 50);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    buffer.write(half ? data.left(data.size() / 2) : data);
+    element->cachedImage()->dataReceived(buffer, false);
+    if (finished) {
+        element->cachedImage()->dataReceived(buffer, true);
+        element->cachedImage()->finish();
+    }
+    QCOMPARE(element->cachedImage()->imageSize(), QSize(100, 50));
+
+    int code = 0;
+    element->setAttribute(DOM::DOMString("style"), DOM::DOMString("display: inline"), code);
+    page.document->updateRendering();
+    page.root()->layout();
+    RenderImage* image = laidOutImage(page);
+    QVERIFY(image);
+    QCOMPARE(QSize(image->boxWidth(), image->boxHeight()), QSize(100, 50));
+    QVERIFY(!image->needsLayout());
 }
 
 void RenderImageTest::brokenImageGrowsToItsAltText()
