@@ -229,12 +229,14 @@ void GeneratedContentTest::glyphPaintsOnlyInForeground_data()
     QTest::addColumn<int>("side");
     // d = 15: shapes start (d - 1) / 4 = 3 px below the glyph's top; squares and discs are
     // (d + 1) / 2 = 8 px, the diamond's points lie 2 * (d + 1) / 4 = 8 px apart (9 px covered).
-    QTest::newRow("square, foreground") << "square" << int(orvel::PaintPhaseForeground) << true << 8;
-    QTest::newRow("disc, foreground") << "disc" << int(orvel::PaintPhaseForeground) << true << 8;
-    QTest::newRow("circle, foreground") << "circle" << int(orvel::PaintPhaseForeground) << false << 8;
-    QTest::newRow("diamond, foreground") << "-orvel-diamond" << int(orvel::PaintPhaseForeground) << true << 9;
-    QTest::newRow("square, background") << "square" << int(orvel::PaintPhaseBackground) << false << 8;
-    QTest::newRow("square, outline") << "square" << int(orvel::PaintPhaseOutline) << false << 8;
+    // Only the square fills its corners: discs and circles are round, however small.
+    QTest::addColumn<bool>("solidCorner");
+    QTest::newRow("square, foreground") << "square" << int(orvel::PaintPhaseForeground) << true << 8 << true;
+    QTest::newRow("disc, foreground") << "disc" << int(orvel::PaintPhaseForeground) << true << 8 << false;
+    QTest::newRow("circle, foreground") << "circle" << int(orvel::PaintPhaseForeground) << false << 8 << false;
+    QTest::newRow("diamond, foreground") << "-orvel-diamond" << int(orvel::PaintPhaseForeground) << true << 9 << false;
+    QTest::newRow("square, background") << "square" << int(orvel::PaintPhaseBackground) << false << 8 << false;
+    QTest::newRow("square, outline") << "square" << int(orvel::PaintPhaseOutline) << false << 8 << false;
 }
 
 void GeneratedContentTest::glyphPaintsOnlyInForeground()
@@ -243,6 +245,7 @@ void GeneratedContentTest::glyphPaintsOnlyInForeground()
     QFETCH(int, phase);
     QFETCH(bool, painted);
     QFETCH(int, side);
+    QFETCH(bool, solidCorner);
     RenderPage page(
         standards + "<p style='color: black'>a</p>", QStringLiteral("p::before { content: counter(c, %1) }").arg(type));
     page.root()->layout();
@@ -254,6 +257,7 @@ void GeneratedContentTest::glyphPaintsOnlyInForeground()
     QCOMPARE(paintedArea(image), phase == orvel::PaintPhaseForeground ? square : QRect());
     // A circle is hollow: its centre stays blank.
     QCOMPARE(image.pixel(square.center()) == QColor(Qt::black).rgb(), painted);
+    QCOMPARE(image.pixel(square.topLeft()) == QColor(Qt::black).rgb(), solidCorner);
 }
 
 QTEST_MAIN(GeneratedContentTest)
