@@ -12,6 +12,8 @@ private slots:
     void rendersPage_data();
     void rendersPage();
     void capsTallDocuments();
+    void followsARefreshStub_data();
+    void followsARefreshStub();
     void reportsErrors_data();
     void reportsErrors();
 
@@ -84,6 +86,35 @@ void RenderToolTest::rendersPage()
     }
     QVERIFY(dark > 20);
     QCOMPARE(image.pixel(50, 200), qRgb(255, 255, 255));
+}
+
+void RenderToolTest::followsARefreshStub_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("at once") << "0; url=target.html" << true;
+    QTest::newRow("after a second") << "1;url=target.html" << true;
+    // A page that refreshes itself every half minute is painted as it is.
+    QTest::newRow("a periodic refresh") << "30; url=target.html" << false;
+}
+
+// A redirect stub is replaced by its target before the page is painted, as a host's window does.
+void RenderToolTest::followsARefreshStub()
+{
+    QFETCH(QString, content);
+    QFETCH(bool, followed);
+    writePage(QStringLiteral("target.html"),
+        QStringLiteral("<!DOCTYPE html><body style='margin: 0; background: #00ff00'><p>target</p></body>"));
+    const QString stub = writePage(QStringLiteral("stub.html"),
+        QStringLiteral("<!DOCTYPE html><meta http-equiv=refresh content='%1'><p>redirecting</p>").arg(content));
+    const QString out = m_dir.filePath(QStringLiteral("stub.png"));
+    QFile::remove(out);
+    const ToolRun result = run({stub, out, QStringLiteral("--width"), QStringLiteral("200")});
+    QCOMPARE(result.exitCode, 0);
+    const QImage image(out);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.pixel(100, 300) == qRgb(0, 255, 0), followed);
 }
 
 void RenderToolTest::capsTallDocuments()

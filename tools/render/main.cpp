@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     orvelTools::locateDefaultStyleSheets();
     OrvelPart part(static_cast<QWidget*>(nullptr));
     const int wait = environmentValue("ORVEL_RENDER_WAIT_MS", 10000, 0);
-    const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait);
+    const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait, true);
     if (loaded.failed) {
         std::fprintf(stderr, "orvel-render: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
         return 1;

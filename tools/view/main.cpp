@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     window.show();
     QCoreApplication::processEvents();
 
-    const orvelTools::LoadResult loaded = orvelTools::loadPage(*part, url, kLoadWaitMilliseconds);
+    const orvelTools::LoadResult loaded = orvelTools::loadPage(*part, url, kLoadWaitMilliseconds, true);
     if (loaded.failed) {
         std::fprintf(stderr, "orvel-view: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
         return 1;
