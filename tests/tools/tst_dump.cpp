@@ -18,6 +18,8 @@ private slots:
     void dumpsLinkedSheets();
     void givesUpOnSheetsThatNeverArrive();
     void plainTreeEndsItsLoads();
+    void objectFallsBackWhenItsDataFails_data();
+    void objectFallsBackWhenItsDataFails();
     void dumpsLayout_data();
     void dumpsLayout();
     void reportsErrors_data();
@@ -277,6 +279,47 @@ void DumpTest::plainTreeEndsItsLoads()
     QVERIFY2(!lineOf(result.out, QStringLiteral("a")).isEmpty(), qPrintable(result.out));
     QVERIFY2(!result.err.contains(QLatin1String("orvel")), qPrintable(result.err));
     QVERIFY2(!result.err.contains(QLatin1String("de-queue")), qPrintable(result.err));
+}
+
+void DumpTest::objectFallsBackWhenItsDataFails_data()
+{
+    QTest::addColumn<bool>("http");
+    QTest::addColumn<QString>("object");
+
+    QTest::newRow("a page answered 404") << true << "type=text/html data=missing.html";
+    QTest::newRow("a missing file") << false << "type=text/html data=missing.html";
+    QTest::newRow("a data URL of an unknown type") << false << "data='data:application/x-unknown,ERROR'";
+}
+
+// An object whose data cannot be shown shows its own content instead, and the page still
+// completes without waiting for the object.
+void DumpTest::objectFallsBackWhenItsDataFails()
+{
+    QFETCH(bool, http);
+    QFETCH(QString, object);
+    const QByteArray page = QStringLiteral("<!DOCTYPE html><object %1><p>fallback</p></object>").arg(object).toUtf8();
+    SheetServer server;
+    QString target;
+    if (http) {
+        QVERIFY(server.isListening());
+        server.serve(QStringLiteral("/page.html"), "text/html", page);
+        target = server.url(QStringLiteral("/page.html")).toString();
+    } else {
+        target = m_dir.filePath(QStringLiteral("object.html"));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(page);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORVEL_DUMP_SHEET_WAIT_MS"), QStringLiteral("20000"));
+    QElapsedTimer clock;
+    clock.start();
+    const Run result = run({QStringLiteral("--layout"), target}, environment);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains(QLatin1String("RenderBlock <p>")), qPrintable(result.out));
+    QVERIFY2(!result.out.contains(QLatin1String("RenderPartObject")), qPrintable(result.out));
+    QVERIFY2(!result.err.contains(QLatin1String("still loading")), qPrintable(result.err));
+    QVERIFY(clock.elapsed() < 20000);
 }
 
 void DumpTest::dumpsXML()
