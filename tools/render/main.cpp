@@ -87,6 +87,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orvel-render: %s: nothing to lay out\n", qPrintable(url.toDisplayString()));
         return 1;
     }
+    orvelTools::layOutFrames(part);
     auto* root = static_cast<orvel::RenderCanvas*>(document->renderer());
     const int maxHeight = environmentValue("ORVEL_RENDER_MAX_HEIGHT", 16384, 1);
     const int documentHeight = std::max(1, root->computeDocumentHeight());
