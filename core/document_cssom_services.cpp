@@ -127,6 +127,9 @@ void DocumentCSSOMServices::removeFontClient(orvel::CachedFont* font, orvel::Cac
 
 void DocumentCSSOMServices::webFontsChanged(DocumentImpl* document)
 {
+    // The styles name the arrived face only once they are computed again.
+    if (document && document->renderer())
+        document->recalcStyle(4);
     orvel::RenderObject* root = document ? document->renderer() : nullptr;
     if (root && root->isCanvasObject())
         static_cast<orvel::RenderCanvas*>(root)->markTextForFontChange();

@@ -423,7 +423,8 @@ int NodeImpl::styleChangeKind(orvel::RenderStyle* oldStyle, orvel::RenderStyle* 
         result = 2;
     else if (*oldStyle == *newStyle)
         result = 0;
-    else if (oldStyle->hasContent() != newStyle->hasContent())
+    else if (oldStyle->hasContent() != newStyle->hasContent()
+        || oldStyle->hasElementContent() != newStyle->hasElementContent())
         return 3;
     else
         result = oldStyle->inheritedPartDiffers(newStyle) ? 2 : 1;

@@ -460,6 +460,7 @@ media_body_rule
     : ruleset
     | broken_rule
     | unknown_at_rule
+    | misplaced_charset
     | import error { discardRule($1); $$ = nullptr; }
     ;
 

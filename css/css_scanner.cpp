@@ -213,7 +213,8 @@ std::vector<Rule> makeRules()
         {VALUE_ENTRY_SYM, Anywhere, literal("@-orvel-value")},
         {MEDIAQUERY_ENTRY_SYM, Anywhere, literal("@-orvel-mediaquery")},
         {SELECTORS_ENTRY_SYM, Anywhere, literal("@-orvel-selectors")},
-        {IMPORTANT_SYM, Anywhere, seq({literal("!"), m.w, literal("important")})},
+        // Comments may stand between "!" and "important" as well as white space.
+        {IMPORTANT_SYM, Anywhere, seq({literal("!"), star(alt({m.white, m.comment})), literal("important")})},
         {QUIRKY_EMS, Anywhere, number("__qem")},
         {EMS, Anywhere, number("em")},
         {EXS, Anywhere, number("ex")},

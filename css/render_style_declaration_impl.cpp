@@ -310,7 +310,7 @@ CSSValueImpl* RenderStyleDeclarationImpl::getPropertyCSSValue(int id) const
         return layoutLength(l);
     }
     case CSS_PROP_BOX_SIZING:
-        return keyword(style->boxSizing() ? "border-box" : "content-box");
+        return keyword(style->boxSizing() ? "content-box" : "border-box");
     case CSS_PROP_CAPTION_SIDE:
         return keywordAt(style->captionSide(), {"top", "bottom", "left", "right"});
     case CSS_PROP_CLEAR:

@@ -991,12 +991,16 @@ void OrvelPart::slotFinished(ZJob* job)
         }
         emit canceled(job->errorString());
         checkCompleted();
+        // An object whose data cannot be had shows its fallback content, not an error page.
+        if (showsObjectFallback())
+            return;
         showError(job);
         return;
     }
     auto* transfer = qobject_cast<Rulo::TransferJob*>(job);
     if (transfer && transfer->isErrorPage() && d->selfFrame && d->selfFrame->element) {
-        d->selfFrame->element->childLoadFailed();
+        if (!showsObjectFallback())
+            d->selfFrame->element->childLoadFailed();
         checkCompleted();
     }
     // A page that arrived as an error answer (a 404 with a body) is a page like any other: its
@@ -1011,6 +1015,19 @@ void OrvelPart::slotFinished(ZJob* job)
     d->loadingUrl = QUrl();
     if (d->documentImpl && d->documentImpl->parsing())
         end();
+}
+
+bool OrvelPart::showsObjectFallback()
+{
+    orvel::ChildFrame* frame = d->selfFrame;
+    if (!frame || frame->kind != orvel::ChildFrame::KindObject || !frame->element)
+        return false;
+    // The parent waits for this frame no longer: the element shows its own content instead.
+    frame->complete = true;
+    frame->element->childLoadFailed();
+    if (OrvelPart* parent = parentPart())
+        parent->checkCompleted();
+    return true;
 }
 
 void OrvelPart::begin(const QUrl& pageUrl, int xOffset, int yOffset)

@@ -412,6 +412,9 @@ public:
     bool navigateChild(orvel::ChildFrame* frame, const QUrl& url);
     bool navigateLocalProtocol(orvel::ChildFrame* frame, Vessa::ReadOnlyPart* child, const QUrl& url);
     void childLoadFailure(orvel::ChildFrame* frame);
+    // For the part of an object element whose data failed: completes the object's frame and has
+    // the element show its fallback content. False for any other part.
+    bool showsObjectFallback();
     // A component for the MIME type from the service registry; serviceName, when not empty, names
     // the only service to use and receives the name of the one used.
     virtual Vessa::ReadOnlyPart* createPart(QWidget* parentWidget, QObject* parent, const QString& mimeType,

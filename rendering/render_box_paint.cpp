@@ -461,21 +461,24 @@ QPainterPath RenderBox::backgroundClipPath(const StyleBackgroundLayer* layer, in
     shrink(bottomRight, right, bottom);
 
     const QRectF box(tx + left, ty + top, w - left - right, h - top - bottom);
-    QPainterPath path;
-    auto corner
-        = [&path](const QSize& radius, qreal cornerX, qreal cornerY, qreal ellipseX, qreal ellipseY, qreal startAngle) {
-              if (radius.width() > 0 && radius.height() > 0) {
-                  path.arcTo(QRectF(ellipseX, ellipseY, 2 * radius.width(), 2 * radius.height()), startAngle, 90);
-              } else if (path.elementCount() == 0) {
-                  path.moveTo(cornerX, cornerY);
-              } else {
-                  path.lineTo(cornerX, cornerY);
-              }
-          };
     const qreal l = box.left();
     const qreal t = box.top();
     const qreal r = box.left() + box.width();
     const qreal b = box.top() + box.height();
+    QPainterPath path;
+    // An arc on an empty path would first join the path's implicit origin (0, 0) to the arc, so
+    // the path always starts where the top-right corner does.
+    if (topRight.width() > 0 && topRight.height() > 0)
+        path.moveTo(r, t + topRight.height());
+    else
+        path.moveTo(r, t);
+    auto corner
+        = [&path](const QSize& radius, qreal cornerX, qreal cornerY, qreal ellipseX, qreal ellipseY, qreal startAngle) {
+              if (radius.width() > 0 && radius.height() > 0)
+                  path.arcTo(QRectF(ellipseX, ellipseY, 2 * radius.width(), 2 * radius.height()), startAngle, 90);
+              else
+                  path.lineTo(cornerX, cornerY);
+          };
     corner(topRight, r, t, r - 2 * topRight.width(), t, 0);
     corner(topLeft, l, t, l, t, 90);
     corner(bottomLeft, l, b, l, b - 2 * bottomLeft.height(), 180);

@@ -134,7 +134,9 @@ RenderContainer::RenderContainer(DOM::NodeImpl* node)
 
 bool RenderContainer::acceptsChildren() const
 {
-    return !style() || !style()->hasContent();
+    if (!style())
+        return true;
+    return style()->pseudoKind() == NoPseudo ? !style()->hasElementContent() : !style()->hasContent();
 }
 
 bool RenderContainer::needsTableWrapper(RenderObject* child) const
@@ -599,7 +601,7 @@ void RenderContainer::refreshReplacedContent()
         return;
     if (RenderObject* existing = findGeneratedChild(Replaced))
         existing->detach();
-    if (!style()->hasContent())
+    if (!style()->hasElementContent())
         return;
     RenderStyle* pseudo = style()->findPseudoStyle(Replaced);
     if (!pseudo) {

@@ -87,13 +87,19 @@ bool RenderGlyph::paintBullet(QPainter* p, int type, const QRect& square, const 
     p->save();
     p->setPen(colour);
     switch (type) {
+    // Without smoothing a bullet of a few pixels comes out as a square. The ellipses are drawn
+    // smoothed, each inside its square: the disc filled to the square's edges, the circle's
+    // one-pixel line centred half a pixel inside them.
     case Numbering::Disc:
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setPen(Qt::NoPen);
         p->setBrush(colour);
-        p->drawEllipse(outline);
+        p->drawEllipse(QRectF(square));
         break;
     case Numbering::Circle:
+        p->setRenderHint(QPainter::Antialiasing, true);
         p->setBrush(Qt::NoBrush);
-        p->drawEllipse(outline);
+        p->drawEllipse(QRectF(square).adjusted(0.5, 0.5, -0.5, -0.5));
         break;
     case Numbering::Square:
         p->fillRect(square, colour);

@@ -18,6 +18,8 @@
 #include "rendering/render_utilities.h"
 #include "settings/orvel_settings.h"
 
+#include <climits>
+
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -115,8 +117,17 @@ void RenderImage::setContentImage(CachedImage* image)
     // Registering may notify at once for an image the cache already holds; the error flag is then in
     // place before that notification decides anything.
     m_imageBroken = !image || image->hasFailed();
-    if (image)
-        image->addClient(this);
+    if (!image)
+        return;
+    image->addClient(this);
+    // A loading image tells a new client nothing at once, yet its size may be known already: the
+    // element asked for it while the page's sheets were pending and no render object was there to
+    // hear. Without this the object would wait at 0 x 0 for a size notice that has come and gone.
+    if (image == m_cachedImage && !image->hasFailed()) {
+        const QSize size = image->imageSize();
+        if (size.width() > 0 && size.height() > 0 && size != QSize(naturalWidth(), naturalHeight()))
+            updatePixmap(QRect(QPoint(0, 0), size), image);
+    }
 }
 
 void RenderImage::refreshFromElement()
@@ -152,42 +163,84 @@ void RenderImage::setStyle(RenderStyle* newStyle)
     setFlag(PaintsDecorations, true);
 }
 
-int RenderImage::replacedContentWidth() const
+// Width and height together: an auto dimension follows the other one's used value through the
+// image's ratio, and when both are auto the min/max constraints scale the pair as one, as CSS 2.1
+// asks (sections 10.3.2, 10.6.2 and the constraint table of 10.4). Without a known ratio (no
+// image yet, a broken one) each dimension stands alone.
+QSize RenderImage::usedContentSize() const
 {
     const RenderStyle* s = style();
-    if (!s)
+    const int iw = naturalWidth();
+    const int ih = naturalHeight();
+    const bool widthAuto = !s->width().isFixed() && !s->width().isPercent();
+    const bool heightAuto = !s->height().isFixed() && !s->height().isPercent();
+    const int minW = replacedWidthFromLength(MinWidthOfBox);
+    const int minH = replacedHeightFromLength(MinWidthOfBox);
+    // A maximum below the minimum is the minimum.
+    const int maxW = isNone(s->maxWidth()) ? INT_MAX : qMax(minW, replacedWidthFromLength(MaxWidthOfBox));
+    const int maxH = isNone(s->maxHeight()) ? INT_MAX : qMax(minH, replacedHeightFromLength(MaxWidthOfBox));
+    auto clampW = [&](qint64 w) { return int(qMax<qint64>(qMin<qint64>(w, maxW), minW)); };
+    auto clampH = [&](qint64 h) { return int(qMax<qint64>(qMin<qint64>(h, maxH), minH)); };
+
+    const bool hasRatio = m_cachedImage && !m_imageBroken;
+    if (!widthAuto || !heightAuto || !hasRatio || iw <= 0 || ih <= 0) {
+        int w = widthAuto ? (ih == 0 ? 0 : iw) : replacedWidthFromLength(WidthOfBox);
+        int h = heightAuto ? (iw == 0 ? 0 : ih) : replacedHeightFromLength(WidthOfBox);
+        if (widthAuto && !heightAuto && hasRatio && ih != 0) {
+            h = clampH(h);
+            return QSize(clampW(qint64(h) * iw / ih), h);
+        }
+        if (heightAuto && !widthAuto && hasRatio && iw != 0) {
+            w = clampW(w);
+            return QSize(w, clampH(qint64(w) * ih / iw));
+        }
+        return QSize(clampW(w), clampH(h));
+    }
+
+    // Both auto with a ratio: the rows of the constraint table, in its order.
+    const qint64 w = iw;
+    const qint64 h = ih;
+    const bool overW = w > maxW;
+    const bool underW = w < minW;
+    const bool overH = h > maxH;
+    const bool underH = h < minH;
+    if (overW && overH) {
+        if (qint64(maxW) * h <= qint64(maxH) * w)
+            return QSize(maxW, int(qMax<qint64>(minH, qint64(maxW) * h / w)));
+        return QSize(int(qMax<qint64>(minW, qint64(maxH) * w / h)), maxH);
+    }
+    if (underW && underH) {
+        if (qint64(minW) * h <= qint64(minH) * w)
+            return QSize(int(qMin<qint64>(maxW, qint64(minH) * w / h)), minH);
+        return QSize(minW, int(qMin<qint64>(maxH, qint64(minW) * h / w)));
+    }
+    if (underW && overH)
+        return QSize(minW, maxH);
+    if (overW && underH)
+        return QSize(maxW, minH);
+    if (overW)
+        return QSize(maxW, int(qMax<qint64>(minH, qint64(maxW) * h / w)));
+    if (underW)
+        return QSize(minW, int(qMin<qint64>(maxH, qint64(minW) * h / w)));
+    if (overH)
+        return QSize(int(qMax<qint64>(minW, qint64(maxH) * w / h)), maxH);
+    if (underH)
+        return QSize(int(qMin<qint64>(maxW, qint64(minH) * w / h)), minH);
+    return QSize(iw, ih);
+}
+
+int RenderImage::replacedContentWidth() const
+{
+    if (!style())
         return naturalWidth();
-    int width;
-    if (s->width().isFixed() || s->width().isPercent())
-        width = replacedWidthFromLength(WidthOfBox);
-    else if (naturalHeight() == 0)
-        width = 0;
-    else if (!m_cachedImage || m_imageBroken)
-        width = naturalWidth();
-    else
-        width = qint16(qint64(replacedHeightFromLength(WidthOfBox)) * naturalWidth() / naturalHeight());
-    if (!isNone(s->maxWidth()))
-        width = qMin(width, replacedWidthFromLength(MaxWidthOfBox));
-    return qint16(qMax(width, replacedWidthFromLength(MinWidthOfBox)));
+    return qint16(usedContentSize().width());
 }
 
 int RenderImage::replacedContentHeight() const
 {
-    const RenderStyle* s = style();
-    if (!s)
+    if (!style())
         return naturalHeight();
-    int height;
-    if (s->height().isFixed() || s->height().isPercent())
-        height = replacedHeightFromLength(WidthOfBox);
-    else if (naturalWidth() == 0)
-        height = 0;
-    else if (!m_cachedImage || m_imageBroken)
-        height = naturalHeight();
-    else
-        height = qint16(qint64(replacedWidthFromLength(WidthOfBox)) * naturalHeight() / naturalWidth());
-    if (!isNone(s->maxHeight()))
-        height = qMin(height, replacedHeightFromLength(MaxWidthOfBox));
-    return qMax(height, replacedHeightFromLength(MinWidthOfBox));
+    return usedContentSize().height();
 }
 
 void RenderImage::layout()

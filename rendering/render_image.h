@@ -47,6 +47,7 @@ public:
     static const QPixmap& brokenIcon();
 
 private:
+    QSize usedContentSize() const;
     void paintUnfinishedFrame(QPainter* painter, int x0, int y0, int cw, int ch) const;
     void paintMissingImage(QPainter* painter, int x0, int y0, int cw, int ch) const;
     void paintImage(PaintInfo& info, int x0, int y0, int cw, int ch);

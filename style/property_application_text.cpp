@@ -243,8 +243,14 @@ void CSSStyleSelector::applyTextProperty(int id, CSSValueImpl* value)
                 } else if (primitive->primitiveType() == CSSPrimitiveValueImpl::CSS_STRING) {
                     auto* familyValue = dynamic_cast<FontFamilyValueImpl*>(primitive);
                     name = familyValue ? familyValue->fontName() : primitive->stringValue().string();
-                    if (m_fontSelector && !name.isEmpty())
+                    if (m_fontSelector && !name.isEmpty()) {
                         m_fontSelector->loadFamily(DOMString(name));
+                        // A downloaded face is installed under a family name private to its
+                        // document: the page's own name reaches it only through the selector.
+                        const QStringList installed = m_fontSelector->resolveFamily(name);
+                        if (!installed.isEmpty())
+                            name = installed.join(QLatin1Char(',')) + QLatin1Char(',') + name;
+                    }
                 } else {
                     return;
                 }

@@ -301,6 +301,13 @@ public:
     // Content group.
     const StyleContentItem* contentList() const { return m_content->content; }
     bool hasContent() const { return m_content->content; }
+    // Whether the content list replaces an element's own children: only a lone image does, as in
+    // the browsers; any other list on a real element is left unused and the children show.
+    bool hasElementContent() const
+    {
+        const StyleContentItem* item = m_content->content;
+        return item && item->kind == StyleContentItem::Image && !item->next;
+    }
     void appendImageContent(CachedImage* image);
     void appendTextContent(const DOM::DOMString& text);
     void appendCounterContent(DOM::CounterImpl* counter);

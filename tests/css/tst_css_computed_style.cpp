@@ -197,6 +197,11 @@ void TestComputedStyle::readBack_data()
                                         << "10%";
     QTest::newRow("min-width default") << StyleSetup([](RenderStyle*, CSSLayoutBox&) {}) << "min-width"
                                        << "0px";
+    QTest::newRow("box-sizing default") << StyleSetup([](RenderStyle*, CSSLayoutBox&) {}) << "box-sizing"
+                                        << "content-box";
+    QTest::newRow("box-sizing border-box")
+        << StyleSetup([](RenderStyle* s, CSSLayoutBox&) { s->setBoxSizing(0); }) << "box-sizing"
+        << "border-box";
     QTest::newRow("color") << StyleSetup([](RenderStyle* s, CSSLayoutBox&) { s->setColor(QColor(255, 0, 0)); })
                            << "color"
                            << "rgb(255, 0, 0)";

@@ -181,6 +181,10 @@ void TestCSSTextParser::grammarRecovery_data()
                                                  << "r{}";
     QTest::newRow("bad rule in media") << "@media print { p } q { color: red } r { } }"
                                        << "@media print[r{}]";
+    QTest::newRow("charset inside media") << "@media screen { @charset \"utf-8\"; p { } } #a { color: green }"
+                                          << "@media screen[p{}] #a{color}";
+    QTest::newRow("broken charset inside media") << "@media screen { q { } @charset utf-8; p { } } r { }"
+                                                 << "@media screen[q{} p{}] r{}";
     QTest::newRow("import inside media dropped") << "@media print { @import 'a'; p { } }"
                                                  << "@media print[p{}]";
     QTest::newRow("font-face") << "@font-face { font-family: x } p { }"
@@ -339,6 +343,9 @@ void TestCSSTextParser::propertyValue_data()
     QTest::newRow("background-size negative") << "background-size: -1px" << true << "";
     QTest::newRow("background-image none") << "background-image: none" << true << "background-image: none;";
     QTest::newRow("background-origin") << "background-origin: content-box" << true << "background-origin: content-box;";
+    QTest::newRow("important after a comment") << "color: green !/**/important" << true << "color: green !important;";
+    QTest::newRow("important between comments")
+        << "color: green /* a */ ! /* b */ important /* c */" << true << "color: green !important;";
 }
 
 void TestCSSTextParser::propertyValue()

@@ -172,8 +172,12 @@ void CSSScannerTest::tokens_data()
                                << "IMPORTANT_SYM ';'";
     QTest::newRow("important any case") << "!IMPORTANT;"
                                         << "IMPORTANT_SYM ';'";
-    QTest::newRow("comment breaks important") << "!/**/important;"
-                                              << "'!' IDENT(important) ';'";
+    QTest::newRow("comment inside important") << "!/**/important;"
+                                              << "IMPORTANT_SYM ';'";
+    QTest::newRow("comments and space inside important") << "! /* a */ /**/\nimportant;"
+                                                         << "IMPORTANT_SYM ';'";
+    QTest::newRow("a word inside important") << "!/**/x important;"
+                                             << "'!' IDENT(x) _ IDENT(important) ';'";
 
     // Numbers.
     QTest::newRow("units any case") << "12PX 1Em 2ex 3ch 4rem;"

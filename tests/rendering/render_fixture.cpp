@@ -30,6 +30,11 @@ void clearMarks(orvel::RenderObject* object)
 
 } // namespace
 
+QString testFontFile()
+{
+    return QStringLiteral(ORVEL_TEST_FONT_FILE);
+}
+
 QString registerTestFont()
 {
     static QString family;

@@ -65,6 +65,8 @@ private:
 // are laid out at 96 dpi) and answers its family name. RenderPage calls it; tests that build
 // fonts before their first page call it first.
 QString registerTestFont();
+// The file of the test font, for pages that load it as a downloadable font.
+QString testFontFile();
 
 // An HTML page with its render tree. Process-wide render state is reset when the page goes.
 class RenderPage {

@@ -81,6 +81,7 @@ private slots:
     void tileSize_data();
     void tileSize();
     void firstLayerIsOnTop();
+    void roundedCornersClipTheColour_data();
     void roundedCornersClipTheColour();
     void rootAndBodyBackgrounds_data();
     void rootAndBodyBackgrounds();
@@ -216,16 +217,45 @@ void BoxBackgroundTest::firstLayerIsOnTop()
     checkProbes(image, QPoint(), QStringLiteral("0,0=#ff0000 49,0=#ff0000 50,0=#0000ff 79,0=#0000ff 80,0=#ffff00"));
 }
 
+void BoxBackgroundTest::roundedCornersClipTheColour_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QPoint>("origin");
+    QTest::addColumn<QString>("probes");
+
+    QTest::newRow("a circle at the origin")
+        << "width: 100px; height: 100px; border-radius: 50px; background-color: yellow" << QSize(100, 100) << QPoint()
+        << "1,1=#ffffff 98,98=#ffffff 98,1=#ffffff 1,98=#ffffff 50,50=#ffff00 50,1=#ffff00 1,50=#ffff00";
+    // Away from the origin the path must not reach back to (0, 0): the whole box is filled but the
+    // very corners, and nothing outside it.
+    const QString wide = QStringLiteral(
+        "width: 600px; height: 100px; background: yellow; border: 1px solid blue; border-radius: 3px; ");
+    const QString wideProbes = QStringLiteral("-10,-10=#ffffff 3,3=#ffff00 598,3=#ffff00 3,98=#ffff00 598,98=#ffff00 "
+                                              "300,50=#ffff00 590,10=#ffff00 10,90=#ffff00 601,50=#0000ff "
+                                              "300,-5=#ffffff 300,105=#ffffff 605,50=#ffffff");
+    QTest::newRow("small radii on a wide box away from the origin")
+        << wide << QSize(640, 130) << QPoint(20, 20) << wideProbes;
+    QTest::newRow("with overflow hidden")
+        << wide + "overflow: hidden" << QSize(640, 130) << QPoint(20, 20) << wideProbes;
+    QTest::newRow("clipped to the padding box")
+        << wide + "background-clip: padding-box" << QSize(640, 130) << QPoint(20, 20) << wideProbes;
+    QTest::newRow("one rounded corner")
+        << "width: 100px; height: 60px; background: yellow; border-top-left-radius: 20px" << QSize(140, 100)
+        << QPoint(30, 30) << "1,1=#ffffff 98,1=#ffff00 98,58=#ffff00 1,58=#ffff00 50,30=#ffff00 -1,30=#ffffff";
+}
+
 void BoxBackgroundTest::roundedCornersClipTheColour()
 {
-    RenderPage page(standards + "<div id=box></div>",
-        "#box { width: 100px; height: 100px; border-radius: 50px; background-color: yellow }");
+    QFETCH(QString, css);
+    QFETCH(QSize, canvas);
+    QFETCH(QPoint, origin);
+    QFETCH(QString, probes);
+
+    RenderPage page(standards + "<div id=box></div>", "#box { " + css + " }");
     RenderBox* box = laidOutBox(page, QStringLiteral("box"));
     QVERIFY(box);
-    const QImage image = paintDecorations(box, QSize(100, 100), QPoint());
-    checkProbes(image, QPoint(),
-        QStringLiteral("1,1=#ffffff 98,98=#ffffff 98,1=#ffffff 1,98=#ffffff 50,50=#ffff00 "
-                       "50,1=#ffff00 1,50=#ffff00"));
+    checkProbes(paintDecorations(box, canvas, origin), origin, probes);
 }
 
 void BoxBackgroundTest::rootAndBodyBackgrounds_data()

@@ -3,6 +3,7 @@
 #include "core/element_impl.h"
 #include "rendering/numbering.h"
 #include "rendering/render_arena.h"
+#include "rendering/render_box.h"
 #include "rendering/render_counter.h"
 #include "rendering/render_glyph.h"
 #include "rendering/render_quote.h"
@@ -55,6 +56,9 @@ class GeneratedContentTest : public QObject {
 private slots:
     void texts_data();
     void texts();
+    void elementContent_data();
+    void elementContent();
+    void elementContentFollowsStyleChanges();
     void counterTextFollowsTreeChanges();
     void glyphTakesTheSizeOfX();
     void glyphPaintsOnlyInForeground_data();
@@ -120,6 +124,67 @@ void GeneratedContentTest::texts()
     QCOMPARE(generated(page), expected);
 }
 
+void GeneratedContentTest::elementContent_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("expected"); // the render tree of the element with id e
+    QTest::addColumn<int>("height"); // its height, 15 px a line
+
+    const QString text = QStringLiteral("RenderBlock(RenderText)");
+    // Only a lone image takes the place of an element's children; every other list is left unused.
+    QTest::newRow("an empty string on the root") << "html { content: '' }"
+                                                 << "RenderBlock(RenderBody(" + text + "))" << 15;
+    QTest::newRow("a string") << "#e { content: 'zz' }" << text << 15;
+    QTest::newRow("none") << "#e { content: none }" << text << 15;
+    QTest::newRow("a counter") << "#e { content: counter(x) }" << text << 15;
+    QTest::newRow("an attribute") << "#e { content: attr(id) }" << text << 15;
+    QTest::newRow("a quote") << "#e { content: open-quote }" << text << 15;
+    QTest::newRow("an image among other items") << "#e { content: url(a.png) 'zz' }" << text << 15;
+    QTest::newRow("normal") << "#e { content: normal }" << text << 15;
+    // The image is still loading: 0 high.
+    QTest::newRow("a lone image replaces the children") << "#e { content: url(a.png) }"
+                                                        << "RenderBlock(~RenderBlock (generated)(~RenderImage))" << 0;
+    QTest::newRow("pseudo-elements keep every item")
+        << "#e::before { content: 'zz' }"
+        << "RenderBlock(~RenderBlock (generated)(~RenderTextFragment),~RenderBlock(RenderText))" << 30;
+}
+
+void GeneratedContentTest::elementContent()
+{
+    QFETCH(QString, css);
+    QFETCH(QString, expected);
+    QFETCH(int, height);
+    const bool onRoot = css.startsWith(QLatin1String("html"));
+    RenderPage page(QStringLiteral("<!DOCTYPE html><html id=h><body style='margin: 0; font-size: 15px'>"
+                                   "<div id=e style='display: block'>text</div>"),
+        css + " #e::before { display: block }");
+    page.root()->layout();
+    orvel::RenderObject* e = page.rendererById(onRoot ? QStringLiteral("h") : QStringLiteral("e"));
+    QVERIFY(e);
+    QCOMPARE(describeRenderTree(e), expected);
+    QVERIFY(e->isBoxObject());
+    QCOMPARE(static_cast<orvel::RenderBox*>(e)->boxHeight(), height);
+}
+
+void GeneratedContentTest::elementContentFollowsStyleChanges()
+{
+    // Gaining a lone image hides the children, losing it brings them back.
+    RenderPage page(standards + "<div id=e>text</div>", ".img { content: url(a.png) } .str { content: 'zz' }");
+    page.root()->layout();
+    DOM::ElementImpl* e = page.byId(QStringLiteral("e"));
+    const QString text = QStringLiteral("RenderBlock(RenderText)");
+    QCOMPARE(describeRenderTree(page.rendererById(QStringLiteral("e"))), text);
+    for (const char* cls : {"img", "str", "img", ""}) {
+        int code = 0;
+        e->setAttribute(DOM::DOMString("class"), DOM::DOMString(cls), code);
+        page.document->updateRendering();
+        page.root()->layout();
+        const QString expected
+            = qstrcmp(cls, "img") == 0 ? QStringLiteral("RenderBlock(~RenderBlock (generated)(~RenderImage))") : text;
+        QCOMPARE(describeRenderTree(page.rendererById(QStringLiteral("e"))), expected);
+    }
+}
+
 void GeneratedContentTest::counterTextFollowsTreeChanges()
 {
     RenderPage page(standards + "<div id=d><p id=a>a</p><p>b</p></div>",
@@ -164,12 +229,14 @@ void GeneratedContentTest::glyphPaintsOnlyInForeground_data()
     QTest::addColumn<int>("side");
     // d = 15: shapes start (d - 1) / 4 = 3 px below the glyph's top; squares and discs are
     // (d + 1) / 2 = 8 px, the diamond's points lie 2 * (d + 1) / 4 = 8 px apart (9 px covered).
-    QTest::newRow("square, foreground") << "square" << int(orvel::PaintPhaseForeground) << true << 8;
-    QTest::newRow("disc, foreground") << "disc" << int(orvel::PaintPhaseForeground) << true << 8;
-    QTest::newRow("circle, foreground") << "circle" << int(orvel::PaintPhaseForeground) << false << 8;
-    QTest::newRow("diamond, foreground") << "-orvel-diamond" << int(orvel::PaintPhaseForeground) << true << 9;
-    QTest::newRow("square, background") << "square" << int(orvel::PaintPhaseBackground) << false << 8;
-    QTest::newRow("square, outline") << "square" << int(orvel::PaintPhaseOutline) << false << 8;
+    // Only the square fills its corners: discs and circles are round, however small.
+    QTest::addColumn<bool>("solidCorner");
+    QTest::newRow("square, foreground") << "square" << int(orvel::PaintPhaseForeground) << true << 8 << true;
+    QTest::newRow("disc, foreground") << "disc" << int(orvel::PaintPhaseForeground) << true << 8 << false;
+    QTest::newRow("circle, foreground") << "circle" << int(orvel::PaintPhaseForeground) << false << 8 << false;
+    QTest::newRow("diamond, foreground") << "-orvel-diamond" << int(orvel::PaintPhaseForeground) << true << 9 << false;
+    QTest::newRow("square, background") << "square" << int(orvel::PaintPhaseBackground) << false << 8 << false;
+    QTest::newRow("square, outline") << "square" << int(orvel::PaintPhaseOutline) << false << 8 << false;
 }
 
 void GeneratedContentTest::glyphPaintsOnlyInForeground()
@@ -178,6 +245,7 @@ void GeneratedContentTest::glyphPaintsOnlyInForeground()
     QFETCH(int, phase);
     QFETCH(bool, painted);
     QFETCH(int, side);
+    QFETCH(bool, solidCorner);
     RenderPage page(
         standards + "<p style='color: black'>a</p>", QStringLiteral("p::before { content: counter(c, %1) }").arg(type));
     page.root()->layout();
@@ -189,6 +257,7 @@ void GeneratedContentTest::glyphPaintsOnlyInForeground()
     QCOMPARE(paintedArea(image), phase == orvel::PaintPhaseForeground ? square : QRect());
     // A circle is hollow: its centre stays blank.
     QCOMPARE(image.pixel(square.center()) == QColor(Qt::black).rgb(), painted);
+    QCOMPARE(image.pixel(square.topLeft()) == QColor(Qt::black).rgb(), solidCorner);
 }
 
 QTEST_MAIN(GeneratedContentTest)

@@ -246,6 +246,9 @@ void ListMarkerTest::outsideDiscGeometry()
     const QRect square(itemAt.x() - 15, markerAt.y() + 6, 4, 4);
     QCOMPARE(paintedArea(image), square);
     QCOMPARE(image.pixel(square.center()), QColor(Qt::black).rgb());
+    // Round, not a square: the corners are only touched by the disc's smoothed edge.
+    for (const QPoint& corner : {square.topLeft(), square.topRight(), square.bottomLeft(), square.bottomRight()})
+        QVERIFY(image.pixel(corner) != QColor(Qt::black).rgb());
 }
 
 void ListMarkerTest::numberIsPaintedInTheMargin()

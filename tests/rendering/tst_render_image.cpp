@@ -4,10 +4,12 @@
 #include "core/element_impl.h"
 #include "editing/position.h"
 #include "editing/selection.h"
+#include "html/html_image_element_impl.h"
 #include "html/html_map_element_impl.h"
 #include "loader/cached_image.h"
 #include "rendering/render_image.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QtTest>
 
@@ -68,6 +70,8 @@ class RenderImageTest : public QObject {
 private Q_SLOTS:
     void sizing_data();
     void sizing();
+    void sizeKnownBeforeTheObjectJoins_data();
+    void sizeKnownBeforeTheObjectJoins();
     void brokenImageGrowsToItsAltText();
     void changedAreaRepaintsScaled();
     void unfinishedFrame_data();
@@ -104,8 +108,32 @@ void RenderImageTest::sizing_data()
     QTest::newRow("width only, loading") << "width=200" << int(Loading) << QSize(200, 0);
     QTest::newRow("both, loading") << "width=30 height=40" << int(Loading) << QSize(30, 40);
     QTest::newRow("both, broken") << "width=30 height=40" << int(Broken) << QSize(30, 40);
+    // The height follows the used width, not the asked one.
     QTest::newRow("min-width wins over max-width")
-        << "width=200 style='min-width: 120px; max-width: 60px'" << int(Loaded) << QSize(120, 100);
+        << "width=200 style='min-width: 120px; max-width: 60px'" << int(Loaded) << QSize(120, 60);
+    // A limit on one dimension scales the other with it (the image sits in a 300 px block).
+    QTest::newRow("max-width keeps the ratio") << "style='max-width: 40px'" << int(Loaded) << QSize(40, 20);
+    QTest::newRow("max-width with height auto")
+        << "style='max-width: 20%; height: auto'" << int(Loaded) << QSize(60, 30);
+    QTest::newRow("a wide image narrowed to its block")
+        << "width=600 style='max-width: 100%'" << int(Loaded) << QSize(300, 150);
+    QTest::newRow("a wide image narrowed to its block, height auto")
+        << "width=600 style='max-width: 100%; height: auto'" << int(Loaded) << QSize(300, 150);
+    QTest::newRow("max-width that the image fits") << "style='max-width: 100%'" << int(Loaded) << QSize(100, 50);
+    QTest::newRow("max-height keeps the ratio") << "style='max-height: 10px'" << int(Loaded) << QSize(20, 10);
+    QTest::newRow("min-width keeps the ratio") << "style='min-width: 200px'" << int(Loaded) << QSize(200, 100);
+    QTest::newRow("min-height keeps the ratio") << "style='min-height: 100px'" << int(Loaded) << QSize(200, 100);
+    QTest::newRow("both maxima, the height limits more")
+        << "style='max-width: 50px; max-height: 10px'" << int(Loaded) << QSize(20, 10);
+    QTest::newRow("both maxima, the width limits more")
+        << "style='max-width: 10px; max-height: 40px'" << int(Loaded) << QSize(10, 5);
+    QTest::newRow("a maximum width with a minimum height")
+        << "style='max-width: 50px; min-height: 40px'" << int(Loaded) << QSize(50, 40);
+    QTest::newRow("a fixed height under max-height, width auto")
+        << "height=100 style='max-height: 30px'" << int(Loaded) << QSize(60, 30);
+    QTest::newRow("both fixed ignore the ratio")
+        << "width=30 height=40 style='max-width: 20px'" << int(Loaded) << QSize(20, 40);
+    QTest::newRow("no ratio while loading") << "style='min-width: 20px'" << int(Loading) << QSize(20, 0);
 }
 
 void RenderImageTest::sizing()
@@ -113,13 +141,55 @@ void RenderImageTest::sizing()
     QFETCH(QString, attributes);
     QFETCH(int, state);
     QFETCH(QSize, expected);
-    RenderPage page(standards + QStringLiteral("<img id=i src=a.png %1>").arg(attributes));
+    RenderPage page(
+        standards + QStringLiteral("<div style='width: 300px'><img id=i src=a.png %1></div>").arg(attributes));
     RenderImage* image = laidOutImage(page);
     QVERIFY(image);
     QVERIFY(image->cachedImage());
     bringTo(image->cachedImage(), ImageState(state));
     page.root()->layout();
     QCOMPARE(QSize(image->boxWidth(), image->boxHeight()), expected);
+}
+
+void RenderImageTest::sizeKnownBeforeTheObjectJoins_data()
+{
+    QTest::addColumn<bool>("half"); // whether only the first half of the file arrives before the image is shown
+    QTest::addColumn<bool>("finished");
+
+    QTest::newRow("half the file, still loading") << true << false;
+    QTest::newRow("the whole file, still loading") << false << false;
+    QTest::newRow("the whole file, finished") << false << true;
+}
+
+// While a page's sheets are pending its elements have no render objects; the image they asked
+// for may learn its size then. The object made afterwards still takes that size.
+void RenderImageTest::sizeKnownBeforeTheObjectJoins()
+{
+    QFETCH(bool, half);
+    QFETCH(bool, finished);
+    RenderPage page(standards + "<img id=i src=a.png style='display: none'>");
+    page.root()->layout();
+    auto* element = static_cast<DOM::HTMLImageElementImpl*>(page.byId(QStringLiteral("i")));
+    QVERIFY(element && !element->renderer() && element->cachedImage());
+    const QByteArray data = halvesPng(100, 50);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    buffer.write(half ? data.left(data.size() / 2) : data);
+    element->cachedImage()->dataReceived(buffer, false);
+    if (finished) {
+        element->cachedImage()->dataReceived(buffer, true);
+        element->cachedImage()->finish();
+    }
+    QCOMPARE(element->cachedImage()->imageSize(), QSize(100, 50));
+
+    int code = 0;
+    element->setAttribute(DOM::DOMString("style"), DOM::DOMString("display: inline"), code);
+    page.document->updateRendering();
+    page.root()->layout();
+    RenderImage* image = laidOutImage(page);
+    QVERIFY(image);
+    QCOMPARE(QSize(image->boxWidth(), image->boxHeight()), QSize(100, 50));
+    QVERIFY(!image->needsLayout());
 }
 
 void RenderImageTest::brokenImageGrowsToItsAltText()

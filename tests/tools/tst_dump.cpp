@@ -17,6 +17,9 @@ private slots:
     void dumpsLinkedSheets_data();
     void dumpsLinkedSheets();
     void givesUpOnSheetsThatNeverArrive();
+    void plainTreeEndsItsLoads();
+    void objectFallsBackWhenItsDataFails_data();
+    void objectFallsBackWhenItsDataFails();
     void dumpsLayout_data();
     void dumpsLayout();
     void reportsErrors_data();
@@ -268,6 +271,66 @@ void DumpTest::givesUpOnSheetsThatNeverArrive()
     QVERIFY(clock.elapsed() < 30000);
 }
 
+// The plain tree does not need the sheets, but the tool still ends its loads before it quits:
+// it waits for them up to the limit and cancels the rest, silently.
+void DumpTest::plainTreeEndsItsLoads()
+{
+    SheetServer server;
+    QVERIFY(server.isListening());
+    server.serve(QStringLiteral("/page.html"), "text/html",
+        "<!DOCTYPE html><link rel=stylesheet href=\"never.css\"><link rel=stylesheet href=\"a.css\"><p id=a>x</p>");
+    server.serve(QStringLiteral("/a.css"), "text/css", "#a { color: red }");
+    server.neverAnswer(QStringLiteral("/never.css"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORVEL_DUMP_SHEET_WAIT_MS"), QStringLiteral("500"));
+    const Run result = run({server.url(QStringLiteral("/page.html")).toString()}, environment);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(!lineOf(result.out, QStringLiteral("a")).isEmpty(), qPrintable(result.out));
+    QVERIFY2(!result.err.contains(QLatin1String("orvel")), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QLatin1String("de-queue")), qPrintable(result.err));
+}
+
+void DumpTest::objectFallsBackWhenItsDataFails_data()
+{
+    QTest::addColumn<bool>("http");
+    QTest::addColumn<QString>("object");
+
+    QTest::newRow("a page answered 404") << true << "type=text/html data=missing.html";
+    QTest::newRow("a missing file") << false << "type=text/html data=missing.html";
+    QTest::newRow("a data URL of an unknown type") << false << "data='data:application/x-unknown,ERROR'";
+}
+
+// An object whose data cannot be shown shows its own content instead, and the page still
+// completes without waiting for the object.
+void DumpTest::objectFallsBackWhenItsDataFails()
+{
+    QFETCH(bool, http);
+    QFETCH(QString, object);
+    const QByteArray page = QStringLiteral("<!DOCTYPE html><object %1><p>fallback</p></object>").arg(object).toUtf8();
+    SheetServer server;
+    QString target;
+    if (http) {
+        QVERIFY(server.isListening());
+        server.serve(QStringLiteral("/page.html"), "text/html", page);
+        target = server.url(QStringLiteral("/page.html")).toString();
+    } else {
+        target = m_dir.filePath(QStringLiteral("object.html"));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(page);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORVEL_DUMP_SHEET_WAIT_MS"), QStringLiteral("20000"));
+    QElapsedTimer clock;
+    clock.start();
+    const Run result = run({QStringLiteral("--layout"), target}, environment);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains(QLatin1String("RenderBlock <p>")), qPrintable(result.out));
+    QVERIFY2(!result.out.contains(QLatin1String("RenderPartObject")), qPrintable(result.out));
+    QVERIFY2(!result.err.contains(QLatin1String("still loading")), qPrintable(result.err));
+    QVERIFY(clock.elapsed() < 20000);
+}
+
 void DumpTest::dumpsXML()
 {
     const Run result = run({QStringLiteral("data:text/xml,<a x=\"1\"><b>t</b><!--c--><?pi d?></a>")});
@@ -296,6 +359,8 @@ void DumpTest::dumpsTree()
     const Run fromFile = run({path});
     QCOMPARE(fromFile.exitCode, 0);
     QCOMPARE(fromFile.out, tree);
+    // The default sheets are found as in the other modes: nothing is said about them.
+    QVERIFY2(!fromFile.err.contains(QLatin1String("stylesheet")), qPrintable(fromFile.err));
 
     // The same page as a data URL, and over HTTP without a charset, goes through the same road.
     const Run fromData = run({QStringLiteral("data:text/html;base64,") + QString::fromLatin1(page.toBase64())});

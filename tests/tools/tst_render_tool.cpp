@@ -12,6 +12,9 @@ private slots:
     void rendersPage_data();
     void rendersPage();
     void capsTallDocuments();
+    void framedPageShowsItsImages();
+    void followsARefreshStub_data();
+    void followsARefreshStub();
     void reportsErrors_data();
     void reportsErrors();
 
@@ -84,6 +87,61 @@ void RenderToolTest::rendersPage()
     }
     QVERIFY(dark > 20);
     QCOMPARE(image.pixel(50, 200), qRgb(255, 255, 255));
+}
+
+// An inline frame's page links a sheet and shows an image taller than the frame: the image is
+// painted inside the frame, which gets its scroll bar.
+void RenderToolTest::framedPageShowsItsImages()
+{
+    QImage blue(300, 400, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    QVERIFY(blue.save(m_dir.filePath(QStringLiteral("blue.png"))));
+    writePage(QStringLiteral("sheet.css"), QStringLiteral("p { color: green }"));
+    writePage(QStringLiteral("inner.html"),
+        QStringLiteral("<!DOCTYPE html><link rel=stylesheet href=sheet.css><body style='margin: 0'>"
+                       "<img src=blue.png style='display: block'><p>below</p>"));
+    const QString outer = writePage(QStringLiteral("outer.html"),
+        QStringLiteral("<!DOCTYPE html><body style='margin: 0'>"
+                       "<iframe src=inner.html style='width: 200px; height: 150px; border: 0'></iframe>"));
+    const QString out = m_dir.filePath(QStringLiteral("outer.png"));
+    QFile::remove(out);
+    const ToolRun result = run({outer, out, QStringLiteral("--width"), QStringLiteral("400")});
+    QCOMPARE(result.exitCode, 0);
+    const QImage image(out);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.pixel(50, 50), qRgb(0, 0, 255));
+    // The frame's vertical bar takes its right edge; outside the frame the page is white.
+    QVERIFY(image.pixel(195, 75) != qRgb(0, 0, 255));
+    QCOMPARE(image.pixel(300, 50), qRgb(255, 255, 255));
+}
+
+void RenderToolTest::followsARefreshStub_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("at once") << "0; url=target.html" << true;
+    QTest::newRow("after a second") << "1;url=target.html" << true;
+    // A page that refreshes itself every half minute is painted as it is.
+    QTest::newRow("a periodic refresh") << "30; url=target.html" << false;
+}
+
+// A redirect stub is replaced by its target before the page is painted, as a host's window does.
+void RenderToolTest::followsARefreshStub()
+{
+    QFETCH(QString, content);
+    QFETCH(bool, followed);
+    writePage(QStringLiteral("target.html"),
+        QStringLiteral("<!DOCTYPE html><body style='margin: 0; background: #00ff00'><p>target</p></body>"));
+    const QString stub = writePage(QStringLiteral("stub.html"),
+        QStringLiteral("<!DOCTYPE html><meta http-equiv=refresh content='%1'><p>redirecting</p>").arg(content));
+    const QString out = m_dir.filePath(QStringLiteral("stub.png"));
+    QFile::remove(out);
+    const ToolRun result = run({stub, out, QStringLiteral("--width"), QStringLiteral("200")});
+    QCOMPARE(result.exitCode, 0);
+    const QImage image(out);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.pixel(100, 300) == qRgb(0, 255, 0), followed);
 }
 
 void RenderToolTest::capsTallDocuments()

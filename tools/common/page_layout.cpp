@@ -1,6 +1,7 @@
 #include "tools/common/page_layout.h"
 
 #include "core/document_impl.h"
+#include "part/orvel_part.h"
 #include "rendering/render_canvas.h"
 #include "view/orvel_view.h"
 
@@ -40,6 +41,20 @@ bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width)
     auto* root = static_cast<orvel::RenderCanvas*>(rootObject);
     root->layout();
     return true;
+}
+
+void layOutFrames(OrvelPart& part)
+{
+    // The frames' new sizes reach their views as resize events.
+    QCoreApplication::processEvents();
+    for (Vessa::ReadOnlyPart* child : part.frames()) {
+        auto* frame = qobject_cast<OrvelPart*>(child);
+        if (!frame || !frame->document() || !frame->view())
+            continue;
+        frame->document()->updateRendering();
+        frame->view()->layout();
+        layOutFrames(*frame);
+    }
 }
 
 bool readWidthOption(int argc, char** argv, int& i, int& width, const char* tool)

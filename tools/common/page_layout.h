@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+class OrvelPart;
 class OrvelView;
 
 namespace DOM {
@@ -16,6 +17,11 @@ namespace orvelTools {
 // Sizes the view's viewport to width, lays the document out through its root object and answers
 // whether there was a render tree to lay out.
 bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width);
+
+// Lays out the documents of the part's frames, and of theirs, as they stand now: a frame gets its
+// size from its parent's layout and would lay itself out on its view's timer, after the tool has
+// painted.
+void layOutFrames(OrvelPart& part);
 
 // Reads the value after "--width" at argv[i] (1 to 30000) and steps i past it; false, with the
 // tool's message on standard error, when it is missing or out of range.

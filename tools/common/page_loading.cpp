@@ -1,6 +1,7 @@
 #include "tools/common/page_loading.h"
 
 #include "core/document_impl.h"
+#include "part/orvel_browser_extension.h"
 #include "part/orvel_part.h"
 #include "platform/rulo/transfer_job.h"
 
@@ -44,16 +45,52 @@ QString mimeTypeOf(const QUrl& url)
     return type;
 }
 
-LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds)
+namespace {
+
+// A redirection due later than this is a page's own periodic refresh, not a stub to follow.
+constexpr int kFollowedRedirectionDelaySeconds = 2;
+// Stubs that lead to stubs are followed this often at most.
+constexpr int kMaximumRedirections = 5;
+
+void openWithType(OrvelPart& part, const QUrl& url)
+{
+    Vessa::OpenUrlArguments arguments;
+    arguments.setMimeType(mimeTypeOf(url));
+    part.setArguments(arguments);
+    part.openUrl(url);
+}
+
+} // namespace
+
+LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds, bool followRedirections)
 {
     LoadResult result;
     QEventLoop loop;
     bool completed = false;
+    int redirections = 0;
+    // A redirection target waits to be opened; the part may complete the old page meanwhile.
+    bool openPending = false;
+    // The clock for what is still loading starts once the page itself has parsed.
+    QElapsedTimer sinceParsed;
+    // Whether the page that completes now is only a stub to replace.
+    auto redirects = [&](bool pendingAction) {
+        if (!followRedirections)
+            return false;
+        if (openPending)
+            return true;
+        // The part's redirection timer runs now; its target arrives as an open request.
+        return pendingAction && redirections < kMaximumRedirections && !part.scheduledRedirectionURL().isEmpty()
+            && part.scheduledRedirectionDelay() <= kFollowedRedirectionDelaySeconds;
+    };
     QObject::connect(&part, QOverload<>::of(&OrvelPart::completed), &loop, [&] {
+        if (redirects(false))
+            return;
         completed = true;
         loop.quit();
     });
-    QObject::connect(&part, QOverload<bool>::of(&OrvelPart::completed), &loop, [&](bool) {
+    QObject::connect(&part, QOverload<bool>::of(&OrvelPart::completed), &loop, [&](bool pendingAction) {
+        if (redirects(pendingAction))
+            return;
         completed = true;
         loop.quit();
     });
@@ -62,14 +99,23 @@ LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds)
         result.errorText = text;
         loop.quit();
     });
+    if (followRedirections && part.browserExtension()) {
+        QObject::connect(part.browserExtension(), &Vessa::BrowserExtension::openUrlRequest, &loop,
+            [&](const QUrl& target, const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&) {
+                if (completed || result.failed || openPending || ++redirections > kMaximumRedirections)
+                    return;
+                openPending = true;
+                // Not from inside the part's own redirection step.
+                QTimer::singleShot(0, &loop, [&, target] {
+                    openPending = false;
+                    sinceParsed.invalidate();
+                    openWithType(part, target);
+                });
+            });
+    }
 
-    Vessa::OpenUrlArguments arguments;
-    arguments.setMimeType(mimeTypeOf(url));
-    part.setArguments(arguments);
-    part.openUrl(url);
+    openWithType(part, url);
 
-    // The clock for what is still loading starts once the page itself has parsed.
-    QElapsedTimer sinceParsed;
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {

@@ -26,8 +26,11 @@ QUrl urlForArgument(const QString& argument);
 QString mimeTypeOf(const QUrl& url);
 
 // Opens the URL in the part with its MIME type and runs the event loop until the part has
-// completed, the load failed, or, once the page has parsed, waitMilliseconds have passed.
-LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds);
+// completed, the load failed, or, once the page has parsed, waitMilliseconds have passed. With
+// followRedirections, a page that completes with a redirection due within a few seconds (a
+// refresh stub) is replaced by its target, as a host's window would do, and the wait goes on
+// for the target.
+LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds, bool followRedirections = false);
 
 } // namespace orvelTools
 

@@ -255,12 +255,14 @@ int main(int argc, char** argv)
         return exitCode;
 
     const QUrl url = orvelTools::urlForArgument(arguments[0]);
-    if (style || layout)
-        orvelTools::locateDefaultStyleSheets();
+    // Every mode styles the page as it parses, so every mode needs the data folder first.
+    orvelTools::locateDefaultStyleSheets();
     // A host's part: the document's kind comes from the MIME type, its parse mode from its doctype,
     // and its sheets come through its own loader.
     OrvelPart part(static_cast<QWidget*>(nullptr));
-    const int wait = style || layout ? sheetWaitMilliseconds() : 0;
+    // The plain tree waits for the page's loads too: a load still looking up its host when the
+    // tool quits makes the network layer complain about a request that is already gone.
+    const int wait = sheetWaitMilliseconds();
     const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait);
     if (loaded.failed) {
         std::fprintf(stderr, "orvel-dump: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
@@ -298,5 +300,8 @@ int main(int argc, char** argv)
         printTree(out, document, 0, nullptr);
     }
     out.flush();
+    // What still loads after the limit is cancelled before the application goes.
+    part.closeUrl();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     orvelTools::locateDefaultStyleSheets();
     OrvelPart part(static_cast<QWidget*>(nullptr));
     const int wait = environmentValue("ORVEL_RENDER_WAIT_MS", 10000, 0);
-    const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait);
+    const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait, true);
     if (loaded.failed) {
         std::fprintf(stderr, "orvel-render: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
         return 1;
@@ -87,6 +87,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orvel-render: %s: nothing to lay out\n", qPrintable(url.toDisplayString()));
         return 1;
     }
+    orvelTools::layOutFrames(part);
     auto* root = static_cast<orvel::RenderCanvas*>(document->renderer());
     const int maxHeight = environmentValue("ORVEL_RENDER_MAX_HEIGHT", 16384, 1);
     const int documentHeight = std::max(1, root->computeDocumentHeight());

@@ -4,6 +4,7 @@
 
 #include "part/orvel_part.h"
 #include "platform/zxmlgui/zxmlgui_factory.h"
+#include "tools/common/page_layout.h"
 #include "tools/common/page_loading.h"
 #include "tools/common/page_styling.h"
 #include "view/orvel_view.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv)
     window.show();
     QCoreApplication::processEvents();
 
-    const orvelTools::LoadResult loaded = orvelTools::loadPage(*part, url, kLoadWaitMilliseconds);
+    const orvelTools::LoadResult loaded = orvelTools::loadPage(*part, url, kLoadWaitMilliseconds, true);
     if (loaded.failed) {
         std::fprintf(stderr, "orvel-view: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
         return 1;
@@ -120,6 +121,8 @@ int main(int argc, char** argv)
         return app.exec();
 
     // What a host sees at completion: laid out and painted.
+    QCoreApplication::processEvents();
+    orvelTools::layOutFrames(*part);
     QCoreApplication::processEvents();
     const QImage image = view->grab().toImage();
     if (!image.save(grabPath, "PNG")) {
