@@ -36,10 +36,6 @@ bool allowsFirstLayout(DOM::DocumentImpl* document)
         return false;
     if (!document->isHTMLDocument())
         return true;
-    // Once the page has parsed no body is still to come: a page whose body gets no box (hidden,
-    // or shut out by its root's content) would only wait for the deferrals to run out.
-    if (!document->parsing())
-        return true;
     DOM::ElementImpl* body = document->body();
     return body && body->renderer();
 }

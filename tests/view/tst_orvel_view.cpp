@@ -124,8 +124,6 @@ private Q_SLOTS:
     void scrollTo_data();
     void scrollTo();
     void firstLayoutIsDeferredAtMostFourTimes();
-    void firstLayoutWaitsForABodyOnlyWhileParsing_data();
-    void firstLayoutWaitsForABodyOnlyWhileParsing();
     void parsingLayoutsGrowRarer();
     void runningRelayoutTimerKeepsItsDeadline();
     void repaintDelays();
@@ -518,34 +516,6 @@ void OrvelViewTest::firstLayoutIsDeferredAtMostFourTimes()
     view.scheduleRelayout(nullptr);
     QCOMPARE(timerIntervalOf(&view, view.relayoutTimerId()), 0);
     QVERIFY(view.hasLayoutPending());
-}
-
-void OrvelViewTest::firstLayoutWaitsForABodyOnlyWhileParsing_data()
-{
-    QTest::addColumn<bool>("parsing");
-    QTest::addColumn<int>("firings");
-
-    QTest::newRow("still parsing: the body may come") << true << 5;
-    QTest::newRow("parsed: no body is still to come") << false << 1;
-}
-
-void OrvelViewTest::firstLayoutWaitsForABodyOnlyWhileParsing()
-{
-    QFETCH(bool, parsing);
-    QFETCH(int, firings);
-    ViewTestPage page(QStringLiteral("<body style='display: none'><p>text</p>"));
-    QVERIFY(page.document->body() && !page.document->body()->renderer());
-    page.view.clear();
-    page.document->setParsing(parsing);
-    page.view.scheduleRelayout(nullptr);
-    int fired = 0;
-    while (page.view.relayoutTimerId() && fired < 10) {
-        fire(page.view, page.view.relayoutTimerId());
-        ++fired;
-    }
-    page.document->setParsing(false);
-    QCOMPARE(fired, firings);
-    QCOMPARE(page.view.layoutCount(), 1);
 }
 
 void OrvelViewTest::parsingLayoutsGrowRarer()
