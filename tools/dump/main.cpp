@@ -260,6 +260,8 @@ int main(int argc, char** argv)
     // A host's part: the document's kind comes from the MIME type, its parse mode from its doctype,
     // and its sheets come through its own loader.
     OrvelPart part(static_cast<QWidget*>(nullptr));
+    // Scripting is on by default; the output shows the page as its markup builds it, scripts not run.
+    part.setJScriptEnabled(false);
     const int wait = style || layout ? sheetWaitMilliseconds() : 0;
     const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait);
     if (loaded.failed) {
