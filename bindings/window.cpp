@@ -118,9 +118,10 @@ Window::~Window()
     qDeleteAll(m_delayedActions);
     delete m_timerOwner;
     // Listeners may outlive the window (their nodes keep them); they must not reach it afterwards.
-    const QList<JSEventListener*> listeners = m_listeners.values();
-    m_listeners.clear();
-    for (JSEventListener* listener : listeners)
+    detachListeners();
+    const QSet<JSEventListener*> lazy = std::move(m_lazyListeners);
+    m_lazyListeners.clear();
+    for (JSEventListener* listener : lazy)
         listener->detach();
 }
 
@@ -323,20 +324,22 @@ JSLazyEventListener* Window::getJSLazyEventListener(
 
 void Window::enterListener(JSObject* object, bool html, JSEventListener* listener)
 {
-    // Lazy listeners have no object and stay out of the table; the window still tells them when it goes.
-    m_listeners.insert(ListenerKey(object, html), listener);
+    if (!object)
+        m_lazyListeners.insert(listener);
+    else
+        m_listeners.insert(ListenerKey(object, html), listener);
 }
 
 void Window::leaveListener(JSObject* object, bool html, JSEventListener* listener)
 {
+    if (!object) {
+        m_lazyListeners.remove(listener);
+        return;
+    }
     const ListenerKey key(object, html);
     auto it = m_listeners.find(key);
-    while (it != m_listeners.end() && it.key() == key) {
-        if (it.value() == listener)
-            it = m_listeners.erase(it);
-        else
-            ++it;
-    }
+    if (it != m_listeners.end() && it.value() == listener)
+        m_listeners.erase(it);
 }
 
 void Window::detachListeners()

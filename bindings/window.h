@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -342,6 +343,8 @@ private:
     bool getNamedItemSlot(ExecState* exec, const Identifier& name, PropertySlot& slot);
 
     QHash<ListenerKey, JSEventListener*> m_listeners;
+    // Listeners of attribute code have no object to key them; the window only tells them when it goes.
+    QSet<JSEventListener*> m_lazyListeners;
     WindowQObject* m_timerOwner = nullptr;
     QPointer<orvel::ChildFrame> m_frame;
     DOM::EventImpl* m_currentEvent = nullptr;

@@ -93,6 +93,7 @@ private slots:
     void debugWritesItsFirstArgument();
     void errorsAreLogged();
     void attributeLineReachesTheLazyListener();
+    void attributeListenersOutliveTheirWindow();
     void endlessScriptIsStoppedOnTheAnswer_data();
     void endlessScriptIsStoppedOnTheAnswer();
     void storedAnswerStopsWithoutAQuestion();
@@ -245,6 +246,25 @@ void ScriptProxyTest::attributeLineReachesTheLazyListener()
     QCOMPARE(listener->lineNumber(), 3);
     QCOMPARE(listener->code(), QStringLiteral("go()"));
     QCOMPARE(static_cast<DOM::NodeImpl*>(listener->node()), static_cast<DOM::NodeImpl*>(div));
+}
+
+void ScriptProxyTest::attributeListenersOutliveTheirWindow()
+{
+    DOM::EventListener* first = nullptr;
+    {
+        auto* part = new RecordingPart;
+        loadPage(part, QStringLiteral("http://a.example.org/"),
+            QStringLiteral("<html><body><p id='a' onclick='one()'>a</p><p id='b' onclick='two()'>b</p></body></html>"));
+        DOM::ElementImpl* a = part->document()->getElementById(DOM::DOMString("a"));
+        first = a->htmlEventListener(quint16(DOM::ATTR_CLICK_EVENT));
+        QVERIFY(dynamic_cast<Sarv::JSLazyEventListener*>(first));
+        QVERIFY(static_cast<Sarv::JSLazyEventListener*>(first)->window());
+        first->ref();
+        // The window goes with the part's script environment; every listener it made is told.
+        delete part;
+    }
+    QVERIFY(!static_cast<Sarv::JSLazyEventListener*>(first)->window());
+    first->deref();
 }
 
 void ScriptProxyTest::endlessScriptIsStoppedOnTheAnswer_data()
