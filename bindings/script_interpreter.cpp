@@ -5,6 +5,8 @@
 #include "part/child_frame.h"
 #include "part/orvel_part.h"
 #include "platform/sarv/global_object.h"
+#include "platform/zi18n/zi18n.h"
+#include "platform/zwidgetsaddons/zmessage_box.h"
 
 #include <QVector>
 
@@ -131,6 +133,28 @@ void ScriptInterpreter::forgetDOMObject(const void* impl, const DOMObject* wrapp
             interpreter->m_wrappers.remove(bucket);
         }
     }
+}
+
+void ScriptInterpreter::armTimeLimit()
+{
+    setTimeoutTime(5000);
+    startTimeoutCheck();
+}
+
+void ScriptInterpreter::disarmTimeLimit()
+{
+    stopTimeoutCheck();
+}
+
+bool ScriptInterpreter::confirmStopScript()
+{
+    const ZMessageBox::ButtonCode answer = ZMessageBox::warningTwoActions(nullptr,
+        zi18n("A script on this page is causing Orvel to freeze. If it continues to run, other applications may "
+              "become less responsive.\nDo you want to stop the script?"),
+        zi18n("JavaScript"), ZGuiItem(zi18n("&Stop Script")), ZStandardGuiItem::cont(),
+        QStringLiteral("sarvcupguard_alarmhandler"),
+        ZMessageBox::Options(ZMessageBox::Notify | ZMessageBox::Dangerous));
+    return answer == ZMessageBox::PrimaryAction;
 }
 
 void ScriptInterpreter::clearWrapperMap()

@@ -65,6 +65,14 @@ public:
     // so a sibling wrapper in another interpreter keeps its entry.
     static void forgetDOMObject(const void* impl, const DOMObject* wrapper);
 
+    // The time limit of one evaluation or listener call: 5000 ms of busy time, then the question whether to
+    // stop the script. There is no switch that turns it off.
+    void armTimeLimit();
+    void disarmTimeLimit();
+    // Asks the user whether to stop the running script; true stops it.
+    bool confirmStopScript();
+    bool shouldInterruptScript() override { return confirmStopScript(); }
+
     const DOMObjectMap& wrapperMap() const { return m_wrappers; }
     DOMObject* cachedWrapper(const void* impl) const { return m_wrappers.find(DOMObjectMap::keyOf(impl)); }
     // Drops the map, as a new document does: wrappers with script-set properties are no longer kept.

@@ -23,6 +23,15 @@ bool DocumentTokenizerEnvironment::scriptingEnabled() const
     return component && component->jScriptEnabled();
 }
 
+void DocumentTokenizerEnvironment::setEventHandlerLineNumber(int line)
+{
+    m_eventHandlerLine = line;
+    if (OrvelPart* component = m_document->part()) {
+        if (ScriptProxy* proxy = component->jScript())
+            proxy->setEventHandlerLineNumber(line);
+    }
+}
+
 QString DocumentTokenizerEnvironment::encoding() const
 {
     const OrvelPart* component = m_document->part();

@@ -20,7 +20,8 @@ public:
 
     bool scriptingEnabled() const override;
     QString encoding() const override;
-    void setEventHandlerLineNumber(int line) override { m_eventHandlerLine = line; }
+    // Kept, and handed to the component's script proxy for the listeners of the tag's attributes.
+    void setEventHandlerLineNumber(int line) override;
     void executeScript(const QString& fileName, int line, const QString& code) override;
     QString documentURL() const override;
     QString completeURL(const QString& url) const override;

@@ -3,7 +3,7 @@
 #include "html/html_part_container_element_impl.h"
 #include "part/orvel_part.h"
 #include "part/orvel_run.h"
-#include "part/script_proxy.h"
+#include "bindings/script_proxy.h"
 #include "platform/vessa/part.h"
 
 #include <QDebug>

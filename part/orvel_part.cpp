@@ -1,10 +1,10 @@
 #include "part/orvel_part.h"
 
+#include "bindings/window.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
-#include "core/neighbours/sarv_window.h"
 #include "core/tokenizer_input_string.h"
 #include "core/xml_document_impl.h"
 #include "html/html_collection_impl.h"
@@ -378,6 +378,10 @@ OrvelPart::~OrvelPart()
         shown->hide();
     if (d->viewRef)
         d->viewRef->setPart(nullptr);
+    // The part's own script environment goes before the script heap, which may go with the engine's
+    // shared state below; as a Qt child it would go only afterwards.
+    if (d->selfFrame && d->selfFrame->parent() == this)
+        delete d->selfFrame.data();
     delete d;
     d = nullptr;
     OrvelGlobal::deregisterPart(this);
@@ -1040,7 +1044,7 @@ void OrvelPart::begin(const QUrl& pageUrl, int xOffset, int yOffset)
         // itself is emptied by clear().
         for (const QPointer<OrvelPart>& blocking : qAsConst(d->blockedPopups))
             if (Sarv::Window* window = blocking ? Sarv::Window::retrieveWindow(blocking) : nullptr)
-                window->forgetBlockedWindows();
+                window->forgetSuppressedWindows();
     }
     d->cleared = false;
     d->pageCacheId = 0;
@@ -1394,8 +1398,7 @@ bool OrvelPart::isComplete() const
 bool OrvelPart::jScriptEnabled() const
 {
     // A part without a script environment runs no script, so its pages show their noscript
-    // content. FIXME: no environment is made until the script runtime is built (only test doubles
-    // install a factory), so every page shows its noscript content for now.
+    // content.
     return d->scriptSwitchOn() && const_cast<OrvelPart*>(this)->jScript();
 }
 

@@ -7,7 +7,7 @@
 
 #include "part/child_frame.h"
 #include "part/orvel_browser_extension.h"
-#include "part/script_proxy.h"
+#include "bindings/script_proxy.h"
 #include "platform/vessa/browser_extension.h"
 #include "platform/vessa/part.h"
 #include "platform/zi18n/zlocalized_string.h"
@@ -367,7 +367,7 @@ public:
     QString defaultEncoding() const;
     void setUserStyleSheet(const QUrl& url);
     void setUserStyleSheet(const QString& css);
-    void* jScriptInterpreter();
+    Sarv::ScriptInterpreter* jScriptInterpreter();
     QVariant executeScript(const DOM::Node& node, const QString& script);
     QVariant executeScript(const QString& fileName, int baseLine, const DOM::Node& node, const QString& script);
     QVariant crossFrameExecuteScript(const QString& target, const QString& script);

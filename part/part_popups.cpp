@@ -2,7 +2,7 @@
 // opening. The topmost part of the page keeps the indicator, the count and the parts whose
 // windows were blocked, so that the windows can still be opened from their own frames.
 
-#include "core/neighbours/sarv_window.h"
+#include "bindings/window.h"
 #include "part/orvel_part.h"
 #include "part/part_internals.h"
 #include "platform/vessa/status_bar_extension.h"
@@ -76,8 +76,8 @@ void OrvelPart::showSuppressedPopups()
         if (!part)
             continue;
         if (Sarv::Window* window = Sarv::Window::retrieveWindow(part)) {
-            window->openBlockedWindows();
-            window->forgetBlockedWindows();
+            window->showSuppressedWindows();
+            window->forgetSuppressedWindows();
         }
     }
     setSuppressedPopupIndicator(false, nullptr);

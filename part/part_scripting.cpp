@@ -2,6 +2,7 @@
 // or in another frame, the cross-frame access rule, the script-error indicator and dialog, and
 // the form submission that waits for scripts to end.
 
+#include "bindings/script_interpreter.h"
 #include "core/document_impl.h"
 #include "core/page_origin.h"
 #include "dom-api/dom_node.h"
@@ -64,7 +65,7 @@ ScriptProxy* OrvelPart::jScript()
     return record->scriptProxy.get();
 }
 
-void* OrvelPart::jScriptInterpreter()
+Sarv::ScriptInterpreter* OrvelPart::jScriptInterpreter()
 {
     ScriptProxy* proxy = jScript();
     if (!proxy || proxy->isPaused())
@@ -82,15 +83,18 @@ QVariant OrvelPart::executeScript(const DOM::Node& node, const QString& script)
     ScriptProxy* proxy = jScript();
     if (!proxy || proxy->isPaused())
         return QVariant();
-    ScriptCompletion completion;
+    Sarv::Completion completion;
     ++d->scriptNesting;
     const QVariant result = proxy->evaluate(QString(), 1, script, node.handle(), &completion);
     --d->scriptNesting;
     // The evaluation may have closed this part's page; the part itself is still here.
-    if (completion.type == ScriptCompletion::Throw && completion.value.isValid()) {
+    if (completion.type == Sarv::Throw) {
+        const QString text = proxy->exceptionText(completion.value);
+        // Logged whether or not the dialog is on: the tools that show no dialog read it there.
+        qCWarning(orvelLoggingCategory).noquote() << "Script error: node" << nodeNameOf(node.handle()) << ":" << text;
         if (auto* dialog = static_cast<SarvErrorDlg*>(jsErrorExtension())) {
-            const QString text = proxy->exceptionText(completion.value).toHtmlEscaped();
-            dialog->addError(zi18n("<qt><b>Error</b>: node %1: %2</qt>", nodeNameOf(node.handle()), text));
+            dialog->addError(
+                zi18n("<qt><b>Error</b>: node %1: %2</qt>", nodeNameOf(node.handle()), text.toHtmlEscaped()));
         }
     }
     if (d->scriptNesting == 0 && d->documentImpl && !d->documentImpl->parsing() && d->pendingSubmit)
@@ -103,13 +107,13 @@ QVariant OrvelPart::executeScript(const QString& fileName, int baseLine, const D
     ScriptProxy* proxy = jScript();
     if (!proxy || proxy->isPaused())
         return QVariant();
-    ScriptCompletion completion;
+    Sarv::Completion completion;
     const QVariant result = proxy->evaluate(fileName, baseLine, script, node.handle(), &completion);
-    if (completion.type == ScriptCompletion::Throw && completion.value.isValid()) {
-        if (auto* dialog = static_cast<SarvErrorDlg*>(jsErrorExtension())) {
-            const QString text = proxy->exceptionText(completion.value).toHtmlEscaped();
-            dialog->addError(zi18n("<qt><b>Error</b>: %1: %2</qt>", fileName.toHtmlEscaped(), text));
-        }
+    if (completion.type == Sarv::Throw) {
+        const QString text = proxy->exceptionText(completion.value);
+        qCWarning(orvelLoggingCategory).noquote() << "Script error:" << fileName << ":" << text;
+        if (auto* dialog = static_cast<SarvErrorDlg*>(jsErrorExtension()))
+            dialog->addError(zi18n("<qt><b>Error</b>: %1: %2</qt>", fileName.toHtmlEscaped(), text.toHtmlEscaped()));
     }
     if (!d->redirectUrl.isEmpty() && d->redirectDelay == -1) {
         // The script asked for a new location: the rest of this page is not parsed. Holding

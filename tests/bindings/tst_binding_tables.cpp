@@ -1,8 +1,10 @@
+#include "bindings/window.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
 
 #include "dom_exception.table.h"
 #include "range_exception.table.h"
+#include "window.table.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,7 @@ struct BindingTable {
 const BindingTable s_tables[] = {
     {"dom_exception.table", &DOMExceptionProtoTable, -1, -1},
     {"range_exception.table", &RangeExceptionProtoTable, -1, -1},
+    {"window.table", &WindowTable, 286, 233},
 };
 
 struct Line {

@@ -32,7 +32,7 @@ public:
 class RecordingProxy : public ScriptProxy {
 public:
     void finishedWithEvent(const DOM::Event&) override { }
-    QVariant evaluate(const QString& fileName, int, const QString& code, DOM::NodeImpl*, ScriptCompletion*) override
+    QVariant evaluate(const QString& fileName, int, const QString& code, DOM::NodeImpl*, Sarv::Completion*) override
     {
         runs << code;
         fileNames << fileName;

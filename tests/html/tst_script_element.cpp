@@ -19,7 +19,7 @@ class RecordingProxy : public ScriptProxy {
 public:
     void finishedWithEvent(const Event&) override { }
     QVariant evaluate(
-        const QString& fileName, int baseLine, const QString& code, NodeImpl* node, ScriptCompletion*) override
+        const QString& fileName, int baseLine, const QString& code, NodeImpl* node, Sarv::Completion*) override
     {
         runs << code;
         fileNames << fileName;

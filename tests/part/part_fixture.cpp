@@ -13,7 +13,7 @@ ProxyDouble::~ProxyDouble()
 }
 
 QVariant ProxyDouble::evaluate(
-    const QString& fileName, int baseLine, const QString& code, DOM::NodeImpl* node, ScriptCompletion* completion)
+    const QString& fileName, int baseLine, const QString& code, DOM::NodeImpl* node, Sarv::Completion* completion)
 {
     codes << code;
     fileNames << fileName;
@@ -23,15 +23,13 @@ QVariant ProxyDouble::evaluate(
         during();
     if (thrown.isValid()) {
         if (completion) {
-            completion->type = ScriptCompletion::Throw;
-            completion->value = thrown;
+            completion->type = Sarv::Throw;
+            completion->value = Sarv::jsString(thrown.toString());
         }
         return QVariant();
     }
-    if (completion) {
-        completion->type = ScriptCompletion::Normal;
-        completion->value = result;
-    }
+    if (completion)
+        *completion = Sarv::Completion(Sarv::Normal);
     return result;
 }
 

@@ -31,7 +31,7 @@ public:
     ~ProxyDouble() override;
     void finishedWithEvent(const DOM::Event&) override { }
     QVariant evaluate(const QString& fileName, int baseLine, const QString& code, DOM::NodeImpl* node,
-        ScriptCompletion* completion) override;
+        Sarv::Completion* completion) override;
     void clear() override { ++clears; }
 
     orvel::ChildFrame* frame;

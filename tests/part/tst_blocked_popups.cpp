@@ -1,8 +1,8 @@
 // The indicator of windows a page's scripts were kept from opening: it lives in the topmost
-// page's status bar, counts the windows, lists each blocking frame once and opens the windows
-// from their own frames.
+// page's status bar, counts the windows, lists each blocking frame once and hands the windows
+// back to their own frames.
 
-#include "core/neighbours/sarv_window.h"
+#include "bindings/window.h"
 #include "part/orvel_part.h"
 #include "part/part_internals.h"
 #include "part_fixture.h"
@@ -24,26 +24,19 @@ namespace {
 
 const QString s_tip = QStringLiteral("This page was prevented from opening a new window via JavaScript.");
 
-// The window objects of the parts, recording what the indicator asks of them.
-class WindowDouble : public Sarv::Window {
-public:
-    void openBlockedWindows() override { calls << QStringLiteral("open"); }
-    void forgetBlockedWindows() override { calls << QStringLiteral("forget"); }
-    QStringList calls;
-};
+// A window request of the kind the pop-up policy keeps back, in the window of the part.
+void suppressOneWindow(OrvelPart* part)
+{
+    Sarv::Window* window = Sarv::Window::retrieveWindow(part);
+    QVERIFY(window);
+    window->suppressWindow({QUrl(QStringLiteral("http://example.org/popup")), QStringLiteral("w"), QString()});
+}
 
-class Windows {
-public:
-    Windows()
-    {
-        Sarv::Window::setLookup([this](Vessa::ReadOnlyPart* part) -> Sarv::Window* { return &m_windows[part]; });
-    }
-    ~Windows() { Sarv::Window::setLookup(Sarv::Window::Lookup()); }
-    QStringList& of(Vessa::ReadOnlyPart* part) { return m_windows[part].calls; }
-
-private:
-    std::map<Vessa::ReadOnlyPart*, WindowDouble> m_windows;
-};
+int suppressedWindowsOf(OrvelPart* part)
+{
+    Sarv::Window* window = Sarv::Window::retrieveWindow(part);
+    return window ? window->suppressedWindows().size() : -1;
+}
 
 int passivePopups()
 {
@@ -91,7 +84,6 @@ void BlockedPopupsTest::menuCountsTheWindows()
 {
     QFETCH(int, blocked);
     QFETCH(QStringList, texts);
-    Windows windows;
     OrvelPart part(static_cast<QWidget*>(nullptr));
     setPassivePopup(part, false);
     std::unique_ptr<QStatusBar> bar(giveStatusBar(&part));
@@ -112,8 +104,10 @@ void BlockedPopupsTest::menuCountsTheWindows()
     QVERIFY(menu->actions().at(texts.size() - 2)->isCheckable());
     QVERIFY(!menu->actions().at(texts.size() - 2)->isChecked());
     if (blocked) {
+        suppressOneWindow(&part);
         menu->actions().first()->trigger();
-        QCOMPARE(windows.of(&part), (QStringList {QStringLiteral("open"), QStringLiteral("forget")}));
+        // The window took its list to open what it held.
+        QCOMPARE(suppressedWindowsOf(&part), 0);
         QVERIFY(!statusIcon(bar.get(), QString()));
         QCOMPARE(part.internals()->blockedPopupCount, 0);
         QVERIFY(part.internals()->blockedPopups.isEmpty());
@@ -123,7 +117,6 @@ void BlockedPopupsTest::menuCountsTheWindows()
 
 void BlockedPopupsTest::childFrameBlocksIntoTheTopPage()
 {
-    Windows windows;
     RecordingPart top;
     setPassivePopup(top, false);
     std::unique_ptr<QStatusBar> bar(giveStatusBar(&top));
@@ -139,9 +132,9 @@ void BlockedPopupsTest::childFrameBlocksIntoTheTopPage()
     QCOMPARE(top.internals()->blockedPopups.size(), 1);
     QCOMPARE(child->internals()->blockedPopupCount, 0);
 
+    suppressOneWindow(child);
     top.showSuppressedPopups();
-    QCOMPARE(windows.of(child), (QStringList {QStringLiteral("open"), QStringLiteral("forget")}));
-    QVERIFY(windows.of(&top).isEmpty());
+    QCOMPARE(suppressedWindowsOf(child), 0);
     QVERIFY(!statusIcon(bar.get(), s_tip));
 }
 
@@ -169,7 +162,6 @@ void BlockedPopupsTest::passivePopupOnlyWithTheIndicatorAndTheSetting()
 
 void BlockedPopupsTest::destroyedFrameIsSkipped()
 {
-    Windows windows;
     RecordingPart top;
     setPassivePopup(top, false);
     loadPage(&top, QStringLiteral("http://example.org/"));
@@ -180,27 +172,28 @@ void BlockedPopupsTest::destroyedFrameIsSkipped()
     delete gone;
     QCOMPARE(top.internals()->blockedPopups.size(), 2);
 
+    suppressOneWindow(kept);
     top.showSuppressedPopups();
-    QCOMPARE(windows.of(kept), (QStringList {QStringLiteral("open"), QStringLiteral("forget")}));
+    QCOMPARE(suppressedWindowsOf(kept), 0);
     QCOMPARE(top.internals()->blockedPopupCount, 0);
 }
 
 void BlockedPopupsTest::newPageResetsTheIndicator()
 {
-    Windows windows;
     OrvelPart part(static_cast<QWidget*>(nullptr));
     setPassivePopup(part, false);
     std::unique_ptr<QStatusBar> bar(giveStatusBar(&part));
     loadPage(&part, QStringLiteral("http://example.org/"));
     part.setSuppressedPopupIndicator(true, &part);
+    suppressOneWindow(&part);
     QVERIFY(statusIcon(bar.get(), s_tip));
 
     loadPage(&part, QStringLiteral("http://example.org/next"));
     QVERIFY(!statusIcon(bar.get(), s_tip));
     QCOMPARE(part.internals()->blockedPopupCount, 0);
     QVERIFY(part.internals()->blockedPopups.isEmpty());
-    // The old page's windows are forgotten, never opened.
-    QCOMPARE(windows.of(&part), QStringList {QStringLiteral("forget")});
+    // The old page's windows are forgotten, never opened over the next one.
+    QCOMPARE(suppressedWindowsOf(&part), 0);
 }
 
 void BlockedPopupsTest::toggleSwitchesTheNotification()

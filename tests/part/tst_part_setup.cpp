@@ -360,10 +360,14 @@ void PartSetupTest::onlyLocalReferencesSwitchesOff()
     QVERIFY(!part.jScriptEnabled());
     QVERIFY(!part.property("javaScriptEnabled").toBool());
 
-    // Without a script environment nothing runs, whatever the switch says.
+    // Every part gets a script environment of its own, so the switch alone decides.
     OrvelPart plain(static_cast<QWidget*>(nullptr));
     plain.setJScriptEnabled(true);
+    QVERIFY(plain.jScriptEnabled());
+    QVERIFY(plain.jScriptInterpreter());
+    plain.setJScriptEnabled(false);
     QVERIFY(!plain.jScriptEnabled());
+    QVERIFY(!plain.jScriptInterpreter());
 }
 
 void PartSetupTest::autoloadImagesAction()

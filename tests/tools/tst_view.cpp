@@ -15,6 +15,8 @@ private slots:
     void grabMatchesTheRenderTool();
     void reportsErrors_data();
     void reportsErrors();
+    void runsThePagesScripts_data();
+    void runsThePagesScripts();
 
 private:
     struct Run {
@@ -182,6 +184,38 @@ void ViewToolTest::reportsErrors()
     const Run result = run(QStringLiteral(ORVEL_VIEW_PATH), arguments);
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
+#endif
+}
+
+void ViewToolTest::runsThePagesScripts_data()
+{
+    QTest::addColumn<QByteArray>("markup");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("debug") << QByteArray("<body><script>debug('x' + 1)</script>") << QStringLiteral("--> x1\n");
+    QTest::newRow("an error") << QByteArray("<body><script>missing()</script><p>after</p>")
+                              << QStringLiteral("ReferenceError");
+    QTest::newRow("a new location") << QByteArray("<body><script>location = 'other.html'</script>")
+                                    << QStringLiteral("--> the other page\n");
+    QTest::newRow("a script URL") << QByteArray(
+        "<body><script>location = \"javascript:debug('from the URL')\"</script>")
+                                  << QStringLiteral("--> from the URL\n");
+    // No one answers the question under --grab: the tool stops the script and says so.
+    QTest::newRow("an endless loop") << QByteArray("<body><script>while (true) {}</script><p>after</p>")
+                                     << QStringLiteral("a script ran too long and was stopped");
+}
+
+void ViewToolTest::runsThePagesScripts()
+{
+#ifdef ORVEL_VIEW_PATH
+    QFETCH(QByteArray, markup);
+    QFETCH(QString, message);
+    page(QStringLiteral("other.html"), QByteArray("<body><script>debug('the other page')</script>"));
+    const QString input = page(QStringLiteral("scripted.html"), markup);
+    const QString output = m_dir.filePath(QStringLiteral("scripted.png"));
+    const Run result = run(QStringLiteral(ORVEL_VIEW_PATH), {QStringLiteral("--grab"), output, input});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY(!QImage(output).isNull());
 #endif
 }
 

@@ -260,6 +260,8 @@ int main(int argc, char** argv)
     // A host's part: the document's kind comes from the MIME type, its parse mode from its doctype,
     // and its sheets come through its own loader.
     OrvelPart part(static_cast<QWidget*>(nullptr));
+    // Scripting is on by default; the output shows the page as its markup builds it, scripts not run.
+    part.setJScriptEnabled(false);
     // The plain tree waits for the page's loads too: a load still looking up its host when the
     // tool quits makes the network layer complain about a request that is already gone.
     const int wait = sheetWaitMilliseconds();

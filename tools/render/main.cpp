@@ -66,6 +66,8 @@ int main(int argc, char** argv)
 
     orvelTools::locateDefaultStyleSheets();
     OrvelPart part(static_cast<QWidget*>(nullptr));
+    // Scripting is on by default; the output shows the page as its markup builds it, scripts not run.
+    part.setJScriptEnabled(false);
     const int wait = environmentValue("ORVEL_RENDER_WAIT_MS", 10000, 0);
     const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait, true);
     if (loaded.failed) {

@@ -2,7 +2,9 @@
 // profile, its actions in the menu bar, the view as the window's centre. With --grab it saves
 // the painted view once the part has completed, and exits.
 
+#include "part/orvel_browser_extension.h"
 #include "part/orvel_part.h"
+#include "platform/zwidgetsaddons/zmessage_box.h"
 #include "platform/zxmlgui/zxmlgui_factory.h"
 #include "tools/common/page_layout.h"
 #include "tools/common/page_loading.h"
@@ -101,8 +103,27 @@ int main(int argc, char** argv)
         if (!caption.isEmpty())
             window.setWindowTitle(caption);
     });
-    if (!grabPath.isEmpty())
+    // The window is the page's only host: a new location that a link or a script asks for opens here, once
+    // the event that asked for it is over.
+    QObject::connect(part->browserExtension(), &Vessa::BrowserExtension::openUrlRequest, part,
+        [part](const QUrl& target, const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments&) {
+            QTimer::singleShot(0, part, [part, target, arguments] {
+                part->setArguments(arguments);
+                part->openUrl(target);
+            });
+        });
+    if (!grabPath.isEmpty()) {
         window.setAttribute(Qt::WA_DontShowOnScreen);
+        // No one is there to answer the question of a script that runs too long: stop it.
+        ZMessageBox::setTestHook([](const ZMessageBox::Request& request) {
+            ZMessageBox::Answer answer;
+            if (request.dontAskAgainName == QLatin1String("sarvcupguard_alarmhandler")) {
+                std::fprintf(stderr, "orvel-view: a script ran too long and was stopped\n");
+                answer.button = ZMessageBox::PrimaryAction;
+            }
+            return answer;
+        });
+    }
     // The view gets the asked size; the window adds its menu bar.
     view->setMinimumSize(width, height);
     view->setMaximumSize(width, height);

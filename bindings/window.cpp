@@ -1,0 +1,614 @@
+#include "bindings/window.h"
+
+#include "bindings/js_event_listener.h"
+#include "bindings/location.h"
+#include "bindings/node_wrapper_factory.h"
+#include "bindings/script_interpreter.h"
+#include "bindings/script_proxy.h"
+#include "core/document_impl.h"
+#include "core/element_impl.h"
+#include "core/page_origin.h"
+#include "html/html_collection_impl.h"
+#include "html/html_part_container_element_impl.h"
+#include "part/child_frame.h"
+#include "part/orvel_browser_extension.h"
+#include "part/orvel_part.h"
+#include "part/part_internals.h"
+#include "platform/sarv/heap.h"
+#include "platform/sarv/lookup.h"
+#include "platform/vessa/browser_extension.h"
+#include "platform/vessa/browser_interface.h"
+#include "settings/orvel_settings.h"
+
+#include <QTimer>
+
+#include "window.table.h"
+
+namespace Sarv {
+
+static_assert(Window::HTMLIFrameElementCtor == 182, "the HTML element kinds end at 182");
+
+const ClassInfo s_abstractViewInfo = {"AbstractView", nullptr, nullptr, nullptr};
+const ClassInfo Window::info = {"Window", &s_abstractViewInfo, &WindowTable, nullptr};
+
+namespace {
+
+const Identifier& locationSlot()
+{
+    static const Identifier name = Identifier::hidden("Window.location");
+    return name;
+}
+
+OrvelPart* activePartOf(ExecState* exec)
+{
+    ScriptInterpreter* interpreter = ScriptInterpreter::of(exec);
+    return interpreter ? interpreter->part() : nullptr;
+}
+
+JSValue windowValueGetter(ExecState* exec, JSObject*, const Identifier&, const PropertySlot& slot)
+{
+    return static_cast<Window*>(slot.slotBase())->getValueProperty(exec, slot.staticEntry()->value);
+}
+
+JSValue frameByNameGetter(ExecState*, JSObject*, const Identifier& name, const PropertySlot& slot)
+{
+    OrvelPart* part = static_cast<Window*>(slot.slotBase())->part();
+    return part ? Window::retrieve(part->findFramePart(name.qstring())) : JSValue();
+}
+
+JSValue frameByIndexGetter(ExecState*, JSObject*, const Identifier&, const PropertySlot& slot)
+{
+    OrvelPart* part = static_cast<Window*>(slot.slotBase())->part();
+    if (!part)
+        return JSValue();
+    const QList<Vessa::ReadOnlyPart*> frames = part->frames();
+    return slot.index() < unsigned(frames.size()) ? Window::retrieve(frames.at(int(slot.index()))) : JSValue();
+}
+
+// One element of that name or id answers as the element, several as their collection. The cache keeps
+// the element it found alone, so the next read does not walk the document again.
+JSValue namedItemGetter(ExecState* exec, JSObject*, const Identifier& name, const PropertySlot& slot)
+{
+    OrvelPart* part = static_cast<Window*>(slot.slotBase())->part();
+    DOM::DocumentImpl* document = part ? part->xmlDocImpl() : nullptr;
+    if (!document)
+        return JSValue();
+    const DOM::DOMString key(name.qstring());
+    if (DOM::ElementMappingCache::Record* record = document->namedElements().get(key)) {
+        if (record->element)
+            return getDOMNode(exec, record->element);
+        DOM::HTMLCollectionImpl* collection
+            = new DOM::HTMLMappedNameCollectionImpl(document, DOM::HTMLCollectionImpl::NamedItems, key);
+        collection->ref();
+        JSValue result;
+        if (collection->length() == 1) {
+            auto* element = static_cast<DOM::ElementImpl*>(collection->item(0));
+            record->element = element;
+            result = getDOMNode(exec, element);
+        } else {
+            result = wrapCollection(exec, collection);
+        }
+        collection->deref();
+        return result;
+    }
+    return getDOMNode(exec, document->getElementById(key));
+}
+
+} // namespace
+
+WindowQObject::WindowQObject(Window* window)
+    : m_window(window)
+{
+}
+
+void WindowQObject::timeoutClose()
+{
+    m_window->timeoutClose();
+}
+
+Window::Window(orvel::ChildFrame* frame)
+    : JSGlobalObject(jsNull())
+    , m_timerOwner(new WindowQObject(this))
+    , m_frame(frame)
+{
+}
+
+Window::~Window()
+{
+    qDeleteAll(m_delayedActions);
+    delete m_timerOwner;
+    // Listeners may outlive the window (their nodes keep them); they must not reach it afterwards.
+    detachListeners();
+    const QSet<JSEventListener*> lazy = std::move(m_lazyListeners);
+    m_lazyListeners.clear();
+    for (JSEventListener* listener : lazy)
+        listener->detach();
+}
+
+JSValue Window::retrieve(Vessa::ReadOnlyPart* part)
+{
+    if (!part)
+        return JSValue();
+    ScriptProxy* proxy = nullptr;
+    if (auto* engine = qobject_cast<OrvelPart*>(part))
+        proxy = engine->jScript();
+    else if (auto* parent = qobject_cast<OrvelPart*>(part->parent()))
+        proxy = parent->framejScript(part);
+    ScriptInterpreter* interpreter = proxy ? proxy->interpreter() : nullptr;
+    return interpreter ? JSValue(interpreter->globalObject()) : JSValue();
+}
+
+Window* Window::retrieveWindow(Vessa::ReadOnlyPart* part)
+{
+    const JSValue window = retrieve(part);
+    JSObject* object = window.isObject() ? window.getObject() : nullptr;
+    return object && object->inherits(&info) ? static_cast<Window*>(object) : nullptr;
+}
+
+Window* Window::retrieveActive(ExecState* exec)
+{
+    JSObject* global = exec && exec->interpreter() ? exec->interpreter()->globalObject() : nullptr;
+    return global && global->inherits(&info) ? static_cast<Window*>(global) : nullptr;
+}
+
+bool Window::isCrossFrameProperty(int id)
+{
+    switch (id) {
+    case Closed:
+    case Frames:
+    case Location:
+    case Opener:
+    case Parent:
+    case Atob:
+    case Btoa:
+    case PostMessage:
+    case Self:
+    case Window_:
+    case Top:
+    case Alert:
+    case Confirm:
+    case Prompt:
+    case Open:
+    case Focus:
+    case Blur:
+    case Close:
+    case ValueOf:
+    case ToString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+orvel::ChildFrame* Window::frame() const
+{
+    return m_frame.data();
+}
+
+Vessa::ReadOnlyPart* Window::anyPart() const
+{
+    return m_frame ? m_frame->childPart.data() : nullptr;
+}
+
+OrvelPart* Window::part() const
+{
+    return qobject_cast<OrvelPart*>(anyPart());
+}
+
+bool Window::isSafeScript(OrvelPart* activePart) const
+{
+    Vessa::ReadOnlyPart* windowPart = anyPart();
+    if (!windowPart || !activePart)
+        return false;
+    if (activePart == windowPart)
+        return true;
+    OrvelPart* engine = part();
+    if (!engine || !engine->xmlDocImpl())
+        return true;
+    DOM::DocumentImpl* activeDocument = activePart->xmlDocImpl();
+    if (!activeDocument)
+        return false;
+    DOM::PageOrigin* activeOrigin = activeDocument->origin();
+    DOM::PageOrigin* windowOrigin = engine->xmlDocImpl()->origin();
+    return activeOrigin && windowOrigin && activeOrigin->isSameOrigin(*windowOrigin);
+}
+
+bool Window::isSafeScript(ExecState* exec) const
+{
+    return isSafeScript(activePartOf(exec));
+}
+
+Location* Window::location()
+{
+    const JSValue kept = getHiddenSlot(locationSlot());
+    if (kept.isObject())
+        return static_cast<Sarv::Location*>(kept.getObject());
+    Interpreter* owner = interpreter();
+    if (!owner)
+        return nullptr;
+    EntryScope scope;
+    auto* location = new Sarv::Location(owner->globalExec(), m_frame.data());
+    setHiddenSlot(locationSlot(), JSValue(location));
+    return location;
+}
+
+void Window::goURL(ExecState* exec, const QString& url, bool lockHistory)
+{
+    Window* active = retrieveActive(exec);
+    OrvelPart* activePart = active ? active->part() : nullptr;
+    OrvelPart* engine = part();
+    if (engine) {
+        if (!activePart)
+            return;
+        DOM::DocumentImpl* document = activePart->xmlDocImpl();
+        const QString completed = document ? document->completeURL(url) : url;
+        // The component's own test decides what runs as script, so every URL that would run as script
+        // in this frame passes the cross-frame check first.
+        if (isJavascriptUrl(completed) && activePart != engine && !isSafeScript(activePart))
+            return;
+        engine->scheduleRedirection(-1, completed, lockHistory);
+        return;
+    }
+    Vessa::ReadOnlyPart* foreign = anyPart();
+    if (!foreign || !m_frame || !m_frame->element)
+        return;
+    Vessa::BrowserExtension* extension = Vessa::BrowserExtension::childObject(foreign);
+    if (!extension)
+        return;
+    DOM::DocumentImpl* document = m_frame->element->document();
+    extension->openUrlRequest(QUrl(document ? document->completeURL(url) : url));
+}
+
+void Window::goHistory(int steps)
+{
+    appendDelayedAction(new DelayedGoHistory(steps));
+}
+
+void Window::scheduleClose()
+{
+    appendDelayedAction(new DelayedClose);
+}
+
+void Window::appendDelayedAction(DelayedAction* action)
+{
+    m_delayedActions.append(action);
+}
+
+void Window::executeDelayedActions()
+{
+    DOM::DocumentImpl::updateDocumentsRendering();
+    // Actions the running ones queue wait for the next run.
+    const QList<DelayedAction*> actions = std::move(m_delayedActions);
+    m_delayedActions.clear();
+    bool go = true;
+    for (DelayedAction* action : actions) {
+        if (go)
+            go = action->execute(this);
+        delete action;
+    }
+}
+
+void Window::timeoutClose()
+{
+    OrvelPart* engine = part();
+    if (!engine)
+        return;
+    // No frame-name lookup may find the part while it waits to go.
+    engine->setObjectName(QString());
+    engine->deleteLater();
+}
+
+JSEventListener* Window::getJSEventListener(const JSValue& value, bool html)
+{
+    if (!part() || !value.isObject())
+        return nullptr;
+    JSObject* object = value.getObject();
+    JSValue function = value;
+    if (!object->implementsCall()) {
+        if (Interpreter* owner = interpreter()) {
+            const JSValue handler = object->get(owner->globalExec(), Identifier("handleEvent"));
+            if (handler.isObject() && handler.getObject()->implementsCall())
+                function = handler;
+        }
+    }
+    if (JSEventListener* existing = m_listeners.value(ListenerKey(object, html)))
+        return existing;
+    return new JSEventListener(function, value, this, html);
+}
+
+JSLazyEventListener* Window::getJSLazyEventListener(
+    const QString& code, const QString& sourceUrl, int lineNumber, const QString& name, DOM::NodeImpl* node, bool svg)
+{
+    return new JSLazyEventListener(code, sourceUrl, lineNumber, name, node, svg, this);
+}
+
+void Window::enterListener(JSObject* object, bool html, JSEventListener* listener)
+{
+    if (!object)
+        m_lazyListeners.insert(listener);
+    else
+        m_listeners.insert(ListenerKey(object, html), listener);
+}
+
+void Window::leaveListener(JSObject* object, bool html, JSEventListener* listener)
+{
+    if (!object) {
+        m_lazyListeners.remove(listener);
+        return;
+    }
+    const ListenerKey key(object, html);
+    auto it = m_listeners.find(key);
+    if (it != m_listeners.end() && it.value() == listener)
+        m_listeners.erase(it);
+}
+
+void Window::detachListeners()
+{
+    const QList<JSEventListener*> listeners = m_listeners.values();
+    m_listeners.clear();
+    for (JSEventListener* listener : listeners)
+        listener->detach();
+}
+
+DOM::AbstractViewImpl* Window::toAbstractViewImpl() const
+{
+    OrvelPart* engine = part();
+    DOM::DocumentImpl* document = engine ? engine->xmlDocImpl() : nullptr;
+    return document ? document->defaultView() : nullptr;
+}
+
+void Window::clear(ExecState* exec)
+{
+    Q_UNUSED(exec);
+    delete m_timerOwner;
+    m_timerOwner = nullptr;
+    qDeleteAll(m_delayedActions);
+    m_delayedActions.clear();
+    // The kept location and the other environment objects go with the own properties.
+    clearProperties();
+    setPrototype(exec, jsNull());
+    detachListeners();
+    if (m_frame && m_frame->scriptProxy) {
+        m_timerOwner = new WindowQObject(this);
+        if (Interpreter* owner = interpreter())
+            owner->initGlobalObject();
+    }
+}
+
+void Window::showSuppressedWindows()
+{
+    // FIXME: opening a window comes with the window functions; until then no request is ever kept back.
+    m_suppressedWindows.clear();
+}
+
+JSValue Window::getValueProperty(ExecState* exec, int token) const
+{
+    OrvelPart* engine = part();
+    if (!engine) {
+        if (token == Closed)
+            return jsBoolean(true);
+        if (token == Location)
+            return jsNull();
+        // The lookup offers these two for a component of another kind; they are the window itself.
+        if ((token == Self || token == Window_) && anyPart())
+            return JSValue(const_cast<Window*>(this));
+        return JSValue();
+    }
+    switch (token) {
+    case Closed:
+        return jsBoolean(false);
+    case Frames:
+        return JSValue(const_cast<Window*>(this));
+    case Self:
+    case Window_:
+        return retrieve(engine);
+    case Location: {
+        Sarv::Location* location = const_cast<Window*>(this)->location();
+        return location ? JSValue(location) : jsNull();
+    }
+    case Length:
+        return jsNumber(double(engine->frames().size()));
+    case Name:
+        return jsString(engine->objectName());
+    case Opener:
+        return engine->opener() ? retrieve(engine->opener()) : jsNull();
+    case Parent:
+        return retrieve(engine->parentPart() ? engine->parentPart() : engine);
+    case Top: {
+        OrvelPart* top = engine;
+        while (OrvelPart* up = top->parentPart())
+            top = up;
+        return retrieve(top);
+    }
+    default:
+        // FIXME: the other values come with the bindings of the objects they answer.
+        Q_UNUSED(exec);
+        return JSValue();
+    }
+}
+
+bool Window::getTableSlot(ExecState* exec, const Identifier& name, const HashEntry* entry, PropertySlot& slot)
+{
+    Q_UNUSED(name);
+    OrvelPart* engine = part();
+    if (!engine) {
+        const int id = entry->value;
+        if (id == Closed || id == Location || id == Self || id == Window_)
+            slot.setStaticEntry(this, entry, &windowValueGetter);
+        else
+            slot.setUndefined(this);
+        return true;
+    }
+    ScriptInterpreter* own = dynamic_cast<ScriptInterpreter*>(interpreter());
+    if (entry->value == Navigate && own && own->compatibilityMode() == 2) {
+        slot.setUndefined(this);
+        return true;
+    }
+    if (entry->attr & Function) {
+        // FIXME: the window's methods come with the window functions; until then they read as undefined.
+        Q_UNUSED(exec);
+        slot.setUndefined(this);
+        return true;
+    }
+    slot.setStaticEntry(this, entry, &windowValueGetter);
+    return true;
+}
+
+bool Window::getNamedItemSlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
+{
+    OrvelPart* engine = part();
+    if (engine->findFramePart(name.qstring())) {
+        slot.setCustom(this, &frameByNameGetter);
+        return true;
+    }
+    bool isIndex = false;
+    const uint32_t index = name.ustring().toStrictUInt32(&isIndex);
+    if (isIndex && index != 0xFFFFFFFFu && index < uint32_t(engine->frames().size())) {
+        slot.setCustomIndex(this, index, &frameByIndexGetter);
+        return true;
+    }
+    DOM::DocumentImpl* document = engine->xmlDocImpl();
+    if (!document || !document->isHTMLDocument())
+        return JSGlobalObject::getOwnPropertySlot(exec, name, slot);
+    const DOM::DOMString key(name.qstring());
+    if (document->namedElements().get(key) || document->getElementById(key)) {
+        slot.setCustom(this, &namedItemGetter);
+        return true;
+    }
+    return JSGlobalObject::getOwnPropertySlot(exec, name, slot);
+}
+
+bool Window::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
+{
+    if (name.isHidden())
+        return JSGlobalObject::getOwnPropertySlot(exec, name, slot);
+    const HashEntry* entry = Lookup::findEntry(&WindowTable, name);
+    Vessa::ReadOnlyPart* windowPart = anyPart();
+    if (!windowPart) {
+        // A window whose part is gone: only whether it is closed, and no location.
+        if (entry
+            && (entry->value == Closed || entry->value == Location || entry->value == ValueOf
+                || entry->value == ToString))
+            return getTableSlot(exec, name, entry, slot);
+        slot.setUndefined(this);
+        return true;
+    }
+    int attr = 0;
+    const bool own = getDirectAttributes(name, attr);
+    OrvelPart* active = activePartOf(exec);
+    if (active == windowPart) {
+        if (own)
+            return JSGlobalObject::getOwnPropertySlot(exec, name, slot);
+    } else {
+        const bool allowed = isSafeScript(active) || (entry && isCrossFrameProperty(entry->value));
+        if (!allowed) {
+            slot.setUndefined(this);
+            return true;
+        }
+        if (own)
+            return JSGlobalObject::getOwnPropertySlot(exec, name, slot);
+    }
+    if (entry)
+        return getTableSlot(exec, name, entry, slot);
+    if (!part()) {
+        // FIXME: a foreign component's own names come through the host scripting bridge.
+        slot.setUndefined(this);
+        return true;
+    }
+    return getNamedItemSlot(exec, name, slot);
+}
+
+void Window::put(ExecState* exec, const Identifier& name, const JSValue& value, int attr)
+{
+    Vessa::ReadOnlyPart* windowPart = anyPart();
+    if (!windowPart)
+        return;
+    if (name.isHidden() || (attr != None && attr != DontDelete)) {
+        JSGlobalObject::put(exec, name, value, attr);
+        return;
+    }
+    OrvelPart* active = activePartOf(exec);
+    const bool sameFrame = active == windowPart;
+    const bool safe = sameFrame || isSafeScript(active);
+    int ownAttr = 0;
+    if (safe && getDirectAttributes(name, ownAttr)) {
+        JSGlobalObject::put(exec, name, value, attr);
+        return;
+    }
+    OrvelPart* engine = part();
+    if (const HashEntry* entry = Lookup::findEntry(&WindowTable, name)) {
+        switch (entry->value) {
+        case Location:
+            goURL(exec, value.toString(exec).qstring(), false);
+            return;
+        case DefaultStatus:
+        case Status: {
+            if (!engine)
+                break;
+            if (!safe)
+                return;
+            const QUrl url = engine->url();
+            const QString host = url.isLocalFile() ? QStringLiteral("localhost") : url.host();
+            const OrvelSettings* settings = engine->settings();
+            if (settings && settings->windowStatusPolicy(host) != OrvelSettings::ChangeAllow)
+                return;
+            const QString text = value.toString(exec).qstring();
+            if (entry->value == Status)
+                engine->setJSStatusBarText(text);
+            else
+                engine->setJSDefaultStatusBarText(text);
+            return;
+        }
+        case Name:
+            if (!engine)
+                break;
+            if (safe)
+                engine->setObjectName(value.toString(exec).qstring());
+            return;
+        default:
+            // FIXME: the event-handler names reach the document's window listeners with the event
+            // bindings; until then writes to them are dropped.
+            if (engine && entry->value >= Onabort && entry->value <= Onhashchange)
+                return;
+            break;
+        }
+    }
+    if (!safe)
+        return;
+    // FIXME: the host scripting bridge is offered the write first once it is built.
+    JSGlobalObject::put(exec, name, value, attr);
+}
+
+void Window::getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode)
+{
+    JSGlobalObject::getOwnPropertyNames(exec, names, mode);
+    addTableNames(&WindowTable, names, mode);
+}
+
+bool Window::toBoolean(ExecState*) const
+{
+    return anyPart() != nullptr;
+}
+
+UString Window::toString(ExecState*) const
+{
+    return UString(QStringLiteral("[object Window]"));
+}
+
+bool DelayedGoHistory::execute(Window* window)
+{
+    OrvelPart* part = window->part();
+    Vessa::BrowserExtension* extension = part ? part->browserExtension() : nullptr;
+    if (extension && extension->browserInterface())
+        extension->browserInterface()->callMethod("goHistory", QVariant(m_steps));
+    return true;
+}
+
+bool DelayedClose::execute(Window* window)
+{
+    if (WindowQObject* owner = window->timerOwner())
+        QTimer::singleShot(0, owner, SLOT(timeoutClose()));
+    return false;
+}
+
+} // namespace Sarv
