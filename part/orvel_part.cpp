@@ -1558,6 +1558,10 @@ void OrvelPart::stopAnimations()
 {
     if (d->documentImpl && d->documentImpl->docLoader())
         d->documentImpl->docLoader()->setShowAnimations(0);
+    for (const orvel::ChildFrame* record : qAsConst(d->frames)) {
+        if (auto* child = qobject_cast<OrvelPart*>(record->childPart.data()))
+            child->stopAnimations();
+    }
 }
 
 void OrvelPart::slotInfoMessage(ZJob* job, const QString& text)
@@ -1572,6 +1576,10 @@ void OrvelPart::slotDebugDOMTree()
 {
     if (d->documentImpl)
         qDebug("%s", d->documentImpl->toMarkup().string().toLatin1().constData());
+    for (const orvel::ChildFrame* record : qAsConst(d->frames)) {
+        if (auto* child = qobject_cast<OrvelPart*>(record->childPart.data()))
+            child->slotDebugDOMTree();
+    }
 }
 
 void OrvelPart::slotDebugRenderTree() { }
