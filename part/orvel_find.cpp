@@ -40,15 +40,9 @@ OrvelPart* childPartOf(const orvel::RenderObject* object)
     return view ? view->part() : nullptr;
 }
 
-// Hidden widgets have nothing the user could find.
-bool skipsInFind(const orvel::RenderObject* object)
-{
-    return object->isWidgetObject() && object->style() && object->style()->visibility() != orvel::RenderStyle::Visible;
-}
-
 bool isFindable(const orvel::RenderObject* object)
 {
-    return object && !object->isAnonymous() && object->node() && !skipsInFind(object);
+    return object && !object->isAnonymous() && object->node() && !object->skipsInFind();
 }
 
 // The next object of the find walk in the direction.
