@@ -1,5 +1,8 @@
 #include "part/orvel_part.h"
 
+#include "dom-api/dom_document.h"
+#include "dom-api/html_element.h"
+
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/event_name_ref.h"
@@ -1618,9 +1621,16 @@ bool OrvelPart::forcePermitLocalImages() const
     return d->localImagesForced;
 }
 
-DOM::DocumentImpl* OrvelPart::document() const
+DOM::Document OrvelPart::document() const
 {
-    return d->documentImpl;
+    return DOM::Document(xmlDocImpl());
+}
+
+DOM::HTMLDocument OrvelPart::htmlDocument() const
+{
+    DOM::DocumentImpl* document = xmlDocImpl();
+    return DOM::HTMLDocument(
+        document && document->isHTMLDocument() ? static_cast<DOM::HTMLDocumentImpl*>(document) : nullptr);
 }
 
 DOM::DocumentImpl* OrvelPart::xmlDocImpl() const

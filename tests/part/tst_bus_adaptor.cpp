@@ -266,7 +266,7 @@ void BusAdaptorTest::queriesAndCommands()
     remote->call(QStringLiteral("setFixedFont"), QStringLiteral("Bus Mono"));
     QCOMPARE(part.settings()->fixedFontName(), QStringLiteral("Bus Mono"));
     remote->call(QStringLiteral("setUserStyleSheet"), QStringLiteral("p { color: red }"));
-    QCOMPARE(part.document()->userStyleSheet(), QStringLiteral("p { color: red }"));
+    QCOMPARE(part.xmlDocImpl()->userStyleSheet(), QStringLiteral("p { color: red }"));
 
     QVERIFY(call<bool>(*remote, "closeUrl"));
 }
