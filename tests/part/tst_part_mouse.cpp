@@ -398,7 +398,9 @@ void PartMouseTest::selectAllSlot()
 int main(int argc, char** argv)
 {
     // The selection buffer needs a window system, and CTest names the offscreen platform for every
-    // test: a run under a (virtual) X server names its platform here instead.
+    // test: a run under a (virtual) X server names its platform here instead, and runs the
+    // selection-buffer cases only (a drag there would wait for the window system's own button
+    // release; the rest runs offscreen).
     const QByteArray platform = qgetenv("ORVEL_TEST_DISPLAY_PLATFORM");
     if (!platform.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", platform);
@@ -414,7 +416,10 @@ int main(int argc, char** argv)
     application.setAttribute(Qt::AA_Use96Dpi, true);
     PartMouseTest test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    if (!platform.isEmpty() && arguments.size() == 1)
+        arguments << QStringLiteral("selectionBuffer");
+    return QTest::qExec(&test, arguments);
 }
 
 #include "tst_part_mouse.moc"
