@@ -169,6 +169,42 @@ orvel::RenderStyle* DocumentCSSOMServices::styleForQuery(NodeImpl* node)
     return style;
 }
 
+void DocumentCSSOMServices::updateLayoutForQuery(NodeImpl* node)
+{
+    // A query from inside the style recalculation (an editing command run by it, say) reads the
+    // tree as it stands: recalculating again from there would recurse.
+    DocumentImpl* document = node ? node->document() : nullptr;
+    if (document && !document->inStyleRecalc())
+        document->updateLayout();
+}
+
+CSSLayoutBox DocumentCSSOMServices::layoutBox(NodeImpl* node)
+{
+    CSSLayoutBox box;
+    const orvel::RenderObject* object = node ? node->renderer() : nullptr;
+    if (!object)
+        return box;
+    box.exists = true;
+    box.positioned = object->flag(orvel::RenderObject::IsOutOfFlowPositioned)
+        || object->flag(orvel::RenderObject::IsRelativelyPositioned);
+    box.contentWidth = object->innerContentWidth();
+    box.contentHeight = object->innerContentHeight();
+    // Table layout keeps a mark of its own in a cell's vertical margins; a cell has none.
+    const bool cell = object->isTableCellObject();
+    const int margins[4] = {cell ? 0 : object->marginTop(), cell ? 0 : object->marginRight(),
+        cell ? 0 : object->marginBottom(), cell ? 0 : object->marginLeft()};
+    const int paddings[4]
+        = {object->paddingTop(), object->paddingRight(), object->paddingBottom(), object->paddingLeft()};
+    const int borders[4] = {
+        object->borderTopWidth(), object->borderRightWidth(), object->borderBottomWidth(), object->borderLeftWidth()};
+    for (int side = 0; side < 4; ++side) {
+        box.margin[side] = margins[side];
+        box.padding[side] = paddings[side];
+        box.border[side] = borders[side];
+    }
+    return box;
+}
+
 void DocumentCSSOMServices::registerSelectorNames(DocumentImpl* document, ParsedSelector* selector)
 {
     orvel::CSSStyleSelector::registerSelectorNames(document, selector);

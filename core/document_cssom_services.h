@@ -33,9 +33,13 @@ public:
     // A downloaded font arrived: what the document lays out with the rebuilt fonts is laid out again.
     void webFontsChanged(DocumentImpl* document) override;
     void registerSelectorNames(DocumentImpl* document, ParsedSelector* selector) override;
+    // The node's document (and the documents of the frames around it) styled and laid out.
+    void updateLayoutForQuery(NodeImpl* node) override;
     // Computed by the document's style selector with every link unvisited; the style stays
     // valid until the next query.
     orvel::RenderStyle* styleForQuery(NodeImpl* node) override;
+    // The sizes of the node's render object as layout left them.
+    CSSLayoutBox layoutBox(NodeImpl* node) override;
 
     DocumentCSSOMServices() = default;
     ~DocumentCSSOMServices() override;

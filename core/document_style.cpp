@@ -468,7 +468,7 @@ void DocumentImpl::updateLayout()
 {
     if (OrvelPart* component = part()) {
         if (OrvelPart* parentComponent = component->parentPart()) {
-            if (DocumentImpl* parentDocument = parentComponent->document())
+            if (DocumentImpl* parentDocument = parentComponent->xmlDocImpl())
                 parentDocument->updateLayout();
         }
     }

@@ -117,7 +117,7 @@ Editor::~Editor()
 
 bool Editor::execCommand(const DOMString& command, bool userInterface, const DOMString& value)
 {
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     if (!document)
         return false;
     EditorCommandFrontEnd* frontEnd = document->execCommandHandler();
@@ -126,7 +126,7 @@ bool Editor::execCommand(const DOMString& command, bool userInterface, const DOM
 
 bool Editor::queryCommandEnabled(const DOMString& command)
 {
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     if (!document)
         return false;
     EditorCommandFrontEnd* frontEnd = document->execCommandHandler();
@@ -135,7 +135,7 @@ bool Editor::queryCommandEnabled(const DOMString& command)
 
 bool Editor::queryCommandIndeterm(const DOMString& command)
 {
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     if (!document)
         return false;
     EditorCommandFrontEnd* frontEnd = document->execCommandHandler();
@@ -144,7 +144,7 @@ bool Editor::queryCommandIndeterm(const DOMString& command)
 
 bool Editor::queryCommandState(const DOMString& command)
 {
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     if (!document)
         return false;
     EditorCommandFrontEnd* frontEnd = document->execCommandHandler();
@@ -153,7 +153,7 @@ bool Editor::queryCommandState(const DOMString& command)
 
 bool Editor::queryCommandSupported(const DOMString& command)
 {
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     if (!document)
         return false;
     EditorCommandFrontEnd* frontEnd = document->execCommandHandler();
@@ -162,7 +162,7 @@ bool Editor::queryCommandSupported(const DOMString& command)
 
 DOMString Editor::queryCommandValue(const DOMString& command)
 {
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     if (!document)
         return DOMString();
     EditorCommandFrontEnd* frontEnd = document->execCommandHandler();
@@ -171,37 +171,37 @@ DOMString Editor::queryCommandValue(const DOMString& command)
 
 bool Editor::execCommand(EditorCommand command, bool userInterface, const DOMString& value)
 {
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     return document && runEditorCommand(document->execCommandHandler(), editorCommandAt(command), userInterface, value);
 }
 
 bool Editor::queryCommandEnabled(EditorCommand command)
 {
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     return document && editorCommandEnabled(document->execCommandHandler(), editorCommandAt(command));
 }
 
 bool Editor::queryCommandIndeterm(EditorCommand command)
 {
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     return document && editorCommandIndeterm(document->execCommandHandler(), editorCommandAt(command));
 }
 
 bool Editor::queryCommandState(EditorCommand command)
 {
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     return document && editorCommandState(document->execCommandHandler(), editorCommandAt(command));
 }
 
 bool Editor::queryCommandSupported(EditorCommand command)
 {
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     return document && editorCommandSupported(document->execCommandHandler(), editorCommandAt(command));
 }
 
 DOMString Editor::queryCommandValue(EditorCommand command)
 {
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     return document ? editorCommandValue(document->execCommandHandler(), editorCommandAt(command)) : DOMString();
 }
 
@@ -267,7 +267,7 @@ orvel::EditCommandImpl* Editor::lastEditCommand() const
 
 void Editor::appliedEditing(orvel::EditCommandImpl* command)
 {
-    if (DocumentImpl* document = m_part->document())
+    if (DocumentImpl* document = m_part->xmlDocImpl())
         document->updateLayout();
     const Selection ending = command->endingSelection();
     m_part->setCaret(ending, false);
@@ -283,7 +283,7 @@ void Editor::appliedEditing(orvel::EditCommandImpl* command)
 
 void Editor::unappliedEditing(orvel::EditCommandImpl* command)
 {
-    if (DocumentImpl* document = m_part->document())
+    if (DocumentImpl* document = m_part->xmlDocImpl())
         document->updateLayout();
     const Selection starting = command->startingSelection();
     m_part->setCaret(starting, true);
@@ -296,7 +296,7 @@ void Editor::unappliedEditing(orvel::EditCommandImpl* command)
 
 void Editor::reappliedEditing(orvel::EditCommandImpl* command)
 {
-    if (DocumentImpl* document = m_part->document())
+    if (DocumentImpl* document = m_part->xmlDocImpl())
         document->updateLayout();
     const Selection ending = command->endingSelection();
     m_part->setCaret(ending, true);
@@ -331,11 +331,11 @@ void Editor::applyStyle(CSSStyleDeclarationImpl* style)
 {
     switch (m_part->caret().state()) {
     case Selection::Range:
-        if (!style || !m_part->document())
+        if (!style || !m_part->xmlDocImpl())
             return;
         {
             // Applied as a top-level command: appliedEditing keeps it on the undo stack.
-            auto* command = new orvel::ApplyStyleCommandImpl(m_part->document(), style);
+            auto* command = new orvel::ApplyStyleCommandImpl(m_part->xmlDocImpl(), style);
             command->ref();
             command->apply();
             command->deref();
@@ -352,7 +352,7 @@ void Editor::applyStyle(CSSStyleDeclarationImpl* style)
 CSSStyleDeclarationImpl* Editor::selectionComputedStyle(NodeImpl*& node) const
 {
     node = nullptr;
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     const Selection& selection = m_part->caret();
     if (!document || selection.state() == Selection::None)
         return nullptr;
@@ -464,12 +464,12 @@ void runIndentOutdent(DocumentImpl* document, int direction)
 
 void Editor::indent()
 {
-    runIndentOutdent(m_part->document(), 0);
+    runIndentOutdent(m_part->xmlDocImpl(), 0);
 }
 
 void Editor::outdent()
 {
-    runIndentOutdent(m_part->document(), 1);
+    runIndentOutdent(m_part->xmlDocImpl(), 1);
 }
 
 // --- editing keys ---
@@ -478,7 +478,7 @@ bool Editor::handleKeyEvent(QKeyEvent* event)
 {
     if (hasModifier(event))
         return false;
-    DocumentImpl* document = m_part->document();
+    DocumentImpl* document = m_part->xmlDocImpl();
     if (!document)
         return false;
     switch (event->key()) {

@@ -22,7 +22,7 @@ OrvelPart* componentOf(EditorCommandFrontEnd* frontEnd)
 
 DocumentImpl* documentOf(OrvelPart* part)
 {
-    return part->document();
+    return part->xmlDocImpl();
 }
 
 // --- shared operations of the rows ---

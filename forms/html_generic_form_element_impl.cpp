@@ -227,14 +227,6 @@ bool HTMLGenericFormElementImpl::isFocusable(int kind) const
     return hosted && hosted->focusPolicy() != Qt::NoFocus;
 }
 
-void HTMLGenericFormElementImpl::recalcStyle(int change)
-{
-    const bool wasChanged = changed();
-    HTMLElementImpl::recalcStyle(change);
-    if (wasChanged && renderer())
-        renderer()->refreshFromElement();
-}
-
 orvel::RenderWidget* HTMLGenericFormElementImpl::widgetRenderer() const
 {
     orvel::RenderObject* object = renderer();

@@ -33,8 +33,6 @@ public:
     bool isGenericFormElement() const override { return true; }
     bool isFocusable(int kind) const override;
     void attach() override;
-    // A changed control brings its widget up to date once its style is.
-    void recalcStyle(int change) override;
     void insertedIntoDocument() override;
     void removedFromDocument() override;
     void handleAttribute(AttributeEntry* entry) override;

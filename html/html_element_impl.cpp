@@ -216,6 +216,14 @@ void HTMLElementImpl::addAlignAttributeStyle(const DOMString& text)
 // ---------------------------------------------------------------------------------------------------------------
 // Attributes
 
+void HTMLElementImpl::recalcStyle(int change)
+{
+    const bool restyled = change > 0 || changed();
+    ElementImpl::recalcStyle(change);
+    if (restyled && renderer())
+        renderer()->refreshFromElement();
+}
+
 void HTMLElementImpl::handleAttribute(AttributeEntry* entry)
 {
     if (entry->namespaceId() != emptyNamespace)

@@ -23,6 +23,9 @@ public:
     // An HTML element without a tabindex attribute reads 0, whatever index it had before.
     short tabIndex() const override { return hasExplicitTabIndex() ? ElementImpl::tabIndex() : 0; }
     void handleAttribute(AttributeEntry* entry) override;
+    // After its style is recalculated, a render object that mirrors its element (a form control, a
+    // table cell or column, an embedded part, a media player) takes the element's state up again.
+    void recalcStyle(int change) override;
 
     // A childless element writes its end tag only when its tag requires one, so an empty br or p has none.
     DOMString toMarkup() const override;

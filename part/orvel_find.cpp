@@ -40,15 +40,9 @@ OrvelPart* childPartOf(const orvel::RenderObject* object)
     return view ? view->part() : nullptr;
 }
 
-// Hidden widgets have nothing the user could find.
-bool skipsInFind(const orvel::RenderObject* object)
-{
-    return object->isWidgetObject() && object->style() && object->style()->visibility() != orvel::RenderStyle::Visible;
-}
-
 bool isFindable(const orvel::RenderObject* object)
 {
-    return object && !object->isAnonymous() && object->node() && !skipsInFind(object);
+    return object && !object->isAnonymous() && object->node() && !object->skipsInFind();
 }
 
 // The next object of the find walk in the direction.
@@ -117,7 +111,7 @@ void OrvelFind::resetFindState()
 
 bool OrvelFind::initFindNode(bool selectionOnly, bool reverse, bool fromCursor)
 {
-    DOM::DocumentImpl* document = m_part->document();
+    DOM::DocumentImpl* document = m_part->xmlDocImpl();
     if (!document)
         return false;
     DOM::NodeImpl* first = document->isHTMLDocument() ? static_cast<DOM::NodeImpl*>(document->body()) : document;
@@ -178,7 +172,7 @@ bool OrvelFind::initFindNode(bool selectionOnly, bool reverse, bool fromCursor)
 
 void OrvelFind::findText(const QString& pattern, long options, QWidget* parent, ZFindDialog* dialog)
 {
-    if (!m_part->document())
+    if (!m_part->xmlDocImpl())
         return;
     if (m_currentNode) {
         if (OrvelPart* child = childPartOf(m_currentNode->renderer())) {
@@ -464,7 +458,7 @@ void OrvelFind::slotHighlight(const QString& text, int index, int length)
 
 void OrvelFind::activate()
 {
-    if (!m_part->document())
+    if (!m_part->xmlDocImpl())
         return;
     if (topLevel() && m_findBar) {
         if (OrvelViewBar* bottom = m_part->pBottomViewBar())
@@ -523,7 +517,7 @@ void OrvelFind::deactivate()
     // A found link can then be followed with the keyboard.
     const DOM::Selection& selection = m_part->caret();
     DOM::NodeImpl* node = selection.start().node();
-    DOM::DocumentImpl* document = m_part->document();
+    DOM::DocumentImpl* document = m_part->xmlDocImpl();
     if (!document || !node || node != selection.end().node())
         return;
     for (DOM::NodeImpl* n = node; n; n = n->parentNode()) {

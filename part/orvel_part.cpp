@@ -1,6 +1,9 @@
 #include "part/orvel_part.h"
 
 #include "bindings/window.h"
+#include "dom-api/dom_document.h"
+#include "dom-api/html_element.h"
+
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/event_name_ref.h"
@@ -1578,6 +1581,10 @@ void OrvelPart::stopAnimations()
 {
     if (d->documentImpl && d->documentImpl->docLoader())
         d->documentImpl->docLoader()->setShowAnimations(0);
+    for (const orvel::ChildFrame* record : qAsConst(d->frames)) {
+        if (auto* child = qobject_cast<OrvelPart*>(record->childPart.data()))
+            child->stopAnimations();
+    }
 }
 
 void OrvelPart::slotInfoMessage(ZJob* job, const QString& text)
@@ -1592,6 +1599,10 @@ void OrvelPart::slotDebugDOMTree()
 {
     if (d->documentImpl)
         qDebug("%s", d->documentImpl->toMarkup().string().toLatin1().constData());
+    for (const orvel::ChildFrame* record : qAsConst(d->frames)) {
+        if (auto* child = qobject_cast<OrvelPart*>(record->childPart.data()))
+            child->slotDebugDOMTree();
+    }
 }
 
 void OrvelPart::slotDebugRenderTree() { }
@@ -1630,9 +1641,16 @@ bool OrvelPart::forcePermitLocalImages() const
     return d->localImagesForced;
 }
 
-DOM::DocumentImpl* OrvelPart::document() const
+DOM::Document OrvelPart::document() const
 {
-    return d->documentImpl;
+    return DOM::Document(xmlDocImpl());
+}
+
+DOM::HTMLDocument OrvelPart::htmlDocument() const
+{
+    DOM::DocumentImpl* document = xmlDocImpl();
+    return DOM::HTMLDocument(
+        document && document->isHTMLDocument() ? static_cast<DOM::HTMLDocumentImpl*>(document) : nullptr);
 }
 
 DOM::DocumentImpl* OrvelPart::xmlDocImpl() const

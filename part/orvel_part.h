@@ -73,7 +73,9 @@ class MouseReleaseEvent;
 
 namespace DOM {
 class Node;
+class Document;
 class DocumentImpl;
+class HTMLDocument;
 class Editor;
 class Event;
 class Node;
@@ -194,8 +196,11 @@ public:
     virtual bool forcePermitLocalImages() const;
     virtual QUrl toplevelURL() const;
     virtual QWidget* widget() const { return const_cast<OrvelPart*>(this)->Part::widget(); }
-    // The document the component shows, or null.
-    virtual DOM::DocumentImpl* document() const;
+    // The document the component shows, as a handle (a null handle without one). The engine's
+    // own code reaches the document itself through xmlDocImpl.
+    DOM::Document document() const;
+    // The same handle when the document is an HTML document, else a null handle.
+    DOM::HTMLDocument htmlDocument() const;
     // The component that shows this one as a frame, or null for a top-level page.
     virtual OrvelPart* parentPart() const;
     // Font scale in percent.

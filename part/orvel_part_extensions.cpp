@@ -77,7 +77,7 @@ QString OrvelTextExtension::selectedText(Format format) const
 QString OrvelTextExtension::completeText(Format format) const
 {
     OrvelPart* engine = part();
-    DOM::DocumentImpl* document = engine ? engine->document() : nullptr;
+    DOM::DocumentImpl* document = engine ? engine->xmlDocImpl() : nullptr;
     auto* body = document ? dynamic_cast<DOM::HTMLElementImpl*>(document->body()) : nullptr;
     if (!body)
         return QString();
@@ -155,7 +155,7 @@ Vessa::SelectorInterface::QueryMethods OrvelHtmlExtension::supportedQueryMethods
 Vessa::SelectorInterface::Element OrvelHtmlExtension::querySelector(const QString& query, QueryMethod method) const
 {
     OrvelPart* engine = part();
-    DOM::DocumentImpl* document = engine ? engine->document() : nullptr;
+    DOM::DocumentImpl* document = engine ? engine->xmlDocImpl() : nullptr;
     if (!document)
         return Element();
     if (method == SelectedContent) {
@@ -178,7 +178,7 @@ QList<Vessa::SelectorInterface::Element> OrvelHtmlExtension::querySelectorAll(
     const QString& query, QueryMethod method) const
 {
     OrvelPart* engine = part();
-    DOM::DocumentImpl* document = engine ? engine->document() : nullptr;
+    DOM::DocumentImpl* document = engine ? engine->xmlDocImpl() : nullptr;
     if (!document)
         return {};
     if (method == SelectedContent) {

@@ -194,7 +194,7 @@ void OrvelPart::initCaret()
     DOM::Selection& selection = d->editContext.caretSelection;
     if (!selection.isEmpty())
         return;
-    DOM::DocumentImpl* document = this->document();
+    DOM::DocumentImpl* document = this->xmlDocImpl();
     if (!document)
         return;
     DOM::NodeImpl* node = document->isHTMLDocument() ? static_cast<DOM::NodeImpl*>(document->body()) : document;
@@ -237,8 +237,8 @@ void OrvelPart::selectionLayoutChanged()
             }
         }
     }
-    if (document())
-        document()->updateSelection();
+    if (xmlDocImpl())
+        xmlDocImpl()->updateSelection();
     context.verticalMoveX = EditingContext::noVerticalMoveX;
 }
 
@@ -338,7 +338,7 @@ void OrvelPart::paintDragCaret(QPainter* painter, const QRect& rect) const
 
 void OrvelPart::setFocusNodeIfNeeded(const DOM::Selection& selection)
 {
-    DOM::DocumentImpl* document = this->document();
+    DOM::DocumentImpl* document = this->xmlDocImpl();
     if (!document || selection.isEmpty() || !selection.start().node())
         return;
     DOM::NodeImpl* node = selection.start().node();
@@ -568,7 +568,7 @@ DOM::NodeImpl* firstSelectAllLeaf(DOM::NodeImpl* root, bool mirrored)
 
 void OrvelPart::selectAll()
 {
-    DOM::DocumentImpl* document = this->document();
+    DOM::DocumentImpl* document = this->xmlDocImpl();
     if (!document)
         return;
     DOM::NodeImpl* root = document;

@@ -300,7 +300,7 @@ void OrvelPart::childLoadFailure(orvel::ChildFrame* frame)
 void OrvelPart::passOriginToChild(OrvelPart* child)
 {
     DOM::DocumentImpl* document = d->documentImpl;
-    DOM::DocumentImpl* childDocument = child ? child->document() : nullptr;
+    DOM::DocumentImpl* childDocument = child ? child->xmlDocImpl() : nullptr;
     if (!document || !childDocument)
         return;
     DOM::PageOrigin* childOrigin = childDocument->origin();

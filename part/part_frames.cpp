@@ -10,8 +10,8 @@ bool PartInternals::sameOrigin(const OrvelPart* first, const OrvelPart* second)
 {
     if (!first || !second || !first->internals() || !second->internals())
         return false;
-    DOM::DocumentImpl* firstDocument = first->document();
-    DOM::DocumentImpl* secondDocument = second->document();
+    DOM::DocumentImpl* firstDocument = first->xmlDocImpl();
+    DOM::DocumentImpl* secondDocument = second->xmlDocImpl();
     if (!firstDocument || !secondDocument)
         return false;
     DOM::PageOrigin* firstOrigin = firstDocument->origin();

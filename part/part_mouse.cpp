@@ -140,7 +140,7 @@ void OrvelPart::handleMousePressEventSingleClick(orvel::MousePressEvent* event)
         const DOM::Selection& current = d->editContext.caretSelection;
         if (!shift && current.state() != DOM::Selection::Caret) {
             // A press inside the selection keeps it for a drag; the release may still collapse it.
-            DOM::NodeImpl* hit = hitTestNode(document(), event->x(), event->y());
+            DOM::NodeImpl* hit = hitTestNode(xmlDocImpl(), event->x(), event->y());
             if (hit && hit->renderer() && hit->isPointInsideSelection(event->x(), event->y(), current))
                 return;
         }
@@ -413,7 +413,7 @@ bool OrvelPart::isPointInsideSelection(int x, int y)
     const DOM::Selection& current = d->editContext.caretSelection;
     if (current.state() == DOM::Selection::Caret)
         return false;
-    DOM::NodeImpl* hit = hitTestNode(document(), x, y);
+    DOM::NodeImpl* hit = hitTestNode(xmlDocImpl(), x, y);
     return hit && hit->renderer() && hit->isPointInsideSelection(x, y, current);
 }
 

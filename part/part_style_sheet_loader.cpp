@@ -67,8 +67,8 @@ void PartStyleSheetLoader::setStyleSheet(
     const DOM::DOMString&, const DOM::DOMString& sheet, const DOM::DOMString&, const DOM::DOMString&)
 {
     // The part may be gone while the sheet was on its way; then the sheet is dropped.
-    if (m_part && m_part->document())
-        m_part->document()->setUserStyleSheet(sheet.string());
+    if (m_part && m_part->xmlDocImpl())
+        m_part->xmlDocImpl()->setUserStyleSheet(sheet.string());
     finish();
 }
 

@@ -52,8 +52,10 @@ int viewportHeight(const RenderCanvas* canvas)
 {
     if (!canvas)
         return 0;
+    // Not the box's height: while the canvas lays its children out, that is where the block
+    // layout has got to.
     if (canvas->isPrinting() || !canvas->view())
-        return canvas->boxHeight();
+        return canvas->printHeight();
     return canvas->view()->visibleHeight();
 }
 
@@ -472,8 +474,10 @@ int RenderBox::availablePercentHeight() const
     const Length length = s->height();
     if (length.isFixed())
         return contentHeightForSpecified(length.value());
-    if (isCanvasObject())
-        return viewportHeight(static_cast<const RenderCanvas*>(static_cast<const RenderObject*>(this)));
+    if (isCanvasObject()) {
+        const auto* canvas = static_cast<const RenderCanvas*>(static_cast<const RenderObject*>(this));
+        return canvas->isPrinting() ? canvas->pageHeight() : viewportHeight(canvas);
+    }
     if (isTableCellObject() && (length.isAuto() || length.isPercent()))
         return forcedCellHeight() - verticalBordersPaddings();
     const RenderObject* cb = containingBlock();

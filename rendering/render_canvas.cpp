@@ -86,15 +86,19 @@ void RenderCanvas::computeMinMaxWidths()
     setFlag(WidthBoundsValid, true);
 }
 
+// Block layout moves the height as its cursor: the print size, which percentages of the page
+// resolve against while the children are laid out, is what was assigned before.
 void RenderCanvas::assignWidth(int width)
 {
-    m_printWidth = width;
+    if (!m_inLayout)
+        m_printWidth = width;
     RenderBox::assignWidth(width);
 }
 
 void RenderCanvas::assignHeight(int height)
 {
-    m_printHeight = height;
+    if (!m_inLayout)
+        m_printHeight = height;
     RenderBox::assignHeight(height);
 }
 
@@ -126,12 +130,7 @@ void RenderCanvas::layout()
     if (flag(DescendantWidthBoundsStale))
         recomputeWidthBounds();
 
-    // Block layout moves the height as its cursor; the print size must survive it.
-    const int printWidth = m_printWidth;
-    const int printHeight = m_printHeight;
     doBlockLayout(oldWidth != boxWidth() || oldHeight != boxHeight());
-    m_printWidth = printWidth;
-    m_printHeight = printHeight;
 
     updateContentsSize();
     if (RenderLayer* layer = ownLayer()) {

@@ -70,6 +70,8 @@ public:
     int pageTop() const { return m_pageTop; }
     int pageBottom() const { return m_pageBottom; }
     int pageHeight() const { return m_pageBottom - m_pageTop; }
+    // The size assigned for printing; the height stays while block layout moves the box's own.
+    int printHeight() const { return m_printHeight; }
     bool imageDrawing() const { return m_imageDrawing; }
     bool isInLayout() const { return m_inLayout; }
 

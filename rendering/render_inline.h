@@ -27,6 +27,8 @@ public:
     bool isInlineFlowObject() const override { return true; }
     bool holdsInlineChildren() const override { return true; }
     bool isContinuationClone() const override { return m_isContinuationClone; }
+    // The element was met at its first part already.
+    bool skipsInFind() const override { return m_isContinuationClone; }
     void setStyle(RenderStyle* style) override;
 
     void insertIntoFlow(RenderObject* newChild, RenderObject* beforeChild) override;

@@ -204,6 +204,9 @@ public:
     virtual bool reservedKindTest() const { return false; }
     virtual bool isMediaObject() const { return false; }
     virtual bool canHoldCaret() const;
+    // Whether a text search passes over the object: what it would find there is found elsewhere
+    // or cannot be seen.
+    virtual bool skipsInFind() const { return false; }
     virtual bool isSVGRootObject() const { return false; }
     virtual bool isSVGPathObject() const { return false; }
     virtual bool isSVGContainerObject() const { return false; }

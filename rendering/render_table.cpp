@@ -13,6 +13,7 @@
 #include "rendering/render_table_section.h"
 
 #include <QPainter>
+#include <QVarLengthArray>
 
 namespace orvel {
 
@@ -653,6 +654,9 @@ void RenderTable::layout()
 
     RenderCanvas* root = rootObject();
     if (root && root->isPrinting()) {
+        QVarLengthArray<int, 4> heightsBefore;
+        for (TableSectionCursor cursor(this, false); cursor.section(); cursor.advance())
+            heightsBefore.append(cursor.section()->boxHeight());
         for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
             if (isTableFormElement(child))
                 continue;
@@ -662,6 +666,23 @@ void RenderTable::layout()
                 setFlag(HasPushedContent, true);
             if (child->hasUnresolvedPageBreak())
                 setFlag(HasUnresolvedPageBreak, true);
+        }
+        // Rows moved to the next page make their section taller: the sections after it, a bottom
+        // caption and the table's own height follow, or what comes after the table would cover
+        // the moved rows.
+        int grown = 0;
+        int index = 0;
+        for (TableSectionCursor cursor(this, false); cursor.section() && index < heightsBefore.size();
+             cursor.advance(), ++index) {
+            RenderTableSection* section = cursor.section();
+            if (grown)
+                section->setPosition(section->xPosition(), section->yPosition() + grown);
+            grown += section->boxHeight() - heightsBefore.at(index);
+        }
+        if (grown != 0) {
+            if (m_captionBox && m_captionBox->style() && m_captionBox->style()->captionSide() == CaptionBottom)
+                m_captionBox->setPosition(m_captionBox->xPosition(), m_captionBox->yPosition() + grown);
+            assignHeight(boxHeight() + grown);
         }
     }
 

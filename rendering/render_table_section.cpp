@@ -752,6 +752,11 @@ void RenderTableSection::applyColumnWidths()
     }
 }
 
+int RenderTableSection::canBreakBefore(RenderObject*, int kind) const
+{
+    return parent() ? parent()->canBreakBefore(const_cast<RenderTableSection*>(this), kind) : 0;
+}
+
 void RenderTableSection::shiftRowEdges(int y, int delta)
 {
     const int rows = m_rowEntries.size();

@@ -38,6 +38,9 @@ public:
     int lineHeight(bool) const override { return 0; }
     void paint(PaintInfo& info, int tx, int ty) override;
     bool hitTestPoint(HitTestRecord& record, int x, int y, int tx, int ty, int action, bool inside) override;
+    // A row or cell moves to the next page only with the whole section: the table is asked about
+    // the section, so a cell of a section taller than a page pushes its content down itself.
+    int canBreakBefore(RenderObject* child, int kind) const override;
     void setStyle(RenderStyle* style) override;
     int borderTopWidth() const override;
     int borderBottomWidth() const override;

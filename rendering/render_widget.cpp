@@ -80,6 +80,11 @@ RenderWidget::~RenderWidget()
         m_arenaRef->deref();
 }
 
+bool RenderWidget::skipsInFind() const
+{
+    return style() && style()->visibility() != RenderStyle::Visible;
+}
+
 bool RenderWidget::event(QEvent* event)
 {
     // Only a hosted view's events have a use for QObject's handling; the others would reach

@@ -51,6 +51,8 @@ public:
     void setStyle(RenderStyle* style) override;
     void paint(PaintInfo& info, int tx, int ty) override;
     bool isWidgetObject() const override { return true; }
+    // A hidden widget has nothing the user could find.
+    bool skipsInFind() const override;
     // The frame render object of a frame set answers true.
     virtual bool hostsFrame() const { return false; }
     void detach() override;

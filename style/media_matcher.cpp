@@ -46,7 +46,7 @@ MediaDeviceInfo componentDevice(OrvelPart* component)
 {
     MediaDeviceInfo info;
     OrvelPart* top = topLevelComponent(component);
-    DOM::DocumentImpl* topDocument = top ? top->document() : nullptr;
+    DOM::DocumentImpl* topDocument = top ? top->xmlDocImpl() : nullptr;
     QPaintDevice* device = topDocument ? topDocument->paintDevice() : nullptr;
     if (device && device->devType() == QInternal::Printer) {
         info.printer = true;
@@ -72,7 +72,7 @@ MediaDeviceInfo componentDevice(OrvelPart* component)
             info.height = view->visibleHeight();
         }
     }
-    if (DOM::DocumentImpl* document = component ? component->document() : nullptr) {
+    if (DOM::DocumentImpl* document = component ? component->xmlDocImpl() : nullptr) {
         info.hasDocument = true;
         if (!info.printer)
             info.logicalDpi = document->logicalDpiY();

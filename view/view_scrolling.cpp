@@ -101,9 +101,11 @@ void OrvelView::wheelEvent(QWheelEvent* event)
     OrvelPart* component = part();
     OrvelPart* parentComponent = component ? component->parentPart() : nullptr;
     if (!widgetState()->offscreen && parentComponent && wheelGoesToParent(event)) {
+        // Handed over here, so the event is done with: left ignored, Qt would offer it to the
+        // frame's parent widgets, the parent view among them, which would scroll a second time.
         if (OrvelView* parentView = parentComponent->view())
             parentView->wheelEvent(event);
-        event->ignore();
+        event->accept();
         return;
     }
 

@@ -79,7 +79,7 @@ struct LoadedPage {
     explicit LoadedPage(const QUrl& url)
     {
         orvelTools::loadPage(part, url, 10000);
-        document = part.document();
+        document = part.xmlDocImpl();
         if (document && orvelTools::layOutForDump(document, part.view(), width))
             objects = objectCount(document->renderer());
     }

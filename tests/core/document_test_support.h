@@ -98,7 +98,7 @@ class RecordingPart : public TestPart {
 public:
     QUrl url() const override { return pageUrl; }
     OrvelPart* parentPart() const override { return parent; }
-    DOM::DocumentImpl* document() const override { return shownDocument; }
+    DOM::DocumentImpl* xmlDocImpl() const override { return shownDocument; }
     void setWindowCaption(const QString& caption) override { captions << caption; }
     int fontScaleFactor() const override { return fontScale; }
     bool onlyLocalReferences() const override { return onlyLocal; }

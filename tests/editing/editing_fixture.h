@@ -23,7 +23,7 @@ public:
     {
         return nullptr;
     }
-    DOM::DocumentImpl* document() const override { return shown; }
+    DOM::DocumentImpl* xmlDocImpl() const override { return shown; }
     DOM::DocumentImpl* shown = nullptr;
     using OrvelPart::internals;
 };

@@ -28,18 +28,18 @@ LaidOutPage::~LaidOutPage()
 void LaidOutPage::layout()
 {
     part->view()->layout();
-    if (orvel::RenderObject* root = part->document()->renderer())
+    if (orvel::RenderObject* root = part->xmlDocImpl()->renderer())
         root->layout();
 }
 
 DOM::ElementImpl* LaidOutPage::byId(const QString& id) const
 {
-    return part->document()->getElementById(DOM::DOMString(id));
+    return part->xmlDocImpl()->getElementById(DOM::DOMString(id));
 }
 
 DOM::NodeImpl* LaidOutPage::text(const QString& contained) const
 {
-    for (DOM::NodeImpl* node = part->document(); node; node = node->traverseNextNode()) {
+    for (DOM::NodeImpl* node = part->xmlDocImpl(); node; node = node->traverseNextNode()) {
         if (node->isTextNode() && node->nodeValue().string().contains(contained))
             return node;
     }
@@ -68,7 +68,7 @@ void LaidOutPage::send(
     Kind kind, const QPoint& point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int clickCount)
 {
     OrvelView::MouseEvent hit;
-    part->document()->prepareMouseEvent(true, point.x(), point.y(), &hit);
+    part->xmlDocImpl()->prepareMouseEvent(true, point.x(), point.y(), &hit);
     static const QEvent::Type qtTypes[]
         = {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseMove, QEvent::MouseButtonRelease};
     const Qt::MouseButtons held = kind == Release ? Qt::NoButton : Qt::MouseButtons(button);

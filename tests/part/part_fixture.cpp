@@ -87,7 +87,7 @@ void loadPage(OrvelPart* part, const QString& url, const QString& html)
     part->begin(QUrl(url));
     part->write(html);
     part->end();
-    QTRY_VERIFY(part->document() && !part->document()->parsing());
+    QTRY_VERIFY(part->xmlDocImpl() && !part->xmlDocImpl()->parsing());
 }
 
 QString writeFile(const QString& folder, const QString& name, const QByteArray& content)
@@ -114,7 +114,7 @@ MessageBoxRecorder::MessageBoxRecorder(ZMessageBox::ButtonCode answer, bool dont
 {
     ZMessageBox::setTestHook([this](const ZMessageBox::Request& request) {
         requests << request;
-        DOM::DocumentImpl* document = watched ? watched->document() : nullptr;
+        DOM::DocumentImpl* document = watched ? watched->xmlDocImpl() : nullptr;
         auto* tokenizer = document ? qobject_cast<orvel::HTMLTokenizer*>(document->tokenizer()) : nullptr;
         tokenizerHeld << (tokenizer && tokenizer->isPaused());
         ZMessageBox::Answer reply;

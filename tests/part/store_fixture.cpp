@@ -80,7 +80,7 @@ QString storedUser(const QString& formName)
 
 DOM::HTMLInputElementImpl* input(OrvelPart* part, const char* id)
 {
-    DOM::ElementImpl* element = part->document()->getElementById(DOM::DOMString(QLatin1String(id)));
+    DOM::ElementImpl* element = part->xmlDocImpl()->getElementById(DOM::DOMString(QLatin1String(id)));
     return static_cast<DOM::HTMLInputElementImpl*>(element);
 }
 
@@ -91,7 +91,7 @@ QString valueOf(OrvelPart* part, const char* id)
 
 DOM::HTMLFormElementImpl* form(OrvelPart* part, const char* name)
 {
-    for (DOM::NodeImpl* node = part->document(); node; node = node->traverseNextNode()) {
+    for (DOM::NodeImpl* node = part->xmlDocImpl(); node; node = node->traverseNextNode()) {
         if (node->isElementNode() && node->id() == DOM::ID_FORM
             && static_cast<DOM::ElementImpl*>(node)
                     ->getAttribute(DOM::makeCombinedId(DOM::emptyNamespace, DOM::ATTR_NAME))

@@ -358,7 +358,7 @@ void BrowserExtensionTest::historyStateThroughTheExtension()
 
     OrvelPart first(static_cast<QWidget*>(nullptr));
     QVERIFY(first.openUrl(QUrl::fromLocalFile(path)));
-    QTRY_VERIFY(first.document() && !first.document()->parsing());
+    QTRY_VERIFY(first.xmlDocImpl() && !first.xmlDocImpl()->parsing());
 
     QByteArray throughExtension;
     QByteArray direct;

@@ -4,9 +4,11 @@
 // (dbus-run-session) and skips when none can be started.
 
 #include "core/document_impl.h"
+#include "loader/doc_loader.h"
 #include "part/orvel_part.h"
 #include "part/part_internals.h"
 #include "part_fixture.h"
+#include "platform/rulo/zrun.h"
 #include "platform/vessa/part_manager.h"
 #include "platform/zconfig/zconfig_group.h"
 #include "platform/zconfig/zshared_config.h"
@@ -22,8 +24,10 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -31,11 +35,17 @@ namespace {
 
 int s_refusals = 0;
 QtMessageHandler s_previousHandler = nullptr;
+// The plain debug lines written while set.
+QStringList* s_debugLines = nullptr;
 
 void countRefusals(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message.contains(QLatin1String("Refused the bus call")))
         ++s_refusals;
+    if (s_debugLines && type == QtDebugMsg) {
+        *s_debugLines << message;
+        return;
+    }
     if (s_previousHandler)
         s_previousHandler(type, context, message);
 }
@@ -124,6 +134,10 @@ private Q_SLOTS:
     void savesNeedThePermissionAndNeverOverwrite_data();
     void savesNeedThePermissionAndNeverOverwrite();
     void saveBackgroundWithoutImageDoesNothing();
+    void stopAnimationsStopsEveryFrame();
+    void treeDumpsCoverEveryFrame();
+    void sourceViewsOpenThePageAndTheActiveFrame();
+    void printAsksThePrinterOfTheView();
 
 private:
     QTemporaryDir m_files;
@@ -252,7 +266,7 @@ void BusAdaptorTest::queriesAndCommands()
     remote->call(QStringLiteral("setFixedFont"), QStringLiteral("Bus Mono"));
     QCOMPARE(part.settings()->fixedFontName(), QStringLiteral("Bus Mono"));
     remote->call(QStringLiteral("setUserStyleSheet"), QStringLiteral("p { color: red }"));
-    QCOMPARE(part.document()->userStyleSheet(), QStringLiteral("p { color: red }"));
+    QCOMPARE(part.xmlDocImpl()->userStyleSheet(), QStringLiteral("p { color: red }"));
 
     QVERIFY(call<bool>(*remote, "closeUrl"));
 }
@@ -357,9 +371,118 @@ void BusAdaptorTest::saveBackgroundWithoutImageDoesNothing()
     QVERIFY(!QFile::exists(target));
 }
 
+// On a frameset page the call reaches the loaders of the top page and of every frame.
+void BusAdaptorTest::stopAnimationsStopsEveryFrame()
+{
+    RecordingPart top;
+    loadPage(&top, QStringLiteral("http://example.org/"), QStringLiteral("<frameset cols=50%,50%></frameset>"));
+    RecordingPart* left = addFrame(&top, QStringLiteral("left"), QStringLiteral("http://example.org/left"));
+    RecordingPart* right = addFrame(&top, QStringLiteral("right"), QStringLiteral("http://example.org/right"));
+    const QList<OrvelPart*> parts {&top, left, right};
+    for (OrvelPart* part : parts)
+        QVERIFY(part->xmlDocImpl()->docLoader()->showAnimations() != 0);
+
+    remoteOf(top)->call(QStringLiteral("stopAnimations"));
+    for (OrvelPart* part : parts)
+        QCOMPARE(part->xmlDocImpl()->docLoader()->showAnimations(), 0);
+}
+
+// The document tree dump writes the top page's markup, then each frame's; the render tree dump
+// writes nothing.
+void BusAdaptorTest::treeDumpsCoverEveryFrame()
+{
+    RecordingPart top;
+    loadPage(&top, QStringLiteral("http://example.org/"), QStringLiteral("<frameset cols=50%,50%></frameset>"));
+    addFrame(&top, QStringLiteral("left"), QStringLiteral("http://example.org/left"));
+    RecordingPart* right = addFrame(&top, QStringLiteral("right"), QStringLiteral("http://example.org/right"));
+    loadPage(right, QStringLiteral("http://example.org/right"), QStringLiteral("<p>right frame</p>"));
+    std::unique_ptr<QDBusInterface> remote = remoteOf(top);
+
+    QStringList lines;
+    s_debugLines = &lines;
+    remote->call(QStringLiteral("debugDOMTree"));
+    s_debugLines = nullptr;
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(0).contains(QLatin1String("<frameset")), qPrintable(lines.at(0)));
+    QVERIFY2(!lines.at(1).contains(QLatin1String("<frameset")), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(2).contains(QLatin1String("right frame")), qPrintable(lines.at(2)));
+
+    lines.clear();
+    s_debugLines = &lines;
+    remote->call(QStringLiteral("debugRenderTree"));
+    s_debugLines = nullptr;
+    QVERIFY(lines.isEmpty());
+}
+
+// The source viewer gets the page's own file, or the active frame's.
+void BusAdaptorTest::sourceViewsOpenThePageAndTheActiveFrame()
+{
+    const QString site = m_files.path() + QStringLiteral("/sources");
+    QDir().mkpath(site);
+    writeFile(site + QStringLiteral("/top.html"), "<frameset cols=50%,50%></frameset>");
+    writeFile(site + QStringLiteral("/frame.html"), "<p>frame</p>");
+    const QUrl topUrl = QUrl::fromLocalFile(site + QStringLiteral("/top.html"));
+    const QUrl frameUrl = QUrl::fromLocalFile(site + QStringLiteral("/frame.html"));
+    RecordingPart top;
+    loadPage(&top, topUrl.toString(), QStringLiteral("<frameset cols=50%,50%></frameset>"));
+    RecordingPart* child = addFrame(&top, QStringLiteral("f"), frameUrl.toString());
+    std::unique_ptr<QDBusInterface> remote = remoteOf(top);
+
+    QList<QUrl> shown;
+    ZRun::setOpenWithTestHook([&shown](const QList<QUrl>& urls, const QString& mimeType) {
+        if (mimeType == QLatin1String("text/plain"))
+            shown += urls;
+        return QString();
+    });
+    remote->call(QStringLiteral("viewDocumentSource"));
+    // With no active frame the frame source is the page's own.
+    remote->call(QStringLiteral("viewFrameSource"));
+    top.partManager()->addPart(child, true);
+    remote->call(QStringLiteral("viewFrameSource"));
+    ZRun::setOpenWithTestHook({});
+    QCOMPARE(shown, (QList<QUrl> {topUrl, topUrl, frameUrl}));
+}
+
+// A print that is not quick asks for the printer's settings with the view as parent; cancelled,
+// nothing is printed.
+void BusAdaptorTest::printAsksThePrinterOfTheView()
+{
+    RecordingPart part;
+    loadPage(&part, QStringLiteral("http://example.org/"), QStringLiteral("<p>to print</p>"));
+    QVERIFY(part.view());
+    QWidget* dialogParent = nullptr;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialogParent = dialog->parentWidget();
+        dialog->reject();
+    });
+    answer.start();
+    remoteOf(part)->call(QStringLiteral("print"), false);
+    answer.stop();
+    QCOMPARE(dialogParent, static_cast<QWidget*>(part.view()));
+    QVERIFY(!part.view()->pagedMode());
+    QCOMPARE(part.view()->mediaType(), QStringLiteral("screen"));
+}
+
 int main(int argc, char** argv)
 {
     runOnPrivateBus(argc, argv);
+    // No desktop viewer may be started for a source view: only the test's answer counts. The
+    // system's data folders give way to one with their MIME database and no applications; the
+    // engine's own data folder stays.
+    QTemporaryDir noApplications;
+    QFile::link(QStringLiteral("/usr/share/mime"), noApplications.filePath(QStringLiteral("mime")));
+    QStringList dataDirs;
+    for (const QString& dir : qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (!dir.startsWith(QLatin1String("/usr/share")) && !dir.startsWith(QLatin1String("/usr/local/share")))
+            dataDirs << dir;
+    }
+    dataDirs << noApplications.path();
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDirs.join(QLatin1Char(':'))));
     return runInTemporaryHome<BusAdaptorTest>(argc, argv);
 }
 

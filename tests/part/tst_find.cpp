@@ -51,7 +51,7 @@ struct EngineQuestions {
 // "widget id:start-end" for a range selected inside a control.
 QString whereSelected(LaidOutPage& page)
 {
-    for (DOM::NodeImpl* node = page.part->document(); node; node = node->traverseNextNode()) {
+    for (DOM::NodeImpl* node = page.part->xmlDocImpl(); node; node = node->traverseNextNode()) {
         orvel::RenderObject* renderer = node->renderer();
         long start = -1;
         long end = -1;
@@ -232,7 +232,7 @@ void FindTest::childFrameMatchCountsForTheBar()
     QTRY_VERIFY_WITH_TIMEOUT(part.isComplete() && part.frameRecords().size() == 1, 15000);
     auto* child = qobject_cast<OrvelPart*>(part.frameRecords().first()->childPart.data());
     QVERIFY(child);
-    QTRY_VERIFY_WITH_TIMEOUT(child->document() && child->document()->renderer(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(child->xmlDocImpl() && child->xmlDocImpl()->renderer(), 10000);
     part.widget()->resize(600, 400);
     part.widget()->show();
     part.view()->layout();
@@ -318,7 +318,7 @@ void FindTest::closingTheBarFocusesAFoundLink()
     QVERIFY(page.part->hasSelection());
     letFieldAnimationsEnd();
     page.part->finder()->deactivate();
-    QCOMPARE(page.part->document()->focusNode(), page.byId(QStringLiteral("l")));
+    QCOMPARE(page.part->xmlDocImpl()->focusNode(), page.byId(QStringLiteral("l")));
 }
 
 void FindTest::withoutADocument()

@@ -148,7 +148,7 @@ void ImageViewerTest::showsTheImage()
     OrvelView* view = viewer.embeddedPart()->view();
     view->layout();
 
-    DOM::DocumentImpl* document = viewer.embeddedPart()->document();
+    DOM::DocumentImpl* document = viewer.embeddedPart()->xmlDocImpl();
     DOM::Element image = DOM::Document(document).querySelector(QStringLiteral("img"));
     QVERIFY(!image.isNull());
     const QRect box = image.handle()->getRect();
@@ -197,7 +197,7 @@ void ImageViewerTest::hostileFileNameStaysOneAttribute()
         url.setFragment(fragment, QUrl::DecodedMode);
     OrvelImage viewer(nullptr, nullptr);
     QVERIFY(viewer.openUrl(url));
-    QTRY_VERIFY(viewer.embeddedPart()->document() && !viewer.embeddedPart()->document()->parsing());
+    QTRY_VERIFY(viewer.embeddedPart()->xmlDocImpl() && !viewer.embeddedPart()->xmlDocImpl()->parsing());
 
     DOM::Document document(viewer.embeddedPart()->document());
     const DOM::NodeList elements = document.querySelectorAll(QStringLiteral("body *"));
@@ -249,11 +249,11 @@ void ImageViewerTest::reloadUsesCachePolicy4()
     arguments.setReload(true);
     viewer.setArguments(arguments);
     QVERIFY(viewer.openUrl(QUrl::fromLocalFile(m_small)));
-    QCOMPARE(viewer.embeddedPart()->document()->docLoader()->cachePolicy(), 4);
+    QCOMPARE(viewer.embeddedPart()->xmlDocImpl()->docLoader()->cachePolicy(), 4);
 
     OrvelImage plain(nullptr, nullptr);
     QVERIFY(plain.openUrl(QUrl::fromLocalFile(m_small)));
-    QVERIFY(plain.embeddedPart()->document()->docLoader()->cachePolicy() != 4);
+    QVERIFY(plain.embeddedPart()->xmlDocImpl()->docLoader()->cachePolicy() != 4);
 }
 
 void ImageViewerTest::popupCarriesTheMimeType()

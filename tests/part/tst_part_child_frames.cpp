@@ -92,7 +92,7 @@ struct Page {
 
 QString documentText(OrvelPart* part)
 {
-    DOM::DocumentImpl* document = part->document();
+    DOM::DocumentImpl* document = part->xmlDocImpl();
     return document && document->documentElement() ? document->documentElement()->textContent().string() : QString();
 }
 
@@ -290,12 +290,12 @@ void PartChildFramesTest::emptyFrameShowsBlankEnginePart()
     auto* child = qobject_cast<OrvelPart*>(frame->childPart.data());
     QVERIFY(child);
     QCOMPARE(child->url(), QUrl(QStringLiteral("about:blank")));
-    QVERIFY(child->document());
+    QVERIFY(child->xmlDocImpl());
     QVERIFY(frame->complete);
     QCOMPARE(frame->contentType, QStringLiteral("text/html"));
     QCOMPARE(child->objectName(), QStringLiteral("empty"));
     // The blank document belongs to the page that made it.
-    QVERIFY(child->document()->origin()->isSameOrigin(*page.part.document()->origin()));
+    QVERIFY(child->xmlDocImpl()->origin()->isSameOrigin(*page.part.xmlDocImpl()->origin()));
     QVERIFY(page.part.partManager()->parts().contains(child));
     QVERIFY(page.part.partManager()->activePart() != child);
 }
@@ -349,7 +349,7 @@ void PartChildFramesTest::javascriptFrameShowsResultString()
     proxy->result = QVariant(42);
     page.part.requestObject(
         frame, QUrl(QStringLiteral("javascript:42")), Vessa::OpenUrlArguments(), Vessa::BrowserArguments());
-    QTRY_VERIFY(child->document() && !child->document()->parsing());
+    QTRY_VERIFY(child->xmlDocImpl() && !child->xmlDocImpl()->parsing());
     QCOMPARE(documentText(child), QString());
 }
 

@@ -34,7 +34,7 @@ HttpFixture::Response html(const QByteArray& body)
 
 QString textOf(OrvelPart* part)
 {
-    DOM::DocumentImpl* document = part ? part->document() : nullptr;
+    DOM::DocumentImpl* document = part ? part->xmlDocImpl() : nullptr;
     return document && document->documentElement() ? document->documentElement()->textContent().string() : QString();
 }
 

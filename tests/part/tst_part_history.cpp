@@ -141,7 +141,7 @@ void PartHistoryTest::goldenStream()
     expected.marginHeight = 6;
     expected.cacheId = part.cacheId();
     expected.encoding = QStringLiteral("iso-8859-2");
-    expected.docState = part.document()->formStateList();
+    expected.docState = part.xmlDocImpl()->formStateList();
     QCOMPARE(expected.docState.size(), 8);
     expected.zoom = 150;
     expected.fontScale = 120;
@@ -242,7 +242,7 @@ void PartHistoryTest::restoreMode()
     QFETCH(bool, cached);
     ProbePart part;
     buildPage(part);
-    DOM::DocumentImpl* shown = part.document();
+    DOM::DocumentImpl* shown = part.xmlDocImpl();
 
     Fields fields;
     fields.y = 0;
@@ -268,7 +268,7 @@ void PartHistoryTest::restoreMode()
     restoreInto(part, fields.bytes());
 
     QString seen;
-    if (part.document() == shown && part.opened.isEmpty())
+    if (part.xmlDocImpl() == shown && part.opened.isEmpty())
         seen = QStringLiteral("in place");
     else if (!part.opened.isEmpty() && part.openedRestored.first())
         seen = QStringLiteral("network");
@@ -286,8 +286,8 @@ void PartHistoryTest::restoreMode()
             QVERIFY(record->restoredFromHistory);
     }
     if (cached)
-        QTRY_COMPARE(
-            part.document() && part.document()->body() ? part.document()->body()->textContent().string() : QString(),
+        QTRY_COMPARE(part.xmlDocImpl() && part.xmlDocImpl()->body() ? part.xmlDocImpl()->body()->textContent().string()
+                                                                    : QString(),
             QStringLiteral("from the cache"));
 }
 

@@ -239,7 +239,7 @@ void PartHoverConfigTest::hideAdsRemovesWholeIframe()
     writeFilter(true);
     part.reparseConfiguration();
     writeFilter(false);
-    DOM::DocumentImpl* document = part.document();
+    DOM::DocumentImpl* document = part.xmlDocImpl();
     QCOMPARE(countElements(document, DOM::ID_IFRAME), 0);
     QCOMPARE(countElements(document, DOM::ID_IMG), 1);
     QCOMPARE(countElements(document, DOM::ID_INPUT), 0);

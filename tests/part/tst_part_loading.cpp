@@ -160,7 +160,7 @@ void PartLoadingTest::freshPartIsComplete()
     OrvelPart part(static_cast<QWidget*>(nullptr));
     QVERIFY(part.isComplete());
     QVERIFY(part.internals()->loadEventSent);
-    QVERIFY(!part.document());
+    QVERIFY(!part.xmlDocImpl());
     QVERIFY(part.view());
     QCOMPARE(part.view()->part(), &part);
     QCOMPARE(part.widget()->objectName(), QStringLiteral("orvel_part_widget"));
@@ -186,7 +186,7 @@ void PartLoadingTest::loadsFileEndToEnd()
     QCOMPARE(completed.count(), 1);
     QCOMPARE(created.count(), 1);
 
-    DOM::DocumentImpl* document = part.document();
+    DOM::DocumentImpl* document = part.xmlDocImpl();
     QVERIFY(document);
     QVERIFY(document->isHTMLDocument());
     QVERIFY(!document->parsing());
@@ -207,7 +207,7 @@ void PartLoadingTest::loadsChunkedHttpPage()
     QSignalSpy completed(&part, SIGNAL(completed()));
     part.openUrl(server.url(QStringLiteral("/chunked")));
     QVERIFY(waitForCompleted(&part, completed));
-    DOM::DocumentImpl* document = part.document();
+    DOM::DocumentImpl* document = part.xmlDocImpl();
     QVERIFY(document);
     QCOMPARE(textOf(document), QString::fromUtf8("Chunksfirst halfsecond half \xc3\xa9t\xc3\xa9"));
     QCOMPARE(part.encoding().toLower(), QStringLiteral("utf-8"));
@@ -334,7 +334,7 @@ void PartLoadingTest::followsRedirect()
     part.openUrl(server.url(QStringLiteral("/old")));
     QVERIFY(waitForCompleted(&part, completed));
     QCOMPARE(part.url(), server.url(QStringLiteral("/new")));
-    QVERIFY(part.document()->getElementById(DOM::DOMString("moved")));
+    QVERIFY(part.xmlDocImpl()->getElementById(DOM::DOMString("moved")));
 }
 
 void PartLoadingTest::errorAnswerWithBodyFinishes()
@@ -345,8 +345,8 @@ void PartLoadingTest::errorAnswerWithBodyFinishes()
     part.openUrl(server.url(QStringLiteral("/missing")));
     QVERIFY(waitForCompleted(&part, completed));
     QCOMPARE(canceled.count(), 0);
-    QVERIFY(part.document()->getElementById(DOM::DOMString("gone")));
-    QVERIFY(!part.document()->parsing());
+    QVERIFY(part.xmlDocImpl()->getElementById(DOM::DOMString("gone")));
+    QVERIFY(!part.xmlDocImpl()->parsing());
     QVERIFY(part.internals()->loadingUrl.isEmpty());
     QVERIFY(OrvelPageCache::instance()->entryComplete(part.pageCacheId()));
 }
@@ -366,9 +366,9 @@ void PartLoadingTest::unreachableHostShowsErrorPage()
     part.openUrl(target);
     QVERIFY(waitForCompleted(&part, completed));
     QCOMPARE(canceled.count(), 1);
-    QVERIFY(part.document());
+    QVERIFY(part.xmlDocImpl());
     QCOMPARE(part.url(), target);
-    const QString text = textOf(part.document());
+    const QString text = textOf(part.xmlDocImpl());
     QVERIFY2(text.contains(QStringLiteral("The requested operation could not be completed")), qPrintable(text));
     QVERIFY(text.contains(target.toDisplayString()));
     // The error page runs no script for as long as it is shown.
@@ -384,7 +384,7 @@ void PartLoadingTest::errorUrlEscapesHostileText()
     url.setFragment(QStringLiteral("http://example.com/<b>bold</b>"));
     part.openUrl(url);
     QVERIFY(completed.count() >= 1);
-    DOM::DocumentImpl* document = part.document();
+    DOM::DocumentImpl* document = part.xmlDocImpl();
     QVERIFY(document);
     QTRY_VERIFY(!document->parsing());
     QVERIFY(part.internals()->errorPageShown);
@@ -444,7 +444,7 @@ void PartLoadingTest::waitsForLinkedSheetBeforeCompleting()
     int pendingAtCompletion = -1;
     int cssRequestsAtCompletion = -1;
     connect(&part, QOverload<>::of(&OrvelPart::completed), this, [&] {
-        pendingAtCompletion = part.document() ? part.document()->pendingSheetCount() : -1;
+        pendingAtCompletion = part.xmlDocImpl() ? part.xmlDocImpl()->pendingSheetCount() : -1;
         cssRequestsAtCompletion = server.requestCount(QStringLiteral("/slow.css"));
     });
     QSignalSpy completed(&part, SIGNAL(completed()));
@@ -462,7 +462,7 @@ void PartLoadingTest::imageWrapperBuildsElementThroughDom()
     part.setArguments(arguments);
     const QUrl url(QStringLiteral("http://example.com/a\"onerror=\"alert(1)\".png"));
     part.openUrl(url);
-    DOM::DocumentImpl* document = part.document();
+    DOM::DocumentImpl* document = part.xmlDocImpl();
     QVERIFY(document);
     DOM::ElementImpl* body = document->body();
     QVERIFY(body);
@@ -498,7 +498,7 @@ void PartLoadingTest::closingSendsUnloadOnce()
     part.openUrl(server.url(QStringLiteral("/new")));
     QVERIFY(waitForCompleted(&part, completed));
     int unloads = 0;
-    part.document()->addWindowListener(DOM::UNLOAD_EVENT, new CountingListener(&unloads), false);
+    part.xmlDocImpl()->addWindowListener(DOM::UNLOAD_EVENT, new CountingListener(&unloads), false);
     part.closeUrl();
     QCOMPARE(unloads, 1);
     part.closeUrl();
@@ -513,9 +513,9 @@ void PartLoadingTest::streamInterfaceBuildsDocument()
     part.writeStream("<p id=streamed>in ");
     part.writeStream("pieces</p>");
     part.closeStream();
-    QTRY_VERIFY(part.document() && !part.document()->parsing());
-    QVERIFY(part.document()->getElementById(DOM::DOMString("streamed")));
-    QCOMPARE(textOf(part.document()), QStringLiteral("in pieces"));
+    QTRY_VERIFY(part.xmlDocImpl() && !part.xmlDocImpl()->parsing());
+    QVERIFY(part.xmlDocImpl()->getElementById(DOM::DOMString("streamed")));
+    QCOMPARE(textOf(part.xmlDocImpl()), QStringLiteral("in pieces"));
 }
 
 void PartLoadingTest::writeWithoutDocumentIsIgnored()
@@ -524,7 +524,7 @@ void PartLoadingTest::writeWithoutDocumentIsIgnored()
     part.write("<p>lost</p>", -1);
     part.write(QStringLiteral("<p>lost</p>"));
     part.end();
-    QVERIFY(!part.document());
+    QVERIFY(!part.xmlDocImpl());
 }
 
 void PartLoadingTest::stringWritesAreStrictUnlessDoctypeHonoured()
@@ -536,8 +536,8 @@ void PartLoadingTest::stringWritesAreStrictUnlessDoctypeHonoured()
         part.begin(QUrl(QStringLiteral("http://example.com/")));
         part.write(QStringLiteral("<html><body><p>no doctype</p></body></html>"));
         part.end();
-        QTRY_VERIFY(!part.document()->parsing());
-        QCOMPARE(part.document()->parseMode(), honour ? 1 : 3);
+        QTRY_VERIFY(!part.xmlDocImpl()->parsing());
+        QCOMPARE(part.xmlDocImpl()->parseMode(), honour ? 1 : 3);
     }
 }
 
@@ -557,7 +557,7 @@ void PartLoadingTest::restoreUrlReplaysPageCache()
     restored.restoreURL(server.url(QStringLiteral("/chunked")));
     QVERIFY(waitForCompleted(&restored, completed));
     QCOMPARE(server.requestCount(QStringLiteral("/chunked")), requests);
-    QVERIFY(restored.document()->getElementById(DOM::DOMString("two")));
+    QVERIFY(restored.xmlDocImpl()->getElementById(DOM::DOMString("two")));
     QCOMPARE(restored.pageCacheId(), id);
 }
 

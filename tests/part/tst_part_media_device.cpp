@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(device.width, part.view()->visibleWidth());
         QCOMPARE(device.height, part.view()->visibleHeight());
         QVERIFY(device.hasDocument);
-        QCOMPARE(device.logicalDpi, part.document()->logicalDpiY());
+        QCOMPARE(device.logicalDpi, part.xmlDocImpl()->logicalDpiY());
         QCOMPARE(device.zoomFactor, 150);
         QVERIFY(device.deviceWidth > 0);
     }
@@ -70,9 +70,9 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
-        top.document()->setPaintDevice(&printer);
+        top.xmlDocImpl()->setPaintDevice(&printer);
         const orvel::MediaDeviceInfo printing = orvel::mediaDeviceInfo(child);
-        top.document()->setPaintDevice(nullptr);
+        top.xmlDocImpl()->setPaintDevice(nullptr);
         QVERIFY(printing.printer);
         QCOMPARE(printing.width, printer.width());
         QCOMPARE(printing.height, printer.height());
@@ -97,14 +97,14 @@ private slots:
         loadPage(&part, QStringLiteral("http://a.example/"),
             QStringLiteral("<style>#p { color: green } @media (max-width: 600px) { #p { color: red } }</style>"
                            "<p id=p>x</p>"));
-        part.document()->updateRendering();
-        DOM::ElementImpl* p = part.document()->getElementById(DOM::DOMString(QStringLiteral("p")));
+        part.xmlDocImpl()->updateRendering();
+        DOM::ElementImpl* p = part.xmlDocImpl()->getElementById(DOM::DOMString(QStringLiteral("p")));
         QVERIFY(p && p->renderer());
         QCOMPARE(p->renderer()->style()->color(), applies ? QColor(Qt::red) : QColor(0, 128, 0));
 
         // Resized across the limit, the page's styles follow.
         showAt(part.view(), applies ? 1000 : 400);
-        part.document()->updateRendering();
+        part.xmlDocImpl()->updateRendering();
         QVERIFY(p->renderer());
         QCOMPARE(p->renderer()->style()->color(), applies ? QColor(0, 128, 0) : QColor(Qt::red));
     }

@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 const char kText[] = "<body style='margin:0;font-size:16px'>"
@@ -393,5 +395,31 @@ void PartMouseTest::selectAllSlot()
     QVERIFY(!empty.part->hasSelection());
 }
 
-QTEST_MAIN(PartMouseTest)
+int main(int argc, char** argv)
+{
+    // The selection buffer needs a window system, and CTest names the offscreen platform for every
+    // test: a run under a (virtual) X server names its platform here instead, and runs the
+    // selection-buffer cases only (a drag there would wait for the window system's own button
+    // release; the rest runs offscreen).
+    const QByteArray platform = qgetenv("ORVEL_TEST_DISPLAY_PLATFORM");
+    if (!platform.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", platform);
+        // The X keyboard library copies names with a bounded copy of buffers that hold no end mark,
+        // which the sanitizer's strict string check reports: the run goes on without that check.
+        const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+        if (sanitizer.contains("strict_string_checks=1") && !sanitizer.endsWith("strict_string_checks=0")) {
+            qputenv("ASAN_OPTIONS", sanitizer + ":strict_string_checks=0");
+            execv("/proc/self/exe", argv);
+        }
+    }
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    PartMouseTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    QStringList arguments = QCoreApplication::arguments();
+    if (!platform.isEmpty() && arguments.size() == 1)
+        arguments << QStringLiteral("selectionBuffer");
+    return QTest::qExec(&test, arguments);
+}
+
 #include "tst_part_mouse.moc"

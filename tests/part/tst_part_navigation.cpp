@@ -17,7 +17,7 @@ namespace {
 
 QString bodyText(OrvelPart* part)
 {
-    DOM::DocumentImpl* document = part->document();
+    DOM::DocumentImpl* document = part->xmlDocImpl();
     return document && document->documentElement() ? document->documentElement()->textContent().string() : QString();
 }
 
@@ -226,7 +226,7 @@ void PartNavigationTest::setEncodingOnEmptyPart()
     QCOMPARE(part.encoding(), QStringLiteral("koi8-r"));
     QVERIFY(part.internals()->encodingForced);
     QVERIFY(part.url().isEmpty());
-    QVERIFY(!part.document());
+    QVERIFY(!part.xmlDocImpl());
 }
 
 void PartNavigationTest::urlSelected_data()

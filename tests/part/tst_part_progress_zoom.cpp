@@ -89,7 +89,7 @@ void PartProgressZoomTest::imageRequestsCountInFrameAndParent()
     RecordingPart top;
     loadPage(&top, QStringLiteral("http://a.example/"));
     RecordingPart* child = addFrame(&top, QStringLiteral("f"), QStringLiteral("http://a.example/f"));
-    orvel::DocLoader* loader = child->document()->docLoader();
+    orvel::DocLoader* loader = child->xmlDocImpl()->docLoader();
     QVERIFY(loader);
     // Nothing listens on this port: the requests fail at once and count as done.
     loader->requestStyleSheet(DOM::DOMString("http://127.0.0.1:1/sheet.css"), QString());
@@ -114,11 +114,11 @@ void PartProgressZoomTest::userSheetOfDestroyedPart()
     RecordingPart part;
     loadPage(&part, QStringLiteral("http://a.example/"));
     part.setUserStyleSheet(sheet);
-    QTRY_COMPARE(part.document()->userStyleSheet(), QStringLiteral("p{color:red}"));
+    QTRY_COMPARE(part.xmlDocImpl()->userStyleSheet(), QStringLiteral("p{color:red}"));
     // Once more, from the cache: the sheet arrives while its loader is being made.
     part.setUserStyleSheet(QStringLiteral("b{}"));
     part.setUserStyleSheet(sheet);
-    QCOMPARE(part.document()->userStyleSheet(), QStringLiteral("p{color:red}"));
+    QCOMPARE(part.xmlDocImpl()->userStyleSheet(), QStringLiteral("p{color:red}"));
     // The loader goes once control is back in the event loop.
     QTRY_VERIFY_WITH_TIMEOUT(part.internals()->sheetLoaders.isEmpty(), 30000);
 }
@@ -132,7 +132,7 @@ void PartProgressZoomTest::userSheetThatFailsKeepsThePrevious()
     QTRY_VERIFY(part.isComplete());
     // The failed load is over once its loader is gone.
     QTRY_VERIFY_WITH_TIMEOUT(part.internals()->sheetLoaders.isEmpty(), 30000);
-    QCOMPARE(part.document()->userStyleSheet(), QStringLiteral("i{}"));
+    QCOMPARE(part.xmlDocImpl()->userStyleSheet(), QStringLiteral("i{}"));
 }
 
 void PartProgressZoomTest::userSheetReloadedOnlyWhenChanged()
@@ -253,12 +253,12 @@ void PartProgressZoomTest::loadImagesToggles()
     RecordingPart top;
     loadPage(&top, QStringLiteral("http://a.example/"));
     RecordingPart* child = addFrame(&top, QStringLiteral("f"), QStringLiteral("http://a.example/f"));
-    QVERIFY(top.document()->docLoader()->autoloadImages());
+    QVERIFY(top.xmlDocImpl()->docLoader()->autoloadImages());
     top.slotLoadImages();
-    QVERIFY(!top.document()->docLoader()->autoloadImages());
-    QVERIFY(!child->document()->docLoader()->autoloadImages());
+    QVERIFY(!top.xmlDocImpl()->docLoader()->autoloadImages());
+    QVERIFY(!child->xmlDocImpl()->docLoader()->autoloadImages());
     top.slotLoadImages();
-    QVERIFY(top.document()->docLoader()->autoloadImages());
+    QVERIFY(top.xmlDocImpl()->docLoader()->autoloadImages());
 }
 
 void PartProgressZoomTest::documentInfoFormTexts()

@@ -287,7 +287,7 @@ void PartScriptingTest::locationChangeStopsParsing()
     ProxyDouble* proxy = proxyOf(&part);
     proxy->during = [&part] { part.scheduleRedirection(-1, QStringLiteral("http://a.example/elsewhere"), false); };
     part.executeScript(QStringLiteral("inline.js"), 1, DOM::Node(), QStringLiteral("location = 'elsewhere'"));
-    auto* tokenizer = qobject_cast<orvel::HTMLTokenizer*>(part.document()->tokenizer());
+    auto* tokenizer = qobject_cast<orvel::HTMLTokenizer*>(part.xmlDocImpl()->tokenizer());
     QVERIFY(tokenizer && tokenizer->isPaused());
     QVERIFY(part.internals()->redirectTimer.isActive());
     QCOMPARE(part.internals()->redirectTimer.interval(), 0);

@@ -1,9 +1,13 @@
 // How a part is made: its actions by profile, what a child part takes from its parent, its
 // switches, its status text and the kinds of documents MIME types make.
 
+#include "core/document_impl.h"
+#include "dom-api/dom_document.h"
+#include "dom-api/html_element.h"
 #include "part/child_frame.h"
 #include "part/orvel_part.h"
 #include "part/part_internals.h"
+#include "part_fixture.h"
 #include "platform/rulo/host_info.h"
 #include "platform/zxmlgui/zaction_collection.h"
 #include "view/orvel_view.h"
@@ -39,6 +43,7 @@ public:
 class PartSetupTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void documentHandles();
     void browserActionsByProfile_data();
     void browserActionsByProfile();
     void childPartHasNoContainerAndNoShortcuts();
@@ -394,13 +399,13 @@ void PartSetupTest::clearTwiceDoesTheWorkOnce()
     part.end();
     const int clears = part.view()->recorded().clears;
     part.clear();
-    QVERIFY(!part.document());
+    QVERIFY(!part.xmlDocImpl());
     QCOMPARE(part.view()->recorded().clears, clears + 1);
     part.clear();
     QCOMPARE(part.view()->recorded().clears, clears + 1);
     // begin arms it again.
     part.begin(QUrl(QStringLiteral("http://example.com/")));
-    QVERIFY(part.document());
+    QVERIFY(part.xmlDocImpl());
     QVERIFY(!part.internals()->cleared);
     QCOMPARE(part.view()->recorded().clears, clears + 2);
 }
@@ -425,6 +430,22 @@ void PartSetupTest::fontSizeActionsFollowFontScale()
     part.updateZoomFactor();
     QCOMPARE(part.actionCollection()->action(QStringLiteral("decFontSizes"))->isEnabled(), shrink);
     QCOMPARE(part.actionCollection()->action(QStringLiteral("incFontSizes"))->isEnabled(), enlarge);
+}
+
+// The public accessors hand out handles; the engine's own accessor the document itself.
+void PartSetupTest::documentHandles()
+{
+    OrvelPart empty(static_cast<QWidget*>(nullptr));
+    QVERIFY(empty.document().isNull());
+    QVERIFY(empty.htmlDocument().isNull());
+
+    RecordingPart part;
+    loadPage(&part, QStringLiteral("http://example.org/"), QStringLiteral("<p id=x>hello</p>"));
+    const DOM::Document document = part.document();
+    QVERIFY(part.xmlDocImpl());
+    QCOMPARE(document.handle(), static_cast<DOM::NodeImpl*>(part.xmlDocImpl()));
+    QVERIFY(!document.getElementById(DOM::DOMString("x")).isNull());
+    QCOMPARE(part.htmlDocument().handle(), document.handle());
 }
 
 QTEST_MAIN(PartSetupTest)

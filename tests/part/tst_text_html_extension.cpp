@@ -180,7 +180,7 @@ void TextHtmlExtensionTest::queryRecordCarriesCurrentAttributes()
 {
     OrvelPart part(static_cast<QWidget*>(nullptr));
     showPage(part);
-    auto* paragraph = part.document()->getElementById(DOM::DOMString("a"));
+    auto* paragraph = part.xmlDocImpl()->getElementById(DOM::DOMString("a"));
     QVERIFY(paragraph);
     // A change of the inline style reaches the record's style attribute.
     paragraph->inlineStyleDecls()->setProperty(DOM::CSS_PROP_COLOR, DOM::DOMString("blue"));
@@ -314,7 +314,7 @@ void TextHtmlExtensionTest::userSheet()
     part.setUserStyleSheet(QStringLiteral("old {}"));
     auto* settings = qobject_cast<Vessa::HtmlSettingsInterface*>(extensionOf<OrvelHtmlExtension>(part));
     QVERIFY(settings->setHtmlSettingsProperty(Vessa::HtmlSettingsInterface::UserDefinedStyleSheetURL, QUrl(url)));
-    QCOMPARE(part.document()->userStyleSheet(), sheet);
+    QCOMPARE(part.xmlDocImpl()->userStyleSheet(), sheet);
     QCOMPARE(settings->htmlSettingsProperty(Vessa::HtmlSettingsInterface::UserDefinedStyleSheetURL), QVariant());
 }
 
@@ -328,7 +328,7 @@ void TextHtmlExtensionTest::userSheetFromFile()
     showPage(part);
     QVERIFY(extensionOf<OrvelHtmlExtension>(part)->setHtmlSettingsProperty(
         Vessa::HtmlSettingsInterface::UserDefinedStyleSheetURL, QUrl::fromLocalFile(path)));
-    QTRY_COMPARE(part.document()->userStyleSheet(), QStringLiteral("b { color: green }"));
+    QTRY_COMPARE(part.xmlDocImpl()->userStyleSheet(), QStringLiteral("b { color: green }"));
 }
 
 QTEST_MAIN(TextHtmlExtensionTest)

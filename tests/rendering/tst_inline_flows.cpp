@@ -82,6 +82,8 @@ private slots:
     void outlineOfAnInlineSplitByABlock();
     void appendOutlinePoint_data();
     void appendOutlinePoint();
+    void skipsInFind_data();
+    void skipsInFind();
 };
 
 void InlineFlowsTest::continuationChains_data()
@@ -313,6 +315,40 @@ void InlineFlowsTest::appendOutlinePoint()
     for (const QPoint& p : points)
         RenderInline::appendOutlinePoint(built, p);
     QCOMPARE(pointsOf(built), path);
+}
+
+void InlineFlowsTest::skipsInFind_data()
+{
+    // The object: an element id, "+" after it for the clone that continues a split inline.
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<bool>("skipped");
+    QTest::newRow("first part of a split inline") << "s" << false;
+    QTest::newRow("continuation after the block") << "s+" << true;
+    QTest::newRow("block inside the inline") << "p" << false;
+    QTest::newRow("inline that is not split") << "u" << false;
+    QTest::newRow("visible form control") << "v" << false;
+    QTest::newRow("hidden form control") << "h" << true;
+    QTest::newRow("control hidden with its parent") << "hh" << true;
+    QTest::newRow("text block") << "b" << false;
+}
+
+void InlineFlowsTest::skipsInFind()
+{
+    QFETCH(QString, object);
+    QFETCH(bool, skipped);
+    RenderPage page(QStringLiteral("<div><span id=s>a<p id=p>b</p>c</span><span id=u>d</span><input id=v>"
+                                   "<input id=h style='visibility: hidden'><span style='visibility: hidden'>"
+                                   "<input id=hh></span><p id=b>x</p></div>"),
+        pageCss);
+    layOut(page);
+    const bool clone = object.endsWith(QLatin1Char('+'));
+    RenderObject* o = page.rendererById(clone ? object.chopped(1) : object);
+    QVERIFY(o);
+    if (clone) {
+        o = static_cast<RenderFlow*>(o)->continuation()->continuation();
+        QVERIFY(o && o->isContinuationClone());
+    }
+    QCOMPARE(o->skipsInFind(), skipped);
 }
 
 QTEST_MAIN(InlineFlowsTest)

@@ -45,6 +45,10 @@ private slots:
     void canBreakBefore_data();
     void canBreakBefore();
     void orphansMoveTheParagraph();
+    void percentHeightsOfThePage_data();
+    void percentHeightsOfThePage();
+    void tablesAcrossPageBreaks_data();
+    void tablesAcrossPageBreaks();
 };
 
 void PagedTest::pageBreaks_data()
@@ -194,6 +198,87 @@ void PagedTest::orphansMoveTheParagraph()
         QCOMPARE(t->hasPushedContent(), orphans == 1);
         page.root()->setPrinting(false);
     }
+}
+
+void PagedTest::percentHeightsOfThePage_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("available");
+
+    // A percentage of the canvas is a percentage of the page, not of how far layout has got.
+    QTest::newRow("quirks: half of the page")
+        << "<body style='margin: 0'><div id=t style='height: 50%; border: 3px solid'></div>" << 506 << 500;
+    QTest::newRow("quirks: below other content") << "<body style='margin: 0'><div style='height: 300px'></div>"
+                                                    "<div id=t style='height: 50%; border: 3px solid'></div>"
+                                                 << 506 << 500;
+    QTest::newRow("standards: the body's auto height does not resolve")
+        << "<!DOCTYPE html><body style='margin: 0'><div id=t style='height: 50%; border: 3px solid'></div>" << 6 << 500;
+    QTest::newRow("standards: html and body at 100%")
+        << "<!DOCTYPE html><html style='height: 100%'><body style='margin: 0; height: 100%'>"
+           "<div id=t style='height: 50%; border: 3px solid'></div>"
+        << 506 << 500;
+}
+
+void PagedTest::percentHeightsOfThePage()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, height);
+    QFETCH(int, available);
+    RenderPage page(markup);
+    layOutPaged(page);
+    RenderObject* t = page.rendererById(QStringLiteral("t"));
+    QCOMPARE(t->boxHeight(), height);
+    QCOMPARE(t->availablePercentHeight(), available);
+    QCOMPARE(page.root()->availablePercentHeight(), pageHeight);
+    page.root()->setPrinting(false);
+}
+
+void PagedTest::tablesAcrossPageBreaks_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("tableHeight");
+
+    // t is the object watched, in document coordinates; the page breaks at 1000. Tables have no
+    // spacing or borders, so rows and cells sit edge to edge.
+    const QString table = QStringLiteral("<table id=table cellspacing=0>");
+    QTest::newRow("a row cut by the break: its content moves to the next page") << table
+            + "<tr><td><div style='height: 950px'></div></td></tr>"
+              "<tr id=r2><td><div id=t style='height: 100px'></div></td></tr></table>"
+                                                                                << 1000 << 1100;
+    QTest::newRow("the rows after a moved row follow it") << table
+            + "<tr><td><div style='height: 950px'></div></td></tr>"
+              "<tr><td><div style='height: 100px'></div></td></tr>"
+              "<tr><td><div id=t style='height: 20px'></div></td></tr></table>"
+                                                          << 1100 << 1120;
+    QTest::newRow("what follows the table comes after the moved row") << table
+            + "<tr><td><div style='height: 950px'></div></td></tr>"
+              "<tr><td><div style='height: 100px'></div></td></tr></table><div id=t style='height: 10px'></div>"
+                                                                      << 1100 << 1100;
+    QTest::newRow("a row that fits stays") << table
+            + "<tr><td><div style='height: 900px'></div></td></tr>"
+              "<tr><td><div id=t style='height: 100px'></div></td></tr></table>"
+                                           << 900 << 1000;
+    QTest::newRow("a short table cut by the break moves whole") << "<div style='height: 950px'></div>" + table
+            + "<tr><td><div id=t style='height: 100px'></div></td></tr></table>"
+                                                                << 1000 << 100;
+    QTest::newRow("page-break-before: always on the table")
+        << "<div style='height: 100px'></div><table cellspacing=0 id=table "
+           "style='page-break-before: always'><tr><td><div id=t style='height: 20px'></div></td></tr></table>"
+        << 1000 << 20;
+}
+
+void PagedTest::tablesAcrossPageBreaks()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, y);
+    QFETCH(int, tableHeight);
+    RenderPage page(standards + markup, QStringLiteral("td { padding: 0 }"));
+    layOutPaged(page);
+    QCOMPARE(documentY(page.rendererById(QStringLiteral("t"))), y);
+    QCOMPARE(page.rendererById(QStringLiteral("table"))->boxHeight(), tableHeight);
+    page.root()->setPrinting(false);
 }
 
 QTEST_MAIN(PagedTest)

@@ -7,7 +7,9 @@
 #include "core/element_impl.h"
 #include "core/restyle_tracker.h"
 #include "html/html_document_impl.h"
+#include "rendering/render_frames.h"
 #include "rendering/render_object.h"
+#include "rendering/render_widget.h"
 #include "style/render_style.h"
 
 #include <QtTest>
@@ -38,6 +40,8 @@ private slots:
     void placeTestsFollowChanges();
     void targetTestsFollowTheTarget_data();
     void targetTestsFollowTheTarget();
+    void widgetHostsFollowTheirStyle_data();
+    void widgetHostsFollowTheirStyle();
 };
 
 void StyleRecalcTest::marksComeOutRestyled_data()
@@ -242,6 +246,51 @@ void StyleRecalcTest::targetTestsFollowTheTarget()
     page.document->setTargetNode(second.isEmpty() ? nullptr : page.byId(second));
     page.document->updateRendering();
     QTEST(red(), "redSecond");
+}
+
+void StyleRecalcTest::widgetHostsFollowTheirStyle_data()
+{
+    // The element's hosted widget takes its text colour from the style once the style is
+    // recalculated, whether the element itself or an ancestor changed. (A form control has a
+    // colour of its own from the default sheet: it inherits none.)
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("classed");
+    QTest::newRow("form control") << "i"
+                                  << "self";
+    QTest::newRow("media") << "v"
+                           << "self";
+    QTest::newRow("media, ancestor changed") << "v"
+                                             << "ancestor";
+    QTest::newRow("embedded part") << "f"
+                                   << "self";
+    QTest::newRow("embedded part, ancestor changed") << "f"
+                                                     << "ancestor";
+}
+
+void StyleRecalcTest::widgetHostsFollowTheirStyle()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, classed);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><style>.y { color: rgb(255, 0, 0) }</style>"
+                                   "<div id=d><input id=i><video id=v controls></video><iframe id=f></iframe></div>"));
+    page.root()->layout();
+    auto* widgetHost = dynamic_cast<orvel::RenderWidget*>(page.rendererById(host));
+    QVERIFY(widgetHost);
+    QWidget plain;
+    if (auto* part = dynamic_cast<orvel::RenderPartObject*>(widgetHost))
+        part->setPartWidget(&plain);
+    QWidget* widget = widgetHost->widget();
+    QVERIFY(widget);
+    QVERIFY(widget->palette().color(QPalette::Active, QPalette::Text) != QColor(255, 0, 0));
+
+    int code = 0;
+    page.byId(classed == QLatin1String("self") ? host : QStringLiteral("d"))
+        ->setAttribute(DOM::DOMString("class"), DOM::DOMString("y"), code);
+    page.document->updateRendering();
+    QCOMPARE(widgetHost->style()->color(), QColor(255, 0, 0));
+    QCOMPARE(widget->palette().color(QPalette::Active, QPalette::Text), QColor(255, 0, 0));
+    if (auto* part = dynamic_cast<orvel::RenderPartObject*>(widgetHost))
+        part->setPartWidget(nullptr);
 }
 
 QTEST_MAIN(StyleRecalcTest)

@@ -1,6 +1,7 @@
 #include "sheet_server.h"
 #include "tool_run.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 // The dump tool end to end: a page in, its document tree out, through the real transfer layer,
@@ -22,6 +23,8 @@ private slots:
     void objectFallsBackWhenItsDataFails();
     void dumpsLayout_data();
     void dumpsLayout();
+    void styleDumpReadsTheLaidOutBoxes_data();
+    void styleDumpReadsTheLaidOutBoxes();
     void reportsErrors_data();
     void reportsErrors();
 
@@ -172,7 +175,13 @@ void DumpTest::dumpsStyles()
     QVERIFY(expected.open(QIODevice::ReadOnly));
     const Run result = run({QStringLiteral("--style"), page});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.out, QString::fromUtf8(expected.readAll()));
+    // Laid-out widths and heights follow the fonts the machine has: the golden trees leave them
+    // out (the boxes of set sizes below pin them).
+    QString out = result.out;
+    out.remove(QRegularExpression(QStringLiteral("(?:(?<=\\{)|; )(?:width|height): -?\\d+px")));
+    out.replace(QLatin1String("{; "), QLatin1String("{"));
+    out.replace(QLatin1String(">  {}"), QLatin1String(">"));
+    QCOMPARE(out, QString::fromUtf8(expected.readAll()));
 }
 
 namespace {
@@ -409,6 +418,60 @@ void DumpTest::dumpsLayout()
     const Run result = run(options);
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, tree);
+}
+
+// The style dump lays the page out first, at the given width: values that need a box read as
+// laid out, and a node without a box leaves them out rather than printing them empty.
+void DumpTest::styleDumpReadsTheLaidOutBoxes_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("absent");
+
+    const QString page = QStringLiteral(
+        "data:text/html,<!DOCTYPE html><body style='margin: 0'><p id=a style='text-indent: 9px; margin: 0'></p>"
+        "<div id=b style='width: 50%; height: 12px; position: relative; top: 3px'></div>"
+        "<span id=c style='vertical-align: 4px'></span><div id=d style='display: none; text-indent: 9px'></div>");
+    const QStringList style {QStringLiteral("--style")};
+    QTest::newRow("text indent") << style + QStringList {page} << "a"
+                                 << QStringList {QStringLiteral("text-indent: 9px"), QStringLiteral("width: 1024px")}
+                                 << QStringList();
+    QTest::newRow("sizes and offsets at the default width")
+        << style + QStringList {page} << "b"
+        << QStringList {QStringLiteral("width: 512px"), QStringLiteral("height: 12px"), QStringLiteral("top: 3px")}
+        << QStringList();
+    QTest::newRow("sizes at a given width")
+        << style + QStringList {QStringLiteral("--width"), QStringLiteral("300"), page} << "b"
+        << QStringList {QStringLiteral("width: 150px")} << QStringList();
+    QTest::newRow("vertical-align length")
+        << style + QStringList {page} << "c" << QStringList {QStringLiteral("vertical-align: 4px")} << QStringList();
+    QTest::newRow("not displayed") << style + QStringList {page} << "d" << QStringList {QStringLiteral("display: none")}
+                                   << QStringList {
+                                          QStringLiteral("text-indent"), QStringLiteral(": ;"), QStringLiteral(": }")};
+}
+
+void DumpTest::styleDumpReadsTheLaidOutBoxes()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, id);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, absent);
+    const Run result = run(options);
+    QCOMPARE(result.exitCode, 0);
+    const QString mark = QStringLiteral(" id=\"%1\"").arg(id);
+    QString line;
+    for (const QString& candidate : result.out.split(QLatin1Char('\n'))) {
+        if (candidate.contains(mark))
+            line = candidate;
+    }
+    QVERIFY2(!line.isEmpty(), qPrintable(result.out));
+    // The computed properties, not the element's own attributes.
+    line = line.mid(line.indexOf(QLatin1String(">  {")));
+    for (const QString& text : shown)
+        QVERIFY2(line.contains(text), qPrintable(line));
+    for (const QString& text : absent)
+        QVERIFY2(!line.contains(text), qPrintable(line));
 }
 
 void DumpTest::reportsErrors_data()

@@ -66,7 +66,7 @@ void loadPage(OrvelPart* part, const QString& url, const QString& html)
     part->begin(QUrl(url));
     part->write(html);
     part->end();
-    QTRY_VERIFY(part->document() && !part->document()->parsing());
+    QTRY_VERIFY(part->xmlDocImpl() && !part->xmlDocImpl()->parsing());
 }
 
 QString names(const QList<QAction*>& actions)
@@ -153,7 +153,7 @@ struct MenuPage {
         }
         loadPage(part, QStringLiteral("http://a.example/dir/page.html"), markup);
     }
-    DOM::ElementImpl* byId(const QString& id) const { return part->document()->getElementById(DOM::DOMString(id)); }
+    DOM::ElementImpl* byId(const QString& id) const { return part->xmlDocImpl()->getElementById(DOM::DOMString(id)); }
     // The browser profile: the part has its document actions.
     OrvelPart top {static_cast<QWidget*>(nullptr), nullptr, OrvelPart::BrowserViewGUI};
     OrvelPart* child = nullptr;

@@ -179,16 +179,31 @@ void ViewScrollingTest::wheelAtAFrameEdgeGoesToTheParent()
     top.view.setContentsPos(0, 400);
     ViewTestPage frame(QString::fromLatin1(kTallPage), QString(), &top);
     frame.view.setSmoothScrollingMode(OrvelView::SSMDisabled);
+    // A frame's view is a widget inside the parent's contents, as the frame renderer places it:
+    // an event it leaves ignored travels on to the parent view.
+    frame.view.setParent(contentsOf(top.view));
+    frame.view.setGeometry(0, 0, 300, 200);
     showLaidOut(frame);
     WheelLog topLog(top.document);
     WheelLog frameLog(frame.document);
 
-    // At the frame's top a wheel towards the top is the parent's, and the frame's event is
-    // marked ignored.
-    QVERIFY(!sendWheel(frame.view, 120));
+    // One notch on the top-level view alone, for comparison.
+    const int notch = 400 - [&] {
+        top.view.setContentsPos(0, 400);
+        sendWheel(top.view, 120);
+        const int y = top.view.contentsY();
+        top.view.setContentsPos(0, 400);
+        topLog.entries.clear();
+        return y;
+    }();
+    QVERIFY(notch > 0);
+
+    // At the frame's top a wheel towards the top is the parent's: it hears the event once and
+    // scrolls one notch, and the frame's event is done with.
+    QVERIFY(sendWheel(frame.view, 120));
     QVERIFY(frameLog.entries.isEmpty());
     QCOMPARE(topLog.entries, QStringList {QStringLiteral("DOMMouseScroll:-3/2")});
-    QVERIFY(top.view.contentsY() < 400);
+    QCOMPARE(top.view.contentsY(), 400 - notch);
     QCOMPARE(frame.view.contentsY(), 0);
 
     // Away from the edge the frame scrolls itself.
@@ -204,9 +219,10 @@ void ViewScrollingTest::wheelAtAFrameEdgeGoesToTheParent()
     frame.view.setIgnoreWheelEvents(true);
     frame.view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int frameY = frame.view.contentsY();
-    QVERIFY(!sendWheel(frame.view, -120));
+    QVERIFY(sendWheel(frame.view, -120));
     QCOMPARE(frame.view.contentsY(), frameY);
     QCOMPARE(topLog.entries, QStringList {QStringLiteral("DOMMouseScroll:3/2")});
+    QCOMPARE(top.view.contentsY(), topY + notch);
 }
 
 // An iframe element set up with a child view tells it to leave the wheel to the page when it has
@@ -231,7 +247,7 @@ void ViewScrollingTest::inlineFrameWithoutBarsLeavesTheWheel()
     WheelLog frameLog(frame.document);
 
     const int frameY = frame.view.contentsY();
-    QVERIFY(!sendWheel(frame.view, -120));
+    QVERIFY(sendWheel(frame.view, -120));
     QVERIFY(frameLog.entries.isEmpty());
     QCOMPARE(topLog.entries, QStringList {QStringLiteral("DOMMouseScroll:3/2")});
     QCOMPARE(frame.view.contentsY(), frameY);

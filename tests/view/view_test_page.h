@@ -29,7 +29,6 @@ public:
     }
     const OrvelSettings* settings() const override { return &testSettings; }
     DOM::DocumentImpl* xmlDocImpl() const override { return shownDocument; }
-    DOM::DocumentImpl* document() const override { return shownDocument; }
     // Links followed from the page go nowhere; the test reads where they would go.
     bool urlSelected(const QString& url, Qt::MouseButton, Qt::KeyboardModifiers, const QString&,
         const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&) override

@@ -119,7 +119,7 @@ LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds, bool
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        DOM::DocumentImpl* document = part.document();
+        DOM::DocumentImpl* document = part.xmlDocImpl();
         if (!document || document->parsing())
             return;
         if (!sinceParsed.isValid())

@@ -180,4 +180,11 @@ orvel::RenderStyle* PageStyleServices::styleForQuery(DOM::NodeImpl* node)
     return m_styles->queryStyleOf(node);
 }
 
+DOM::CSSLayoutBox PageStyleServices::layoutBox(DOM::NodeImpl* node)
+{
+    if (node && node == m_referenceNode)
+        return m_referenceBox;
+    return DocumentCSSOMServices::layoutBox(node);
+}
+
 } // namespace orvelTools

@@ -111,23 +111,26 @@ private:
 
 // The object model's services of the document, with computed-style queries answered once per
 // element (from the document's selector, through the page's styles); installed while it lives. A
-// reference node reads the given style instead.
+// reference node reads the given style instead, with the given box in place of its render object's.
 class PageStyleServices : public DOM::DocumentCSSOMServices {
 public:
     explicit PageStyleServices(PageStyles* styles);
     ~PageStyleServices() override;
     orvel::RenderStyle* styleForQuery(DOM::NodeImpl* node) override;
+    DOM::CSSLayoutBox layoutBox(DOM::NodeImpl* node) override;
 
-    void setReference(DOM::NodeImpl* node, orvel::RenderStyle* style)
+    void setReference(DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box = {})
     {
         m_referenceNode = node;
         m_referenceStyle = style;
+        m_referenceBox = box;
     }
 
 private:
     PageStyles* m_styles;
     DOM::NodeImpl* m_referenceNode = nullptr;
     orvel::RenderStyle* m_referenceStyle = nullptr;
+    DOM::CSSLayoutBox m_referenceBox;
 };
 
 } // namespace orvelTools

@@ -31,7 +31,7 @@
 
 namespace {
 
-const char* const s_usage = "usage: orvel-dump [--style | --layout [--width N]] FILE|URL\n"
+const char* const s_usage = "usage: orvel-dump [--style | --layout] [--width N] FILE|URL\n"
                             "Loads a page (a local file, or an http, https, file, data or about URL) as a host's\n"
                             "part does (XML types as XML, plain text as a text page, everything else as HTML)\n"
                             "and prints its document tree:\n"
@@ -42,7 +42,10 @@ const char* const s_usage = "usage: orvel-dump [--style | --layout [--width N]] 
                             "           and the default sheets) and prints each element's computed properties\n"
                             "           that differ from the initial ones in braces after the element, then\n"
                             "           those of its ::before, ::after, ::first-line and ::first-letter\n"
-                            "           pseudo-elements, where it has a style for them. Sheets\n"
+                            "           pseudo-elements, where it has a style for them. The page is laid\n"
+                            "           out first as for --layout, so that sizes, offsets and other values\n"
+                            "           that need a box read as laid out (a property without a value, one\n"
+                            "           that needs a box the node lacks, is left out). Sheets\n"
                             "           still loading after ORVEL_DUMP_SHEET_WAIT_MS milliseconds (10000 by\n"
                             "           default) are given up with a message.\n"
                             "  --layout lays the page out offscreen through its view, N pixels wide (1024 by\n"
@@ -137,8 +140,12 @@ public:
         : m_styles(styles)
         , m_services(&styles)
     {
-        // The initial values: a style with nothing applied but the initial font size.
-        m_services.setReference(document, const_cast<orvel::RenderStyle*>(styles.selector()->rootDefaultStyle()));
+        // The initial values: a style with nothing applied but the initial font size, on an empty box
+        // at the origin, so that what layout gives an element reads as a difference.
+        DOM::CSSLayoutBox emptyBox;
+        emptyBox.exists = true;
+        m_services.setReference(
+            document, const_cast<orvel::RenderStyle*>(styles.selector()->rootDefaultStyle()), emptyBox);
         // The declaration lists the same properties in the same order for every node: their names and
         // ids are read once, not for each of the page's elements.
         const orvel::RenderStyleDeclarationImpl initial(document);
@@ -165,7 +172,8 @@ public:
             orvel::RenderStyle* pseudoStyle = style ? style->findPseudoStyle(pseudo.kind) : nullptr;
             if (!pseudoStyle)
                 continue;
-            // The declaration of the node reads the pseudo-element's style while it is the reference.
+            // The declaration of the node reads the pseudo-element's style while it is the reference; the
+            // element's box is not the pseudo-element's, so what needs one is left out.
             m_services.setReference(node, pseudoStyle);
             const QString properties = braced(node);
             m_services.setReference(nullptr, nullptr);
@@ -182,7 +190,8 @@ private:
         QString line;
         for (const Property& property : qAsConst(m_properties)) {
             const DOM::DOMString value = declaration.getPropertyValue(property.id);
-            if (value.string() == property.initial)
+            // Empty: no value without a render object (an element that is not displayed, a pseudo-element).
+            if (value.isEmpty() || value.string() == property.initial)
                 continue;
             line += line.isEmpty() ? QLatin1String("{") : QLatin1String("; ");
             line += property.label + escaped(value.string());
@@ -270,7 +279,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orvel-dump: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
         return 1;
     }
-    DOM::DocumentImpl* document = part.document();
+    DOM::DocumentImpl* document = part.xmlDocImpl();
     if (!document) {
         std::fprintf(stderr, "orvel-dump: %s: nothing to show\n", qPrintable(url.toDisplayString()));
         return 1;
@@ -295,6 +304,8 @@ int main(int argc, char** argv)
                 qPrintable(url.toDisplayString()), wait);
             orvelTools::givePendingSheetsUp(document);
         }
+        // Offsets, text indents and sizes are read from the laid-out boxes.
+        orvelTools::layOutForDump(document, part.view(), width);
         orvelTools::PageStyles styles(document);
         StylePrinter printer(styles, document);
         printTree(out, document, 0, &printer);

@@ -74,7 +74,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orvel-render: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
         return 1;
     }
-    DOM::DocumentImpl* document = part.document();
+    DOM::DocumentImpl* document = part.xmlDocImpl();
     if (!document) {
         std::fprintf(stderr, "orvel-render: %s: nothing to show\n", qPrintable(url.toDisplayString()));
         return 1;
