@@ -753,7 +753,7 @@ int RenderObject::scrollWidth() const
 {
     if (clipsOverflow() && ownLayer())
         return ownLayer()->scrollWidth();
-    return qint16(overflowExtentWidth() - overflowExtentLeft());
+    return overflowExtentWidth() - overflowExtentLeft();
 }
 
 int RenderObject::scrollHeight() const
@@ -824,7 +824,7 @@ int RenderObject::borderRightWidth() const
 int RenderObject::clientWidth() const
 {
     const int bar = ownLayer() ? ownLayer()->verticalScrollbarWidth() : 0;
-    return qint16(boxWidth() - borderLeftWidth() - borderRightWidth() - bar);
+    return boxWidth() - borderLeftWidth() - borderRightWidth() - bar;
 }
 
 int RenderObject::clientHeight() const
