@@ -1254,30 +1254,40 @@ void RenderObject::recomputeWidthBounds()
     // A block of text and inline flows knows which of its children may have changed since the
     // last time; the ones before them keep their bounds.
     RenderBlock* block = isBlockObject() ? static_cast<RenderBlock*>(this) : nullptr;
-    RenderObject* first = firstChildRenderer();
-    if (block && block->widthDirtyChildrenKnown()) {
-        Q_ASSERT(block->cleanBeforeFirstDirtyChild(true));
-        first = block->firstDirtyChild(true);
-    }
-    for (RenderObject* child = first; child; child = child->nextSibling()) {
-        const bool check
-            = !child->flag(WidthBoundsValid) || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
-        const int oldMin = check ? child->minimumWidth() : 0;
-        const int oldMax = check ? child->maximumWidth() : 0;
-        if (child->flag(DescendantWidthBoundsStale))
-            child->recomputeWidthBounds();
-        if (!child->flag(WidthBoundsValid))
-            child->computeMinMaxWidths();
-        if (check && flag(WidthBoundsValid) && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
+    // Generated content measures itself during the walk and may change text it depends on (a
+    // quote's depth follows the quotes before it, which can sit in a part already walked). The
+    // marks are cleared before the walk, so that what it marks again is walked again instead of
+    // being forgotten with the rest; a few passes settle any real page.
+    constexpr int passes = 4;
+    for (int pass = 0; pass < passes; ++pass) {
+        RenderObject* first = firstChildRenderer();
+        if (block && block->widthDirtyChildrenKnown()) {
+            Q_ASSERT(block->cleanBeforeFirstDirtyChild(true));
+            first = block->firstDirtyChild(true);
+        }
+        setFlag(DescendantWidthBoundsStale, false);
+        if (block)
+            block->forgetDirtyChildren(true);
+        for (RenderObject* child = first; child; child = child->nextSibling()) {
+            const bool check = !child->flag(WidthBoundsValid)
+                || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
+            const int oldMin = check ? child->minimumWidth() : 0;
+            const int oldMax = check ? child->maximumWidth() : 0;
+            if (child->flag(DescendantWidthBoundsStale))
+                child->recomputeWidthBounds();
+            if (!child->flag(WidthBoundsValid))
+                child->computeMinMaxWidths();
+            if (check && flag(WidthBoundsValid)
+                && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
+                setFlag(WidthBoundsValid, false);
+        }
+        if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())
             setFlag(WidthBoundsValid, false);
+        if (!flag(WidthBoundsValid))
+            computeMinMaxWidths();
+        if (!flag(DescendantWidthBoundsStale))
+            return;
     }
-    if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())
-        setFlag(WidthBoundsValid, false);
-    if (!flag(WidthBoundsValid))
-        computeMinMaxWidths();
-    setFlag(DescendantWidthBoundsStale, false);
-    if (block)
-        block->forgetDirtyChildren(true);
 }
 
 void RenderObject::repaintBeforeLayout()
