@@ -11,6 +11,7 @@
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -44,7 +45,7 @@ void feedInChunks(orvel::Tokenizer* tokenizer, const QString& text, int chunkSiz
 
 } // namespace
 
-void ensureEnvironment()
+void ensureEnvironment(bool widgets)
 {
     static bool made = false;
     if (made)
@@ -54,7 +55,11 @@ void ensureEnvironment()
     static int argc = 1;
     static char name[] = "orvel-fuzz";
     static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives as long as the process
+    // Lives as long as the process.
+    if (widgets)
+        new QApplication(argc, argv);
+    else
+        new QGuiApplication(argc, argv);
     OrvelGlobal::ref();
 #ifdef ORVEL_SOURCE_DATA_DIR
     if (orvel::CSSStyleSelector::locateDefaultSheet(QStringLiteral("html4.css")).isEmpty())

@@ -17,8 +17,9 @@ class DocumentImpl;
 
 namespace orvelFuzz {
 
-// Makes the process-wide environment on the first call; later calls do nothing.
-void ensureEnvironment();
+// Makes the process-wide environment on the first call; later calls do nothing. Targets that
+// build render trees ask for widgets: form controls are widgets.
+void ensureEnvironment(bool widgets = false);
 
 // The input as bytes (no copy is kept past the call).
 inline QByteArray bytesOf(const uint8_t* data, size_t size)
