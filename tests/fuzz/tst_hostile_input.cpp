@@ -90,7 +90,8 @@ Q_DECLARE_METATYPE(std::function<void()>)
 class TestHostileInput : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { orvelFuzz::ensureEnvironment(); }
+    // Widgets: the rows that lay out build form controls.
+    void initTestCase() { orvelFuzz::ensureEnvironment(true); }
     void hostileInput_data();
     void hostileInput();
 };
