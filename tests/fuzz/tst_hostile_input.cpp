@@ -305,6 +305,12 @@ void TestHostileInput::hostileInput_data()
         QVERIFY(factsOf(document).depth <= orvel::maxTreeDepth + 1);
         document->deref();
     });
+    // Layout and painting, as the render tool takes a page: each row names the path that was
+    // super-linear in it.
+    QTest::newRow("layout_many_breaks") << Limits {8, 1500} << std::function<void()>([] {
+        // Every line a break ends asked whether it was the block's first by walking the children.
+        orvelFuzz::layOutAndPaint(QStringLiteral("<p>") + repeated("<br>", 40000) + QStringLiteral("x</p>"));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
