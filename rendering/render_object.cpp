@@ -1233,7 +1233,10 @@ void RenderObject::invalidateWidthBounds()
 {
     setFlag(WidthBoundsValid, false);
     setFlag(DescendantWidthBoundsStale, true);
-    for (RenderObject* a = parent(); a; a = a->parent())
+    // An ancestor already marked has every ancestor of its own marked too, and the blocks on the
+    // way have noted it: going on would cost the depth of the tree on every call (and each mark
+    // of an inline flow climbs to its block), which made deep trees quadratic per node.
+    for (RenderObject* a = parent(); a && !a->flag(DescendantWidthBoundsStale); a = a->parent())
         a->setFlag(DescendantWidthBoundsStale, true);
 }
 

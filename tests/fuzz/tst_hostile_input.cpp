@@ -311,6 +311,11 @@ void TestHostileInput::hostileInput_data()
         // Every line a break ends asked whether it was the block's first by walking the children.
         orvelFuzz::layOutAndPaint(QStringLiteral("<p>") + repeated("<br>", 40000) + QStringLiteral("x</p>"));
     });
+    QTest::newRow("layout_nested_spans") << Limits {15, 1500} << std::function<void()>([] {
+        // Each new node marked its ancestors' width bounds stale all the way up, and each mark of
+        // an inline flow climbed to its block again.
+        orvelFuzz::layOutAndPaint(repeated("<span>", 20000) + QStringLiteral("x"));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
