@@ -7,16 +7,25 @@
 #include "parser/html_tokenizer.h"
 #include "parser/orvel_parser.h"
 #include "parser/text_decoder.h"
+#include "part/orvel_part.h"
+#include "rendering/line_breaker.h"
+#include "rendering/render_canvas.h"
+#include "rendering/render_layer.h"
 #include "settings/orvel_global.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
+#include "view/orvel_view.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
 
 namespace orvelFuzz {
@@ -42,9 +51,65 @@ void feedInChunks(orvel::Tokenizer* tokenizer, const QString& text, int chunkSiz
     tokenizer->finish();
 }
 
+constexpr int viewWidth = 800;
+constexpr int viewHeight = 600;
+// The image painted is cut here, so a very tall page costs no more painting than a screenful.
+constexpr int maxPaintHeight = 2000;
+
+class FuzzPart : public OrvelPart {
+public:
+    ScriptProxy* jScript() override { return nullptr; }
+    DOM::NodeImpl* ownerFrameElement() const override { return nullptr; }
+    DOM::EventListener* createHTMLEventListener(const QString&, const QString&, DOM::NodeImpl*, bool) override
+    {
+        return nullptr;
+    }
+};
+
+// A view of fixed size that neither scrolls nor schedules anything: the target lays out and
+// paints by itself.
+class FuzzView : public OrvelView {
+public:
+    OrvelPart* part() const override { return const_cast<FuzzPart*>(&m_part); }
+    int contentsX() const override { return 0; }
+    int contentsY() const override { return 0; }
+    void revertTransforms(int&, int&) const override { }
+    void contentsToViewport(int x, int y, int& vx, int& vy) const override
+    {
+        vx = x;
+        vy = y;
+    }
+    void scheduleRelayout(orvel::RenderObject*) override { }
+    void scheduleRepaint(int, int, int, int, bool) override { }
+    int visibleWidth() const override { return viewWidth; }
+    int visibleHeight() const override { return viewHeight; }
+
+private:
+    FuzzPart m_part;
+};
+
+void layOut(DOM::HTMLDocumentImpl* document)
+{
+    document->updateRendering();
+    if (orvel::RenderObject* root = document->renderer())
+        root->layout();
+}
+
+void paint(DOM::HTMLDocumentImpl* document)
+{
+    auto* root = static_cast<orvel::RenderCanvas*>(document->renderer());
+    if (!root || !root->ownLayer())
+        return;
+    const int height = std::clamp(root->computeDocumentHeight(), 1, maxPaintHeight);
+    QImage image(viewWidth, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    root->ownLayer()->paint(&painter, QRect(0, 0, viewWidth, height), false);
+}
+
 } // namespace
 
-void ensureEnvironment()
+void ensureEnvironment(bool widgets)
 {
     static bool made = false;
     if (made)
@@ -54,7 +119,11 @@ void ensureEnvironment()
     static int argc = 1;
     static char name[] = "orvel-fuzz";
     static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives as long as the process
+    // Lives as long as the process.
+    if (widgets)
+        new QApplication(argc, argv);
+    else
+        new QGuiApplication(argc, argv);
     OrvelGlobal::ref();
 #ifdef ORVEL_SOURCE_DATA_DIR
     if (orvel::CSSStyleSelector::locateDefaultSheet(QStringLiteral("html4.css")).isEmpty())
@@ -135,6 +204,40 @@ void styleDocument(DOM::DocumentImpl* document)
     }
     for (orvel::RenderStyle* style : qAsConst(made))
         style->deref();
+}
+
+void layOutAndPaint(const QString& page, std::vector<int> cuts)
+{
+    std::sort(cuts.begin(), cuts.end());
+    cuts.push_back(page.size());
+    static FuzzView* view = new FuzzView; // lives as long as the process
+    auto* document = new DOM::HTMLDocumentImpl(view);
+    document->ref();
+    document->setHTMLRequested(true);
+    document->attach();
+    document->open();
+    document->resetParseModes();
+    if (orvel::Tokenizer* tokenizer = document->tokenizer()) {
+        runUntilParsed(tokenizer, [&] {
+            int from = 0;
+            for (const int cut : cuts) {
+                if (cut > from)
+                    tokenizer->write(orvel::TokenizerInputString(page.mid(from, cut - from)), true);
+                from = std::max(from, cut);
+                layOut(document);
+            }
+            document->finishParsing();
+        });
+        document->close();
+    }
+    layOut(document);
+    paint(document);
+
+    orvel::lineLayoutState().reset();
+    if (document->attached())
+        document->detach();
+    document->deref();
+    orvel::RenderObject::cleanup();
 }
 
 } // namespace orvelFuzz

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace DOM {
 class DocumentImpl;
@@ -17,8 +18,9 @@ class DocumentImpl;
 
 namespace orvelFuzz {
 
-// Makes the process-wide environment on the first call; later calls do nothing.
-void ensureEnvironment();
+// Makes the process-wide environment on the first call; later calls do nothing. Targets that
+// build render trees ask for widgets: form controls are widgets.
+void ensureEnvironment(bool widgets = false);
 
 // The input as bytes (no copy is kept past the call).
 inline QByteArray bytesOf(const uint8_t* data, size_t size)
@@ -38,6 +40,13 @@ DOM::DocumentImpl* parseXMLDocument(const QString& text, int chunkSize);
 
 // Computes every element's style with the document's own style selector, from the root down.
 void styleDocument(DOM::DocumentImpl* document);
+
+// Writes the HTML page into a new document of a view 800 by 600 pixels in pieces cut at the
+// given offsets, laying it out after each piece as the component does while a page loads; then
+// finishes it, lays it out and paints it (at most 2,000 px of it) into an offscreen image through
+// the root layer. The view lives as long as the process; nothing is loaded from outside. Needs the
+// widget environment.
+void layOutAndPaint(const QString& page, std::vector<int> cuts = {});
 
 } // namespace orvelFuzz
 

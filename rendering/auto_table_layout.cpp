@@ -115,7 +115,7 @@ void AutoTableLayout::gatherColumnWidths(int c)
                 info.contentless = false;
             if (cell->spannedColumns() == 1) {
                 bringWidthsUpToDate(cell);
-                info.minWidth = qint16(qMax<int>(info.minWidth, cell->minimumWidth()));
+                info.minWidth = qMax<int>(info.minWidth, cell->minimumWidth());
                 if (cell->maximumWidth() > info.maxWidth) {
                     info.maxWidth = cell->maximumWidth();
                     maxCell = cell;
@@ -359,7 +359,7 @@ int AutoTableLayout::spreadSpanningCells()
                         = qMax<qint64>(qint64(info.width.value()) * cellMin / fixedSum, info.effectiveMinWidth);
                     fixedSum -= info.width.value();
                     cellMin -= share;
-                    info.effectiveMinWidth = qint16(qMin<qint64>(share, maximumWidth));
+                    info.effectiveMinWidth = int(qMin<qint64>(share, maximumWidth));
                 }
             } else if (allPercent) {
                 const qint64 cellMin0 = cellMin;
@@ -375,7 +375,7 @@ int AutoTableLayout::spreadSpanningCells()
                     maxSum -= info.effectiveMaxWidth;
                     minSum -= info.effectiveMinWidth;
                     cellMin -= share;
-                    info.effectiveMinWidth = qint16(qMin<qint64>(share, maximumWidth));
+                    info.effectiveMinWidth = int(qMin<qint64>(share, maximumWidth));
                 }
             } else {
                 auto fixedUnderFirstPass = [&](const ColumnInfo& info) {
@@ -390,7 +390,7 @@ int AutoTableLayout::spreadSpanningCells()
                     minSum -= info.effectiveMinWidth;
                     maxSum -= info.effectiveMaxWidth;
                     cellMin -= share;
-                    info.effectiveMinWidth = qint16(qMin<qint64>(share, maximumWidth));
+                    info.effectiveMinWidth = int(qMin<qint64>(share, maximumWidth));
                 }
                 for (int c = first; c < end && maxSum >= 1 && minSum < cellMin; ++c) {
                     ColumnInfo& info = m_columns[c];
@@ -401,7 +401,7 @@ int AutoTableLayout::spreadSpanningCells()
                     maxSum -= info.effectiveMaxWidth;
                     minSum -= info.effectiveMinWidth;
                     cellMin -= share;
-                    info.effectiveMinWidth = qint16(qMin<qint64>(share, maximumWidth));
+                    info.effectiveMinWidth = int(qMin<qint64>(share, maximumWidth));
                 }
             }
         }

@@ -23,9 +23,9 @@ public:
     struct ColumnInfo {
         Length width;
         Length effectiveWidth;
-        qint16 minWidth = 1;
+        qint32 minWidth = 1;
         qint32 maxWidth = 1;
-        qint16 effectiveMinWidth = 0;
+        qint32 effectiveMinWidth = 0;
         qint32 effectiveMaxWidth = 0;
         qint32 assignedWidth = 0;
         bool contentless = true;

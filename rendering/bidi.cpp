@@ -498,8 +498,13 @@ void resolveLineDirections(
 {
     if (start == end) {
         // An empty line of preserved text still takes a line's height.
-        if (start.object && start.currentChar() == QLatin1Char('\n'))
-            block->assignHeight(block->boxHeight() + block->lineHeight(!block->firstRootLine()));
+        if (start.object && start.currentChar() == QLatin1Char('\n')) {
+            // Whether this is the first line matters only to a block with a first-line style, and
+            // finding out walks the block's children: once per line that would make a block of
+            // many breaks quadratic.
+            const bool firstLine = block->flag(RenderObject::HasFirstLineStyle) && !block->firstRootLine();
+            block->assignHeight(block->boxHeight() + block->lineHeight(firstLine));
+        }
         return;
     }
     releaseLineRuns(block->renderArena());

@@ -243,7 +243,7 @@ void InlineBox::markStale()
 
 void InlineBox::shiftBy(int dx, int dy)
 {
-    m_x = qint16(m_x + dx);
+    m_x += dx;
     m_y += dy;
     if (m_object->isReplacedObject() || m_object->isLineBreakObject())
         m_object->setPosition(m_object->xPosition() + dx, m_object->yPosition() + dy);

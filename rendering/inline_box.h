@@ -31,7 +31,8 @@ struct PaintInfo;
 
 // One piece of an object on one line, allocated in the render arena. A line is a tree of these:
 // a root box, a flow box per inline flow with content on the line, and leaves. x and y are in the
-// block's border-box coordinates; x and width are 16-bit like the rest of the horizontal geometry.
+// block's border-box coordinates. x and width are 32-bit: a run of text can be far wider than
+// 32,767 px, and a narrower field would wrap its width and the place of everything after it.
 class InlineBox {
 public:
     explicit InlineBox(RenderObject* object);
@@ -92,9 +93,9 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     int baseline() const { return m_baseline; }
-    void setX(int x) { m_x = qint16(x); }
+    void setX(int x) { m_x = x; }
     void setY(int y) { m_y = y; }
-    void setWidth(int width) { m_width = qint16(width); }
+    void setWidth(int width) { m_width = width; }
     void setHeight(int height) { m_height = height; }
     void setBaseline(int baseline) { m_baseline = baseline; }
 
@@ -114,8 +115,8 @@ protected:
     bool hitOwnArea(HitTestRecord& record, int x, int y, int tx, int ty);
 
     RenderObject* m_object;
-    qint16 m_x = 0;
-    qint16 m_width = 0;
+    qint32 m_x = 0;
+    qint32 m_width = 0;
     qint32 m_y = 0;
     qint32 m_height = 0;
     qint32 m_baseline = 0;

@@ -21,8 +21,8 @@ struct FloatEntry {
     RenderObject* floatBox = nullptr;
     qint32 topY = notPlaced;
     qint32 bottomY = notPlaced;
-    qint16 leftX = 0;
-    qint16 outerWidth = 0;
+    qint32 leftX = 0;
+    qint32 outerWidth = 0;
     // Bit 0 rightSide, bit 1 paintedElsewhere, bit 2 fromOtherLayer.
     quint8 bits = 0;
 
@@ -253,7 +253,7 @@ public:
     int rightEdgeAt(int y, int fixedRight, bool applyIndent, int* remaining = nullptr, bool* canClear = nullptr) const;
     int contentLeftEdge() const;
     int contentRightEdge() const;
-    virtual quint16 availableLineWidth(int y, bool* canClear = nullptr) const;
+    virtual int availableLineWidth(int y, bool* canClear = nullptr) const;
     int lowestFloatBottom() const;
     int lowestLeftFloatBottom() const;
     int lowestRightFloatBottom() const;

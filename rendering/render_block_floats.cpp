@@ -49,7 +49,7 @@ void RenderBlock::registerFloat(RenderObject* object)
     auto* entry = new FloatEntry;
     entry->floatBox = object;
     entry->setBit(FloatEntry::RightSide, !(object->style() && isLeftFloat(object->style()->floating())));
-    entry->outerWidth = qint16(object->boxWidth() + object->marginLeft() + object->marginRight());
+    entry->outerWidth = object->boxWidth() + object->marginLeft() + object->marginRight();
     m_floatList->append(entry);
 }
 
@@ -110,7 +110,7 @@ void RenderBlock::placePendingFloats()
             box->setPosition(box->xPosition(), y + box->marginTop());
             box->markChildNeedsLayout(true, false);
             box->layout();
-            entry->outerWidth = qint16(box->boxWidth() + box->marginLeft() + box->marginRight());
+            entry->outerWidth = box->boxWidth() + box->marginLeft() + box->marginRight();
         };
 
         int remainingLeft = 1;
@@ -125,7 +125,7 @@ void RenderBlock::placePendingFloats()
                 }
             }
             relayoutQuirksTable(rightEdgeAt(y, right, false) - x);
-            entry->leftX = qint16(x);
+            entry->leftX = x;
             box->setPosition(x + box->marginLeft(), y + box->marginTop());
         } else {
             int x = rightEdgeAt(y, right, false, &remainingRight, &canClear);
@@ -136,7 +136,7 @@ void RenderBlock::placePendingFloats()
                 }
             }
             relayoutQuirksTable(x - leftEdgeAt(y, left, false));
-            entry->leftX = qint16(x - entry->outerWidth);
+            entry->leftX = x - entry->outerWidth;
             box->setPosition(x - box->marginRight() - box->boxWidth(), y + box->marginTop());
         }
 
@@ -263,7 +263,7 @@ int RenderBlock::contentRightEdge() const
     return edge;
 }
 
-quint16 RenderBlock::availableLineWidth(int y, bool* canClear) const
+int RenderBlock::availableLineWidth(int y, bool* canClear) const
 {
     bool leftClear = true;
     bool rightClear = true;
@@ -271,7 +271,7 @@ quint16 RenderBlock::availableLineWidth(int y, bool* canClear) const
         - leftEdgeAt(y, contentLeftEdge(), true, nullptr, &leftClear);
     if (canClear)
         *canClear = leftClear && rightClear;
-    return quint16(qMax(0, width));
+    return qMax(0, width);
 }
 
 int RenderBlock::availableLineWidthAt(int y) const
@@ -435,7 +435,7 @@ void RenderBlock::copyIntrudingFloats(RenderBlock* source, int xOffset, int yOff
             leftX -= marginLeft();
             entry->setBit(FloatEntry::PaintedElsewhere, true);
         }
-        entry->leftX = qint16(leftX);
+        entry->leftX = leftX;
         if (!m_floatList)
             m_floatList = new QVector<FloatEntry*>;
         m_floatList->append(entry);

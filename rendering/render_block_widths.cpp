@@ -356,7 +356,6 @@ void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth) const
     }
     minWidth = qMax(minWidth, lineMin);
     maxWidth = qMax(maxWidth, lineMax);
-    minWidth = qint16(minWidth);
 }
 
 } // namespace orvel

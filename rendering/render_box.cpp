@@ -93,7 +93,7 @@ RenderBox::RenderBox(DOM::NodeImpl* node)
 
 void RenderBox::setPosition(int x, int y)
 {
-    m_boxX = qint16(x);
+    m_boxX = x;
     m_boxY = y;
 }
 
@@ -135,7 +135,7 @@ void RenderBox::computeWidth()
         return;
     }
     const int cbw = blockContainerWidth();
-    const int cw = qint16(qMax(0, cbw));
+    const int cw = qMax(0, cbw);
     const bool replacedSized = isReplacedSized();
     const Length marginLeftLength = s->marginLeft();
     const Length marginRightLength = s->marginRight();
@@ -143,12 +143,12 @@ void RenderBox::computeWidth()
     m_marginRight = 0;
 
     if (isInlineLevel() && s->display() != RenderStyle::InlineBlock) {
-        m_marginLeft = qint16(resolveLength(marginLeftLength, cw, 0));
-        m_marginRight = qint16(resolveLength(marginRightLength, cw, 0));
+        m_marginLeft = resolveLength(marginLeftLength, cw, 0);
+        m_marginRight = resolveLength(marginRightLength, cw, 0);
         if (isInlineFlowObject())
             return;
         if (replacedSized) {
-            m_boxWidth = qint16(replacedContentWidth() + horizontalBordersPaddings());
+            m_boxWidth = replacedContentWidth() + horizontalBordersPaddings();
             if (m_cachedMinWidth > m_boxWidth)
                 m_boxWidth = m_cachedMinWidth;
             return;
@@ -156,7 +156,7 @@ void RenderBox::computeWidth()
     }
 
     if (replacedSized) {
-        m_boxWidth = qint16(replacedContentWidth() + horizontalBordersPaddings());
+        m_boxWidth = replacedContentWidth() + horizontalBordersPaddings();
         computeHorizontalMargins(marginLeftLength, marginRightLength, cw);
     } else {
         LengthType type = Auto;
@@ -175,25 +175,25 @@ void RenderBox::computeWidth()
             width = minimum;
             type = minType;
         }
-        m_boxWidth = qint16(width);
+        m_boxWidth = width;
         const int intrinsic = naturalWidth();
         if (intrinsic != 0 && intrinsic > m_boxWidth) {
-            m_boxWidth = qint16(intrinsic);
+            m_boxWidth = intrinsic;
             computeHorizontalMargins(marginLeftLength, marginRightLength, cw);
         } else if (type != Auto) {
             computeHorizontalMargins(marginLeftLength, marginRightLength, cw);
         } else {
-            m_marginLeft = qint16(resolveLength(marginLeftLength, cw, 0));
-            m_marginRight = qint16(resolveLength(marginRightLength, cw, 0));
+            m_marginLeft = resolveLength(marginLeftLength, cw, 0);
+            m_marginRight = resolveLength(marginRightLength, cw, 0);
         }
     }
 
     // Over-constraint: the margin on the far side takes what is left.
     if (cbw >= 1 && !flag(IsFloatingBox) && !isInlineLevel() && m_boxWidth + m_marginLeft + m_marginRight != cw) {
         if (isRightToLeft(containingBlock()))
-            m_marginLeft = qint16(cw - m_boxWidth - m_marginRight);
+            m_marginLeft = cw - m_boxWidth - m_marginRight;
         else
-            m_marginRight = qint16(cw - m_boxWidth - m_marginLeft);
+            m_marginRight = cw - m_boxWidth - m_marginLeft;
     }
 }
 
@@ -246,8 +246,8 @@ void RenderBox::computeHorizontalMargins(Length marginLeft, Length marginRight, 
 {
     const int cw = containerWidth;
     if (flag(IsFloatingBox) || isInlineLevel()) {
-        m_marginLeft = qint16(resolveLength(marginLeft, cw, 0));
-        m_marginRight = qint16(resolveLength(marginRight, cw, 0));
+        m_marginLeft = resolveLength(marginLeft, cw, 0);
+        m_marginRight = resolveLength(marginRight, cw, 0);
         return;
     }
     const int w = m_boxWidth;
@@ -257,19 +257,19 @@ void RenderBox::computeHorizontalMargins(Length marginLeft, Length marginRight, 
     const bool rtl = cbStyle && cbStyle->rightToLeft();
     if ((!marginLeft.isAuto() && !marginRight.isAuto() && align == RenderStyle::TextAlignOrvelCenter)
         || (marginLeft.isAuto() && marginRight.isAuto() && w < cw)) {
-        m_marginLeft = qint16(qMax(0, (cw - w) / 2));
-        m_marginRight = qint16(cw - w - m_marginLeft);
+        m_marginLeft = qMax(0, (cw - w) / 2);
+        m_marginRight = cw - w - m_marginLeft;
     } else if ((marginRight.isAuto() && w < cw)
         || (!marginLeft.isAuto() && rtl && align == RenderStyle::TextAlignOrvelLeft)) {
-        m_marginLeft = qint16(resolveLength(marginLeft, cw, 0));
-        m_marginRight = qint16(cw - w - m_marginLeft);
+        m_marginLeft = resolveLength(marginLeft, cw, 0);
+        m_marginRight = cw - w - m_marginLeft;
     } else if ((marginLeft.isAuto() && w < cw)
         || (!marginRight.isAuto() && !rtl && align == RenderStyle::TextAlignOrvelRight)) {
-        m_marginRight = qint16(resolveLength(marginRight, cw, 0));
-        m_marginLeft = qint16(cw - w - m_marginRight);
+        m_marginRight = resolveLength(marginRight, cw, 0);
+        m_marginLeft = cw - w - m_marginRight;
     } else {
-        m_marginLeft = qint16(resolveLength(marginLeft, cw, 0));
-        m_marginRight = qint16(resolveLength(marginRight, cw, 0));
+        m_marginLeft = resolveLength(marginLeft, cw, 0);
+        m_marginRight = resolveLength(marginRight, cw, 0);
     }
 }
 
@@ -311,7 +311,7 @@ int RenderBox::blockContainerWidth(const RenderObject* cb) const
             from = last->x() + (last->leftEdgeShown() ? cb->borderLeftWidth() : 0);
             to = first->x() + first->width() - (first->rightEdgeShown() ? cb->borderRightWidth() : 0);
         }
-        return qint16(qMax(0, to - from));
+        return qMax(0, to - from);
     }
     if (narrowsForFloats()) {
         if (const RenderBox* box = asBox(cb))
@@ -328,7 +328,7 @@ int RenderBox::innerContentWidth() const
         if (y == RenderStyle::OverflowScroll || y == RenderStyle::OverflowAuto)
             width -= m_layer->verticalScrollbarWidth();
     }
-    return qint16(width);
+    return width;
 }
 
 int RenderBox::innerContentHeight() const
@@ -518,7 +518,7 @@ int RenderBox::replacedWidthFromLength(int which) const
     if (length.isPercent()) {
         const int cbw = blockContainerWidth();
         if (cbw >= 1)
-            return contentWidthForSpecified(int(qint64(quint16(cbw)) * length.value() / 12800));
+            return contentWidthForSpecified(int(qint64(cbw) * length.value() / 12800));
         return naturalWidth();
     }
     if (length.isFixed())
@@ -547,7 +547,7 @@ int RenderBox::replacedContentWidth() const
         return naturalWidth();
     const int width = replacedWidthFromLength(WidthOfBox);
     const int maximum = isNone(style()->maxWidth()) ? width : replacedWidthFromLength(MaxWidthOfBox);
-    return qint16(qMax(qMin(width, maximum), replacedWidthFromLength(MinWidthOfBox)));
+    return qMax(qMin(width, maximum), replacedWidthFromLength(MinWidthOfBox));
 }
 
 int RenderBox::replacedContentHeight() const
@@ -623,9 +623,9 @@ Length RenderBox::staticTopLength(const RenderObject* container) const
 
 void RenderBox::applyHorizontal(const HorizontalSolution& solution)
 {
-    m_marginLeft = qint16(solution.marginLeft);
-    m_marginRight = qint16(solution.marginRight);
-    m_boxX = qint16(solution.x);
+    m_marginLeft = solution.marginLeft;
+    m_marginRight = solution.marginRight;
+    m_boxX = solution.x;
 }
 
 void RenderBox::applyVertical(const VerticalSolution& solution)
@@ -663,7 +663,7 @@ void RenderBox::resolveOutOfFlowWidth()
     const int intrinsic = naturalWidth();
     if (intrinsic != 0 && solution.width < intrinsic - bp)
         solution = solve(Length(intrinsic - bp, Fixed));
-    m_boxWidth = qint16(solution.width + bp);
+    m_boxWidth = solution.width + bp;
     applyHorizontal(solution);
 }
 
@@ -736,7 +736,7 @@ void RenderBox::resolveOutOfFlowReplacedWidth()
     if (!context.container)
         return;
     const RenderStyle* s = style();
-    m_boxWidth = qint16(replacedContentWidth() + horizontalBordersPaddings());
+    m_boxWidth = replacedContentWidth() + horizontalBordersPaddings();
     const int width = m_boxWidth;
     const int free = context.width - width;
     Length left = s->left();
@@ -1124,7 +1124,7 @@ void RenderBox::placeFromInlineBox(InlineBox* box, int, int, bool)
         if (!inlineLevel && s->top().isAuto() && s->bottom().isAuto())
             m_staticTop = box->y();
         if (inlineLevel && s->left().isAuto() && s->right().isAuto())
-            m_staticLeft = qint16(box->x());
+            m_staticLeft = box->x();
     } else if (isReplacedObject() || flag(IsAtomicInline)) {
         // Inline blocks and inline tables sit on the line like replaced content.
         setPosition(box->x(), box->y());

@@ -7,9 +7,9 @@
 
 namespace orvel {
 
-// The render object of every CSS box. Horizontal geometry (x, widths, horizontal margins, the
-// minimum intrinsic width) is 16-bit and vertical geometry 32-bit: the field types do the
-// truncation, so a width computed in 32 bits is cut when it is stored.
+// The render object of every CSS box. Geometry is 32-bit: x, widths, horizontal margins and the
+// intrinsic widths as much as y and heights, so that content wider than 32,767 px (a long word, a
+// line that does not wrap) keeps its width and the place of what follows it.
 class RenderBox : public RenderContainer {
 public:
     // What resolveWidthLength resolves.
@@ -23,9 +23,9 @@ public:
 
     // Geometry fields.
     void setPosition(int x, int y) override;
-    void assignWidth(int width) override { m_boxWidth = qint16(width); }
+    void assignWidth(int width) override { m_boxWidth = width; }
     void assignHeight(int height) override { m_boxHeight = height; }
-    void setStaticLeft(int x) { m_staticLeft = qint16(x); }
+    void setStaticLeft(int x) { m_staticLeft = x; }
     void setStaticTop(int y) { m_staticTop = y; }
     int staticLeft() const { return m_staticLeft; }
     int staticTop() const { return m_staticTop; }
@@ -41,12 +41,12 @@ public:
     int maximumWidth() const override { return m_cachedMaxWidth; }
     void setMarginTop(int v) { m_marginTop = qint16(v); }
     void setMarginBottom(int v) { m_marginBottom = qint16(v); }
-    void setMarginLeft(int v) { m_marginLeft = qint16(v); }
-    void setMarginRight(int v) { m_marginRight = qint16(v); }
+    void setMarginLeft(int v) { m_marginLeft = v; }
+    void setMarginRight(int v) { m_marginRight = v; }
     // The subclasses that measure their content store its intrinsic widths here.
     void setIntrinsicWidths(int minWidth, int maxWidth)
     {
-        m_cachedMinWidth = qint16(minWidth);
+        m_cachedMinWidth = minWidth;
         m_cachedMaxWidth = maxWidth;
     }
     InlineBox* placeholderBox() const { return m_placeholderBox; }
@@ -195,15 +195,15 @@ private:
 
     qint32 m_boxHeight = 0;
     qint32 m_boxY = 0;
-    qint16 m_boxWidth = 0;
-    qint16 m_boxX = 0;
+    qint32 m_boxWidth = 0;
+    qint32 m_boxX = 0;
     qint16 m_marginTop = 0;
     qint16 m_marginBottom = 0;
-    qint16 m_marginLeft = 0;
-    qint16 m_marginRight = 0;
-    qint16 m_cachedMinWidth = -1;
+    qint32 m_marginLeft = 0;
+    qint32 m_marginRight = 0;
+    qint32 m_cachedMinWidth = -1;
     qint32 m_cachedMaxWidth = -1;
-    qint16 m_staticLeft = 0;
+    qint32 m_staticLeft = 0;
     qint32 m_staticTop = 0;
     RenderLayer* m_layer = nullptr;
     InlineBox* m_placeholderBox = nullptr;

@@ -235,7 +235,7 @@ int RenderInline::boxWidth() const
         left = qMin(left, box->x());
         right = qMax(right, box->x() + box->width());
     }
-    return qint16(right - left);
+    return right - left;
 }
 
 int RenderInline::boxHeight() const

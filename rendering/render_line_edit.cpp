@@ -273,7 +273,7 @@ void RenderLineEdit::refreshFromElement()
         if (edit->text() != value) {
             m_updatingWidget = true;
             const int cursor = edit->cursorPosition();
-            edit->setText(value);
+            edit->setTextWithoutFade(value);
             edit->setCursorPosition(cursor);
             m_updatingWidget = false;
         }

@@ -33,9 +33,11 @@ namespace orvel {
 
 namespace {
 
-qint16 truncate16(int value)
+// Line heights, baselines and vertical-align shifts are kept in 16 bits; a larger value (a
+// line-height of 200000) stops at the range's end instead of wrapping to a small or negative one.
+qint16 saturate16(int value)
 {
-    return qint16(value);
+    return qint16(qBound(-32768, value, 32767));
 }
 
 QFont fontOfStyle(const RenderStyle* style)
@@ -458,26 +460,26 @@ int RenderObject::lineHeightOf(const RenderStyle* style) const
 int RenderObject::lineHeight(bool firstLine) const
 {
     if (flag(IsAtomicInline) && !(isAtomicInlineBlock() && needsLayout()))
-        return truncate16(boxHeight() + marginTop() + marginBottom());
+        return saturate16(boxHeight() + marginTop() + marginBottom());
     const RenderStyle* s = m_style;
     if (firstLine && flag(HasFirstLineStyle))
         s = m_style ? m_style->findPseudoStyle(FirstLine) : nullptr;
     if (!s)
         return 0;
-    return truncate16(lineHeightOf(s));
+    return saturate16(lineHeightOf(s));
 }
 
 int RenderObject::baselinePosition(bool firstLine) const
 {
     if (flag(IsAtomicInline) && !(isAtomicInlineBlock() && needsLayout()))
-        return truncate16(boxHeight() + marginTop() + marginBottom());
+        return saturate16(boxHeight() + marginTop() + marginBottom());
     const RenderStyle* s = m_style;
     if (firstLine && flag(HasFirstLineStyle) && m_style && m_style->findPseudoStyle(FirstLine))
         s = m_style->findPseudoStyle(FirstLine);
     if (!s)
         return 0;
     const QFontMetrics fm(fontOfStyle(s));
-    return truncate16(fm.ascent() + (lineHeight(firstLine) - fm.height()) / 2);
+    return saturate16(fm.ascent() + (lineHeight(firstLine) - fm.height()) / 2);
 }
 
 int RenderObject::verticalAlignShift(bool firstLine)
@@ -517,7 +519,7 @@ int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parent
 
     switch (va) {
     case RenderStyle::Baseline:
-        return truncate16(base);
+        return saturate16(base);
     case RenderStyle::VerticalAlignLength: {
         const int lh = lineHeight(firstLine);
         const Length l = m_style->verticalAlignLength();
@@ -528,27 +530,27 @@ int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parent
             resolved = int(qint64(lh) * l.value() / 12800);
         else if (l.isFixed())
             resolved = l.value();
-        return truncate16(base - resolved);
+        return saturate16(base - resolved);
     }
     case RenderStyle::Middle:
-        return truncate16(base + baselinePosition(firstLine) - lineHeight(firstLine) / 2
+        return saturate16(base + baselinePosition(firstLine) - lineHeight(firstLine) / 2
             - fm.boundingRect(QLatin1Char('x')).height() / 2);
     case RenderStyle::Sub:
-        return truncate16(base + pixelSize / 5 + 1);
+        return saturate16(base + pixelSize / 5 + 1);
     case RenderStyle::Super:
-        return truncate16(base - pixelSize / 3 - 1);
+        return saturate16(base - pixelSize / 3 - 1);
     case RenderStyle::TextTop:
-        return truncate16(base + baselinePosition(firstLine) - fm.ascent() - fm.leading() / 2);
+        return saturate16(base + baselinePosition(firstLine) - fm.ascent() - fm.leading() / 2);
     case RenderStyle::TextBottom: {
         const int d = base + fm.descent() + fm.leading() / 2;
         if (flag(IsAtomicInline))
-            return truncate16(d);
-        return truncate16(baselinePosition(firstLine) + d - lineHeight(firstLine));
+            return saturate16(d);
+        return saturate16(baselinePosition(firstLine) + d - lineHeight(firstLine));
     }
     case RenderStyle::BaselineMiddle:
-        return truncate16(base + baselinePosition(firstLine) - lineHeight(firstLine) / 2);
+        return saturate16(base + baselinePosition(firstLine) - lineHeight(firstLine) / 2);
     default:
-        return truncate16(base);
+        return saturate16(base);
     }
 }
 
@@ -753,7 +755,7 @@ int RenderObject::scrollWidth() const
 {
     if (clipsOverflow() && ownLayer())
         return ownLayer()->scrollWidth();
-    return qint16(overflowExtentWidth() - overflowExtentLeft());
+    return overflowExtentWidth() - overflowExtentLeft();
 }
 
 int RenderObject::scrollHeight() const
@@ -824,7 +826,7 @@ int RenderObject::borderRightWidth() const
 int RenderObject::clientWidth() const
 {
     const int bar = ownLayer() ? ownLayer()->verticalScrollbarWidth() : 0;
-    return qint16(boxWidth() - borderLeftWidth() - borderRightWidth() - bar);
+    return boxWidth() - borderLeftWidth() - borderRightWidth() - bar;
 }
 
 int RenderObject::clientHeight() const
@@ -1231,7 +1233,10 @@ void RenderObject::invalidateWidthBounds()
 {
     setFlag(WidthBoundsValid, false);
     setFlag(DescendantWidthBoundsStale, true);
-    for (RenderObject* a = parent(); a; a = a->parent())
+    // An ancestor already marked has every ancestor of its own marked too, and the blocks on the
+    // way have noted it: going on would cost the depth of the tree on every call (and each mark
+    // of an inline flow climbs to its block), which made deep trees quadratic per node.
+    for (RenderObject* a = parent(); a && !a->flag(DescendantWidthBoundsStale); a = a->parent())
         a->setFlag(DescendantWidthBoundsStale, true);
 }
 
@@ -1252,30 +1257,40 @@ void RenderObject::recomputeWidthBounds()
     // A block of text and inline flows knows which of its children may have changed since the
     // last time; the ones before them keep their bounds.
     RenderBlock* block = isBlockObject() ? static_cast<RenderBlock*>(this) : nullptr;
-    RenderObject* first = firstChildRenderer();
-    if (block && block->widthDirtyChildrenKnown()) {
-        Q_ASSERT(block->cleanBeforeFirstDirtyChild(true));
-        first = block->firstDirtyChild(true);
-    }
-    for (RenderObject* child = first; child; child = child->nextSibling()) {
-        const bool check
-            = !child->flag(WidthBoundsValid) || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
-        const int oldMin = check ? child->minimumWidth() : 0;
-        const int oldMax = check ? child->maximumWidth() : 0;
-        if (child->flag(DescendantWidthBoundsStale))
-            child->recomputeWidthBounds();
-        if (!child->flag(WidthBoundsValid))
-            child->computeMinMaxWidths();
-        if (check && flag(WidthBoundsValid) && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
+    // Generated content measures itself during the walk and may change text it depends on (a
+    // quote's depth follows the quotes before it, which can sit in a part already walked). The
+    // marks are cleared before the walk, so that what it marks again is walked again instead of
+    // being forgotten with the rest; a few passes settle any real page.
+    constexpr int passes = 4;
+    for (int pass = 0; pass < passes; ++pass) {
+        RenderObject* first = firstChildRenderer();
+        if (block && block->widthDirtyChildrenKnown()) {
+            Q_ASSERT(block->cleanBeforeFirstDirtyChild(true));
+            first = block->firstDirtyChild(true);
+        }
+        setFlag(DescendantWidthBoundsStale, false);
+        if (block)
+            block->forgetDirtyChildren(true);
+        for (RenderObject* child = first; child; child = child->nextSibling()) {
+            const bool check = !child->flag(WidthBoundsValid)
+                || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
+            const int oldMin = check ? child->minimumWidth() : 0;
+            const int oldMax = check ? child->maximumWidth() : 0;
+            if (child->flag(DescendantWidthBoundsStale))
+                child->recomputeWidthBounds();
+            if (!child->flag(WidthBoundsValid))
+                child->computeMinMaxWidths();
+            if (check && flag(WidthBoundsValid)
+                && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
+                setFlag(WidthBoundsValid, false);
+        }
+        if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())
             setFlag(WidthBoundsValid, false);
+        if (!flag(WidthBoundsValid))
+            computeMinMaxWidths();
+        if (!flag(DescendantWidthBoundsStale))
+            return;
     }
-    if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())
-        setFlag(WidthBoundsValid, false);
-    if (!flag(WidthBoundsValid))
-        computeMinMaxWidths();
-    setFlag(DescendantWidthBoundsStale, false);
-    if (block)
-        block->forgetDirtyChildren(true);
 }
 
 void RenderObject::repaintBeforeLayout()

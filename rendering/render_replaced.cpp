@@ -29,7 +29,7 @@ void RenderReplaced::layout()
 
 void RenderReplaced::computeMinMaxWidths()
 {
-    const int width = qint16(replacedContentWidth()) + horizontalBordersPaddings();
+    const int width = replacedContentWidth() + horizontalBordersPaddings();
     assignWidth(width);
     const RenderStyle* s = style();
     // A percentage lets the box shrink to nothing in a narrow container.

@@ -194,7 +194,7 @@ int RenderTableRow::offsetWidth() const
     RenderTableCell* last = lastCell(this);
     if (!first)
         return 0;
-    return qint16(last->xPosition() + last->boxWidth() - first->xPosition());
+    return last->xPosition() + last->boxWidth() - first->xPosition();
 }
 
 int RenderTableRow::offsetHeight() const

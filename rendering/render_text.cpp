@@ -261,7 +261,7 @@ int RenderText::boxWidth() const
         left = std::min(left, box->x());
         right = std::max(right, box->x() + box->width());
     }
-    return clamp16(std::max(0, right - left));
+    return std::max(0, right - left);
 }
 
 bool RenderText::locateInDocument(int& x, int& y, bool) const
@@ -636,10 +636,10 @@ bool RenderText::walkWidthBounds(bool resume)
             if (font.wordSpacing && lastContent >= i + j)
                 lineWidth += font.wordSpacing;
             if (firstWord) {
-                m_firstWordWidth = clamp16(w);
+                m_firstWordWidth = w;
                 firstWord = false;
             }
-            m_lastWordWidth = clamp16(w);
+            m_lastWordWidth = w;
             minWidth = std::max(minWidth, w);
             i += j - 1;
             continue;
@@ -649,7 +649,7 @@ bool RenderText::walkWidthBounds(bool resume)
         minWidth = std::max(minWidth, 0);
         if (hardBreak) {
             if (firstLine && !wrapping)
-                m_firstWordWidth = clamp16(lineWidth);
+                m_firstWordWidth = lineWidth;
             maxWidth = std::max(maxWidth, lineWidth);
             lineWidth = 0;
             firstLine = false;
@@ -663,11 +663,11 @@ bool RenderText::walkWidthBounds(bool resume)
         minWidth = maxWidth;
         if (ws == RenderStyle::Pre) {
             if (!textFlag(HasHardBreak))
-                m_firstWordWidth = clamp16(maxWidth);
-            m_lastWordWidth = clamp16(lineWidth);
+                m_firstWordWidth = maxWidth;
+            m_lastWordWidth = lineWidth;
         }
     }
-    m_minTextWidth = clamp16(minWidth);
+    m_minTextWidth = minWidth;
     m_maxTextWidth = maxWidth;
     setFlag(WidthBoundsValid, true);
     return resumed;

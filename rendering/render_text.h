@@ -122,8 +122,8 @@ private:
         qint32 minWidth = 0;
         qint32 maxWidth = 0;
         qint32 lineWidth = 0;
-        qint16 firstWordWidth = 0;
-        qint16 lastWordWidth = 0;
+        qint32 firstWordWidth = 0;
+        qint32 lastWordWidth = 0;
         quint16 textFlags = 0;
         bool firstWord = true;
         bool firstLine = true;
@@ -136,10 +136,10 @@ private:
 
     DOM::DOMString m_renderedText;
     qint16 m_cachedLineHeight = 0;
-    qint16 m_minTextWidth = 0;
+    qint32 m_minTextWidth = 0;
     qint32 m_maxTextWidth = 0;
-    qint16 m_firstWordWidth = 0;
-    qint16 m_lastWordWidth = 0;
+    qint32 m_firstWordWidth = 0;
+    qint32 m_lastWordWidth = 0;
     quint16 m_textFlags = 0;
     // Changes with every new rendered string (see ThaiTextKey).
     quint32 m_generation = 0;

@@ -329,11 +329,13 @@ void RenderTextArea::computeMinMaxWidths()
         const int scrollBarHeight
             = edit->lineWrapMode() != QTextEdit::NoWrap ? 0 : vs + edit->horizontalScrollBar()->sizeHint().height();
 
-        const int width = hs + lm + rm + frameWidth + cols * charWidth + edit->verticalScrollBar()->sizeHint().width()
-            - cssPaddingLeft() - cssPaddingRight();
-        const int height
-            = bm + tm + frameHeight + rows * lineSpacing + scrollBarHeight - cssPaddingTop() - cssPaddingBottom();
-        setNaturalSize(width, height);
+        // Counted in 64 bits and held to the 16-bit range of the natural size, so that cols or
+        // rows in the hundreds of millions give the widest or tallest box instead of a wrapped one.
+        const qint64 width = qint64(hs) + lm + rm + frameWidth + qint64(cols) * charWidth
+            + edit->verticalScrollBar()->sizeHint().width() - cssPaddingLeft() - cssPaddingRight();
+        const qint64 height = qint64(bm) + tm + frameHeight + qint64(rows) * lineSpacing + scrollBarHeight
+            - cssPaddingTop() - cssPaddingBottom();
+        setNaturalSize(int(qBound<qint64>(-32768, width, 32767)), int(qBound<qint64>(-32768, height, 32767)));
     }
     RenderFormElement::computeMinMaxWidths();
 }

@@ -46,19 +46,19 @@ bool CSSStyleSelector::convertLength(CSSPrimitiveValueImpl* value, char form, Le
     const unsigned short type = value->primitiveType();
     if (isLengthUnit(type)) {
         const int pixels = value->computeLength(m_style, m_rootStyle, m_logicalDpi);
-        out = Length(pixels, Fixed, form == 'B' && value->isQuirkValue());
+        out = Length(clampedLengthValue(pixels), Fixed, form == 'B' && value->isQuirkValue());
         return true;
     }
     if (type == CSSPrimitiveValueImpl::CSS_PERCENTAGE) {
-        out = Length(int(value->floatValue() * 128), Percent);
+        out = Length(clampedLengthValue(double(value->floatValue()) * 128), Percent);
         return true;
     }
     if (type == CSSPrimitiveValueImpl::CSS_HTML_RELATIVE && form != 'S') {
-        out = Length(int(value->floatValue()), Relative);
+        out = Length(clampedLengthValue(value->floatValue()), Relative);
         return true;
     }
     if (form == 'F' && type == CSSPrimitiveValueImpl::CSS_NUMBER) {
-        out = Length(int(value->floatValue() * 100 * 128), Percent);
+        out = Length(clampedLengthValue(double(value->floatValue()) * 100 * 128), Percent);
         return true;
     }
     return false;

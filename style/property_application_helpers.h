@@ -34,6 +34,15 @@ inline int clampedInt(double value, double lowest = -2147483647.0, double highes
     return int(std::max(lowest, std::min(highest, value)));
 }
 
+// The largest magnitude a Length holds (its value has 28 bits); larger values are clamped to it
+// before they are packed, so that they cannot wrap.
+constexpr int lengthValueLimit = (1 << 27) - 1;
+
+inline int clampedLengthValue(double value)
+{
+    return clampedInt(value, -double(lengthValueLimit), double(lengthValueLimit));
+}
+
 // Primitive types that are lengths (font-relative ones included) and those of them that are
 // absolute.
 inline bool isLengthUnit(unsigned short type)

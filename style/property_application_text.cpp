@@ -351,14 +351,17 @@ void CSSStyleSelector::applyTextProperty(int id, CSSValueImpl* value)
         if (ident == CSS_VAL_NORMAL) {
             s->setLineHeight(Length(-100 * 128, Percent));
         } else if (isLengthUnit(type)) {
-            int pixels = p->computeLength(s, m_rootStyle, m_logicalDpi);
+            // Computed in floating point and clamped, so that a huge length can neither overflow
+            // the scaling nor wrap in the packed length.
+            double pixels = p->computeLength(s, m_rootStyle, m_logicalDpi);
             if (!DOM::cssomServices()->printing() && isAbsoluteUnit(type) && m_view && m_part)
-                pixels = pixels * m_part->fontScaleFactor() / 100;
-            s->setLineHeight(Length(pixels, Fixed));
+                pixels = std::trunc(pixels * m_part->fontScaleFactor() / 100);
+            s->setLineHeight(Length(clampedLengthValue(pixels), Fixed));
         } else if (type == CSSPrimitiveValueImpl::CSS_NUMBER) {
-            s->setLineHeight(Length(int(p->floatValue() * 100 * 128), Percent));
+            s->setLineHeight(Length(clampedLengthValue(double(p->floatValue()) * 100 * 128), Percent));
         } else if (type == CSSPrimitiveValueImpl::CSS_PERCENTAGE) {
-            s->setLineHeight(Length(s->fontData().pixelSize * int(p->floatValue()) / 100, Fixed));
+            const double percent = std::trunc(clampedInt(p->floatValue()));
+            s->setLineHeight(Length(clampedLengthValue(std::trunc(s->fontData().pixelSize * percent / 100)), Fixed));
         }
         return;
     }

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QToolButton>
 
 namespace {
@@ -57,6 +58,22 @@ QSize ZLineEdit::clearButtonUsedSize() const
         return QSize();
     const QSize hint = button->sizeHint();
     return QSize(qMax(hint.width(), button->width()), qMax(hint.height(), button->height()));
+}
+
+void ZLineEdit::setTextWithoutFade(const QString& text)
+{
+    setText(text);
+    if (!isClearButtonEnabled())
+        return;
+    auto* button = findChild<QToolButton*>(QLatin1String(clearButtonName), Qt::FindDirectChildrenOnly);
+    if (!button)
+        return;
+    // An animation of the same property stops the running fade (which then frees itself); one of
+    // no length reaches its end value at once.
+    QPropertyAnimation settle(button, "opacity");
+    settle.setDuration(0);
+    settle.setEndValue(text.isEmpty() ? 0.0 : 1.0);
+    settle.start();
 }
 
 void ZLineEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -26,6 +26,10 @@ public:
     bool isClearButtonShown() const;
     // The room the clear button takes at the end of the field; empty when it is off.
     QSize clearButtonUsedSize() const;
+    // Text the program sets rather than the user types: the clear button takes at once the
+    // look the text gives it. The fade Qt runs for typing has no owner, so one still running when
+    // the program ends is never freed.
+    void setTextWithoutFade(const QString& text);
 
     // A completion object set here is not owned; it is held by a guarded pointer, so deleting it
     // elsewhere is safe. Without handleSignals the field does not pop up the box by itself.

@@ -90,7 +90,8 @@ Q_DECLARE_METATYPE(std::function<void()>)
 class TestHostileInput : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { orvelFuzz::ensureEnvironment(); }
+    // Widgets: the rows that lay out build form controls.
+    void initTestCase() { orvelFuzz::ensureEnvironment(true); }
     void hostileInput_data();
     void hostileInput();
 };
@@ -303,6 +304,17 @@ void TestHostileInput::hostileInput_data()
         // Refused past the depth limit: the error page, not a crash in the reader.
         QVERIFY(factsOf(document).depth <= orvel::maxTreeDepth + 1);
         document->deref();
+    });
+    // Layout and painting, as the render tool takes a page: each row names the path that was
+    // super-linear in it.
+    QTest::newRow("layout_many_breaks") << Limits {8, 1500} << std::function<void()>([] {
+        // Every line a break ends asked whether it was the block's first by walking the children.
+        orvelFuzz::layOutAndPaint(QStringLiteral("<p>") + repeated("<br>", 40000) + QStringLiteral("x</p>"));
+    });
+    QTest::newRow("layout_nested_spans") << Limits {15, 1500} << std::function<void()>([] {
+        // Each new node marked its ancestors' width bounds stale all the way up, and each mark of
+        // an inline flow climbed to its block again.
+        orvelFuzz::layOutAndPaint(repeated("<span>", 20000) + QStringLiteral("x"));
     });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;

@@ -111,9 +111,8 @@ void BoxModelTest::widths_data()
         << "width: 50%; padding: 0 10px; box-sizing: border-box" << 200 << 0 << 200;
     QTest::newRow("-orvel-center centres set margins") << "width: 600px; text-align: -orvel-center"
                                                        << "width: 200px; margin: 0 10px" << 200 << 200 << 200;
-    QTest::newRow("wider than 16 bits is truncated")
-        << "width: 600px"
-        << "width: 40000px" << int(qint16(40000)) << 0 << int(qint16(600 - qint16(40000)));
+    QTest::newRow("wider than 16 bits keeps its width") << "width: 600px"
+                                                        << "width: 40000px" << 40000 << 0 << 600 - 40000;
 }
 
 void BoxModelTest::widths()

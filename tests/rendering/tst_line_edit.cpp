@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QtTest>
 
 using orvel::LineEditWidget;
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void elementToWidget_data();
     void elementToWidget();
     void scriptValueKeepsCursorAndSetsNoChange();
+    void clearButtonFollowsValueAtOnce();
     void typingReachesElementWithOneChange();
     void returnKey_data();
     void returnKey();
@@ -127,6 +129,23 @@ void TestLineEdit::scriptValueKeepsCursorAndSetsNoChange()
     QVERIFY(!edit->isModified());
     page.renderer<RenderLineEdit>("f")->commitChange();
     QCOMPARE(page.events, QStringList());
+}
+
+// A value the page gives shows the clear button at once, as an emptied one hides it: the fade
+// meant for typing is not left running (at exit it would never be freed).
+void TestLineEdit::clearButtonFollowsValueAtOnce()
+{
+    FormControlPage page(QStringLiteral("<input id=f value=x>"));
+    LineEditWidget* edit = page.renderer<RenderLineEdit>("f")->lineEdit();
+    if (!edit->isClearButtonShown())
+        QSKIP("the widget style of this machine shows no clear button");
+    const auto* button = edit->findChild<QToolButton*>(QStringLiteral("ZLineEditButton"));
+    QVERIFY(button);
+    QCOMPARE(button->property("opacity").toDouble(), 1.0);
+    input(page)->setValue(DOM::DOMString(""));
+    page.relayout();
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(button->property("opacity").toDouble(), 0.0);
 }
 
 void TestLineEdit::typingReachesElementWithOneChange()

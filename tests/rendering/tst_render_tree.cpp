@@ -340,6 +340,11 @@ void RenderTreeTest::lineHeights_data()
     QTest::newRow("150% of 16px") << "font-size: 16px; line-height: 150%" << 24;
     QTest::newRow("150% of 13px truncates") << "font-size: 13px; line-height: 150%" << 19;
     QTest::newRow("normal") << "font-size: 16px" << -1;
+    QTest::newRow("number") << "font-size: 16px; line-height: 1.5" << 24;
+    // Heights beyond the 16-bit line height stop at its end; none overflows on the way there.
+    QTest::newRow("number 200000") << "font-size: 16px; line-height: 200000" << 32767;
+    QTest::newRow("30000000px") << "font-size: 16px; line-height: 30000000px" << 32767;
+    QTest::newRow("1e12%") << "font-size: 16px; line-height: 1000000000000%" << 32767;
 }
 
 void RenderTreeTest::lineHeights()

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void tabBySetting();
     void placeholderKeepsLineBreaks();
     void intrinsicSize();
+    void hugeColsAndRows_data();
+    void hugeColsAndRows();
     void scrollHeight();
     void valueSurvivesReRendering();
 };
@@ -239,6 +241,32 @@ void TestTextAreaRendering::intrinsicSize()
     QCOMPARE(object("off")->naturalHeight() - object("two")->naturalHeight(),
         spacing + off->horizontalScrollBar()->sizeHint().height());
     QCOMPARE(object("off")->naturalWidth(), object("two")->naturalWidth());
+}
+
+// cols and rows far beyond any screen give the widest or tallest box the natural size holds, not
+// a wrapped one; the other extent stays that of a small area.
+void TestTextAreaRendering::hugeColsAndRows_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<bool>("tall");
+    QTest::newRow("cols=300000000") << "cols=300000000 rows=2" << true << false;
+    QTest::newRow("rows=200000000") << "cols=2 rows=200000000" << false << true;
+    QTest::newRow("both past 2^31") << "cols=2147483647 rows=2147483647" << true << true;
+}
+
+void TestTextAreaRendering::hugeColsAndRows()
+{
+    QFETCH(QString, attributes);
+    QFETCH(bool, wide);
+    QFETCH(bool, tall);
+    FormControlPage page(
+        QStringLiteral("<textarea id=small cols=2 rows=2></textarea><textarea id=huge %1></textarea>").arg(attributes),
+        QStringLiteral("textarea { font: 10px Arial }"));
+    const RenderTextArea* small = page.renderer<RenderTextArea>("small");
+    const RenderTextArea* huge = page.renderer<RenderTextArea>("huge");
+    QCOMPARE(huge->naturalWidth(), wide ? 32767 : small->naturalWidth());
+    QCOMPARE(huge->naturalHeight(), tall ? 32767 : small->naturalHeight());
 }
 
 void TestTextAreaRendering::scrollHeight()

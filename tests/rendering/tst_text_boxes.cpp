@@ -67,6 +67,8 @@ private slots:
     void hitTest();
     void clientRects();
     void renderedForm();
+    void wideRuns_data();
+    void wideRuns();
 };
 
 // (style, text) -> left, top, width, height, caret offsets and the sum of the box lengths.
@@ -277,6 +279,47 @@ void TextBoxesTest::renderedForm()
     RenderPage unlaid(QStringLiteral("<p id=p>abc</p>"), pageCss);
     DOM::NodeImpl* text = unlaid.byId(QStringLiteral("p"))->firstChild();
     QVERIFY(!DOM::Position::hasRenderedForm(DOM::Position(text, 1)));
+}
+
+// Runs far wider than 32,767 px keep their width, and what follows them its place: the text's box
+// and intrinsic widths, a span after the run on the same line, and a float shrunk to the run.
+// (style, markup) -> text width, text minimum width, x of span "t" (-1: none), paragraph width.
+void TextBoxesTest::wideRuns_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("textWidth");
+    QTest::addColumn<int>("minWidth");
+    QTest::addColumn<int>("spanX");
+    QTest::addColumn<int>("paragraphWidth");
+    const QString word3549(3549, QLatin1Char('x'));
+    const QString word7000(7000, QLatin1Char('x'));
+    QTest::newRow("word of 3,549 characters") << "" << word3549 << 35490 << 35490 << -1 << 100;
+    QTest::newRow("word past 65,536 px") << "" << word7000 << 70000 << 70000 << -1 << 100;
+    QTest::newRow("span after an unbroken line")
+        << "white-space: nowrap" << QString(4000, QLatin1Char('x')) + QStringLiteral(" <span id=t>ab</span>") << 40010
+        << 40010 << 40010 << 100;
+    QTest::newRow("float shrinks to the word")
+        << "float: left; width: auto" << word3549 << 35490 << 35490 << -1 << 35490;
+}
+
+void TextBoxesTest::wideRuns()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, markup);
+    QFETCH(int, spanX);
+    TextPage page(markup, style);
+    QVERIFY(page.text && page.text->firstTextBox());
+    QTEST(page.text->firstTextBox()->width(), "textWidth");
+    QTEST(page.text->boxWidth(), "textWidth");
+    QTEST(page.text->minimumWidth(), "minWidth");
+    QTEST(page.page.rendererById(QStringLiteral("p"))->boxWidth(), "paragraphWidth");
+    if (spanX >= 0) {
+        const orvel::RenderObject* span = page.page.rendererById(QStringLiteral("t"));
+        QVERIFY(span);
+        QCOMPARE(span->inlineLeft(), spanX);
+        QCOMPARE(span->boxWidth(), 20);
+    }
 }
 
 QTEST_MAIN(TextBoxesTest)

@@ -115,6 +115,12 @@ void TextPaintTest::glyphs_data()
     QTest::newRow("hidden") << "<p style='visibility: hidden'>ab</p>" << QList<FilledRect>();
     QTest::newRow("coloured") << "<p style='color: #0000ff'>a</p>"
                               << glyphCells(QStringLiteral("a"), 0, 0, QColor(0, 0, 255));
+    // A word wider than 32,767 px overflows its line and still paints from its first glyph on.
+    const QList<FilledRect> firstTwelve = glyphCells(QString(12, QLatin1Char('x')), 0, 0);
+    QTest::newRow("word of 3,549 characters")
+        << QStringLiteral("<p>%1</p>").arg(QString(3549, QLatin1Char('x'))) << firstTwelve;
+    QTest::newRow("word past 65,536 px") << QStringLiteral("<p>%1</p>").arg(QString(7000, QLatin1Char('x')))
+                                         << firstTwelve;
 }
 
 void TextPaintTest::glyphs()
