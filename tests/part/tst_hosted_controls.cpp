@@ -98,6 +98,7 @@ private slots:
     void idlePageWithControlsPostsNothing();
     void changedControlIsRepainted_data();
     void changedControlIsRepainted();
+    void tabMovesTypingToTheNextField();
     void clickFocusesTheControl_data();
     void clickFocusesTheControl();
 };
@@ -174,6 +175,36 @@ void HostedControlsTest::changedControlIsRepainted()
     QVERIFY(settle(recorder));
     QTRY_VERIFY(recorder.painted.intersects(box));
     QVERIFY(settle(recorder));
+}
+
+void HostedControlsTest::tabMovesTypingToTheNextField()
+{
+    LaidOutPage page(QStringLiteral("<html><body><form>"
+                                    "<input id=name name=name><input id=pw name=pw type=password>"
+                                    "<textarea id=comments name=comments></textarea><input id=last>"
+                                    "</form></body></html>"));
+    OrvelView* view = page.part->view();
+    QApplication::setActiveWindow(view->window());
+    QVERIFY(QTest::qWaitForWindowActive(view->window()));
+    QWidget* contents = view->QScrollArea::widget();
+    view->repaint();
+    QCoreApplication::processEvents();
+
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, boxOnScreen(page, page.byId("name")).center());
+    // Each Tab moves on: what follows it goes to the next field, and only there.
+    typeKeys(contents, QStringLiteral("a\tb\tc\td"));
+    QCOMPARE(valueOf(page.byId("name")), QStringLiteral("a"));
+    QCOMPARE(valueOf(page.byId("pw")), QStringLiteral("b"));
+    QCOMPARE(valueOf(page.byId("comments")), QStringLiteral("c"));
+    QCOMPARE(valueOf(page.byId("last")), QStringLiteral("d"));
+    QCOMPARE(page.part->document()->focusNode(), static_cast<DOM::NodeImpl*>(page.byId("last")));
+
+    // Backwards as well.
+    // Shift+Tab comes as a back-tab key, as from a keyboard.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    typeKeys(contents, QStringLiteral("e"));
+    QCOMPARE(valueOf(page.byId("comments")), QStringLiteral("ce"));
+    QCOMPARE(valueOf(page.byId("last")), QStringLiteral("d"));
 }
 
 void HostedControlsTest::clickFocusesTheControl_data()
