@@ -44,7 +44,7 @@ QString mimeTypeOf(const QUrl& url)
     return type;
 }
 
-LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds)
+LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds, const PageOpener& open)
 {
     LoadResult result;
     QEventLoop loop;
@@ -65,8 +65,12 @@ LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds)
 
     Vessa::OpenUrlArguments arguments;
     arguments.setMimeType(mimeTypeOf(url));
-    part.setArguments(arguments);
-    part.openUrl(url);
+    if (open) {
+        open(url, arguments);
+    } else {
+        part.setArguments(arguments);
+        part.openUrl(url);
+    }
 
     // The clock for what is still loading starts once the page itself has parsed.
     QElapsedTimer sinceParsed;

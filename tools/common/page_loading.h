@@ -6,7 +6,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class OrvelPart;
+namespace Vessa {
+class OpenUrlArguments;
+}
 
 namespace orvelTools {
 
@@ -26,8 +31,10 @@ QUrl urlForArgument(const QString& argument);
 QString mimeTypeOf(const QUrl& url);
 
 // Opens the URL in the part with its MIME type and runs the event loop until the part has
-// completed, the load failed, or, once the page has parsed, waitMilliseconds have passed.
-LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds);
+// completed, the load failed, or, once the page has parsed, waitMilliseconds have passed. A host
+// that keeps a history opens the URL itself, through open.
+using PageOpener = std::function<void(const QUrl& url, const Vessa::OpenUrlArguments& arguments)>;
+LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds, const PageOpener& open = PageOpener());
 
 } // namespace orvelTools
 
