@@ -137,13 +137,14 @@ void ViewWindow::connectPart()
 
 void ViewWindow::setViewSize(int width, int height)
 {
-    QWidget* view = m_part->widget();
-    view->setMinimumSize(width, height);
+    // The bars' share of the window, measured by laying the window out once at the asked size;
+    // no size limits are set, so the window may grow and shrink freely afterwards and the page
+    // re-flows with it.
+    resize(width, height);
     if (layout())
         layout()->activate();
-    resize(minimumSizeHint().expandedTo(QSize(width, height)));
-    // Only the first size: the window may grow and shrink, and the page re-flows with it.
-    view->setMinimumSize(0, 0);
+    const QSize bars = size() - m_part->widget()->size();
+    resize(QSize(width, height) + bars.expandedTo(QSize(0, 0)));
 }
 
 void ViewWindow::showEvent(QShowEvent* event)
