@@ -34,9 +34,15 @@ bool moveFocusInWidget(QWidget* widget, bool next)
     return (widget->*move)(next);
 }
 
-// The plain widget rule: the next (or previous) widget in the focus chain that takes Tab focus.
+// The plain widget rule, as a widget without a focus move of its own has it: the move is its
+// parent's, up to the window, which goes to the next (or previous) widget in the focus chain that
+// takes Tab focus. A control on a page so reaches the page's view, which moves the page's focus
+// to the next field; walking the chain past the view would leave the page's focus behind, and
+// the keys typed next would still go to the text area.
 void moveFocusAlongChain(QWidget* widget, bool next)
 {
+    if (!widget->isWindow() && widget->parentWidget() && moveFocusInWidget(widget->parentWidget(), next))
+        return;
     QWidget* candidate = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
     while (candidate && candidate != widget) {
         if ((candidate->focusPolicy() & Qt::TabFocus) && candidate->isEnabled() && candidate->isVisible()) {

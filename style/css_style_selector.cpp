@@ -850,11 +850,14 @@ static void sortEntries(std::vector<const CSSCascadeEntry*>& list)
     });
 }
 
-// Colours are all a :visited rule may change: anything that moves boxes or loads resources
-// could be measured by the page, and the history is the user's, not the page's.
+// Colours and the lines drawn through text are all a :visited rule may change: anything that
+// moves boxes or loads resources could be measured by the page, and the history is the user's,
+// not the page's. An underline is painted in the link's own box and moves nothing; without it
+// the settings' underlining of visited links would be lost.
 static bool isVisitedSafeProperty(int id)
 {
     switch (id) {
+    case DOM::CSS_PROP_TEXT_DECORATION:
     case DOM::CSS_PROP_COLOR:
     case DOM::CSS_PROP_BACKGROUND_COLOR:
     case DOM::CSS_PROP_BORDER_TOP_COLOR:

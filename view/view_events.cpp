@@ -143,7 +143,11 @@ bool OrvelView::widgetEvent(QEvent* event)
             return true;
         }
         return false;
-    case QEvent::ChildAdded: {
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished: {
+        // A form control's widget is made with the contents widget as its parent and marked as
+        // painted by the page only afterwards, in its own constructor: it is recognised when
+        // it is first shown (polished), not when it was added.
         QObject* child = static_cast<QChildEvent*>(event)->child();
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget && !widget->isWindow() && !widget->testAttribute(Qt::WA_ShowModal) && isRedirectedChild(widget)) {
@@ -254,10 +258,19 @@ bool OrvelView::eventFilter(QObject* watched, QEvent* event)
         if (orvel::RenderWidget::paintingOffscreenWidgets())
             break;
         return true;
-    case QEvent::UpdateLater:
-        // At once, as the base widget would, past any handling of the widget's own.
-        widget->repaint();
+    case QEvent::UpdateLater: {
+        // A hosted widget asks to be drawn again (typed text, a tick): the page repaints the
+        // widget's place, and the widget is drawn into it from there. Handing the request back
+        // to the widget would post it again, for ever, since the widget stays marked as
+        // painting between the page's renderings. The request's own region is not public; the
+        // widget is small, and its whole rectangle is repainted.
+        auto* engineWidget = dynamic_cast<orvel::OrvelWidget*>(topChild);
+        if (engineWidget && !widget->rect().isEmpty()) {
+            const QPoint origin = orvel::widgetContentPosition(engineWidget->widgetState());
+            updateContents(widget->rect().translated(origin + widget->mapTo(topChild, QPoint(0, 0))));
+        }
         return true;
+    }
     default:
         break;
     }

@@ -235,6 +235,8 @@ bool OrvelView::dispatchMouseEvent(int eventId, DOM::NodeImpl* targetNode, DOM::
         setAccessKeysArmed(false);
 
     DOM::DocumentImpl* document = viewDocument();
+    // Whether a page script prevented the default of the last event dispatched.
+    bool prevented = false;
     auto dispatchOne = [&](DOM::NodeImpl* at, quint16 id, bool eventCancelable, qint64 eventDetail,
                            DOM::NodeImpl* related, QMouseEvent* qtEvent, bool doubleClick, int eventOrientation) {
         auto* domEvent = new DOM::MouseEventImpl(id, true, eventCancelable,
@@ -245,6 +247,7 @@ bool OrvelView::dispatchMouseEvent(int eventId, DOM::NodeImpl* targetNode, DOM::
         int exceptionCode = 0;
         at->dispatchEvent(domEvent, exceptionCode, true);
         const bool swallowed = domEvent->defaultPrevented() || domEvent->defaultHandled();
+        prevented = domEvent->defaultPrevented();
         domEvent->deref();
         return swallowed;
     };
@@ -287,7 +290,10 @@ bool OrvelView::dispatchMouseEvent(int eventId, DOM::NodeImpl* targetNode, DOM::
     const bool swallowed = dispatchOne(target, quint16(eventId), cancelable, detail, nullptr,
         kind == MouseWheel ? nullptr : event, doubleClick, kind == MouseWheel ? orientation : 0);
 
-    if (eventId == DOM::MOUSEDOWN_EVENT && !swallowed && document) {
+    // A press moves the focus unless the page prevented it; a control that took the press
+    // itself (a text field placing its cursor) still gets the focus, or the keys typed next
+    // would go elsewhere.
+    if (eventId == DOM::MOUSEDOWN_EVENT && !prevented && document) {
         DOM::NodeImpl* focusable = target;
         while (focusable && !focusable->isFocusable(0))
             focusable = focusable->parentNode();

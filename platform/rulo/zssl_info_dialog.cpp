@@ -60,12 +60,21 @@ void ZSslInfoDialog::setSslInfo(const QList<QSslCertificate>& certificateChain, 
         for (QSslError::SslError error : errors)
             m_secure = m_secure && error == QSslError::NoError;
     }
-    m_heading->setText(m_secure ? tr("The connection is secured with SSL.")
-                                : tr("The connection is encrypted, but the certificate chain has problems."));
+    // A page that came over no encrypted connection (a local file, plain http) has no chain and
+    // no cipher: it is said so, not reported as a connection with a faulty chain.
+    const bool encrypted = !certificateChain.isEmpty() || !cipher.isEmpty();
+    if (!encrypted)
+        m_heading->setText(tr("The page was not received over an encrypted connection."));
+    else
+        m_heading->setText(m_secure ? tr("The connection is secured with SSL.")
+                                    : tr("The connection is encrypted, but the certificate chain has problems."));
 
     QStringList lines;
-    lines << tr("Host: %1").arg(host) << tr("IP address: %1").arg(ip) << tr("Protocol: %1").arg(sslProtocol)
-          << tr("Cipher: %1").arg(cipher) << tr("Strength: %1 of %2 bits used").arg(usedBits).arg(bits);
+    if (!host.isEmpty())
+        lines << tr("Host: %1").arg(host);
+    if (encrypted)
+        lines << tr("IP address: %1").arg(ip) << tr("Protocol: %1").arg(sslProtocol) << tr("Cipher: %1").arg(cipher)
+              << tr("Strength: %1 of %2 bits used").arg(usedBits).arg(bits);
     m_summary->setText(lines.join(QLatin1Char('\n')));
 
     const QSignalBlocker blocker(m_chainBox);
@@ -74,6 +83,11 @@ void ZSslInfoDialog::setSslInfo(const QList<QSslCertificate>& certificateChain, 
         m_chainBox->addItem(certificateName(certificate));
     m_chainBox->setVisible(certificateChain.size() > 1);
     showCertificate(0);
+}
+
+QString ZSslInfoDialog::headingText() const
+{
+    return m_heading->text();
 }
 
 QString ZSslInfoDialog::summaryText() const

@@ -26,6 +26,7 @@ public:
     // Whether the chain was accepted without problems (shown in the dialog's heading).
     bool isSecure() const { return m_secure; }
     // The summary shown for the connection, one "name: value" per line.
+    QString headingText() const;
     QString summaryText() const;
     // The details shown for the chain's certificate at the index.
     QString certificateText(int index) const;

@@ -22,6 +22,18 @@ BrowserExtension::BrowserExtension(ReadOnlyPart* parent)
     qRegisterMetaType<Vessa::BrowserExtension::PopupFlags>("Vessa::BrowserExtension::PopupFlags");
     qRegisterMetaType<Vessa::BrowserExtension::ActionGroupMap>("Vessa::BrowserExtension::ActionGroupMap");
     connect(this, &BrowserExtension::enableAction, this, &BrowserExtension::recordActionEnabled);
+    // Every request is also given again once the current event is over: a part that holds this
+    // one as a frame listens to that form, so that it never replaces a frame while the frame's
+    // own event handling still runs.
+    connect(this, &BrowserExtension::openUrlRequest, this,
+        [this](const QUrl& url, const OpenUrlArguments& arguments, const BrowserArguments& browserArguments) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, url, arguments, browserArguments] {
+                    emit openUrlRequestDelayed(url, arguments, browserArguments);
+                },
+                Qt::QueuedConnection);
+        });
     connect(this, &BrowserExtension::setActionText, this, &BrowserExtension::recordActionText);
 }
 

@@ -56,8 +56,9 @@ void TestFileButton::typedPathChangesOnCommit()
 {
     FormControlPage page(filePage);
     RenderFileButton* object = page.renderer<RenderFileButton>("f");
-    ZLineEdit* edit = object->requester()->lineEdit();
-    QTest::keyClicks(edit, QStringLiteral("/tmp/upload.txt"));
+    // Typed as the page's view delivers keys: the field's line edit paints into the page and
+    // gets its keys through the element.
+    typeInto(input(page), QStringLiteral("/tmp/upload.txt"));
     QCOMPARE(input(page)->value().string(), QStringLiteral("/tmp/upload.txt"));
     QCOMPARE(page.events, QStringList());
     object->commitChange();
@@ -106,7 +107,7 @@ void TestFileButton::returnKey()
     FormControlPage page(filePage);
     RenderFileButton* object = page.renderer<RenderFileButton>("f");
     ZLineEdit* edit = object->requester()->lineEdit();
-    QTest::keyClicks(edit, QStringLiteral("/tmp/x"));
+    typeInto(input(page), QStringLiteral("/tmp/x"));
     ZCompletionBox* box = edit->completionBox();
     QVERIFY(qobject_cast<orvel::CompletionWidget*>(box));
     if (popup) {

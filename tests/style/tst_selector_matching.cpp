@@ -36,7 +36,7 @@ private slots:
     void documentWithoutView();
     void formStates_data();
     void formStates();
-    void visitedLinksStyleColoursOnly();
+    void visitedLinksStylePaintOnly();
     void linkAddresses_data();
     void linkAddresses();
     void recordsRestyleDependencies();
@@ -424,11 +424,12 @@ void SelectorMatchingTest::formStates()
     QCOMPARE(query(page, selector), found);
 }
 
-void SelectorMatchingTest::visitedLinksStyleColoursOnly()
+void SelectorMatchingTest::visitedLinksStylePaintOnly()
 {
     Vessa::HistoryProvider::self()->insert(QStringLiteral("http://example.com/dir/seen.html"));
-    StyledPage page(QStringLiteral("<!DOCTYPE html><style>a:visited { color: red; font-size: 40px }"
-                                   "a:link { color: blue }</style>"
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>a:visited { color: red; font-size: 40px;"
+                                   " text-decoration: underline }"
+                                   "a:link { color: blue; text-decoration: overline }</style>"
                                    "<a id=v href=seen.html>v</a><a id=n href=other.html>n</a>"));
     Vessa::HistoryProvider::self()->remove(QStringLiteral("http://example.com/dir/seen.html"));
     orvel::RenderStyle* visited = page.style(QStringLiteral("v"));
@@ -438,6 +439,9 @@ void SelectorMatchingTest::visitedLinksStyleColoursOnly()
     QCOMPARE(visited->color().name(), QStringLiteral("#ff0000"));
     QCOMPARE(visited->fontData().pixelSize, unvisited->fontData().pixelSize);
     QCOMPARE(unvisited->color().name(), QStringLiteral("#0000ff"));
+    // The underline is painted only: a visited link keeps the one its rule gives it.
+    QCOMPARE(visited->textDecoration(), int(orvel::RenderStyle::Underline));
+    QCOMPARE(unvisited->textDecoration(), int(orvel::RenderStyle::Overline));
 
     // Queries and computed-style reads see every link as unvisited.
     Vessa::HistoryProvider::self()->insert(QStringLiteral("http://example.com/dir/seen.html"));
@@ -446,6 +450,7 @@ void SelectorMatchingTest::visitedLinksStyleColoursOnly()
     orvel::RenderStyle* read = page.styles().queryStyleOf(page.element(QStringLiteral("v")));
     QVERIFY(read);
     QCOMPARE(read->color().name(), QStringLiteral("#0000ff"));
+    QCOMPARE(read->textDecoration(), int(orvel::RenderStyle::Overline));
     // The document's own computed-style answer, as scripts read it.
     const orvel::RenderStyleDeclarationImpl declaration(page.element(QStringLiteral("v")));
     QCOMPARE(declaration.getPropertyValue(DOM::CSS_PROP_COLOR).string(), QStringLiteral("rgb(0, 0, 255)"));

@@ -62,7 +62,8 @@ void openWithType(OrvelPart& part, const QUrl& url)
 
 } // namespace
 
-LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds, bool followRedirections)
+LoadResult loadPage(
+    OrvelPart& part, const QUrl& url, int waitMilliseconds, bool followRedirections, const PageOpener& open)
 {
     LoadResult result;
     QEventLoop loop;
@@ -109,12 +110,20 @@ LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds, bool
                 QTimer::singleShot(0, &loop, [&, target] {
                     openPending = false;
                     sinceParsed.invalidate();
-                    openWithType(part, target);
+                    // A host with its own history has taken the request itself.
+                    if (!open)
+                        openWithType(part, target);
                 });
             });
     }
 
-    openWithType(part, url);
+    if (open) {
+        Vessa::OpenUrlArguments arguments;
+        arguments.setMimeType(mimeTypeOf(url));
+        open(url, arguments);
+    } else {
+        openWithType(part, url);
+    }
 
     QTimer poll;
     poll.setInterval(20);

@@ -6,7 +6,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class OrvelPart;
+namespace Vessa {
+class OpenUrlArguments;
+}
 
 namespace orvelTools {
 
@@ -29,8 +34,11 @@ QString mimeTypeOf(const QUrl& url);
 // completed, the load failed, or, once the page has parsed, waitMilliseconds have passed. With
 // followRedirections, a page that completes with a redirection due within a few seconds (a
 // refresh stub) is replaced by its target, as a host's window would do, and the wait goes on
-// for the target.
-LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds, bool followRedirections = false);
+// for the target. A host that keeps a history opens the URL itself, through open; it then also
+// follows the redirection target, which reaches it as an open request.
+using PageOpener = std::function<void(const QUrl& url, const Vessa::OpenUrlArguments& arguments)>;
+LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds, bool followRedirections = false,
+    const PageOpener& open = PageOpener());
 
 } // namespace orvelTools
 

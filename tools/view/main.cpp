@@ -1,20 +1,19 @@
 // orvel-view: shows a page in a window as a browser does: a top-level part with the browser
-// profile, its actions in the menu bar, the view as the window's centre. With --grab it saves
+// profile, its actions and the host's in the menu bar, the view as the window's centre; links,
+// forms, frames and new windows are followed. With --grab it saves
 // the painted view once the part has completed, and exits.
 
 #include "part/orvel_browser_extension.h"
 #include "part/orvel_part.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
-#include "platform/zxmlgui/zxmlgui_factory.h"
 #include "tools/common/page_layout.h"
 #include "tools/common/page_loading.h"
 #include "tools/common/page_styling.h"
+#include "tools/view/view_window.h"
 #include "view/orvel_view.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QTimer>
 
@@ -27,7 +26,7 @@ namespace {
 const char* const s_usage = "usage: orvel-view [--width N] [--height N] [--grab OUT.png] FILE|URL\n"
                             "Shows a page (a local file, or an http, https, file, data or about URL) in a window:\n"
                             "the page's part with the browser profile, its actions in the menu bar.\n"
-                            "  --width N, --height N  the size of the page's view (1024 by 768 by default)\n"
+                            "  --width N, --height N  the first size of the page's view (1024 by 768 by default)\n"
                             "  --grab OUT.png         saves the painted view as a PNG image once the page has\n"
                             "                         completed, and exits (works without a display)\n";
 
@@ -92,26 +91,10 @@ int main(int argc, char** argv)
     const QUrl url = orvelTools::urlForArgument(arguments[0]);
     orvelTools::locateDefaultStyleSheets();
 
-    QMainWindow window;
+    ViewWindow window;
     window.setWindowTitle(url.toDisplayString());
-    auto* part = new OrvelPart(&window, &window, OrvelPart::BrowserViewGUI);
+    OrvelPart* part = window.part();
     OrvelView* view = part->view();
-    window.setCentralWidget(part->widget());
-    ZXMLGUIFactory factory(&window);
-    factory.addClient(part);
-    QObject::connect(part, &Vessa::Part::setWindowCaption, &window, [&window](const QString& caption) {
-        if (!caption.isEmpty())
-            window.setWindowTitle(caption);
-    });
-    // The window is the page's only host: a new location that a link or a script asks for opens here, once
-    // the event that asked for it is over.
-    QObject::connect(part->browserExtension(), &Vessa::BrowserExtension::openUrlRequest, part,
-        [part](const QUrl& target, const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments&) {
-            QTimer::singleShot(0, part, [part, target, arguments] {
-                part->setArguments(arguments);
-                part->openUrl(target);
-            });
-        });
     if (!grabPath.isEmpty()) {
         window.setAttribute(Qt::WA_DontShowOnScreen);
         // No one is there to answer the question of a script that runs too long: stop it.
@@ -124,13 +107,14 @@ int main(int argc, char** argv)
             return answer;
         });
     }
-    // The view gets the asked size; the window adds its menu bar.
-    view->setMinimumSize(width, height);
-    view->setMaximumSize(width, height);
+    // The sizes are the view's first size; the window adds its bars and may be resized later.
+    window.setViewSize(width, height);
     window.show();
     QCoreApplication::processEvents();
-
-    const orvelTools::LoadResult loaded = orvelTools::loadPage(*part, url, kLoadWaitMilliseconds, true);
+    // The first page opens as any later one: a history entry of the window. A refresh stub is
+    // followed before the page is grabbed; the window opens its target.
+    const orvelTools::LoadResult loaded = orvelTools::loadPage(*part, url, kLoadWaitMilliseconds, true,
+        [&window](const QUrl& page, const Vessa::OpenUrlArguments& arguments) { window.openUrl(page, arguments); });
     if (loaded.failed) {
         std::fprintf(stderr, "orvel-view: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
         return 1;

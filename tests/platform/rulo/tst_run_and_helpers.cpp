@@ -413,6 +413,13 @@ void RunTest::sslInfoDialog()
     QVERIFY(dialog.certificateText(0).contains(QStringLiteral("could not be read")));
     QVERIFY(dialog.certificateText(0).contains(QSslError(QSslError::HostNameMismatch).errorString()));
     QVERIFY(dialog.certificateText(5).isEmpty());
+    QVERIFY(dialog.headingText().contains(QStringLiteral("certificate chain has problems")));
+
+    // A page that came over no encrypted connection says so, and shows no cipher to speak of.
+    dialog.setSslInfo({}, QString(), QString(), QString(), QString(), 0, 0, {});
+    QVERIFY(!dialog.isSecure());
+    QCOMPARE(dialog.headingText(), QStringLiteral("The page was not received over an encrypted connection."));
+    QVERIFY(!dialog.summaryText().contains(QStringLiteral("Cipher")));
 }
 
 void RunTest::sslSettingsRoundTrip()

@@ -253,6 +253,11 @@ void VessaHostTest::hostReceivesExtensionSignals()
 
     emit extension->openUrlRequestDelayed(QUrl(QStringLiteral("http://b/")), OpenUrlArguments(), BrowserArguments());
     QCOMPARE(delayed.count(), 1);
+    // A plain request comes again in the delayed form once the current event is over, with its
+    // arguments: what a part holding this one as a frame listens to.
+    QTRY_COMPARE(delayed.count(), 2);
+    QCOMPARE(delayed.at(1).at(0).toUrl(), QUrl(QStringLiteral("http://a/")));
+    QCOMPARE(delayed.at(1).at(2).value<BrowserArguments>().frameName(), QStringLiteral("_blank"));
 
     // A link menu: link, reload and bookmark.
     const BrowserExtension::PopupFlags linkFlags

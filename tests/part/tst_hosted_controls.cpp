@@ -1,0 +1,245 @@
+// Form controls in a shown page, driven as a person drives them: clicks and keys on the view.
+// The controls are widgets the page paints into itself; what they hold and what the page shows
+// of them must agree, and a page left alone must cost nothing.
+
+#include "laid_out_page.h"
+
+#include "core/document_impl.h"
+#include "core/element_impl.h"
+#include "forms/html_input_element_impl.h"
+#include "forms/html_select_element_impl.h"
+#include "forms/html_text_area_element_impl.h"
+#include "rendering/render_object.h"
+#include "rendering/render_widget.h"
+#include "tests/common/field_animations.h"
+#include "view/orvel_view.h"
+
+#include <QtTest>
+
+namespace {
+
+// Counts the update requests that hosted widgets post for themselves, and the paint events of
+// the page's contents widget with the rectangles they repaint.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* contents)
+        : m_contents(contents)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateLater && watched != m_contents)
+            ++updateLaters;
+        if (event->type() == QEvent::Paint && watched == m_contents)
+            painted |= static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+    int updateLaters = 0;
+    QRegion painted;
+
+private:
+    QWidget* m_contents;
+};
+
+// Runs the event loop one round at a time until a round posts no update request, at most the
+// given number of rounds; answers whether it came to rest.
+bool settle(PaintRecorder& recorder, int rounds = 200)
+{
+    for (int i = 0; i < rounds; ++i) {
+        const int before = recorder.updateLaters;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        if (recorder.updateLaters == before)
+            return true;
+    }
+    return false;
+}
+
+// Types the keys where a person's keys go: to the widget that has the keyboard focus.
+void typeKeys(QWidget* fallback, const QString& keys)
+{
+    for (const QChar c : keys) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+        if (c == QLatin1Char('\t'))
+            QTest::keyClick(target, Qt::Key_Tab);
+        else
+            QTest::keyClick(target, c.toLatin1());
+    }
+}
+
+QString valueOf(DOM::ElementImpl* element)
+{
+    if (element->localName().string() == QLatin1String("textarea"))
+        return static_cast<DOM::HTMLTextAreaElementImpl*>(element)->value().string();
+    return static_cast<DOM::HTMLInputElementImpl*>(element)->value().string();
+}
+
+// The rectangle of the element's box in the coordinates of the view's contents widget.
+QRect boxOnScreen(const LaidOutPage& page, DOM::ElementImpl* element)
+{
+    orvel::RenderObject* renderer = element->renderer();
+    const QPoint corner = page.cornerOf(element);
+    OrvelView* view = page.part->view();
+    return QRect(
+        corner - QPoint(view->contentsX(), view->contentsY()), QSize(renderer->boxWidth(), renderer->boxHeight()));
+}
+
+} // namespace
+
+class HostedControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanupTestCase() { letFieldAnimationsEnd(); }
+    void idlePageWithControlsPostsNothing_data();
+    void idlePageWithControlsPostsNothing();
+    void changedControlIsRepainted_data();
+    void changedControlIsRepainted();
+    void tabMovesTypingToTheNextField();
+    void clickFocusesTheControl_data();
+    void clickFocusesTheControl();
+};
+
+void HostedControlsTest::idlePageWithControlsPostsNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("text input") << QStringLiteral("<input id=c>");
+    QTest::newRow("check box") << QStringLiteral("<input id=c type=checkbox>");
+    QTest::newRow("submit button") << QStringLiteral("<input id=c type=submit>");
+    QTest::newRow("select") << QStringLiteral("<select id=c><option>a<option>b</select>");
+    QTest::newRow("text area") << QStringLiteral("<textarea id=c></textarea>");
+}
+
+void HostedControlsTest::idlePageWithControlsPostsNothing()
+{
+    QFETCH(QString, control);
+    LaidOutPage page(QStringLiteral("<html><body><form>") + control + QStringLiteral("</form></body></html>"));
+    QWidget* contents = page.part->view()->QScrollArea::widget();
+    PaintRecorder recorder(contents);
+    page.part->view()->repaint();
+    QTRY_VERIFY(!recorder.painted.isEmpty());
+    // A page nobody touches comes to rest: no widget keeps asking for an update.
+    QVERIFY(settle(recorder));
+    const int atRest = recorder.updateLaters;
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(recorder.updateLaters, atRest);
+}
+
+void HostedControlsTest::changedControlIsRepainted_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("value");
+    // Clicked first, then the keys typed; the value is what the element then holds.
+    QTest::newRow("typed text") << QStringLiteral("<input id=c>") << QStringLiteral("xy") << QStringLiteral("xy");
+    QTest::newRow("tick") << QStringLiteral("<input id=c type=checkbox>") << QString() << QStringLiteral("checked");
+    QTest::newRow("radio choice") << QStringLiteral("<input id=c type=radio name=r>") << QString()
+                                  << QStringLiteral("checked");
+    QTest::newRow("typed text in a text area")
+        << QStringLiteral("<textarea id=c></textarea>") << QStringLiteral("ab") << QStringLiteral("ab");
+}
+
+void HostedControlsTest::changedControlIsRepainted()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, keys);
+    QFETCH(QString, value);
+    LaidOutPage page(
+        QStringLiteral("<html><body style='margin:20px'><form>") + control + QStringLiteral("</form></body></html>"));
+    OrvelView* view = page.part->view();
+    QApplication::setActiveWindow(view->window());
+    QVERIFY(QTest::qWaitForWindowActive(view->window()));
+    QWidget* contents = view->QScrollArea::widget();
+    auto* element = page.byId(QStringLiteral("c"));
+    QVERIFY(element && element->renderer());
+    PaintRecorder recorder(contents);
+    view->repaint();
+    QVERIFY(settle(recorder));
+    const QRect box = boxOnScreen(page, element);
+    QVERIFY(!box.isEmpty());
+
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, box.center());
+    typeKeys(contents, keys);
+    if (value == QLatin1String("checked"))
+        QVERIFY(static_cast<DOM::HTMLInputElementImpl*>(element)->checked());
+    else
+        QCOMPARE(valueOf(element), value);
+
+    // What the control now holds reaches the screen: the page repaints the control's box, with
+    // no resize or expose needed.
+    recorder.painted = QRegion();
+    QVERIFY(settle(recorder));
+    QTRY_VERIFY(recorder.painted.intersects(box));
+    QVERIFY(settle(recorder));
+}
+
+void HostedControlsTest::tabMovesTypingToTheNextField()
+{
+    LaidOutPage page(QStringLiteral("<html><body><form>"
+                                    "<input id=name name=name><input id=pw name=pw type=password>"
+                                    "<textarea id=comments name=comments></textarea><input id=last>"
+                                    "</form></body></html>"));
+    OrvelView* view = page.part->view();
+    QApplication::setActiveWindow(view->window());
+    QVERIFY(QTest::qWaitForWindowActive(view->window()));
+    QWidget* contents = view->QScrollArea::widget();
+    view->repaint();
+    QCoreApplication::processEvents();
+
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, boxOnScreen(page, page.byId("name")).center());
+    // Each Tab moves on: what follows it goes to the next field, and only there.
+    typeKeys(contents, QStringLiteral("a\tb\tc\td"));
+    QCOMPARE(valueOf(page.byId("name")), QStringLiteral("a"));
+    QCOMPARE(valueOf(page.byId("pw")), QStringLiteral("b"));
+    QCOMPARE(valueOf(page.byId("comments")), QStringLiteral("c"));
+    QCOMPARE(valueOf(page.byId("last")), QStringLiteral("d"));
+    QCOMPARE(page.part->document()->focusNode(), static_cast<DOM::NodeImpl*>(page.byId("last")));
+
+    // Backwards as well.
+    // Shift+Tab comes as a back-tab key, as from a keyboard.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    typeKeys(contents, QStringLiteral("e"));
+    QCOMPARE(valueOf(page.byId("comments")), QStringLiteral("ce"));
+    QCOMPARE(valueOf(page.byId("last")), QStringLiteral("d"));
+}
+
+void HostedControlsTest::clickFocusesTheControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("text input") << QStringLiteral("<input id=c>");
+    QTest::newRow("password") << QStringLiteral("<input id=c type=password>");
+    QTest::newRow("text area") << QStringLiteral("<textarea id=c></textarea>");
+    QTest::newRow("text area with text") << QStringLiteral("<textarea id=c>ab</textarea>");
+}
+
+void HostedControlsTest::clickFocusesTheControl()
+{
+    QFETCH(QString, control);
+    // A field elsewhere holds the focus first: the click must take it from there.
+    LaidOutPage page(
+        QStringLiteral("<html><body><form><input id=other><br>") + control + QStringLiteral("</form></body></html>"));
+    OrvelView* view = page.part->view();
+    QApplication::setActiveWindow(view->window());
+    QVERIFY(QTest::qWaitForWindowActive(view->window()));
+    QWidget* contents = view->QScrollArea::widget();
+    view->repaint();
+    QCoreApplication::processEvents();
+    DOM::ElementImpl* element = page.byId("c");
+    const QString before = valueOf(element);
+
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, boxOnScreen(page, page.byId("other")).center());
+    typeKeys(contents, QStringLiteral("o"));
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, boxOnScreen(page, element).center());
+    QCOMPARE(page.part->document()->focusNode(), static_cast<DOM::NodeImpl*>(element));
+    typeKeys(contents, QStringLiteral("xy"));
+    QVERIFY2(valueOf(element).contains(QLatin1String("xy")), qPrintable(valueOf(element)));
+    QCOMPARE(valueOf(element).length(), before.length() + 2);
+    QCOMPARE(valueOf(page.byId("other")), QStringLiteral("o"));
+}
+
+QTEST_MAIN(HostedControlsTest)
+#include "tst_hosted_controls.moc"

@@ -1,0 +1,335 @@
+// The view tool's window as a person uses it: clicking links, frames and forms, going back and
+// forward, copying and printing with the keys, reading the status bar, resizing the window. The
+// pages come from a local HTTP server.
+
+#include "core/document_impl.h"
+#include "core/element_impl.h"
+#include "http_fixture.h"
+#include "part/orvel_part.h"
+#include "platform/rulo/zssl_settings.h"
+#include "platform/vessa/part_manager.h"
+#include "tools/view/view_window.h"
+#include "view/orvel_view.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QPrintDialog>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// The server answers at once; the limit only stops a load that never ends on a loaded machine.
+constexpr int kLoadTimeout = 60000;
+
+HttpFixture::Response html(const QByteArray& body)
+{
+    HttpFixture::Response response;
+    response.header("Content-Type", "text/html");
+    response.body = body;
+    return response;
+}
+
+QString textOf(OrvelPart* part)
+{
+    DOM::DocumentImpl* document = part ? part->document() : nullptr;
+    return document && document->documentElement() ? document->documentElement()->textContent().string() : QString();
+}
+
+// The page of the part has the URL and has parsed to its end.
+bool shows(OrvelPart* part, const QUrl& url)
+{
+    return part && part->url() == url && part->document() && !part->document()->parsing();
+}
+
+// The element's box in the coordinates of the view's contents widget.
+QPoint centreOf(OrvelPart* part, const QString& id)
+{
+    DOM::ElementImpl* element = part->document()->getElementById(DOM::DOMString(id));
+    if (!element)
+        return QPoint(-1, -1);
+    OrvelView* view = part->view();
+    return element->getRect().center() - QPoint(view->contentsX(), view->contentsY());
+}
+
+// The element lies inside the part's shown view, laid out.
+bool showsAt(OrvelPart* part, const QString& id)
+{
+    OrvelView* view = part->view();
+    if (!view->isVisible() || view->width() < 50)
+        return false;
+    view->layout();
+    return view->rect().contains(centreOf(part, id));
+}
+
+void click(OrvelPart* part, const QString& id)
+{
+    part->view()->layout();
+    QTest::mouseClick(part->view()->QScrollArea::widget(), Qt::LeftButton, Qt::NoModifier, centreOf(part, id));
+}
+
+// The child part that shows the named frame.
+OrvelPart* frameNamed(OrvelPart* part, const QString& name)
+{
+    return qobject_cast<OrvelPart*>(part->findFrame(name));
+}
+
+} // namespace
+
+class ViewWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void linkOpensInTheWindowAndHistoryGoesBack();
+    void formSubmissionReachesTheServer_data();
+    void formSubmissionReachesTheServer();
+    void linksInsideFrames_data();
+    void linksInsideFrames();
+    void newWindowLinkOpensAWindow();
+    void hoveredLinkShowsInTheStatusBar();
+    void copyAndPrintWithTheirKeys();
+    void windowResizesAndThePageReflows();
+    void shownWindowGivesThePageTheKeys();
+
+private:
+    void openAndWait(const QString& path);
+    HttpFixture m_server;
+    ViewWindow* m_window = nullptr;
+};
+
+void ViewWindowTest::initTestCase()
+{
+    // The question before a form goes out unencrypted has its own tests; here it is answered
+    // for good, as a person may.
+    QStandardPaths::setTestModeEnabled(true);
+    ZSSLSettings settings(true);
+    settings.setWarnOnUnencrypted(false);
+    settings.save();
+    QVERIFY(m_server.start());
+    m_server.route(QStringLiteral("/a.html"), [](const HttpFixture::Request&) {
+        return html("<html><body><a id=link href='b.html'>to b</a>"
+                    "<p style='height:3000px'>long</p></body></html>");
+    });
+    m_server.route(QStringLiteral("/b.html"),
+        [](const HttpFixture::Request&) { return html("<html><body><p id=b>page b</p></body></html>"); });
+    m_server.route(QStringLiteral("/form.html"), [](const HttpFixture::Request& request) {
+        const QByteArray method = request.query(QStringLiteral("method")).toLatin1();
+        return html("<html><body><form method=" + method
+            + " action='answer'><input id=field name=field><input type=hidden name=extra value='x y'>"
+              "<input id=send type=submit value=Send></form></body></html>");
+    });
+    m_server.route(QStringLiteral("/answer"), [](const HttpFixture::Request& request) {
+        return html("<html><body><p>answered " + request.method + "</p></body></html>");
+    });
+    m_server.route(QStringLiteral("/frames.html"), [](const HttpFixture::Request&) {
+        return html("<html><frameset cols='50%,50%'><frame name=left src='left.html'>"
+                    "<frame name=right src='b.html'></frameset></html>");
+    });
+    m_server.route(QStringLiteral("/left.html"), [](const HttpFixture::Request&) {
+        return html("<html><body><a id=targeted href='c.html' target=right>into right</a><br>"
+                    "<a id=plain href='c.html'>here</a><br>"
+                    "<a id=top href='c.html' target=_top>whole window</a></body></html>");
+    });
+    m_server.route(QStringLiteral("/c.html"),
+        [](const HttpFixture::Request&) { return html("<html><body><p>page c</p></body></html>"); });
+    m_server.route(QStringLiteral("/opener.html"), [](const HttpFixture::Request&) {
+        return html("<html><body><a id=link href='b.html' target=_blank>new window</a></body></html>");
+    });
+    m_server.route(QStringLiteral("/copy.html"),
+        [](const HttpFixture::Request&) { return html("<html><body><p>Copied words</p></body></html>"); });
+    m_server.route(QStringLiteral("/wide.html"), [](const HttpFixture::Request&) {
+        return html("<html><body style='margin:0'><div id=box>box</div></body></html>");
+    });
+}
+
+void ViewWindowTest::init()
+{
+    m_window = new ViewWindow;
+    m_window->setViewSize(500, 400);
+    m_window->show();
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+void ViewWindowTest::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+void ViewWindowTest::openAndWait(const QString& path)
+{
+    const QUrl url = m_server.url(path);
+    m_window->openUrl(url);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(m_window->part(), url), kLoadTimeout);
+}
+
+void ViewWindowTest::linkOpensInTheWindowAndHistoryGoesBack()
+{
+    openAndWait(QStringLiteral("/a.html"));
+    OrvelPart* part = m_window->part();
+    QVERIFY(!m_window->backAction()->isEnabled());
+
+    click(part, QStringLiteral("link"));
+    QTRY_VERIFY_WITH_TIMEOUT(shows(part, m_server.url(QStringLiteral("/b.html"))), kLoadTimeout);
+    QCOMPARE(m_window->historyLength(), 2);
+    QVERIFY(m_window->backAction()->isEnabled());
+
+    // Alt+Left goes back, Alt+Right forward, wherever the keys are typed in the window.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(part, m_server.url(QStringLiteral("/a.html"))), kLoadTimeout);
+    QCOMPARE(m_window->historyIndex(), 0);
+    QVERIFY(m_window->forwardAction()->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(part, m_server.url(QStringLiteral("/b.html"))), kLoadTimeout);
+
+    // F5 loads the page again from the server.
+    const int before = m_server.requestCount(QStringLiteral("/b.html"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/b.html")) > before, kLoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(part, m_server.url(QStringLiteral("/b.html"))), kLoadTimeout);
+    QCOMPARE(m_window->historyLength(), 2);
+}
+
+void ViewWindowTest::formSubmissionReachesTheServer_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("get") << QStringLiteral("get");
+    QTest::newRow("post") << QStringLiteral("post");
+}
+
+void ViewWindowTest::formSubmissionReachesTheServer()
+{
+    QFETCH(QString, method);
+    openAndWait(QStringLiteral("/form.html?method=") + method);
+    OrvelPart* part = m_window->part();
+    click(part, QStringLiteral("field"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hi"));
+    m_server.clearRequests();
+    click(part, QStringLiteral("send"));
+    QTRY_VERIFY_WITH_TIMEOUT(textOf(part).contains(QLatin1String("answered")), kLoadTimeout);
+
+    const HttpFixture::Request request = m_server.lastRequest();
+    QCOMPARE(QString::fromLatin1(request.method), method.toUpper());
+    if (method == QLatin1String("post")) {
+        QCOMPARE(request.body, QByteArray("field=hi&extra=x+y"));
+        QVERIFY(request.header("Content-Type").startsWith("application/x-www-form-urlencoded"));
+    } else {
+        QCOMPARE(request.target, QByteArray("/answer?field=hi&extra=x+y"));
+    }
+    QCOMPARE(m_window->historyLength(), 2);
+}
+
+void ViewWindowTest::linksInsideFrames_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("changedFrame");
+    QTest::newRow("target names the other frame") << QStringLiteral("targeted") << QStringLiteral("right");
+    QTest::newRow("no target: the frame itself") << QStringLiteral("plain") << QStringLiteral("left");
+    QTest::newRow("_top: the whole window") << QStringLiteral("top") << QString();
+}
+
+void ViewWindowTest::linksInsideFrames()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, changedFrame);
+    openAndWait(QStringLiteral("/frames.html"));
+    OrvelPart* part = m_window->part();
+    QTRY_VERIFY_WITH_TIMEOUT(frameNamed(part, QStringLiteral("left"))
+            && shows(frameNamed(part, QStringLiteral("left")), m_server.url(QStringLiteral("/left.html"))),
+        kLoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(frameNamed(part, QStringLiteral("right"))
+            && shows(frameNamed(part, QStringLiteral("right")), m_server.url(QStringLiteral("/b.html"))),
+        kLoadTimeout);
+
+    // The frame set lays its frames out once they have loaded; the link is clicked where it
+    // then is.
+    OrvelPart* left = frameNamed(part, QStringLiteral("left"));
+    QTRY_VERIFY_WITH_TIMEOUT(showsAt(left, link), kLoadTimeout);
+    click(left, link);
+    const QUrl c = m_server.url(QStringLiteral("/c.html"));
+    if (changedFrame.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(shows(part, c), kLoadTimeout);
+        QCOMPARE(m_window->historyLength(), 2);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(shows(frameNamed(part, changedFrame), c), kLoadTimeout);
+    QCOMPARE(part->url(), m_server.url(QStringLiteral("/frames.html")));
+}
+
+void ViewWindowTest::newWindowLinkOpensAWindow()
+{
+    openAndWait(QStringLiteral("/opener.html"));
+    QSignalSpy opened(m_window, &ViewWindow::windowOpened);
+    click(m_window->part(), QStringLiteral("link"));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, kLoadTimeout);
+    auto* window = opened.at(0).at(0).value<ViewWindow*>();
+    QVERIFY(window && window != m_window);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(window->part(), m_server.url(QStringLiteral("/b.html"))), kLoadTimeout);
+    QVERIFY(window->isVisible());
+    // The first window keeps its page.
+    QCOMPARE(m_window->part()->url(), m_server.url(QStringLiteral("/opener.html")));
+    delete window;
+}
+
+void ViewWindowTest::hoveredLinkShowsInTheStatusBar()
+{
+    openAndWait(QStringLiteral("/a.html"));
+    OrvelPart* part = m_window->part();
+    part->view()->layout();
+    QTest::mouseMove(part->view()->QScrollArea::widget(), centreOf(part, QStringLiteral("link")));
+    QTRY_VERIFY(m_window->statusText().contains(QLatin1String("b.html")));
+    QVERIFY2(!m_window->statusText().contains(QLatin1Char('<')), qPrintable(m_window->statusText()));
+}
+
+void ViewWindowTest::copyAndPrintWithTheirKeys()
+{
+    openAndWait(QStringLiteral("/copy.html"));
+    OrvelPart* part = m_window->part();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    part->selectAll();
+    QTRY_VERIFY(m_window->copyAction()->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text().trimmed(), QStringLiteral("Copied words"));
+
+    // Ctrl+P asks how to print; the dialog is answered with Cancel.
+    bool asked = false;
+    QTimer::singleShot(0, this, [&asked] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        asked = dialog != nullptr;
+        if (dialog)
+            dialog->reject();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(asked);
+}
+
+void ViewWindowTest::windowResizesAndThePageReflows()
+{
+    openAndWait(QStringLiteral("/wide.html"));
+    OrvelPart* part = m_window->part();
+    QCOMPARE(part->widget()->size(), QSize(500, 400));
+    DOM::ElementImpl* box = part->document()->getElementById(DOM::DOMString("box"));
+    part->view()->layout();
+    const int narrow = box->getRect().width();
+
+    // The window grows and shrinks; the page's view follows and the page is laid out anew.
+    m_window->resize(m_window->size() + QSize(200, 100));
+    QTRY_COMPARE(part->widget()->size(), QSize(700, 500));
+    QTRY_VERIFY(box->getRect().width() >= narrow + 190);
+    m_window->resize(m_window->size() - QSize(300, 200));
+    QTRY_COMPARE(part->widget()->size(), QSize(400, 300));
+    QTRY_VERIFY(box->getRect().width() <= narrow - 90);
+}
+
+void ViewWindowTest::shownWindowGivesThePageTheKeys()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY(focus == m_window->part()->widget() || m_window->part()->widget()->isAncestorOf(focus));
+}
+
+QTEST_MAIN(ViewWindowTest)
+#include "tst_view_window.moc"

@@ -1,0 +1,301 @@
+#include "tools/view/view_window.h"
+
+#include "part/orvel_browser_extension.h"
+#include "part/orvel_part.h"
+#include "platform/rulo/job.h"
+#include "platform/vessa/browser_host_extension.h"
+#include "platform/zxmlgui/zxmlgui_factory.h"
+#include "view/orvel_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDataStream>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+namespace {
+
+// Frame names that name no frame: the page itself, its parents, or a new window.
+bool isSpecialTarget(const QString& name)
+{
+    return name.isEmpty() || name == QLatin1String("_self") || name == QLatin1String("_top")
+        || name == QLatin1String("_parent") || name == QLatin1String("_blank");
+}
+
+} // namespace
+
+ViewWindowInterface::ViewWindowInterface(ViewWindow* window)
+    : Vessa::BrowserInterface(window)
+    , m_window(window)
+{
+}
+
+uint ViewWindowInterface::historyLength() const
+{
+    return uint(m_window->historyLength());
+}
+
+void ViewWindowInterface::goHistory(int steps)
+{
+    // Not while the page's script runs: the part it runs in may be replaced by the move.
+    QMetaObject::invokeMethod(
+        m_window, [window = m_window, steps] { window->goHistory(steps); }, Qt::QueuedConnection);
+}
+
+ViewWindow::ViewWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    m_part = new OrvelPart(this, this, OrvelPart::BrowserViewGUI);
+    setCentralWidget(m_part->widget());
+    m_interface = new ViewWindowInterface(this);
+    createActions();
+    m_factory = new ZXMLGUIFactory(this, this);
+    m_factory->addClient(m_part);
+    statusBar();
+    connectPart();
+    updateHistoryActions();
+    // The page gets the keys as soon as the window is shown, with no click needed first.
+    setFocusProxy(m_part->widget());
+}
+
+ViewWindow::~ViewWindow()
+{
+    // The part's widget is a child of this window; the part goes first, while it still has it.
+    m_factory->removeClient(m_part);
+    delete m_part;
+}
+
+void ViewWindow::createActions()
+{
+    const auto make = [this](const QString& text, const QList<QKeySequence>& keys, auto slot) {
+        auto* action = new QAction(text, this);
+        action->setShortcuts(keys);
+        // The keys work wherever the focus is in the window, form fields included.
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+        return action;
+    };
+    m_back = make(tr("&Back"), QKeySequence::keyBindings(QKeySequence::Back), [this] { goHistory(-1); });
+    m_forward = make(tr("&Forward"), QKeySequence::keyBindings(QKeySequence::Forward), [this] { goHistory(1); });
+    m_reload = make(tr("&Reload"), QKeySequence::keyBindings(QKeySequence::Refresh), [this] { goHistory(0); });
+    m_stop = make(tr("&Stop"), {QKeySequence(Qt::Key_Escape)}, [this] { m_part->closeUrl(); });
+    m_copy = make(tr("&Copy"), QKeySequence::keyBindings(QKeySequence::Copy), [this] { triggerExtension("copy"); });
+    m_print
+        = make(tr("&Print..."), QKeySequence::keyBindings(QKeySequence::Print), [this] { triggerExtension("print"); });
+    m_quit = make(tr("&Quit"), QKeySequence::keyBindings(QKeySequence::Quit), [] { QApplication::closeAllWindows(); });
+    // Only Escape stops, and only while the page loads, so that the page and its fields keep it
+    // otherwise.
+    m_stop->setEnabled(false);
+
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(m_print);
+    file->addSeparator();
+    file->addAction(m_quit);
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(m_copy);
+    QMenu* go = menuBar()->addMenu(tr("&Go"));
+    go->addAction(m_back);
+    go->addAction(m_forward);
+    go->addSeparator();
+    go->addAction(m_reload);
+    go->addAction(m_stop);
+}
+
+void ViewWindow::connectPart()
+{
+    OrvelPartBrowserExtension* extension = m_part->browserExtension();
+    extension->setBrowserInterface(m_interface);
+    connect(extension, &Vessa::BrowserExtension::openUrlRequest, this, &ViewWindow::openRequested);
+    connect(extension, &Vessa::BrowserExtension::createNewWindow, this, &ViewWindow::newWindowRequested);
+    connect(extension, &Vessa::BrowserExtension::enableAction, this, [this](const char* name, bool enabled) {
+        if (qstrcmp(name, "copy") == 0)
+            m_copy->setEnabled(enabled);
+        else if (qstrcmp(name, "print") == 0)
+            m_print->setEnabled(enabled);
+    });
+    m_copy->setEnabled(extension->isActionEnabled("copy"));
+    connect(m_part, &Vessa::Part::setStatusBarText, this, [this](const QString& text) {
+        // Rich text from the part (a link's target in bold) is shown as its plain words.
+        const QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+        statusBar()->showMessage(plain);
+    });
+    connect(m_part, &Vessa::Part::setWindowCaption, this, [this](const QString& caption) {
+        if (!caption.isEmpty())
+            setWindowTitle(caption);
+    });
+    connect(m_part, &Vessa::ReadOnlyPart::started, this, [this] { m_stop->setEnabled(true); });
+    connect(m_part, QOverload<>::of(&Vessa::ReadOnlyPart::completed), this, [this] { m_stop->setEnabled(false); });
+    connect(m_part, &Vessa::ReadOnlyPart::canceled, this, [this] { m_stop->setEnabled(false); });
+}
+
+void ViewWindow::setViewSize(int width, int height)
+{
+    // The bars' share of the window, measured by laying the window out once at the asked size;
+    // no size limits are set, so the window may grow and shrink freely afterwards and the page
+    // re-flows with it.
+    resize(width, height);
+    if (layout())
+        layout()->activate();
+    const QSize bars = size() - m_part->widget()->size();
+    resize(QSize(width, height) + bars.expandedTo(QSize(0, 0)));
+}
+
+void ViewWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        m_part->widget()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QUrl ViewWindow::historyUrl(int index) const
+{
+    return index >= 0 && index < m_history.size() ? m_history.at(index).url : QUrl();
+}
+
+QString ViewWindow::statusText() const
+{
+    return statusBar()->currentMessage();
+}
+
+void ViewWindow::openUrl(
+    const QUrl& url, const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments& browserArguments)
+{
+    saveCurrentState();
+    Entry entry;
+    entry.url = url;
+    entry.arguments = arguments;
+    entry.browserArguments = browserArguments;
+    entry.browserArguments.setFrameName(QString());
+    // A new page drops the entries after the current one; a page that asks to replace itself
+    // (a redirect, a location.replace) takes the current entry's place.
+    if (m_historyIndex >= 0 && browserArguments.lockHistory()) {
+        m_history.erase(m_history.begin() + m_historyIndex, m_history.end());
+    } else {
+        m_history.erase(m_history.begin() + (m_historyIndex + 1), m_history.end());
+    }
+    m_history.append(entry);
+    m_historyIndex = m_history.size() - 1;
+    updateHistoryActions();
+    load(entry);
+}
+
+void ViewWindow::load(const Entry& entry)
+{
+    m_part->browserExtension()->setBrowserArguments(entry.browserArguments);
+    m_part->setArguments(entry.arguments);
+    m_part->openUrl(entry.url);
+    setWindowTitle(entry.url.toDisplayString());
+}
+
+void ViewWindow::saveCurrentState()
+{
+    if (m_historyIndex < 0 || m_historyIndex >= m_history.size())
+        return;
+    QByteArray state;
+    QDataStream stream(&state, QIODevice::WriteOnly);
+    m_part->browserExtension()->saveState(stream);
+    m_history[m_historyIndex].state = state;
+}
+
+void ViewWindow::goHistory(int steps)
+{
+    const int target = m_historyIndex + steps;
+    if (target < 0 || target >= m_history.size())
+        return;
+    if (steps == 0) {
+        Entry entry = m_history.at(target);
+        entry.arguments.setReload(true);
+        entry.arguments.setXOffset(m_part->browserExtension()->xOffset());
+        entry.arguments.setYOffset(m_part->browserExtension()->yOffset());
+        load(entry);
+        return;
+    }
+    saveCurrentState();
+    m_historyIndex = target;
+    updateHistoryActions();
+    const Entry& entry = m_history.at(target);
+    if (entry.state.isEmpty()) {
+        load(entry);
+        return;
+    }
+    // The saved state brings back the page with its scroll position and form contents.
+    m_part->browserExtension()->setBrowserArguments(entry.browserArguments);
+    QByteArray state = entry.state;
+    QDataStream stream(&state, QIODevice::ReadOnly);
+    m_part->browserExtension()->restoreState(stream);
+    setWindowTitle(entry.url.toDisplayString());
+}
+
+void ViewWindow::updateHistoryActions()
+{
+    m_back->setEnabled(m_historyIndex > 0);
+    m_forward->setEnabled(m_historyIndex >= 0 && m_historyIndex + 1 < m_history.size());
+    m_reload->setEnabled(m_historyIndex >= 0);
+}
+
+void ViewWindow::openRequested(
+    const QUrl& url, const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments& browserArguments)
+{
+    const QString frame = browserArguments.frameName();
+    if (frame == QLatin1String("_blank") || browserArguments.forcesNewWindow() || browserArguments.newTab()) {
+        newWindowRequested(url, arguments, browserArguments, Vessa::WindowArgs(), nullptr);
+        return;
+    }
+    if (!isSpecialTarget(frame)) {
+        // A named frame of this page opens the URL; a name no frame has gets a new window, as
+        // a link to an unknown target does in a browser.
+        Vessa::BrowserHostExtension* host = Vessa::BrowserHostExtension::childObject(m_part);
+        Vessa::BrowserHostExtension* holder = host ? host->findFrameParent(m_part, frame) : nullptr;
+        if (holder) {
+            holder->openUrlInFrame(url, arguments, browserArguments);
+            return;
+        }
+        newWindowRequested(url, arguments, browserArguments, Vessa::WindowArgs(), nullptr);
+        return;
+    }
+    openUrl(url, arguments, browserArguments);
+}
+
+void ViewWindow::newWindowRequested(const QUrl& url, const Vessa::OpenUrlArguments& arguments,
+    const Vessa::BrowserArguments& browserArguments, const Vessa::WindowArgs& windowArgs, Vessa::ReadOnlyPart** made)
+{
+    auto* window = new ViewWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (testAttribute(Qt::WA_DontShowOnScreen))
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+    const QSize size = m_part->widget()->size();
+    window->setViewSize(windowArgs.width() > 0 ? windowArgs.width() : size.width(),
+        windowArgs.height() > 0 ? windowArgs.height() : size.height());
+    if (!windowArgs.isMenuBarVisible())
+        window->menuBar()->hide();
+    if (!windowArgs.isStatusBarVisible())
+        window->statusBar()->hide();
+    Vessa::BrowserArguments opened = browserArguments;
+    const QString frame = opened.frameName();
+    // The new window's page is named by the target, so that later links to it find it.
+    opened.setFrameName(QString());
+    if (!isSpecialTarget(frame))
+        window->m_part->setObjectName(frame);
+    if (made)
+        *made = window->m_part;
+    if (!url.isEmpty() && url != QUrl(QStringLiteral("about:blank")))
+        window->openUrl(url, arguments, opened);
+    if (!windowArgs.lowerWindow())
+        window->show();
+    else
+        window->showMinimized();
+    emit windowOpened(window);
+}
+
+void ViewWindow::triggerExtension(const char* name)
+{
+    OrvelPartBrowserExtension* extension = m_part->browserExtension();
+    QMetaObject::invokeMethod(extension, name, Qt::DirectConnection);
+}

@@ -1,0 +1,119 @@
+#ifndef ORVEL_TOOLS_VIEW_VIEW_WINDOW_H
+#define ORVEL_TOOLS_VIEW_VIEW_WINDOW_H
+
+// A browser window around one top-level part: it answers what the part asks of its host
+// (open a URL, in a frame or in a new window, show a status text), keeps the history of the
+// pages it showed, and offers the host's actions (Back, Forward, Reload, Stop, Copy, Print,
+// Quit) with their usual keys.
+
+#include "platform/vessa/browser_arguments.h"
+#include "platform/vessa/browser_interface.h"
+#include "platform/vessa/open_url_arguments.h"
+#include "platform/vessa/window_args.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMainWindow>
+#include <QUrl>
+
+class OrvelPart;
+class QAction;
+class QLabel;
+class ZXMLGUIFactory;
+
+namespace Vessa {
+class ReadOnlyPart;
+}
+
+class ViewWindow;
+
+// What scripts reach of the host: the length of its history and moves through it.
+class ViewWindowInterface : public Vessa::BrowserInterface {
+    Q_OBJECT
+    Q_PROPERTY(uint historyLength READ historyLength)
+public:
+    explicit ViewWindowInterface(ViewWindow* window);
+    uint historyLength() const;
+    Q_INVOKABLE void goHistory(int steps);
+
+private:
+    ViewWindow* m_window;
+};
+
+class ViewWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ViewWindow(QWidget* parent = nullptr);
+    ~ViewWindow() override;
+
+    OrvelPart* part() const { return m_part; }
+    // Makes the page's view width by height, the window around it as large as it needs; the
+    // window may be resized freely afterwards.
+    void setViewSize(int width, int height);
+
+    // Opens the URL in the window as a new history entry, with the arguments a link or a form
+    // gave (the post data of a form included).
+    void openUrl(const QUrl& url, const Vessa::OpenUrlArguments& arguments = Vessa::OpenUrlArguments(),
+        const Vessa::BrowserArguments& browserArguments = Vessa::BrowserArguments());
+
+    // The history: the entries shown so far and the one shown now.
+    int historyLength() const { return m_history.size(); }
+    int historyIndex() const { return m_historyIndex; }
+    QUrl historyUrl(int index) const;
+    // Moves steps entries through the history (negative: back); 0 reloads. Steps that lead
+    // out of the history do nothing.
+    void goHistory(int steps);
+
+    QString statusText() const;
+
+    QAction* backAction() const { return m_back; }
+    QAction* forwardAction() const { return m_forward; }
+    QAction* reloadAction() const { return m_reload; }
+    QAction* stopAction() const { return m_stop; }
+    QAction* copyAction() const { return m_copy; }
+    QAction* printAction() const { return m_print; }
+    QAction* quitAction() const { return m_quit; }
+
+Q_SIGNALS:
+    // A window this one opened for a page (a link to a new window, a script's window.open).
+    void windowOpened(ViewWindow* window);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Entry {
+        QUrl url;
+        Vessa::OpenUrlArguments arguments;
+        Vessa::BrowserArguments browserArguments;
+        // The part's saved state (scroll position, form contents) once the entry was left.
+        QByteArray state;
+    };
+
+    void createActions();
+    void connectPart();
+    void load(const Entry& entry);
+    void saveCurrentState();
+    void updateHistoryActions();
+    void openRequested(
+        const QUrl& url, const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments& browserArguments);
+    void newWindowRequested(const QUrl& url, const Vessa::OpenUrlArguments& arguments,
+        const Vessa::BrowserArguments& browserArguments, const Vessa::WindowArgs& windowArgs,
+        Vessa::ReadOnlyPart** made);
+    void triggerExtension(const char* name);
+
+    OrvelPart* m_part = nullptr;
+    ZXMLGUIFactory* m_factory = nullptr;
+    ViewWindowInterface* m_interface = nullptr;
+    QList<Entry> m_history;
+    int m_historyIndex = -1;
+    QAction* m_back = nullptr;
+    QAction* m_forward = nullptr;
+    QAction* m_reload = nullptr;
+    QAction* m_stop = nullptr;
+    QAction* m_copy = nullptr;
+    QAction* m_print = nullptr;
+    QAction* m_quit = nullptr;
+};
+
+#endif
