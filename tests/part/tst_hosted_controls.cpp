@@ -197,7 +197,7 @@ void HostedControlsTest::tabMovesTypingToTheNextField()
     QCOMPARE(valueOf(page.byId("pw")), QStringLiteral("b"));
     QCOMPARE(valueOf(page.byId("comments")), QStringLiteral("c"));
     QCOMPARE(valueOf(page.byId("last")), QStringLiteral("d"));
-    QCOMPARE(page.part->document()->focusNode(), static_cast<DOM::NodeImpl*>(page.byId("last")));
+    QCOMPARE(page.part->xmlDocImpl()->focusNode(), static_cast<DOM::NodeImpl*>(page.byId("last")));
 
     // Backwards as well.
     // Shift+Tab comes as a back-tab key, as from a keyboard.
@@ -234,7 +234,7 @@ void HostedControlsTest::clickFocusesTheControl()
     QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, boxOnScreen(page, page.byId("other")).center());
     typeKeys(contents, QStringLiteral("o"));
     QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, boxOnScreen(page, element).center());
-    QCOMPARE(page.part->document()->focusNode(), static_cast<DOM::NodeImpl*>(element));
+    QCOMPARE(page.part->xmlDocImpl()->focusNode(), static_cast<DOM::NodeImpl*>(element));
     typeKeys(contents, QStringLiteral("xy"));
     QVERIFY2(valueOf(element).contains(QLatin1String("xy")), qPrintable(valueOf(element)));
     QCOMPARE(valueOf(element).length(), before.length() + 2);

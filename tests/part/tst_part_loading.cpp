@@ -289,7 +289,7 @@ void PartLoadingTest::pageKeepsItsText()
     QSignalSpy completed(&part, SIGNAL(completed()));
     QVERIFY(part.openUrl(url));
     QVERIFY(waitForCompleted(&part, completed, 30000));
-    QCOMPARE(textOf(part.document()), text);
+    QCOMPARE(textOf(part.xmlDocImpl()), text);
     QCOMPARE(QString::fromLatin1(QTextCodec::codecForName(part.encoding().toLatin1())->name()).toLower(), encoding);
 }
 

@@ -143,7 +143,7 @@ void ScriptProxyTest::thisValueAndInlineCode()
     loadPage(
         &part, QStringLiteral("http://a.example.org/"), QStringLiteral("<html><body><p id='p'></p></body></html>"));
     ScriptProxy* proxy = part.jScript();
-    DOM::ElementImpl* paragraph = part.document()->getElementById(DOM::DOMString("p"));
+    DOM::ElementImpl* paragraph = part.xmlDocImpl()->getElementById(DOM::DOMString("p"));
     QVERIFY(paragraph);
     QCOMPARE(proxy->evaluate(QString(), 1, QStringLiteral("this === window"), nullptr), QVariant(true));
     Sarv::Completion completion;
@@ -238,7 +238,7 @@ void ScriptProxyTest::attributeLineReachesTheLazyListener()
     RecordingPart part;
     loadPage(&part, QStringLiteral("http://a.example.org/"),
         QStringLiteral("<html><body>\n<p>text</p>\n\n<div id='d'\n onclick='go()'>x</div></body></html>"));
-    DOM::ElementImpl* div = part.document()->getElementById(DOM::DOMString("d"));
+    DOM::ElementImpl* div = part.xmlDocImpl()->getElementById(DOM::DOMString("d"));
     QVERIFY(div);
     auto* listener = dynamic_cast<Sarv::JSLazyEventListener*>(div->htmlEventListener(quint16(DOM::ATTR_CLICK_EVENT)));
     QVERIFY(listener);
@@ -255,7 +255,7 @@ void ScriptProxyTest::attributeListenersOutliveTheirWindow()
         auto* part = new RecordingPart;
         loadPage(part, QStringLiteral("http://a.example.org/"),
             QStringLiteral("<html><body><p id='a' onclick='one()'>a</p><p id='b' onclick='two()'>b</p></body></html>"));
-        DOM::ElementImpl* a = part->document()->getElementById(DOM::DOMString("a"));
+        DOM::ElementImpl* a = part->xmlDocImpl()->getElementById(DOM::DOMString("a"));
         first = a->htmlEventListener(quint16(DOM::ATTR_CLICK_EVENT));
         QVERIFY(dynamic_cast<Sarv::JSLazyEventListener*>(first));
         QVERIFY(static_cast<Sarv::JSLazyEventListener*>(first)->window());

@@ -124,9 +124,9 @@ void WindowObjectTest::crossFrameAccess()
     loadPage(&top, topUrl);
     RecordingPart* frame = addFrame(&top, QStringLiteral("f"), frameUrl);
     if (!topDomain.isEmpty())
-        top.document()->setDomain(DOM::DOMString(topDomain));
+        top.xmlDocImpl()->setDomain(DOM::DOMString(topDomain));
     if (!frameDomain.isEmpty())
-        frame->document()->setDomain(DOM::DOMString(frameDomain));
+        frame->xmlDocImpl()->setDomain(DOM::DOMString(frameDomain));
     run(frame, QStringLiteral("var secret = 'kept'; function fn() { return 'called'; }"));
 
     // Read, write and call from the other frame.
@@ -187,7 +187,7 @@ void WindowObjectTest::tableNamesComeBeforeFramesAndFramesBeforeElements()
     top.jScript()->evaluate(QStringLiteral("t"), 1, QStringLiteral("onlyid"), nullptr, &completion);
     QCOMPARE(int(completion.type), int(Sarv::Normal));
     QCOMPARE(Sarv::toNode(completion.value),
-        static_cast<DOM::NodeImpl*>(top.document()->getElementById(DOM::DOMString("onlyid"))));
+        static_cast<DOM::NodeImpl*>(top.xmlDocImpl()->getElementById(DOM::DOMString("onlyid"))));
 }
 
 void WindowObjectTest::namedItemsAnswerTheElementOrTheCollection()
@@ -237,7 +237,7 @@ void WindowObjectTest::deferredActionsRunAfterTheScript()
     Sarv::Window* window = Sarv::Window::retrieveWindow(&top);
     QVERIFY(window);
     QStringList log;
-    DOM::DocumentImpl* document = top.document();
+    DOM::DocumentImpl* document = top.xmlDocImpl();
     window->appendDelayedAction(new RecordedAction(&log, QStringLiteral("first"), [&] {
         // Documents are brought up to date before any action runs.
         log << (DOM::DocumentImpl::changedDocuments().contains(document) ? QStringLiteral("stale")

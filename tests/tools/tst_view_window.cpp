@@ -32,20 +32,20 @@ HttpFixture::Response html(const QByteArray& body)
 
 QString textOf(OrvelPart* part)
 {
-    DOM::DocumentImpl* document = part ? part->document() : nullptr;
+    DOM::DocumentImpl* document = part ? part->xmlDocImpl() : nullptr;
     return document && document->documentElement() ? document->documentElement()->textContent().string() : QString();
 }
 
 // The page of the part has the URL and has parsed to its end.
 bool shows(OrvelPart* part, const QUrl& url)
 {
-    return part && part->url() == url && part->document() && !part->document()->parsing();
+    return part && part->url() == url && part->xmlDocImpl() && !part->xmlDocImpl()->parsing();
 }
 
 // The element's box in the coordinates of the view's contents widget.
 QPoint centreOf(OrvelPart* part, const QString& id)
 {
-    DOM::ElementImpl* element = part->document()->getElementById(DOM::DOMString(id));
+    DOM::ElementImpl* element = part->xmlDocImpl()->getElementById(DOM::DOMString(id));
     if (!element)
         return QPoint(-1, -1);
     OrvelView* view = part->view();
@@ -311,7 +311,7 @@ void ViewWindowTest::windowResizesAndThePageReflows()
     openAndWait(QStringLiteral("/wide.html"));
     OrvelPart* part = m_window->part();
     QCOMPARE(part->widget()->size(), QSize(500, 400));
-    DOM::ElementImpl* box = part->document()->getElementById(DOM::DOMString("box"));
+    DOM::ElementImpl* box = part->xmlDocImpl()->getElementById(DOM::DOMString("box"));
     part->view()->layout();
     const int narrow = box->getRect().width();
 

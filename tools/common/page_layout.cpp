@@ -49,9 +49,9 @@ void layOutFrames(OrvelPart& part)
     QCoreApplication::processEvents();
     for (Vessa::ReadOnlyPart* child : part.frames()) {
         auto* frame = qobject_cast<OrvelPart*>(child);
-        if (!frame || !frame->document() || !frame->view())
+        if (!frame || !frame->xmlDocImpl() || !frame->view())
             continue;
-        frame->document()->updateRendering();
+        frame->xmlDocImpl()->updateRendering();
         frame->view()->layout();
         layOutFrames(*frame);
     }
