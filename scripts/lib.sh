@@ -40,8 +40,8 @@ orvel_ensure_packages()
     local -A installed=()
     local status name arch_name
     while IFS=$'\t' read -r status name arch_name; do
-        case "$status" in
-        *" ok installed") installed[$name]=1 installed[$arch_name]=1 ;;
+        case "$status:$name:$arch_name" in
+        *" ok installed:"?*:?*) installed[$name]=1 installed[$arch_name]=1 ;;
         esac
     done < <(dpkg-query -W -f='${Status}\t${Package}\t${binary:Package}\n' "${wanted[@]}" 2>/dev/null || true)
     local missing=()
