@@ -218,8 +218,19 @@ async function main() {
     const fontStyle = '<style>@font-face { font-family: "Orvel Test"; src: url(data:font/ttf;base64,' + fontData
         + ') } * { font-family: "Orvel Test" !important } html { line-height: 1 }</style>';
     let pages = fs.readdirSync(referenceDir).filter((f) => f.endsWith('.html')).map((f) => f.slice(0, -5)).sort();
-    if (only.length)
-        pages = pages.filter((p) => only.includes(p));
+    pages = pages.filter((p) => fs.existsSync(path.join(referenceDir, p + '.layout')));
+    if (only.length) {
+        // A page is named bare, with its .html or by its path; one that is not there stops the run, as a
+        // comparison of nothing would pass for agreement.
+        const wanted = only.map((p) => path.basename(p).replace(/\.(html|layout)$/, ''));
+        const unknown = wanted.filter((p) => !pages.includes(p));
+        if (unknown.length) {
+            console.error(`compare-reference-firefox: no reference page with layout data: ${unknown.join(', ')}`);
+            process.exitCode = 2;
+            return;
+        }
+        pages = pages.filter((p) => wanted.includes(p));
+    }
     const browser = await puppeteer.launch({
         browser: 'firefox',
         executablePath: firefox,
@@ -235,8 +246,6 @@ async function main() {
         for (const name of pages) {
             const html = fs.readFileSync(path.join(referenceDir, name + '.html'), 'utf8');
             const layoutFile = path.join(referenceDir, name + '.layout');
-            if (!fs.existsSync(layoutFile))
-                continue;
             const lines = parseLayout(fs.readFileSync(layoutFile, 'utf8'));
             placeLines(lines);
             const withFont = /<head>/i.test(html) ? html.replace(/<head>/i, '<head>' + fontStyle) : fontStyle + html;
