@@ -19,16 +19,6 @@ const ClassInfo RangeException::info = {"RangeException", nullptr, nullptr, null
 const ClassInfo RangeExceptionProto::info = {"RangeException", nullptr, &RangeExceptionProtoTable, nullptr};
 const ClassInfo RangeExceptionPseudoCtor::info = {"RangeException", nullptr, nullptr, nullptr};
 
-namespace {
-
-// A constant of the table is read-only: a write to it is ignored, and no own property shadows it unseen.
-bool isTableConstant(const HashTable* table, const Identifier& name, int attr)
-{
-    return !(attr & Internal) && Lookup::findEntry(table, name);
-}
-
-} // namespace
-
 // ---- DOMException ----
 
 JSDOMException::JSDOMException(ExecState* exec)
@@ -37,7 +27,7 @@ JSDOMException::JSDOMException(ExecState* exec)
 }
 
 DOMExceptionProto::DOMExceptionProto(ExecState* exec)
-    : DOMObject(JSValue(ObjectPrototype::self(exec)))
+    : DOMConstantTableObject(JSValue(ObjectPrototype::self(exec)))
 {
 }
 
@@ -45,23 +35,6 @@ JSObject* DOMExceptionProto::self(ExecState* exec)
 {
     static const Identifier name = Identifier::hidden("DOMException.constant_table");
     return cacheGlobalObject<DOMExceptionProto>(exec, name);
-}
-
-bool DOMExceptionProto::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
-{
-    return getStaticConstantSlot<DOMObject>(exec, &DOMExceptionProtoTable, this, name, slot);
-}
-
-void DOMExceptionProto::put(ExecState* exec, const Identifier& name, const JSValue& value, int attr)
-{
-    if (!isTableConstant(&DOMExceptionProtoTable, name, attr))
-        DOMObject::put(exec, name, value, attr);
-}
-
-void DOMExceptionProto::getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode)
-{
-    addTableNames(&DOMExceptionProtoTable, names, mode);
-    DOMObject::getOwnPropertyNames(exec, names, mode);
 }
 
 DOMExceptionPseudoCtor::DOMExceptionPseudoCtor(ExecState* exec)
@@ -83,7 +56,7 @@ RangeException::RangeException(ExecState* exec)
 }
 
 RangeExceptionProto::RangeExceptionProto(ExecState* exec)
-    : DOMObject(JSValue(ObjectPrototype::self(exec)))
+    : DOMConstantTableObject(JSValue(ObjectPrototype::self(exec)))
 {
 }
 
@@ -91,23 +64,6 @@ JSObject* RangeExceptionProto::self(ExecState* exec)
 {
     static const Identifier name = Identifier::hidden("RangeException.constant_table");
     return cacheGlobalObject<RangeExceptionProto>(exec, name);
-}
-
-bool RangeExceptionProto::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
-{
-    return getStaticConstantSlot<DOMObject>(exec, &RangeExceptionProtoTable, this, name, slot);
-}
-
-void RangeExceptionProto::put(ExecState* exec, const Identifier& name, const JSValue& value, int attr)
-{
-    if (!isTableConstant(&RangeExceptionProtoTable, name, attr))
-        DOMObject::put(exec, name, value, attr);
-}
-
-void RangeExceptionProto::getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode)
-{
-    addTableNames(&RangeExceptionProtoTable, names, mode);
-    DOMObject::getOwnPropertyNames(exec, names, mode);
 }
 
 RangeExceptionPseudoCtor::RangeExceptionPseudoCtor(ExecState* exec)

@@ -16,18 +16,12 @@ public:
     explicit JSDOMException(ExecState* exec);
 };
 
-class DOMExceptionProto : public DOMObject {
+class DOMExceptionProto : public DOMConstantTableObject {
 public:
     static const ClassInfo info;
     const ClassInfo* classInfo() const override { return &info; }
     explicit DOMExceptionProto(ExecState* exec);
     static JSObject* self(ExecState* exec);
-
-    bool getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot) override;
-    using DOMObject::getOwnPropertySlot;
-    void put(ExecState* exec, const Identifier& name, const JSValue& value, int attr = None) override;
-    using DOMObject::put;
-    void getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode) override;
 };
 
 class DOMExceptionPseudoCtor : public DOMConstructorObject {
@@ -45,18 +39,12 @@ public:
     explicit RangeException(ExecState* exec);
 };
 
-class RangeExceptionProto : public DOMObject {
+class RangeExceptionProto : public DOMConstantTableObject {
 public:
     static const ClassInfo info;
     const ClassInfo* classInfo() const override { return &info; }
     explicit RangeExceptionProto(ExecState* exec);
     static JSObject* self(ExecState* exec);
-
-    bool getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot) override;
-    using DOMObject::getOwnPropertySlot;
-    void put(ExecState* exec, const Identifier& name, const JSValue& value, int attr = None) override;
-    using DOMObject::put;
-    void getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode) override;
 };
 
 class RangeExceptionPseudoCtor : public DOMConstructorObject {

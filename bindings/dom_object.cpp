@@ -73,4 +73,22 @@ void storeGlobalObject(ExecState* exec, const Identifier& hiddenName, JSObject* 
     exec->lexicalInterpreter()->globalObject()->put(exec, hiddenName, JSValue(object), DontEnum | Internal);
 }
 
+bool DOMConstantTableObject::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
+{
+    return getStaticConstantSlot<DOMObject>(exec, constants(), this, name, slot);
+}
+
+void DOMConstantTableObject::put(ExecState* exec, const Identifier& name, const JSValue& value, int attr)
+{
+    // Internal writes are the bindings' own and replace whatever is there.
+    if ((attr & Internal) || !Lookup::findEntry(constants(), name))
+        DOMObject::put(exec, name, value, attr);
+}
+
+void DOMConstantTableObject::getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode)
+{
+    addTableNames(constants(), names, mode);
+    DOMObject::getOwnPropertyNames(exec, names, mode);
+}
+
 } // namespace Sarv

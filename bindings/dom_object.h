@@ -56,6 +56,24 @@ protected:
     DOMConstructorObject(ExecState* exec, JSObject* interfacePrototype, JSObject* ownPrototype = nullptr);
 };
 
+// An object whose own names are the constants of its class record's table, as numbers: the exception
+// prototypes and the constant tables of the interfaces. A constant is read-only, so a write to it is
+// ignored and no own property shadows it unseen; other names are ordinary own properties.
+class DOMConstantTableObject : public DOMObject {
+public:
+    bool getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot) override;
+    using DOMObject::getOwnPropertySlot;
+    void put(ExecState* exec, const Identifier& name, const JSValue& value, int attr = None) override;
+    using DOMObject::put;
+    void getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode) override;
+
+protected:
+    using DOMObject::DOMObject;
+
+private:
+    const HashTable* constants() const { return classInfo()->propHashTable; }
+};
+
 // A method object: an engine function whose only state is its table token.
 class DOMFunction : public InternalFunctionImp {
 public:
