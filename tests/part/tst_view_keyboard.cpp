@@ -1,0 +1,106 @@
+// The keyboard in a shown page, used as a person uses it: keys on the view edit editable content.
+
+#include "laid_out_page.h"
+
+#include "core/document_impl.h"
+#include "core/element_impl.h"
+#include "rendering/render_object.h"
+#include "tests/common/field_animations.h"
+#include "view/orvel_view.h"
+
+#include <QtTest>
+
+namespace {
+
+// "x", "Backspace", "Return", "Ctrl+Z": a click of that key where the keyboard focus is.
+void pressKeys(QWidget* fallback, const QStringList& keys)
+{
+    for (const QString& name : keys) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+        if (name.length() == 1) {
+            QTest::keyClick(target, name.at(0).toLatin1());
+            continue;
+        }
+        const QKeySequence sequence(name);
+        QVERIFY2(sequence.count() == 1, qPrintable(name));
+        const int combined = sequence[0];
+        QTest::keyClick(target, Qt::Key(combined & ~Qt::KeyboardModifierMask),
+            Qt::KeyboardModifiers(combined & Qt::KeyboardModifierMask));
+    }
+}
+
+// The element's markup below it, elements with their style attribute only: "ab<span style="...">c</span>".
+QString innerMarkup(DOM::NodeImpl* node)
+{
+    QString markup;
+    for (DOM::NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
+        if (child->isTextNode()) {
+            markup += child->nodeValue().string();
+            continue;
+        }
+        const QString name = child->nodeName().string().toLower();
+        QString open = QLatin1Char('<') + name;
+        const QString style = static_cast<DOM::ElementImpl*>(child)->getAttribute(DOM::DOMString("style")).string();
+        if (!style.isEmpty())
+            open += QStringLiteral(" style=\"") + style + QLatin1Char('"');
+        open += QLatin1Char('>');
+        markup
+            += child->firstChild() ? open + innerMarkup(child) + QStringLiteral("</") + name + QLatin1Char('>') : open;
+    }
+    return markup;
+}
+
+} // namespace
+
+class ViewKeyboardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanupTestCase() { letFieldAnimationsEnd(); }
+    void keysEditTheBlock_data();
+    void keysEditTheBlock();
+};
+
+void ViewKeyboardTest::keysEditTheBlock_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    // The block's markup after the keys, pressed with the caret at the end of "abc".
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("typing") << QStringList {"x", "y"} << QStringLiteral("abcxy");
+    QTest::newRow("backspace") << QStringList {"x", "y", "Backspace", "Backspace", "Backspace"} << QStringLiteral("ab");
+    QTest::newRow("enter") << QStringList {"Return", "z"} << QStringLiteral("abc<br>z<br>");
+    QTest::newRow("undo takes the typing back") << QStringList {"x", "y", "Ctrl+Z"} << QStringLiteral("abc");
+    QTest::newRow("redo puts it back") << QStringList {"x", "y", "Ctrl+Z", "Ctrl+Shift+Z"} << QStringLiteral("abcxy");
+    QTest::newRow("bold for what is typed next")
+        << QStringList {"Ctrl+B", "q"} << QStringLiteral("abc<span style=\"font-weight: bold; \">q</span>");
+}
+
+void ViewKeyboardTest::keysEditTheBlock()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, markup);
+    LaidOutPage page(QStringLiteral("<html><body style='margin:20px'>"
+                                    "<div id=e contenteditable=true style='width:300px'>abc</div>"
+                                    "</body></html>"));
+    OrvelView* view = page.part->view();
+    QApplication::setActiveWindow(view->window());
+    QVERIFY(QTest::qWaitForWindowActive(view->window()));
+    QWidget* contents = view->QScrollArea::widget();
+    view->repaint();
+    QCoreApplication::processEvents();
+    DOM::ElementImpl* block = page.byId(QStringLiteral("e"));
+    DOM::NodeImpl* text = page.text(QStringLiteral("abc"));
+    QVERIFY(block && text && text->renderer());
+
+    // Right of the last letter, on its line: the caret goes to the end of the text.
+    const QPoint end = page.pointAt(text, 3) + QPoint(20, 0);
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, end - QPoint(view->contentsX(), view->contentsY()));
+    QCOMPARE(page.part->xmlDocImpl()->focusNode(), static_cast<DOM::NodeImpl*>(block));
+    pressKeys(contents, keys);
+    QCOMPARE(innerMarkup(block), markup);
+}
+
+
+
+
+QTEST_MAIN(ViewKeyboardTest)
+#include "tst_view_keyboard.moc"
