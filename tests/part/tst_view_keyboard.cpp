@@ -1,9 +1,12 @@
-// The keyboard in a shown page, used as a person uses it: keys on the view edit editable content.
+// The keyboard in a shown page, used as a person uses it: keys on the view edit editable content,
+// and move the caret in caret mode.
 
 #include "laid_out_page.h"
 
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "editing/position.h"
+#include "editing/selection.h"
 #include "rendering/render_object.h"
 #include "tests/common/field_animations.h"
 #include "view/orvel_view.h"
@@ -58,6 +61,8 @@ private slots:
     void cleanupTestCase() { letFieldAnimationsEnd(); }
     void keysEditTheBlock_data();
     void keysEditTheBlock();
+    void caretModeKeysMoveTheCaret_data();
+    void caretModeKeysMoveTheCaret();
 };
 
 void ViewKeyboardTest::keysEditTheBlock_data()
@@ -99,7 +104,52 @@ void ViewKeyboardTest::keysEditTheBlock()
     QCOMPARE(innerMarkup(block), markup);
 }
 
+void ViewKeyboardTest::caretModeKeysMoveTheCaret_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    // Where the caret end then is ("text:offset", or the text alone) and what is selected.
+    QTest::addColumn<QString>("caret");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("right") << QStringList {"Right", "Right"} << QStringLiteral("abcdef:2") << QString();
+    // The column is the caret's x: which letter of the next line lies below it depends on the font.
+    QTest::newRow("down") << QStringList {"Right", "Down"} << QStringLiteral("ghijkl") << QString();
+    QTest::newRow("shift+right selects") << QStringList {"Shift+Right", "Shift+Right", "Shift+Right"}
+                                         << QStringLiteral("abcdef:3") << QStringLiteral("abc");
+    QTest::newRow("end, then shift+left")
+        << QStringList {"Right", "End", "Shift+Left"} << QStringLiteral("abcdef:5") << QStringLiteral("f");
+}
 
+void ViewKeyboardTest::caretModeKeysMoveTheCaret()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, caret);
+    QFETCH(QString, selected);
+    // Tall enough to scroll: an arrow that scrolls instead of moving the caret shows.
+    LaidOutPage page(QStringLiteral("<html><body style='margin:20px'><p>abcdef</p><p>ghijkl</p>"
+                                    "<div style='height:3000px'></div></body></html>"));
+    OrvelView* view = page.part->view();
+    QApplication::setActiveWindow(view->window());
+    QVERIFY(QTest::qWaitForWindowActive(view->window()));
+    QWidget* contents = view->QScrollArea::widget();
+    view->repaint();
+    QCoreApplication::processEvents();
+    QVERIFY(view->contentsHeight() > view->visibleHeight());
+    page.part->setCaretMode(true);
+    // The caret starts at the top of the body.
+    QCOMPARE(page.part->caret().start().node(), static_cast<DOM::NodeImpl*>(page.part->xmlDocImpl()->body()));
+
+    pressKeys(contents, keys);
+    const DOM::Selection& selection = page.part->caret();
+    const DOM::Position end = selection.extentSide();
+    QVERIFY(end.node());
+    if (caret.contains(QLatin1Char(':')))
+        QCOMPARE(end.node()->nodeValue().string() + QLatin1Char(':') + QString::number(end.offset()), caret);
+    else
+        QCOMPARE(end.node()->nodeValue().string(), caret);
+    QCOMPARE(page.selected(), selected);
+    QCOMPARE(view->contentsY(), 0);
+    QCOMPARE(view->contentsX(), 0);
+}
 
 
 QTEST_MAIN(ViewKeyboardTest)
