@@ -1,5 +1,5 @@
 // The keyboard in a shown page, used as a person uses it: keys on the view edit editable content,
-// and move the caret in caret mode.
+// move the caret in caret mode, and move a focus that can be seen.
 
 #include "laid_out_page.h"
 
@@ -63,6 +63,7 @@ private slots:
     void keysEditTheBlock();
     void caretModeKeysMoveTheCaret_data();
     void caretModeKeysMoveTheCaret();
+    void focusIsOutlined();
 };
 
 void ViewKeyboardTest::keysEditTheBlock_data()
@@ -151,6 +152,39 @@ void ViewKeyboardTest::caretModeKeysMoveTheCaret()
     QCOMPARE(view->contentsX(), 0);
 }
 
+void ViewKeyboardTest::focusIsOutlined()
+{
+    LaidOutPage page(QStringLiteral("<html><body style='margin:20px; background:white'>"
+                                    "<div id=f tabindex=0 style='width:60px; height:20px'></div>"
+                                    "</body></html>"));
+    OrvelView* view = page.part->view();
+    QApplication::setActiveWindow(view->window());
+    QVERIFY(QTest::qWaitForWindowActive(view->window()));
+    QWidget* contents = view->QScrollArea::widget();
+    view->repaint();
+    QCoreApplication::processEvents();
+    DOM::ElementImpl* box = page.byId(QStringLiteral("f"));
+    const QRect rect(page.cornerOf(box) - QPoint(view->contentsX(), view->contentsY()), QSize(60, 20));
+    // Just outside the box's left and top edges, and inside it.
+    const QPoint left(rect.left() - 1, rect.center().y());
+    const QPoint top(rect.center().x(), rect.top() - 1);
+    const QPoint inside = rect.center();
+    const auto pixel = [contents](const QPoint& point) { return contents->grab().toImage().pixelColor(point); };
+    QCOMPARE(pixel(left), QColor(Qt::white));
+
+    // The first Tab stops at the top of the page, the second on the box.
+    pressKeys(contents, {"Tab", "Tab"});
+    QCOMPARE(page.part->xmlDocImpl()->focusNode(), static_cast<DOM::NodeImpl*>(box));
+    QCoreApplication::processEvents();
+    QVERIFY(pixel(left) != QColor(Qt::white));
+    QVERIFY(pixel(top) != QColor(Qt::white));
+    QCOMPARE(pixel(inside), QColor(Qt::white));
+
+    // Gone again with the focus.
+    page.part->xmlDocImpl()->setFocusNode(nullptr);
+    QCoreApplication::processEvents();
+    QCOMPARE(pixel(left), QColor(Qt::white));
+}
 
 QTEST_MAIN(ViewKeyboardTest)
 #include "tst_view_keyboard.moc"
