@@ -175,8 +175,11 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
     case CSS_PROP_BORDER_RIGHT_STYLE:
     case CSS_PROP_BORDER_BOTTOM_STYLE:
     case CSS_PROP_BORDER_LEFT_STYLE:
-    case CSS_PROP_OUTLINE_STYLE:
         keywordOk = inRange(id, CSS_VAL_ORVEL_NATIVE, CSS_VAL_DOUBLE);
+        break;
+    case CSS_PROP_OUTLINE_STYLE:
+        // "auto": the outline the engine draws around the focus.
+        keywordOk = inRange(id, CSS_VAL_ORVEL_NATIVE, CSS_VAL_DOUBLE) || id == CSS_VAL_AUTO;
         break;
     case CSS_PROP_BORDER_TOP_WIDTH:
     case CSS_PROP_BORDER_RIGHT_WIDTH:

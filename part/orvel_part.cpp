@@ -1683,11 +1683,6 @@ void OrvelPart::setWindowCaption(const QString& caption)
     emit Part::setWindowCaption(caption);
 }
 
-bool OrvelPart::editorHandleKeyEvent(QKeyEvent*)
-{
-    return false;
-}
-
 QString OrvelPart::encoding() const
 {
     if (d->encodingForced && !d->encodingName.isEmpty())

@@ -22,6 +22,7 @@
 #include "view/orvel_view.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimerEvent>
 
 EditingContext::EditingContext() = default;
@@ -593,4 +594,43 @@ void OrvelPart::emitCaretPositionChanged(const DOM::Position& position)
 {
     const DOM::Position boundary = position.rangeBoundary();
     emit caretPositionChanged(DOM::Node(boundary.node()), long(boundary.offset()));
+}
+
+bool OrvelPart::editorHandleKeyEvent(QKeyEvent* event)
+{
+    if (!xmlDocImpl())
+        return false;
+    DOM::Editor* edit = editor();
+    if (edit->handleKeyEvent(event))
+        return true;
+    // The editor itself takes no key with Control held; the usual shortcuts of an editor are the
+    // component's, so that they reach editable content from the keyboard like the typed keys.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    if ((modifiers & ~Qt::ShiftModifier) != Qt::ControlModifier)
+        return false;
+    DOM::EditorCommand command;
+    switch (event->key()) {
+    case Qt::Key_Z:
+        command = shift ? DOM::CMD_REDO : DOM::CMD_UNDO;
+        break;
+    case Qt::Key_Y:
+        if (shift)
+            return false;
+        command = DOM::CMD_REDO;
+        break;
+    case Qt::Key_B:
+    case Qt::Key_I:
+    case Qt::Key_U:
+        if (shift)
+            return false;
+        command = event->key() == Qt::Key_B ? DOM::CMD_BOLD
+            : event->key() == Qt::Key_I     ? DOM::CMD_ITALIC
+                                            : DOM::CMD_UNDERLINE;
+        break;
+    default:
+        return false;
+    }
+    edit->execCommand(command, false, DOM::DOMString());
+    return true;
 }

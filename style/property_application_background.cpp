@@ -465,6 +465,9 @@ void CSSStyleSelector::applyBackgroundProperty(int id, CSSValueImpl* value)
             s->setOutlineStyle(StyleBorderEdge::None);
         } else if (ident >= CSS_VAL_ORVEL_NATIVE && ident <= CSS_VAL_DOUBLE) {
             s->setOutlineStyle(ident - 3);
+        } else if (ident == CSS_VAL_AUTO) {
+            // Drawn as a solid line; the style reads back as "auto".
+            s->setOutlineStyle(StyleBorderEdge::Solid, true);
         }
         return;
     case CSS_PROP_OUTLINE_WIDTH: {

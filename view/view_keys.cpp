@@ -120,6 +120,10 @@ void OrvelView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // In caret mode the caret keys come before scrolling. Where no element has the focus the key
+    // went to the document itself, and no element's default handling offered it to the caret.
+    if (OrvelPart* component = part(); component && component->isCaretMode() && caretKeyPressEvent(event))
+        return;
 
     const int pageOverlap = qMin(30, visibleHeight());
     QScrollBar* vertical = verticalScrollBar();
