@@ -2,7 +2,7 @@
 
 #include "bindings/binding_conversions.h"
 #include "bindings/js_event_listener.h"
-#include "bindings/node_wrapper_factory.h"
+#include "bindings/dom_node.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/window.h"
 #include "core/event_impl.h"

@@ -1,8 +1,9 @@
 #include "bindings/window.h"
 
+#include "bindings/collection_wrapper.h"
+#include "bindings/dom_node.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/location.h"
-#include "bindings/node_wrapper_factory.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
 #include "core/document_impl.h"
@@ -397,6 +398,8 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
     switch (token) {
     case Closed:
         return jsBoolean(false);
+    case Document:
+        return getDOMNode(exec, engine->xmlDocImpl());
     case Frames:
         return JSValue(const_cast<Window*>(this));
     case Self:

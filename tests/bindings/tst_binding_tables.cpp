@@ -1,8 +1,13 @@
+#include "bindings/dom_node.h"
 #include "bindings/window.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
 
+#include "attr.table.h"
 #include "dom_exception.table.h"
+#include "node.table.h"
+#include "node_constants.table.h"
+#include "node_proto.table.h"
 #include "range_exception.table.h"
 #include "window.table.h"
 
@@ -25,7 +30,11 @@ struct BindingTable {
 };
 
 const BindingTable s_tables[] = {
+    {"attr.table", &DOMAttrTable, -1, -1},
     {"dom_exception.table", &DOMExceptionProtoTable, -1, -1},
+    {"node.table", &DOMNodeTable, -1, -1},
+    {"node_constants.table", &DOMNodeConstantsTable, -1, -1},
+    {"node_proto.table", &DOMNodeProtoTable, -1, -1},
     {"range_exception.table", &RangeExceptionProtoTable, -1, -1},
     {"window.table", &WindowTable, 286, 233},
 };

@@ -3,7 +3,7 @@
 // line of an event-handler attribute and the error log.
 
 #include "bindings/js_event_listener.h"
-#include "bindings/node_wrapper_factory.h"
+#include "bindings/dom_node.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/window.h"
 #include "core/document_impl.h"

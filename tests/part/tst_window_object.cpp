@@ -2,7 +2,7 @@
 // order in which a name is looked up, a window whose part is gone, the actions scripts defer, script
 // navigation across frames, and what a new document clears.
 
-#include "bindings/node_wrapper_factory.h"
+#include "bindings/dom_node.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/window.h"
 #include "core/document_impl.h"

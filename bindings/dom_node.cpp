@@ -1,0 +1,506 @@
+#include "bindings/dom_node.h"
+
+#include "bindings/binding_conversions.h"
+#include "bindings/script_interpreter.h"
+#include "core/attr_impl.h"
+#include "core/document_impl.h"
+#include "core/element_impl.h"
+#include "core/local_name_ids.h"
+#include "core/node_impl.h"
+#include "dom-api/dom_exception.h"
+#include "html/html_collection_impl.h"
+#include "platform/sarv/exec_state.h"
+#include "platform/sarv/list.h"
+#include "rendering/render_canvas.h"
+#include "rendering/render_layer.h"
+#include "rendering/render_object.h"
+#include "settings/orvel_logging.h"
+#include "style/render_style.h"
+#include "view/orvel_view.h"
+
+#include "attr.table.h"
+#include "node.table.h"
+#include "node_constants.table.h"
+#include "node_proto.table.h"
+
+namespace Sarv {
+
+const ClassInfo DOMNode::info = {"Node", nullptr, &DOMNodeTable, nullptr};
+const ClassInfo DOMNodeProto::info = {"DOMNode", nullptr, &DOMNodeProtoTable, nullptr};
+const ClassInfo DOMNodeConstants::info = {"DOMNodeConstants", nullptr, &DOMNodeConstantsTable, nullptr};
+const ClassInfo DOMAttr::info = {"Attr", &DOMNode::info, &DOMAttrTable, nullptr};
+
+namespace {
+
+JSValue nodeOrNull(ExecState* exec, DOM::NodeImpl* node)
+{
+    return getDOMNode(exec, node);
+}
+
+bool isQuirks(const orvel::RenderObject* renderer)
+{
+    return renderer->style() && renderer->style()->quirksDocument();
+}
+
+// In a quirks-mode page the body element answers for the root element, as old pages expect.
+orvel::RenderObject* metricRenderer(const DOM::NodeImpl& node)
+{
+    orvel::RenderObject* renderer = node.renderer();
+    if (renderer && isQuirks(renderer) && node.isHTMLElement() && (node.id() & 0xffff) == DOM::ID_BODY) {
+        while (!renderer->isRoot() && renderer->parent())
+            renderer = renderer->parent();
+    }
+    return renderer;
+}
+
+// Holds a node across a mutation that may drop the tree's last reference to it.
+struct NodeHold {
+    explicit NodeHold(DOM::NodeImpl* node)
+        : node(node)
+    {
+        if (node)
+            node->ref();
+    }
+    ~NodeHold()
+    {
+        if (node)
+            node->deref();
+    }
+    NodeHold(const NodeHold&) = delete;
+    NodeHold& operator=(const NodeHold&) = delete;
+    DOM::NodeImpl* const node;
+};
+
+} // namespace
+
+// ---- Node ----
+
+DOMNode::DOMNode(ExecState* exec, DOM::NodeImpl* node)
+    : DOMNode(DOMNodeProto::self(exec), node)
+{
+}
+
+DOMNode::DOMNode(JSObject* prototype, DOM::NodeImpl* node)
+    : DOMObject(JSValue(prototype))
+    , m_impl(node)
+{
+    if (m_impl)
+        m_impl->ref();
+}
+
+DOMNode::~DOMNode()
+{
+    // The map entries go before the node, so no map ever points to a dead wrapper.
+    ScriptInterpreter::forgetDOMObject(m_impl, this);
+    if (m_impl)
+        m_impl->deref();
+}
+
+JSValue DOMNode::toPrimitive(ExecState* exec, JSType) const
+{
+    if (!m_impl)
+        return jsNull();
+    return jsString(toString(exec));
+}
+
+bool DOMNode::toBoolean(ExecState*) const
+{
+    return m_impl != nullptr;
+}
+
+UString DOMNode::toString(ExecState* exec) const
+{
+    if (!m_impl)
+        return UString(QStringLiteral("null"));
+    return DOMObject::toString(exec);
+}
+
+bool DOMNode::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
+{
+    return getStaticValueSlot<DOMNode, DOMObject>(exec, &DOMNodeTable, this, name, slot);
+}
+
+void DOMNode::put(ExecState* exec, const Identifier& name, const JSValue& value, int attr)
+{
+    if (!lookupPut<DOMNode>(exec, name, value, attr, &DOMNodeTable, this))
+        DOMObject::put(exec, name, value, attr);
+}
+
+void DOMNode::getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode)
+{
+    addTableNames(&DOMNodeTable, names, mode);
+    DOMObject::getOwnPropertyNames(exec, names, mode);
+}
+
+void DOMNode::extendHandlerScope(ExecState*, ScopeChain&) const { }
+
+JSValue DOMNode::getValueProperty(ExecState* exec, int token) const
+{
+    DOM::NodeImpl& node = *m_impl;
+    switch (token) {
+    case NodeName:
+        return jsString(UString(node.nodeName()));
+    case NodeValue:
+        return jsStringOrNull(node.nodeValue());
+    case NodeType:
+        return jsNumber(double(node.nodeType()));
+    case ParentNode:
+        return nodeOrNull(exec, node.parentNode());
+    case ParentElement: {
+        // Only an element parent: the root element's parent is the document, which is not one.
+        DOM::NodeImpl* parent = node.parentNode();
+        return nodeOrNull(exec, parent && parent->isElementNode() ? parent : nullptr);
+    }
+    case FirstChild:
+        return nodeOrNull(exec, node.firstChild());
+    case LastChild:
+        return nodeOrNull(exec, node.lastChild());
+    case PreviousSibling:
+        return nodeOrNull(exec, node.previousSibling());
+    case NextSibling:
+        return nodeOrNull(exec, node.nextSibling());
+    case NamespaceURI:
+        return jsStringOrNull(node.namespaceURI());
+    case Prefix:
+        return jsStringOrNull(node.prefix());
+    case LocalName:
+        return jsStringOrNull(node.localName());
+    case OwnerDocument:
+        return nodeOrNull(exec, node.ownerDocument());
+    case SourceIndex: {
+        DOM::DocumentImpl* document = node.ownerDocument();
+        if (!document || !document->isHTMLDocument())
+            return jsUndefined();
+        DOM::HTMLCollectionImpl* all = new DOM::HTMLCollectionImpl(document, DOM::HTMLCollectionImpl::AllElements);
+        all->ref();
+        JSValue result = jsUndefined();
+        const unsigned long length = all->length();
+        for (unsigned long i = 0; i < length; ++i) {
+            if (all->item(i) == &node) {
+                result = jsNumber(double(i));
+                break;
+            }
+        }
+        all->deref();
+        return result;
+    }
+    case TextContent:
+        return jsStringOrNull(node.textContent());
+    case OffsetLeft:
+    case OffsetTop:
+    case OffsetWidth:
+    case OffsetHeight:
+    case OffsetParent:
+    case ClientLeft:
+    case ClientTop:
+    case ClientWidth:
+    case ClientHeight:
+    case ScrollLeft:
+    case ScrollTop:
+    case ScrollWidth:
+    case ScrollHeight:
+        return rendererMetric(exec, token);
+    }
+    return jsUndefined();
+}
+
+JSValue DOMNode::rendererMetric(ExecState* exec, int token) const
+{
+    if (DOM::DocumentImpl* document = m_impl->ownerDocument())
+        document->updateLayout();
+    else if (m_impl->nodeType() == DOM::NodeImpl::DOCUMENT_NODE)
+        static_cast<DOM::DocumentImpl*>(m_impl)->updateLayout();
+    orvel::RenderObject* renderer = metricRenderer(*m_impl);
+    if (!renderer)
+        return token == OffsetParent ? jsNull() : jsNumber(0);
+    const bool quirks = isQuirks(renderer);
+    if (renderer->isRoot()) {
+        // The root element's client box, and in quirks mode its offset size, are the viewport's.
+        const bool client = token == ClientLeft || token == ClientTop || token == ClientWidth || token == ClientHeight;
+        if (client || (quirks && (token == OffsetWidth || token == OffsetHeight))) {
+            if (orvel::RenderObject* top = renderer->rootObject())
+                renderer = top;
+        }
+    }
+    switch (token) {
+    case OffsetLeft:
+        return jsNumber(renderer->offsetLeft());
+    case OffsetTop:
+        return jsNumber(renderer->offsetTop());
+    case OffsetWidth:
+        return jsNumber(renderer->offsetWidth());
+    case OffsetHeight:
+        return jsNumber(renderer->offsetHeight());
+    case OffsetParent: {
+        orvel::RenderObject* parent = renderer->offsetParent();
+        return parent && !parent->isAnonymous() ? getDOMNode(exec, parent->node()) : jsNull();
+    }
+    case ClientLeft:
+        return jsNumber(renderer->clientLeft());
+    case ClientTop:
+        return jsNumber(renderer->clientTop());
+    case ClientWidth:
+        return jsNumber(renderer->clientWidth());
+    case ClientHeight:
+        return jsNumber(renderer->clientHeight());
+    case ScrollWidth:
+        return jsNumber(renderer->scrollWidth());
+    case ScrollHeight:
+        return jsNumber(renderer->scrollHeight());
+    case ScrollLeft:
+    case ScrollTop: {
+        orvel::RenderLayer* layer = renderer->ownLayer();
+        if (!layer)
+            return jsNumber(0);
+        if (renderer->isRoot() && !renderer->clipsOverflow()) {
+            DOM::DocumentImpl* document = m_impl->ownerDocument();
+            OrvelView* view = document ? document->view() : nullptr;
+            if (!view)
+                return jsNumber(0);
+            return jsNumber(token == ScrollLeft ? view->contentsX() : view->contentsY());
+        }
+        if (renderer->clipsOverflow())
+            return jsNumber(token == ScrollLeft ? layer->scrollX() : layer->scrollY());
+        return jsNumber(0);
+    }
+    }
+    return jsUndefined();
+}
+
+void DOMNode::scrollTo(int token, int value) const
+{
+    DOM::DocumentImpl* document = m_impl->ownerDocument();
+    if (document)
+        document->updateLayout();
+    orvel::RenderObject* renderer = metricRenderer(*m_impl);
+    orvel::RenderLayer* layer = renderer ? renderer->ownLayer() : nullptr;
+    if (!layer)
+        return;
+    if (renderer->clipsOverflow()) {
+        // The layer clamps the offset to its scrollable extent.
+        if (token == ScrollLeft)
+            layer->moveScrollOffset(value, layer->scrollY(), true, true, true);
+        else
+            layer->moveScrollOffset(layer->scrollX(), value, true, true, true);
+    } else if (renderer->isRoot()) {
+        OrvelView* view = document ? document->view() : nullptr;
+        if (!view)
+            return;
+        if (token == ScrollLeft)
+            view->setContentsPos(value, view->contentsY());
+        else
+            view->setContentsPos(view->contentsX(), value);
+    }
+}
+
+void DOMNode::putValueProperty(ExecState* exec, int token, const JSValue& value, int)
+{
+    DOM::NodeImpl& node = *m_impl;
+    int exceptionCode = 0;
+    switch (token) {
+    case NodeValue:
+        node.setNodeValue(value.toString(exec).domString(), exceptionCode);
+        break;
+    case Prefix:
+        node.setPrefix(value.toString(exec).domString(), exceptionCode);
+        break;
+    case TextContent:
+        node.setTextContent(valueToStringWithNullCheck(exec, value), exceptionCode);
+        break;
+    case ScrollLeft:
+    case ScrollTop:
+        scrollTo(token, value.toInt32(exec));
+        break;
+    }
+    raiseDOMException(exec, exceptionCode);
+}
+
+JSValue DOMNode::callMethod(ExecState* exec, DOMNode* self, int token, const List& args, int& exceptionCode)
+{
+    DOM::NodeImpl& node = *self->impl();
+    switch (token) {
+    case InsertBefore:
+        return getDOMNode(exec, node.insertBefore(toNode(args[0]), toNode(args[1]), exceptionCode));
+    case ReplaceChild: {
+        NodeHold old(toNode(args[1]));
+        node.replaceChild(toNode(args[0]), old.node, exceptionCode);
+        return getDOMNode(exec, old.node);
+    }
+    case RemoveChild: {
+        NodeHold old(toNode(args[0]));
+        node.removeChild(old.node, exceptionCode);
+        return getDOMNode(exec, old.node);
+    }
+    case AppendChild:
+        return getDOMNode(exec, node.appendChild(toNode(args[0]), exceptionCode));
+    case HasAttributes:
+        return jsBoolean(node.isElementNode() && node.hasAttributes());
+    case HasChildNodes:
+        return jsBoolean(node.hasChildNodes());
+    case CloneNode: {
+        // The copy comes with one reference taken; the wrapper holds its own.
+        DOM::NodeImpl* copy = node.cloneNode(args[0].toBoolean(exec));
+        const JSValue result = getDOMNode(exec, copy);
+        if (copy)
+            copy->deref();
+        return result;
+    }
+    case Normalize:
+        node.normalize();
+        return jsUndefined();
+    case Contains: {
+        DOM::NodeImpl* other = toNode(args[0]);
+        if (!other || !other->isElementNode()) {
+            exceptionCode = DOM::DOMException::TYPE_MISMATCH_ERR;
+            return jsUndefined();
+        }
+        return jsBoolean(other->isSelfOrDescendantOf(&node));
+    }
+    case CompareDocumentPosition: {
+        DOM::NodeImpl* other = toNode(args[0]);
+        if (!other) {
+            exceptionCode = DOM::DOMException::TYPE_MISMATCH_ERR;
+            return jsUndefined();
+        }
+        return jsNumber(double(node.compareDocumentPosition(other)));
+    }
+    }
+    return jsUndefined();
+}
+
+// ---- Node prototype and constants ----
+
+DOMNodeProto::DOMNodeProto(ExecState* exec)
+    : DOMObject(JSValue(DOMNodeConstants::self(exec)))
+{
+}
+
+JSObject* DOMNodeProto::self(ExecState* exec)
+{
+    static const Identifier name = Identifier::hidden("DOMNode.prototype");
+    return cacheGlobalObject<DOMNodeProto>(exec, name);
+}
+
+bool DOMNodeProto::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
+{
+    return getStaticFunctionSlot<DOMMethod<DOMNode>, DOMObject>(exec, &DOMNodeProtoTable, this, name, slot);
+}
+
+DOMNodeConstants::DOMNodeConstants(ExecState* exec)
+    : DOMObject(JSValue(ObjectPrototype::self(exec)))
+{
+}
+
+JSObject* DOMNodeConstants::self(ExecState* exec)
+{
+    static const Identifier name = Identifier::hidden("DOMNodeConstants.constant_table");
+    return cacheGlobalObject<DOMNodeConstants>(exec, name);
+}
+
+bool DOMNodeConstants::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
+{
+    return getStaticConstantSlot<DOMObject>(exec, &DOMNodeConstantsTable, this, name, slot);
+}
+
+void DOMNodeConstants::put(ExecState* exec, const Identifier& name, const JSValue& value, int attr)
+{
+    // The constants are read-only; no own property may shadow one unseen.
+    if ((attr & Internal) || !Lookup::findEntry(&DOMNodeConstantsTable, name))
+        DOMObject::put(exec, name, value, attr);
+}
+
+void DOMNodeConstants::getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode)
+{
+    addTableNames(&DOMNodeConstantsTable, names, mode);
+    DOMObject::getOwnPropertyNames(exec, names, mode);
+}
+
+// ---- Attr ----
+
+DOMAttr::DOMAttr(ExecState* exec, DOM::AttrImpl* attr)
+    : DOMNode(DOMNodeProto::self(exec), attr)
+{
+}
+
+bool DOMAttr::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
+{
+    return getStaticValueSlot<DOMAttr, DOMNode>(exec, &DOMAttrTable, this, name, slot);
+}
+
+void DOMAttr::put(ExecState* exec, const Identifier& name, const JSValue& value, int attr)
+{
+    if (!lookupPut<DOMAttr>(exec, name, value, attr, &DOMAttrTable, this))
+        DOMNode::put(exec, name, value, attr);
+}
+
+JSValue DOMAttr::getValueProperty(ExecState* exec, int token) const
+{
+    DOM::AttrImpl* attr = static_cast<DOM::AttrImpl*>(impl());
+    switch (token) {
+    case Name:
+        return jsString(UString(attr->name()));
+    case Specified:
+        return jsBoolean(true);
+    case ValueProperty:
+        return jsString(UString(attr->value()));
+    case OwnerElement:
+        return getDOMNode(exec, attr->ownerElement());
+    }
+    return jsNull();
+}
+
+void DOMAttr::putValueProperty(ExecState* exec, int token, const JSValue& value, int)
+{
+    if (token != ValueProperty) {
+        qCWarning(orvelLoggingCategory).nospace() << "DOMAttr::putValueProperty unhandled token " << token;
+        return;
+    }
+    int exceptionCode = 0;
+    static_cast<DOM::AttrImpl*>(impl())->setValue(value.toString(exec).domString(), exceptionCode);
+    raiseDOMException(exec, exceptionCode);
+}
+
+// ---- Factory ----
+
+namespace {
+
+DOMObject* makeNodeWrapper(ExecState* exec, void* impl)
+{
+    DOM::NodeImpl* node = static_cast<DOM::NodeImpl*>(impl);
+    // Elements, documents and the other kinds with wrapper classes of their own take the node wrapper
+    // until those classes exist.
+    if (node->nodeType() == DOM::NodeImpl::ATTRIBUTE_NODE)
+        return new DOMAttr(exec, static_cast<DOM::AttrImpl*>(node));
+    return new DOMNode(exec, node);
+}
+
+} // namespace
+
+JSValue getDOMNode(ExecState* exec, DOM::NodeImpl* node)
+{
+    if (!node)
+        return jsNull();
+    return ScriptInterpreter::cacheWrapper(exec, node, &makeNodeWrapper);
+}
+
+DOM::NodeImpl* toNode(const JSValue& value)
+{
+    JSObject* object = value.isObject() ? value.getObject() : nullptr;
+    if (!object || !object->inherits(&DOMNode::info))
+        return nullptr;
+    return static_cast<DOMNode*>(object)->impl();
+}
+
+DOM::ElementImpl* toElement(const JSValue& value)
+{
+    DOM::NodeImpl* node = toNode(value);
+    return node && node->isElementNode() ? static_cast<DOM::ElementImpl*>(node) : nullptr;
+}
+
+DOM::AttrImpl* toAttr(const JSValue& value)
+{
+    DOM::NodeImpl* node = toNode(value);
+    return node && node->nodeType() == DOM::NodeImpl::ATTRIBUTE_NODE ? static_cast<DOM::AttrImpl*>(node) : nullptr;
+}
+
+} // namespace Sarv
