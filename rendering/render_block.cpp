@@ -71,6 +71,7 @@ RenderBlock::RenderBlock(DOM::NodeImpl* node)
 
 RenderBlock::~RenderBlock()
 {
+    dropFloatIndex();
     if (m_floatList)
         qDeleteAll(*m_floatList);
     delete m_floatList;

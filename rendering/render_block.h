@@ -12,6 +12,7 @@ namespace orvel {
 
 class LineDirectionState;
 struct FlowPosition;
+struct FloatIndex;
 
 // One float a block's content flows around: its own floating descendant or a copy of a float of a
 // neighbouring block that reaches into it. Coordinates are the block's own (those of its children).
@@ -375,12 +376,19 @@ private:
     int horizontalScrollbarEdge() const;
     int floatBottom(int side) const;
     void clearFloatList();
+    // The edge one side's floats make at y, and the entry that makes it (null for fixedEdge).
+    const FloatEntry* floatEdgeAt(bool rightSide, int y, int fixedEdge, int& edge) const;
+    FloatIndex& floatIndex() const;
+    void appendFloatEntry(FloatEntry* entry);
+    void dropFloatIndex() const;
 
     qint32 m_extentBottom = 0;
     qint32 m_extentRight = 0;
     qint32 m_extentTop = 0;
     qint32 m_extentLeft = 0;
     QVector<FloatEntry*>* m_floatList = nullptr;
+    // The placed entries of m_floatList by vertical position, built as the edges are asked for.
+    mutable FloatIndex* m_floatIndex = nullptr;
     QVector<RenderObject*>* m_outOfFlowList = nullptr;
     quint8 m_blockFlags = InlineContent;
     qint16 m_topPlusMargin = 0;

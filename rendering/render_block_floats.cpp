@@ -3,6 +3,9 @@
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace orvel {
 
 namespace {
@@ -24,8 +27,119 @@ int clearOf(const RenderObject* object)
 
 } // namespace
 
+// What a block looks up in its float list, kept beside it. The boxes held follow every change to
+// the list. The placed entries are filed by vertical position, so that a line asks only the floats
+// near it: an entry of height h goes to the level whose buckets are the smallest power of two at
+// least h tall, where it touches at most two buckets, so a bucket holds few entries that miss a
+// given y. Entries are filed by their position in the list, which decides ties as a walk in list
+// order would; removing an entry moves the later ones, so the buckets are filed again.
+struct FloatIndex {
+    static constexpr int minLevel = 4;
+
+    QSet<const RenderObject*> boxes;
+    // Entries [0, indexed) of the list are in the buckets; the rest are walked one by one.
+    int indexed = 0;
+    quint32 usedLevels[2] = {0, 0};
+    QHash<quint64, QVector<int>> buckets[2];
+
+    explicit FloatIndex(const QVector<FloatEntry*>& list)
+    {
+        boxes.reserve(list.size());
+        for (const FloatEntry* entry : list)
+            boxes.insert(entry->floatBox);
+    }
+
+    static quint64 key(int level, int y) { return (quint64(level) << 32) | quint32(y >> level); }
+
+    void add(const FloatEntry* entry, int position)
+    {
+        const qint64 height = qint64(entry->bottomY) - entry->topY;
+        if (height <= 0)
+            return;
+        int level = minLevel;
+        while (level < 31 && (qint64(1) << level) < height)
+            ++level;
+        const int side = entry->rightSide() ? 1 : 0;
+        usedLevels[side] |= 1u << level;
+        const int first = entry->topY >> level;
+        const int last = (entry->bottomY - 1) >> level;
+        for (qint64 bucket = first; bucket <= last; ++bucket)
+            buckets[side][(quint64(level) << 32) | quint32(bucket)].append(position);
+    }
+
+    void forgetPositions()
+    {
+        indexed = 0;
+        usedLevels[0] = usedLevels[1] = 0;
+        buckets[0].clear();
+        buckets[1].clear();
+    }
+};
+
+FloatIndex& RenderBlock::floatIndex() const
+{
+    if (!m_floatIndex)
+        m_floatIndex = new FloatIndex(*m_floatList);
+    return *m_floatIndex;
+}
+
+void RenderBlock::appendFloatEntry(FloatEntry* entry)
+{
+    if (!m_floatList)
+        m_floatList = new QVector<FloatEntry*>;
+    m_floatList->append(entry);
+    if (m_floatIndex)
+        m_floatIndex->boxes.insert(entry->floatBox);
+}
+
+void RenderBlock::dropFloatIndex() const
+{
+    delete m_floatIndex;
+    m_floatIndex = nullptr;
+}
+
+const FloatEntry* RenderBlock::floatEdgeAt(bool rightSide, int y, int fixedEdge, int& edge) const
+{
+    edge = fixedEdge;
+    const FloatEntry* best = nullptr;
+    int bestPosition = 0;
+    // The entry a walk in list order keeps: the first with the farthest reaching edge.
+    auto consider = [&](const FloatEntry* entry, int position) {
+        if (entry->rightSide() != rightSide || entry->topY > y || y >= entry->bottomY)
+            return;
+        const int value = rightSide ? entry->leftX : entry->leftX + entry->outerWidth;
+        const bool farther = rightSide ? value < edge : value > edge;
+        if (farther || (best && value == edge && position < bestPosition)) {
+            edge = value;
+            best = entry;
+            bestPosition = position;
+        }
+    };
+
+    const QVector<FloatEntry*>& list = *m_floatList;
+    FloatIndex& index = floatIndex();
+    // Only placed entries are indexed: those after the first unplaced one wait to be walked.
+    while (index.indexed < list.size() && list.at(index.indexed)->placed()) {
+        index.add(list.at(index.indexed), index.indexed);
+        ++index.indexed;
+    }
+    const int side = rightSide ? 1 : 0;
+    for (quint32 levels = index.usedLevels[side]; levels; levels &= levels - 1) {
+        const int level = __builtin_ctz(levels);
+        const auto found = index.buckets[side].constFind(FloatIndex::key(level, y));
+        if (found == index.buckets[side].constEnd())
+            continue;
+        for (int position : found.value())
+            consider(list.at(position), position);
+    }
+    for (int position = index.indexed; position < list.size(); ++position)
+        consider(list.at(position), position);
+    return best;
+}
+
 void RenderBlock::clearFloatList()
 {
+    dropFloatIndex();
     if (!m_floatList)
         return;
     qDeleteAll(*m_floatList);
@@ -34,35 +148,34 @@ void RenderBlock::clearFloatList()
 
 void RenderBlock::registerFloat(RenderObject* object)
 {
-    if (!object)
+    if (!object || holdsFloat(object))
         return;
-    if (m_floatList) {
-        for (const FloatEntry* entry : qAsConst(*m_floatList)) {
-            if (entry->floatBox == object)
-                return;
-        }
-    } else {
+    if (!m_floatList)
         m_floatList = new QVector<FloatEntry*>;
-    }
     if (object->needsLayout())
         object->layout();
     auto* entry = new FloatEntry;
     entry->floatBox = object;
     entry->setBit(FloatEntry::RightSide, !(object->style() && isLeftFloat(object->style()->floating())));
     entry->outerWidth = object->boxWidth() + object->marginLeft() + object->marginRight();
-    m_floatList->append(entry);
+    appendFloatEntry(entry);
 }
 
 void RenderBlock::unregisterFloat(RenderObject* object)
 {
-    if (!m_floatList)
+    if (!holdsFloat(object))
         return;
-    for (int i = m_floatList->size() - 1; i >= 0; --i) {
+    // A box has one entry at most. A block gives up its floats in the order it took them in (as its
+    // children go), so the walk starts at the front.
+    for (int i = 0; i < m_floatList->size(); ++i) {
         if (m_floatList->at(i)->floatBox == object) {
             delete m_floatList->at(i);
             m_floatList->remove(i);
+            break;
         }
     }
+    m_floatIndex->boxes.remove(object);
+    m_floatIndex->forgetPositions();
 }
 
 void RenderBlock::placePendingFloats()
@@ -187,17 +300,12 @@ int RenderBlock::leftEdgeAt(int y, int fixedLeft, bool applyIndent, int* remaini
     if (m_floatList) {
         if (remaining)
             *remaining = 1;
-        for (const FloatEntry* entry : qAsConst(*m_floatList)) {
-            if (entry->rightSide() || entry->topY > y || y >= entry->bottomY)
-                continue;
-            if (entry->leftX + entry->outerWidth > left) {
-                left = entry->leftX + entry->outerWidth;
-                if (remaining)
-                    *remaining = entry->bottomY - y;
-                if (canClear)
-                    *canClear = !(entry->floatBox->style()
-                        && entry->floatBox->style()->floating() == RenderStyle::FloatOrvelLeft);
-            }
+        if (const FloatEntry* entry = floatEdgeAt(false, y, fixedLeft, left)) {
+            if (remaining)
+                *remaining = entry->bottomY - y;
+            if (canClear)
+                *canClear = !(
+                    entry->floatBox->style() && entry->floatBox->style()->floating() == RenderStyle::FloatOrvelLeft);
         }
     }
     if (applyIndent && firstLineActive() && style() && !style()->rightToLeft())
@@ -213,17 +321,12 @@ int RenderBlock::rightEdgeAt(int y, int fixedRight, bool applyIndent, int* remai
     if (m_floatList) {
         if (remaining)
             *remaining = 1;
-        for (const FloatEntry* entry : qAsConst(*m_floatList)) {
-            if (!entry->rightSide() || entry->topY > y || y >= entry->bottomY)
-                continue;
-            if (entry->leftX < right) {
-                right = entry->leftX;
-                if (remaining)
-                    *remaining = entry->bottomY - y;
-                if (canClear)
-                    *canClear = !(entry->floatBox->style()
-                        && entry->floatBox->style()->floating() == RenderStyle::FloatOrvelRight);
-            }
+        if (const FloatEntry* entry = floatEdgeAt(true, y, fixedRight, right)) {
+            if (remaining)
+                *remaining = entry->bottomY - y;
+            if (canClear)
+                *canClear = !(
+                    entry->floatBox->style() && entry->floatBox->style()->floating() == RenderStyle::FloatOrvelRight);
         }
     }
     if (applyIndent && firstLineActive() && style() && style()->rightToLeft())
@@ -329,13 +432,7 @@ void RenderBlock::applyPendingClear()
 
 bool RenderBlock::holdsFloat(RenderObject* object) const
 {
-    if (!m_floatList)
-        return false;
-    for (const FloatEntry* entry : qAsConst(*m_floatList)) {
-        if (entry->floatBox == object)
-            return true;
-    }
-    return false;
+    return m_floatList && floatIndex().boxes.contains(object);
 }
 
 bool RenderBlock::floatsOverhang() const
@@ -436,9 +533,7 @@ void RenderBlock::copyIntrudingFloats(RenderBlock* source, int xOffset, int yOff
             entry->setBit(FloatEntry::PaintedElsewhere, true);
         }
         entry->leftX = leftX;
-        if (!m_floatList)
-            m_floatList = new QVector<FloatEntry*>;
-        m_floatList->append(entry);
+        appendFloatEntry(entry);
     }
 }
 

@@ -316,6 +316,17 @@ void TestHostileInput::hostileInput_data()
         // an inline flow climbed to its block again.
         orvelFuzz::layOutAndPaint(repeated("<span>", 20000) + QStringLiteral("x"));
     });
+    QTest::newRow("layout_many_floats") << Limits {8, 1500} << std::function<void()>([] {
+        // Every line and every float placed walked the block's whole float list for its edges.
+        QString markup = QStringLiteral("<p>");
+        for (int i = 0; i < 10000; ++i) {
+            markup += QStringLiteral("<span style=\"float:%1;width:%2px;height:%3px\">f</span>words of text ")
+                          .arg(QLatin1String(i % 3 ? "left" : "right"))
+                          .arg(40 + i % 7 * 10)
+                          .arg(10 + i % 5 * 4);
+        }
+        orvelFuzz::layOutAndPaint(markup + QStringLiteral("</p>"));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",

@@ -22,6 +22,48 @@ const FloatEntry* entryFor(const RenderBlock* block, const RenderObject* box)
     return nullptr;
 }
 
+struct Edge {
+    int edge;
+    int remaining;
+    bool canClear;
+};
+
+// The edge a side's floats make at y, found by walking the whole list in order.
+Edge walkedEdge(const RenderBlock* block, int y, int fixed, bool right)
+{
+    Edge result {fixed, 1, true};
+    for (const FloatEntry* entry : *block->floatList()) {
+        if (entry->rightSide() != right || entry->topY > y || y >= entry->bottomY)
+            continue;
+        const int value = right ? entry->leftX : entry->leftX + entry->outerWidth;
+        if (right ? value < result.edge : value > result.edge) {
+            const int blocking = right ? orvel::RenderStyle::FloatOrvelRight : orvel::RenderStyle::FloatOrvelLeft;
+            result = {value, entry->bottomY - y, entry->floatBox->style()->floating() != blocking};
+        }
+    }
+    return result;
+}
+
+// Every y over the block and around it gets the edges a walk of the list gives.
+void compareEdgesWithWalk(const RenderBlock* block)
+{
+    QVERIFY(block->floatList());
+    for (int y = -200; y < block->boxHeight() + 200; ++y) {
+        for (bool right : {false, true}) {
+            const int fixed = right ? 300 : 0;
+            int remaining = -1;
+            bool canClear = false;
+            const int edge = right ? block->rightEdgeAt(y, fixed, false, &remaining, &canClear)
+                                   : block->leftEdgeAt(y, fixed, false, &remaining, &canClear);
+            const Edge expected = walkedEdge(block, y, fixed, right);
+            const QString where = QStringLiteral("y %1, %2 side").arg(y).arg(QLatin1String(right ? "right" : "left"));
+            QVERIFY2(edge == expected.edge, qPrintable(where));
+            QVERIFY2(remaining == expected.remaining, qPrintable(where));
+            QVERIFY2(canClear == expected.canClear, qPrintable(where));
+        }
+    }
+}
+
 } // namespace
 
 class FloatsTest : public QObject {
@@ -36,6 +78,8 @@ private slots:
     void copiedUpFromChild();
     void clearBothCopiesNothing();
     void removedFloatLeavesEveryList();
+    void edgesMatchAWalkOfTheList_data();
+    void edgesMatchAWalkOfTheList();
 };
 
 void FloatsTest::placement_data()
@@ -194,6 +238,59 @@ void FloatsTest::removedFloatLeavesEveryList()
     QVERIFY(!b->floatList() || b->floatList()->isEmpty());
     page.root()->layout();
     QCOMPARE(int(b->availableLineWidth(0)), 300);
+}
+
+void FloatsTest::edgesMatchAWalkOfTheList_data()
+{
+    QTest::addColumn<QString>("floats");
+
+    QString stacked;
+    for (int i = 0; i < 60; ++i)
+        stacked += QStringLiteral("<div style='float: %1; width: %2px; height: %3px'></div>")
+                       .arg(QLatin1String(i % 3 ? "left" : "right"))
+                       .arg(20 + i % 4 * 15)
+                       .arg(1 + i % 6 * 7);
+    QTest::newRow("many small floats of both sides") << stacked;
+    QTest::newRow("tall float beside short ones") << "<div style='float: left; width: 30px; height: 5000px'></div>"
+                                                     "<div style='float: left; width: 30px; height: 3px'></div>"
+                                                     "<div style='float: right; width: 40px; height: 2000px'></div>"
+                                                     "<div style='float: left; width: 30px; height: 17px'></div>";
+    QTest::newRow("float above the block's top")
+        << "<div style='float: left; width: 50px; height: 40px; margin-top: -120px'></div>"
+           "<div style='float: left; width: 20px; height: 40px'></div>";
+    // Equal edges: the first float in the list decides how far it goes and whether it may be cleared.
+    QTest::newRow("equal edges, first in the list wins")
+        << "<div style='float: left; width: 100px; height: 10px'></div>"
+           "<div style='float: -orvel-left; width: 0; height: 80px; margin-left: -100px'></div>"
+           "<div style='float: left; width: 100px; height: 40px; clear: left'></div>";
+    QTest::newRow("empty and zero-height floats") << "<div style='float: left; width: 0; height: 0'></div>"
+                                                     "<div style='float: right; width: 10px; height: 0'></div>"
+                                                     "<div style='float: left; width: 10px; height: 1px'></div>";
+}
+
+void FloatsTest::edgesMatchAWalkOfTheList()
+{
+    QFETCH(QString, floats);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><body style='margin: 0'><div id=c style='width: 300px'>"
+                                   "<div id=first style='float: left; width: 5px; height: 9px'></div>%1"
+                                   "<span id=s style='float: left; width: 70px; height: 45px'></span>"
+                                   "text that wraps beside the floats over several lines of the block</div>")
+                        .arg(floats));
+    page.root()->layout();
+    RenderBlock* c = page.blockById(QStringLiteral("c"));
+    QVERIFY(c);
+    compareEdgesWithWalk(c);
+    if (QTest::currentTestFailed())
+        return;
+    // Taking a float out moves the later entries up the list; the edges follow.
+    int code = 0;
+    page.byId(QStringLiteral("c"))->removeChild(page.byId(QStringLiteral("first")), code);
+    QCOMPARE(code, 0);
+    compareEdgesWithWalk(c);
+    if (QTest::currentTestFailed())
+        return;
+    page.root()->layout();
+    compareEdgesWithWalk(c);
 }
 
 QTEST_MAIN(FloatsTest)
