@@ -316,6 +316,11 @@ void TestHostileInput::hostileInput_data()
         // an inline flow climbed to its block again.
         orvelFuzz::layOutAndPaint(repeated("<span>", 20000) + QStringLiteral("x"));
     });
+    QTest::newRow("layout_nested_overflow_clips") << Limits {15, 1500} << std::function<void()>([] {
+        // Each layer's clip climbed its ancestors and took every clipping one's offset by another
+        // climb to the root.
+        orvelFuzz::layOutAndPaint(repeated("<div style=overflow:hidden>", 8000) + QStringLiteral("x"));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
