@@ -316,6 +316,11 @@ void TestHostileInput::hostileInput_data()
         // an inline flow climbed to its block again.
         orvelFuzz::layOutAndPaint(repeated("<span>", 20000) + QStringLiteral("x"));
     });
+    QTest::newRow("layout_nested_divs") << Limits {15, 1500} << std::function<void()>([] {
+        // An empty block asked whether it collapses through by walking its whole subtree, once
+        // for every ancestor and child that asked.
+        orvelFuzz::layOutAndPaint(repeated("<div>", 40000));
+    });
     QTest::newRow("layout_nested_overflow_clips") << Limits {15, 1500} << std::function<void()>([] {
         // Each layer's clip climbed its ancestors and took every clipping one's offset by another
         // climb to the root.
