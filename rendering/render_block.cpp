@@ -511,6 +511,7 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
         record(nullptr);
     if (records)
         records->reachFresh = plain;
+    m_childrenCollapse = everyChildCollapsesThrough() ? ChildrenCollapse::Yes : ChildrenCollapse::No;
 
     if (paged && cursor.forceBreak)
         assignHeight(cursor.pageTop);
@@ -843,6 +844,13 @@ bool RenderBlock::collapsesThrough() const
         return false;
     if (inlineContent())
         return !firstLineBox();
+    if (!needsLayout() && m_childrenCollapse != ChildrenCollapse::Unknown)
+        return m_childrenCollapse == ChildrenCollapse::Yes;
+    return everyChildCollapsesThrough();
+}
+
+bool RenderBlock::everyChildCollapsesThrough() const
+{
     for (const RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
         if (!child->isFloatOrOutOfFlow() && !child->collapsesThrough())
             return false;

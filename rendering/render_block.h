@@ -215,6 +215,7 @@ public:
     // A child the subclass has already placed and block-children layout skips; null for a plain block.
     virtual RenderObject* placeLegend(bool relayoutChildren);
     bool collapsesThrough() const override;
+    bool everyChildCollapsesThrough() const;
     bool quirkyTopMargin() const override { return blockFlag(TopMarginQuirky); }
     bool quirkyBottomMargin() const override { return blockFlag(BottomMarginQuirky); }
     int collapsedTopMargin(bool positive) const override { return positive ? m_topPlusMargin : m_topMinusMargin; }
@@ -397,6 +398,11 @@ private:
     qint16 m_bottomMinusMargin = 0;
     // Set while the block destroys its children: nothing merges or rejoins during teardown.
     bool m_tearingDown = false;
+    // Whether every in-flow child collapsed through when the children were last stacked, while the
+    // block needs no layout (a child that changes marks the block): without it an empty block
+    // would walk its whole subtree each time a parent asks.
+    enum class ChildrenCollapse : quint8 { Unknown, No, Yes };
+    ChildrenCollapse m_childrenCollapse = ChildrenCollapse::Unknown;
     struct DirtyChildren {
         enum State : quint8 { None, From, Any };
         RenderObject* from = nullptr;

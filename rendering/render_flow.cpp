@@ -494,11 +494,24 @@ namespace {
 
 // One side of the children's reach: the known one when the flow has it, else the walk over the
 // children, which debug builds also take to check the known one.
+#ifndef QT_NO_DEBUG
+// Set while a known reach is being checked: the children's own known reaches are taken as they
+// are then, or every check would walk the whole subtree and a deep page would be quadratic.
+bool g_checkingReach = false;
+#endif
+
 template <typename Walk> int sideOfReach(const ChildReach* known, int ChildReach::*side, Walk walk)
 {
     if (!known)
         return walk();
-    Q_ASSERT_X(walk() == known->*side, "RenderFlow", "the children's known reach went stale");
+#ifndef QT_NO_DEBUG
+    if (!g_checkingReach) {
+        g_checkingReach = true;
+        const int walked = walk();
+        g_checkingReach = false;
+        Q_ASSERT_X(walked == known->*side, "RenderFlow", "the children's known reach went stale");
+    }
+#endif
     return known->*side;
 }
 

@@ -9,6 +9,8 @@
 #include "rendering/render_canvas.h"
 #include "rendering/render_marquee.h"
 
+#include <algorithm>
+
 namespace orvel {
 
 ORVEL_ARENA_CLASS_FITS(RenderLayer);
@@ -482,6 +484,39 @@ void RenderLayer::accumulateOffsetTo(const RenderLayer* ancestor, int& x, int& y
     from->accumulateOffsetTo(ancestor, x, y);
     x += m_x;
     y += m_y;
+}
+
+void RenderLayer::ancestryWithOffsets(
+    const RenderLayer* ancestor, QVector<const RenderLayer*>& layers, QVector<QPoint>& offsets) const
+{
+    layers.clear();
+    for (const RenderLayer* layer = this; layer; layer = layer->m_parent)
+        layers.append(layer);
+    std::reverse(layers.begin(), layers.end());
+    offsets.resize(layers.size());
+    // The nearest layer so far that an absolutely positioned one below would continue from.
+    int anchor = -1;
+    for (int i = 0; i < layers.size(); ++i) {
+        const RenderLayer* layer = layers[i];
+        const RenderObject* r = layer->m_renderer;
+        const int position = r->style() ? r->style()->position() : RenderStyle::StaticPosition;
+        QPoint offset;
+        if (layer == ancestor) {
+            // Nothing from here up.
+        } else if (position == RenderStyle::FixedPosition) {
+            int ax = 0;
+            int ay = 0;
+            r->locateInDocument(ax, ay, true);
+            offset = QPoint(ax, ay);
+        } else {
+            const int from = position == RenderStyle::AbsolutePosition ? anchor : i - 1;
+            if (from >= 0)
+                offset = offsets[from] + QPoint(layer->m_x, layer->m_y);
+        }
+        offsets[i] = offset;
+        if (r->isCanvasObject() || isPositioned(r) || isRelative(r))
+            anchor = i;
+    }
 }
 
 int RenderLayer::extentWidth() const

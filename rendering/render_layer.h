@@ -103,6 +103,11 @@ public:
     int y() const { return m_y; }
     void placeInParent();
     void accumulateOffsetTo(const RenderLayer* ancestor, int& x, int& y) const;
+    // This layer and its ancestors, the topmost first, with the offset of each from the ancestor
+    // as accumulateOffsetTo gives it; each offset is taken from the one of the layer it continues
+    // from, so the whole chain costs one walk.
+    void ancestryWithOffsets(
+        const RenderLayer* ancestor, QVector<const RenderLayer*>& layers, QVector<QPoint>& offsets) const;
     int extentWidth() const;
     int extentHeight() const;
     void removeScrollShift(int& x, int& y) const;
@@ -155,6 +160,8 @@ public:
         QRect& foregroundClip) const;
     // Narrows the running clips by this layer and its ancestors, topmost first.
     void collectAncestorClips(const RenderLayer* rootLayer, QRect& normal, QRect& positioned, QRect& fixed) const;
+    // The step of collectAncestorClips for this layer alone, at the given offset from the root.
+    void narrowAncestorClips(const QPoint& offset, QRect& normal, QRect& positioned, QRect& fixed) const;
     bool needsOwnPaint(const QRect& bounds, const QRect& backgroundClip) const;
     void pushClip(QPainter* painter, const QRect& damage, const QRect& clip);
     void popClip(QPainter* painter, const QRect& damage, const QRect& clip);

@@ -198,9 +198,17 @@ void RenderLayer::deriveClipRects(
 void RenderLayer::collectAncestorClips(
     const RenderLayer* rootLayer, QRect& normal, QRect& positioned, QRect& fixed) const
 {
-    if (m_parent)
-        m_parent->collectAncestorClips(rootLayer, normal, positioned, fixed);
+    // One walk down the chain with the offsets taken along: asking each clipping ancestor for its
+    // offset would climb to the root again for every one, cubic in the depth over a deep page.
+    QVector<const RenderLayer*> layers;
+    QVector<QPoint> offsets;
+    ancestryWithOffsets(rootLayer, layers, offsets);
+    for (int i = 0; i < layers.size(); ++i)
+        layers[i]->narrowAncestorClips(offsets[i], normal, positioned, fixed);
+}
 
+void RenderLayer::narrowAncestorClips(const QPoint& offset, QRect& normal, QRect& positioned, QRect& fixed) const
+{
     const int position = positionOf(m_renderer);
     if (position == RenderStyle::RelativePosition) {
         positioned = normal;
@@ -216,9 +224,8 @@ void RenderLayer::collectAncestorClips(
     const bool hasClipProperty = s && isPositioned && s->hasClip();
     if (!m_renderer->clipsOverflow() && !hasClipProperty)
         return;
-    int x = 0;
-    int y = 0;
-    accumulateOffsetTo(rootLayer, x, y);
+    const int x = offset.x();
+    const int y = offset.y();
     if (m_renderer->clipsOverflow()) {
         const QRect r = m_renderer->clipRectForOverflow(x, y);
         normal &= r;

@@ -327,6 +327,16 @@ void TestHostileInput::hostileInput_data()
         }
         orvelFuzz::layOutAndPaint(markup + QStringLiteral("</p>"));
     });
+    QTest::newRow("layout_nested_divs") << Limits {15, 1500} << std::function<void()>([] {
+        // An empty block asked whether it collapses through by walking its whole subtree, once
+        // for every ancestor and child that asked.
+        orvelFuzz::layOutAndPaint(repeated("<div>", 40000));
+    });
+    QTest::newRow("layout_nested_overflow_clips") << Limits {15, 1500} << std::function<void()>([] {
+        // Each layer's clip climbed its ancestors and took every clipping one's offset by another
+        // climb to the root.
+        orvelFuzz::layOutAndPaint(repeated("<div style=overflow:hidden>", 8000) + QStringLiteral("x"));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
