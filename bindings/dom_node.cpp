@@ -387,7 +387,7 @@ bool DOMNodeProto::getOwnPropertySlot(ExecState* exec, const Identifier& name, P
 }
 
 DOMNodeConstants::DOMNodeConstants(ExecState* exec)
-    : DOMObject(JSValue(ObjectPrototype::self(exec)))
+    : DOMConstantTableObject(JSValue(ObjectPrototype::self(exec)))
 {
 }
 
@@ -395,24 +395,6 @@ JSObject* DOMNodeConstants::self(ExecState* exec)
 {
     static const Identifier name = Identifier::hidden("DOMNodeConstants.constant_table");
     return cacheGlobalObject<DOMNodeConstants>(exec, name);
-}
-
-bool DOMNodeConstants::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
-{
-    return getStaticConstantSlot<DOMObject>(exec, &DOMNodeConstantsTable, this, name, slot);
-}
-
-void DOMNodeConstants::put(ExecState* exec, const Identifier& name, const JSValue& value, int attr)
-{
-    // The constants are read-only; no own property may shadow one unseen.
-    if ((attr & Internal) || !Lookup::findEntry(&DOMNodeConstantsTable, name))
-        DOMObject::put(exec, name, value, attr);
-}
-
-void DOMNodeConstants::getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode)
-{
-    addTableNames(&DOMNodeConstantsTable, names, mode);
-    DOMObject::getOwnPropertyNames(exec, names, mode);
 }
 
 // ---- Attr ----

@@ -111,17 +111,12 @@ public:
     using DOMObject::getOwnPropertySlot;
 };
 
-class DOMNodeConstants : public DOMObject {
+class DOMNodeConstants : public DOMConstantTableObject {
 public:
     static const ClassInfo info;
     const ClassInfo* classInfo() const override { return &info; }
     explicit DOMNodeConstants(ExecState* exec);
     static JSObject* self(ExecState* exec);
-    bool getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot) override;
-    using DOMObject::getOwnPropertySlot;
-    void put(ExecState* exec, const Identifier& name, const JSValue& value, int attr = None) override;
-    using DOMObject::put;
-    void getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode) override;
 };
 
 class DOMAttr : public DOMNode {
