@@ -7,8 +7,10 @@
 #include "view/orvel_view.h"
 #include "view/part_mouse_events.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 LaidOutPage::LaidOutPage(const QString& markup, OrvelPart::GUIProfile profile, const QString& url)
@@ -96,4 +98,15 @@ void LaidOutPage::send(
         break;
     }
     }
+}
+
+QWidget* LaidOutPage::activateView()
+{
+    OrvelView* view = part->view();
+    QApplication::setActiveWindow(view->window());
+    if (!QTest::qWaitForWindowActive(view->window()))
+        return nullptr;
+    view->repaint();
+    QCoreApplication::processEvents();
+    return view->QScrollArea::widget();
 }

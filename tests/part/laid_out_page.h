@@ -26,6 +26,10 @@ public:
 
     // Lays the page out again (after a change of its tree).
     void layout();
+    // Makes the view's window the active one and paints the view once, as a person's window would be
+    // before they type: the widget that takes the view's mouse and key events, or null when the window
+    // did not become active.
+    QWidget* activateView();
     DOM::ElementImpl* byId(const QString& id) const;
     // The first text node whose data contains the text.
     DOM::NodeImpl* text(const QString& contained) const;

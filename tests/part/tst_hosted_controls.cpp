@@ -183,12 +183,8 @@ void HostedControlsTest::tabMovesTypingToTheNextField()
                                     "<input id=name name=name><input id=pw name=pw type=password>"
                                     "<textarea id=comments name=comments></textarea><input id=last>"
                                     "</form></body></html>"));
-    OrvelView* view = page.part->view();
-    QApplication::setActiveWindow(view->window());
-    QVERIFY(QTest::qWaitForWindowActive(view->window()));
-    QWidget* contents = view->QScrollArea::widget();
-    view->repaint();
-    QCoreApplication::processEvents();
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
 
     QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, boxOnScreen(page, page.byId("name")).center());
     // Each Tab moves on: what follows it goes to the next field, and only there.
@@ -222,12 +218,8 @@ void HostedControlsTest::clickFocusesTheControl()
     // A field elsewhere holds the focus first: the click must take it from there.
     LaidOutPage page(
         QStringLiteral("<html><body><form><input id=other><br>") + control + QStringLiteral("</form></body></html>"));
-    OrvelView* view = page.part->view();
-    QApplication::setActiveWindow(view->window());
-    QVERIFY(QTest::qWaitForWindowActive(view->window()));
-    QWidget* contents = view->QScrollArea::widget();
-    view->repaint();
-    QCoreApplication::processEvents();
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
     DOM::ElementImpl* element = page.byId("c");
     const QString before = valueOf(element);
 

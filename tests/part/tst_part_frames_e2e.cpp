@@ -24,14 +24,6 @@ namespace {
 // load that never ends, on a machine as busy as it may get.
 constexpr int s_loadTimeout = 60000;
 
-HttpFixture::Response html(const QByteArray& body)
-{
-    HttpFixture::Response response;
-    response.header("Content-Type", "text/html");
-    response.body = body;
-    return response;
-}
-
 QString textOf(OrvelPart* part)
 {
     DOM::DocumentImpl* document = part ? part->xmlDocImpl() : nullptr;
@@ -78,25 +70,31 @@ void PartFramesEndToEndTest::initTestCase()
 {
     QVERIFY(server.start());
     server.route(QStringLiteral("/set"), [](const HttpFixture::Request&) {
-        return html("<html><frameset cols='50%,50%'><frame name=left src='/a'><frame name=right src='/slow'>"
-                    "</frameset></html>");
+        return HttpFixture::Response::html(
+            "<html><frameset cols='50%,50%'><frame name=left src='/a'><frame name=right src='/slow'>"
+            "</frameset></html>");
     });
-    server.route(QStringLiteral("/a"), [](const HttpFixture::Request&) { return html("<body>page a</body>"); });
-    server.route(QStringLiteral("/b"), [](const HttpFixture::Request&) { return html("<body>page b</body>"); });
+    server.route(QStringLiteral("/a"),
+        [](const HttpFixture::Request&) { return HttpFixture::Response::html("<body>page a</body>"); });
+    server.route(QStringLiteral("/b"),
+        [](const HttpFixture::Request&) { return HttpFixture::Response::html("<body>page b</body>"); });
     server.route(QStringLiteral("/slow"), [](const HttpFixture::Request&) {
-        HttpFixture::Response response = html(QByteArray());
+        HttpFixture::Response response = HttpFixture::Response::html(QByteArray());
         response.chunks = {"<body>slow ", "page</body>"};
         response.chunkDelayMs = 150;
         return response;
     });
     server.route(QStringLiteral("/inline"), [](const HttpFixture::Request&) {
-        return html("<html><body><p>outer</p><iframe name=inner src='/b'></iframe></body></html>");
+        return HttpFixture::Response::html(
+            "<html><body><p>outer</p><iframe name=inner src='/b'></iframe></body></html>");
     });
     server.route(QStringLiteral("/object"), [](const HttpFixture::Request&) {
-        return html("<html><body><object type='text/html' data='/a'>fallback</object></body></html>");
+        return HttpFixture::Response::html(
+            "<html><body><object type='text/html' data='/a'>fallback</object></body></html>");
     });
-    server.route(QStringLiteral("/other"),
-        [](const HttpFixture::Request&) { return html("<html><body>another page</body></html>"); });
+    server.route(QStringLiteral("/other"), [](const HttpFixture::Request&) {
+        return HttpFixture::Response::html("<html><body>another page</body></html>");
+    });
 }
 
 bool PartFramesEndToEndTest::loadAndWait(OrvelPart& part, const QString& path)

@@ -88,11 +88,8 @@ void ViewKeyboardTest::keysEditTheBlock()
                                     "<div id=e contenteditable=true style='width:300px'>abc</div>"
                                     "</body></html>"));
     OrvelView* view = page.part->view();
-    QApplication::setActiveWindow(view->window());
-    QVERIFY(QTest::qWaitForWindowActive(view->window()));
-    QWidget* contents = view->QScrollArea::widget();
-    view->repaint();
-    QCoreApplication::processEvents();
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
     DOM::ElementImpl* block = page.byId(QStringLiteral("e"));
     DOM::NodeImpl* text = page.text(QStringLiteral("abc"));
     QVERIFY(block && text && text->renderer());
@@ -129,11 +126,8 @@ void ViewKeyboardTest::caretModeKeysMoveTheCaret()
     LaidOutPage page(QStringLiteral("<html><body style='margin:20px'><p>abcdef</p><p>ghijkl</p>"
                                     "<div style='height:3000px'></div></body></html>"));
     OrvelView* view = page.part->view();
-    QApplication::setActiveWindow(view->window());
-    QVERIFY(QTest::qWaitForWindowActive(view->window()));
-    QWidget* contents = view->QScrollArea::widget();
-    view->repaint();
-    QCoreApplication::processEvents();
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
     QVERIFY(view->contentsHeight() > view->visibleHeight());
     page.part->setCaretMode(true);
     // The caret starts at the top of the body.
@@ -158,11 +152,8 @@ void ViewKeyboardTest::focusIsOutlined()
                                     "<div id=f tabindex=0 style='width:60px; height:20px'></div>"
                                     "</body></html>"));
     OrvelView* view = page.part->view();
-    QApplication::setActiveWindow(view->window());
-    QVERIFY(QTest::qWaitForWindowActive(view->window()));
-    QWidget* contents = view->QScrollArea::widget();
-    view->repaint();
-    QCoreApplication::processEvents();
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
     DOM::ElementImpl* box = page.byId(QStringLiteral("f"));
     const QRect rect(page.cornerOf(box) - QPoint(view->contentsX(), view->contentsY()), QSize(60, 20));
     // Just outside the box's left and top edges, and inside it.

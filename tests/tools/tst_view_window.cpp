@@ -22,14 +22,6 @@ namespace {
 // The server answers at once; the limit only stops a load that never ends on a loaded machine.
 constexpr int kLoadTimeout = 60000;
 
-HttpFixture::Response html(const QByteArray& body)
-{
-    HttpFixture::Response response;
-    response.header("Content-Type", "text/html");
-    response.body = body;
-    return response;
-}
-
 QString textOf(OrvelPart* part)
 {
     DOM::DocumentImpl* document = part ? part->xmlDocImpl() : nullptr;
@@ -109,38 +101,42 @@ void ViewWindowTest::initTestCase()
     settings.save();
     QVERIFY(m_server.start());
     m_server.route(QStringLiteral("/a.html"), [](const HttpFixture::Request&) {
-        return html("<html><body><a id=link href='b.html'>to b</a>"
-                    "<p style='height:3000px'>long</p></body></html>");
+        return HttpFixture::Response::html("<html><body><a id=link href='b.html'>to b</a>"
+                                           "<p style='height:3000px'>long</p></body></html>");
     });
-    m_server.route(QStringLiteral("/b.html"),
-        [](const HttpFixture::Request&) { return html("<html><body><p id=b>page b</p></body></html>"); });
+    m_server.route(QStringLiteral("/b.html"), [](const HttpFixture::Request&) {
+        return HttpFixture::Response::html("<html><body><p id=b>page b</p></body></html>");
+    });
     m_server.route(QStringLiteral("/form.html"), [](const HttpFixture::Request& request) {
         const QByteArray method = request.query(QStringLiteral("method")).toLatin1();
-        return html("<html><body><form method=" + method
+        return HttpFixture::Response::html("<html><body><form method=" + method
             + " action='answer'><input id=field name=field><input type=hidden name=extra value='x y'>"
               "<input id=send type=submit value=Send></form></body></html>");
     });
     m_server.route(QStringLiteral("/answer"), [](const HttpFixture::Request& request) {
-        return html("<html><body><p>answered " + request.method + "</p></body></html>");
+        return HttpFixture::Response::html("<html><body><p>answered " + request.method + "</p></body></html>");
     });
     m_server.route(QStringLiteral("/frames.html"), [](const HttpFixture::Request&) {
-        return html("<html><frameset cols='50%,50%'><frame name=left src='left.html'>"
-                    "<frame name=right src='b.html'></frameset></html>");
+        return HttpFixture::Response::html("<html><frameset cols='50%,50%'><frame name=left src='left.html'>"
+                                           "<frame name=right src='b.html'></frameset></html>");
     });
     m_server.route(QStringLiteral("/left.html"), [](const HttpFixture::Request&) {
-        return html("<html><body><a id=targeted href='c.html' target=right>into right</a><br>"
-                    "<a id=plain href='c.html'>here</a><br>"
-                    "<a id=top href='c.html' target=_top>whole window</a></body></html>");
+        return HttpFixture::Response::html("<html><body><a id=targeted href='c.html' target=right>into right</a><br>"
+                                           "<a id=plain href='c.html'>here</a><br>"
+                                           "<a id=top href='c.html' target=_top>whole window</a></body></html>");
     });
-    m_server.route(QStringLiteral("/c.html"),
-        [](const HttpFixture::Request&) { return html("<html><body><p>page c</p></body></html>"); });
+    m_server.route(QStringLiteral("/c.html"), [](const HttpFixture::Request&) {
+        return HttpFixture::Response::html("<html><body><p>page c</p></body></html>");
+    });
     m_server.route(QStringLiteral("/opener.html"), [](const HttpFixture::Request&) {
-        return html("<html><body><a id=link href='b.html' target=_blank>new window</a></body></html>");
+        return HttpFixture::Response::html(
+            "<html><body><a id=link href='b.html' target=_blank>new window</a></body></html>");
     });
-    m_server.route(QStringLiteral("/copy.html"),
-        [](const HttpFixture::Request&) { return html("<html><body><p>Copied words</p></body></html>"); });
+    m_server.route(QStringLiteral("/copy.html"), [](const HttpFixture::Request&) {
+        return HttpFixture::Response::html("<html><body><p>Copied words</p></body></html>");
+    });
     m_server.route(QStringLiteral("/wide.html"), [](const HttpFixture::Request&) {
-        return html("<html><body style='margin:0'><div id=box>box</div></body></html>");
+        return HttpFixture::Response::html("<html><body style='margin:0'><div id=box>box</div></body></html>");
     });
 }
 

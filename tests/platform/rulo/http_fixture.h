@@ -42,6 +42,14 @@ public:
             headers.append(qMakePair(name, value));
             return *this;
         }
+        // A page served as text/html.
+        static Response html(const QByteArray& body)
+        {
+            Response response;
+            response.header("Content-Type", "text/html");
+            response.body = body;
+            return response;
+        }
     };
     using Handler = std::function<Response(const Request&)>;
 
