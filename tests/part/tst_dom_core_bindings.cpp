@@ -6,6 +6,7 @@
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_core_objects.h"
 #include "bindings/dom_node.h"
+#include "bindings/dom_node_list.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
 #include "core/attr_impl.h"
@@ -15,6 +16,7 @@
 #include "core/document_type_impl.h"
 #include "core/dom_implementation_impl.h"
 #include "core/element_impl.h"
+#include "core/named_attr_map_impl.h"
 #include "core/page_origin.h"
 #include "parser/entity_impl.h"
 #include "parser/processing_instruction_impl.h"
@@ -80,6 +82,7 @@ private slots:
     void createDocumentMakesNoComponent();
     void createdDocumentIsSameOriginWithItsCreator_data();
     void createdDocumentIsSameOriginWithItsCreator();
+    void cachedFactoriesKeepOneWrapper();
     void namedNodesCollection();
     void mayAccessNode();
 
@@ -483,6 +486,27 @@ void DomCoreBindingsTest::createdDocumentIsSameOriginWithItsCreator()
         QVERIFY2(made != creator && !made->part(), name);
     }
     QCOMPARE(static_cast<DOM::DocumentImpl*>(scriptNode(m_part, "made"))->url(), creator->url());
+}
+
+void DomCoreBindingsTest::cachedFactoriesKeepOneWrapper()
+{
+    DOM::DocumentImpl* document = m_part->xmlDocImpl();
+    DOM::ElementImpl* p = document->getElementById(DOM::DOMString("p"));
+    Sarv::EntryScope scope;
+    Sarv::ExecState* exec = m_part->jScript()->interpreter()->globalExec();
+    const Sarv::JSValue implementation = Sarv::wrapDOMImplementation(exec, document->implementation());
+    QVERIFY(implementation.isObject());
+    QCOMPARE(Sarv::wrapDOMImplementation(exec, document->implementation()).getObject(), implementation.getObject());
+    QVERIFY(implementation.toBoolean(exec));
+    const Sarv::JSValue map = Sarv::wrapNamedNodeMap(exec, p->attributes());
+    QCOMPARE(Sarv::wrapNamedNodeMap(exec, p->attributes()).getObject(), map.getObject());
+    QCOMPARE(map.getObject()->classInfo()->className, "NamedNodeMap");
+    QVERIFY(Sarv::wrapDOMImplementation(exec, nullptr).isNull());
+    QVERIFY(Sarv::wrapNamedNodeMap(exec, nullptr).isNull());
+    QVERIFY(Sarv::wrapNodeList(exec, nullptr).isNull());
+    // A list nobody holds yet lives with its wrapper.
+    const Sarv::JSValue list = Sarv::wrapNodeList(exec, p->childNodes());
+    QCOMPARE(list.getObject()->get(exec, Sarv::Identifier("length")).toNumber(exec), 2.0);
 }
 
 void DomCoreBindingsTest::namedNodesCollection()
