@@ -1,14 +1,22 @@
 #include "bindings/dom_node.h"
 
 #include "bindings/binding_conversions.h"
+#include "bindings/dom_core_nodes.h"
+#include "bindings/dom_core_objects.h"
+#include "bindings/dom_node_list.h"
 #include "bindings/script_interpreter.h"
 #include "core/attr_impl.h"
+#include "core/document_fragment_impl.h"
 #include "core/document_impl.h"
+#include "core/dom_implementation_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
+#include "core/named_attr_map_impl.h"
 #include "core/node_impl.h"
+#include "core/range_impl.h"
 #include "dom-api/dom_exception.h"
 #include "html/html_collection_impl.h"
+#include "html/html_element_impl.h"
 #include "platform/sarv/exec_state.h"
 #include "platform/sarv/list.h"
 #include "rendering/render_canvas.h"
@@ -150,6 +158,16 @@ JSValue DOMNode::getValueProperty(ExecState* exec, int token) const
         // Only an element parent: the root element's parent is the document, which is not one.
         DOM::NodeImpl* parent = node.parentNode();
         return nodeOrNull(exec, parent && parent->isElementNode() ? parent : nullptr);
+    }
+    case ChildNodes:
+        return wrapNodeList(exec, node.childNodes());
+    case Attributes: {
+        if (!node.isElementNode())
+            return jsNull();
+        const auto& element = static_cast<const DOM::ElementImpl&>(node);
+        // A pending inline-style change is written back first, so the style attribute reads current.
+        element.synchronizeStyleAttribute();
+        return wrapNamedNodeMap(exec, element.attributes());
     }
     case FirstChild:
         return nodeOrNull(exec, node.firstChild());
@@ -348,6 +366,16 @@ JSValue DOMNode::callMethod(ExecState* exec, DOMNode* self, int token, const Lis
     case Normalize:
         node.normalize();
         return jsUndefined();
+    case IsSupported: {
+        DOM::DocumentImpl* document = node.isDocumentNode() ? static_cast<DOM::DocumentImpl*>(&node) : node.document();
+        DOM::DOMImplementationImpl* implementation = document ? document->implementation() : nullptr;
+        const DOM::DOMString feature = args[0].toString(exec).domString();
+        const DOM::DOMString version = args[1].toString(exec).domString();
+        return jsBoolean(implementation && implementation->hasFeature(feature, version));
+    }
+    case InsertAdjacentHTML:
+        insertAdjacentHTML(node, args[0].toString(exec).qstring(), args[1].toString(exec).domString(), exceptionCode);
+        return jsUndefined();
     case Contains: {
         DOM::NodeImpl* other = toNode(args[0]);
         if (!other || !other->isElementNode()) {
@@ -368,6 +396,58 @@ JSValue DOMNode::callMethod(ExecState* exec, DOMNode* self, int token, const Lis
     return jsUndefined();
 }
 
+// The markup parsed where it goes: in the node's own context for the positions inside it, in its parent's
+// for those beside it, so an element that is not in the tree still takes content of its own.
+void DOMNode::insertAdjacentHTML(
+    DOM::NodeImpl& node, const QString& where, const DOM::DOMString& markup, int& exceptionCode)
+{
+    const QString position = where.toLower();
+    const bool inside = position == QLatin1String("afterbegin") || position == QLatin1String("beforeend");
+    const bool beside = position == QLatin1String("beforebegin") || position == QLatin1String("afterend");
+    if (!inside && !beside)
+        return;
+    DOM::DocumentImpl* document = node.isDocumentNode() ? static_cast<DOM::DocumentImpl*>(&node) : node.document();
+    if (!document) {
+        exceptionCode = DOM::DOMException::NOT_SUPPORTED_ERR;
+        return;
+    }
+    DOM::DocumentFragmentImpl* fragment = nullptr;
+    if (inside && node.isHTMLElement()) {
+        fragment = static_cast<DOM::HTMLElementImpl&>(node).createContextualFragment(markup);
+        if (!fragment) {
+            exceptionCode = DOM::DOMException::NOT_SUPPORTED_ERR;
+            return;
+        }
+    } else {
+        DOM::RangeImpl* range = document->createRange();
+        range->ref();
+        if (inside)
+            range->selectNodeContents(&node, exceptionCode);
+        else
+            range->setStartBefore(&node, exceptionCode);
+        if (!exceptionCode)
+            fragment = range->createContextualFragment(markup, exceptionCode);
+        range->deref();
+        if (!fragment)
+            return;
+    }
+    // The fragment came with one reference; it lives across the insertion, which empties it.
+    DOM::NodeImpl* parent = node.parentNode();
+    if (position == QLatin1String("afterbegin"))
+        node.insertBefore(fragment, node.firstChild(), exceptionCode);
+    else if (position == QLatin1String("beforeend"))
+        node.appendChild(fragment, exceptionCode);
+    else if (!parent)
+        exceptionCode = DOM::DOMException::HIERARCHY_REQUEST_ERR;
+    else if (position == QLatin1String("beforebegin"))
+        parent->insertBefore(fragment, &node, exceptionCode);
+    else if (node.nextSibling())
+        parent->insertBefore(fragment, node.nextSibling(), exceptionCode);
+    else
+        parent->appendChild(fragment, exceptionCode);
+    fragment->deref();
+}
+
 // ---- Node prototype and constants ----
 
 DOMNodeProto::DOMNodeProto(ExecState* exec)
@@ -383,6 +463,10 @@ JSObject* DOMNodeProto::self(ExecState* exec)
 
 bool DOMNodeProto::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
 {
+    // The Node object is made on first read: it needs this prototype to exist already.
+    int attr = 0;
+    if (name == ExecState::propertyNames().constructor && !getDirectAttributes(name, attr))
+        putDirect(name, JSValue(NodeConstructor::self(exec)), DontEnum);
     return getStaticFunctionSlot<DOMMethod<DOMNode>, DOMObject>(exec, &DOMNodeProtoTable, this, name, slot);
 }
 
@@ -449,10 +533,11 @@ namespace {
 DOMObject* makeNodeWrapper(ExecState* exec, void* impl)
 {
     DOM::NodeImpl* node = static_cast<DOM::NodeImpl*>(impl);
-    // Elements, documents and the other kinds with wrapper classes of their own take the node wrapper
-    // until those classes exist.
+    // Elements and documents take the node wrapper until their own classes exist.
     if (node->nodeType() == DOM::NodeImpl::ATTRIBUTE_NODE)
         return new DOMAttr(exec, static_cast<DOM::AttrImpl*>(node));
+    if (DOMNode* wrapper = makeCoreNodeWrapper(exec, node))
+        return wrapper;
     return new DOMNode(exec, node);
 }
 

@@ -5,8 +5,8 @@
 // tree methods, the node-type constants every node sees, the attribute wrapper, and the one factory that
 // picks a node's wrapper class.
 //
-// Elements, documents, character data and the other node kinds get the plain node wrapper until their
-// own wrapper classes exist; the factory is the only place that changes when they do.
+// Elements and documents get the plain node wrapper until their own wrapper classes exist; the factory is
+// the only place that changes when they do.
 
 #include "bindings/dom_object.h"
 
@@ -61,7 +61,9 @@ public:
         HasChildNodes = 20,
         CloneNode = 21,
         Normalize = 22,
+        IsSupported = 23,
         Contains = 27,
+        InsertAdjacentHTML = 28,
         CompareDocumentPosition = 68,
     };
 
@@ -94,6 +96,8 @@ protected:
     DOMNode(JSObject* prototype, DOM::NodeImpl* node);
 
 private:
+    static void insertAdjacentHTML(
+        DOM::NodeImpl& node, const QString& position, const DOM::DOMString& markup, int& exceptionCode);
     JSValue rendererMetric(ExecState* exec, int token) const;
     void scrollTo(int token, int value) const;
 

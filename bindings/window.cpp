@@ -1,7 +1,9 @@
 #include "bindings/window.h"
 
 #include "bindings/collection_wrapper.h"
+#include "bindings/dom_core_nodes.h"
 #include "bindings/dom_node.h"
+#include "bindings/dom_node_list.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/location.h"
 #include "bindings/script_interpreter.h"
@@ -400,6 +402,12 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return jsBoolean(false);
     case Document:
         return getDOMNode(exec, engine->xmlDocImpl());
+    case NodeCtor:
+        return JSValue(NodeConstructor::self(exec));
+    case NodeListCtor:
+        return JSValue(NodeListPseudoCtor::self(exec));
+    case DocumentFragmentCtor:
+        return JSValue(DocumentFragmentPseudoCtor::self(exec));
     case Frames:
         return JSValue(const_cast<Window*>(this));
     case Self:

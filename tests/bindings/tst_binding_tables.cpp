@@ -1,14 +1,31 @@
+#include "bindings/dom_core_nodes.h"
+#include "bindings/dom_core_objects.h"
 #include "bindings/dom_node.h"
+#include "bindings/dom_node_list.h"
 #include "bindings/window.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
 
 #include "attr.table.h"
+#include "character_data.table.h"
+#include "character_data_proto.table.h"
+#include "document_fragment_proto.table.h"
+#include "document_type.table.h"
 #include "dom_exception.table.h"
+#include "dom_implementation_proto.table.h"
+#include "entity.table.h"
+#include "named_node_map.table.h"
+#include "named_node_map_proto.table.h"
+#include "named_nodes_collection.table.h"
 #include "node.table.h"
 #include "node_constants.table.h"
+#include "node_list_proto.table.h"
 #include "node_proto.table.h"
+#include "notation.table.h"
+#include "processing_instruction.table.h"
 #include "range_exception.table.h"
+#include "text.table.h"
+#include "text_proto.table.h"
 #include "window.table.h"
 
 #include <QDir>
@@ -31,11 +48,25 @@ struct BindingTable {
 
 const BindingTable s_tables[] = {
     {"attr.table", &DOMAttrTable, -1, -1},
+    {"character_data.table", &DOMCharacterDataTable, -1, -1},
+    {"character_data_proto.table", &DOMCharacterDataProtoTable, -1, -1},
+    {"document_fragment_proto.table", &DOMDocumentFragmentProtoTable, -1, -1},
+    {"document_type.table", &DOMDocumentTypeTable, -1, -1},
     {"dom_exception.table", &DOMExceptionProtoTable, -1, -1},
+    {"dom_implementation_proto.table", &DOMDOMImplementationProtoTable, -1, -1},
+    {"entity.table", &DOMEntityTable, -1, -1},
+    {"named_node_map.table", &DOMNamedNodeMapTable, -1, -1},
+    {"named_node_map_proto.table", &DOMNamedNodeMapProtoTable, -1, -1},
+    {"named_nodes_collection.table", &DOMNamedNodesCollectionTable, -1, -1},
     {"node.table", &DOMNodeTable, -1, -1},
     {"node_constants.table", &DOMNodeConstantsTable, -1, -1},
+    {"node_list_proto.table", &DOMNodeListProtoTable, -1, -1},
     {"node_proto.table", &DOMNodeProtoTable, -1, -1},
+    {"notation.table", &DOMNotationTable, -1, -1},
+    {"processing_instruction.table", &DOMProcessingInstructionTable, -1, -1},
     {"range_exception.table", &RangeExceptionProtoTable, -1, -1},
+    {"text.table", &DOMTextTable, -1, -1},
+    {"text_proto.table", &DOMTextProtoTable, -1, -1},
     {"window.table", &WindowTable, 286, 233},
 };
 

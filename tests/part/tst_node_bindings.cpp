@@ -123,6 +123,12 @@ void NodeBindingsTest::nodeValues_data()
     // Only an element parent counts: the root element's parent is the document.
     QTest::newRow("parentElement of root") << "root.parentElement === null && body.parentElement === root"
                                            << "true";
+    QTest::newRow("childNodes follow the tree")
+        << "var c = p.childNodes, n = c.length; p.appendChild(note); n + ' ' + c.length"
+        << "3 4";
+    QTest::newRow("attributes only on elements")
+        << "p.attributes.length + ' ' + document.attributes + ' ' + note.attributes"
+        << "1 null null";
     QTest::newRow("textContent") << "p.textContent"
                                  << "onetwothree";
     QTest::newRow("document textContent is null") << "document.textContent === null"
@@ -153,15 +159,15 @@ void NodeBindingsTest::wrapperClassFollowsTheNodeType_data()
 {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("expected");
-    // Until their own wrappers exist, elements, documents and character data take the node wrapper.
+    // Until their own wrappers exist, elements and documents take the node wrapper.
     QTest::newRow("element") << "p"
                              << "[object Node]";
     QTest::newRow("document") << "document"
                               << "[object Node]";
     QTest::newRow("text") << "p.firstChild"
-                          << "[object Node]";
+                          << "[object Text]";
     QTest::newRow("comment") << "note"
-                             << "[object Node]";
+                             << "[object Comment]";
     QTest::newRow("clone") << "p.cloneNode(false)"
                            << "[object Node]";
 }
