@@ -2,7 +2,7 @@
 // and the per-document SVG state.
 #include "core/document_impl.h"
 #include "editing/editor_command.h"
-#include "core/neighbours/svg_document_extensions.h"
+#include "svg/svg_document_support.h"
 #include "xpath/xpath_result_impl.h"
 
 namespace DOM {
@@ -12,7 +12,7 @@ void DocumentImpl::OwnedServiceDeleter::operator()(EditorCommandFrontEnd* frontE
     delete frontEnd;
 }
 
-void DocumentImpl::OwnedServiceDeleter::operator()(Virel::SVGDocumentExtensions* extensions) const
+void DocumentImpl::OwnedServiceDeleter::operator()(Virel::SVGDocumentSupport* extensions) const
 {
     delete extensions;
 }
@@ -92,10 +92,10 @@ orvel::XPathResultImpl* DocumentImpl::evaluate(const DOMString& expression, Node
     return result;
 }
 
-Virel::SVGDocumentExtensions* DocumentImpl::accessSVGExtensions()
+Virel::SVGDocumentSupport* DocumentImpl::accessSVGExtensions()
 {
     if (!m_svgExtensions)
-        m_svgExtensions.reset(new Virel::SVGDocumentExtensions(this));
+        m_svgExtensions.reset(new Virel::SVGDocumentSupport(this));
     return m_svgExtensions.get();
 }
 

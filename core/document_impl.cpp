@@ -38,6 +38,7 @@
 #include "settings/orvel_global.h"
 #include "settings/orvel_logging.h"
 #include "style/css_style_selector.h"
+#include "svg/svg_element_factory.h"
 #include "view/orvel_view.h"
 
 #include <QHash>
@@ -55,7 +56,7 @@ QHash<quint16, DocumentImpl::HTMLElementMaker>& htmlElementMakers()
 
 QHash<quint16, DocumentImpl::SVGElementMaker>& svgElementMakers()
 {
-    static QHash<quint16, DocumentImpl::SVGElementMaker> makers;
+    static QHash<quint16, DocumentImpl::SVGElementMaker> makers = Virel::builtInSVGElementMakers();
     return makers;
 }
 
@@ -514,6 +515,12 @@ ElementImpl* DocumentImpl::createHTMLElementById(quint16 tagId)
     if (element && isStyleSheetOwnerTag(xhtmlNamespace, tagId))
         element->markStyleSheetOwner();
     return element;
+}
+
+bool DocumentImpl::hasSVGRoot() const
+{
+    const NodeImpl* root = documentElement();
+    return root && root->id() == ((quint32(svgNamespace) << 16) | SVG_SVG);
 }
 
 ElementImpl* DocumentImpl::createSVGElement(const NameIdTriple& name)

@@ -36,7 +36,7 @@ class XPathResultImpl;
 } // namespace orvel
 
 namespace Virel {
-class SVGDocumentExtensions;
+class SVGDocumentSupport;
 }
 
 namespace DOM {
@@ -236,6 +236,8 @@ public:
     OrvelPart* part() const;
     NodeImpl* ownerFrameElement() const;
     NodeImpl* documentElement() const;
+    // Whether the document element is the svg element of the SVG namespace; SVG documents always are.
+    virtual bool hasSVGRoot() const;
     AbstractViewImpl* defaultView() const { return m_defaultView; }
     WindowEventTargetImpl* windowTarget() const { return m_windowTarget; }
     orvel::DocLoader* docLoader() const { return m_docLoader; }
@@ -412,8 +414,8 @@ public:
     orvel::XPathResultImpl* evaluate(const DOMString& expression, NodeImpl* contextNode,
         orvel::XPathNSResolverImpl* resolver, unsigned short type, orvel::XPathResultImpl* result, int& exceptionCode);
     // The SVG state of the document: null until asked for through the creating accessor.
-    Virel::SVGDocumentExtensions* svgExtensions() const { return m_svgExtensions.get(); }
-    Virel::SVGDocumentExtensions* accessSVGExtensions();
+    Virel::SVGDocumentSupport* svgExtensions() const { return m_svgExtensions.get(); }
+    Virel::SVGDocumentSupport* accessSVGExtensions();
 
 signals:
     void finishedParsing();
@@ -454,10 +456,10 @@ private:
     // Owned services made on first use (document_commands.cpp deletes them).
     struct OwnedServiceDeleter {
         void operator()(EditorCommandFrontEnd* frontEnd) const;
-        void operator()(Virel::SVGDocumentExtensions* extensions) const;
+        void operator()(Virel::SVGDocumentSupport* extensions) const;
     };
     std::unique_ptr<EditorCommandFrontEnd, OwnedServiceDeleter> m_execCommandHandler;
-    std::unique_ptr<Virel::SVGDocumentExtensions, OwnedServiceDeleter> m_svgExtensions;
+    std::unique_ptr<Virel::SVGDocumentSupport, OwnedServiceDeleter> m_svgExtensions;
     bool m_openedByWrite = false;
     // The tokenizer has parsed its input to the end; it is not told to finish a second time.
     bool m_tokenizerEnded = false;

@@ -48,6 +48,7 @@ public:
 
     unsigned size() const { return m_keyCount; }
     unsigned tableSize() const { return m_tableSize; }
+    unsigned deletedCount() const { return m_deletedCount; }
     bool isEmpty() const { return !m_keyCount; }
 
     Value* find(Key key)

@@ -273,9 +273,9 @@ const FixedLocalName fixedLocalNames[fixedLocalNameCount] = {
     {"set", true}, // 265
     {"circle", true}, // 266
     {"clipPath", true}, // 267
-    {"color_profile", true}, // 268
+    {"color-profile", false}, // 268
     {"cursor", true}, // 269
-    {"definition_src", true}, // 270
+    {"definition-src", true}, // 270
     {"defs", true}, // 271
     {"desc", true}, // 272
     {"ellipse", true}, // 273
@@ -304,11 +304,11 @@ const FixedLocalName fixedLocalNames[fixedLocalNameCount] = {
     {"feTile", true}, // 296
     {"feTurbulence", true}, // 297
     {"filter", true}, // 298
-    {"font_face", true}, // 299
-    {"font_face_format", true}, // 300
-    {"font_face_name", true}, // 301
-    {"font_face_src", true}, // 302
-    {"font_face_uri", true}, // 303
+    {"font-face", true}, // 299
+    {"font-face-format", true}, // 300
+    {"font-face-name", true}, // 301
+    {"font-face-src", true}, // 302
+    {"font-face-uri", true}, // 303
     {"foreignObject", true}, // 304
     {"g", true}, // 305
     {"glyph", true}, // 306
@@ -319,7 +319,7 @@ const FixedLocalName fixedLocalNames[fixedLocalNameCount] = {
     {"marker", true}, // 311
     {"mask", true}, // 312
     {"metadata", true}, // 313
-    {"missing_glyph", true}, // 314
+    {"missing-glyph", true}, // 314
     {"mpath", true}, // 315
     {"path", true}, // 316
     {"pattern", true}, // 317

@@ -364,7 +364,7 @@ void NodeImpl::createRendererIfNeeded()
 {
     NodeImpl* parent = parentNode();
     orvel::RenderObject* parentRenderer = parent ? parent->renderer() : nullptr;
-    if (!parentRenderer || !parentRenderer->acceptsChildren())
+    if (!parentRenderer || !parentRenderer->acceptsChildren() || !parent->childNeedsRenderer(this))
         return;
     orvel::RenderStyle* style = styleForRenderer(parentRenderer);
     if (style)

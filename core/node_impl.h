@@ -115,8 +115,17 @@ public:
     virtual bool isGenericFormElement() const { return false; }
     virtual bool containsOnlyWhitespace() const { return false; }
     virtual bool isSVGElement() const { return false; }
+    // SVG elements: whether a shadow parent is set, and the shadow parent (the use element that
+    // mirrors this element's tree), which is null for every other node.
     virtual bool svgKindTest() const { return false; }
-    virtual void* svgCompanion() const { return nullptr; }
+    virtual ElementImpl* svgCompanion() const { return nullptr; }
+    // Asked of the parent before a child gets a renderer: SVG content renders only the kinds of
+    // child it draws itself.
+    virtual bool childNeedsRenderer(NodeImpl* child)
+    {
+        Q_UNUSED(child);
+        return true;
+    }
     virtual void setFirstChild(NodeImpl*) { }
     virtual void setLastChild(NodeImpl*) { }
     virtual NodeImpl* addChild(NodeImpl* child);

@@ -51,6 +51,7 @@
 #include "settings/orvel_global.h"
 #include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
+#include "svg/svg_document.h"
 #include "view/orvel_view.h"
 #include "view/orvel_view_bar.h"
 #include "view/orvel_zoom_factor_action.h"
@@ -1079,9 +1080,9 @@ void OrvelPart::begin(const QUrl& pageUrl, int xOffset, int yOffset)
     OrvelView* shown = d->viewRef;
     const DocKind kind = d->classifyMimeType(args.mimeType());
     DOM::DocumentImpl* document = nullptr;
-    if (kind == DocKindSVG || kind == DocKindXML) {
-        // FIXME: SVG wants a document of its own, which the SVG document model will bring; until
-        // that is built an SVG page is read as generic XML.
+    if (kind == DocKindSVG) {
+        document = new Virel::SVGDocument(shown);
+    } else if (kind == DocKindXML) {
         document = new DOM::XMLDocumentImpl(shown);
     } else if (kind == DocKindText) {
         document = new DOM::HTMLTextDocumentImpl(shown);

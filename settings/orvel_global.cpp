@@ -17,6 +17,7 @@
 #include "style/css_style_selector.h"
 #include "style/media_matcher.h"
 #include "style/render_style.h"
+#include "svg/svg_names.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ namespace {
 // recording double. Function addresses only: nothing runs while the library loads.
 GlobalHookFunction s_hooks[int(GlobalHook::Count)] = {
     &Cache::init, // CacheInit
-    nullptr, // SvgNameTableInit
+    &Virel::SVGNameTable::init, // SvgNameTableInit
     &Sarv::Heap::shutdown, // ScriptHeapShutdown
     &CSSStyleSelector::clear, // StyleSelectorClear
     &RenderStyle::cleanup, // RenderStyleCleanup

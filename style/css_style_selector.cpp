@@ -837,7 +837,8 @@ void CSSStyleSelector::appendDeclarationEntries(
 void CSSStyleSelector::collectElementEntries(DOM::ElementImpl* element)
 {
     m_elementEntries.clear();
-    if (!element->isHTMLElement())
+    // SVG elements carry their presentation attributes and "style" the way HTML elements do.
+    if (!element->isHTMLElement() && !element->isSVGElement())
         return;
     appendDeclarationEntries(element->existingInlineStyleDecls(), InlineOrigin, InlineImportantOrigin);
     appendDeclarationEntries(element->presentationalStyleDecls(), PresentationalOrigin, PresentationalOrigin);

@@ -1,7 +1,7 @@
 #include "dom_fixture.h"
 
 #include "core/name_id_table.h"
-#include "core/neighbours/svg_document_extensions.h"
+#include "svg/svg_document_support.h"
 #include "editing/editor_command.h"
 #include "xpath/xpath_result_impl.h"
 
@@ -148,7 +148,7 @@ void TestDocumentCommands::svgExtensionsOnDemand()
 {
     DocumentHolder document;
     QVERIFY(!document->svgExtensions());
-    Virel::SVGDocumentExtensions* extensions = document->accessSVGExtensions();
+    Virel::SVGDocumentSupport* extensions = document->accessSVGExtensions();
     QVERIFY(extensions);
     QCOMPARE(extensions->document(), document.get());
     QCOMPARE(document->accessSVGExtensions(), extensions);

@@ -113,6 +113,7 @@ const QuotedId quotedIds[] = {
     {"onclick", 230},
     {"onload", 237},
     {"src", 252},
+    {"altGlyph", 258},
     {"animate", 261},
     {"set", 265},
     {"circle", 266},
@@ -127,7 +128,7 @@ const QuotedId quotedIds[] = {
     {"feMorphology", 291},
     {"feTile", 296},
     {"filter", 298},
-    {"font_face", 299},
+    {"font-face", 299},
     {"g", 305},
     {"glyph", 306},
     {"glyphRef", 307},
@@ -135,7 +136,7 @@ const QuotedId quotedIds[] = {
     {"line", 309},
     {"linearGradient", 310},
     {"mask", 312},
-    {"missing_glyph", 314},
+    {"missing-glyph", 314},
     {"path", 316},
     {"polygon", 318},
     {"polyline", 319},
@@ -148,6 +149,7 @@ const QuotedId quotedIds[] = {
     {"tspan", 328},
     {"use", 329},
     {"vkern", 331},
+    {"accent-height", 332},
     {"color-profile", 358},
     {"cx", 362},
     {"d", 364},
@@ -284,6 +286,12 @@ void NameIdTableTest::nodeNamesAreNotLookedUp()
     const quint16 comment = locals()->addName(DOMString("comment"), NameIdTable::Exact);
     QVERIFY(comment > DOM::ID_LAST_FIXED_LOCAL_NAME);
     locals()->derefId(comment);
+    // The element and the attribute "color-profile" are one name: the attribute's id answers it,
+    // and the element's reserved id keeps its text for display only.
+    QCOMPARE(locals()->nameOf(DOM::SVG_COLOR_PROFILE).string(), QStringLiteral("color-profile"));
+    const quint16 profile = locals()->addName(DOMString("color-profile"), NameIdTable::Exact);
+    QCOMPARE(int(profile), int(DOM::SVGATTR_COLOR_PROFILE));
+    locals()->derefId(profile);
 }
 
 void NameIdTableTest::emptyNamesMapToFixedIds()

@@ -90,6 +90,31 @@ private slots:
         QCOMPARE(pointers.size(), 1u);
     }
 
+    // A table crowded with deleted slots is rebuilt at its own size once the live keys are fewer
+    // than a third of it: the deleted slots go, the table does not double.
+    void hashMapPurgesDeletedSlotsAtTheSameSize()
+    {
+        VirelBase::HashMap<int, int> map;
+        for (int i = 1; i <= 31; ++i)
+            map.add(i, i);
+        for (int i = 1; i <= 28; ++i)
+            map.remove(i);
+        QCOMPARE(map.tableSize(), 64u);
+        QCOMPARE(map.deletedCount(), 28u);
+        int key = 1000;
+        while (map.deletedCount() && key < 1100) {
+            map.add(key, key);
+            ++key;
+            QCOMPARE(map.tableSize(), 64u);
+        }
+        QCOMPARE(map.deletedCount(), 0u);
+        QVERIFY(map.size() * 3 < 64);
+        for (int i = 1; i <= 31; ++i)
+            QCOMPARE(map.contains(i), i > 28);
+        for (int k = 1000; k < key; ++k)
+            QCOMPARE(map.get(k), k);
+    }
+
     void orderedSetAcrossSizes_data()
     {
         QTest::addColumn<int>("count");

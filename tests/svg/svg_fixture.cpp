@@ -1,0 +1,109 @@
+#include "svg_fixture.h"
+
+#include "core/named_attr_map_impl.h"
+#include "core/xml_document_impl.h"
+#include "dom-api/dom_event.h"
+#include "parser/tokenizer.h"
+#include "rendering/line_breaker.h"
+#include "rendering/render_object.h"
+#include "style/css_style_selector.h"
+#include "tests/common/shown_page.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+DOM::EventListener* SVGTestPart::createHTMLEventListener(
+    const QString& code, const QString& name, DOM::NodeImpl* node, bool svg)
+{
+    requests.append(Request {code, name, svg});
+    if (giveListeners)
+        return new LoggingListener(&log, code);
+    return OrvelPart::createHTMLEventListener(code, name, node, svg);
+}
+
+void LoggingListener::handleEvent(DOM::Event& event)
+{
+    if (m_log)
+        *m_log << m_label + QLatin1Char(':') + event.type().string();
+}
+
+bool TestSVGElement::boxes = false;
+
+namespace {
+
+DOM::ElementImpl* makeTestElement(DOM::DocumentImpl* document, const DOM::NameIdTriple& name)
+{
+    return new TestSVGElement(name, document);
+}
+
+} // namespace
+
+int TestSVGElement::destroyed = 0;
+
+TestSVGElement::~TestSVGElement()
+{
+    ++destroyed;
+}
+
+void TestSVGElement::install(std::initializer_list<quint16> localNameIds, bool on)
+{
+    for (quint16 id : localNameIds)
+        DOM::DocumentImpl::registerSVGElementClass(id, on ? &makeTestElement : nullptr);
+}
+
+void TestSVGElement::parseSVGAttribute(DOM::AttributeEntry* entry)
+{
+    if (Virel::SVGTests::handleAttribute(entry) || Virel::SVGLangSpace::handleAttribute(entry)
+        || Virel::SVGExternalResourcesRequired::handleAttribute(entry)
+        || Virel::SVGURIReference::handleAttribute(entry))
+        return;
+    Virel::SVGStyledElement::parseSVGAttribute(entry);
+}
+
+orvel::RenderObject* TestSVGElement::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style)
+{
+    return boxes ? DOM::ElementImpl::createRenderer(arena, style) : nullptr;
+}
+
+SVGPage::SVGPage(const QString& text, bool svg, bool scripts)
+    : document((registerTestFont(),
+        svg ? static_cast<DOM::DocumentImpl*>(new Virel::SVGDocument(&view)) : new DOM::XMLDocumentImpl(&view)))
+{
+    document->ref();
+    view.testPart.giveListeners = scripts;
+    document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/drawing.svg")));
+    orvel::CSSStyleSelector::setDataDirectory(qEnvironmentVariable("ORVEL_SOURCE_DIR") + QStringLiteral("/data"));
+    document->attach();
+    document->open();
+    bool finished = false;
+    if (document->tokenizer())
+        QObject::connect(document->tokenizer(), &orvel::Tokenizer::finishedParsing, [&finished] { finished = true; });
+    document->write(text);
+    document->finishParsing();
+    QElapsedTimer timer;
+    timer.start();
+    while (document->tokenizer() && !finished && timer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    document->close();
+    document->updateRendering();
+}
+
+SVGPage::~SVGPage()
+{
+    orvel::lineLayoutState().reset();
+    if (document->attached())
+        document->detach();
+    document->deref();
+    orvel::RenderObject::cleanup();
+}
+
+DOM::ElementImpl* SVGPage::byId(const QString& id) const
+{
+    return elementById(document, id);
+}
+
+TestSVGElement* SVGPage::testElement(const QString& id) const
+{
+    DOM::ElementImpl* element = byId(id);
+    return element && element->isSVGElement() ? dynamic_cast<TestSVGElement*>(element) : nullptr;
+}

@@ -1,0 +1,138 @@
+#ifndef ORVEL_TESTS_SVG_SVG_FIXTURE_H
+#define ORVEL_TESTS_SVG_SVG_FIXTURE_H
+
+// SVG or XML text parsed into an SVG document or a generic XML document shown in a recording view,
+// so that the style selector and the parser's attaching run as they do in a page. A stand-in element
+// class with every attribute mix-in can be installed for SVG names that have no class of their own.
+
+#include "core/event_listener.h"
+#include "svg/svg_document.h"
+#include "svg/svg_external_resources_required.h"
+#include "svg/svg_lang_space.h"
+#include "svg/svg_styled_element.h"
+#include "svg/svg_tests.h"
+#include "svg/svg_uri_reference.h"
+#include "tests/rendering/render_fixture.h"
+
+#include <QStringList>
+
+// A component without scripts that records what it is asked for listeners. With giveListeners set
+// it hands out recording listeners, as a component with scripts would; otherwise its own factory
+// answers.
+class SVGTestPart : public OrvelPart {
+public:
+    struct Request {
+        QString code;
+        QString name;
+        bool svg;
+    };
+    ScriptProxy* jScript() override { return nullptr; }
+    DOM::NodeImpl* ownerFrameElement() const override { return nullptr; }
+    DOM::EventListener* createHTMLEventListener(
+        const QString& code, const QString& name, DOM::NodeImpl* node, bool svg) override;
+
+    bool giveListeners = false;
+    QList<Request> requests;
+    QStringList log;
+};
+
+// Logs "label:type" for every event it receives.
+class LoggingListener : public DOM::EventListener {
+public:
+    LoggingListener(QStringList* log, const QString& label)
+        : m_log(log)
+        , m_label(label)
+    {
+    }
+    void handleEvent(DOM::Event& event) override;
+    // Marked as the listeners of event-handler attributes are, so that an attribute can replace it.
+    DOM::DOMString eventListenerType() override { return DOM::DOMString("_orvel_HTMLEventListener"); }
+
+private:
+    QStringList* m_log;
+    QString m_label;
+};
+
+class SVGTestView : public RecordingRenderView {
+public:
+    OrvelPart* part() const override { return &testPart; }
+    mutable SVGTestPart testPart;
+};
+
+// An SVG element class with the styled base and the four mix-ins. With boxes set it gets the
+// renderer its display asks for, as a drawing element will once SVG renderers exist.
+class TestSVGElement : public Virel::SVGStyledElement,
+                       public Virel::SVGTests,
+                       public Virel::SVGLangSpace,
+                       public Virel::SVGExternalResourcesRequired,
+                       public Virel::SVGURIReference {
+public:
+    TestSVGElement(const DOM::NameIdTriple& name, DOM::DocumentImpl* document)
+        : Virel::SVGStyledElement(name, document)
+    {
+    }
+    ~TestSVGElement() override;
+    static int destroyed;
+
+    // Installs the class for the given SVG local names; null makes them generic again.
+    static void install(std::initializer_list<quint16> localNameIds, bool on = true);
+    static bool boxes;
+
+    void parseSVGAttribute(DOM::AttributeEntry* entry) override;
+    bool passesConditions() const override { return Virel::SVGTests::passesConditions(); }
+    Virel::SVGElement* hostElement() const override { return const_cast<TestSVGElement*>(this); }
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
+
+    // The element's generic accessors reach the two animated mix-in attributes.
+    DOM::DOMString href() const override { return SVGURIReference::href(); }
+    void setHref(const DOM::DOMString& value) override { SVGURIReference::setHref(value); }
+    DOM::DOMString hrefBaseValue() const override { return SVGURIReference::hrefBaseValue(); }
+    void setHrefBaseValue(const DOM::DOMString& value) override { SVGURIReference::setHrefBaseValue(value); }
+    void saveHrefBaseValue() override { SVGURIReference::saveHrefBaseValue(); }
+    void restoreHrefBaseValue() override { SVGURIReference::restoreHrefBaseValue(); }
+    bool externalResourcesRequired() const override
+    {
+        return SVGExternalResourcesRequired::externalResourcesRequired();
+    }
+    void setExternalResourcesRequired(bool value) override
+    {
+        SVGExternalResourcesRequired::setExternalResourcesRequired(value);
+    }
+    bool externalResourcesRequiredBaseValue() const override
+    {
+        return SVGExternalResourcesRequired::externalResourcesRequiredBaseValue();
+    }
+    void setExternalResourcesRequiredBaseValue(bool value) override
+    {
+        SVGExternalResourcesRequired::setExternalResourcesRequiredBaseValue(value);
+    }
+    void saveExternalResourcesRequiredBaseValue() override
+    {
+        SVGExternalResourcesRequired::saveExternalResourcesRequiredBaseValue();
+    }
+    void restoreExternalResourcesRequiredBaseValue() override
+    {
+        SVGExternalResourcesRequired::restoreExternalResourcesRequiredBaseValue();
+    }
+    using SVGStyledElement::handleAttribute;
+    using SVGStyledElement::ownsAttribute;
+};
+
+// The document is an SVG document for svg true, else a generic XML document; it lives at
+// http://127.0.0.1:1/drawing.svg.
+class SVGPage {
+public:
+    // With scripts set the component hands out listeners from the start.
+    explicit SVGPage(const QString& text, bool svg = true, bool scripts = false);
+    ~SVGPage();
+    SVGPage(const SVGPage&) = delete;
+    SVGPage& operator=(const SVGPage&) = delete;
+
+    DOM::ElementImpl* byId(const QString& id) const;
+    TestSVGElement* testElement(const QString& id) const;
+
+    SVGTestView view;
+    DOM::DocumentImpl* document;
+};
+
+#endif
