@@ -1,4 +1,5 @@
 #include "bindings/dom_node.h"
+#include "bindings/dom_range_objects.h"
 #include "bindings/window.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
@@ -8,7 +9,12 @@
 #include "node.table.h"
 #include "node_constants.table.h"
 #include "node_proto.table.h"
+#include "range.table.h"
+#include "range_constructor.table.h"
 #include "range_exception.table.h"
+#include "range_proto.table.h"
+#include "selection.table.h"
+#include "selection_proto.table.h"
 #include "window.table.h"
 
 #include <QDir>
@@ -37,6 +43,11 @@ const BindingTable s_tables[] = {
     {"node_proto.table", &DOMNodeProtoTable, -1, -1},
     {"range_exception.table", &RangeExceptionProtoTable, -1, -1},
     {"window.table", &WindowTable, 286, 233},
+    {"range.table", &DOMRangeTable, -1, -1},
+    {"range_constructor.table", &RangeConstructorTable, -1, -1},
+    {"range_proto.table", &DOMRangeProtoTable, -1, -1},
+    {"selection.table", &DOMSelectionTable, -1, -1},
+    {"selection_proto.table", &DOMSelectionProtoTable, -1, -1},
 };
 
 struct Line {
