@@ -1,5 +1,6 @@
 #include "bindings/dom_node.h"
 #include "bindings/dom_range_objects.h"
+#include "bindings/dom_traversal_objects.h"
 #include "bindings/window.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
@@ -8,6 +9,9 @@
 #include "dom_exception.table.h"
 #include "node.table.h"
 #include "node_constants.table.h"
+#include "node_filter_constructor.table.h"
+#include "node_iterator.table.h"
+#include "node_iterator_proto.table.h"
 #include "node_proto.table.h"
 #include "range.table.h"
 #include "range_constructor.table.h"
@@ -15,6 +19,8 @@
 #include "range_proto.table.h"
 #include "selection.table.h"
 #include "selection_proto.table.h"
+#include "tree_walker.table.h"
+#include "tree_walker_proto.table.h"
 #include "window.table.h"
 
 #include <QDir>
@@ -43,11 +49,16 @@ const BindingTable s_tables[] = {
     {"node_proto.table", &DOMNodeProtoTable, -1, -1},
     {"range_exception.table", &RangeExceptionProtoTable, -1, -1},
     {"window.table", &WindowTable, 286, 233},
+    {"node_filter_constructor.table", &NodeFilterConstructorTable, -1, -1},
+    {"node_iterator.table", &DOMNodeIteratorTable, -1, -1},
+    {"node_iterator_proto.table", &DOMNodeIteratorProtoTable, -1, -1},
     {"range.table", &DOMRangeTable, -1, -1},
     {"range_constructor.table", &RangeConstructorTable, -1, -1},
     {"range_proto.table", &DOMRangeProtoTable, -1, -1},
     {"selection.table", &DOMSelectionTable, -1, -1},
     {"selection_proto.table", &DOMSelectionProtoTable, -1, -1},
+    {"tree_walker.table", &DOMTreeWalkerTable, -1, -1},
+    {"tree_walker_proto.table", &DOMTreeWalkerProtoTable, -1, -1},
 };
 
 struct Line {
