@@ -1,3 +1,4 @@
+#include "bindings/abstract_view.h"
 #include "bindings/dom_node.h"
 #include "bindings/dom_range_objects.h"
 #include "bindings/dom_traversal_objects.h"
@@ -5,6 +6,7 @@
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
 
+#include "abstract_view.table.h"
 #include "attr.table.h"
 #include "dom_exception.table.h"
 #include "node.table.h"
@@ -19,6 +21,7 @@
 #include "range_proto.table.h"
 #include "selection.table.h"
 #include "selection_proto.table.h"
+#include "sidebar.table.h"
 #include "tree_walker.table.h"
 #include "tree_walker_proto.table.h"
 #include "window.table.h"
@@ -49,6 +52,7 @@ const BindingTable s_tables[] = {
     {"node_proto.table", &DOMNodeProtoTable, -1, -1},
     {"range_exception.table", &RangeExceptionProtoTable, -1, -1},
     {"window.table", &WindowTable, 286, 233},
+    {"abstract_view.table", &DOMAbstractViewTable, -1, -1},
     {"node_filter_constructor.table", &NodeFilterConstructorTable, -1, -1},
     {"node_iterator.table", &DOMNodeIteratorTable, -1, -1},
     {"node_iterator_proto.table", &DOMNodeIteratorProtoTable, -1, -1},
@@ -57,6 +61,7 @@ const BindingTable s_tables[] = {
     {"range_proto.table", &DOMRangeProtoTable, -1, -1},
     {"selection.table", &DOMSelectionTable, -1, -1},
     {"selection_proto.table", &DOMSelectionProtoTable, -1, -1},
+    {"sidebar.table", &MozillaSidebarExtensionTable, -1, -1},
     {"tree_walker.table", &DOMTreeWalkerTable, -1, -1},
     {"tree_walker_proto.table", &DOMTreeWalkerProtoTable, -1, -1},
 };
