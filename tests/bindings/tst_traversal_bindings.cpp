@@ -81,6 +81,7 @@ private slots:
     void attributesAndCodes();
     void nodeFilterObject();
     void documentWithoutComponentRunsNoScript();
+    void filterRunsInTheShowingComponentsInterpreter();
     void filterOutlivingItsWrapperRejectsEveryNode();
 };
 
@@ -315,6 +316,28 @@ void TraversalBindingsTest::documentWithoutComponentRunsNoScript()
         page.evaluate(QStringLiteral("var w = makeWalker(d, 1, { acceptNode: function () { log.push(1); return 1; } });"
                                      " [w.firstChild(), log.length].join()")),
         QStringLiteral(",0"));
+}
+
+// A walk over another component's document: the filter is called there, with that interpreter's node
+// wrappers, and what it throws still reaches the script that walked.
+void TraversalBindingsTest::filterRunsInTheShowingComponentsInterpreter()
+{
+    TraversalPage page;
+    BoundPage shown(QStringLiteral("<div id='r'><p id='x'>x</p></div>"));
+    DOM::NodeImpl* shownRoot = shown.element("r");
+    page.define("shownRoot", [shownRoot](ExecState* exec, const List&) { return getDOMNode(exec, shownRoot); });
+    QCOMPARE(page.evaluate(QStringLiteral("var calls = 0, seen, err = {}, thrown;"
+                                          " var it = makeIterator(shownRoot(), 1, function (n) { ++calls; seen = n;"
+                                          "   if (n.nodeName == 'P') throw err; return 1; });"
+                                          " var first = it.nextNode(); [first !== seen, first.nodeName, seen.nodeName,"
+                                          " first === shownRoot()].join()")),
+        QStringLiteral("true,DIV,DIV,true"));
+    QCOMPARE(page.evaluate(QStringLiteral("try { it.nextNode(); 'no throw' } catch (e) { e === err }")),
+        QStringLiteral("true"));
+    QCOMPARE(page.evaluate(QStringLiteral("calls")), QStringLiteral("2"));
+    // With scripting off there, the filter rejects without a call.
+    shown.part->setJScriptEnabled(false);
+    QCOMPARE(page.evaluate(QStringLiteral("[it.nextNode(), calls].join()")), QStringLiteral(",2"));
 }
 
 void TraversalBindingsTest::filterOutlivingItsWrapperRejectsEveryNode()
