@@ -49,13 +49,16 @@ private:
     JSValue m_thrown;
 };
 
-// The base of both traversal wrappers: it holds the script filter of its implementation.
+// The base of both traversal wrappers: it holds the script filter of its implementation. It keeps the
+// filter it registered with, so it unregisters from that one even if C++ code gives the walker another.
 template <class T> class DOMTraversalWrapper : public DOMWrapperObject<T> {
 public:
     ~DOMTraversalWrapper() override
     {
-        if (JSNodeFilter* filter = scriptFilter())
-            filter->releaseHolder(this);
+        if (m_heldFilter) {
+            m_heldFilter->releaseHolder(this);
+            m_heldFilter->deref();
+        }
     }
 
     JSNodeFilter* scriptFilter() const
@@ -66,17 +69,25 @@ public:
     // The filter as scripts passed it; null without one or for a host filter.
     JSValue filterValue() const
     {
-        const JSValue object = scriptFilter() ? this->getHiddenSlot(JSNodeFilter::slotName()) : JSValue();
+        const JSValue object = m_heldFilter && scriptFilter() == m_heldFilter
+            ? this->getHiddenSlot(JSNodeFilter::slotName())
+            : JSValue();
         return object.isObject() ? object : jsNull();
     }
 
 protected:
     DOMTraversalWrapper(JSObject* prototype, T* impl)
         : DOMWrapperObject<T>(prototype, impl)
+        , m_heldFilter(scriptFilter())
     {
-        if (JSNodeFilter* filter = scriptFilter())
-            filter->holdBy(this);
+        if (m_heldFilter) {
+            m_heldFilter->ref();
+            m_heldFilter->holdBy(this);
+        }
     }
+
+private:
+    JSNodeFilter* m_heldFilter;
 };
 
 class DOMNodeIterator : public DOMTraversalWrapper<DOM::NodeIteratorImpl> {
