@@ -1,11 +1,15 @@
+#include "bindings/abstract_view.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_core_objects.h"
 #include "bindings/dom_node.h"
 #include "bindings/dom_node_list.h"
+#include "bindings/dom_range_objects.h"
+#include "bindings/dom_traversal_objects.h"
 #include "bindings/window.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
 
+#include "abstract_view.table.h"
 #include "attr.table.h"
 #include "character_data.table.h"
 #include "character_data_proto.table.h"
@@ -19,13 +23,24 @@
 #include "named_nodes_collection.table.h"
 #include "node.table.h"
 #include "node_constants.table.h"
+#include "node_filter_constructor.table.h"
+#include "node_iterator.table.h"
+#include "node_iterator_proto.table.h"
 #include "node_list_proto.table.h"
 #include "node_proto.table.h"
 #include "notation.table.h"
 #include "processing_instruction.table.h"
+#include "range.table.h"
+#include "range_constructor.table.h"
 #include "range_exception.table.h"
+#include "range_proto.table.h"
+#include "selection.table.h"
+#include "selection_proto.table.h"
+#include "sidebar.table.h"
 #include "text.table.h"
 #include "text_proto.table.h"
+#include "tree_walker.table.h"
+#include "tree_walker_proto.table.h"
 #include "window.table.h"
 
 #include <QDir>
@@ -68,6 +83,18 @@ const BindingTable s_tables[] = {
     {"text.table", &DOMTextTable, -1, -1},
     {"text_proto.table", &DOMTextProtoTable, -1, -1},
     {"window.table", &WindowTable, 286, 233},
+    {"abstract_view.table", &DOMAbstractViewTable, -1, -1},
+    {"node_filter_constructor.table", &NodeFilterConstructorTable, -1, -1},
+    {"node_iterator.table", &DOMNodeIteratorTable, -1, -1},
+    {"node_iterator_proto.table", &DOMNodeIteratorProtoTable, -1, -1},
+    {"range.table", &DOMRangeTable, -1, -1},
+    {"range_constructor.table", &RangeConstructorTable, -1, -1},
+    {"range_proto.table", &DOMRangeProtoTable, -1, -1},
+    {"selection.table", &DOMSelectionTable, -1, -1},
+    {"selection_proto.table", &DOMSelectionProtoTable, -1, -1},
+    {"sidebar.table", &MozillaSidebarExtensionTable, -1, -1},
+    {"tree_walker.table", &DOMTreeWalkerTable, -1, -1},
+    {"tree_walker_proto.table", &DOMTreeWalkerProtoTable, -1, -1},
 };
 
 struct Line {
