@@ -306,18 +306,26 @@ void CSSDeclarationsTest::computedStyleRefusesEveryChange()
     QVERIFY(element);
     auto* computed = new orvel::RenderStyleDeclarationImpl(element);
     computed->ref();
+    // Let go also when a check fails early.
+    const std::unique_ptr<orvel::RenderStyleDeclarationImpl, void (*)(orvel::RenderStyleDeclarationImpl*)> hold(
+        computed, [](orvel::RenderStyleDeclarationImpl* block) { block->deref(); });
     {
         EntryScope scope;
         m_script->setGlobal("style", wrapStyleDeclaration(m_script->exec(), computed));
     }
     QCOMPARE(m_script->evaluate(QStringLiteral("try { %1; 'no error' } catch (e) { e.code }").arg(code)),
         QStringLiteral("7"));
+    // Reads still work; each value read is a new object the wrapper alone holds.
+    QCOMPARE(
+        m_script->evaluate(QStringLiteral("[String(style.getPropertyCSSValue('color')), style.color, style.length, "
+                                          "style.getPropertyCSSValue('color') !== "
+                                          "style.getPropertyCSSValue('color')].join('|')")),
+        QStringLiteral("[object CSSPrimitiveValue]|rgb(0, 0, 255)|95|true"));
     // An ordinary assignment to no property still works.
     QCOMPARE(m_script->evaluate(QStringLiteral("style.fooBar = 1; style.fooBar")), QStringLiteral("1"));
     m_script->evaluate(QStringLiteral("style = null"));
     m_script.reset();
     collectAll();
-    computed->deref();
 }
 
 void CSSDeclarationsTest::oneWrapperPerBlockAndThePrototypeChain()

@@ -265,6 +265,8 @@ void CSSStyleSheetsTest::otherRuleKinds()
         new DOM::CSSNamespaceRuleImpl(sheet, DOM::DOMString("svg"), DOM::DOMString("http://www.w3.org/2000/svg")));
     sheet->append(new DOM::CSSPageRuleImpl(sheet));
     sheet->append(new DOM::CSSFontFaceRuleImpl(sheet));
+    // A sheet of no document loads no import: its sheet stays null.
+    sheet->append(new DOM::CSSImportRuleImpl(sheet, DOM::DOMString("other.css"), DOM::DOMString("print")));
     EntryScope scope;
     m_script->setGlobal("s", wrapStyleSheet(m_script->exec(), sheet));
     QCOMPARE(m_script->evaluate(QStringLiteral(
@@ -273,10 +275,13 @@ void CSSStyleSheetsTest::otherRuleKinds()
                  "String(c[2]), c[2].type, typeof c[2].selectorText].join(',')")),
         QStringLiteral("[object CSSNamespaceRule],10,true,svg,http://www.w3.org/2000/svg,[object CSSPageRule],6,true,"
                        "true,,[object CSSFontFaceRule],5,undefined"));
+    QCOMPARE(m_script->evaluate(QStringLiteral("var i = c[3]; [String(i), i.type, i.href, i.media.mediaText, "
+                                               "i.styleSheet === null, i.media === i.media].join(',')")),
+        QStringLiteral("[object CSSImportRule],3,other.css,print,true,true"));
     // A page rule's selectorText takes a write and stays empty.
     QCOMPARE(m_script->evaluate(QStringLiteral("c[1].selectorText = 'x'; c[1].selectorText === ''")),
         QStringLiteral("true"));
-    m_script->evaluate(QStringLiteral("s = c = null"));
+    m_script->evaluate(QStringLiteral("s = c = i = null"));
 }
 
 QTEST_MAIN(CSSStyleSheetsTest)

@@ -148,24 +148,39 @@ void CSSValuesTest::values()
     m_script->evaluate(QStringLiteral("style = null"));
 }
 
+namespace {
+
+// Takes the one reference a test holds on a value and lets it go at the end, also when a check fails.
+struct ValueRef {
+    explicit ValueRef(DOM::CSSValueImpl* value)
+        : value(value)
+    {
+        value->ref();
+    }
+    ~ValueRef() { value->deref(); }
+    ValueRef(const ValueRef&) = delete;
+    ValueRef& operator=(const ValueRef&) = delete;
+    DOM::CSSValueImpl* const value;
+};
+
+} // namespace
+
 void CSSValuesTest::wrapperClassFollowsTheValueKind()
 {
     EntryScope scope;
     ExecState* exec = m_script->exec();
     QVERIFY(wrapCSSValue(exec, nullptr).isNull());
-    auto* inherit = new DOM::CSSInheritedValueImpl;
-    inherit->ref();
+    const ValueRef inherit(new DOM::CSSInheritedValueImpl);
     auto* counter = new DOM::CounterImpl;
     counter->m_identifier = DOM::DOMString("chapter");
     counter->m_listStyle = 5;
     counter->m_separator = DOM::DOMString(".");
-    auto* counterValue = new DOM::CSSPrimitiveValueImpl(counter);
-    counterValue->ref();
-    auto* uri = new DOM::CSSPrimitiveValueImpl(DOM::DOMString("picture.png"), DOM::CSSPrimitiveValueImpl::CSS_URI);
-    uri->ref();
-    m_script->setGlobal("uri", wrapCSSValue(exec, uri));
-    m_script->setGlobal("inherit", wrapCSSValue(exec, inherit));
-    m_script->setGlobal("counted", wrapCSSValue(exec, counterValue));
+    const ValueRef counterValue(new DOM::CSSPrimitiveValueImpl(counter));
+    const ValueRef uri(
+        new DOM::CSSPrimitiveValueImpl(DOM::DOMString("picture.png"), DOM::CSSPrimitiveValueImpl::CSS_URI));
+    m_script->setGlobal("uri", wrapCSSValue(exec, uri.value));
+    m_script->setGlobal("inherit", wrapCSSValue(exec, inherit.value));
+    m_script->setGlobal("counted", wrapCSSValue(exec, counterValue.value));
     QCOMPARE(m_script->evaluate(QStringLiteral("String(inherit) + ',' + inherit.cssValueType + ',' + "
                                                "inherit.cssText + ',' + typeof inherit.getFloatValue")),
         QStringLiteral("[object CSSValue],0,inherit,undefined"));
@@ -177,9 +192,6 @@ void CSSValuesTest::wrapperClassFollowsTheValueKind()
     m_script->evaluate(QStringLiteral("inherit = counted = uri = c = null"));
     m_script.reset();
     collectAll();
-    counterValue->deref();
-    inherit->deref();
-    uri->deref();
 }
 
 QTEST_MAIN(CSSValuesTest)
