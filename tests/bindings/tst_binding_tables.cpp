@@ -1,4 +1,7 @@
 #include "bindings/abstract_view.h"
+#include "bindings/css_declarations.h"
+#include "bindings/css_style_sheets.h"
+#include "bindings/css_values.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_core_objects.h"
 #include "bindings/dom_node.h"
@@ -13,11 +16,32 @@
 #include "attr.table.h"
 #include "character_data.table.h"
 #include "character_data_proto.table.h"
+#include "counter.table.h"
+#include "css_charset_rule.table.h"
+#include "css_font_face_rule.table.h"
+#include "css_import_rule.table.h"
+#include "css_media_rule.table.h"
+#include "css_namespace_rule.table.h"
+#include "css_page_rule.table.h"
+#include "css_primitive_value.table.h"
+#include "css_primitive_value_proto.table.h"
+#include "css_rule.table.h"
+#include "css_rule_constants.table.h"
+#include "css_rule_list.table.h"
+#include "css_style_declaration.table.h"
+#include "css_style_declaration_proto.table.h"
+#include "css_style_rule.table.h"
+#include "css_style_sheet.table.h"
+#include "css_style_sheet_proto.table.h"
+#include "css_value.table.h"
+#include "css_value_list.table.h"
 #include "document_fragment_proto.table.h"
 #include "document_type.table.h"
 #include "dom_exception.table.h"
 #include "dom_implementation_proto.table.h"
 #include "entity.table.h"
+#include "media_list.table.h"
+#include "media_list_proto.table.h"
 #include "named_node_map.table.h"
 #include "named_node_map_proto.table.h"
 #include "named_nodes_collection.table.h"
@@ -34,9 +58,13 @@
 #include "range_constructor.table.h"
 #include "range_exception.table.h"
 #include "range_proto.table.h"
+#include "rect.table.h"
+#include "rgb_color.table.h"
 #include "selection.table.h"
 #include "selection_proto.table.h"
 #include "sidebar.table.h"
+#include "style_sheet.table.h"
+#include "style_sheet_list.table.h"
 #include "text.table.h"
 #include "text_proto.table.h"
 #include "tree_walker.table.h"
@@ -65,11 +93,32 @@ const BindingTable s_tables[] = {
     {"attr.table", &DOMAttrTable, -1, -1},
     {"character_data.table", &DOMCharacterDataTable, -1, -1},
     {"character_data_proto.table", &DOMCharacterDataProtoTable, -1, -1},
+    {"counter.table", &DOMCounterTable, -1, -1},
+    {"css_charset_rule.table", &DOMCSSCharsetRuleTable, -1, -1},
+    {"css_font_face_rule.table", &DOMCSSFontFaceRuleTable, -1, -1},
+    {"css_import_rule.table", &DOMCSSImportRuleTable, -1, -1},
+    {"css_media_rule.table", &DOMCSSMediaRuleTable, -1, -1},
+    {"css_namespace_rule.table", &DOMCSSNamespaceRuleTable, -1, -1},
+    {"css_page_rule.table", &DOMCSSPageRuleTable, -1, -1},
+    {"css_primitive_value.table", &DOMCSSPrimitiveValueTable, -1, -1},
+    {"css_primitive_value_proto.table", &DOMCSSPrimitiveValueProtoTable, -1, -1},
+    {"css_rule.table", &DOMCSSRuleTable, -1, -1},
+    {"css_rule_constants.table", &CSSRuleConstructorTable, -1, -1},
+    {"css_rule_list.table", &DOMCSSRuleListTable, -1, -1},
+    {"css_style_declaration.table", &DOMCSSStyleDeclarationTable, -1, -1},
+    {"css_style_declaration_proto.table", &DOMCSSStyleDeclarationProtoTable, -1, -1},
+    {"css_style_rule.table", &DOMCSSStyleRuleTable, -1, -1},
+    {"css_style_sheet.table", &DOMCSSStyleSheetTable, -1, -1},
+    {"css_style_sheet_proto.table", &DOMCSSStyleSheetProtoTable, -1, -1},
+    {"css_value.table", &DOMCSSValueTable, -1, -1},
+    {"css_value_list.table", &DOMCSSValueListTable, -1, -1},
     {"document_fragment_proto.table", &DOMDocumentFragmentProtoTable, -1, -1},
     {"document_type.table", &DOMDocumentTypeTable, -1, -1},
     {"dom_exception.table", &DOMExceptionProtoTable, -1, -1},
     {"dom_implementation_proto.table", &DOMDOMImplementationProtoTable, -1, -1},
     {"entity.table", &DOMEntityTable, -1, -1},
+    {"media_list.table", &DOMMediaListTable, -1, -1},
+    {"media_list_proto.table", &DOMMediaListProtoTable, -1, -1},
     {"named_node_map.table", &DOMNamedNodeMapTable, -1, -1},
     {"named_node_map_proto.table", &DOMNamedNodeMapProtoTable, -1, -1},
     {"named_nodes_collection.table", &DOMNamedNodesCollectionTable, -1, -1},
@@ -80,6 +129,10 @@ const BindingTable s_tables[] = {
     {"notation.table", &DOMNotationTable, -1, -1},
     {"processing_instruction.table", &DOMProcessingInstructionTable, -1, -1},
     {"range_exception.table", &RangeExceptionProtoTable, -1, -1},
+    {"rect.table", &DOMRectTable, -1, -1},
+    {"rgb_color.table", &DOMRGBColorTable, -1, -1},
+    {"style_sheet.table", &DOMStyleSheetTable, -1, -1},
+    {"style_sheet_list.table", &DOMStyleSheetListTable, -1, -1},
     {"text.table", &DOMTextTable, -1, -1},
     {"text_proto.table", &DOMTextProtoTable, -1, -1},
     {"window.table", &WindowTable, 286, 233},
