@@ -1,9 +1,9 @@
 #include "bindings/dom_core_nodes.h"
 
 #include "bindings/binding_conversions.h"
+#include "bindings/css_style_sheets.h"
 #include "bindings/dom_core_objects.h"
 #include "bindings/dom_node_list.h"
-#include "bindings/style_sheet_stand_in.h"
 #include "core/character_data_impl.h"
 #include "core/document_fragment_impl.h"
 #include "core/document_type_impl.h"

@@ -1,9 +1,9 @@
 #include "bindings/dom_core_objects.h"
 
 #include "bindings/binding_conversions.h"
+#include "bindings/css_style_sheets.h"
 #include "bindings/dom_node.h"
 #include "bindings/script_interpreter.h"
-#include "bindings/style_sheet_stand_in.h"
 #include "bindings/window.h"
 #include "core/attr_impl.h"
 #include "core/document_impl.h"
