@@ -11,7 +11,8 @@ namespace VirelBase {
 
 // A growable array: element count, buffer, capacity, with room for inlineCapacity elements
 // inside the object itself. Full arrays grow to the largest of 16, capacity + capacity / 4 + 1
-// and the size needed. Appending an element of the array itself is safe.
+// and the size needed. Appending an element of the array itself is safe. A growth whose byte size
+// would not fit in size_t is refused: the array stays as it was and the append answers false.
 template <class T, std::size_t inlineCapacity = 0> class Vector {
 public:
     Vector() = default;
@@ -53,10 +54,15 @@ public:
     const T* begin() const { return m_buffer; }
     const T* end() const { return m_buffer + m_size; }
 
-    void reserve(std::size_t needed)
+    static constexpr std::size_t maxCount() { return std::size_t(-1) / sizeof(T); }
+
+    // False, changing nothing, when the buffer's byte size would overflow.
+    bool reserve(std::size_t needed)
     {
         if (needed <= m_capacity)
-            return;
+            return true;
+        if (needed > maxCount())
+            return false;
         T* buffer = static_cast<T*>(::operator new(needed * sizeof(T)));
         for (std::size_t i = 0; i < m_size; ++i) {
             new (buffer + i) T(std::move(m_buffer[i]));
@@ -66,21 +72,25 @@ public:
             ::operator delete(static_cast<void*>(m_buffer));
         m_buffer = buffer;
         m_capacity = needed;
+        return true;
     }
 
-    void append(const T& value)
+    // False when the array could not grow; it then holds what it held.
+    bool append(const T& value)
     {
         if (m_size == m_capacity) {
             const T* begin = m_buffer;
             const bool inside = &value >= begin && &value < begin + m_size;
             const std::size_t index = inside ? std::size_t(&value - begin) : 0;
-            grow(m_size + 1);
+            if (!grow(m_size + 1))
+                return false;
             const T& source = inside ? m_buffer[index] : value;
             new (m_buffer + m_size) T(source);
         } else {
             new (m_buffer + m_size) T(value);
         }
         ++m_size;
+        return true;
     }
 
     void insert(std::size_t position, const T& value)
@@ -136,7 +146,17 @@ public:
 
 private:
     T* inlineBuffer() { return inlineCapacity ? reinterpret_cast<T*>(m_inline) : nullptr; }
-    void grow(std::size_t needed) { reserve(std::max({std::size_t(16), m_capacity + m_capacity / 4 + 1, needed})); }
+    // The growth step is capped at what the element size allows, so that only a needed count
+    // beyond it is refused.
+    bool grow(std::size_t needed)
+    {
+        if (needed > maxCount())
+            return false;
+        std::size_t step = m_capacity + m_capacity / 4 + 1;
+        if (step < m_capacity || step > maxCount())
+            step = maxCount();
+        return reserve(std::min(std::max({std::size_t(16), step, needed}), maxCount()));
+    }
     // Leaves other empty (with its inline buffer).
     void moveFrom(Vector& other)
     {

@@ -1,6 +1,8 @@
 #ifndef ORVEL_SVG_AFFINE_MATRIX_H
 #define ORVEL_SVG_AFFINE_MATRIX_H
 
+#include "svg/float_geometry.h"
+
 #include <QMatrix>
 #include <QRectF>
 
@@ -56,6 +58,10 @@ public:
     void transformPoint(double x, double y, double& outX, double& outY) const { m_matrix.map(x, y, &outX, &outY); }
     QPointF transformPoint(const QPointF& point) const { return m_matrix.map(point); }
     QRectF transformRect(const QRectF& rect) const { return m_matrix.mapRect(rect); }
+    // Computed in double, then narrowed.
+    FloatPoint transformPoint(const FloatPoint& point) const { return FloatPoint(transformPoint(point.toQPointF())); }
+    // The bounding rectangle of the mapped corners.
+    FloatRect transformRect(const FloatRect& rect) const { return FloatRect(transformRect(rect.toQRectF())); }
 
     // Mapping through the product is mapping through the left operand, then the right one.
     AffineMatrix operator*(const AffineMatrix& other) const { return AffineMatrix(m_matrix * other.m_matrix); }

@@ -39,6 +39,26 @@ private slots:
         QCOMPARE(g_deleted, 1);
     }
 
+    // A growth whose byte size does not fit in size_t is refused instead of allocating a wrapped,
+    // too small buffer; the array keeps what it held.
+    void vectorRefusesOverflowingGrowth()
+    {
+        struct Huge {
+            char bytes[std::size_t(1) << 61];
+        };
+        VirelBase::Vector<Huge> huge;
+        QCOMPARE(huge.maxCount(), std::size_t(7));
+        QVERIFY(!huge.reserve(8));
+        QVERIFY(!huge.reserve(std::size_t(-1) / 2));
+        QCOMPARE(huge.capacity(), std::size_t(0));
+        QCOMPARE(huge.size(), std::size_t(0));
+
+        VirelBase::Vector<int> ints;
+        QVERIFY(!ints.reserve(std::size_t(-1) / sizeof(int) + 1));
+        QVERIFY(ints.append(1));
+        QCOMPARE(ints.capacity(), std::size_t(16));
+    }
+
     void vectorGrowsAndKeepsInlineStorage()
     {
         VirelBase::Vector<DOM::DOMString, 8> strings;

@@ -12,8 +12,12 @@
 #include "css/css_text_parser.h"
 #include "css/parsed_selector.h"
 #include "fuzz/fuzz_support.h"
+#include "svg/svg_path_builders.h"
+#include "svg/svg_path_seg.h"
+#include "svg/svg_point_list.h"
 
 #include <QElapsedTimer>
+#include <QPainterPath>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -304,6 +308,39 @@ void TestHostileInput::hostileInput_data()
         // Refused past the depth limit: the error page, not a crash in the reader.
         QVERIFY(factsOf(document).depth <= orvel::maxTreeDepth + 1);
         document->deref();
+    });
+    // SVG path data and points lists of 50 MB, as one attribute holds them: each reader stops at
+    // its cap as at an error and keeps what it read before it.
+    QTest::newRow("svg_path_data") << Limits {60, 2500} << std::function<void()>([] {
+        const int length = 50 * 1024 * 1024;
+        QString data = QStringLiteral("M0 0");
+        data.reserve(length);
+        while (data.size() < length)
+            data += QStringLiteral(" L1 2 3 4");
+        const DOM::DOMString text(data);
+        data.clear();
+        VirelBase::RefPtr<Virel::SVGPathSegList> segments(new Virel::SVGPathSegList);
+        QVERIFY(!Virel::SVGPathSegListBuilder::build(segments.get(), text, true));
+        QCOMPARE(segments->itemCount(), unsigned(Virel::SVGPathParser::maxBuilderCalls));
+        QCOMPARE(segments->itemAt(segments->itemCount() - 1)->text().string(), QStringLiteral("L 1 2"));
+        segments = nullptr;
+        Virel::VectorPath path;
+        QVERIFY(!Virel::PathBuilder::build(path, text));
+        QCOMPARE(path.qpath().elementCount(), Virel::SVGPathParser::maxBuilderCalls);
+        QVERIFY(path.totalLength() > 0);
+    });
+    QTest::newRow("svg_points") << Limits {60, 2500} << std::function<void()>([] {
+        const int length = 50 * 1024 * 1024;
+        QString data;
+        data.reserve(length);
+        while (data.size() < length)
+            data += QStringLiteral("1,2 3.5,-4 ");
+        const DOM::DOMString text(data);
+        data.clear();
+        VirelBase::RefPtr<Virel::SVGPointList> points(new Virel::SVGPointList);
+        QVERIFY(!Virel::readPointList(points.get(), text));
+        QCOMPARE(points->itemCount(), Virel::SVGPointList::maxPoints);
+        QCOMPARE(points->valueAt(1), Virel::FloatPoint(3.5, -4));
     });
     // Layout and painting, as the render tool takes a page: each row names the path that was
     // super-linear in it.

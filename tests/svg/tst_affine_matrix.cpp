@@ -54,6 +54,8 @@ void AffineMatrixTest::identityAndInverse_data()
     QTest::addColumn<bool>("invertible");
     QTest::newRow("default") << AffineMatrix() << true << true;
     QTest::newRow("within 1e-12") << AffineMatrix(1 + 1e-13, 0, 0, 1, 1e-13, 0) << true << true;
+    QTest::newRow("beyond 1e-12") << AffineMatrix(1, 0, 0, 1, 2e-12, 0) << false << true;
+    QTest::newRow("scale(0, 1)") << AffineMatrix(0, 0, 0, 1, 0, 0) << false << false;
     QTest::newRow("translation") << AffineMatrix(1, 0, 0, 1, 3, 0) << false << true;
     QTest::newRow("singular") << AffineMatrix(1, 2, 2, 4, 0, 0) << false << false;
 }

@@ -1,0 +1,305 @@
+#include "svg/svg_length.h"
+
+#include "core/document_impl.h"
+#include "core/element_impl.h"
+#include "core/name_id_table.h"
+#include "rendering/render_object.h"
+#include "svg/svg_number_parser.h"
+#include "view/orvel_view.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Virel {
+
+namespace {
+
+// Far beyond any real nesting; guards the width and height of svg elements that refer to their
+// ancestors' in turn.
+constexpr int maxViewportDepth = 256;
+
+bool endsWith(const QChar* start, const QChar* end, const char* suffix)
+{
+    const int length = int(std::strlen(suffix));
+    if (end - start < length)
+        return false;
+    for (int i = 0; i < length; ++i) {
+        if (end[i - length].unicode() != ushort(suffix[i]))
+            return false;
+    }
+    return true;
+}
+
+bool isSVGSVGElement(const DOM::NodeImpl* node)
+{
+    return node && node->isElementNode() && DOM::namespacePart(node->id()) == DOM::svgNamespace
+        && node->localName() == "svg";
+}
+
+bool isSVGElement(const DOM::NodeImpl* node)
+{
+    return node && node->isElementNode() && DOM::namespacePart(node->id()) == DOM::svgNamespace;
+}
+
+float resolvePercentage(const DOM::ElementImpl* context, int mode, float fraction, int depth);
+
+// The size an svg element shows its content at: its viewBox when it has one, else its own width
+// and height ("100%" when absent).
+void svgViewportSize(const DOM::ElementImpl* svg, float& width, float& height, int depth)
+{
+    const DOM::DOMString viewBox = svg->getAttribute(DOM::DOMString("viewBox"));
+    if (!viewBox.isNull()) {
+        const QChar* cursor = viewBox.unicode();
+        const QChar* end = cursor + viewBox.length();
+        float values[4] = {0, 0, 0, 0};
+        skipSVGSpaces(cursor, end);
+        bool read = true;
+        for (int i = 0; i < 4 && read; ++i)
+            read = readNumber(cursor, end, values[i], i < 3);
+        if (read && values[2] >= 0 && values[3] >= 0) {
+            width = values[2];
+            height = values[3];
+            return;
+        }
+    }
+    const auto resolved = [&](const char* name, int mode) {
+        SVGLength length(svg, mode);
+        if (!length.parseText(svg->getAttribute(DOM::DOMString(name))))
+            length.setRawValueAndUnit(SVGLength::Percentage, 100);
+        if (length.unitType() == SVGLength::Percentage)
+            return resolvePercentage(svg, mode, length.rawValue() / 100, depth + 1);
+        return length.value();
+    };
+    width = resolved("width", SVGLength::Width);
+    height = resolved("height", SVGLength::Height);
+}
+
+void referenceSize(const DOM::ElementImpl* element, float& width, float& height, int depth)
+{
+    width = height = 0;
+    if (!element || depth > maxViewportDepth)
+        return;
+    DOM::DocumentImpl* document = element->document();
+    if (document && document->documentElement() == element) {
+        if (OrvelView* view = document->view()) {
+            width = float(view->visibleWidth());
+            height = float(view->visibleHeight());
+        }
+        return;
+    }
+    for (DOM::NodeImpl* ancestor = element->parentNode(); isSVGElement(ancestor); ancestor = ancestor->parentNode()) {
+        if (isSVGSVGElement(ancestor)) {
+            svgViewportSize(static_cast<const DOM::ElementImpl*>(ancestor), width, height, depth);
+            return;
+        }
+    }
+    DOM::NodeImpl* parent = element->parentNode();
+    if (!parent || isSVGElement(parent) || !element->renderer())
+        return;
+    width = float(element->renderer()->boxWidth());
+    height = float(element->renderer()->boxHeight());
+}
+
+float resolvePercentage(const DOM::ElementImpl* context, int mode, float fraction, int depth)
+{
+    if (!context)
+        return 0;
+    float w = 0;
+    float h = 0;
+    referenceSize(context, w, h, depth);
+    switch (mode) {
+    case SVGLength::Width:
+        return w * fraction;
+    case SVGLength::Height:
+        return h * fraction;
+    case SVGLength::Other:
+        return std::sqrt(w * w + h * h) * fraction / 1.4142135f;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void viewportSizeFor(const DOM::ElementImpl* element, float& width, float& height)
+{
+    referenceSize(element, width, height, 0);
+}
+
+SVGLength::SVGLength(const DOM::ElementImpl* context, int mode, const DOM::DOMString& text)
+    : m_unitWord(Number | (quint32(mode) << 4))
+    , m_context(context)
+{
+    parseText(text);
+}
+
+bool SVGLength::parseText(const DOM::DOMString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar* start = text.unicode();
+    const QChar* end = start + text.length();
+    const QChar* cursor = start;
+    float number = 0;
+    if (!readNumber(cursor, end, number, false))
+        return false;
+    int unit = Number;
+    if (endsWith(start, end, "%"))
+        unit = Percentage;
+    else if (endsWith(start, end, "em"))
+        unit = Ems;
+    else if (endsWith(start, end, "ex"))
+        unit = Exs;
+    else if (endsWith(start, end, "px"))
+        unit = Px;
+    else if (endsWith(start, end, "cm"))
+        unit = Cm;
+    else if (endsWith(start, end, "mm"))
+        unit = Mm;
+    else if (endsWith(start, end, "in"))
+        unit = In;
+    else if (endsWith(start, end, "pt"))
+        unit = Pt;
+    else if (endsWith(start, end, "pc"))
+        unit = Pc;
+    if (unit == Number && cursor != end)
+        return false;
+    setUnitType(unit);
+    m_value = number;
+    return true;
+}
+
+float SVGLength::value() const
+{
+    switch (unitType()) {
+    case Number:
+    case Px:
+        return m_value;
+    case Cm:
+        return m_value / 2.54f * 96.0f;
+    case Mm:
+        return m_value / 25.4f * 96.0f;
+    case In:
+        return m_value * 96.0f;
+    case Pt:
+        return m_value / 72.0f * 96.0f;
+    case Pc:
+        return m_value / 6.0f * 96.0f;
+    case Percentage:
+        return resolvePercentage(m_context, mode(), m_value / 100.0f, 0);
+    default:
+        return 0;
+    }
+}
+
+void SVGLength::setUserValue(float value)
+{
+    switch (unitType()) {
+    case Number:
+    case Px:
+        m_value = value;
+        break;
+    case Cm:
+        m_value = value * 2.54f / 96.0f;
+        break;
+    case Mm:
+        m_value = value * 25.4f / 96.0f;
+        break;
+    case In:
+        m_value = value / 96.0f;
+        break;
+    case Pt:
+        m_value = value * 72.0f / 96.0f;
+        break;
+    case Pc:
+        m_value = value * 6.0f / 96.0f;
+        break;
+    default:
+        break;
+    }
+}
+
+void SVGLength::setRawValueAndUnit(int unit, float value)
+{
+    setUnitType(unit);
+    m_value = value;
+}
+
+void SVGLength::convertToUnit(int unit)
+{
+    const float user = value();
+    setUnitType(unit);
+    setUserValue(user);
+}
+
+void SVGStringList::reset(const DOM::DOMString& text)
+{
+    parseDelimited(text, QLatin1Char(' '));
+    if (!itemCount())
+        appendItem(DOM::DOMString(""));
+}
+
+void SVGStringList::parseDelimited(const DOM::DOMString& text, QChar delimiter)
+{
+    clearItems();
+    if (text.isEmpty())
+        return;
+    const QChar* cursor = text.unicode();
+    const QChar* end = cursor + text.length();
+    while (cursor < end) {
+        const QChar* start = cursor;
+        while (cursor < end && *cursor != delimiter && !isSVGSpace(*cursor))
+            ++cursor;
+        if (cursor == start)
+            return;
+        if (!appendItem(DOM::DOMString(start, unsigned(cursor - start))))
+            return;
+        if (cursor == end)
+            return;
+        skipSVGSpaces(cursor, end);
+        if (cursor < end && *cursor == delimiter) {
+            ++cursor;
+            skipSVGSpaces(cursor, end);
+        }
+    }
+}
+
+void SVGNumberList::parse(const DOM::DOMString& text)
+{
+    clearItems();
+    if (text.isEmpty())
+        return;
+    const QChar* cursor = text.unicode();
+    const QChar* end = cursor + text.length();
+    while (cursor < end) {
+        float number = 0;
+        if (!readNumber(cursor, end, number, true) || !appendItem(number))
+            return;
+    }
+}
+
+void SVGLengthList::parse(const DOM::DOMString& text, const DOM::ElementImpl* context, int mode)
+{
+    clearItems();
+    if (text.isEmpty())
+        return;
+    const QChar* cursor = text.unicode();
+    const QChar* end = cursor + text.length();
+    while (cursor < end) {
+        const QChar* start = cursor;
+        while (cursor < end && !isSVGSpace(*cursor) && cursor->unicode() != ',')
+            ++cursor;
+        if (cursor == start)
+            return;
+        SVGLength length(context, mode);
+        if (!length.parseText(DOM::DOMString(start, unsigned(cursor - start))) || !appendValue(length))
+            return;
+        skipSVGSpaces(cursor, end);
+        if (cursor < end && cursor->unicode() == ',') {
+            ++cursor;
+            skipSVGSpaces(cursor, end);
+        }
+    }
+}
+
+} // namespace Virel
