@@ -1,3 +1,4 @@
+#include "bindings/dom_event.h"
 #include "bindings/dom_node.h"
 #include "bindings/window.h"
 #include "platform/sarv/identifier.h"
@@ -5,6 +6,12 @@
 
 #include "attr.table.h"
 #include "dom_exception.table.h"
+#include "event.table.h"
+#include "event_constants.table.h"
+#include "event_exception_constants.table.h"
+#include "event_proto.table.h"
+#include "keyboard_event_constants.table.h"
+#include "mutation_event_constants.table.h"
 #include "node.table.h"
 #include "node_constants.table.h"
 #include "node_proto.table.h"
@@ -32,6 +39,12 @@ struct BindingTable {
 const BindingTable s_tables[] = {
     {"attr.table", &DOMAttrTable, -1, -1},
     {"dom_exception.table", &DOMExceptionProtoTable, -1, -1},
+    {"event.table", &DOMEventTable, 12, 7},
+    {"event_constants.table", &EventConstantsTable, 27, 23},
+    {"event_exception_constants.table", &EventExceptionConstructorTable, -1, -1},
+    {"event_proto.table", &DOMEventProtoTable, -1, -1},
+    {"keyboard_event_constants.table", &KeyboardEventConstructorTable, -1, -1},
+    {"mutation_event_constants.table", &MutationEventConstructorTable, -1, -1},
     {"node.table", &DOMNodeTable, -1, -1},
     {"node_constants.table", &DOMNodeConstantsTable, -1, -1},
     {"node_proto.table", &DOMNodeProtoTable, -1, -1},
