@@ -240,9 +240,10 @@ void EventBindingsTest::constructorObjects_data()
         << "[EventException.UNSPECIFIED_EVENT_TYPE_ERR, KeyboardEvent.DOM_KEY_LOCATION_NUMPAD,"
            " MutationEvent.ADDITION, MutationEvent.REMOVAL].join()"
         << "0,3,2,3";
-    QTest::newRow("constants are read-only") << "MutationEvent.REMOVAL = 9; EventException.UNSPECIFIED_EVENT_TYPE_ERR = 4;"
-                                                " MutationEvent.REMOVAL + EventException.UNSPECIFIED_EVENT_TYPE_ERR"
-                                             << "3";
+    QTest::newRow("constants are read-only")
+        << "MutationEvent.REMOVAL = 9; EventException.UNSPECIFIED_EVENT_TYPE_ERR = 4;"
+           " MutationEvent.REMOVAL + EventException.UNSPECIFIED_EVENT_TYPE_ERR"
+        << "3";
     QTest::newRow("instanceof Event") << "ev instanceof Event"
                                       << "true";
     QTest::newRow("plain object is no Event") << "({}) instanceof Event"
