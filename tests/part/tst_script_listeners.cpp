@@ -18,9 +18,12 @@
 #include "platform/sarv/function.h"
 #include "platform/sarv/global_object.h"
 #include "platform/sarv/heap.h"
+#include "platform/sarv/interpreter.h"
 #include "view/orvel_view.h"
 
 #include <QTest>
+
+#include <functional>
 
 using namespace Sarv;
 
@@ -76,6 +79,18 @@ JSLazyEventListener* lazyListenerOf(DOM::NodeImpl* node)
 
 QStringList s_messages;
 
+// An interpreter whose time-limit question runs the test's code, with the engine refusing entries.
+class QuestioningInterpreter : public Interpreter {
+public:
+    std::function<void()> whileAsking;
+    bool shouldInterruptScript() override
+    {
+        if (whileAsking)
+            whileAsking();
+        return true;
+    }
+};
+
 void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     s_messages.append(message);
@@ -97,6 +112,7 @@ private slots:
     void throwingListenerLeavesNothingPending();
     void attributeCodeCompilesOnce();
     void syntaxErrorNeverRunsNorReports();
+    void eventWhileTheQuestionIsOpenKeepsTheCode();
     void eventParameterName_data();
     void eventParameterName();
     void sameFunctionTwiceIsOneListener();
@@ -249,6 +265,27 @@ void ScriptListenersTest::syntaxErrorNeverRunsNorReports()
     QVERIFY(listener->code().isEmpty());
     QVERIFY(!m_part->jScriptInterpreter()->globalExec()->hadException());
     QCOMPARE(run(QStringLiteral("String(window.bad.onclick)")), QStringLiteral("null"));
+}
+
+void ScriptListenersTest::eventWhileTheQuestionIsOpenKeepsTheCode()
+{
+    JSLazyEventListener* listener = lazyListenerOf(byId("p"));
+    QVERIFY(listener);
+    bool refused = false;
+    QuestioningInterpreter busy;
+    busy.whileAsking = [&] {
+        click(byId("p"));
+        refused = !listener->isParsed() && !listener->code().isEmpty();
+    };
+    busy.setTimeoutTime(50);
+    busy.startTimeoutCheck();
+    QCOMPARE(busy.evaluate(UString("busy.js"), 1, UString("while (true) {}")).type, Interrupted);
+    busy.stopTimeoutCheck();
+    // The engine refused the click's handler; its code waits for the next event instead of being lost.
+    QVERIFY(refused);
+    QCOMPARE(run(QStringLiteral("log.length")), QStringLiteral("0"));
+    click(byId("p"));
+    QCOMPARE(run(QStringLiteral("log.join()")), QStringLiteral("attr:true:click"));
 }
 
 void ScriptListenersTest::eventParameterName_data()
