@@ -3,13 +3,18 @@
 #include "bindings/binding_conversions.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_core_objects.h"
+#include "bindings/dom_event.h"
 #include "bindings/dom_node_list.h"
+#include "bindings/js_event_listener.h"
 #include "bindings/script_interpreter.h"
+#include "bindings/window.h"
 #include "core/attr_impl.h"
 #include "core/document_fragment_impl.h"
 #include "core/document_impl.h"
 #include "core/dom_implementation_impl.h"
 #include "core/element_impl.h"
+#include "core/event_impl.h"
+#include "core/event_listener.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
 #include "core/node_impl.h"
@@ -60,6 +65,59 @@ orvel::RenderObject* metricRenderer(const DOM::NodeImpl& node)
     }
     return renderer;
 }
+
+// The event ids of the event-handler attributes, in token order from onabort. "onclick" registers under
+// the script-level click id, which the dispatch serves for left clicks.
+const quint16 s_handlerEventIds[] = {
+    DOM::ABORT_EVENT,
+    DOM::BLUR_EVENT,
+    DOM::CHANGE_EVENT,
+    DOM::ATTR_CLICK_EVENT,
+    DOM::DBLCLICK_EVENT,
+    DOM::DRAGDROP_EVENT,
+    DOM::ERROR_EVENT,
+    DOM::FOCUS_EVENT,
+    DOM::KEYDOWN_EVENT,
+    DOM::KEYPRESS_EVENT,
+    DOM::KEYUP_EVENT,
+    DOM::LOAD_EVENT,
+    DOM::MOUSEDOWN_EVENT,
+    DOM::MOUSEMOVE_EVENT,
+    DOM::MOUSEOUT_EVENT,
+    DOM::MOUSEOVER_EVENT,
+    DOM::MOUSEUP_EVENT,
+    DOM::MOVE_EVENT,
+    DOM::RESET_EVENT,
+    DOM::RESIZE_EVENT,
+    DOM::SCROLL_EVENT,
+    DOM::SELECT_EVENT,
+    DOM::SUBMIT_EVENT,
+    DOM::UNLOAD_EVENT,
+};
+
+quint16 handlerEventId(int token)
+{
+    return s_handlerEventIds[token - DOMNode::Onabort];
+}
+
+// Holds a listener the window handed out across its registration: one that no target took (a removal of
+// a listener never added, a duplicate) goes with the hold instead of living on unowned.
+struct ListenerHold {
+    explicit ListenerHold(DOM::EventListener* listener)
+        : listener(listener)
+    {
+        if (listener)
+            listener->ref();
+    }
+    ~ListenerHold()
+    {
+        if (listener)
+            listener->deref();
+    }
+    ListenerHold(const ListenerHold&) = delete;
+    ListenerHold& operator=(const ListenerHold&) = delete;
+    DOM::EventListener* const listener;
+};
 
 // Holds a node across a mutation that may drop the tree's last reference to it.
 struct NodeHold {
@@ -145,6 +203,12 @@ void DOMNode::extendHandlerScope(ExecState*, ScopeChain&) const { }
 JSValue DOMNode::getValueProperty(ExecState* exec, int token) const
 {
     DOM::NodeImpl& node = *m_impl;
+    if (token >= Onabort && token <= Onunload) {
+        // The function of the attribute's listener; asking compiles attribute code that has not run yet.
+        auto* listener = dynamic_cast<JSEventListener*>(node.htmlEventListener(handlerEventId(token)));
+        const JSValue function = listener ? listener->functionObject() : JSValue();
+        return function.isObject() ? function : jsNull();
+    }
     switch (token) {
     case NodeName:
         return jsString(UString(node.nodeName()));
@@ -314,6 +378,13 @@ void DOMNode::scrollTo(int token, int value) const
 void DOMNode::putValueProperty(ExecState* exec, int token, const JSValue& value, int)
 {
     DOM::NodeImpl& node = *m_impl;
+    if (token >= Onabort && token <= Onunload) {
+        // Anything but an object (null, a string) gives no listener and so removes the attribute's.
+        Window* window = Window::retrieveActive(exec);
+        ListenerHold listener(window ? window->getJSEventListener(value, true) : nullptr);
+        node.setHTMLEventListener(handlerEventId(token), listener.listener);
+        return;
+    }
     int exceptionCode = 0;
     switch (token) {
     case NodeValue:
@@ -376,6 +447,30 @@ JSValue DOMNode::callMethod(ExecState* exec, DOMNode* self, int token, const Lis
     case InsertAdjacentHTML:
         insertAdjacentHTML(node, args[0].toString(exec).qstring(), args[1].toString(exec).domString(), exceptionCode);
         return jsUndefined();
+    case AddEventListener:
+    case RemoveEventListener: {
+        Window* window = Window::retrieveActive(exec);
+        ListenerHold listener(window ? window->getJSEventListener(args[1], false) : nullptr);
+        if (!listener.listener)
+            return jsUndefined();
+        // Letter case stays: "Click" is an event of its own.
+        const DOM::EventNameRef id(args[0].toString(exec).domString());
+        const bool capture = args[2].toBoolean(exec);
+        if (token == AddEventListener)
+            node.addEventListener(id, listener.listener, capture);
+        else
+            node.removeEventListener(id, listener.listener, capture);
+    case DispatchEvent: {
+        DOM::EventImpl* event = toEvent(args[0]);
+        if (!event) {
+            exceptionCode = DOM::DOMException::NOT_FOUND_ERR;
+            return jsUndefined();
+        }
+        event->ref();
+        node.dispatchEvent(event, exceptionCode);
+        const bool prevented = event->defaultPrevented();
+        event->deref();
+        return jsBoolean(!prevented);
     case Contains: {
         DOM::NodeImpl* other = toNode(args[0]);
         if (!other || !other->isElementNode()) {

@@ -1,23 +1,48 @@
 #include "bindings/js_event_listener.h"
 
+#include "bindings/binding_conversions.h"
+#include "bindings/dom_event.h"
+#include "bindings/dom_node.h"
+#include "bindings/script_interpreter.h"
+#include "bindings/script_proxy.h"
 #include "bindings/window.h"
+#include "core/event_impl.h"
+#include "core/node_impl.h"
+#include "dom-api/dom_event.h"
+#include "part/orvel_part.h"
+#include "platform/sarv/function.h"
+#include "platform/sarv/heap.h"
+#include "platform/sarv/list.h"
+#include "platform/sarv/native_object.h"
 
 namespace Sarv {
+
+namespace {
+
+// The script environment a listener of window runs in: that of the window's engine part, else none.
+ScriptProxy* proxyOf(Window* window)
+{
+    OrvelPart* part = window ? window->part() : nullptr;
+    return part ? part->jScript() : nullptr;
+}
+
+} // namespace
 
 JSEventListener::JSEventListener(const JSValue& function, const JSValue& object, Window* window, bool html)
     : m_function(function)
     , m_object(object)
     , m_window(window)
+    , m_windowValue(window)
     , m_html(html)
 {
     if (m_window)
-        m_window->enterListener(m_object.isObject() ? m_object.getObject() : nullptr, m_html, this);
+        m_window->enterListener(m_object.getObject(), m_html, this);
 }
 
 JSEventListener::~JSEventListener()
 {
     if (m_window)
-        m_window->leaveListener(m_object.isObject() ? m_object.getObject() : nullptr, m_html, this);
+        m_window->leaveListener(m_object.getObject(), m_html, this);
 }
 
 DOM::DOMString JSEventListener::eventListenerType()
@@ -32,6 +57,77 @@ void JSEventListener::detach()
     m_function = JSValue();
     m_object = JSValue();
     m_window = nullptr;
+    m_windowValue = JSValue();
+}
+
+void JSEventListener::setFunction(const JSValue& function)
+{
+    if (m_window)
+        m_window->leaveListener(m_object.getObject(), m_html, this);
+    m_function = function;
+    m_object = function;
+    if (m_window)
+        m_window->enterListener(m_object.getObject(), m_html, this);
+}
+
+void JSEventListener::handleEvent(DOM::Event& event)
+{
+    Window* window = m_window;
+    ScriptProxy* proxy = proxyOf(window);
+    if (!proxy)
+        return;
+    JSObject* function = m_function.getObject();
+    if (!function || !function->implementsCall())
+        return;
+    // While the time-limit question is open the engine refuses every entry; the call would do nothing.
+    if (Interpreter::isScriptBlocked())
+        return;
+
+    // The script may remove this listener from its node while it runs.
+    ref();
+    {
+        ScriptInterpreter* interpreter = proxy->interpreter();
+        ExecState* exec = interpreter->globalExec();
+        EntryScope scope;
+        const JSValue keptWindow(window);
+        const JSValue keptFunction = m_function;
+        DOM::EventImpl* impl = event.handle();
+
+        List args;
+        args.append(wrapEvent(exec, impl));
+        // A registered function sees the node (or window) it was registered on; an object with
+        // "handleEvent" sees itself.
+        JSValue thisValue;
+        if (m_object.getObject() == function) {
+            thisValue = eventTargetValue(exec, impl->currentTarget());
+            if (!thisValue.isObject())
+                thisValue = keptWindow;
+        } else {
+            thisValue = m_object.isObject() ? m_object : keptWindow;
+        }
+
+        // Nested dispatches restore the event of the listener they interrupted.
+        DOM::EventImpl* outerWindowEvent = window->currentEvent();
+        DOM::Event* outerEvent = interpreter->currentEvent();
+        window->setCurrentEvent(impl);
+        interpreter->setCurrentEvent(&event);
+        interpreter->armTimeLimit();
+        const JSValue result = function->call(exec, thisValue.getObject(), args);
+        interpreter->disarmTimeLimit();
+        window->setCurrentEvent(outerWindowEvent);
+        interpreter->setCurrentEvent(outerEvent);
+
+        if (exec->hadException()) {
+            // A listener's errors reach nobody: the dispatch and the next listener go on.
+            exec->clearException();
+        } else if (m_html) {
+            const QVariant answer = valueToVariant(exec, result);
+            if (answer.type() == QVariant::Bool && !answer.toBool())
+                impl->preventDefault();
+        }
+        window->executeDelayedActions();
+    }
+    deref();
 }
 
 JSLazyEventListener::JSLazyEventListener(const QString& code, const QString& sourceUrl, int lineNumber,
@@ -44,6 +140,68 @@ JSLazyEventListener::JSLazyEventListener(const QString& code, const QString& sou
     , m_node(node)
     , m_svg(svg)
 {
+}
+
+void JSLazyEventListener::handleEvent(DOM::Event& event)
+{
+    parseCode();
+    JSEventListener::handleEvent(event);
+}
+
+JSValue JSLazyEventListener::functionObject()
+{
+    parseCode();
+    return JSEventListener::functionObject();
+}
+
+void JSLazyEventListener::releasedAsAttributeListener()
+{
+    m_node = nullptr;
+}
+
+void JSLazyEventListener::parseCode()
+{
+    if (m_parsed)
+        return;
+    ScriptProxy* proxy = proxyOf(window());
+    // A compile now would be refused and lose the code; the next event compiles it.
+    if (proxy && Interpreter::isScriptBlocked())
+        return;
+
+    if (proxy) {
+        ScriptInterpreter* interpreter = proxy->interpreter();
+        ExecState* exec = interpreter->globalExec();
+        EntryScope scope;
+        List args;
+        args.append(jsString(m_svg ? "evt" : "event"));
+        args.append(jsString(m_code));
+        // The tokenizer counts lines from 0; the engine reports document lines from 1.
+        JSObject* compiled = interpreter->builtinFunction()->construct(
+            exec, args, Identifier(m_name), UString(m_sourceUrl), m_lineNumber + 1);
+        if (exec->hadException()) {
+            // Attribute code that does not compile is dropped without a report.
+            exec->clearException();
+            compiled = nullptr;
+        } else if (compiled && !compiled->inherits(&FunctionImp::info)) {
+            compiled = nullptr;
+        }
+        if (compiled && m_node) {
+            const JSValue wrapper = getDOMNode(exec, m_node);
+            JSObject* node = wrapper.getObject();
+            ScopeChain chain;
+            if (node && node->inherits(&DOMNode::info))
+                static_cast<DOMNode*>(node)->extendHandlerScope(exec, chain);
+            if (chain.size() > 0) {
+                if (JSObject* scoped = static_cast<FunctionImp*>(compiled)->withScope(exec, chain))
+                    compiled = scoped;
+                exec->clearException();
+            }
+        }
+        if (compiled)
+            setFunction(JSValue(compiled));
+    }
+    m_code.clear();
+    m_parsed = true;
 }
 
 } // namespace Sarv

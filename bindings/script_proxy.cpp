@@ -109,6 +109,9 @@ ScriptProxy::~ScriptProxy()
 {
     if (!m_interpreter)
         return;
+    // Listeners hold their window; the nodes that keep them may outlive this environment.
+    if (auto* window = dynamic_cast<Window*>(m_interpreter->globalObject()))
+        window->detachAllListeners();
     if (auto* global = static_cast<JSGlobalObject*>(m_interpreter->globalObject()))
         global->clearProperties();
     while (m_interpreter->collect()) { }

@@ -2,12 +2,16 @@
 
 #include "bindings/collection_wrapper.h"
 #include "bindings/dom_core_nodes.h"
+#include "bindings/dom_event.h"
+#include "bindings/dom_mutation_event.h"
 #include "bindings/dom_node.h"
 #include "bindings/dom_node_list.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/location.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
+#include "bindings/window_func.h"
+#include "bindings/window_qobject.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/page_origin.h"
@@ -99,21 +103,12 @@ JSValue namedItemGetter(ExecState* exec, JSObject*, const Identifier& name, cons
 
 } // namespace
 
-WindowQObject::WindowQObject(Window* window)
-    : m_window(window)
-{
-}
-
-void WindowQObject::timeoutClose()
-{
-    m_window->timeoutClose();
-}
-
 Window::Window(orvel::ChildFrame* frame)
     : JSGlobalObject(jsNull())
-    , m_timerOwner(new WindowQObject(this))
     , m_frame(frame)
 {
+    // After the frame: the owner follows the frame record's end.
+    m_timerOwner = new WindowQObject(this);
 }
 
 Window::~Window()
@@ -121,11 +116,7 @@ Window::~Window()
     qDeleteAll(m_delayedActions);
     delete m_timerOwner;
     // Listeners may outlive the window (their nodes keep them); they must not reach it afterwards.
-    detachListeners();
-    const QSet<JSEventListener*> lazy = std::move(m_lazyListeners);
-    m_lazyListeners.clear();
-    for (JSEventListener* listener : lazy)
-        listener->detach();
+    detachAllListeners();
 }
 
 JSValue Window::retrieve(Vessa::ReadOnlyPart* part)
@@ -353,6 +344,15 @@ void Window::detachListeners()
         listener->detach();
 }
 
+void Window::detachAllListeners()
+{
+    detachListeners();
+    const QSet<JSEventListener*> lazy = std::move(m_lazyListeners);
+    m_lazyListeners.clear();
+    for (JSEventListener* listener : lazy)
+        listener->detach();
+}
+
 DOM::AbstractViewImpl* Window::toAbstractViewImpl() const
 {
     OrvelPart* engine = part();
@@ -431,6 +431,18 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
             top = up;
         return retrieve(top);
     }
+    case EventCtor:
+        return JSValue(EventConstructor::self(exec));
+    case EventExceptionCtor:
+        return JSValue(EventExceptionConstructor::self(exec));
+    case KeyboardEventCtor:
+        return JSValue(KeyboardEventConstructor::self(exec));
+    case MutationEventCtor:
+        return JSValue(MutationEventConstructor::self(exec));
+    case MessageEventCtor:
+        return JSValue(MessageEventPseudoCtor::self(exec));
+    case HashChangeEventCtor:
+        return JSValue(HashChangeEventPseudoCtor::self(exec));
     default:
         // FIXME: the other values come with the bindings of the objects they answer.
         Q_UNUSED(exec);
@@ -441,6 +453,7 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
 bool Window::getTableSlot(ExecState* exec, const Identifier& name, const HashEntry* entry, PropertySlot& slot)
 {
     Q_UNUSED(name);
+    Q_UNUSED(exec);
     OrvelPart* engine = part();
     if (!engine) {
         const int id = entry->value;
@@ -456,8 +469,11 @@ bool Window::getTableSlot(ExecState* exec, const Identifier& name, const HashEnt
         return true;
     }
     if (entry->attr & Function) {
-        // FIXME: the window's methods come with the window functions; until then they read as undefined.
-        Q_UNUSED(exec);
+        if (WindowFunc::isWired(entry->value)) {
+            slot.setStaticEntry(this, entry, &methodGetter<WindowFunc>);
+            return true;
+        }
+        // FIXME: the other methods come with the window functions; until then they read as undefined.
         slot.setUndefined(this);
         return true;
     }

@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QPair>
 #include <QPointer>
 #include <QSet>
@@ -39,20 +38,7 @@ class JSEventListener;
 class JSLazyEventListener;
 class Location;
 class Window;
-
-// The Qt side of a window: the owner of its scheduled timer actions, and the slot a deferred close
-// reaches through the event loop. A new document gets a new one.
-class WindowQObject : public QObject {
-    Q_OBJECT
-public:
-    explicit WindowQObject(Window* window);
-
-public slots:
-    void timeoutClose();
-
-private:
-    Window* m_window;
-};
+class WindowQObject;
 
 class Window : public JSGlobalObject {
 public:
@@ -304,6 +290,9 @@ public:
     JSEventListener* getJSEventListener(const JSValue& value, bool html);
     JSLazyEventListener* getJSLazyEventListener(const QString& code, const QString& sourceUrl, int lineNumber,
         const QString& name, DOM::NodeImpl* node, bool svg);
+    // Every listener this window made lets its values go and does nothing any more: the script
+    // environment is going.
+    void detachAllListeners();
     void setCurrentEvent(DOM::EventImpl* event) { m_currentEvent = event; }
     DOM::EventImpl* currentEvent() const { return m_currentEvent; }
     DOM::AbstractViewImpl* toAbstractViewImpl() const;

@@ -44,6 +44,9 @@ public:
     unsigned short eventPhase() const { return m_eventPhase; }
 
     void stopPropagation() { m_propagationStopped = true; }
+    // The legacy script writes (cancelBubble, returnValue) may also clear the flags.
+    void setPropagationStopped(bool stopped) { m_propagationStopped = stopped; }
+    void setDefaultPrevented(bool prevented) { m_defaultPrevented = prevented; }
     void preventDefault()
     {
         if (m_cancelable)

@@ -7,6 +7,8 @@ void EventListener::handleEvent(Event& event)
     Q_UNUSED(event);
 }
 
+void EventListener::releasedAsAttributeListener() { }
+
 DOMString EventListener::eventListenerType()
 {
     return DOMString("");

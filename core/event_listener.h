@@ -23,6 +23,10 @@ public:
     ~EventListener() override = default;
     virtual void handleEvent(Event& event);
     virtual DOMString eventListenerType();
+    // Called by an event target when it lets this listener go as one of its attribute listeners
+    // (replaced, removed, all listeners dropped, or the target destroyed), before it releases its
+    // reference. A listener that remembers the node of its attribute forgets it here.
+    virtual void releasedAsAttributeListener();
 };
 
 } // namespace DOM

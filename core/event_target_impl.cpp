@@ -14,6 +14,17 @@ bool isHTMLEventListener(EventListener* listener)
     return listener->eventListenerType() == "_orvel_HTMLEventListener";
 }
 
+// Tells the attribute listeners among the entries that the target lets them go.
+void releaseAttributeListeners(const QList<ListenerEntry>* entries)
+{
+    if (!entries)
+        return;
+    for (const ListenerEntry& entry : *entries) {
+        if (isHTMLEventListener(entry.listener()))
+            entry.listener()->releasedAsAttributeListener();
+    }
+}
+
 } // namespace
 
 ListenerEntry::ListenerEntry(const EventNameRef& id, bool useCapture, EventListener* listener)
@@ -49,11 +60,13 @@ ListenerEntry::~ListenerEntry()
 
 EventTargetImpl::~EventTargetImpl()
 {
+    releaseAttributeListeners(m_listeners);
     delete m_listeners;
 }
 
 void EventTargetImpl::removeAllEventListeners()
 {
+    releaseAttributeListeners(m_listeners);
     delete m_listeners;
     m_listeners = nullptr;
 }
@@ -101,12 +114,17 @@ void EventTargetImpl::setHTMLEventListener(const EventNameRef& id, EventListener
         }
     }
     if (!listener) {
-        if (slot >= 0)
+        if (slot >= 0) {
+            m_listeners->at(slot).listener()->releasedAsAttributeListener();
             m_listeners->removeAt(slot);
+        }
         return;
     }
     const ListenerEntry entry(id, false, listener);
     if (slot >= 0) {
+        EventListener* previous = m_listeners->at(slot).listener();
+        if (previous != listener)
+            previous->releasedAsAttributeListener();
         (*m_listeners)[slot] = entry; // keeps its place among the script listeners
         return;
     }

@@ -4,6 +4,7 @@
 #include "bindings/css_values.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_core_objects.h"
+#include "bindings/dom_event.h"
 #include "bindings/dom_node.h"
 #include "bindings/dom_node_list.h"
 #include "bindings/dom_range_objects.h"
@@ -40,8 +41,14 @@
 #include "dom_exception.table.h"
 #include "dom_implementation_proto.table.h"
 #include "entity.table.h"
+#include "event.table.h"
+#include "event_constants.table.h"
+#include "event_exception_constants.table.h"
+#include "event_proto.table.h"
+#include "keyboard_event_constants.table.h"
 #include "media_list.table.h"
 #include "media_list_proto.table.h"
+#include "mutation_event_constants.table.h"
 #include "named_node_map.table.h"
 #include "named_node_map_proto.table.h"
 #include "named_nodes_collection.table.h"
@@ -117,8 +124,14 @@ const BindingTable s_tables[] = {
     {"dom_exception.table", &DOMExceptionProtoTable, -1, -1},
     {"dom_implementation_proto.table", &DOMDOMImplementationProtoTable, -1, -1},
     {"entity.table", &DOMEntityTable, -1, -1},
+    {"event.table", &DOMEventTable, 12, 7},
+    {"event_constants.table", &EventConstantsTable, 27, 23},
+    {"event_exception_constants.table", &EventExceptionConstructorTable, -1, -1},
+    {"event_proto.table", &DOMEventProtoTable, -1, -1},
+    {"keyboard_event_constants.table", &KeyboardEventConstructorTable, -1, -1},
     {"media_list.table", &DOMMediaListTable, -1, -1},
     {"media_list_proto.table", &DOMMediaListProtoTable, -1, -1},
+    {"mutation_event_constants.table", &MutationEventConstructorTable, -1, -1},
     {"named_node_map.table", &DOMNamedNodeMapTable, -1, -1},
     {"named_node_map_proto.table", &DOMNamedNodeMapProtoTable, -1, -1},
     {"named_nodes_collection.table", &DOMNamedNodesCollectionTable, -1, -1},

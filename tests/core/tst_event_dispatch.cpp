@@ -43,6 +43,22 @@ struct Page {
     QStringList defaults;
 };
 
+// Counts the times a target let it go as an attribute listener.
+class ReleaseCountingListener : public RecordingListener {
+public:
+    ReleaseCountingListener(QStringList* log, int* releases, bool attribute)
+        : RecordingListener(log, QStringLiteral("counted"))
+        , m_releases(releases)
+    {
+        if (attribute)
+            m_type = DOMString("_orvel_HTMLEventListener");
+    }
+    void releasedAsAttributeListener() override { ++*m_releases; }
+
+private:
+    int* m_releases;
+};
+
 } // namespace
 
 class EventDispatchTest : public QObject {
@@ -99,6 +115,54 @@ private slots:
         QVERIFY(!page.p->htmlEventListener(CLICK_EVENT));
         QCOMPARE(page.p->listenerList()->size(), 2);
         Q_UNUSED(script);
+    }
+
+    // An attribute listener that remembers its node hears of every way the node lets it go; a script
+    // listener, or the same listener set again, hears nothing.
+    void attributeListenerIsToldWhenLetGo_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("attribute");
+        QTest::addColumn<int>("releases");
+        QTest::newRow("replaced") << "replace" << true << 1;
+        QTest::newRow("set again") << "same" << true << 0;
+        QTest::newRow("removed") << "null" << true << 1;
+        QTest::newRow("all dropped") << "all" << true << 1;
+        QTest::newRow("target destroyed") << "destroy" << true << 1;
+        QTest::newRow("script listener, all dropped") << "all" << false << 0;
+        QTest::newRow("script listener, target destroyed") << "destroy" << false << 0;
+    }
+
+    void attributeListenerIsToldWhenLetGo()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, attribute);
+        QFETCH(int, releases);
+        Page page;
+        int released = 0;
+        auto* listener = new ReleaseCountingListener(&page.log, &released, attribute);
+        listener->ref();
+        if (attribute)
+            page.p->setHTMLEventListener(CLICK_EVENT, listener);
+        else
+            page.p->addEventListener(CLICK_EVENT, listener, false);
+        if (how == QLatin1String("replace")) {
+            auto* next = new RecordingListener(&page.log, QStringLiteral("next"));
+            next->m_type = DOMString("_orvel_HTMLEventListener");
+            page.p->setHTMLEventListener(CLICK_EVENT, next);
+        } else if (how == QLatin1String("same")) {
+            page.p->setHTMLEventListener(CLICK_EVENT, listener);
+        } else if (how == QLatin1String("null")) {
+            page.p->setHTMLEventListener(CLICK_EVENT, nullptr);
+        } else if (how == QLatin1String("all")) {
+            page.p->removeAllEventListeners();
+        } else {
+            int code = 0;
+            page.body->removeChild(page.p, code);
+            QCOMPARE(code, 0);
+        }
+        QCOMPARE(released, releases);
+        listener->deref();
     }
 
     void listenersChangedDuringDispatch()
