@@ -382,6 +382,9 @@ void DumpTest::dumpsTree()
     const Run fromHttp = run({server.url(QStringLiteral("/page.html")).toString()});
     QCOMPARE(fromHttp.exitCode, 0);
     QCOMPARE(fromHttp.out, tree);
+    // Where nothing is wrong, nothing is said.
+    for (const Run* quiet : {&fromFile, &fromData, &fromHttp})
+        QCOMPARE(quiet->err, QString());
 }
 
 void DumpTest::dumpsLayout_data()
@@ -418,6 +421,8 @@ void DumpTest::dumpsLayout()
     const Run result = run(options);
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, tree);
+    // The window laid out offscreen has nothing to say on standard error.
+    QCOMPARE(result.err, QString());
 }
 
 // The style dump lays the page out first, at the given width: values that need a box read as
