@@ -22,6 +22,7 @@
 #include "view/orvel_view.h"
 #include "view/orvel_view_bar.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 
@@ -483,6 +484,13 @@ void OrvelFind::activate()
         if (OrvelViewBar* bottom = m_part->pBottomViewBar()) {
             bottom->addBarWidget(bar);
             bottom->showBarWidget(bar);
+        }
+        // Find Next and Find Previous keep their keys in the bar's field: their actions work in
+        // the view, and the bar lies outside it.
+        const PartInternals* internals = m_part->internals();
+        for (QAction* action : {internals->findNextAction, internals->findPreviousAction}) {
+            if (action)
+                bar->addAction(action);
         }
         connect(bar, &OrvelFindBar::searchChanged, this, &OrvelFind::slotSearchChanged);
         connect(bar, &OrvelFindBar::findNextClicked, this, &OrvelFind::slotFindNext);

@@ -127,6 +127,8 @@ OrvelFindBar::OrvelFindBar(QWidget* parent)
         connect(action, &QAction::changed, this, &OrvelFindBar::searchChanged);
 
     m_find->installEventFilter(this);
+    if (QLineEdit* field = m_find->lineEdit())
+        field->installEventFilter(this);
     m_find->setFocus();
 }
 
@@ -134,10 +136,17 @@ OrvelFindBar::~OrvelFindBar() = default;
 
 bool OrvelFindBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_find && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return true;
+    // The field presses Next on Enter, then passes the key on to its combo box, which would hand
+    // it to the field again: that second round is dropped. An Enter that reaches the combo box
+    // first (it holds the focus for its field once the bar is shown) goes through to the field.
+    const bool enter = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
+            || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    if (enter && watched == m_find->lineEdit())
+        m_enterInField = event->type() == QEvent::KeyPress ? event : nullptr;
+    if (enter && watched == m_find && event->type() == QEvent::KeyPress && event == m_enterInField) {
+        m_enterInField = nullptr;
+        return true;
     }
     return OrvelViewBarWidget::eventFilter(watched, event);
 }

@@ -108,6 +108,8 @@ private:
     QAction* m_findLinksOnly = nullptr;
     QString m_lastSearch;
     bool m_atEnd = false;
+    // The Enter key press the search field is handling; only compared, never read.
+    const QEvent* m_enterInField = nullptr;
 };
 
 #endif

@@ -587,6 +587,8 @@ void OrvelPart::selectAll()
         : 0;
     d->editContext.caretSelection.moveTo(DOM::Position(first, 0), DOM::Position(last, lastOffset));
     document->updateSelection();
+    // What is selected by the keyboard or a menu is the selection buffer's as much as a drag's.
+    copySelectionToSelectionBuffer(this);
     emitSelectionChanged();
 }
 

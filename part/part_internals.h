@@ -87,6 +87,11 @@ QString urlForLog(const QUrl& url);
 // Whether two URLs name one page: fragments, a trailing slash and a root path of "/" do not count.
 bool sameUrlIgnoringFragment(const QUrl& first, const QUrl& second);
 
+// Puts the part's selected text, no-break spaces as spaces, on the clipboard's selection buffer,
+// as a desktop expects of what the user selected; nothing when no text is selected. The part's
+// own write does not clear the selection it comes from.
+void copySelectionToSelectionBuffer(OrvelPart* part);
+
 // Keeps a document's tokenizer from running while a modal question's event loop runs.
 class TokenizerHold {
 public:

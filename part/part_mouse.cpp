@@ -320,10 +320,14 @@ void OrvelPart::extendSelectionTo(int x, int y, DOM::NodeImpl* innerNode)
     DOM::Selection selection = d->editContext.caretSelection;
     selection.setExtendAnchored(false);
     if (!(d->editContext.caretFlags & EditingContext::MouseFlag)) {
-        // The first move of a drag starts a new selection where the drag began.
+        // The first move of a drag starts a new selection where the drag began: at the press,
+        // which the first move reported may lie letters or lines away from.
         d->editContext.caretFlags |= EditingContext::MouseFlag;
         d->granularity = DOM::Selection::Character;
-        selection.moveTo(position);
+        DOM::NodeImpl* pressed = d->pressNode.get();
+        const DOM::Position start
+            = pressed && pressed->renderer() ? clickPosition(pressed, d->pressX, d->pressY) : DOM::Position();
+        selection.moveTo(start.isNull() ? position : start);
     }
     selection.extendTo(position);
     if (d->granularity != DOM::Selection::Character)
@@ -367,18 +371,22 @@ void OrvelPart::orvelMouseReleaseEvent(orvel::MouseReleaseEvent* event)
         setCaret(collapsed, true);
     }
 
-    QString text = selectedText();
-    text.replace(QChar(0xA0), QLatin1Char(' '));
-    if (!text.isEmpty()) {
-        QClipboard* clipboard = QApplication::clipboard();
-        // The part's own write must not clear the selection it comes from.
-        const bool connected
-            = disconnect(clipboard, &QClipboard::selectionChanged, this, &OrvelPart::slotClearSelection);
-        clipboard->setText(text, QClipboard::Selection);
-        if (connected)
-            connect(clipboard, &QClipboard::selectionChanged, this, &OrvelPart::slotClearSelection);
-    }
+    copySelectionToSelectionBuffer(this);
     emitSelectionChanged();
+}
+
+void copySelectionToSelectionBuffer(OrvelPart* part)
+{
+    QString text = part->selectedText();
+    text.replace(QChar(0xA0), QLatin1Char(' '));
+    if (text.isEmpty())
+        return;
+    QClipboard* clipboard = QApplication::clipboard();
+    const bool connected
+        = QObject::disconnect(clipboard, &QClipboard::selectionChanged, part, &OrvelPart::slotClearSelection);
+    clipboard->setText(text, QClipboard::Selection);
+    if (connected)
+        QObject::connect(clipboard, &QClipboard::selectionChanged, part, &OrvelPart::slotClearSelection);
 }
 
 void OrvelPart::orvelDrawContentsEvent(orvel::DrawContentsEvent* event)

@@ -5,6 +5,7 @@
 #include "platform/rulo/zprotocol_manager.h"
 #include "platform/rulo/zurl_authorized.h"
 
+#include <QCoreApplication>
 #include <QMimeDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -167,6 +168,20 @@ int errorForStatus(int status)
 
 } // namespace
 
+namespace {
+
+// Lets a reply go once its answer is taken. Its transport thread may still have reports for it
+// on the way: a server that closes the connection right after an error status gets that status
+// reported again, and the reply warns that it was told of an error twice. Nothing is listening
+// any more, so those reports go with the reply.
+void discardReply(QNetworkReply* reply)
+{
+    QCoreApplication::removePostedEvents(reply, QEvent::MetaCall);
+    reply->deleteLater();
+}
+
+} // namespace
+
 HttpWorker::HttpWorker(TransferJob* job)
     : Worker(job)
     , m_currentUrl(job->url())
@@ -186,7 +201,7 @@ void HttpWorker::dropReply()
     m_reply = nullptr;
     reply->disconnect(this);
     reply->abort();
-    reply->deleteLater();
+    discardReply(reply);
 }
 
 void HttpWorker::abort()
@@ -548,7 +563,7 @@ void HttpWorker::onFinished()
     const QNetworkReply::NetworkError error = reply->error();
     m_reply = nullptr;
     reply->disconnect(this);
-    reply->deleteLater();
+    discardReply(reply);
 
     if (!m_headersDone) {
         finishWithNetworkError(error);

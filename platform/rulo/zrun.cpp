@@ -4,6 +4,7 @@
 #include "platform/rulo/file_copy_job.h"
 #include "platform/rulo/stat_job.h"
 #include "platform/rulo/transfer_job.h"
+#include "platform/zconfig/zconfig.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
 
 #include <QApplication>
@@ -140,6 +141,31 @@ QStringList execArguments(const DesktopEntry& entry, const QStringList& paths)
     return result;
 }
 
+// The command line of the desktop's terminal emulator: the user's choice in the desktop-wide
+// settings, else the system's default terminal. Empty when that program is not there.
+QStringList terminalCommand()
+{
+    const ZConfig globals(QStringLiteral("zdeglobals"), ZConfig::NoGlobals);
+    QString command = globals.group(QStringLiteral("General")).readEntry(QStringLiteral("TerminalApplication"));
+    if (command.trimmed().isEmpty())
+        command = QStringLiteral("x-terminal-emulator");
+    QStringList words;
+    if (!ZRun::splitCommand(command, &words) || words.isEmpty())
+        return QStringList();
+    const QString program
+        = words.first().contains(QLatin1Char('/')) ? words.first() : QStandardPaths::findExecutable(words.first());
+    if (program.isEmpty() || !QFileInfo(program).isExecutable())
+        return QStringList();
+    return words;
+}
+
+// An application whose entry asks for a terminal reads and writes one: started without it, it
+// would talk to whatever standard input and output the engine has.
+bool needsTerminal(const DesktopEntry& entry)
+{
+    return entry.boolValue(QStringLiteral("Terminal"));
+}
+
 bool startProgram(QStringList argv, const PrivateFolder& folder, const QString& workingDirectory = QString())
 {
     if (argv.isEmpty())
@@ -198,7 +224,14 @@ bool openCopies(
         if (flags & ZRun::DeleteTemporaryFiles)
             QFile::remove(source);
     }
-    return startProgram(execArguments(application, paths), folder);
+    QStringList argv = execArguments(application, paths);
+    if (needsTerminal(application)) {
+        const QStringList terminal = terminalCommand();
+        if (terminal.isEmpty() || argv.isEmpty())
+            return false;
+        argv = terminal + QStringList {QStringLiteral("-e")} + argv;
+    }
+    return startProgram(argv, folder);
 }
 
 // The answer of the open-with dialog: an application's entry name, or a command line to which
@@ -299,8 +332,10 @@ QString usableEntry(const QStringList& entries)
         if (path.isEmpty())
             continue;
         const DesktopEntry entry = DesktopEntry::read(path);
+        // An application that needs a terminal is not offered where there is none to start it in.
         if (entry.isValid() && !entry.boolValue(QStringLiteral("Hidden"))
-            && !entry.value(QStringLiteral("Exec")).isEmpty())
+            && !entry.value(QStringLiteral("Exec")).isEmpty()
+            && (!needsTerminal(entry) || !terminalCommand().isEmpty()))
             return name;
     }
     return QString();

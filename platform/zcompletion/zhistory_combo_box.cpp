@@ -2,6 +2,8 @@
 
 #include "platform/zcompletion/zline_edit.h"
 
+#include <QSignalBlocker>
+
 ZHistoryComboBox::ZHistoryComboBox(QWidget* parent)
     : ZComboBox(true, parent)
 {
@@ -35,6 +37,9 @@ void ZHistoryComboBox::addToHistory(const QString& text)
     if (text.isEmpty())
         return;
     const QString edited = currentText();
+    // The field ends showing what it showed: the steps below empty it and fill it again, which
+    // must not read as the user's editing (a search field would start its search over).
+    const QSignalBlocker quiet(lineEdit());
     if (!duplicatesEnabled()) {
         while (true) {
             const int known = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -9,10 +9,12 @@
 #include "core/element_impl.h"
 #include "part/editing_context.h"
 #include "part/part_internals.h"
+#include "platform/zxmlgui/zaction_collection.h"
 #include "view/draw_contents_event.h"
 #include "view/orvel_view.h"
 #include "view/part_mouse_events.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -32,10 +34,17 @@ const char kText[] = "<body style='margin:0;font-size:16px'>"
 
 // Runs a script of steps "op@word:offset" (the point inside the character at the offset of the
 // text that starts with the word); ops: press, shift (a shift-press), dblN (a double-click event
-// with click count N), move (left button held), release, release+1 (one pixel to the right).
+// with click count N), move (left button held), release, release+1 (one pixel to the right); and
+// "selectAll", the part's Select All action.
 void runSteps(LaidOutPage& page, const QString& script)
 {
     for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("selectAll")) {
+            QAction* action = page.part->actionCollection()->action(QStringLiteral("selectAll"));
+            QVERIFY(action);
+            action->trigger();
+            continue;
+        }
         const QString op = step.section(QLatin1Char('@'), 0, 0);
         const QString where = step.section(QLatin1Char('@'), 1);
         DOM::NodeImpl* text = page.text(where.section(QLatin1Char(':'), 0, 0));
@@ -106,6 +115,7 @@ private Q_SLOTS:
     void autoScroll_data();
     void autoScroll();
     void selectAllSlot();
+    void dragOnTheViewSelectsFromThePress();
 };
 
 void PartMouseTest::eventsReachTheirHandlers()
@@ -151,6 +161,13 @@ void PartMouseTest::mouseSequences_data()
                                                           << "" << 1 << 0 << false;
     QTest::newRow("dragging selects from the first move") << "press@alpha:0 move@alpha:0 move@alpha:10"
                                                           << "alpha beta" << 2 << 0 << true;
+    QTest::newRow("a drag starts at the press, not at the first move") << "press@alpha:0 move@alpha:3 move@alpha:10"
+                                                                       << "alpha beta" << 2 << 0 << true;
+    QTest::newRow("a first move a line below the press") << "press@alpha:6 move@second:6"
+                                                         << "beta gamma\nsecond" << 2 << 0 << true;
+    QTest::newRow("a drag from inside a range starts at the press")
+        << "dbl2@alpha:7 release@alpha:7 press@alpha:7 move@alpha:12 move@alpha:14"
+        << "eta gam" << 2 << 0 << true;
     QTest::newRow("dragging after a double click extends by words") << "dbl2@alpha:7 move@second:2"
                                                                     << "beta gamma\nsecond" << 2 << 1 << true;
     QTest::newRow("a drag over two lines") << "press@alpha:6 move@alpha:6 move@second:6 release@second:6"
@@ -188,6 +205,8 @@ void PartMouseTest::selectionBuffer_data()
                                                    << "no break";
     QTest::newRow("an empty selection leaves the buffer") << "press@alpha:1 release@alpha:1"
                                                           << "before";
+    QTest::newRow("select all") << "selectAll"
+                                << "alpha beta gamma\nsecond line here\nno break";
 }
 
 void PartMouseTest::selectionBuffer()
@@ -393,6 +412,22 @@ void PartMouseTest::selectAllSlot()
     empty.part->slotSelectAll();
     QCOMPARE(none.count(), 0);
     QVERIFY(!empty.part->hasSelection());
+}
+
+void PartMouseTest::dragOnTheViewSelectsFromThePress()
+{
+    LaidOutPage page(QString::fromLatin1(kText));
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
+    const QPoint origin(page.part->view()->contentsX(), page.part->view()->contentsY());
+    const QPoint press = page.pointAt(page.text(QStringLiteral("alpha")), 6) - origin;
+    // A quick drag: the first move the window system reports is a line further down already.
+    const QPoint end = page.pointAt(page.text(QStringLiteral("second")), 6) - origin;
+    QTest::mousePress(contents, Qt::LeftButton, Qt::NoModifier, press);
+    QMouseEvent move(QEvent::MouseMove, end, contents->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(contents, &move);
+    QTest::mouseRelease(contents, Qt::LeftButton, Qt::NoModifier, end);
+    QCOMPARE(page.selected(), QStringLiteral("beta gamma\nsecond"));
 }
 
 int main(int argc, char** argv)

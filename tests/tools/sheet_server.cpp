@@ -23,6 +23,11 @@ QUrl SheetServer::url(const QString& path) const
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path));
 }
 
+void SheetServer::serveStatus(const QString& path, int status, const QByteArray& body)
+{
+    m_entries.insert(path, Entry {"text/html", body, status});
+}
+
 void SheetServer::answer(QTcpSocket* socket)
 {
     const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
@@ -38,6 +43,9 @@ void SheetServer::answer(QTcpSocket* socket)
     QByteArray reply;
     if (it == m_entries.constEnd()) {
         reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    } else if (it->status != 200) {
+        reply = "HTTP/1.0 " + QByteArray::number(it->status) + " Status\r\nContent-Type: " + it->contentType
+            + "\r\nContent-Length: " + QByteArray::number(it->body.size()) + "\r\nConnection: close\r\n\r\n" + it->body;
     } else {
         reply = "HTTP/1.1 200 OK\r\nContent-Type: " + it->contentType
             + "\r\nContent-Length: " + QByteArray::number(it->body.size()) + "\r\nConnection: close\r\n\r\n" + it->body;

@@ -18,6 +18,9 @@ public:
     SheetServer();
     void serve(const QString& path, const QByteArray& contentType, const QByteArray& body);
     void neverAnswer(const QString& path) { m_stalled.append(path); }
+    // The path is answered with the status and an HTML page of its own, then the connection is
+    // closed, as small servers answer a missing file.
+    void serveStatus(const QString& path, int status, const QByteArray& body);
     QUrl url(const QString& path) const;
 
 private:
@@ -26,6 +29,7 @@ private:
     struct Entry {
         QByteArray contentType;
         QByteArray body;
+        int status = 200;
     };
     QHash<QString, Entry> m_entries;
     QList<QString> m_stalled;

@@ -27,6 +27,7 @@ private slots:
     void styleDumpReadsTheLaidOutBoxes();
     void reportsErrors_data();
     void reportsErrors();
+    void errorPageSaysNothing();
 
 private:
     struct Run {
@@ -382,6 +383,9 @@ void DumpTest::dumpsTree()
     const Run fromHttp = run({server.url(QStringLiteral("/page.html")).toString()});
     QCOMPARE(fromHttp.exitCode, 0);
     QCOMPARE(fromHttp.out, tree);
+    // Where nothing is wrong, nothing is said.
+    for (const Run* quiet : {&fromFile, &fromData, &fromHttp})
+        QCOMPARE(quiet->err, QString());
 }
 
 void DumpTest::dumpsLayout_data()
@@ -418,6 +422,8 @@ void DumpTest::dumpsLayout()
     const Run result = run(options);
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, tree);
+    // The window laid out offscreen has nothing to say on standard error.
+    QCOMPARE(result.err, QString());
 }
 
 // The style dump lays the page out first, at the given width: values that need a box read as
@@ -503,6 +509,21 @@ void DumpTest::reportsErrors()
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
     QVERIFY(result.out.isEmpty());
+}
+
+// A server's own page for a missing file is the page shown, and nothing more is said: not even
+// where the server closes the connection right after it.
+void DumpTest::errorPageSaysNothing()
+{
+    SheetServer server;
+    QVERIFY(server.isListening());
+    server.serveStatus(QStringLiteral("/missing.html"), 404, "<p id=a>no such page</p>");
+    for (int i = 0; i < 3; ++i) {
+        const Run result = run({server.url(QStringLiteral("/missing.html")).toString()});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QVERIFY2(result.out.contains(QLatin1String("no such page")), qPrintable(result.out));
+        QCOMPARE(result.err, QString());
+    }
 }
 
 QTEST_GUILESS_MAIN(DumpTest)

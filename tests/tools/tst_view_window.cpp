@@ -4,17 +4,23 @@
 
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "editing/selection.h"
 #include "http_fixture.h"
+#include "part/orvel_find_bar.h"
 #include "part/orvel_part.h"
 #include "platform/rulo/zssl_settings.h"
 #include "platform/vessa/part_manager.h"
+#include "platform/zcompletion/zhistory_combo_box.h"
 #include "tools/view/view_window.h"
 #include "view/orvel_view.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -84,6 +90,9 @@ private slots:
     void copyAndPrintWithTheirKeys();
     void windowResizesAndThePageReflows();
     void shownWindowGivesThePageTheKeys();
+    void findBarKeysMoveToTheNextMatch_data();
+    void findBarKeysMoveToTheNextMatch();
+    void closedFindBarLeavesNoBand();
 
 private:
     void openAndWait(const QString& path);
@@ -134,6 +143,11 @@ void ViewWindowTest::initTestCase()
     });
     m_server.route(QStringLiteral("/copy.html"), [](const HttpFixture::Request&) {
         return HttpFixture::Response::html("<html><body><p>Copied words</p></body></html>");
+    });
+    m_server.route(QStringLiteral("/find.html"), [](const HttpFixture::Request&) {
+        return HttpFixture::Response::html("<html><body style='margin:0; background:white'>"
+                                           "<p id=p1>one word</p><p id=p2>two word</p><p id=p3>three word</p>"
+                                           "</body></html>");
     });
     m_server.route(QStringLiteral("/wide.html"), [](const HttpFixture::Request&) {
         return HttpFixture::Response::html("<html><body style='margin:0'><div id=box>box</div></body></html>");
@@ -325,6 +339,65 @@ void ViewWindowTest::shownWindowGivesThePageTheKeys()
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     QVERIFY(focus == m_window->part()->widget() || m_window->part()->widget()->isAncestorOf(focus));
+}
+
+void ViewWindowTest::findBarKeysMoveToTheNextMatch_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter);
+    QTest::newRow("f3") << int(Qt::Key_F3);
+}
+
+void ViewWindowTest::findBarKeysMoveToTheNextMatch()
+{
+    QFETCH(int, key);
+    openAndWait(QStringLiteral("/find.html"));
+    OrvelPart* part = m_window->part();
+    const auto matchIn = [part] {
+        const DOM::NodeImpl* node = part->hasSelection() ? part->caret().start().node() : nullptr;
+        const DOM::NodeImpl* element = node && node->isTextNode() ? node->parentNode() : node;
+        return element ? static_cast<const DOM::ElementImpl*>(element)->getAttribute(DOM::DOMString("id")).string()
+                       : QString();
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    auto* bar = part->widget()->findChild<OrvelFindBar*>();
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible() && bar->m_find->lineEdit()->hasFocus());
+    // Typing searches as it goes: the first match.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("word"));
+    QTRY_COMPARE(matchIn(), QStringLiteral("p1"));
+
+    // The key in the search field goes on to the next match, and the next, as the button does.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(matchIn(), QStringLiteral("p2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(matchIn(), QStringLiteral("p3"));
+    QVERIFY(bar->m_find->lineEdit()->hasFocus());
+}
+
+void ViewWindowTest::closedFindBarLeavesNoBand()
+{
+    openAndWait(QStringLiteral("/find.html"));
+    OrvelPart* part = m_window->part();
+    OrvelView* view = part->view();
+    const QSize before = view->size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    auto* bar = part->widget()->findChild<OrvelFindBar*>();
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    QTRY_VERIFY(view->height() < before.height());
+
+    // Closed with its button, the bar gives its room back to the page, which paints all of it.
+    auto* close = bar->findChild<QToolButton*>();
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_COMPARE(view->size(), before);
+    QCoreApplication::processEvents();
+    const QImage shown = view->grab().toImage();
+    const int scrollBar = view->verticalScrollBar()->isVisible() ? view->verticalScrollBar()->width() : 0;
+    for (int y : {before.height() - 40, before.height() - 3})
+        QCOMPARE(shown.pixelColor(before.width() / 2 - scrollBar, y), QColor(Qt::white));
 }
 
 QTEST_MAIN(ViewWindowTest)

@@ -6,6 +6,7 @@
 #include "view/orvel_view.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -26,6 +27,10 @@ bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width)
     // added once it is known.
     QWidget* window = view->window();
     window->setAttribute(Qt::WA_DontShowOnScreen);
+    // A window shown nowhere has no size limits to tell a window system: without this its layout
+    // would pass its minimum size on, which the offscreen platform answers with a warning.
+    if (QLayout* layout = window->layout())
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
     window->resize(width, 768);
     window->show();
     QCoreApplication::processEvents();

@@ -70,6 +70,23 @@ void DesktopFixture::installRecorder(const QString& name, const QStringList& mim
     writeFile(path(QStringLiteral("data/applications/") + name + QStringLiteral(".desktop")), entry);
 }
 
+QString DesktopFixture::installArgumentRecorder(const QString& name)
+{
+    const QString script = path(QStringLiteral("bin/") + name + QStringLiteral(".sh"));
+    const QByteArray record = recordPath(name).toLocal8Bit();
+    writeFile(
+        script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + ".tmp'\nmv '" + record + ".tmp' '" + record + "'\n");
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return script;
+}
+
+void DesktopFixture::setNeedsTerminal(const QString& name)
+{
+    QFile entry(path(QStringLiteral("data/applications/") + name + QStringLiteral(".desktop")));
+    if (entry.open(QIODevice::Append))
+        entry.write("Terminal=true\n");
+}
+
 QList<QPair<QString, QString>> DesktopFixture::record(const QString& name) const
 {
     QList<QPair<QString, QString>> result;

@@ -20,6 +20,11 @@ public:
     // its contents into recordPath(name), and nothing else. record() decodes the contents.
     void installRecorder(const QString& name, const QStringList& mimeTypes = QStringList());
     QString recordPath(const QString& name) const;
+    // A program, with no desktop entry, that writes its arguments one a line into
+    // recordPath(name); returns its path.
+    QString installArgumentRecorder(const QString& name);
+    // Marks the installed application as one that needs a terminal.
+    void setNeedsTerminal(const QString& name);
     // The record as key/value pairs, in order ("arg", "mode", "content" per argument).
     QList<QPair<QString, QString>> record(const QString& name) const;
     void setDefaultApplication(const QString& mimeType, const QString& name);

@@ -64,6 +64,8 @@ private slots:
     void downloadedScriptNeverRuns_data();
     void downloadedScriptNeverRuns();
     void remoteScriptOpenedAsCopy();
+    void terminalApplication_data();
+    void terminalApplication();
     void splitCommand_data();
     void splitCommand();
     void runCommandStartsNoShell();
@@ -181,6 +183,54 @@ void RunTest::remoteScriptOpenedAsCopy()
     // The copy's folder goes with the application; nothing ran the script anywhere.
     QVERIFY(!QFile::exists(entries.value(0).second + QStringLiteral(".ran")));
     QCOMPARE(m_openWithAsked, 0);
+}
+
+void RunTest::terminalApplication_data()
+{
+    QTest::addColumn<bool>("terminalThere");
+    QTest::newRow("started in the desktop's terminal") << true;
+    QTest::newRow("not offered without a terminal") << false;
+}
+
+void RunTest::terminalApplication()
+{
+    QFETCH(bool, terminalThere);
+    // A text viewer that runs in a terminal is the desktop's application for plain text.
+    m_desktop->installRecorder(QStringLiteral("pager"));
+    m_desktop->setNeedsTerminal(QStringLiteral("pager"));
+    m_desktop->writeConfig(QStringLiteral("mimeapps.list"), QString());
+    m_desktop->setDefaultApplication(QStringLiteral("text/plain"), QStringLiteral("pager"));
+    const QString terminal = m_desktop->installArgumentRecorder(QStringLiteral("terminal"));
+    const QString record = m_desktop->recordPath(QStringLiteral("terminal"));
+    QFile::remove(record);
+    m_desktop->writeConfig(QStringLiteral("zdeglobals"),
+        QStringLiteral("[General]\nTerminalApplication=%1\n")
+            .arg(terminalThere ? terminal : m_desktop->path(QStringLiteral("bin/no-terminal"))));
+
+    const QString page = m_dir.filePath(QStringLiteral("source.txt"));
+    QVERIFY(writeFile(page, "<p>text</p>", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(
+        ZRun::defaultApplication(QStringLiteral("text/plain")), terminalThere ? QStringLiteral("pager") : QString());
+    const bool started = ZRun::runUrl(QUrl::fromLocalFile(page), QStringLiteral("text/plain"), nullptr);
+    if (terminalThere) {
+        QVERIFY(started);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+        const QStringList arguments = QString::fromUtf8(readFile(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(arguments.size(), 3);
+        QCOMPARE(arguments.at(0), QStringLiteral("-e"));
+        QCOMPARE(arguments.at(1), m_desktop->path(QStringLiteral("bin/pager.sh")));
+        QVERIFY(arguments.at(2).endsWith(QStringLiteral("/source.txt")));
+        QCOMPARE(m_openWithAsked, 0);
+    } else {
+        // The open-with question comes instead, and nobody answers it.
+        QVERIFY(!started);
+        QCOMPARE(m_openWithAsked, 1);
+    }
+    // The viewer itself never ran outside a terminal.
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(m_desktop->recordPath(QStringLiteral("pager"))));
+    m_desktop->writeConfig(QStringLiteral("zdeglobals"), QString());
+    m_desktop->writeConfig(QStringLiteral("mimeapps.list"), QString());
 }
 
 void RunTest::splitCommand_data()
