@@ -307,6 +307,24 @@ void RangeSelectionTest::selectionAttributes()
         state == QLatin1String("none") ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
+namespace {
+
+// One row of a selection table: the page in the row's state, the call's result (or its code), then the caret.
+void runSelectionCall()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, call);
+    QFETCH(QString, result);
+    QFETCH(QString, caret);
+    RangePage page;
+    page.enterState(state);
+    QCOMPARE(page.evaluate(QStringLiteral("var s = makeSelection(), x; codeOf(function () { return %1; })").arg(call)),
+        result);
+    QCOMPARE(caretText(page.part->caret()), caret);
+}
+
+} // namespace
+
 void RangeSelectionTest::selectionMethods_data()
 {
     QTest::addColumn<QString>("state");
@@ -393,15 +411,7 @@ void RangeSelectionTest::selectionMethods_data()
 
 void RangeSelectionTest::selectionMethods()
 {
-    QFETCH(QString, state);
-    QFETCH(QString, call);
-    QFETCH(QString, result);
-    QFETCH(QString, caret);
-    RangePage page;
-    page.enterState(state);
-    QCOMPARE(page.evaluate(QStringLiteral("var s = makeSelection(), x; codeOf(function () { return %1; })").arg(call)),
-        result);
-    QCOMPARE(caretText(page.part->caret()), caret);
+    runSelectionCall();
 }
 
 void RangeSelectionTest::getRangeAtGivesNewRanges()
@@ -507,15 +517,7 @@ void RangeSelectionTest::addAndRemoveRange_data()
 
 void RangeSelectionTest::addAndRemoveRange()
 {
-    QFETCH(QString, state);
-    QFETCH(QString, call);
-    QFETCH(QString, result);
-    QFETCH(QString, caret);
-    RangePage page;
-    page.enterState(state);
-    QCOMPARE(page.evaluate(QStringLiteral("var s = makeSelection(), x; codeOf(function () { return %1; })").arg(call)),
-        result);
-    QCOMPARE(caretText(page.part->caret()), caret);
+    runSelectionCall();
 }
 
 void RangeSelectionTest::selectionReadsTheCaretAtEachAccess()
