@@ -44,10 +44,13 @@ public:
         return names && key ? (*names)->get(key) : nullptr;
     }
 
-    // The cached wrapper, or a new one; either way with one reference for the caller.
+    // The cached wrapper, or a new one; either way with one reference for the caller. Null without
+    // an element.
     template <class Wrapper, class Owner>
     static SVGAnimatedTemplate* lookupOrCreate(Owner* owner, DOM::ElementImpl* element, const DOM::NameIdTriple& name)
     {
+        if (!element) // values that belong to no element have no wrapper
+            return nullptr;
         DOM::DOMStringImpl* key = attributeKey(name);
         if (!key) { // a record not filled yet names nothing that could be cached
             SVGAnimatedTemplate* wrapper = new Wrapper(owner, element);

@@ -3,6 +3,9 @@
 
 #include "core/element_impl.h"
 #include "core/name_id_triple.h"
+#include "core/ref_ptr.h"
+#include "svg/float_geometry.h"
+#include "svg/svg_preserve_aspect_ratio.h"
 
 namespace DOM {
 class AttributeEntry;
@@ -65,6 +68,21 @@ public:
     virtual void setHrefBaseValue(const DOM::DOMString& value) { Q_UNUSED(value); }
     virtual void saveHrefBaseValue() { }
     virtual void restoreHrefBaseValue() { }
+    virtual FloatRect viewBox() const { return FloatRect(); }
+    virtual void setViewBox(const FloatRect& value) { Q_UNUSED(value); }
+    virtual FloatRect viewBoxBaseValue() const { return FloatRect(); }
+    virtual void setViewBoxBaseValue(const FloatRect& value) { Q_UNUSED(value); }
+    virtual void saveViewBoxBaseValue() { }
+    virtual void restoreViewBoxBaseValue() { }
+    virtual VirelBase::RefPtr<SVGPreserveAspectRatio> preserveAspectRatio() const { return nullptr; }
+    virtual void setPreserveAspectRatio(const VirelBase::RefPtr<SVGPreserveAspectRatio>& value) { Q_UNUSED(value); }
+    virtual VirelBase::RefPtr<SVGPreserveAspectRatio> preserveAspectRatioBaseValue() const { return nullptr; }
+    virtual void setPreserveAspectRatioBaseValue(const VirelBase::RefPtr<SVGPreserveAspectRatio>& value)
+    {
+        Q_UNUSED(value);
+    }
+    virtual void savePreserveAspectRatioBaseValue() { }
+    virtual void restorePreserveAspectRatioBaseValue() { }
     virtual bool externalResourcesRequired() const { return false; }
     virtual void setExternalResourcesRequired(bool value) { Q_UNUSED(value); }
     virtual bool externalResourcesRequiredBaseValue() const { return false; }

@@ -4,6 +4,8 @@
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
 #include "rendering/render_object.h"
+#include "svg/svg_element.h"
+#include "svg/svg_names.h"
 #include "svg/svg_number_parser.h"
 #include "view/orvel_view.h"
 
@@ -30,37 +32,25 @@ bool endsWith(const QChar* start, const QChar* end, const char* suffix)
     return true;
 }
 
-bool isSVGSVGElement(const DOM::NodeImpl* node)
+// The kind tests decide, so that an element of another class in the SVG namespace is not taken
+// for an svg element.
+const SVGElement* asSVGElement(const DOM::NodeImpl* node)
 {
-    return node && node->isElementNode() && DOM::namespacePart(node->id()) == DOM::svgNamespace
-        && node->localName() == "svg";
+    return node && node->isElementNode() && node->isSVGElement() ? static_cast<const SVGElement*>(node) : nullptr;
 }
 
-bool isSVGElement(const DOM::NodeImpl* node)
-{
-    return node && node->isElementNode() && DOM::namespacePart(node->id()) == DOM::svgNamespace;
-}
-
-float resolvePercentage(const DOM::ElementImpl* context, int mode, float fraction, int depth);
+float resolvePercentage(const SVGElement* context, int mode, float fraction, int depth);
 
 // The size an svg element shows its content at: its viewBox when it has one, else its own width
 // and height ("100%" when absent).
-void svgViewportSize(const DOM::ElementImpl* svg, float& width, float& height, int depth)
+void svgViewportSize(const SVGElement* svg, float& width, float& height, int depth)
 {
-    const DOM::DOMString viewBox = svg->getAttribute(DOM::DOMString("viewBox"));
-    if (!viewBox.isNull()) {
-        const QChar* cursor = viewBox.unicode();
-        const QChar* end = cursor + viewBox.length();
-        float values[4] = {0, 0, 0, 0};
-        skipSVGSpaces(cursor, end);
-        bool read = true;
-        for (int i = 0; i < 4 && read; ++i)
-            read = readNumber(cursor, end, values[i], i < 3);
-        if (read && values[2] >= 0 && values[3] >= 0) {
-            width = values[2];
-            height = values[3];
-            return;
-        }
+    // A viewBox the element refused leaves it all zero, as if it had none.
+    const FloatRect viewBox = svg->viewBox();
+    if (!svg->getAttribute(SVGNames::viewBoxAttr).isNull() && (viewBox.width() != 0 || viewBox.height() != 0)) {
+        width = float(viewBox.width());
+        height = float(viewBox.height());
+        return;
     }
     const auto resolved = [&](const char* name, int mode) {
         SVGLength length(svg, mode);
@@ -74,7 +64,7 @@ void svgViewportSize(const DOM::ElementImpl* svg, float& width, float& height, i
     height = resolved("height", SVGLength::Height);
 }
 
-void referenceSize(const DOM::ElementImpl* element, float& width, float& height, int depth)
+void referenceSize(const SVGElement* element, float& width, float& height, int depth)
 {
     width = height = 0;
     if (!element || depth > maxViewportDepth)
@@ -87,20 +77,21 @@ void referenceSize(const DOM::ElementImpl* element, float& width, float& height,
         }
         return;
     }
-    for (DOM::NodeImpl* ancestor = element->parentNode(); isSVGElement(ancestor); ancestor = ancestor->parentNode()) {
-        if (isSVGSVGElement(ancestor)) {
-            svgViewportSize(static_cast<const DOM::ElementImpl*>(ancestor), width, height, depth);
+    for (const SVGElement* ancestor = asSVGElement(element->parentNode()); ancestor;
+         ancestor = asSVGElement(ancestor->parentNode())) {
+        if (ancestor->isSVGSVGKind()) {
+            svgViewportSize(ancestor, width, height, depth);
             return;
         }
     }
     DOM::NodeImpl* parent = element->parentNode();
-    if (!parent || isSVGElement(parent) || !element->renderer())
+    if (!parent || parent->isSVGElement() || !element->renderer())
         return;
     width = float(element->renderer()->boxWidth());
     height = float(element->renderer()->boxHeight());
 }
 
-float resolvePercentage(const DOM::ElementImpl* context, int mode, float fraction, int depth)
+float resolvePercentage(const SVGElement* context, int mode, float fraction, int depth)
 {
     if (!context)
         return 0;
@@ -121,12 +112,12 @@ float resolvePercentage(const DOM::ElementImpl* context, int mode, float fractio
 
 } // namespace
 
-void viewportSizeFor(const DOM::ElementImpl* element, float& width, float& height)
+void viewportSizeFor(const SVGElement* element, float& width, float& height)
 {
     referenceSize(element, width, height, 0);
 }
 
-SVGLength::SVGLength(const DOM::ElementImpl* context, int mode, const DOM::DOMString& text)
+SVGLength::SVGLength(const SVGElement* context, int mode, const DOM::DOMString& text)
     : m_unitWord(Number | (quint32(mode) << 4))
     , m_context(context)
 {
@@ -278,7 +269,7 @@ void SVGNumberList::parse(const DOM::DOMString& text)
     }
 }
 
-void SVGLengthList::parse(const DOM::DOMString& text, const DOM::ElementImpl* context, int mode)
+void SVGLengthList::parse(const DOM::DOMString& text, const SVGElement* context, int mode)
 {
     clearItems();
     if (text.isEmpty())

@@ -4,11 +4,9 @@
 #include "core/dom_string.h"
 #include "svg/svg_list.h"
 
-namespace DOM {
-class ElementImpl;
-}
-
 namespace Virel {
+
+class SVGElement;
 
 // A number with a unit, tied to the element whose viewport gives percentages their reference
 // size. A plain value, copied freely.
@@ -31,14 +29,14 @@ public:
     enum Mode { Width = 0, Height = 1, Other = 2 };
 
     SVGLength() = default;
-    SVGLength(const DOM::ElementImpl* context, int mode, const DOM::DOMString& text = DOM::DOMString());
+    SVGLength(const SVGElement* context, int mode, const DOM::DOMString& text = DOM::DOMString());
 
     // A number, then the unit read from the end of the text; false leaves the length as it was.
     bool parseText(const DOM::DOMString& text);
 
     int unitType() const { return int(m_unitWord & 0xF); }
     int mode() const { return int(m_unitWord >> 4); }
-    const DOM::ElementImpl* context() const { return m_context; }
+    const SVGElement* context() const { return m_context; }
     // In user units, 96 to the inch; em and ex resolve to 0.
     float value() const;
     void setUserValue(float value);
@@ -53,14 +51,14 @@ private:
 
     float m_value = 0;
     quint32 m_unitWord = Number;
-    const DOM::ElementImpl* m_context = nullptr;
+    const SVGElement* m_context = nullptr;
 };
 
 // The width and height that percentages of lengths on the element refer to: for the document
 // element, the visible size of the document's view; inside SVG content, the nearest svg ancestor's
 // viewBox size when it has a "viewBox" attribute, else its own width and height resolved to user
 // units; for an element under other content, its box size. 0 and 0 where none of these exists.
-void viewportSizeFor(const DOM::ElementImpl* element, float& width, float& height);
+void viewportSizeFor(const SVGElement* element, float& width, float& height);
 
 class SVGStringList : public SVGList<DOM::DOMString> {
 public:
@@ -84,7 +82,7 @@ public:
     using SVGPODList<SVGLength>::SVGPODList;
 
     // Replaces the contents with the lengths read up to the first bad token.
-    void parse(const DOM::DOMString& text, const DOM::ElementImpl* context, int mode);
+    void parse(const DOM::DOMString& text, const SVGElement* context, int mode);
 };
 
 } // namespace Virel

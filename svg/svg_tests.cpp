@@ -8,36 +8,6 @@ namespace Virel {
 
 namespace {
 
-bool isWhiteSpace(ushort unit)
-{
-    return unit == ' ' || unit == '\t' || unit == '\n' || unit == '\r';
-}
-
-// Reading with the space as delimiter: every run of white space separates two items, and a text
-// that starts with white space has none.
-void parseDelimited(SVGTests::StringList& list, const DOM::DOMString& text, ushort delimiter)
-{
-    list.clear();
-    const QChar* units = text.unicode();
-    const unsigned length = text.length();
-    unsigned cursor = 0;
-    while (cursor < length) {
-        const unsigned start = cursor;
-        while (cursor < length && units[cursor].unicode() != delimiter && !isWhiteSpace(units[cursor].unicode()))
-            ++cursor;
-        if (cursor == start)
-            return;
-        list.append(DOM::DOMString(units + start, cursor - start));
-        while (cursor < length && isWhiteSpace(units[cursor].unicode()))
-            ++cursor;
-        if (cursor < length && units[cursor].unicode() == delimiter) {
-            ++cursor;
-            while (cursor < length && isWhiteSpace(units[cursor].unicode()))
-                ++cursor;
-        }
-    }
-}
-
 bool hasFeature(const DOM::DOMString& feature)
 {
     // The feature test reads no state of its own; one object serves for the process.
@@ -51,53 +21,55 @@ SVGTests::SVGTests() = default;
 
 SVGTests::~SVGTests() = default;
 
-SVGTests::StringList* SVGTests::featureList()
+namespace {
+
+SVGStringList* listFor(VirelBase::RefPtr<SVGStringList>& slot, const DOM::NameIdTriple& name)
 {
-    if (!m_features)
-        m_features.reset(new StringList);
-    return m_features.get();
+    if (!slot)
+        slot = new SVGStringList(&name);
+    return slot.get();
 }
 
-SVGTests::StringList* SVGTests::extensionList()
+} // namespace
+
+SVGStringList* SVGTests::featureList()
 {
-    if (!m_extensions)
-        m_extensions.reset(new StringList);
-    return m_extensions.get();
+    return listFor(m_features, SVGNames::requiredFeaturesAttr);
 }
 
-SVGTests::StringList* SVGTests::languageList()
+SVGStringList* SVGTests::extensionList()
 {
-    if (!m_languages)
-        m_languages.reset(new StringList);
-    return m_languages.get();
+    return listFor(m_extensions, SVGNames::requiredExtensionsAttr);
 }
 
-void SVGTests::readStringList(StringList& list, const DOM::DOMString& text)
+SVGStringList* SVGTests::languageList()
 {
-    parseDelimited(list, text, ' ');
-    if (!list.size())
-        list.append(DOM::DOMString(""));
+    return listFor(m_languages, SVGNames::systemLanguageAttr);
 }
 
 bool SVGTests::handleAttribute(DOM::AttributeEntry* entry)
 {
-    std::unique_ptr<StringList>* slot = nullptr;
+    VirelBase::RefPtr<SVGStringList>* slot = nullptr;
+    const DOM::NameIdTriple* name = nullptr;
     const quint32 id = entry->id();
-    if (id == SVGNames::requiredFeaturesAttr.id())
+    if (id == SVGNames::requiredFeaturesAttr.id()) {
         slot = &m_features;
-    else if (id == SVGNames::requiredExtensionsAttr.id())
+        name = &SVGNames::requiredFeaturesAttr;
+    } else if (id == SVGNames::requiredExtensionsAttr.id()) {
         slot = &m_extensions;
-    else if (id == SVGNames::systemLanguageAttr.id())
+        name = &SVGNames::requiredExtensionsAttr;
+    } else if (id == SVGNames::systemLanguageAttr.id()) {
         slot = &m_languages;
-    else
+        name = &SVGNames::systemLanguageAttr;
+    } else {
         return false;
+    }
     if (!entry->value()) {
-        slot->reset();
+        *slot = nullptr;
         return true;
     }
-    if (!*slot)
-        slot->reset(new StringList);
-    readStringList(**slot, DOM::DOMString(entry->value()));
+    // A text without items gives one empty item, which no feature matches.
+    listFor(*slot, *name)->reset(DOM::DOMString(entry->value()));
     return true;
 }
 
@@ -110,12 +82,13 @@ bool SVGTests::ownsAttribute(const DOM::NameIdTriple& name)
 bool SVGTests::passesConditions() const
 {
     if (m_features) {
-        for (const DOM::DOMString& feature : *m_features) {
+        for (unsigned i = 0; i < m_features->itemCount(); ++i) {
+            const DOM::DOMString feature = m_features->itemAt(i);
             if (feature.isEmpty() || !hasFeature(feature))
                 return false;
         }
     }
-    return !(m_extensions && m_extensions->size());
+    return !(m_extensions && m_extensions->itemCount());
 }
 
 } // namespace Virel

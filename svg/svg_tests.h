@@ -3,9 +3,8 @@
 
 #include "core/dom_string.h"
 #include "core/name_id_triple.h"
-#include "core/vector.h"
-
-#include <memory>
+#include "core/ref_ptr.h"
+#include "svg/svg_length.h"
 
 namespace DOM {
 class AttributeEntry;
@@ -17,17 +16,15 @@ namespace Virel {
 // "systemLanguage": an element whose conditions fail is not rendered.
 class SVGTests {
 public:
-    using StringList = VirelBase::Vector<DOM::DOMString>;
-
     SVGTests();
     virtual ~SVGTests();
 
     // Each list is made empty on first request; a list that was never given stays absent.
-    StringList* featureList();
-    StringList* extensionList();
-    StringList* languageList();
-    const StringList* existingFeatureList() const { return m_features.get(); }
-    const StringList* existingExtensionList() const { return m_extensions.get(); }
+    SVGStringList* featureList();
+    SVGStringList* extensionList();
+    SVGStringList* languageList();
+    const SVGStringList* existingFeatureList() const { return m_features.get(); }
+    const SVGStringList* existingExtensionList() const { return m_extensions.get(); }
 
     // True when the attribute is one of the three; a removed one (null value) is absent again.
     bool handleAttribute(DOM::AttributeEntry* entry);
@@ -36,14 +33,10 @@ public:
     // languages are kept but not consulted.
     bool passesConditions() const;
 
-    // Fills the list from a text of items separated by white space; a text without items gives
-    // one empty item.
-    static void readStringList(StringList& list, const DOM::DOMString& text);
-
 private:
-    std::unique_ptr<StringList> m_features;
-    std::unique_ptr<StringList> m_extensions;
-    std::unique_ptr<StringList> m_languages;
+    VirelBase::RefPtr<SVGStringList> m_features;
+    VirelBase::RefPtr<SVGStringList> m_extensions;
+    VirelBase::RefPtr<SVGStringList> m_languages;
 };
 
 } // namespace Virel

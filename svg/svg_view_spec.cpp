@@ -3,6 +3,9 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/intern_table.h"
+#include "core/named_attr_map_impl.h"
+#include "svg/svg_element.h"
+#include "svg/svg_names.h"
 #include "svg/svg_number_parser.h"
 
 namespace Virel {
@@ -26,6 +29,22 @@ void SVGZoomAndPan::parseZoomAndPan(const DOM::DOMString& value)
     readZoomAndPan(cursor, cursor + value.length());
 }
 
+bool SVGZoomAndPan::handleAttribute(DOM::AttributeEntry* entry)
+{
+    if (entry->id() != SVGNames::zoomAndPanAttr.id())
+        return false;
+    if (!entry->value())
+        setZoomAndPanMode(Magnify);
+    else
+        parseZoomAndPan(DOM::DOMString(entry->value()));
+    return true;
+}
+
+bool SVGZoomAndPan::ownsAttribute(const DOM::NameIdTriple& name)
+{
+    return name == SVGNames::zoomAndPanAttr;
+}
+
 bool SVGZoomAndPan::readZoomAndPan(const QChar*& cursor, const QChar* end)
 {
     if (end - cursor < 7)
@@ -40,8 +59,8 @@ bool SVGZoomAndPan::readZoomAndPan(const QChar*& cursor, const QChar* end)
     return true;
 }
 
-SVGViewSpec::SVGViewSpec(DOM::ElementImpl* owner)
-    : m_transformList(new SVGTransformList)
+SVGViewSpec::SVGViewSpec(SVGElement* owner)
+    : m_transformList(new SVGTransformList(&SVGNames::transformAttr))
     , m_owner(owner)
 {
 }

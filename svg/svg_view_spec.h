@@ -21,6 +21,9 @@ public:
     // The value of a "zoomAndPan" attribute: its first seven code units decide; other texts
     // leave the mode as it was.
     void parseZoomAndPan(const DOM::DOMString& value);
+    // "zoomAndPan" read as above; a removed attribute gives magnify back.
+    bool handleAttribute(DOM::AttributeEntry* entry);
+    static bool ownsAttribute(const DOM::NameIdTriple& name);
     // "disable" or "magnify" at the cursor, which moves past it; false leaves it unchanged.
     bool readZoomAndPan(const QChar*& cursor, const QChar* end);
 
@@ -33,10 +36,10 @@ private:
 class SVGViewSpec : public SVGFitToViewBox, public SVGZoomAndPan {
 public:
     // The owner is not counted: it owns the view specification.
-    explicit SVGViewSpec(DOM::ElementImpl* owner);
+    explicit SVGViewSpec(SVGElement* owner);
     ~SVGViewSpec() override;
 
-    DOM::ElementImpl* hostElement() const override { return m_owner; }
+    SVGElement* hostElement() const override { return m_owner; }
     SVGTransformList* transformList() const { return m_transformList.get(); }
     DOM::DOMString viewTargetText() const { return m_viewTarget; }
     void setViewTargetText(const DOM::DOMString& text) { m_viewTarget = text; }
@@ -53,9 +56,13 @@ public:
     // new values.
     bool readViewSpec(const DOM::DOMString& text);
 
+protected:
+    // The view's values are its own, not attributes of the owner element.
+    const DOM::ElementImpl* baseValueHost() const override { return nullptr; }
+
 private:
     VirelBase::RefPtr<SVGTransformList> m_transformList;
-    DOM::ElementImpl* m_owner;
+    SVGElement* m_owner;
     DOM::DOMString m_viewTarget;
 };
 

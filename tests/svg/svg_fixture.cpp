@@ -7,6 +7,7 @@
 #include "rendering/line_breaker.h"
 #include "rendering/render_object.h"
 #include "style/css_style_selector.h"
+#include "svg/svg_names.h"
 #include "tests/common/shown_page.h"
 
 #include <QCoreApplication>
@@ -51,11 +52,22 @@ void TestSVGElement::install(std::initializer_list<quint16> localNameIds, bool o
         DOM::DocumentImpl::registerSVGElementClass(id, on ? &makeTestElement : nullptr);
 }
 
+bool TestSVGElement::isSVGSVGKind() const
+{
+    return tagNameRecord() == Virel::SVGNames::svgTag;
+}
+
 void TestSVGElement::parseSVGAttribute(DOM::AttributeEntry* entry)
 {
+    if (entry->id() == Virel::SVGNames::xAttr.id()) {
+        // A removed or unreadable length is 0 again.
+        x = Virel::SVGLength(this, Virel::SVGLength::Width);
+        x.parseText(DOM::DOMString(entry->value()));
+        return;
+    }
     if (Virel::SVGTests::handleAttribute(entry) || Virel::SVGLangSpace::handleAttribute(entry)
-        || Virel::SVGExternalResourcesRequired::handleAttribute(entry)
-        || Virel::SVGURIReference::handleAttribute(entry))
+        || Virel::SVGExternalResourcesRequired::handleAttribute(entry) || Virel::SVGURIReference::handleAttribute(entry)
+        || Virel::SVGFitToViewBox::handleAttribute(entry) || Virel::SVGZoomAndPan::handleAttribute(entry))
         return;
     Virel::SVGStyledElement::parseSVGAttribute(entry);
 }

@@ -6,12 +6,16 @@
 // class with every attribute mix-in can be installed for SVG names that have no class of their own.
 
 #include "core/event_listener.h"
+#include "core/local_name_ids.h"
 #include "svg/svg_document.h"
 #include "svg/svg_external_resources_required.h"
+#include "svg/svg_fit_to_view_box.h"
 #include "svg/svg_lang_space.h"
+#include "svg/svg_length.h"
 #include "svg/svg_styled_element.h"
 #include "svg/svg_tests.h"
 #include "svg/svg_uri_reference.h"
+#include "svg/svg_view_spec.h"
 #include "tests/rendering/render_fixture.h"
 
 #include <QStringList>
@@ -59,16 +63,21 @@ public:
     mutable SVGTestPart testPart;
 };
 
-// An SVG element class with the styled base and the four mix-ins. With boxes set it gets the
-// renderer its display asks for, as a drawing element will once SVG renderers exist.
+// An SVG element class with the styled base, every attribute mix-in and one length, "x". With
+// boxes set it gets the renderer its display asks for, as a drawing element will once SVG renderers
+// exist. Installed for "svg" it answers the svg kind test, so that percentages find it as their
+// viewport.
 class TestSVGElement : public Virel::SVGStyledElement,
                        public Virel::SVGTests,
                        public Virel::SVGLangSpace,
                        public Virel::SVGExternalResourcesRequired,
-                       public Virel::SVGURIReference {
+                       public Virel::SVGURIReference,
+                       public Virel::SVGFitToViewBox,
+                       public Virel::SVGZoomAndPan {
 public:
     TestSVGElement(const DOM::NameIdTriple& name, DOM::DocumentImpl* document)
         : Virel::SVGStyledElement(name, document)
+        , x(this, Virel::SVGLength::Width)
     {
     }
     ~TestSVGElement() override;
@@ -81,6 +90,7 @@ public:
     void parseSVGAttribute(DOM::AttributeEntry* entry) override;
     bool passesConditions() const override { return Virel::SVGTests::passesConditions(); }
     Virel::SVGElement* hostElement() const override { return const_cast<TestSVGElement*>(this); }
+    bool isSVGSVGKind() const override;
     orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
 
     // The element's generic accessors reach the two animated mix-in attributes.
@@ -114,8 +124,31 @@ public:
     {
         SVGExternalResourcesRequired::restoreExternalResourcesRequiredBaseValue();
     }
+    Virel::FloatRect viewBox() const override { return SVGFitToViewBox::viewBox(); }
+    void setViewBox(const Virel::FloatRect& value) override { SVGFitToViewBox::setViewBox(value); }
+    Virel::FloatRect viewBoxBaseValue() const override { return SVGFitToViewBox::viewBoxBaseValue(); }
+    void setViewBoxBaseValue(const Virel::FloatRect& value) override { SVGFitToViewBox::setViewBoxBaseValue(value); }
+    void saveViewBoxBaseValue() override { SVGFitToViewBox::saveViewBoxBaseValue(); }
+    void restoreViewBoxBaseValue() override { SVGFitToViewBox::restoreViewBoxBaseValue(); }
+    AspectRatioRef preserveAspectRatio() const override { return SVGFitToViewBox::preserveAspectRatio(); }
+    void setPreserveAspectRatio(const AspectRatioRef& value) override
+    {
+        SVGFitToViewBox::setPreserveAspectRatio(value);
+    }
+    AspectRatioRef preserveAspectRatioBaseValue() const override
+    {
+        return SVGFitToViewBox::preserveAspectRatioBaseValue();
+    }
+    void setPreserveAspectRatioBaseValue(const AspectRatioRef& value) override
+    {
+        SVGFitToViewBox::setPreserveAspectRatioBaseValue(value);
+    }
+    void savePreserveAspectRatioBaseValue() override { SVGFitToViewBox::savePreserveAspectRatioBaseValue(); }
+    void restorePreserveAspectRatioBaseValue() override { SVGFitToViewBox::restorePreserveAspectRatioBaseValue(); }
     using SVGStyledElement::handleAttribute;
     using SVGStyledElement::ownsAttribute;
+
+    Virel::SVGLength x;
 };
 
 // The document is an SVG document for svg true, else a generic XML document; it lives at

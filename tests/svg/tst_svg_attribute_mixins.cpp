@@ -69,6 +69,13 @@ private slots:
             QVERIFY(tests.handleAttribute(&entry));
         }
         QCOMPARE(tests.passesConditions(), valid);
+        // Each list given is bound to its attribute's record.
+        if (!features.isNull())
+            QCOMPARE(tests.existingFeatureList()->attributeName(), &Virel::SVGNames::requiredFeaturesAttr);
+        if (!extensions.isNull())
+            QCOMPARE(tests.existingExtensionList()->attributeName(), &Virel::SVGNames::requiredExtensionsAttr);
+        if (!languages.isNull())
+            QCOMPARE(tests.languageList()->attributeName(), &Virel::SVGNames::systemLanguageAttr);
         // Removing them all makes any element valid again.
         for (const auto& attribute : given) {
             DOM::AttributeEntry removal = entryOf(*attribute.first, QString());

@@ -288,6 +288,139 @@ private slots:
         QVERIFY(g->passesConditions());
         QCOMPARE(g->spaceText().string(), QStringLiteral("default"));
     }
+
+    // The viewBox, preserveAspectRatio and zoomAndPan mix-ins as an element reads its attributes:
+    // a refused viewBox keeps the previous one, and each removed attribute is back at its default.
+    void viewBoxAspectRatioAndZoomAttributes_data()
+    {
+        QTest::addColumn<QString>("viewBox");
+        QTest::addColumn<QString>("ratio");
+        QTest::addColumn<QString>("zoom");
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("fit");
+        QTest::addColumn<int>("mode");
+        const int mid = Virel::SVGPreserveAspectRatio::XMidYMid;
+        const int meet = Virel::SVGPreserveAspectRatio::Meet;
+        QTest::newRow("read") << "0,0 100 50"
+                              << "xMaxYMin slice"
+                              << "disable" << QRectF(0, 0, 100, 50) << int(Virel::SVGPreserveAspectRatio::XMaxYMin)
+                              << int(Virel::SVGPreserveAspectRatio::Slice) << 1;
+        QTest::newRow("three numbers refused")
+            << "0 0 100"
+            << "none"
+            << "magnify" << QRectF() << int(Virel::SVGPreserveAspectRatio::None) << meet << 2;
+        QTest::newRow("negative width refused") << "0 0 -1 10"
+                                                << "foo"
+                                                << "zoom" << QRectF() << mid << meet << 2;
+        QTest::newRow("trailing number refused") << "0 0 100 100 5"
+                                                 << "xmidymid"
+                                                 << "disabled" << QRectF() << mid << meet << 1;
+    }
+    void viewBoxAspectRatioAndZoomAttributes()
+    {
+        QFETCH(QString, viewBox);
+        QFETCH(QString, ratio);
+        QFETCH(QString, zoom);
+        SVGPage page(drawing(QStringLiteral("<g id='g' viewBox='%1' preserveAspectRatio='%2' zoomAndPan='%3'/>")
+                                 .arg(viewBox, ratio, zoom)));
+        TestSVGElement* g = page.testElement(QStringLiteral("g"));
+        QVERIFY(g);
+        // Read through the element's generic accessors, as the shared SVG code reads them.
+        Virel::SVGElement* element = g;
+        QTEST(element->viewBox().toQRectF(), "box");
+        QVERIFY(element->preserveAspectRatio());
+        QTEST(int(element->preserveAspectRatio()->alignment()), "alignment");
+        QTEST(int(element->preserveAspectRatio()->fitMode()), "fit");
+        QTEST(int(g->zoomAndPanMode()), "mode");
+        QVERIFY(Virel::SVGFitToViewBox::ownsAttribute(Virel::SVGNames::viewBoxAttr));
+        QVERIFY(Virel::SVGFitToViewBox::ownsAttribute(Virel::SVGNames::preserveAspectRatioAttr));
+        QVERIFY(!Virel::SVGFitToViewBox::ownsAttribute(Virel::SVGNames::zoomAndPanAttr));
+        QVERIFY(Virel::SVGZoomAndPan::ownsAttribute(Virel::SVGNames::zoomAndPanAttr));
+
+        // A good viewBox replaces the old one, a bad one then keeps it.
+        int code = 0;
+        g->setAttribute(DOM::DOMString("viewBox"), DOM::DOMString("1 2 3 4"), code);
+        g->setAttribute(DOM::DOMString("viewBox"), DOM::DOMString("1 2 3 -4"), code);
+        QCOMPARE(element->viewBox(), Virel::FloatRect(1, 2, 3, 4));
+
+        g->removeAttribute(DOM::DOMString("viewBox"), code);
+        g->removeAttribute(DOM::DOMString("preserveAspectRatio"), code);
+        g->removeAttribute(DOM::DOMString("zoomAndPan"), code);
+        QCOMPARE(element->viewBox(), Virel::FloatRect());
+        QCOMPARE(int(element->preserveAspectRatio()->alignment()), int(Virel::SVGPreserveAspectRatio::XMidYMid));
+        QCOMPARE(int(element->preserveAspectRatio()->fitMode()), int(Virel::SVGPreserveAspectRatio::Meet));
+        QCOMPARE(int(g->zoomAndPanMode()), int(Virel::SVGZoomAndPan::Magnify));
+    }
+
+    // While an animation holds the base values in the store, attribute changes go to the store and
+    // the element keeps showing the animated values.
+    void viewBoxBaseValuesWhileStored()
+    {
+        SVGPage page(drawing(QStringLiteral("<g id='g' viewBox='0 0 10 10' preserveAspectRatio='none'/>")));
+        TestSVGElement* g = page.testElement(QStringLiteral("g"));
+        QVERIFY(g);
+        Virel::SVGElement* element = g;
+        element->saveViewBoxBaseValue();
+        element->savePreserveAspectRatioBaseValue();
+        element->setViewBox(Virel::FloatRect(0, 0, 50, 50));
+        element->setPreserveAspectRatio(new Virel::SVGPreserveAspectRatio);
+        int code = 0;
+        g->setAttribute(DOM::DOMString("viewBox"), DOM::DOMString("0 0 20 20"), code);
+        g->setAttribute(DOM::DOMString("preserveAspectRatio"), DOM::DOMString("xMinYMin"), code);
+        QCOMPARE(element->viewBox(), Virel::FloatRect(0, 0, 50, 50));
+        QCOMPARE(int(element->preserveAspectRatio()->alignment()), int(Virel::SVGPreserveAspectRatio::XMidYMid));
+        QCOMPARE(element->viewBoxBaseValue(), Virel::FloatRect(0, 0, 20, 20));
+        QCOMPARE(
+            int(element->preserveAspectRatioBaseValue()->alignment()), int(Virel::SVGPreserveAspectRatio::XMinYMin));
+        element->restoreViewBoxBaseValue();
+        element->restorePreserveAspectRatioBaseValue();
+        QCOMPARE(element->viewBox(), Virel::FloatRect(0, 0, 20, 20));
+        QCOMPARE(int(element->preserveAspectRatio()->alignment()), int(Virel::SVGPreserveAspectRatio::XMinYMin));
+        // One wrapper per element and attribute.
+        VirelBase::RefPtr<Virel::SVGAnimatedTemplate<Virel::FloatRect>> first(g->viewBoxWrapper());
+        first->deref();
+        VirelBase::RefPtr<Virel::SVGAnimatedTemplate<Virel::FloatRect>> second(g->viewBoxWrapper());
+        second->deref();
+        QCOMPARE(first.get(), second.get());
+        QCOMPARE(first->baseValue(), Virel::FloatRect(0, 0, 20, 20));
+    }
+
+    // A removed length is back at its default, 0, rather than keeping what was removed.
+    void removedLengthIsZeroAgain()
+    {
+        SVGPage page(drawing(QStringLiteral("<g id='g' x='12px'/>")));
+        TestSVGElement* g = page.testElement(QStringLiteral("g"));
+        QVERIFY(g);
+        QCOMPARE(g->x.value(), 12.0f);
+        int code = 0;
+        g->removeAttribute(DOM::DOMString("x"), code);
+        QCOMPARE(g->x.value(), 0.0f);
+        QCOMPARE(g->x.unitType(), int(Virel::SVGLength::Number));
+    }
+
+    // Percentages inside SVG content refer to the nearest svg ancestor: its viewBox when it has
+    // one, else its own size; the outermost svg takes the view's visible size (800 x 600 here).
+    void percentagesAgainstTheNearestSVG_data()
+    {
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<float>("width");
+        QTest::addColumn<float>("height");
+        QTest::newRow("200 x 100") << "width='200' height='100'" << 100.0f << 50.0f;
+        QTest::newRow("viewBox") << "width='200' height='100' viewBox='0 0 60 40'" << 30.0f << 20.0f;
+        QTest::newRow("refused viewBox") << "width='200' height='100' viewBox='0 0 -60 40'" << 100.0f << 50.0f;
+        QTest::newRow("percentages of the outer svg") << "width='50%' height='10%'" << 200.0f << 30.0f;
+        QTest::newRow("no size is 100%") << "" << 400.0f << 300.0f;
+    }
+    void percentagesAgainstTheNearestSVG()
+    {
+        QFETCH(QString, attributes);
+        SVGPage page(drawing(QStringLiteral("<svg id='inner' %1><g><rect id='r' x='50%'/></g></svg>").arg(attributes)));
+        TestSVGElement* rect = page.testElement(QStringLiteral("r"));
+        QVERIFY(rect);
+        QTEST(rect->x.value(), "width");
+        QTEST(Virel::SVGLength(rect, Virel::SVGLength::Height, DOM::DOMString("50%")).value(), "height");
+    }
 };
 
 QTEST_MAIN(SVGElementTest)

@@ -1,7 +1,10 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
+#include "settings/orvel_global.h"
 #include "svg/svg_length.h"
+#include "svg/svg_names.h"
+#include "svg_fixture.h"
 #include "view/orvel_view.h"
 
 #include <QtTest>
@@ -17,12 +20,13 @@ public:
     int visibleHeight() const override { return 300; }
 };
 
-DOM::ElementImpl* svgElement(DOM::DocumentImpl* document, const char* name, DOM::NodeImpl* parent,
+Virel::SVGElement* svgElement(DOM::DocumentImpl* document, const char* name, DOM::NodeImpl* parent,
     std::initializer_list<std::pair<const char*, const char*>> attributes = {})
 {
     int code = 0;
-    DOM::ElementImpl* element
-        = document->createElementNS(DOM::DOMString(DOM::SVG_NAMESPACE), DOM::DOMString(name), &code);
+    auto* element = static_cast<Virel::SVGElement*>(
+        document->createElementNS(DOM::DOMString(DOM::SVG_NAMESPACE), DOM::DOMString(name), &code));
+    Q_ASSERT(element->isSVGElement());
     // In the tree first: the parent holds the element while its attributes change.
     parent->appendChild(element, code);
     for (const auto& [attribute, value] : attributes)
@@ -35,6 +39,18 @@ DOM::ElementImpl* svgElement(DOM::DocumentImpl* document, const char* name, DOM:
 class SVGLengthsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Percentages find their viewport through the element classes' kind tests: the stand-in class
+    // answers the svg kind test for "svg".
+    void initTestCase()
+    {
+        OrvelGlobal::ref();
+        TestSVGElement::install({DOM::SVG_SVG, DOM::SVG_G, DOM::SVG_RECT});
+    }
+    void cleanupTestCase()
+    {
+        TestSVGElement::install({DOM::SVG_SVG, DOM::SVG_G, DOM::SVG_RECT}, false);
+        OrvelGlobal::deref();
+    }
     void parseText_data();
     void parseText();
     void failedParseKeepsTheLength();
@@ -181,15 +197,15 @@ void SVGLengthsTest::percentagesFollowTheNearestViewport()
     QFETCH(float, expected);
     auto* document = new DOM::DocumentImpl;
     document->ref();
-    DOM::ElementImpl* outer = svgElement(document, "svg", document);
-    DOM::ElementImpl* svg = svgElement(document, "svg", outer);
+    Virel::SVGElement* outer = svgElement(document, "svg", document);
+    Virel::SVGElement* svg = svgElement(document, "svg", outer);
     int code = 0;
     svg->setAttribute(DOM::DOMString("width"), DOM::DOMString(svgWidth), code);
     svg->setAttribute(DOM::DOMString("height"), DOM::DOMString(svgHeight), code);
     if (!viewBox.isEmpty())
         svg->setAttribute(DOM::DOMString("viewBox"), DOM::DOMString(viewBox), code);
-    DOM::ElementImpl* group = svgElement(document, "g", svg);
-    DOM::ElementImpl* rect = svgElement(document, "rect", group);
+    Virel::SVGElement* group = svgElement(document, "g", svg);
+    Virel::SVGElement* rect = svgElement(document, "rect", group);
     SVGLength length(rect, mode, DOM::DOMString("50%"));
     QVERIFY2(qAbs(length.value() - expected) < 1e-3f, qPrintable(QString::number(length.value())));
     document->deref();
@@ -200,18 +216,18 @@ void SVGLengthsTest::outermostPercentagesUseTheView()
     FixedView view;
     auto* document = new DOM::DocumentImpl(&view);
     document->ref();
-    DOM::ElementImpl* root = svgElement(document, "svg", document, {{"width", "50%"}});
+    Virel::SVGElement* root = svgElement(document, "svg", document, {{"width", "50%"}});
     QCOMPARE(SVGLength(root, SVGLength::Width, DOM::DOMString("50%")).value(), 200.0f);
     QCOMPARE(SVGLength(root, SVGLength::Other, DOM::DOMString("10%")).value(), 500 * 0.1f / 1.4142135f);
     // A child of the outermost svg without a viewBox takes its resolved size: half the view.
-    DOM::ElementImpl* rect = svgElement(document, "rect", root);
+    Virel::SVGElement* rect = svgElement(document, "rect", root);
     QCOMPARE(SVGLength(rect, SVGLength::Width, DOM::DOMString("50%")).value(), 100.0f);
     QCOMPARE(SVGLength(rect, SVGLength::Height, DOM::DOMString("50%")).value(), 150.0f);
     document->deref();
 
     auto* detached = new DOM::DocumentImpl;
     detached->ref();
-    DOM::ElementImpl* alone = svgElement(detached, "svg", detached);
+    Virel::SVGElement* alone = svgElement(detached, "svg", detached);
     QCOMPARE(SVGLength(alone, SVGLength::Width, DOM::DOMString("50%")).value(), 0.0f);
     detached->deref();
 }

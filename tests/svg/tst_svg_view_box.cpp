@@ -1,9 +1,12 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
+#include "settings/orvel_global.h"
 #include "svg/svg_fit_to_view_box.h"
+#include "svg/svg_names.h"
 #include "svg/svg_preserve_aspect_ratio.h"
 #include "svg/svg_view_spec.h"
+#include "svg_fixture.h"
 
 #include <QtTest>
 
@@ -12,6 +15,16 @@ using namespace Virel;
 class SVGViewBoxTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        OrvelGlobal::ref();
+        TestSVGElement::install({DOM::SVG_SVG, DOM::SVG_G});
+    }
+    void cleanupTestCase()
+    {
+        TestSVGElement::install({DOM::SVG_SVG, DOM::SVG_G}, false);
+        OrvelGlobal::deref();
+    }
     void fittingMatrix_data();
     void fittingMatrix();
     void zeroSizedViewBoxIsTheIdentity();
@@ -76,7 +89,7 @@ void SVGViewBoxTest::fittingMatrix()
 namespace {
 class Fitted : public SVGFitToViewBox {
 public:
-    DOM::ElementImpl* hostElement() const override { return nullptr; }
+    SVGElement* hostElement() const override { return nullptr; }
 };
 } // namespace
 
@@ -240,7 +253,9 @@ void SVGViewBoxTest::viewSpecTextSetters()
     auto* document = new DOM::DocumentImpl;
     document->ref();
     int code = 0;
-    DOM::ElementImpl* svg = document->createElementNS(DOM::DOMString(DOM::SVG_NAMESPACE), DOM::DOMString("svg"), &code);
+    auto* svg = static_cast<SVGElement*>(
+        document->createElementNS(DOM::DOMString(DOM::SVG_NAMESPACE), DOM::DOMString("svg"), &code));
+    QVERIFY(svg->isSVGElement());
     document->appendChild(svg, code);
     DOM::ElementImpl* target
         = document->createElementNS(DOM::DOMString(DOM::SVG_NAMESPACE), DOM::DOMString("g"), &code);
@@ -249,6 +264,7 @@ void SVGViewBoxTest::viewSpecTextSetters()
     {
         SVGViewSpec spec(svg);
         QCOMPARE(spec.hostElement(), svg);
+        QCOMPARE(spec.transformList()->attributeName(), &SVGNames::transformAttr);
         // Reading the form twice appends to the transform list.
         QVERIFY(spec.readViewSpec(DOM::DOMString("svgView(transform(scale(2));viewTarget(a))")));
         QVERIFY(spec.readViewSpec(DOM::DOMString("svgView(transform(scale(2)))")));
