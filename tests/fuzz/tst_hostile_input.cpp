@@ -355,6 +355,12 @@ void TestHostileInput::hostileInput_data()
         orvelFuzz::layOutAndPaint(QStringLiteral("<p style=\"text-shadow:") + repeated("1px 1px red, ", 100000)
             + QStringLiteral("1px 1px 2px blue\">x<b>y</b></p>"));
     });
+    QTest::newRow("layout_nested_translucent") << Limits {20, 1500} << std::function<void()>([] {
+        // Each translucent layer worked out what its whole subtree covers, each layer of it
+        // climbing to the root for its offset, and held a buffer of the page while the ones
+        // inside it painted.
+        orvelFuzz::layOutAndPaint(repeated("<div style=\"position:relative;opacity:0.9\">x", 20000));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",

@@ -2,11 +2,13 @@
 #include "widget_fixture.h"
 
 #include "core/element_impl.h"
+#include "rendering/paint_buffer.h"
 #include "rendering/render_layer.h"
 #include "view/orvel_widget.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QWidget>
 #include <QtTest>
 
@@ -120,16 +122,26 @@ void LayerPaintTest::opacity_data()
 {
     QTest::addColumn<QString>("opacity");
     QTest::addColumn<int>("green");
+    QTest::addColumn<bool>("withoutBuffers");
 
-    QTest::newRow("opaque") << "1" << 0;
-    QTest::newRow("half") << "0.5" << 128;
-    QTest::newRow("none hides z 5") << "0" << 255;
+    QTest::newRow("opaque") << "1" << 0 << false;
+    QTest::newRow("half") << "0.5" << 128 << false;
+    QTest::newRow("none hides z 5") << "0" << 255 << false;
+    // Past the memory the buffers may hold at once the layer is still translucent, not opaque.
+    QTest::newRow("half, no buffer left") << "0.5" << 128 << true;
 }
 
 void LayerPaintTest::opacity()
 {
     QFETCH(QString, opacity);
     QFETCH(int, green);
+    QFETCH(bool, withoutBuffers);
+    const qint64 limit = orvel::OffscreenPaintJob::liveBytesLimit();
+    if (withoutBuffers) {
+        orvel::OffscreenPaintJob::setLiveBytesLimit(0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("translucent layers nested too deep"));
+    }
+    const auto restore = qScopeGuard([limit] { orvel::OffscreenPaintJob::setLiveBytesLimit(limit); });
     // The z 5 box holds the outlined child, so that its coverage includes the outline.
     RenderPage page(standards
         + QStringLiteral("<div style='position: absolute; left: 0; top: 0; z-index: 1; opacity: %1'>"
