@@ -60,11 +60,20 @@ bool scrollsByStyle(const RenderObject* o)
 // layer it continues from; during a paint also each layer's coverage, which every translucent
 // ancestor asks for again: nested translucent layers would otherwise cost the square of their
 // depth, each step a climb to the root.
+struct AncestorClips {
+    QRect normal;
+    QRect positioned;
+    QRect fixed;
+};
+
 struct CoverageWalk {
     const RenderLayer* root = nullptr;
     bool keepsRegions = false;
     QHash<const RenderLayer*, QPoint> offsets;
     QHash<const RenderLayer*, QRegion> regions;
+    // The clips below each layer for one damage rectangle, kept like the regions.
+    QRect clipDamage;
+    QHash<const RenderLayer*, AncestorClips> clips;
 };
 
 CoverageWalk* g_coverageWalk = nullptr;
@@ -91,6 +100,20 @@ QPoint offsetInWalk(CoverageWalk& walk, const RenderLayer* layer)
     }
     walk.offsets.insert(layer, offset);
     return offset;
+}
+
+// The clips that the layer and its ancestors leave for the layers below it, from the parent's.
+AncestorClips clipsBelow(CoverageWalk& walk, const RenderLayer* layer)
+{
+    if (!layer)
+        return {walk.clipDamage, walk.clipDamage, walk.clipDamage};
+    const auto known = walk.clips.constFind(layer);
+    if (known != walk.clips.constEnd())
+        return *known;
+    AncestorClips clips = clipsBelow(walk, layer->parent());
+    layer->narrowAncestorClips(offsetInWalk(walk, layer), clips.normal, clips.positioned, clips.fixed);
+    walk.clips.insert(layer, clips);
+    return clips;
 }
 
 // Makes the walk for root current while it lives, unless one for the same root already is.
@@ -229,8 +252,22 @@ void RenderLayer::deriveClipRects(
     QRect normal = dirty;
     QRect positioned = dirty;
     QRect fixed = dirty;
-    if (m_parent)
-        m_parent->collectAncestorClips(rootLayer, normal, positioned, fixed);
+    if (m_parent) {
+        // While a page paints, each layer's clips are narrowed from its parent's, once: deep pages
+        // with many layers at the bottom would walk the whole chain for every one. Offsets taken
+        // from the topmost layer are the ones the chain walk gives.
+        CoverageWalk* walk = g_coverageWalk;
+        if (walk && walk->keepsRegions && walk->root == rootLayer && !rootLayer->parent()
+            && (walk->clips.isEmpty() || walk->clipDamage == dirty)) {
+            walk->clipDamage = dirty;
+            const AncestorClips clips = clipsBelow(*walk, m_parent);
+            normal = clips.normal;
+            positioned = clips.positioned;
+            fixed = clips.fixed;
+        } else {
+            m_parent->collectAncestorClips(rootLayer, normal, positioned, fixed);
+        }
+    }
 
     const CoverageWalkScope scope(rootLayer, false);
     const QPoint offset = offsetInWalk(*g_coverageWalk, this);

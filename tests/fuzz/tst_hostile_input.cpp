@@ -361,6 +361,11 @@ void TestHostileInput::hostileInput_data()
         // inside it painted.
         orvelFuzz::layOutAndPaint(repeated("<div style=\"position:relative;opacity:0.9\">x", 20000));
     });
+    QTest::newRow("layout_nested_scrollers") << Limits {20, 1500} << std::function<void()>([] {
+        // Each scroll bar was drawn into a pixmap of its whole length, kept for every box, and
+        // each layer's clips walked all its ancestors again.
+        orvelFuzz::layOutAndPaint(repeated("<div style=overflow:scroll>x", 20000));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",

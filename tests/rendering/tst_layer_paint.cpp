@@ -328,6 +328,25 @@ void LayerPaintTest::childWidgetPaintsAtItsPlace()
         QCOMPARE(QColor(image.pixel(100 + size.width(), 50)), QColor(Qt::white));
         QCOMPARE(QColor(image.pixel(99, 50)), QColor(Qt::white));
     }
+    // A damage that cuts the widget gets that part alone, in its place: the blue child at the
+    // widget's left stays left of the cut.
+    QWidget child(&widget);
+    child.setGeometry(0, 0, 15, 40);
+    child.setAutoFillBackground(true);
+    palette.setColor(QPalette::Window, Qt::blue);
+    child.setPalette(palette);
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    orvel::PaintInfo info(&painter, QRect(110, 60, 100, 100), orvel::PaintPhaseBackground);
+    orvel::paintChildWidget(info, &widget, 100, 50, holder);
+    painter.end();
+    QCOMPARE(holder->size(), QSize(40, 30));
+    QCOMPARE(QColor(image.pixel(110, 60)), QColor(Qt::blue));
+    QCOMPARE(QColor(image.pixel(115, 60)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(149, 89)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(109, 60)), QColor(Qt::white));
+    QCOMPARE(QColor(image.pixel(110, 59)), QColor(Qt::white));
     delete holder;
 }
 
