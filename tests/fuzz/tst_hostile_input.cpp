@@ -366,6 +366,11 @@ void TestHostileInput::hostileInput_data()
         // each layer's clips walked all its ancestors again.
         orvelFuzz::layOutAndPaint(repeated("<div style=overflow:scroll>x", 20000));
     });
+    QTest::newRow("layout_nested_marquees") << Limits {20, 1500} << std::function<void()>([] {
+        // Each box appended after the first layout walked back over all the others appended since,
+        // none of which had a line box yet.
+        orvelFuzz::layOutAndPaint(repeated("<marquee>x", 20000));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
