@@ -371,6 +371,13 @@ void TestHostileInput::hostileInput_data()
         // none of which had a line box yet.
         orvelFuzz::layOutAndPaint(repeated("<marquee>x", 20000));
     });
+    QTest::newRow("layout_nested_counter_scopes") << Limits {20, 1500} << std::function<void()>([] {
+        // A counters() text put each enclosing level in front of the text so far, copying it
+        // once per level.
+        orvelFuzz::layOutAndPaint(
+            QStringLiteral("<style>div{counter-reset:c}div:before{content:counters(c,\".\")}</style>")
+            + repeated("<div>x", 4000));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
