@@ -11,6 +11,7 @@
 #include "rendering/render_text.h"
 #include "rendering/render_utilities.h"
 #include "rendering/shadow_blur.h"
+#include "settings/orvel_logging.h"
 #include "style/render_style.h"
 
 #include <QFontMetrics>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace orvel {
 
@@ -412,6 +414,9 @@ int lightness(QRgb p)
 // The largest text-shadow blur that is built; larger radii are drawn with this one.
 constexpr int maxShadowBlur = 127;
 
+// The most different blurred shadow images built for one text box.
+constexpr int maxBlurredShadowImages = 32;
+
 void selectionColours(const RenderObject* text, const RenderStyle* style, QColor& foreground, QColor& background)
 {
     for (const RenderObject* o = text; o; o = o->parent()) {
@@ -531,6 +536,63 @@ void InlineTextBox::paintBox(PaintInfo& info, int tx, int ty)
         paintSelectedPart(p, tx, ty, style, sPos, ePos, decorations);
 }
 
+namespace {
+
+// The run's place in its box, as the shadow image draws it.
+struct ShadowRun {
+    BoxText text;
+    int start;
+    int length;
+    int baseline;
+    int justificationExtra;
+    bool rightToLeft;
+};
+
+// The blurred shadow of colour c and radius r: the run's coverage spread over the disc, for the
+// cells of area (source is the part of the run that reaches them), in the shadow's colour.
+QImage blurredShadowImage(
+    const ShadowRun& run, const QFont& font, const QColor& c, int r, const QRect& area, const QRect& source)
+{
+    const BoxText& t = run.text;
+    const int lc = lightness(c.rgb());
+    const bool dark = lc < 100;
+    const QRgb fill = dark ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    QImage glyphs(source.size(), QImage::Format_RGB32);
+    glyphs.fill(fill);
+    {
+        QPainter gp(&glyphs);
+        gp.setFont(font);
+        gp.setPen(c);
+        t.font->drawRun(&gp, r - source.left(), r + run.baseline - source.top(), t.chars, t.length, run.start,
+            run.length, run.justificationExtra, run.rightToLeft, -1, -1, QColor(), -1, -1, 0);
+    }
+    // Coverage k = numerator / den of each pixel that differs from the fill.
+    const int den = dark ? 255 - lc : lc;
+    QVector<int> weights(source.width() * source.height(), 0);
+    for (int y = 0; y < source.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb px = line[x] | 0xff000000u;
+            if (px != fill)
+                weights[y * source.width() + x] = dark ? 255 - lightness(px) : lightness(px);
+        }
+    }
+    const QVector<double> spread = spreadOverDisc(weights, source, r, area);
+    const double norm = discWeightSum(r) / 1.333;
+    QImage shadowImage(area.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(shadowImage.scanLine(y));
+        for (int x = 0; x < area.width(); ++x) {
+            const double k = spread[y * area.width() + x] / den;
+            const int alpha = int(std::min(255.0, std::trunc(k * 255 / norm)));
+            line[x] = qRgba(c.red(), c.green(), c.blue(), std::max(0, alpha));
+        }
+    }
+    return shadowImage;
+}
+
+} // namespace
+
 void InlineTextBox::paintShadowLayers(PaintInfo& info, int tx, int ty, const RenderStyle* style)
 {
     const BoxText t = boxTextOf(this);
@@ -538,6 +600,19 @@ void InlineTextBox::paintShadowLayers(PaintInfo& info, int tx, int ty, const Ren
         return;
     QPainter* p = info.painter;
     const int length = std::max(0, std::min(m_length, t.length - m_start));
+    // A blurred shadow's image depends on its colour, radius and the part of it that is built,
+    // not on its offset: shadows that repeat these share one image. Pages that list many
+    // shadows mostly repeat a few; the number of different images built for one box is bounded,
+    // so that a list of hundreds cannot hold the paint for minutes.
+    struct BuiltShadow {
+        QRgb colour;
+        int radius;
+        QRect area;
+        QRect source;
+        QImage image;
+    };
+    std::vector<BuiltShadow> built;
+    const ShadowRun run {t, m_start, length, m_baseline, m_justificationExtra, m_rightToLeft};
     for (const StyleShadow* shadow = style->textShadow(); shadow; shadow = shadow->next) {
         const QColor c = shadow->color.isValid() ? shadow->color : style->color();
         if (shadow->blur < 1) {
@@ -556,41 +631,27 @@ void InlineTextBox::paintShadowLayers(PaintInfo& info, int tx, int ty, const Ren
         const QRect source = QRect(r, r, m_width, m_height) & area.adjusted(-r, -r, r, r);
         if (area.isEmpty() || source.isEmpty())
             continue;
-        const int lc = lightness(c.rgb());
-        const bool dark = lc < 100;
-        const QRgb fill = dark ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-        QImage glyphs(source.size(), QImage::Format_RGB32);
-        glyphs.fill(fill);
-        {
-            QPainter gp(&glyphs);
-            gp.setFont(p->font());
-            gp.setPen(c);
-            t.font->drawRun(&gp, r - source.left(), r + m_baseline - source.top(), t.chars, t.length, m_start, length,
-                m_justificationExtra, m_rightToLeft, -1, -1, QColor(), -1, -1, 0);
+        const QRgb colour = c.rgba();
+        const auto same = [&](const BuiltShadow& b) {
+            return b.colour == colour && b.radius == r && b.area == area && b.source == source;
+        };
+        const auto found = std::find_if(built.begin(), built.end(), same);
+        if (found != built.end()) {
+            p->drawImage(origin + area.topLeft(), found->image);
+            continue;
         }
-        // Coverage k = numerator / den of each pixel that differs from the fill.
-        const int den = dark ? 255 - lc : lc;
-        QVector<int> weights(source.width() * source.height(), 0);
-        for (int y = 0; y < source.height(); ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
-            for (int x = 0; x < source.width(); ++x) {
-                const QRgb px = line[x] | 0xff000000u;
-                if (px != fill)
-                    weights[y * source.width() + x] = dark ? 255 - lightness(px) : lightness(px);
+        if (int(built.size()) >= maxBlurredShadowImages) {
+            static bool warned = false;
+            if (!warned) {
+                warned = true;
+                qCWarning(orvelLoggingCategory,
+                    "a text has more than %d different blurred shadows; the further ones are not drawn",
+                    maxBlurredShadowImages);
             }
+            continue;
         }
-        const QVector<double> spread = spreadOverDisc(weights, source, r, area);
-        const double norm = discWeightSum(r) / 1.333;
-        QImage shadowImage(area.size(), QImage::Format_ARGB32);
-        for (int y = 0; y < area.height(); ++y) {
-            QRgb* line = reinterpret_cast<QRgb*>(shadowImage.scanLine(y));
-            for (int x = 0; x < area.width(); ++x) {
-                const double k = spread[y * area.width() + x] / den;
-                const int alpha = int(std::min(255.0, std::trunc(k * 255 / norm)));
-                line[x] = qRgba(c.red(), c.green(), c.blue(), std::max(0, alpha));
-            }
-        }
-        p->drawImage(origin + area.topLeft(), shadowImage);
+        built.push_back({colour, r, area, source, blurredShadowImage(run, p->font(), c, r, area, source)});
+        p->drawImage(origin + area.topLeft(), built.back().image);
     }
 }
 

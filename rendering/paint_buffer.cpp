@@ -1,5 +1,7 @@
 #include "rendering/paint_buffer.h"
 
+#include "settings/orvel_logging.h"
+
 #include <QCoreApplication>
 #include <QPaintEngine>
 #include <QPainter>
@@ -22,6 +24,15 @@ BufferSweeper* s_sweeper = nullptr;
 qint64 areaOf(int width, int height)
 {
     return qint64(width) * qint64(height);
+}
+
+// What the buffers of the offscreen jobs under way hold, as their bounds give it.
+qint64 s_liveJobBytes = 0;
+qint64 s_liveBytesLimit = qint64(512) << 20;
+
+qint64 bufferBytes(const QRect& bounds)
+{
+    return areaOf(bounds.width(), bounds.height()) * 4;
 }
 
 } // namespace
@@ -249,6 +260,18 @@ OffscreenPaintJob* OffscreenPaintJob::begin(QPainter*& painter, const QRegion& r
     if (region.isEmpty() || !painter)
         return nullptr;
     const QRect bounds = region.boundingRect();
+    const qint64 bytes = bufferBytes(bounds);
+    if (s_liveJobBytes + bytes > s_liveBytesLimit) {
+        static bool warned = false;
+        if (!warned) {
+            warned = true;
+            qCWarning(orvelLoggingCategory,
+                "translucent layers nested too deep for their buffers (more than %lld MB at once); "
+                "the deeper ones are faded one by one",
+                s_liveBytesLimit >> 20);
+        }
+        return nullptr;
+    }
     QPixmap* pixmap = PaintBuffer::grab(bounds.width(), bounds.height());
     if (!pixmap)
         return nullptr;
@@ -261,6 +284,7 @@ OffscreenPaintJob* OffscreenPaintJob::begin(QPainter*& painter, const QRegion& r
     }
 
     auto* job = new OffscreenPaintJob;
+    s_liveJobBytes += bytes;
     job->m_bounds = bounds;
     job->m_region = region;
     job->m_pixmap = pixmap;
@@ -282,6 +306,16 @@ OffscreenPaintJob* OffscreenPaintJob::begin(QPainter*& painter, const QRegion& r
     painterOnBuffer->setRenderHints(painter->renderHints());
     painter = painterOnBuffer;
     return job;
+}
+
+qint64 OffscreenPaintJob::liveBytesLimit()
+{
+    return s_liveBytesLimit;
+}
+
+void OffscreenPaintJob::setLiveBytesLimit(qint64 bytes)
+{
+    s_liveBytesLimit = bytes;
 }
 
 void OffscreenPaintJob::end(QPainter*& painter, OffscreenPaintJob* job, float opacity)
@@ -308,12 +342,14 @@ void OffscreenPaintJob::end(QPainter*& painter, OffscreenPaintJob* job, float op
     target->setClipRegion(job->m_region.translated(int(world.dx()), int(world.dy())));
     target->setWorldTransform(world);
     // The opacity lives inside the save, so what the caller paints after the layer is not faded.
-    target->setOpacity(scaleAlpha ? 1.0 : qreal(opacity));
+    // Times the painter's own, which a translucent layer around this one may have set.
+    target->setOpacity(target->opacity() * (scaleAlpha ? 1.0 : qreal(opacity)));
     target->drawPixmap(job->m_bounds.topLeft(), *job->m_pixmap, QRect(QPoint(0, 0), job->m_bounds.size()));
     target->restore();
 
     painter = target;
     PaintBuffer::release();
+    s_liveJobBytes -= bufferBytes(job->m_bounds);
     delete job;
 }
 

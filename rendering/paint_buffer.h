@@ -85,7 +85,11 @@ class OffscreenPaintJob {
 public:
     // Null for an empty region or when no pixmap could be had; the caller then paints directly.
     // On success `painter` points at the job's own painter until end().
+    // Also null once the buffers of the jobs under way would pass the live limit (512 MB unless
+    // set): translucent layers nested hundreds deep would each hold a buffer of the whole page.
     static OffscreenPaintJob* begin(QPainter*& painter, const QRegion& region);
+    static qint64 liveBytesLimit();
+    static void setLiveBytesLimit(qint64 bytes);
     // Draws the buffer onto the painter begin() was given, points `painter` back at it and
     // deletes the job.
     static void end(QPainter*& painter, OffscreenPaintJob* job, float opacity);

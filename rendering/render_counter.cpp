@@ -5,6 +5,10 @@
 #include "rendering/numbering.h"
 #include "rendering/render_arena.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace orvel {
 
 ORVEL_ARENA_CLASS_FITS(RenderCounter);
@@ -39,13 +43,18 @@ void RenderCounter::generateContent()
     if (nested) {
         const QString separator = m_counterItem->separator().string();
         // Each enclosing level that is not the document's own outermost scope is printed before.
+        // Gathered innermost first and joined once: putting each in front of the text so far
+        // would copy it once per level.
+        QStringList levels {text};
         for (const CounterReset* reset = scope; reset && reset->scope(); reset = reset->scope()) {
             const CounterReset* outer = reset->scope();
             const RenderObject* owner = outer->ownerObject();
             if (owner && owner->isRoot())
                 break;
-            text = Numbering::textForListStyle(reset->currentCount(), outer->highestCount(), type) + separator + text;
+            levels.append(Numbering::textForListStyle(reset->currentCount(), outer->highestCount(), type));
         }
+        std::reverse(levels.begin(), levels.end());
+        text = levels.join(separator);
     }
     m_generatedText = text;
 }

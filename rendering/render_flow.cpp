@@ -315,6 +315,12 @@ void RenderFlow::dropLastLineBox(RenderArena* arena)
     box->discard(arena ? arena : renderArena(), false);
 }
 
+namespace {
+
+constexpr int maxBoxlessSiblingsWalked = 64;
+
+} // namespace
+
 void RenderFlow::noteChildInlineChange(RenderObject* child)
 {
     // Only the block's own mark means a full layout of its lines is coming (line layout starts
@@ -324,8 +330,17 @@ void RenderFlow::noteChildInlineChange(RenderObject* child)
     if (m_lineBoxHead) {
         InlineBox* found = nullptr;
         RenderObject* source = nullptr;
+        // Children appended since the last layout have no boxes yet: past a few of them the lines
+        // are laid out afresh instead, or each append would walk back over all the others.
+        int walked = 0;
         for (RenderObject* sibling = child ? child->previousSibling() : nullptr; sibling && !found;
              sibling = sibling->previousSibling()) {
+            if (++walked > maxBoxlessSiblingsWalked) {
+                RenderObject* block = isInlineFlowObject() ? containingBlock() : this;
+                if (block)
+                    block->markNeedsLayout(true);
+                return;
+            }
             if (sibling->isFloatOrOutOfFlow())
                 continue;
             if (sibling->isReplacedObject() || sibling->flag(IsAtomicInline)) {

@@ -6,6 +6,7 @@
 #include "rendering/render_object.h"
 #include "view/orvel_view.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QStack>
 
@@ -55,6 +56,87 @@ bool scrollsByStyle(const RenderObject* o)
     return o->clipsOverflow() && s && (scrolls(s->overflowX()) || scrolls(s->overflowY()));
 }
 
+// Offsets from a root layer as accumulateOffsetTo gives them, each taken from the one of the
+// layer it continues from; during a paint also each layer's coverage, which every translucent
+// ancestor asks for again: nested translucent layers would otherwise cost the square of their
+// depth, each step a climb to the root.
+struct AncestorClips {
+    QRect normal;
+    QRect positioned;
+    QRect fixed;
+};
+
+struct CoverageWalk {
+    const RenderLayer* root = nullptr;
+    bool keepsRegions = false;
+    QHash<const RenderLayer*, QPoint> offsets;
+    QHash<const RenderLayer*, QRegion> regions;
+    // The clips below each layer for one damage rectangle, kept like the regions.
+    QRect clipDamage;
+    QHash<const RenderLayer*, AncestorClips> clips;
+};
+
+CoverageWalk* g_coverageWalk = nullptr;
+
+QPoint offsetInWalk(CoverageWalk& walk, const RenderLayer* layer)
+{
+    if (layer == walk.root)
+        return QPoint();
+    const auto known = walk.offsets.constFind(layer);
+    if (known != walk.offsets.constEnd())
+        return *known;
+    QPoint offset;
+    const int position = positionOf(layer->renderer());
+    if (position == RenderStyle::FixedPosition) {
+        int x = 0;
+        int y = 0;
+        layer->renderer()->locateInDocument(x, y, true);
+        offset = QPoint(x, y);
+    } else {
+        const RenderLayer* from
+            = position == RenderStyle::AbsolutePosition ? layer->positionedAncestorLayer() : layer->parent();
+        if (from)
+            offset = offsetInWalk(walk, from) + QPoint(layer->x(), layer->y());
+    }
+    walk.offsets.insert(layer, offset);
+    return offset;
+}
+
+// The clips that the layer and its ancestors leave for the layers below it, from the parent's.
+AncestorClips clipsBelow(CoverageWalk& walk, const RenderLayer* layer)
+{
+    if (!layer)
+        return {walk.clipDamage, walk.clipDamage, walk.clipDamage};
+    const auto known = walk.clips.constFind(layer);
+    if (known != walk.clips.constEnd())
+        return *known;
+    AncestorClips clips = clipsBelow(walk, layer->parent());
+    layer->narrowAncestorClips(offsetInWalk(walk, layer), clips.normal, clips.positioned, clips.fixed);
+    walk.clips.insert(layer, clips);
+    return clips;
+}
+
+// Makes the walk for root current while it lives, unless one for the same root already is.
+class CoverageWalkScope {
+public:
+    CoverageWalkScope(const RenderLayer* root, bool keepsRegions)
+        : m_outer(g_coverageWalk)
+    {
+        if (m_outer && m_outer->root == root && (m_outer->keepsRegions || !keepsRegions))
+            return;
+        m_own.root = root;
+        m_own.keepsRegions = keepsRegions;
+        g_coverageWalk = &m_own;
+    }
+    ~CoverageWalkScope() { g_coverageWalk = m_outer; }
+    CoverageWalkScope(const CoverageWalkScope&) = delete;
+    CoverageWalkScope& operator=(const CoverageWalkScope&) = delete;
+
+private:
+    CoverageWalk* m_outer;
+    CoverageWalk m_own;
+};
+
 } // namespace
 
 void RenderLayer::paint(QPainter* painter, const QRect& damage, bool selectionOnly)
@@ -62,6 +144,8 @@ void RenderLayer::paint(QPainter* painter, const QRect& damage, bool selectionOn
     // Should a paint of this root start inside another one, the outer paint keeps its clips.
     QStack<QRegion>* outer = clipStackOf(m_renderer);
     setClipStackOf(m_renderer, nullptr);
+    // Nothing moves while the layers paint: each layer's coverage is worked out once.
+    const CoverageWalkScope walk(this, true);
     paintLayer(this, painter, damage, selectionOnly);
     setClipStackOf(m_renderer, outer);
 }
@@ -78,14 +162,20 @@ void RenderLayer::paintLayer(RenderLayer* rootLayer, QPainter* painter, const QR
     deriveClipRects(rootLayer, damage, bounds, backgroundClip, foregroundClip);
     refreshListsForWalk();
 
-    // A translucent layer paints into a buffer covering only what it can touch; without one it
-    // paints straight onto the painter at full opacity.
+    // A translucent layer paints into a buffer covering only what it can touch; when it gets
+    // none it paints straight onto the painter, each of its parts faded by itself.
     OffscreenPaintJob* job = nullptr;
+    bool faded = false;
     if (opacity < 1.0f) {
         QRegion region = coverageRegion(rootLayer) & backgroundClip;
         if (painter->hasClipping())
             region &= painter->clipRegion();
         job = OffscreenPaintJob::begin(painter, region);
+        if (!job && !region.isEmpty()) {
+            painter->save();
+            painter->setOpacity(painter->opacity() * opacity);
+            faded = true;
+        }
     }
 
     const bool ownPaint = needsOwnPaint(bounds, backgroundClip) && hasVisibleContent();
@@ -147,6 +237,8 @@ void RenderLayer::paintLayer(RenderLayer* rootLayer, QPainter* painter, const QR
 
     if (job)
         OffscreenPaintJob::end(painter, job, opacity);
+    if (faded)
+        painter->restore();
 
     if (this == rootLayer) {
         delete clipStackOf(m_renderer);
@@ -160,12 +252,27 @@ void RenderLayer::deriveClipRects(
     QRect normal = dirty;
     QRect positioned = dirty;
     QRect fixed = dirty;
-    if (m_parent)
-        m_parent->collectAncestorClips(rootLayer, normal, positioned, fixed);
+    if (m_parent) {
+        // While a page paints, each layer's clips are narrowed from its parent's, once: deep pages
+        // with many layers at the bottom would walk the whole chain for every one. Offsets taken
+        // from the topmost layer are the ones the chain walk gives.
+        CoverageWalk* walk = g_coverageWalk;
+        if (walk && walk->keepsRegions && walk->root == rootLayer && !rootLayer->parent()
+            && (walk->clips.isEmpty() || walk->clipDamage == dirty)) {
+            walk->clipDamage = dirty;
+            const AncestorClips clips = clipsBelow(*walk, m_parent);
+            normal = clips.normal;
+            positioned = clips.positioned;
+            fixed = clips.fixed;
+        } else {
+            m_parent->collectAncestorClips(rootLayer, normal, positioned, fixed);
+        }
+    }
 
-    int x = 0;
-    int y = 0;
-    accumulateOffsetTo(rootLayer, x, y);
+    const CoverageWalkScope scope(rootLayer, false);
+    const QPoint offset = offsetInWalk(*g_coverageWalk, this);
+    const int x = offset.x();
+    const int y = offset.y();
     bounds = QRect(x, y, extentWidth(), extentHeight());
 
     const int position = positionOf(m_renderer);
@@ -294,6 +401,13 @@ void RenderLayer::popClip(QPainter* painter, const QRect& damage, const QRect& c
 
 QRegion RenderLayer::coverageRegion(const RenderLayer* rootLayer) const
 {
+    const CoverageWalkScope scope(rootLayer, false);
+    CoverageWalk& walk = *g_coverageWalk;
+    if (walk.keepsRegions) {
+        const auto known = walk.regions.constFind(this);
+        if (known != walk.regions.constEnd())
+            return *known;
+    }
     auto* self = const_cast<RenderLayer*>(this);
     if (!stackingListsValid())
         self->rebuildStackingLists();
@@ -316,9 +430,9 @@ QRegion RenderLayer::coverageRegion(const RenderLayer* rootLayer) const
     }
 
     if (hasVisibleContent()) {
-        int x = 0;
-        int y = 0;
-        accumulateOffsetTo(rootLayer, x, y);
+        const QPoint offset = offsetInWalk(walk, this);
+        const int x = offset.x();
+        const int y = offset.y();
         const QRect bounds(x, y, extentWidth(), extentHeight());
         const RenderStyle* s = m_renderer->style();
         if (s && s->visibility() == RenderStyle::Visible) {
@@ -340,6 +454,8 @@ QRegion RenderLayer::coverageRegion(const RenderLayer* rootLayer) const
         for (const RenderLayer* layer : *m_positiveList)
             region += layer->coverageRegion(rootLayer);
     }
+    if (walk.keepsRegions)
+        walk.regions.insert(this, region);
     return region;
 }
 

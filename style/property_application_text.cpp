@@ -473,6 +473,9 @@ void CSSStyleSelector::applyTextProperty(int id, CSSValueImpl* value)
         if (!value->isValueList())
             return;
         auto* list = static_cast<CSSValueListImpl*>(value);
+        // Built here and installed whole: appending one by one walked the list for each entry.
+        StyleShadow* shadows = nullptr;
+        StyleShadow** tail = &shadows;
         for (unsigned i = 0; i < list->length(); ++i) {
             auto* item = dynamic_cast<ShadowValueImpl*>(list->item(i));
             if (!item)
@@ -490,8 +493,11 @@ void CSSStyleSelector::applyTextProperty(int id, CSSValueImpl* value)
                     color = colorForCSSValue(c->identId());
                 }
             }
-            s->installTextShadow(new StyleShadow(x, y, blur, color), i > 0);
+            *tail = new StyleShadow(x, y, blur, color);
+            tail = &(*tail)->next;
         }
+        if (shadows)
+            s->installTextShadow(shadows, false);
         return;
     }
     case CSS_PROP_LIST_STYLE_TYPE:
@@ -559,6 +565,9 @@ void CSSStyleSelector::applyTextProperty(int id, CSSValueImpl* value)
             return;
         s->clearContentList();
         auto* list = static_cast<CSSValueListImpl*>(value);
+        // Built here and installed whole: appending one by one walked the list for each entry.
+        StyleShadow* shadows = nullptr;
+        StyleShadow** tail = &shadows;
         for (unsigned i = 0; i < list->length(); ++i) {
             CSSValueImpl* item = list->item(i);
             if (!item->isPrimitiveValue())

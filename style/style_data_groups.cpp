@@ -223,8 +223,23 @@ StyleShadow::StyleShadow(const StyleShadow& o)
     , y(o.y)
     , blur(o.blur)
     , color(o.color)
-    , next(o.next ? new StyleShadow(*o.next) : nullptr)
 {
+    StyleShadow** tail = &next;
+    for (const StyleShadow* from = o.next; from; from = from->next) {
+        *tail = new StyleShadow(from->x, from->y, from->blur, from->color);
+        tail = &(*tail)->next;
+    }
+}
+
+StyleShadow::~StyleShadow()
+{
+    StyleShadow* rest = next;
+    while (rest) {
+        StyleShadow* after = rest->next;
+        rest->next = nullptr;
+        delete rest;
+        rest = after;
+    }
 }
 
 bool StyleShadow::operator==(const StyleShadow& o) const

@@ -321,7 +321,8 @@ public:
     }
     StyleShadow(const StyleShadow& o);
     StyleShadow& operator=(const StyleShadow&) = delete;
-    ~StyleShadow() { delete next; }
+    // The list may be as long as a page makes it: it is copied and freed without recursion.
+    ~StyleShadow();
     // Compares the lists from here.
     bool operator==(const StyleShadow& o) const;
     bool operator!=(const StyleShadow& o) const { return !(*this == o); }

@@ -62,15 +62,21 @@ void paintChildWidget(PaintInfo& info, QWidget* widget, int x, int y, QPixmap*& 
 {
     if (!info.painter || !widget || widget->width() <= 0 || widget->height() <= 0)
         return;
-    if (!holder || holder->size() != widget->size()) {
+    // Only the part inside the damage is drawn: the bar of a box as tall as a long page would
+    // otherwise take a pixmap of its whole length, for every such box.
+    const QRect place(x, y, widget->width(), widget->height());
+    const QRect part = info.damage.isValid() ? place & info.damage : place;
+    if (part.isEmpty())
+        return;
+    if (!holder || holder->size() != part.size()) {
         delete holder;
-        holder = new QPixmap(widget->size());
+        holder = new QPixmap(part.size());
     }
     if (holder->isNull())
         return;
     holder->fill(Qt::transparent);
-    widget->render(holder, QPoint(), QRegion(), QWidget::DrawChildren);
-    info.painter->drawPixmap(x, y, *holder);
+    widget->render(holder, QPoint(), QRegion(part.translated(-x, -y)), QWidget::DrawChildren);
+    info.painter->drawPixmap(part.topLeft(), *holder);
 }
 
 } // namespace orvel

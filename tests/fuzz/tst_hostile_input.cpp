@@ -374,6 +374,47 @@ void TestHostileInput::hostileInput_data()
         // climb to the root.
         orvelFuzz::layOutAndPaint(repeated("<div style=overflow:hidden>", 8000) + QStringLiteral("x"));
     });
+    QTest::newRow("layout_many_text_shadows") << Limits {20, 1500} << std::function<void()>([] {
+        // Every shadow of every text box drew, weighed and spread the run again, though the
+        // shadows differ only in their offsets.
+        QString shadows;
+        for (int i = 0; i < 200; ++i)
+            shadows += QStringLiteral("%1%2px %3px 6px %4")
+                           .arg(QLatin1String(i ? ", " : ""))
+                           .arg(i % 9)
+                           .arg(i % 7)
+                           .arg(QLatin1String(i % 2 ? "red" : "#203040"));
+        orvelFuzz::layOutAndPaint(QStringLiteral("<p style=\"width:300px;text-shadow:%1\">").arg(shadows)
+            + repeated("shadowed words of text ", 200) + QStringLiteral("</p>"));
+    });
+    QTest::newRow("layout_long_shadow_list") << Limits {20, 1500} << std::function<void()>([] {
+        // The list was appended to by walking it for each entry, and copied and freed recursively.
+        orvelFuzz::layOutAndPaint(QStringLiteral("<p style=\"text-shadow:") + repeated("1px 1px red, ", 100000)
+            + QStringLiteral("1px 1px 2px blue\">x<b>y</b></p>"));
+    });
+    QTest::newRow("layout_nested_translucent") << Limits {20, 1500} << std::function<void()>([] {
+        // Each translucent layer worked out what its whole subtree covers, each layer of it
+        // climbing to the root for its offset, and held a buffer of the page while the ones
+        // inside it painted.
+        orvelFuzz::layOutAndPaint(repeated("<div style=\"position:relative;opacity:0.9\">x", 20000));
+    });
+    QTest::newRow("layout_nested_scrollers") << Limits {20, 1500} << std::function<void()>([] {
+        // Each scroll bar was drawn into a pixmap of its whole length, kept for every box, and
+        // each layer's clips walked all its ancestors again.
+        orvelFuzz::layOutAndPaint(repeated("<div style=overflow:scroll>x", 20000));
+    });
+    QTest::newRow("layout_nested_marquees") << Limits {20, 1500} << std::function<void()>([] {
+        // Each box appended after the first layout walked back over all the others appended since,
+        // none of which had a line box yet.
+        orvelFuzz::layOutAndPaint(repeated("<marquee>x", 20000));
+    });
+    QTest::newRow("layout_nested_counter_scopes") << Limits {20, 1500} << std::function<void()>([] {
+        // A counters() text put each enclosing level in front of the text so far, copying it
+        // once per level.
+        orvelFuzz::layOutAndPaint(
+            QStringLiteral("<style>div{counter-reset:c}div:before{content:counters(c,\".\")}</style>")
+            + repeated("<div>x", 4000));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",

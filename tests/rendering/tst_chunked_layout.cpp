@@ -142,6 +142,11 @@ void ChunkedLayoutTest::everySplitGivesTheWholeLayout_data()
     QTest::newRow("text and inline flows") << "<p>ab <b>cd <i>ef</i></b> gh</p>" << true;
     QTest::newRow("block among inline content") << "<div>ab<p>cd</p>ef<span>gh</span></div>" << true;
     QTest::newRow("floats and breaks") << "<p>a<br>b<img style=float:left width=5 height=5>c<br></p>" << true;
+    // More children after a layout than a line mark walks back over: the block lays out afresh.
+    QTest::newRow("many appended after a layout")
+        << QStringLiteral("<p style=width:200px>a %1<img width=3 height=3> z</p>")
+               .arg(QStringLiteral("<b>x</b> ").repeated(36))
+        << true;
     // A quote measures itself while the width bounds are walked and changes the text of quotes
     // already walked; those marks must survive the walk. The quotes' characters are left out
     // here: one moved into the continuation of a split inline keeps the nesting level of the

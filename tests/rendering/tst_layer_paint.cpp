@@ -2,11 +2,13 @@
 #include "widget_fixture.h"
 
 #include "core/element_impl.h"
+#include "rendering/paint_buffer.h"
 #include "rendering/render_layer.h"
 #include "view/orvel_widget.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QWidget>
 #include <QtTest>
 
@@ -120,16 +122,26 @@ void LayerPaintTest::opacity_data()
 {
     QTest::addColumn<QString>("opacity");
     QTest::addColumn<int>("green");
+    QTest::addColumn<bool>("withoutBuffers");
 
-    QTest::newRow("opaque") << "1" << 0;
-    QTest::newRow("half") << "0.5" << 128;
-    QTest::newRow("none hides z 5") << "0" << 255;
+    QTest::newRow("opaque") << "1" << 0 << false;
+    QTest::newRow("half") << "0.5" << 128 << false;
+    QTest::newRow("none hides z 5") << "0" << 255 << false;
+    // Past the memory the buffers may hold at once the layer is still translucent, not opaque.
+    QTest::newRow("half, no buffer left") << "0.5" << 128 << true;
 }
 
 void LayerPaintTest::opacity()
 {
     QFETCH(QString, opacity);
     QFETCH(int, green);
+    QFETCH(bool, withoutBuffers);
+    const qint64 limit = orvel::OffscreenPaintJob::liveBytesLimit();
+    if (withoutBuffers) {
+        orvel::OffscreenPaintJob::setLiveBytesLimit(0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("translucent layers nested too deep"));
+    }
+    const auto restore = qScopeGuard([limit] { orvel::OffscreenPaintJob::setLiveBytesLimit(limit); });
     // The z 5 box holds the outlined child, so that its coverage includes the outline.
     RenderPage page(standards
         + QStringLiteral("<div style='position: absolute; left: 0; top: 0; z-index: 1; opacity: %1'>"
@@ -316,6 +328,25 @@ void LayerPaintTest::childWidgetPaintsAtItsPlace()
         QCOMPARE(QColor(image.pixel(100 + size.width(), 50)), QColor(Qt::white));
         QCOMPARE(QColor(image.pixel(99, 50)), QColor(Qt::white));
     }
+    // A damage that cuts the widget gets that part alone, in its place: the blue child at the
+    // widget's left stays left of the cut.
+    QWidget child(&widget);
+    child.setGeometry(0, 0, 15, 40);
+    child.setAutoFillBackground(true);
+    palette.setColor(QPalette::Window, Qt::blue);
+    child.setPalette(palette);
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    orvel::PaintInfo info(&painter, QRect(110, 60, 100, 100), orvel::PaintPhaseBackground);
+    orvel::paintChildWidget(info, &widget, 100, 50, holder);
+    painter.end();
+    QCOMPARE(holder->size(), QSize(40, 30));
+    QCOMPARE(QColor(image.pixel(110, 60)), QColor(Qt::blue));
+    QCOMPARE(QColor(image.pixel(115, 60)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(149, 89)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(109, 60)), QColor(Qt::white));
+    QCOMPARE(QColor(image.pixel(110, 59)), QColor(Qt::white));
     delete holder;
 }
 

@@ -1,6 +1,7 @@
 #include "rendering/paint_buffer.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTimerEvent>
 #include <QtTest>
 
@@ -23,6 +24,7 @@ private slots:
     void nullPixmapGivesTheSlotBack();
     void compositesWithOpacity_data();
     void compositesWithOpacity();
+    void liveBuffersBounded();
     void tearDownStartsAfresh();
 
 private:
@@ -254,6 +256,42 @@ void PaintBufferTest::compositesWithOpacity()
     QCOMPARE(image.pixel(29, 29), qRgb(255, 255, 255));
     QCOMPARE(image.pixel(60, 60), qRgb(255, 255, 255));
     QCOMPARE(image.pixelColor(30, 30).red(), 255);
+}
+
+// The jobs under way share a budget: a nested job that would pass it is refused, with one
+// message, and what a finished job held is free again.
+void PaintBufferTest::liveBuffersBounded()
+{
+    const qint64 limit = OffscreenPaintJob::liveBytesLimit();
+    const auto restore = qScopeGuard([limit] { OffscreenPaintJob::setLiveBytesLimit(limit); });
+    OffscreenPaintJob::setLiveBytesLimit(2 * 10 * 10 * 4);
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QPainter* current = &painter;
+    OffscreenPaintJob* outer = OffscreenPaintJob::begin(current, QRegion(0, 0, 10, 10));
+    OffscreenPaintJob* inner = OffscreenPaintJob::begin(current, QRegion(0, 0, 10, 10));
+    QVERIFY(outer && inner);
+    QPainter* innermost = current;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("translucent layers nested too deep"));
+    QVERIFY(!OffscreenPaintJob::begin(current, QRegion(0, 0, 1, 1)));
+    QCOMPARE(current, innermost);
+    OffscreenPaintJob::end(current, inner, 0.5f);
+    OffscreenPaintJob* again = OffscreenPaintJob::begin(current, QRegion(0, 0, 10, 10));
+    QVERIFY(again);
+    OffscreenPaintJob::end(current, again, 0.5f);
+    OffscreenPaintJob::end(current, outer, 0.5f);
+    QCOMPARE(current, &painter);
+    // A painter already faded by an enclosing layer fades the buffer once more.
+    painter.setOpacity(0.5);
+    image.fill(Qt::white);
+    OffscreenPaintJob* faded = OffscreenPaintJob::begin(current, QRegion(0, 0, 10, 10));
+    QVERIFY(faded);
+    current->fillRect(0, 0, 10, 10, Qt::red);
+    OffscreenPaintJob::end(current, faded, 0.5f);
+    QCOMPARE(painter.opacity(), 0.5);
+    painter.end();
+    QVERIFY2(
+        qAbs(image.pixelColor(5, 5).green() - 191) <= 2, qPrintable(QString::number(image.pixelColor(5, 5).green())));
 }
 
 void PaintBufferTest::tearDownStartsAfresh()

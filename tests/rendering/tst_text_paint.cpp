@@ -91,6 +91,8 @@ private slots:
     void plainShadow();
     void blurredShadowReach();
     void hugeBlurOnlyInDamage();
+    void repeatedShadowDrawnAtItsOwnOffset();
+    void differentBlurredShadowsBounded();
     void discSpreadMatchesLiteral_data();
     void discSpreadMatchesLiteral();
     void ellipsisTruncation_data();
@@ -280,6 +282,44 @@ void TextPaintTest::hugeBlurOnlyInDamage()
     paintLinesInto(page, far, foreground, QRect(0, 0, 72, 72));
     QPainter(&far).fillRect(glyphs, Qt::white);
     QCOMPARE(firstDifference(far, blankImage(600, 600), 0), QString());
+}
+
+void TextPaintTest::repeatedShadowDrawnAtItsOwnOffset()
+{
+    // The second shadow repeats the first's colour and radius: it is drawn from the same built
+    // image, 20 px lower, and must look exactly like that shadow drawn alone.
+    const QSize size(40, 60);
+    const QRect below(0, 23, 40, 37); // the first shadow reaches down to row 22
+    const QString markup = QStringLiteral("<p style='padding: 10px'>a</p>");
+    StrictPage both(markup, pageCss + QStringLiteral("p { text-shadow: 0 0 2px #ff0000, 0 20px 2px #ff0000 }"));
+    StrictPage alone(markup, pageCss + QStringLiteral("p { text-shadow: 0 20px 2px #ff0000 }"));
+    layOut(both);
+    layOut(alone);
+    const QImage withBoth = paintLines(both, size, foreground).copy(below);
+    const QImage withOne = paintLines(alone, size, foreground).copy(below);
+    QVERIFY(withOne.pixel(15, 35 - below.top()) != qRgb(255, 255, 255));
+    QCOMPARE(firstDifference(withBoth, withOne, 0), QString());
+}
+
+void TextPaintTest::differentBlurredShadowsBounded()
+{
+    // 32 different blurred shadows under the glyph, then a 33rd to its right that is left out
+    // with a message, then one that repeats the first and is still drawn, lower down.
+    QString shadows;
+    for (int i = 0; i < 32; ++i)
+        shadows += QStringLiteral("0 0 2px rgb(%1, 0, 0), ").arg(i * 8);
+    shadows += QStringLiteral("40px 0 2px #0000ff, 0 30px 2px rgb(0, 0, 0)");
+    StrictPage page(QStringLiteral("<p style='padding: 10px'>a</p>"),
+        pageCss + QStringLiteral("p { text-shadow: %1 }").arg(shadows));
+    layOut(page);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more than 32 different blurred shadows"));
+    const QImage image = paintLines(page, QSize(80, 60), foreground);
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 33; x < 80; ++x)
+            QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
+    QVERIFY(image.pixel(15, 45) != qRgb(255, 255, 255));
+    QVERIFY(image.pixel(9, 15) != qRgb(255, 255, 255));
 }
 
 void TextPaintTest::discSpreadMatchesLiteral_data()
