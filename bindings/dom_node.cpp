@@ -460,6 +460,8 @@ JSValue DOMNode::callMethod(ExecState* exec, DOMNode* self, int token, const Lis
             node.addEventListener(id, listener.listener, capture);
         else
             node.removeEventListener(id, listener.listener, capture);
+        return jsUndefined();
+    }
     case DispatchEvent: {
         DOM::EventImpl* event = toEvent(args[0]);
         if (!event) {
@@ -471,6 +473,7 @@ JSValue DOMNode::callMethod(ExecState* exec, DOMNode* self, int token, const Lis
         const bool prevented = event->defaultPrevented();
         event->deref();
         return jsBoolean(!prevented);
+    }
     case Contains: {
         DOM::NodeImpl* other = toNode(args[0]);
         if (!other || !other->isElementNode()) {
