@@ -1,9 +1,12 @@
 #include "bindings/abstract_view.h"
+#include "bindings/client_rect.h"
 #include "bindings/css_declarations.h"
 #include "bindings/css_style_sheets.h"
 #include "bindings/css_values.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_core_objects.h"
+#include "bindings/dom_document.h"
+#include "bindings/dom_element.h"
 #include "bindings/dom_event.h"
 #include "bindings/dom_node.h"
 #include "bindings/dom_node_list.h"
@@ -17,6 +20,8 @@
 #include "attr.table.h"
 #include "character_data.table.h"
 #include "character_data_proto.table.h"
+#include "client_rect.table.h"
+#include "client_rect_list.table.h"
 #include "counter.table.h"
 #include "css_charset_rule.table.h"
 #include "css_font_face_rule.table.h"
@@ -36,10 +41,14 @@
 #include "css_style_sheet_proto.table.h"
 #include "css_value.table.h"
 #include "css_value_list.table.h"
+#include "document.table.h"
 #include "document_fragment_proto.table.h"
+#include "document_proto.table.h"
 #include "document_type.table.h"
 #include "dom_exception.table.h"
 #include "dom_implementation_proto.table.h"
+#include "element.table.h"
+#include "element_proto.table.h"
 #include "entity.table.h"
 #include "event.table.h"
 #include "event_constants.table.h"
@@ -161,6 +170,12 @@ const BindingTable s_tables[] = {
     {"sidebar.table", &MozillaSidebarExtensionTable, -1, -1},
     {"tree_walker.table", &DOMTreeWalkerTable, -1, -1},
     {"tree_walker_proto.table", &DOMTreeWalkerProtoTable, -1, -1},
+    {"client_rect.table", &ClientRectTable, -1, -1},
+    {"client_rect_list.table", &ClientRectListTable, -1, -1},
+    {"document.table", &DOMDocumentTable, -1, -1},
+    {"document_proto.table", &DOMDocumentProtoTable, -1, -1},
+    {"element.table", &DOMElementTable, -1, -1},
+    {"element_proto.table", &DOMElementProtoTable, -1, -1},
 };
 
 struct Line {
