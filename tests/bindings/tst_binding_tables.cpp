@@ -12,6 +12,7 @@
 #include "bindings/dom_node_list.h"
 #include "bindings/dom_range_objects.h"
 #include "bindings/dom_traversal_objects.h"
+#include "bindings/dom_ui_event.h"
 #include "bindings/window.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
@@ -54,9 +55,14 @@
 #include "event_constants.table.h"
 #include "event_exception_constants.table.h"
 #include "event_proto.table.h"
+#include "key_event_base.table.h"
+#include "keyboard_event.table.h"
 #include "keyboard_event_constants.table.h"
+#include "keyboard_event_proto.table.h"
 #include "media_list.table.h"
 #include "media_list_proto.table.h"
+#include "mouse_event.table.h"
+#include "mouse_event_proto.table.h"
 #include "mutation_event_constants.table.h"
 #include "named_node_map.table.h"
 #include "named_node_map_proto.table.h"
@@ -82,9 +88,13 @@
 #include "style_sheet.table.h"
 #include "style_sheet_list.table.h"
 #include "text.table.h"
+#include "text_event.table.h"
+#include "text_event_proto.table.h"
 #include "text_proto.table.h"
 #include "tree_walker.table.h"
 #include "tree_walker_proto.table.h"
+#include "ui_event.table.h"
+#include "ui_event_proto.table.h"
 #include "window.table.h"
 
 #include <QDir>
@@ -176,6 +186,15 @@ const BindingTable s_tables[] = {
     {"document_proto.table", &DOMDocumentProtoTable, -1, -1},
     {"element.table", &DOMElementTable, -1, -1},
     {"element_proto.table", &DOMElementProtoTable, -1, -1},
+    {"key_event_base.table", &DOMKeyEventBaseTable, 8, 5},
+    {"keyboard_event.table", &DOMKeyboardEventTable, 3, 2},
+    {"keyboard_event_proto.table", &DOMKeyboardEventProtoTable, -1, -1},
+    {"mouse_event.table", &DOMMouseEventTable, 16, 2},
+    {"mouse_event_proto.table", &DOMMouseEventProtoTable, -1, -1},
+    {"text_event.table", &DOMTextEventTable, -1, -1},
+    {"text_event_proto.table", &DOMTextEventProtoTable, -1, -1},
+    {"ui_event.table", &DOMUIEventTable, 10, 7},
+    {"ui_event_proto.table", &DOMUIEventProtoTable, -1, -1},
 };
 
 struct Line {
