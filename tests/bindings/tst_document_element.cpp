@@ -11,6 +11,7 @@
 #include "tests/common/http_fixture.h"
 #include "view/orvel_view.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,6 +29,9 @@ QString boxPage(bool quirks)
         + QStringLiteral("<html><body style='margin:0'>"
                          "<div id='box' style='position:absolute;left:10px;top:20px;width:100px;height:30px'></div>"
                          "<div id='none' style='display:none'></div>"
+                         "<table id='t' style='position:absolute;left:0;top:100px;border-spacing:0'>"
+                         "<caption><div style='width:50px;height:10px'></div></caption>"
+                         "<tr><td style='padding:0'><div style='width:80px;height:20px'></div></td></tr></table>"
                          "<div style='height:3000px'></div></body></html>");
 }
 
@@ -376,6 +380,11 @@ void DocumentElementTest::loadComparesOrigins()
         target.setHost(domain);
     }
     LoadTarget into(shown, QUrl(target.toString(QUrl::RemovePath)));
+    // The refusal is the calling script's check, not the loading document's, whose origin would allow it.
+    if (!loads) {
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^load\\(\\) refused: not the calling page's origin")));
+    }
     const QString result = shown.evaluate(
         QStringLiteral("target.async = false; var r = target.load('%1');"
                        " typeof r + ' ' + (target.documentElement ? target.documentElement.nodeName : 'none')")
@@ -399,6 +408,13 @@ void DocumentElementTest::clientRectangles_data()
                                    << "5 35";
     QTest::newRow("list of one") << false << "var l = box.getClientRects(); l.length + ' ' + l[0].right"
                                  << "1 110";
+    // A captioned table reports the caption's box and the table's below it.
+    QTest::newRow("union of two boxes")
+        << false
+        << "var t = document.getElementById('t'), l = t.getClientRects(), r = t.getBoundingClientRect();"
+           " [l.length, l[1].top, l[1].height, l[0].top, r.top == l[1].top && r.bottom == l[0].bottom,"
+           " r.height == l[0].height + l[1].height].join()"
+        << "2,100,10,110,true,true";
     QTest::newRow("element without renderer")
         << false
         << "var r = none.getBoundingClientRect(); [none.getClientRects().length, r.left, r.top, r.right,"
