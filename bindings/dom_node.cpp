@@ -3,6 +3,8 @@
 #include "bindings/binding_conversions.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_core_objects.h"
+#include "bindings/dom_document.h"
+#include "bindings/dom_element.h"
 #include "bindings/dom_event.h"
 #include "bindings/dom_node_list.h"
 #include "bindings/js_event_listener.h"
@@ -631,7 +633,10 @@ namespace {
 DOMObject* makeNodeWrapper(ExecState* exec, void* impl)
 {
     DOM::NodeImpl* node = static_cast<DOM::NodeImpl*>(impl);
-    // Elements and documents take the node wrapper until their own classes exist.
+    if (node->isElementNode())
+        return new DOMElement(exec, static_cast<DOM::ElementImpl*>(node));
+    if (node->isDocumentNode())
+        return new DOMDocument(exec, static_cast<DOM::DocumentImpl*>(node));
     if (node->nodeType() == DOM::NodeImpl::ATTRIBUTE_NODE)
         return new DOMAttr(exec, static_cast<DOM::AttrImpl*>(node));
     if (DOMNode* wrapper = makeCoreNodeWrapper(exec, node))

@@ -4,9 +4,6 @@
 // The script face of DOM nodes: the node wrapper with its attribute table, the Node prototype with the
 // tree methods, the node-type constants every node sees, the attribute wrapper, and the one factory that
 // picks a node's wrapper class.
-//
-// Elements and documents get the plain node wrapper until their own wrapper classes exist; the factory is
-// the only place that changes when they do.
 
 #include "bindings/dom_object.h"
 

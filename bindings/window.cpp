@@ -2,6 +2,8 @@
 
 #include "bindings/collection_wrapper.h"
 #include "bindings/dom_core_nodes.h"
+#include "bindings/dom_document.h"
+#include "bindings/dom_element.h"
 #include "bindings/dom_event.h"
 #include "bindings/dom_mutation_event.h"
 #include "bindings/dom_node.h"
@@ -408,6 +410,10 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(NodeListPseudoCtor::self(exec));
     case DocumentFragmentCtor:
         return JSValue(DocumentFragmentPseudoCtor::self(exec));
+    case DocumentCtor:
+        return JSValue(DocumentPseudoCtor::self(exec));
+    case ElementCtor:
+        return JSValue(ElementPseudoCtor::self(exec));
     case Frames:
         return JSValue(const_cast<Window*>(this));
     case Self:

@@ -38,10 +38,11 @@ private:
 };
 
 struct BoundPage {
-    explicit BoundPage(const QString& html, OrvelPart* existing = nullptr)
+    explicit BoundPage(const QString& html, OrvelPart* existing = nullptr,
+        const QUrl& url = QUrl(QStringLiteral("http://a.example.org/")))
         : part(existing ? existing : new OrvelPart(static_cast<QWidget*>(nullptr), nullptr, OrvelPart::BrowserViewGUI))
     {
-        part->begin(QUrl(QStringLiteral("http://a.example.org/")));
+        part->begin(url);
         part->write(html);
         part->end();
         [&] { QTRY_VERIFY(part->xmlDocImpl() && !part->xmlDocImpl()->parsing()); }();

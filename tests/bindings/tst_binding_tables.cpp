@@ -1,14 +1,18 @@
 #include "bindings/abstract_view.h"
+#include "bindings/client_rect.h"
 #include "bindings/css_declarations.h"
 #include "bindings/css_style_sheets.h"
 #include "bindings/css_values.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_core_objects.h"
+#include "bindings/dom_document.h"
+#include "bindings/dom_element.h"
 #include "bindings/dom_event.h"
 #include "bindings/dom_node.h"
 #include "bindings/dom_node_list.h"
 #include "bindings/dom_range_objects.h"
 #include "bindings/dom_traversal_objects.h"
+#include "bindings/dom_ui_event.h"
 #include "bindings/window.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
@@ -17,6 +21,8 @@
 #include "attr.table.h"
 #include "character_data.table.h"
 #include "character_data_proto.table.h"
+#include "client_rect.table.h"
+#include "client_rect_list.table.h"
 #include "counter.table.h"
 #include "css_charset_rule.table.h"
 #include "css_font_face_rule.table.h"
@@ -36,18 +42,27 @@
 #include "css_style_sheet_proto.table.h"
 #include "css_value.table.h"
 #include "css_value_list.table.h"
+#include "document.table.h"
 #include "document_fragment_proto.table.h"
+#include "document_proto.table.h"
 #include "document_type.table.h"
 #include "dom_exception.table.h"
 #include "dom_implementation_proto.table.h"
+#include "element.table.h"
+#include "element_proto.table.h"
 #include "entity.table.h"
 #include "event.table.h"
 #include "event_constants.table.h"
 #include "event_exception_constants.table.h"
 #include "event_proto.table.h"
+#include "key_event_base.table.h"
+#include "keyboard_event.table.h"
 #include "keyboard_event_constants.table.h"
+#include "keyboard_event_proto.table.h"
 #include "media_list.table.h"
 #include "media_list_proto.table.h"
+#include "mouse_event.table.h"
+#include "mouse_event_proto.table.h"
 #include "mutation_event_constants.table.h"
 #include "named_node_map.table.h"
 #include "named_node_map_proto.table.h"
@@ -73,9 +88,13 @@
 #include "style_sheet.table.h"
 #include "style_sheet_list.table.h"
 #include "text.table.h"
+#include "text_event.table.h"
+#include "text_event_proto.table.h"
 #include "text_proto.table.h"
 #include "tree_walker.table.h"
 #include "tree_walker_proto.table.h"
+#include "ui_event.table.h"
+#include "ui_event_proto.table.h"
 #include "window.table.h"
 
 #include <QDir>
@@ -161,6 +180,21 @@ const BindingTable s_tables[] = {
     {"sidebar.table", &MozillaSidebarExtensionTable, -1, -1},
     {"tree_walker.table", &DOMTreeWalkerTable, -1, -1},
     {"tree_walker_proto.table", &DOMTreeWalkerProtoTable, -1, -1},
+    {"client_rect.table", &ClientRectTable, -1, -1},
+    {"client_rect_list.table", &ClientRectListTable, -1, -1},
+    {"document.table", &DOMDocumentTable, -1, -1},
+    {"document_proto.table", &DOMDocumentProtoTable, -1, -1},
+    {"element.table", &DOMElementTable, -1, -1},
+    {"element_proto.table", &DOMElementProtoTable, -1, -1},
+    {"key_event_base.table", &DOMKeyEventBaseTable, 8, 5},
+    {"keyboard_event.table", &DOMKeyboardEventTable, 3, 2},
+    {"keyboard_event_proto.table", &DOMKeyboardEventProtoTable, -1, -1},
+    {"mouse_event.table", &DOMMouseEventTable, 16, 2},
+    {"mouse_event_proto.table", &DOMMouseEventProtoTable, -1, -1},
+    {"text_event.table", &DOMTextEventTable, -1, -1},
+    {"text_event_proto.table", &DOMTextEventProtoTable, -1, -1},
+    {"ui_event.table", &DOMUIEventTable, 10, 7},
+    {"ui_event_proto.table", &DOMUIEventProtoTable, -1, -1},
 };
 
 struct Line {

@@ -4,7 +4,7 @@
 
 #include "canvas_fixture.h"
 #include "html_page_fixture.h"
-#include "http_fixture.h"
+#include "tests/common/http_fixture.h"
 
 #include "core/character_data_impl.h"
 #include "core/local_name_ids.h"

@@ -1,4 +1,4 @@
-#include "http_fixture.h"
+#include "tests/common/http_fixture.h"
 #include "loader_test_support.h"
 
 #include "imageload/decoded_image.h"

@@ -119,13 +119,13 @@ void DomCoreBindingsTest::wrapperClassFollowsTheNodeType_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("className");
-    // Elements, whatever their tag, and documents keep the plain node wrapper until their own land.
+    // Elements, whatever their tag, take the element wrapper until the HTML ones land.
     QTest::newRow("element") << "element"
-                             << "Node";
+                             << "Element";
     QTest::newRow("video element") << "video"
-                                   << "Node";
+                                   << "Element";
     QTest::newRow("audio element") << "audio"
-                                   << "Node";
+                                   << "Element";
     QTest::newRow("attribute") << "attribute"
                                << "Attr";
     QTest::newRow("text") << "text"
@@ -141,7 +141,7 @@ void DomCoreBindingsTest::wrapperClassFollowsTheNodeType_data()
     QTest::newRow("comment") << "comment"
                              << "Comment";
     QTest::newRow("document") << "document"
-                              << "Node";
+                              << "Document";
     QTest::newRow("document type") << "doctype"
                                    << "DocumentType";
     QTest::newRow("document fragment") << "fragment"
@@ -338,7 +338,9 @@ void DomCoreBindingsTest::scriptValues_data()
     row("constants through Node", "[Node.ELEMENT_NODE, Node.DOCUMENT_POSITION_CONTAINED_BY, Node.NOTATION_NODE].join()",
         "1,16,12");
     row("Node is the prototype's constructor",
-        "Object.getPrototypeOf(p).constructor === Node && Node.prototype === Object.getPrototypeOf(p)", "true");
+        "Object.getPrototypeOf(p).constructor === Node"
+        " && Node.prototype === Object.getPrototypeOf(Object.getPrototypeOf(p))",
+        "true");
     row("constructor is not enumerable", "Object.keys(Object.getPrototypeOf(p)).indexOf('constructor')", "-1");
     row("calling Node", "try { Node(); 'no' } catch (e) { e instanceof TypeError }", "true");
     row("constructing Node", "try { new Node(); 'no' } catch (e) { e instanceof TypeError }", "true");
@@ -417,17 +419,17 @@ void DomCoreBindingsTest::typeErrorsNameTheExpectedClass_data()
     QTest::newRow("Node") << "p.appendChild.call(list, b)"
                           << "expects a Node on a NodeList";
     QTest::newRow("NodeList") << "list.item.call(p, 0)"
-                              << "expects a NodeList on a Node";
+                              << "expects a NodeList on a Element";
     QTest::newRow("CharacterImp") << "t.substringData.call(p, 0, 1)"
-                                  << "expects a CharacterImp on a Node";
+                                  << "expects a CharacterImp on a Element";
     QTest::newRow("Text") << "t.splitText.call(note, 1)"
                           << "expects a Text on a Comment";
     QTest::newRow("DocumentFragment") << "frag.querySelector.call(p, 'b')"
-                                      << "expects a DocumentFragment on a Node";
+                                      << "expects a DocumentFragment on a Element";
     QTest::newRow("NamedNodeMap") << "m.attributes.item.call(list, 0)"
                                   << "expects a NamedNodeMap on a NodeList";
     QTest::newRow("DOMImplementation") << "impl.hasFeature.call(p, 'HTML', null)"
-                                       << "expects a DOMImplementation on a Node";
+                                       << "expects a DOMImplementation on a Element";
 }
 
 void DomCoreBindingsTest::typeErrorsNameTheExpectedClass()

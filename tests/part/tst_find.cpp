@@ -9,7 +9,7 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
-#include "http_fixture.h"
+#include "tests/common/http_fixture.h"
 #include "part/child_frame.h"
 #include "part/orvel_find.h"
 #include "part/orvel_find_bar.h"

@@ -142,7 +142,7 @@ void NodeBindingsTest::nodeValues_data()
     QTest::newRow("compareDocumentPosition") << "p.compareDocumentPosition(b) + ' ' + b.compareDocumentPosition(p)"
                                              << "20 10";
     QTest::newRow("string form") << "String(p) + ' ' + !!p"
-                                 << "[object Node] true";
+                                 << "[object Element] true";
     QTest::newRow("hasChildNodes and hasAttributes")
         << "[p.hasChildNodes(), note.hasChildNodes(), p.hasAttributes(), note.hasAttributes()].join()"
         << "true,false,true,false";
@@ -159,17 +159,16 @@ void NodeBindingsTest::wrapperClassFollowsTheNodeType_data()
 {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("expected");
-    // Until their own wrappers exist, elements and documents take the node wrapper.
     QTest::newRow("element") << "p"
-                             << "[object Node]";
+                             << "[object Element]";
     QTest::newRow("document") << "document"
-                              << "[object Node]";
+                              << "[object Document]";
     QTest::newRow("text") << "p.firstChild"
                           << "[object Text]";
     QTest::newRow("comment") << "note"
                              << "[object Comment]";
     QTest::newRow("clone") << "p.cloneNode(false)"
-                           << "[object Node]";
+                           << "[object Element]";
 }
 
 void NodeBindingsTest::wrapperClassFollowsTheNodeType()

@@ -5,7 +5,7 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "html/html_part_container_element_impl.h"
-#include "http_fixture.h"
+#include "tests/common/http_fixture.h"
 #include "part/child_frame.h"
 #include "part/orvel_page_cache.h"
 #include "part/orvel_part.h"

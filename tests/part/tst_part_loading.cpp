@@ -8,7 +8,7 @@
 #include "core/named_attr_map_impl.h"
 #include "dom-api/dom_event.h"
 #include "html/html_document_impl.h"
-#include "http_fixture.h"
+#include "tests/common/http_fixture.h"
 #include "part/orvel_page_cache.h"
 #include "part/orvel_part.h"
 #include "part/part_internals.h"

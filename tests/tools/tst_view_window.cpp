@@ -5,7 +5,7 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "editing/selection.h"
-#include "http_fixture.h"
+#include "tests/common/http_fixture.h"
 #include "part/orvel_find_bar.h"
 #include "part/orvel_part.h"
 #include "platform/rulo/zssl_settings.h"

@@ -1,4 +1,4 @@
-#include "http_fixture.h"
+#include "tests/common/http_fixture.h"
 #include "job_recorder.h"
 
 #include "platform/cookies/zcookie_server.h"

@@ -1,5 +1,5 @@
 #include "desktop_fixture.h"
-#include "http_fixture.h"
+#include "tests/common/http_fixture.h"
 
 #include "platform/rulo/file_move_job.h"
 #include "platform/rulo/pixmap_for_url.h"
