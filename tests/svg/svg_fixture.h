@@ -60,6 +60,10 @@ private:
 class SVGTestView : public RecordingRenderView {
 public:
     OrvelPart* part() const override { return &testPart; }
+    int visibleWidth() const override { return width; }
+    int visibleHeight() const override { return height; }
+    int width = 800;
+    int height = 600;
     mutable SVGTestPart testPart;
 };
 
@@ -83,7 +87,8 @@ public:
     ~TestSVGElement() override;
     static int destroyed;
 
-    // Installs the class for the given SVG local names; null makes them generic again.
+    // Installs the class for the given SVG local names; off gives them their own class back, or
+    // makes them generic.
     static void install(std::initializer_list<quint16> localNameIds, bool on = true);
     static bool boxes;
 
