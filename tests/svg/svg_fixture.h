@@ -35,6 +35,10 @@ public:
     DOM::EventListener* createHTMLEventListener(
         const QString& code, const QString& name, DOM::NodeImpl* node, bool svg) override;
 
+    // The part of the document this one is shown in, as for a frame or an object; none by default.
+    OrvelPart* parentPart() const override { return parent; }
+
+    OrvelPart* parent = nullptr;
     bool giveListeners = false;
     QList<Request> requests;
     QStringList log;

@@ -89,8 +89,17 @@ private slots:
             QCOMPARE(root->hostViewSize(), QSize(640, 480));
             QCOMPARE(root->relativeWidthInPixels(), 320);
             QCOMPARE(root->relativeHeightInPixels(), 0);
-            // The fixture's part is not inside another one.
+            // Embedded once the part is shown inside another one; a nested svg never is.
             QVERIFY(!root->isEmbeddedOutermost());
+            SVGTestPart host;
+            page.view.testPart.parent = &host;
+            QVERIFY(root->isEmbeddedOutermost());
+            int code = 0;
+            DOM::ElementImpl* nested
+                = page.document->createElementNS(DOM::DOMString(DOM::SVG_NAMESPACE), DOM::DOMString("svg"), &code);
+            root->appendChild(nested, code);
+            QVERIFY(!static_cast<SVGSVGElement*>(nested)->isEmbeddedOutermost());
+            page.view.testPart.parent = nullptr;
         }
         auto* document = new SVGDocument(nullptr);
         document->ref();
