@@ -71,10 +71,13 @@ const SVGKeywordProperty* inheritedKeywordProperty(int id)
     return nullptr;
 }
 
-// An angle in degrees as one of the four glyph orientations (0, 90, 180, 270 as 0 to 3).
+// An angle in degrees as one of the four glyph orientations (0, 90, 180, 270 as 0 to 3). The angle
+// is brought into [0, 360) first: -100deg is 260deg, which is 270deg, not 90deg.
 int glyphOrientation(double degrees)
 {
-    const float a = std::fabs(std::fmod(float(degrees), 360.0f));
+    float a = std::fmod(float(degrees), 360.0f);
+    if (a < 0)
+        a += 360.0f;
     if (a <= 45 || a > 315)
         return 0;
     if (a <= 135)

@@ -157,4 +157,13 @@ void SVGStyleBlock::setBaselineShiftValue(DOM::CSSValueImpl* value)
     assign(baselineShiftValue, value);
 }
 
+float positiveNumberOr(const DOM::CSSValueImpl* value, float fallback)
+{
+    if (!value || !value->isPrimitiveValue())
+        return fallback;
+    const auto* primitive = static_cast<const DOM::CSSPrimitiveValueImpl*>(value);
+    const double number = primitive->floatValue();
+    return number > 0 ? float(number) : fallback;
+}
+
 } // namespace Virel

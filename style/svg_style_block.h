@@ -113,6 +113,10 @@ private:
     void copyInheritedValues(const SVGStyleBlock& o);
 };
 
+// The number a CSS value stores, in whatever unit it was written ("3em" gives 3), when there is a
+// value and its number is above 0; else the fallback. Stroke widths are read through it.
+float positiveNumberOr(const DOM::CSSValueImpl* value, float fallback);
+
 } // namespace Virel
 
 #endif

@@ -4,6 +4,7 @@
 #include "core/element_impl.h"
 #include "core/name_id_triple.h"
 #include "core/ref_ptr.h"
+#include "svg/affine_matrix.h"
 #include "svg/float_geometry.h"
 #include "svg/svg_preserve_aspect_ratio.h"
 
@@ -56,6 +57,8 @@ public:
     virtual void dispatchLoadEventWhenReady() { sendLoadEvent(); }
     virtual void rebuildPendingContent() { }
     virtual void handleSVGAttributeChange(const DOM::NameIdTriple& name) { Q_UNUSED(name); }
+    // A matrix applied after the element's own transform list; null for kinds without one.
+    virtual AffineMatrix* extraTransform() { return nullptr; }
     virtual bool isReservedFlag() const { return false; }
     virtual void setInlineStyleProperty(DOM::AttributeEntry* entry, int propertyId, const DOM::DOMString& value);
     virtual void setInlineStylePropertyValueId(DOM::AttributeEntry* entry, int propertyId, int valueId);

@@ -51,9 +51,12 @@ public:
     ORVEL_SVG_ANIMATED_PROPERTY(
         SVGStyledElement, DOM::DOMString, ClassName, className, m_className, SVGNames::classAttr, this)
 
-private:
+protected:
+    // The attribute's text as the property's value in the presentational declaration; null
+    // removes it.
     void setPresentationAttribute(int propertyId, DOM::DOMStringImpl* value);
 
+private:
     DOM::DOMString m_className;
 };
 

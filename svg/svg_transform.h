@@ -4,6 +4,7 @@
 #include "core/dom_string.h"
 #include "svg/affine_matrix.h"
 #include "svg/svg_list.h"
+#include "svg/svg_locatable.h"
 
 namespace Virel {
 
@@ -56,9 +57,18 @@ public:
     SVGTransform collapseToSingleTransform();
 };
 
-// The reader of transform-list text.
-class SVGTransformable {
+// An element with a "transform" attribute: its own transform, read from transform-list text.
+class SVGTransformable : public virtual SVGLocatable {
 public:
+    ~SVGTransformable() override = default;
+
+    virtual AffineMatrix ownTransform() const = 0;
+    // The own transform applied first, then the parent chain's matrix.
+    AffineMatrix currentMatrixOf(const SVGElement* element) const;
+    AffineMatrix screenMatrixOf(const SVGElement* element) const;
+
+    static bool ownsAttribute(const DOM::NameIdTriple& name);
+
     // The whole text. True for empty text; transforms read before a failure stay in the list.
     static bool readTransformList(SVGTransformList* list, const DOM::DOMString& text);
     // A range, leaving the cursor where reading stopped.

@@ -32,6 +32,9 @@ private slots:
     void svgProperties_data();
     void svgProperties();
     void svgWriteLeavesSharedBlock();
+    void svgBlockEquality();
+    void positiveNumberOr_data();
+    void positiveNumberOr();
     void mediaResults();
 };
 
@@ -584,7 +587,23 @@ void PropertyApplicationTest::svgProperties_data()
     QTest::newRow("glyph orientation -45deg") << ""
                                               << "glyph-orientation-vertical: -45deg"
                                               << "glyphVertical"
+                                              << "3";
+    QTest::newRow("fill-opacity in pixels changes nothing") << "fill-opacity: 0.5"
+                                                            << "fill-opacity: 5px"
+                                                            << "fillOpacity"
+                                                            << "0.5";
+    QTest::newRow("glyph orientation -100deg") << ""
+                                               << "glyph-orientation-horizontal: -100deg"
+                                               << "glyphHorizontal"
+                                               << "3";
+    QTest::newRow("glyph orientation -10deg") << ""
+                                              << "glyph-orientation-vertical: -10deg"
+                                              << "glyphVertical"
                                               << "0";
+    QTest::newRow("glyph orientation 100deg") << ""
+                                              << "glyph-orientation-vertical: 100deg"
+                                              << "glyphVertical"
+                                              << "1";
 }
 
 void PropertyApplicationTest::svgProperties()
@@ -610,6 +629,8 @@ void PropertyApplicationTest::svgProperties()
         got = QString::number(svg.inherited(Virel::SVGStyleBlock::WritingMode));
     else if (field == QLatin1String("glyphVertical"))
         got = QString::number(svg.glyphOrientationVertical());
+    else if (field == QLatin1String("glyphHorizontal"))
+        got = QString::number(svg.inherited(Virel::SVGStyleBlock::GlyphOrientationHorizontal));
     else if (field == QLatin1String("stopColor"))
         got = svg.stopColor.name();
     else if (field == QLatin1String("floodColor"))
@@ -627,6 +648,40 @@ void PropertyApplicationTest::svgWriteLeavesSharedBlock()
     QCOMPARE(styled.style(QStringLiteral("c"))->svgStyle().fillOpacity, 0.25f);
     QCOMPARE(styled.style(QStringLiteral("p"))->svgStyle().fillOpacity, 1.0f);
     QCOMPARE(RenderStyle::defaultStyle()->svgStyle().fillOpacity, 1.0f);
+}
+
+void PropertyApplicationTest::svgBlockEquality()
+{
+    const Virel::SVGStyleBlock& initial = RenderStyle::defaultStyle()->svgStyle();
+    Virel::SVGStyleBlock fresh;
+    QVERIFY(fresh == initial);
+    QVERIFY(!fresh.inheritedDiffers(initial));
+    // pointer-events is inherited: a block that differs in it differs in what children inherit.
+    StyledPage styled(pageWith(QString(), QStringLiteral("pointer-events: none")));
+    const Virel::SVGStyleBlock& child = styled.style(QStringLiteral("c"))->svgStyle();
+    QCOMPARE(child.inherited(Virel::SVGStyleBlock::PointerEvents), 0);
+    QVERIFY(child != initial);
+    QVERIFY(child.inheritedDiffers(initial));
+}
+
+void PropertyApplicationTest::positiveNumberOr_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("zero") << "0" << 1.0f;
+    QTest::newRow("negative") << "-1" << 1.0f;
+    // The stored number whatever its unit, as stroke widths are read.
+    QTest::newRow("3em is 3") << "3em" << 3.0f;
+    QTest::newRow("pixels") << "2.5px" << 2.5f;
+    QTest::newRow("none") << "" << 1.0f;
+}
+
+void PropertyApplicationTest::positiveNumberOr()
+{
+    QFETCH(QString, width);
+    StyledPage styled(pageWith(QString(), width.isEmpty() ? QString() : QStringLiteral("stroke-width: ") + width));
+    const Virel::SVGStyleBlock& svg = styled.style(QStringLiteral("c"))->svgStyle();
+    QTEST(Virel::positiveNumberOr(svg.strokeWidth, 1), "expected");
 }
 
 void PropertyApplicationTest::mediaResults()

@@ -7,6 +7,7 @@
 #include "rendering/line_breaker.h"
 #include "rendering/render_object.h"
 #include "style/css_style_selector.h"
+#include "svg/svg_element_factory.h"
 #include "svg/svg_names.h"
 #include "tests/common/shown_page.h"
 
@@ -48,8 +49,9 @@ TestSVGElement::~TestSVGElement()
 
 void TestSVGElement::install(std::initializer_list<quint16> localNameIds, bool on)
 {
+    const QHash<quint16, DOM::DocumentImpl::SVGElementMaker> builtIn = Virel::builtInSVGElementMakers();
     for (quint16 id : localNameIds)
-        DOM::DocumentImpl::registerSVGElementClass(id, on ? &makeTestElement : nullptr);
+        DOM::DocumentImpl::registerSVGElementClass(id, on ? &makeTestElement : builtIn.value(id));
 }
 
 bool TestSVGElement::isSVGSVGKind() const

@@ -35,6 +35,10 @@ public:
     DOM::EventListener* createHTMLEventListener(
         const QString& code, const QString& name, DOM::NodeImpl* node, bool svg) override;
 
+    // The part of the document this one is shown in, as for a frame or an object; none by default.
+    OrvelPart* parentPart() const override { return parent; }
+
+    OrvelPart* parent = nullptr;
     bool giveListeners = false;
     QList<Request> requests;
     QStringList log;
@@ -60,6 +64,10 @@ private:
 class SVGTestView : public RecordingRenderView {
 public:
     OrvelPart* part() const override { return &testPart; }
+    int visibleWidth() const override { return width; }
+    int visibleHeight() const override { return height; }
+    int width = 800;
+    int height = 600;
     mutable SVGTestPart testPart;
 };
 
@@ -83,7 +91,8 @@ public:
     ~TestSVGElement() override;
     static int destroyed;
 
-    // Installs the class for the given SVG local names; null makes them generic again.
+    // Installs the class for the given SVG local names; off gives them their own class back, or
+    // makes them generic.
     static void install(std::initializer_list<quint16> localNameIds, bool on = true);
     static bool boxes;
 
