@@ -105,6 +105,7 @@ bool endsOnLastChildChain(const RenderObject* endObject, const RenderObject* own
 InlineBox::InlineBox(RenderObject* object)
     : m_object(object)
 {
+    RenderFlow::invalidateSiblingWalks();
 }
 
 void* InlineBox::operator new(std::size_t size, RenderArena* arena)

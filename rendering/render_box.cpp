@@ -7,6 +7,7 @@
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
 #include "rendering/render_canvas.h"
+#include "rendering/render_flow.h"
 #include "rendering/render_inline.h"
 #include "rendering/render_layer.h"
 #include "rendering/render_marquee.h"
@@ -1107,6 +1108,7 @@ void RenderBox::forgetInlineBox(InlineBox* box)
 void RenderBox::adoptPlaceholderBox(InlineBox* box)
 {
     if (box && box != m_placeholderBox) {
+        RenderFlow::invalidateSiblingWalks();
         discardPlaceholder();
         m_placeholderBox = box;
     }

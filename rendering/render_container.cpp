@@ -239,6 +239,7 @@ void RenderContainer::linkChild(RenderObject* child, RenderObject* before)
         }
     }
     if (before) {
+        RenderFlow::invalidateSiblingWalks();
         child->setNextSibling(before);
         child->setPreviousSibling(before->previousSibling());
         if (before->previousSibling())
@@ -346,6 +347,7 @@ RenderObject* RenderContainer::detachChildLink(RenderObject* child)
     child->setParent(nullptr);
     child->setPreviousSibling(nullptr);
     child->setNextSibling(nullptr);
+    RenderFlow::invalidateSiblingWalks();
     return child;
 }
 

@@ -229,6 +229,7 @@ void RenderFlow::cutLineBoxesFrom(InlineFlowBox* box)
 
 void RenderFlow::appendLineBoxChain(InlineFlowBox* box)
 {
+    invalidateSiblingWalks();
     if (!box) {
         if (!m_lineBoxTail)
             m_lineBoxHead = nullptr;
@@ -317,9 +318,79 @@ void RenderFlow::dropLastLineBox(RenderArena* arena)
 
 namespace {
 
+// The last look back over a flow's children: from `start`, nothing had a box on the lines up to
+// `source` (null: up to the first child). It holds while the epoch stands still; the epoch moves
+// whenever a child may have gained a box, the children changed order or a flow went away.
+// Past this many siblings without boxes a look back gives up and the lines are laid out afresh,
+// so that a long run of new boxes appended with no look to build on stays linear.
 constexpr int maxBoxlessSiblingsWalked = 64;
 
+struct SiblingWalk {
+    const RenderFlow* flow = nullptr;
+    RenderObject* start = nullptr;
+    RenderObject* source = nullptr;
+    quint64 epoch = 0;
+};
+SiblingWalk s_lastSiblingWalk;
+quint64 s_siblingWalkEpoch = 1;
+
+// What a sibling leaves on the lines for the walk below; floats and out-of-flow objects count
+// as having nothing there.
+InlineBox* lastBoxOnLines(RenderObject* sibling)
+{
+    if (sibling->isReplacedObject() || sibling->flag(RenderObject::IsAtomicInline))
+        return sibling->isBoxObject() ? static_cast<RenderBox*>(sibling)->placeholderBox() : nullptr;
+    if (sibling->isInlineFlowObject())
+        return static_cast<RenderFlow*>(sibling)->lastLineBox();
+    if (sibling->isTextObject())
+        return static_cast<RenderText*>(sibling)->lastTextBox();
+    return nullptr;
+}
+
 } // namespace
+
+void RenderFlow::invalidateSiblingWalks()
+{
+    ++s_siblingWalkEpoch;
+}
+
+RenderObject* RenderFlow::lastBoxedSiblingFrom(RenderObject* start, InlineBox*& found, bool& gaveUp)
+{
+    // Children appended one by one while the lines above them stay (a page still loading) all
+    // look back over the same boxless run: where the last look started, its answer is reused, so
+    // each look costs only the siblings added since.
+    found = nullptr;
+    RenderObject* source = nullptr;
+    bool passedFloatOrOutOfFlow = false;
+    const SiblingWalk& last = s_lastSiblingWalk;
+    const bool rememberedHolds = last.epoch == s_siblingWalkEpoch && last.flow == this;
+    int walked = 0;
+    for (RenderObject* sibling = start; sibling; sibling = sibling->previousSibling()) {
+        if (++walked > maxBoxlessSiblingsWalked) {
+            gaveUp = true;
+            return nullptr;
+        }
+        if (rememberedHolds && sibling == last.start) {
+            sibling = last.source;
+            if (!sibling)
+                break;
+            // The remembered source may have lost its boxes since: the walk goes on before it.
+        }
+        if (sibling->isFloatOrOutOfFlow()) {
+            // One of these can become a positioned child with a box of its own by a style change
+            // alone; a walk over one is not remembered.
+            passedFloatOrOutOfFlow = true;
+            continue;
+        }
+        if ((found = lastBoxOnLines(sibling))) {
+            source = sibling;
+            break;
+        }
+    }
+    if (start && !passedFloatOrOutOfFlow)
+        s_lastSiblingWalk = {this, start, source, s_siblingWalkEpoch};
+    return source;
+}
 
 void RenderFlow::noteChildInlineChange(RenderObject* child)
 {
@@ -329,29 +400,13 @@ void RenderFlow::noteChildInlineChange(RenderObject* child)
         return;
     if (m_lineBoxHead) {
         InlineBox* found = nullptr;
-        RenderObject* source = nullptr;
-        // Children appended since the last layout have no boxes yet: past a few of them the lines
-        // are laid out afresh instead, or each append would walk back over all the others.
-        int walked = 0;
-        for (RenderObject* sibling = child ? child->previousSibling() : nullptr; sibling && !found;
-             sibling = sibling->previousSibling()) {
-            if (++walked > maxBoxlessSiblingsWalked) {
-                RenderObject* block = isInlineFlowObject() ? containingBlock() : this;
-                if (block)
-                    block->markNeedsLayout(true);
-                return;
-            }
-            if (sibling->isFloatOrOutOfFlow())
-                continue;
-            if (sibling->isReplacedObject() || sibling->flag(IsAtomicInline)) {
-                if (sibling->isBoxObject())
-                    found = static_cast<RenderBox*>(sibling)->placeholderBox();
-            } else if (sibling->isInlineFlowObject()) {
-                found = static_cast<RenderFlow*>(sibling)->lastLineBox();
-            } else if (sibling->isTextObject())
-                found = static_cast<RenderText*>(sibling)->lastTextBox();
-            if (found)
-                source = sibling;
+        bool gaveUp = false;
+        RenderObject* source = lastBoxedSiblingFrom(child ? child->previousSibling() : nullptr, found, gaveUp);
+        if (gaveUp) {
+            RenderObject* block = isInlineFlowObject() ? containingBlock() : this;
+            if (block)
+                block->markNeedsLayout(true);
+            return;
         }
         RootInlineBox* line = found ? found->root() : m_lineBoxHead->root();
         if (!line)
@@ -606,6 +661,8 @@ int RenderFlow::topExtent(bool includeOverflowInterior, bool includeSelf) const
 
 void RenderFlow::detach()
 {
+    // A flow made later at the same address must not inherit the remembered look.
+    invalidateSiblingWalks();
     if (m_continuationFlow) {
         RenderFlow* continuation = m_continuationFlow;
         m_continuationFlow = nullptr;

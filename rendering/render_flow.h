@@ -68,6 +68,9 @@ public:
     void markInlineBoxesStale(bool fullLayout, bool rootLine) override;
     virtual void dropLastLineBox(RenderArena* arena);
     void noteChildInlineChange(RenderObject* child) override;
+    // Forgets the remembered look back over a flow's boxless children; called when a child may
+    // have gained a box on the lines, the children changed order or a flow goes away.
+    static void invalidateSiblingWalks();
 
     QList<QRectF> clientRectList() const override;
     void paintLineList(PaintInfo& info, int tx, int ty);
@@ -98,6 +101,8 @@ protected:
 
 private:
     QList<QRectF> ownLineRects() const;
+    // The nearest of start and the siblings before it with a box on the lines (found), or null.
+    RenderObject* lastBoxedSiblingFrom(RenderObject* start, InlineBox*& found, bool& gaveUp);
 
     RenderFlow* m_continuationFlow = nullptr;
     InlineFlowBox* m_lineBoxHead = nullptr;

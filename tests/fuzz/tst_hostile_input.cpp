@@ -364,6 +364,12 @@ void TestHostileInput::hostileInput_data()
         }
         orvelFuzz::layOutAndPaint(markup + QStringLiteral("</p>"));
     });
+    QTest::newRow("layout_many_spans") << Limits {30, 1500} << std::function<void()>([] {
+        // Laid out once while it is short, as while a page loads: each span added after that
+        // looked back over every span added since for the line to mark.
+        const QString markup = QStringLiteral("<p>") + repeated("<span>w </span>", 100000) + QStringLiteral("</p>");
+        orvelFuzz::layOutAndPaint(markup, {int(qstrlen("<p><span>w </span>"))});
+    });
     QTest::newRow("layout_nested_divs") << Limits {15, 1500} << std::function<void()>([] {
         // An empty block asked whether it collapses through by walking its whole subtree, once
         // for every ancestor and child that asked.

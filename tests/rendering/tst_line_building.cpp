@@ -120,8 +120,9 @@ void LineBuildingTest::alignment()
 // and the space between them, not both at the start of the block.
 void LineBuildingTest::atomicInlinesTakeTheirLinePlace()
 {
-    RenderPage page(QStringLiteral("<p id=p><span id=a style='display: inline-block; width: 20px; height: 10px'></span> "
-                                   "<span id=b style='display: inline-table; width: 30px; height: 10px'></span></p>"),
+    RenderPage page(
+        QStringLiteral("<p id=p><span id=a style='display: inline-block; width: 20px; height: 10px'></span> "
+                       "<span id=b style='display: inline-table; width: 30px; height: 10px'></span></p>"),
         pageCss);
     layOut(page);
     const orvel::RenderObject* a = page.byId(QStringLiteral("a"))->renderer();
@@ -214,21 +215,33 @@ void LineBuildingTest::partialRelayoutEqualsFullLayout_data()
 {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<int>("edits");
+    // Edits made before each relayout: children added one after another between two layouts,
+    // as while a page loads, find the lines to mark by looking back over the new ones.
+    QTest::addColumn<int>("batch");
 
     const QString mixed = QStringLiteral("aaa bbb <span>ccc dddd</span> ee<br>ff <b>ggg hhhhh iii</b> jj kk");
     QString many;
     for (int i = 0; i < 40; ++i)
         many += i % 5 ? QStringLiteral("line %1 of many<br>").arg(i) : QStringLiteral("<span>span %1</span> ").arg(i);
-    QTest::newRow("short paragraph") << QStringLiteral("<p id=p>%1</p>").arg(mixed) << 400;
+    QTest::newRow("short paragraph") << QStringLiteral("<p id=p>%1</p>").arg(mixed) << 400 << 1;
     // Edits far apart among many children, beyond what the block follows of where it went dirty.
-    QTest::newRow("long paragraph") << QStringLiteral("<p id=p>%1</p>").arg(many) << 300;
+    QTest::newRow("long paragraph") << QStringLiteral("<p id=p>%1</p>").arg(many) << 300 << 1;
     // Its width comes from its content, so stale width bounds show in the lines.
     QTest::newRow("shrink-to-fit paragraph")
-        << QStringLiteral("<div><p id=p style='float:left'>%1 %2</p></div>").arg(mixed, many) << 200;
+        << QStringLiteral("<div><p id=p style='float:left'>%1 %2</p></div>").arg(mixed, many) << 200 << 1;
     QTest::newRow("paragraph with an inline block")
         << QStringLiteral("<p id=p>%1 <span style='display:inline-block;width:30px;height:5px'></span> %2</p>")
                .arg(mixed, many)
-        << 200;
+        << 200 << 1;
+    QTest::newRow("short paragraph, edits in batches") << QStringLiteral("<p id=p>%1</p>").arg(mixed) << 400 << 5;
+    QTest::newRow("long paragraph, edits in batches") << QStringLiteral("<p id=p>%1</p>").arg(many) << 300 << 8;
+    // Floats and positioned children are passed over when looking back for the lines.
+    QTest::newRow("floats, positioned and inline blocks, edits in batches")
+        << QStringLiteral("<p id=p>%1 <span style='float:left;width:20px;height:12px'>f</span> <span "
+                          "style='position:absolute'>p</span><span style='display:inline-block;width:30px;"
+                          "height:5px'></span><img width=8 height=8> %2</p>")
+               .arg(mixed, many)
+        << 300 << 4;
 }
 
 // Random edits (append, remove, restyle, change text); after each one the partial relayout
@@ -238,6 +251,7 @@ void LineBuildingTest::partialRelayoutEqualsFullLayout()
 {
     QFETCH(QString, markup);
     QFETCH(int, edits);
+    QFETCH(int, batch);
     RenderPage page(markup, pageCss);
     layOut(page);
     DOM::ElementImpl* paragraph = page.byId(QStringLiteral("p"));
@@ -270,6 +284,7 @@ void LineBuildingTest::partialRelayoutEqualsFullLayout()
                    .arg(block->rightExtent(false))
             + lineGeometry(block);
     };
+    QStringList done; // the edits since the last relayout
     for (int edit = 0; edit < edits; ++edit) {
         const QList<DOM::NodeImpl*> all = nodes();
         DOM::NodeImpl* target = all.at(int(random.bounded(all.size())));
@@ -295,8 +310,9 @@ void LineBuildingTest::partialRelayoutEqualsFullLayout()
             element->ref();
             if (element->localName().string() != QLatin1String("br"))
                 element->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(someText())), exceptionCode);
-            parent->insertBefore(element, parent->firstChild(), exceptionCode);
-            what = QStringLiteral("insert %1").arg(element->localName().string());
+            const bool atEnd = batch > 1 && random.bounded(2);
+            parent->insertBefore(element, atEnd ? nullptr : parent->firstChild(), exceptionCode);
+            what = QStringLiteral("%1 %2").arg(atEnd ? "append" : "insert", element->localName().string());
             element->deref();
         } else if (kind == 3 && target->isElementNode() && target != paragraph) {
             static const char* const styles[] = {"font-size:20px", "padding-left:15px", "margin-right:7px", "",
@@ -333,6 +349,9 @@ void LineBuildingTest::partialRelayoutEqualsFullLayout()
         } else {
             continue;
         }
+        done << what;
+        if (done.size() < batch && edit + 1 < edits)
+            continue;
         update(page);
         const QString partial = geometry();
         std::function<void(orvel::RenderObject*)> invalidate = [&](orvel::RenderObject* o) {
@@ -344,9 +363,13 @@ void LineBuildingTest::partialRelayoutEqualsFullLayout()
         block->markNeedsLayout(true);
         layOut(page);
         const QString full = geometry();
-        if (partial != full)
-            qWarning().noquote() << "edit" << edit << what << "\npartial:\n" << partial << "\nfull:\n" << full;
+        if (partial != full) {
+            qWarning().noquote() << "edit" << edit << done.join(QLatin1String(", ")) << "\npartial:\n"
+                                 << partial << "\nfull:\n"
+                                 << full;
+        }
         QCOMPARE(partial, full);
+        done.clear();
     }
 }
 

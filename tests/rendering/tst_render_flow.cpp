@@ -1,11 +1,13 @@
-#include "render_fixture.h"
+#include "line_fixture.h"
 
+#include "core/character_data_impl.h"
 #include "core/element_impl.h"
 #include "rendering/inline_box.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
 #include "rendering/render_flow.h"
 #include "rendering/render_inline.h"
+#include "rendering/render_text.h"
 
 #include <QtTest>
 
@@ -74,6 +76,7 @@ private slots:
     void forgetUnlinksAnyBox();
     void childChangesMarkLines_data();
     void childChangesMarkLines();
+    void appendsAfterALayoutMarkTheLastLine();
     void childrenAcrossContinuations_data();
     void childrenAcrossContinuations();
     void makeFlowForByDisplay_data();
@@ -215,6 +218,48 @@ void RenderFlowTest::childChangesMarkLines()
     for (InlineBox* line : lines)
         marks += line->isStale() ? QLatin1Char('s') : QLatin1Char('n');
     QCOMPARE(marks, stale);
+}
+
+// Children appended between two layouts look back over the ones appended before them; once a
+// layout has given those boxes, the next child marks their line, not the one found before.
+void RenderFlowTest::appendsAfterALayoutMarkTheLastLine()
+{
+    RenderPage page(QStringLiteral("<p id=p style='width:50px'>aaaa bbbb cccc</p>"));
+    layOut(page);
+    DOM::ElementImpl* paragraph = page.byId(QStringLiteral("p"));
+    orvel::RenderBlock* block = page.blockById(QStringLiteral("p"));
+    QVERIFY(paragraph && block);
+    int code = 0;
+    auto appendSpan = [&](const QString& text) {
+        DOM::ElementImpl* span = page.document->createElement(DOM::DOMString(QStringLiteral("span")));
+        paragraph->appendChild(span, code);
+        if (!text.isEmpty())
+            span->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(text)), code);
+        page.document->updateRendering();
+        return span;
+    };
+    appendSpan(QStringLiteral(" dddd "));
+    // White space that collapses after the span's own leaves nothing on the lines: the look
+    // back passes it.
+    auto* space = new DOM::TextImpl(page.document, DOM::DOMString(QStringLiteral(" ")));
+    paragraph->appendChild(space, code);
+    page.document->updateRendering();
+    layOut(page);
+    QCOMPARE(linesText(block), QStringLiteral("aaaa|bbbb|cccc|dddd"));
+    auto* spaceText = static_cast<orvel::RenderText*>(space->renderer());
+    QVERIFY(spaceText && !spaceText->firstTextBox());
+    const QList<RootInlineBox*> lines = linesOf(block);
+    for (RootInlineBox* line : lines)
+        line->setStale(false);
+
+    appendSpan(QStringLiteral(" eeee"));
+    QCOMPARE(code, 0);
+    QString marks;
+    for (RootInlineBox* line : lines)
+        marks += line->isStale() ? QLatin1Char('s') : QLatin1Char('n');
+    QCOMPARE(marks, QStringLiteral("nnss"));
+    layOut(page);
+    QCOMPARE(linesText(block), QStringLiteral("aaaa|bbbb|cccc|dddd|eeee"));
 }
 
 // #i is an inline with two continuations: an anonymous block, then an empty inline.
