@@ -186,9 +186,10 @@ private:
     QHash<void*, Identifier> m_pinnedKeys;
     QHash<const IdentifierRep*, void*> m_pinnedNames; // and their engine strings
     int m_keyCount = 0;
-    QHash<QByteArray, Identifier> m_keyCache;
-    // The engine strings of the cached names, held in a stash array, so that pushing one needs no
-    // conversion; they go with the cache.
+    // Recent names by their engine string. The strings are held in a stash array while cached, and the
+    // engine keeps one string per text, so a key's address finds its name without reading its bytes.
+    QHash<void*, Identifier> m_keyCache;
+    // The same strings by name, so that pushing a cached name needs no conversion; they go with the cache.
     QHash<const IdentifierRep*, void*> m_cachedKeyStrings;
     int m_cachedKeyCount = 0;
 };

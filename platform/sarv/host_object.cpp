@@ -551,8 +551,7 @@ Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
     const char* bytes = duk_get_lstring(ctx, index, &length);
     if (!bytes)
         return Identifier(UString(duk_to_string(ctx, index)));
-    const QByteArray raw = QByteArray::fromRawData(bytes, int(length));
-    const auto cached = m_keyCache.constFind(raw);
+    const auto cached = m_keyCache.constFind(string);
     if (cached != m_keyCache.constEnd())
         return cached.value();
     // A script walking o['k' + i] meets ever new names; the cache starts over rather than grow.
@@ -565,7 +564,7 @@ Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
         duk_set_length(m_base, -1, 0);
     }
     const Identifier name(fromEngineBytes(bytes, length));
-    m_keyCache.insert(QByteArray(bytes, int(length)), name);
+    m_keyCache.insert(string, name);
     duk_push_heapptr(m_base, string);
     duk_put_prop_index(m_base, -2, duk_uarridx_t(m_cachedKeyCount++));
     duk_pop_2(m_base);
