@@ -354,11 +354,13 @@ duk_ret_t finalizeHost(duk_context* ctx)
     // An object inheriting from a host object finds the finalizer through its chain; it is not the host.
     if (!host || host->hostData()->target != duk_get_heapptr(ctx, 0))
         return 0;
-    duk_push_pointer(ctx, nullptr);
-    duk_put_prop_string(ctx, 0, hostPointerKey);
     duk_memory_functions functions;
     duk_get_memory_functions(ctx, &functions);
-    static_cast<EngineHeap*>(functions.udata)->hostFinalized();
+    auto* heap = static_cast<EngineHeap*>(functions.udata);
+    heap->forgetHost(duk_get_heapptr(ctx, 0));
+    duk_push_pointer(ctx, nullptr);
+    duk_put_prop_string(ctx, 0, hostPointerKey);
+    heap->hostFinalized();
     HostData* data = host->hostData();
     data->finalized = true;
     data->target = nullptr;
@@ -420,6 +422,11 @@ JSObject* hostAt(duk_context* ctx, duk_idx_t index)
     // A hidden key passes a proxy's traps and reads its target. The key's engine string is kept, as this
     // runs in every trap.
     EngineHeap* heap = EngineHeap::current();
+    void* pointer = duk_get_heapptr(ctx, index);
+    if (heap) {
+        if (JSObject* host = heap->lastHostOf(pointer))
+            return host;
+    }
     if (heap && heap->hostKeyString()) {
         index = duk_normalize_index(ctx, index);
         duk_push_heapptr(ctx, heap->hostKeyString());
@@ -432,9 +439,12 @@ JSObject* hostAt(duk_context* ctx, duk_idx_t index)
     if (!host)
         return nullptr;
     // The key is inherited by objects made with a host object as prototype; they are not that object.
-    void* pointer = duk_get_heapptr(ctx, index);
     if (pointer != JSObjectAccess::engineObject(host) && pointer != host->hostData()->target)
         return nullptr;
+    // Only targets are remembered: a target outlives its proxy until its finalizer has run, so its
+    // address cannot pass to another object while remembered.
+    if (heap && pointer == host->hostData()->target)
+        heap->rememberHost(pointer, host);
     return host;
 }
 
