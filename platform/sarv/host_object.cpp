@@ -175,8 +175,45 @@ duk_ret_t askHost(duk_context* ctx, bool whenDying, ByIndex byIndex, ByName byNa
     return 1;
 }
 
+// Whether the key at index names a live entry of the global's raw store: the question the engine asks
+// before each read or write of a global variable, answered without making a name. Symbols, and strings
+// that may be array indices (which go to the index virtuals), are left to the full path.
+bool rawStoreHas(JSGlobalObject* global, duk_context* ctx, duk_idx_t index)
+{
+    void* reader = global->rawReader();
+    if (!reader || !duk_is_string(ctx, index) || duk_is_symbol(ctx, index))
+        return false;
+    duk_size_t length = 0;
+    const char* bytes = duk_get_lstring(ctx, index, &length);
+    if (!bytes || !length || (bytes[0] >= '0' && bytes[0] <= '9'))
+        return false;
+    duk_push_heapptr(ctx, reader);
+    duk_dup(ctx, index);
+    duk_get_prop(ctx, -2);
+    bool present;
+    if (duk_is_undefined(ctx, -1)) {
+        // Undefined is also the value of a declared but unset variable.
+        duk_pop(ctx);
+        duk_dup(ctx, index);
+        present = duk_has_prop(ctx, -2);
+        duk_pop(ctx);
+        return present;
+    }
+    EngineHeap* heap = EngineHeap::current();
+    present = !(duk_is_object(ctx, -1) && heap && duk_get_heapptr(ctx, -1) == heap->tombstone());
+    duk_pop_2(ctx);
+    return present;
+}
+
 duk_ret_t trapHas(duk_context* ctx)
 {
+    if (JSObject* host = hostOfTarget(ctx, 0)) {
+        JSGlobalObject* global = host->hostData()->global;
+        if (global && rawStoreHas(global, ctx, 1)) {
+            duk_push_true(ctx);
+            return 1;
+        }
+    }
     return askHost(
         ctx, false, [](JSObject* host, ExecState* exec, unsigned index) { return host->hasProperty(exec, index); },
         [](JSObject* host, ExecState* exec, const Identifier& name) {
