@@ -159,10 +159,15 @@ public:
 
     QString describe(DOM::NodeImpl* node)
     {
+        // Every property of the node reads the same style and the same box: both are found once, and the
+        // node is the reference while its properties are read.
+        m_services.updateLayoutForQuery(node);
+        orvel::RenderStyle* style = m_styles.queryStyleOf(node);
+        m_services.setReference(node, style, m_services.DocumentCSSOMServices::layoutBox(node));
         QString line = braced(node);
+        m_services.setReference(nullptr, nullptr);
         if (!line.isEmpty())
             line.prepend(QLatin1String("  "));
-        orvel::RenderStyle* style = m_styles.queryStyleOf(node);
         static const struct {
             int kind;
             const char* name;
