@@ -194,12 +194,12 @@ private:
         const orvel::RenderStyleDeclarationImpl declaration(node);
         QString line;
         for (const Property& property : qAsConst(m_properties)) {
-            const DOM::DOMString value = declaration.getPropertyValue(property.id);
+            const QString value = declaration.getPropertyValue(property.id).string();
             // Empty: no value without a render object (an element that is not displayed, a pseudo-element).
-            if (value.isEmpty() || value.string() == property.initial)
+            if (value.isEmpty() || value == property.initial)
                 continue;
             line += line.isEmpty() ? QLatin1String("{") : QLatin1String("; ");
-            line += property.label + escaped(value.string());
+            line += property.label + escaped(value);
         }
         if (!line.isEmpty())
             line += QLatin1Char('}');
