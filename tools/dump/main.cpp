@@ -311,7 +311,8 @@ int main(int argc, char** argv)
         }
         // Offsets, text indents and sizes are read from the laid-out boxes.
         orvelTools::layOutForDump(document, part.view(), width);
-        orvelTools::PageStyles styles(document);
+        // The printer reads query styles only: no pass from the root is made for it.
+        orvelTools::PageStyles styles(document, QString(), orvelTools::PageStyles::Pass::QueriesOnly);
         StylePrinter printer(styles, document);
         printTree(out, document, 0, &printer);
     } else {
