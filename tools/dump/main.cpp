@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,13 @@ int sheetWaitMilliseconds()
 // Escapes text so that every node stays on one line and quotes stay unambiguous.
 QString escaped(const QString& text)
 {
+    // Most texts have nothing to escape and are passed on as they are, without a copy.
+    const auto plain = [](QChar c) {
+        const ushort u = c.unicode();
+        return u >= 0x20 && u != 0x7F && u != 0xA0 && u != '"' && u != '\\';
+    };
+    if (std::all_of(text.cbegin(), text.cend(), plain))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
