@@ -301,6 +301,10 @@ int CSSPrimitiveValueImpl::resolutionInDpi() const
 
 QString CSSPrimitiveValueImpl::numberText(double number)
 {
+    // Most values a page reads back are whole numbers below a million, which "%g" writes digit for digit
+    // (negative zero as "0" too); formatting them directly spares a printf per value.
+    if (number > -1e6 && number < 1e6 && number == double(qint32(number)))
+        return QString::number(qint32(number));
     return QString::asprintf("%g", number);
 }
 

@@ -57,6 +57,8 @@ public:
     bool rawAccessors(const Identifier& name, JSValue& getter, JSValue& setter) const;
     void rawRemove(const Identifier& name);
     bool rawHasAny() const;
+    // The plain object whose reads see the raw store alone, without traps.
+    void* rawReader() const { return m_reader; }
 
 private:
     enum class RawState { Absent, Tombstone, Present };

@@ -136,6 +136,19 @@ public:
     void* tombstone() const { return m_tombstone; }
     // The engine string of the host pointer's hidden key.
     void* hostKeyString() const { return m_hostKeyString; }
+    // The host of the target a trap met last: a loop over one object's properties (the window's globals
+    // above all) finds it without reading the target. A target's finalizer forgets it before the target goes.
+    JSObject* lastHostOf(void* target) const { return target == m_lastTarget ? m_lastHost : nullptr; }
+    void rememberHost(void* target, JSObject* host)
+    {
+        m_lastTarget = target;
+        m_lastHost = host;
+    }
+    void forgetHost(void* target)
+    {
+        if (target == m_lastTarget)
+            rememberHost(nullptr, nullptr);
+    }
 
     // Anchors the object at index, whose C++ side is handle, in the innermost scope.
     void anchor(duk_context* ctx, duk_idx_t index, JSObject* handle);
@@ -183,12 +196,15 @@ private:
     void* m_symbols[3] = {nullptr, nullptr, nullptr};
     void* m_tombstone = nullptr;
     void* m_hostKeyString = nullptr;
+    void* m_lastTarget = nullptr;
+    JSObject* m_lastHost = nullptr;
     QHash<void*, Identifier> m_pinnedKeys;
     QHash<const IdentifierRep*, void*> m_pinnedNames; // and their engine strings
     int m_keyCount = 0;
-    QHash<QByteArray, Identifier> m_keyCache;
-    // The engine strings of the cached names, held in a stash array, so that pushing one needs no
-    // conversion; they go with the cache.
+    // Recent names by their engine string. The strings are held in a stash array while cached, and the
+    // engine keeps one string per text, so a key's address finds its name without reading its bytes.
+    QHash<void*, Identifier> m_keyCache;
+    // The same strings by name, so that pushing a cached name needs no conversion; they go with the cache.
     QHash<const IdentifierRep*, void*> m_cachedKeyStrings;
     int m_cachedKeyCount = 0;
 };

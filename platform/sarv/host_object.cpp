@@ -175,8 +175,45 @@ duk_ret_t askHost(duk_context* ctx, bool whenDying, ByIndex byIndex, ByName byNa
     return 1;
 }
 
+// Whether the key at index names a live entry of the global's raw store: the question the engine asks
+// before each read or write of a global variable, answered without making a name. Symbols, and strings
+// that may be array indices (which go to the index virtuals), are left to the full path.
+bool rawStoreHas(JSGlobalObject* global, duk_context* ctx, duk_idx_t index)
+{
+    void* reader = global->rawReader();
+    if (!reader || !duk_is_string(ctx, index) || duk_is_symbol(ctx, index))
+        return false;
+    duk_size_t length = 0;
+    const char* bytes = duk_get_lstring(ctx, index, &length);
+    if (!bytes || !length || (bytes[0] >= '0' && bytes[0] <= '9'))
+        return false;
+    duk_push_heapptr(ctx, reader);
+    duk_dup(ctx, index);
+    duk_get_prop(ctx, -2);
+    bool present;
+    if (duk_is_undefined(ctx, -1)) {
+        // Undefined is also the value of a declared but unset variable.
+        duk_pop(ctx);
+        duk_dup(ctx, index);
+        present = duk_has_prop(ctx, -2);
+        duk_pop(ctx);
+        return present;
+    }
+    EngineHeap* heap = EngineHeap::current();
+    present = !(duk_is_object(ctx, -1) && heap && duk_get_heapptr(ctx, -1) == heap->tombstone());
+    duk_pop_2(ctx);
+    return present;
+}
+
 duk_ret_t trapHas(duk_context* ctx)
 {
+    if (JSObject* host = hostOfTarget(ctx, 0)) {
+        JSGlobalObject* global = host->hostData()->global;
+        if (global && rawStoreHas(global, ctx, 1)) {
+            duk_push_true(ctx);
+            return 1;
+        }
+    }
     return askHost(
         ctx, false, [](JSObject* host, ExecState* exec, unsigned index) { return host->hasProperty(exec, index); },
         [](JSObject* host, ExecState* exec, const Identifier& name) {
@@ -354,11 +391,13 @@ duk_ret_t finalizeHost(duk_context* ctx)
     // An object inheriting from a host object finds the finalizer through its chain; it is not the host.
     if (!host || host->hostData()->target != duk_get_heapptr(ctx, 0))
         return 0;
-    duk_push_pointer(ctx, nullptr);
-    duk_put_prop_string(ctx, 0, hostPointerKey);
     duk_memory_functions functions;
     duk_get_memory_functions(ctx, &functions);
-    static_cast<EngineHeap*>(functions.udata)->hostFinalized();
+    auto* heap = static_cast<EngineHeap*>(functions.udata);
+    heap->forgetHost(duk_get_heapptr(ctx, 0));
+    duk_push_pointer(ctx, nullptr);
+    duk_put_prop_string(ctx, 0, hostPointerKey);
+    heap->hostFinalized();
     HostData* data = host->hostData();
     data->finalized = true;
     data->target = nullptr;
@@ -420,6 +459,11 @@ JSObject* hostAt(duk_context* ctx, duk_idx_t index)
     // A hidden key passes a proxy's traps and reads its target. The key's engine string is kept, as this
     // runs in every trap.
     EngineHeap* heap = EngineHeap::current();
+    void* pointer = duk_get_heapptr(ctx, index);
+    if (heap) {
+        if (JSObject* host = heap->lastHostOf(pointer))
+            return host;
+    }
     if (heap && heap->hostKeyString()) {
         index = duk_normalize_index(ctx, index);
         duk_push_heapptr(ctx, heap->hostKeyString());
@@ -432,9 +476,12 @@ JSObject* hostAt(duk_context* ctx, duk_idx_t index)
     if (!host)
         return nullptr;
     // The key is inherited by objects made with a host object as prototype; they are not that object.
-    void* pointer = duk_get_heapptr(ctx, index);
     if (pointer != JSObjectAccess::engineObject(host) && pointer != host->hostData()->target)
         return nullptr;
+    // Only targets are remembered: a target outlives its proxy until its finalizer has run, so its
+    // address cannot pass to another object while remembered.
+    if (heap && pointer == host->hostData()->target)
+        heap->rememberHost(pointer, host);
     return host;
 }
 
@@ -551,8 +598,7 @@ Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
     const char* bytes = duk_get_lstring(ctx, index, &length);
     if (!bytes)
         return Identifier(UString(duk_to_string(ctx, index)));
-    const QByteArray raw = QByteArray::fromRawData(bytes, int(length));
-    const auto cached = m_keyCache.constFind(raw);
+    const auto cached = m_keyCache.constFind(string);
     if (cached != m_keyCache.constEnd())
         return cached.value();
     // A script walking o['k' + i] meets ever new names; the cache starts over rather than grow.
@@ -565,7 +611,7 @@ Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
         duk_set_length(m_base, -1, 0);
     }
     const Identifier name(fromEngineBytes(bytes, length));
-    m_keyCache.insert(QByteArray(bytes, int(length)), name);
+    m_keyCache.insert(string, name);
     duk_push_heapptr(m_base, string);
     duk_put_prop_index(m_base, -2, duk_uarridx_t(m_cachedKeyCount++));
     duk_pop_2(m_base);

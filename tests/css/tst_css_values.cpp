@@ -69,6 +69,13 @@ void CSSValuesTest::primitiveText_data()
     QTest::newRow("number beyond 32 bits") << int(P::CSS_NUMBER) << 1e10 << QString() << "1e+10";
     QTest::newRow("large length") << int(P::CSS_PX) << 1e7 << QString() << "1e+07px";
     QTest::newRow("length") << int(P::CSS_PX) << 12.0 << QString() << "12px";
+    QTest::newRow("length of six digits") << int(P::CSS_PX) << 999999.0 << QString() << "999999px";
+    QTest::newRow("length of seven digits") << int(P::CSS_PX) << 1e6 << QString() << "1e+06px";
+    QTest::newRow("negative length of six digits") << int(P::CSS_PX) << -999999.0 << QString() << "-999999px";
+    QTest::newRow("negative length of seven digits") << int(P::CSS_PX) << -1e6 << QString() << "-1e+06px";
+    QTest::newRow("zero length") << int(P::CSS_PX) << 0.0 << QString() << "0px";
+    QTest::newRow("negative zero length") << int(P::CSS_PX) << -0.0 << QString() << "0px";
+    QTest::newRow("rounded to six digits") << int(P::CSS_PX) << 2046021.5 << QString() << "2.04602e+06px";
     QTest::newRow("percentage") << int(P::CSS_PERCENTAGE) << 50.0 << QString() << "50%";
     QTest::newRow("em") << int(P::CSS_EMS) << 1.5 << QString() << "1.5em";
     QTest::newRow("rem") << int(P::CSS_REMS) << 2.0 << QString() << "2rem";

@@ -5,6 +5,7 @@
 #include "core/local_name_ids.h"
 #include "html/html_document_impl.h"
 #include "parser/tokenizer.h"
+#include "rendering/render_object.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
 
@@ -71,12 +72,14 @@ void givePendingSheetsUp(DOM::DocumentImpl* document)
     document->updateStyleSelector(false);
 }
 
-PageStyles::PageStyles(DOM::DocumentImpl* document, const QString& userStyleSheet)
+PageStyles::PageStyles(DOM::DocumentImpl* document, const QString& userStyleSheet, Pass pass)
     : m_document(document)
 {
     m_document->ref();
     if (!userStyleSheet.isEmpty())
         m_document->setUserStyleSheet(userStyleSheet);
+    if (pass == Pass::QueriesOnly)
+        return;
     // The document's own style, which the root element inherits, carries the initial font.
     orvel::CSSStyleSelector* styleSelector = selector();
     computeBelow(
@@ -150,9 +153,12 @@ orvel::RenderStyle* PageStyles::queryStyleOf(DOM::NodeImpl* node)
     if (!style)
         return nullptr;
     // The query style differs from the element's own only where a visited link does: the rest is stored once.
-    if (styled && styled->style != orvel::CSSStyleSelector::placeholderStyle()) {
-        style->shareEqualGroupsWith(styled->style);
-        style->shareEqualPseudoGroupsWith(styled->style);
+    // Without a pass from the root, the element's own style is the one its render object holds.
+    const orvel::RenderObject* object = styled ? nullptr : node->renderer();
+    const orvel::RenderStyle* own = styled ? styled->style : object ? object->style() : nullptr;
+    if (own && own != orvel::CSSStyleSelector::placeholderStyle()) {
+        style->shareEqualGroupsWith(own);
+        style->shareEqualPseudoGroupsWith(own);
     }
     style->ref();
     if (styled)

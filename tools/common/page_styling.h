@@ -78,10 +78,13 @@ bool waitForPendingSheets(DOM::DocumentImpl* document, int milliseconds);
 void givePendingSheetsUp(DOM::DocumentImpl* document);
 
 // Every element's computed style, computed once from the root down by the document's selector
-// (with the user sheet, if one is given, added to the document).
+// (with the user sheet, if one is given, added to the document). A reader of query styles alone
+// can leave that pass out: each query style is then made when first asked for.
 class PageStyles {
 public:
-    explicit PageStyles(DOM::DocumentImpl* document, const QString& userStyleSheet = QString());
+    enum class Pass { FromTheRoot, QueriesOnly };
+    explicit PageStyles(
+        DOM::DocumentImpl* document, const QString& userStyleSheet = QString(), Pass pass = Pass::FromTheRoot);
     ~PageStyles();
     PageStyles(const PageStyles&) = delete;
     PageStyles& operator=(const PageStyles&) = delete;

@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,13 @@ int sheetWaitMilliseconds()
 // Escapes text so that every node stays on one line and quotes stay unambiguous.
 QString escaped(const QString& text)
 {
+    // Most texts have nothing to escape and are passed on as they are, without a copy.
+    const auto plain = [](QChar c) {
+        const ushort u = c.unicode();
+        return u >= 0x20 && u != 0x7F && u != 0xA0 && u != '"' && u != '\\';
+    };
+    if (std::all_of(text.cbegin(), text.cend(), plain))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -159,10 +167,15 @@ public:
 
     QString describe(DOM::NodeImpl* node)
     {
+        // Every property of the node reads the same style and the same box: both are found once, and the
+        // node is the reference while its properties are read.
+        m_services.updateLayoutForQuery(node);
+        orvel::RenderStyle* style = m_styles.queryStyleOf(node);
+        m_services.setReference(node, style, m_services.DocumentCSSOMServices::layoutBox(node));
         QString line = braced(node);
+        m_services.setReference(nullptr, nullptr);
         if (!line.isEmpty())
             line.prepend(QLatin1String("  "));
-        orvel::RenderStyle* style = m_styles.queryStyleOf(node);
         static const struct {
             int kind;
             const char* name;
@@ -189,12 +202,12 @@ private:
         const orvel::RenderStyleDeclarationImpl declaration(node);
         QString line;
         for (const Property& property : qAsConst(m_properties)) {
-            const DOM::DOMString value = declaration.getPropertyValue(property.id);
+            const QString value = declaration.getPropertyValue(property.id).string();
             // Empty: no value without a render object (an element that is not displayed, a pseudo-element).
-            if (value.isEmpty() || value.string() == property.initial)
+            if (value.isEmpty() || value == property.initial)
                 continue;
             line += line.isEmpty() ? QLatin1String("{") : QLatin1String("; ");
-            line += property.label + escaped(value.string());
+            line += property.label + escaped(value);
         }
         if (!line.isEmpty())
             line += QLatin1Char('}');
@@ -306,7 +319,8 @@ int main(int argc, char** argv)
         }
         // Offsets, text indents and sizes are read from the laid-out boxes.
         orvelTools::layOutForDump(document, part.view(), width);
-        orvelTools::PageStyles styles(document);
+        // The printer reads query styles only: no pass from the root is made for it.
+        orvelTools::PageStyles styles(document, QString(), orvelTools::PageStyles::Pass::QueriesOnly);
         StylePrinter printer(styles, document);
         printTree(out, document, 0, &printer);
     } else {

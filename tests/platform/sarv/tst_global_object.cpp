@@ -134,6 +134,12 @@ void SarvGlobalObjectTest::globalsAsScriptsSeeThem_data()
         << "true,ReferenceError";
     QTest::newRow("implicit global again after deletion") << "x = 1; delete x; x = 2; x"
                                                           << "2";
+    QTest::newRow("global deleted inside a loop")
+        << "var n = 0; for (var i = 0; i < 3; i++) { y = i; n += y; delete y; }"
+           " try { y; 'no error'; } catch (e) { n + ',' + e.name; }"
+        << "3,ReferenceError";
+    QTest::newRow("global set to undefined stays") << "z = 1; z = undefined; ['z' in this, typeof z].join()"
+                                                   << "true,undefined";
     QTest::newRow("eval declares globally")
         << "eval('function f() { return 7; }'); [f(), this.f === f, delete f, typeof f].join()"
         << "7,true,true,undefined";

@@ -1,6 +1,8 @@
 #include "platform/sarv/collector.h"
 #include "platform/sarv/global_object.h"
 #include "platform/sarv/heap.h"
+#include "platform/sarv/heap_p.h"
+#include "platform/sarv/host_p.h"
 #include "platform/sarv/interpreter.h"
 
 #include "sarv_test_support.h"
@@ -43,6 +45,7 @@ private slots:
     void oneWrapperPerImplementationPerInterpreter();
     void expandoKeepsTheWrapperUntilReleased();
     void bareWrapperIsCollectedAndRebuilt();
+    void trapsReachTheHostMadeAfterACollectedOne();
     void cyclesThroughExpandosAndHiddenSlotsAreFreed();
     void heldValueLivesExactlyWithItsHolder();
     void placeholdersAndHiddenSlotsDoNotCountAsOwnProperties();
@@ -159,6 +162,37 @@ void SarvLifetimeTest::bareWrapperIsCollectedAndRebuilt()
     QCOMPARE(evaluateToString(interpreter, "w = null; 1"), QStringLiteral("1"));
     collectAll();
     QCOMPARE(TestImpl::alive(), 0);
+}
+
+void SarvLifetimeTest::trapsReachTheHostMadeAfterACollectedOne()
+{
+    Interpreter interpreter;
+    installTestBinding(interpreter);
+    // The traps remember the last object they met: one that was collected must not answer for a newer one
+    // the engine may have put at its address. Each wrapper is the this of a script, so the first trap of a
+    // round meets it before any other object.
+    for (int round = 0; round < 20; ++round) {
+        const QString label = QStringLiteral("round %1").arg(round);
+        TestImpl* impl = new TestImpl(label);
+        impl->ref();
+        void* target = nullptr;
+        JSObject* host = nullptr;
+        {
+            EntryScope scope;
+            const JSValue wrapper = wrapTestImpl(interpreter.globalExec(), impl);
+            host = wrapper.getObject();
+            target = host->hostData()->target;
+            const Completion completion = interpreter.evaluate(UString("this.js"), 1, UString("this.label"), wrapper);
+            QCOMPARE(completion.type, Normal);
+            QCOMPARE(completion.value.toString(interpreter.globalExec()).qstring(), label);
+            QCOMPARE(EngineHeap::current()->lastHostOf(target), host);
+        }
+        impl->deref();
+        collectAll();
+        QCOMPARE(TestNode::s_alive, 0);
+        // Where the allocator reuses addresses late (as under the address sanitizer), only this shows it.
+        QVERIFY(!EngineHeap::current()->lastHostOf(target));
+    }
 }
 
 void SarvLifetimeTest::cyclesThroughExpandosAndHiddenSlotsAreFreed()
