@@ -25,30 +25,7 @@ public:
     SVGElement* hostElement() const override { return const_cast<SVGBasicShapeElement*>(this); }
     bool usesRelativeLengths() const override;
 
-    bool externalResourcesRequired() const override
-    {
-        return SVGExternalResourcesRequired::externalResourcesRequired();
-    }
-    void setExternalResourcesRequired(bool value) override
-    {
-        SVGExternalResourcesRequired::setExternalResourcesRequired(value);
-    }
-    bool externalResourcesRequiredBaseValue() const override
-    {
-        return SVGExternalResourcesRequired::externalResourcesRequiredBaseValue();
-    }
-    void setExternalResourcesRequiredBaseValue(bool value) override
-    {
-        SVGExternalResourcesRequired::setExternalResourcesRequiredBaseValue(value);
-    }
-    void saveExternalResourcesRequiredBaseValue() override
-    {
-        SVGExternalResourcesRequired::saveExternalResourcesRequiredBaseValue();
-    }
-    void restoreExternalResourcesRequiredBaseValue() override
-    {
-        SVGExternalResourcesRequired::restoreExternalResourcesRequiredBaseValue();
-    }
+    ORVEL_SVG_FORWARD_EXTERNAL_RESOURCES_REQUIRED()
 
     using SVGStyledTransformableElement::handleAttribute;
     using SVGStyledTransformableElement::ownsAttribute;

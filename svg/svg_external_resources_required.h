@@ -4,6 +4,34 @@
 #include "svg/svg_animated_template.h"
 #include "svg/svg_names.h"
 
+// The element base declares the attribute's accessors for every SVG element; a class that mixes this
+// in answers them from the mix-in with this one line.
+#define ORVEL_SVG_FORWARD_EXTERNAL_RESOURCES_REQUIRED()                                                                \
+    bool externalResourcesRequired() const override                                                                    \
+    {                                                                                                                  \
+        return SVGExternalResourcesRequired::externalResourcesRequired();                                              \
+    }                                                                                                                  \
+    void setExternalResourcesRequired(bool value) override                                                             \
+    {                                                                                                                  \
+        SVGExternalResourcesRequired::setExternalResourcesRequired(value);                                             \
+    }                                                                                                                  \
+    bool externalResourcesRequiredBaseValue() const override                                                           \
+    {                                                                                                                  \
+        return SVGExternalResourcesRequired::externalResourcesRequiredBaseValue();                                     \
+    }                                                                                                                  \
+    void setExternalResourcesRequiredBaseValue(bool value) override                                                    \
+    {                                                                                                                  \
+        SVGExternalResourcesRequired::setExternalResourcesRequiredBaseValue(value);                                    \
+    }                                                                                                                  \
+    void saveExternalResourcesRequiredBaseValue() override                                                             \
+    {                                                                                                                  \
+        SVGExternalResourcesRequired::saveExternalResourcesRequiredBaseValue();                                        \
+    }                                                                                                                  \
+    void restoreExternalResourcesRequiredBaseValue() override                                                          \
+    {                                                                                                                  \
+        SVGExternalResourcesRequired::restoreExternalResourcesRequiredBaseValue();                                     \
+    }
+
 namespace Virel {
 
 class SVGElement;

@@ -65,30 +65,7 @@ public:
     }
     void savePreserveAspectRatioBaseValue() override { SVGFitToViewBox::savePreserveAspectRatioBaseValue(); }
     void restorePreserveAspectRatioBaseValue() override { SVGFitToViewBox::restorePreserveAspectRatioBaseValue(); }
-    bool externalResourcesRequired() const override
-    {
-        return SVGExternalResourcesRequired::externalResourcesRequired();
-    }
-    void setExternalResourcesRequired(bool value) override
-    {
-        SVGExternalResourcesRequired::setExternalResourcesRequired(value);
-    }
-    bool externalResourcesRequiredBaseValue() const override
-    {
-        return SVGExternalResourcesRequired::externalResourcesRequiredBaseValue();
-    }
-    void setExternalResourcesRequiredBaseValue(bool value) override
-    {
-        SVGExternalResourcesRequired::setExternalResourcesRequiredBaseValue(value);
-    }
-    void saveExternalResourcesRequiredBaseValue() override
-    {
-        SVGExternalResourcesRequired::saveExternalResourcesRequiredBaseValue();
-    }
-    void restoreExternalResourcesRequiredBaseValue() override
-    {
-        SVGExternalResourcesRequired::restoreExternalResourcesRequiredBaseValue();
-    }
+    ORVEL_SVG_FORWARD_EXTERNAL_RESOURCES_REQUIRED()
     using SVGStyledLocatableElement::handleAttribute;
     using SVGStyledLocatableElement::ownsAttribute;
 

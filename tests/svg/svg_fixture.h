@@ -109,30 +109,7 @@ public:
     void setHrefBaseValue(const DOM::DOMString& value) override { SVGURIReference::setHrefBaseValue(value); }
     void saveHrefBaseValue() override { SVGURIReference::saveHrefBaseValue(); }
     void restoreHrefBaseValue() override { SVGURIReference::restoreHrefBaseValue(); }
-    bool externalResourcesRequired() const override
-    {
-        return SVGExternalResourcesRequired::externalResourcesRequired();
-    }
-    void setExternalResourcesRequired(bool value) override
-    {
-        SVGExternalResourcesRequired::setExternalResourcesRequired(value);
-    }
-    bool externalResourcesRequiredBaseValue() const override
-    {
-        return SVGExternalResourcesRequired::externalResourcesRequiredBaseValue();
-    }
-    void setExternalResourcesRequiredBaseValue(bool value) override
-    {
-        SVGExternalResourcesRequired::setExternalResourcesRequiredBaseValue(value);
-    }
-    void saveExternalResourcesRequiredBaseValue() override
-    {
-        SVGExternalResourcesRequired::saveExternalResourcesRequiredBaseValue();
-    }
-    void restoreExternalResourcesRequiredBaseValue() override
-    {
-        SVGExternalResourcesRequired::restoreExternalResourcesRequiredBaseValue();
-    }
+    ORVEL_SVG_FORWARD_EXTERNAL_RESOURCES_REQUIRED()
     Virel::FloatRect viewBox() const override { return SVGFitToViewBox::viewBox(); }
     void setViewBox(const Virel::FloatRect& value) override { SVGFitToViewBox::setViewBox(value); }
     Virel::FloatRect viewBoxBaseValue() const override { return SVGFitToViewBox::viewBoxBaseValue(); }
