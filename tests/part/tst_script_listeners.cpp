@@ -19,6 +19,7 @@
 #include "platform/sarv/global_object.h"
 #include "platform/sarv/heap.h"
 #include "platform/sarv/interpreter.h"
+#include "questioning_interpreter.h"
 #include "view/orvel_view.h"
 
 #include <QTest>
@@ -78,18 +79,6 @@ JSLazyEventListener* lazyListenerOf(DOM::NodeImpl* node)
 }
 
 QStringList s_messages;
-
-// An interpreter whose time-limit question runs the test's code, with the engine refusing entries.
-class QuestioningInterpreter : public Interpreter {
-public:
-    std::function<void()> whileAsking;
-    bool shouldInterruptScript() override
-    {
-        if (whileAsking)
-            whileAsking();
-        return true;
-    }
-};
 
 void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
 {

@@ -12,6 +12,7 @@
 #include "platform/sarv/heap.h"
 #include "platform/sarv/interpreter.h"
 #include "platform/sarv/list.h"
+#include "questioning_interpreter.h"
 
 #include <QTest>
 
@@ -35,18 +36,6 @@ public:
     {
         s_now += args.at(0).toInt32(exec);
         return JSValue();
-    }
-};
-
-// An interpreter whose time-limit question runs the test's code, with the engine refusing entries.
-class QuestioningInterpreter : public Interpreter {
-public:
-    std::function<void()> whileAsking;
-    bool shouldInterruptScript() override
-    {
-        if (whileAsking)
-            whileAsking();
-        return true;
     }
 };
 
