@@ -14,6 +14,7 @@
 #include "bindings/dom_range_objects.h"
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/dom_ui_event.h"
+#include "bindings/location.h"
 #include "bindings/window.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
@@ -56,12 +57,15 @@
 #include "event_constants.table.h"
 #include "event_exception_constants.table.h"
 #include "event_proto.table.h"
+#include "external.table.h"
 #include "hash_change_event.table.h"
 #include "hash_change_event_proto.table.h"
+#include "history.table.h"
 #include "key_event_base.table.h"
 #include "keyboard_event.table.h"
 #include "keyboard_event_constants.table.h"
 #include "keyboard_event_proto.table.h"
+#include "location.table.h"
 #include "media_list.table.h"
 #include "media_list_proto.table.h"
 #include "message_event.table.h"
@@ -208,6 +212,9 @@ const BindingTable s_tables[] = {
     {"message_event_proto.table", &DOMMessageEventProtoTable, -1, -1},
     {"hash_change_event.table", &DOMHashChangeEventTable, 3, 2},
     {"hash_change_event_proto.table", &DOMHashChangeEventProtoTable, -1, -1},
+    {"location.table", &LocationTable, 17, 11},
+    {"history.table", &HistoryTable, 5, 4},
+    {"external.table", &ExternalTable, 4, 4},
 };
 
 struct Line {
