@@ -48,6 +48,18 @@ const Identifier& locationSlot()
     return name;
 }
 
+// The history and external objects, made on first read and kept like the location.
+template <class T> JSValue keptEnvironmentObject(ExecState* exec, Window* window, const char* slotName)
+{
+    const Identifier name = Identifier::hidden(slotName);
+    const JSValue kept = window->getHiddenSlot(name);
+    if (kept.isObject())
+        return kept;
+    const JSValue made(new T(exec, window->part()));
+    window->setHiddenSlot(name, made);
+    return made;
+}
+
 OrvelPart* activePartOf(ExecState* exec)
 {
     ScriptInterpreter* interpreter = ScriptInterpreter::of(exec);
@@ -423,6 +435,10 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         Sarv::Location* location = const_cast<Window*>(this)->location();
         return location ? JSValue(location) : jsNull();
     }
+    case History:
+        return keptEnvironmentObject<Sarv::History>(exec, const_cast<Window*>(this), "Window.history");
+    case External:
+        return keptEnvironmentObject<Sarv::External>(exec, const_cast<Window*>(this), "Window.external");
     case Length:
         return jsNumber(double(engine->frames().size()));
     case Name:

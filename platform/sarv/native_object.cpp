@@ -57,6 +57,48 @@ bool ArrayInstance::isArray(const JSObject* object)
     return array;
 }
 
+namespace {
+
+// Whether the object at the top of the stack carries an internal value of a built-in class: dates,
+// regular expressions and the boxed primitives keep theirs under hidden names, whatever realm made them.
+// The test runs protected: a proxy may throw.
+duk_ret_t hasInternalValue(duk_context* ctx, void*)
+{
+    const bool internal = duk_has_prop_string(ctx, -1,
+                              "\x82"
+                              "Value")
+        || duk_has_prop_string(ctx, -1,
+            "\x82"
+            "Bytecode");
+    duk_push_boolean(ctx, internal);
+    return 1;
+}
+
+bool isBuiltinInstance(duk_context* ctx)
+{
+    duk_dup_top(ctx);
+    // A failed test counts as a built-in: such an object is better refused than copied.
+    const bool builtin
+        = duk_safe_call(ctx, hasInternalValue, nullptr, 1, 1) != DUK_EXEC_SUCCESS || duk_get_boolean(ctx, -1);
+    duk_pop(ctx);
+    return builtin;
+}
+
+} // namespace
+
+bool isPlainScriptObject(const JSObject* object)
+{
+    EngineHeap* heap = EngineHeap::current();
+    if (!object || !heap || !object->engineObject() || !dynamic_cast<const NativeObject*>(object))
+        return false;
+    duk_context* ctx = heap->base();
+    duk_push_heapptr(ctx, object->engineObject());
+    const bool plain = duk_is_object(ctx, -1) && !duk_is_callable(ctx, -1) && !duk_is_array(ctx, -1)
+        && !duk_is_error(ctx, -1) && !duk_is_buffer_data(ctx, -1) && !duk_is_thread(ctx, -1) && !isBuiltinInstance(ctx);
+    duk_pop(ctx);
+    return plain;
+}
+
 unsigned ArrayInstance::length(ExecState* exec, const JSObject* array)
 {
     if (!array)

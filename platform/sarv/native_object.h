@@ -31,6 +31,11 @@ public:
     static JSValue getItem(ExecState* exec, const JSObject* array, unsigned index);
 };
 
+// Whether a script object is an ordinary object: made by a literal, Object.create or a script
+// constructor, and neither callable nor an array, error, buffer, date, regular expression or boxed
+// primitive.
+bool isPlainScriptObject(const JSObject* object);
+
 // The realm's Function constructor, with the form the bindings compile handler text through.
 class FunctionConstructor : public NativeObject {
 public:

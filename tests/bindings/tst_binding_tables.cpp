@@ -8,11 +8,13 @@
 #include "bindings/dom_document.h"
 #include "bindings/dom_element.h"
 #include "bindings/dom_event.h"
+#include "bindings/dom_mutation_event.h"
 #include "bindings/dom_node.h"
 #include "bindings/dom_node_list.h"
 #include "bindings/dom_range_objects.h"
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/dom_ui_event.h"
+#include "bindings/location.h"
 #include "bindings/window.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
@@ -55,15 +57,24 @@
 #include "event_constants.table.h"
 #include "event_exception_constants.table.h"
 #include "event_proto.table.h"
+#include "external.table.h"
+#include "hash_change_event.table.h"
+#include "hash_change_event_proto.table.h"
+#include "history.table.h"
 #include "key_event_base.table.h"
 #include "keyboard_event.table.h"
 #include "keyboard_event_constants.table.h"
 #include "keyboard_event_proto.table.h"
+#include "location.table.h"
 #include "media_list.table.h"
 #include "media_list_proto.table.h"
+#include "message_event.table.h"
+#include "message_event_proto.table.h"
 #include "mouse_event.table.h"
 #include "mouse_event_proto.table.h"
+#include "mutation_event.table.h"
 #include "mutation_event_constants.table.h"
+#include "mutation_event_proto.table.h"
 #include "named_node_map.table.h"
 #include "named_node_map_proto.table.h"
 #include "named_nodes_collection.table.h"
@@ -195,6 +206,15 @@ const BindingTable s_tables[] = {
     {"text_event_proto.table", &DOMTextEventProtoTable, -1, -1},
     {"ui_event.table", &DOMUIEventTable, 10, 7},
     {"ui_event_proto.table", &DOMUIEventProtoTable, -1, -1},
+    {"mutation_event.table", &DOMMutationEventTable, 6, 5},
+    {"mutation_event_proto.table", &DOMMutationEventProtoTable, -1, -1},
+    {"message_event.table", &DOMMessageEventTable, 7, 5},
+    {"message_event_proto.table", &DOMMessageEventProtoTable, -1, -1},
+    {"hash_change_event.table", &DOMHashChangeEventTable, 3, 2},
+    {"hash_change_event_proto.table", &DOMHashChangeEventProtoTable, -1, -1},
+    {"location.table", &LocationTable, 17, 11},
+    {"history.table", &HistoryTable, 5, 4},
+    {"external.table", &ExternalTable, 4, 4},
 };
 
 struct Line {
