@@ -25,10 +25,12 @@ struct DumpRun {
     QString err;
 };
 
-DumpRun runDump(const QStringList& arguments)
+DumpRun runDump(
+    const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     DumpRun run;
     QProcess process;
+    process.setProcessEnvironment(environment);
     QEventLoop loop;
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
@@ -58,7 +60,7 @@ struct TreeLine {
 QVector<TreeLine> treeLines(const QString& out)
 {
     QVector<TreeLine> lines;
-    for (const QString& line : out.split(QLatin1Char('\n'), QString::SkipEmptyParts)) {
+    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         int spaces = 0;
         while (spaces < line.size() && line[spaces] == QLatin1Char(' '))
             ++spaces;
@@ -105,7 +107,7 @@ QString textContent(const QVector<TreeLine>& lines, int index)
 QString firstUnmet(const QString& name, const QString& expectations, const DumpRun& run)
 {
     if (run.exitCode != 0) {
-        const QStringList said = run.err.split(QLatin1Char('\n'), QString::SkipEmptyParts);
+        const QStringList said = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return QStringLiteral("%1: the run failed (exit code %2): %3")
             .arg(name)
             .arg(run.exitCode)
@@ -114,7 +116,7 @@ QString firstUnmet(const QString& name, const QString& expectations, const DumpR
     }
     const QVector<TreeLine> tree = treeLines(run.out);
     QStringList reported;
-    for (const QString& line : run.err.split(QLatin1Char('\n'), QString::SkipEmptyParts)) {
+    for (const QString& line : run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (line.startsWith(s_errorPrefix) || line.startsWith(s_stopPrefix))
             reported << line;
     }
@@ -232,6 +234,7 @@ private slots:
     void checkCatchesFaults_data();
     void checkCatchesFaults();
     void dumpWithoutScriptsShowsTheMarkupTree();
+    void aRememberedAnswerDoesNotKeepAScriptRunning();
 };
 
 void ScriptPagesTest::pages_data()
@@ -358,6 +361,34 @@ void ScriptPagesTest::dumpWithoutScriptsShowsTheMarkupTree()
     QVERIFY2(run.out.contains(QLatin1String("\"markup\"")), qPrintable(run.out));
     QVERIFY(!run.out.contains(QLatin1String("\"ran\"")));
     QVERIFY2(!run.err.contains(QLatin1String("script error")), qPrintable(run.err));
+}
+
+// A person once told the long-script question to let scripts go on and to remember it: the tool
+// still stops the script, and leaves the stored answer as it was.
+void ScriptPagesTest::aRememberedAnswerDoesNotKeepAScriptRunning()
+{
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    QVERIFY(QDir(directory.path()).mkpath(QStringLiteral("config")));
+    const QByteArray stored = "[Notification Messages]\nsarvcupguard_alarmhandler=no\n";
+    const QString configPath = directory.filePath(QStringLiteral("config/orvel-dumprc"));
+    QFile config(configPath);
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(stored);
+    config.close();
+    const QString pagePath = directory.filePath(QStringLiteral("t.html"));
+    QFile pageFile(pagePath);
+    QVERIFY(pageFile.open(QIODevice::WriteOnly));
+    pageFile.write("<p id=\"out\">markup</p><script>for (;;) {}</script>");
+    pageFile.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), directory.filePath(QStringLiteral("config")));
+    const DumpRun run = runDump({QStringLiteral("--scripts"), pagePath}, environment);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(s_stopPrefix + QLatin1String("ran too long")), qPrintable(run.err));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    // The engine keeps settings of its own in that file too; the stored answer is untouched.
+    QVERIFY(config.readAll().startsWith(stored));
 }
 
 QTEST_GUILESS_MAIN(ScriptPagesTest)

@@ -11,6 +11,7 @@
 #include "css/render_style_declaration_impl.h"
 #include "html/html_document_impl.h"
 #include "part/orvel_part.h"
+#include "platform/zconfig/zconfig.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
@@ -25,6 +26,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
@@ -33,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -100,6 +103,28 @@ ZMessageBox::Answer answerUnattended(const ZMessageBox::Request& request)
     }
     return answer;
 }
+
+// The questions' remembered answers are kept in a file of the run's own for as long as the run
+// lasts: an answer that a person once stored ("go on" for a long script) must not decide for the
+// tool, and nothing the run answers is remembered for anyone.
+class UnattendedAnswers {
+public:
+    UnattendedAnswers()
+        : m_config(m_directory.filePath(QStringLiteral("answers")), ZConfig::SimpleConfig)
+    {
+        ZMessageBox::setDontShowAgainConfig(&m_config);
+        ZMessageBox::setTestHook(answerUnattended);
+    }
+    ~UnattendedAnswers()
+    {
+        ZMessageBox::setTestHook(ZMessageBox::TestHook());
+        ZMessageBox::setDontShowAgainConfig(nullptr);
+    }
+
+private:
+    QTemporaryDir m_directory;
+    ZConfig m_config;
+};
 
 // Whether the page's window still has a timer to run.
 bool timersPending(OrvelPart& part)
@@ -344,10 +369,12 @@ int main(int argc, char** argv)
     orvelTools::locateDefaultStyleSheets();
     // A host's part: the document's kind comes from the MIME type, its parse mode from its doctype,
     // and its sheets come through its own loader.
+    std::unique_ptr<UnattendedAnswers> answers;
+    if (scripts)
+        answers.reset(new UnattendedAnswers);
     OrvelPart part(static_cast<QWidget*>(nullptr));
     if (scripts) {
         s_previousHandler = qInstallMessageHandler(forwardScriptErrors);
-        ZMessageBox::setTestHook(answerUnattended);
         // Alert, confirm and prompt show nothing.
         part.view()->closeChildDialogs();
         // Scripts that read sizes and client rectangles see those of the asked width from the start.
