@@ -1,13 +1,17 @@
 #include "bindings/window.h"
 
 #include "bindings/collection_wrapper.h"
+#include "bindings/css_style_sheets.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_document.h"
 #include "bindings/dom_element.h"
 #include "bindings/dom_event.h"
+#include "bindings/dom_exception_objects.h"
 #include "bindings/dom_mutation_event.h"
 #include "bindings/dom_node.h"
 #include "bindings/dom_node_list.h"
+#include "bindings/dom_range_objects.h"
+#include "bindings/dom_traversal_objects.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/location.h"
 #include "bindings/script_interpreter.h"
@@ -457,6 +461,16 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(EventConstructor::self(exec));
     case EventExceptionCtor:
         return JSValue(EventExceptionConstructor::self(exec));
+    case RangeCtor:
+        return JSValue(RangeConstructor::self(exec));
+    case NodeFilterCtor:
+        return JSValue(NodeFilterConstructor::self(exec));
+    case DOMExceptionCtor:
+        return JSValue(DOMExceptionPseudoCtor::self(exec));
+    case RangeExceptionCtor:
+        return JSValue(RangeExceptionPseudoCtor::self(exec));
+    case CSSRuleCtor:
+        return JSValue(CSSRuleConstructor::self(exec));
     case KeyboardEventCtor:
         return JSValue(KeyboardEventConstructor::self(exec));
     case MutationEventCtor:

@@ -14,10 +14,8 @@
 
 namespace orvelTools {
 
-bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width)
+void prepareViewForDump(OrvelView* view, int width)
 {
-    if (!document || !view)
-        return false;
     // The viewport gets exactly the asked width; bars would take their share of it.
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -39,6 +37,13 @@ bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width)
         window->resize(window->width() + missing, window->height());
         QCoreApplication::processEvents();
     }
+}
+
+bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width)
+{
+    if (!document || !view)
+        return false;
+    prepareViewForDump(view, width);
     document->updateRendering();
     orvel::RenderObject* rootObject = document->renderer();
     if (!rootObject || !rootObject->isCanvasObject())

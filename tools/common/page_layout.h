@@ -14,6 +14,9 @@ class DocumentImpl;
 
 namespace orvelTools {
 
+// Sizes the view's viewport to width, its window shown nowhere, before or after a page is in it.
+void prepareViewForDump(OrvelView* view, int width);
+
 // Sizes the view's viewport to width, lays the document out through its root object and answers
 // whether there was a render tree to lay out.
 bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width);

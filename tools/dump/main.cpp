@@ -1,6 +1,8 @@
 // orvel-dump: loads a page through a part, as a host does, and prints its document tree, one
 // node a line, indented by depth, or with --layout its laid-out render tree.
 
+#include "bindings/window.h"
+#include "bindings/window_qobject.h"
 #include "core/document_type_impl.h"
 #include "core/element_impl.h"
 #include "core/named_attr_map_impl.h"
@@ -9,6 +11,8 @@
 #include "css/render_style_declaration_impl.h"
 #include "html/html_document_impl.h"
 #include "part/orvel_part.h"
+#include "platform/zconfig/zconfig.h"
+#include "platform/zwidgetsaddons/zmessage_box.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
 #include "tools/common/page_layout.h"
@@ -18,10 +22,13 @@
 #include "view/orvel_view.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <QUrl>
 #include <QVector>
 
@@ -29,10 +36,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
-const char* const s_usage = "usage: orvel-dump [--style | --layout] [--width N] FILE|URL\n"
+const char* const s_usage = "usage: orvel-dump [--style | --layout | --scripts] [--width N] FILE|URL\n"
                             "Loads a page (a local file, or an http, https, file, data or about URL) as a host's\n"
                             "part does (XML types as XML, plain text as a text page, everything else as HTML)\n"
                             "and prints its document tree:\n"
@@ -52,7 +60,97 @@ const char* const s_usage = "usage: orvel-dump [--style | --layout] [--width N] 
                             "  --layout lays the page out offscreen through its view, N pixels wide (1024 by\n"
                             "           default), and prints its render tree instead: one object a line,\n"
                             "           indented by depth: class, node, x, y, width, height (x and y relative\n"
-                            "           to the object's container).\n";
+                            "           to the object's container).\n"
+                            "  --scripts runs the page's scripts: the view is laid out N pixels wide as for\n"
+                            "           --layout, the page completes and its timers run until none is pending\n"
+                            "           (at most 5 s, after which the run fails as unsettled), then the tree\n"
+                            "           is printed as the scripts left it. Script errors go to standard error,\n"
+                            "           each on a line starting \"orvel-dump: script error: \"; a script that\n"
+                            "           runs too long is stopped and reported there as\n"
+                            "           \"orvel-dump: script stopped: ran too long\". No dialog is shown.\n";
+
+// How long the page's timers may keep it busy once it has loaded.
+constexpr int kSettleMilliseconds = 5000;
+
+// The component reports script errors on its log; the tool passes them on, one a line.
+const char* const s_scriptErrorPrefix = "orvel-dump: script error: ";
+QtMessageHandler s_previousHandler = nullptr;
+
+void forwardScriptErrors(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    static const QString logged = QStringLiteral("Script error:");
+    if (context.category && std::strcmp(context.category, "fenwa.orvel") == 0 && message.startsWith(logged)) {
+        QString text = message.mid(logged.size()).trimmed();
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "%s%s\n", s_scriptErrorPrefix, text.toUtf8().constData());
+        std::fflush(stderr);
+        return;
+    }
+    if (s_previousHandler)
+        s_previousHandler(type, context, message);
+}
+
+// Nobody is there to answer: a script that runs too long is stopped, every other question gets
+// its safe answer.
+ZMessageBox::Answer answerUnattended(const ZMessageBox::Request& request)
+{
+    ZMessageBox::Answer answer;
+    if (request.dontAskAgainName == QLatin1String("sarvcupguard_alarmhandler")) {
+        std::fprintf(stderr, "orvel-dump: script stopped: ran too long\n");
+        std::fflush(stderr);
+        answer.button = ZMessageBox::PrimaryAction;
+    } else {
+        answer.button = ZMessageBox::SecondaryAction;
+    }
+    return answer;
+}
+
+// The questions' remembered answers are kept in a file of the run's own for as long as the run
+// lasts: an answer that a person once stored ("go on" for a long script) must not decide for the
+// tool, and nothing the run answers is remembered for anyone.
+class UnattendedAnswers {
+public:
+    UnattendedAnswers()
+        : m_config(m_directory.filePath(QStringLiteral("answers")), ZConfig::SimpleConfig)
+    {
+        ZMessageBox::setDontShowAgainConfig(&m_config);
+        ZMessageBox::setTestHook(answerUnattended);
+    }
+    ~UnattendedAnswers()
+    {
+        ZMessageBox::setTestHook(ZMessageBox::TestHook());
+        ZMessageBox::setDontShowAgainConfig(nullptr);
+    }
+
+private:
+    QTemporaryDir m_directory;
+    ZConfig m_config;
+};
+
+// Whether the page's window still has a timer to run.
+bool timersPending(OrvelPart& part)
+{
+    Sarv::Window* window = Sarv::Window::retrieveWindow(&part);
+    Sarv::WindowQObject* timers = window ? window->timerOwner() : nullptr;
+    return timers && !timers->scheduledActions().isEmpty();
+}
+
+// Runs the page's event loop until it has completed and no timer is pending; false when it is
+// still busy after the budget.
+bool settle(OrvelPart& part, int budgetMilliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!part.isComplete() || timersPending(part)) {
+        const qint64 left = budgetMilliseconds - clock.elapsed();
+        if (left <= 0)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(int(qMin<qint64>(left, 10)), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
 
 // How long linked sheets may take before the page is styled without them.
 int sheetWaitMilliseconds()
@@ -251,6 +349,7 @@ int main(int argc, char** argv)
     // Qt takes "-style" and "--style" for its widget style: ours is removed before it looks.
     bool style = false;
     bool layout = false;
+    bool scripts = false;
     int width = 1024;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
@@ -258,6 +357,8 @@ int main(int argc, char** argv)
             style = true;
         } else if (std::strcmp(argv[i], "--layout") == 0) {
             layout = true;
+        } else if (std::strcmp(argv[i], "--scripts") == 0) {
+            scripts = true;
         } else if (std::strcmp(argv[i], "--width") == 0) {
             if (!orvelTools::readWidthOption(argc, argv, i, width, "orvel-dump"))
                 return 2;
@@ -265,7 +366,7 @@ int main(int argc, char** argv)
             argv[kept++] = argv[i];
         }
     }
-    if (style && layout) {
+    if (int(style) + int(layout) + int(scripts) > 1) {
         std::fputs(s_usage, stderr);
         return 2;
     }
@@ -281,9 +382,20 @@ int main(int argc, char** argv)
     orvelTools::locateDefaultStyleSheets();
     // A host's part: the document's kind comes from the MIME type, its parse mode from its doctype,
     // and its sheets come through its own loader.
+    std::unique_ptr<UnattendedAnswers> answers;
+    if (scripts)
+        answers.reset(new UnattendedAnswers);
     OrvelPart part(static_cast<QWidget*>(nullptr));
-    // Scripting is on by default; the output shows the page as its markup builds it, scripts not run.
-    part.setJScriptEnabled(false);
+    if (scripts) {
+        s_previousHandler = qInstallMessageHandler(forwardScriptErrors);
+        // Alert, confirm and prompt show nothing.
+        part.view()->closeChildDialogs();
+        // Scripts that read sizes and client rectangles see those of the asked width from the start.
+        orvelTools::prepareViewForDump(part.view(), width);
+    } else {
+        // Scripting is on by default; the output shows the page as its markup builds it, scripts not run.
+        part.setJScriptEnabled(false);
+    }
     // The plain tree waits for the page's loads too: a load still looking up its host when the
     // tool quits makes the network layer complain about a request that is already gone.
     const int wait = sheetWaitMilliseconds();
@@ -300,7 +412,23 @@ int main(int argc, char** argv)
 
     QTextStream out(stdout);
     out.setCodec("UTF-8");
-    if (layout) {
+    if (scripts) {
+        orvelTools::layOutForDump(document, part.view(), width);
+        if (!settle(part, kSettleMilliseconds)) {
+            std::fprintf(stderr, "orvel-dump: %s: unsettled: still %s after %d ms\n", qPrintable(url.toDisplayString()),
+                part.isComplete() ? "running timers" : "loading", kSettleMilliseconds);
+            part.closeUrl();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return 1;
+        }
+        // The page may have changed since it was laid out; the tree is what the scripts left.
+        document = part.xmlDocImpl();
+        if (!document) {
+            std::fprintf(stderr, "orvel-dump: %s: nothing to show\n", qPrintable(url.toDisplayString()));
+            return 1;
+        }
+        printTree(out, document, 0, nullptr);
+    } else if (layout) {
         if (loaded.timedOut && document->pendingSheetCount() > 0) {
             std::fprintf(stderr, "orvel-dump: %s: style sheets still loading after %d ms; laid out without them\n",
                 qPrintable(url.toDisplayString()), wait);
