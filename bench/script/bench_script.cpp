@@ -1,0 +1,411 @@
+// Scripts over the DOM against the engine alone and against node, in the same run. Each benchmark is
+// one script, run three ways:
+//  - Dom: by our engine in a part, over the real document of a loaded page;
+//  - Plain: by our engine in a bare realm, over a stand-in written in plain script (objects, arrays
+//    and a map of ids) that answers the same calls;
+//  - Node: by node over the same stand-in, timed inside the script, so process start-up is left out
+//    (a few untimed runs first, so its compiler has warmed up as in a long-lived page).
+// Dom against Plain is what the wrappers and the DOM cost on top of the engine; Plain against Node is
+// our engine against node's. Every run returns a check value, the same for all three ways: a stand-in
+// that drifted from the DOM shows as an error rather than as a figure.
+#include "dom-api/dom_node.h"
+#include "part/orvel_part.h"
+#include "tools/common/page_loading.h"
+#include "tools/common/page_styling.h"
+
+#include "platform/sarv/global_object.h"
+#include "platform/sarv/heap.h"
+#include "platform/sarv/interpreter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Script {
+    const char* name;
+    // Defines setup(), run once before the timed runs, and run(), which returns the check value.
+    const char* source;
+    double check;
+};
+
+// The stand-in for the document: just what the benchmarks call, in plain objects. The scripts reach the
+// body as the document element's last child, which needs nothing of the HTML document's own bindings.
+const char* const s_standIn = R"js(
+var document = (function () {
+    var ids = {};
+    function Node(type, name) {
+        this.nodeType = type; this.nodeName = name; this.parentNode = null;
+        this.firstChild = null; this.lastChild = null; this.nextSibling = null; this.previousSibling = null;
+    }
+    Node.prototype.appendChild = function (child) {
+        if (child.parentNode)
+            child.parentNode.removeChild(child);
+        child.parentNode = this;
+        child.previousSibling = this.lastChild;
+        child.nextSibling = null;
+        if (this.lastChild)
+            this.lastChild.nextSibling = child;
+        else
+            this.firstChild = child;
+        this.lastChild = child;
+        return child;
+    };
+    Node.prototype.removeChild = function (child) {
+        if (child.previousSibling) child.previousSibling.nextSibling = child.nextSibling; else this.firstChild = child.nextSibling;
+        if (child.nextSibling) child.nextSibling.previousSibling = child.previousSibling; else this.lastChild = child.previousSibling;
+        child.parentNode = child.nextSibling = child.previousSibling = null;
+        return child;
+    };
+    Node.prototype.setAttribute = function (name, value) {
+        value = String(value);
+        if (!this.attributes) this.attributes = {};
+        this.attributes[name] = value;
+        if (name === 'id') ids[value] = this;
+    };
+    Node.prototype.getAttribute = function (name) {
+        var value = this.attributes && this.attributes[name];
+        return value === undefined ? null : value;
+    };
+    Node.prototype.addEventListener = function (type, listener) {
+        if (!this.listeners) this.listeners = {};
+        (this.listeners[type] || (this.listeners[type] = [])).push(listener);
+    };
+    Node.prototype.dispatchEvent = function (event) {
+        event.target = event.currentTarget = this;
+        var list = this.listeners && this.listeners[event.type];
+        if (list)
+            for (var i = 0; i < list.length; i++) list[i].call(this, event);
+        return true;
+    };
+    function Event() { this.type = ''; }
+    Event.prototype.initEvent = function (type, bubbles, cancelable) {
+        this.type = type; this.bubbles = bubbles; this.cancelable = cancelable;
+    };
+    var html = new Node(1, 'HTML');
+    html.appendChild(new Node(1, 'HEAD'));
+    html.appendChild(new Node(1, 'BODY'));
+    return {
+        documentElement: html,
+        createElement: function (name) { var e = new Node(1, String(name).toUpperCase()); e.style = {}; return e; },
+        createTextNode: function (data) { var t = new Node(3, '#text'); t.data = data; return t; },
+        getElementById: function (id) { return ids.hasOwnProperty(id) ? ids[id] : null; },
+        createEvent: function () { return new Event(); }
+    };
+})();
+)js";
+
+// A loop of 10,000 createElement and appendChild; the new subtree is taken out again, so every run
+// starts from the same document.
+const char* const s_build = R"js(
+function setup() {}
+function run() {
+    var root = document.createElement('div');
+    document.documentElement.lastChild.appendChild(root);
+    for (var i = 0; i < 10000; i++)
+        root.appendChild(document.createElement('span'));
+    var count = 0;
+    for (var n = root.firstChild; n; n = n.nextSibling) count++;
+    document.documentElement.lastChild.removeChild(root);
+    return count;
+}
+)js";
+
+// A tree of 10,000 nodes under the walk's root: 1,000 divs of a span holding a text, four more texts
+// and two empty spans; the walk reads nodeType through firstChild and nextSibling only.
+const char* const s_walk = R"js(
+var walkRoot;
+function setup() {
+    walkRoot = document.createElement('div');
+    document.documentElement.lastChild.appendChild(walkRoot);
+    for (var i = 0; i < 1000; i++) {
+        var div = document.createElement('div');
+        var span = document.createElement('span');
+        span.appendChild(document.createTextNode('t'));
+        div.appendChild(span);
+        for (var j = 0; j < 4; j++) div.appendChild(document.createTextNode('x'));
+        div.appendChild(document.createElement('span'));
+        div.appendChild(document.createElement('span'));
+        walkRoot.appendChild(div);
+    }
+}
+function walk(node) {
+    var sum = 0;
+    for (var child = node.firstChild; child; child = child.nextSibling)
+        sum += child.nodeType + walk(child);
+    return sum;
+}
+function run() { return walk(walkRoot); }
+)js";
+
+// 1,000 ids, each looked up ten times a run.
+const char* const s_byId = R"js(
+function setup() {
+    var holder = document.createElement('div');
+    document.documentElement.lastChild.appendChild(holder);
+    for (var i = 0; i < 1000; i++) {
+        var e = document.createElement('p');
+        e.setAttribute('id', 'id' + i);
+        holder.appendChild(e);
+    }
+}
+function run() {
+    var found = 0;
+    for (var k = 0; k < 10; k++)
+        for (var i = 0; i < 1000; i++)
+            if (document.getElementById('id' + i)) found++;
+    return found;
+}
+)js";
+
+// 10,000 writes and reads of attributes over eight names on one element.
+const char* const s_attributes = R"js(
+var attributed;
+function setup() { attributed = document.createElement('div'); document.documentElement.lastChild.appendChild(attributed); }
+function run() {
+    var length = 0;
+    for (var i = 0; i < 10000; i++) {
+        var name = 'data-a' + (i & 7);
+        attributed.setAttribute(name, i);
+        length += attributed.getAttribute(name).length;
+    }
+    return length;
+}
+)js";
+
+// 10,000 style property writes on one element, a length, a colour and a keyword in turn.
+const char* const s_style = R"js(
+var styled;
+function setup() { styled = document.createElement('div'); document.documentElement.lastChild.appendChild(styled); }
+function run() {
+    var s = styled.style;
+    for (var i = 0; i < 10000; i++) {
+        switch (i % 3) {
+        case 0: s.width = (i % 500) + 'px'; break;
+        case 1: s.color = (i & 1) ? 'red' : 'blue'; break;
+        default: s.display = (i & 1) ? 'block' : 'inline'; break;
+        }
+    }
+    return s.width.length + s.color.length + s.display.length;
+}
+)js";
+
+// 10,000 created events dispatched to an element with three script listeners.
+const char* const s_events = R"js(
+var target, heard = 0;
+function setup() {
+    target = document.createElement('div');
+    document.documentElement.lastChild.appendChild(target);
+    target.addEventListener('bench', function (e) { heard++; }, false);
+    target.addEventListener('bench', function (e) { heard += e.type.length; }, false);
+    target.addEventListener('bench', function (e) { if (e.target === target) heard++; }, false);
+}
+function run() {
+    heard = 0;
+    for (var i = 0; i < 10000; i++) {
+        var e = document.createEvent('Events');
+        e.initEvent('bench', true, true);
+        target.dispatchEvent(e);
+    }
+    return heard;
+}
+)js";
+
+// The check values: elements built; the nodeType sum of 1,000 divs of 19 each (elements 1, texts 3);
+// ids found; the digits of 0 to 9,999; the lengths of the last width, colour and display written
+// ("499px", "red", "inline"); listener calls, the second adding the length of "bench".
+const Script s_scripts[] = {
+    {"createAppend", s_build, 10000},
+    {"treeWalk", s_walk, 19000},
+    {"getElementById", s_byId, 10000},
+    {"attributes", s_attributes, 38890},
+    {"styleWrites", s_style, 14},
+    {"events", s_events, 70000},
+};
+
+bool sameCheck(double value, double check)
+{
+    return std::fabs(value - check) < 0.5;
+}
+
+// ---- Our engine over the real document ----
+
+// A page with an empty body, loaded once through a part; every script's setup runs in it once.
+struct DomPage {
+    QTemporaryDir dir;
+    std::unique_ptr<OrvelPart> part;
+    bool loaded = false;
+
+    DomPage()
+    {
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("<!DOCTYPE html><html><head><title>bench</title></head><body></body></html>");
+        file.close();
+        part = std::make_unique<OrvelPart>(static_cast<QWidget*>(nullptr));
+        // Alert and the error dialog would wait for a person.
+        part->view()->closeChildDialogs();
+        const orvelTools::LoadResult result = orvelTools::loadPage(*part, QUrl::fromLocalFile(path), 10000);
+        loaded = !result.failed && part->xmlDocImpl();
+    }
+    QVariant evaluate(const char* name, const QString& code)
+    {
+        return part->executeScript(QString::fromLatin1(name), 1, DOM::Node(), code);
+    }
+};
+
+std::unique_ptr<DomPage> s_domPage;
+
+void runDom(benchmark::State& state, const Script& script)
+{
+    if (!s_domPage)
+        s_domPage = std::make_unique<DomPage>();
+    if (!s_domPage->loaded) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    // Each script's globals stay in the window: the names differ from one script to the next.
+    const QVariant ready
+        = s_domPage->evaluate(script.name, QString::fromLatin1(script.source) + QStringLiteral("\nsetup(); 1;"));
+    if (ready.toInt() != 1) {
+        state.SkipWithError("the setup failed");
+        return;
+    }
+    const QString call = QStringLiteral("run()");
+    for (auto _ : state) {
+        const QVariant result = s_domPage->evaluate(script.name, call);
+        if (!result.isValid() || !sameCheck(result.toDouble(), script.check)) {
+            state.SkipWithError(qPrintable(QStringLiteral("wrong check value %1").arg(result.toString())));
+            break;
+        }
+    }
+}
+
+// ---- Our engine over the stand-in ----
+
+class BenchWindow : public Sarv::JSGlobalObject { };
+
+void runPlain(benchmark::State& state, const Script& script)
+{
+    // A realm of its own for each script; the heap itself is shared with the part's and is left as it is.
+    std::unique_ptr<Sarv::Interpreter> interpreter;
+    {
+        Sarv::EntryScope scope;
+        interpreter = std::make_unique<Sarv::Interpreter>(new BenchWindow);
+    }
+    const std::string prelude = std::string(s_standIn) + script.source + "\nsetup(); 0;";
+    const Sarv::Completion ready = interpreter->evaluate(Sarv::UString(script.name), 1, Sarv::UString(prelude.c_str()));
+    if (ready.type != Sarv::Normal) {
+        state.SkipWithError("the setup failed");
+        return;
+    }
+    const Sarv::UString call("run()");
+    const Sarv::UString name(script.name);
+    Sarv::ExecState* exec = interpreter->globalExec();
+    for (auto _ : state) {
+        const Sarv::Completion completion = interpreter->evaluate(name, 1, call);
+        if (completion.type != Sarv::Normal || !completion.value.isNumber()
+            || !sameCheck(completion.value.toNumber(exec), script.check)) {
+            state.SkipWithError("the script failed or gave a wrong check value");
+            break;
+        }
+    }
+}
+
+// ---- Node over the stand-in ----
+
+QString nodeProgram()
+{
+    QString path = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(QStringLiteral("nodejs"));
+    return path;
+}
+
+// Node runs the script as many times as the benchmark asks, after a few warm-up runs, and prints the
+// check value and then each run's time in nanoseconds, one a line.
+void runNode(benchmark::State& state, const Script& script)
+{
+    const QString node = nodeProgram();
+    if (node.isEmpty()) {
+        state.SkipWithError("node is not installed (scripts/bench-packages.txt)");
+        return;
+    }
+    const benchmark::IterationCount runs = state.max_iterations;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.js"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("cannot write node's script");
+        return;
+    }
+    file.write(s_standIn);
+    file.write(script.source);
+    file.write(QStringLiteral("\nsetup();\nvar check = 0;\nfor (var w = 0; w < 5; w++) check = run();\n"
+                              "var times = [];\nfor (var r = 0; r < %1; r++) {\n"
+                              "    var start = process.hrtime.bigint();\n    check = run();\n"
+                              "    times.push(Number(process.hrtime.bigint() - start));\n}\n"
+                              "console.log(check);\nconsole.log(times.join('\\n'));\n")
+                   .arg(qlonglong(runs))
+                   .toLatin1());
+    file.close();
+    QProcess process;
+    process.start(node, {path});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        state.SkipWithError(
+            qPrintable(QStringLiteral("node failed: %1").arg(QString::fromLocal8Bit(process.readAllStandardError()))));
+        return;
+    }
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    if (lines.size() != int(runs) + 1 || !sameCheck(lines.first().toDouble(), script.check)) {
+        state.SkipWithError(
+            qPrintable(QStringLiteral("node gave check value %1").arg(QString::fromLatin1(lines.first()))));
+        return;
+    }
+    int next = 1;
+    for (auto _ : state)
+        state.SetIterationTime(lines.at(next++).toDouble() * 1e-9);
+}
+
+void registerAll()
+{
+    for (const Script& script : s_scripts) {
+        const std::string name = script.name;
+        benchmark::RegisterBenchmark(("dom/" + name).c_str(), [&script](benchmark::State& state) {
+            runDom(state, script);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("plain/" + name).c_str(), [&script](benchmark::State& state) {
+            runPlain(state, script);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("node/" + name).c_str(), [&script](benchmark::State& state) { runNode(state, script); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    orvelTools::locateDefaultStyleSheets();
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // The part goes before the application does.
+    s_domPage.reset();
+    return 0;
+}
