@@ -4,8 +4,10 @@
 // A part showing a small page, with the page's own interpreter, and functions of the test's making on its
 // window: the way into objects that no document or window property reaches yet.
 
+#include "bindings/js_event_listener.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
+#include "bindings/window.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "part/orvel_part.h"
@@ -80,5 +82,17 @@ struct BoundPage {
 
     OrvelPart* part;
 };
+
+// Registers the page's global function of that name as a listener of the window target; the window's own
+// addEventListener is not what these tests exercise.
+inline void listenOnWindow(BoundPage& page, quint16 eventId, const char* function)
+{
+    Sarv::EntryScope scope;
+    Sarv::Window* window = Sarv::Window::retrieveWindow(page.part);
+    Sarv::JSEventListener* listener = window->getJSEventListener(
+        window->get(window->interpreter()->globalExec(), Sarv::Identifier(function)), false);
+    QVERIFY(listener);
+    page.document()->addWindowListener(eventId, listener, false);
+}
 
 #endif

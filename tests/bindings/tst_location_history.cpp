@@ -12,18 +12,6 @@
 
 namespace {
 
-// Registers the page's global function of that name as a listener of the window target; the window's own
-// addEventListener is not what these tests exercise.
-void listenOnWindow(BoundPage& page, quint16 eventId, const char* function)
-{
-    Sarv::EntryScope scope;
-    Sarv::Window* window = Sarv::Window::retrieveWindow(page.part);
-    Sarv::JSEventListener* listener = window->getJSEventListener(
-        window->get(window->interpreter()->globalExec(), Sarv::Identifier(function)), false);
-    QVERIFY(listener);
-    page.document()->addWindowListener(eventId, listener, false);
-}
-
 // A host's browser interface: its history length and the moves asked of it.
 class TestBrowserInterface : public Vessa::BrowserInterface {
     Q_OBJECT

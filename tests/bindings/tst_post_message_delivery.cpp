@@ -16,18 +16,6 @@ using namespace Sarv;
 
 namespace {
 
-// Registers the page's global function of that name as a listener of the window target; the window's own
-// addEventListener is not what these tests exercise.
-void listenOnWindow(BoundPage& page, quint16 eventId, const char* function)
-{
-    Sarv::EntryScope scope;
-    Sarv::Window* window = Sarv::Window::retrieveWindow(page.part);
-    Sarv::JSEventListener* listener = window->getJSEventListener(
-        window->get(window->interpreter()->globalExec(), Sarv::Identifier(function)), false);
-    QVERIFY(listener);
-    page.document()->addWindowListener(eventId, listener, false);
-}
-
 // A receiving page that logs each message it gets as "data|origin|source", the source being "sender",
 // "none" or "other".
 struct ReceiverPage : BoundPage {
