@@ -1,5 +1,5 @@
 // SVG attribute values: the first byte picks the reader (transform list, points, length list,
-// viewBox, preserveAspectRatio or view specification), the rest is the value text.
+// viewBox, preserveAspectRatio or svgView() fragment), the rest is the value text.
 
 #include "fuzz/fuzz_support.h"
 #include "svg/svg_fit_to_view_box.h"
@@ -94,12 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     default: {
-        Virel::SVGViewSpec spec(nullptr);
-        spec.readViewSpec(text);
-        checkAlignment(*spec.preserveAspectRatioBaseValue());
-        spec.viewBoxTransform(300, 150);
-        spec.transformList()->combinedTransform();
-        spec.setTransformText(text);
+        Virel::SVGViewSpec view(nullptr);
+        view.readViewSpec(text);
+        checkAlignment(*view.preserveAspectRatioBaseValue());
+        view.viewBoxTransform(300, 150);
+        view.transformList()->combinedTransform();
+        view.setTransformText(text);
         break;
     }
     }

@@ -41,7 +41,7 @@ public:
     // Nested: translated by x and y, then the viewBox while the attribute is there.
     AffineMatrix currentMatrix() const override;
     AffineMatrix screenMatrix() const override { return AffineMatrix(); }
-    // From the view specification's viewBox and transform while the current view is active.
+    // From the svgView() fragment's viewBox and transform while the current view is active.
     AffineMatrix viewBoxTransform(float viewWidth, float viewHeight) const override;
 
     FloatRect viewBox() const override { return SVGFitToViewBox::viewBox(); }

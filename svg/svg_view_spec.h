@@ -35,7 +35,7 @@ private:
 // transform list and view target, read from the text form "svgView(...)".
 class SVGViewSpec : public SVGFitToViewBox, public SVGZoomAndPan {
 public:
-    // The owner is not counted: it owns the view specification.
+    // The owner is not counted: it owns this view.
     explicit SVGViewSpec(SVGElement* owner);
     ~SVGViewSpec() override;
 

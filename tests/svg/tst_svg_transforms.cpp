@@ -127,7 +127,7 @@ void SVGTransformsTest::collapseEmptyList()
     QCOMPARE(list->valueAt(0).matrixValue(), AffineMatrix(2, 0, 0, 2, 5, 0));
 }
 
-// The view specification reads a list in the middle of its text and goes on at the cursor.
+// An svgView() fragment reads a list in the middle of its text and goes on at the cursor.
 void SVGTransformsTest::readerStopsAtTheCallersEnd()
 {
     const QString text = QStringLiteral("scale(2) rotate(90))");

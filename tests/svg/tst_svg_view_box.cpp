@@ -237,15 +237,15 @@ void SVGViewBoxTest::viewSpec()
 {
     QFETCH(QString, text);
     QFETCH(QRectF, viewBox);
-    SVGViewSpec spec(nullptr);
-    QTEST(spec.readViewSpec(DOM::DOMString(text)), "ok");
-    QCOMPARE(spec.viewBoxBaseValue().toQRectF(), viewBox);
-    QTEST(int(spec.zoomAndPanMode()), "mode");
-    QTEST(spec.viewTargetText().string(), "target");
-    QTEST(int(spec.preserveAspectRatioBaseValue()->alignment()), "alignment");
-    QTEST(int(spec.preserveAspectRatioBaseValue()->fitMode()), "fit");
-    QTEST(int(spec.transformList()->itemCount()), "transforms");
-    QVERIFY(!spec.viewTargetElement());
+    SVGViewSpec view(nullptr);
+    QTEST(view.readViewSpec(DOM::DOMString(text)), "ok");
+    QCOMPARE(view.viewBoxBaseValue().toQRectF(), viewBox);
+    QTEST(int(view.zoomAndPanMode()), "mode");
+    QTEST(view.viewTargetText().string(), "target");
+    QTEST(int(view.preserveAspectRatioBaseValue()->alignment()), "alignment");
+    QTEST(int(view.preserveAspectRatioBaseValue()->fitMode()), "fit");
+    QTEST(int(view.transformList()->itemCount()), "transforms");
+    QVERIFY(!view.viewTargetElement());
 }
 
 void SVGViewBoxTest::viewSpecTextSetters()
@@ -262,25 +262,25 @@ void SVGViewBoxTest::viewSpecTextSetters()
     svg->appendChild(target, code);
     target->setAttribute(DOM::DOMString("id"), DOM::DOMString("a"), code);
     {
-        SVGViewSpec spec(svg);
-        QCOMPARE(spec.hostElement(), svg);
-        QCOMPARE(spec.transformList()->attributeName(), &SVGNames::transformAttr);
+        SVGViewSpec view(svg);
+        QCOMPARE(view.hostElement(), svg);
+        QCOMPARE(view.transformList()->attributeName(), &SVGNames::transformAttr);
         // Reading the form twice appends to the transform list.
-        QVERIFY(spec.readViewSpec(DOM::DOMString("svgView(transform(scale(2));viewTarget(a))")));
-        QVERIFY(spec.readViewSpec(DOM::DOMString("svgView(transform(scale(2)))")));
-        QCOMPARE(spec.transformList()->itemCount(), 2u);
-        QCOMPARE(spec.viewTargetElement(), target);
+        QVERIFY(view.readViewSpec(DOM::DOMString("svgView(transform(scale(2));viewTarget(a))")));
+        QVERIFY(view.readViewSpec(DOM::DOMString("svgView(transform(scale(2)))")));
+        QCOMPARE(view.transformList()->itemCount(), 2u);
+        QCOMPARE(view.viewTargetElement(), target);
         // The text setter replaces the list rather than stacking onto it.
-        spec.setTransformText(DOM::DOMString("translate(1 2) rotate(3)"));
-        spec.setTransformText(DOM::DOMString("translate(4 5)"));
-        QCOMPARE(spec.transformList()->itemCount(), 1u);
-        QCOMPARE(spec.transformList()->valueAt(0).translation(), FloatPoint(4, 5));
-        spec.setViewBoxText(DOM::DOMString("1 2 3"));
-        QCOMPARE(spec.viewBoxBaseValue(), FloatRect(1, 2, 3, 0));
-        QVERIFY(spec.setAspectRatioText(DOM::DOMString("xMaxYMax slice")));
-        QCOMPARE(int(spec.preserveAspectRatioBaseValue()->fitMode()), int(SVGPreserveAspectRatio::Slice));
-        QVERIFY(!spec.setAspectRatioText(DOM::DOMString("xMaxYMax slice x")));
-        QCOMPARE(int(spec.preserveAspectRatioBaseValue()->alignment()), int(SVGPreserveAspectRatio::XMidYMid));
+        view.setTransformText(DOM::DOMString("translate(1 2) rotate(3)"));
+        view.setTransformText(DOM::DOMString("translate(4 5)"));
+        QCOMPARE(view.transformList()->itemCount(), 1u);
+        QCOMPARE(view.transformList()->valueAt(0).translation(), FloatPoint(4, 5));
+        view.setViewBoxText(DOM::DOMString("1 2 3"));
+        QCOMPARE(view.viewBoxBaseValue(), FloatRect(1, 2, 3, 0));
+        QVERIFY(view.setAspectRatioText(DOM::DOMString("xMaxYMax slice")));
+        QCOMPARE(int(view.preserveAspectRatioBaseValue()->fitMode()), int(SVGPreserveAspectRatio::Slice));
+        QVERIFY(!view.setAspectRatioText(DOM::DOMString("xMaxYMax slice x")));
+        QCOMPARE(int(view.preserveAspectRatioBaseValue()->alignment()), int(SVGPreserveAspectRatio::XMidYMid));
     }
     document->deref();
 }
