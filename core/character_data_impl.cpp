@@ -4,6 +4,7 @@
 #include "core/event_impl.h"
 #include "core/node_ref.h"
 #include "rendering/render_text.h"
+#include "svg/render_svg_inline_text.h"
 
 namespace DOM {
 
@@ -238,7 +239,13 @@ TextImpl* TextImpl::createSameKind(const DOMString& data)
 
 orvel::RenderObject* TextImpl::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
 {
-    return arena ? new (arena) orvel::RenderText(this, data()) : nullptr;
+    if (!arena)
+        return nullptr;
+    // Only SVG text admits text children, and lays them out as SVG text runs.
+    const NodeImpl* parent = parentNode();
+    if (parent && parent->isSVGElement())
+        return new (arena) Virel::RenderSVGInlineText(this, data());
+    return new (arena) orvel::RenderText(this, data());
 }
 
 bool TextImpl::rendererIsNeeded(orvel::RenderStyle* style)

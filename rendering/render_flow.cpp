@@ -189,11 +189,7 @@ InlineBox* RenderFlow::makeInlineBox(bool placeholder, bool rootLine)
     RenderArena* arena = renderArena();
     if (!arena)
         return nullptr;
-    InlineFlowBox* box = nullptr;
-    if (isInlineFlowObject())
-        box = new (arena) InlineFlowBox(this);
-    else
-        box = new (arena) RootInlineBox(this);
+    InlineFlowBox* box = makeLineBox(arena);
     if (!box)
         return nullptr;
     if (!isInlineFlowObject()) {
@@ -209,6 +205,13 @@ InlineBox* RenderFlow::makeInlineBox(bool placeholder, bool rootLine)
         m_lineBoxTail = box;
     }
     return box;
+}
+
+InlineFlowBox* RenderFlow::makeLineBox(RenderArena* arena)
+{
+    if (isInlineFlowObject())
+        return new (arena) InlineFlowBox(this);
+    return new (arena) RootInlineBox(this);
 }
 
 void RenderFlow::cutLineBoxesFrom(InlineFlowBox* box)

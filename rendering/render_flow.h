@@ -60,6 +60,9 @@ public:
     InlineFlowBox* firstLineBox() const { return m_lineBoxHead; }
     InlineFlowBox* lastLineBox() const { return m_lineBoxTail; }
     InlineBox* makeInlineBox(bool placeholder, bool rootLine) override;
+    // The box of a new line (root box, for a block) or line piece (flow box, for an inline flow);
+    // makeInlineBox links it into the list. SVG text makes boxes of its own kinds here.
+    virtual InlineFlowBox* makeLineBox(RenderArena* arena);
     void cutLineBoxesFrom(InlineFlowBox* box);
     void appendLineBoxChain(InlineFlowBox* box);
     void forgetInlineBox(InlineBox* box) override;

@@ -838,7 +838,7 @@ InlineBox* RenderText::makeInlineBox(bool, bool)
     RenderArena* arena = renderArena();
     if (!arena)
         return nullptr;
-    InlineTextBox* box = new (arena) InlineTextBox(this);
+    InlineTextBox* box = makeTextBox(arena);
     if (!box)
         return nullptr;
     if (m_lastTextBox) {
@@ -849,6 +849,11 @@ InlineBox* RenderText::makeInlineBox(bool, bool)
     }
     m_lastTextBox = box;
     return box;
+}
+
+InlineTextBox* RenderText::makeTextBox(RenderArena* arena)
+{
+    return new (arena) InlineTextBox(this);
 }
 
 void RenderText::forgetInlineBox(InlineBox* box)

@@ -42,6 +42,9 @@ public:
     InlineBox* makeInlineBox(bool placeholder, bool rootLine) override;
     void forgetInlineBox(InlineBox* box) override;
     void discardInlineBoxes() override;
+    // The box of a new run of this text; makeInlineBox links it into the list. SVG text makes
+    // boxes of its own kind here.
+    virtual InlineTextBox* makeTextBox(RenderArena* arena);
     void markInlineBoxesStale(bool fullLayout, bool rootLine) override;
     void placeFromInlineBox(InlineBox* box, int start, int length, bool rightToLeft) override;
     void detach() override;

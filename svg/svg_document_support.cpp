@@ -2,6 +2,7 @@
 
 #include "core/document_impl.h"
 #include "part/orvel_part.h"
+#include "settings/orvel_logging.h"
 
 namespace Virel {
 
@@ -24,7 +25,8 @@ DOM::EventListener* SVGDocumentSupport::createEventListener(
 
 void SVGDocumentSupport::reportElementError(const QString& message)
 {
-    Q_UNUSED(message);
+    // Nothing a reader of the page sees: the debug output only, off by default.
+    qCDebug(orvelLoggingCategory).noquote() << message;
 }
 
 void SVGDocumentSupport::notePendingResource(const QString& id)

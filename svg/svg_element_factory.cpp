@@ -1,8 +1,12 @@
 #include "svg/svg_element_factory.h"
 
 #include "core/local_name_ids.h"
+#include "svg/svg_a_element.h"
 #include "svg/svg_basic_shapes.h"
+#include "svg/svg_font_elements.h"
 #include "svg/svg_svg_element.h"
+#include "svg/svg_text_path_element.h"
+#include "svg/svg_text_positioning_element.h"
 
 namespace Virel {
 
@@ -24,6 +28,14 @@ QHash<quint16, DOM::DocumentImpl::SVGElementMaker> builtInSVGElementMakers()
     makers.insert(DOM::SVG_CIRCLE, &make<SVGCircleElement>);
     makers.insert(DOM::SVG_ELLIPSE, &make<SVGEllipseElement>);
     makers.insert(DOM::SVG_LINE, &make<SVGLineElement>);
+    // Text, links and fonts; "a" and "font" share the HTML tag ids, "text" the HTML attribute's.
+    makers.insert(DOM::ATTR_TEXT, &make<SVGTextElement>);
+    makers.insert(DOM::SVG_TSPAN, &make<SVGTSpanElement>);
+    makers.insert(DOM::SVG_TEXTPATH, &make<SVGTextPathElement>);
+    makers.insert(DOM::ID_A, &make<SVGAElement>);
+    makers.insert(DOM::ID_FONT, &make<SVGFontElement>);
+    makers.insert(DOM::SVG_ALTGLYPH, &make<SVGAltGlyphElement>);
+    makers.insert(DOM::SVG_HKERN, &make<SVGHKernElement>);
     return makers;
 }
 
