@@ -1,6 +1,7 @@
 #include "bindings/window.h"
 
 #include "bindings/collection_wrapper.h"
+#include "bindings/typed_array.h"
 #include "bindings/css_style_sheets.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_document.h"
@@ -479,6 +480,25 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(MessageEventPseudoCtor::self(exec));
     case HashChangeEventCtor:
         return JSValue(HashChangeEventPseudoCtor::self(exec));
+    // Array buffers and typed arrays.
+    case ArrayBufferCtor:
+        return JSValue(new ArrayBufferConstructorImp(exec, engine->xmlDocImpl()));
+    case Int8ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpInt8(exec, engine->xmlDocImpl()));
+    case Uint8ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpUint8(exec, engine->xmlDocImpl()));
+    case Int16ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpInt16(exec, engine->xmlDocImpl()));
+    case Uint16ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpUint16(exec, engine->xmlDocImpl()));
+    case Int32ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpInt32(exec, engine->xmlDocImpl()));
+    case Uint32ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpUint32(exec, engine->xmlDocImpl()));
+    case Float32ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpFloat32(exec, engine->xmlDocImpl()));
+    case Float64ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpFloat64(exec, engine->xmlDocImpl()));
     default:
         // FIXME: the other values come with the bindings of the objects they answer.
         Q_UNUSED(exec);

@@ -1,4 +1,5 @@
 #include "bindings/abstract_view.h"
+#include "bindings/array_buffer.h"
 #include "bindings/client_rect.h"
 #include "bindings/css_declarations.h"
 #include "bindings/css_style_sheets.h"
@@ -15,11 +16,14 @@
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/dom_ui_event.h"
 #include "bindings/location.h"
+#include "bindings/typed_array.h"
 #include "bindings/window.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
 
 #include "abstract_view.table.h"
+#include "array_buffer.table.h"
+#include "array_buffer_proto.table.h"
 #include "attr.table.h"
 #include "character_data.table.h"
 #include "character_data_proto.table.h"
@@ -104,6 +108,9 @@
 #include "text_proto.table.h"
 #include "tree_walker.table.h"
 #include "tree_walker_proto.table.h"
+#include "typed_array_constructor.table.h"
+#include "typed_array_proto.table.h"
+#include "typed_array_view.table.h"
 #include "ui_event.table.h"
 #include "ui_event_proto.table.h"
 #include "window.table.h"
@@ -215,6 +222,11 @@ const BindingTable s_tables[] = {
     {"location.table", &LocationTable, 17, 11},
     {"history.table", &HistoryTable, 5, 4},
     {"external.table", &ExternalTable, 4, 4},
+    {"array_buffer.table", &ArrayBufferTable, -1, -1},
+    {"array_buffer_proto.table", &ArrayBufferProtoTable, -1, -1},
+    {"typed_array_constructor.table", &ArrayBufferViewConstructorTable, -1, -1},
+    {"typed_array_proto.table", &ArrayBufferViewProtoTable, -1, -1},
+    {"typed_array_view.table", &ArrayBufferViewTable, -1, -1},
 };
 
 struct Line {
