@@ -19,6 +19,7 @@
 #include "bindings/script_proxy.h"
 #include "bindings/window_func.h"
 #include "bindings/window_qobject.h"
+#include "bindings/xpath_objects.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/page_origin.h"
@@ -480,7 +481,7 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(MessageEventPseudoCtor::self(exec));
     case HashChangeEventCtor:
         return JSValue(HashChangeEventPseudoCtor::self(exec));
-    // Array buffers and typed arrays.
+    // Array buffers, typed arrays and XPath.
     case ArrayBufferCtor:
         return JSValue(new ArrayBufferConstructorImp(exec, engine->xmlDocImpl()));
     case Int8ArrayCtor:
@@ -499,6 +500,12 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(new ArrayBufferConstructorImpFloat32(exec, engine->xmlDocImpl()));
     case Float64ArrayCtor:
         return JSValue(new ArrayBufferConstructorImpFloat64(exec, engine->xmlDocImpl()));
+    case XPathResultCtor:
+        return JSValue(XPathResultPseudoCtor::self(exec));
+    case XPathExpressionCtor:
+        return JSValue(XPathExpressionPseudoCtor::self(exec));
+    case XPathNSResolverCtor:
+        return JSValue(XPathNSResolverPseudoCtor::self(exec));
     default:
         // FIXME: the other values come with the bindings of the objects they answer.
         Q_UNUSED(exec);

@@ -18,6 +18,7 @@
 #include "bindings/location.h"
 #include "bindings/typed_array.h"
 #include "bindings/window.h"
+#include "bindings/xpath_objects.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
 
@@ -114,6 +115,11 @@
 #include "ui_event.table.h"
 #include "ui_event_proto.table.h"
 #include "window.table.h"
+#include "xpath_expression_proto.table.h"
+#include "xpath_ns_resolver_proto.table.h"
+#include "xpath_result.table.h"
+#include "xpath_result_constants.table.h"
+#include "xpath_result_proto.table.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,6 +228,11 @@ const BindingTable s_tables[] = {
     {"location.table", &LocationTable, 17, 11},
     {"history.table", &HistoryTable, 5, 4},
     {"external.table", &ExternalTable, 4, 4},
+    {"xpath_expression_proto.table", &XPathExpressionProtoTable, -1, -1},
+    {"xpath_ns_resolver_proto.table", &XPathNSResolverProtoTable, -1, -1},
+    {"xpath_result.table", &XPathResultTable, -1, -1},
+    {"xpath_result_constants.table", &XPathResultConstantsTable, -1, -1},
+    {"xpath_result_proto.table", &XPathResultProtoTable, -1, -1},
     {"array_buffer.table", &ArrayBufferTable, -1, -1},
     {"array_buffer_proto.table", &ArrayBufferProtoTable, -1, -1},
     {"typed_array_constructor.table", &ArrayBufferViewConstructorTable, -1, -1},
