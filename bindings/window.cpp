@@ -1,5 +1,6 @@
 #include "bindings/window.h"
 
+#include "bindings/canvas_context_2d.h"
 #include "bindings/collection_wrapper.h"
 #include "bindings/typed_array.h"
 #include "bindings/css_style_sheets.h"
@@ -481,7 +482,7 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(MessageEventPseudoCtor::self(exec));
     case HashChangeEventCtor:
         return JSValue(HashChangeEventPseudoCtor::self(exec));
-    // Array buffers, typed arrays and XPath.
+    // Array buffers, typed arrays, the canvas context and XPath.
     case ArrayBufferCtor:
         return JSValue(new ArrayBufferConstructorImp(exec, engine->xmlDocImpl()));
     case Int8ArrayCtor:
@@ -500,6 +501,10 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(new ArrayBufferConstructorImpFloat32(exec, engine->xmlDocImpl()));
     case Float64ArrayCtor:
         return JSValue(new ArrayBufferConstructorImpFloat64(exec, engine->xmlDocImpl()));
+    case CanvasRenderingContext2DCtor:
+        return JSValue(Context2DPseudoCtor::self(exec));
+    case SVGAngleCtor:
+        return JSValue(SVGAnglePseudoCtor::self(exec));
     case XPathResultCtor:
         return JSValue(XPathResultPseudoCtor::self(exec));
     case XPathExpressionCtor:

@@ -1,5 +1,7 @@
 #include "bindings/abstract_view.h"
 #include "bindings/array_buffer.h"
+#include "bindings/canvas_context_2d.h"
+#include "bindings/canvas_objects.h"
 #include "bindings/client_rect.h"
 #include "bindings/css_declarations.h"
 #include "bindings/css_style_sheets.h"
@@ -26,6 +28,10 @@
 #include "array_buffer.table.h"
 #include "array_buffer_proto.table.h"
 #include "attr.table.h"
+#include "canvas_context_2d.table.h"
+#include "canvas_context_2d_proto.table.h"
+#include "canvas_gradient_proto.table.h"
+#include "canvas_image_data.table.h"
 #include "character_data.table.h"
 #include "character_data_proto.table.h"
 #include "client_rect.table.h"
@@ -228,6 +234,10 @@ const BindingTable s_tables[] = {
     {"location.table", &LocationTable, 17, 11},
     {"history.table", &HistoryTable, 5, 4},
     {"external.table", &ExternalTable, 4, 4},
+    {"canvas_context_2d.table", &Context2DTable, -1, -1},
+    {"canvas_context_2d_proto.table", &Context2DProtoTable, -1, -1},
+    {"canvas_gradient_proto.table", &CanvasGradientProtoTable, 1, 1},
+    {"canvas_image_data.table", &CanvasImageDataTable, -1, -1},
     {"xpath_expression_proto.table", &XPathExpressionProtoTable, -1, -1},
     {"xpath_ns_resolver_proto.table", &XPathNSResolverProtoTable, -1, -1},
     {"xpath_result.table", &XPathResultTable, -1, -1},
