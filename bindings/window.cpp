@@ -2,7 +2,6 @@
 
 #include "bindings/canvas_context_2d.h"
 #include "bindings/collection_wrapper.h"
-#include "bindings/typed_array.h"
 #include "bindings/css_style_sheets.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_document.h"
@@ -18,6 +17,7 @@
 #include "bindings/location.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
+#include "bindings/typed_array.h"
 #include "bindings/window_func.h"
 #include "bindings/window_qobject.h"
 #include "bindings/xpath_objects.h"
