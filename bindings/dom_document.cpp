@@ -8,6 +8,7 @@
 #include "bindings/dom_range_objects.h"
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/window.h"
+#include "bindings/xpath_objects.h"
 #include "core/attr_impl.h"
 #include "core/character_data_impl.h"
 #include "core/document_fragment_impl.h"
@@ -294,12 +295,11 @@ JSValue DOMDocument::callMethod(ExecState* exec, DOMDocument* self, int token, c
         return result;
     }
     case CreateExpression:
+        return documentCreateExpression(exec, document, args, exceptionCode);
     case CreateNSResolver:
+        return documentCreateNSResolver(exec, document, args);
     case Evaluate:
-        // FIXME: the script face of XPath expressions, resolvers and results comes with its own bindings;
-        // until then these are not supported.
-        exceptionCode = DOM::DOMException::NOT_SUPPORTED_ERR;
-        return jsUndefined();
+        return documentEvaluate(exec, document, args, exceptionCode);
     }
     return jsUndefined();
 }

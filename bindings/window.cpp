@@ -1,5 +1,6 @@
 #include "bindings/window.h"
 
+#include "bindings/canvas_context_2d.h"
 #include "bindings/collection_wrapper.h"
 #include "bindings/css_style_sheets.h"
 #include "bindings/dom_core_nodes.h"
@@ -16,8 +17,10 @@
 #include "bindings/location.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
+#include "bindings/typed_array.h"
 #include "bindings/window_func.h"
 #include "bindings/window_qobject.h"
+#include "bindings/xpath_objects.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/page_origin.h"
@@ -479,6 +482,35 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(MessageEventPseudoCtor::self(exec));
     case HashChangeEventCtor:
         return JSValue(HashChangeEventPseudoCtor::self(exec));
+    // Array buffers, typed arrays, the canvas context and XPath.
+    case ArrayBufferCtor:
+        return JSValue(new ArrayBufferConstructorImp(exec, engine->xmlDocImpl()));
+    case Int8ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpInt8(exec, engine->xmlDocImpl()));
+    case Uint8ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpUint8(exec, engine->xmlDocImpl()));
+    case Int16ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpInt16(exec, engine->xmlDocImpl()));
+    case Uint16ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpUint16(exec, engine->xmlDocImpl()));
+    case Int32ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpInt32(exec, engine->xmlDocImpl()));
+    case Uint32ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpUint32(exec, engine->xmlDocImpl()));
+    case Float32ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpFloat32(exec, engine->xmlDocImpl()));
+    case Float64ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpFloat64(exec, engine->xmlDocImpl()));
+    case CanvasRenderingContext2DCtor:
+        return JSValue(Context2DPseudoCtor::self(exec));
+    case SVGAngleCtor:
+        return JSValue(SVGAnglePseudoCtor::self(exec));
+    case XPathResultCtor:
+        return JSValue(XPathResultPseudoCtor::self(exec));
+    case XPathExpressionCtor:
+        return JSValue(XPathExpressionPseudoCtor::self(exec));
+    case XPathNSResolverCtor:
+        return JSValue(XPathNSResolverPseudoCtor::self(exec));
     default:
         // FIXME: the other values come with the bindings of the objects they answer.
         Q_UNUSED(exec);

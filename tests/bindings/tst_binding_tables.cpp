@@ -1,4 +1,7 @@
 #include "bindings/abstract_view.h"
+#include "bindings/array_buffer.h"
+#include "bindings/canvas_context_2d.h"
+#include "bindings/canvas_objects.h"
 #include "bindings/client_rect.h"
 #include "bindings/css_declarations.h"
 #include "bindings/css_style_sheets.h"
@@ -15,12 +18,20 @@
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/dom_ui_event.h"
 #include "bindings/location.h"
+#include "bindings/typed_array.h"
 #include "bindings/window.h"
+#include "bindings/xpath_objects.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
 
 #include "abstract_view.table.h"
+#include "array_buffer.table.h"
+#include "array_buffer_proto.table.h"
 #include "attr.table.h"
+#include "canvas_context_2d.table.h"
+#include "canvas_context_2d_proto.table.h"
+#include "canvas_gradient_proto.table.h"
+#include "canvas_image_data.table.h"
 #include "character_data.table.h"
 #include "character_data_proto.table.h"
 #include "client_rect.table.h"
@@ -104,9 +115,17 @@
 #include "text_proto.table.h"
 #include "tree_walker.table.h"
 #include "tree_walker_proto.table.h"
+#include "typed_array_constructor.table.h"
+#include "typed_array_proto.table.h"
+#include "typed_array_view.table.h"
 #include "ui_event.table.h"
 #include "ui_event_proto.table.h"
 #include "window.table.h"
+#include "xpath_expression_proto.table.h"
+#include "xpath_ns_resolver_proto.table.h"
+#include "xpath_result.table.h"
+#include "xpath_result_constants.table.h"
+#include "xpath_result_proto.table.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,6 +234,20 @@ const BindingTable s_tables[] = {
     {"location.table", &LocationTable, 17, 11},
     {"history.table", &HistoryTable, 5, 4},
     {"external.table", &ExternalTable, 4, 4},
+    {"canvas_context_2d.table", &Context2DTable, -1, -1},
+    {"canvas_context_2d_proto.table", &Context2DProtoTable, -1, -1},
+    {"canvas_gradient_proto.table", &CanvasGradientProtoTable, 1, 1},
+    {"canvas_image_data.table", &CanvasImageDataTable, -1, -1},
+    {"xpath_expression_proto.table", &XPathExpressionProtoTable, -1, -1},
+    {"xpath_ns_resolver_proto.table", &XPathNSResolverProtoTable, -1, -1},
+    {"xpath_result.table", &XPathResultTable, -1, -1},
+    {"xpath_result_constants.table", &XPathResultConstantsTable, -1, -1},
+    {"xpath_result_proto.table", &XPathResultProtoTable, -1, -1},
+    {"array_buffer.table", &ArrayBufferTable, -1, -1},
+    {"array_buffer_proto.table", &ArrayBufferProtoTable, -1, -1},
+    {"typed_array_constructor.table", &ArrayBufferViewConstructorTable, -1, -1},
+    {"typed_array_proto.table", &ArrayBufferViewProtoTable, -1, -1},
+    {"typed_array_view.table", &ArrayBufferViewTable, -1, -1},
 };
 
 struct Line {

@@ -248,9 +248,11 @@ void DocumentElementTest::documentMethods_data()
                                                              << "false";
     QTest::newRow("queryCommandSupported") << "typeof document.queryCommandSupported('bold')"
                                            << "boolean";
-    QTest::newRow("createExpression") << code.arg("document.createExpression('/', null); 'made'") << "code 9";
-    QTest::newRow("createNSResolver") << code.arg("document.createNSResolver(document); 'made'") << "code 9";
-    QTest::newRow("evaluate") << code.arg("document.evaluate('/', document, null, 0, null); 'made'") << "code 9";
+    QTest::newRow("createExpression") << code.arg("String(document.createExpression('/', null))")
+                                      << "[object XPathExpression]";
+    QTest::newRow("createNSResolver") << code.arg("String(document.createNSResolver(document))")
+                                      << "[object XPathNSResolver]";
+    QTest::newRow("evaluate") << code.arg("document.evaluate('/', document, null, 0, null).resultType") << "4";
     QTest::newRow("method on an element")
         << "try { document.createElement.call(p, 'x') } catch (e) { (e instanceof TypeError) + ' ' + e.message }"
         << "true Attempt at calling a function that expects a Document on a Element";
