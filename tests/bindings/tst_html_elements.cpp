@@ -6,6 +6,7 @@
 
 #include "bindings/html_element.h"
 #include "bindings/scriptable_extension_property.h"
+#include "core/event_name_ref.h"
 #include "html/html_part_container_element_impl.h"
 #include "part/child_frame.h"
 #include "part/part_internals.h"
@@ -60,6 +61,7 @@ private slots:
     void methodRefusesOtherObjects_data();
     void methodRefusesOtherObjects();
     void embeddedComponentIsAskedFirst();
+    void windowEventHandlers();
 
 private:
     BoundPage* m_page = nullptr;
@@ -501,6 +503,35 @@ void HtmlElementsTest::embeddedComponentIsAskedFirst()
     m_page->part->internals()->objects.removeOne(record);
     delete record;
     Sarv::setRootPropertyBridge(Sarv::RootPropertyBridge());
+}
+
+void HtmlElementsTest::windowEventHandlers()
+{
+    // The body's and frameset's handler properties are the window's listeners of the page.
+    Sarv::EntryScope scope;
+    Sarv::ExecState* exec = m_page->exec();
+    const Sarv::Completion found = m_page->interpreter()->evaluate(
+        Sarv::UString("test.js"), 1, Sarv::UString(QStringLiteral("document.getElementsByTagName('body')[0]")));
+    auto* body = static_cast<Sarv::HTMLElement*>(found.value.getObject());
+    QVERIFY(body);
+    QVERIFY(body->getWindowEventHandler(exec, DOM::LOAD_EVENT).isNull());
+
+    const Sarv::Completion made = m_page->interpreter()->evaluate(
+        Sarv::UString("test.js"), 1, Sarv::UString(QStringLiteral("(function onLoaded() {})")));
+    QVERIFY(made.value.isObject());
+    body->putWindowEventHandler(exec, DOM::LOAD_EVENT, made.value);
+    QVERIFY(m_page->document()->windowEventListener(DOM::LOAD_EVENT));
+    QCOMPARE(body->getWindowEventHandler(exec, DOM::LOAD_EVENT).getObject(), made.value.getObject());
+    QVERIFY(body->getWindowEventHandler(exec, DOM::ERROR_EVENT).isNull());
+
+    // A body in a document no component shows: null, and a write changes nothing.
+    const Sarv::Completion detached = m_page->interpreter()->evaluate(Sarv::UString("test.js"), 1,
+        Sarv::UString(QStringLiteral("document.implementation.createHTMLDocument('x').createElement('body')")));
+    auto* lone = static_cast<Sarv::HTMLElement*>(detached.value.getObject());
+    QVERIFY(lone);
+    QVERIFY(lone->getWindowEventHandler(exec, DOM::LOAD_EVENT).isNull());
+    lone->putWindowEventHandler(exec, DOM::LOAD_EVENT, made.value);
+    QVERIFY(lone->getWindowEventHandler(exec, DOM::LOAD_EVENT).isNull());
 }
 
 QTEST_MAIN(HtmlElementsTest)
