@@ -7,6 +7,7 @@
 #include "bindings/dom_element.h"
 #include "bindings/dom_event.h"
 #include "bindings/dom_node_list.h"
+#include "bindings/html_element.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/window.h"
@@ -633,8 +634,13 @@ namespace {
 DOMObject* makeNodeWrapper(ExecState* exec, void* impl)
 {
     DOM::NodeImpl* node = static_cast<DOM::NodeImpl*>(impl);
-    if (node->isElementNode())
+    if (node->isElementNode()) {
+        // FIXME: audio and video elements get the media wrappers once those are built; until then they
+        // are plain HTML element wrappers like every other HTML element.
+        if (static_cast<DOM::ElementImpl*>(node)->isHTMLElement())
+            return new HTMLElement(exec, static_cast<DOM::HTMLElementImpl*>(node));
         return new DOMElement(exec, static_cast<DOM::ElementImpl*>(node));
+    }
     if (node->isDocumentNode())
         return new DOMDocument(exec, static_cast<DOM::DocumentImpl*>(node));
     if (node->nodeType() == DOM::NodeImpl::ATTRIBUTE_NODE)

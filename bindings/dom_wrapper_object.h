@@ -26,8 +26,8 @@ public:
     T* impl() const { return m_impl; }
 
 protected:
-    DOMWrapperObject(JSObject* prototype, T* impl)
-        : DOMObject(JSValue(prototype))
+    DOMWrapperObject(JSObject* prototype, T* impl, ObjectFace face = ObjectFace::Exotic)
+        : DOMObject(JSValue(prototype), face)
         , m_impl(impl)
     {
         if (m_impl)

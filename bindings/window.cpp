@@ -1,7 +1,6 @@
 #include "bindings/window.h"
 
 #include "bindings/canvas_context_2d.h"
-#include "bindings/collection_wrapper.h"
 #include "bindings/css_style_sheets.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_document.h"
@@ -13,6 +12,8 @@
 #include "bindings/dom_node_list.h"
 #include "bindings/dom_range_objects.h"
 #include "bindings/dom_traversal_objects.h"
+#include "bindings/html_collection.h"
+#include "bindings/html_element_prototypes.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/location.h"
 #include "bindings/script_interpreter.h"
@@ -114,7 +115,7 @@ JSValue namedItemGetter(ExecState* exec, JSObject*, const Identifier& name, cons
             record->element = element;
             result = getDOMNode(exec, element);
         } else {
-            result = wrapCollection(exec, collection);
+            result = getHTMLCollection(exec, collection);
         }
         collection->deref();
         return result;
@@ -433,6 +434,67 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(DocumentPseudoCtor::self(exec));
     case ElementCtor:
         return JSValue(ElementPseudoCtor::self(exec));
+    // The HTML element kinds in the order of their tokens (marquee has none), canvas apart, and collections.
+    case HTMLElementCtor:
+    case HTMLHtmlElementCtor:
+    case HTMLHeadElementCtor:
+    case HTMLLinkElementCtor:
+    case HTMLTitleElementCtor:
+    case HTMLMetaElementCtor:
+    case HTMLBaseElementCtor:
+    case HTMLIsIndexElementCtor:
+    case HTMLStyleElementCtor:
+    case HTMLBodyElementCtor:
+    case HTMLFormElementCtor:
+    case HTMLSelectElementCtor:
+    case HTMLOptGroupElementCtor:
+    case HTMLOptionElementCtor:
+    case HTMLInputElementCtor:
+    case HTMLTextAreaElementCtor:
+    case HTMLButtonElementCtor:
+    case HTMLLabelElementCtor:
+    case HTMLFieldSetElementCtor:
+    case HTMLLegendElementCtor:
+    case HTMLUListElementCtor:
+    case HTMLOListElementCtor:
+    case HTMLDListElementCtor:
+    case HTMLDirectoryElementCtor:
+    case HTMLMenuElementCtor:
+    case HTMLLIElementCtor:
+    case HTMLDivElementCtor:
+    case HTMLParagraphElementCtor:
+    case HTMLHeadingElementCtor:
+    case HTMLBlockQuoteElementCtor:
+    case HTMLQuoteElementCtor:
+    case HTMLPreElementCtor:
+    case HTMLBRElementCtor:
+    case HTMLBaseFontElementCtor:
+    case HTMLFontElementCtor:
+    case HTMLHRElementCtor:
+    case HTMLModElementCtor:
+    case HTMLAnchorElementCtor:
+    case HTMLImageElementCtor:
+    case HTMLObjectElementCtor:
+    case HTMLParamElementCtor:
+    case HTMLAppletElementCtor:
+    case HTMLMapElementCtor:
+    case HTMLAreaElementCtor:
+    case HTMLScriptElementCtor:
+    case HTMLTableElementCtor:
+    case HTMLTableCaptionElementCtor:
+    case HTMLTableColElementCtor:
+    case HTMLTableSectionElementCtor:
+    case HTMLTableRowElementCtor:
+    case HTMLTableCellElementCtor:
+    case HTMLFrameSetElementCtor:
+    case HTMLLayerElementCtor:
+    case HTMLFrameElementCtor:
+    case HTMLIFrameElementCtor:
+        return JSValue(htmlElementKindConstructor(exec, HTMLElementKind(token - HTMLElementCtor)));
+    case HTMLCanvasElementCtor:
+        return JSValue(htmlElementKindConstructor(exec, HTMLElementKind::HTMLCanvasElement));
+    case HTMLCollectionCtor:
+        return JSValue(HTMLCollectionPseudoCtor::self(exec));
     case Frames:
         return JSValue(const_cast<Window*>(this));
     case Self:

@@ -72,6 +72,78 @@
 #include "hash_change_event.table.h"
 #include "hash_change_event_proto.table.h"
 #include "history.table.h"
+#include "html_anchor_element.table.h"
+#include "html_anchor_element_proto.table.h"
+#include "html_applet_element.table.h"
+#include "html_area_element.table.h"
+#include "html_base_element.table.h"
+#include "html_base_font_element.table.h"
+#include "html_block_quote_element.table.h"
+#include "html_body_element.table.h"
+#include "html_body_element_proto.table.h"
+#include "html_br_element.table.h"
+#include "html_button_element.table.h"
+#include "html_button_element_proto.table.h"
+#include "html_canvas_element.table.h"
+#include "html_canvas_element_proto.table.h"
+#include "html_collection_proto.table.h"
+#include "html_directory_element.table.h"
+#include "html_div_element.table.h"
+#include "html_dlist_element.table.h"
+#include "html_element.table.h"
+#include "html_element_proto.table.h"
+#include "html_field_set_element.table.h"
+#include "html_font_element.table.h"
+#include "html_form_element.table.h"
+#include "html_form_element_proto.table.h"
+#include "html_frame_element.table.h"
+#include "html_frame_set_element.table.h"
+#include "html_head_element.table.h"
+#include "html_heading_element.table.h"
+#include "html_hr_element.table.h"
+#include "html_html_element.table.h"
+#include "html_iframe_element.table.h"
+#include "html_iframe_element_proto.table.h"
+#include "html_image_element.table.h"
+#include "html_input_element.table.h"
+#include "html_input_element_proto.table.h"
+#include "html_is_index_element.table.h"
+#include "html_label_element.table.h"
+#include "html_layer_element.table.h"
+#include "html_legend_element.table.h"
+#include "html_li_element.table.h"
+#include "html_link_element.table.h"
+#include "html_map_element.table.h"
+#include "html_marquee_element_proto.table.h"
+#include "html_menu_element.table.h"
+#include "html_meta_element.table.h"
+#include "html_mod_element.table.h"
+#include "html_object_element.table.h"
+#include "html_object_element_proto.table.h"
+#include "html_olist_element.table.h"
+#include "html_opt_group_element.table.h"
+#include "html_option_element.table.h"
+#include "html_paragraph_element.table.h"
+#include "html_param_element.table.h"
+#include "html_pre_element.table.h"
+#include "html_quote_element.table.h"
+#include "html_script_element.table.h"
+#include "html_select_element.table.h"
+#include "html_select_element_proto.table.h"
+#include "html_style_element.table.h"
+#include "html_table_caption_element.table.h"
+#include "html_table_cell_element.table.h"
+#include "html_table_col_element.table.h"
+#include "html_table_element.table.h"
+#include "html_table_element_proto.table.h"
+#include "html_table_row_element.table.h"
+#include "html_table_row_element_proto.table.h"
+#include "html_table_section_element.table.h"
+#include "html_table_section_element_proto.table.h"
+#include "html_text_area_element.table.h"
+#include "html_text_area_element_proto.table.h"
+#include "html_title_element.table.h"
+#include "html_ulist_element.table.h"
 #include "key_event_base.table.h"
 #include "keyboard_event.table.h"
 #include "keyboard_event_constants.table.h"
@@ -233,6 +305,78 @@ const BindingTable s_tables[] = {
     {"hash_change_event_proto.table", &DOMHashChangeEventProtoTable, -1, -1},
     {"location.table", &LocationTable, 17, 11},
     {"history.table", &HistoryTable, 5, 4},
+    {"html_anchor_element.table", &HTMLAnchorElementTable, -1, -1},
+    {"html_anchor_element_proto.table", &HTMLAnchorElementProtoTable, -1, -1},
+    {"html_applet_element.table", &HTMLAppletElementTable, -1, -1},
+    {"html_area_element.table", &HTMLAreaElementTable, -1, -1},
+    {"html_base_element.table", &HTMLBaseElementTable, -1, -1},
+    {"html_base_font_element.table", &HTMLBaseFontElementTable, -1, -1},
+    {"html_block_quote_element.table", &HTMLBlockQuoteElementTable, -1, -1},
+    {"html_body_element.table", &HTMLBodyElementTable, -1, -1},
+    {"html_body_element_proto.table", &HTMLBodyElementProtoTable, -1, -1},
+    {"html_br_element.table", &HTMLBRElementTable, -1, -1},
+    {"html_button_element.table", &HTMLButtonElementTable, -1, -1},
+    {"html_button_element_proto.table", &HTMLButtonElementProtoTable, -1, -1},
+    {"html_canvas_element.table", &HTMLCanvasElementTable, -1, -1},
+    {"html_canvas_element_proto.table", &HTMLCanvasElementProtoTable, -1, -1},
+    {"html_collection_proto.table", &HTMLCollectionProtoTable, -1, -1},
+    {"html_directory_element.table", &HTMLDirectoryElementTable, -1, -1},
+    {"html_div_element.table", &HTMLDivElementTable, -1, -1},
+    {"html_dlist_element.table", &HTMLDListElementTable, -1, -1},
+    {"html_element.table", &HTMLElementTable, 16, 11},
+    {"html_element_proto.table", &HTMLElementProtoTable, -1, -1},
+    {"html_field_set_element.table", &HTMLFieldSetElementTable, -1, -1},
+    {"html_font_element.table", &HTMLFontElementTable, -1, -1},
+    {"html_form_element.table", &HTMLFormElementTable, -1, -1},
+    {"html_form_element_proto.table", &HTMLFormElementProtoTable, -1, -1},
+    {"html_frame_element.table", &HTMLFrameElementTable, -1, -1},
+    {"html_frame_set_element.table", &HTMLFrameSetElementTable, -1, -1},
+    {"html_head_element.table", &HTMLHeadElementTable, -1, -1},
+    {"html_heading_element.table", &HTMLHeadingElementTable, -1, -1},
+    {"html_hr_element.table", &HTMLHRElementTable, -1, -1},
+    {"html_html_element.table", &HTMLHtmlElementTable, -1, -1},
+    {"html_iframe_element.table", &HTMLIFrameElementTable, -1, -1},
+    {"html_iframe_element_proto.table", &HTMLIFrameElementProtoTable, -1, -1},
+    {"html_image_element.table", &HTMLImageElementTable, -1, -1},
+    {"html_input_element.table", &HTMLInputElementTable, -1, -1},
+    {"html_input_element_proto.table", &HTMLInputElementProtoTable, -1, -1},
+    {"html_is_index_element.table", &HTMLIsIndexElementTable, -1, -1},
+    {"html_label_element.table", &HTMLLabelElementTable, -1, -1},
+    {"html_layer_element.table", &HTMLLayerElementTable, -1, -1},
+    {"html_legend_element.table", &HTMLLegendElementTable, -1, -1},
+    {"html_li_element.table", &HTMLLIElementTable, -1, -1},
+    {"html_link_element.table", &HTMLLinkElementTable, -1, -1},
+    {"html_map_element.table", &HTMLMapElementTable, -1, -1},
+    {"html_marquee_element_proto.table", &HTMLMarqueeElementProtoTable, -1, -1},
+    {"html_menu_element.table", &HTMLMenuElementTable, -1, -1},
+    {"html_meta_element.table", &HTMLMetaElementTable, -1, -1},
+    {"html_mod_element.table", &HTMLModElementTable, -1, -1},
+    {"html_object_element.table", &HTMLObjectElementTable, -1, -1},
+    {"html_object_element_proto.table", &HTMLObjectElementProtoTable, -1, -1},
+    {"html_olist_element.table", &HTMLOListElementTable, -1, -1},
+    {"html_opt_group_element.table", &HTMLOptGroupElementTable, -1, -1},
+    {"html_option_element.table", &HTMLOptionElementTable, -1, -1},
+    {"html_paragraph_element.table", &HTMLParagraphElementTable, -1, -1},
+    {"html_param_element.table", &HTMLParamElementTable, -1, -1},
+    {"html_pre_element.table", &HTMLPreElementTable, -1, -1},
+    {"html_quote_element.table", &HTMLQuoteElementTable, -1, -1},
+    {"html_script_element.table", &HTMLScriptElementTable, -1, -1},
+    {"html_select_element.table", &HTMLSelectElementTable, -1, -1},
+    {"html_select_element_proto.table", &HTMLSelectElementProtoTable, -1, -1},
+    {"html_style_element.table", &HTMLStyleElementTable, -1, -1},
+    {"html_table_caption_element.table", &HTMLTableCaptionElementTable, -1, -1},
+    {"html_table_cell_element.table", &HTMLTableCellElementTable, -1, -1},
+    {"html_table_col_element.table", &HTMLTableColElementTable, -1, -1},
+    {"html_table_element.table", &HTMLTableElementTable, -1, -1},
+    {"html_table_element_proto.table", &HTMLTableElementProtoTable, -1, -1},
+    {"html_table_row_element.table", &HTMLTableRowElementTable, -1, -1},
+    {"html_table_row_element_proto.table", &HTMLTableRowElementProtoTable, -1, -1},
+    {"html_table_section_element.table", &HTMLTableSectionElementTable, -1, -1},
+    {"html_table_section_element_proto.table", &HTMLTableSectionElementProtoTable, -1, -1},
+    {"html_text_area_element.table", &HTMLTextAreaElementTable, -1, -1},
+    {"html_text_area_element_proto.table", &HTMLTextAreaElementProtoTable, -1, -1},
+    {"html_title_element.table", &HTMLTitleElementTable, -1, -1},
+    {"html_ulist_element.table", &HTMLUListElementTable, -1, -1},
     {"external.table", &ExternalTable, 4, 4},
     {"canvas_context_2d.table", &Context2DTable, -1, -1},
     {"canvas_context_2d_proto.table", &Context2DProtoTable, -1, -1},

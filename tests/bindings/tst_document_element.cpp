@@ -96,7 +96,7 @@ void DocumentElementTest::wrapperClassesAndPrototypes_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");
     QTest::newRow("element and document classes") << "String(p) + ' ' + String(document)"
-                                                  << "[object Element] [object Document]";
+                                                  << "[object HTMLParagraphElement] [object Document]";
     QTest::newRow("instanceof the window's constructors")
         << "[p instanceof Element, document instanceof Document, p instanceof Node, document instanceof Element,"
            " document instanceof XMLDocument].join()"
@@ -194,7 +194,7 @@ void DocumentElementTest::documentMethods_data()
     QTest::addColumn<QString>("expected");
     const QString code = QStringLiteral("try { %1 } catch (e) { 'code ' + e.code }");
     QTest::newRow("createElement") << "var e = document.createElement('span'); e.tagName + ' ' + String(e)"
-                                   << "SPAN [object Element]";
+                                   << "SPAN [object HTMLElement]";
     QTest::newRow("createElement with a bad name") << code.arg("document.createElement('a b'); 'made'") << "code 5";
     QTest::newRow("createCDATASection in HTML") << code.arg("document.createCDATASection('x'); 'made'") << "code 9";
     QTest::newRow("createEntityReference in HTML")
@@ -255,7 +255,7 @@ void DocumentElementTest::documentMethods_data()
     QTest::newRow("evaluate") << code.arg("document.evaluate('/', document, null, 0, null).resultType") << "4";
     QTest::newRow("method on an element")
         << "try { document.createElement.call(p, 'x') } catch (e) { (e instanceof TypeError) + ' ' + e.message }"
-        << "true Attempt at calling a function that expects a Document on a Element";
+        << "true Attempt at calling a function that expects a Document on a HTMLParagraphElement";
 }
 
 void DocumentElementTest::documentMethods()

@@ -272,7 +272,7 @@ void RangeSelectionTest::rangeConstructorObject()
     QCOMPARE(page.evaluate(QStringLiteral("try { RangeObject(); 'called' } catch (e) { e instanceof TypeError }")),
         QStringLiteral("true"));
     QCOMPARE(page.evaluate(QStringLiteral("try { makeRange().toString.call(p) } catch (e) { e.message }")),
-        QStringLiteral("Attempt at calling a function that expects a Range on a Element"));
+        QStringLiteral("Attempt at calling a function that expects a Range on a HTMLParagraphElement"));
     QCOMPARE(
         page.evaluate(QStringLiteral("Object.prototype.toString.call(makeRange())")), QStringLiteral("[object Range]"));
 }

@@ -274,7 +274,7 @@ void TraversalBindingsTest::attributesAndCodes_data()
                                                     " return it.nextNode.call(makeWalker(b, 1, null)); })"
                                                  << "TypeError undefined";
     QTest::newRow("type error message") << "try { makeWalker(b, 1, null).nextNode.call(b) } catch (e) { e.message }"
-                                        << "Attempt at calling a function that expects a TreeWalker on a Element";
+                                        << "Attempt at calling a function that expects a TreeWalker on a HTMLParagraphElement";
 }
 
 void TraversalBindingsTest::attributesAndCodes()

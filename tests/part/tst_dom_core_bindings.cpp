@@ -119,13 +119,14 @@ void DomCoreBindingsTest::wrapperClassFollowsTheNodeType_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("className");
-    // Elements, whatever their tag, take the element wrapper until the HTML ones land.
+    // HTML elements take the HTML element wrapper of their kind; video and audio take the plain one
+    // until the media wrappers land.
     QTest::newRow("element") << "element"
-                             << "Element";
+                             << "HTMLParagraphElement";
     QTest::newRow("video element") << "video"
-                                   << "Element";
+                                   << "HTMLElement";
     QTest::newRow("audio element") << "audio"
-                                   << "Element";
+                                   << "HTMLElement";
     QTest::newRow("attribute") << "attribute"
                                << "Attr";
     QTest::newRow("text") << "text"
@@ -339,7 +340,7 @@ void DomCoreBindingsTest::scriptValues_data()
         "1,16,12");
     row("Node is the prototype's constructor",
         "Object.getPrototypeOf(p).constructor === Node"
-        " && Node.prototype === Object.getPrototypeOf(Object.getPrototypeOf(p))",
+        " && Node.prototype === Object.getPrototypeOf(Element.prototype) && Element.prototype.isPrototypeOf(p)",
         "true");
     row("constructor is not enumerable", "Object.keys(Object.getPrototypeOf(p)).indexOf('constructor')", "-1");
     row("calling Node", "try { Node(); 'no' } catch (e) { e instanceof TypeError }", "true");
@@ -419,17 +420,17 @@ void DomCoreBindingsTest::typeErrorsNameTheExpectedClass_data()
     QTest::newRow("Node") << "p.appendChild.call(list, b)"
                           << "expects a Node on a NodeList";
     QTest::newRow("NodeList") << "list.item.call(p, 0)"
-                              << "expects a NodeList on a Element";
+                              << "expects a NodeList on a HTMLParagraphElement";
     QTest::newRow("CharacterImp") << "t.substringData.call(p, 0, 1)"
-                                  << "expects a CharacterImp on a Element";
+                                  << "expects a CharacterImp on a HTMLParagraphElement";
     QTest::newRow("Text") << "t.splitText.call(note, 1)"
                           << "expects a Text on a Comment";
     QTest::newRow("DocumentFragment") << "frag.querySelector.call(p, 'b')"
-                                      << "expects a DocumentFragment on a Element";
+                                      << "expects a DocumentFragment on a HTMLParagraphElement";
     QTest::newRow("NamedNodeMap") << "m.attributes.item.call(list, 0)"
                                   << "expects a NamedNodeMap on a NodeList";
     QTest::newRow("DOMImplementation") << "impl.hasFeature.call(p, 'HTML', null)"
-                                       << "expects a DOMImplementation on a Element";
+                                       << "expects a DOMImplementation on a HTMLParagraphElement";
 }
 
 void DomCoreBindingsTest::typeErrorsNameTheExpectedClass()

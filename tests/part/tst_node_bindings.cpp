@@ -142,7 +142,7 @@ void NodeBindingsTest::nodeValues_data()
     QTest::newRow("compareDocumentPosition") << "p.compareDocumentPosition(b) + ' ' + b.compareDocumentPosition(p)"
                                              << "20 10";
     QTest::newRow("string form") << "String(p) + ' ' + !!p"
-                                 << "[object Element] true";
+                                 << "[object HTMLParagraphElement] true";
     QTest::newRow("hasChildNodes and hasAttributes")
         << "[p.hasChildNodes(), note.hasChildNodes(), p.hasAttributes(), note.hasAttributes()].join()"
         << "true,false,true,false";
@@ -160,7 +160,7 @@ void NodeBindingsTest::wrapperClassFollowsTheNodeType_data()
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("expected");
     QTest::newRow("element") << "p"
-                             << "[object Element]";
+                             << "[object HTMLParagraphElement]";
     QTest::newRow("document") << "document"
                               << "[object Document]";
     QTest::newRow("text") << "p.firstChild"
@@ -168,7 +168,7 @@ void NodeBindingsTest::wrapperClassFollowsTheNodeType_data()
     QTest::newRow("comment") << "note"
                              << "[object Comment]";
     QTest::newRow("clone") << "p.cloneNode(false)"
-                           << "[object Element]";
+                           << "[object HTMLParagraphElement]";
 }
 
 void NodeBindingsTest::wrapperClassFollowsTheNodeType()
