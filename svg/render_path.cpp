@@ -68,12 +68,12 @@ QRectF RenderPath::localBoundingRect(bool withStroke) const
 
 int RenderPath::lineHeight(bool) const
 {
-    return int(localBoundingRect(true).height());
+    return saturatedInt(localBoundingRect(true).height());
 }
 
 int RenderPath::baselinePosition(bool) const
 {
-    return int(localBoundingRect(true).height());
+    return saturatedInt(localBoundingRect(true).height());
 }
 
 void RenderPath::paint(orvel::PaintInfo& info, int, int)

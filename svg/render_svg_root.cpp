@@ -52,6 +52,16 @@ void RenderSVGRoot::setStyle(orvel::RenderStyle* style)
     flattened->deref();
 }
 
+void RenderSVGRoot::invalidateDisplay(int kind)
+{
+    if (!isNested()) {
+        orvel::RenderReplaced::invalidateDisplay(kind);
+        return;
+    }
+    if (parent())
+        parent()->invalidateDisplay(kind);
+}
+
 void RenderSVGRoot::computeViewportRect()
 {
     SVGSVGElement* element = svgElement();
@@ -91,8 +101,8 @@ void RenderSVGRoot::layout()
     computeViewportRect();
     if (isNested()) {
         // Its size is its viewport, in its parent's user space: no CSS box rule applies.
-        assignWidth(qBound(0, int(m_viewport.width()), 32767));
-        assignHeight(qBound(0, int(m_viewport.height()), 32767));
+        assignWidth(qBound(0, saturatedInt(m_viewport.width()), 32767));
+        assignHeight(qBound(0, saturatedInt(m_viewport.height()), 32767));
     } else {
         computeWidth();
         computeHeight();

@@ -30,6 +30,8 @@ public:
     void paint(orvel::PaintInfo& info, int tx, int ty) override;
     void layout() override;
     void setStyle(orvel::RenderStyle* style) override;
+    // A nested root repaints through the outermost one, whose box holds everything SVG paints.
+    void invalidateDisplay(int kind) override;
 
     // The element's size: (0, 0, width, height) in its parent's user space.
     void computeViewportRect();

@@ -370,6 +370,20 @@ private slots:
         QCOMPARE(matrix.transformPoint(QPointF(1, 1)), QPointF(17, 22));
     }
 
+    // Inside a nested svg a repaint covers the outermost root's box, where the nested content is
+    // painted, not the nested box's CSS place.
+    void repaintInsideNestedSVG()
+    {
+        SVGPage page(xhtml(inlineSVG(QStringLiteral("width='100' height='100' style='display: block'"),
+                         QStringLiteral("<svg x='50' y='50' width='40' height='40'>"
+                                        "<rect id='r' width='10' height='10'/></svg>"))),
+            false);
+        page.layOut();
+        page.settle();
+        page.rendererById(QStringLiteral("r"))->invalidateDisplay(1);
+        QVERIFY(united(page.view.repaints).contains(QRect(50, 50, 10, 10)));
+    }
+
     // An embedded outermost svg of 50% in a 640-pixel view: a frame or object shows the document.
     void embeddedPercentageViewport()
     {
