@@ -408,8 +408,11 @@ private slots:
         page.rendererById(QStringLiteral("root"))->markNeedsLayout(true);
         page.view.relayouts = 0;
         page.root()->layout();
-        for (orvel::RenderObject* o = page.root(); o; o = o->nextInTreeOrder())
+        // A repaint mark left behind would stop the next change's mark from climbing to the root.
+        for (orvel::RenderObject* o = page.root(); o; o = o->nextInTreeOrder()) {
             QVERIFY2(!o->needsLayout(), o->debugClassName());
+            QVERIFY2(!o->flag(orvel::RenderObject::PreLayoutRepaintPending), o->debugClassName());
+        }
         QCOMPARE(page.view.relayouts, 0);
     }
 
