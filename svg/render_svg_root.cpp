@@ -118,6 +118,15 @@ void RenderSVGRoot::layout()
     markNeedsLayout(false);
 }
 
+void RenderSVGRoot::computeMinMaxWidths()
+{
+    const int width = replacedContentWidth() + horizontalBordersPaddings();
+    const orvel::RenderStyle* s = style();
+    const bool shrinks = s && (s->width().isPercent() || (s->width().isAuto() && s->height().isPercent()));
+    setIntrinsicWidths(shrinks ? 0 : width, width);
+    setFlag(WidthBoundsValid, true);
+}
+
 AffineMatrix RenderSVGRoot::contentTransform() const
 {
     SVGSVGElement* element = svgElement();

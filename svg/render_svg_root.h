@@ -29,6 +29,9 @@ public:
     AffineMatrix absoluteTransform() const override;
     void paint(orvel::PaintInfo& info, int tx, int ty) override;
     void layout() override;
+    // Only a percentage width, or an auto width with a percentage height, lets the box shrink to
+    // nothing in a narrow container.
+    void computeMinMaxWidths() override;
     void setStyle(orvel::RenderStyle* style) override;
     // A nested root repaints through the outermost one, whose box holds everything SVG paints.
     void invalidateDisplay(int kind) override;

@@ -399,6 +399,30 @@ private slots:
         page.view.testPart.parent = nullptr;
     }
 
+    void widthBounds_data()
+    {
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("fixed") << "width='60' height='40'" << 60 << 60;
+        QTest::newRow("percentage width") << "width='50%' height='40'" << 0 << 400;
+        QTest::newRow("auto width, percentage height") << "style='height: 50%'" << 0 << 300;
+        // Only the width and height count: a percentage minimum width does not shrink the box.
+        QTest::newRow("percentage min-width") << "width='60' height='40' style='min-width: 10%'" << 80 << 80;
+    }
+    void widthBounds()
+    {
+        QFETCH(QString, attributes);
+        SVGPage page(
+            xhtml(QStringLiteral("<div style='width: 800px'>%1</div>").arg(inlineSVG(attributes, QString()))), false);
+        page.layOut();
+        orvel::RenderObject* svg = page.rendererById(QStringLiteral("svg"));
+        QVERIFY(svg);
+        svg->computeMinMaxWidths();
+        QTEST(svg->minimumWidth(), "minimum");
+        QTEST(svg->maximumWidth(), "maximum");
+    }
+
     // Layout marks the SVG content it lays out without climbing: one layout settles the page.
     void oneLayoutSettles()
     {

@@ -411,6 +411,31 @@ private slots:
         QVERIFY2(qAbs(painted.red() - 127) <= 2 && painted.blue() == 255, qPrintable(painted.name()));
     }
 
+    // The owning gradient element writes its stops into the server before every use.
+    void prepareAsksTheOwnerFirst()
+    {
+        struct Owner : SVGPaintServerGradient::Owner {
+            void updatePaintServer() override
+            {
+                ++updates;
+                server->setStops(stops({{0, Qt::green}}));
+            }
+            SVGPaintServerGradient* server = nullptr;
+            int updates = 0;
+        } owner;
+        SVGPaintServerLinearGradient server(&owner);
+        owner.server = &server;
+        SVGPage page(drawing(QStringLiteral("<rect id='r' width='10' height='10'/>")));
+        const VectorPath path = VectorPath::makeRect(FloatRect(0, 0, 10, 10));
+        QImage image(10, 10, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QVERIFY(
+            server.prepare(&painter, &path, page.rendererById(QStringLiteral("r")), SVGPaintServer::FillTarget, false));
+        QCOMPARE(owner.updates, 1);
+        QCOMPARE(painter.brush().color(), QColor(Qt::green));
+        QCOMPARE(painter.pen().style(), Qt::NoPen);
+    }
+
     // The clipper alone, on a painter of a 100 x 100 image.
     void applyClip_data()
     {
