@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace Virel {
 
 ORVEL_ARENA_CLASS_FITS(RenderSVGRoot);
@@ -170,14 +172,49 @@ AffineMatrix RenderSVGRoot::absoluteTransform() const
     return contentTransform() * AffineMatrix(1, 0, 0, 1, x, y);
 }
 
+namespace {
+
+// Far beyond any device a page is painted on, and well inside what the painter's integer clip and
+// fixed-point rasteriser take: SVG coordinates of any size are brought within it.
+const QRectF deviceLimit(-(1 << 22), -(1 << 22), 1 << 23, 1 << 23);
+
+bool isFinite(const QTransform& t)
+{
+    for (qreal v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    return true;
+}
+
+// Intersects the painter's clip with the rectangle, given in its current coordinates and taken in
+// device coordinates within the limit. False when nothing of it can be seen.
+bool clipToRect(QPainter* painter, const QRectF& rect)
+{
+    const QTransform world = painter->worldTransform();
+    const QRectF device = world.mapRect(rect) & deviceLimit;
+    if (!isFinite(world) || device.isEmpty())
+        return false;
+    painter->resetTransform();
+    painter->setClipRect(device, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter->setWorldTransform(world);
+    return true;
+}
+
+} // namespace
+
 void RenderSVGRoot::paintContent(orvel::PaintInfo& info)
 {
     QPainter* painter = info.painter;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter->setClipRect(contentClip(), painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    painter->setWorldTransform(QTransform(contentTransform().qmatrix()), true);
+    const QTransform content(contentTransform().qmatrix());
+    if (!clipToRect(painter, contentClip()) || !isFinite(content * painter->worldTransform())) {
+        painter->restore();
+        return;
+    }
+    painter->setWorldTransform(content, true);
     for (orvel::RenderObject* child = firstChild(); child; child = child->nextSibling()) {
         orvel::PaintInfo childInfo(info);
         child->paint(childInfo, 0, 0);

@@ -179,6 +179,14 @@ private slots:
                          .arg(inlineSVG(QStringLiteral("width='100' height='100' style='display: block'"),
                              QStringLiteral("<rect width='100' height='100'/>"))))
             << false << QVector<QPoint> {{20, 20}, {60, 20}, {20, 60}} << "pww";
+        // Coordinates far beyond the device draw nothing, rather than what the painter's overflow makes of them.
+        QTest::newRow("nested svg far outside") << drawing(QStringLiteral(
+            "<svg x='1e38' width='1e38' height='1e38' viewBox='0 0 1e-38 1e-38'><circle r='1e38'/></svg>"))
+                                                << true << QVector<QPoint> {{10, 10}, {30, 90}, {90, 90}} << "www";
+        QTest::newRow("nested viewBox scaling past the device") << drawing(QStringLiteral(
+            "<svg width='50' height='50' viewBox='0 0 1e-38 1e-38'><rect x='-1e-38' width='1e-38' height='1e-38'/>"
+            "</svg><rect x='60' width='10' height='10'/>")) << true
+                                                                << QVector<QPoint> {{10, 10}, {65, 5}} << "wp";
         QTest::newRow("defs are not painted") << drawing(QStringLiteral("<defs><rect width='50' height='50'/></defs>"))
                                               << true << QVector<QPoint> {{20, 20}} << "w";
         QTest::newRow("fill none, stroke none")
