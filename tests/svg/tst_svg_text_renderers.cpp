@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(stroked.y(), bare.y() - grown);
         QCOMPARE(stroked.width(), bare.width() + 2 * grown);
         QCOMPARE(stroked.height(), bare.height() + 2 * grown);
-        QCOMPARE(text->localBoundingRect(), stroked.toQRectF());
+        QCOMPARE(text->localBoundingRect(true), stroked.toQRectF());
         // The repaint rectangle is the stroked box one pixel wider around, through the matrices.
         const FloatRect mapped = text->absoluteTransform().transformRect(stroked);
         QCOMPARE(text->absoluteRepaintRect(),
