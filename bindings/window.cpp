@@ -1,6 +1,8 @@
 #include "bindings/window.h"
 
+#include "bindings/abstract_view.h"
 #include "bindings/collection_wrapper.h"
+#include "bindings/css_declarations.h"
 #include "bindings/css_style_sheets.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_document.h"
@@ -14,12 +16,15 @@
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/location.h"
+#include "bindings/navigator.h"
+#include "bindings/screen_console.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
 #include "bindings/window_func.h"
 #include "bindings/window_qobject.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "core/event_name_ref.h"
 #include "core/page_origin.h"
 #include "html/html_collection_impl.h"
 #include "html/html_part_container_element_impl.h"
@@ -32,7 +37,9 @@
 #include "platform/vessa/browser_extension.h"
 #include "platform/vessa/browser_interface.h"
 #include "settings/orvel_settings.h"
+#include "view/orvel_view.h"
 
+#include <QScrollBar>
 #include <QTimer>
 
 #include "window.table.h"
@@ -60,6 +67,18 @@ template <class T> JSValue keptEnvironmentObject(ExecState* exec, Window* window
     if (kept.isObject())
         return kept;
     const JSValue made(new T(exec, window->part()));
+    window->setHiddenSlot(name, made);
+    return made;
+}
+
+// The screen and console: made on first read and kept until the window is cleared.
+template <class T> JSValue keptObject(ExecState* exec, Window* window, const char* slotName)
+{
+    const Identifier name = Identifier::hidden(slotName);
+    const JSValue kept = window->getHiddenSlot(name);
+    if (kept.isObject())
+        return kept;
+    const JSValue made(new T(exec));
     window->setHiddenSlot(name, made);
     return made;
 }
@@ -415,34 +434,95 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
             return JSValue(const_cast<Window*>(this));
         return JSValue();
     }
+    if (token >= Onabort && token <= Onhashchange)
+        return getListener(exec, handlerEventId(token));
+    Window* self = const_cast<Window*>(this);
+    OrvelView* view = engine->view();
     switch (token) {
+    // The environment objects.
     case Closed:
         return jsBoolean(false);
     case Document:
         return getDOMNode(exec, engine->xmlDocImpl());
-    case NodeCtor:
-        return JSValue(NodeConstructor::self(exec));
-    case NodeListCtor:
-        return JSValue(NodeListPseudoCtor::self(exec));
-    case DocumentFragmentCtor:
-        return JSValue(DocumentFragmentPseudoCtor::self(exec));
-    case DocumentCtor:
-        return JSValue(DocumentPseudoCtor::self(exec));
-    case ElementCtor:
-        return JSValue(ElementPseudoCtor::self(exec));
-    case Frames:
-        return JSValue(const_cast<Window*>(this));
-    case Self:
-    case Window_:
-        return retrieve(engine);
     case Location: {
-        Sarv::Location* location = const_cast<Window*>(this)->location();
+        Sarv::Location* location = self->location();
         return location ? JSValue(location) : jsNull();
     }
     case History:
-        return keptEnvironmentObject<Sarv::History>(exec, const_cast<Window*>(this), "Window.history");
+        return keptEnvironmentObject<Sarv::History>(exec, self, "Window.history");
     case External:
-        return keptEnvironmentObject<Sarv::External>(exec, const_cast<Window*>(this), "Window.external");
+        return keptEnvironmentObject<Sarv::External>(exec, self, "Window.external");
+    case Screen:
+        return keptObject<Sarv::Screen>(exec, self, "Window.screen");
+    case Console:
+        return keptObject<Sarv::Console>(exec, self, "Window.console");
+    case Navigator:
+    case ClientInformation: {
+        // Kept as an own property under both names: later reads find it before the table.
+        const JSValue navigator(new Sarv::Navigator(exec, engine));
+        self->put(exec, Identifier("navigator"), navigator, ReadOnly | DontDelete | Internal);
+        self->put(exec, Identifier("clientInformation"), navigator, ReadOnly | DontDelete | Internal);
+        return navigator;
+    }
+    case Event:
+        return m_currentEvent ? wrapEvent(exec, m_currentEvent) : JSValue();
+    case OffscreenBuffering:
+        return jsBoolean(true);
+    case Scrollbars: {
+        JSObject* bars = exec->lexicalInterpreter()->constructEmptyObject(exec);
+        bars->setPrototype(exec, jsNull());
+        return JSValue(bars);
+    }
+    case Sidebar:
+        return JSValue(new MozillaSidebarExtension(exec, engine));
+    case Crypto:
+    case Brovan:
+    case Personalbar:
+        return JSValue();
+
+    // The status-bar texts scripts set.
+    case DefaultStatus:
+        return jsString(engine->jsDefaultStatusBarText());
+    case Status:
+        return jsString(engine->jsStatusBarText());
+
+    // Geometry and scrolling, all of which need the view.
+    case InnerWidth:
+    case InnerHeight: {
+        if (!view)
+            return JSValue();
+        if (token == InnerWidth) {
+            const QScrollBar* bar = view->verticalScrollBar();
+            return jsNumber(view->visibleWidth() + (bar && bar->isVisible() ? bar->sizeHint().width() : 0));
+        }
+        const QScrollBar* bar = view->horizontalScrollBar();
+        return jsNumber(view->visibleHeight() + (bar && bar->isVisible() ? bar->sizeHint().height() : 0));
+    }
+    case OuterWidth:
+        return view ? jsNumber(view->geometry().width()) : JSValue();
+    case OuterHeight:
+        return view ? jsNumber(view->geometry().height()) : JSValue();
+    case PageXOffset:
+    case ScrollX:
+        return view ? jsNumber(view->contentsX()) : JSValue();
+    case PageYOffset:
+    case ScrollY:
+        return view ? jsNumber(view->contentsY()) : JSValue();
+    case ScreenX:
+    case ScreenY: {
+        // Global coordinates already count from the desktop's origin, whichever screen shows the view.
+        if (!view)
+            return JSValue();
+        const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+        return jsNumber(token == ScreenX ? origin.x() : origin.y());
+    }
+
+    // The frame relations.
+    case Frames:
+        return JSValue(self);
+    case Self:
+    case Window_:
+        return retrieve(engine);
     case Length:
         return jsNumber(double(engine->frames().size()));
     case Name:
@@ -457,6 +537,22 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
             top = up;
         return retrieve(top);
     }
+    case FrameElement: {
+        DOM::HTMLPartContainerElementImpl* element = m_frame ? m_frame->element.data() : nullptr;
+        return element ? getDOMNode(exec, element) : JSValue();
+    }
+
+    // Constructor objects kept per interpreter: every read answers the same object.
+    case NodeCtor:
+        return JSValue(NodeConstructor::self(exec));
+    case NodeListCtor:
+        return JSValue(NodeListPseudoCtor::self(exec));
+    case DocumentFragmentCtor:
+        return JSValue(DocumentFragmentPseudoCtor::self(exec));
+    case DocumentCtor:
+        return JSValue(DocumentPseudoCtor::self(exec));
+    case ElementCtor:
+        return JSValue(ElementPseudoCtor::self(exec));
     case EventCtor:
         return JSValue(EventConstructor::self(exec));
     case EventExceptionCtor:
@@ -471,6 +567,10 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(RangeExceptionPseudoCtor::self(exec));
     case CSSRuleCtor:
         return JSValue(CSSRuleConstructor::self(exec));
+    case CSSStyleDeclarationCtor:
+        return JSValue(CSSStyleDeclarationPseudoCtor::self(exec));
+    case StyleSheetCtor:
+        return JSValue(DOMStyleSheetPseudoCtor::self(exec));
     case KeyboardEventCtor:
         return JSValue(KeyboardEventConstructor::self(exec));
     case MutationEventCtor:
@@ -484,6 +584,56 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         Q_UNUSED(exec);
         return JSValue();
     }
+}
+
+quint16 Window::handlerEventId(int token)
+{
+    // In table order from onabort. "onclick" is the click that attribute handlers listen for.
+    static const quint16 ids[] = {DOM::ABORT_EVENT, DOM::BLUR_EVENT, DOM::CHANGE_EVENT, DOM::ATTR_CLICK_EVENT,
+        DOM::DBLCLICK_EVENT, DOM::DRAGDROP_EVENT, DOM::ERROR_EVENT, DOM::FOCUS_EVENT, DOM::KEYDOWN_EVENT,
+        DOM::KEYPRESS_EVENT, DOM::KEYUP_EVENT, DOM::LOAD_EVENT, DOM::MESSAGE_EVENT, DOM::MOUSEDOWN_EVENT,
+        DOM::MOUSEMOVE_EVENT, DOM::MOUSEOUT_EVENT, DOM::MOUSEOVER_EVENT, DOM::MOUSEUP_EVENT, DOM::MOVE_EVENT,
+        DOM::RESET_EVENT, DOM::RESIZE_EVENT, DOM::SCROLL_EVENT, DOM::SELECT_EVENT, DOM::SUBMIT_EVENT, DOM::UNLOAD_EVENT,
+        DOM::HASHCHANGE_EVENT};
+    static_assert(sizeof ids / sizeof ids[0] == Onhashchange - Onabort + 1, "one event per handler property");
+    return token >= Onabort && token <= Onhashchange ? ids[token - Onabort] : quint16(DOM::NO_EVENT);
+}
+
+DOM::DocumentImpl* Window::listenerDocument(ExecState* exec) const
+{
+    OrvelPart* engine = part();
+    if (!engine)
+        return nullptr;
+    OrvelPart* active = activePartOf(exec);
+    if (active != engine && !isSafeScript(active))
+        return nullptr;
+    DOM::DocumentImpl* document = engine->xmlDocImpl();
+    return document && document->isHTMLDocument() ? document : nullptr;
+}
+
+JSValue Window::getListener(ExecState* exec, quint16 eventId) const
+{
+    DOM::DocumentImpl* document = listenerDocument(exec);
+    if (!document)
+        return JSValue();
+    auto* listener = dynamic_cast<JSEventListener*>(document->windowEventListener(eventId));
+    const JSValue function = listener ? listener->functionObject() : JSValue();
+    return function.isObject() ? function : jsNull();
+}
+
+void Window::setListener(ExecState* exec, quint16 eventId, const JSValue& value)
+{
+    DOM::DocumentImpl* document = listenerDocument(exec);
+    if (!document)
+        return;
+    // Held across the call: a listener the document does not keep (none before, replaced at once) must
+    // not live on unowned.
+    JSEventListener* listener = getJSEventListener(value, true);
+    if (listener)
+        listener->ref();
+    document->setWindowEventListener(eventId, listener);
+    if (listener)
+        listener->deref();
 }
 
 bool Window::getTableSlot(ExecState* exec, const Identifier& name, const HashEntry* entry, PropertySlot& slot)
@@ -629,10 +779,10 @@ void Window::put(ExecState* exec, const Identifier& name, const JSValue& value, 
                 engine->setObjectName(value.toString(exec).qstring());
             return;
         default:
-            // FIXME: the event-handler names reach the document's window listeners with the event
-            // bindings; until then writes to them are dropped.
-            if (engine && entry->value >= Onabort && entry->value <= Onhashchange)
+            if (engine && entry->value >= Onabort && entry->value <= Onhashchange) {
+                setListener(exec, handlerEventId(entry->value), value);
                 return;
+            }
             break;
         }
     }

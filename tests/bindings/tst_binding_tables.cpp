@@ -15,6 +15,8 @@
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/dom_ui_event.h"
 #include "bindings/location.h"
+#include "bindings/navigator.h"
+#include "bindings/screen_console.h"
 #include "bindings/window.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
@@ -25,6 +27,7 @@
 #include "character_data_proto.table.h"
 #include "client_rect.table.h"
 #include "client_rect_list.table.h"
+#include "console.table.h"
 #include "counter.table.h"
 #include "css_charset_rule.table.h"
 #include "css_font_face_rule.table.h"
@@ -70,6 +73,8 @@
 #include "media_list_proto.table.h"
 #include "message_event.table.h"
 #include "message_event_proto.table.h"
+#include "mime_type.table.h"
+#include "mime_type_array.table.h"
 #include "mouse_event.table.h"
 #include "mouse_event_proto.table.h"
 #include "mutation_event.table.h"
@@ -78,6 +83,7 @@
 #include "named_node_map.table.h"
 #include "named_node_map_proto.table.h"
 #include "named_nodes_collection.table.h"
+#include "navigator.table.h"
 #include "node.table.h"
 #include "node_constants.table.h"
 #include "node_filter_constructor.table.h"
@@ -86,6 +92,8 @@
 #include "node_list_proto.table.h"
 #include "node_proto.table.h"
 #include "notation.table.h"
+#include "plugin.table.h"
+#include "plugin_array.table.h"
 #include "processing_instruction.table.h"
 #include "range.table.h"
 #include "range_constructor.table.h"
@@ -93,6 +101,7 @@
 #include "range_proto.table.h"
 #include "rect.table.h"
 #include "rgb_color.table.h"
+#include "screen.table.h"
 #include "selection.table.h"
 #include "selection_proto.table.h"
 #include "sidebar.table.h"
@@ -215,6 +224,13 @@ const BindingTable s_tables[] = {
     {"location.table", &LocationTable, 17, 11},
     {"history.table", &HistoryTable, 5, 4},
     {"external.table", &ExternalTable, 4, 4},
+    {"screen.table", &ScreenTable, 9, 7},
+    {"console.table", &ConsoleTable, 10, 7},
+    {"navigator.table", &NavigatorTable, 21, 12},
+    {"plugin_array.table", &PluginArrayTable, 5, 4},
+    {"mime_type_array.table", &MimeTypeArrayTable, 3, 3},
+    {"plugin.table", &PluginTable, 9, 7},
+    {"mime_type.table", &MimeTypeTable, 5, 4},
 };
 
 struct Line {
