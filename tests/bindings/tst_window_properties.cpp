@@ -5,6 +5,7 @@
 #include "bindings/js_event_listener.h"
 #include "bound_page.h"
 #include "core/event_name_ref.h"
+#include "platform/vessa/open_url_arguments.h"
 #include "platform/zconfig/zconfig.h"
 #include "settings/orvel_settings.h"
 #include "view/orvel_view.h"
@@ -26,6 +27,8 @@ private slots:
     void handlerProperties();
     void handlerRemovedByANonFunction_data();
     void handlerRemovedByANonFunction();
+    void handlersOfAnotherOrigin();
+    void handlersWithoutAnHTMLDocument();
     void statusTexts();
     void statusUnderARefusingPolicy();
     void geometryOfTheView();
@@ -165,6 +168,39 @@ void WindowPropertiesTest::handlerRemovedByANonFunction()
         QStringLiteral("function"));
     QVERIFY(page.document()->windowEventListener(DOM::LOAD_EVENT));
     QCOMPARE(page.evaluate(QStringLiteral("onload = %1; String(onload)").arg(value)), QStringLiteral("null"));
+    QVERIFY(!page.document()->windowEventListener(DOM::LOAD_EVENT));
+}
+
+void WindowPropertiesTest::handlersOfAnotherOrigin()
+{
+    // The element bindings forward handlers to the window of an element's document through these calls,
+    // so they check the calling script themselves.
+    BoundPage page(QStringLiteral("<p>page</p>"));
+    BoundPage other(QStringLiteral("<p>other</p>"), nullptr, QUrl(QStringLiteral("http://b.example.org/")));
+    BoundPage sameOrigin(QStringLiteral("<p>same</p>"), nullptr, QUrl(QStringLiteral("http://a.example.org/two")));
+    QCOMPARE(page.evaluate(QStringLiteral("var f = function () {}; onload = f; 'set'")), QStringLiteral("set"));
+    EntryScope scope;
+    Window* window = Window::retrieveWindow(page.part);
+    QVERIFY(window);
+    QVERIFY(window->getListener(other.exec(), DOM::LOAD_EVENT).isUndefined());
+    QVERIFY(window->getListener(sameOrigin.exec(), DOM::LOAD_EVENT).isObject());
+
+    DOM::EventListener* before = page.document()->windowEventListener(DOM::LOAD_EVENT);
+    window->setListener(other.exec(), DOM::LOAD_EVENT, jsNull());
+    QCOMPARE(page.document()->windowEventListener(DOM::LOAD_EVENT), before);
+    window->setListener(sameOrigin.exec(), DOM::LOAD_EVENT, jsNull());
+    QVERIFY(!page.document()->windowEventListener(DOM::LOAD_EVENT));
+}
+
+void WindowPropertiesTest::handlersWithoutAnHTMLDocument()
+{
+    auto* part = new OrvelPart(static_cast<QWidget*>(nullptr), nullptr, OrvelPart::BrowserViewGUI);
+    Vessa::OpenUrlArguments arguments;
+    arguments.setMimeType(QStringLiteral("text/xml"));
+    part->setArguments(arguments);
+    BoundPage page(QStringLiteral("<doc xmlns='urn:x-test'/>"), part);
+    QVERIFY(!page.document()->isHTMLDocument());
+    QCOMPARE(page.evaluate(QStringLiteral("onload = function () {}; typeof onload")), QStringLiteral("undefined"));
     QVERIFY(!page.document()->windowEventListener(DOM::LOAD_EVENT));
 }
 
