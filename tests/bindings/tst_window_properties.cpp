@@ -29,6 +29,7 @@ private slots:
     void handlerRemovedByANonFunction();
     void handlersOfAnotherOrigin();
     void handlersWithoutAnHTMLDocument();
+    void frameElementOfAChildFrame();
     void statusTexts();
     void statusUnderARefusingPolicy();
     void geometryOfTheView();
@@ -202,6 +203,16 @@ void WindowPropertiesTest::handlersWithoutAnHTMLDocument()
     QVERIFY(!page.document()->isHTMLDocument());
     QCOMPARE(page.evaluate(QStringLiteral("onload = function () {}; typeof onload")), QStringLiteral("undefined"));
     QVERIFY(!page.document()->windowEventListener(DOM::LOAD_EVENT));
+}
+
+void WindowPropertiesTest::frameElementOfAChildFrame()
+{
+    BoundPage page(QStringLiteral("<iframe id=f name=child></iframe>"));
+    QTRY_COMPARE(page.part->frames().size(), 1);
+    QCOMPARE(page.evaluate(QStringLiteral("[length, frames[0] === child, child.frameElement === "
+                                          "document.getElementById('f'), child.parent === window, child.top === "
+                                          "window, child.frameElement === child.frameElement].join(' ')")),
+        QStringLiteral("1 true true true true true"));
 }
 
 void WindowPropertiesTest::statusTexts()
