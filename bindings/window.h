@@ -320,6 +320,13 @@ public:
     // Makes value the document's window-level listener of the event, as an attribute's listener would be;
     // anything but a function or a listener object removes it. Dropped where getListener is undefined.
     void setListener(ExecState* exec, quint16 eventId, const JSValue& value);
+    // The same two under the names the element bindings call them by (body and frameset forward their
+    // handlers to the window).
+    JSValue windowEventHandler(ExecState* exec, quint16 eventId) const { return getListener(exec, eventId); }
+    void setWindowEventHandler(ExecState* exec, quint16 eventId, const JSValue& value)
+    {
+        setListener(exec, eventId, value);
+    }
     // The event of an event-handler property of the window's table; NO_EVENT for other tokens.
     static quint16 handlerEventId(int token);
 

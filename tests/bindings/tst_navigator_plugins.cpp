@@ -48,6 +48,20 @@ void writeFile(const QString& path, const QByteArray& contents)
     file.write(contents);
 }
 
+QString applicationConfigPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+        + QCoreApplication::applicationName() + QLatin1String("rc");
+}
+
+// Only what the tests write, in the test-mode folders.
+void removeWrittenFiles()
+{
+    QDir(dataPath(QStringLiteral("orvel-tests"))).removeRecursively();
+    QDir(dataPath(QStringLiteral("pluvins"))).removeRecursively();
+    QFile::remove(applicationConfigPath());
+}
+
 void registerViewer(const QString& library, const QVariantMap& properties)
 {
     ZServiceTypeTrader::self()->registerService(ZService::Ptr(
@@ -88,8 +102,7 @@ private slots:
 void NavigatorPluginsTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
-    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).removeRecursively();
+    removeWrittenFiles();
 }
 
 void NavigatorPluginsTest::cleanup()
@@ -97,8 +110,7 @@ void NavigatorPluginsTest::cleanup()
     ZServiceTypeTrader::self()->unregisterAll();
     ZProtocolManager::setUserAgentForHost(QStringLiteral("a.example.org"), QString());
     ZProtocolManager::setUserAgentForHost(QStringLiteral("localhost"), QString());
-    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
-    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).removeRecursively();
+    removeWrittenFiles();
     // The lists go with the last plug-in object; every test starts without them.
     collectAll();
     QCOMPARE(PluginBase::objectCount(), 0);
@@ -442,9 +454,7 @@ void NavigatorPluginsTest::servicesWithoutAUsableFile()
         writeFile(dataPath(file), s_twoPlugins);
     // Opened with no name, the configuration library would read the application's own file: a missing
     // information file must not turn that into plug-ins.
-    writeFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-            + QCoreApplication::applicationName() + QLatin1String("rc"),
-        "number=1\n[0]\nname=Application settings\n");
+    writeFile(applicationConfigPath(), "number=1\n[0]\nname=Application settings\n");
     if (!library.isEmpty()) {
         QVariantMap properties;
         if (!property.isEmpty())
