@@ -1,6 +1,8 @@
 #include "bindings/window.h"
 
+#include "bindings/abstract_view.h"
 #include "bindings/canvas_context_2d.h"
+#include "bindings/css_declarations.h"
 #include "bindings/css_style_sheets.h"
 #include "bindings/dom_core_nodes.h"
 #include "bindings/dom_document.h"
@@ -16,6 +18,8 @@
 #include "bindings/html_element_prototypes.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/location.h"
+#include "bindings/navigator.h"
+#include "bindings/screen_console.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
 #include "bindings/typed_array.h"
@@ -24,6 +28,7 @@
 #include "bindings/xpath_objects.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "core/event_name_ref.h"
 #include "core/page_origin.h"
 #include "html/html_collection_impl.h"
 #include "html/html_part_container_element_impl.h"
@@ -36,7 +41,9 @@
 #include "platform/vessa/browser_extension.h"
 #include "platform/vessa/browser_interface.h"
 #include "settings/orvel_settings.h"
+#include "view/orvel_view.h"
 
+#include <QScrollBar>
 #include <QTimer>
 
 #include "window.table.h"
@@ -64,6 +71,18 @@ template <class T> JSValue keptEnvironmentObject(ExecState* exec, Window* window
     if (kept.isObject())
         return kept;
     const JSValue made(new T(exec, window->part()));
+    window->setHiddenSlot(name, made);
+    return made;
+}
+
+// The screen and console: made on first read and kept until the window is cleared.
+template <class T> JSValue keptObject(ExecState* exec, Window* window, const char* slotName)
+{
+    const Identifier name = Identifier::hidden(slotName);
+    const JSValue kept = window->getHiddenSlot(name);
+    if (kept.isObject())
+        return kept;
+    const JSValue made(new T(exec));
     window->setHiddenSlot(name, made);
     return made;
 }
@@ -419,11 +438,115 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
             return JSValue(const_cast<Window*>(this));
         return JSValue();
     }
+    if (token >= Onabort && token <= Onhashchange)
+        return getListener(exec, handlerEventId(token));
+    Window* self = const_cast<Window*>(this);
+    OrvelView* view = engine->view();
     switch (token) {
+    // The environment objects.
     case Closed:
         return jsBoolean(false);
     case Document:
         return getDOMNode(exec, engine->xmlDocImpl());
+    case Location: {
+        Sarv::Location* location = self->location();
+        return location ? JSValue(location) : jsNull();
+    }
+    case History:
+        return keptEnvironmentObject<Sarv::History>(exec, self, "Window.history");
+    case External:
+        return keptEnvironmentObject<Sarv::External>(exec, self, "Window.external");
+    case Screen:
+        return keptObject<Sarv::Screen>(exec, self, "Window.screen");
+    case Console:
+        return keptObject<Sarv::Console>(exec, self, "Window.console");
+    case Navigator:
+    case ClientInformation: {
+        // Kept as an own property under both names: later reads find it before the table.
+        const JSValue navigator(new Sarv::Navigator(exec, engine));
+        self->put(exec, Identifier("navigator"), navigator, ReadOnly | DontDelete | Internal);
+        self->put(exec, Identifier("clientInformation"), navigator, ReadOnly | DontDelete | Internal);
+        return navigator;
+    }
+    case Event:
+        return m_currentEvent ? wrapEvent(exec, m_currentEvent) : JSValue();
+    case OffscreenBuffering:
+        return jsBoolean(true);
+    case Scrollbars: {
+        JSObject* bars = exec->lexicalInterpreter()->constructEmptyObject(exec);
+        bars->setPrototype(exec, jsNull());
+        return JSValue(bars);
+    }
+    case Sidebar:
+        return JSValue(new MozillaSidebarExtension(exec, engine));
+    case Crypto:
+    case Brovan:
+    case Personalbar:
+        return JSValue();
+
+    // The status-bar texts scripts set.
+    case DefaultStatus:
+        return jsString(engine->jsDefaultStatusBarText());
+    case Status:
+        return jsString(engine->jsStatusBarText());
+
+    // Geometry and scrolling, all of which need the view.
+    case InnerWidth:
+    case InnerHeight: {
+        if (!view)
+            return JSValue();
+        if (token == InnerWidth) {
+            const QScrollBar* bar = view->verticalScrollBar();
+            return jsNumber(view->visibleWidth() + (bar && bar->isVisible() ? bar->sizeHint().width() : 0));
+        }
+        const QScrollBar* bar = view->horizontalScrollBar();
+        return jsNumber(view->visibleHeight() + (bar && bar->isVisible() ? bar->sizeHint().height() : 0));
+    }
+    case OuterWidth:
+        return view ? jsNumber(view->geometry().width()) : JSValue();
+    case OuterHeight:
+        return view ? jsNumber(view->geometry().height()) : JSValue();
+    case PageXOffset:
+    case ScrollX:
+        return view ? jsNumber(view->contentsX()) : JSValue();
+    case PageYOffset:
+    case ScrollY:
+        return view ? jsNumber(view->contentsY()) : JSValue();
+    case ScreenX:
+    case ScreenY: {
+        // Global coordinates already count from the desktop's origin, whichever screen shows the view.
+        if (!view)
+            return JSValue();
+        const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+        return jsNumber(token == ScreenX ? origin.x() : origin.y());
+    }
+
+    // The frame relations.
+    case Frames:
+        return JSValue(self);
+    case Self:
+    case Window_:
+        return retrieve(engine);
+    case Length:
+        return jsNumber(double(engine->frames().size()));
+    case Name:
+        return jsString(engine->objectName());
+    case Opener:
+        return engine->opener() ? retrieve(engine->opener()) : jsNull();
+    case Parent:
+        return retrieve(engine->parentPart() ? engine->parentPart() : engine);
+    case Top: {
+        OrvelPart* top = engine;
+        while (OrvelPart* up = top->parentPart())
+            top = up;
+        return retrieve(top);
+    }
+    case FrameElement: {
+        DOM::HTMLPartContainerElementImpl* element = m_frame ? m_frame->element.data() : nullptr;
+        return element ? getDOMNode(exec, element) : JSValue();
+    }
+
+    // Constructor objects kept per interpreter: every read answers the same object.
     case NodeCtor:
         return JSValue(NodeConstructor::self(exec));
     case NodeListCtor:
@@ -434,6 +557,61 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(DocumentPseudoCtor::self(exec));
     case ElementCtor:
         return JSValue(ElementPseudoCtor::self(exec));
+    case EventCtor:
+        return JSValue(EventConstructor::self(exec));
+    case EventExceptionCtor:
+        return JSValue(EventExceptionConstructor::self(exec));
+    case RangeCtor:
+        return JSValue(RangeConstructor::self(exec));
+    case NodeFilterCtor:
+        return JSValue(NodeFilterConstructor::self(exec));
+    case DOMExceptionCtor:
+        return JSValue(DOMExceptionPseudoCtor::self(exec));
+    case RangeExceptionCtor:
+        return JSValue(RangeExceptionPseudoCtor::self(exec));
+    case CSSRuleCtor:
+        return JSValue(CSSRuleConstructor::self(exec));
+    case CSSStyleDeclarationCtor:
+        return JSValue(CSSStyleDeclarationPseudoCtor::self(exec));
+    case StyleSheetCtor:
+        return JSValue(DOMStyleSheetPseudoCtor::self(exec));
+    case KeyboardEventCtor:
+        return JSValue(KeyboardEventConstructor::self(exec));
+    case MutationEventCtor:
+        return JSValue(MutationEventConstructor::self(exec));
+    case MessageEventCtor:
+        return JSValue(MessageEventPseudoCtor::self(exec));
+    case HashChangeEventCtor:
+        return JSValue(HashChangeEventPseudoCtor::self(exec));
+    // Array buffers, typed arrays, the canvas context and XPath.
+    case ArrayBufferCtor:
+        return JSValue(new ArrayBufferConstructorImp(exec, engine->xmlDocImpl()));
+    case Int8ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpInt8(exec, engine->xmlDocImpl()));
+    case Uint8ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpUint8(exec, engine->xmlDocImpl()));
+    case Int16ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpInt16(exec, engine->xmlDocImpl()));
+    case Uint16ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpUint16(exec, engine->xmlDocImpl()));
+    case Int32ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpInt32(exec, engine->xmlDocImpl()));
+    case Uint32ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpUint32(exec, engine->xmlDocImpl()));
+    case Float32ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpFloat32(exec, engine->xmlDocImpl()));
+    case Float64ArrayCtor:
+        return JSValue(new ArrayBufferConstructorImpFloat64(exec, engine->xmlDocImpl()));
+    case CanvasRenderingContext2DCtor:
+        return JSValue(Context2DPseudoCtor::self(exec));
+    case SVGAngleCtor:
+        return JSValue(SVGAnglePseudoCtor::self(exec));
+    case XPathResultCtor:
+        return JSValue(XPathResultPseudoCtor::self(exec));
+    case XPathExpressionCtor:
+        return JSValue(XPathExpressionPseudoCtor::self(exec));
+    case XPathNSResolverCtor:
+        return JSValue(XPathNSResolverPseudoCtor::self(exec));
     // The HTML element kinds in the order of their tokens (marquee has none), canvas apart, and collections.
     case HTMLElementCtor:
     case HTMLHtmlElementCtor:
@@ -495,89 +673,61 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(htmlElementKindConstructor(exec, HTMLElementKind::HTMLCanvasElement));
     case HTMLCollectionCtor:
         return JSValue(HTMLCollectionPseudoCtor::self(exec));
-    case Frames:
-        return JSValue(const_cast<Window*>(this));
-    case Self:
-    case Window_:
-        return retrieve(engine);
-    case Location: {
-        Sarv::Location* location = const_cast<Window*>(this)->location();
-        return location ? JSValue(location) : jsNull();
-    }
-    case History:
-        return keptEnvironmentObject<Sarv::History>(exec, const_cast<Window*>(this), "Window.history");
-    case External:
-        return keptEnvironmentObject<Sarv::External>(exec, const_cast<Window*>(this), "Window.external");
-    case Length:
-        return jsNumber(double(engine->frames().size()));
-    case Name:
-        return jsString(engine->objectName());
-    case Opener:
-        return engine->opener() ? retrieve(engine->opener()) : jsNull();
-    case Parent:
-        return retrieve(engine->parentPart() ? engine->parentPart() : engine);
-    case Top: {
-        OrvelPart* top = engine;
-        while (OrvelPart* up = top->parentPart())
-            top = up;
-        return retrieve(top);
-    }
-    case EventCtor:
-        return JSValue(EventConstructor::self(exec));
-    case EventExceptionCtor:
-        return JSValue(EventExceptionConstructor::self(exec));
-    case RangeCtor:
-        return JSValue(RangeConstructor::self(exec));
-    case NodeFilterCtor:
-        return JSValue(NodeFilterConstructor::self(exec));
-    case DOMExceptionCtor:
-        return JSValue(DOMExceptionPseudoCtor::self(exec));
-    case RangeExceptionCtor:
-        return JSValue(RangeExceptionPseudoCtor::self(exec));
-    case CSSRuleCtor:
-        return JSValue(CSSRuleConstructor::self(exec));
-    case KeyboardEventCtor:
-        return JSValue(KeyboardEventConstructor::self(exec));
-    case MutationEventCtor:
-        return JSValue(MutationEventConstructor::self(exec));
-    case MessageEventCtor:
-        return JSValue(MessageEventPseudoCtor::self(exec));
-    case HashChangeEventCtor:
-        return JSValue(HashChangeEventPseudoCtor::self(exec));
-    // Array buffers, typed arrays, the canvas context and XPath.
-    case ArrayBufferCtor:
-        return JSValue(new ArrayBufferConstructorImp(exec, engine->xmlDocImpl()));
-    case Int8ArrayCtor:
-        return JSValue(new ArrayBufferConstructorImpInt8(exec, engine->xmlDocImpl()));
-    case Uint8ArrayCtor:
-        return JSValue(new ArrayBufferConstructorImpUint8(exec, engine->xmlDocImpl()));
-    case Int16ArrayCtor:
-        return JSValue(new ArrayBufferConstructorImpInt16(exec, engine->xmlDocImpl()));
-    case Uint16ArrayCtor:
-        return JSValue(new ArrayBufferConstructorImpUint16(exec, engine->xmlDocImpl()));
-    case Int32ArrayCtor:
-        return JSValue(new ArrayBufferConstructorImpInt32(exec, engine->xmlDocImpl()));
-    case Uint32ArrayCtor:
-        return JSValue(new ArrayBufferConstructorImpUint32(exec, engine->xmlDocImpl()));
-    case Float32ArrayCtor:
-        return JSValue(new ArrayBufferConstructorImpFloat32(exec, engine->xmlDocImpl()));
-    case Float64ArrayCtor:
-        return JSValue(new ArrayBufferConstructorImpFloat64(exec, engine->xmlDocImpl()));
-    case CanvasRenderingContext2DCtor:
-        return JSValue(Context2DPseudoCtor::self(exec));
-    case SVGAngleCtor:
-        return JSValue(SVGAnglePseudoCtor::self(exec));
-    case XPathResultCtor:
-        return JSValue(XPathResultPseudoCtor::self(exec));
-    case XPathExpressionCtor:
-        return JSValue(XPathExpressionPseudoCtor::self(exec));
-    case XPathNSResolverCtor:
-        return JSValue(XPathNSResolverPseudoCtor::self(exec));
     default:
         // FIXME: the other values come with the bindings of the objects they answer.
         Q_UNUSED(exec);
         return JSValue();
     }
+}
+
+quint16 Window::handlerEventId(int token)
+{
+    // In table order from onabort. "onclick" is the click that attribute handlers listen for.
+    static const quint16 ids[] = {DOM::ABORT_EVENT, DOM::BLUR_EVENT, DOM::CHANGE_EVENT, DOM::ATTR_CLICK_EVENT,
+        DOM::DBLCLICK_EVENT, DOM::DRAGDROP_EVENT, DOM::ERROR_EVENT, DOM::FOCUS_EVENT, DOM::KEYDOWN_EVENT,
+        DOM::KEYPRESS_EVENT, DOM::KEYUP_EVENT, DOM::LOAD_EVENT, DOM::MESSAGE_EVENT, DOM::MOUSEDOWN_EVENT,
+        DOM::MOUSEMOVE_EVENT, DOM::MOUSEOUT_EVENT, DOM::MOUSEOVER_EVENT, DOM::MOUSEUP_EVENT, DOM::MOVE_EVENT,
+        DOM::RESET_EVENT, DOM::RESIZE_EVENT, DOM::SCROLL_EVENT, DOM::SELECT_EVENT, DOM::SUBMIT_EVENT, DOM::UNLOAD_EVENT,
+        DOM::HASHCHANGE_EVENT};
+    static_assert(sizeof ids / sizeof ids[0] == Onhashchange - Onabort + 1, "one event per handler property");
+    return token >= Onabort && token <= Onhashchange ? ids[token - Onabort] : quint16(DOM::NO_EVENT);
+}
+
+DOM::DocumentImpl* Window::listenerDocument(ExecState* exec) const
+{
+    OrvelPart* engine = part();
+    if (!engine)
+        return nullptr;
+    OrvelPart* active = activePartOf(exec);
+    if (active != engine && !isSafeScript(active))
+        return nullptr;
+    DOM::DocumentImpl* document = engine->xmlDocImpl();
+    return document && document->isHTMLDocument() ? document : nullptr;
+}
+
+JSValue Window::getListener(ExecState* exec, quint16 eventId) const
+{
+    DOM::DocumentImpl* document = listenerDocument(exec);
+    if (!document)
+        return JSValue();
+    auto* listener = dynamic_cast<JSEventListener*>(document->windowEventListener(eventId));
+    const JSValue function = listener ? listener->functionObject() : JSValue();
+    return function.isObject() ? function : jsNull();
+}
+
+void Window::setListener(ExecState* exec, quint16 eventId, const JSValue& value)
+{
+    DOM::DocumentImpl* document = listenerDocument(exec);
+    if (!document)
+        return;
+    // Held across the call: a listener the document does not keep (none before, replaced at once) must
+    // not live on unowned.
+    JSEventListener* listener = getJSEventListener(value, true);
+    if (listener)
+        listener->ref();
+    document->setWindowEventListener(eventId, listener);
+    if (listener)
+        listener->deref();
 }
 
 bool Window::getTableSlot(ExecState* exec, const Identifier& name, const HashEntry* entry, PropertySlot& slot)
@@ -723,10 +873,10 @@ void Window::put(ExecState* exec, const Identifier& name, const JSValue& value, 
                 engine->setObjectName(value.toString(exec).qstring());
             return;
         default:
-            // FIXME: the event-handler names reach the document's window listeners with the event
-            // bindings; until then writes to them are dropped.
-            if (engine && entry->value >= Onabort && entry->value <= Onhashchange)
+            if (engine && entry->value >= Onabort && entry->value <= Onhashchange) {
+                setListener(exec, handlerEventId(entry->value), value);
                 return;
+            }
             break;
         }
     }

@@ -20,6 +20,7 @@ class OrvelPart;
 
 namespace DOM {
 class AbstractViewImpl;
+class DocumentImpl;
 class EventImpl;
 class NodeImpl;
 } // namespace DOM
@@ -313,6 +314,22 @@ public:
 
     JSValue getValueProperty(ExecState* exec, int token) const;
 
+    // The document's window-level listener of a built-in event as its function: null without one, and
+    // undefined for a part of another kind, a document that is not HTML or a script of another origin.
+    JSValue getListener(ExecState* exec, quint16 eventId) const;
+    // Makes value the document's window-level listener of the event, as an attribute's listener would be;
+    // anything but a function or a listener object removes it. Dropped where getListener is undefined.
+    void setListener(ExecState* exec, quint16 eventId, const JSValue& value);
+    // The same two under the names the element bindings call them by (body and frameset forward their
+    // handlers to the window).
+    JSValue windowEventHandler(ExecState* exec, quint16 eventId) const { return getListener(exec, eventId); }
+    void setWindowEventHandler(ExecState* exec, quint16 eventId, const JSValue& value)
+    {
+        setListener(exec, eventId, value);
+    }
+    // The event of an event-handler property of the window's table; NO_EVENT for other tokens.
+    static quint16 handlerEventId(int token);
+
     bool getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot) override;
     using JSGlobalObject::getOwnPropertySlot;
     void put(ExecState* exec, const Identifier& name, const JSValue& value, int attr = None) override;
@@ -330,6 +347,8 @@ private:
     void detachListeners();
     bool getTableSlot(ExecState* exec, const Identifier& name, const struct HashEntry* entry, PropertySlot& slot);
     bool getNamedItemSlot(ExecState* exec, const Identifier& name, PropertySlot& slot);
+    // The HTML document whose window listeners the running script may read and set, or null.
+    DOM::DocumentImpl* listenerDocument(ExecState* exec) const;
 
     QHash<ListenerKey, JSEventListener*> m_listeners;
     // Listeners of attribute code have no object to key them; the window only tells them when it goes.

@@ -18,6 +18,8 @@
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/dom_ui_event.h"
 #include "bindings/location.h"
+#include "bindings/navigator.h"
+#include "bindings/screen_console.h"
 #include "bindings/typed_array.h"
 #include "bindings/window.h"
 #include "bindings/xpath_objects.h"
@@ -36,6 +38,7 @@
 #include "character_data_proto.table.h"
 #include "client_rect.table.h"
 #include "client_rect_list.table.h"
+#include "console.table.h"
 #include "counter.table.h"
 #include "css_charset_rule.table.h"
 #include "css_font_face_rule.table.h"
@@ -153,6 +156,8 @@
 #include "media_list_proto.table.h"
 #include "message_event.table.h"
 #include "message_event_proto.table.h"
+#include "mime_type.table.h"
+#include "mime_type_array.table.h"
 #include "mouse_event.table.h"
 #include "mouse_event_proto.table.h"
 #include "mutation_event.table.h"
@@ -161,6 +166,7 @@
 #include "named_node_map.table.h"
 #include "named_node_map_proto.table.h"
 #include "named_nodes_collection.table.h"
+#include "navigator.table.h"
 #include "node.table.h"
 #include "node_constants.table.h"
 #include "node_filter_constructor.table.h"
@@ -169,6 +175,8 @@
 #include "node_list_proto.table.h"
 #include "node_proto.table.h"
 #include "notation.table.h"
+#include "plugin.table.h"
+#include "plugin_array.table.h"
 #include "processing_instruction.table.h"
 #include "range.table.h"
 #include "range_constructor.table.h"
@@ -176,6 +184,7 @@
 #include "range_proto.table.h"
 #include "rect.table.h"
 #include "rgb_color.table.h"
+#include "screen.table.h"
 #include "selection.table.h"
 #include "selection_proto.table.h"
 #include "sidebar.table.h"
@@ -392,6 +401,13 @@ const BindingTable s_tables[] = {
     {"typed_array_constructor.table", &ArrayBufferViewConstructorTable, -1, -1},
     {"typed_array_proto.table", &ArrayBufferViewProtoTable, -1, -1},
     {"typed_array_view.table", &ArrayBufferViewTable, -1, -1},
+    {"screen.table", &ScreenTable, 9, 7},
+    {"console.table", &ConsoleTable, 10, 7},
+    {"navigator.table", &NavigatorTable, 21, 12},
+    {"plugin_array.table", &PluginArrayTable, 5, 4},
+    {"mime_type_array.table", &MimeTypeArrayTable, 3, 3},
+    {"plugin.table", &PluginTable, 9, 7},
+    {"mime_type.table", &MimeTypeTable, 5, 4},
 };
 
 struct Line {

@@ -282,7 +282,8 @@ void ScriptListenersTest::eventParameterName_data()
     QTest::addColumn<bool>("svg");
     QTest::addColumn<QString>("seen");
     QTest::newRow("HTML") << false << "object undefined";
-    QTest::newRow("SVG") << true << "undefined object";
+    // An SVG handler's "event" is no parameter: it finds the window's current event.
+    QTest::newRow("SVG") << true << "object object";
 }
 
 void ScriptListenersTest::eventParameterName()

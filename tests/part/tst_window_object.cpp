@@ -353,8 +353,9 @@ void WindowObjectTest::declarationsOfTableNamesRun()
 {
     RecordingPart part;
     loadPage(&part, QStringLiteral("http://a.example.org/"));
+    // "var status" finds the window's name and leaves it alone: it still reads the status text.
     QCOMPARE(run(&part, QStringLiteral("function open() { return 'mine'; } var status; open() + ' ' + typeof status")),
-        QStringLiteral("mine undefined"));
+        QStringLiteral("mine string"));
     // The declaration made no property of its own, so an assignment reaches the status text, as the host's
     // status policy allows.
     const QString before = part.jsStatusBarText();

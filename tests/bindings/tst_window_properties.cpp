@@ -1,0 +1,292 @@
+// The values of the window's table: environment objects made once or on every read, the frame relations,
+// the constructor objects, the view's geometry, the status texts under the page's status policy, and the
+// event-handler properties over the document's window-level listeners.
+
+#include "bindings/js_event_listener.h"
+#include "bound_page.h"
+#include "core/event_name_ref.h"
+#include "platform/vessa/open_url_arguments.h"
+#include "platform/zconfig/zconfig.h"
+#include "settings/orvel_settings.h"
+#include "view/orvel_view.h"
+
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Sarv;
+
+class WindowPropertiesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void values_data();
+    void values();
+    void currentEvent();
+    void handlerProperties_data();
+    void handlerProperties();
+    void handlerRemovedByANonFunction_data();
+    void handlerRemovedByANonFunction();
+    void handlersOfAnotherOrigin();
+    void handlersWithoutAnHTMLDocument();
+    void frameElementOfAChildFrame();
+    void statusTexts();
+    void statusUnderARefusingPolicy();
+    void geometryOfTheView();
+    void valuesThatNeedAView_data();
+    void valuesThatNeedAView();
+};
+
+void WindowPropertiesTest::values_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("navigator kept") << "navigator === navigator && navigator === clientInformation"
+                                    << "true";
+    QTest::newRow("navigator an own property")
+        << "var d = Object.getOwnPropertyDescriptor(window, 'navigator'); [d.writable, d.configurable].join(' ')"
+        << "false false";
+    QTest::newRow("scrollbars new and empty")
+        << "[scrollbars === scrollbars, String(Object.getPrototypeOf(scrollbars)), "
+           "Object.keys(scrollbars).length].join(' ')"
+        << "false null 0";
+    QTest::newRow("sidebar new on every read") << "[sidebar === sidebar, typeof sidebar.addPanel].join(' ')"
+                                               << "false function";
+    QTest::newRow("environment objects kept")
+        << "[screen === screen, console === console, history === history, external === external, "
+           "location === location].join(' ')"
+        << "true true true true true";
+    QTest::newRow("constructors kept per interpreter")
+        << "[Node, Event, Range, NodeFilter, NodeList, DOMException, RangeException, CSSRule, MutationEvent, "
+           "MessageEvent, KeyboardEvent, EventException, HashChangeEvent, Element, Document, DocumentFragment, "
+           "StyleSheet, CSSStyleDeclaration].every(function (c) { return typeof c === 'object' || typeof c === "
+           "'function'; }) && Node === Node && StyleSheet === StyleSheet && Document === XMLDocument"
+        << "true";
+    QTest::newRow("instanceof through kept constructors")
+        << "[document.createElement('p').style instanceof CSSStyleDeclaration, document instanceof Node].join(' ')"
+        << "true true";
+    QTest::newRow("opener of a window no script opened") << "String(opener)"
+                                                         << "null";
+    QTest::newRow("top-level frame relations")
+        << "[parent === window, top === window, self === window, window.window === window, frames === window, "
+           "length].join(' ')"
+        << "true true true true true 0";
+    QTest::newRow("frameElement of a top-level window") << "String(frameElement)"
+                                                        << "undefined";
+    QTest::newRow("names without a value")
+        << "[typeof crypto, 'crypto' in window, typeof brovan, 'brovan' in window, typeof personalbar, "
+           "'personalbar' in window].join(' ')"
+        << "undefined true undefined true undefined true";
+    QTest::newRow("fixed values") << "[closed, offscreenBuffering].join(' ')"
+                                  << "false true";
+    QTest::newRow("no event outside a listener") << "typeof event"
+                                                 << "undefined";
+    QTest::newRow("document") << "document === window.document && document.nodeName"
+                              << "#document";
+}
+
+void WindowPropertiesTest::values()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, result);
+    BoundPage page(QStringLiteral("<p id=p>page</p>"));
+    QCOMPARE(page.evaluate(code), result);
+}
+
+void WindowPropertiesTest::currentEvent()
+{
+    BoundPage page(QStringLiteral("<p id=p>page</p>"));
+    QCOMPARE(page.evaluate(QStringLiteral(
+                 "var seen; var p = document.getElementById('p');"
+                 "p.addEventListener('custom', function (e) { seen = window.event === e && event.type; }, false);"
+                 "var e = document.createEvent('Events'); e.initEvent('custom', true, true); p.dispatchEvent(e);"
+                 "seen + ' ' + typeof window.event")),
+        QStringLiteral("custom undefined"));
+}
+
+void WindowPropertiesTest::handlerProperties_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("eventId");
+    QTest::newRow("onabort") << "onabort" << int(DOM::ABORT_EVENT);
+    QTest::newRow("onblur") << "onblur" << int(DOM::BLUR_EVENT);
+    QTest::newRow("onchange") << "onchange" << int(DOM::CHANGE_EVENT);
+    // The click of attribute handlers, not the one the view dispatches.
+    QTest::newRow("onclick") << "onclick" << int(DOM::ATTR_CLICK_EVENT);
+    QTest::newRow("ondblclick") << "ondblclick" << int(DOM::DBLCLICK_EVENT);
+    QTest::newRow("ondragdrop") << "ondragdrop" << int(DOM::DRAGDROP_EVENT);
+    QTest::newRow("onerror") << "onerror" << int(DOM::ERROR_EVENT);
+    QTest::newRow("onfocus") << "onfocus" << int(DOM::FOCUS_EVENT);
+    QTest::newRow("onkeydown") << "onkeydown" << int(DOM::KEYDOWN_EVENT);
+    QTest::newRow("onkeypress") << "onkeypress" << int(DOM::KEYPRESS_EVENT);
+    QTest::newRow("onkeyup") << "onkeyup" << int(DOM::KEYUP_EVENT);
+    QTest::newRow("onload") << "onload" << int(DOM::LOAD_EVENT);
+    QTest::newRow("onmessage") << "onmessage" << int(DOM::MESSAGE_EVENT);
+    QTest::newRow("onmousedown") << "onmousedown" << int(DOM::MOUSEDOWN_EVENT);
+    QTest::newRow("onmousemove") << "onmousemove" << int(DOM::MOUSEMOVE_EVENT);
+    QTest::newRow("onmouseout") << "onmouseout" << int(DOM::MOUSEOUT_EVENT);
+    QTest::newRow("onmouseover") << "onmouseover" << int(DOM::MOUSEOVER_EVENT);
+    QTest::newRow("onmouseup") << "onmouseup" << int(DOM::MOUSEUP_EVENT);
+    QTest::newRow("onmove") << "onmove" << int(DOM::MOVE_EVENT);
+    QTest::newRow("onreset") << "onreset" << int(DOM::RESET_EVENT);
+    QTest::newRow("onresize") << "onresize" << int(DOM::RESIZE_EVENT);
+    QTest::newRow("onscroll") << "onscroll" << int(DOM::SCROLL_EVENT);
+    QTest::newRow("onselect") << "onselect" << int(DOM::SELECT_EVENT);
+    QTest::newRow("onsubmit") << "onsubmit" << int(DOM::SUBMIT_EVENT);
+    QTest::newRow("onunload") << "onunload" << int(DOM::UNLOAD_EVENT);
+    QTest::newRow("onhashchange") << "onhashchange" << int(DOM::HASHCHANGE_EVENT);
+}
+
+void WindowPropertiesTest::handlerProperties()
+{
+    QFETCH(QString, name);
+    QFETCH(int, eventId);
+    BoundPage page(QStringLiteral("<p>page</p>"));
+    QCOMPARE(page.evaluate(QStringLiteral("String(window.%1)").arg(name)), QStringLiteral("null"));
+    QCOMPARE(page.evaluate(QStringLiteral("var f = function () {}; window.%1 = f; window.%1 === f").arg(name)),
+        QStringLiteral("true"));
+    // The document's window-level listener of that event, as an attribute's listener.
+    auto* listener = dynamic_cast<JSEventListener*>(page.document()->windowEventListener(quint16(eventId)));
+    QVERIFY(listener);
+    QVERIFY(listener->isHTMLEventListener());
+    if (eventId == DOM::ATTR_CLICK_EVENT)
+        QVERIFY(!page.document()->windowEventListener(DOM::CLICK_EVENT));
+}
+
+void WindowPropertiesTest::handlerRemovedByANonFunction_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a string") << "'alert(1)'";
+    QTest::newRow("null") << "null";
+    QTest::newRow("a number") << "1";
+}
+
+void WindowPropertiesTest::handlerRemovedByANonFunction()
+{
+    QFETCH(QString, value);
+    BoundPage page(QStringLiteral("<p>page</p>"));
+    QCOMPARE(page.evaluate(QStringLiteral("var ran = 0; onload = function () { ++ran; }; typeof onload")),
+        QStringLiteral("function"));
+    QVERIFY(page.document()->windowEventListener(DOM::LOAD_EVENT));
+    QCOMPARE(page.evaluate(QStringLiteral("onload = %1; String(onload)").arg(value)), QStringLiteral("null"));
+    QVERIFY(!page.document()->windowEventListener(DOM::LOAD_EVENT));
+}
+
+void WindowPropertiesTest::handlersOfAnotherOrigin()
+{
+    // The element bindings forward handlers to the window of an element's document through these calls,
+    // so they check the calling script themselves.
+    BoundPage page(QStringLiteral("<p>page</p>"));
+    BoundPage other(QStringLiteral("<p>other</p>"), nullptr, QUrl(QStringLiteral("http://b.example.org/")));
+    BoundPage sameOrigin(QStringLiteral("<p>same</p>"), nullptr, QUrl(QStringLiteral("http://a.example.org/two")));
+    QCOMPARE(page.evaluate(QStringLiteral("var f = function () {}; onload = f; 'set'")), QStringLiteral("set"));
+    EntryScope scope;
+    Window* window = Window::retrieveWindow(page.part);
+    QVERIFY(window);
+    QVERIFY(window->getListener(other.exec(), DOM::LOAD_EVENT).isUndefined());
+    QVERIFY(window->getListener(sameOrigin.exec(), DOM::LOAD_EVENT).isObject());
+
+    DOM::EventListener* before = page.document()->windowEventListener(DOM::LOAD_EVENT);
+    window->setListener(other.exec(), DOM::LOAD_EVENT, jsNull());
+    QCOMPARE(page.document()->windowEventListener(DOM::LOAD_EVENT), before);
+    window->setListener(sameOrigin.exec(), DOM::LOAD_EVENT, jsNull());
+    QVERIFY(!page.document()->windowEventListener(DOM::LOAD_EVENT));
+}
+
+void WindowPropertiesTest::handlersWithoutAnHTMLDocument()
+{
+    auto* part = new OrvelPart(static_cast<QWidget*>(nullptr), nullptr, OrvelPart::BrowserViewGUI);
+    Vessa::OpenUrlArguments arguments;
+    arguments.setMimeType(QStringLiteral("text/xml"));
+    part->setArguments(arguments);
+    BoundPage page(QStringLiteral("<doc xmlns='urn:x-test'/>"), part);
+    QVERIFY(!page.document()->isHTMLDocument());
+    QCOMPARE(page.evaluate(QStringLiteral("onload = function () {}; typeof onload")), QStringLiteral("undefined"));
+    QVERIFY(!page.document()->windowEventListener(DOM::LOAD_EVENT));
+}
+
+void WindowPropertiesTest::frameElementOfAChildFrame()
+{
+    BoundPage page(QStringLiteral("<iframe id=f name=child></iframe>"));
+    QTRY_COMPARE(page.part->frames().size(), 1);
+    QCOMPARE(page.evaluate(QStringLiteral("[length, frames[0] === child, child.frameElement === "
+                                          "document.getElementById('f'), child.parent === window, child.top === "
+                                          "window, child.frameElement === child.frameElement].join(' ')")),
+        QStringLiteral("1 true true true true true"));
+}
+
+void WindowPropertiesTest::statusTexts()
+{
+    BoundPage page(QStringLiteral("<p>page</p>"));
+    QCOMPARE(page.evaluate(QStringLiteral("status = 'Loading'; defaultStatus = 'Ready'; "
+                                          "[status, defaultStatus, defaultstatus].join(' ')")),
+        QStringLiteral("Loading Ready Ready"));
+    QCOMPARE(page.part->jsStatusBarText(), QStringLiteral("Loading"));
+    QCOMPARE(page.part->jsDefaultStatusBarText(), QStringLiteral("Ready"));
+    QCOMPARE(page.evaluate(QStringLiteral("defaultstatus = 'Idle'; defaultStatus")), QStringLiteral("Idle"));
+}
+
+void WindowPropertiesTest::statusUnderARefusingPolicy()
+{
+    BoundPage page(QStringLiteral("<p>page</p>"));
+    QCOMPARE(page.evaluate(QStringLiteral("status = 'Before'; status")), QStringLiteral("Before"));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("policy"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("[Java/JavaScript Settings]\nWindowStatusPolicy=1\n");
+    }
+    ZConfig config(file, ZConfig::SimpleConfig);
+    const_cast<OrvelSettings*>(page.part->settings())->init(&config, false);
+    QCOMPARE(page.part->settings()->windowStatusPolicy(QStringLiteral("a.example.org")), OrvelSettings::ChangeIgnore);
+    QCOMPARE(page.evaluate(QStringLiteral("status = 'After'; defaultStatus = 'After'; status + ' ' + "
+                                          "defaultStatus")),
+        QStringLiteral("Before "));
+    QCOMPARE(page.part->jsStatusBarText(), QStringLiteral("Before"));
+}
+
+void WindowPropertiesTest::geometryOfTheView()
+{
+    BoundPage page(QStringLiteral("<div style='width: 3000px; height: 3000px'>tall and wide</div>"));
+    OrvelView* view = page.part->view();
+    QVERIFY(view);
+    view->resize(400, 300);
+    view->layout();
+    view->setContentsPos(30, 50);
+    const QScrollBar* vertical = view->verticalScrollBar();
+    const QScrollBar* horizontal = view->horizontalScrollBar();
+    const int innerWidth = view->visibleWidth() + (vertical->isVisible() ? vertical->sizeHint().width() : 0);
+    const int innerHeight = view->visibleHeight() + (horizontal->isVisible() ? horizontal->sizeHint().height() : 0);
+    QCOMPARE(page.evaluate(QStringLiteral("[innerWidth, innerHeight, outerWidth, outerHeight].join(' ')")),
+        QStringLiteral("%1 %2 400 300").arg(innerWidth).arg(innerHeight));
+    QCOMPARE(page.evaluate(QStringLiteral("[pageXOffset, pageYOffset, scrollX, scrollY].join(' ')")),
+        QStringLiteral("%1 %2 %1 %2").arg(view->contentsX()).arg(view->contentsY()));
+    const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(page.evaluate(QStringLiteral("screenX + ' ' + screenY")),
+        QStringLiteral("%1 %2").arg(origin.x()).arg(origin.y()));
+}
+
+void WindowPropertiesTest::valuesThatNeedAView_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"innerWidth", "innerHeight", "outerWidth", "outerHeight", "pageXOffset", "pageYOffset",
+             "scrollX", "scrollY", "screenX", "screenY"})
+        QTest::newRow(name) << name;
+}
+
+void WindowPropertiesTest::valuesThatNeedAView()
+{
+    QFETCH(QString, name);
+    BoundPage page(QStringLiteral("<p>page</p>"));
+    delete page.part->view();
+    QVERIFY(!page.part->view());
+    QCOMPARE(page.evaluate(QStringLiteral("typeof ") + name + QLatin1String(" + ' ' + ('") + name
+                 + QLatin1String("' in window)")),
+        QStringLiteral("undefined true"));
+}
+
+QTEST_MAIN(WindowPropertiesTest)
+
+#include "tst_window_properties.moc"
