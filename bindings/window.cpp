@@ -18,6 +18,7 @@
 #include "bindings/script_proxy.h"
 #include "bindings/window_func.h"
 #include "bindings/window_qobject.h"
+#include "bindings/xml_serialization.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/page_origin.h"
@@ -479,6 +480,11 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(MessageEventPseudoCtor::self(exec));
     case HashChangeEventCtor:
         return JSValue(HashChangeEventPseudoCtor::self(exec));
+    // Made anew on every read, for the component's current document.
+    case XMLSerializerCtor:
+        return JSValue(new XMLSerializerConstructorImp(exec));
+    case DOMParserCtor:
+        return JSValue(new DOMParserConstructorImp(exec, engine->xmlDocImpl()));
     default:
         // FIXME: the other values come with the bindings of the objects they answer.
         Q_UNUSED(exec);

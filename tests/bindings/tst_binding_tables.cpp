@@ -16,6 +16,7 @@
 #include "bindings/dom_ui_event.h"
 #include "bindings/location.h"
 #include "bindings/window.h"
+#include "bindings/xml_serialization.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
 
@@ -50,6 +51,7 @@
 #include "document_type.table.h"
 #include "dom_exception.table.h"
 #include "dom_implementation_proto.table.h"
+#include "dom_parser_proto.table.h"
 #include "element.table.h"
 #include "element_proto.table.h"
 #include "entity.table.h"
@@ -107,6 +109,7 @@
 #include "ui_event.table.h"
 #include "ui_event_proto.table.h"
 #include "window.table.h"
+#include "xml_serializer_proto.table.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,6 +196,8 @@ const BindingTable s_tables[] = {
     {"tree_walker_proto.table", &DOMTreeWalkerProtoTable, -1, -1},
     {"client_rect.table", &ClientRectTable, -1, -1},
     {"client_rect_list.table", &ClientRectListTable, -1, -1},
+    {"dom_parser_proto.table", &DOMParserProtoTable, -1, -1},
+    {"xml_serializer_proto.table", &XMLSerializerProtoTable, -1, -1},
     {"document.table", &DOMDocumentTable, -1, -1},
     {"document_proto.table", &DOMDocumentProtoTable, -1, -1},
     {"element.table", &DOMElementTable, -1, -1},
