@@ -18,6 +18,7 @@
 #include "bindings/script_proxy.h"
 #include "bindings/window_func.h"
 #include "bindings/window_qobject.h"
+#include "bindings/xml_http_request.h"
 #include "bindings/xml_serialization.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
@@ -481,6 +482,8 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
     case HashChangeEventCtor:
         return JSValue(HashChangeEventPseudoCtor::self(exec));
     // Made anew on every read, for the component's current document.
+    case XMLHttpRequestCtor:
+        return JSValue(new XMLHttpRequestConstructorImp(exec, engine->xmlDocImpl()));
     case XMLSerializerCtor:
         return JSValue(new XMLSerializerConstructorImp(exec));
     case DOMParserCtor:

@@ -16,6 +16,7 @@
 #include "bindings/dom_ui_event.h"
 #include "bindings/location.h"
 #include "bindings/window.h"
+#include "bindings/xml_http_request.h"
 #include "bindings/xml_serialization.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
@@ -109,6 +110,8 @@
 #include "ui_event.table.h"
 #include "ui_event_proto.table.h"
 #include "window.table.h"
+#include "xml_http_request.table.h"
+#include "xml_http_request_proto.table.h"
 #include "xml_serializer_proto.table.h"
 
 #include <QDir>
@@ -197,6 +200,8 @@ const BindingTable s_tables[] = {
     {"client_rect.table", &ClientRectTable, -1, -1},
     {"client_rect_list.table", &ClientRectListTable, -1, -1},
     {"dom_parser_proto.table", &DOMParserProtoTable, -1, -1},
+    {"xml_http_request.table", &XMLHttpRequestTable, -1, -1},
+    {"xml_http_request_proto.table", &XMLHttpRequestProtoTable, -1, -1},
     {"xml_serializer_proto.table", &XMLSerializerProtoTable, -1, -1},
     {"document.table", &DOMDocumentTable, -1, -1},
     {"document_proto.table", &DOMDocumentProtoTable, -1, -1},
