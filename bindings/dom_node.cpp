@@ -8,6 +8,7 @@
 #include "bindings/dom_event.h"
 #include "bindings/dom_node_list.h"
 #include "bindings/js_event_listener.h"
+#include "bindings/media_element_bindings.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/window.h"
 #include "core/attr_impl.h"
@@ -633,6 +634,9 @@ namespace {
 DOMObject* makeNodeWrapper(ExecState* exec, void* impl)
 {
     DOM::NodeImpl* node = static_cast<DOM::NodeImpl*>(impl);
+    // Audio and video elements have wrappers of their own, which stand on the plain element one.
+    if (DOMObject* media = orvel::makeMediaElementWrapper(exec, node))
+        return media;
     if (node->isElementNode())
         return new DOMElement(exec, static_cast<DOM::ElementImpl*>(node));
     if (node->isDocumentNode())

@@ -14,6 +14,7 @@
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/location.h"
+#include "bindings/media_element_bindings.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
 #include "bindings/window_func.h"
@@ -482,6 +483,8 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
     case HashChangeEventCtor:
         return JSValue(HashChangeEventPseudoCtor::self(exec));
     // Made anew on every read, for the component's current document.
+    case AudioCtor:
+        return JSValue(new AudioConstructorImp(exec, engine->xmlDocImpl()));
     case XMLHttpRequestCtor:
         return JSValue(new XMLHttpRequestConstructorImp(exec, engine->xmlDocImpl()));
     case XMLSerializerCtor:

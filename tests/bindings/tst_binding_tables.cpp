@@ -15,6 +15,8 @@
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/dom_ui_event.h"
 #include "bindings/location.h"
+#include "bindings/media_element_bindings.h"
+#include "bindings/media_time_ranges.h"
 #include "bindings/window.h"
 #include "bindings/xml_http_request.h"
 #include "bindings/xml_serialization.h"
@@ -23,6 +25,7 @@
 
 #include "abstract_view.table.h"
 #include "attr.table.h"
+#include "audio_element.table.h"
 #include "character_data.table.h"
 #include "character_data_proto.table.h"
 #include "client_rect.table.h"
@@ -69,6 +72,11 @@
 #include "keyboard_event_constants.table.h"
 #include "keyboard_event_proto.table.h"
 #include "location.table.h"
+#include "media_element.table.h"
+#include "media_element_constants.table.h"
+#include "media_element_proto.table.h"
+#include "media_error.table.h"
+#include "media_error_constants.table.h"
 #include "media_list.table.h"
 #include "media_list_proto.table.h"
 #include "message_event.table.h"
@@ -105,10 +113,13 @@
 #include "text_event.table.h"
 #include "text_event_proto.table.h"
 #include "text_proto.table.h"
+#include "time_ranges.table.h"
+#include "time_ranges_proto.table.h"
 #include "tree_walker.table.h"
 #include "tree_walker_proto.table.h"
 #include "ui_event.table.h"
 #include "ui_event_proto.table.h"
+#include "video_element.table.h"
 #include "window.table.h"
 #include "xml_http_request.table.h"
 #include "xml_http_request_proto.table.h"
@@ -199,7 +210,16 @@ const BindingTable s_tables[] = {
     {"tree_walker_proto.table", &DOMTreeWalkerProtoTable, -1, -1},
     {"client_rect.table", &ClientRectTable, -1, -1},
     {"client_rect_list.table", &ClientRectListTable, -1, -1},
+    {"audio_element.table", &JSHTMLAudioElementTable, -1, -1},
     {"dom_parser_proto.table", &DOMParserProtoTable, -1, -1},
+    {"media_element.table", &JSHTMLMediaElementTable, -1, -1},
+    {"media_element_constants.table", &JSHTMLMediaElementConstructorTable, -1, -1},
+    {"media_element_proto.table", &JSHTMLMediaElementPrototypeTable, -1, -1},
+    {"media_error.table", &JSMediaErrorTable, -1, -1},
+    {"media_error_constants.table", &JSMediaErrorConstantsTable, -1, -1},
+    {"time_ranges.table", &JSTimeRangesTable, -1, -1},
+    {"time_ranges_proto.table", &JSTimeRangesPrototypeTable, -1, -1},
+    {"video_element.table", &JSHTMLVideoElementTable, -1, -1},
     {"xml_http_request.table", &XMLHttpRequestTable, -1, -1},
     {"xml_http_request_proto.table", &XMLHttpRequestProtoTable, -1, -1},
     {"xml_serializer_proto.table", &XMLSerializerProtoTable, -1, -1},

@@ -119,13 +119,13 @@ void DomCoreBindingsTest::wrapperClassFollowsTheNodeType_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("className");
-    // Elements, whatever their tag, take the element wrapper until the HTML ones land.
+    // Elements take the element wrapper until the HTML ones land; audio and video have their own.
     QTest::newRow("element") << "element"
                              << "Element";
     QTest::newRow("video element") << "video"
-                                   << "Element";
+                                   << "HTMLVideoElement";
     QTest::newRow("audio element") << "audio"
-                                   << "Element";
+                                   << "HTMLAudioElement";
     QTest::newRow("attribute") << "attribute"
                                << "Attr";
     QTest::newRow("text") << "text"
