@@ -5,6 +5,7 @@
 #include "bindings/dom_ui_event.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/window.h"
+#include "bindings/xml_http_request.h"
 #include "core/document_impl.h"
 #include "core/event_impl.h"
 #include "core/event_target_impl.h"
@@ -273,8 +274,8 @@ JSValue eventTargetValue(ExecState* exec, DOM::EventTargetImpl* target)
         return window ? JSValue(window) : jsNull();
     }
     case DOM::EventTargetImpl::XMLHttpRequestKind:
-        // FIXME: a request's target is its request object, which comes with the request bindings.
-        return jsNull();
+        // A request is its own script object.
+        return JSValue(static_cast<XMLHttpRequest*>(target));
     }
     return jsNull();
 }

@@ -9,6 +9,7 @@
 #include "bindings/dom_node_list.h"
 #include "bindings/html_element.h"
 #include "bindings/js_event_listener.h"
+#include "bindings/media_element_bindings.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/window.h"
 #include "core/attr_impl.h"
@@ -634,9 +635,10 @@ namespace {
 DOMObject* makeNodeWrapper(ExecState* exec, void* impl)
 {
     DOM::NodeImpl* node = static_cast<DOM::NodeImpl*>(impl);
+    // Audio and video elements have wrappers of their own, which stand on the plain element one.
+    if (DOMObject* media = orvel::makeMediaElementWrapper(exec, node))
+        return media;
     if (node->isElementNode()) {
-        // FIXME: audio and video elements get the media wrappers once those are built; until then they
-        // are plain HTML element wrappers like every other HTML element.
         if (static_cast<DOM::ElementImpl*>(node)->isHTMLElement())
             return new HTMLElement(exec, static_cast<DOM::HTMLElementImpl*>(node));
         return new DOMElement(exec, static_cast<DOM::ElementImpl*>(node));

@@ -18,6 +18,7 @@
 #include "bindings/html_element_prototypes.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/location.h"
+#include "bindings/media_element_bindings.h"
 #include "bindings/navigator.h"
 #include "bindings/screen_console.h"
 #include "bindings/script_interpreter.h"
@@ -25,6 +26,8 @@
 #include "bindings/typed_array.h"
 #include "bindings/window_func.h"
 #include "bindings/window_qobject.h"
+#include "bindings/xml_http_request.h"
+#include "bindings/xml_serialization.h"
 #include "bindings/xpath_objects.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
@@ -673,6 +676,15 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(htmlElementKindConstructor(exec, HTMLElementKind::HTMLCanvasElement));
     case HTMLCollectionCtor:
         return JSValue(HTMLCollectionPseudoCtor::self(exec));
+    // Made anew on every read, for the component's current document.
+    case AudioCtor:
+        return JSValue(new AudioConstructorImp(exec, engine->xmlDocImpl()));
+    case XMLHttpRequestCtor:
+        return JSValue(new XMLHttpRequestConstructorImp(exec, engine->xmlDocImpl()));
+    case XMLSerializerCtor:
+        return JSValue(new XMLSerializerConstructorImp(exec));
+    case DOMParserCtor:
+        return JSValue(new DOMParserConstructorImp(exec, engine->xmlDocImpl()));
     default:
         // FIXME: the other values come with the bindings of the objects they answer.
         Q_UNUSED(exec);

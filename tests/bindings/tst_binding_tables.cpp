@@ -18,10 +18,14 @@
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/dom_ui_event.h"
 #include "bindings/location.h"
+#include "bindings/media_element_bindings.h"
+#include "bindings/media_time_ranges.h"
 #include "bindings/navigator.h"
 #include "bindings/screen_console.h"
 #include "bindings/typed_array.h"
 #include "bindings/window.h"
+#include "bindings/xml_http_request.h"
+#include "bindings/xml_serialization.h"
 #include "bindings/xpath_objects.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/lookup.h"
@@ -30,6 +34,7 @@
 #include "array_buffer.table.h"
 #include "array_buffer_proto.table.h"
 #include "attr.table.h"
+#include "audio_element.table.h"
 #include "canvas_context_2d.table.h"
 #include "canvas_context_2d_proto.table.h"
 #include "canvas_gradient_proto.table.h"
@@ -64,6 +69,7 @@
 #include "document_type.table.h"
 #include "dom_exception.table.h"
 #include "dom_implementation_proto.table.h"
+#include "dom_parser_proto.table.h"
 #include "element.table.h"
 #include "element_proto.table.h"
 #include "entity.table.h"
@@ -152,6 +158,11 @@
 #include "keyboard_event_constants.table.h"
 #include "keyboard_event_proto.table.h"
 #include "location.table.h"
+#include "media_element.table.h"
+#include "media_element_constants.table.h"
+#include "media_element_proto.table.h"
+#include "media_error.table.h"
+#include "media_error_constants.table.h"
 #include "media_list.table.h"
 #include "media_list_proto.table.h"
 #include "message_event.table.h"
@@ -194,6 +205,8 @@
 #include "text_event.table.h"
 #include "text_event_proto.table.h"
 #include "text_proto.table.h"
+#include "time_ranges.table.h"
+#include "time_ranges_proto.table.h"
 #include "tree_walker.table.h"
 #include "tree_walker_proto.table.h"
 #include "typed_array_constructor.table.h"
@@ -201,7 +214,11 @@
 #include "typed_array_view.table.h"
 #include "ui_event.table.h"
 #include "ui_event_proto.table.h"
+#include "video_element.table.h"
 #include "window.table.h"
+#include "xml_http_request.table.h"
+#include "xml_http_request_proto.table.h"
+#include "xml_serializer_proto.table.h"
 #include "xpath_expression_proto.table.h"
 #include "xpath_ns_resolver_proto.table.h"
 #include "xpath_result.table.h"
@@ -293,6 +310,19 @@ const BindingTable s_tables[] = {
     {"tree_walker_proto.table", &DOMTreeWalkerProtoTable, -1, -1},
     {"client_rect.table", &ClientRectTable, -1, -1},
     {"client_rect_list.table", &ClientRectListTable, -1, -1},
+    {"audio_element.table", &JSHTMLAudioElementTable, -1, -1},
+    {"dom_parser_proto.table", &DOMParserProtoTable, -1, -1},
+    {"media_element.table", &JSHTMLMediaElementTable, -1, -1},
+    {"media_element_constants.table", &JSHTMLMediaElementConstructorTable, -1, -1},
+    {"media_element_proto.table", &JSHTMLMediaElementPrototypeTable, -1, -1},
+    {"media_error.table", &JSMediaErrorTable, -1, -1},
+    {"media_error_constants.table", &JSMediaErrorConstantsTable, -1, -1},
+    {"time_ranges.table", &JSTimeRangesTable, -1, -1},
+    {"time_ranges_proto.table", &JSTimeRangesPrototypeTable, -1, -1},
+    {"video_element.table", &JSHTMLVideoElementTable, -1, -1},
+    {"xml_http_request.table", &XMLHttpRequestTable, -1, -1},
+    {"xml_http_request_proto.table", &XMLHttpRequestProtoTable, -1, -1},
+    {"xml_serializer_proto.table", &XMLSerializerProtoTable, -1, -1},
     {"document.table", &DOMDocumentTable, -1, -1},
     {"document_proto.table", &DOMDocumentProtoTable, -1, -1},
     {"element.table", &DOMElementTable, -1, -1},

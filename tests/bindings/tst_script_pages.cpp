@@ -8,6 +8,8 @@
 //                   any error the file does not expect fails the page
 // The check reports, for a failing page, the first line that does not hold and what was found.
 
+#include "tests/common/http_fixture.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -209,12 +211,37 @@ QString readFile(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-// Checks one page: empty when it passes, otherwise what fails first.
-QString checkPage(const QString& pagePath, const QString& expectationPath)
+// Checks one page: empty when it passes, otherwise what fails first. A page whose scripts need an origin of
+// their own (requests to where they came from) is served with the files beside it by a loopback server.
+QString checkPage(const QString& pagePath, const QString& expectationPath, bool served = false)
 {
     if (!QFile::exists(expectationPath))
         return QStringLiteral("%1: no expectation file").arg(QFileInfo(expectationPath).fileName());
-    const DumpRun run = runDump({QStringLiteral("--scripts"), pagePath});
+    HttpFixture server;
+    QString target = pagePath;
+    if (served) {
+        if (!server.start())
+            return QStringLiteral("%1: the page server did not start").arg(QFileInfo(pagePath).fileName());
+        const QDir directory = QFileInfo(pagePath).dir();
+        for (const QFileInfo& file : directory.entryInfoList(QDir::Files)) {
+            const QString path = file.absoluteFilePath();
+            QByteArray type = "text/plain; charset=utf-8";
+            if (file.suffix() == QLatin1String("html"))
+                type = "text/html; charset=utf-8";
+            else if (file.suffix() == QLatin1String("xml"))
+                type = "application/xml";
+            server.route(QLatin1Char('/') + file.fileName(), [path, type](const HttpFixture::Request&) {
+                HttpFixture::Response response;
+                response.header("Content-Type", type);
+                QFile content(path);
+                if (content.open(QIODevice::ReadOnly))
+                    response.body = content.readAll();
+                return response;
+            });
+        }
+        target = server.url(QLatin1Char('/') + QFileInfo(pagePath).fileName()).toString();
+    }
+    const DumpRun run = runDump({QStringLiteral("--scripts"), target});
     return firstUnmet(QFileInfo(expectationPath).fileName(), readFile(expectationPath), run);
 }
 
@@ -240,6 +267,7 @@ private slots:
 void ScriptPagesTest::pages_data()
 {
     QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("served");
     QTest::addColumn<QString>("knownFailure");
     const QString manifest = readFile(QDir(pagesDirectory()).filePath(QStringLiteral("MANIFEST")));
     QVERIFY2(!manifest.isEmpty(), "the pages' manifest is missing");
@@ -247,9 +275,15 @@ void ScriptPagesTest::pages_data()
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        // "page.html" or "page.html expected-to-fail: reason"
-        const int space = line.indexOf(QLatin1Char(' '));
+        // "page.html", "page.html served", either followed by " expected-to-fail: reason"
+        int space = line.indexOf(QLatin1Char(' '));
         const QString page = space < 0 ? line : line.left(space);
+        bool served = false;
+        if (space >= 0 && line.mid(space + 1).trimmed().section(QLatin1Char(' '), 0, 0) == QLatin1String("served")) {
+            served = true;
+            const int next = line.indexOf(QLatin1Char(' '), line.indexOf(QLatin1String("served"), space));
+            space = next;
+        }
         QString reason;
         if (space >= 0) {
             const QString rest = line.mid(space + 1).trimmed();
@@ -257,17 +291,18 @@ void ScriptPagesTest::pages_data()
                 qPrintable(QStringLiteral("manifest: %1: a page marked to fail needs a reason").arg(page)));
             reason = rest.mid(18);
         }
-        QTest::newRow(qPrintable(page)) << page << reason;
+        QTest::newRow(qPrintable(page)) << page << served << reason;
     }
 }
 
 void ScriptPagesTest::pages()
 {
     QFETCH(QString, page);
+    QFETCH(bool, served);
     QFETCH(QString, knownFailure);
     const QString path = QDir(pagesDirectory()).filePath(page);
     QVERIFY2(QFile::exists(path), qPrintable(page + QLatin1String(": listed but missing")));
-    const QString failure = checkPage(path, expectationPathFor(path));
+    const QString failure = checkPage(path, expectationPathFor(path), served);
     if (!knownFailure.isEmpty())
         QEXPECT_FAIL("", qPrintable(knownFailure), Continue);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));

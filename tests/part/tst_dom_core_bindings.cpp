@@ -119,14 +119,13 @@ void DomCoreBindingsTest::wrapperClassFollowsTheNodeType_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("className");
-    // HTML elements take the HTML element wrapper of their kind; video and audio take the plain one
-    // until the media wrappers land.
+    // HTML elements take the HTML element wrapper of their kind; audio and video have their own.
     QTest::newRow("element") << "element"
                              << "HTMLParagraphElement";
     QTest::newRow("video element") << "video"
-                                   << "HTMLElement";
+                                   << "HTMLVideoElement";
     QTest::newRow("audio element") << "audio"
-                                   << "HTMLElement";
+                                   << "HTMLAudioElement";
     QTest::newRow("attribute") << "attribute"
                                << "Attr";
     QTest::newRow("text") << "text"
