@@ -396,12 +396,6 @@ void Window::clear(ExecState* exec)
     }
 }
 
-void Window::showSuppressedWindows()
-{
-    // FIXME: opening a window comes with the window functions; until then no request is ever kept back.
-    m_suppressedWindows.clear();
-}
-
 JSValue Window::getValueProperty(ExecState* exec, int token) const
 {
     OrvelPart* engine = part();
@@ -505,12 +499,7 @@ bool Window::getTableSlot(ExecState* exec, const Identifier& name, const HashEnt
         return true;
     }
     if (entry->attr & Function) {
-        if (WindowFunc::isWired(entry->value)) {
-            slot.setStaticEntry(this, entry, &methodGetter<WindowFunc>);
-            return true;
-        }
-        // FIXME: the other methods come with the window functions; until then they read as undefined.
-        slot.setUndefined(this);
+        slot.setStaticEntry(this, entry, &methodGetter<WindowFunc>);
         return true;
     }
     slot.setStaticEntry(this, entry, &windowValueGetter);
