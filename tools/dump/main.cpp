@@ -388,8 +388,10 @@ int main(int argc, char** argv)
     OrvelPart part(static_cast<QWidget*>(nullptr));
     if (scripts) {
         s_previousHandler = qInstallMessageHandler(forwardScriptErrors);
-        // Alert, confirm and prompt show nothing.
+        // Alert, confirm and prompt show nothing, on every page the part shows: each new page
+        // clears the view, and the view would allow dialogs again.
         part.view()->closeChildDialogs();
+        QObject::connect(part.view(), &OrvelView::cleared, part.view(), &OrvelView::closeChildDialogs);
         // Scripts that read sizes and client rectangles see those of the asked width from the start.
         orvelTools::prepareViewForDump(part.view(), width);
     } else {

@@ -97,6 +97,7 @@ int main(int argc, char** argv)
     OrvelView* view = part->view();
     if (!grabPath.isEmpty()) {
         window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.setUnattended();
         // No one is there to answer the question of a script that runs too long: stop it.
         ZMessageBox::setTestHook([](const ZMessageBox::Request& request) {
             ZMessageBox::Answer answer;

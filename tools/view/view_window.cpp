@@ -135,6 +135,17 @@ void ViewWindow::connectPart()
     connect(m_part, &Vessa::ReadOnlyPart::canceled, this, [this] { m_stop->setEnabled(false); });
 }
 
+void ViewWindow::setUnattended()
+{
+    if (m_unattended)
+        return;
+    m_unattended = true;
+    OrvelView* view = m_part->view();
+    view->closeChildDialogs();
+    // Each page clears the view, which would allow dialogs again.
+    connect(view, &OrvelView::cleared, view, &OrvelView::closeChildDialogs);
+}
+
 void ViewWindow::setViewSize(int width, int height)
 {
     // The bars' share of the window, measured by laying the window out once at the asked size;
@@ -248,6 +259,14 @@ void ViewWindow::openRequested(
         newWindowRequested(url, arguments, browserArguments, Vessa::WindowArgs(), nullptr);
         return;
     }
+    if (!isSpecialTarget(frame) && frame == m_part->objectName()) {
+        // The name is this window's own: a script's new window opening its page, or a link
+        // aimed at a window opened before.
+        Vessa::BrowserArguments here = browserArguments;
+        here.setFrameName(QString());
+        openUrl(url, arguments, here);
+        return;
+    }
     if (!isSpecialTarget(frame)) {
         // A named frame of this page opens the URL; a name no frame has gets a new window, as
         // a link to an unknown target does in a browser.
@@ -270,6 +289,8 @@ void ViewWindow::newWindowRequested(const QUrl& url, const Vessa::OpenUrlArgumen
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (testAttribute(Qt::WA_DontShowOnScreen))
         window->setAttribute(Qt::WA_DontShowOnScreen);
+    if (m_unattended)
+        window->setUnattended();
     const QSize size = m_part->widget()->size();
     window->setViewSize(windowArgs.width() > 0 ? windowArgs.width() : size.width(),
         windowArgs.height() > 0 ? windowArgs.height() : size.height());
