@@ -187,8 +187,14 @@ QVariant toHostValue(const JSValue& value, bool reference)
 
 JSValue fromHostValue(ExecState* exec, const QVariant& value, bool own)
 {
-    if (isFunctionRef(value))
-        return wrapForeignFunctionMember(exec, value);
+    if (isFunctionRef(value)) {
+        const JSValue member = wrapForeignFunctionMember(exec, value);
+        // The wrapper holds an acquisition of its own, and a read of an engine member holds none:
+        // a reference handed over with the value would never be let go.
+        if (own)
+            ScriptableExtension::releaseValue(value);
+        return member;
+    }
     if (isObject(value))
         return wrapForeignObject(exec, value, own);
     const int type = value.userType();

@@ -16,6 +16,7 @@
 #include "bindings/location.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
+#include "bindings/scriptable_bridge.h"
 #include "bindings/window_func.h"
 #include "bindings/window_qobject.h"
 #include "core/document_impl.h"
@@ -563,7 +564,10 @@ bool Window::getOwnPropertySlot(ExecState* exec, const Identifier& name, Propert
     if (entry)
         return getTableSlot(exec, name, entry, slot);
     if (!part()) {
-        // FIXME: a foreign component's own names come through the host scripting bridge.
+        // A component of another kind offers its own names through its scriptable extension.
+        Vessa::ScriptableExtension* foreign = m_frame ? m_frame->scriptingExtension.data() : nullptr;
+        if (foreign && getRootProperty(exec, foreign, name, slot))
+            return true;
         slot.setUndefined(this);
         return true;
     }
@@ -627,7 +631,10 @@ void Window::put(ExecState* exec, const Identifier& name, const JSValue& value, 
     }
     if (!safe)
         return;
-    // FIXME: the host scripting bridge is offered the write first once it is built.
+    // A component of another kind takes the write through its scriptable extension first.
+    Vessa::ScriptableExtension* foreign = !engine && m_frame ? m_frame->scriptingExtension.data() : nullptr;
+    if (foreign && putRootProperty(exec, foreign, name, value))
+        return;
     JSGlobalObject::put(exec, name, value, attr);
 }
 

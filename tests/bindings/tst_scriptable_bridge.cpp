@@ -5,8 +5,10 @@
 #include "bound_page.h"
 
 #include "bindings/scriptable_bridge.h"
+#include "part/child_frame.h"
 #include "platform/sarv/collector.h"
 #include "platform/sarv/property_slot.h"
+#include "platform/vessa/part.h"
 
 #include <QTest>
 
@@ -21,6 +23,7 @@ namespace {
 class FakeExtension : public ScriptableExtension {
     Q_OBJECT
 public:
+    QVariant rootObject() override { return QVariant::fromValue(Object(this, 1)); }
     QVariant get(ScriptableExtension* principal, quint64 objId, const QString& name) override
     {
         lastPrincipal = principal;
@@ -112,6 +115,7 @@ private Q_SLOTS:
     void importedObjectsAreCachedAndReleasedPerAcquisition();
     void foreignObjectsForwardReadsWritesAndCalls();
     void wrapperOfADestroyedOwnerIsDetached();
+    void aForeignFrameOffersItsNamesThroughItsExtension();
     void evaluateScriptChecksInOrder_data();
     void evaluateScriptChecksInOrder();
 };
@@ -333,20 +337,24 @@ void ScriptableBridgeTest::getOfAMethodGivesAFunctionReference()
     BoundPage page(QStringLiteral("<p>x</p>"));
     EntryScope scope;
     SharedObjectOwner owner(page.part);
-    const ScriptableExtension::Object shared
-        = objectOf(toHostValue(valueOf(page, QStringLiteral("({n: 4, twice: function (x) { return 2 * x; }})")), true));
+    const JSValue held = valueOf(page, QStringLiteral("({n: 4, twice: function (x) { return 2 * x; }})"));
+    const ScriptableExtension::Object shared = objectOf(toHostValue(held, true));
     ScriptableOperations* operations = ScriptableOperations::instance();
     const QVariant method = operations->get(extensionOf(page), shared.objId, QStringLiteral("twice"));
     QCOMPARE(method.userType(), qMetaTypeId<ScriptableExtension::FunctionRef>());
     const ScriptableExtension::FunctionRef reference = method.value<ScriptableExtension::FunctionRef>();
     QCOMPARE(reference.base.objId, shared.objId);
     QCOMPARE(reference.field, QStringLiteral("twice"));
-    QCOMPARE(operations->get(extensionOf(page), shared.objId, QStringLiteral("n")), QVariant(4.0));
-    // A reference to an engine object's member reads the member itself.
-    page.setGlobal("member__", fromHostValue(page.exec(), method, false));
+    // The reference counts on its base.
+    QCOMPARE(exportCountOf(held.getObject()), 2);
+    QCOMPARE(operations->get(extensionOf(page), shared.objId, QStringLiteral("n")), QVariant(1.0 * 4));
+    // A reference to an engine object's member reads the member itself; taking it over lets its
+    // count go.
+    page.setGlobal("member__", fromHostValue(page.exec(), method, true));
+    QCOMPARE(exportCountOf(held.getObject()), 1);
     QCOMPARE(page.evaluate(QStringLiteral("member__(5)")), QStringLiteral("10"));
-    ScriptableExtension::releaseValue(method);
     operations->release(shared.objId);
+    QCOMPARE(exportCountOf(held.getObject()), -1);
 }
 
 void ScriptableBridgeTest::importedObjectsAreCachedAndReleasedPerAcquisition()
@@ -417,6 +425,24 @@ void ScriptableBridgeTest::wrapperOfADestroyedOwnerIsDetached()
     EntryScope scope;
     const JSValue wrapper = page.interpreter()->globalObject()->get(page.exec(), Identifier("plugin"));
     QCOMPARE(toHostValue(wrapper, true).userType(), qMetaTypeId<ScriptableExtension::Null>());
+}
+
+void ScriptableBridgeTest::aForeignFrameOffersItsNamesThroughItsExtension()
+{
+    BoundPage page(QStringLiteral("<p>x</p>"));
+    auto* foreign = new Vessa::ReadOnlyPart(page.part);
+    foreign->setObjectName(QStringLiteral("plug"));
+    FakeExtension extension;
+    extension.properties.insert(QStringLiteral("volume"), QVariant(7));
+    page.part->addChildFrame(orvel::ChildFrame::KindFrame, QStringLiteral("plug"), foreign)->scriptingExtension
+        = &extension;
+    QCOMPARE(page.evaluate(QStringLiteral("[plug.volume, typeof plug.missing, plug.closed].join()")),
+        QStringLiteral("7,undefined,true"));
+    page.evaluate(QStringLiteral("plug.volume = 'loud'"));
+    QCOMPARE(extension.properties.value(QStringLiteral("volume")), QVariant(QStringLiteral("loud")));
+    QCOMPARE(extension.lastPrincipal, extensionOf(page));
+    // Every root object asked for was let go again.
+    QCOMPARE(extension.released.value(1), 3);
 }
 
 void ScriptableBridgeTest::evaluateScriptChecksInOrder_data()

@@ -202,11 +202,9 @@ void WindowFunctionsTest::dialogs_data()
     QTest::newRow("alert") << "String(alert('a < b'))" << int(ZMessageBox::Ok) << "undefined" << int(ZMessageBox::Error)
                            << QStringLiteral("<p>a\u00a0&lt;\u00a0b</p>");
     QTest::newRow("confirm accepted") << "confirm('sure?')" << int(ZMessageBox::PrimaryAction) << "true"
-                                      << int(ZMessageBox::WarningTwoActions)
-                                      << "<p>sure?</p>";
+                                      << int(ZMessageBox::WarningTwoActions) << "<p>sure?</p>";
     QTest::newRow("confirm refused") << "confirm('sure?')" << int(ZMessageBox::SecondaryAction) << "false"
-                                     << int(ZMessageBox::WarningTwoActions)
-                                     << "<p>sure?</p>";
+                                     << int(ZMessageBox::WarningTwoActions) << "<p>sure?</p>";
 }
 
 void WindowFunctionsTest::dialogs()

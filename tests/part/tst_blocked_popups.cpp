@@ -2,15 +2,15 @@
 // page's status bar, counts the windows, lists each blocking frame once and hands the windows
 // back to their own frames.
 
+#include "bindings/script_proxy.h"
 #include "bindings/window.h"
+#include "part/orvel_browser_extension.h"
 #include "part/orvel_part.h"
 #include "part/part_internals.h"
 #include "part_fixture.h"
+#include "platform/zconfig/zconfig.h"
 #include "platform/znotifications/zpassive_popup.h"
 #include "platform/zwidgetsaddons/zurl_label.h"
-#include "bindings/script_proxy.h"
-#include "part/orvel_browser_extension.h"
-#include "platform/zconfig/zconfig.h"
 #include "settings/orvel_settings.h"
 #include "store_fixture.h"
 
