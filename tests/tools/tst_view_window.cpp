@@ -88,6 +88,7 @@ private slots:
     void linksInsideFrames();
     void newWindowLinkOpensAWindow();
     void scriptOpensAWindowOnAClickOnly();
+    void scriptClosesItsWindow();
     void hoveredLinkShowsInTheStatusBar();
     void copyAndPrintWithTheirKeys();
     void windowResizesAndThePageReflows();
@@ -146,6 +147,10 @@ void ViewWindowTest::initTestCase()
             "<p id=out>none</p><p id=timer>waiting</p>"
             "<script>setTimeout(function () { var w = window.open('c.html');"
             " document.getElementById('timer').textContent = String(w); }, 0);</script></body></html>");
+    });
+    m_server.route(QStringLiteral("/closing.html"), [](const HttpFixture::Request&) {
+        return HttpFixture::Response::html("<html><body><button id=close onclick='window.close()'>close</button>"
+                                           "</body></html>");
     });
     m_server.route(QStringLiteral("/opener.html"), [](const HttpFixture::Request&) {
         return HttpFixture::Response::html(
@@ -317,6 +322,16 @@ void ViewWindowTest::scriptOpensAWindowOnAClickOnly()
     QVERIFY(window->part()->openedByJS());
     QCOMPARE(window->part()->objectName(), QStringLiteral("child"));
     delete window;
+}
+
+void ViewWindowTest::scriptClosesItsWindow()
+{
+    openAndWait(QStringLiteral("/closing.html"));
+    QVERIFY(m_window->isVisible());
+    // One page in the history: nothing to ask before the window goes.
+    click(m_window->part(), QStringLiteral("close"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->part(), kLoadTimeout);
+    QTRY_VERIFY(!m_window->isVisible());
 }
 
 void ViewWindowTest::hoveredLinkShowsInTheStatusBar()

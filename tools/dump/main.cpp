@@ -127,6 +127,13 @@ private:
     ZConfig m_config;
 };
 
+// The dump's part is the tool's own, on its stack: a page's script that closes its window must not
+// have it deleted, so that the tree can still be printed.
+class KeptPart : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::DeferredDelete; }
+};
+
 // Whether the page's window still has a timer to run.
 bool timersPending(OrvelPart& part)
 {
@@ -386,6 +393,8 @@ int main(int argc, char** argv)
     if (scripts)
         answers.reset(new UnattendedAnswers);
     OrvelPart part(static_cast<QWidget*>(nullptr));
+    KeptPart keeper;
+    part.installEventFilter(&keeper);
     if (scripts) {
         s_previousHandler = qInstallMessageHandler(forwardScriptErrors);
         // Alert, confirm and prompt show nothing, on every page the part shows: each new page

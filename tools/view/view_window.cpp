@@ -62,11 +62,19 @@ ViewWindow::ViewWindow(QWidget* parent)
     updateHistoryActions();
     // The page gets the keys as soon as the window is shown, with no click needed first.
     setFocusProxy(m_part->widget());
+    // A page's script may close the window: its part goes, and the window with it.
+    connect(m_part, &QObject::destroyed, this, [this] {
+        m_part = nullptr;
+        close();
+    });
 }
 
 ViewWindow::~ViewWindow()
 {
     // The part's widget is a child of this window; the part goes first, while it still has it.
+    if (!m_part)
+        return;
+    disconnect(m_part, &QObject::destroyed, this, nullptr);
     m_factory->removeClient(m_part);
     delete m_part;
 }
