@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
@@ -160,7 +161,7 @@ JSValue runDialog(ExecState* exec, int token, OrvelPart* part, OrvelView* view, 
 }
 
 // "close": a window the user opened asks first when it has a history to lose.
-void closeWindow(ExecState* exec, Window* window, OrvelPart* part, OrvelView* view)
+void closeWindow(ExecState* exec, Window* window, OrvelPart* part, QPointer<OrvelView> view)
 {
     OrvelPart* active = activePartOf(exec);
     // Another page may close only a window that a script opened, and never one it may not reach.
@@ -172,11 +173,14 @@ void closeWindow(ExecState* exec, Window* window, OrvelPart* part, OrvelView* vi
         const int length = history->getValueProperty(exec, History::Length).toInt32(exec);
         if (length > 1) {
             requestFocus(part);
+            const QPointer<OrvelPart> asking(part);
             const ZMessageBox::ButtonCode answer = ZMessageBox::questionTwoActions(part->widget(),
                 zi18n("Close window?"), zi18n("Confirmation Required"), ZStandardGuiItem::close(),
                 ZStandardGuiItem::cancel(), QString(), ZMessageBox::Notify);
-            if (answer != ZMessageBox::PrimaryAction)
+            // The question runs an event loop: the part may have gone meanwhile.
+            if (answer != ZMessageBox::PrimaryAction || !asking)
                 return;
+            view = part->view();
         }
     }
     if (Window::retrieveActive(exec) != window) {
@@ -587,8 +591,12 @@ JSValue Window::openWindow(ExecState* exec, const List& args)
             : zi18n("<qt>This site is requesting to open<p>%1</p>in a new browser window via JavaScript.<br />"
                     "Do you want to allow this?</qt>")
                   .arg(ZStringHandler::csqueeze(url.toDisplayString(), 100).toHtmlEscaped());
+        const QPointer<OrvelPart> asking(engine);
         const ZMessageBox::ButtonCode answer = ZMessageBox::questionTwoActions(engine->view(), text, caption,
             ZGuiItem(zi18n("Allow")), ZGuiItem(zi18n("Do Not Allow")), QString(), ZMessageBox::Notify);
+        // The question runs an event loop: the page may have gone meanwhile.
+        if (!asking || asking != part())
+            return jsUndefined();
         allowed = answer == ZMessageBox::PrimaryAction;
     } else if (policy == OrvelSettings::OpenOnUserAction) {
         ScriptInterpreter* running = ScriptInterpreter::of(exec);
