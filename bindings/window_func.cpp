@@ -313,6 +313,8 @@ JSValue computedStyle(ExecState* exec, OrvelPart* part, const List& args)
     DOM::NodeImpl* node = toNode(args.at(0));
     if (!node || node->nodeType() != DOM::NodeImpl::ELEMENT_NODE)
         return jsUndefined();
+    // FIXME: the second argument names a pseudo-element, but the computed declaration has no form
+    // for one yet: the answer is the element's own style.
     auto* declaration = new orvel::RenderStyleDeclarationImpl(node);
     declaration->ref();
     const JSValue wrapper = wrapStyleDeclaration(exec, declaration);
