@@ -23,6 +23,7 @@
 #include "bindings/screen_console.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
+#include "bindings/scriptable_bridge.h"
 #include "bindings/typed_array.h"
 #include "bindings/window_func.h"
 #include "bindings/window_qobject.h"
@@ -422,12 +423,6 @@ void Window::clear(ExecState* exec)
     }
 }
 
-void Window::showSuppressedWindows()
-{
-    // FIXME: opening a window comes with the window functions; until then no request is ever kept back.
-    m_suppressedWindows.clear();
-}
-
 JSValue Window::getValueProperty(ExecState* exec, int token) const
 {
     OrvelPart* engine = part();
@@ -761,12 +756,7 @@ bool Window::getTableSlot(ExecState* exec, const Identifier& name, const HashEnt
         return true;
     }
     if (entry->attr & Function) {
-        if (WindowFunc::isWired(entry->value)) {
-            slot.setStaticEntry(this, entry, &methodGetter<WindowFunc>);
-            return true;
-        }
-        // FIXME: the other methods come with the window functions; until then they read as undefined.
-        slot.setUndefined(this);
+        slot.setStaticEntry(this, entry, &methodGetter<WindowFunc>);
         return true;
     }
     slot.setStaticEntry(this, entry, &windowValueGetter);
@@ -830,7 +820,10 @@ bool Window::getOwnPropertySlot(ExecState* exec, const Identifier& name, Propert
     if (entry)
         return getTableSlot(exec, name, entry, slot);
     if (!part()) {
-        // FIXME: a foreign component's own names come through the host scripting bridge.
+        // A component of another kind offers its own names through its scriptable extension.
+        Vessa::ScriptableExtension* foreign = m_frame ? m_frame->scriptingExtension.data() : nullptr;
+        if (foreign && getRootProperty(exec, foreign, name, slot))
+            return true;
         slot.setUndefined(this);
         return true;
     }
@@ -894,7 +887,10 @@ void Window::put(ExecState* exec, const Identifier& name, const JSValue& value, 
     }
     if (!safe)
         return;
-    // FIXME: the host scripting bridge is offered the write first once it is built.
+    // A component of another kind takes the write through its scriptable extension first.
+    Vessa::ScriptableExtension* foreign = !engine && m_frame ? m_frame->scriptingExtension.data() : nullptr;
+    if (foreign && putRootProperty(exec, foreign, name, value))
+        return;
     JSGlobalObject::put(exec, name, value, attr);
 }
 

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 class OrvelPart;
+class QWidget;
 
 namespace DOM {
 class AbstractViewImpl;
@@ -36,6 +37,7 @@ class ChildFrame;
 namespace Sarv {
 
 class JSEventListener;
+class List;
 class JSLazyEventListener;
 class Location;
 class Window;
@@ -309,8 +311,22 @@ public:
     };
     const QList<SuppressedWindow>& suppressedWindows() const { return m_suppressedWindows; }
     void suppressWindow(const SuppressedWindow& request) { m_suppressedWindows.append(request); }
+    // Opens every request kept back, in order, as if the policy had allowed it; the list is empty
+    // afterwards.
     void showSuppressedWindows();
     void forgetSuppressedWindows() { m_suppressedWindows.clear(); }
+
+    // window.open: the host's pop-up policy, the question to the user and the list of requests kept
+    // back; the opened or navigated window, or undefined.
+    JSValue openWindow(ExecState* exec, const List& args);
+    // Opens or navigates the target without asking the policy.
+    JSValue executeOpenWindow(ExecState* exec, const QUrl& url, const QString& frameName, const QString& features);
+    // Whether the name targets a window that exists: "_top", "_self", "_parent", or a frame found
+    // from the highest ancestor that lets part reach it.
+    static bool targetIsExistingWindow(OrvelPart* part, const QString& frameName);
+    // Resizes the top-level window through the host when the size fits the screen, then moves it
+    // back inside the screen when its frame sticks out.
+    void resizeTo(QWidget* topLevel, int width, int height);
 
     JSValue getValueProperty(ExecState* exec, int token) const;
 

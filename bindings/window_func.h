@@ -3,11 +3,14 @@
 
 // The function object behind a method name of the window's table. It holds only the method's id, so a
 // method taken from one window and called on another acts on the window it is called on.
-//
-// FIXME: only the timer methods are wired; the dialogs, geometry, scrolling, messages and window opening
-// come with the other window functions.
 
 #include "bindings/dom_object.h"
+#include "platform/vessa/window_args.h"
+
+#include <QRect>
+#include <QString>
+
+#include <functional>
 
 namespace Sarv {
 
@@ -16,9 +19,17 @@ public:
     WindowFunc(ExecState* exec, const Identifier& name, int token, int params);
     JSValue callAsFunction(ExecState* exec, JSObject* thisObj, const List& args) override;
 
-    // Whether the window's table serves id through this class yet.
-    static bool isWired(int id);
+    // What "prompt" shows: a text input dialog. Tests answer it here instead; the hook gets the
+    // title, the label and the default text, and answers whether the dialog was accepted and the
+    // text. An empty function shows the dialog again.
+    using PromptHook
+        = std::function<bool(const QString& title, const QString& label, const QString& text, QString* answer)>;
+    static void setPromptHook(const PromptHook& hook);
 };
+
+// The window arguments of a features text of window.open, on a screen of the given geometry and a
+// style whose frames are frameWidth pixels wide. An empty text keeps every default.
+Vessa::WindowArgs parseWindowFeatures(const QString& features, const QRect& screen, int frameWidth);
 
 } // namespace Sarv
 

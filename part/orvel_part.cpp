@@ -23,6 +23,7 @@
 #include "part/error_page.h"
 #include "part/orvel_find.h"
 #include "part/orvel_page_cache.h"
+#include "bindings/scriptable_bridge.h"
 #include "part/orvel_part_extensions.h"
 #include "part/orvel_part_iface.h"
 #include "part/orvel_run.h"

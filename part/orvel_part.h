@@ -395,6 +395,8 @@ public:
     OrvelPart* opener() const;
     void setOpener(OrvelPart* opener);
     void setOpenedByJS(bool byScript);
+    // Whether a script opened the window of this part (a script may close it without asking).
+    bool openedByJS() const;
     // The records of the frames and of the embedded objects of the page, in creation order.
     const QList<orvel::ChildFrame*>& frameRecords() const;
     const QList<orvel::ChildFrame*>& objectRecords() const;

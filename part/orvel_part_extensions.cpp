@@ -263,14 +263,3 @@ bool OrvelHtmlExtension::setHtmlSettingsProperty(HtmlSettingsType type, const QV
         return false;
     }
 }
-
-namespace Sarv {
-
-OrvelPartScriptable::OrvelPartScriptable(OrvelPart* part)
-    : Vessa::ScriptableExtension(part)
-{
-}
-
-OrvelPartScriptable::~OrvelPartScriptable() = default;
-
-} // namespace Sarv

@@ -1,11 +1,11 @@
 #ifndef ORVEL_PART_ORVEL_PART_EXTENSIONS_H
 #define ORVEL_PART_ORVEL_PART_EXTENSIONS_H
 
-// The extensions a part makes when it is set up (its bus adaptor is in orvel_part_iface.h).
+// The extensions a part makes when it is set up (its bus adaptor is in orvel_part_iface.h; its
+// scriptable extension is the host scripting bridge's, bindings/scriptable_bridge.h).
 
 #include "platform/vessa/browser_host_extension.h"
 #include "platform/vessa/html_extension.h"
-#include "platform/vessa/scriptable_extension.h"
 #include "platform/vessa/text_extension.h"
 
 class OrvelPart;
@@ -71,19 +71,5 @@ public:
 private:
     OrvelPart* part() const;
 };
-
-namespace Sarv {
-
-// What a host or a hosted component reaches of the page's scripts.
-// FIXME: the calls across (the page's objects for the host, the host's for the page) are made by
-// the window bindings, which are not built yet; until then the extension answers nothing.
-class OrvelPartScriptable : public Vessa::ScriptableExtension {
-    Q_OBJECT
-public:
-    explicit OrvelPartScriptable(OrvelPart* part);
-    ~OrvelPartScriptable() override;
-};
-
-} // namespace Sarv
 
 #endif

@@ -5,6 +5,7 @@
 #include "part/child_frame.h"
 #include "part/orvel_factory.h"
 #include "part/orvel_part.h"
+#include "bindings/scriptable_bridge.h"
 #include "part/orvel_part_extensions.h"
 #include "part/orvel_run.h"
 #include "part/part_internals.h"

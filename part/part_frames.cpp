@@ -140,6 +140,11 @@ void OrvelPart::setOpenedByJS(bool byScript)
     d->openedByScript = byScript;
 }
 
+bool OrvelPart::openedByJS() const
+{
+    return d->openedByScript;
+}
+
 const QList<orvel::ChildFrame*>& OrvelPart::frameRecords() const
 {
     return d->frames;

@@ -2,10 +2,13 @@
 // page's status bar, counts the windows, lists each blocking frame once and hands the windows
 // back to their own frames.
 
+#include "bindings/script_proxy.h"
 #include "bindings/window.h"
+#include "part/orvel_browser_extension.h"
 #include "part/orvel_part.h"
 #include "part/part_internals.h"
 #include "part_fixture.h"
+#include "platform/zconfig/zconfig.h"
 #include "platform/znotifications/zpassive_popup.h"
 #include "platform/zwidgetsaddons/zurl_label.h"
 #include "settings/orvel_settings.h"
@@ -15,6 +18,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -24,13 +28,42 @@ namespace {
 
 const QString s_tip = QStringLiteral("This page was prevented from opening a new window via JavaScript.");
 
-// A window request of the kind the pop-up policy keeps back, in the window of the part.
+// Under the deny policy of the part's own settings.
+void denyPopups(OrvelPart* part)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orvelrc"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Java/JavaScript Settings]\nWindowOpenPolicy=2\n");
+    file.close();
+    ZConfig config(path, ZConfig::SimpleConfig);
+    const_cast<OrvelSettings*>(part->settings())->init(&config, false);
+}
+
+// A window.open of the part's page that the deny policy keeps back: the window records it.
 void suppressOneWindow(OrvelPart* part)
 {
+    denyPopups(part);
     Sarv::Window* window = Sarv::Window::retrieveWindow(part);
     QVERIFY(window);
-    window->suppressWindow({QUrl(QStringLiteral("http://example.org/popup")), QStringLiteral("w"), QString()});
+    const int before = window->suppressedWindows().size();
+    part->jScript()->evaluate(QString(), 1, QStringLiteral("window.open('http://example.org/popup', 'w')"), nullptr);
+    QCOMPARE(window->suppressedWindows().size(), before + 1);
+    QCOMPARE(window->suppressedWindows().last().url, QUrl(QStringLiteral("http://example.org/popup")));
+    QCOMPARE(window->suppressedWindows().last().frameName, QStringLiteral("w"));
 }
+
+// The windows a part asks its host for, by frame name.
+struct WindowRequests {
+    explicit WindowRequests(OrvelPart* part)
+    {
+        QObject::connect(part->browserExtension(), &Vessa::BrowserExtension::createNewWindow, part,
+            [this](const QUrl&, const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments& browserArguments,
+                const Vessa::WindowArgs&, Vessa::ReadOnlyPart**) { names.append(browserArguments.frameName()); });
+    }
+    QStringList names;
+};
 
 int suppressedWindowsOf(OrvelPart* part)
 {
@@ -87,6 +120,7 @@ void BlockedPopupsTest::menuCountsTheWindows()
     OrvelPart part(static_cast<QWidget*>(nullptr));
     setPassivePopup(part, false);
     std::unique_ptr<QStatusBar> bar(giveStatusBar(&part));
+    loadPage(&part, QStringLiteral("http://example.org/"));
     if (blocked == 0)
         part.setSuppressedPopupIndicator(true, nullptr);
     for (int i = 0; i < blocked; ++i)
@@ -105,9 +139,11 @@ void BlockedPopupsTest::menuCountsTheWindows()
     QVERIFY(!menu->actions().at(texts.size() - 2)->isChecked());
     if (blocked) {
         suppressOneWindow(&part);
+        WindowRequests requests(&part);
         menu->actions().first()->trigger();
-        // The window took its list to open what it held.
+        // The window took its list and opened what it held.
         QCOMPARE(suppressedWindowsOf(&part), 0);
+        QCOMPARE(requests.names, QStringList {QStringLiteral("w")});
         QVERIFY(!statusIcon(bar.get(), QString()));
         QCOMPARE(part.internals()->blockedPopupCount, 0);
         QVERIFY(part.internals()->blockedPopups.isEmpty());
@@ -133,8 +169,11 @@ void BlockedPopupsTest::childFrameBlocksIntoTheTopPage()
     QCOMPARE(child->internals()->blockedPopupCount, 0);
 
     suppressOneWindow(child);
+    WindowRequests requests(child);
     top.showSuppressedPopups();
     QCOMPARE(suppressedWindowsOf(child), 0);
+    // The frame's own window asks for it.
+    QCOMPARE(requests.names, QStringList {QStringLiteral("w")});
     QVERIFY(!statusIcon(bar.get(), s_tip));
 }
 
@@ -173,8 +212,10 @@ void BlockedPopupsTest::destroyedFrameIsSkipped()
     QCOMPARE(top.internals()->blockedPopups.size(), 2);
 
     suppressOneWindow(kept);
+    WindowRequests requests(kept);
     top.showSuppressedPopups();
     QCOMPARE(suppressedWindowsOf(kept), 0);
+    QCOMPARE(requests.names.size(), 1);
     QCOMPARE(top.internals()->blockedPopupCount, 0);
 }
 
@@ -184,16 +225,19 @@ void BlockedPopupsTest::newPageResetsTheIndicator()
     setPassivePopup(part, false);
     std::unique_ptr<QStatusBar> bar(giveStatusBar(&part));
     loadPage(&part, QStringLiteral("http://example.org/"));
-    part.setSuppressedPopupIndicator(true, &part);
     suppressOneWindow(&part);
     QVERIFY(statusIcon(bar.get(), s_tip));
+    QCOMPARE(part.internals()->blockedPopupCount, 1);
 
+    WindowRequests requests(&part);
     loadPage(&part, QStringLiteral("http://example.org/next"));
     QVERIFY(!statusIcon(bar.get(), s_tip));
     QCOMPARE(part.internals()->blockedPopupCount, 0);
     QVERIFY(part.internals()->blockedPopups.isEmpty());
     // The old page's windows are forgotten, never opened over the next one.
     QCOMPARE(suppressedWindowsOf(&part), 0);
+    part.showSuppressedPopups();
+    QVERIFY(requests.names.isEmpty());
 }
 
 void BlockedPopupsTest::toggleSwitchesTheNotification()

@@ -17,6 +17,7 @@ private slots:
     void reportsErrors();
     void runsThePagesScripts_data();
     void runsThePagesScripts();
+    void opensTheWindowsOfScripts();
 
 private:
     struct Run {
@@ -199,6 +200,10 @@ void ViewToolTest::runsThePagesScripts_data()
     QTest::newRow("a script URL") << QByteArray(
         "<body><script>location = \"javascript:debug('from the URL')\"</script>")
                                   << QStringLiteral("--> from the URL\n");
+    // No one answers under --grab: the dialogs show nothing and answer undefined.
+    QTest::newRow("dialogs") << QByteArray("<body><script>debug([typeof alert('a'), typeof confirm('b'),"
+                                           " typeof prompt('c', 'd')].join())</script>")
+                             << QStringLiteral("--> undefined,undefined,undefined\n");
     // No one answers the question under --grab: the tool stops the script and says so.
     QTest::newRow("an endless loop") << QByteArray("<body><script>while (true) {}</script><p>after</p>")
                                      << QStringLiteral("a script ran too long and was stopped");
@@ -216,6 +221,33 @@ void ViewToolTest::runsThePagesScripts()
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
     QVERIFY(!QImage(output).isNull());
+#endif
+}
+
+void ViewToolTest::opensTheWindowsOfScripts()
+{
+#ifdef ORVEL_VIEW_PATH
+    // A script of a page that is loading acts for no user; the engine's settings allow it a window.
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    QFile settings(QDir(config.path()).filePath(QStringLiteral("orvelrc")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Java/JavaScript Settings]\nWindowOpenPolicy=0\n");
+    settings.close();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    page(QStringLiteral("opened.html"), QByteArray("<body><script>debug('opened ' + (opener !== null))</script>"));
+    const QString input = page(QStringLiteral("opener.html"),
+        "<body><script>var w = window.open('opened.html', 'child', 'width=300,height=200');"
+        " debug('window ' + (w.opener === window) + ' ' + w.name)</script>");
+    const Run result = run(QStringLiteral(ORVEL_VIEW_PATH),
+        {QStringLiteral("--grab"), m_dir.filePath(QStringLiteral("opener.png")), input});
+    if (saved.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.contains(QLatin1String("--> window true child\n")), qPrintable(result.err));
 #endif
 }
 

@@ -5,12 +5,13 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "editing/selection.h"
-#include "tests/common/http_fixture.h"
 #include "part/orvel_find_bar.h"
 #include "part/orvel_part.h"
+#include "part/part_internals.h"
 #include "platform/rulo/zssl_settings.h"
 #include "platform/vessa/part_manager.h"
 #include "platform/zcompletion/zhistory_combo_box.h"
+#include "tests/common/http_fixture.h"
 #include "tools/view/view_window.h"
 #include "view/orvel_view.h"
 
@@ -86,6 +87,8 @@ private slots:
     void linksInsideFrames_data();
     void linksInsideFrames();
     void newWindowLinkOpensAWindow();
+    void scriptOpensAWindowOnAClickOnly();
+    void scriptClosesItsWindow();
     void hoveredLinkShowsInTheStatusBar();
     void copyAndPrintWithTheirKeys();
     void windowResizesAndThePageReflows();
@@ -136,6 +139,18 @@ void ViewWindowTest::initTestCase()
     });
     m_server.route(QStringLiteral("/c.html"), [](const HttpFixture::Request&) {
         return HttpFixture::Response::html("<html><body><p>page c</p></body></html>");
+    });
+    m_server.route(QStringLiteral("/script-opener.html"), [](const HttpFixture::Request&) {
+        return HttpFixture::Response::html(
+            "<html><body><button id=open onclick=\"var w = window.open('b.html', 'child');"
+            " document.getElementById('out').textContent = String(w && w.opener === window);\">open</button>"
+            "<p id=out>none</p><p id=timer>waiting</p>"
+            "<script>setTimeout(function () { var w = window.open('c.html');"
+            " document.getElementById('timer').textContent = String(w); }, 0);</script></body></html>");
+    });
+    m_server.route(QStringLiteral("/closing.html"), [](const HttpFixture::Request&) {
+        return HttpFixture::Response::html("<html><body><button id=close onclick='window.close()'>close</button>"
+                                           "</body></html>");
     });
     m_server.route(QStringLiteral("/opener.html"), [](const HttpFixture::Request&) {
         return HttpFixture::Response::html(
@@ -282,6 +297,41 @@ void ViewWindowTest::newWindowLinkOpensAWindow()
     // The first window keeps its page.
     QCOMPARE(m_window->part()->url(), m_server.url(QStringLiteral("/opener.html")));
     delete window;
+}
+
+void ViewWindowTest::scriptOpensAWindowOnAClickOnly()
+{
+    QSignalSpy opened(m_window, &ViewWindow::windowOpened);
+    openAndWait(QStringLiteral("/script-opener.html"));
+    OrvelPart* part = m_window->part();
+    DOM::DocumentImpl* document = part->xmlDocImpl();
+    // Under the default policy a timer's window is kept back, and the status bar says so.
+    QTRY_COMPARE_WITH_TIMEOUT(document->getElementById(DOM::DOMString("timer"))->textContent().string(),
+        QStringLiteral("undefined"), kLoadTimeout);
+    QCOMPARE(opened.count(), 0);
+    QVERIFY(!part->internals()->popupIcon.isNull());
+
+    click(part, QStringLiteral("open"));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, kLoadTimeout);
+    auto* window = opened.at(0).at(0).value<ViewWindow*>();
+    QVERIFY(window && window != m_window);
+    QCOMPARE(document->getElementById(DOM::DOMString("out"))->textContent().string(), QStringLiteral("true"));
+    QTRY_VERIFY_WITH_TIMEOUT(shows(window->part(), m_server.url(QStringLiteral("/b.html"))), kLoadTimeout);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->part()->opener(), part);
+    QVERIFY(window->part()->openedByJS());
+    QCOMPARE(window->part()->objectName(), QStringLiteral("child"));
+    delete window;
+}
+
+void ViewWindowTest::scriptClosesItsWindow()
+{
+    openAndWait(QStringLiteral("/closing.html"));
+    QVERIFY(m_window->isVisible());
+    // One page in the history: nothing to ask before the window goes.
+    click(m_window->part(), QStringLiteral("close"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->part(), kLoadTimeout);
+    QTRY_VERIFY(!m_window->isVisible());
 }
 
 void ViewWindowTest::hoveredLinkShowsInTheStatusBar()

@@ -100,6 +100,12 @@ LoadResult loadPage(
         result.errorText = text;
         loop.quit();
     });
+    // A page's script may close its window, and the part goes with it.
+    QObject::connect(&part, &QObject::destroyed, &loop, [&] {
+        result.failed = true;
+        result.errorText = QStringLiteral("the page closed its window");
+        loop.quit();
+    });
     if (followRedirections && part.browserExtension()) {
         QObject::connect(part.browserExtension(), &Vessa::BrowserExtension::openUrlRequest, &loop,
             [&](const QUrl& target, const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&) {
@@ -141,6 +147,7 @@ LoadResult loadPage(
     poll.start();
     if (!completed && !result.failed)
         loop.exec();
+    poll.stop();
     return result;
 }
 

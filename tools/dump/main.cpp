@@ -127,6 +127,13 @@ private:
     ZConfig m_config;
 };
 
+// The dump's part is the tool's own, on its stack: a page's script that closes its window must not
+// have it deleted, so that the tree can still be printed.
+class KeptPart : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::DeferredDelete; }
+};
+
 // Whether the page's window still has a timer to run.
 bool timersPending(OrvelPart& part)
 {
@@ -386,10 +393,14 @@ int main(int argc, char** argv)
     if (scripts)
         answers.reset(new UnattendedAnswers);
     OrvelPart part(static_cast<QWidget*>(nullptr));
+    KeptPart keeper;
+    part.installEventFilter(&keeper);
     if (scripts) {
         s_previousHandler = qInstallMessageHandler(forwardScriptErrors);
-        // Alert, confirm and prompt show nothing.
+        // Alert, confirm and prompt show nothing, on every page the part shows: each new page
+        // clears the view, and the view would allow dialogs again.
         part.view()->closeChildDialogs();
+        QObject::connect(part.view(), &OrvelView::cleared, part.view(), &OrvelView::closeChildDialogs);
         // Scripts that read sizes and client rectangles see those of the asked width from the start.
         orvelTools::prepareViewForDump(part.view(), width);
     } else {

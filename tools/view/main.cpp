@@ -97,6 +97,7 @@ int main(int argc, char** argv)
     OrvelView* view = part->view();
     if (!grabPath.isEmpty()) {
         window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.setUnattended();
         // No one is there to answer the question of a script that runs too long: stop it.
         ZMessageBox::setTestHook([](const ZMessageBox::Request& request) {
             ZMessageBox::Answer answer;
@@ -127,8 +128,14 @@ int main(int argc, char** argv)
 
     // What a host sees at completion: laid out and painted.
     QCoreApplication::processEvents();
-    orvelTools::layOutFrames(*part);
+    if (window.part())
+        orvelTools::layOutFrames(*part);
     QCoreApplication::processEvents();
+    // A page's script may have closed the window meanwhile.
+    if (!window.part()) {
+        std::fprintf(stderr, "orvel-view: %s: the page closed its window\n", qPrintable(url.toDisplayString()));
+        return 1;
+    }
     const QImage image = view->grab().toImage();
     if (!image.save(grabPath, "PNG")) {
         std::fprintf(stderr, "orvel-view: cannot write %s\n", qPrintable(grabPath));

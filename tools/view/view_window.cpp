@@ -62,11 +62,19 @@ ViewWindow::ViewWindow(QWidget* parent)
     updateHistoryActions();
     // The page gets the keys as soon as the window is shown, with no click needed first.
     setFocusProxy(m_part->widget());
+    // A page's script may close the window: its part goes, and the window with it.
+    connect(m_part, &QObject::destroyed, this, [this] {
+        m_part = nullptr;
+        close();
+    });
 }
 
 ViewWindow::~ViewWindow()
 {
     // The part's widget is a child of this window; the part goes first, while it still has it.
+    if (!m_part)
+        return;
+    disconnect(m_part, &QObject::destroyed, this, nullptr);
     m_factory->removeClient(m_part);
     delete m_part;
 }
@@ -133,6 +141,17 @@ void ViewWindow::connectPart()
     connect(m_part, &Vessa::ReadOnlyPart::started, this, [this] { m_stop->setEnabled(true); });
     connect(m_part, QOverload<>::of(&Vessa::ReadOnlyPart::completed), this, [this] { m_stop->setEnabled(false); });
     connect(m_part, &Vessa::ReadOnlyPart::canceled, this, [this] { m_stop->setEnabled(false); });
+}
+
+void ViewWindow::setUnattended()
+{
+    if (m_unattended)
+        return;
+    m_unattended = true;
+    OrvelView* view = m_part->view();
+    view->closeChildDialogs();
+    // Each page clears the view, which would allow dialogs again.
+    connect(view, &OrvelView::cleared, view, &OrvelView::closeChildDialogs);
 }
 
 void ViewWindow::setViewSize(int width, int height)
@@ -248,6 +267,14 @@ void ViewWindow::openRequested(
         newWindowRequested(url, arguments, browserArguments, Vessa::WindowArgs(), nullptr);
         return;
     }
+    if (!isSpecialTarget(frame) && frame == m_part->objectName()) {
+        // The name is this window's own: a script's new window opening its page, or a link
+        // aimed at a window opened before.
+        Vessa::BrowserArguments here = browserArguments;
+        here.setFrameName(QString());
+        openUrl(url, arguments, here);
+        return;
+    }
     if (!isSpecialTarget(frame)) {
         // A named frame of this page opens the URL; a name no frame has gets a new window, as
         // a link to an unknown target does in a browser.
@@ -270,6 +297,8 @@ void ViewWindow::newWindowRequested(const QUrl& url, const Vessa::OpenUrlArgumen
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (testAttribute(Qt::WA_DontShowOnScreen))
         window->setAttribute(Qt::WA_DontShowOnScreen);
+    if (m_unattended)
+        window->setUnattended();
     const QSize size = m_part->widget()->size();
     window->setViewSize(windowArgs.width() > 0 ? windowArgs.width() : size.width(),
         windowArgs.height() > 0 ? windowArgs.height() : size.height());

@@ -66,6 +66,11 @@ public:
 
     QString statusText() const;
 
+    // No one is there to answer: the pages' alert, confirm and prompt show nothing and answer
+    // undefined, on every page the window shows and in every window it opens.
+    void setUnattended();
+    bool isUnattended() const { return m_unattended; }
+
     QAction* backAction() const { return m_back; }
     QAction* forwardAction() const { return m_forward; }
     QAction* reloadAction() const { return m_reload; }
@@ -114,6 +119,7 @@ private:
     QAction* m_copy = nullptr;
     QAction* m_print = nullptr;
     QAction* m_quit = nullptr;
+    bool m_unattended = false;
 };
 
 #endif
