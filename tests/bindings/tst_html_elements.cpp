@@ -440,52 +440,43 @@ void HtmlElementsTest::methodRefusesOtherObjects()
 
 namespace {
 
-// The host bridge's stand-in: the component's root object has "answer" and hides the element's "title";
-// it takes writes of "answer" only.
-QStringList s_bridgeCalls;
-
-bool fakeGetRootProperty(
-    Sarv::ExecState*, Vessa::ScriptableExtension* extension, const Sarv::Identifier& name, Sarv::PropertySlot& slot)
-{
-    s_bridgeCalls.append(QStringLiteral("get ") + name.qstring());
-    if (name.qstring() == QLatin1String("answer")) {
-        slot.setValueSlot(nullptr, Sarv::jsNumber(42));
-        return true;
+// An embedded component's scriptable extension: its root object has "answer" and hides the element's
+// "title"; it takes writes of "answer" only, and records what the bridge asked.
+class RecordingExtension : public Vessa::ScriptableExtension {
+public:
+    using Vessa::ScriptableExtension::ScriptableExtension;
+    QVariant rootObject() override { return QVariant::fromValue(Object(this, 1)); }
+    QVariant get(ScriptableExtension*, quint64, const QString& name) override
+    {
+        calls.append(QStringLiteral("get ") + name);
+        if (name == QLatin1String("answer"))
+            return QVariant(42.0);
+        if (name == QLatin1String("title"))
+            return QVariant(QStringLiteral("from the component"));
+        return QVariant::fromValue(Exception(QStringLiteral("no such property")));
     }
-    if (name.qstring() == QLatin1String("title")) {
-        slot.setValueSlot(nullptr, Sarv::jsString("from the component"));
-        return true;
+    bool put(ScriptableExtension*, quint64, const QString& name, const QVariant& value) override
+    {
+        calls.append(QStringLiteral("put %1=%2").arg(name, value.toString()));
+        return name == QLatin1String("answer");
     }
-    Q_UNUSED(extension);
-    return false;
-}
 
-bool fakePutRootProperty(
-    Sarv::ExecState* exec, Vessa::ScriptableExtension*, const Sarv::Identifier& name, const Sarv::JSValue& value)
-{
-    s_bridgeCalls.append(QStringLiteral("put %1=%2").arg(name.qstring(), value.toString(exec).qstring()));
-    return name.qstring() == QLatin1String("answer");
-}
+    QStringList calls;
+};
 
 } // namespace
 
 void HtmlElementsTest::embeddedComponentIsAskedFirst()
 {
-    Sarv::RootPropertyBridge bridge;
-    bridge.getRootProperty = &fakeGetRootProperty;
-    bridge.putRootProperty = &fakePutRootProperty;
-    Sarv::setRootPropertyBridge(bridge);
-    s_bridgeCalls.clear();
-
-    // Without a component the bridge is not asked: the element's own properties answer.
+    // Without a component the element's own properties answer.
     QCOMPARE(m_page->evaluate(QStringLiteral("var o = document.getElementById('object'); o.title = 't'; o.title")),
         QStringLiteral("t"));
-    QVERIFY(s_bridgeCalls.isEmpty());
 
-    // The object element shows a component with a scriptable extension.
+    // The object element shows a component with a scriptable extension, reached through the host bridge.
     auto* record = new orvel::ChildFrame(m_page->part);
     record->element = static_cast<DOM::HTMLPartContainerElementImpl*>(m_page->element("object"));
-    record->scriptingExtension = new Vessa::ScriptableExtension(record);
+    auto* extension = new RecordingExtension(record);
+    record->scriptingExtension = extension;
     m_page->part->internals()->objects.append(record);
 
     QCOMPARE(m_page->evaluate(QStringLiteral("var o = document.getElementById('object'); o.answer + ' ' + o.title")),
@@ -493,16 +484,15 @@ void HtmlElementsTest::embeddedComponentIsAskedFirst()
     // A write the component takes does not reach the element; one it declines does.
     QCOMPARE(m_page->evaluate(QStringLiteral("o.answer = 1; o.id = 'renamed'; o.getAttribute('id')")),
         QStringLiteral("renamed"));
-    QVERIFY(s_bridgeCalls.contains(QStringLiteral("put answer=1")));
-    QVERIFY(s_bridgeCalls.contains(QStringLiteral("put id=renamed")));
+    QVERIFY(extension->calls.contains(QStringLiteral("put answer=1")));
+    QVERIFY(extension->calls.contains(QStringLiteral("put id=renamed")));
     // Other elements never ask.
-    s_bridgeCalls.clear();
+    extension->calls.clear();
     m_page->evaluate(QStringLiteral("document.getElementById('plain').answer"));
-    QVERIFY(s_bridgeCalls.isEmpty());
+    QVERIFY(extension->calls.isEmpty());
 
     m_page->part->internals()->objects.removeOne(record);
     delete record;
-    Sarv::setRootPropertyBridge(Sarv::RootPropertyBridge());
 }
 
 void HtmlElementsTest::windowEventHandlers()
