@@ -1,5 +1,6 @@
 #include "svg/svg_a_element.h"
 
+#include "svg/render_svg_container.h"
 #include "core/document_impl.h"
 #include "core/named_attr_map_impl.h"
 #include "part/orvel_part.h"
@@ -58,9 +59,11 @@ orvel::RenderObject* SVGAElement::createRenderer(orvel::RenderArena* arena, orve
     Q_UNUSED(style);
     const DOM::NodeImpl* parent = parentNode();
     const bool inText = parent && parent->isSVGElement() && static_cast<const SVGElement*>(parent)->isTextContentKind();
-    if (!inText || !arena)
+    if (!arena)
         return nullptr;
-    return new (arena) RenderSVGInline(this);
+    if (inText)
+        return new (arena) RenderSVGInline(this);
+    return new (arena) RenderSVGTransformableContainer(this);
 }
 
 void SVGAElement::parseSVGAttribute(DOM::AttributeEntry* entry)

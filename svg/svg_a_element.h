@@ -21,9 +21,7 @@ public:
     SVGAElement(const DOM::NameIdTriple& tagName, DOM::DocumentImpl* document);
 
     bool isFocusable(int kind) const override;
-    // Inside text an inline renderer.
-    // FIXME: a container renderer elsewhere, once SVG containers exist; until then an "a" inside
-    // graphics draws nothing.
+    // Inside text an inline renderer, elsewhere a container with the link's own transform.
     orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
     void parseSVGAttribute(DOM::AttributeEntry* entry) override;
     bool passesConditions() const override { return SVGTests::passesConditions(); }

@@ -115,6 +115,9 @@ private slots:
                                                   << "RenderSVGRoot(RenderSVGHiddenContainer(RenderPath))";
         QTest::newRow("text between shapes has no renderer") << "text<rect/>more"
                                                              << "RenderSVGRoot(RenderPath)";
+        // Outside text a link is a group of its own.
+        QTest::newRow("a link around shapes") << "<a><rect/><circle/></a>"
+                                              << "RenderSVGRoot(RenderSVGTransformableContainer(RenderPath,RenderPath))";
     }
     void renderTree()
     {
@@ -154,6 +157,9 @@ private slots:
         QTest::newRow("group transform") << drawing(
             QStringLiteral("<g transform='translate(10, 20)'><rect width='10' height='10'/></g>"))
                                          << true << QVector<QPoint> {{15, 25}, {5, 5}, {15, 15}} << "pww";
+        QTest::newRow("link transform") << drawing(
+            QStringLiteral("<a transform='translate(10, 20)'><rect width='10' height='10'/></a>"))
+                                        << true << QVector<QPoint> {{15, 25}, {5, 5}, {15, 15}} << "pww";
         // Qt's own default would be square caps: the stroke would pass the ends by half its width.
         QTest::newRow("butt caps") << drawing(
             QStringLiteral("<line x1='20' y1='50' x2='80' y2='50' stroke='black' stroke-width='20'/>"))
