@@ -114,9 +114,12 @@ ImageComparison compareWithReference(
     const double allowed = bound * double(area);
     QStringList reasons;
     if (result.outside)
-        reasons << QStringLiteral("%1 pixels painted outside the svg box, first at %2").arg(result.outside).arg(firstOutside);
+        reasons << QStringLiteral("%1 pixels painted outside the svg box, first at %2")
+                       .arg(result.outside)
+                       .arg(firstOutside);
     if (result.offEdge)
-        reasons << QStringLiteral("%1 differing pixels off the edges, first at %2").arg(result.offEdge).arg(firstOffEdge);
+        reasons
+            << QStringLiteral("%1 differing pixels off the edges, first at %2").arg(result.offEdge).arg(firstOffEdge);
     if (double(result.differing) > allowed) {
         reasons << QStringLiteral("%1 of %2 pixels differ, more than %3 %")
                        .arg(result.differing)

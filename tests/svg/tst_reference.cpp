@@ -156,13 +156,14 @@ void SVGReferenceTest::initTestCase()
 {
     QVERIFY(m_scratch.isValid());
     // Only the test font, for both renderers; the cache goes with the scratch folder.
-    const QString config = QStringLiteral("<?xml version=\"1.0\"?>\n"
-                                          "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                                          "<fontconfig>\n"
-                                          "  <dir>%1</dir>\n"
-                                          "  <cachedir>%2</cachedir>\n"
-                                          "</fontconfig>\n")
-                               .arg(QStringLiteral(ORVEL_TEST_FONT_DIR), m_scratch.filePath(QStringLiteral("fc-cache")));
+    const QString config
+        = QStringLiteral("<?xml version=\"1.0\"?>\n"
+                         "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                         "<fontconfig>\n"
+                         "  <dir>%1</dir>\n"
+                         "  <cachedir>%2</cachedir>\n"
+                         "</fontconfig>\n")
+              .arg(QStringLiteral(ORVEL_TEST_FONT_DIR), m_scratch.filePath(QStringLiteral("fc-cache")));
     QVERIFY(writeFile(m_scratch.filePath(QStringLiteral("fonts.conf")), config.toUtf8()));
     m_rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
 }
@@ -175,7 +176,8 @@ QProcessEnvironment SVGReferenceTest::toolEnvironment() const
     return environment;
 }
 
-// The tolerance itself, on drawings made here: a 40 x 30 svg box at 10,20 of a 100 x 80 page.
+// The tolerance itself, on drawings made here: a 200 x 150 svg box at 10,20 of a 300 x 240 page,
+// whose 0.5 % are 150 pixels.
 void SVGReferenceTest::comparison_data()
 {
     QTest::addColumn<QImage>("ours");
@@ -183,28 +185,28 @@ void SVGReferenceTest::comparison_data()
     QTest::addColumn<bool>("passes");
     QTest::addColumn<QString>("reason");
 
-    const QSize page(100, 80);
-    const QSize box(40, 30);
+    const QSize page(300, 240);
+    const QSize box(200, 150);
     const QPoint at(10, 20);
-    const QRect shape(5, 5, 20, 12);
+    const QRect shape(50, 40, 30, 20);
     const QImage reference = canvas(box, {shape});
     QTest::newRow("same") << canvas(page, {shape.translated(at)}) << reference << true << QString();
     QTest::newRow("edge 1 px right") << canvas(page, {shape.translated(at + QPoint(1, 0))}) << reference << true
                                      << QString();
-    QTest::newRow("edge 1 px down and left") << canvas(page, {shape.translated(at + QPoint(-1, 1))}) << reference
-                                             << true << QString();
+    QTest::newRow("edge 1 px down and left")
+        << canvas(page, {shape.translated(at + QPoint(-1, 1))}) << reference << true << QString();
     QTest::newRow("edge 2 px right") << canvas(page, {shape.translated(at + QPoint(2, 0))}) << reference << false
                                      << QStringLiteral("off the edges");
     QTest::newRow("shape missing") << canvas(page, {}) << reference << false << QStringLiteral("off the edges");
     QTest::newRow("a shade off within the tolerance")
         << canvas(page, {shape.translated(at)}, QColor(20, 20, 255)) << reference << true << QString();
-    QTest::newRow("a shade off past the tolerance")
-        << canvas(page, {shape.translated(at)}, QColor(40, 0, 255)) << reference << false
-        << QStringLiteral("off the edges");
-    QTest::newRow("one pixel past the box") << canvas(page, {shape.translated(at), QRect(at + QPoint(40, 0), QSize(1, 1))})
-                                            << reference << false << QStringLiteral("outside the svg box");
+    QTest::newRow("a shade off past the tolerance") << canvas(page, {shape.translated(at)}, QColor(40, 0, 255))
+                                                    << reference << false << QStringLiteral("off the edges");
+    QTest::newRow("one pixel past the box")
+        << canvas(page, {shape.translated(at), QRect(at + QPoint(200, 0), QSize(1, 1))}) << reference << false
+        << QStringLiteral("outside the svg box");
     QTest::newRow("content over the box's edge")
-        << canvas(page, {QRect(at + QPoint(30, 5), QSize(20, 5))}) << canvas(box, {QRect(30, 5, 10, 5)}) << false
+        << canvas(page, {QRect(at + QPoint(190, 5), QSize(20, 5))}) << canvas(box, {QRect(190, 5, 10, 5)}) << false
         << QStringLiteral("outside the svg box");
     // Stripes a pixel wide, each moved by one: every difference lies on an edge, but they are far
     // more than the bound.
@@ -214,11 +216,11 @@ void SVGReferenceTest::comparison_data()
         stripes << QRect(x, 0, 2, box.height());
         moved << (QRect(x + 1, 0, 2, box.height()).translated(at) & QRect(at, box));
     }
-    QTest::newRow("edges only, past the bound") << canvas(page, moved) << canvas(box, stripes) << false
-                                                << QStringLiteral("pixels differ, more than");
+    QTest::newRow("edges only, past the bound")
+        << canvas(page, moved) << canvas(box, stripes) << false << QStringLiteral("pixels differ, more than");
     QTest::newRow("reference of another size")
-        << canvas(page, {shape.translated(at)}) << canvas(QSize(41, 30), {shape}) << false
-        << QStringLiteral("the reference is 41 x 30");
+        << canvas(page, {shape.translated(at)}) << canvas(QSize(201, 150), {shape}) << false
+        << QStringLiteral("the reference is 201 x 150");
 }
 
 void SVGReferenceTest::comparison()
@@ -227,7 +229,7 @@ void SVGReferenceTest::comparison()
     QFETCH(QImage, reference);
     QFETCH(bool, passes);
     QFETCH(QString, reason);
-    const ImageComparison result = compareWithReference(ours, reference, QRect(10, 20, 40, 30));
+    const ImageComparison result = compareWithReference(ours, reference, QRect(10, 20, 200, 150));
     QVERIFY2(result.passed == passes, qPrintable(result.reason));
     if (!passes)
         QVERIFY2(result.reason.contains(reason), qPrintable(result.reason));
@@ -239,7 +241,8 @@ void SVGReferenceTest::geometry_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("page");
     const QDir dir(QStringLiteral(ORVEL_SVG_REFERENCE_DIR));
-    const QStringList pages = dir.entryList({QStringLiteral("*.svg"), QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    const QStringList pages
+        = dir.entryList({QStringLiteral("*.svg"), QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
     QVERIFY(!pages.isEmpty());
     for (const QString& page : pages) {
         const QString name = QFileInfo(page).completeBaseName();
@@ -295,8 +298,8 @@ void SVGReferenceTest::pixels()
         const int colon = loosened.indexOf(QLatin1Char(':'));
         bool ok = false;
         const double percent = loosened.left(colon).trimmed().toDouble(&ok);
-        QVERIFY2(ok && colon > 0 && !loosened.mid(colon + 1).trimmed().isEmpty(),
-            "a pixel bound is written \"N: REASON\"");
+        QVERIFY2(
+            ok && colon > 0 && !loosened.mid(colon + 1).trimmed().isEmpty(), "a pixel bound is written \"N: REASON\"");
         bound = percent / 100;
     }
 
