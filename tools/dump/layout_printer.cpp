@@ -21,9 +21,10 @@ QString layoutNodeLabel(const orvel::RenderObject* object)
         return QStringLiteral("-");
     switch (node->nodeType()) {
     case DOM::NodeImpl::ELEMENT_NODE: {
-        // HTML's names read in upper case; SVG's are mixed case as written ("linearGradient").
+        // HTML's names read in upper case; SVG's and other XML names keep their case as written
+        // ("linearGradient").
         const QString name = node->nodeName().string();
-        return QLatin1Char('<') + (node->isSVGElement() ? name : name.toLower()) + QLatin1Char('>');
+        return QLatin1Char('<') + (node->isHTMLElement() ? name.toLower() : name) + QLatin1Char('>');
     }
     case DOM::NodeImpl::TEXT_NODE:
     case DOM::NodeImpl::CDATA_SECTION_NODE:
