@@ -221,6 +221,8 @@ void SVGReferenceTest::comparison_data()
     QTest::newRow("reference of another size")
         << canvas(page, {shape.translated(at)}) << canvas(QSize(201, 150), {shape}) << false
         << QStringLiteral("the reference is 201 x 150");
+    QTest::newRow("our image cut short") << canvas(QSize(300, 100), {shape.translated(at)}) << reference << false
+                                         << QStringLiteral("does not hold the svg box");
 }
 
 void SVGReferenceTest::comparison()
