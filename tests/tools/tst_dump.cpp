@@ -413,6 +413,24 @@ void DumpTest::dumpsLayout_data()
                                                    "      RenderBlock <div> 0 0 284 20\n"
                                                    "      RenderBlock (floating) <div> 0 30 100 40\n"
                                                    "      RenderBlock <p> 0 36 284 10\n");
+    // Only HTML's upper-case names are lowered: an XML element keeps the case it was written in.
+    QTest::newRow("XML names as written")
+        << QStringList {QStringLiteral("--layout"), QStringLiteral("data:application/xml,<doc><myBlock/></doc>")}
+        << QStringLiteral("RenderCanvas - 0 0 1024 768\n"
+                          "  RenderBlock <doc> 0 0 1024 0\n"
+                          "    RenderInline <myBlock> 0 0 0 0\n");
+    // An SVG renderer adds its transform, its box in its own coordinates and its pixels: the
+    // circle of radius 5 at the origin, moved to (10,5), with a 2-unit stroke that reaches a hair
+    // past 6 at the vertices of its polygon, lands on 4..16 by -1..11.
+    QTest::newRow("SVG columns") << QStringList {QStringLiteral("--layout"),
+        QStringLiteral("data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                       "<circle r='5' transform='translate(10 5)' fill='red' stroke='blue' stroke-width='2'/>"
+                       "</svg>")}
+                                 << QStringLiteral("RenderCanvas - 0 0 1024 768\n"
+                                                   "  RenderSVGRoot <svg> 0 0 20 10 transform 1 0 0 1 0 0 box 0 0 "
+                                                   "20 10 pixels 0 0 20 10\n"
+                                                   "    RenderPath <circle> 0 0 0 0 transform 1 0 0 1 10 5 box -5 "
+                                                   "-5 10 10 pixels 4 -1 12 12\n");
 }
 
 void DumpTest::dumpsLayout()

@@ -42,8 +42,8 @@ private:
     QTextStream& m_out;
 };
 
-// The node column: the element's lower-case name in angle brackets, "#text", "#document", or "-"
-// for an anonymous object.
+// The node column: the element's name in angle brackets (an HTML element's in lower case, any
+// other as written), "#text", "#document", or "-" for an anonymous object.
 QString layoutNodeLabel(const orvel::RenderObject* object);
 
 } // namespace orvelTools
