@@ -212,7 +212,12 @@ public:
     virtual bool isSVGContainerObject() const { return false; }
     virtual bool isSVGTextObject() const { return false; }
     virtual bool isSVGHiddenContainerObject() const { return false; }
-    virtual QRectF localBoundingRect() const { return QRectF(); }
+    // The object's box in its own coordinates; with stroke, also what its outline paints.
+    virtual QRectF localBoundingRect(bool withStroke) const
+    {
+        Q_UNUSED(withStroke);
+        return QRectF();
+    }
     virtual Virel::AffineMatrix ownTransform() const;
     virtual Virel::AffineMatrix absoluteTransform() const;
     virtual bool handleDomEvent(DOM::EventImpl* event);

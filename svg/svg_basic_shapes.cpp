@@ -1,6 +1,7 @@
 #include "svg/svg_basic_shapes.h"
 
 #include "core/named_attr_map_impl.h"
+#include "svg/render_path.h"
 #include "svg/svg_document_support.h"
 
 namespace Virel {
@@ -41,6 +42,12 @@ void SVGBasicShapeElement::parseSVGAttribute(DOM::AttributeEntry* entry)
         || SVGExternalResourcesRequired::handleAttribute(entry))
         return;
     SVGStyledTransformableElement::parseSVGAttribute(entry);
+}
+
+orvel::RenderObject* SVGBasicShapeElement::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style)
+{
+    Q_UNUSED(style);
+    return arena ? new (arena) RenderPath(this) : nullptr;
 }
 
 void SVGBasicShapeElement::handleSVGAttributeChange(const DOM::NameIdTriple& name)

@@ -21,6 +21,7 @@ public:
     ~SVGBasicShapeElement() override = 0;
 
     bool passesConditions() const override { return SVGTests::passesConditions(); }
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
     void handleSVGAttributeChange(const DOM::NameIdTriple& name) override;
     SVGElement* hostElement() const override { return const_cast<SVGBasicShapeElement*>(this); }
     bool usesRelativeLengths() const override;

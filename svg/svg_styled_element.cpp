@@ -5,6 +5,7 @@
 #include "css/css_names.h"
 #include "css/css_style_declaration_impl.h"
 #include "css/css_value_impl.h"
+#include "svg/svg_resource.h"
 
 namespace Virel {
 
@@ -44,7 +45,16 @@ SVGStyledElement::SVGStyledElement(const DOM::NameIdTriple& tagName, DOM::Docume
 {
 }
 
-SVGStyledElement::~SVGStyledElement() = default;
+SVGStyledElement::~SVGStyledElement()
+{
+    SVGResource::removeClientFromAll(this);
+}
+
+void SVGStyledElement::detach()
+{
+    SVGResource::removeClientFromAll(this);
+    SVGElement::detach();
+}
 
 bool SVGStyledElement::rendererIsNeeded(orvel::RenderStyle* style)
 {

@@ -31,6 +31,8 @@ public:
     ~SVGStyledElement() override = 0;
 
     bool rendererIsNeeded(orvel::RenderStyle* style) override;
+    // The element stops being a client of every resource with its renderer.
+    void detach() override;
     void parseSVGAttribute(DOM::AttributeEntry* entry) override;
     bool isStyledKind() const override { return true; }
     void handleSVGAttributeChange(const DOM::NameIdTriple& name) override;

@@ -5,6 +5,7 @@
 #include "css/css_names.h"
 #include "part/orvel_part.h"
 #include "rendering/render_object.h"
+#include "svg/render_svg_root.h"
 #include "svg/svg_document_support.h"
 #include "view/orvel_view.h"
 
@@ -26,6 +27,12 @@ SVGSVGElement::~SVGSVGElement() = default;
 bool SVGSVGElement::rendererIsNeeded(orvel::RenderStyle* style)
 {
     return DOM::NodeImpl::rendererIsNeeded(style);
+}
+
+orvel::RenderObject* SVGSVGElement::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style)
+{
+    Q_UNUSED(style);
+    return arena ? new (arena) RenderSVGRoot(this) : nullptr;
 }
 
 void SVGSVGElement::insertedIntoDocument()

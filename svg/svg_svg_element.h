@@ -30,6 +30,7 @@ public:
 
     // Wherever it stands, also inside HTML content: the node rule alone.
     bool rendererIsNeeded(orvel::RenderStyle* style) override;
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
     void insertedIntoDocument() override;
     void removedFromDocument() override;
     void parseSVGAttribute(DOM::AttributeEntry* entry) override;

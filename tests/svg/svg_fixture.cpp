@@ -5,14 +5,18 @@
 #include "dom-api/dom_event.h"
 #include "parser/tokenizer.h"
 #include "rendering/line_breaker.h"
+#include "rendering/render_layer.h"
 #include "rendering/render_object.h"
 #include "style/css_style_selector.h"
+#include "svg/render_svg_container.h"
+#include "svg/render_svg_gradient_stop.h"
 #include "svg/svg_element_factory.h"
 #include "svg/svg_names.h"
 #include "tests/common/shown_page.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 
 DOM::EventListener* SVGTestPart::createHTMLEventListener(
     const QString& code, const QString& name, DOM::NodeImpl* node, bool svg)
@@ -30,12 +34,26 @@ void LoggingListener::handleEvent(DOM::Event& event)
 }
 
 bool TestSVGElement::boxes = false;
+bool TestSVGElement::svgRenderers = false;
 
 namespace {
 
 DOM::ElementImpl* makeTestElement(DOM::DocumentImpl* document, const DOM::NameIdTriple& name)
 {
     return new TestSVGElement(name, document);
+}
+
+DOM::ElementImpl* makeTestGroup(DOM::DocumentImpl* document, const DOM::NameIdTriple& name)
+{
+    return new TestSVGGroup(name, document);
+}
+
+void clearMarks(orvel::RenderObject* object)
+{
+    for (orvel::RenderObject* o = object; o; o = o->nextInTreeOrder()) {
+        o->markNeedsLayout(false);
+        o->setFlag(orvel::RenderObject::PreLayoutRepaintPending, false);
+    }
 }
 
 } // namespace
@@ -76,7 +94,31 @@ void TestSVGElement::parseSVGAttribute(DOM::AttributeEntry* entry)
 
 orvel::RenderObject* TestSVGElement::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style)
 {
-    return boxes ? DOM::ElementImpl::createRenderer(arena, style) : nullptr;
+    if (boxes)
+        return DOM::ElementImpl::createRenderer(arena, style);
+    if (!svgRenderers || !arena)
+        return nullptr;
+    if (tagNameRecord() == Virel::SVGNames::stopTag)
+        return new (arena) Virel::RenderSVGGradientStop(this);
+    return new (arena) Virel::RenderSVGHiddenContainer(this);
+}
+
+void TestSVGGroup::install(bool on)
+{
+    const QHash<quint16, DOM::DocumentImpl::SVGElementMaker> builtIn = Virel::builtInSVGElementMakers();
+    DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_G, on ? &makeTestGroup : builtIn.value(DOM::SVG_G));
+}
+
+orvel::RenderObject* TestSVGGroup::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
+{
+    return arena ? new (arena) Virel::RenderSVGTransformableContainer(this) : nullptr;
+}
+
+void TestSVGGroup::handleSVGAttributeChange(const DOM::NameIdTriple& name)
+{
+    Virel::SVGStyledTransformableElement::handleSVGAttributeChange(name);
+    if (name == Virel::SVGNames::transformAttr)
+        markRendererForLayout();
 }
 
 SVGPage::SVGPage(const QString& text, bool svg, bool scripts)
@@ -114,6 +156,51 @@ SVGPage::~SVGPage()
 DOM::ElementImpl* SVGPage::byId(const QString& id) const
 {
     return elementById(document, id);
+}
+
+orvel::RenderObject* SVGPage::rendererById(const QString& id) const
+{
+    DOM::ElementImpl* element = byId(id);
+    return element ? element->renderer() : nullptr;
+}
+
+orvel::RenderCanvas* SVGPage::root() const
+{
+    orvel::RenderObject* root = document->renderer();
+    return root && root->isCanvasObject() ? static_cast<orvel::RenderCanvas*>(root) : nullptr;
+}
+
+void SVGPage::layOut()
+{
+    if (orvel::RenderCanvas* canvas = root(); canvas && canvas->needsLayout())
+        canvas->layout();
+}
+
+QImage SVGPage::paint(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    orvel::RenderCanvas* canvas = root();
+    if (!canvas)
+        return image;
+    layOut();
+    QPainter painter(&image);
+    if (orvel::RenderLayer* layer = canvas->ownLayer())
+        layer->paint(&painter, image.rect(), false);
+    return image;
+}
+
+void SVGPage::settle()
+{
+    clearMarks(root());
+    view.relayouts = 0;
+    view.repaints.clear();
+    view.urgentRepaints = 0;
+}
+
+QString pixelName(const QImage& image, int x, int y)
+{
+    return QColor(image.pixel(x, y)).name();
 }
 
 TestSVGElement* SVGPage::testElement(const QString& id) const

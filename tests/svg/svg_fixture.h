@@ -12,7 +12,9 @@
 #include "svg/svg_fit_to_view_box.h"
 #include "svg/svg_lang_space.h"
 #include "svg/svg_length.h"
+#include "svg/svg_resource.h"
 #include "svg/svg_styled_element.h"
+#include "svg/svg_styled_transformable_element.h"
 #include "svg/svg_tests.h"
 #include "svg/svg_uri_reference.h"
 #include "svg/svg_view_spec.h"
@@ -72,9 +74,10 @@ public:
 };
 
 // An SVG element class with the styled base, every attribute mix-in and one length, "x". With
-// boxes set it gets the renderer its display asks for, as a drawing element will once SVG renderers
-// exist. Installed for "svg" it answers the svg kind test, so that percentages find it as their
-// viewport.
+// boxes set it gets the renderer its display asks for; with svgRenderers set it gets a hidden SVG
+// container, or for "stop" the stop renderer, as definitions, gradients and clip paths will. Its
+// resource is whatever the test hands it: a gradient server or a clipper fed by hand. Installed for
+// "svg" it answers the svg kind test, so that percentages find it as their viewport.
 class TestSVGElement : public Virel::SVGStyledElement,
                        public Virel::SVGTests,
                        public Virel::SVGLangSpace,
@@ -95,12 +98,14 @@ public:
     // makes them generic.
     static void install(std::initializer_list<quint16> localNameIds, bool on = true);
     static bool boxes;
+    static bool svgRenderers;
 
     void parseSVGAttribute(DOM::AttributeEntry* entry) override;
     bool passesConditions() const override { return Virel::SVGTests::passesConditions(); }
     Virel::SVGElement* hostElement() const override { return const_cast<TestSVGElement*>(this); }
     bool isSVGSVGKind() const override;
     orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
+    Virel::SVGResource* resource() override { return testResource.get(); }
 
     // The element's generic accessors reach the two animated mix-in attributes.
     DOM::DOMString href() const override { return SVGURIReference::href(); }
@@ -135,6 +140,22 @@ public:
     using SVGStyledElement::ownsAttribute;
 
     Virel::SVGLength x;
+    VirelBase::RefPtr<Virel::SVGResource> testResource;
+};
+
+// A group element with the transformable base: its "transform" is read, and it gets the
+// transformable SVG container, as "g" will.
+class TestSVGGroup : public Virel::SVGStyledTransformableElement {
+public:
+    TestSVGGroup(const DOM::NameIdTriple& name, DOM::DocumentImpl* document)
+        : Virel::SVGStyledTransformableElement(name, document)
+    {
+    }
+    // Installs the class for "g"; off makes it generic again.
+    static void install(bool on = true);
+
+    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
+    void handleSVGAttributeChange(const DOM::NameIdTriple& name) override;
 };
 
 // The document is an SVG document for svg true, else a generic XML document; it lives at
@@ -149,9 +170,21 @@ public:
 
     DOM::ElementImpl* byId(const QString& id) const;
     TestSVGElement* testElement(const QString& id) const;
+    orvel::RenderObject* rendererById(const QString& id) const;
+    orvel::RenderCanvas* root() const;
+    // Lays the document out when it needs it.
+    void layOut();
+    // Lays the document out when it needs it and paints it through the root layer onto white, as
+    // the render tool does.
+    QImage paint(const QSize& size = QSize(200, 200));
+    // Every mark of layout and repaint cleared, and the view's records emptied.
+    void settle();
 
     SVGTestView view;
     DOM::DocumentImpl* document;
 };
+
+// The colour at a pixel, as a name ("#rrggbb"), for probes that compare with a colour.
+QString pixelName(const QImage& image, int x, int y);
 
 #endif

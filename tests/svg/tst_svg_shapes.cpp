@@ -76,8 +76,10 @@ private slots:
         QVERIFY(shape<SVGRectElement>(page, "r")->isTransformableKind());
         QVERIFY(shape<SVGLineElement>(page, "l")->acceptsMarkers());
         QVERIFY(!shape<SVGRectElement>(page, "r")->acceptsMarkers());
-        // Nothing is drawn until SVG renderers exist.
-        QVERIFY(!root->renderer());
+        // The root gets its box and every shape the path renderer.
+        QVERIFY(root->renderer() && root->renderer()->isSVGRootObject());
+        for (const char* id : {"r", "c", "e", "l"})
+            QCOMPARE(page.byId(QString::fromLatin1(id))->renderer()->debugClassName(), "RenderPath");
     }
 
     void transformAttribute_data()

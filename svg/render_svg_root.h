@@ -1,0 +1,58 @@
+#ifndef ORVEL_SVG_RENDER_SVG_ROOT_H
+#define ORVEL_SVG_RENDER_SVG_ROOT_H
+
+#include "rendering/render_replaced.h"
+#include "svg/affine_matrix.h"
+#include "svg/float_geometry.h"
+
+namespace Virel {
+
+class SVGSVGElement;
+
+// The box of an "svg" element. The outermost one stands in the CSS layout like an image (300 x 150
+// unless the style sizes it) and draws its content in its content box, shifted by the pan offset
+// and fitted by the viewBox, clipped to that box. A nested one is an SVG renderer like the others:
+// it takes no layer, float or positioning, sits at its element's x and y in its parent's user
+// space and clips to its viewport.
+class RenderSVGRoot final : public orvel::RenderReplaced {
+public:
+    explicit RenderSVGRoot(SVGSVGElement* element);
+
+    bool acceptsChildren() const override { return true; }
+    // Children are linked as they come: no table part wraps SVG content.
+    void addChild(orvel::RenderObject* child, orvel::RenderObject* before = nullptr) override;
+    bool isSVGRootObject() const override { return true; }
+    bool needsOwnLayer() const override;
+    QRectF localBoundingRect(bool) const override { return QRectF(); }
+    AffineMatrix ownTransform() const override { return AffineMatrix(); }
+    // The map of the root's user space into document coordinates; the one paint uses.
+    AffineMatrix absoluteTransform() const override;
+    void paint(orvel::PaintInfo& info, int tx, int ty) override;
+    void layout() override;
+    // Only a percentage width, or an auto width with a percentage height, lets the box shrink to
+    // nothing in a narrow container.
+    void computeMinMaxWidths() override;
+    void setStyle(orvel::RenderStyle* style) override;
+    // A nested root repaints through the outermost one, whose box holds everything SVG paints.
+    void invalidateDisplay(int kind) override;
+
+    // The element's size: (0, 0, width, height) in its parent's user space.
+    void computeViewportRect();
+    FloatRect viewport() const { return m_viewport; }
+    // Under another SVG element rather than in CSS content.
+    bool isNested() const;
+    // The map of the user space into the coordinates of the box's content origin (outermost) or of
+    // the parent's user space (nested), and the clip rectangle in those coordinates.
+    AffineMatrix contentTransform() const;
+    QRectF contentClip() const;
+
+private:
+    SVGSVGElement* svgElement() const;
+    void paintContent(orvel::PaintInfo& info);
+
+    FloatRect m_viewport;
+};
+
+} // namespace Virel
+
+#endif
