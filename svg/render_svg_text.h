@@ -32,8 +32,8 @@ public:
     bool needsOwnLayer() const override { return false; }
     const char* debugClassName() const override { return "RenderSVGText"; }
     bool isSVGTextObject() const override { return true; }
-    // With the stroke, in the text's parent's user space.
-    QRectF localBoundingRect() const override { return relativeBoundingBox(true).toQRectF(); }
+    // In the text's parent's user space.
+    QRectF localBoundingRect(bool withStroke) const override { return relativeBoundingBox(withStroke).toQRectF(); }
     AffineMatrix ownTransform() const override { return m_localTransform; }
     orvel::InlineFlowBox* makeLineBox(orvel::RenderArena* arena) override;
     void paint(orvel::PaintInfo& info, int tx, int ty) override;
