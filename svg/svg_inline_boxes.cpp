@@ -64,12 +64,14 @@ AffineMatrix inverseOrIdentity(const AffineMatrix& matrix)
     return matrix.isInvertible() ? matrix.inverse() : AffineMatrix();
 }
 
+// Toward zero, within the range where a float still holds every whole number: the text drawing
+// adds advances to the position, which must not overflow.
 int truncated(float value)
 {
+    constexpr double limit = 1 << 24;
     if (!(value == value))
         return 0;
-    return int(
-        std::clamp(double(value), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return int(std::clamp(double(value), -limit, limit));
 }
 
 } // namespace

@@ -175,6 +175,24 @@ private slots:
         QCOMPARE(runs[0].transform.map(runs[0].at + QPointF(10, 0)), QPointF(10, 50));
     }
 
+    // Far-off coordinates are drawn at a bounded place, never at a wrapped one.
+    void farOffCoordinates_data()
+    {
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<qreal>("drawnAt");
+        QTest::newRow("1e30") << "1e30" << qreal(1 << 24);
+        QTest::newRow("-1e30") << "-1e30" << -qreal(1 << 24);
+        QTest::newRow("40000") << "40000" << qreal(40000);
+    }
+    void farOffCoordinates()
+    {
+        QFETCH(QString, x);
+        SVGTextPage page(text(QStringLiteral("x='%1' y='40' letter-spacing='3'").arg(x), "ab"), 800, true);
+        const QList<Run> runs = paintRuns(page.page);
+        QVERIFY(!runs.isEmpty());
+        QTEST(runs[0].at.x(), "drawnAt");
+    }
+
     // "spacingAndGlyphs" draws the chunk scaled by its matrix about its first character.
     void chunkMatrix()
     {
