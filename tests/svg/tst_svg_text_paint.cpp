@@ -175,6 +175,15 @@ private slots:
         QCOMPARE(runs[0].transform.map(runs[0].at + QPointF(10, 0)), QPointF(10, 50));
     }
 
+    // The text's own transform applies to its glyphs, once.
+    void textTransform()
+    {
+        SVGTextPage page(text("x='10' y='40' transform='translate(50 5)'", "ab"), 800, true);
+        const QList<Run> runs = paintRuns(page.page);
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].transform.map(runs[0].at), QPointF(60, 45));
+    }
+
     // Far-off coordinates are drawn at a bounded place, never at a wrapped one.
     void farOffCoordinates_data()
     {
