@@ -50,6 +50,15 @@ void RenderSVGBlock::setStyle(orvel::RenderStyle* style)
         applied = new orvel::RenderStyle();
         applied->inheritFrom(style);
         applied->setDisplay(orvel::RenderStyle::Block);
+        // The text's own SVG values that are not inherited stay: its baseline alignment and
+        // shift, and its clip path.
+        const SVGStyleBlock& own = style->svgStyle();
+        SVGStyleBlock& svg = applied->accessSvgStyle();
+        svg.nonInheritedFlags = own.nonInheritedFlags;
+        svg.setBaselineShiftValue(own.baselineShiftValue);
+        svg.clipPath = own.clipPath;
+        svg.mask = own.mask;
+        svg.filter = own.filter;
     } else if (style->isFloating() || style->isPositioned()) {
         // The box stays in its SVG parent: a float or a positioned box would join the lists of
         // some HTML block around it.

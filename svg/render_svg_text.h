@@ -32,7 +32,7 @@ public:
     bool needsOwnLayer() const override { return false; }
     const char* debugClassName() const override { return "RenderSVGText"; }
     bool isSVGTextObject() const override { return true; }
-    // With the stroke, in the text's parent's user space.
+    // In the text's parent's user space.
     QRectF localBoundingRect(bool withStroke) const override { return relativeBoundingBox(withStroke).toQRectF(); }
     AffineMatrix ownTransform() const override { return m_localTransform; }
     orvel::InlineFlowBox* makeLineBox(orvel::RenderArena* arena) override;

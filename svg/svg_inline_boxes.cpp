@@ -4,9 +4,15 @@
 #include "rendering/render_object.h"
 #include "rendering/render_text.h"
 #include "style/render_style.h"
+#include "svg/render_svg_container.h"
+#include "svg/svg_paint_server.h"
 #include "svg/svg_text_chunk_walker.h"
 
+#include <QPainter>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Virel {
 
@@ -32,17 +38,208 @@ SVGRootInlineBox::SVGRootInlineBox(orvel::RenderObject* block)
 {
 }
 
-void SVGRootInlineBox::paintBox(orvel::PaintInfo& info, int tx, int ty)
+namespace {
+
+// The box's style, or the first-line style on the first line when the renderer has one.
+const orvel::RenderStyle* styleForBox(const orvel::InlineBox* box)
 {
-    Q_UNUSED(info);
-    Q_UNUSED(tx);
-    Q_UNUSED(ty);
+    const orvel::RenderObject* object = box->object();
+    const orvel::RenderStyle* style = object ? object->style() : nullptr;
+    if (style && box->onFirstLine() && object->flag(orvel::RenderObject::HasFirstLineStyle)) {
+        if (const orvel::RenderStyle* firstLine = style->findPseudoStyle(orvel::FirstLine))
+            return firstLine;
+    }
+    return style;
 }
 
-void SVGRootInlineBox::layoutCharacters()
+// Combines the matrix into the painter's world matrix.
+void combine(QPainter* painter, const AffineMatrix& matrix)
 {
-    m_placements.clear();
-    m_chunks.clear();
+    painter->setWorldTransform(QTransform(matrix.qmatrix()), true);
+}
+
+// The inverse, or the identity when there is none.
+AffineMatrix inverseOrIdentity(const AffineMatrix& matrix)
+{
+    return matrix.isInvertible() ? matrix.inverse() : AffineMatrix();
+}
+
+// Toward zero, within the range where a float still holds every whole number: the text drawing
+// adds advances to the position, which must not overflow.
+int truncated(float value)
+{
+    constexpr double limit = 1 << 24;
+    if (!(value == value))
+        return 0;
+    return int(std::clamp(double(value), -limit, limit));
+}
+
+} // namespace
+
+// The walker of one root box paint: it keeps the paint servers prepared on the painter.
+class SVGRootInlineBoxPaintWalker {
+public:
+    SVGRootInlineBoxPaintWalker(SVGRootInlineBox* root, const orvel::PaintInfo& info, const FloatRect& boundingBox)
+        : m_root(root)
+        , m_info(info)
+        , m_boundingBox(boundingBox)
+    {
+    }
+
+    void beginChunkPaint(SVGInlineTextBox* box)
+    {
+        QPainter* painter = m_info.painter;
+        painter->save();
+        orvel::InlineFlowBox* flow = box->parentFlow();
+        orvel::RenderObject* renderer = flow ? flow->object() : nullptr;
+        if (!renderer)
+            return;
+        combine(painter, renderer->ownTransform());
+        if (flow != m_root)
+            clipRenderer(renderer, painter, m_boundingBox);
+    }
+
+    void endChunkPaint(SVGInlineTextBox* box)
+    {
+        Q_UNUSED(box);
+        finishFill();
+        finishStroke();
+        m_info.painter->restore();
+    }
+
+    // A server whose preparation fails (a gradient without stops) paints nothing.
+    bool setupFillPaint(SVGInlineTextBox* box)
+    {
+        finishFill();
+        const orvel::RenderObject* renderer = rendererOf(box);
+        SVGPaintServer* server = renderer ? SVGPaintServer::paintServerForFill(renderer->style(), renderer) : nullptr;
+        if (!server || !server->prepare(m_info.painter, nullptr, renderer, SVGPaintServer::FillTarget, true))
+            return false;
+        m_fillServer = server;
+        m_fillRenderer = renderer;
+        return true;
+    }
+
+    bool setupStrokePaint(SVGInlineTextBox* box)
+    {
+        finishFill();
+        finishStroke();
+        const orvel::RenderObject* renderer = rendererOf(box);
+        SVGPaintServer* server = renderer ? SVGPaintServer::paintServerForStroke(renderer->style(), renderer) : nullptr;
+        if (!server || !server->prepare(m_info.painter, nullptr, renderer, SVGPaintServer::StrokeTarget, true))
+            return false;
+        m_strokeServer = server;
+        m_strokeRenderer = renderer;
+        return true;
+    }
+
+    void paintChunkPortion(SVGInlineTextBox* box, int startOffset, const AffineMatrix& chunkMatrix,
+        const SVGCharacterPlacement* first, const SVGCharacterPlacement* end)
+    {
+        QPainter* painter = m_info.painter;
+        const orvel::RenderObject* renderer = box->object();
+        if (!renderer || !renderer->isTextObject())
+            return;
+        const DOM::DOMString text = static_cast<const orvel::RenderText*>(renderer)->text();
+        const bool matrixSet = !chunkMatrix.isIdentity();
+        if (matrixSet)
+            combine(painter, chunkMatrix);
+        for (const SVGCharacterPlacement* p = first; p < end;) {
+            if (p->isHidden()) {
+                ++p;
+                continue;
+            }
+            const SVGCharacterPlacement* runEnd = p + 1;
+            while (runEnd < end && !runEnd->drawnSeparately && !runEnd->isHidden())
+                ++runEnd;
+            const int position = box->start() + startOffset + int(p - first);
+            const int count = int(runEnd - p);
+            paintRun(box, *p, text, position, count);
+            p = runEnd;
+        }
+        if (matrixSet)
+            combine(painter, inverseOrIdentity(chunkMatrix));
+    }
+
+private:
+    const orvel::RenderObject* rendererOf(const SVGInlineTextBox* box) const
+    {
+        const orvel::InlineFlowBox* flow = box->parentFlow();
+        return flow ? flow->object() : nullptr;
+    }
+
+    void finishFill()
+    {
+        if (!m_fillServer)
+            return;
+        m_fillServer->finish(m_info.painter, VectorPath(), m_fillRenderer, SVGPaintServer::FillTarget, true);
+        m_fillServer = nullptr;
+        m_fillRenderer = nullptr;
+    }
+
+    void finishStroke()
+    {
+        if (!m_strokeServer)
+            return;
+        m_strokeServer->finish(m_info.painter, VectorPath(), m_strokeRenderer, SVGPaintServer::StrokeTarget, true);
+        m_strokeServer = nullptr;
+        m_strokeRenderer = nullptr;
+    }
+
+    void paintRun(SVGInlineTextBox* box, const SVGCharacterPlacement& placement, const DOM::DOMString& text,
+        int position, int count)
+    {
+        if (m_info.phase == orvel::PaintPhaseSelection && !box->object()->selectionMark())
+            return;
+        const orvel::RenderStyle* style = styleForBox(box);
+        if (!style)
+            return;
+        const int textLength = int(text.length());
+        if (position < 0 || position >= textLength)
+            return;
+        count = std::min(count, textLength - position);
+        QPainter* painter = m_info.painter;
+        const orvel::StyleFontData& font = style->fontData();
+        if (painter->font() != font.qfont())
+            painter->setFont(font.qfont());
+        const AffineMatrix matrix = placement.glyphTransform();
+        const bool matrixSet = !matrix.isIdentity();
+        if (matrixSet)
+            combine(painter, matrix);
+        // SVG text has no selection range, background or decorations of its own.
+        font.drawRun(painter, truncated(placement.x), truncated(placement.y), text.unicode(), textLength, position,
+            count, box->justificationExtra(), box->isRightToLeft() ? 1 : 0, -1, -1, QColor(), -1, -1, 0);
+        if (matrixSet)
+            combine(painter, inverseOrIdentity(matrix));
+    }
+
+    SVGRootInlineBox* m_root;
+    orvel::PaintInfo m_info;
+    FloatRect m_boundingBox;
+    SVGPaintServer* m_fillServer = nullptr;
+    const orvel::RenderObject* m_fillRenderer = nullptr;
+    SVGPaintServer* m_strokeServer = nullptr;
+    const orvel::RenderObject* m_strokeRenderer = nullptr;
+};
+
+void SVGRootInlineBox::paintBox(orvel::PaintInfo& info, int tx, int ty)
+{
+    if (!info.painter)
+        return;
+    if (info.phase != orvel::PaintPhaseForeground && info.phase != orvel::PaintPhaseSelection)
+        return;
+    const FloatRect boundingBox(double(x()) + tx, double(y()) + ty, width(), height());
+    orvel::RenderObject* text = object();
+    const AffineMatrix local = text->ownTransform();
+    combine(info.painter, local);
+    clipRenderer(text, info.painter, boundingBox);
+    combine(info.painter, inverseOrIdentity(local));
+
+    SVGRootInlineBoxPaintWalker paint(this, info, boundingBox);
+    SVGTextChunkWalker<SVGRootInlineBoxPaintWalker> walker(&paint, &SVGRootInlineBoxPaintWalker::paintChunkPortion,
+        &SVGRootInlineBoxPaintWalker::beginChunkPaint, &SVGRootInlineBoxPaintWalker::endChunkPaint,
+        &SVGRootInlineBoxPaintWalker::setupFillPaint, &SVGRootInlineBoxPaintWalker::setupStrokePaint);
+    walkChunks(walker);
 }
 
 int SVGRootInlineBox::placeBoxesHorizontally(int x, int& leftExtent, int& rightExtent)
@@ -164,6 +361,121 @@ FloatRect SVGInlineTextBox::glyphBounds(
     if (!matrix.isIdentity())
         rect = matrix.transformRect(rect);
     return rect;
+}
+
+// The hit walkers.
+
+class SVGInlineTextBoxClosestCharacterToPositionWalker {
+public:
+    SVGInlineTextBoxClosestCharacterToPositionWalker(int x, int y)
+        : m_x(x)
+        , m_y(y)
+    {
+    }
+
+    void findClosestInPortion(SVGInlineTextBox* box, int startOffset, const AffineMatrix& chunkMatrix,
+        const SVGCharacterPlacement* first, const SVGCharacterPlacement* end)
+    {
+        const orvel::RenderStyle* style = box->object() ? box->object()->style() : nullptr;
+        const SVGCharacterPlacement* candidate = nullptr;
+        unsigned candidateOffset = 0;
+        for (const SVGCharacterPlacement* p = first; p < end; ++p) {
+            if (p->isHidden())
+                continue;
+            int offset = box->start() + startOffset + int(p - first);
+            const FloatRect rect = chunkMatrix.transformRect(box->glyphBounds(style, offset, *p));
+            if (box->isRightToLeft())
+                offset = 2 * box->start() + (box->length() - 1) - offset;
+            const double dx = double(rect.x()) + double(rect.width()) / 2 - m_x;
+            const double dy = double(rect.y()) + double(rect.height()) / 2 - m_y;
+            const float distance = float(std::sqrt(dx * dx + dy * dy));
+            if (distance <= m_bestDistance) {
+                m_bestDistance = distance;
+                candidate = p;
+                candidateOffset = unsigned(std::max(offset, 0));
+            }
+        }
+        if (candidate) {
+            m_bestPlacement = candidate;
+            m_bestOffset = candidateOffset;
+        }
+    }
+
+    const SVGCharacterPlacement* bestPlacement() const { return m_bestPlacement; }
+    unsigned bestOffset() const { return m_bestOffset; }
+
+private:
+    const SVGCharacterPlacement* m_bestPlacement = nullptr;
+    float m_bestDistance = std::numeric_limits<float>::max();
+    int m_x;
+    int m_y;
+    unsigned m_bestOffset = 0;
+};
+
+class SVGInlineTextBoxSelectionRectWalker {
+public:
+    void uniteGlyphsInPortion(SVGInlineTextBox* box, int startOffset, const AffineMatrix& chunkMatrix,
+        const SVGCharacterPlacement* first, const SVGCharacterPlacement* end)
+    {
+        const orvel::RenderStyle* style = box->object() ? box->object()->style() : nullptr;
+        for (const SVGCharacterPlacement* p = first; p < end; ++p) {
+            if (!p->isHidden())
+                m_rect.unite(box->glyphBounds(style, box->start() + startOffset + int(p - first), *p));
+        }
+        m_rect = chunkMatrix.transformRect(m_rect);
+    }
+
+    const FloatRect& rect() const { return m_rect; }
+
+private:
+    FloatRect m_rect;
+};
+
+const SVGCharacterPlacement* SVGInlineTextBox::closestCharacter(int x, int y, int& offset) const
+{
+    SVGRootInlineBox* root = svgRootBox();
+    if (!root)
+        return nullptr;
+    SVGInlineTextBoxClosestCharacterToPositionWalker closest(x, y);
+    SVGTextChunkWalker<SVGInlineTextBoxClosestCharacterToPositionWalker> walker(
+        &closest, &SVGInlineTextBoxClosestCharacterToPositionWalker::findClosestInPortion);
+    root->walkChunks(walker, this);
+    offset = closest.bestPlacement() ? int(closest.bestOffset()) : 0;
+    return closest.bestPlacement();
+}
+
+bool SVGInlineTextBox::characterHitsPosition(int x, int y, int& offset) const
+{
+    const SVGCharacterPlacement* p = closestCharacter(x, y, offset);
+    if (!p)
+        return false;
+    const FloatRect r = glyphBounds(styleForBox(this), offset, *p);
+    if (isRightToLeft())
+        ++offset;
+    if (y < p->y - r.height() || y > p->y)
+        return false;
+    const int lastOffset = start() + length() - 1;
+    if (x < p->x)
+        return isRightToLeft() ? offset < lastOffset : offset > 0;
+    if (x >= p->x + r.width() && offset == lastOffset)
+        return false;
+    if (x >= p->x + r.width() / 2)
+        offset += isRightToLeft() ? -1 : 1;
+    return true;
+}
+
+PixelRect SVGInlineTextBox::selectionBounds(int xOffset, int yOffset, int startPosition, int endPosition) const
+{
+    Q_UNUSED(xOffset);
+    Q_UNUSED(yOffset);
+    SVGRootInlineBox* root = svgRootBox();
+    if (startPosition >= endPosition || !root)
+        return PixelRect();
+    SVGInlineTextBoxSelectionRectWalker selection;
+    SVGTextChunkWalker<SVGInlineTextBoxSelectionRectWalker> walker(
+        &selection, &SVGInlineTextBoxSelectionRectWalker::uniteGlyphsInPortion);
+    root->walkChunks(walker, this);
+    return selection.rect().toPixelRect();
 }
 
 SVGRootInlineBox* svgRootBox(const orvel::InlineBox* box)

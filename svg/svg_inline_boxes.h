@@ -93,14 +93,15 @@ public:
     explicit SVGRootInlineBox(orvel::RenderObject* block);
 
     bool isSvgRoot() const override { return true; }
-    // FIXME: the glyphs are drawn from their placements by the text painting, which is not built
-    // yet; until then nothing is drawn rather than the text at its CSS line places.
+    // Draws every glyph at its placement, chunk by chunk, with the fill and stroke servers. Only
+    // in the foreground phase, and in the selection phase when something is selected: the block
+    // paints its lines in several phases, and a fill drawn in each would be drawn over itself.
     void paintBox(orvel::PaintInfo& info, int tx, int ty) override;
     void layoutSvgText() override { layoutCharacters(); }
 
-    // The glyph placement that takes over once the line is placed.
-    // FIXME: only the emptying step is built: the placements and chunks stay empty until the
-    // chunk layout lands.
+    // The glyph placement that takes over once the line is placed: every character placed from
+    // the position lists, grouped into chunks, fitted and anchored; then the boxes and the text
+    // renderer's position are fitted around the visible glyphs.
     void layoutCharacters();
     // Hooks of the horizontal and vertical placement of SVG lines; the line layout does not call
     // them, as the glyphs are placed by layoutCharacters.
@@ -145,6 +146,28 @@ public:
     // The glyph's cell (x, y - ascent, width, ascent + descent) under its glyph transform; the
     // offset is mirrored inside a right-to-left box first.
     FloatRect glyphBounds(const orvel::RenderStyle* style, int offset, const SVGCharacterPlacement& placement) const;
+
+    // The placement whose glyph centre lies nearest the point, the later one of equal distances;
+    // hidden glyphs are skipped. offset receives its character offset (0 without one).
+    const SVGCharacterPlacement* closestCharacter(int x, int y, int& offset) const;
+    // Whether the point lies on a glyph of the box; offset becomes the caret offset before or
+    // after the character, by the half of the glyph the point is in.
+    bool characterHitsPosition(int x, int y, int& offset) const;
+    // The pixel rectangle of the box's visible glyphs for any non-empty range: no finer selection
+    // is made. Empty for an empty range or outside SVG text.
+    PixelRect selectionBounds(int xOffset, int yOffset, int startPosition, int endPosition) const;
+    int topForSelection() const { return y(); }
+    int heightForSelection() const { return height(); }
+    int offsetAtPosition(int x) const
+    {
+        Q_UNUSED(x);
+        return 0;
+    }
+    int positionOfOffset(int offset) const
+    {
+        Q_UNUSED(offset);
+        return 0;
+    }
 };
 
 // From any line box, the first root box above it when that is an SVG root box, else null.

@@ -2,6 +2,7 @@
 
 #include "core/local_name_ids.h"
 #include "rendering/render_canvas.h"
+#include "svg/render_svg_container.h"
 #include "svg/svg_element_factory.h"
 #include "svg/svg_names.h"
 #include "svg/svg_path_builders.h"
@@ -19,6 +20,11 @@ public:
     {
         if (!arena)
             return nullptr;
+        if (SVGTextDoubles::realRenderers) {
+            if (m_hidden)
+                return new (arena) Virel::RenderSVGHiddenContainer(this);
+            return new (arena) Virel::RenderSVGContainer(this);
+        }
         if (m_hidden)
             return new (arena) TestSVGHiddenBlock(this);
         return new (arena) TestSVGRootBlock(this);
@@ -45,10 +51,14 @@ DOM::ElementImpl* makePathStandIn(DOM::DocumentImpl* document, const DOM::NameId
 
 } // namespace
 
-SVGTextDoubles::SVGTextDoubles()
+bool SVGTextDoubles::realRenderers = false;
+
+SVGTextDoubles::SVGTextDoubles(bool real)
 {
+    realRenderers = real;
     TestSVGElement::boxes = true;
-    TestSVGElement::install({DOM::SVG_SVG});
+    if (!real)
+        TestSVGElement::install({DOM::SVG_SVG});
     DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_G, &makeRootStandIn);
     DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_DEFS, &makeHiddenStandIn);
     DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_PATH, &makePathStandIn);
@@ -59,8 +69,10 @@ SVGTextDoubles::~SVGTextDoubles()
     const auto builtIn = Virel::builtInSVGElementMakers();
     for (quint16 id : {DOM::SVG_G, DOM::SVG_DEFS, DOM::SVG_PATH})
         DOM::DocumentImpl::registerSVGElementClass(id, builtIn.value(id));
-    TestSVGElement::install({DOM::SVG_SVG}, false);
+    if (!realRenderers)
+        TestSVGElement::install({DOM::SVG_SVG}, false);
     TestSVGElement::boxes = false;
+    realRenderers = false;
 }
 
 Virel::VectorPath TestSVGPathElement::shapePath() const
@@ -70,10 +82,13 @@ Virel::VectorPath TestSVGPathElement::shapePath() const
     return path;
 }
 
-SVGTextPage::SVGTextPage(const QString& body, int width)
-    : page(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
-                          "id='root' style='display: block'><g id='g' style='display: block'>%1</g></svg>")
-               .arg(body))
+SVGTextPage::SVGTextPage(const QString& body, int width, bool realRenderers)
+    : doubles(realRenderers)
+    , page(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                          "id='root' %1><g id='g' %2>%3</g></svg>")
+               .arg(realRenderers ? QStringLiteral("width='800' height='600'")
+                                  : QStringLiteral("style='display: block'"),
+                   realRenderers ? QString() : QStringLiteral("style='display: block'"), body))
 {
     page.view.width = width;
     layOut();
@@ -130,6 +145,12 @@ QList<Virel::SVGInlineTextBox*> svgTextBoxesOf(Virel::SVGRootInlineBox* line)
     if (line)
         collectTextBoxes(line, boxes);
     return boxes;
+}
+
+void clearPlacements(Virel::SVGRootInlineBox* line)
+{
+    line->placements().clear();
+    line->textChunks().clear();
 }
 
 void addPlacement(Virel::SVGRootInlineBox* line, float x, float y, float angle)

@@ -4,7 +4,9 @@
 // SVG text laid out in a page: the svg element is the page's root box and every "g" an SVG root
 // stand-in (a block answering the SVG root kind test), "defs" a hidden-container stand-in and "path"
 // an element with the outline of its "d", until the SVG renderers and the path element land.
-// Helpers fill a text's line with placements and chunks by hand, as the chunk layout will.
+// With real renderers set, the svg element gets the real root renderer and every "g" a plain SVG
+// container ("defs" a hidden one), which leave the text's position alone.
+// Helpers fill a text's line with placements and chunks by hand, for cases the layout cannot make.
 
 #include "svg_fixture.h"
 
@@ -15,10 +17,12 @@
 // Installs the stand-ins for the life of the object.
 class SVGTextDoubles {
 public:
-    SVGTextDoubles();
+    explicit SVGTextDoubles(bool realRenderers = false);
     ~SVGTextDoubles();
     SVGTextDoubles(const SVGTextDoubles&) = delete;
     SVGTextDoubles& operator=(const SVGTextDoubles&) = delete;
+
+    static bool realRenderers;
 };
 
 class TestSVGRootBlock : public orvel::RenderBlock {
@@ -46,7 +50,7 @@ public:
 // wide. The namespaces: the SVG one by default, xlink for XLink.
 class SVGTextPage {
 public:
-    explicit SVGTextPage(const QString& body, int width = 800);
+    explicit SVGTextPage(const QString& body, int width = 800, bool realRenderers = false);
 
     DOM::ElementImpl* byId(const QString& id) const { return page.byId(id); }
     orvel::RenderObject* rendererById(const QString& id) const;
@@ -62,6 +66,8 @@ public:
 Virel::SVGRootInlineBox* svgLineOf(const DOM::ElementImpl* text);
 // The SVG text boxes of the line, in line order.
 QList<Virel::SVGInlineTextBox*> svgTextBoxesOf(Virel::SVGRootInlineBox* line);
+// Empties the placements and chunks the layout made, for a line filled by hand.
+void clearPlacements(Virel::SVGRootInlineBox* line);
 // Appends a placement at (x, y) with the angle.
 void addPlacement(Virel::SVGRootInlineBox* line, float x, float y, float angle = 0);
 // Appends a chunk from the placement start on, made of the given ranges of text boxes: each range

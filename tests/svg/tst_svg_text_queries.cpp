@@ -20,6 +20,7 @@ SVGTextContentElement* contentElement(const SVGTextPage& page, const QString& id
 // "Hello" that the chunk layout makes.
 void placeHello(SVGRootInlineBox* line)
 {
+    clearPlacements(line);
     for (int i = 0; i < 5; ++i)
         addPlacement(line, 10 + 20 * i, 50, i == 1 ? 45 : 0);
     addChunk(line, 0, {{svgTextBoxesOf(line).value(0), 0, 5}});
@@ -42,10 +43,10 @@ private slots:
         QCOMPARE(boxes[1]->svgRootBox(), line);
     }
 
-    // Until the text is laid out into placements, every query answers its initial value.
-    void beforePlacement()
+    // Without characters every query answers its initial value.
+    void emptyText()
     {
-        SVGTextPage page(QStringLiteral("<text id='t'>Hello</text>"));
+        SVGTextPage page(QStringLiteral("<text id='t'></text>"));
         SVGTextContentElement* text = contentElement(page, QStringLiteral("t"));
         QCOMPARE(text->countCharacters(), 0);
         QCOMPARE(text->measureTextLength(), 0.f);
@@ -53,6 +54,30 @@ private slots:
         int code = 0;
         text->startPointOfCharacter(0, code);
         QCOMPARE(code, 1);
+    }
+
+    // The queries on the layout's own placements: "He" at x 10, "llo" in a tspan moved down by
+    // its dy and rotated, in a second chunk from its x.
+    void laidOutText()
+    {
+        SVGTextPage page(QStringLiteral("<text id='t' x='10' y='50' style='%1'>He<tspan id='s' x='100' dy='10' "
+                                        "rotate='90 0'>llo</tspan></text>")
+                             .arg(textStyle));
+        SVGTextContentElement* text = contentElement(page, QStringLiteral("t"));
+        SVGTextContentElement* span = contentElement(page, QStringLiteral("s"));
+        QCOMPARE(text->countCharacters(), 5);
+        QCOMPARE(span->countCharacters(), 3);
+        QCOMPARE(text->measureTextLength(), 100.f);
+        int code = 0;
+        QCOMPARE(text->startPointOfCharacter(1, code), FloatPoint(30, 50));
+        QCOMPARE(text->startPointOfCharacter(2, code), FloatPoint(100, 60));
+        QCOMPARE(span->startPointOfCharacter(1, code), FloatPoint(120, 60));
+        QCOMPARE(text->rotationOfCharacter(2, code), 90.f);
+        QCOMPARE(text->rotationOfCharacter(3, code), 0.f);
+        QCOMPARE(text->extentOfCharacter(4, code), FloatRect(140, 44, 20, 20));
+        QCOMPARE(code, 0);
+        QCOMPARE(int(text->characterAtPoint(FloatPoint(150, 54))), 4);
+        QCOMPARE(int(text->characterAtPoint(FloatPoint(20, 44))), 0);
     }
 
     void measures()
@@ -159,6 +184,7 @@ private slots:
         SVGRootInlineBox* line = svgLineOf(page.byId(QStringLiteral("t")));
         const QList<SVGInlineTextBox*> boxes = svgTextBoxesOf(line);
         QCOMPARE(boxes.size(), 3);
+        clearPlacements(line);
         for (int i = 0; i < 6; ++i)
             addPlacement(line, 10 + 20 * i, 50);
         addChunk(line, 0, {{boxes[0], 0, 2}, {boxes[1], 0, 2}, {boxes[2], 0, 2}});
@@ -190,6 +216,7 @@ private slots:
         SVGTextPage page(QStringLiteral("<text id='t' style='%1'>abc</text>").arg(textStyle));
         SVGRootInlineBox* line = svgLineOf(page.byId(QStringLiteral("t")));
         SVGInlineTextBox* box = svgTextBoxesOf(line).value(0);
+        clearPlacements(line);
         for (int i = 0; i < 3; ++i) {
             addPlacement(line, 10 + 40 * i, 50);
             addChunk(line, i, {{box, i, i + 1}});
@@ -211,6 +238,7 @@ private slots:
         SVGTextPage page(QStringLiteral("<text id='t' style='%1'>ab</text>").arg(textStyle));
         SVGRootInlineBox* line = svgLineOf(page.byId(QStringLiteral("t")));
         SVGInlineTextBox* box = svgTextBoxesOf(line).value(0);
+        clearPlacements(line);
         addPlacement(line, 10, 50);
         addPlacement(line, 30, 50);
         addChunk(line, 0, {{box, 0, 2}});
@@ -227,6 +255,7 @@ private slots:
         SVGTextPage page(QStringLiteral("<text id='t' style='%1'>He<tspan id='s'>llo</tspan></text>").arg(textStyle));
         SVGRootInlineBox* line = svgLineOf(page.byId(QStringLiteral("t")));
         const QList<SVGInlineTextBox*> boxes = svgTextBoxesOf(line);
+        clearPlacements(line);
         for (int i = 0; i < 5; ++i)
             addPlacement(line, 10 + 20 * i, 50);
         addChunk(line, 0, {{boxes[0], 0, 2}, {boxes[1], 0, 3}});

@@ -134,13 +134,16 @@ private slots:
         QCOMPARE(static_cast<orvel::RenderText*>(inlineText)->text().string(), QStringLiteral("x y"));
     }
 
-    // The glyphs are drawn from their placements, which the CSS line places are not.
-    void paintsNothingOfTheLine()
+    // The glyphs are drawn from their placements in the foreground phase only; unselected text
+    // paints nothing in the selection phase.
+    void paintsInTheForegroundPhase()
     {
-        SVGTextPage page(QStringLiteral("<text id='t' style='font-size: 20px'>Hello <tspan>there</tspan></text>"));
+        SVGTextPage page(
+            QStringLiteral("<text id='t' x='10' y='40' style='font-size: 20px'>Hello <tspan>there</tspan></text>"));
         RenderSVGText* text = textRenderer(page, QStringLiteral("t"));
         QVERIFY(svgTextBoxesOf(svgLineOf(page.byId(QStringLiteral("t")))).value(0)->width() > 0);
-        for (int phase : {orvel::PaintPhaseForeground, orvel::PaintPhaseSelection, orvel::PaintPhaseOutline})
+        QVERIFY(!paintedArea(paintObject(text, orvel::PaintPhaseForeground)).isNull());
+        for (int phase : {orvel::PaintPhaseSelection, orvel::PaintPhaseOutline, orvel::PaintPhaseChildBackground})
             QVERIFY(paintedArea(paintObject(text, phase)).isNull());
     }
 
@@ -200,7 +203,8 @@ private slots:
         text->layout();
         line = svgLineOf(page.byId(QStringLiteral("t")));
         QVERIFY(line);
-        QVERIFY(line->placements().isEmpty());
+        QCOMPARE(line->placements().size(), std::size_t(3));
+        QCOMPARE(line->placements()[0].y, 0.f);
         QCOMPARE(lineCount(text), 1);
     }
 
