@@ -421,6 +421,12 @@ void TestHostileInput::hostileInput_data()
             QStringLiteral("<style>div{counter-reset:c}div:before{content:counters(c,\".\")}</style>")
             + repeated("<div>x", 4000));
     });
+    QTest::newRow("layout_nested_bidi") << Limits {15, 1500} << std::function<void()>([] {
+        // Past the depth limit the elements stand side by side in the deepest inline, all on one
+        // line: each mark of a new one climbed the whole nest to its block, and each box of the
+        // first line worked its vertical shift out from every inline above it.
+        orvelFuzz::layOutAndPaint(repeated("<bdo dir=rtl>x<span style=\"unicode-bidi:embed;direction:ltr\">y", 50000));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
