@@ -427,6 +427,13 @@ void TestHostileInput::hostileInput_data()
         // first line worked its vertical shift out from every inline above it.
         orvelFuzz::layOutAndPaint(repeated("<bdo dir=rtl>x<span style=\"unicode-bidi:embed;direction:ltr\">y", 50000));
     });
+    QTest::newRow("layout_unterminated_textarea") << Limits {20, 2500} << std::function<void()>([] {
+        // A text area's editor measured the rest of an overlong word again for every line it
+        // filled. (Past some 8 million characters in one paragraph the editor stalls in its own
+        // layout, whatever the words.)
+        orvelFuzz::layOutAndPaint(
+            QStringLiteral("<p>before</p><textarea>") + QString(4 * 1024 * 1024, QLatin1Char('x')));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
