@@ -434,6 +434,10 @@ void TestHostileInput::hostileInput_data()
         orvelFuzz::layOutAndPaint(
             QStringLiteral("<p>before</p><textarea>") + QString(4 * 1024 * 1024, QLatin1Char('x')));
     });
+    QTest::newRow("layout_unclosed_cells") << Limits {15, 1500} << std::function<void()>([] {
+        // Each cell placed in the row summed the spans of every column before it.
+        orvelFuzz::layOutAndPaint(QStringLiteral("<table><tr>") + repeated("<td>x", 100000));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
