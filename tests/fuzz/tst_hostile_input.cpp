@@ -438,6 +438,20 @@ void TestHostileInput::hostileInput_data()
         // Each cell placed in the row summed the spans of every column before it.
         orvelFuzz::layOutAndPaint(QStringLiteral("<table><tr>") + repeated("<td>x", 100000));
     });
+    // The parsing rows above, through layout and painting as well.
+    QTest::newRow("layout_unterminated_style") << Limits {30, 2500} << std::function<void()>([] {
+        orvelFuzz::layOutAndPaint(
+            QStringLiteral("<p>before</p><style>p{color:red}") + QString(20 * 1024 * 1024, QLatin1Char('x')));
+    });
+    QTest::newRow("layout_nul_and_invalid_utf8") << Limits {30, 1000} << std::function<void()>([] {
+        QByteArray bytes;
+        for (int i = 0; i < 100000; ++i)
+            bytes += QByteArray("<p a\0b=\"\xff\xfe\0\">x\xc3\x28\0y</p\0>", 22);
+        orvelFuzz::layOutAndPaint(orvelFuzz::decodedText(bytes));
+    });
+    QTest::newRow("layout_unclosed_table") << Limits {60, 1500} << std::function<void()>([] {
+        orvelFuzz::layOutAndPaint(repeated("<table><tr><td>", 50000) + QStringLiteral("x"));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
