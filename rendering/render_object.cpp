@@ -1302,15 +1302,16 @@ void RenderObject::recomputeWidthBounds()
         if (block)
             block->forgetDirtyChildren(true);
         for (RenderObject* child = first; child; child = child->nextSibling()) {
-            const bool check
-                = !child->flag(WidthBoundsValid) || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
+            const bool check = !child->flag(WidthBoundsValid)
+                || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
             const int oldMin = check ? child->minimumWidth() : 0;
             const int oldMax = check ? child->maximumWidth() : 0;
             if (child->flag(DescendantWidthBoundsStale))
                 child->recomputeWidthBounds();
             if (!child->flag(WidthBoundsValid))
                 child->computeMinMaxWidths();
-            if (check && flag(WidthBoundsValid) && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
+            if (check && flag(WidthBoundsValid)
+                && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
                 setFlag(WidthBoundsValid, false);
         }
         if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())

@@ -407,7 +407,7 @@ int RenderTable::effectiveIndexOf(int column) const
         return 0;
     const int count = m_effectiveColumns.size();
     absoluteColumnOf(count);
-    // Spans are at least 1, so the sums rise: the first entry past 0 that reaches the column.
+    // Spans are never negative, so the sums never fall: the first entry past 0 to reach it.
     const auto found = std::lower_bound(m_columnStarts.constBegin() + 1, m_columnStarts.constEnd(), column);
     return found == m_columnStarts.constEnd() ? count : int(found - m_columnStarts.constBegin());
 }
