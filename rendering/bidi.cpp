@@ -171,26 +171,29 @@ void DirectionRun::destroy(RenderArena* arena)
 
 // ---- EmbeddingFrame ----
 
-EmbeddingFrame::EmbeddingFrame(int level, QChar::Direction direction, bool override, EmbeddingFrame* parent)
+EmbeddingFrame::EmbeddingFrame(
+    int level, QChar::Direction direction, bool override, EmbeddingFrame* parent, bool ignored)
     : m_level(quint8(level))
-    , m_packed(quint16(
-          (override ? 1 : 0) | (int(direction) << 1) | (int(parent ? parent->baseDirection() : direction) << 6)))
+    , m_packed(quint16((override ? 1 : 0) | (int(direction) << 1)
+          | (int(parent ? parent->baseDirection() : direction) << 6) | (ignored ? 1 << 11 : 0)))
     , m_parent(parent)
 {
     if (m_parent)
         m_parent->ref();
 }
 
-EmbeddingFrame::~EmbeddingFrame()
-{
-    if (m_parent)
-        m_parent->deref();
-}
+EmbeddingFrame::~EmbeddingFrame() = default;
 
 void EmbeddingFrame::deref()
 {
-    if (--m_refCount <= 0)
-        delete this;
+    // A frame lets go of its parent here, not in its destructor: a text of many thousand embedding
+    // codes makes a chain that long, and releasing it recursively would exhaust the stack.
+    EmbeddingFrame* frame = this;
+    while (frame && --frame->m_refCount <= 0) {
+        EmbeddingFrame* parent = frame->m_parent;
+        delete frame;
+        frame = parent;
+    }
 }
 
 EmbeddingFrame* EmbeddingFrame::baseFrameFor(const RenderObject* block)
@@ -254,6 +257,10 @@ void LineDirectionState::applyEmbeddingCode(QChar::Direction code)
         EmbeddingFrame* parent = m_frame->parent();
         if (!parent)
             return;
+        if (m_frame->isIgnored()) {
+            setFrame(parent);
+            return;
+        }
         closeRunsUpToLast();
         status.last = m_frame->direction();
         setFrame(parent);
@@ -264,8 +271,11 @@ void LineDirectionState::applyEmbeddingCode(QChar::Direction code)
     const bool rtl = code == QChar::DirRLE || code == QChar::DirRLO;
     const int current = m_frame->level();
     const int level = rtl ? (current & 1 ? current + 2 : current + 1) : (current & 1 ? current + 1 : current + 2);
-    if (level > maxEmbeddingLevel)
+    if (level > maxEmbeddingLevel) {
+        // Its characters keep the current level; the frame only pairs it with its end.
+        setFrame(new EmbeddingFrame(current, m_frame->direction(), m_frame->isOverride(), m_frame, true));
         return;
+    }
     closeRunsUpToLast();
     const QChar::Direction direction = rtl ? QChar::DirR : QChar::DirL;
     setFrame(new EmbeddingFrame(level, direction, code == QChar::DirLRO || code == QChar::DirRLO, m_frame));

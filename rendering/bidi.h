@@ -40,10 +40,12 @@ struct DirectionRun {
     DirectionRun* next = nullptr;
 };
 
-// A level of the embedding stack; counted, released with its children.
+// A level of the embedding stack; counted, released with its children. An embedding too deep to
+// raise the level still takes a frame, with its parent's level and direction, so that the end of
+// it closes it and not an embedding around it.
 class EmbeddingFrame {
 public:
-    EmbeddingFrame(int level, QChar::Direction direction, bool override, EmbeddingFrame* parent);
+    EmbeddingFrame(int level, QChar::Direction direction, bool override, EmbeddingFrame* parent, bool ignored = false);
     EmbeddingFrame(const EmbeddingFrame&) = delete;
     EmbeddingFrame& operator=(const EmbeddingFrame&) = delete;
 
@@ -54,6 +56,8 @@ public:
     bool isOverride() const { return m_packed & 1; }
     QChar::Direction direction() const { return QChar::Direction((m_packed >> 1) & 31); }
     QChar::Direction baseDirection() const { return QChar::Direction((m_packed >> 6) & 31); }
+    // Stands for an embedding past the deepest level, which changes nothing.
+    bool isIgnored() const { return m_packed & (1 << 11); }
     EmbeddingFrame* parent() const { return m_parent; }
     int refCount() const { return m_refCount; }
 

@@ -1379,7 +1379,10 @@ void RootInlineBox::alignVertically(int& blockHeight)
         maxima.ascent = std::max(maxima.ascent, m_baseline);
         maxima.descent = std::max(maxima.descent, m_height - m_baseline);
     }
-    measureHeights(maxima, strict);
+    {
+        const RenderObject::FirstLineShifts shifts;
+        measureHeights(maxima, strict);
+    }
     if (maxima.ascent + maxima.descent < std::max(maxima.topAligned, maxima.bottomAligned))
         growForAlignedBoxes(maxima);
     const int lineHeight = maxima.ascent + maxima.descent;

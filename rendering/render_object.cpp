@@ -482,10 +482,35 @@ int RenderObject::baselinePosition(bool firstLine) const
     return saturate16(fm.ascent() + (lineHeight(firstLine) - fm.height()) / 2);
 }
 
+namespace {
+
+QHash<const RenderObject*, int>* s_firstLineShifts = nullptr;
+
+} // namespace
+
+RenderObject::FirstLineShifts::FirstLineShifts()
+    : m_outer(s_firstLineShifts)
+{
+    s_firstLineShifts = &m_shifts;
+}
+
+RenderObject::FirstLineShifts::~FirstLineShifts()
+{
+    s_firstLineShifts = m_outer;
+}
+
 int RenderObject::verticalAlignShift(bool firstLine)
 {
-    if (firstLine)
-        return computeVerticalAlignShift(true);
+    if (firstLine) {
+        if (!s_firstLineShifts)
+            return computeVerticalAlignShift(true);
+        const auto known = s_firstLineShifts->constFind(this);
+        if (known != s_firstLineShifts->constEnd())
+            return *known;
+        const int shift = computeVerticalAlignShift(true);
+        s_firstLineShifts->insert(this, shift);
+        return shift;
+    }
     if (m_verticalShiftCache == verticalShiftUnknown)
         m_verticalShiftCache = qint16(computeVerticalAlignShift(false));
     return m_verticalShiftCache;
@@ -1245,6 +1270,11 @@ void RenderObject::noteTouched(bool widthBounds)
     RenderObject* child = this;
     RenderObject* p = m_parent;
     while (p && !p->isBlockObject() && p->isInlineFlowObject()) {
+        // An inline flow that already carries the mark told its block when it got it, and the
+        // block remembers that child until a walk that clears the mark: climbing on would cost the
+        // depth of the nest on every mark, so that deep inline nests were quadratic per node.
+        if (widthBounds ? p->flag(DescendantWidthBoundsStale) : (p->flags() & anyLayoutPending) != 0)
+            return;
         child = p;
         p = p->parent();
     }

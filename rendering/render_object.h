@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QRectF>
@@ -396,6 +397,21 @@ public:
     void applyWidgetMasks();
     void setHitTestInnerNode(HitTestRecord& record) const;
     void resetVerticalAlignShift() { m_verticalShiftCache = verticalShiftUnknown; }
+    // While one lives, the first-line shifts worked out are remembered: each object's shift
+    // builds on its parent's, so without it every box of a first line climbs to its block, and a
+    // deep nest on one line costs its depth per box. Held only while a line measures its boxes,
+    // when no object goes away.
+    class FirstLineShifts {
+    public:
+        FirstLineShifts();
+        ~FirstLineShifts();
+        FirstLineShifts(const FirstLineShifts&) = delete;
+        FirstLineShifts& operator=(const FirstLineShifts&) = delete;
+
+    private:
+        QHash<const RenderObject*, int> m_shifts;
+        QHash<const RenderObject*, int>* m_outer;
+    };
     int computeVerticalAlignShift(bool firstLine, RenderObject* parent = nullptr);
 
     // Layout and repaint marks.

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace orvel {
 
 ORVEL_ARENA_CLASS_FITS(RenderTable);
@@ -360,6 +362,8 @@ void RenderTable::refreshSections()
     if (!anySection)
         columns = 0;
     m_effectiveColumns.resize(columns);
+    if (m_columnStarts.size() > columns + 1)
+        m_columnStarts.resize(columns + 1);
     m_columnEdges.resize(columns + 1);
     m_bits &= ~SectionsDirtyBit;
     markNeedsLayout(true);
@@ -374,6 +378,8 @@ void RenderTable::divideColumn(int position, int firstSpan)
     EffectiveColumn rest;
     rest.span = quint16(span - firstSpan);
     m_effectiveColumns.insert(position + 1, rest);
+    if (m_columnStarts.size() > position + 1)
+        m_columnStarts.resize(position + 1);
     for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
         if (RenderTableSection* section = asSection(child))
             section->columnDivided(position);
@@ -399,21 +405,23 @@ int RenderTable::effectiveIndexOf(int column) const
 {
     if (column <= 0)
         return 0;
-    int sum = 0;
-    for (int i = 0; i < m_effectiveColumns.size(); ++i) {
-        sum += m_effectiveColumns.at(i).span;
-        if (sum >= column)
-            return i + 1;
-    }
-    return m_effectiveColumns.size();
+    const int count = m_effectiveColumns.size();
+    absoluteColumnOf(count);
+    // Spans are never negative, so the sums never fall: the first entry past 0 to reach it.
+    const auto found = std::lower_bound(m_columnStarts.constBegin() + 1, m_columnStarts.constEnd(), column);
+    return found == m_columnStarts.constEnd() ? count : int(found - m_columnStarts.constBegin());
 }
 
 int RenderTable::absoluteColumnOf(int effective) const
 {
-    int sum = 0;
-    for (int i = 0; i < effective && i < m_effectiveColumns.size(); ++i)
-        sum += m_effectiveColumns.at(i).span;
-    return sum;
+    effective = qBound(0, effective, m_effectiveColumns.size());
+    if (m_columnStarts.isEmpty())
+        m_columnStarts.append(0);
+    while (m_columnStarts.size() <= effective) {
+        const int i = m_columnStarts.size() - 1;
+        m_columnStarts.append(m_columnStarts.at(i) + m_effectiveColumns.at(i).span);
+    }
+    return m_columnStarts.at(effective);
 }
 
 void RenderTable::markWidthBoundsStale()

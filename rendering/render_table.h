@@ -109,6 +109,9 @@ private:
     RenderTableCell* cellInRow(const RenderTableSection* section, int row, int column) const;
 
     QVector<EffectiveColumn> m_effectiveColumns;
+    // Entry i: the sum of the spans of effective columns [0, i), worked out as far as asked and
+    // cut back where the columns change, so that finding a column does not walk the ones before.
+    mutable QVector<int> m_columnStarts;
     QVector<int> m_columnEdges;
     RenderObject* m_captionBox = nullptr;
     RenderTableSection* m_headSection = nullptr;

@@ -114,6 +114,24 @@ int documentPositionForWrappedOffset(QTextEdit* edit, int offset)
     }
 }
 
+namespace {
+
+// Longer than any word of real text.
+constexpr int maxWordLength = 10000;
+
+bool holdsOverlongWord(const QString& text)
+{
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > maxWordLength)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void replaceTextKeepingPrefix(QTextEdit* edit, const QString& oldText, const QString& value)
 {
     const bool blocked = edit->blockSignals(true);
@@ -283,6 +301,14 @@ void RenderTextArea::setText(const QString& value)
     const QString old = text();
     if (value == old)
         return;
+    // The editor breaks a word too wide for the box at the edge, but finds that out by measuring
+    // the rest of the word again for every line it fills: a run of a few hundred thousand
+    // characters without a blank held it for minutes. A text with such a run breaks its lines
+    // anywhere, which for that run is what the edge gives anyway.
+    const QTextOption::WrapMode wordWrap
+        = holdsOverlongWord(value) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (edit->wordWrapMode() != wordWrap)
+        edit->setWordWrapMode(wordWrap);
     replaceTextKeepingPrefix(edit, old, value);
 }
 

@@ -421,6 +421,37 @@ void TestHostileInput::hostileInput_data()
             QStringLiteral("<style>div{counter-reset:c}div:before{content:counters(c,\".\")}</style>")
             + repeated("<div>x", 4000));
     });
+    QTest::newRow("layout_nested_bidi") << Limits {15, 1500} << std::function<void()>([] {
+        // Past the depth limit the elements stand side by side in the deepest inline, all on one
+        // line: each mark of a new one climbed the whole nest to its block, and each box of the
+        // first line worked its vertical shift out from every inline above it.
+        orvelFuzz::layOutAndPaint(repeated("<bdo dir=rtl>x<span style=\"unicode-bidi:embed;direction:ltr\">y", 50000));
+    });
+    QTest::newRow("layout_unterminated_textarea") << Limits {20, 2500} << std::function<void()>([] {
+        // A text area's editor measured the rest of an overlong word again for every line it
+        // filled. (Past some 8 million characters in one paragraph the editor stalls in its own
+        // layout, whatever the words.)
+        orvelFuzz::layOutAndPaint(
+            QStringLiteral("<p>before</p><textarea>") + QString(4 * 1024 * 1024, QLatin1Char('x')));
+    });
+    QTest::newRow("layout_unclosed_cells") << Limits {15, 1500} << std::function<void()>([] {
+        // Each cell placed in the row summed the spans of every column before it.
+        orvelFuzz::layOutAndPaint(QStringLiteral("<table><tr>") + repeated("<td>x", 100000));
+    });
+    // The parsing rows above, through layout and painting as well.
+    QTest::newRow("layout_unterminated_style") << Limits {30, 2500} << std::function<void()>([] {
+        orvelFuzz::layOutAndPaint(
+            QStringLiteral("<p>before</p><style>p{color:red}") + QString(20 * 1024 * 1024, QLatin1Char('x')));
+    });
+    QTest::newRow("layout_nul_and_invalid_utf8") << Limits {30, 1000} << std::function<void()>([] {
+        QByteArray bytes;
+        for (int i = 0; i < 100000; ++i)
+            bytes += QByteArray("<p a\0b=\"\xff\xfe\0\">x\xc3\x28\0y</p\0>", 22);
+        orvelFuzz::layOutAndPaint(orvelFuzz::decodedText(bytes));
+    });
+    QTest::newRow("layout_unclosed_table") << Limits {60, 1500} << std::function<void()>([] {
+        orvelFuzz::layOutAndPaint(repeated("<table><tr><td>", 50000) + QStringLiteral("x"));
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",

@@ -93,19 +93,28 @@ private slots:
     void testEmbeddingDepth_data()
     {
         QTest::addColumn<int>("codes");
+        QTest::addColumn<int>("ends");
         QTest::addColumn<int>("level");
-        QTest::newRow("two right-to-left embeddings") << 2 << 3;
-        QTest::newRow("thirty reach level 59") << 30 << 59;
-        QTest::newRow("a 31st would pass 60 and is ignored") << 31 << 59;
+        QTest::newRow("two right-to-left embeddings") << 2 << 0 << 3;
+        QTest::newRow("thirty reach level 59") << 30 << 0 << 59;
+        QTest::newRow("a 31st would pass 60 and is ignored") << 31 << 0 << 59;
+        // The end of an ignored embedding closes it, not the one around it.
+        QTest::newRow("the end of the ignored one leaves level 59") << 40 << 10 << 59;
+        QTest::newRow("one end more closes a real one") << 40 << 11 << 57;
+        QTest::newRow("all ends but one leave the first") << 40 << 39 << 1;
+        // Released without recursion.
+        QTest::newRow("a hundred thousand codes") << 100000 << 99970 << 59;
     }
     void testEmbeddingDepth()
     {
         QFETCH(int, codes);
+        QFETCH(int, ends);
         QFETCH(int, level);
         RenderPage page(QStringLiteral("<p id=p>x</p>"));
         RenderObject* block = page.rendererById(QStringLiteral("p"));
         auto* text = static_cast<orvel::RenderText*>(firstLeaf(block));
-        text->setText(DOM::DOMString(QString(codes, QChar(0x202B)) + QChar(0x05D0)), true);
+        text->setText(
+            DOM::DOMString(QString(codes, QChar(0x202B)) + QString(ends, QChar(0x202C)) + QChar(0x05D0)), true);
         const QStringList runs = resolveWholeLine(block);
         QVERIFY(!runs.isEmpty());
         // The Hebrew letter ends the content and reads at the innermost level reached.

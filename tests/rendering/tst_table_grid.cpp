@@ -204,13 +204,22 @@ void TableGridTest::columnModel()
     QCOMPARE(table->columnEdges().size(), 4);
     QCOMPARE(gridOf(firstSectionOf(table)), QStringLiteral("a + ./b c ."));
     QVERIFY(!table->flag(orvel::RenderObject::WidthBoundsValid));
+    // The sums asked for before follow every change of the columns.
+    QCOMPARE(table->absoluteColumnOf(3), 7);
+    QCOMPARE(table->effectiveIndexOf(7), 3);
     table->divideColumn(2, 1);
     QCOMPARE(table->spanOfColumn(2), 1);
     QCOMPARE(table->spanOfColumn(3), 3);
+    QCOMPARE(table->absoluteColumnOf(3), 4);
+    QCOMPARE(table->absoluteColumnOf(4), 7);
+    QCOMPARE(table->effectiveIndexOf(4), 3);
+    QCOMPARE(table->effectiveIndexOf(5), 4);
     // An empty slot divides into two empty ones; a cell or a marker gains a marker.
     QCOMPARE(gridOf(firstSectionOf(table)), QStringLiteral("a + . ./b c . ."));
     table->divideColumn(1, 1);
     QCOMPARE(gridOf(firstSectionOf(table)), QStringLiteral("a + + . ./b c + . ."));
+    QCOMPARE(table->absoluteColumnOf(2), 2);
+    QCOMPARE(table->effectiveIndexOf(3), 3);
 }
 
 void TableGridTest::neighbours()

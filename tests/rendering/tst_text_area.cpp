@@ -3,6 +3,7 @@
 #include "forms/html_text_area_element_impl.h"
 #include "rendering/render_text_area.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QtTest>
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void hardWrapValue_data();
     void hardWrapValue();
     void wrappedOffsets();
+    void overlongWord_data();
+    void overlongWord();
     void oneChangePerEdit();
     void tabBySetting_data();
     void tabBySetting();
@@ -167,6 +170,33 @@ void TestTextAreaRendering::wrappedOffsets()
     // Past the end stays at the end.
     area(page)->setSelectionRange(value.size() + 5, value.size() + 9);
     QCOMPARE(edit->textCursor().position(), text.size());
+}
+
+void TestTextAreaRendering::overlongWord_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("wordWrap");
+    QTest::newRow("words break at blanks") << QStringLiteral("alpha beta gamma ") + QString(10000, QLatin1Char('w'))
+                                           << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The editor would measure the rest of the word again for every line it fills.
+    QTest::newRow("a run longer than any word breaks anywhere")
+        << QStringLiteral("alpha ") + QString(10001, QLatin1Char('w')) + QStringLiteral(" beta")
+        << int(QTextOption::WrapAnywhere);
+}
+
+void TestTextAreaRendering::overlongWord()
+{
+    QFETCH(QString, text);
+    QFETCH(int, wordWrap);
+    FormControlPage page(QStringLiteral("<textarea id=t>%1</textarea>").arg(text), QLatin1String(wrappingCss));
+    TextAreaWidget* edit = page.renderer<RenderTextArea>("t")->textEdit();
+    QCOMPARE(int(edit->wordWrapMode()), wordWrap);
+    QCOMPARE(area(page)->value().string(), text);
+    QVERIFY(edit->document()->documentLayout()->documentSize().height() > 100);
+    // A value without such a run breaks at blanks again.
+    area(page)->setValue(DOM::DOMString(QStringLiteral("alpha beta")));
+    QCOMPARE(int(edit->wordWrapMode()), int(QTextOption::WrapAtWordBoundaryOrAnywhere));
+    QCOMPARE(area(page)->value().string(), QStringLiteral("alpha beta"));
 }
 
 void TestTextAreaRendering::oneChangePerEdit()
