@@ -4,6 +4,8 @@
 #include "svg/svg_a_element.h"
 #include "svg/svg_basic_shapes.h"
 #include "svg/svg_font_elements.h"
+#include "svg/svg_path_element.h"
+#include "svg/svg_poly_element.h"
 #include "svg/svg_svg_element.h"
 #include "svg/svg_text_path_element.h"
 #include "svg/svg_text_positioning_element.h"
@@ -28,6 +30,9 @@ QHash<quint16, DOM::DocumentImpl::SVGElementMaker> builtInSVGElementMakers()
     makers.insert(DOM::SVG_CIRCLE, &make<SVGCircleElement>);
     makers.insert(DOM::SVG_ELLIPSE, &make<SVGEllipseElement>);
     makers.insert(DOM::SVG_LINE, &make<SVGLineElement>);
+    makers.insert(DOM::SVG_PATH, &make<SVGPathElement>);
+    makers.insert(DOM::SVG_POLYGON, &make<SVGPolygonElement>);
+    makers.insert(DOM::SVG_POLYLINE, &make<SVGPolylineElement>);
     // Text, links and fonts; "a" and "font" share the HTML tag ids, "text" the HTML attribute's.
     makers.insert(DOM::ATTR_TEXT, &make<SVGTextElement>);
     makers.insert(DOM::SVG_TSPAN, &make<SVGTSpanElement>);

@@ -34,27 +34,6 @@ QString inlineSVG(const QString& attributes, const QString& body)
     return QStringLiteral("<svg xmlns='%1' id='svg' %2>%3</svg>").arg(QLatin1String(svgNamespace), attributes, body);
 }
 
-// A shape whose path is a 100 x 100 square with a 50 x 50 hole in the middle, for fill rules.
-class TestRing : public SVGStyledTransformableElement {
-public:
-    using SVGStyledTransformableElement::SVGStyledTransformableElement;
-    VectorPath shapePath() const override
-    {
-        VectorPath ring = VectorPath::makeRect(FloatRect(0, 0, 100, 100));
-        ring.addRect(FloatRect(25, 25, 50, 50));
-        return ring;
-    }
-    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*) override
-    {
-        return arena ? new (arena) RenderPath(this) : nullptr;
-    }
-};
-
-DOM::ElementImpl* makeRing(DOM::DocumentImpl* document, const DOM::NameIdTriple& name)
-{
-    return new TestRing(name, document);
-}
-
 // A clipper of one rectangle, handed to the test element of the given id.
 void feedClipper(const SVGPage& page, const char* id, const QRectF& rect, bool boundingBox = false)
 {
@@ -86,11 +65,9 @@ private slots:
         TestSVGGroup::install();
         TestSVGElement::svgRenderers = true;
         TestSVGElement::install({DOM::SVG_LINEARGRADIENT, DOM::SVG_CLIPPATH, DOM::SVG_DEFS});
-        DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_PATH, &makeRing);
     }
     void cleanup()
     {
-        DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_PATH, nullptr);
         TestSVGElement::install({DOM::SVG_LINEARGRADIENT, DOM::SVG_CLIPPATH, DOM::SVG_DEFS}, false);
         TestSVGElement::svgRenderers = false;
         TestSVGGroup::install(false);
@@ -491,7 +468,9 @@ private slots:
     void fillContains()
     {
         QFETCH(QString, style);
-        SVGPage page(drawing(QStringLiteral("<path id='ring' style='%1'/>").arg(style)));
+        // A 100 x 100 square with a 50 x 50 hole in the middle, both drawn the same way round.
+        SVGPage page(drawing(
+            QStringLiteral("<path id='ring' d='M0 0 H100 V100 H0 Z M25 25 H75 V75 H25 Z' style='%1'/>").arg(style)));
         page.layOut();
         auto* ring = static_cast<RenderPath*>(page.rendererById(QStringLiteral("ring")));
         QVERIFY(ring && ring->isSVGPathObject());
