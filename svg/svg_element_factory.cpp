@@ -3,6 +3,7 @@
 #include "core/local_name_ids.h"
 #include "svg/svg_a_element.h"
 #include "svg/svg_basic_shapes.h"
+#include "svg/svg_clip_path_element.h"
 #include "svg/svg_font_elements.h"
 #include "svg/svg_gradient_element.h"
 #include "svg/svg_path_element.h"
@@ -37,6 +38,7 @@ QHash<quint16, DOM::DocumentImpl::SVGElementMaker> builtInSVGElementMakers()
     makers.insert(DOM::SVG_STOP, &make<SVGStopElement>);
     makers.insert(DOM::SVG_LINEARGRADIENT, &make<SVGLinearGradientElement>);
     makers.insert(DOM::SVG_RADIALGRADIENT, &make<SVGRadialGradientElement>);
+    makers.insert(DOM::SVG_CLIPPATH, &make<SVGClipPathElement>);
     // Text, links and fonts; "a" and "font" share the HTML tag ids, "text" the HTML attribute's.
     makers.insert(DOM::ATTR_TEXT, &make<SVGTextElement>);
     makers.insert(DOM::SVG_TSPAN, &make<SVGTSpanElement>);
