@@ -4,7 +4,6 @@
 #include "rendering/render_canvas.h"
 #include "svg/svg_element_factory.h"
 #include "svg/svg_names.h"
-#include "svg/svg_path_builders.h"
 
 namespace {
 
@@ -38,11 +37,6 @@ DOM::ElementImpl* makeHiddenStandIn(DOM::DocumentImpl* document, const DOM::Name
     return new TestSVGContainerElement(name, document, true);
 }
 
-DOM::ElementImpl* makePathStandIn(DOM::DocumentImpl* document, const DOM::NameIdTriple& name)
-{
-    return new TestSVGPathElement(name, document);
-}
-
 } // namespace
 
 SVGTextDoubles::SVGTextDoubles()
@@ -51,23 +45,15 @@ SVGTextDoubles::SVGTextDoubles()
     TestSVGElement::install({DOM::SVG_SVG});
     DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_G, &makeRootStandIn);
     DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_DEFS, &makeHiddenStandIn);
-    DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_PATH, &makePathStandIn);
 }
 
 SVGTextDoubles::~SVGTextDoubles()
 {
     const auto builtIn = Virel::builtInSVGElementMakers();
-    for (quint16 id : {DOM::SVG_G, DOM::SVG_DEFS, DOM::SVG_PATH})
+    for (quint16 id : {DOM::SVG_G, DOM::SVG_DEFS})
         DOM::DocumentImpl::registerSVGElementClass(id, builtIn.value(id));
     TestSVGElement::install({DOM::SVG_SVG}, false);
     TestSVGElement::boxes = false;
-}
-
-Virel::VectorPath TestSVGPathElement::shapePath() const
-{
-    Virel::VectorPath path;
-    Virel::PathBuilder::build(path, getAttribute(Virel::SVGNames::dAttr));
-    return path;
 }
 
 SVGTextPage::SVGTextPage(const QString& body, int width)
