@@ -51,6 +51,8 @@ public:
     virtual bool isSVGSVGKind() const { return false; }
     virtual bool isReservedKind() const { return false; }
     virtual bool isStopKind() const { return false; }
+    // "linearGradient" and "radialGradient", which share the gradient base.
+    virtual bool isGradientKind() const { return false; }
     virtual bool isTextContentKind() const { return false; }
     virtual DOM::NodeImpl* parentOrShadowParent() const;
     virtual bool passesConditions() const { return true; }

@@ -3,7 +3,11 @@
 #include "core/local_name_ids.h"
 #include "svg/svg_a_element.h"
 #include "svg/svg_basic_shapes.h"
+#include "svg/svg_clip_path_element.h"
 #include "svg/svg_font_elements.h"
+#include "svg/svg_gradient_element.h"
+#include "svg/svg_path_element.h"
+#include "svg/svg_poly_element.h"
 #include "svg/svg_svg_element.h"
 #include "svg/svg_text_path_element.h"
 #include "svg/svg_text_positioning_element.h"
@@ -28,6 +32,13 @@ QHash<quint16, DOM::DocumentImpl::SVGElementMaker> builtInSVGElementMakers()
     makers.insert(DOM::SVG_CIRCLE, &make<SVGCircleElement>);
     makers.insert(DOM::SVG_ELLIPSE, &make<SVGEllipseElement>);
     makers.insert(DOM::SVG_LINE, &make<SVGLineElement>);
+    makers.insert(DOM::SVG_PATH, &make<SVGPathElement>);
+    makers.insert(DOM::SVG_POLYGON, &make<SVGPolygonElement>);
+    makers.insert(DOM::SVG_POLYLINE, &make<SVGPolylineElement>);
+    makers.insert(DOM::SVG_STOP, &make<SVGStopElement>);
+    makers.insert(DOM::SVG_LINEARGRADIENT, &make<SVGLinearGradientElement>);
+    makers.insert(DOM::SVG_RADIALGRADIENT, &make<SVGRadialGradientElement>);
+    makers.insert(DOM::SVG_CLIPPATH, &make<SVGClipPathElement>);
     // Text, links and fonts; "a" and "font" share the HTML tag ids, "text" the HTML attribute's.
     makers.insert(DOM::ATTR_TEXT, &make<SVGTextElement>);
     makers.insert(DOM::SVG_TSPAN, &make<SVGTSpanElement>);

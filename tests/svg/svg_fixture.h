@@ -75,7 +75,7 @@ public:
 
 // An SVG element class with the styled base, every attribute mix-in and one length, "x". With
 // boxes set it gets the renderer its display asks for; with svgRenderers set it gets a hidden SVG
-// container, or for "stop" the stop renderer, as definitions, gradients and clip paths will. Its
+// container, or for "stop" the stop renderer, as definitions will and gradients do. Its
 // resource is whatever the test hands it: a gradient server or a clipper fed by hand. Installed for
 // "svg" it answers the svg kind test, so that percentages find it as their viewport.
 class TestSVGElement : public Virel::SVGStyledElement,

@@ -5,7 +5,6 @@
 #include "svg/render_svg_container.h"
 #include "svg/svg_element_factory.h"
 #include "svg/svg_names.h"
-#include "svg/svg_path_builders.h"
 
 namespace {
 
@@ -44,11 +43,6 @@ DOM::ElementImpl* makeHiddenStandIn(DOM::DocumentImpl* document, const DOM::Name
     return new TestSVGContainerElement(name, document, true);
 }
 
-DOM::ElementImpl* makePathStandIn(DOM::DocumentImpl* document, const DOM::NameIdTriple& name)
-{
-    return new TestSVGPathElement(name, document);
-}
-
 } // namespace
 
 bool SVGTextDoubles::realRenderers = false;
@@ -61,25 +55,17 @@ SVGTextDoubles::SVGTextDoubles(bool real)
         TestSVGElement::install({DOM::SVG_SVG});
     DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_G, &makeRootStandIn);
     DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_DEFS, &makeHiddenStandIn);
-    DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_PATH, &makePathStandIn);
 }
 
 SVGTextDoubles::~SVGTextDoubles()
 {
     const auto builtIn = Virel::builtInSVGElementMakers();
-    for (quint16 id : {DOM::SVG_G, DOM::SVG_DEFS, DOM::SVG_PATH})
+    for (quint16 id : {DOM::SVG_G, DOM::SVG_DEFS})
         DOM::DocumentImpl::registerSVGElementClass(id, builtIn.value(id));
     if (!realRenderers)
         TestSVGElement::install({DOM::SVG_SVG}, false);
     TestSVGElement::boxes = false;
     realRenderers = false;
-}
-
-Virel::VectorPath TestSVGPathElement::shapePath() const
-{
-    Virel::VectorPath path;
-    Virel::PathBuilder::build(path, getAttribute(Virel::SVGNames::dAttr));
-    return path;
 }
 
 SVGTextPage::SVGTextPage(const QString& body, int width, bool realRenderers)

@@ -2,8 +2,7 @@
 #define ORVEL_TESTS_SVG_SVG_TEXT_FIXTURE_H
 
 // SVG text laid out in a page: the svg element is the page's root box and every "g" an SVG root
-// stand-in (a block answering the SVG root kind test), "defs" a hidden-container stand-in and "path"
-// an element with the outline of its "d", until the SVG renderers and the path element land.
+// stand-in (a block answering the SVG root kind test) and "defs" a hidden-container stand-in.
 // With real renderers set, the svg element gets the real root renderer and every "g" a plain SVG
 // container ("defs" a hidden one), which leave the text's position alone.
 // Helpers fill a text's line with placements and chunks by hand, for cases the layout cannot make.
@@ -37,13 +36,6 @@ public:
     using orvel::RenderBlock::RenderBlock;
     const char* debugClassName() const override { return "TestSVGHidden"; }
     bool isSVGHiddenContainerObject() const override { return true; }
-};
-
-// The "path" stand-in: its outline is its "d", read by the path builder; its transform is its own.
-class TestSVGPathElement : public Virel::SVGStyledTransformableElement {
-public:
-    using Virel::SVGStyledTransformableElement::SVGStyledTransformableElement;
-    Virel::VectorPath shapePath() const override;
 };
 
 // The markup inside <g id='g' style='display: block'> of an svg document, laid out width pixels

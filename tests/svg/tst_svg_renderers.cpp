@@ -34,35 +34,6 @@ QString inlineSVG(const QString& attributes, const QString& body)
     return QStringLiteral("<svg xmlns='%1' id='svg' %2>%3</svg>").arg(QLatin1String(svgNamespace), attributes, body);
 }
 
-// A shape whose path is a 100 x 100 square with a 50 x 50 hole in the middle, for fill rules.
-class TestRing : public SVGStyledTransformableElement {
-public:
-    using SVGStyledTransformableElement::SVGStyledTransformableElement;
-    VectorPath shapePath() const override
-    {
-        VectorPath ring = VectorPath::makeRect(FloatRect(0, 0, 100, 100));
-        ring.addRect(FloatRect(25, 25, 50, 50));
-        return ring;
-    }
-    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*) override
-    {
-        return arena ? new (arena) RenderPath(this) : nullptr;
-    }
-};
-
-DOM::ElementImpl* makeRing(DOM::DocumentImpl* document, const DOM::NameIdTriple& name)
-{
-    return new TestRing(name, document);
-}
-
-// A clipper of one rectangle, handed to the test element of the given id.
-void feedClipper(const SVGPage& page, const char* id, const QRectF& rect, bool boundingBox = false)
-{
-    auto* clipper = new SVGResourceClipper;
-    clipper->addClipData(VectorPath::makeRect(FloatRect(rect)), 0, boundingBox);
-    page.testElement(QString::fromLatin1(id))->testResource = clipper;
-}
-
 bool painted(const QImage& image, int x, int y)
 {
     return image.pixel(x, y) != QColor(Qt::white).rgb();
@@ -85,13 +56,11 @@ private slots:
     {
         TestSVGGroup::install();
         TestSVGElement::svgRenderers = true;
-        TestSVGElement::install({DOM::SVG_LINEARGRADIENT, DOM::SVG_CLIPPATH, DOM::SVG_DEFS});
-        DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_PATH, &makeRing);
+        TestSVGElement::install({DOM::SVG_DEFS});
     }
     void cleanup()
     {
-        DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_PATH, nullptr);
-        TestSVGElement::install({DOM::SVG_LINEARGRADIENT, DOM::SVG_CLIPPATH, DOM::SVG_DEFS}, false);
+        TestSVGElement::install({DOM::SVG_DEFS}, false);
         TestSVGElement::svgRenderers = false;
         TestSVGGroup::install(false);
     }
@@ -233,43 +202,36 @@ private slots:
         QVERIFY2(stroke.blue() == 255 && qAbs(stroke.red() - 127) <= 2, qPrintable(stroke.name()));
     }
 
-    // Clip paths fed by hand, as the clip-path element will feed them.
+    // Clip paths on shapes and groups, in both units.
     void clipPaths_data()
     {
         QTest::addColumn<QString>("body");
-        QTest::addColumn<QRectF>("first");
-        QTest::addColumn<bool>("firstBoundingBox");
-        QTest::addColumn<QRectF>("second");
         QTest::addColumn<QVector<QPoint>>("points");
         QTest::addColumn<QString>("colours");
-        QTest::newRow("user space on a rect")
-            << "<clipPath id='a'/><rect width='100' height='100' clip-path='url(#a)'/>" << QRectF(0, 0, 30, 100)
-            << false << QRectF() << QVector<QPoint> {{20, 50}, {40, 50}} << "pw";
+        QTest::newRow("user space on a rect") << "<clipPath id='a'><rect width='30' height='100'/></clipPath>"
+                                                 "<rect width='100' height='100' clip-path='url(#a)'/>"
+                                              << QVector<QPoint> {{20, 50}, {40, 50}} << "pw";
         // The rect's own box, (20, 20, 40, 40): its left half.
         QTest::newRow("bounding box units on a rect")
-            << "<clipPath id='a'/><rect x='20' y='20' width='40' height='40' clip-path='url(#a)'/>"
-            << QRectF(0, 0, 0.5, 1) << true << QRectF() << QVector<QPoint> {{30, 40}, {50, 40}, {10, 40}} << "pww";
+            << "<clipPath id='a' clipPathUnits='objectBoundingBox'><rect width='0.5' height='1'/></clipPath>"
+               "<rect x='20' y='20' width='40' height='40' clip-path='url(#a)'/>"
+            << QVector<QPoint> {{30, 40}, {50, 40}, {10, 40}} << "pww";
         QTest::newRow("a group clips its children together")
-            << "<clipPath id='a'/><g clip-path='url(#a)'><rect width='100' height='50'/>"
-               "<rect y='50' width='100' height='50'/></g>"
-            << QRectF(0, 0, 30, 100) << false << QRectF() << QVector<QPoint> {{20, 20}, {20, 80}, {40, 80}} << "ppw";
-        QTest::newRow("nested clips intersect") << "<clipPath id='a'/><clipPath id='b'/><g clip-path='url(#a)'>"
-                                                   "<rect width='100' height='100' clip-path='url(#b)'/></g>"
-                                                << QRectF(0, 0, 50, 100) << false << QRectF(25, 0, 75, 100)
-                                                << QVector<QPoint> {{35, 50}, {10, 50}, {70, 50}} << "pww";
+            << "<clipPath id='a'><rect width='30' height='100'/></clipPath><g clip-path='url(#a)'>"
+               "<rect width='100' height='50'/><rect y='50' width='100' height='50'/></g>"
+            << QVector<QPoint> {{20, 20}, {20, 80}, {40, 80}} << "ppw";
+        QTest::newRow("nested clips intersect")
+            << "<clipPath id='a'><rect width='50' height='100'/></clipPath>"
+               "<clipPath id='b'><rect x='25' width='75' height='100'/></clipPath><g clip-path='url(#a)'>"
+               "<rect width='100' height='100' clip-path='url(#b)'/></g>"
+            << QVector<QPoint> {{35, 50}, {10, 50}, {70, 50}} << "pww";
     }
     void clipPaths()
     {
         QFETCH(QString, body);
-        QFETCH(QRectF, first);
-        QFETCH(bool, firstBoundingBox);
-        QFETCH(QRectF, second);
         QFETCH(QVector<QPoint>, points);
         QFETCH(QString, colours);
         SVGPage page(drawing(body));
-        feedClipper(page, "a", first, firstBoundingBox);
-        if (!second.isNull())
-            feedClipper(page, "b", second);
         const QImage image = page.paint();
         for (int i = 0; i < points.size(); ++i) {
             const QPoint p = points[i];
@@ -497,7 +459,9 @@ private slots:
     void fillContains()
     {
         QFETCH(QString, style);
-        SVGPage page(drawing(QStringLiteral("<path id='ring' style='%1'/>").arg(style)));
+        // A 100 x 100 square with a 50 x 50 hole in the middle, both drawn the same way round.
+        SVGPage page(drawing(
+            QStringLiteral("<path id='ring' d='M0 0 H100 V100 H0 Z M25 25 H75 V75 H25 Z' style='%1'/>").arg(style)));
         page.layOut();
         auto* ring = static_cast<RenderPath*>(page.rendererById(QStringLiteral("ring")));
         QVERIFY(ring && ring->isSVGPathObject());
