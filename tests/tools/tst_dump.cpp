@@ -431,6 +431,31 @@ void DumpTest::dumpsLayout_data()
                                                    "20 10 pixels 0 0 20 10\n"
                                                    "    RenderPath <circle> 0 0 0 0 transform 1 0 0 1 10 5 box -5 "
                                                    "-5 10 10 pixels 4 -1 12 12\n");
+    // An SVG text adds, before its children, each character's glyph origin, angle and whether a
+    // text path hid it, then each chunk's range of characters and anchor. With the test font at
+    // 20 px (advance 20, ascent 16, descent 4): "ab" ends at 100, so it starts at 60; the tspan's
+    // x starts a chunk, "c" ending at 120 starts at 100. b turned by -90 about its origin covers
+    // 64..84 by 10..30, so the glyphs span 60..120 by 10..34. The text's block keeps the width
+    // of the view's first layout (the 640-pixel default window less its frame) and its line's
+    // height.
+    QTest::newRow("SVG text placements and chunks")
+        << QStringList {QStringLiteral("--layout"),
+               QStringLiteral("data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='200' height='40'>"
+                              "<text x='100' y='30' rotate='0 -90 0' text-anchor='end' style='font-family: Orvel "
+                              "Test; font-size: 20px'>ab<tspan x='120'>c</tspan></text></svg>")}
+        << QStringLiteral("RenderCanvas - 0 0 1024 768\n"
+                          "  RenderSVGRoot <svg> 0 0 200 40 transform 1 0 0 1 0 0 box 0 0 200 40 pixels 0 0 200 40\n"
+                          "    RenderSVGText <text> 60 30 638 20 transform 1 0 0 1 0 0 box 60 10 60 24 pixels 60 10 "
+                          "60 24\n"
+                          "      placement 0 x 60 y 30 angle 0 hidden no\n"
+                          "      placement 1 x 80 y 30 angle -90 hidden no\n"
+                          "      placement 2 x 100 y 30 angle 0 hidden no\n"
+                          "      chunk start 0 end 2 anchor end\n"
+                          "      chunk start 2 end 3 anchor end\n"
+                          "      RenderSVGInlineText #text 0 0 24 20 transform 1 0 0 1 0 0 box 0 0 0 0 pixels 0 0 0 0\n"
+                          "      RenderSVGTSpan <tspan> 0 0 20 20\n"
+                          "        RenderSVGInlineText #text 0 0 20 20 transform 1 0 0 1 0 0 box 0 0 0 0 pixels 0 0 0 "
+                          "0\n");
 }
 
 void DumpTest::dumpsLayout()

@@ -5,6 +5,8 @@
 #include "rendering/render_canvas.h"
 #include "svg/affine_matrix.h"
 #include "svg/render_svg_root.h"
+#include "svg/render_svg_text.h"
+#include "svg/svg_inline_boxes.h"
 #include "view/orvel_view.h"
 
 #include <QCoreApplication>
@@ -123,6 +125,18 @@ QString svgColumns(const orvel::RenderObject* object)
         .arg(pixels.height());
 }
 
+const char* anchorName(int anchor)
+{
+    switch (anchor) {
+    case Virel::SVGTextChunkRecord::AnchorMiddle:
+        return "middle";
+    case Virel::SVGTextChunkRecord::AnchorEnd:
+        return "end";
+    default:
+        return "start";
+    }
+}
+
 } // namespace
 
 void LayoutPrinter::print(const orvel::RenderObject* object, int depth)
@@ -137,6 +151,25 @@ void LayoutPrinter::print(const orvel::RenderObject* object, int depth)
         print(child, depth + 1);
 }
 
-void LayoutPrinter::printContentsOf(const orvel::RenderObject*, int) { }
+// An SVG text's glyphs lie where its line's root box placed them, not where the boxes say: each
+// character's origin and angle in the text's user space, then each chunk as its range of those
+// characters and its anchor.
+void LayoutPrinter::printContentsOf(const orvel::RenderObject* object, int depth)
+{
+    if (!Virel::RenderSVGText::isSVGTextRenderer(object))
+        return;
+    const auto* root = dynamic_cast<const Virel::SVGRootInlineBox*>(object->firstRootLine());
+    if (!root)
+        return;
+    const QString pad = indent(depth);
+    int index = 0;
+    for (const Virel::SVGCharacterPlacement& placement : root->placements()) {
+        m_out << pad << "placement " << index++ << " x " << svgNumber(placement.x) << " y " << svgNumber(placement.y)
+              << " angle " << svgNumber(placement.angle) << " hidden " << (placement.isHidden() ? "yes" : "no") << '\n';
+    }
+    for (const Virel::SVGTextChunkRecord& chunk : root->textChunks())
+        m_out << pad << "chunk start " << chunk.start << " end " << chunk.end << " anchor " << anchorName(chunk.anchor)
+              << '\n';
+}
 
 } // namespace orvelTools

@@ -32,8 +32,8 @@ public:
     void print(const orvel::RenderObject* object, int depth = 0);
 
 protected:
-    // What follows an object's own line at its children's depth, before its children; nothing
-    // yet: the boxes of lines and texts are added here.
+    // What follows an object's own line at its children's depth, before its children: an SVG
+    // text's glyph placements and chunks; nothing for any other object.
     virtual void printContentsOf(const orvel::RenderObject* object, int depth);
     QTextStream& out() { return m_out; }
     static QString indent(int depth) { return QString(depth * 2, QLatin1Char(' ')); }
