@@ -20,6 +20,7 @@
 #include "bindings/location.h"
 #include "bindings/media_element_bindings.h"
 #include "bindings/navigator.h"
+#include "bindings/option_image_constructors.h"
 #include "bindings/screen_console.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
@@ -674,6 +675,10 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
     // Made anew on every read, for the component's current document.
     case AudioCtor:
         return JSValue(new AudioConstructorImp(exec, engine->xmlDocImpl()));
+    case ImageCtor:
+        return JSValue(new ImageConstructorImp(exec, engine->xmlDocImpl()));
+    case OptionCtor:
+        return JSValue(new OptionConstructorImp(exec, engine->xmlDocImpl()));
     case XMLHttpRequestCtor:
         return JSValue(new XMLHttpRequestConstructorImp(exec, engine->xmlDocImpl()));
     case XMLSerializerCtor:
