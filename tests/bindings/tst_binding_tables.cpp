@@ -138,6 +138,7 @@
 #include "html_quote_element.table.h"
 #include "html_script_element.table.h"
 #include "html_select_element.table.h"
+#include "html_select_collection_proto.table.h"
 #include "html_select_element_proto.table.h"
 #include "html_style_element.table.h"
 #include "html_table_caption_element.table.h"
@@ -401,6 +402,7 @@ const BindingTable s_tables[] = {
     {"html_quote_element.table", &HTMLQuoteElementTable, -1, -1},
     {"html_script_element.table", &HTMLScriptElementTable, -1, -1},
     {"html_select_element.table", &HTMLSelectElementTable, -1, -1},
+    {"html_select_collection_proto.table", &HTMLSelectCollectionProtoTable, -1, -1},
     {"html_select_element_proto.table", &HTMLSelectElementProtoTable, -1, -1},
     {"html_style_element.table", &HTMLStyleElementTable, -1, -1},
     {"html_table_caption_element.table", &HTMLTableCaptionElementTable, -1, -1},

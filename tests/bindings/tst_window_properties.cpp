@@ -409,6 +409,11 @@ void WindowPropertiesTest::optionInADocumentThatIsNotHTML()
     QCOMPARE(describeOption(page, QStringLiteral("var o = new Option('a', 'b', true, true)")),
         QStringLiteral("a|b|true|true|1|option"));
     QCOMPARE(page.evaluate(QStringLiteral("o.namespaceURI")), QStringLiteral("http://www.w3.org/1999/xhtml"));
+    // Growing a select's options there makes real options too, which the select counts.
+    QCOMPARE(page.evaluate(QStringLiteral("var s = document.getElementsByTagName('select')[0]; s.options.length = 2;"
+                                          "s.options[3] = o; [s.options.length, s.options[3] === o, "
+                                          "s.options[0].namespaceURI].join(' ')")),
+        QStringLiteral("4 true http://www.w3.org/1999/xhtml"));
 }
 
 QTEST_MAIN(WindowPropertiesTest)
