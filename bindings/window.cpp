@@ -15,6 +15,7 @@
 #include "bindings/dom_range_objects.h"
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/html_collection.h"
+#include "bindings/html_document.h"
 #include "bindings/html_element_prototypes.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/location.h"
@@ -672,6 +673,8 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(htmlElementKindConstructor(exec, HTMLElementKind::HTMLCanvasElement));
     case HTMLCollectionCtor:
         return JSValue(HTMLCollectionPseudoCtor::self(exec));
+    case HTMLDocumentCtor:
+        return JSValue(HTMLDocumentPseudoCtor::self(exec));
     // Made anew on every read, for the component's current document.
     case AudioCtor:
         return JSValue(new AudioConstructorImp(exec, engine->xmlDocImpl()));

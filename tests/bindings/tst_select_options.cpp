@@ -119,7 +119,8 @@ void SelectOptionsTest::writes_data()
     QTest::newRow("undefined at 1 removes") << "opts[1] = undefined; return list()"
                                             << "a c";
     QTest::newRow("an option from another document is imported")
-        << "var d = document.implementation.createHTMLDocument('t'); var o = d.createElement('option'); o.id = 'z';"
+        << "var d = document.implementation.createDocument(null, 'r', null);"
+           "var o = d.createElementNS('http://www.w3.org/1999/xhtml', 'option'); o.id = 'z';"
            "opts[1] = o; return [list(), opts[1] === o, opts[1].ownerDocument === document, o.ownerDocument === d]"
            ".join(' ')"
         << "a z c false true true";
