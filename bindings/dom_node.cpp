@@ -7,6 +7,7 @@
 #include "bindings/dom_element.h"
 #include "bindings/dom_event.h"
 #include "bindings/dom_node_list.h"
+#include "bindings/html_document.h"
 #include "bindings/html_element.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/media_element_bindings.h"
@@ -643,8 +644,12 @@ DOMObject* makeNodeWrapper(ExecState* exec, void* impl)
             return new HTMLElement(exec, static_cast<DOM::HTMLElementImpl*>(node));
         return new DOMElement(exec, static_cast<DOM::ElementImpl*>(node));
     }
-    if (node->isDocumentNode())
-        return new DOMDocument(exec, static_cast<DOM::DocumentImpl*>(node));
+    if (node->isDocumentNode()) {
+        auto* document = static_cast<DOM::DocumentImpl*>(node);
+        if (document->isHTMLDocument())
+            return new HTMLDocument(exec, document);
+        return new DOMDocument(exec, document);
+    }
     if (node->nodeType() == DOM::NodeImpl::ATTRIBUTE_NODE)
         return new DOMAttr(exec, static_cast<DOM::AttrImpl*>(node));
     if (DOMNode* wrapper = makeCoreNodeWrapper(exec, node))

@@ -51,6 +51,11 @@ HTMLCollection::HTMLCollection(ExecState* exec, DOM::HTMLCollectionImpl* collect
 {
 }
 
+HTMLCollection::HTMLCollection(JSObject* prototype, DOM::HTMLCollectionImpl* collection)
+    : DOMWrapperObject<DOM::HTMLCollectionImpl>(prototype, collection, ObjectFace::ExoticCallable)
+{
+}
+
 bool HTMLCollection::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
 {
     if (name.isEmpty())

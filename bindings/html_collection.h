@@ -42,6 +42,10 @@ public:
     static JSValue indexSlotGetter(ExecState* exec, JSObject*, const Identifier&, const PropertySlot& slot);
     static JSValue callMethod(ExecState* exec, HTMLCollection* self, int token, const List& args, int& exceptionCode);
 
+protected:
+    // For collections with a prototype of their own (a select's options).
+    HTMLCollection(JSObject* prototype, DOM::HTMLCollectionImpl* collection);
+
 private:
     bool m_hidden = false;
 };

@@ -2,6 +2,8 @@
 
 #include "bindings/html_collection.h"
 #include "bindings/html_element_prototypes.h"
+#include "bindings/html_form_elements.h"
+#include "bindings/html_select_collection.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/scriptable_extension_property.h"
 #include "bindings/window.h"
@@ -58,6 +60,18 @@ JSValue collectionValue(ExecState* exec, DOM::HTMLCollectionImpl* collection)
     collection->ref();
     const JSValue result = getHTMLCollection(exec, collection);
     collection->deref();
+    return result;
+}
+
+// A new options wrapper over a new options collection of the select.
+JSValue selectOptionsValue(ExecState* exec, DOM::HTMLSelectElementImpl* select)
+{
+    DOM::HTMLCollectionImpl* options = select->options();
+    if (!options)
+        return jsNull();
+    options->ref();
+    const JSValue result = getSelectHTMLCollection(exec, options, select);
+    options->deref();
     return result;
 }
 
@@ -230,12 +244,10 @@ void HTMLElement::put(ExecState* exec, const Identifier& name, const JSValue& va
         bool ok = false;
         name.qstring().toUInt(&ok, 10);
         if (ok) {
-            // The options collection's own write (an option set at the index) comes with its wrapper.
-            if (DOM::HTMLCollectionImpl* options = static_cast<DOM::HTMLSelectElementImpl*>(&element)->options()) {
-                const JSValue wrapper = collectionValue(exec, options);
-                if (JSObject* object = wrapper.getObject())
-                    object->put(exec, name, value, attr);
-            }
+            // An option set at an index is the options collection's write.
+            const JSValue wrapper = selectOptionsValue(exec, static_cast<DOM::HTMLSelectElementImpl*>(&element));
+            if (JSObject* object = wrapper.getObject())
+                object->put(exec, name, value, attr);
             return;
         }
     }
@@ -271,6 +283,9 @@ JSValue HTMLElement::getValueProperty(ExecState* exec, int token) const
     if (getBoundProperty(exec, token, bound))
         return bound;
 
+    if (getFormControlProperty(exec, *this, token, bound))
+        return bound;
+
     DOM::HTMLElementImpl& element = *htmlElement();
     switch (token) {
     case InnerHTML:
@@ -302,6 +317,8 @@ JSValue HTMLElement::getValueProperty(ExecState* exec, int token) const
 void HTMLElement::putValueProperty(ExecState* exec, int token, const JSValue& value, int)
 {
     if (putBoundProperty(exec, token, value))
+        return;
+    if (putFormControlProperty(exec, *this, token, value))
         return;
     const DOM::DOMString text = value.isNull() ? DOM::DOMString() : DOM::DOMString(value.toString(exec).qstring());
     if (exec->hadException())
@@ -503,6 +520,8 @@ JSValue HTMLElementFunction::callAsFunction(ExecState* exec, JSObject* thisObj, 
     // The kinds' own methods come with their code; until then only the one every element has runs.
     if (token() == HTMLElement::ScrollIntoView)
         self->element()->scrollIntoView(args.size() == 0 || args[0].toBoolean(exec));
+    else
+        callFormControlMethod(exec, *self, token(), args, result, exceptionCode);
     raiseDOMException(exec, exceptionCode);
     return result;
 }

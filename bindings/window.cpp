@@ -15,11 +15,13 @@
 #include "bindings/dom_range_objects.h"
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/html_collection.h"
+#include "bindings/html_document.h"
 #include "bindings/html_element_prototypes.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/location.h"
 #include "bindings/media_element_bindings.h"
 #include "bindings/navigator.h"
+#include "bindings/option_image_constructors.h"
 #include "bindings/screen_console.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/script_proxy.h"
@@ -671,9 +673,15 @@ JSValue Window::getValueProperty(ExecState* exec, int token) const
         return JSValue(htmlElementKindConstructor(exec, HTMLElementKind::HTMLCanvasElement));
     case HTMLCollectionCtor:
         return JSValue(HTMLCollectionPseudoCtor::self(exec));
+    case HTMLDocumentCtor:
+        return JSValue(HTMLDocumentPseudoCtor::self(exec));
     // Made anew on every read, for the component's current document.
     case AudioCtor:
         return JSValue(new AudioConstructorImp(exec, engine->xmlDocImpl()));
+    case ImageCtor:
+        return JSValue(new ImageConstructorImp(exec, engine->xmlDocImpl()));
+    case OptionCtor:
+        return JSValue(new OptionConstructorImp(exec, engine->xmlDocImpl()));
     case XMLHttpRequestCtor:
         return JSValue(new XMLHttpRequestConstructorImp(exec, engine->xmlDocImpl()));
     case XMLSerializerCtor:

@@ -301,8 +301,17 @@ void HTMLSelectElementImpl::remove(long optionIndex)
     const int listIndex = optionIndex >= 0 && optionIndex <= 0x7FFFFFFF ? optionToListIndex(int(optionIndex)) : -1;
     if (listIndex == -1)
         return;
+    // An option inside a group is a child of the group: removing it from the select would fail and leave
+    // the option in place.
+    NodeImpl* option = m_listItems.at(listIndex);
+    NodeImpl* parent = option->parentNode();
     int exceptionCode = 0;
-    removeChild(m_listItems.at(listIndex), exceptionCode);
+    if (parent == this) {
+        removeChild(option, exceptionCode);
+    } else if (parent) {
+        parent->removeChild(option, exceptionCode);
+        markListItemsDirty();
+    }
 }
 
 int HTMLSelectElementImpl::optionToListIndex(int optionIndex) const

@@ -17,6 +17,7 @@
 #include "bindings/dom_range_objects.h"
 #include "bindings/dom_traversal_objects.h"
 #include "bindings/dom_ui_event.h"
+#include "bindings/html_document.h"
 #include "bindings/location.h"
 #include "bindings/media_element_bindings.h"
 #include "bindings/media_time_ranges.h"
@@ -99,6 +100,8 @@
 #include "html_directory_element.table.h"
 #include "html_div_element.table.h"
 #include "html_dlist_element.table.h"
+#include "html_document.table.h"
+#include "html_document_proto.table.h"
 #include "html_element.table.h"
 #include "html_element_proto.table.h"
 #include "html_field_set_element.table.h"
@@ -137,6 +140,7 @@
 #include "html_pre_element.table.h"
 #include "html_quote_element.table.h"
 #include "html_script_element.table.h"
+#include "html_select_collection_proto.table.h"
 #include "html_select_element.table.h"
 #include "html_select_element_proto.table.h"
 #include "html_style_element.table.h"
@@ -359,6 +363,8 @@ const BindingTable s_tables[] = {
     {"html_canvas_element.table", &HTMLCanvasElementTable, -1, -1},
     {"html_canvas_element_proto.table", &HTMLCanvasElementProtoTable, -1, -1},
     {"html_collection_proto.table", &HTMLCollectionProtoTable, -1, -1},
+    {"html_document.table", &HTMLDocumentTable, 42, 31},
+    {"html_document_proto.table", &HTMLDocumentProtoTable, 13, 11},
     {"html_directory_element.table", &HTMLDirectoryElementTable, -1, -1},
     {"html_div_element.table", &HTMLDivElementTable, -1, -1},
     {"html_dlist_element.table", &HTMLDListElementTable, -1, -1},
@@ -401,6 +407,7 @@ const BindingTable s_tables[] = {
     {"html_quote_element.table", &HTMLQuoteElementTable, -1, -1},
     {"html_script_element.table", &HTMLScriptElementTable, -1, -1},
     {"html_select_element.table", &HTMLSelectElementTable, -1, -1},
+    {"html_select_collection_proto.table", &HTMLSelectCollectionProtoTable, -1, -1},
     {"html_select_element_proto.table", &HTMLSelectElementProtoTable, -1, -1},
     {"html_style_element.table", &HTMLStyleElementTable, -1, -1},
     {"html_table_caption_element.table", &HTMLTableCaptionElementTable, -1, -1},

@@ -96,7 +96,7 @@ void DocumentElementTest::wrapperClassesAndPrototypes_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");
     QTest::newRow("element and document classes") << "String(p) + ' ' + String(document)"
-                                                  << "[object HTMLParagraphElement] [object Document]";
+                                                  << "[object HTMLParagraphElement] [object HTMLDocument]";
     QTest::newRow("instanceof the window's constructors")
         << "[p instanceof Element, document instanceof Document, p instanceof Node, document instanceof Element,"
            " document instanceof XMLDocument].join()"
@@ -297,7 +297,7 @@ void DocumentElementTest::elementMethods_data()
            " p.getElementsByClassName('a').length, p.querySelectorAll('b').length, p.querySelector('b') === b].join()"
         << "1,1,0,1,true";
     QTest::newRow("type error names the class") << "try { p.getAttribute.call(document, 'x') } catch (e) { e.message }"
-                                                << "Attempt at calling a function that expects a Element on a Document";
+                                                << "Attempt at calling a function that expects a Element on a HTMLDocument";
 }
 
 void DocumentElementTest::elementMethods()

@@ -67,11 +67,14 @@ const QSet<int> s_wrapperTokens
 // code at all. The frame's location (313) is bound for reads only; its write is kind code.
 const QSet<int> s_awaitingKindCode = {11, 12, 22, 31, 32, 33, 34, 35, 36, 37, 244, 338, 339, 349, 159, 160, 163, 165,
     166, 167, 168, 172, 173, 174, 227, 230, 236, 237, 238, 239, 240, 182, 185, 188, 189, 190, 200, 204, 209, 340, 341,
-    342, 343, 311, 313, 320, 321, 323, 324, 335, 336, 337, 40, 41, 43, 47, 48, 49, 50, 51, 52, 53, 54, 55, 58, 60, 63,
-    64, 65, 66, 70, 75, 76, 80, 81, 82, 86, 89, 90, 91, 92, 93, 94, 96, 97, 98, 101, 102, 105, 106, 107, 108, 109, 110,
-    111, 112, 116, 119, 121, 122, 19, 20, 250, 252, 253, 254, 256, 258, 259, 266, 267, 268, 269, 278, 283, 284, 285,
-    292, 293, 299};
+    342, 343, 311, 313, 320, 321, 323, 324, 335, 336, 337, 250, 252, 253, 254, 256, 258, 259, 266, 267, 268, 269, 278,
+    283, 284, 285, 292, 293, 299};
 const int s_unhandledClip = 348;
+
+// Served by the kinds' own code: forms and their controls.
+const QSet<int> s_kindCodeTokens
+    = {19, 20, 40, 41, 43, 47, 48, 49, 50, 51, 52, 53, 54, 55, 58, 60, 63, 64, 65, 66, 70, 75, 76, 80, 81, 82, 86, 89,
+        90, 91, 92, 93, 94, 96, 97, 98, 101, 102, 105, 106, 107, 108, 109, 110, 111, 112, 116, 119, 121, 122};
 
 } // namespace
 
@@ -172,13 +175,15 @@ void HtmlBindingRecordsTest::everyPropertyHasItsCode()
         const bool readsBound = record != nullptr;
         if (readsBound && !(record->kind & AttributeBinding::ReadOnlyBinding))
             continue;
-        if (s_wrapperTokens.contains(token) || s_awaitingKindCode.contains(token) || token == s_unhandledClip)
+        if (s_wrapperTokens.contains(token) || s_kindCodeTokens.contains(token) || s_awaitingKindCode.contains(token)
+            || token == s_unhandledClip)
             continue;
         unserved.insert(token);
     }
     for (int token : methodTokens()) {
         tokens.insert(token);
-        if (!s_wrapperTokens.contains(token) && !s_awaitingKindCode.contains(token))
+        if (!s_wrapperTokens.contains(token) && !s_kindCodeTokens.contains(token)
+            && !s_awaitingKindCode.contains(token))
             unserved.insert(token);
     }
     QStringList missing;
@@ -191,6 +196,11 @@ void HtmlBindingRecordsTest::everyPropertyHasItsCode()
         QVERIFY2(tokens.contains(token), QByteArray::number(token).constData());
         const AttributeBinding* record = HTMLElement::attributeBinding(token);
         QVERIFY2(!record || (record->kind & AttributeBinding::ReadOnlyBinding), QByteArray::number(token).constData());
+    }
+    // A token whose kind code has come leaves the waiting list.
+    for (int token : s_kindCodeTokens) {
+        QVERIFY2(tokens.contains(token), QByteArray::number(token).constData());
+        QVERIFY2(!s_awaitingKindCode.contains(token), QByteArray::number(token).constData());
     }
 }
 

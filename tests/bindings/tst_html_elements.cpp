@@ -4,9 +4,12 @@
 
 #include "bound_page.h"
 
+#include "bindings/dom_node.h"
 #include "bindings/html_element.h"
 #include "bindings/scriptable_extension_property.h"
+#include "core/dom_implementation_impl.h"
 #include "core/event_name_ref.h"
+#include "core/ref_ptr.h"
 #include "html/html_part_container_element_impl.h"
 #include "part/child_frame.h"
 #include "part/part_internals.h"
@@ -514,10 +517,12 @@ void HtmlElementsTest::windowEventHandlers()
     QCOMPARE(body->getWindowEventHandler(exec, DOM::LOAD_EVENT).getObject(), made.value.getObject());
     QVERIFY(body->getWindowEventHandler(exec, DOM::ERROR_EVENT).isNull());
 
-    // A body in a document no component shows: null, and a write changes nothing.
-    const Sarv::Completion detached = m_page->interpreter()->evaluate(Sarv::UString("test.js"), 1,
-        Sarv::UString(QStringLiteral("document.implementation.createHTMLDocument('x').createElement('body')")));
-    auto* lone = static_cast<Sarv::HTMLElement*>(detached.value.getObject());
+    // A body in a document no component shows: null, and a write changes nothing. Scripts cannot reach
+    // into such a document, so the body is made here.
+    const VirelBase::RefPtr<DOM::DocumentImpl> detachedDocument(
+        m_page->document()->implementation()->createHTMLDocument(DOM::DOMString("x")));
+    const VirelBase::RefPtr<DOM::ElementImpl> detachedBody(detachedDocument->createElement(DOM::DOMString("body")));
+    auto* lone = static_cast<Sarv::HTMLElement*>(Sarv::getDOMNode(exec, detachedBody.get()).getObject());
     QVERIFY(lone);
     QVERIFY(lone->getWindowEventHandler(exec, DOM::LOAD_EVENT).isNull());
     lone->putWindowEventHandler(exec, DOM::LOAD_EVENT, made.value);

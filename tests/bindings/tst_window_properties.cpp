@@ -2,9 +2,12 @@
 // the constructor objects, the view's geometry, the status texts under the page's status policy, and the
 // event-handler properties over the document's window-level listeners.
 
+#include "bindings/dom_node.h"
 #include "bindings/js_event_listener.h"
 #include "bound_page.h"
 #include "core/event_name_ref.h"
+#include "core/ref_ptr.h"
+#include "forms/html_option_element_impl.h"
 #include "platform/vessa/open_url_arguments.h"
 #include "platform/zconfig/zconfig.h"
 #include "settings/orvel_settings.h"
@@ -35,6 +38,12 @@ private slots:
     void geometryOfTheView();
     void valuesThatNeedAView_data();
     void valuesThatNeedAView();
+    void optionConstructor_data();
+    void optionConstructor();
+    void imageConstructor_data();
+    void imageConstructor();
+    void constructorsKeepTheirDocument();
+    void optionInADocumentThatIsNotHTML();
 };
 
 void WindowPropertiesTest::values_data()
@@ -62,6 +71,14 @@ void WindowPropertiesTest::values_data()
            "StyleSheet, CSSStyleDeclaration].every(function (c) { return typeof c === 'object' || typeof c === "
            "'function'; }) && Node === Node && StyleSheet === StyleSheet && Document === XMLDocument"
         << "true";
+    QTest::newRow("Option and Image new on every read")
+        << "[Option === Option, Image === Image, typeof new Option(), typeof new Image()].join(' ')"
+        << "false false object object";
+    QTest::newRow("Option length fixed at 4, Image without one")
+        << "Option.length = 7; delete Option.length; var d = Object.getOwnPropertyDescriptor(Option, 'length');"
+           "[Option.length, d.writable, d.enumerable, d.configurable, 'length' in Image, 'prototype' in Option]"
+           ".join(' ')"
+        << "4 false false false false false";
     QTest::newRow("instanceof through kept constructors")
         << "[document.createElement('p').style instanceof CSSStyleDeclaration, document instanceof Node].join(' ')"
         << "true true";
@@ -285,6 +302,118 @@ void WindowPropertiesTest::valuesThatNeedAView()
     QCOMPARE(page.evaluate(QStringLiteral("typeof ") + name + QLatin1String(" + ' ' + ('") + name
                  + QLatin1String("' in window)")),
         QStringLiteral("undefined true"));
+}
+
+// Describes the option o as text|value attribute|selected attribute|selection flag|children.
+static QString describeOption(BoundPage& page, const QString& code)
+{
+    page.define("selectionFlag", [](ExecState*, const List& args) -> JSValue {
+        auto* option = dynamic_cast<DOM::HTMLOptionElementImpl*>(toNode(args[0]));
+        return option ? jsBoolean(option->selectedFlag()) : jsString("not an option");
+    });
+    return page.evaluate(code
+        + QStringLiteral(";[o.firstChild.data, o.getAttribute('value'), o.hasAttribute('selected'), "
+                         "selectionFlag(o), o.childNodes.length, o.tagName].join('|')"));
+}
+
+void WindowPropertiesTest::optionConstructor_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("no arguments") << "var o = new Option()"
+                                  << "||false|false|1|OPTION";
+    QTest::newRow("text and value") << "var o = new Option('a', 'b')"
+                                    << "a|b|false|false|1|OPTION";
+    QTest::newRow("default selected, not selected") << "var o = new Option('a', 'b', true, false)"
+                                                    << "a|b|true|false|1|OPTION";
+    QTest::newRow("selected, not by default") << "var o = new Option('a', 'b', false, 1)"
+                                              << "a|b|false|true|1|OPTION";
+    QTest::newRow("an explicit undefined counts") << "var o = new Option(undefined)"
+                                                  << "undefined||false|false|1|OPTION";
+    QTest::newRow("values converted") << "var o = new Option(12, null, '', 'x')"
+                                      << "12|null|false|true|1|OPTION";
+}
+
+void WindowPropertiesTest::optionConstructor()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, result);
+    BoundPage page(QStringLiteral("<p id=p>page</p>"));
+    QCOMPARE(describeOption(page, code), result);
+}
+
+void WindowPropertiesTest::imageConstructor_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("no arguments") << "new Image()"
+                                  << "IMG null null";
+    QTest::newRow("width only") << "new Image(10)"
+                                << "IMG 10 null";
+    QTest::newRow("truncated and negative") << "new Image(1.9, -3)"
+                                            << "IMG 1 -3";
+    QTest::newRow("not a number gives 0") << "new Image('x', NaN)"
+                                          << "IMG 0 0";
+    QTest::newRow("large values wrap") << "new Image(4294967297, 2147483648)"
+                                       << "IMG 1 -2147483648";
+    QTest::newRow("a throwing conversion makes no image")
+        << "var all = document.getElementsByTagName('*'), n = all.length; try { new Image({valueOf: function () { "
+           "throw 'no'; }}); } catch (e) { e + ' ' + (all.length - n); }"
+        << "no 0";
+}
+
+void WindowPropertiesTest::imageConstructor()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, result);
+    BoundPage page(QStringLiteral("<p id=p>page</p>"));
+    const QString described = code.startsWith(QLatin1String("new"))
+        ? QStringLiteral("var i = %1; [i.tagName, String(i.getAttribute('width')), String(i.getAttribute('height'))]"
+                         ".join(' ')")
+              .arg(code)
+        : code;
+    QCOMPARE(page.evaluate(described), result);
+}
+
+void WindowPropertiesTest::constructorsKeepTheirDocument()
+{
+    // A constructor read before the window moved on still makes elements of the document it was read from.
+    BoundPage page(QStringLiteral("<p id=p>first</p>"));
+    page.evaluate(QStringLiteral("var OldOption = Option, OldImage = Image;"));
+    Sarv::JSValue oldOption;
+    {
+        Sarv::EntryScope scope;
+        oldOption = page.interpreter()->globalObject()->get(page.exec(), Identifier("OldOption"));
+    }
+    const VirelBase::RefPtr<DOM::DocumentImpl> first(page.document());
+    page.part->begin(QUrl(QStringLiteral("http://a.example.org/second")));
+    page.part->write(QStringLiteral("<p>second</p>"));
+    page.part->end();
+    QTRY_VERIFY(page.document() && page.document() != first.get() && !page.document()->parsing());
+    page.setGlobal("OldOption", oldOption);
+    QCOMPARE(page.evaluate(QStringLiteral("var o = new OldOption('x'); var n = new Option('y');"
+                                          "[o.ownerDocument === document, n.ownerDocument === document].join(' ')")),
+        QStringLiteral("false true"));
+}
+
+void WindowPropertiesTest::optionInADocumentThatIsNotHTML()
+{
+    // Outside HTML documents a made option must still be a real option, or no select would take it.
+    auto* part = new OrvelPart(static_cast<QWidget*>(nullptr), nullptr, OrvelPart::BrowserViewGUI);
+    Vessa::OpenUrlArguments arguments;
+    arguments.setMimeType(QStringLiteral("text/xml"));
+    part->setArguments(arguments);
+    BoundPage page(
+        QStringLiteral("<html xmlns='http://www.w3.org/1999/xhtml'><body><select id='s'/></body></html>"), part);
+    QVERIFY(!page.document()->isHTMLDocument());
+    QCOMPARE(describeOption(page, QStringLiteral("var o = new Option('a', 'b', true, true)")),
+        QStringLiteral("a|b|true|true|1|option"));
+    QCOMPARE(page.evaluate(QStringLiteral("o.namespaceURI")), QStringLiteral("http://www.w3.org/1999/xhtml"));
+    // Growing a select's options there makes real options too, which the select counts.
+    QCOMPARE(page.evaluate(QStringLiteral("var s = document.getElementsByTagName('select')[0]; s.options.length = 2;"
+                                          "s.options[3] = o; [s.options.length, s.options[3] === o, "
+                                          "s.options[0].namespaceURI].join(' ')")),
+        QStringLiteral("4 true http://www.w3.org/1999/xhtml"));
 }
 
 QTEST_MAIN(WindowPropertiesTest)

@@ -141,7 +141,7 @@ void DomCoreBindingsTest::wrapperClassFollowsTheNodeType_data()
     QTest::newRow("comment") << "comment"
                              << "Comment";
     QTest::newRow("document") << "document"
-                              << "Document";
+                              << "HTMLDocument";
     QTest::newRow("document type") << "doctype"
                                    << "DocumentType";
     QTest::newRow("document fragment") << "fragment"
@@ -326,7 +326,9 @@ void DomCoreBindingsTest::scriptValues_data()
         "4");
     row("createDocument with a non-doctype", "try { impl.createDocument(null, 'r', p); 'no' } catch (e) { e.code }",
         "8");
-    row("createHTMLDocument", "var h = impl.createHTMLDocument('t'); h.nodeType + ' ' + (h !== document)", "9 true");
+    // A document that no part shows keeps its properties from scripts; its class still tells what it is.
+    row("createHTMLDocument", "var h = impl.createHTMLDocument('t'); String(h) + ' ' + (h !== document)",
+        "[object HTMLDocument] true");
     row("createCSSStyleSheet", "var s = impl.createCSSStyleSheet('t', 'screen'); typeof s", "object");
 
     // The window's constructor objects.

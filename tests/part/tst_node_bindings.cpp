@@ -162,7 +162,7 @@ void NodeBindingsTest::wrapperClassFollowsTheNodeType_data()
     QTest::newRow("element") << "p"
                              << "[object HTMLParagraphElement]";
     QTest::newRow("document") << "document"
-                              << "[object Document]";
+                              << "[object HTMLDocument]";
     QTest::newRow("text") << "p.firstChild"
                           << "[object Text]";
     QTest::newRow("comment") << "note"

@@ -1,0 +1,297 @@
+// The HTML document's script face: the access check on every read and write, named items and named
+// frames before the document's own properties, the names scripts may shadow, write, writeln and open,
+// designMode, the colours of the body and of a frameset, and cookie and domain through the document's
+// own rules.
+
+#include "bindings/dom_node.h"
+#include "bound_page.h"
+#include "core/element_mapping_cache.h"
+#include "html/html_document_impl.h"
+#include "part/child_frame.h"
+#include "platform/cookies/zcookie_server.h"
+#include "platform/zconfig/zconfig.h"
+#include "settings/orvel_settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Sarv;
+
+class HTMLDocumentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void documentInNoPart();
+    void documentOfAnotherOrigin();
+    void namedItems_data();
+    void namedItems();
+    void namedItemCache();
+    void childFrameByName();
+    void writeDuringParsing();
+    void openWithThreeArgumentsOnlyOpensAWindow();
+    void values_data();
+    void values();
+    void compatMode();
+    void cookieRules();
+    void domainRules_data();
+    void domainRules();
+};
+
+void HTMLDocumentTest::documentInNoPart()
+{
+    // A document that no part shows reads undefined for every name, its methods included.
+    BoundPage page(QStringLiteral("<p>x</p>"));
+    QCOMPARE(page.evaluate(QStringLiteral(
+                 "var d = document.implementation.createHTMLDocument('t'); d.foo = 1; d.title = 'changed';"
+                 "[typeof d.write, typeof d.body, typeof d.cookie, typeof d.title, typeof d.foo, "
+                 "typeof d.createElement, String(d)].join(' ')")),
+        QStringLiteral("undefined undefined undefined undefined undefined undefined [object HTMLDocument]"));
+}
+
+void HTMLDocumentTest::documentOfAnotherOrigin()
+{
+    BoundPage page(QStringLiteral("<title>mine</title><p id=p>x</p>"));
+    BoundPage other(QStringLiteral("<p>other</p>"), nullptr, QUrl(QStringLiteral("http://b.example.com/")));
+    BoundPage same(QStringLiteral("<p>same</p>"), nullptr, QUrl(QStringLiteral("http://a.example.org/other")));
+    for (BoundPage* caller : {&other, &same}) {
+        Sarv::EntryScope scope;
+        caller->setGlobal("target", getDOMNode(caller->exec(), page.document()));
+    }
+    const QString probe = QStringLiteral("target.title = 'taken'; target.bgColor = 'red'; target.mark = 1;"
+                                         "[typeof target.title, typeof target.getElementById, typeof target.body, "
+                                         "typeof target.mark].join(' ')");
+    QCOMPARE(other.evaluate(probe), QStringLiteral("undefined undefined undefined undefined"));
+    QCOMPARE(page.evaluate(QStringLiteral("[document.title, document.bgColor, typeof document.mark].join(' ')")),
+        QStringLiteral("mine  undefined"));
+    QCOMPARE(same.evaluate(probe), QStringLiteral("string function object number"));
+    QCOMPARE(
+        page.evaluate(QStringLiteral("[document.title, document.bgColor].join(' ')")), QStringLiteral("taken red"));
+}
+
+void HTMLDocumentTest::namedItems_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("one image") << "<img name=logo id=i>"
+                               << "document.logo.id"
+                               << "i";
+    QTest::newRow("two images") << "<img name=logo id=i><img name=logo id=j>"
+                                << "[document.logo.length, document.logo[1].id, String(document.logo)].join(' ')"
+                                << "2 j [object HTMLCollection]";
+    QTest::newRow("a form by id, an image needs its name") << "<form id=f name=x></form><img id=g>"
+                                                           << "[document.f.tagName, typeof document.g].join(' ')"
+                                                           << "FORM undefined";
+    QTest::newRow("a form named cookie hides the cookie") << "<form name=cookie></form>"
+                                                          << "document.cookie.tagName"
+                                                          << "FORM";
+    QTest::newRow("a stored bgColor shadows the colour")
+        << "<body bgcolor=red>"
+        << "Object.defineProperty(document, 'bgColor', {value: 'mine', configurable: true}); document.bgColor"
+        << "mine";
+    QTest::newRow("a stored cookie does not")
+        << "<p>x</p>"
+        << "Object.defineProperty(document, 'cookie', {value: 'mine', configurable: true}); typeof document.cookie + "
+           "' ' + (document.cookie !== 'mine')"
+        << "string true";
+    QTest::newRow("forms and images collections, each read new")
+        << "<form name=a></form><img name=b>"
+        << "[document.forms.length, document.images.length, document.forms.a.tagName, document.images === "
+           "document.images].join(' ')"
+        << "1 1 FORM false";
+    QTest::newRow("the forms of the common scripts") << "<form name=f><input name=q value=v></form>"
+                                                     << "document.forms.f.elements.q.value"
+                                                     << "v";
+}
+
+void HTMLDocumentTest::namedItems()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, code);
+    QFETCH(QString, result);
+    BoundPage page(markup);
+    QCOMPARE(page.evaluate(code), result);
+}
+
+void HTMLDocumentTest::namedItemCache()
+{
+    // A single match is kept in the document's name cache on the first read; a removed image leaves it.
+    BoundPage page(QStringLiteral("<img name=logo id=i>"));
+    DOM::ElementMappingCache::Record* record = page.document()->namedElements().get(QStringLiteral("logo"));
+    QVERIFY(record);
+    record->element = nullptr;
+    QCOMPARE(page.evaluate(QStringLiteral("document.logo.id")), QStringLiteral("i"));
+    record = page.document()->namedElements().get(QStringLiteral("logo"));
+    QVERIFY(record);
+    QCOMPARE(record->element, page.element("i"));
+    QCOMPARE(page.evaluate(QStringLiteral("document.logo === document.getElementById('i')")), QStringLiteral("true"));
+    QCOMPARE(page.evaluate(QStringLiteral("var i = document.getElementById('i'); i.parentNode.removeChild(i);"
+                                          "typeof document.logo")),
+        QStringLiteral("undefined"));
+}
+
+void HTMLDocumentTest::childFrameByName()
+{
+    BoundPage page(QStringLiteral("<p>x</p>"));
+    OrvelPart frame(static_cast<QWidget*>(nullptr), nullptr, OrvelPart::BrowserViewGUI);
+    page.part->addChildFrame(orvel::ChildFrame::KindIFrame, QStringLiteral("menu"), &frame);
+    QCOMPARE(page.evaluate(QStringLiteral("[document.menu === frames[0], document.frames === window, "
+                                          "typeof document.nomenu].join(' ')")),
+        QStringLiteral("true true undefined"));
+}
+
+void HTMLDocumentTest::writeDuringParsing()
+{
+    BoundPage page(QStringLiteral("<p id=p>[<script>document.write('a', 1, null); document.writeln();"
+                                  "document.writeln('b', 'c'); document.write()</script>]</p>"));
+    QCOMPARE(page.evaluate(QStringLiteral("JSON.stringify(document.getElementById('p').lastChild.data)")),
+        QStringLiteral("\"a1null\\nbc\\n]\""));
+}
+
+void HTMLDocumentTest::openWithThreeArgumentsOnlyOpensAWindow()
+{
+    // open(url, name, features) is window.open; the page itself is left as it is.
+    BoundPage page(QStringLiteral("<p id=p>kept</p>"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orvelrc"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Java/JavaScript Settings]\nWindowOpenPolicy=2\n");
+    file.close();
+    ZConfig config(path, ZConfig::SimpleConfig);
+    const_cast<OrvelSettings*>(page.part->settings())->init(&config, false);
+    QCOMPARE(page.evaluate(QStringLiteral("String(document.open('page.html', 'w', 'width=100'))")),
+        QStringLiteral("undefined"));
+    const QList<Window::SuppressedWindow>& kept = Window::retrieveWindow(page.part)->suppressedWindows();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().url, QUrl(QStringLiteral("http://a.example.org/page.html")));
+    QCOMPARE(page.evaluate(QStringLiteral("document.getElementById('p').textContent")), QStringLiteral("kept"));
+}
+
+void HTMLDocumentTest::values_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("URL and body") << "<p>x</p>"
+                                  << "[document.URL, document.body.tagName].join(' ')"
+                                  << "http://a.example.org/ BODY";
+    QTest::newRow("designMode in any case")
+        << "<p>x</p>"
+        << "var r = [document.designMode]; document.designMode = 'ON'; r.push(document.designMode);"
+           "document.designMode = 'yes'; r.push(document.designMode); r.join(' ')"
+        << "off on off";
+    QTest::newRow("body colours")
+        << "<body bgcolor=red link=blue>"
+        << "document.fgColor = 'green'; document.alinkColor = null; [document.bgColor, document.linkColor, "
+           "document.body.getAttribute('text'), document.body.getAttribute('alink'), document.vlinkColor].join('|')"
+        << "red|blue|green|null|";
+    QTest::newRow("dir") << "<body dir=rtl>"
+                         << "var a = document.dir; document.dir = 'ltr'; [a, document.body.dir].join(' ')"
+                         << "rtl ltr";
+    QTest::newRow("colours in a frameset")
+        << "<frameset bgcolor=red rows=*><frame></frameset>"
+        << "document.bgColor = 'blue'; document.dir = 'rtl'; [document.bgColor, document.body.tagName, "
+           "String(document.body.getAttribute('dir'))].join(' ')"
+        << "red FRAMESET null";
+    QTest::newRow("all and layers hidden")
+        << "<p>x</p>"
+        << "[typeof document.all, typeof document.layers, 'all' in document].join(' ')"
+        << "undefined undefined true";
+    QTest::newRow("read-only names ignore writes")
+        << "<p>x</p>"
+        << "document.URL = 'x'; document.images = 1; [document.URL, typeof document.images].join(' ')"
+        << "http://a.example.org/ function";
+    QTest::newRow("a method replaced by a plain property")
+        << "<p>x</p>"
+        << "document.write = 5; [document.write, typeof HTMLDocument.prototype.write].join(' ')"
+        << "5 function";
+    QTest::newRow("prototype chain and constructor")
+        << "<p>x</p>"
+        << "[document instanceof HTMLDocument, document instanceof Document, String(Object.getPrototypeOf(document) "
+           "=== HTMLDocument.prototype), typeof document.getElementsByName('x').length].join(' ')"
+        << "true true true number";
+    QTest::newRow("getElementsByName") << "<input name=n><p name=n></p>"
+                                       << "document.getElementsByName('n').length"
+                                       << "2";
+    QTest::newRow("a method called on another object")
+        << "<p>x</p>"
+        << "try { HTMLDocument.prototype.write.call({}, 'x'); } catch (e) { e.name + ': ' + e.message }"
+        << "TypeError: Attempt at calling a function that expects a HTMLDocument on a Object";
+    QTest::newRow("body set to a non-element is ignored") << "<p>x</p>"
+                                                          << "document.body = 'x'; document.body.tagName"
+                                                          << "BODY";
+    QTest::newRow("no view: no size") << "<p>x</p>"
+                                      << "[document.width, document.height].join(' ')"
+                                      << "0 0";
+}
+
+void HTMLDocumentTest::values()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, code);
+    QFETCH(QString, result);
+    BoundPage page(markup);
+    QCOMPARE(page.evaluate(code), result);
+}
+
+void HTMLDocumentTest::compatMode()
+{
+    BoundPage page(QStringLiteral("<!DOCTYPE html><p>x</p>"));
+    auto* document = static_cast<DOM::HTMLDocumentImpl*>(page.document());
+    document->changeModes(3, 1);
+    QCOMPARE(page.evaluate(QStringLiteral("document.compatMode")), QStringLiteral("CSS1Compat"));
+    document->changeModes(1, 1);
+    QCOMPARE(page.evaluate(QStringLiteral("document.compatMode")), QStringLiteral("BackCompat"));
+}
+
+void HTMLDocumentTest::cookieRules()
+{
+    ZCookieServer* store = ZCookieServer::instance();
+    QVERIFY(store);
+    store->clear();
+    BoundPage page(QStringLiteral("<p>x</p>"), nullptr, QUrl(QStringLiteral("http://cookies.example.org/")));
+    store->addHttpCookies(QUrl(QStringLiteral("http://cookies.example.org/")), {QByteArray("h=secret; HttpOnly")});
+    QVERIFY(!store->cookies().isEmpty());
+    const QString read = page.evaluate(QStringLiteral(
+        "document.cookie = 'a=1'; document.cookie = 'b=2\\r\\nSet-Cookie: c=3'; document.cookie = 'd=\\u0100';"
+        "document.cookie = 'e=5\\u0000x'; document.cookie"));
+    QStringList cookies = read.split(QStringLiteral("; "));
+    cookies.sort();
+    QCOMPARE(cookies, QStringList({QStringLiteral("a=1")}));
+    store->clear();
+}
+
+void HTMLDocumentTest::domainRules_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("a parent domain") << "http://a.b.example.org/"
+                                     << "Example.ORG"
+                                     << "example.org";
+    QTest::newRow("a public suffix") << "http://a.b.example.org/"
+                                     << "org"
+                                     << "a.b.example.org";
+    QTest::newRow("another site") << "http://a.b.example.org/"
+                                  << "example.com"
+                                  << "a.b.example.org";
+    QTest::newRow("part of an address") << "http://192.168.0.1/"
+                                        << "0.1"
+                                        << "192.168.0.1";
+}
+
+void HTMLDocumentTest::domainRules()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, domain);
+    QFETCH(QString, result);
+    BoundPage page(QStringLiteral("<p>x</p>"), nullptr, QUrl(url));
+    page.setGlobal("wanted", jsString(UString(domain)));
+    QCOMPARE(page.evaluate(QStringLiteral("document.domain = wanted; document.domain")), result);
+}
+
+QTEST_MAIN(HTMLDocumentTest)
+
+#include "tst_html_document.moc"
