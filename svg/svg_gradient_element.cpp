@@ -232,6 +232,36 @@ void SVGLinearGradientElement::handleSVGAttributeChange(const DOM::NameIdTriple&
         invalidatePaintServer();
 }
 
+namespace {
+
+// Walks a gradient and those its href names in turn: every one gives the common values the record
+// still lacks, those of the start's own kind their geometry through takeGeometry. False for a cycle,
+// a gradient naming itself included, which gives nothing at all.
+template<typename Parameters, typename TakeGeometry>
+bool walkReferenceChain(
+    const SVGGradientElement* start, Parameters& parameters, int kind, const TakeGeometry& takeGeometry)
+{
+    QSet<const SVGGradientElement*> visited;
+    const SVGGradientElement* current = start;
+    bool geometry = true;
+    while (current) {
+        current->collectCommonParameters(parameters);
+        if (geometry)
+            takeGeometry(current);
+        visited.insert(current);
+        const SVGGradientElement* next = current->referencedGradient(start);
+        if (!next)
+            return true;
+        if (visited.contains(next))
+            return false;
+        geometry = next->paintServerType() == kind;
+        current = next;
+    }
+    return true;
+}
+
+} // namespace
+
 LinearGradientParameters SVGLinearGradientElement::defaultParameters() const
 {
     LinearGradientParameters parameters;
@@ -245,12 +275,8 @@ LinearGradientParameters SVGLinearGradientElement::defaultParameters() const
 LinearGradientParameters SVGLinearGradientElement::collectParameters() const
 {
     LinearGradientParameters parameters = defaultParameters();
-    QSet<const SVGGradientElement*> visited;
-    const SVGGradientElement* current = this;
-    bool geometry = true;
-    while (current) {
-        current->collectCommonParameters(parameters);
-        if (geometry) {
+    const bool walked = walkReferenceChain(this, parameters, SVGPaintServer::LinearGradientKind,
+        [&parameters](const SVGGradientElement* current) {
             auto* linear = static_cast<const SVGLinearGradientElement*>(current);
             if (!parameters.x1Set && linear->hasAttribute(DOM::DOMString("x1"))) {
                 parameters.x1 = linear->x1();
@@ -268,18 +294,8 @@ LinearGradientParameters SVGLinearGradientElement::collectParameters() const
                 parameters.y2 = linear->y2();
                 parameters.y2Set = true;
             }
-        }
-        visited.insert(current);
-        const SVGGradientElement* next = current->referencedGradient(this);
-        if (!next)
-            break;
-        // A cycle, a gradient naming itself included, gives nothing at all.
-        if (visited.contains(next))
-            return defaultParameters();
-        geometry = next->paintServerType() == SVGPaintServer::LinearGradientKind;
-        current = next;
-    }
-    return parameters;
+        });
+    return walked ? parameters : defaultParameters();
 }
 
 void SVGLinearGradientElement::updatePaintServer()
@@ -361,12 +377,8 @@ RadialGradientParameters SVGRadialGradientElement::defaultParameters() const
 RadialGradientParameters SVGRadialGradientElement::collectParameters() const
 {
     RadialGradientParameters parameters = defaultParameters();
-    QSet<const SVGGradientElement*> visited;
-    const SVGGradientElement* current = this;
-    bool geometry = true;
-    while (current) {
-        current->collectCommonParameters(parameters);
-        if (geometry) {
+    const bool walked = walkReferenceChain(this, parameters, SVGPaintServer::RadialGradientKind,
+        [&parameters](const SVGGradientElement* current) {
             auto* radial = static_cast<const SVGRadialGradientElement*>(current);
             if (!parameters.cxSet && radial->hasAttribute(DOM::DOMString("cx"))) {
                 parameters.cx = radial->cx();
@@ -388,17 +400,9 @@ RadialGradientParameters SVGRadialGradientElement::collectParameters() const
                 parameters.fy = radial->fy();
                 parameters.fySet = true;
             }
-        }
-        visited.insert(current);
-        const SVGGradientElement* next = current->referencedGradient(this);
-        if (!next)
-            break;
-        // A cycle, a gradient naming itself included, gives nothing at all.
-        if (visited.contains(next))
-            return defaultParameters();
-        geometry = next->paintServerType() == SVGPaintServer::RadialGradientKind;
-        current = next;
-    }
+        });
+    if (!walked)
+        return defaultParameters();
     // A focal point not given anywhere on the chain is the centre, wherever that came from.
     if (!parameters.fxSet) {
         parameters.fx = parameters.cx;
