@@ -649,6 +649,23 @@ JSObject* globalOf(ExecState* exec)
     return exec->interpreter() ? exec->interpreter()->globalObject() : nullptr;
 }
 
+// For the operations that answer with a flag: the entry of the id when the caller has a script
+// context and may reach it, with that context; null otherwise (a refusal by the check is logged).
+const ExportEntry* entryAnsweringWithAFlag(ScriptableExtension* callerPrincipal, quint64 objId, ExecState** exec)
+{
+    *exec = execStateOfCaller(callerPrincipal);
+    if (!*exec)
+        return nullptr;
+    const ExportEntry* entry = entryOf(objId);
+    if (!entry)
+        return nullptr;
+    if (!callerMayReach(callerPrincipal, *entry)) {
+        warn(xssFailure());
+        return nullptr;
+    }
+    return entry;
+}
+
 } // namespace
 
 QVariant ScriptableOperations::callAsFunction(ScriptableExtension* callerPrincipal, quint64 objId, const ArgList& args)
@@ -753,16 +770,10 @@ QVariant ScriptableOperations::get(ScriptableExtension* callerPrincipal, quint64
 bool ScriptableOperations::put(
     ScriptableExtension* callerPrincipal, quint64 objId, const QString& propName, const QVariant& value)
 {
-    ExecState* exec = execStateOfCaller(callerPrincipal);
-    if (!exec)
-        return false;
-    const ExportEntry* entry = entryOf(objId);
+    ExecState* exec = nullptr;
+    const ExportEntry* entry = entryAnsweringWithAFlag(callerPrincipal, objId, &exec);
     if (!entry)
         return false;
-    if (!callerMayReach(callerPrincipal, *entry)) {
-        warn(xssFailure());
-        return false;
-    }
     EntryScope scope;
     entry->object->put(exec, Identifier(propName), fromHostValue(exec, value, false), None);
     if (exec->hadException()) {
@@ -774,16 +785,10 @@ bool ScriptableOperations::put(
 
 bool ScriptableOperations::removeProperty(ScriptableExtension* callerPrincipal, quint64 objId, const QString& propName)
 {
-    ExecState* exec = execStateOfCaller(callerPrincipal);
-    if (!exec)
-        return false;
-    const ExportEntry* entry = entryOf(objId);
+    ExecState* exec = nullptr;
+    const ExportEntry* entry = entryAnsweringWithAFlag(callerPrincipal, objId, &exec);
     if (!entry)
         return false;
-    if (!callerMayReach(callerPrincipal, *entry)) {
-        warn(xssFailure());
-        return false;
-    }
     EntryScope scope;
     const bool removed = entry->object->deleteProperty(exec, Identifier(propName));
     if (exec->hadException()) {
@@ -795,16 +800,10 @@ bool ScriptableOperations::removeProperty(ScriptableExtension* callerPrincipal, 
 
 bool ScriptableOperations::enumerateProperties(ScriptableExtension* callerPrincipal, quint64 objId, QStringList* result)
 {
-    ExecState* exec = execStateOfCaller(callerPrincipal);
-    if (!exec)
-        return false;
-    const ExportEntry* entry = entryOf(objId);
+    ExecState* exec = nullptr;
+    const ExportEntry* entry = entryAnsweringWithAFlag(callerPrincipal, objId, &exec);
     if (!entry)
         return false;
-    if (!callerMayReach(callerPrincipal, *entry)) {
-        warn(xssFailure());
-        return false;
-    }
     EntryScope scope;
     for (JSObject* at = entry->object; at; at = at->prototype().getObject()) {
         PropertyNameArray names;
