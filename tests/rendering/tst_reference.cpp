@@ -13,6 +13,7 @@
 #include "rendering/render_layer.h"
 #include "rendering/render_text.h"
 #include "style/render_style.h"
+#include "tests/common/line_difference.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,20 +65,6 @@ QString readFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
-}
-
-// The first line where the engine's tree and the data part, both shown.
-QString firstLineApart(const QString& actual, const QString& expected)
-{
-    const QStringList a = actual.split(QLatin1Char('\n'));
-    const QStringList e = expected.split(QLatin1Char('\n'));
-    for (int i = 0; i < std::max(a.size(), e.size()); ++i) {
-        const QString got = a.value(i, QStringLiteral("(end)"));
-        const QString wanted = e.value(i, QStringLiteral("(end)"));
-        if (got != wanted)
-            return QStringLiteral("line %1:\n engine: %2\n data:   %3").arg(i + 1).arg(got, wanted);
-    }
-    return QString();
 }
 
 QString dataFile(const QString& name, const QString& suffix)

@@ -14,6 +14,8 @@
 #include "image_comparison.h"
 #include "tool_run.h"
 
+#include "tests/common/line_difference.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -67,19 +69,6 @@ QString expectedLines(const QString& data)
             expected += line + QLatin1Char('\n');
     }
     return expected;
-}
-
-QString firstLineApart(const QString& actual, const QString& expected)
-{
-    const QStringList a = actual.split(QLatin1Char('\n'));
-    const QStringList e = expected.split(QLatin1Char('\n'));
-    for (int i = 0; i < std::max(a.size(), e.size()); ++i) {
-        const QString got = a.value(i, QStringLiteral("(end)"));
-        const QString wanted = e.value(i, QStringLiteral("(end)"));
-        if (got != wanted)
-            return QStringLiteral("line %1:\n engine: %2\n data:   %3").arg(i + 1).arg(got, wanted);
-    }
-    return QString();
 }
 
 // The pixel columns of the first svg line of the data: where the drawing lies in the page.
