@@ -4,6 +4,7 @@
 #include "svg/svg_a_element.h"
 #include "svg/svg_basic_shapes.h"
 #include "svg/svg_font_elements.h"
+#include "svg/svg_group_elements.h"
 #include "svg/svg_svg_element.h"
 #include "svg/svg_text_path_element.h"
 #include "svg/svg_text_positioning_element.h"
@@ -36,6 +37,9 @@ QHash<quint16, DOM::DocumentImpl::SVGElementMaker> builtInSVGElementMakers()
     makers.insert(DOM::ID_FONT, &make<SVGFontElement>);
     makers.insert(DOM::SVG_ALTGLYPH, &make<SVGAltGlyphElement>);
     makers.insert(DOM::SVG_HKERN, &make<SVGHKernElement>);
+    // Groups and definitions.
+    makers.insert(DOM::SVG_G, &make<SVGGElement>);
+    makers.insert(DOM::SVG_DEFS, &make<SVGDefsElement>);
     return makers;
 }
 

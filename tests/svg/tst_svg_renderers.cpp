@@ -83,17 +83,15 @@ class SVGRenderersTest : public QObject {
 private slots:
     void init()
     {
-        TestSVGGroup::install();
         TestSVGElement::svgRenderers = true;
-        TestSVGElement::install({DOM::SVG_LINEARGRADIENT, DOM::SVG_CLIPPATH, DOM::SVG_DEFS});
+        TestSVGElement::install({DOM::SVG_LINEARGRADIENT, DOM::SVG_CLIPPATH});
         DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_PATH, &makeRing);
     }
     void cleanup()
     {
         DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_PATH, nullptr);
-        TestSVGElement::install({DOM::SVG_LINEARGRADIENT, DOM::SVG_CLIPPATH, DOM::SVG_DEFS}, false);
+        TestSVGElement::install({DOM::SVG_LINEARGRADIENT, DOM::SVG_CLIPPATH}, false);
         TestSVGElement::svgRenderers = false;
-        TestSVGGroup::install(false);
     }
 
     void renderTree_data()
