@@ -3,6 +3,7 @@
 #include "core/local_name_ids.h"
 #include "svg/svg_a_element.h"
 #include "svg/svg_basic_shapes.h"
+#include "svg/svg_content_elements.h"
 #include "svg/svg_font_elements.h"
 #include "svg/svg_group_elements.h"
 #include "svg/svg_svg_element.h"
@@ -40,6 +41,11 @@ QHash<quint16, DOM::DocumentImpl::SVGElementMaker> builtInSVGElementMakers()
     // Groups and definitions.
     makers.insert(DOM::SVG_G, &make<SVGGElement>);
     makers.insert(DOM::SVG_DEFS, &make<SVGDefsElement>);
+    // Content that is not drawn; "script" and "title" share the HTML tag ids. "style" has no
+    // class: it stays a generic element, and its text styles nothing.
+    makers.insert(DOM::ID_SCRIPT, &make<SVGScriptElement>);
+    makers.insert(DOM::ID_TITLE, &make<SVGTitleElement>);
+    makers.insert(DOM::SVG_DESC, &make<SVGDescElement>);
     return makers;
 }
 
