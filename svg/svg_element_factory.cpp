@@ -9,6 +9,7 @@
 #include "svg/svg_svg_element.h"
 #include "svg/svg_text_path_element.h"
 #include "svg/svg_text_positioning_element.h"
+#include "svg/svg_use_element.h"
 
 namespace Virel {
 
@@ -41,6 +42,7 @@ QHash<quint16, DOM::DocumentImpl::SVGElementMaker> builtInSVGElementMakers()
     // Groups and definitions.
     makers.insert(DOM::SVG_G, &make<SVGGElement>);
     makers.insert(DOM::SVG_DEFS, &make<SVGDefsElement>);
+    makers.insert(DOM::SVG_USE, &make<SVGUseElement>);
     // Content that is not drawn; "script" and "title" share the HTML tag ids. "style" has no
     // class: it stays a generic element, and its text styles nothing.
     makers.insert(DOM::ID_SCRIPT, &make<SVGScriptElement>);
