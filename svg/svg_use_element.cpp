@@ -108,6 +108,8 @@ void SVGElementInstance::refreshShadowCopy()
         return;
     if (matches(m_element.get(), SVGNames::symbolTag) || matches(m_element.get(), SVGNames::svgTag)
         || subtreeContainsUse(m_element.get())) {
+        // The rebuild drops the tree this instance belongs to.
+        const VirelBase::RefPtr<SVGElementInstance> protect(this);
         m_useElement->rebuildPendingContent();
         return;
     }

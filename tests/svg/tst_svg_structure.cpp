@@ -427,6 +427,34 @@ private slots:
         QVERIFY(known->isEmpty());
     }
 
+    // An instance refreshes its own part of the copy from its element; one whose subtree holds a
+    // use element has the whole copy rebuilt.
+    void refreshShadowCopy()
+    {
+        SVGPage page(drawing(QStringLiteral("<rect id='r' width='10' height='10'/><use id='u' xlink:href='#r'/>"
+                                            "<g id='g'><use xlink:href='#r'/></g><use id='ug' xlink:href='#g'/>")));
+        SVGUseElement* element = use(page, "u");
+        SVGElementInstance* root = element->rootInstance();
+        SVGElement* before = root->shadowElement();
+        setAttribute(page.byId(QStringLiteral("r")), "width", "30");
+        root->refreshShadowCopy();
+        QVERIFY(root->shadowElement() != before);
+        QCOMPARE(root->shadowElement()->parentNode(), element->shadowRoot());
+        QCOMPARE(root->shadowElement()->getAttribute(DOM::DOMString("width")).string(), QStringLiteral("30"));
+        QVERIFY(root->shadowElement()->renderer());
+        QCOMPARE(describeRenderTree(element->renderer()),
+            QStringLiteral("RenderSVGTransformableContainer(RenderSVGTransformableContainer(RenderPath))"));
+        page.paint();
+
+        SVGUseElement* group = use(page, "ug");
+        const SVGGElement* oldRoot = group->shadowRoot();
+        QVERIFY(SVGElementInstance::subtreeContainsUse(group->rootInstance()->element()));
+        group->rootInstance()->refreshShadowCopy();
+        QVERIFY(group->shadowRoot() != oldRoot);
+        QVERIFY(group->shadowRoot()->attached());
+        page.paint();
+    }
+
     // A use element inside the referenced group is expanded once into the instance tree.
     void nestedUseIsExpandedOnce()
     {
