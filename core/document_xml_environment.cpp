@@ -1,7 +1,9 @@
 #include "core/document_xml_environment.h"
 
 #include "core/document_impl.h"
+#include "dom-api/dom_node.h"
 #include "loader/doc_loader.h"
+#include "part/orvel_part.h"
 
 namespace DOM {
 
@@ -35,6 +37,16 @@ void DocumentXMLEnvironment::updateStyleSelector(DocumentImpl* document, bool ke
 {
     if (document)
         document->updateStyleSelector(keepSheetList);
+}
+
+void DocumentXMLEnvironment::executeScript(DocumentImpl* document, OrvelView* view, const QString& code) const
+{
+    Q_UNUSED(view);
+    OrvelPart* part = document ? document->part() : nullptr;
+    if (!part || !part->jScript())
+        return;
+    part->executeScript(document->url().toString(), 0, Node(), code);
+    DocumentImpl::updateDocumentsRendering();
 }
 
 void DocumentXMLEnvironment::install()

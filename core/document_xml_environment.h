@@ -5,9 +5,9 @@
 
 namespace DOM {
 
-// The XML tokenizer's scripts and sheets are requested through the document's loader and its
-// sheets counted by the document; the rest keeps the defaults until the component's interpreter and decoder are
-// reachable.
+// The XML tokenizer's scripts and sheets are requested through the document's loader, its sheets
+// counted by the document and its scripts run by the document's component; the decoder question
+// keeps its default.
 class DocumentXMLEnvironment : public orvel::XMLDocumentEnvironment {
 public:
     orvel::CachedScript* requestScript(
@@ -17,6 +17,9 @@ public:
     void addPendingSheet(DocumentImpl* document) const override;
     void styleSheetLoaded(DocumentImpl* document) const override;
     void updateStyleSelector(DocumentImpl* document, bool keepSheetList) const override;
+    // Through the document's component, as a script element of an HTML page runs: nothing while
+    // the component has no script environment (scripts are disabled for the host, say).
+    void executeScript(DocumentImpl* document, OrvelView* view, const QString& code) const override;
 
     // Installs this environment unless another one (a test double, say) is in place.
     static void install();

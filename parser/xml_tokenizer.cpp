@@ -5,6 +5,8 @@
 #include "core/element_impl.h"
 #include "core/name_budget.h"
 #include "core/name_id_table.h"
+#include "html/html_script_element_impl.h"
+#include "html/script_types.h"
 #include "loader/cached_script.h"
 #include "parser/xml_document_environment.h"
 #include "platform/zi18n/zi18n.h"
@@ -188,6 +190,15 @@ void XMLTokenizer::executeScript(const QString& code)
 void XMLTokenizer::runScriptElement(DOM::ElementImpl* element)
 {
     const bool svg = element->namespaceURI().string() == QLatin1String(DOM::SVG_NAMESPACE);
+    // Only script in a language we run: an XHTML script answers as it does in an HTML page, an
+    // SVG one by its type alone (it has no language attribute).
+    if (auto* html = dynamic_cast<DOM::HTMLScriptElementImpl*>(element)) {
+        if (!html->acceptsScriptType())
+            return;
+    } else if (!DOM::acceptsScriptType(element->getAttribute(DOMString("type")).string(),
+                   svg ? QString() : element->getAttribute(DOMString("language")).string())) {
+        return;
+    }
     int code = 0;
     const DOMString url = svg ? element->getAttributeNS(DOMString(DOM::XLINK_NAMESPACE), DOMString("href"), code)
                               : element->getAttribute(DOMString("src"));

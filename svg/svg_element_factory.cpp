@@ -4,13 +4,16 @@
 #include "svg/svg_a_element.h"
 #include "svg/svg_basic_shapes.h"
 #include "svg/svg_clip_path_element.h"
+#include "svg/svg_content_elements.h"
 #include "svg/svg_font_elements.h"
 #include "svg/svg_gradient_element.h"
+#include "svg/svg_group_elements.h"
 #include "svg/svg_path_element.h"
 #include "svg/svg_poly_element.h"
 #include "svg/svg_svg_element.h"
 #include "svg/svg_text_path_element.h"
 #include "svg/svg_text_positioning_element.h"
+#include "svg/svg_use_element.h"
 
 namespace Virel {
 
@@ -47,6 +50,15 @@ QHash<quint16, DOM::DocumentImpl::SVGElementMaker> builtInSVGElementMakers()
     makers.insert(DOM::ID_FONT, &make<SVGFontElement>);
     makers.insert(DOM::SVG_ALTGLYPH, &make<SVGAltGlyphElement>);
     makers.insert(DOM::SVG_HKERN, &make<SVGHKernElement>);
+    // Groups and definitions.
+    makers.insert(DOM::SVG_G, &make<SVGGElement>);
+    makers.insert(DOM::SVG_DEFS, &make<SVGDefsElement>);
+    makers.insert(DOM::SVG_USE, &make<SVGUseElement>);
+    // Content that is not drawn; "script" and "title" share the HTML tag ids. "style" has no
+    // class: it stays a generic element, and its text styles nothing.
+    makers.insert(DOM::ID_SCRIPT, &make<SVGScriptElement>);
+    makers.insert(DOM::ID_TITLE, &make<SVGTitleElement>);
+    makers.insert(DOM::SVG_DESC, &make<SVGDescElement>);
     return makers;
 }
 

@@ -15,6 +15,7 @@
 #include "svg/svg_path_builders.h"
 #include "svg/svg_path_seg.h"
 #include "svg/svg_point_list.h"
+#include "svg/svg_use_element.h"
 
 #include <QElapsedTimer>
 #include <QPainterPath>
@@ -84,6 +85,36 @@ void parseSheet(const QString& text)
     sheet->ref();
     sheet->parseString(DOM::DOMString(text), true);
     sheet->deref();
+}
+
+// A drawing of use elements: groups g1 to gN each use the group before them twice, and chains
+// c1 to cM each hold a stack of the given depth with a use of the chain before at the bottom. A use
+// of the last of each, and a rect after everything.
+QString useDrawing(int fanOutLevels, int chainLevels, int chainDepth)
+{
+    QString body = QStringLiteral("<g id='g0'><rect width='5' height='5'/></g><g id='c0'><rect/></g>");
+    for (int i = 1; i <= fanOutLevels; ++i)
+        body += QStringLiteral("<g id='g%1'><use xlink:href='#g%2'/><use xlink:href='#g%2'/></g>").arg(i).arg(i - 1);
+    for (int i = 1; i <= chainLevels; ++i) {
+        body += QStringLiteral("<g id='c%1'>").arg(i) + repeated("<g>", chainDepth - 1)
+            + QStringLiteral("<use xlink:href='#c%1'/>").arg(i - 1) + repeated("</g>", chainDepth);
+    }
+    return QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'>%1"
+                          "<use id='fan' xlink:href='#g%2'/><use id='chain' xlink:href='#c%3'/><rect id='after'/>"
+                          "</svg>")
+        .arg(body)
+        .arg(fanOutLevels)
+        .arg(chainLevels);
+}
+
+// The use element of the id has built no copy, and the rect after it is there.
+void checkUseCapped(DOM::DocumentImpl* document, const char* id)
+{
+    auto* use = dynamic_cast<Virel::SVGUseElement*>(document->getElementById(DOM::DOMString(id)));
+    QVERIFY(use);
+    QVERIFY(!use->shadowRoot());
+    QVERIFY(!use->rootInstance());
+    QVERIFY(document->getElementById(DOM::DOMString("after")));
 }
 
 } // namespace
@@ -341,6 +372,18 @@ void TestHostileInput::hostileInput_data()
         QVERIFY(!Virel::readPointList(points.get(), text));
         QCOMPARE(points->itemCount(), Virel::SVGPointList::maxPoints);
         QCOMPARE(points->valueAt(1), Virel::FloatPoint(3.5, -4));
+    });
+    // Use elements that would expand into 2^24 instances, and into a chain of copies deeper than
+    // the parsers build trees: each stops at its cap, as at a cycle, with no copy.
+    QTest::newRow("svg_use_fan_out") << Limits {60, 1500} << std::function<void()>([] {
+        DOM::DocumentImpl* document = orvelFuzz::parseXMLDocument(useDrawing(24, 0, 1), 1 << 20);
+        checkUseCapped(document, "fan");
+        document->deref();
+    });
+    QTest::newRow("svg_use_deep_chain") << Limits {60, 1500} << std::function<void()>([] {
+        DOM::DocumentImpl* document = orvelFuzz::parseXMLDocument(useDrawing(0, 30, 100), 1 << 20);
+        checkUseCapped(document, "chain");
+        document->deref();
     });
     // Layout and painting, as the render tool takes a page: each row names the path that was
     // super-linear in it.

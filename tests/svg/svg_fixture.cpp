@@ -43,11 +43,6 @@ DOM::ElementImpl* makeTestElement(DOM::DocumentImpl* document, const DOM::NameId
     return new TestSVGElement(name, document);
 }
 
-DOM::ElementImpl* makeTestGroup(DOM::DocumentImpl* document, const DOM::NameIdTriple& name)
-{
-    return new TestSVGGroup(name, document);
-}
-
 void clearMarks(orvel::RenderObject* object)
 {
     for (orvel::RenderObject* o = object; o; o = o->nextInTreeOrder()) {
@@ -101,24 +96,6 @@ orvel::RenderObject* TestSVGElement::createRenderer(orvel::RenderArena* arena, o
     if (tagNameRecord() == Virel::SVGNames::stopTag)
         return new (arena) Virel::RenderSVGGradientStop(this);
     return new (arena) Virel::RenderSVGHiddenContainer(this);
-}
-
-void TestSVGGroup::install(bool on)
-{
-    const QHash<quint16, DOM::DocumentImpl::SVGElementMaker> builtIn = Virel::builtInSVGElementMakers();
-    DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_G, on ? &makeTestGroup : builtIn.value(DOM::SVG_G));
-}
-
-orvel::RenderObject* TestSVGGroup::createRenderer(orvel::RenderArena* arena, orvel::RenderStyle*)
-{
-    return arena ? new (arena) Virel::RenderSVGTransformableContainer(this) : nullptr;
-}
-
-void TestSVGGroup::handleSVGAttributeChange(const DOM::NameIdTriple& name)
-{
-    Virel::SVGStyledTransformableElement::handleSVGAttributeChange(name);
-    if (name == Virel::SVGNames::transformAttr)
-        markRendererForLayout();
 }
 
 SVGPage::SVGPage(const QString& text, bool svg, bool scripts)

@@ -143,21 +143,6 @@ public:
     VirelBase::RefPtr<Virel::SVGResource> testResource;
 };
 
-// A group element with the transformable base: its "transform" is read, and it gets the
-// transformable SVG container, as "g" will.
-class TestSVGGroup : public Virel::SVGStyledTransformableElement {
-public:
-    TestSVGGroup(const DOM::NameIdTriple& name, DOM::DocumentImpl* document)
-        : Virel::SVGStyledTransformableElement(name, document)
-    {
-    }
-    // Installs the class for "g"; off makes it generic again.
-    static void install(bool on = true);
-
-    orvel::RenderObject* createRenderer(orvel::RenderArena* arena, orvel::RenderStyle* style) override;
-    void handleSVGAttributeChange(const DOM::NameIdTriple& name) override;
-};
-
 // The document is an SVG document for svg true, else a generic XML document; it lives at
 // http://127.0.0.1:1/drawing.svg.
 class SVGPage {

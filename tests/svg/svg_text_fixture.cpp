@@ -19,11 +19,6 @@ public:
     {
         if (!arena)
             return nullptr;
-        if (SVGTextDoubles::realRenderers) {
-            if (m_hidden)
-                return new (arena) Virel::RenderSVGHiddenContainer(this);
-            return new (arena) Virel::RenderSVGContainer(this);
-        }
         if (m_hidden)
             return new (arena) TestSVGHiddenBlock(this);
         return new (arena) TestSVGRootBlock(this);
@@ -51,10 +46,13 @@ SVGTextDoubles::SVGTextDoubles(bool real)
 {
     realRenderers = real;
     TestSVGElement::boxes = true;
-    if (!real)
+    // With the real renderers the groups and definitions are the real classes too; the block
+    // stand-ins lay their children out as boxes, on lines.
+    if (!real) {
         TestSVGElement::install({DOM::SVG_SVG});
-    DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_G, &makeRootStandIn);
-    DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_DEFS, &makeHiddenStandIn);
+        DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_G, &makeRootStandIn);
+        DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_DEFS, &makeHiddenStandIn);
+    }
 }
 
 SVGTextDoubles::~SVGTextDoubles()

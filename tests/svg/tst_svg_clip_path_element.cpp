@@ -34,10 +34,6 @@ bool painted(const QImage& image, const QPoint& p)
 class SVGClipPathElementTest : public QObject {
     Q_OBJECT
 private slots:
-    // Groups have no class of their own yet.
-    void init() { TestSVGGroup::install(); }
-    void cleanup() { TestSVGGroup::install(false); }
-
     void noRenderer()
     {
         SVGPage page(drawing(QStringLiteral("<clipPath id='c'><rect width='10' height='10'/></clipPath>")));

@@ -54,15 +54,11 @@ class SVGRenderersTest : public QObject {
 private slots:
     void init()
     {
-        TestSVGGroup::install();
         TestSVGElement::svgRenderers = true;
-        TestSVGElement::install({DOM::SVG_DEFS});
     }
     void cleanup()
     {
-        TestSVGElement::install({DOM::SVG_DEFS}, false);
         TestSVGElement::svgRenderers = false;
-        TestSVGGroup::install(false);
     }
 
     void renderTree_data()

@@ -4,6 +4,7 @@
 #include "rendering/render_object.h"
 #include "svg/svg_basic_shapes.h"
 #include "svg/svg_element_factory.h"
+#include "svg/svg_group_elements.h"
 #include "svg/svg_names.h"
 #include "svg/svg_svg_element.h"
 
@@ -16,17 +17,6 @@ namespace {
 QString drawing(const QString& body, const QString& rootAttributes = QString())
 {
     return QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' id='root' %1>%2</svg>").arg(rootAttributes, body);
-}
-
-// A group stand-in until the group element has its class: transformable, with no geometry.
-class TestGroup : public SVGStyledTransformableElement {
-public:
-    using SVGStyledTransformableElement::SVGStyledTransformableElement;
-};
-
-DOM::ElementImpl* makeGroup(DOM::DocumentImpl* document, const DOM::NameIdTriple& name)
-{
-    return new TestGroup(name, document);
 }
 
 // A rect that gets the box its display asks for, so that layout marks can be seen.
@@ -54,12 +44,7 @@ template <class T> T* shape(const SVGPage& page, const char* id)
 class SVGShapesTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        TestSVGElement::boxes = false;
-        DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_G, &makeGroup);
-    }
-    void cleanup() { DOM::DocumentImpl::registerSVGElementClass(DOM::SVG_G, nullptr); }
+    void init() { TestSVGElement::boxes = false; }
 
     void factoryMakesTheClasses()
     {
@@ -121,7 +106,7 @@ private slots:
         QCOMPARE(rect->currentMatrix().transformPoint(QPointF(1, 1)), QPointF(12, 2));
         QCOMPARE(rect->screenMatrix().transformPoint(QPointF(1, 1)), QPointF(12, 2));
         QCOMPARE(rect->boundingBox(), FloatRect());
-        QVERIFY(shape<TestGroup>(page, "g")->shapePath().isEmpty());
+        QVERIFY(shape<SVGGElement>(page, "g")->shapePath().isEmpty());
         QCOMPARE(shape<SVGRectElement>(page, "top")->currentMatrix().transformPoint(QPointF(0, 0)), QPointF(1, 2));
         // Under an element that is not locatable only the own transform counts.
         int code = 0;
