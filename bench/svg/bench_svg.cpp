@@ -137,8 +137,9 @@ QString drawingFile(Kind kind, int count)
     static std::map<std::pair<Kind, int>, QString> files;
     QString& path = files[{kind, count}];
     if (path.isEmpty()) {
-        path = generatedDir().filePath(
-            QStringLiteral("%1-%2.svg").arg(kind == Kind::Paths ? QLatin1String("paths") : QLatin1String("texts")).arg(count));
+        path = generatedDir().filePath(QStringLiteral("%1-%2.svg")
+                                           .arg(kind == Kind::Paths ? QLatin1String("paths") : QLatin1String("texts"))
+                                           .arg(count));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write((kind == Kind::Paths ? pathDrawing(count) : textDrawing(count)).toUtf8());
@@ -243,14 +244,12 @@ void BM_PathParse(benchmark::State& state)
             document->deref();
         document = nullptr;
     };
-    const double ns = meanNs(
-        state, release,
-        [&] {
-            document = new Virel::SVGDocument(nullptr);
-            document->ref();
-            orvelTools::parseXMLPage(document, text);
-            document->close();
-        });
+    const double ns = meanNs(state, release, [&] {
+        document = new Virel::SVGDocument(nullptr);
+        document->ref();
+        orvelTools::parseXMLPage(document, text);
+        document->close();
+    });
     release();
     s_parseNs[count] = ns / count;
     state.counters["ns_per_element"] = ns / count;
@@ -264,7 +263,8 @@ void BM_PathLayout(benchmark::State& state)
         state.SkipWithError("the drawing did not load");
         return;
     }
-    const double ns = meanNs(state, [&] { loaded.markAll(); }, [&] { loaded.layOut(); });
+    const double ns = meanNs(
+        state, [&] { loaded.markAll(); }, [&] { loaded.layOut(); });
     s_pathObjects[count] = loaded.objects;
     s_layoutNs[count] = ns / count;
     state.counters["objects"] = loaded.objects;
@@ -279,7 +279,8 @@ void BM_PathPaint(benchmark::State& state)
         state.SkipWithError("the drawing did not load");
         return;
     }
-    const double ns = meanNs(state, [] {}, [&] { loaded.paint(); });
+    const double ns = meanNs(
+        state, [] {}, [&] { loaded.paint(); });
     s_paintNs[count] = ns / count;
     state.counters["height"] = loaded.height();
     state.counters["ns_per_element"] = ns / count;
@@ -294,7 +295,8 @@ void BM_TextLayout(benchmark::State& state)
         return;
     }
     const int characters = count * s_charactersPerText;
-    const double ns = meanNs(state, [&] { loaded.markAll(); }, [&] { loaded.layOut(); });
+    const double ns = meanNs(
+        state, [&] { loaded.markAll(); }, [&] { loaded.layOut(); });
     s_textObjects[count] = loaded.objects;
     s_textLayoutNs[count] = ns / characters;
     state.counters["characters"] = characters;
