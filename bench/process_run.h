@@ -15,10 +15,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
@@ -79,8 +81,14 @@ inline RunResult runProgram(
     // The child's streams are reopened before the exec: what this process still buffers would be
     // written once more from there.
     std::fflush(nullptr);
+    // Closed on the child's exec: until then the child is a copy of this process, whose resident
+    // set (every page a benchmark has loaded) would be sampled as the program's.
+    int execPipe[2];
+    if (pipe2(execPipe, O_CLOEXEC) != 0)
+        return result;
     const pid_t child = fork();
     if (child == 0) {
+        close(execPipe[0]);
         setsid();
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("HOME", home.toLocal8Bit().constData(), 1);
@@ -95,8 +103,15 @@ inline RunResult runProgram(
         execv(argv[0], argv.data());
         _exit(127);
     }
-    if (child < 0)
+    close(execPipe[1]);
+    if (child < 0) {
+        close(execPipe[0]);
         return result;
+    }
+    char ignored;
+    while (read(execPipe[0], &ignored, 1) < 0 && errno == EINTR)
+        continue;
+    close(execPipe[0]);
     int status = 0;
     for (;;) {
         const pid_t done = waitpid(child, &status, WNOHANG);
