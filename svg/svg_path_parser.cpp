@@ -301,7 +301,13 @@ void SVGPathParser::arcToCubics(bool relative, double& currentX, double& current
 {
     const double endX = relative ? currentX + x : x;
     const double endY = relative ? currentY + y : y;
-    if (r1 == 0 || r2 == 0 || (endX == currentX && endY == currentY)) {
+    if (endX == currentX && endY == currentY)
+        return;
+    // An arc without a radius is the straight line to its end point, as a reader of the data
+    // draws it; dropping it would leave the next segment starting from the wrong place.
+    if (r1 == 0 || r2 == 0) {
+        if (spendCall())
+            lineTo(true, single(endX), single(endY));
         currentX = endX;
         currentY = endY;
         return;

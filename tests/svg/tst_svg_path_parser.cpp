@@ -118,6 +118,12 @@ void SVGPathParserTest::parse_data()
     QTest::newRow("flags run together") << "M0 0 A 10 10 0 0110 10" << false << false << QStringList {"M11 0 0"};
     QTest::newRow("arc as read") << "M0 0 a -10 10 30 1.0 +1 20 0" << false << true
                                  << QStringList {"M11 0 0", "A110 20 0 10 10 30"};
+    QTest::newRow("arc without a radius is a line")
+        << "M0 0 A 0 10 0 0 1 20 0 l 5 5" << true << true << QStringList {"M11 0 0", "L1 20 0", "L1 25 5"};
+    QTest::newRow("relative arc without a radius")
+        << "M10 10 a 5 0 0 0 0 -10 20" << true << true << QStringList {"M11 10 10", "L1 0 30"};
+    QTest::newRow("arc ending where it starts draws nothing")
+        << "M5 5 A 10 10 0 0 1 5 5 L 6 6" << true << true << QStringList {"M11 5 5", "L1 6 6"};
     QTest::newRow("unknown letter") << "M 0 0 X" << false << false << QStringList {"M11 0 0"};
     QTest::newRow("comma after command") << "M,10 10" << false << false << QStringList {};
     QTest::newRow("horizontal and vertical")
