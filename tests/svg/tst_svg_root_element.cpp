@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(nested->viewportRect(), FloatRect(-80, 40, 400, 200));
     }
 
-    void currentViewTakesTheViewSpecification()
+    void currentViewTakesTheSvgViewFragment()
     {
         SVGPage page(drawing(QStringLiteral("viewBox='0 0 100 100' preserveAspectRatio='none'")));
         SVGSVGElement* root = svgById(page, QStringLiteral("root"));
