@@ -493,14 +493,15 @@ JSValue HTMLElement::getWindowEventHandler(ExecState* exec, unsigned eventId) co
     return function.isObject() ? function : jsNull();
 }
 
-void HTMLElement::putWindowEventHandler(ExecState*, unsigned eventId, const JSValue& value)
+void HTMLElement::putWindowEventHandler(ExecState* exec, unsigned eventId, const JSValue& value)
 {
     DOM::DocumentImpl* document = element()->document();
     OrvelPart* part = document ? document->part() : nullptr;
     Window* window = part ? Window::retrieveWindow(part) : nullptr;
     if (!window)
         return;
-    document->setWindowEventListener(quint16(eventId), window->getJSEventListener(value, true));
+    // The window's own write: a script that may not read the window's handlers may not set them either.
+    window->setWindowEventHandler(exec, quint16(eventId), value);
 }
 
 // ---- Methods ----
