@@ -85,6 +85,7 @@ class HtmlStructureElementsTest : public QObject {
 private slots:
     void kindProperties_data();
     void kindProperties();
+    void linkSheetOnceLoaded();
     void bodyHandlersAreTheWindowsHandlers_data();
     void bodyHandlersAreTheWindowsHandlers();
     void bodyOnloadRunsWhenThePageHasLoaded();
@@ -182,6 +183,19 @@ void HtmlStructureElementsTest::kindProperties()
     QFETCH(QString, result);
     BoundPage page(markup);
     QCOMPARE(page.evaluate(QLatin1String(s_helpers) + code), result);
+}
+
+void HtmlStructureElementsTest::linkSheetOnceLoaded()
+{
+    // The link's sheet is the one its load made, with one wrapper; a link to no sheet stays null.
+    BoundPage page(QStringLiteral("<link id=l rel=stylesheet href='data:text/css,p%7Bcolor:red%7Di%7B%7D'>"
+                                  "<link id=none rel=stylesheet>"));
+    QTRY_COMPARE(page.evaluate(QStringLiteral("String(document.getElementById('l').sheet)")),
+        QStringLiteral("[object CSSStyleSheet]"));
+    QCOMPARE(page.evaluate(QStringLiteral("var l = document.getElementById('l');"
+                                          "[l.sheet === l.sheet, l.sheet.cssRules.length,"
+                                          " String(document.getElementById('none').sheet)].join(' ')")),
+        QStringLiteral("true 2 null"));
 }
 
 void HtmlStructureElementsTest::bodyHandlersAreTheWindowsHandlers_data()
