@@ -128,6 +128,11 @@ void HtmlStructureElementsTest::kindProperties_data()
         << "<title id=t>Old</title>"
         << "var t = $('t'); t.text = null; '[' + t.text + ']' + t.childNodes.length"
         << "[]1";
+    QTest::newRow("null written to the text of elements without children")
+        << ""
+        << "var t = document.createElement('title'), c = document.createElement('script'); t.text = null;"
+           "c.text = null; ['[' + t.text + ']', t.childNodes.length, '[' + c.text + ']', c.childNodes.length].join(' ')"
+        << "[] 1 [] 1";
     QTest::newRow("title text written an object whose conversion throws")
         << "<title id=t>Old</title>"
         << "var t = $('t'); [attempt(function () { t.text = { toString: function () { throw new Error('no'); } }; }),"
