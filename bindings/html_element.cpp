@@ -4,6 +4,7 @@
 #include "bindings/html_element_prototypes.h"
 #include "bindings/html_form_elements.h"
 #include "bindings/html_select_collection.h"
+#include "bindings/html_structure_elements.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/scriptable_extension_property.h"
 #include "bindings/window.h"
@@ -285,6 +286,8 @@ JSValue HTMLElement::getValueProperty(ExecState* exec, int token) const
 
     if (getFormControlProperty(exec, *this, token, bound))
         return bound;
+    if (getStructureElementProperty(exec, *this, token, bound))
+        return bound;
 
     DOM::HTMLElementImpl& element = *htmlElement();
     switch (token) {
@@ -319,6 +322,8 @@ void HTMLElement::putValueProperty(ExecState* exec, int token, const JSValue& va
     if (putBoundProperty(exec, token, value))
         return;
     if (putFormControlProperty(exec, *this, token, value))
+        return;
+    if (putStructureElementProperty(exec, *this, token, value))
         return;
     const DOM::DOMString text = value.isNull() ? DOM::DOMString() : DOM::DOMString(value.toString(exec).qstring());
     if (exec->hadException())
@@ -493,14 +498,15 @@ JSValue HTMLElement::getWindowEventHandler(ExecState* exec, unsigned eventId) co
     return function.isObject() ? function : jsNull();
 }
 
-void HTMLElement::putWindowEventHandler(ExecState*, unsigned eventId, const JSValue& value)
+void HTMLElement::putWindowEventHandler(ExecState* exec, unsigned eventId, const JSValue& value)
 {
     DOM::DocumentImpl* document = element()->document();
     OrvelPart* part = document ? document->part() : nullptr;
     Window* window = part ? Window::retrieveWindow(part) : nullptr;
     if (!window)
         return;
-    document->setWindowEventListener(quint16(eventId), window->getJSEventListener(value, true));
+    // The window's own write: a script that may not read the window's handlers may not set them either.
+    window->setWindowEventHandler(exec, quint16(eventId), value);
 }
 
 // ---- Methods ----
@@ -520,8 +526,8 @@ JSValue HTMLElementFunction::callAsFunction(ExecState* exec, JSObject* thisObj, 
     // The kinds' own methods come with their code; until then only the one every element has runs.
     if (token() == HTMLElement::ScrollIntoView)
         self->element()->scrollIntoView(args.size() == 0 || args[0].toBoolean(exec));
-    else
-        callFormControlMethod(exec, *self, token(), args, result, exceptionCode);
+    else if (!callFormControlMethod(exec, *self, token(), args, result, exceptionCode))
+        callStructureElementMethod(exec, *self, token(), args, result, exceptionCode);
     raiseDOMException(exec, exceptionCode);
     return result;
 }
