@@ -3,6 +3,7 @@
 #include "bindings/html_collection.h"
 #include "bindings/html_element_prototypes.h"
 #include "bindings/html_form_elements.h"
+#include "bindings/html_link_image_elements.h"
 #include "bindings/html_select_collection.h"
 #include "bindings/html_structure_elements.h"
 #include "bindings/js_event_listener.h"
@@ -288,6 +289,8 @@ JSValue HTMLElement::getValueProperty(ExecState* exec, int token) const
         return bound;
     if (getStructureElementProperty(exec, *this, token, bound))
         return bound;
+    if (getLinkImageProperty(exec, *this, token, bound))
+        return bound;
 
     DOM::HTMLElementImpl& element = *htmlElement();
     switch (token) {
@@ -324,6 +327,8 @@ void HTMLElement::putValueProperty(ExecState* exec, int token, const JSValue& va
     if (putFormControlProperty(exec, *this, token, value))
         return;
     if (putStructureElementProperty(exec, *this, token, value))
+        return;
+    if (putLinkImageProperty(exec, *this, token, value))
         return;
     const DOM::DOMString text = value.isNull() ? DOM::DOMString() : DOM::DOMString(value.toString(exec).qstring());
     if (exec->hadException())
@@ -526,8 +531,9 @@ JSValue HTMLElementFunction::callAsFunction(ExecState* exec, JSObject* thisObj, 
     // The kinds' own methods come with their code; until then only the one every element has runs.
     if (token() == HTMLElement::ScrollIntoView)
         self->element()->scrollIntoView(args.size() == 0 || args[0].toBoolean(exec));
-    else if (!callFormControlMethod(exec, *self, token(), args, result, exceptionCode))
-        callStructureElementMethod(exec, *self, token(), args, result, exceptionCode);
+    else if (!callFormControlMethod(exec, *self, token(), args, result, exceptionCode)
+        && !callStructureElementMethod(exec, *self, token(), args, result, exceptionCode))
+        callLinkImageMethod(exec, *self, token(), args, result, exceptionCode);
     raiseDOMException(exec, exceptionCode);
     return result;
 }

@@ -66,8 +66,9 @@ bool ElementDocumentServices::isURLAllowed(DOM::DocumentImpl* document, const QS
 
 void ElementDocumentServices::updateLayout(DOM::DocumentImpl* document)
 {
+    // Style alone is not enough: an image's displayed size is read from its laid-out box.
     if (document)
-        document->updateRendering();
+        document->updateLayout();
 }
 
 ElementDocumentServices* ElementDocumentServices::instance()

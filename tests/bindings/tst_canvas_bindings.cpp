@@ -7,7 +7,6 @@
 #include "bindings/canvas_objects.h"
 #include "bindings/dom_node.h"
 #include "bound_page.h"
-#include "html/html_canvas_element_impl.h"
 
 #include <QTest>
 
@@ -21,7 +20,8 @@ const char s_page[] = "<!DOCTYPE html><html><body><canvas id='c' width='8' heigh
 // ctx: the context of canvas c; px(x, y): that pixel's components read back through getImageData;
 // outcome(f): "none <value>", "TypeError <message>" or "DOM <code>" for what f does.
 const char s_helpers[]
-    = "var c = document.getElementById('c'), ctx = context2d(c), ctx2 = context2d(document.getElementById('c2'));"
+    = "function context2d(canvas) { return canvas.getContext('2d'); }"
+      "var c = document.getElementById('c'), ctx = context2d(c), ctx2 = context2d(document.getElementById('c2'));"
       "function px(x, y) { var d = ctx.getImageData(x, y, 1, 1).data; return [d[0], d[1], d[2], d[3]].join(','); }"
       "function outcome(f) { try { return 'none ' + f(); } catch (e) {"
       "  if (e instanceof TypeError) return 'TypeError ' + e.message; return 'DOM ' + e.code; } }";
@@ -30,12 +30,6 @@ struct CanvasPage : BoundPage {
     CanvasPage()
         : BoundPage(QString::fromLatin1(s_page))
     {
-        // The canvas element's getContext comes with the element bindings; the test reaches the context
-        // the way that method will.
-        define("context2d", [](ExecState* exec, const List& args) {
-            auto* canvas = dynamic_cast<DOM::HTMLCanvasElementImpl*>(toElement(args[0]));
-            return canvas ? getCanvasContext2D(exec, canvas->getContext2D()) : jsNull();
-        });
         QCOMPARE(evaluate(QString::fromLatin1(s_helpers)), QStringLiteral("undefined"));
     }
 };
