@@ -6,6 +6,7 @@
 #include "bindings/html_link_image_elements.h"
 #include "bindings/html_select_collection.h"
 #include "bindings/html_structure_elements.h"
+#include "bindings/html_table_elements.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/scriptable_extension_property.h"
 #include "bindings/window.h"
@@ -36,6 +37,20 @@ namespace Sarv {
 const ClassInfo HTMLElement::info = {"HTMLElement", &DOMElement::info, &HTMLElementTable, nullptr};
 
 namespace {
+
+// The kinds' own properties and methods, each group answering false for a token that is not its kinds'.
+struct KindCode {
+    bool (*get)(ExecState*, const HTMLElement&, int, JSValue&);
+    bool (*put)(ExecState*, HTMLElement&, int, const JSValue&);
+    bool (*call)(ExecState*, HTMLElement&, int, const List&, JSValue&, int&);
+};
+
+const KindCode s_kindCode[] = {
+    {getFormControlProperty, putFormControlProperty, callFormControlMethod},
+    {getStructureElementProperty, putStructureElementProperty, callStructureElementMethod},
+    {getLinkImageProperty, putLinkImageProperty, callLinkImageMethod},
+    {getTablePartProperty, putTablePartProperty, callTablePartMethod},
+};
 
 // A number as the 32-bit integer a setter takes: toward zero, saturating, NaN as 0.
 qint32 saturatedInt32(double value)
@@ -285,12 +300,10 @@ JSValue HTMLElement::getValueProperty(ExecState* exec, int token) const
     if (getBoundProperty(exec, token, bound))
         return bound;
 
-    if (getFormControlProperty(exec, *this, token, bound))
-        return bound;
-    if (getStructureElementProperty(exec, *this, token, bound))
-        return bound;
-    if (getLinkImageProperty(exec, *this, token, bound))
-        return bound;
+    for (const KindCode& kind : s_kindCode) {
+        if (kind.get(exec, *this, token, bound))
+            return bound;
+    }
 
     DOM::HTMLElementImpl& element = *htmlElement();
     switch (token) {
@@ -324,12 +337,10 @@ void HTMLElement::putValueProperty(ExecState* exec, int token, const JSValue& va
 {
     if (putBoundProperty(exec, token, value))
         return;
-    if (putFormControlProperty(exec, *this, token, value))
-        return;
-    if (putStructureElementProperty(exec, *this, token, value))
-        return;
-    if (putLinkImageProperty(exec, *this, token, value))
-        return;
+    for (const KindCode& kind : s_kindCode) {
+        if (kind.put(exec, *this, token, value))
+            return;
+    }
     const DOM::DOMString text = value.isNull() ? DOM::DOMString() : DOM::DOMString(value.toString(exec).qstring());
     if (exec->hadException())
         return;
@@ -528,12 +539,14 @@ JSValue HTMLElementFunction::callAsFunction(ExecState* exec, JSObject* thisObj, 
     auto* self = static_cast<HTMLElement*>(thisObj);
     int exceptionCode = 0;
     JSValue result = jsUndefined();
-    // The kinds' own methods come with their code; until then only the one every element has runs.
-    if (token() == HTMLElement::ScrollIntoView)
+    if (token() == HTMLElement::ScrollIntoView) {
         self->element()->scrollIntoView(args.size() == 0 || args[0].toBoolean(exec));
-    else if (!callFormControlMethod(exec, *self, token(), args, result, exceptionCode)
-        && !callStructureElementMethod(exec, *self, token(), args, result, exceptionCode))
-        callLinkImageMethod(exec, *self, token(), args, result, exceptionCode);
+    } else {
+        for (const KindCode& kind : s_kindCode) {
+            if (kind.call(exec, *self, token(), args, result, exceptionCode))
+                break;
+        }
+    }
     raiseDOMException(exec, exceptionCode);
     return result;
 }

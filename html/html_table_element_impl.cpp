@@ -102,7 +102,9 @@ NodeImpl* insertAtItemIndex(
         parent->insertBefore(child, parent->firstChild(), exceptionCode);
     else
         parent->insertBefore(child, items[size_t(index)], exceptionCode);
-    return exceptionCode ? nullptr : child.get();
+    // A listener of the insertion may have taken the child away again; unparented, it dies with our
+    // reference, so it cannot be handed out.
+    return exceptionCode || !child->parentNode() ? nullptr : child.get();
 }
 
 // Removes the item at index from parent (-1: the last one); out of range the error is 1.
@@ -154,7 +156,7 @@ NodeImpl* HTMLTableElementImpl::reference(Ref which) const
         return nullptr;
     static const quint32 tags[RefCount] = {ID_THEAD, ID_TFOOT, ID_TBODY, ID_CAPTION};
     for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
-        if (child->isElementNode() && child->id() == tags[which]) {
+        if (child->isElementNode() && child->id() == tags[which] && !heldAsOtherSection(which, child)) {
             m_refs[which] = child;
             m_refStates[which] = Known;
             return child;
@@ -304,6 +306,7 @@ void HTMLTableElementImpl::setCaption(NodeImpl* element)
         replaceChild(element, old, code);
     else
         insertBefore(element, firstChild(), code);
+    remember(CaptionRef, element, code);
 }
 
 void HTMLTableElementImpl::setTHead(NodeImpl* element)
@@ -313,6 +316,7 @@ void HTMLTableElementImpl::setTHead(NodeImpl* element)
         replaceChild(element, old, code);
     else
         insertAsHead(this, element, code);
+    remember(HeadRef, element, code);
 }
 
 void HTMLTableElementImpl::setTFoot(NodeImpl* element)
@@ -322,6 +326,35 @@ void HTMLTableElementImpl::setTFoot(NodeImpl* element)
         replaceChild(element, old, code);
     else
         insertAsFoot(this, element, code);
+    remember(FootRef, element, code);
+}
+
+bool HTMLTableElementImpl::heldAsOtherSection(Ref which, const NodeImpl* child) const
+{
+    if (which == CaptionRef)
+        return false;
+    for (Ref other : {HeadRef, FootRef}) {
+        if (other != which && m_refStates[other] == Known && m_refs[other] == child)
+            return true;
+    }
+    return false;
+}
+
+void HTMLTableElementImpl::remember(Ref which, NodeImpl* element, int code)
+{
+    // The section set is the one kept, whatever its tag: a tbody set as the head is the head from now on,
+    // although a search by tag would never find it there. It stops being the foot or the first body it was,
+    // so that no row is counted twice.
+    if (code || !element || element->parentNode() != this)
+        return;
+    m_refs[which] = element;
+    m_refStates[which] = Known;
+    if (which == CaptionRef)
+        return;
+    for (Ref other : {HeadRef, FootRef, BodyRef}) {
+        if (other != which && m_refStates[other] == Known && m_refs[other] == element)
+            m_refStates[other] = Stale;
+    }
 }
 
 NodeImpl* HTMLTableElementImpl::createTHead()

@@ -45,7 +45,8 @@ public:
     void deleteTFoot();
     void deleteCaption();
 
-    // New row (not referenced for the caller), or null with code 1.
+    // New row (not referenced for the caller), or null with code 1; null as well when a listener of the
+    // insertion took the row away again.
     HTMLTableRowElementImpl* insertRow(long index, int& exceptionCode);
     void deleteRow(long index, int& exceptionCode);
 
@@ -71,6 +72,10 @@ private:
     enum RefState { Absent, Known, Stale };
 
     NodeImpl* reference(Ref which) const;
+    // Keeps element as the given reference after a successful set.
+    void remember(Ref which, NodeImpl* element, int code);
+    // Whether child is already the head or foot section kept under another reference than which.
+    bool heldAsOtherSection(Ref which, const NodeImpl* child) const;
     void childAdded(NodeImpl* child, bool insertedBefore);
     void childLeaving(NodeImpl* child);
     void applyFrameBorders();
@@ -123,7 +128,7 @@ public:
 
     long rowIndex() const;
     long sectionRowIndex() const;
-    // New td cell (not referenced for the caller), or null with code 1.
+    // New td cell (not referenced for the caller), or null with code 1 (or when a listener took it away).
     NodeImpl* insertCell(long index, int& exceptionCode);
     void deleteCell(long index, int& exceptionCode);
     std::vector<NodeImpl*> cells() const;
