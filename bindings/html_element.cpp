@@ -3,6 +3,7 @@
 #include "bindings/html_collection.h"
 #include "bindings/html_element_prototypes.h"
 #include "bindings/html_form_elements.h"
+#include "bindings/html_frame_object_elements.h"
 #include "bindings/html_select_collection.h"
 #include "bindings/js_event_listener.h"
 #include "bindings/scriptable_extension_property.h"
@@ -285,6 +286,8 @@ JSValue HTMLElement::getValueProperty(ExecState* exec, int token) const
 
     if (getFormControlProperty(exec, *this, token, bound))
         return bound;
+    if (getFrameObjectProperty(exec, *this, token, bound))
+        return bound;
 
     DOM::HTMLElementImpl& element = *htmlElement();
     switch (token) {
@@ -319,6 +322,8 @@ void HTMLElement::putValueProperty(ExecState* exec, int token, const JSValue& va
     if (putBoundProperty(exec, token, value))
         return;
     if (putFormControlProperty(exec, *this, token, value))
+        return;
+    if (putFrameObjectProperty(exec, *this, token, value))
         return;
     const DOM::DOMString text = value.isNull() ? DOM::DOMString() : DOM::DOMString(value.toString(exec).qstring());
     if (exec->hadException())
@@ -522,6 +527,8 @@ JSValue HTMLElementFunction::callAsFunction(ExecState* exec, JSObject* thisObj, 
         self->element()->scrollIntoView(args.size() == 0 || args[0].toBoolean(exec));
     else
         callFormControlMethod(exec, *self, token(), args, result, exceptionCode);
+    // Tokens are one space across the kinds: only the kind whose token it is answers.
+    callFrameObjectMethod(exec, *self, token(), args, result, exceptionCode);
     raiseDOMException(exec, exceptionCode);
     return result;
 }
