@@ -64,13 +64,14 @@ const QSet<int> s_wrapperTokens
 
 // Properties and methods with behaviour of their own, awaiting their kind's code: until it comes they read
 // undefined and ignore writes and calls. The layer's clip (348) is listed by its table but served by no
-// code at all. The frame's location (313) is bound for reads only; its write is kind code.
+// code at all.
 const QSet<int> s_awaitingKindCode = {11, 12, 22, 31, 32, 33, 34, 35, 36, 37, 244, 338, 339, 349, 159, 160, 163, 165,
     166, 167, 168, 172, 173, 174, 227, 230, 236, 237, 238, 239, 240, 182, 185, 188, 189, 190, 340, 341, 342, 343, 250,
     252, 253, 254, 256, 258, 259, 266, 267, 268, 269, 278, 283, 284, 285, 292, 293, 299};
 const int s_unhandledClip = 348;
 
-// Served by the kinds' own code: forms and their controls; objects, framesets, frames and iframes.
+// Served by the kinds' own code: forms and their controls; objects, framesets, frames and iframes. The
+// frame's location (313) is bound for reads only; its write is kind code.
 const QSet<int> s_kindCodeTokens = {19, 20, 40, 41, 43, 47, 48, 49, 50, 51, 52, 53, 54, 55, 58, 60, 63, 64, 65, 66, 70,
     75, 76, 80, 81, 82, 86, 89, 90, 91, 92, 93, 94, 96, 97, 98, 101, 102, 105, 106, 107, 108, 109, 110, 111, 112, 116,
     119, 121, 122, 200, 204, 209, 311, 313, 320, 321, 323, 324, 335, 336, 337};

@@ -259,6 +259,18 @@ void HtmlFrameObjectElementsTest::frameLocationAgainstSrc()
     QTRY_VERIFY_WITH_TIMEOUT(set.part->isComplete(), s_loadTimeout);
     QCOMPARE(set.evaluate(QStringLiteral("[left.contentDocument.title, left.getAttribute('src')].join(' ')")),
         QStringLiteral("Next  child "));
+
+    // A frame that shows nothing yet keeps the location for when it is put into the frame set.
+    QCOMPARE(set.evaluate(QStringLiteral("var late = document.createElement('frame'); late.id = 'late';"
+                                         "late.location = '/next';"
+                                         "[JSON.stringify(late.location), typeof late.contentWindow].join(' ')")),
+        QStringLiteral("\"\" undefined"));
+    set.evaluate(QStringLiteral("document.getElementById('set').cols = '100,*,100';"
+                                "document.getElementById('set').appendChild(late); 1"));
+    auto* late = static_cast<DOM::HTMLFrameElementImpl*>(set.element("late"));
+    QVERIFY(late);
+    QTRY_COMPARE_WITH_TIMEOUT(late->contentDocument() ? late->contentDocument()->url().toString() : QString(),
+        url(QStringLiteral("/next")).toString(), s_loadTimeout);
 }
 
 void HtmlFrameObjectElementsTest::frameSize()
