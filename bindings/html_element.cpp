@@ -3,6 +3,7 @@
 #include "bindings/html_collection.h"
 #include "bindings/html_element_prototypes.h"
 #include "bindings/html_form_elements.h"
+#include "bindings/html_frame_object_elements.h"
 #include "bindings/html_link_image_elements.h"
 #include "bindings/html_select_collection.h"
 #include "bindings/html_structure_elements.h"
@@ -50,6 +51,7 @@ const KindCode s_kindCode[] = {
     {getStructureElementProperty, putStructureElementProperty, callStructureElementMethod},
     {getLinkImageProperty, putLinkImageProperty, callLinkImageMethod},
     {getTablePartProperty, putTablePartProperty, callTablePartMethod},
+    {getFrameObjectProperty, putFrameObjectProperty, callFrameObjectMethod},
 };
 
 // A number as the 32-bit integer a setter takes: toward zero, saturating, NaN as 0.

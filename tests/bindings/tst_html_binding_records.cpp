@@ -1,6 +1,6 @@
 // The HTML element kinds' property tables and the attribute-binding records against each other: one token
 // space for all kinds, every record a property of some table, and every property either bound, served by
-// the wrapper's own code or on the list of those still waiting for their kind's code.
+// the wrapper's own code or by its kind's code.
 
 #include "bindings/html_element.h"
 #include "bindings/html_element_prototypes.h"
@@ -62,20 +62,19 @@ const QSet<int> s_wrapperTokens
     = {HTMLElement::InnerHTML, HTMLElement::InnerText, HTMLElement::Document, HTMLElement::ContentEditable,
         HTMLElement::IsContentEditable, HTMLElement::All, HTMLElement::TabIndex, HTMLElement::ScrollIntoView};
 
-// Properties and methods with behaviour of their own, awaiting their kind's code: until it comes they read
-// undefined and ignore writes and calls. The layer's clip (348) is listed by its table but served by no
-// code at all. The frame's location (313) is bound for reads only; its write is kind code.
-const QSet<int> s_awaitingKindCode = {200, 204, 209, 311, 313, 320, 321, 323, 324, 335, 336, 337};
+// The layer's clip (348) is listed by its table but served by no code at all.
 const int s_unhandledClip = 348;
 
 // Served by the kinds' own code: forms and their controls; the structure and text kinds (sheets, title and
 // script text, the body's window handlers and focus, marquee start and stop, the layer's document); links,
-// images and canvases; tables and their parts.
-const QSet<int> s_kindCodeTokens = {19, 20, 40, 41, 43, 47, 48, 49, 50, 51, 52, 53, 54, 55, 58, 60, 63, 64, 65, 66, 70,
-    75, 76, 80, 81, 82, 86, 89, 90, 91, 92, 93, 94, 96, 97, 98, 101, 102, 105, 106, 107, 108, 109, 110, 111, 112, 116,
-    119, 121, 122, 11, 12, 22, 31, 32, 33, 34, 35, 36, 37, 244, 338, 339, 349, 159, 160, 163, 165, 166, 167, 168, 172,
-    173, 174, 227, 230, 236, 237, 238, 239, 240, 182, 185, 188, 189, 190, 340, 341, 342, 343, 250, 252, 253, 254, 256,
-    258, 259, 266, 267, 268, 269, 278, 283, 284, 285, 292, 293, 299};
+// images and canvases; tables and their parts; objects, framesets, frames and iframes. The frame's location
+// (313) is bound for reads only; its write is kind code.
+const QSet<int> s_kindCodeTokens
+    = {19, 20, 40, 41, 43, 47, 48, 49, 50, 51, 52, 53, 54, 55, 58, 60, 63, 64, 65, 66, 70, 75, 76, 80, 81, 82, 86, 89,
+        90, 91, 92, 93, 94, 96, 97, 98, 101, 102, 105, 106, 107, 108, 109, 110, 111, 112, 116, 119, 121, 122, 11, 12,
+        22, 31, 32, 33, 34, 35, 36, 37, 244, 338, 339, 349, 159, 160, 163, 165, 166, 167, 168, 172, 173, 174, 227, 230,
+        236, 237, 238, 239, 240, 182, 185, 188, 189, 190, 340, 341, 342, 343, 250, 252, 253, 254, 256, 258, 259, 266,
+        267, 268, 269, 278, 283, 284, 285, 292, 293, 299, 200, 204, 209, 311, 313, 320, 321, 323, 324, 335, 336, 337};
 
 } // namespace
 
@@ -176,15 +175,13 @@ void HtmlBindingRecordsTest::everyPropertyHasItsCode()
         const bool readsBound = record != nullptr;
         if (readsBound && !(record->kind & AttributeBinding::ReadOnlyBinding))
             continue;
-        if (s_wrapperTokens.contains(token) || s_kindCodeTokens.contains(token) || s_awaitingKindCode.contains(token)
-            || token == s_unhandledClip)
+        if (s_wrapperTokens.contains(token) || s_kindCodeTokens.contains(token) || token == s_unhandledClip)
             continue;
         unserved.insert(token);
     }
     for (int token : methodTokens()) {
         tokens.insert(token);
-        if (!s_wrapperTokens.contains(token) && !s_kindCodeTokens.contains(token)
-            && !s_awaitingKindCode.contains(token))
+        if (!s_wrapperTokens.contains(token) && !s_kindCodeTokens.contains(token))
             unserved.insert(token);
     }
     QStringList missing;
@@ -192,17 +189,9 @@ void HtmlBindingRecordsTest::everyPropertyHasItsCode()
         missing.append(QString::number(token));
     QVERIFY2(
         unserved.isEmpty(), qPrintable(QStringLiteral("no code for the tokens ") + missing.join(QLatin1Char(' '))));
-    // The waiting list holds table tokens only, and none that a record serves for reads and writes.
-    for (int token : s_awaitingKindCode) {
+    // Every token served by kind code names a property or method of some table.
+    for (int token : s_kindCodeTokens)
         QVERIFY2(tokens.contains(token), QByteArray::number(token).constData());
-        const AttributeBinding* record = HTMLElement::attributeBinding(token);
-        QVERIFY2(!record || (record->kind & AttributeBinding::ReadOnlyBinding), QByteArray::number(token).constData());
-    }
-    // A token whose kind code has come leaves the waiting list.
-    for (int token : s_kindCodeTokens) {
-        QVERIFY2(tokens.contains(token), QByteArray::number(token).constData());
-        QVERIFY2(!s_awaitingKindCode.contains(token), QByteArray::number(token).constData());
-    }
 }
 
 void HtmlBindingRecordsTest::prototypesCarryTheKindsMethods()

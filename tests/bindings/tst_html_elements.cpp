@@ -220,7 +220,7 @@ void HtmlElementsTest::elementProperties_data()
                                        << "false";
     QTest::newRow("scrollIntoView on body") << "typeof document.getElementsByTagName('body')[0].scrollIntoView(false)"
                                             << "undefined";
-    QTest::newRow("a table property waiting for its code reads undefined")
+    QTest::newRow("a table property without code (the layer's clip) reads undefined")
         << "typeof document.getElementById('layer').clip"
         << "undefined";
     QTest::newRow("a plain property") << "var e = document.getElementById('plain'); e.custom = 4; e.custom"
