@@ -65,37 +65,30 @@ void HtmlLinkImageElementsTest::urlParts_data()
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("href"); // a null string: no href attribute
     QTest::addColumn<QString>("parts"); // protocol host hostname port pathname search hash, "|" between
-    auto row = [](const char* name, const char* tag, const QString& href, const char* parts) {
-        QTest::newRow(name) << QString::fromLatin1(tag) << href << QString::fromLatin1(parts);
+    auto row = [](const QString& name, const char* tag, const QString& href, const char* parts) {
+        QTest::newRow(qPrintable(name)) << QString::fromLatin1(tag) << href << QString::fromLatin1(parts);
     };
-    const QString withPort = QStringLiteral("http://h.example.org:8080/p/q.html?x=1#top");
-    row("anchor, port 8080", "a", withPort, "http:|h.example.org:8080|h.example.org|8080|/p/q.html|?x=1|#top");
-    row("area, port 8080", "area", withPort, "http:|h.example.org:8080|h.example.org|8080|/p/q.html|?x=1|#top");
+    // The anchor and the area agree on these.
+    auto both = [&row](const char* name, const QString& href, const char* parts) {
+        row(QStringLiteral("anchor, ") + QLatin1String(name), "a", href, parts);
+        row(QStringLiteral("area, ") + QLatin1String(name), "area", href, parts);
+    };
+    both("port 8080", QStringLiteral("http://h.example.org:8080/p/q.html?x=1#top"),
+        "http:|h.example.org:8080|h.example.org|8080|/p/q.html|?x=1|#top");
     // Without an href the anchor still shows the bare colon, the area nothing; neither shows a port.
-    row("anchor, no href", "a", QString(), ":||||||");
-    row("area, no href", "area", QString(), "||||||");
-    row("anchor, query a", "a", QStringLiteral("http://h.example.org/?a"), "http:|h.example.org|h.example.org||/|?a|");
-    row("area, query a", "area", QStringLiteral("http://h.example.org/?a"), "http:|h.example.org|h.example.org||/|?a|");
-    row("anchor, query ab", "a", QStringLiteral("http://h.example.org/?ab"),
-        "http:|h.example.org|h.example.org||/|?ab|");
-    row("area, query ab", "area", QStringLiteral("http://h.example.org/?ab"),
-        "http:|h.example.org|h.example.org||/|?ab|");
-    row("anchor, empty query and fragment", "a", QStringLiteral("http://h.example.org/p?#"),
-        "http:|h.example.org|h.example.org||/p||");
-    row("area, empty query and fragment", "area", QStringLiteral("http://h.example.org/p?#"),
+    row(QStringLiteral("anchor, no href"), "a", QString(), ":||||||");
+    row(QStringLiteral("area, no href"), "area", QString(), "||||||");
+    both("query a", QStringLiteral("http://h.example.org/?a"), "http:|h.example.org|h.example.org||/|?a|");
+    both("query ab", QStringLiteral("http://h.example.org/?ab"), "http:|h.example.org|h.example.org||/|?ab|");
+    both("empty query and fragment", QStringLiteral("http://h.example.org/p?#"),
         "http:|h.example.org|h.example.org||/p||");
     // Paths read decoded, fragments encoded.
-    row("anchor, encoded path and fragment", "a", QStringLiteral("http://h.example.org/a%20b#x y"),
+    both("encoded path and fragment", QStringLiteral("http://h.example.org/a%20b#x y"),
         "http:|h.example.org|h.example.org||/a b||#x%20y");
-    row("area, encoded path and fragment", "area", QStringLiteral("http://h.example.org/a%20b#x y"),
-        "http:|h.example.org|h.example.org||/a b||#x%20y");
-    row("anchor, fragment only", "a", QStringLiteral("#part"),
+    row(QStringLiteral("anchor, fragment only"), "a", QStringLiteral("#part"),
         "http:|a.example.org|a.example.org||/dir/page.html||#part");
-    row("anchor, relative", "a", QStringLiteral("../other.html?q"),
-        "http:|a.example.org|a.example.org||/other.html|?q|");
-    row("area, relative", "area", QStringLiteral("../other.html?q"),
-        "http:|a.example.org|a.example.org||/other.html|?q|");
-    row("anchor, another scheme", "a", QStringLiteral("mailto:someone@example.org"),
+    both("relative", QStringLiteral("../other.html?q"), "http:|a.example.org|a.example.org||/other.html|?q|");
+    row(QStringLiteral("anchor, another scheme"), "a", QStringLiteral("mailto:someone@example.org"),
         "mailto:||||someone@example.org||");
 }
 
