@@ -578,9 +578,11 @@ void OrvelView::closeEvent(QCloseEvent* event)
 void OrvelView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // From now on someone watches the load: what was held back is laid out on the timer, unless
-    // the resize that came with showing has laid it out already.
+    // From now on someone watches the load: what was held back is rendered and laid out on the
+    // timer, unless the resize that came with showing has laid it out already.
     DOM::DocumentImpl* document = viewDocument();
+    if (document)
+        document->attachHeldNodes();
     if (d->flag(OrvelViewState::RelayoutHeld)) {
         d->setFlag(OrvelViewState::RelayoutHeld, false);
         if (document && document->renderer() && document->renderer()->needsLayout())
