@@ -17,7 +17,9 @@
 // at the first redraw its verbose log shows after the page is done.
 //
 // `orvel-bench-layout --compare[=ROUNDS]` instead runs the whole-program comparison only, interleaved
-// (5 rounds by default), and prints the medians and the ratios to both Firefox runs.
+// (5 rounds by default), and prints the medians and the ratios to both Firefox runs; beside them the
+// engine warm as well (a new part in the running benchmark loads, lays out and paints the page)
+// against the warm browser.
 //
 // `orvel-bench-layout --nesting` instead finds the deepest nesting of blocks and of inlines the
 // render tool survives (each try in a process of its own, so a crash is a result).
@@ -388,12 +390,36 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The engine warm, as the browser is: a new part in this running process loads the page as the
+// render tool does (no scripts), lays it out at the width and paints it; seconds.
+double orvelWarmSeconds(const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    part.setJScriptEnabled(false);
+    orvelTools::loadPage(part, QUrl::fromLocalFile(path), 10000, true);
+    DOM::DocumentImpl* document = part.xmlDocImpl();
+    if (!document || !orvelTools::layOutForDump(document, part.view(), s_width))
+        return 0;
+    auto* canvas = static_cast<orvel::RenderCanvas*>(document->renderer());
+    const int height = std::max(1, std::min(canvas->computeDocumentHeight(), 16384));
+    QImage image(s_width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    if (orvel::RenderLayer* layer = canvas->ownLayer())
+        layer->paint(&painter, QRect(0, 0, s_width, height), false);
+    painter.end();
+    return clock.nsecsElapsed() / 1e9;
+}
+
 int runComparison(int rounds)
 {
     std::printf(
         "orvel-render against firefox-esr, medians of %d interleaved runs: wall seconds, peak PSS MiB\n", rounds);
-    std::printf("%-22s %9s %9s %9s %7s %7s %8s %8s %8s %7s\n", "page", "render", "ff cold", "ff warm", "/cold", "/warm",
-        "pss", "cold pss", "warm pss", "/warm");
+    std::printf("(orvel warm: a new part in the running benchmark loads, lays out and paints the page)\n");
+    std::printf("%-22s %9s %9s %9s %7s %7s %8s %8s %8s %7s %11s %7s\n", "page", "render", "ff cold", "ff warm", "/cold",
+        "/warm", "pss", "cold pss", "warm pss", "/warm", "orvel warm", "/warm");
     std::fflush(stdout);
     for (const char* path : s_wholeProgramPages) {
         const QString page = QString::fromLatin1(path);
@@ -404,6 +430,7 @@ int runComparison(int rounds)
         const QString warmUp = QUrl::fromLocalFile(QString::fromLatin1(s_warmUpPage)).toString();
         std::vector<double> times[3];
         std::vector<double> memory[3];
+        std::vector<double> orvelWarm;
         QTemporaryDir dir;
         const std::string out = dir.filePath(QStringLiteral("render.png")).toStdString();
         for (int round = 0; round < rounds; ++round) {
@@ -414,6 +441,8 @@ int runComparison(int rounds)
                 runs[1] = orvelBench::runFirefoxScreenshot(page, s_width, height);
             if (peer && peer->setWindowSize(s_width, height) && peer->navigate(warmUp).ok)
                 runs[2] = peer->navigate(QUrl::fromLocalFile(page).toString());
+            if (const double seconds = orvelWarmSeconds(page))
+                orvelWarm.push_back(seconds);
             for (int i = 0; i < 3; ++i) {
                 if (!runs[i].ok)
                     continue;
@@ -426,9 +455,11 @@ int runComparison(int rounds)
         const double warm = median(times[2]);
         const double pss = median(memory[0]);
         const double warmPss = median(memory[2]);
-        std::printf("%-22s %9.3f %9.3f %9.3f %7.2f %7.2f %8.0f %8.0f %8.0f %7.2f\n",
+        const double ours = median(orvelWarm);
+        std::printf("%-22s %9.3f %9.3f %9.3f %7.2f %7.2f %8.0f %8.0f %8.0f %7.2f %11.3f %7.2f\n",
             QFileInfo(page).fileName().toUtf8().constData(), render, cold, warm, cold > 0 ? render / cold : 0,
-            warm > 0 ? render / warm : 0, pss, median(memory[1]), warmPss, warmPss > 0 ? pss / warmPss : 0);
+            warm > 0 ? render / warm : 0, pss, median(memory[1]), warmPss, warmPss > 0 ? pss / warmPss : 0, ours,
+            warm > 0 ? ours / warm : 0);
         std::fflush(stdout);
     }
     return 0;
