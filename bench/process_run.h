@@ -30,14 +30,14 @@
 
 namespace orvelBench {
 
-// The resident set of every process of a session, in KiB.
-inline long sessionRssKiB(pid_t session)
+// The processes of a session.
+inline std::vector<int> sessionProcesses(pid_t session)
 {
-    long total = 0;
+    std::vector<int> processes;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool numeric = false;
-        entry.toInt(&numeric);
+        const int pid = entry.toInt(&numeric);
         if (!numeric)
             continue;
         QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
@@ -47,10 +47,45 @@ inline long sessionRssKiB(pid_t session)
         // Fields after the command name: state ppid pgrp session ...
         const int close = line.lastIndexOf(')');
         const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (fields.size() < 22 || fields.at(3).toInt() != session)
+        if (fields.size() >= 22 && fields.at(3).toInt() == session)
+            processes.push_back(pid);
+    }
+    return processes;
+}
+
+// The resident set of every process of a session, in KiB: pages the processes share count once
+// for each of them.
+inline long sessionRssKiB(pid_t session)
+{
+    long total = 0;
+    for (const int pid : sessionProcesses(session)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
             continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
         // rss is field 24 of the line, 22 after the name; in pages.
-        total += fields.at(21).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+        if (fields.size() >= 22)
+            total += fields.at(21).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+    }
+    return total;
+}
+
+// The proportional set of every process of a session, in KiB: a page shared by n processes counts
+// 1/n for each, so the sum is what the session takes. Dearer to read than the resident set.
+inline long sessionPssKiB(pid_t session)
+{
+    long total = 0;
+    for (const int pid : sessionProcesses(session)) {
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Pss:")) {
+                total += line.mid(4).trimmed().split(' ').value(0).toLong();
+                break;
+            }
+        }
     }
     return total;
 }
@@ -61,6 +96,8 @@ struct RunResult {
     bool signalled = false;
     double seconds = 0;
     long peakKiB = 0;
+    // Sampled every 50 ms only.
+    long peakPssKiB = 0;
 };
 
 // How a run ends early: a program that never exits by itself is done once its output (both
@@ -113,11 +150,13 @@ inline RunResult runProgram(
         continue;
     close(execPipe[0]);
     int status = 0;
-    for (;;) {
+    for (int samples = 0;; ++samples) {
         const pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child)
             break;
         result.peakKiB = std::max(result.peakKiB, sessionRssKiB(child));
+        if (samples % 10 == 0)
+            result.peakPssKiB = std::max(result.peakPssKiB, sessionPssKiB(child));
         if (end.finished) {
             QFile output(end.outputPath);
             if (output.open(QIODevice::ReadOnly) && end.finished(output.readAll())) {
@@ -175,6 +214,7 @@ inline RunResult runFirefoxScreenshot(const QString& page, int width, int height
 template <typename Run> void timeRuns(benchmark::State& state, const QString& page, Run run)
 {
     double peakMiB = 0;
+    double peakPssMiB = 0;
     for (auto _ : state) {
         const RunResult result = run();
         if (!result.ok) {
@@ -183,8 +223,10 @@ template <typename Run> void timeRuns(benchmark::State& state, const QString& pa
         }
         state.SetIterationTime(result.seconds);
         peakMiB = std::max(peakMiB, result.peakKiB / 1024.0);
+        peakPssMiB = std::max(peakPssMiB, result.peakPssKiB / 1024.0);
     }
     state.counters["peak_rss_mib"] = peakMiB;
+    state.counters["peak_pss_mib"] = peakPssMiB;
     state.SetLabel(QFileInfo(page).fileName().toStdString());
 }
 

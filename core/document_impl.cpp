@@ -799,8 +799,16 @@ void DocumentImpl::open(bool clearWindowListeners)
         m_windowTarget->removeAllEventListeners();
     m_tokenizer = makeTokenizer();
     m_tokenizerEnded = false;
+    m_renderersHeld = false;
     if (m_tokenizer) {
-        connect(m_tokenizer, &orvel::Tokenizer::finishedParsing, this, [this] { m_tokenizerEnded = true; });
+        connect(m_tokenizer, &orvel::Tokenizer::finishedParsing, this, [this] {
+            m_tokenizerEnded = true;
+            // The tree is complete: each node is styled and rendered once, before anyone hears of the
+            // end, or once the sheets still on their way are in (styled without them, every node would
+            // be styled and rendered again when they come).
+            if (m_pendingSheetCount <= 0 || m_ignorePendingSheets)
+                attachHeldNodes();
+        });
         connect(m_tokenizer, &orvel::Tokenizer::finishedParsing, this, &DocumentImpl::finishedParsing);
         m_tokenizer->begin();
     }

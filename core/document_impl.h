@@ -333,6 +333,15 @@ public:
     static TokenizerMaker setTokenizerMaker(TokenizerMaker maker);
 
     RestyleTracker* restyleTracker() const { return m_restyleTracker; }
+    // While held, the parser builds the tree without renderers; attachHeldNodes gives every node
+    // its style and renderer in one pass over the finished tree (or over what has been parsed, when
+    // something needs the render tree sooner). A page that runs no script and that nobody watches
+    // is held from its open to the end of its parse: styling and rendering nodes one at a time as
+    // they arrive costs each node again whenever a style sheet arrives or a later sibling changes
+    // what its selectors match, and shows nothing to anyone.
+    bool renderersHeld() const { return m_renderersHeld; }
+    void holdRenderers() { m_renderersHeld = true; }
+    void attachHeldNodes();
     bool parsing() const { return m_parsing; }
     void setParsing(bool parsing) { m_parsing = parsing; }
     bool inChangedList() const { return m_inChangedList; }
@@ -437,6 +446,7 @@ private:
     quint16 m_listenerKindMask = 0;
     WindowEventTargetImpl* m_windowTarget = nullptr;
     bool m_parsing = false;
+    bool m_renderersHeld = false;
     bool m_inChangedList = false;
     bool m_destroying = false;
     mutable NodeImpl* m_documentElementCache = nullptr;

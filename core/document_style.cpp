@@ -249,6 +249,9 @@ void DocumentImpl::styleSheetsChanged(bool keepSheetList)
         rebuildStyleSheetList(false);
     recreateStyleSelector();
     recalcStyle(4);
+    // A parsed page held for its sheets is rendered now that they are all in.
+    if (m_tokenizerEnded)
+        attachHeldNodes();
     if (orvel::RenderObject* root = renderer()) {
         root->invalidateWidthBounds();
         root->markNeedsLayout(true, true);
@@ -464,6 +467,28 @@ const QList<DocumentImpl*>& DocumentImpl::changedDocuments()
     return s_changedDocuments ? *s_changedDocuments : none;
 }
 
+void DocumentImpl::attachHeldNodes()
+{
+    if (!m_renderersHeld)
+        return;
+    m_renderersHeld = false;
+    if (!attached())
+        return;
+    // Every node the parser left unattached hangs under an attached parent; attaching it attaches
+    // what it holds, so the walk goes on after it instead of into it.
+    NodeImpl* node = firstChild();
+    while (node) {
+        NodeImpl* next = nullptr;
+        if (!node->attached())
+            node->attach();
+        else
+            next = node->firstChild();
+        for (NodeImpl* up = node; !next && up && up != this; up = up->parentNode())
+            next = up->nextSibling();
+        node = next;
+    }
+}
+
 void DocumentImpl::updateLayout()
 {
     if (OrvelPart* component = part()) {
@@ -472,6 +497,8 @@ void DocumentImpl::updateLayout()
                 parentDocument->updateLayout();
         }
     }
+    // What asks for the layout needs the render tree of what has been parsed so far.
+    attachHeldNodes();
     const bool wasIgnoring = m_ignorePendingSheets;
     if (m_pendingSheetCount > 0 && !m_ignorePendingSheets) {
         m_ignorePendingSheets = true;

@@ -501,6 +501,10 @@ orvel::RenderStyle* ElementImpl::resolvedStyle()
 
 void ElementImpl::attach()
 {
+    // An attribute change before the element had a style is in the style it gets now, and in its
+    // children's: a mark left from then would have the next recalculation that passes here style the
+    // whole subtree again.
+    setFlag(ChangedAscendentAttributeFlag, false);
     createRendererIfNeeded();
     NodeBaseImpl::attach();
 }

@@ -1051,7 +1051,8 @@ void OrvelParser::enterBody()
 
 void OrvelParser::attachNode(NodeImpl* node)
 {
-    if (m_view && !node->attached())
+    // A held document attaches its whole tree once parsed.
+    if (m_view && !node->attached() && !m_document->renderersHeld())
         node->attach();
 }
 

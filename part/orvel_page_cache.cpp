@@ -79,6 +79,10 @@ OrvelPageCacheItem::OrvelPageCacheItem(qint64 id, const QString& folder)
     file.setAutoRemove(false);
     file.close();
     m_writer = new ZCompressionDevice(m_fileName, ZCompressionDevice::GZip);
+    // The file lives as long as the history needs it and is read back by this process only, and a
+    // large page is written as its load finishes: the fastest level takes about half the default's
+    // time, for a file about a third larger.
+    m_writer->setCompressionLevel(1);
     if (!m_writer->open(QIODevice::WriteOnly)) {
         delete m_writer;
         m_writer = nullptr;

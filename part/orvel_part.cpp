@@ -1098,6 +1098,10 @@ void OrvelPart::begin(const QUrl& pageUrl, int xOffset, int yOffset)
     document->open(true);
     if (!document->attached())
         document->attach();
+    // Nobody sees this page being built and no script of it can look: its render tree is made
+    // once, when it has parsed (or when it is shown or laid out sooner).
+    if (shown && !shown->isVisible() && !jScriptEnabled())
+        document->holdRenderers();
     document->setBaseURL(QUrl());
     if (document->docLoader())
         document->docLoader()->setShowAnimations(int(OrvelGlobal::defaultHTMLSettings()->showAnimations()));

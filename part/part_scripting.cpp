@@ -83,6 +83,9 @@ QVariant OrvelPart::executeScript(const DOM::Node& node, const QString& script)
     ScriptProxy* proxy = jScript();
     if (!proxy || proxy->isPaused())
         return QVariant();
+    // Scripts switched on while the page loads see its render tree as a watched page has it.
+    if (d->documentImpl)
+        d->documentImpl->attachHeldNodes();
     Sarv::Completion completion;
     ++d->scriptNesting;
     const QVariant result = proxy->evaluate(QString(), 1, script, node.handle(), &completion);
@@ -107,6 +110,9 @@ QVariant OrvelPart::executeScript(const QString& fileName, int baseLine, const D
     ScriptProxy* proxy = jScript();
     if (!proxy || proxy->isPaused())
         return QVariant();
+    // Scripts switched on while the page loads see its render tree as a watched page has it.
+    if (d->documentImpl)
+        d->documentImpl->attachHeldNodes();
     Sarv::Completion completion;
     const QVariant result = proxy->evaluate(fileName, baseLine, script, node.handle(), &completion);
     if (completion.type == Sarv::Throw) {

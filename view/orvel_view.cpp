@@ -99,7 +99,7 @@ void OrvelViewState::reset()
     repaintTimer = 0;
     keyScrollTimer = 0;
     viewFlags &= ~(KeyScrollPaused | LoneShiftHeld | SmoothRunning | SmoothRequest | Frameset | LoadComplete | Painting
-        | CheckWidgetsAfterRepaint);
+        | CheckWidgetsAfterRepaint | RelayoutHeld);
     viewFlags
         |= SmoothModeIsDefault | FirstLayoutPending | RelayoutSchedulingEnabled | NeedsFullRepaint | DialogsAllowed;
     lateTicks = 0;
@@ -578,6 +578,16 @@ void OrvelView::closeEvent(QCloseEvent* event)
 void OrvelView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // From now on someone watches the load: what was held back is rendered and laid out on the
+    // timer, unless the resize that came with showing has laid it out already.
+    DOM::DocumentImpl* document = viewDocument();
+    if (document)
+        document->attachHeldNodes();
+    if (d->flag(OrvelViewState::RelayoutHeld)) {
+        d->setFlag(OrvelViewState::RelayoutHeld, false);
+        if (document && document->renderer() && document->renderer()->needsLayout())
+            scheduleRelayout(nullptr);
+    }
 }
 
 void OrvelView::hideEvent(QHideEvent* event)
@@ -674,6 +684,8 @@ void OrvelView::layout()
             m_layoutWidth = visibleWidth();
         }
         root->layout();
+        // A held request is served.
+        d->setFlag(OrvelViewState::RelayoutHeld, false);
 
         emit finishedLayout();
         if (d->flag(OrvelViewState::FirstLayoutPending)) {

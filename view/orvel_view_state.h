@@ -44,6 +44,9 @@ struct OrvelViewState {
         PossibleTripleClick = 1u << 17,
         CheckWidgetsAfterRepaint = 1u << 18,
         DialogsAllowed = 1u << 19,
+        // A relayout was asked for while the document was parsed and nobody watched the view: it
+        // waits for the view to be shown or for the load to complete.
+        RelayoutHeld = 1u << 20,
     };
     // Bits of the traversal-flag byte.
     enum TraversalFlag : quint8 {

@@ -47,6 +47,14 @@ void OrvelView::scheduleRelayout(orvel::RenderObject* object)
     Q_UNUSED(object);
     if (!d->flag(OrvelViewState::RelayoutSchedulingEnabled) || d->relayoutTimer)
         return;
+    // Layouts during the parse show the page's progress; where nobody watches they only cost,
+    // and a large page paid for each of them again. The request waits for the view to be shown
+    // or for the load to complete; what needs a layout sooner (a script reading sizes) lays out
+    // the document itself.
+    if (!isVisible() && documentParsing()) {
+        d->setFlag(OrvelViewState::RelayoutHeld, true);
+        return;
+    }
     startRelayoutTimer();
 }
 
@@ -109,6 +117,12 @@ void OrvelView::complete(bool pendingAction)
     m_recorded.lastPendingAction = pendingAction;
     d->setFlag(OrvelViewState::LoadComplete, true);
     const int mode = pendingAction ? 2 : 1;
+    // The layout held back while nobody watched the parse runs now, before the host is told.
+    if (d->flag(OrvelViewState::RelayoutHeld)) {
+        d->setFlag(OrvelViewState::RelayoutHeld, false);
+        if (!d->relayoutTimer && d->flag(OrvelViewState::RelayoutSchedulingEnabled))
+            d->relayoutTimer = startTimer(0, Qt::CoarseTimer);
+    }
     if (d->relayoutTimer) {
         killTimer(d->relayoutTimer);
         d->relayoutTimer = startTimer(0, Qt::CoarseTimer);

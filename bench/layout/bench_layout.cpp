@@ -7,15 +7,24 @@
 // time, so every line is rebuilt) or painted through the root layer. The time per render object
 // should stay flat as the generated page grows; the curve is printed at the end.
 //
-// Whole programs: `orvel-render` against firefox-esr (`--headless --screenshot`, a fresh profile,
-// the window as tall as our document) on real pages in the same run, with wall time and the peak
-// resident set summed over each run's processes; and against NetSurf's framebuffer front end
+// Whole programs: `orvel-render` against firefox-esr on real pages (a small one, one of about 1 MB and
+// Node.js's 8.4 MB single-page reference) in the same run, with wall time and the peak resident and
+// proportional sets summed over each run's processes. Firefox twice: cold (`--headless --screenshot`,
+// a fresh profile, the window as tall as our document) and warm (a browser already running on a
+// 15 KB page loads the page: one navigation of its remote control, timed to its answer once the
+// page has loaded, with the memory of all its processes meanwhile); and against NetSurf's framebuffer front end
 // (netsurf-fb on its memory surface, the same window), which never exits by itself: its run ends
 // at the first redraw its verbose log shows after the page is done.
+//
+// `orvel-bench-layout --compare[=ROUNDS]` instead runs the whole-program comparison only, interleaved
+// (5 rounds by default), and prints the medians and the ratios to both Firefox runs; beside them the
+// engine warm as well (a new part in the running benchmark loads, lays out and paints the page)
+// against the warm browser.
 //
 // `orvel-bench-layout --nesting` instead finds the deepest nesting of blocks and of inlines the
 // render tool survives (each try in a process of its own, so a crash is a result).
 
+#include "bench/firefox_session.h"
 #include "bench/process_run.h"
 #include "bench/step_timing.h"
 #include "core/document_impl.h"
@@ -39,6 +48,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -239,6 +249,16 @@ void BM_CorpusPaint(benchmark::State& state)
 
 // Whole programs.
 
+// A small page, one of about 1 MB and an 8 MB one.
+const char* const s_wholeProgramPages[] = {
+    "/usr/share/doc/python3-doc/html/tutorial/classes.html",
+    "/usr/share/doc/python3-doc/html/library/stdtypes.html",
+    "/usr/share/doc/python3-doc/html/reference/datamodel.html",
+    "/usr/share/doc/nodejs/api/all.html",
+};
+// What the warm browser shows before each page.
+const char* const s_warmUpPage = "/usr/share/doc/python3-doc/html/library/security_warnings.html";
+
 // Our document's height (at most the render tool's cap), so that the peers' windows paint as much.
 int documentHeight(const QString& page)
 {
@@ -248,7 +268,7 @@ int documentHeight(const QString& page)
 
 void BM_RenderTool(benchmark::State& state)
 {
-    const QString page = QString::fromLatin1(orvelBench::documentationPages[state.range(0)]);
+    const QString page = QString::fromLatin1(s_wholeProgramPages[state.range(0)]);
     if (!QFileInfo::exists(page)) {
         state.SkipWithError("the documentation package is not installed");
         return;
@@ -263,13 +283,53 @@ void BM_RenderTool(benchmark::State& state)
 
 void BM_PeerScreenshot(benchmark::State& state)
 {
-    const QString page = QString::fromLatin1(orvelBench::documentationPages[state.range(0)]);
+    const QString page = QString::fromLatin1(s_wholeProgramPages[state.range(0)]);
     if (!orvelBench::firefoxPath() || !QFileInfo::exists(page)) {
         state.SkipWithError("firefox-esr or the documentation package is not installed");
         return;
     }
     const int height = documentHeight(page);
     orvelBench::timeRuns(state, page, [&] { return orvelBench::runFirefoxScreenshot(page, s_width, height); });
+    state.counters["height"] = height;
+}
+
+// The running browser, started on first use and kept for all pages.
+std::unique_ptr<orvelBench::FirefoxSession> s_warmPeer;
+
+orvelBench::FirefoxSession* warmPeer()
+{
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        s_warmPeer = std::make_unique<orvelBench::FirefoxSession>();
+        if (!s_warmPeer->start(s_width, 768, QUrl::fromLocalFile(QString::fromLatin1(s_warmUpPage)).toString()))
+            s_warmPeer.reset();
+    }
+    return s_warmPeer.get();
+}
+
+void BM_PeerWarm(benchmark::State& state)
+{
+    const QString page = QString::fromLatin1(s_wholeProgramPages[state.range(0)]);
+    if (!orvelBench::firefoxPath() || !QFileInfo::exists(page)
+        || !QFileInfo::exists(QString::fromLatin1(s_warmUpPage))) {
+        state.SkipWithError("firefox-esr or the documentation packages are not installed");
+        return;
+    }
+    const int height = documentHeight(page);
+    orvelBench::FirefoxSession* peer = warmPeer();
+    if (!peer) {
+        state.SkipWithError("firefox-esr did not start under remote control");
+        return;
+    }
+    const QString warmUp = QUrl::fromLocalFile(QString::fromLatin1(s_warmUpPage)).toString();
+    const QString target = QUrl::fromLocalFile(page).toString();
+    orvelBench::timeRuns(state, page, [&] {
+        // Untimed: the browser is back on the small page, its window as tall as our document.
+        if (!peer->setWindowSize(s_width, height) || !peer->navigate(warmUp).ok)
+            return orvelBench::RunResult();
+        return peer->navigate(target);
+    });
     state.counters["height"] = height;
 }
 
@@ -287,7 +347,7 @@ bool netSurfPainted(const QByteArray& log)
 
 void BM_NetSurf(benchmark::State& state)
 {
-    const QString page = QString::fromLatin1(orvelBench::documentationPages[state.range(0)]);
+    const QString page = QString::fromLatin1(s_wholeProgramPages[state.range(0)]);
     const char* peer = netSurfPath();
     if (!peer || !QFileInfo::exists(page)) {
         state.SkipWithError("netsurf-fb or the documentation package is not installed");
@@ -316,6 +376,93 @@ void printCurve()
         const double paint = s_paintNsPerObject.count(copies) ? s_paintNsPerObject[copies] : 0;
         std::printf("%8d %10d %12.1f %12.1f\n", copies, s_objects[copies], layout, paint);
     }
+}
+
+// The whole-program comparison, interleaved: for each page, rounds of one render, one cold and one
+// warm Firefox load after the other, so that the load of a shared machine falls on all three alike.
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The engine warm, as the browser is: a new part in this running process loads the page as the
+// render tool does (no scripts), lays it out at the width and paints it; seconds.
+double orvelWarmSeconds(const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    part.setJScriptEnabled(false);
+    orvelTools::loadPage(part, QUrl::fromLocalFile(path), 10000, true);
+    DOM::DocumentImpl* document = part.xmlDocImpl();
+    if (!document || !orvelTools::layOutForDump(document, part.view(), s_width))
+        return 0;
+    auto* canvas = static_cast<orvel::RenderCanvas*>(document->renderer());
+    const int height = std::max(1, std::min(canvas->computeDocumentHeight(), 16384));
+    QImage image(s_width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    if (orvel::RenderLayer* layer = canvas->ownLayer())
+        layer->paint(&painter, QRect(0, 0, s_width, height), false);
+    painter.end();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+int runComparison(int rounds)
+{
+    std::printf(
+        "orvel-render against firefox-esr, medians of %d interleaved runs: wall seconds, peak PSS MiB\n", rounds);
+    std::printf("(orvel warm: a new part in the running benchmark loads, lays out and paints the page)\n");
+    std::printf("%-22s %9s %9s %9s %7s %7s %8s %8s %8s %7s %11s %7s\n", "page", "render", "ff cold", "ff warm", "/cold",
+        "/warm", "pss", "cold pss", "warm pss", "/warm", "orvel warm", "/warm");
+    std::fflush(stdout);
+    for (const char* path : s_wholeProgramPages) {
+        const QString page = QString::fromLatin1(path);
+        if (!QFileInfo::exists(page))
+            continue;
+        const int height = documentHeight(page);
+        orvelBench::FirefoxSession* peer = orvelBench::firefoxPath() ? warmPeer() : nullptr;
+        const QString warmUp = QUrl::fromLocalFile(QString::fromLatin1(s_warmUpPage)).toString();
+        std::vector<double> times[3];
+        std::vector<double> memory[3];
+        std::vector<double> orvelWarm;
+        QTemporaryDir dir;
+        const std::string out = dir.filePath(QStringLiteral("render.png")).toStdString();
+        for (int round = 0; round < rounds; ++round) {
+            orvelBench::RunResult runs[3];
+            runs[0] = orvelBench::runProgram(
+                {ORVEL_RENDER_PATH, page.toStdString(), out, "--width", std::to_string(s_width)}, dir.path());
+            if (orvelBench::firefoxPath())
+                runs[1] = orvelBench::runFirefoxScreenshot(page, s_width, height);
+            if (peer && peer->setWindowSize(s_width, height) && peer->navigate(warmUp).ok)
+                runs[2] = peer->navigate(QUrl::fromLocalFile(page).toString());
+            if (const double seconds = orvelWarmSeconds(page))
+                orvelWarm.push_back(seconds);
+            for (int i = 0; i < 3; ++i) {
+                if (!runs[i].ok)
+                    continue;
+                times[i].push_back(runs[i].seconds);
+                memory[i].push_back(runs[i].peakPssKiB / 1024.0);
+            }
+        }
+        const double render = median(times[0]);
+        const double cold = median(times[1]);
+        const double warm = median(times[2]);
+        const double pss = median(memory[0]);
+        const double warmPss = median(memory[2]);
+        const double ours = median(orvelWarm);
+        std::printf("%-22s %9.3f %9.3f %9.3f %7.2f %7.2f %8.0f %8.0f %8.0f %7.2f %11.3f %7.2f\n",
+            QFileInfo(page).fileName().toUtf8().constData(), render, cold, warm, cold > 0 ? render / cold : 0,
+            warm > 0 ? render / warm : 0, pss, median(memory[1]), warmPss, warmPss > 0 ? pss / warmPss : 0, ours,
+            warm > 0 ? ours / warm : 0);
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 // Nesting.
@@ -411,9 +558,10 @@ BENCHMARK(BM_GeneratedLayout)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark:
 BENCHMARK(BM_GeneratedPaint)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorpusLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorpusPaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderTool)->DenseRange(0, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeerScreenshot)->DenseRange(0, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NetSurf)->DenseRange(0, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderTool)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerScreenshot)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerWarm)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetSurf)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -421,10 +569,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     bool nesting = false;
+    int comparisonRounds = 0;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--nesting") == 0)
             nesting = true;
+        else if (std::strncmp(argv[i], "--compare=", 10) == 0)
+            comparisonRounds = std::max(1, std::atoi(argv[i] + 10));
+        else if (std::strcmp(argv[i], "--compare") == 0)
+            comparisonRounds = 5;
         else
             argv[kept++] = argv[i];
     }
@@ -433,11 +586,18 @@ int main(int argc, char** argv)
     if (nesting)
         return runNesting();
     orvelTools::locateDefaultStyleSheets();
+    if (comparisonRounds) {
+        const int status = runComparison(comparisonRounds);
+        s_filePages.clear();
+        s_warmPeer.reset();
+        return status;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printCurve();
     s_generatedPages.clear();
     s_filePages.clear();
+    s_warmPeer.reset();
     return 0;
 }

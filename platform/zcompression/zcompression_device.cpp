@@ -26,6 +26,7 @@ public:
     bool ownsDevice = false;
     bool openedDevice = false;
     ZCompressionDevice::CompressionType type = ZCompressionDevice::None;
+    int level = Z_DEFAULT_COMPRESSION;
 
     z_stream stream {};
     bool streamReady = false;
@@ -72,6 +73,11 @@ ZCompressionDevice::~ZCompressionDevice()
 ZCompressionDevice::CompressionType ZCompressionDevice::compressionType() const
 {
     return d->type;
+}
+
+void ZCompressionDevice::setCompressionLevel(int level)
+{
+    d->level = level >= 1 && level <= 9 ? level : Z_DEFAULT_COMPRESSION;
 }
 
 ZCompressionDevice::CompressionType ZCompressionDevice::compressionTypeForMimeType(const QString& mimeType)
@@ -123,7 +129,7 @@ bool ZCompressionDevice::open(OpenMode mode)
     int result;
     if (d->writing) {
         const int windowBits = d->type == GZip ? 15 + 16 : 15;
-        result = deflateInit2(&d->stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+        result = deflateInit2(&d->stream, d->level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     } else {
         // Gzip streams get automatic header detection (gzip or zlib); deflate data without a
         // zlib header is taken as raw deflate.

@@ -63,6 +63,7 @@ private slots:
     void contentEditable();
     void attributeChangesAndRestyleFlags();
     void ancestorAttributeForcesChildren();
+    void attachTakesUpEarlierAttributeMarks();
     void displayNoneRootGetsABlock();
     void resolvedStyleWithoutRenderer();
     void childAllowedByContentModel();
@@ -269,6 +270,29 @@ void TestElementStyle::ancestorAttributeForcesChildren()
     // survived (the style did not ask for a new box).
     QCOMPARE(child->renderer(), childBox);
     QVERIFY(child->renderer()->style());
+}
+
+// An attribute an element gets before it is attached (as the parser gives them) is in the style its
+// attach computes, and in its children's: no mark may be left for the next recalculation that
+// passes by to style the whole subtree again.
+void TestElementStyle::attachTakesUpEarlierAttributeMarks()
+{
+    RenderedDocument page;
+    const quint32 ancestor = attributeId(QStringLiteral("data-ancestor"));
+    page.document->restyleTracker()->markAttributeUse(ancestor, RestyleTracker::Ancestor);
+    DocumentImpl::updateDocumentsRendering();
+    NameIdTable* names = nameTable(NameTableKind::LocalName);
+    const quint16 id = names->addName(DOMString("e"), NameIdTable::Exact);
+    auto* element = new XMLElementImpl(page.document.get(), xhtmlNamespace, id, emptyPrefix);
+    names->derefId(id);
+    element->ref();
+    int code = 0;
+    element->setAttribute(DOMString("data-ancestor"), DOMString("1"), code);
+    QVERIFY(element->flag(NodeImpl::ChangedAscendentAttributeFlag));
+    page.body->appendChild(element, code);
+    QVERIFY(element->attached());
+    QVERIFY(!element->flag(NodeImpl::ChangedAscendentAttributeFlag));
+    element->deref();
 }
 
 void TestElementStyle::displayNoneRootGetsABlock()

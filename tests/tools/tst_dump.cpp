@@ -498,6 +498,21 @@ void DumpTest::styleDumpReadsTheLaidOutBoxes_data()
     QTest::newRow("not displayed") << style + QStringList {page} << "d" << QStringList {QStringLiteral("display: none")}
                                    << QStringList {
                                           QStringLiteral("text-indent"), QStringLiteral(": ;"), QStringLiteral(": }")};
+
+    // Elements of equal styles, each with its own box: what the box gives is each element's.
+    const QString equalStyles = QStringLiteral(
+        "data:text/html,<!DOCTYPE html><style>.s { margin: 0 } .f { float: left }</style><body style='margin: 0'>"
+        "<div class=s id=e><div style='height: 10px'></div></div><div class=s id=f><div style='height: 30px'></div>"
+        "</div><div class=f id=g><div style='width: 40px; height: 1px'></div></div><div class=f id=h><div "
+        "style='width: 70px; height: 1px'></div></div>");
+    QTest::newRow("equal styles, first height")
+        << style + QStringList {equalStyles} << "e" << QStringList {QStringLiteral("height: 10px")} << QStringList();
+    QTest::newRow("equal styles, second height")
+        << style + QStringList {equalStyles} << "f" << QStringList {QStringLiteral("height: 30px")} << QStringList();
+    QTest::newRow("equal styles, first width")
+        << style + QStringList {equalStyles} << "g" << QStringList {QStringLiteral("width: 40px")} << QStringList();
+    QTest::newRow("equal styles, second width")
+        << style + QStringList {equalStyles} << "h" << QStringList {QStringLiteral("width: 70px")} << QStringList();
 }
 
 void DumpTest::styleDumpReadsTheLaidOutBoxes()

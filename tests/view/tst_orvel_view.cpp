@@ -125,6 +125,8 @@ private Q_SLOTS:
     void scrollTo();
     void firstLayoutIsDeferredAtMostFourTimes();
     void parsingLayoutsGrowRarer();
+    void unwatchedParseHoldsRelayout_data();
+    void unwatchedParseHoldsRelayout();
     void runningRelayoutTimerKeepsItsDeadline();
     void repaintDelays();
     void repaintBands_data();
@@ -521,6 +523,9 @@ void OrvelViewTest::firstLayoutIsDeferredAtMostFourTimes()
 void OrvelViewTest::parsingLayoutsGrowRarer()
 {
     ViewTestPage page(QStringLiteral("<p>text</p>"));
+    // Someone watches the load: it shows its progress.
+    page.view.setAttribute(Qt::WA_DontShowOnScreen);
+    page.view.show();
     page.view.clear();
     page.document->setParsing(true);
     QVector<int> intervals;
@@ -538,6 +543,61 @@ void OrvelViewTest::parsingLayoutsGrowRarer()
     QCOMPARE(intervals.at(28), 2000);
     QCOMPARE(intervals.at(29), 2000);
     QCOMPARE(page.view.layoutCount(), 30);
+}
+
+// A view nobody has shown lays the parsed page out once, when the load completes or when it is
+// shown, whichever comes first; requests after the parse are served by the timer as ever.
+void OrvelViewTest::unwatchedParseHoldsRelayout_data()
+{
+    QTest::addColumn<QString>("release");
+    // The relayout timer's interval once released; -1 when the release lays out itself.
+    QTest::addColumn<int>("interval");
+    QTest::newRow("completion") << QStringLiteral("complete") << 0;
+    // Shown while still parsing: showing resizes the view, and the resize lays out.
+    QTest::newRow("shown") << QStringLiteral("show") << -1;
+    // Parsed, but the load goes on (an image): a new request after the parse is not held.
+    QTest::newRow("parsed") << QStringLiteral("parsed") << 280;
+}
+
+void OrvelViewTest::unwatchedParseHoldsRelayout()
+{
+    QFETCH(QString, release);
+    QFETCH(int, interval);
+    ViewTestPage page(QStringLiteral("<p>text</p>"));
+    page.view.setAttribute(Qt::WA_DontShowOnScreen);
+    page.view.clear();
+    page.document->renderer()->markNeedsLayout(true);
+    page.document->setParsing(true);
+    for (int i = 0; i < 3; ++i) {
+        page.view.scheduleRelayout(nullptr);
+        QCOMPARE(page.view.relayoutTimerId(), 0);
+    }
+    QVERIFY(!page.view.hasLayoutPending());
+    QCOMPARE(page.view.layoutCount(), 0);
+
+    QSignalSpy completed(&page.part, SIGNAL(completed()));
+    if (release == QLatin1String("complete")) {
+        page.document->setParsing(false);
+        page.view.complete(false);
+    } else if (release == QLatin1String("show")) {
+        page.view.show();
+    } else {
+        page.document->setParsing(false);
+        page.view.scheduleRelayout(nullptr);
+    }
+    if (interval < 0) {
+        QCOMPARE(page.view.relayoutTimerId(), 0);
+    } else {
+        QVERIFY(page.view.relayoutTimerId());
+        QCOMPARE(timerIntervalOf(&page.view, page.view.relayoutTimerId()), interval);
+        // The host hears of the completion only after the layout.
+        QCOMPARE(completed.count(), 0);
+        fire(page.view, page.view.relayoutTimerId());
+    }
+    QCOMPARE(page.view.layoutCount(), 1);
+    QVERIFY(!page.document->renderer()->needsLayout());
+    QCOMPARE(completed.count(), int(release == QLatin1String("complete")));
+    page.document->setParsing(false);
 }
 
 void OrvelViewTest::runningRelayoutTimerKeepsItsDeadline()

@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -275,15 +276,20 @@ public:
         m_services.setReference(nullptr, nullptr);
     }
 
+    ~StylePrinter()
+    {
+        for (auto it = m_readings.cbegin(); it != m_readings.cend(); ++it)
+            const_cast<orvel::RenderStyle*>(it.key().style)->deref();
+    }
+
     QString describe(DOM::NodeImpl* node)
     {
         // Every property of the node reads the same style and the same box: both are found once, and the
         // node is the reference while its properties are read.
         m_services.updateLayoutForQuery(node);
         orvel::RenderStyle* style = m_styles.queryStyleOf(node);
-        m_services.setReference(node, style, m_services.DocumentCSSOMServices::layoutBox(node));
-        QString line = braced(node);
-        m_services.setReference(nullptr, nullptr);
+        const DOM::CSSLayoutBox box = m_services.DocumentCSSOMServices::layoutBox(node);
+        QString line = braced(node, style, box);
         if (!line.isEmpty())
             line.prepend(QLatin1String("  "));
         static const struct {
@@ -297,9 +303,7 @@ public:
                 continue;
             // The declaration of the node reads the pseudo-element's style while it is the reference; the
             // element's box is not the pseudo-element's, so what needs one is left out.
-            m_services.setReference(node, pseudoStyle);
-            const QString properties = braced(node);
-            m_services.setReference(nullptr, nullptr);
+            const QString properties = braced(node, pseudoStyle, DOM::CSSLayoutBox());
             line += QLatin1String("  ") + QLatin1String(pseudo.name) + QLatin1Char(' ')
                 + (properties.isEmpty() ? QStringLiteral("{}") : properties);
         }
@@ -307,12 +311,90 @@ public:
     }
 
 private:
-    QString braced(DOM::NodeImpl* node)
+    // A computed value is read from the style and the box alone. Most elements share their style
+    // with others, and most properties do not look at the box: what one style gives is read once,
+    // and for each element only the properties whose text the box changes are read again.
+    // Styles are compared by what they hold: elements seldom share a style object, but many have
+    // equal ones.
+    struct ReadingKey {
+        const orvel::RenderStyle* style;
+        bool boxExists;
+        bool positioned;
+        bool operator==(const ReadingKey& other) const
+        {
+            return boxExists == other.boxExists && positioned == other.positioned
+                && (style == other.style
+                    || (*style == *other.style && style->extraFlags() == other.style->extraFlags()));
+        }
+    };
+    // From values that equal styles share.
+    friend uint qHash(const ReadingKey& key, uint seed)
     {
+        const orvel::RenderStyle* style = key.style;
+        return qHash(style->inheritedFlags(), seed) ^ qHash(style->nonInheritedFlags(), seed >> 1)
+            ^ qHash(style->color().rgba(), seed >> 2) ^ qHash(style->backgroundColor().rgba(), seed >> 3)
+            ^ qHash(style->width().value(), seed >> 4) ^ (uint(key.boxExists) << 1) ^ uint(key.positioned);
+    }
+    struct Reading {
+        // The text of each property, where the box does not change it.
+        QVector<QString> values;
+        // The properties whose text follows the box.
+        QVector<int> boxDependent;
+    };
+
+    QString valueOf(DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box, int id)
+    {
+        m_services.setReference(node, style, box);
         const orvel::RenderStyleDeclarationImpl declaration(node);
+        QString value = declaration.getPropertyValue(id).string();
+        m_services.setReference(nullptr, nullptr);
+        return value;
+    }
+
+    const Reading& readingOf(DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box)
+    {
+        const ReadingKey key {style, box.exists, box.positioned};
+        auto found = m_readings.find(key);
+        if (found != m_readings.end())
+            return found.value();
+        // A property whose text is the same with a box that differs in every measure does not follow
+        // the box.
+        DOM::CSSLayoutBox other = box;
+        other.contentWidth += 7;
+        other.contentHeight += 7;
+        for (int i = 0; i < 4; ++i) {
+            other.margin[i] += 7;
+            other.padding[i] += 7;
+            other.border[i] += 7;
+        }
+        Reading reading;
+        reading.values.resize(m_properties.size());
+        for (int i = 0; i < m_properties.size(); ++i) {
+            const int id = m_properties.at(i).id;
+            const QString value = valueOf(node, style, box, id);
+            if (value == valueOf(node, style, other, id))
+                reading.values[i] = value;
+            else
+                reading.boxDependent.append(i);
+        }
+        // Held while the printer lives, so that no other style comes to have its address.
+        if (style)
+            style->ref();
+        return m_readings.insert(key, reading).value();
+    }
+
+    QString braced(DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box)
+    {
+        if (!style)
+            return QString();
+        const Reading& reading = readingOf(node, style, box);
+        QVector<QString> values = reading.values;
+        for (const int i : reading.boxDependent)
+            values[i] = valueOf(node, style, box, m_properties.at(i).id);
         QString line;
-        for (const Property& property : qAsConst(m_properties)) {
-            const QString value = declaration.getPropertyValue(property.id).string();
+        for (int i = 0; i < m_properties.size(); ++i) {
+            const Property& property = m_properties.at(i);
+            const QString& value = values.at(i);
             // Empty: no value without a render object (an element that is not displayed, a pseudo-element).
             if (value.isEmpty() || value == property.initial)
                 continue;
@@ -339,6 +421,7 @@ private:
     orvelTools::PageStyles& m_styles;
     orvelTools::PageStyleServices m_services;
     QVector<Property> m_properties;
+    QHash<ReadingKey, Reading> m_readings;
 };
 
 void printTree(QTextStream& out, DOM::NodeImpl* node, int depth, StylePrinter* styles)
