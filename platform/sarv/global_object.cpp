@@ -317,6 +317,84 @@ bool JSGlobalObject::hasForScript(ExecState* exec, const Identifier& name)
     return true;
 }
 
+bool JSGlobalObject::ownStoreAnswersScript(ExecState* exec)
+{
+    Q_UNUSED(exec);
+    return true;
+}
+
+bool JSGlobalObject::pushPlainRawValue(void* context, int key)
+{
+    auto* ctx = static_cast<duk_context*>(context);
+    EngineHeap* heap = EngineHeap::current();
+    if (!heap || !m_reader || !engineObject() || !duk_is_string(ctx, key) || duk_is_symbol(ctx, key))
+        return false;
+    duk_size_t length = 0;
+    const char* bytes = duk_get_lstring(ctx, key, &length);
+    // Names that may be array indices go to the index virtuals, and "__proto__" is the prototype link.
+    if (!bytes || !length || (bytes[0] >= '0' && bytes[0] <= '9')
+        || (length == 9 && std::memcmp(bytes, "__proto__", 9) == 0))
+        return false;
+    key = duk_normalize_index(ctx, key);
+    duk_push_heapptr(ctx, m_reader);
+    duk_dup(ctx, key);
+    duk_get_prop(ctx, -2);
+    if (duk_is_undefined(ctx, -1)) {
+        // Undefined is also the value of a declared but unset variable.
+        duk_pop(ctx);
+        duk_dup(ctx, key);
+        const bool present = duk_has_prop(ctx, -2);
+        duk_pop(ctx);
+        if (!present)
+            return false;
+        duk_push_undefined(ctx);
+        return true;
+    }
+    // Tombstones read as absent, and an accessor pair is stored as an array the layer knows.
+    if (duk_is_object(ctx, -1) && (duk_get_heapptr(ctx, -1) == heap->tombstone() || !m_accessors.isEmpty())) {
+        duk_pop_2(ctx);
+        return false;
+    }
+    duk_remove(ctx, -2);
+    return true;
+}
+
+bool JSGlobalObject::pushOwnValueForScript(void* context, int key)
+{
+    auto* ctx = static_cast<duk_context*>(context);
+    if (!pushPlainRawValue(ctx, key))
+        return false;
+    ExecState exec(interpreterFor(ctx), ctx);
+    if (!ownStoreAnswersScript(&exec)) {
+        duk_pop(ctx);
+        return false;
+    }
+    return true;
+}
+
+bool JSGlobalObject::assignOwnValueForScript(void* context, int key, int value)
+{
+    auto* ctx = static_cast<duk_context*>(context);
+    key = duk_normalize_index(ctx, key);
+    value = duk_normalize_index(ctx, value);
+    if (!pushPlainRawValue(ctx, key))
+        return false;
+    duk_pop(ctx);
+    // A name the layer made read-only is checked against the engine's flags on the full path.
+    if (!m_readOnly.isEmpty() && m_readOnly.contains(EngineHeap::current()->identifierAt(ctx, key).rep()))
+        return false;
+    ExecState exec(interpreterFor(ctx), ctx);
+    if (!ownStoreAnswersScript(&exec))
+        return false;
+    // An assignment keeps the flags the declaration or the layer gave the name.
+    duk_push_heapptr(ctx, engineObject());
+    duk_dup(ctx, key);
+    duk_dup(ctx, value);
+    duk_def_prop(ctx, -3, DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_FORCE);
+    duk_pop(ctx);
+    return true;
+}
+
 bool JSGlobalObject::deleteProperty(ExecState* exec, const Identifier& name)
 {
     JSValue value;
