@@ -1,5 +1,6 @@
 #include "platform/sarv/global_object.h"
 
+#include "platform/sarv/engine_raw_access_p.h"
 #include "platform/sarv/host_p.h"
 #include "platform/sarv/interpreter.h"
 #include "platform/sarv/list.h"
@@ -335,27 +336,13 @@ bool JSGlobalObject::pushPlainRawValue(void* context, int key)
     if (!bytes || !length || (bytes[0] >= '0' && bytes[0] <= '9')
         || (length == 9 && std::memcmp(bytes, "__proto__", 9) == 0))
         return false;
-    key = duk_normalize_index(ctx, key);
-    duk_push_heapptr(ctx, m_reader);
-    duk_dup(ctx, key);
-    duk_get_prop(ctx, -2);
-    if (duk_is_undefined(ctx, -1)) {
-        // Undefined is also the value of a declared but unset variable.
-        duk_pop(ctx);
-        duk_dup(ctx, key);
-        const bool present = duk_has_prop(ctx, -2);
-        duk_pop(ctx);
-        if (!present)
-            return false;
-        duk_push_undefined(ctx);
-        return true;
-    }
+    if (pushRawOwnValue(ctx, engineObject(), key) != RawOwnEntry::Data)
+        return false;
     // Tombstones read as absent, and an accessor pair is stored as an array the layer knows.
     if (duk_is_object(ctx, -1) && (duk_get_heapptr(ctx, -1) == heap->tombstone() || !m_accessors.isEmpty())) {
-        duk_pop_2(ctx);
+        duk_pop(ctx);
         return false;
     }
-    duk_remove(ctx, -2);
     return true;
 }
 
@@ -375,8 +362,6 @@ bool JSGlobalObject::pushOwnValueForScript(void* context, int key)
 bool JSGlobalObject::assignOwnValueForScript(void* context, int key, int value)
 {
     auto* ctx = static_cast<duk_context*>(context);
-    key = duk_normalize_index(ctx, key);
-    value = duk_normalize_index(ctx, value);
     if (!pushPlainRawValue(ctx, key))
         return false;
     duk_pop(ctx);
@@ -387,12 +372,7 @@ bool JSGlobalObject::assignOwnValueForScript(void* context, int key, int value)
     if (!ownStoreAnswersScript(&exec))
         return false;
     // An assignment keeps the flags the declaration or the layer gave the name.
-    duk_push_heapptr(ctx, engineObject());
-    duk_dup(ctx, key);
-    duk_dup(ctx, value);
-    duk_def_prop(ctx, -3, DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_FORCE);
-    duk_pop(ctx);
-    return true;
+    return setRawOwnValue(ctx, engineObject(), key, value);
 }
 
 bool JSGlobalObject::deleteProperty(ExecState* exec, const Identifier& name)

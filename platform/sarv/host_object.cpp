@@ -1,5 +1,6 @@
 #include "platform/sarv/host_p.h"
 
+#include "platform/sarv/engine_raw_access_p.h"
 #include "platform/sarv/error.h"
 #include "platform/sarv/global_object.h"
 #include "platform/sarv/interpreter.h"
@@ -199,21 +200,11 @@ bool rawStoreHas(JSGlobalObject* global, duk_context* ctx, duk_idx_t index)
     const char* bytes = duk_get_lstring(ctx, index, &length);
     if (!bytes || !length || (bytes[0] >= '0' && bytes[0] <= '9'))
         return false;
-    duk_push_heapptr(ctx, reader);
-    duk_dup(ctx, index);
-    duk_get_prop(ctx, -2);
-    bool present;
-    if (duk_is_undefined(ctx, -1)) {
-        // Undefined is also the value of a declared but unset variable.
-        duk_pop(ctx);
-        duk_dup(ctx, index);
-        present = duk_has_prop(ctx, -2);
-        duk_pop(ctx);
-        return present;
-    }
+    if (pushRawOwnValue(ctx, global->engineObject(), index) != RawOwnEntry::Data)
+        return false;
     EngineHeap* heap = EngineHeap::current();
-    present = !(duk_is_object(ctx, -1) && heap && duk_get_heapptr(ctx, -1) == heap->tombstone());
-    duk_pop_2(ctx);
+    const bool present = !(duk_is_object(ctx, -1) && heap && duk_get_heapptr(ctx, -1) == heap->tombstone());
+    duk_pop(ctx);
     return present;
 }
 
