@@ -3,7 +3,9 @@
 //
 // Each parser goes from the file's bytes to a complete tree that is then freed: Orvel decodes with
 // its text decoder and builds an HTMLDocumentImpl through the HTML tokenizer and the tree builder
-// (as orvel-dump does), libxml2 sniffs the encoding itself, Gumbo takes the bytes as UTF-8.
+// (as orvel-dump does, without fetching the page's images: a parse alone loads nothing, and the loads
+// would run in the event loop of whichever later page is parsed in slices), libxml2 sniffs the encoding
+// itself, Gumbo takes the bytes as UTF-8.
 //
 // Peak memory is measured in a child process per parser (this program run again with
 // --memory-child=NAME), so that no parser inherits another's heap: the child loads the corpus,
@@ -20,6 +22,7 @@
 // shape: a quadratic cost per control shows as a time per byte far above the spans' one.
 
 #include "html/html_document_impl.h"
+#include "loader/doc_loader.h"
 #include "settings/orvel_global.h"
 #include "tools/common/page_parsing.h"
 
@@ -115,6 +118,8 @@ void parseOrvel(const Page& page)
     auto* document = new DOM::HTMLDocumentImpl(nullptr);
     document->ref();
     document->setURL(page.url);
+    // The tree alone, as the other parsers build it: the page's images are not fetched and decoded.
+    document->docLoader()->setAutoloadImages(false);
     orvelTools::parseHTMLPage(document, text);
     // As in the component, the decoded text goes once it is parsed, and the document after it.
     text = QString();
