@@ -4,7 +4,8 @@
 // Each parser goes from the file's bytes to a complete tree that is then freed: Orvel decodes with
 // its text decoder and builds an HTMLDocumentImpl through the HTML tokenizer and the tree builder
 // (as orvel-dump does, without fetching the page's images: a parse alone loads nothing, and the loads
-// would run in the event loop of whichever later page is parsed in slices), libxml2 sniffs the encoding
+// would run in the event loop of whichever later page is parsed in slices; the posted events of the
+// style-sheet loads it starts and cancels are delivered after each page), libxml2 sniffs the encoding
 // itself, Gumbo takes the bytes as UTF-8.
 //
 // Peak memory is measured in a child process per parser (this program run again with
@@ -125,6 +126,12 @@ void parseOrvel(const Page& page)
     text = QString();
     benchmark::DoNotOptimize(document->firstChild());
     document->deref();
+    // The loads the page started (its style sheets) are cancelled with the document; their jobs' queued
+    // calls and their deletion wait for the event loop, which the benchmark does not run. They are
+    // delivered here, as a component's event loop would before the next page, instead of piling up over
+    // the pass (in memory, and in a queue that every deletion searches).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void parseLibxml2(const Page& page)
