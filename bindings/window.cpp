@@ -902,6 +902,17 @@ void Window::put(ExecState* exec, const Identifier& name, const JSValue& value, 
     JSGlobalObject::put(exec, name, value, attr);
 }
 
+bool Window::ownStoreAnswersScript(ExecState* exec)
+{
+    // As getOwnPropertySlot and put take a name the window holds itself: a window without a part answers
+    // only a few table names, and a script of another origin is checked name by name.
+    Vessa::ReadOnlyPart* windowPart = anyPart();
+    if (!windowPart)
+        return false;
+    OrvelPart* active = activePartOf(exec);
+    return active == windowPart || isSafeScript(active);
+}
+
 void Window::getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode)
 {
     JSGlobalObject::getOwnPropertyNames(exec, names, mode);

@@ -351,6 +351,8 @@ public:
     void put(ExecState* exec, const Identifier& name, const JSValue& value, int attr = None) override;
     using JSGlobalObject::put;
     void getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode) override;
+    // The window's own scripts, and those of its origin, read and write its own properties directly.
+    bool ownStoreAnswersScript(ExecState* exec) override;
     // True while the frame and its part live. Scripts see every object as true; this holds for C++ callers.
     bool toBoolean(ExecState* exec) const override;
     UString toString(ExecState* exec) const override;

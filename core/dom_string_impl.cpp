@@ -52,11 +52,24 @@ inline bool isWordChar(QChar c)
 struct Identity {
     static ushort map(QChar c) { return c.unicode(); }
 };
+// ASCII, nearly every unit of a name, is mapped in line: the same result as the Unicode case mapping.
 struct ToLower {
-    static ushort map(QChar c) { return c.toLower().unicode(); }
+    static ushort map(QChar c)
+    {
+        const ushort u = c.unicode();
+        if (u < 0x80)
+            return (u >= 'A' && u <= 'Z') ? u + 0x20 : u;
+        return c.toLower().unicode();
+    }
 };
 struct ToUpper {
-    static ushort map(QChar c) { return c.toUpper().unicode(); }
+    static ushort map(QChar c)
+    {
+        const ushort u = c.unicode();
+        if (u < 0x80)
+            return (u >= 'a' && u <= 'z') ? u - 0x20 : u;
+        return c.toUpper().unicode();
+    }
 };
 
 // SuperFastHash over UTF-16 units.
@@ -625,7 +638,7 @@ int caseInsensitiveCompare(const DOMStringImpl* a, const DOMStringImpl* b)
     for (unsigned i = 0; i < aLength; ++i) {
         const QChar x = a->unicode()[i];
         const QChar y = b->unicode()[i];
-        if (x != y && x.toLower() != y.toLower())
+        if (x != y && ToLower::map(x) != ToLower::map(y))
             return 1;
     }
     return 0;

@@ -475,32 +475,45 @@ void HTMLTokenizer::runMainLoop()
                     flushPendingSpace();
                 m_discard = Discard::None;
                 startCharacterReference(false);
-            } else if (u == '\n' || u == '\r') {
-                if (m_discard == Discard::OneLineFeed) {
-                    m_discard = Discard::None;
-                } else if (m_discard != Discard::All) {
-                    m_discard = Discard::None;
-                    if (m_pendingSpace != Space::None && !m_select)
-                        flushPendingSpace();
-                    m_pendingSpace = Space::LineFeed;
-                }
-                if (u == '\r')
-                    m_skipLineFeed = true;
-                m_input.advance();
-            } else if (u == ' ' || u == '\t') {
-                if (m_discard == Discard::OneSpace) {
-                    m_discard = Discard::None;
-                } else if (m_discard != Discard::All) {
-                    m_discard = Discard::None;
-                    if (!m_select) {
-                        if (m_pendingSpace != Space::None)
-                            flushPendingSpace();
-                        m_pendingSpace = u == ' ' ? Space::Space : Space::Tab;
-                    } else if (m_pendingSpace == Space::None) {
-                        m_pendingSpace = Space::Space;
+            } else if (u == '\n' || u == '\r' || u == ' ' || u == '\t') {
+                // A run of blanks (the indentation of the markup, mostly) is taken here, each unit as a turn
+                // of its own would take it: nothing a blank does changes which branch the next unit takes.
+                // A carriage return ends the run, as the line feed after it is skipped on the next turn.
+                ushort blank = u;
+                for (;;) {
+                    if (blank == '\n' || blank == '\r') {
+                        if (m_discard == Discard::OneLineFeed) {
+                            m_discard = Discard::None;
+                        } else if (m_discard != Discard::All) {
+                            m_discard = Discard::None;
+                            if (m_pendingSpace != Space::None && !m_select)
+                                flushPendingSpace();
+                            m_pendingSpace = Space::LineFeed;
+                        }
+                        if (blank == '\r') {
+                            m_skipLineFeed = true;
+                            m_input.advance();
+                            break;
+                        }
+                    } else if (m_discard == Discard::OneSpace) {
+                        m_discard = Discard::None;
+                    } else if (m_discard != Discard::All) {
+                        m_discard = Discard::None;
+                        if (!m_select) {
+                            if (m_pendingSpace != Space::None)
+                                flushPendingSpace();
+                            m_pendingSpace = blank == ' ' ? Space::Space : Space::Tab;
+                        } else if (m_pendingSpace == Space::None) {
+                            m_pendingSpace = Space::Space;
+                        }
                     }
+                    m_input.advance();
+                    if (m_input.isEmpty())
+                        break;
+                    blank = m_input.current()->unicode();
+                    if (blank != ' ' && blank != '\t' && blank != '\n')
+                        break;
                 }
-                m_input.advance();
             } else {
                 if (m_pendingSpace != Space::None)
                     flushPendingSpace();

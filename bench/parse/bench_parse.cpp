@@ -3,7 +3,10 @@
 //
 // Each parser goes from the file's bytes to a complete tree that is then freed: Orvel decodes with
 // its text decoder and builds an HTMLDocumentImpl through the HTML tokenizer and the tree builder
-// (as orvel-dump does), libxml2 sniffs the encoding itself, Gumbo takes the bytes as UTF-8.
+// (as orvel-dump does, without fetching the page's images: a parse alone loads nothing, and the loads
+// would run in the event loop of whichever later page is parsed in slices; the posted events of the
+// style-sheet loads it starts and cancels are delivered after each page), libxml2 sniffs the encoding
+// itself, Gumbo takes the bytes as UTF-8.
 //
 // Peak memory is measured in a child process per parser (this program run again with
 // --memory-child=NAME), so that no parser inherits another's heap: the child loads the corpus,
@@ -20,6 +23,7 @@
 // shape: a quadratic cost per control shows as a time per byte far above the spans' one.
 
 #include "html/html_document_impl.h"
+#include "loader/doc_loader.h"
 #include "settings/orvel_global.h"
 #include "tools/common/page_parsing.h"
 
@@ -115,11 +119,19 @@ void parseOrvel(const Page& page)
     auto* document = new DOM::HTMLDocumentImpl(nullptr);
     document->ref();
     document->setURL(page.url);
+    // The tree alone, as the other parsers build it: the page's images are not fetched and decoded.
+    document->docLoader()->setAutoloadImages(false);
     orvelTools::parseHTMLPage(document, text);
     // As in the component, the decoded text goes once it is parsed, and the document after it.
     text = QString();
     benchmark::DoNotOptimize(document->firstChild());
     document->deref();
+    // The loads the page started (its style sheets) are cancelled with the document; their jobs' queued
+    // calls and their deletion wait for the event loop, which the benchmark does not run. They are
+    // delivered here, as a component's event loop would before the next page, instead of piling up over
+    // the pass (in memory, and in a queue that every deletion searches).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void parseLibxml2(const Page& page)

@@ -1,5 +1,6 @@
 #include "platform/sarv/global_object.h"
 
+#include "platform/sarv/engine_raw_access_p.h"
 #include "platform/sarv/host_p.h"
 #include "platform/sarv/interpreter.h"
 #include "platform/sarv/list.h"
@@ -315,6 +316,63 @@ bool JSGlobalObject::hasForScript(ExecState* exec, const Identifier& name)
     if (state == RawState::Absent)
         writeTombstone(name);
     return true;
+}
+
+bool JSGlobalObject::ownStoreAnswersScript(ExecState* exec)
+{
+    Q_UNUSED(exec);
+    return true;
+}
+
+bool JSGlobalObject::pushPlainRawValue(void* context, int key)
+{
+    auto* ctx = static_cast<duk_context*>(context);
+    EngineHeap* heap = EngineHeap::current();
+    if (!heap || !m_reader || !engineObject() || !duk_is_string(ctx, key) || duk_is_symbol(ctx, key))
+        return false;
+    duk_size_t length = 0;
+    const char* bytes = duk_get_lstring(ctx, key, &length);
+    // Names that may be array indices go to the index virtuals, and "__proto__" is the prototype link.
+    if (!bytes || !length || (bytes[0] >= '0' && bytes[0] <= '9')
+        || (length == 9 && std::memcmp(bytes, "__proto__", 9) == 0))
+        return false;
+    if (pushRawOwnValue(ctx, engineObject(), key) != RawOwnEntry::Data)
+        return false;
+    // Tombstones read as absent, and an accessor pair is stored as an array the layer knows.
+    if (duk_is_object(ctx, -1) && (duk_get_heapptr(ctx, -1) == heap->tombstone() || !m_accessors.isEmpty())) {
+        duk_pop(ctx);
+        return false;
+    }
+    return true;
+}
+
+bool JSGlobalObject::pushOwnValueForScript(void* context, int key)
+{
+    auto* ctx = static_cast<duk_context*>(context);
+    if (!pushPlainRawValue(ctx, key))
+        return false;
+    ExecState exec(interpreterFor(ctx), ctx);
+    if (!ownStoreAnswersScript(&exec)) {
+        duk_pop(ctx);
+        return false;
+    }
+    return true;
+}
+
+bool JSGlobalObject::assignOwnValueForScript(void* context, int key, int value)
+{
+    auto* ctx = static_cast<duk_context*>(context);
+    if (!pushPlainRawValue(ctx, key))
+        return false;
+    duk_pop(ctx);
+    // A name the layer made read-only is checked against the engine's flags on the full path.
+    if (!m_readOnly.isEmpty() && m_readOnly.contains(EngineHeap::current()->identifierAt(ctx, key).rep()))
+        return false;
+    ExecState exec(interpreterFor(ctx), ctx);
+    if (!ownStoreAnswersScript(&exec))
+        return false;
+    // An assignment keeps the flags the declaration or the layer gave the name.
+    return setRawOwnValue(ctx, engineObject(), key, value);
 }
 
 bool JSGlobalObject::deleteProperty(ExecState* exec, const Identifier& name)

@@ -41,6 +41,13 @@ public:
     // and stand-ins on the target go, and the table names are marked again.
     void clearProperties();
 
+    // Whether a script's read or assignment of a name the own store holds as a data property goes straight
+    // to that store, as getOwnPropertySlot and put would take it; the script face then answers it without
+    // them. A subclass that answers a name ahead of its own properties, or asks who is calling before it
+    // reads or writes them, says false where that applies. The answer depends on the caller alone; it makes
+    // no object and throws nothing.
+    virtual bool ownStoreAnswersScript(ExecState* exec);
+
     // The interpreter whose realm this is the global of (null before one is built on it).
     Interpreter* interpreter() const { return m_interpreter; }
 
@@ -59,6 +66,12 @@ public:
     bool rawHasAny() const;
     // The plain object whose reads see the raw store alone, without traps.
     void* rawReader() const { return m_reader; }
+    // For the get and set traps of the script face, on the engine thread context, whose argument at index
+    // key is the name: the read (pushing the value) or the assignment (of the value at index value)
+    // answered from the raw store, where getOwnPropertySlot or put would answer exactly so. False, with
+    // nothing pushed or changed, where the full path must run.
+    bool pushOwnValueForScript(void* context, int key);
+    bool assignOwnValueForScript(void* context, int key, int value);
 
 private:
     enum class RawState { Absent, Tombstone, Present };
@@ -68,6 +81,9 @@ private:
     // engine object engineValue.
     bool defineRaw(const Identifier& name, unsigned flags, const JSValue& value, void* engineValue = nullptr);
     void writeTombstone(const Identifier& name);
+    // Pushes the raw value of the name at index key of context when it is a plain data property that the
+    // traps may answer; pushes nothing and returns false otherwise.
+    bool pushPlainRawValue(void* context, int key);
     void rawNames(PropertyNameArray& names, bool enumerableOnly) const;
 
     Interpreter* m_interpreter = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/sarv/host_p.h"
 
+#include "platform/sarv/engine_raw_access_p.h"
 #include "platform/sarv/error.h"
 #include "platform/sarv/global_object.h"
 #include "platform/sarv/interpreter.h"
@@ -85,6 +86,11 @@ duk_ret_t trapGet(duk_context* ctx)
     JSObject* host = hostOfTarget(ctx, 0);
     if (!host)
         return 0; // a dying object answers undefined
+    // A global variable the script reads is answered from the raw store, without a name or a virtual.
+    if (JSGlobalObject* global = host->hostData()->global) {
+        if (global->pushOwnValueForScript(ctx, 1))
+            return 1;
+    }
     HostCallFrame frame(ctx);
     EngineHeap* heap = frame.heap;
     if (duk_is_symbol(ctx, 1)) {
@@ -129,6 +135,13 @@ duk_ret_t trapSet(duk_context* ctx)
     if (!host) {
         duk_push_true(ctx);
         return 1;
+    }
+    // So is an assignment to one.
+    if (JSGlobalObject* global = host->hostData()->global) {
+        if (global->assignOwnValueForScript(ctx, 1, 2)) {
+            duk_push_true(ctx);
+            return 1;
+        }
     }
     HostCallFrame frame(ctx);
     EngineHeap* heap = frame.heap;
@@ -187,21 +200,11 @@ bool rawStoreHas(JSGlobalObject* global, duk_context* ctx, duk_idx_t index)
     const char* bytes = duk_get_lstring(ctx, index, &length);
     if (!bytes || !length || (bytes[0] >= '0' && bytes[0] <= '9'))
         return false;
-    duk_push_heapptr(ctx, reader);
-    duk_dup(ctx, index);
-    duk_get_prop(ctx, -2);
-    bool present;
-    if (duk_is_undefined(ctx, -1)) {
-        // Undefined is also the value of a declared but unset variable.
-        duk_pop(ctx);
-        duk_dup(ctx, index);
-        present = duk_has_prop(ctx, -2);
-        duk_pop(ctx);
-        return present;
-    }
+    if (pushRawOwnValue(ctx, global->engineObject(), index) != RawOwnEntry::Data)
+        return false;
     EngineHeap* heap = EngineHeap::current();
-    present = !(duk_is_object(ctx, -1) && heap && duk_get_heapptr(ctx, -1) == heap->tombstone());
-    duk_pop_2(ctx);
+    const bool present = !(duk_is_object(ctx, -1) && heap && duk_get_heapptr(ctx, -1) == heap->tombstone());
+    duk_pop(ctx);
     return present;
 }
 
@@ -414,16 +417,17 @@ void pushHandler(duk_context* ctx, bool callable)
     const struct {
         const char* name;
         duk_c_function function;
-        duk_idx_t arguments;
     } traps[] = {
-        {"get", &trapGet, 3},
-        {"set", &trapSet, 4},
-        {"has", &trapHas, 2},
-        {"deleteProperty", &trapDelete, 2},
-        {"ownKeys", &trapOwnKeys, 1},
+        {"has", &trapHas},
+        {"get", &trapGet},
+        {"set", &trapSet},
+        {"deleteProperty", &trapDelete},
+        {"ownKeys", &trapOwnKeys},
     };
+    // The engine calls each trap with exactly its arguments: taken as they come, they need no adjusting of
+    // the stack on every call.
     for (const auto& trap : traps) {
-        duk_push_c_function(ctx, trap.function, trap.arguments);
+        duk_push_c_function(ctx, trap.function, DUK_VARARGS);
         duk_put_prop_string(ctx, -2, trap.name);
     }
     if (callable) {

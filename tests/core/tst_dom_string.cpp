@@ -51,6 +51,8 @@ private slots:
     void hashVectors_data();
     void hashVectors();
     void caseHashesMatchAcrossCase();
+    void caseMappingFollowsUnicode_data();
+    void caseMappingFollowsUnicode();
     void numberParsers_data();
     void numberParsers();
     void lengthParsers_data();
@@ -107,6 +109,42 @@ void DomStringTest::caseHashesMatchAcrossCase()
     // Case hashes are not cached: the exact hash of the body stays its own.
     QVERIFY(mixed->cachedHash() == 0);
     QVERIFY(mixed->hash() != lower->hash());
+}
+
+void DomStringTest::caseMappingFollowsUnicode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters at the ends of the alphabet") << QStringLiteral("AZaz");
+    QTest::newRow("punctuation beside the letters") << QStringLiteral("@[`{^_~");
+    QTest::newRow("digits and hyphen") << QStringLiteral("data-x9-Y");
+    QTest::newRow("Latin-1 capitals and sharp s") << QStringLiteral("\u00C0\u00DE\u00E0\u00FE\u00DF\u00B5");
+    QTest::newRow("Greek and Cyrillic") << QStringLiteral("\u0391\u03C9\u0416\u0436");
+    QTest::newRow("odd length, mixed") << QStringLiteral("Ab\u00C9");
+}
+
+void DomStringTest::caseMappingFollowsUnicode()
+{
+    // The case hashes and the case-blind comparison agree with the Unicode mapping of each unit.
+    QFETCH(QString, text);
+    QString lower = text;
+    QString upper = text;
+    for (int i = 0; i < text.length(); ++i) {
+        lower[i] = text[i].toLower();
+        upper[i] = text[i].toUpper();
+    }
+    Body body(text);
+    QCOMPARE(body->hashLowerCase(), Body(lower)->hash());
+    QCOMPARE(body->hashUpperCase(), Body(upper)->hash());
+    QCOMPARE(DOM::caseInsensitiveCompare(body.impl, Body(lower).impl), 0);
+    // A unit 0x20 away from another that is not its case partner still differs.
+    QString shifted = text;
+    for (int i = 0; i < text.length(); ++i) {
+        const ushort u = text[i].unicode();
+        if (u < 0x80 && !text[i].isLetter())
+            shifted[i] = QChar(ushort(u ^ 0x20));
+    }
+    if (shifted != text)
+        QCOMPARE(DOM::caseInsensitiveCompare(body.impl, Body(shifted).impl), 1);
 }
 
 void DomStringTest::numberParsers_data()

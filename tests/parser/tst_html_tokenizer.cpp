@@ -234,6 +234,22 @@ void TestHTMLTokenizer::tokens_data()
                                         << "<select>\n<option>\n\"a b\"\n</select>";
     QTest::newRow("invalid bang tag dropped") << "<!foo>x"
                                               << "\"x\"";
+    // Runs of blanks between tags and words, taken in one go: each unit still counts as on a turn of its own.
+    QTest::newRow("indentation between tags") << "<ul>\n\t  <li>a\n    <li> b \n</ul>"
+                                              << "<ul>\n\"\\n          \"\n<li>\n\"a\\n    \"\n<li>\n\" b \\n\"\n</ul>";
+    QTest::newRow("blanks around line breaks") << "<p>a \n \t\n b\t \nc</p>"
+                                               << "<p>\n\"a \\n        \\n b        \\nc\"\n</p>";
+    QTest::newRow("carriage returns in a run") << "<p>a \r\n \r\r\n\tb</p>"
+                                               << "<p>\n\"a \\n \\n\\n        b\"\n</p>";
+    QTest::newRow("pre keeps its first line feed rule and columns") << "<pre>\n  a\n\t b \t c</pre>"
+                                                                    << "<pre>\n\"  a\\n         b       c\"\n</pre>";
+    QTest::newRow("blanks in a select") << "<select>\n  <option> a \n\t b\n  </select>"
+                                        << "<select>\n<option>\n\"a b\"\n</select>";
+    QTest::newRow("blanks after a self-closing tag")
+        << "<p>a<br/>  \n b<img src=x>\t\n c"
+        << "<p>\n\"a\"\n<br/>\n\"  \\n b\"\n<img src=\"x\">\n\"       \\n c\"";
+    QTest::newRow("blanks at the end of the input") << "<p>a \n\t "
+                                                    << "<p>\n\"a \\n        \"";
 }
 
 void TestHTMLTokenizer::tokens()

@@ -35,6 +35,10 @@ TestWindow::TestWindow()
 
 bool TestWindow::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
 {
+    if (guarded && !name.isHidden()) {
+        slot.setValueSlot(this, Sarv::jsString(QStringLiteral("guarded")));
+        return true;
+    }
     // Same-frame script: an own property wins over the table and the dynamic names.
     if (JSGlobalObject::getOwnPropertySlot(exec, name, slot))
         return true;
@@ -59,6 +63,8 @@ bool TestWindow::getOwnPropertySlot(ExecState* exec, const Identifier& name, Pro
 
 void TestWindow::put(ExecState* exec, const Identifier& name, const JSValue& value, int attr)
 {
+    if (guarded && !name.isHidden())
+        return;
     // An own property of the name takes the write; otherwise the table's setter does.
     const HashEntry* entry = Lookup::findEntry(&TestWindowTable, name);
     int ownAttr = None;

@@ -27,6 +27,11 @@ public:
         int attr = Sarv::None) override;
     using Sarv::JSGlobalObject::put;
     void getOwnPropertyNames(Sarv::ExecState* exec, Sarv::PropertyNameArray& names, Sarv::PropertyMode mode) override;
+    bool ownStoreAnswersScript(Sarv::ExecState*) override { return !guarded; }
+
+    // While set, the window answers every read with "guarded" and drops every write, as the real one does
+    // for a script of another origin.
+    bool guarded = false;
 
     // The window's status text, written through its table.
     QString status;

@@ -50,6 +50,9 @@ private slots:
     void globalsAsScriptsSeeThem_data();
     void globalsAsScriptsSeeThem();
     void redeclarationInALaterScriptWins();
+    void guardedWindowAnswersForItsOwnProperties_data();
+    void guardedWindowAnswersForItsOwnProperties();
+    void layerReadOnlyGlobalIgnoresScriptWrites();
     void cppAndScriptAgree();
     void clearAndNewRealm();
     void functionOfAnotherRealmResolvesItsGlobals_data();
@@ -217,6 +220,68 @@ void SarvGlobalObjectTest::redeclarationInALaterScriptWins()
     QCOMPARE(evaluateToString(*m_a.interpreter, "function f() { return 1; } var keep = f; f()"), QStringLiteral("1"));
     QCOMPARE(evaluateToString(*m_a.interpreter, "function f() { return 2; } f()"), QStringLiteral("2"));
     QCOMPARE(evaluateToString(*m_a.interpreter, "[f(), keep(), delete f].join()"), QStringLiteral("2,1,false"));
+    checkBalanced();
+}
+
+void SarvGlobalObjectTest::guardedWindowAnswersForItsOwnProperties_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("whileGuarded");
+    QTest::addColumn<QString>("afterwards");
+    QTest::addColumn<QString>("expected");
+
+    // Reads and writes of names the window holds itself go through the window while it checks its caller.
+    QTest::newRow("declared variable read") << "var v = 1;"
+                                            << "v"
+                                            << "v"
+                                            << "guarded|1";
+    QTest::newRow("declared variable written") << "var v = 1;"
+                                               << "v = 5; 'written'"
+                                               << "v"
+                                               << "written|1";
+    QTest::newRow("implicit global read and written") << "w = 'mine';"
+                                                      << "w = w + '!'; w"
+                                                      << "w"
+                                                      << "guarded|mine";
+    QTest::newRow("declared but unset variable read") << "var u;"
+                                                      << "u"
+                                                      << "typeof u"
+                                                      << "guarded|undefined";
+    QTest::newRow("function declaration read") << "function f() { return 'f'; }"
+                                               << "typeof f"
+                                               << "f()"
+                                               << "string|f";
+    QTest::newRow("read inside a function") << "var v = 2;"
+                                            << "(function() { return v; })()"
+                                            << "(function() { return v; })()"
+                                            << "guarded|2";
+}
+
+void SarvGlobalObjectTest::guardedWindowAnswersForItsOwnProperties()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, whileGuarded);
+    QFETCH(QString, afterwards);
+    QFETCH(QString, expected);
+    QCOMPARE(evaluateToString(*m_a.interpreter, setup + " 'set up'"), QStringLiteral("set up"));
+    m_a.window->guarded = true;
+    const QString guardedResult = evaluateToString(*m_a.interpreter, whileGuarded);
+    m_a.window->guarded = false;
+    QCOMPARE(guardedResult + QLatin1Char('|') + evaluateToString(*m_a.interpreter, afterwards), expected);
+    checkBalanced();
+}
+
+void SarvGlobalObjectTest::layerReadOnlyGlobalIgnoresScriptWrites()
+{
+    ExecState* exec = m_a.interpreter->globalExec();
+    {
+        EntryScope scope;
+        m_a.window->put(exec, Identifier("fixed"), jsNumber(1), ReadOnly);
+        m_a.window->put(exec, Identifier("free"), jsNumber(1));
+    }
+    QCOMPARE(evaluateToString(*m_a.interpreter, "fixed = 2; free = 2; [fixed, free].join()"), QStringLiteral("1,2"));
+    QCOMPARE(evaluateToString(*m_a.interpreter, "for (var i = 0; i < 3; i++) { fixed = i; free = i; } fixed + free"),
+        QStringLiteral("3"));
     checkBalanced();
 }
 

@@ -50,6 +50,7 @@ private slots:
     void heldValueLivesExactlyWithItsHolder();
     void placeholdersAndHiddenSlotsDoNotCountAsOwnProperties();
     void lastReferenceHeldByCppGoesWithIt();
+    void globalOverwrittenInALoopReleasesEachWrapper();
     void shutdownRunsEveryFinalizer();
 };
 
@@ -283,8 +284,8 @@ void SarvLifetimeTest::placeholdersAndHiddenSlotsDoNotCountAsOwnProperties()
 
 void SarvLifetimeTest::lastReferenceHeldByCppGoesWithIt()
 {
-    // Overwriting a global of a host global reads the old value into a C++ value first, so that value is
-    // the wrapper's last reference: its release finalizes the wrapper at once, inside the release.
+    // Overwriting a global of a host global drops the wrapper's last reference inside the assignment: the
+    // wrapper is finalized there, and the collection frees it.
     std::unique_ptr<Interpreter> interpreter;
     {
         EntryScope scope;
@@ -303,6 +304,21 @@ void SarvLifetimeTest::lastReferenceHeldByCppGoesWithIt()
     QCOMPARE(TestNode::s_alive, 0);
     clearTestWrappers(interpreter.get());
     impl->deref();
+}
+
+void SarvLifetimeTest::globalOverwrittenInALoopReleasesEachWrapper()
+{
+    // Each assignment replaces the only reference to the wrapper before it; the last one stays reachable.
+    Interpreter interpreter;
+    installTestBinding(interpreter);
+    QCOMPARE(evaluateToString(interpreter, "var g; for (var i = 0; i < 50; ++i) g = new TestMaker('n' + i); typeof g"),
+        QStringLiteral("object"));
+    collectAll();
+    QCOMPARE(TestNode::s_alive, 1);
+    QCOMPARE(evaluateToString(interpreter, "g = null; String(g)"), QStringLiteral("null"));
+    collectAll();
+    QCOMPARE(TestNode::s_alive, 0);
+    clearTestWrappers(&interpreter);
 }
 
 void SarvLifetimeTest::shutdownRunsEveryFinalizer()
