@@ -32,6 +32,19 @@ void clearLayoutMarks(const SVGPage& page)
     }
 }
 
+// A copy the engine frees may be followed by a new one at the same address, so a rebuilt copy is told from
+// the old one by a mark set on the old one, not by its address.
+void markAsOld(const DOM::ElementImpl* element)
+{
+    int code = 0;
+    const_cast<DOM::ElementImpl*>(element)->setAttribute(DOM::DOMString("data-old"), DOM::DOMString("1"), code);
+}
+
+bool isMarkedOld(const DOM::ElementImpl* element)
+{
+    return element->hasAttribute(DOM::DOMString("data-old"));
+}
+
 void setAttribute(DOM::ElementImpl* element, const char* name, const char* value)
 {
     int code = 0;
@@ -327,10 +340,11 @@ private slots:
         SVGUseElement* element = use(page, "u");
         const SVGGElement* before = element->shadowRoot();
         QVERIFY(before && before->attached());
+        markAsOld(before);
         setAttribute(element, "data-note", "1");
         QCOMPARE(element->shadowRoot(), before);
         setAttribute(element, "x", "50");
-        QVERIFY(element->shadowRoot() != before);
+        QVERIFY(!isMarkedOld(element->shadowRoot()));
         QVERIFY(element->shadowRoot()->changed());
         QCOMPARE(element->shadowRoot()->getAttribute(DOM::DOMString("transform")).string(),
             QStringLiteral("translate(50.000000, 0.000000)"));
@@ -435,10 +449,10 @@ private slots:
                                             "<g id='g'><use xlink:href='#r'/></g><use id='ug' xlink:href='#g'/>")));
         SVGUseElement* element = use(page, "u");
         SVGElementInstance* root = element->rootInstance();
-        SVGElement* before = root->shadowElement();
+        markAsOld(root->shadowElement());
         setAttribute(page.byId(QStringLiteral("r")), "width", "30");
         root->refreshShadowCopy();
-        QVERIFY(root->shadowElement() != before);
+        QVERIFY(!isMarkedOld(root->shadowElement()));
         QCOMPARE(root->shadowElement()->parentNode(), element->shadowRoot());
         QCOMPARE(root->shadowElement()->getAttribute(DOM::DOMString("width")).string(), QStringLiteral("30"));
         QVERIFY(root->shadowElement()->renderer());
@@ -447,10 +461,10 @@ private slots:
         page.paint();
 
         SVGUseElement* group = use(page, "ug");
-        const SVGGElement* oldRoot = group->shadowRoot();
+        markAsOld(group->shadowRoot());
         QVERIFY(SVGElementInstance::subtreeContainsUse(group->rootInstance()->element()));
         group->rootInstance()->refreshShadowCopy();
-        QVERIFY(group->shadowRoot() != oldRoot);
+        QVERIFY(!isMarkedOld(group->shadowRoot()));
         QVERIFY(group->shadowRoot()->attached());
         page.paint();
     }
