@@ -13,12 +13,19 @@
 // (netsurf-fb on its memory surface, the same window), which never exits by itself: its run ends
 // at the first redraw its verbose log shows after the page is done.
 //
+// Small changes: one text change in the middle of a table of 1,000 to 100,000 rows (one that keeps
+// the row's height, one that changes it; the column widths stay as they are, as a long cell of the
+// first row sets them), and in the middle of as many paragraphs, each followed by the layout it
+// asks for. The time should follow what the change touches, not the size of the page.
+//
 // `orvel-bench-layout --nesting` instead finds the deepest nesting of blocks and of inlines the
 // render tool survives (each try in a process of its own, so a crash is a result).
 
 #include "bench/process_run.h"
 #include "bench/step_timing.h"
+#include "core/character_data_impl.h"
 #include "core/document_impl.h"
+#include "core/element_impl.h"
 #include "part/orvel_part.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
@@ -306,6 +313,96 @@ void BM_NetSurf(benchmark::State& state)
     state.counters["height"] = height;
 }
 
+// Small changes.
+
+enum class ChangedPage { Table, Paragraphs };
+
+std::map<std::pair<int, int>, std::unique_ptr<LoadedPage>> s_changedPages;
+
+// A table of rows rows of three cells, or as many paragraphs; the middle one's text has the id
+// "changed". The first row's long third cell sets the column widths, which no change alters.
+LoadedPage& changedPage(ChangedPage kind, int rows)
+{
+    std::unique_ptr<LoadedPage>& page = s_changedPages[{int(kind), rows}];
+    if (!page) {
+        QByteArray markup = "<!DOCTYPE html><html><body>";
+        markup.reserve(rows * 64);
+        const int middle = rows / 2;
+        if (kind == ChangedPage::Table) {
+            markup += "<table border=1><tr><td>first</td><td>row</td><td>";
+            for (int i = 0; i < 40; ++i)
+                markup += "words that make the third column as wide as the table lets it be ";
+            markup += "</td></tr>";
+            for (int r = 1; r < rows; ++r) {
+                markup += "<tr><td>" + QByteArray::number(r) + "</td><td>cell</td><td";
+                markup += r == middle ? " id=changed>" : ">";
+                markup += "text</td></tr>";
+            }
+            markup += "</table>";
+        } else {
+            for (int r = 0; r < rows; ++r) {
+                markup += r == middle ? "<p id=changed>" : "<p>";
+                markup += "paragraph " + QByteArray::number(r) + "</p>";
+            }
+        }
+        markup += "</body></html>";
+        const QString path = generatedDir().filePath(QStringLiteral("changed-%1-%2.html").arg(int(kind)).arg(rows));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(markup);
+        file.close();
+        page = std::make_unique<LoadedPage>(QUrl::fromLocalFile(path));
+    }
+    return *page;
+}
+
+// Out of line, so that a profiler can be told to count this step alone.
+Q_NEVER_INLINE void changeTextAndLayOut(LoadedPage& page, DOM::NodeImpl* text, const QString& data)
+{
+    int exceptionCode = 0;
+    static_cast<DOM::TextImpl*>(text)->setData(data, exceptionCode);
+    page.document->updateRendering();
+    page.root()->layout();
+}
+
+// Each iteration sets the changed element's text to the next of texts and lays the page out.
+void timeTextChanges(benchmark::State& state, ChangedPage kind, const QStringList& texts)
+{
+    LoadedPage& page = changedPage(kind, int(state.range(0)));
+    DOM::ElementImpl* element = page.document ? page.document->getElementById("changed") : nullptr;
+    DOM::NodeImpl* text = element ? element->firstChild() : nullptr;
+    if (!page.root() || !text || !text->isTextNode()) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    int next = 0;
+    const double ns = meanStepNs(state, [&] {
+        changeTextAndLayOut(page, text, texts.at(next));
+        next = (next + 1) % texts.size();
+    });
+    state.counters["objects"] = page.objects;
+    state.counters["us_per_change"] = ns / 1000;
+}
+
+// The same height: one short word for another.
+void BM_TableTextSameHeight(benchmark::State& state)
+{
+    timeTextChanges(state, ChangedPage::Table, {QStringLiteral("other"), QStringLiteral("text")});
+}
+
+// One line, then three: the rows below move.
+void BM_TableTextNewHeight(benchmark::State& state)
+{
+    timeTextChanges(
+        state, ChangedPage::Table, {QStringLiteral("text"), QString(QStringLiteral("words ")).repeated(60)});
+}
+
+void BM_ParagraphTextChange(benchmark::State& state)
+{
+    timeTextChanges(
+        state, ChangedPage::Paragraphs, {QStringLiteral("paragraph"), QString(QStringLiteral("words ")).repeated(60)});
+}
+
 void printCurve()
 {
     if (s_layoutNsPerObject.empty())
@@ -409,6 +506,9 @@ int runNesting()
 
 BENCHMARK(BM_GeneratedLayout)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneratedPaint)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableTextSameHeight)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableTextNewHeight)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParagraphTextChange)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CorpusLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorpusPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTool)->DenseRange(0, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -439,5 +539,6 @@ int main(int argc, char** argv)
     printCurve();
     s_generatedPages.clear();
     s_filePages.clear();
+    s_changedPages.clear();
     return 0;
 }
