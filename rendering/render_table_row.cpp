@@ -36,8 +36,34 @@ bool RenderTableRow::needsOwnLayer() const
 
 void RenderTableRow::markGridDirty()
 {
+    noteCellChanged();
     if (RenderTableSection* s = section())
         s->markCellsDirty();
+}
+
+void RenderTableRow::noteCellChanged()
+{
+    m_cellReachStale = true;
+    if (RenderTableSection* s = section())
+        s->forgetCellReach();
+}
+
+const RowCellReach& RenderTableRow::cellReach()
+{
+    if (!m_cellReachStale)
+        return m_cellReach;
+    RowCellReach reach;
+    for (RenderObject* cell = firstChildRenderer(); cell; cell = cell->nextSibling()) {
+        if (!cell->isTableCellObject())
+            continue;
+        reach.bottom = qMax(reach.bottom, cell->bottomExtent(false, true));
+        reach.right = qMax(reach.right, cell->xPosition() + cell->rightExtent(false, true));
+        reach.left = qMin(reach.left, cell->xPosition() + cell->leftExtent(false, true));
+        reach.top = qMin(reach.top, cell->topExtent(false, true));
+    }
+    m_cellReach = reach;
+    m_cellReachStale = false;
+    return m_cellReach;
 }
 
 void RenderTableRow::setStyle(RenderStyle* newStyle)
@@ -56,6 +82,7 @@ void RenderTableRow::addChild(RenderObject* child, RenderObject* before)
     if (!child)
         return;
     if (child->isTableCellObject()) {
+        noteCellChanged();
         RenderTableSection* s = section();
         if (s)
             s->placeCell(static_cast<RenderTableCell*>(child), this);
@@ -120,6 +147,7 @@ void RenderTableRow::layout()
                 assignHeight(boxHeight() + delta);
                 if (RenderTableSection* s = section())
                     s->shiftRowEdges(yPosition() + 1, delta);
+                noteCellChanged();
             }
             continue;
         }

@@ -101,6 +101,7 @@ int RenderTableSection::borderRightWidth() const
 void RenderTableSection::markCellsDirty()
 {
     m_cellsDirty = true;
+    m_cellReachKnown = false;
     if (RenderTable* t = table())
         t->markSectionsDirty();
 }
@@ -111,6 +112,7 @@ void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
         return;
     if (!child->isTableRowObject()) {
         if (isTableFormElement(child)) {
+            m_cellReachKnown = false;
             RenderBox::addChild(child, before);
             return;
         }
@@ -139,6 +141,7 @@ void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
     }
 
     auto* row = static_cast<RenderTableRow*>(child);
+    m_cellReachKnown = false;
     // The grid assumes rows arrive at the end, empty, and cells after them.
     if (before || row->firstChild())
         markCellsDirty();
@@ -688,6 +691,9 @@ void RenderTableSection::placeRowCells(int r)
             const int e = qMin(n, t->effectiveIndexOf(cell->firstColumn() + cell->spannedColumns()));
             x = t->columnEdges().value(n) - t->columnEdges().value(e) + borderLeftWidth() + hs;
         }
+        if (x != cell->xPosition())
+            if (RenderTableRow* row = cell->row())
+                row->noteCellChanged();
         cell->setPosition(x, 0);
     }
 }
@@ -716,7 +722,44 @@ int RenderTableSection::positionRows(int extra)
         placeRowCells(r);
     }
     assignHeight(m_rowEdges.at(rows));
+    gatherCellReach();
     return boxHeight();
+}
+
+// The extents of the section ask every cell; the rows keep their cells' reach until a cell
+// changes, so after a small change only the changed rows ask their cells again.
+void RenderTableSection::gatherCellReach()
+{
+    RenderCanvas* root = rootObject();
+    if (root && root->isPrinting()) {
+        // Printing moves rows after they were positioned.
+        m_cellReachKnown = false;
+        return;
+    }
+    RowCellReach reach;
+    for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+        if (child->isTableRowObject()) {
+            const RowCellReach& own = static_cast<RenderTableRow*>(child)->cellReach();
+            const int y = child->yPosition();
+            if (own.bottom != std::numeric_limits<int>::min())
+                reach.bottom = qMax(reach.bottom, y + own.bottom);
+            if (own.top != std::numeric_limits<int>::max())
+                reach.top = qMin(reach.top, y + own.top);
+            reach.right = qMax(reach.right, own.right);
+            reach.left = qMin(reach.left, own.left);
+            continue;
+        }
+        for (RenderObject* cell = child->firstChildRenderer(); cell; cell = cell->nextSibling()) {
+            if (!cell->isTableCellObject())
+                continue;
+            reach.bottom = qMax(reach.bottom, child->yPosition() + cell->bottomExtent(false, true));
+            reach.right = qMax(reach.right, cell->xPosition() + cell->rightExtent(false, true));
+            reach.left = qMin(reach.left, cell->xPosition() + cell->leftExtent(false, true));
+            reach.top = qMin(reach.top, child->yPosition() + cell->topExtent(false, true));
+        }
+    }
+    m_cellReach = reach;
+    m_cellReachKnown = true;
 }
 
 void RenderTableSection::applyColumnWidths()
@@ -772,6 +815,7 @@ void RenderTableSection::shiftRowEdges(int y, int delta)
     if (!m_rowEdges.isEmpty())
         assignHeight(m_rowEdges.last());
     setFlag(HasPushedContent, true);
+    m_cellReachKnown = false;
 }
 
 void RenderTableSection::paintCellBackdrop(RenderTableCell* cell, PaintInfo& info, int x, int y, RenderObject* source)
@@ -920,13 +964,10 @@ bool RenderTableSection::hitTestPoint(HitTestRecord& record, int x, int y, int t
     return false;
 }
 
-// The reach of the cells past one side: each cell's own extent (its box included, without its
+// The reach of the cells past one side: each cell's own extents (its box included, without its
 // overflow interior) moved by its row's y for the vertical sides or by its x for the horizontal ones.
-int RenderTableSection::cellsExtent(
-    int own, bool includeOverflowInterior, CellReach reach, bool vertical, bool largest) const
+int RenderTableSection::walkCellsExtent(int own, CellReach reach, bool vertical, bool largest) const
 {
-    if (!includeOverflowInterior && clipsOverflow())
-        return own;
     int extent = own;
     for (RenderObject* row = firstChild(); row; row = row->nextSibling()) {
         for (RenderObject* cell = row->firstChildRenderer(); cell; cell = cell->nextSibling()) {
@@ -939,28 +980,43 @@ int RenderTableSection::cellsExtent(
     return extent;
 }
 
+// The kept reach while the section stands as its last layout left it, else the walk (which debug
+// builds also take to check the kept one).
+int RenderTableSection::cellsExtent(
+    int own, bool includeOverflowInterior, CellReach reach, int RowCellReach::*side, bool vertical, bool largest) const
+{
+    if (!includeOverflowInterior && clipsOverflow())
+        return own;
+    if (!m_cellReachKnown || m_cellsDirty || needsLayout())
+        return walkCellsExtent(own, reach, vertical, largest);
+    const int kept = largest ? qMax(own, m_cellReach.*side) : qMin(own, m_cellReach.*side);
+    Q_ASSERT_X(kept == walkCellsExtent(own, reach, vertical, largest), "RenderTableSection",
+        "the cells' kept reach went stale");
+    return kept;
+}
+
 int RenderTableSection::bottomExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     return cellsExtent(RenderBox::bottomExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
-        &RenderObject::bottomExtent, true, true);
+        &RenderObject::bottomExtent, &RowCellReach::bottom, true, true);
 }
 
 int RenderTableSection::rightExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     return cellsExtent(RenderBox::rightExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
-        &RenderObject::rightExtent, false, true);
+        &RenderObject::rightExtent, &RowCellReach::right, false, true);
 }
 
 int RenderTableSection::leftExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     return cellsExtent(RenderBox::leftExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
-        &RenderObject::leftExtent, false, false);
+        &RenderObject::leftExtent, &RowCellReach::left, false, false);
 }
 
 int RenderTableSection::topExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     return cellsExtent(RenderBox::topExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
-        &RenderObject::topExtent, true, false);
+        &RenderObject::topExtent, &RowCellReach::top, true, false);
 }
 
 } // namespace orvel

@@ -2,6 +2,7 @@
 #define ORVEL_RENDERING_RENDER_TABLE_SECTION_H
 
 #include "rendering/render_box.h"
+#include "rendering/render_table_row.h"
 #include "rendering/table_layout.h"
 
 #include <QVector>
@@ -85,6 +86,8 @@ public:
     void applyColumnWidths();
     void shiftRowEdges(int y, int delta);
     const QVector<int>& rowEdges() const { return m_rowEdges; }
+    // The cells' reach kept since the rows were last positioned no longer holds.
+    void forgetCellReach() { m_cellReachKnown = false; }
 
     // Painting.
     void paintCellBackdrop(RenderTableCell* cell, PaintInfo& info, int x, int y, RenderObject* source);
@@ -102,7 +105,10 @@ private:
     void enterOpenRowSpans(QVector<bool>& reserved);
     int spanFromColumnElement();
     using CellReach = int (RenderObject::*)(bool, bool) const;
-    int cellsExtent(int own, bool includeOverflowInterior, CellReach reach, bool vertical, bool largest) const;
+    int cellsExtent(int own, bool includeOverflowInterior, CellReach reach, int RowCellReach::*side, bool vertical,
+        bool largest) const;
+    int walkCellsExtent(int own, CellReach reach, bool vertical, bool largest) const;
+    void gatherCellReach();
 
     QVector<TableRowEntry> m_rowEntries;
     QVector<int> m_rowEdges;
@@ -111,6 +117,9 @@ private:
     qint32 m_fillRow = -1;
     qint32 m_fillColumn = 0;
     bool m_cellsDirty = false;
+    // The union of the rows' cell reaches at the rows' places, kept from the last positioning.
+    RowCellReach m_cellReach;
+    bool m_cellReachKnown = false;
 };
 
 } // namespace orvel
