@@ -1611,7 +1611,7 @@ bool RenderObject::tryPositionOnlyUpdate()
         if (a->isBlockObject())
             static_cast<RenderBlock*>(a)->forgetChildReach(child);
         else if (a->isTableRowObject())
-            static_cast<RenderTableRow*>(a)->noteCellChanged();
+            static_cast<RenderTableRow*>(a)->noteCellChanged(nullptr);
         else if (a->isTableSectionObject())
             static_cast<RenderTableSection*>(a)->forgetCellReach();
     }

@@ -107,7 +107,7 @@ void RenderTableCell::setStyle(RenderStyle* newStyle)
     setFlag(IsFloatingBox, false);
     setFlag(PaintsDecorations, true);
     if (RenderTableRow* r = row())
-        r->noteCellChanged();
+        r->noteCellChanged(this);
 }
 
 Length RenderTableCell::widthFromStyleOrColumn() const
@@ -167,7 +167,7 @@ void RenderTableCell::layout()
     doBlockLayout(m_widthChanged);
     m_widthChanged = 0;
     if (RenderTableRow* r = row())
-        r->noteCellChanged();
+        r->noteCellChanged(this);
 }
 
 int RenderTableCell::baselinePosition(bool) const

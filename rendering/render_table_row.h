@@ -8,6 +8,7 @@
 namespace orvel {
 
 class RenderTable;
+class RenderTableCell;
 class RenderTableSection;
 
 // How far a row's cells reach past each side: the vertical sides from the row's top, the
@@ -48,8 +49,9 @@ public:
     // The cells' reach, worked out again only after one of them changed (was laid out, placed,
     // restyled, moved or removed), so that a long section need not ask every cell after each layout.
     const RowCellReach& cellReach();
-    // A cell of the row, or something inside one, changed its extents.
-    void noteCellChanged();
+    // A cell of the row changed (null: some cell, or something inside one, moved): its reach is
+    // worked out again, and the rows it lies in are fitted again at the next layout.
+    void noteCellChanged(const RenderTableCell* cell);
 
 private:
     void markGridDirty();

@@ -98,10 +98,50 @@ int RenderTableSection::borderRightWidth() const
     return t && t->collapsesBorders() ? 0 : RenderBox::borderRightWidth();
 }
 
+void RenderTableSection::forgetSettledRows()
+{
+    m_fitKnown = false;
+    m_widthsApplied = false;
+}
+
+void RenderTableSection::unsettleRows(int first, int count)
+{
+    for (int r = qMax(0, first); r < first + qMax(1, count) && r < m_rowEntries.size(); ++r)
+        m_rowEntries[r].settled = false;
+}
+
+RenderTableSection::FitInputs RenderTableSection::currentFitInputs() const
+{
+    FitInputs inputs;
+    const RenderTable* t = table();
+    if (!t)
+        return inputs;
+    inputs.verticalSpacing = t->verticalSpacing();
+    inputs.horizontalSpacing = t->horizontalSpacing();
+    inputs.borderTop = borderTopWidth();
+    inputs.borderLeft = borderLeftWidth();
+    inputs.width = boxWidth();
+    inputs.rightToLeft = style() && style()->rightToLeft();
+    inputs.tableHasHeight = t->style() && !t->style()->height().isAuto();
+    inputs.columnEdges = t->columnEdges();
+    return inputs;
+}
+
+bool RenderTableSection::keepsSettledRows() const
+{
+    const RenderTable* t = table();
+    RenderCanvas* root = rootObject();
+    // Collapsed borders are resolved from the neighbours, which a change may alter without
+    // laying them out; printing moves rows to pages.
+    return m_fitKnown && t && !t->collapsesBorders() && !(root && root->isPrinting()) && !m_cellsDirty
+        && m_rowEdges.size() == m_rowEntries.size() + 1;
+}
+
 void RenderTableSection::markCellsDirty()
 {
     m_cellsDirty = true;
     m_cellReachKnown = false;
+    forgetSettledRows();
     if (RenderTable* t = table())
         t->markSectionsDirty();
 }
@@ -173,6 +213,8 @@ void RenderTableSection::growRows(int count)
 {
     const RenderTable* t = table();
     const int columns = t ? t->effectiveColumnCount() : 1;
+    if (m_rowEntries.size() < count)
+        forgetSettledRows();
     while (m_rowEntries.size() < count) {
         TableRowEntry entry;
         entry.cellSlots.resize(columns);
@@ -223,6 +265,7 @@ RenderTableCell* RenderTableSection::cellCovering(int row, int column) const
 
 void RenderTableSection::columnDivided(int position)
 {
+    forgetSettledRows();
     for (TableRowEntry& entry : m_rowEntries) {
         QVector<TableSlot>& rowSlots = entry.cellSlots;
         if (position >= rowSlots.size())
@@ -236,6 +279,7 @@ void RenderTableSection::columnDivided(int position)
 
 void RenderTableSection::columnAppended()
 {
+    forgetSettledRows();
     for (TableRowEntry& entry : m_rowEntries)
         entry.cellSlots.append(TableSlot());
 }
@@ -266,6 +310,7 @@ void RenderTableSection::rebuildCells()
         }
     }
     m_cellsDirty = false;
+    forgetSettledRows();
     markNeedsLayout(true);
 }
 
@@ -357,6 +402,7 @@ void RenderTableSection::placeCell(RenderTableCell* cell, RenderTableRow* row)
     RenderTable* t = table();
     if (!t || !cell || m_fillRow < 0)
         return;
+    forgetSettledRows();
     int n = t->effectiveColumnCount();
     // 1. The next free slot of the row.
     {
@@ -496,11 +542,20 @@ void RenderTableSection::computeRowEdges()
     RenderCanvas* root = rootObject();
     const bool printing = root && root->isPrinting();
     const int rows = m_rowEntries.size();
-    m_rowEdges.fill(0, rows + 1);
+    // A settled row's height follows from the edge above it as the last layout found it.
+    const bool keep
+        = keepsSettledRows() && m_fitInputs.verticalSpacing == vs && m_fitInputs.borderTop == borderTopWidth();
+    if (!keep)
+        m_rowEdges.fill(0, rows + 1);
     m_rowEdges[0] = borderTopWidth() + vs;
 
     for (int r = 0; r < rows; ++r) {
         TableRowEntry& entry = m_rowEntries[r];
+        if (keep && entry.settled && entry.keepable) {
+            m_rowEdges[r + 1] = m_rowEdges.at(r) + entry.ownHeight;
+            continue;
+        }
+        bool keepable = true;
         const int rowSpacing = entry.rowObject ? vs : 0;
         m_rowEdges[r + 1] = 0;
         entry.baseline = 0;
@@ -515,7 +570,10 @@ void RenderTableSection::computeRowEdges()
             if (!cell || !endsInRow(r, c))
                 continue;
             const int first = qMax(0, r - cell->spannedRows() + 1);
+            if (first != r)
+                keepable = false;
             if (cell->imposedContentHeight() >= 0) {
+                keepable = false;
                 cell->setImposedContentHeight(-1);
                 cell->markChildNeedsLayout(true, false);
                 if (cell->hasNestedPercentHeight()) {
@@ -550,6 +608,8 @@ void RenderTableSection::computeRowEdges()
             entry.baseline = largestBaseline;
         }
         m_rowEdges[r + 1] = qMax(m_rowEdges[r + 1], m_rowEdges[r]);
+        entry.ownHeight = m_rowEdges.at(r + 1) - m_rowEdges.at(r);
+        entry.keepable = keepable;
     }
 }
 
@@ -653,6 +713,7 @@ void RenderTableSection::placeRowCells(int r)
         cell->setHasNestedPercentHeight(false);
         if ((entry.hasSizedCell || (tableHasHeight && cell->boxHeight() != rowHeight))
             && relayoutPercentHeightChildren(cell)) {
+            entry.keepable = false;
             cell->setImposedContentHeight(qMax(0,
                 rowHeight - cell->borderTopWidth() - cell->paddingTop() - cell->borderBottomWidth()
                     - cell->paddingBottom()));
@@ -693,7 +754,7 @@ void RenderTableSection::placeRowCells(int r)
         }
         if (x != cell->xPosition())
             if (RenderTableRow* row = cell->row())
-                row->noteCellChanged();
+                row->noteCellChanged(cell);
         cell->setPosition(x, 0);
     }
 }
@@ -713,14 +774,27 @@ int RenderTableSection::positionRows(int extra)
     if (extra != 0 && rows > 0 && (m_rowEdges.at(rows) != 0 || (t && t->lastChild() == this)))
         distributeExtraHeight(extra);
 
+    // A settled row whose height stays keeps its cells where they are: a small change fits the
+    // cells of its own rows again and only moves the rows below.
+    FitInputs inputs = currentFitInputs();
+    const bool keep = keepsSettledRows() && inputs == m_fitInputs;
     for (int r = 0; r < rows; ++r) {
-        if (RenderTableRow* row = m_rowEntries.at(r).rowObject) {
+        TableRowEntry& entry = m_rowEntries[r];
+        const int height = m_rowEdges.at(r + 1) - m_rowEdges.at(r);
+        if (RenderTableRow* row = entry.rowObject) {
             row->setPosition(0, m_rowEdges.at(r));
             row->assignWidth(boxWidth());
-            row->assignHeight(m_rowEdges.at(r + 1) - m_rowEdges.at(r) - vs);
+            row->assignHeight(height - vs);
         }
+        if (keep && entry.settled && entry.keepable && entry.fittedHeight == height)
+            continue;
         placeRowCells(r);
+        m_rowEntries[r].fittedHeight = height;
+        m_rowEntries[r].settled = true;
     }
+    m_fitInputs = std::move(inputs);
+    RenderCanvas* root = rootObject();
+    m_fitKnown = !(root && root->isPrinting());
     assignHeight(m_rowEdges.at(rows));
     gatherCellReach();
     return boxHeight();
@@ -769,6 +843,12 @@ void RenderTableSection::applyColumnWidths()
         return;
     const QVector<int>& edges = t->columnEdges();
     const int hs = t->horizontalSpacing();
+    // Only the columns give cells their widths: while they and the grid stay, so do the widths.
+    if (m_widthsApplied && !m_cellsDirty && hs == m_appliedSpacing && edges == m_appliedColumnEdges)
+        return;
+    m_appliedColumnEdges = edges;
+    m_appliedSpacing = hs;
+    m_widthsApplied = true;
     for (int r = 0; r < m_rowEntries.size(); ++r) {
         const QVector<TableSlot>& rowSlots = m_rowEntries.at(r).cellSlots;
         const int n = rowSlots.size();

@@ -23,6 +23,14 @@ struct TableRowEntry {
     qint32 baseline = 0;
     Length heightLength;
     bool hasSizedCell = false;
+    // Kept from the last layout while the row is settled (nothing in it changed since its cells
+    // were fitted): the height the row's own cells give it and the height they were fitted to.
+    qint32 ownHeight = 0;
+    qint32 fittedHeight = -1;
+    bool settled = false;
+    // Every cell that ends in the row starts in it and none had a height imposed on it, so that
+    // the row's height follows from its own cells and its settings alone.
+    bool keepable = false;
 };
 
 // A row group: the grid of its rows and cells, row edges and heights, the placement of rows and
@@ -88,6 +96,9 @@ public:
     const QVector<int>& rowEdges() const { return m_rowEdges; }
     // The cells' reach kept since the rows were last positioned no longer holds.
     void forgetCellReach() { m_cellReachKnown = false; }
+    // Grid rows from first on over count whose cells changed: their heights and their cells'
+    // places are worked out again at the next layout, the other rows' are kept.
+    void unsettleRows(int first, int count);
 
     // Painting.
     void paintCellBackdrop(RenderTableCell* cell, PaintInfo& info, int x, int y, RenderObject* source);
@@ -117,6 +128,35 @@ private:
     qint32 m_fillRow = -1;
     qint32 m_fillColumn = 0;
     bool m_cellsDirty = false;
+    // What every row's fitting depends on besides its own cells, as the last positioning had it.
+    struct FitInputs {
+        int verticalSpacing = 0;
+        int horizontalSpacing = 0;
+        int borderTop = 0;
+        int borderLeft = 0;
+        int width = 0;
+        bool rightToLeft = false;
+        bool tableHasHeight = false;
+        QVector<int> columnEdges;
+        bool operator==(const FitInputs& o) const
+        {
+            return verticalSpacing == o.verticalSpacing && horizontalSpacing == o.horizontalSpacing
+                && borderTop == o.borderTop && borderLeft == o.borderLeft && width == o.width
+                && rightToLeft == o.rightToLeft && tableHasHeight == o.tableHasHeight && columnEdges == o.columnEdges;
+        }
+    };
+    FitInputs currentFitInputs() const;
+    // Whether settled rows may keep what the last layout gave them.
+    bool keepsSettledRows() const;
+    // The grid changed: every row is worked out again and every cell given its width again.
+    void forgetSettledRows();
+
+    FitInputs m_fitInputs;
+    bool m_fitKnown = false;
+    // The column edges and spacing the cells last got their widths from.
+    QVector<int> m_appliedColumnEdges;
+    int m_appliedSpacing = 0;
+    bool m_widthsApplied = false;
     // The union of the rows' cell reaches at the rows' places, kept from the last positioning.
     RowCellReach m_cellReach;
     bool m_cellReachKnown = false;
