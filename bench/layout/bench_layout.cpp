@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -103,7 +104,9 @@ struct LoadedPage {
     {
         orvel::RenderCanvas* canvas = root();
         const int height = std::max(1, std::min(canvas->computeDocumentHeight(), 16384));
-        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        // Kept between paints, as a view keeps its backing store, and cleared before each.
+        if (image.width() != width || image.height() != height)
+            image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
         if (orvel::RenderLayer* layer = canvas->ownLayer())
@@ -112,6 +115,7 @@ struct LoadedPage {
 
     OrvelPart part {static_cast<QWidget*>(nullptr)};
     DOM::DocumentImpl* document = nullptr;
+    QImage image;
     int width = s_width;
     int objects = 0;
 };
@@ -205,7 +209,19 @@ void BM_GeneratedLayout(benchmark::State& state)
 void BM_GeneratedPaint(benchmark::State& state)
 {
     const int copies = int(state.range(0));
-    timeSteps(state, generatedPage(copies), &s_paintNsPerObject[copies], [](LoadedPage& p) { p.paint(); });
+    LoadedPage& page = generatedPage(copies);
+    timeSteps(state, page, &s_paintNsPerObject[copies], [](LoadedPage& p) { p.paint(); });
+    // What clearing the image alone takes of each step: it grows with the page's area, not with
+    // its objects.
+    if (!page.image.isNull()) {
+        QElapsedTimer timer;
+        timer.start();
+        constexpr int fills = 20;
+        for (int i = 0; i < fills; ++i)
+            page.image.fill(Qt::white);
+        state.counters["fill_ns_per_object"] = double(timer.nsecsElapsed()) / fills / page.objects;
+        state.counters["height"] = page.image.height();
+    }
 }
 
 // The whole sample laid out (or painted) once per iteration; the time per object over all of it.
