@@ -175,8 +175,8 @@ void AutoTableLayout::gatherColumnWidths(int c)
 // the widest cell decides nothing but the widths.
 bool AutoTableLayout::absorbsCellWidths(const RenderTableCell* cell, int oldMinimum, int oldMaximum) const
 {
-    if (m_gathered.size() != m_columns.size() || m_spreadPending || cell->spannedColumns() != 1 || !cell->style()
-        || !cell->style()->width().isAuto() || !hasContent(cell))
+    if (m_gathered.size() != m_columns.size() || m_spreadPending || cell->spannedColumns() != 1
+        || cell->firstColumn() < 0 || !cell->style() || !cell->style()->width().isAuto() || !hasContent(cell))
         return false;
     const int c = m_table->effectiveIndexOf(cell->firstColumn());
     if (c < 0 || c >= m_gathered.size() || m_table->spanOfColumn(c) != 1)

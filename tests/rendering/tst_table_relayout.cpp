@@ -144,6 +144,20 @@ void TableRelayoutTest::changeEqualsFreshLayout_data()
     QTest::newRow("a cell emptied") << plain << "text"
                                     << "b"
                                     << "";
+    // The column keeps what its widest cells give it: the table is spared computing its columns
+    // only while the changed cell stays inside them.
+    QTest::newRow("a narrow cell stays inside its column") << plain << "text"
+                                                           << "b"
+                                                           << "bb";
+    QTest::newRow("a narrow cell outgrows its column") << plain << "text"
+                                                       << "b"
+                                                       << "considerablywider";
+    QTest::newRow("the widest cell narrows") << plain << "text"
+                                             << "a"
+                                             << "w";
+    QTest::newRow("a cell's width set") << plain << "style"
+                                        << "b"
+                                        << "width: 120px";
     QTest::newRow("a cell's height set") << plain << "style"
                                          << "b"
                                          << "height: 60px";
