@@ -102,12 +102,20 @@ void RenderTableSection::forgetSettledRows()
 {
     m_fitKnown = false;
     m_widthsApplied = false;
+    m_edgesAsPositioned = false;
+    m_allRowsKeepable = false;
 }
 
 void RenderTableSection::unsettleRows(int first, int count)
 {
-    for (int r = qMax(0, first); r < first + qMax(1, count) && r < m_rowEntries.size(); ++r)
+    const int begin = qMax(0, first);
+    const int end = qMin(first + qMax(1, count), int(m_rowEntries.size()));
+    for (int r = begin; r < end; ++r)
         m_rowEntries[r].settled = false;
+    if (begin < end) {
+        m_firstUnsettledRow = qMin(m_firstUnsettledRow, begin);
+        m_lastUnsettledRow = qMax(m_lastUnsettledRow, end - 1);
+    }
 }
 
 RenderTableSection::FitInputs RenderTableSection::currentFitInputs() const
@@ -548,11 +556,25 @@ void RenderTableSection::computeRowEdges()
     if (!keep)
         m_rowEdges.fill(0, rows + 1);
     m_rowEdges[0] = borderTopWidth() + vs;
+    // While every row keeps its height and the edges are those the rows were positioned at, the
+    // edges above the first unsettled row stand, and so do those below the last one once an
+    // edge there comes out as it was: only the rows between are walked.
+    const bool narrow = keep && m_edgesAsPositioned && m_allRowsKeepable;
+    const int from = narrow ? qMin(m_firstUnsettledRow, rows) : 0;
+    m_changedRowsFrom = from;
+    m_changedRowsTo = rows;
+    m_changedRowsKnown = narrow;
+    bool allKeepable = true;
 
-    for (int r = 0; r < rows; ++r) {
+    for (int r = from; r < rows; ++r) {
         TableRowEntry& entry = m_rowEntries[r];
         if (keep && entry.settled && entry.keepable) {
-            m_rowEdges[r + 1] = m_rowEdges.at(r) + entry.ownHeight;
+            const int edge = m_rowEdges.at(r) + entry.ownHeight;
+            if (narrow && r > m_lastUnsettledRow && edge == m_rowEdges.at(r + 1)) {
+                m_changedRowsTo = r + 1;
+                break;
+            }
+            m_rowEdges[r + 1] = edge;
             continue;
         }
         bool keepable = true;
@@ -610,11 +632,16 @@ void RenderTableSection::computeRowEdges()
         m_rowEdges[r + 1] = qMax(m_rowEdges[r + 1], m_rowEdges[r]);
         entry.ownHeight = m_rowEdges.at(r + 1) - m_rowEdges.at(r);
         entry.keepable = keepable;
+        allKeepable = allKeepable && keepable;
     }
+    // A walk over every row tells whether all of them keep; a narrow one can only lose that.
+    m_allRowsKeepable
+        = (from == 0 && m_changedRowsTo == rows && !narrow) ? allKeepable : m_allRowsKeepable && allKeepable;
 }
 
 void RenderTableSection::distributeExtraHeight(int extra)
 {
+    m_edgesAsPositioned = false;
     const int rows = m_rowEntries.size();
     int remaining = extra;
     // Heights before the distribution.
@@ -778,7 +805,15 @@ int RenderTableSection::positionRows(int extra)
     // cells of its own rows again and only moves the rows below.
     FitInputs inputs = currentFitInputs();
     const bool keep = keepsSettledRows() && inputs == m_fitInputs;
-    for (int r = 0; r < rows; ++r) {
+    // Rows outside the walked range stand where they were positioned, fitted as they were.
+    const bool narrow = keep && m_changedRowsKnown && extra == 0;
+    const int from = narrow ? m_changedRowsFrom : 0;
+    const int to = narrow ? qMin(m_changedRowsTo, rows) : rows;
+    m_changedRowsKnown = false;
+    // What placement below marks unsettled is taken up by the next layout.
+    m_firstUnsettledRow = rows;
+    m_lastUnsettledRow = -1;
+    for (int r = from; r < to; ++r) {
         TableRowEntry& entry = m_rowEntries[r];
         const int height = m_rowEdges.at(r + 1) - m_rowEdges.at(r);
         if (RenderTableRow* row = entry.rowObject) {
@@ -791,10 +826,14 @@ int RenderTableSection::positionRows(int extra)
         placeRowCells(r);
         m_rowEntries[r].fittedHeight = height;
         m_rowEntries[r].settled = true;
+        if (!m_rowEntries.at(r).keepable)
+            m_allRowsKeepable = false;
     }
     m_fitInputs = std::move(inputs);
     RenderCanvas* root = rootObject();
     m_fitKnown = !(root && root->isPrinting());
+    // Distributed extra height left other edges than the rows' own heights give.
+    m_edgesAsPositioned = m_fitKnown && (extra == 0 || m_edgesAsPositioned);
     assignHeight(m_rowEdges.at(rows));
     gatherCellReach();
     return boxHeight();
@@ -896,6 +935,7 @@ void RenderTableSection::shiftRowEdges(int y, int delta)
         assignHeight(m_rowEdges.last());
     setFlag(HasPushedContent, true);
     m_cellReachKnown = false;
+    m_edgesAsPositioned = false;
 }
 
 void RenderTableSection::paintCellBackdrop(RenderTableCell* cell, PaintInfo& info, int x, int y, RenderObject* source)

@@ -7,6 +7,7 @@
 
 #include <QVector>
 
+#include <limits>
 #include <map>
 
 namespace orvel {
@@ -153,6 +154,17 @@ private:
 
     FitInputs m_fitInputs;
     bool m_fitKnown = false;
+    // The rows marked unsettled since the last positioning lie between these (none: first past last).
+    int m_firstUnsettledRow = 0;
+    int m_lastUnsettledRow = std::numeric_limits<int>::max();
+    // The edges are those the rows were last positioned at, from the rows' own heights alone.
+    bool m_edgesAsPositioned = false;
+    // Every row takes its height from its own cells (none spanned into or had a height imposed).
+    bool m_allRowsKeepable = false;
+    // The rows the last computeRowEdges walked, for the positioning that follows it.
+    int m_changedRowsFrom = 0;
+    int m_changedRowsTo = 0;
+    bool m_changedRowsKnown = false;
     // The column edges and spacing the cells last got their widths from.
     QVector<int> m_appliedColumnEdges;
     int m_appliedSpacing = 0;
