@@ -76,6 +76,7 @@ void AutoTableLayout::rebuildColumnInfo()
     m_spreadPending = true;
     const int n = m_table->effectiveColumnCount();
     m_columns.fill(ColumnInfo(), n);
+    m_gathered.fill(GatheredColumn(), n);
     m_multiColumnCells.fill(nullptr);
 
     int column = 0;
@@ -98,6 +99,7 @@ void AutoTableLayout::rebuildColumnInfo()
 
 void AutoTableLayout::gatherColumnWidths(int c)
 {
+    m_gathered[c].autoWidth = m_columns.at(c).width.isAuto();
     ColumnInfo& info = m_columns[c];
     RenderTableCell* maxCell = nullptr;
     RenderTableCell* fixedCell = nullptr;
@@ -159,7 +161,37 @@ void AutoTableLayout::gatherColumnWidths(int c)
     if (info.width.isFixed() && m_table->style() && m_table->style()->quirksDocument()
         && info.width.value() < info.maxWidth && fixedCell != maxCell)
         info.width = Length();
+    GatheredColumn& gathered = m_gathered[c];
+    gathered.autoWidth = gathered.autoWidth && info.width.isAuto();
+    gathered.minWidth = info.minWidth;
+    gathered.maxWidth = info.maxWidth;
+    gathered.contentless = info.contentless;
     info.maxWidth = qMax<int>(info.maxWidth, info.minWidth);
+}
+
+// A cell of one column whose widths stay inside what its column already takes from the other
+// cells changes nothing the table computed: the column keeps its largest minimum and maximum.
+// Only columns without a width of their own, from an element or a cell, are judged so: there
+// the widest cell decides nothing but the widths.
+bool AutoTableLayout::absorbsCellWidths(const RenderTableCell* cell, int oldMinimum, int oldMaximum) const
+{
+    if (m_gathered.size() != m_columns.size() || m_spreadPending || cell->spannedColumns() != 1
+        || cell->firstColumn() < 0 || !cell->style() || !cell->style()->width().isAuto() || !hasContent(cell))
+        return false;
+    const int c = m_table->effectiveIndexOf(cell->firstColumn());
+    if (c < 0 || c >= m_gathered.size() || m_table->spanOfColumn(c) != 1)
+        return false;
+    const GatheredColumn& column = m_gathered.at(c);
+    if (!column.autoWidth || column.contentless)
+        return false;
+    const int newMinimum = cell->minimumWidth();
+    const int newMaximum = cell->maximumWidth();
+    // The column's value stays when the cell neither reaches it nor was the one (or one of those)
+    // that reached it.
+    const auto stays = [](int gathered, int before, int after) {
+        return after == before || (after <= gathered && before < gathered);
+    };
+    return stays(column.minWidth, oldMinimum, newMinimum) && stays(column.maxWidth, oldMaximum, newMaximum);
 }
 
 void AutoTableLayout::addSpanningCell(RenderTableCell* cell)

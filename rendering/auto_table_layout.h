@@ -19,6 +19,8 @@ public:
 
     void computeMinMaxWidths() override;
     void layout() override;
+    bool absorbsCellWidths(const RenderTableCell* cell, int oldMinimum, int oldMaximum) const override;
+    void forgetGatheredCells() override { m_gathered.clear(); }
 
     struct ColumnInfo {
         Length width;
@@ -39,7 +41,16 @@ private:
     int spreadSpanningCells();
     bool percentagesScale() const;
 
+    // What gathering the cells gave each column, as the last computeMinMaxWidths left it.
+    struct GatheredColumn {
+        qint32 minWidth = 0;
+        qint32 maxWidth = 0;
+        bool autoWidth = false;
+        bool contentless = true;
+    };
+
     QVector<ColumnInfo> m_columns;
+    QVector<GatheredColumn> m_gathered;
     QVector<RenderTableCell*> m_multiColumnCells;
     bool m_sawPercentCell = false;
     bool m_spreadPending = true;

@@ -582,6 +582,17 @@ const ChildReach* RenderBlock::knownChildReach() const
     return end.child ? nullptr : &end.reach;
 }
 
+void RenderBlock::recordChildReach(const ChildReach& reach)
+{
+    if (!m_stackRecords)
+        m_stackRecords = std::make_unique<StackRecords>();
+    StackRecord end;
+    end.reach = reach;
+    m_stackRecords->entries.assign(1, end);
+    m_stackRecords->valid = 1;
+    m_stackRecords->reachFresh = true;
+}
+
 void RenderBlock::addChildExtents(RenderObject* child)
 {
     const bool clip = child->clipsOverflow();

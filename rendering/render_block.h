@@ -340,6 +340,9 @@ protected:
         m_bottomPlusMargin = qint16(qMax(0, bottom));
         m_bottomMinusMargin = qint16(qMax(0, -bottom));
     }
+    // For a block that places its children itself (a table): the children's reach as its layout
+    // left them, known as a stacked block's is until something among them changes.
+    void recordChildReach(const ChildReach& reach);
     // Whether the object keeps clear of floats: replaced, inline-block, overflow clip, tables.
     static bool keepsClearOfFloats(const RenderObject* object);
     bool startsFloatContext() const;

@@ -1610,6 +1610,10 @@ bool RenderObject::tryPositionOnlyUpdate()
     for (RenderObject *child = this, *a = parent(); a; child = a, a = a->parent()) {
         if (a->isBlockObject())
             static_cast<RenderBlock*>(a)->forgetChildReach(child);
+        else if (a->isTableRowObject())
+            static_cast<RenderTableRow*>(a)->noteCellChanged(nullptr);
+        else if (a->isTableSectionObject())
+            static_cast<RenderTableSection*>(a)->forgetCellReach();
     }
     if (m_style->position() == RenderStyle::FixedPosition)
         return true;

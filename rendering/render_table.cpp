@@ -302,6 +302,14 @@ RenderObject* RenderTable::detachChildLink(RenderObject* child)
     return RenderBlock::detachChildLink(child);
 }
 
+void RenderTable::markSectionsDirty()
+{
+    m_bits |= SectionsDirtyBit;
+    setFlag(WidthBoundsValid, false);
+    if (m_layoutAlgorithm)
+        m_layoutAlgorithm->forgetGatheredCells();
+}
+
 void RenderTable::refreshIfDirty() const
 {
     if (sectionsDirty())
@@ -697,6 +705,14 @@ void RenderTable::layout()
     layoutOutOfFlowObjects(false);
     setExtentBottom(boxHeight());
     markNeedsLayout(false);
+    // What the blocks above ask of the table's children, known now: a long table's sections
+    // would otherwise ask every cell each time one of them lays its children out.
+    ChildReach reach;
+    for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+        if (contributesToExtents(child))
+            reach.add(child);
+    }
+    recordChildReach(reach);
 }
 
 int RenderTable::lineHeight(bool firstLine) const

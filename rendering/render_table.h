@@ -71,7 +71,9 @@ public:
     RenderTableSection* firstBodySection() const { return m_firstBodySection; }
     void refreshSections();
     bool sectionsDirty() const { return m_bits & SectionsDirtyBit; }
-    void markSectionsDirty() { m_bits |= SectionsDirtyBit; }
+    // The grids change: the columns are computed again from every cell, since rows and sections
+    // have no widths of their own that would tell the table so.
+    void markSectionsDirty();
     bool hasColumnElements() const { return m_bits & ColumnElementsBit; }
 
     // The column element covering table column `column`, and whether the column is its first or last.

@@ -90,6 +90,12 @@ void RenderTableCell::setStyle(RenderStyle* newStyle)
     if (newStyle) {
         if (style() && section() && style()->height() != newStyle->height())
             markGridDirty();
+        // The width the cell asks of its column changes the columns whatever its content's widths.
+        if (RenderTable* t = table(); t && style() && style()->width() != newStyle->width()) {
+            t->setFlag(WidthBoundsValid, false);
+            if (t->layoutAlgorithm())
+                t->layoutAlgorithm()->forgetGatheredCells();
+        }
         newStyle->setDisplay(RenderStyle::TableCell);
         // The nowrap attribute: a cell with a fixed width wraps inside it (its minimum width
         // keeps that width, see computeMinMaxWidths); one without does not wrap at all.
@@ -100,6 +106,8 @@ void RenderTableCell::setStyle(RenderStyle* newStyle)
     setFlag(IsInlineLevel, false);
     setFlag(IsFloatingBox, false);
     setFlag(PaintsDecorations, true);
+    if (RenderTableRow* r = row())
+        r->noteCellChanged(this);
 }
 
 Length RenderTableCell::widthFromStyleOrColumn() const
@@ -123,6 +131,8 @@ void RenderTableCell::computeMinMaxWidths()
     RenderTableSection* s = section();
     if (s && s->cellsDirty())
         s->rebuildCells();
+    const int oldMinimum = minimumWidth();
+    const int oldMaximum = maximumWidth();
     RenderBlock::computeMinMaxWidths();
     const RenderStyle* st = style();
     if (!isAnonymous() && node() && st && st->whiteSpace() == RenderStyle::NormalWhiteSpace
@@ -134,6 +144,15 @@ void RenderTableCell::computeMinMaxWidths()
             setIntrinsicWidths(width.value(), maximumWidth());
     }
     setFlag(WidthBoundsValid, true);
+    // Rows and sections have no widths of their own to compare, so the table hears of the change
+    // from its cell: a cell that widens or narrows its column makes the table compute its columns
+    // again, else they would stay fitted to the cell's old content.
+    RenderTable* t = table();
+    if (t && (minimumWidth() != oldMinimum || maximumWidth() != oldMaximum)) {
+        TableLayout* algorithm = t->layoutAlgorithm();
+        if (!algorithm || !algorithm->absorbsCellWidths(this, oldMinimum, oldMaximum))
+            t->setFlag(WidthBoundsValid, false);
+    }
 }
 
 void RenderTableCell::assignWidth(int width)
@@ -147,6 +166,8 @@ void RenderTableCell::layout()
 {
     doBlockLayout(m_widthChanged);
     m_widthChanged = 0;
+    if (RenderTableRow* r = row())
+        r->noteCellChanged(this);
 }
 
 int RenderTableCell::baselinePosition(bool) const

@@ -36,8 +36,47 @@ bool RenderTableRow::needsOwnLayer() const
 
 void RenderTableRow::markGridDirty()
 {
+    // A grid rebuilt settles every row again; only the reach needs telling.
+    m_cellReachStale = true;
     if (RenderTableSection* s = section())
         s->markCellsDirty();
+}
+
+void RenderTableRow::noteCellChanged(const RenderTableCell* cell)
+{
+    m_cellReachStale = true;
+    RenderTableSection* s = section();
+    if (!s)
+        return;
+    s->forgetCellReach();
+    if (cell) {
+        s->unsettleRows(cell->firstRow(), cell->spannedRows());
+        return;
+    }
+    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
+        if (child->isTableCellObject()) {
+            const auto* c = static_cast<const RenderTableCell*>(child);
+            s->unsettleRows(c->firstRow(), c->spannedRows());
+        }
+    }
+}
+
+const RowCellReach& RenderTableRow::cellReach()
+{
+    if (!m_cellReachStale)
+        return m_cellReach;
+    RowCellReach reach;
+    for (RenderObject* cell = firstChildRenderer(); cell; cell = cell->nextSibling()) {
+        if (!cell->isTableCellObject())
+            continue;
+        reach.bottom = qMax(reach.bottom, cell->bottomExtent(false, true));
+        reach.right = qMax(reach.right, cell->xPosition() + cell->rightExtent(false, true));
+        reach.left = qMin(reach.left, cell->xPosition() + cell->leftExtent(false, true));
+        reach.top = qMin(reach.top, cell->topExtent(false, true));
+    }
+    m_cellReach = reach;
+    m_cellReachStale = false;
+    return m_cellReach;
 }
 
 void RenderTableRow::setStyle(RenderStyle* newStyle)
@@ -56,9 +95,13 @@ void RenderTableRow::addChild(RenderObject* child, RenderObject* before)
     if (!child)
         return;
     if (child->isTableCellObject()) {
+        // A placed cell makes the section work every row out again; the reach is the row's own.
+        m_cellReachStale = true;
         RenderTableSection* s = section();
-        if (s)
+        if (s) {
+            s->forgetCellReach();
             s->placeCell(static_cast<RenderTableCell*>(child), this);
+        }
         RenderBox::addChild(child, before);
         // Placement assumed the cell goes at the end of the last row.
         if (s && (before || nextSibling()))
@@ -120,6 +163,7 @@ void RenderTableRow::layout()
                 assignHeight(boxHeight() + delta);
                 if (RenderTableSection* s = section())
                     s->shiftRowEdges(yPosition() + 1, delta);
+                noteCellChanged(cell);
             }
             continue;
         }

@@ -98,9 +98,58 @@ int RenderTableSection::borderRightWidth() const
     return t && t->collapsesBorders() ? 0 : RenderBox::borderRightWidth();
 }
 
+void RenderTableSection::forgetSettledRows()
+{
+    m_fitKnown = false;
+    m_widthsApplied = false;
+    m_edgesAsPositioned = false;
+    m_allRowsKeepable = false;
+}
+
+void RenderTableSection::unsettleRows(int first, int count)
+{
+    const int begin = qMax(0, first);
+    const int end = qMin(first + qMax(1, count), int(m_rowEntries.size()));
+    for (int r = begin; r < end; ++r)
+        m_rowEntries[r].settled = false;
+    if (begin < end) {
+        m_firstUnsettledRow = qMin(m_firstUnsettledRow, begin);
+        m_lastUnsettledRow = qMax(m_lastUnsettledRow, end - 1);
+    }
+}
+
+RenderTableSection::FitInputs RenderTableSection::currentFitInputs() const
+{
+    FitInputs inputs;
+    const RenderTable* t = table();
+    if (!t)
+        return inputs;
+    inputs.verticalSpacing = t->verticalSpacing();
+    inputs.horizontalSpacing = t->horizontalSpacing();
+    inputs.borderTop = borderTopWidth();
+    inputs.borderLeft = borderLeftWidth();
+    inputs.width = boxWidth();
+    inputs.rightToLeft = style() && style()->rightToLeft();
+    inputs.tableHasHeight = t->style() && !t->style()->height().isAuto();
+    inputs.columnEdges = t->columnEdges();
+    return inputs;
+}
+
+bool RenderTableSection::keepsSettledRows() const
+{
+    const RenderTable* t = table();
+    RenderCanvas* root = rootObject();
+    // Collapsed borders are resolved from the neighbours, which a change may alter without
+    // laying them out; printing moves rows to pages.
+    return m_fitKnown && t && !t->collapsesBorders() && !(root && root->isPrinting()) && !m_cellsDirty
+        && m_rowEdges.size() == m_rowEntries.size() + 1;
+}
+
 void RenderTableSection::markCellsDirty()
 {
     m_cellsDirty = true;
+    m_cellReachKnown = false;
+    forgetSettledRows();
     if (RenderTable* t = table())
         t->markSectionsDirty();
 }
@@ -111,6 +160,7 @@ void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
         return;
     if (!child->isTableRowObject()) {
         if (isTableFormElement(child)) {
+            m_cellReachKnown = false;
             RenderBox::addChild(child, before);
             return;
         }
@@ -139,6 +189,7 @@ void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
     }
 
     auto* row = static_cast<RenderTableRow*>(child);
+    m_cellReachKnown = false;
     // The grid assumes rows arrive at the end, empty, and cells after them.
     if (before || row->firstChild())
         markCellsDirty();
@@ -170,6 +221,8 @@ void RenderTableSection::growRows(int count)
 {
     const RenderTable* t = table();
     const int columns = t ? t->effectiveColumnCount() : 1;
+    if (m_rowEntries.size() < count)
+        forgetSettledRows();
     while (m_rowEntries.size() < count) {
         TableRowEntry entry;
         entry.cellSlots.resize(columns);
@@ -220,6 +273,7 @@ RenderTableCell* RenderTableSection::cellCovering(int row, int column) const
 
 void RenderTableSection::columnDivided(int position)
 {
+    forgetSettledRows();
     for (TableRowEntry& entry : m_rowEntries) {
         QVector<TableSlot>& rowSlots = entry.cellSlots;
         if (position >= rowSlots.size())
@@ -233,6 +287,7 @@ void RenderTableSection::columnDivided(int position)
 
 void RenderTableSection::columnAppended()
 {
+    forgetSettledRows();
     for (TableRowEntry& entry : m_rowEntries)
         entry.cellSlots.append(TableSlot());
 }
@@ -263,6 +318,7 @@ void RenderTableSection::rebuildCells()
         }
     }
     m_cellsDirty = false;
+    forgetSettledRows();
     markNeedsLayout(true);
 }
 
@@ -354,6 +410,7 @@ void RenderTableSection::placeCell(RenderTableCell* cell, RenderTableRow* row)
     RenderTable* t = table();
     if (!t || !cell || m_fillRow < 0)
         return;
+    forgetSettledRows();
     int n = t->effectiveColumnCount();
     // 1. The next free slot of the row.
     {
@@ -493,11 +550,34 @@ void RenderTableSection::computeRowEdges()
     RenderCanvas* root = rootObject();
     const bool printing = root && root->isPrinting();
     const int rows = m_rowEntries.size();
-    m_rowEdges.fill(0, rows + 1);
+    // A settled row's height follows from the edge above it as the last layout found it.
+    const bool keep
+        = keepsSettledRows() && m_fitInputs.verticalSpacing == vs && m_fitInputs.borderTop == borderTopWidth();
+    if (!keep)
+        m_rowEdges.fill(0, rows + 1);
     m_rowEdges[0] = borderTopWidth() + vs;
+    // While every row keeps its height and the edges are those the rows were positioned at, the
+    // edges above the first unsettled row stand, and so do those below the last one once an
+    // edge there comes out as it was: only the rows between are walked.
+    const bool narrow = keep && m_edgesAsPositioned && m_allRowsKeepable;
+    const int from = narrow ? qMin(m_firstUnsettledRow, rows) : 0;
+    m_changedRowsFrom = from;
+    m_changedRowsTo = rows;
+    m_changedRowsKnown = narrow;
+    bool allKeepable = true;
 
-    for (int r = 0; r < rows; ++r) {
+    for (int r = from; r < rows; ++r) {
         TableRowEntry& entry = m_rowEntries[r];
+        if (keep && entry.settled && entry.keepable) {
+            const int edge = m_rowEdges.at(r) + entry.ownHeight;
+            if (narrow && r > m_lastUnsettledRow && edge == m_rowEdges.at(r + 1)) {
+                m_changedRowsTo = r + 1;
+                break;
+            }
+            m_rowEdges[r + 1] = edge;
+            continue;
+        }
+        bool keepable = true;
         const int rowSpacing = entry.rowObject ? vs : 0;
         m_rowEdges[r + 1] = 0;
         entry.baseline = 0;
@@ -512,7 +592,10 @@ void RenderTableSection::computeRowEdges()
             if (!cell || !endsInRow(r, c))
                 continue;
             const int first = qMax(0, r - cell->spannedRows() + 1);
+            if (first != r)
+                keepable = false;
             if (cell->imposedContentHeight() >= 0) {
+                keepable = false;
                 cell->setImposedContentHeight(-1);
                 cell->markChildNeedsLayout(true, false);
                 if (cell->hasNestedPercentHeight()) {
@@ -547,11 +630,18 @@ void RenderTableSection::computeRowEdges()
             entry.baseline = largestBaseline;
         }
         m_rowEdges[r + 1] = qMax(m_rowEdges[r + 1], m_rowEdges[r]);
+        entry.ownHeight = m_rowEdges.at(r + 1) - m_rowEdges.at(r);
+        entry.keepable = keepable;
+        allKeepable = allKeepable && keepable;
     }
+    // A walk over every row tells whether all of them keep; a narrow one can only lose that.
+    m_allRowsKeepable
+        = (from == 0 && m_changedRowsTo == rows && !narrow) ? allKeepable : m_allRowsKeepable && allKeepable;
 }
 
 void RenderTableSection::distributeExtraHeight(int extra)
 {
+    m_edgesAsPositioned = false;
     const int rows = m_rowEntries.size();
     int remaining = extra;
     // Heights before the distribution.
@@ -650,6 +740,7 @@ void RenderTableSection::placeRowCells(int r)
         cell->setHasNestedPercentHeight(false);
         if ((entry.hasSizedCell || (tableHasHeight && cell->boxHeight() != rowHeight))
             && relayoutPercentHeightChildren(cell)) {
+            entry.keepable = false;
             cell->setImposedContentHeight(qMax(0,
                 rowHeight - cell->borderTopWidth() - cell->paddingTop() - cell->borderBottomWidth()
                     - cell->paddingBottom()));
@@ -688,6 +779,9 @@ void RenderTableSection::placeRowCells(int r)
             const int e = qMin(n, t->effectiveIndexOf(cell->firstColumn() + cell->spannedColumns()));
             x = t->columnEdges().value(n) - t->columnEdges().value(e) + borderLeftWidth() + hs;
         }
+        if (x != cell->xPosition())
+            if (RenderTableRow* row = cell->row())
+                row->noteCellChanged(cell);
         cell->setPosition(x, 0);
     }
 }
@@ -707,16 +801,78 @@ int RenderTableSection::positionRows(int extra)
     if (extra != 0 && rows > 0 && (m_rowEdges.at(rows) != 0 || (t && t->lastChild() == this)))
         distributeExtraHeight(extra);
 
-    for (int r = 0; r < rows; ++r) {
-        if (RenderTableRow* row = m_rowEntries.at(r).rowObject) {
+    // A settled row whose height stays keeps its cells where they are: a small change fits the
+    // cells of its own rows again and only moves the rows below.
+    FitInputs inputs = currentFitInputs();
+    const bool keep = keepsSettledRows() && inputs == m_fitInputs;
+    // Rows outside the walked range stand where they were positioned, fitted as they were.
+    const bool narrow = keep && m_changedRowsKnown && extra == 0;
+    const int from = narrow ? m_changedRowsFrom : 0;
+    const int to = narrow ? qMin(m_changedRowsTo, rows) : rows;
+    m_changedRowsKnown = false;
+    // What placement below marks unsettled is taken up by the next layout.
+    m_firstUnsettledRow = rows;
+    m_lastUnsettledRow = -1;
+    for (int r = from; r < to; ++r) {
+        TableRowEntry& entry = m_rowEntries[r];
+        const int height = m_rowEdges.at(r + 1) - m_rowEdges.at(r);
+        if (RenderTableRow* row = entry.rowObject) {
             row->setPosition(0, m_rowEdges.at(r));
             row->assignWidth(boxWidth());
-            row->assignHeight(m_rowEdges.at(r + 1) - m_rowEdges.at(r) - vs);
+            row->assignHeight(height - vs);
         }
+        if (keep && entry.settled && entry.keepable && entry.fittedHeight == height)
+            continue;
         placeRowCells(r);
+        m_rowEntries[r].fittedHeight = height;
+        m_rowEntries[r].settled = true;
+        if (!m_rowEntries.at(r).keepable)
+            m_allRowsKeepable = false;
     }
+    m_fitInputs = std::move(inputs);
+    RenderCanvas* root = rootObject();
+    m_fitKnown = !(root && root->isPrinting());
+    // Distributed extra height left other edges than the rows' own heights give.
+    m_edgesAsPositioned = m_fitKnown && (extra == 0 || m_edgesAsPositioned);
     assignHeight(m_rowEdges.at(rows));
+    gatherCellReach();
     return boxHeight();
+}
+
+// The extents of the section ask every cell; the rows keep their cells' reach until a cell
+// changes, so after a small change only the changed rows ask their cells again.
+void RenderTableSection::gatherCellReach()
+{
+    RenderCanvas* root = rootObject();
+    if (root && root->isPrinting()) {
+        // Printing moves rows after they were positioned.
+        m_cellReachKnown = false;
+        return;
+    }
+    RowCellReach reach;
+    for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+        if (child->isTableRowObject()) {
+            const RowCellReach& own = static_cast<RenderTableRow*>(child)->cellReach();
+            const int y = child->yPosition();
+            if (own.bottom != std::numeric_limits<int>::min())
+                reach.bottom = qMax(reach.bottom, y + own.bottom);
+            if (own.top != std::numeric_limits<int>::max())
+                reach.top = qMin(reach.top, y + own.top);
+            reach.right = qMax(reach.right, own.right);
+            reach.left = qMin(reach.left, own.left);
+            continue;
+        }
+        for (RenderObject* cell = child->firstChildRenderer(); cell; cell = cell->nextSibling()) {
+            if (!cell->isTableCellObject())
+                continue;
+            reach.bottom = qMax(reach.bottom, child->yPosition() + cell->bottomExtent(false, true));
+            reach.right = qMax(reach.right, cell->xPosition() + cell->rightExtent(false, true));
+            reach.left = qMin(reach.left, cell->xPosition() + cell->leftExtent(false, true));
+            reach.top = qMin(reach.top, child->yPosition() + cell->topExtent(false, true));
+        }
+    }
+    m_cellReach = reach;
+    m_cellReachKnown = true;
 }
 
 void RenderTableSection::applyColumnWidths()
@@ -726,6 +882,12 @@ void RenderTableSection::applyColumnWidths()
         return;
     const QVector<int>& edges = t->columnEdges();
     const int hs = t->horizontalSpacing();
+    // Only the columns give cells their widths: while they and the grid stay, so do the widths.
+    if (m_widthsApplied && !m_cellsDirty && hs == m_appliedSpacing && edges == m_appliedColumnEdges)
+        return;
+    m_appliedColumnEdges = edges;
+    m_appliedSpacing = hs;
+    m_widthsApplied = true;
     for (int r = 0; r < m_rowEntries.size(); ++r) {
         const QVector<TableSlot>& rowSlots = m_rowEntries.at(r).cellSlots;
         const int n = rowSlots.size();
@@ -772,6 +934,8 @@ void RenderTableSection::shiftRowEdges(int y, int delta)
     if (!m_rowEdges.isEmpty())
         assignHeight(m_rowEdges.last());
     setFlag(HasPushedContent, true);
+    m_cellReachKnown = false;
+    m_edgesAsPositioned = false;
 }
 
 void RenderTableSection::paintCellBackdrop(RenderTableCell* cell, PaintInfo& info, int x, int y, RenderObject* source)
@@ -920,13 +1084,10 @@ bool RenderTableSection::hitTestPoint(HitTestRecord& record, int x, int y, int t
     return false;
 }
 
-// The reach of the cells past one side: each cell's own extent (its box included, without its
+// The reach of the cells past one side: each cell's own extents (its box included, without its
 // overflow interior) moved by its row's y for the vertical sides or by its x for the horizontal ones.
-int RenderTableSection::cellsExtent(
-    int own, bool includeOverflowInterior, CellReach reach, bool vertical, bool largest) const
+int RenderTableSection::walkCellsExtent(int own, CellReach reach, bool vertical, bool largest) const
 {
-    if (!includeOverflowInterior && clipsOverflow())
-        return own;
     int extent = own;
     for (RenderObject* row = firstChild(); row; row = row->nextSibling()) {
         for (RenderObject* cell = row->firstChildRenderer(); cell; cell = cell->nextSibling()) {
@@ -939,28 +1100,43 @@ int RenderTableSection::cellsExtent(
     return extent;
 }
 
+// The kept reach while the section stands as its last layout left it, else the walk (which debug
+// builds also take to check the kept one).
+int RenderTableSection::cellsExtent(
+    int own, bool includeOverflowInterior, CellReach reach, int RowCellReach::*side, bool vertical, bool largest) const
+{
+    if (!includeOverflowInterior && clipsOverflow())
+        return own;
+    if (!m_cellReachKnown || m_cellsDirty || needsLayout())
+        return walkCellsExtent(own, reach, vertical, largest);
+    const int kept = largest ? qMax(own, m_cellReach.*side) : qMin(own, m_cellReach.*side);
+    Q_ASSERT_X(kept == walkCellsExtent(own, reach, vertical, largest), "RenderTableSection",
+        "the cells' kept reach went stale");
+    return kept;
+}
+
 int RenderTableSection::bottomExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     return cellsExtent(RenderBox::bottomExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
-        &RenderObject::bottomExtent, true, true);
+        &RenderObject::bottomExtent, &RowCellReach::bottom, true, true);
 }
 
 int RenderTableSection::rightExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     return cellsExtent(RenderBox::rightExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
-        &RenderObject::rightExtent, false, true);
+        &RenderObject::rightExtent, &RowCellReach::right, false, true);
 }
 
 int RenderTableSection::leftExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     return cellsExtent(RenderBox::leftExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
-        &RenderObject::leftExtent, false, false);
+        &RenderObject::leftExtent, &RowCellReach::left, false, false);
 }
 
 int RenderTableSection::topExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     return cellsExtent(RenderBox::topExtent(includeOverflowInterior, includeSelf), includeOverflowInterior,
-        &RenderObject::topExtent, true, false);
+        &RenderObject::topExtent, &RowCellReach::top, true, false);
 }
 
 } // namespace orvel

@@ -2,10 +2,12 @@
 #define ORVEL_RENDERING_RENDER_TABLE_SECTION_H
 
 #include "rendering/render_box.h"
+#include "rendering/render_table_row.h"
 #include "rendering/table_layout.h"
 
 #include <QVector>
 
+#include <limits>
 #include <map>
 
 namespace orvel {
@@ -22,6 +24,14 @@ struct TableRowEntry {
     qint32 baseline = 0;
     Length heightLength;
     bool hasSizedCell = false;
+    // Kept from the last layout while the row is settled (nothing in it changed since its cells
+    // were fitted): the height the row's own cells give it and the height they were fitted to.
+    qint32 ownHeight = 0;
+    qint32 fittedHeight = -1;
+    bool settled = false;
+    // Every cell that ends in the row starts in it and none had a height imposed on it, so that
+    // the row's height follows from its own cells and its settings alone.
+    bool keepable = false;
 };
 
 // A row group: the grid of its rows and cells, row edges and heights, the placement of rows and
@@ -85,6 +95,11 @@ public:
     void applyColumnWidths();
     void shiftRowEdges(int y, int delta);
     const QVector<int>& rowEdges() const { return m_rowEdges; }
+    // The cells' reach kept since the rows were last positioned no longer holds.
+    void forgetCellReach() { m_cellReachKnown = false; }
+    // Grid rows from first on over count whose cells changed: their heights and their cells'
+    // places are worked out again at the next layout, the other rows' are kept.
+    void unsettleRows(int first, int count);
 
     // Painting.
     void paintCellBackdrop(RenderTableCell* cell, PaintInfo& info, int x, int y, RenderObject* source);
@@ -102,7 +117,10 @@ private:
     void enterOpenRowSpans(QVector<bool>& reserved);
     int spanFromColumnElement();
     using CellReach = int (RenderObject::*)(bool, bool) const;
-    int cellsExtent(int own, bool includeOverflowInterior, CellReach reach, bool vertical, bool largest) const;
+    int cellsExtent(int own, bool includeOverflowInterior, CellReach reach, int RowCellReach::*side, bool vertical,
+        bool largest) const;
+    int walkCellsExtent(int own, CellReach reach, bool vertical, bool largest) const;
+    void gatherCellReach();
 
     QVector<TableRowEntry> m_rowEntries;
     QVector<int> m_rowEdges;
@@ -111,6 +129,49 @@ private:
     qint32 m_fillRow = -1;
     qint32 m_fillColumn = 0;
     bool m_cellsDirty = false;
+    // What every row's fitting depends on besides its own cells, as the last positioning had it.
+    struct FitInputs {
+        int verticalSpacing = 0;
+        int horizontalSpacing = 0;
+        int borderTop = 0;
+        int borderLeft = 0;
+        int width = 0;
+        bool rightToLeft = false;
+        bool tableHasHeight = false;
+        QVector<int> columnEdges;
+        bool operator==(const FitInputs& o) const
+        {
+            return verticalSpacing == o.verticalSpacing && horizontalSpacing == o.horizontalSpacing
+                && borderTop == o.borderTop && borderLeft == o.borderLeft && width == o.width
+                && rightToLeft == o.rightToLeft && tableHasHeight == o.tableHasHeight && columnEdges == o.columnEdges;
+        }
+    };
+    FitInputs currentFitInputs() const;
+    // Whether settled rows may keep what the last layout gave them.
+    bool keepsSettledRows() const;
+    // The grid changed: every row is worked out again and every cell given its width again.
+    void forgetSettledRows();
+
+    FitInputs m_fitInputs;
+    bool m_fitKnown = false;
+    // The rows marked unsettled since the last positioning lie between these (none: first past last).
+    int m_firstUnsettledRow = 0;
+    int m_lastUnsettledRow = std::numeric_limits<int>::max();
+    // The edges are those the rows were last positioned at, from the rows' own heights alone.
+    bool m_edgesAsPositioned = false;
+    // Every row takes its height from its own cells (none spanned into or had a height imposed).
+    bool m_allRowsKeepable = false;
+    // The rows the last computeRowEdges walked, for the positioning that follows it.
+    int m_changedRowsFrom = 0;
+    int m_changedRowsTo = 0;
+    bool m_changedRowsKnown = false;
+    // The column edges and spacing the cells last got their widths from.
+    QVector<int> m_appliedColumnEdges;
+    int m_appliedSpacing = 0;
+    bool m_widthsApplied = false;
+    // The union of the rows' cell reaches at the rows' places, kept from the last positioning.
+    RowCellReach m_cellReach;
+    bool m_cellReachKnown = false;
 };
 
 } // namespace orvel

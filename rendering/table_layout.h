@@ -27,6 +27,11 @@ public:
 
     virtual void computeMinMaxWidths() = 0;
     virtual void layout() = 0;
+    // Whether a cell's new minimum and maximum widths leave the table's own ones and its columns
+    // as the last computeMinMaxWidths made them, so that they need not be computed again.
+    virtual bool absorbsCellWidths(const RenderTableCell*, int, int) const { return false; }
+    // A change that absorbsCellWidths cannot judge by the widths alone (a cell's width style).
+    virtual void forgetGatheredCells() { }
 
     RenderTable* table() const { return m_table; }
 

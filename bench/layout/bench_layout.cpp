@@ -16,6 +16,11 @@
 // (netsurf-fb on its memory surface, the same window), which never exits by itself: its run ends
 // at the first redraw its verbose log shows after the page is done.
 //
+// Small changes: one text change in the middle of a table of 1,000 to 100,000 rows (one that keeps
+// the row's height, one that changes it; the column widths stay as they are, as a long cell of the
+// first row sets them), and in the middle of as many paragraphs, each followed by the layout it
+// asks for. The time should follow what the change touches, not the size of the page.
+//
 // `orvel-bench-layout --compare[=ROUNDS]` instead runs the whole-program comparison only, interleaved
 // (5 rounds by default), and prints the medians and the ratios to both Firefox runs; beside them the
 // engine warm as well (a new part in the running benchmark loads, lays out and paints the page)
@@ -27,7 +32,9 @@
 #include "bench/firefox_session.h"
 #include "bench/process_run.h"
 #include "bench/step_timing.h"
+#include "core/character_data_impl.h"
 #include "core/document_impl.h"
+#include "core/element_impl.h"
 #include "part/orvel_part.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
@@ -40,6 +47,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -106,7 +114,9 @@ struct LoadedPage {
     {
         orvel::RenderCanvas* canvas = root();
         const int height = std::max(1, std::min(canvas->computeDocumentHeight(), 16384));
-        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        // Kept between paints, as a view keeps its backing store, and cleared before each.
+        if (image.width() != width || image.height() != height)
+            image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
         if (orvel::RenderLayer* layer = canvas->ownLayer())
@@ -115,6 +125,7 @@ struct LoadedPage {
 
     OrvelPart part {static_cast<QWidget*>(nullptr)};
     DOM::DocumentImpl* document = nullptr;
+    QImage image;
     int width = s_width;
     int objects = 0;
 };
@@ -208,7 +219,19 @@ void BM_GeneratedLayout(benchmark::State& state)
 void BM_GeneratedPaint(benchmark::State& state)
 {
     const int copies = int(state.range(0));
-    timeSteps(state, generatedPage(copies), &s_paintNsPerObject[copies], [](LoadedPage& p) { p.paint(); });
+    LoadedPage& page = generatedPage(copies);
+    timeSteps(state, page, &s_paintNsPerObject[copies], [](LoadedPage& p) { p.paint(); });
+    // What clearing the image alone takes of each step: it grows with the page's area, not with
+    // its objects.
+    if (!page.image.isNull()) {
+        QElapsedTimer timer;
+        timer.start();
+        constexpr int fills = 20;
+        for (int i = 0; i < fills; ++i)
+            page.image.fill(Qt::white);
+        state.counters["fill_ns_per_object"] = double(timer.nsecsElapsed()) / fills / page.objects;
+        state.counters["height"] = page.image.height();
+    }
 }
 
 // The whole sample laid out (or painted) once per iteration; the time per object over all of it.
@@ -364,6 +387,96 @@ void BM_NetSurf(benchmark::State& state)
             dir.path(), 120000, end);
     });
     state.counters["height"] = height;
+}
+
+// Small changes.
+
+enum class ChangedPage { Table, Paragraphs };
+
+std::map<std::pair<int, int>, std::unique_ptr<LoadedPage>> s_changedPages;
+
+// A table of rows rows of three cells, or as many paragraphs; the middle one's text has the id
+// "changed". The first row's long third cell sets the column widths, which no change alters.
+LoadedPage& changedPage(ChangedPage kind, int rows)
+{
+    std::unique_ptr<LoadedPage>& page = s_changedPages[{int(kind), rows}];
+    if (!page) {
+        QByteArray markup = "<!DOCTYPE html><html><body>";
+        markup.reserve(rows * 64);
+        const int middle = rows / 2;
+        if (kind == ChangedPage::Table) {
+            markup += "<table border=1><tr><td>first</td><td>row</td><td>";
+            for (int i = 0; i < 40; ++i)
+                markup += "words that make the third column as wide as the table lets it be ";
+            markup += "</td></tr>";
+            for (int r = 1; r < rows; ++r) {
+                markup += "<tr><td>" + QByteArray::number(r) + "</td><td>cell</td><td";
+                markup += r == middle ? " id=changed>" : ">";
+                markup += "text</td></tr>";
+            }
+            markup += "</table>";
+        } else {
+            for (int r = 0; r < rows; ++r) {
+                markup += r == middle ? "<p id=changed>" : "<p>";
+                markup += "paragraph " + QByteArray::number(r) + "</p>";
+            }
+        }
+        markup += "</body></html>";
+        const QString path = generatedDir().filePath(QStringLiteral("changed-%1-%2.html").arg(int(kind)).arg(rows));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(markup);
+        file.close();
+        page = std::make_unique<LoadedPage>(QUrl::fromLocalFile(path));
+    }
+    return *page;
+}
+
+// Out of line, so that a profiler can be told to count this step alone.
+Q_NEVER_INLINE void changeTextAndLayOut(LoadedPage& page, DOM::NodeImpl* text, const QString& data)
+{
+    int exceptionCode = 0;
+    static_cast<DOM::TextImpl*>(text)->setData(data, exceptionCode);
+    page.document->updateRendering();
+    page.root()->layout();
+}
+
+// Each iteration sets the changed element's text to the next of texts and lays the page out.
+void timeTextChanges(benchmark::State& state, ChangedPage kind, const QStringList& texts)
+{
+    LoadedPage& page = changedPage(kind, int(state.range(0)));
+    DOM::ElementImpl* element = page.document ? page.document->getElementById("changed") : nullptr;
+    DOM::NodeImpl* text = element ? element->firstChild() : nullptr;
+    if (!page.root() || !text || !text->isTextNode()) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    int next = 0;
+    const double ns = meanStepNs(state, [&] {
+        changeTextAndLayOut(page, text, texts.at(next));
+        next = (next + 1) % texts.size();
+    });
+    state.counters["objects"] = page.objects;
+    state.counters["us_per_change"] = ns / 1000;
+}
+
+// The same height: one short word for another.
+void BM_TableTextSameHeight(benchmark::State& state)
+{
+    timeTextChanges(state, ChangedPage::Table, {QStringLiteral("other"), QStringLiteral("text")});
+}
+
+// One line, then three: the rows below move.
+void BM_TableTextNewHeight(benchmark::State& state)
+{
+    timeTextChanges(
+        state, ChangedPage::Table, {QStringLiteral("text"), QString(QStringLiteral("words ")).repeated(60)});
+}
+
+void BM_ParagraphTextChange(benchmark::State& state)
+{
+    timeTextChanges(
+        state, ChangedPage::Paragraphs, {QStringLiteral("paragraph"), QString(QStringLiteral("words ")).repeated(60)});
 }
 
 void printCurve()
@@ -556,6 +669,9 @@ int runNesting()
 
 BENCHMARK(BM_GeneratedLayout)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneratedPaint)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableTextSameHeight)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableTextNewHeight)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParagraphTextChange)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CorpusLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorpusPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTool)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -599,5 +715,6 @@ int main(int argc, char** argv)
     s_generatedPages.clear();
     s_filePages.clear();
     s_warmPeer.reset();
+    s_changedPages.clear();
     return 0;
 }
