@@ -368,6 +368,7 @@ void RenderTextArea::showValue(const QString& value, int lineSpacing)
     }
     m_displayLineSpacing = lineSpacing;
     const QString displayed = shown < value.size() ? value.left(shown) : value;
+    const bool keptRest = !m_undisplayed.isEmpty();
     m_undisplayed = shown < value.size() ? value.mid(shown) : QString();
     // The editor breaks a word too wide for the box at the edge, but finds that out by measuring
     // the rest of the word again for every line it fills: a run of a few hundred thousand
@@ -378,6 +379,10 @@ void RenderTextArea::showValue(const QString& value, int lineSpacing)
     if (edit->wordWrapMode() != wordWrap)
         edit->setWordWrapMode(wordWrap);
     replaceTextKeepingPrefix(edit, edit->toPlainText(), displayed);
+    // Undoing this would bring back a share of the value that the rest kept beside it does not
+    // continue, and so double or drop a piece of the value.
+    if (keptRest || !m_undisplayed.isEmpty())
+        edit->document()->clearUndoRedoStacks();
 }
 
 void RenderTextArea::commitChange()

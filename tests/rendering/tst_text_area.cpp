@@ -21,6 +21,7 @@ private Q_SLOTS:
     void hardWrapValue_data();
     void hardWrapValue();
     void wrappedOffsets();
+    void hardWrapUpdate();
     void overlongWord_data();
     void overlongWord();
     void oneChangePerEdit();
@@ -175,6 +176,22 @@ void TestTextAreaRendering::wrappedOffsets()
     // Past the end stays at the end.
     area(page)->setSelectionRange(value.size() + 5, value.size() + 9);
     QCOMPARE(edit->textCursor().position(), text.size());
+}
+
+void TestTextAreaRendering::hardWrapUpdate()
+{
+    // A word too long for the box wraps inside itself: the value holds a line feed the editor does
+    // not, so offsets into the value run ahead of the editor's from there on.
+    const QString word = QStringLiteral("alphabetagammadeltaepsilonzetaetatheta");
+    FormControlPage page(
+        QStringLiteral("<textarea id=t wrap=hard>%1</textarea>").arg(word), QLatin1String(wrappingCss));
+    const QString value = area(page)->value().string();
+    QVERIFY(value.contains(QLatin1Char('\n')));
+    TextAreaWidget* edit = page.renderer<RenderTextArea>("t")->textEdit();
+    // The value read back, with a letter more, becomes the editor's text as it stands.
+    const QString changed = value + QStringLiteral("z");
+    area(page)->setValue(DOM::DOMString(changed));
+    QCOMPARE(edit->toPlainText(), changed);
 }
 
 void TestTextAreaRendering::overlongWord_data()
@@ -437,6 +454,10 @@ void TestTextAreaRendering::fontChangeMovesTheDisplayEnd()
     QVERIFY(large < small / 4);
     QVERIFY(area(page)->value().string() == text);
     QVERIFY(!area(page)->hasUnsubmittedChange());
+    // Undo has nothing to bring back that the rest kept beside the editor already holds.
+    edit->undo();
+    QCOMPARE(edit->toPlainText().size(), large);
+    QVERIFY(area(page)->value().string() == text);
 
     // Shorter ones again: it gets back what it could not hold.
     page.setAttribute(QStringLiteral("t"), QStringLiteral("style"), QString());
