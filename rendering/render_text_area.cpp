@@ -5,6 +5,7 @@
 #include "part/orvel_part.h"
 #include "platform/zwidgetsaddons/zcursor.h"
 #include "rendering/render_line_edit.h"
+#include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
 #include "style/render_style.h"
 #include "view/orvel_view.h"
@@ -130,7 +131,30 @@ bool holdsOverlongWord(const QString& text)
     return false;
 }
 
+// The editor cannot lay out a document taller than 2^23 pixels: past that height its layout
+// stops making progress, however the text is split into paragraphs or pages. Every character can
+// take a visual line of its own (a box one character wide, or a text of line feeds), so the editor
+// is given no more characters than lines of the font fit into half that height; the other half is
+// room for lines that a fallback font makes taller.
+constexpr int displayHeightBudget = 1 << 22;
+
+int displayLimit(int lineSpacing)
+{
+    return qMax(1, displayHeightBudget / qMax(1, lineSpacing));
+}
+
 } // namespace
+
+int displayableLength(const QString& value, int lineSpacing)
+{
+    const int limit = displayLimit(lineSpacing);
+    if (value.size() <= limit)
+        return value.size();
+    // A character of two halves is shown whole or not at all.
+    if (value.at(limit - 1).isHighSurrogate() && value.at(limit).isLowSurrogate())
+        return limit - 1;
+    return limit;
+}
 
 void replaceTextKeepingPrefix(QTextEdit* edit, const QString& oldText, const QString& value)
 {
@@ -224,7 +248,22 @@ DOM::HTMLTextAreaElementImpl* RenderTextArea::textAreaElement() const
 
 void RenderTextArea::setStyle(RenderStyle* style)
 {
+    // The editor lays its text out again as soon as it gets a new font, so its share of the value
+    // is fitted to that font's lines: cut before the font comes, grown after it. Edits between font
+    // changes are the user's, and stay as they are.
+    TextAreaWidget* fitted = textEdit();
+    const int lineSpacing = fitted && style ? QFontMetrics(styleFont(style)).lineSpacing() : 0;
+    const bool refit = fitted && style && lineSpacing != m_displayLineSpacing;
+    const int limit = displayLimit(lineSpacing);
+    if (refit && fitted->document()->characterCount() - 1 > limit)
+        fitDisplay(lineSpacing);
     RenderFormElement::setStyle(style);
+    // One short of the limit may be a character of two halves left whole.
+    if (refit && textEdit() == fitted && !m_undisplayed.isEmpty()
+        && fitted->document()->characterCount() - 1 < limit - 1)
+        fitDisplay(lineSpacing);
+    if (refit)
+        m_displayLineSpacing = lineSpacing;
     TextAreaWidget* edit = textEdit();
     if (!edit)
         return;
@@ -248,6 +287,20 @@ void RenderTextArea::setStyle(RenderStyle* style)
     }
     edit->setHorizontalScrollBarPolicy(policyForOverflow(style->overflowX()));
     edit->setVerticalScrollBarPolicy(policyForOverflow(style->overflowY()));
+}
+
+void RenderTextArea::fitDisplay(int lineSpacing)
+{
+    TextAreaWidget* edit = textEdit();
+    const QTextCursor kept = edit->textCursor();
+    showValue(edit->toPlainText() + m_undisplayed, lineSpacing);
+    const int end = edit->document()->characterCount() - 1;
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(qMin(kept.anchor(), end));
+    cursor.setPosition(qMin(kept.position(), end), QTextCursor::KeepAnchor);
+    const bool blocked = edit->blockSignals(true);
+    edit->setTextCursor(cursor);
+    edit->blockSignals(blocked);
 }
 
 void RenderTextArea::layout()
@@ -288,9 +341,10 @@ QString RenderTextArea::text() const
     TextAreaWidget* edit = textEdit();
     if (!edit)
         return QString();
+    // The part the editor does not hold has no visual lines to wrap at.
     if (textAreaElement()->wrap() == DOM::HTMLTextAreaElementImpl::WrapHard)
-        return hardWrappedText(edit);
-    return edit->toPlainText();
+        return hardWrappedText(edit) + m_undisplayed;
+    return edit->toPlainText() + m_undisplayed;
 }
 
 void RenderTextArea::setText(const QString& value)
@@ -298,18 +352,37 @@ void RenderTextArea::setText(const QString& value)
     TextAreaWidget* edit = textEdit();
     if (!edit)
         return;
-    const QString old = text();
-    if (value == old)
+    if (value == text())
         return;
+    showValue(value, edit->fontMetrics().lineSpacing());
+}
+
+void RenderTextArea::showValue(const QString& value, int lineSpacing)
+{
+    TextAreaWidget* edit = textEdit();
+    const int shown = displayableLength(value, lineSpacing);
+    if (shown < value.size() && shown != edit->document()->characterCount() - 1) {
+        qCInfo(orvelLoggingCategory) << "A text area shows the first" << shown << "of the" << value.size()
+                                     << "characters of its value, as many as its editor can lay out; the value"
+                                     << "keeps them all";
+    }
+    m_displayLineSpacing = lineSpacing;
+    const QString displayed = shown < value.size() ? value.left(shown) : value;
+    const bool keptRest = !m_undisplayed.isEmpty();
+    m_undisplayed = shown < value.size() ? value.mid(shown) : QString();
     // The editor breaks a word too wide for the box at the edge, but finds that out by measuring
     // the rest of the word again for every line it fills: a run of a few hundred thousand
     // characters without a blank held it for minutes. A text with such a run breaks its lines
     // anywhere, which for that run is what the edge gives anyway.
     const QTextOption::WrapMode wordWrap
-        = holdsOverlongWord(value) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        = holdsOverlongWord(displayed) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
     if (edit->wordWrapMode() != wordWrap)
         edit->setWordWrapMode(wordWrap);
-    replaceTextKeepingPrefix(edit, old, value);
+    replaceTextKeepingPrefix(edit, edit->toPlainText(), displayed);
+    // Undoing this would bring back a share of the value that the rest kept beside it does not
+    // continue, and so double or drop a piece of the value.
+    if (keptRest || !m_undisplayed.isEmpty())
+        edit->document()->clearUndoRedoStacks();
 }
 
 void RenderTextArea::commitChange()

@@ -39,12 +39,16 @@ QString hardWrappedText(QTextEdit* edit);
 // The document position of an offset into hardWrappedText: every visual line boundary before it
 // stands for one line feed that the document does not hold.
 int documentPositionForWrappedOffset(QTextEdit* edit, int offset);
+// How much of the start of value an editor whose lines are lineSpacing pixels apart is given
+// to show: all of it, unless the editor could not lay that many lines out.
+int displayableLength(const QString& value, int lineSpacing);
 // Replaces the editor's text by value, rewriting only what follows the common prefix, so that the
 // scroll positions stay and nothing before the first difference is touched.
 void replaceTextKeepingPrefix(QTextEdit* edit, const QString& oldText, const QString& value);
 
 // A textarea element: a plain-text editor that keeps the element's value, its change bits and
-// its selection, with the hard-wrap value and the offsets that go with it.
+// its selection, with the hard-wrap value and the offsets that go with it. A value longer than the
+// editor can lay out is shown up to that length and kept whole.
 class RenderTextArea : public RenderFormElement {
     Q_OBJECT
 public:
@@ -84,8 +88,16 @@ private Q_SLOTS:
 
 private:
     int mappedOffset(long offset) const;
+    // Gives the editor as much of value as it can show and keeps the rest beside it.
+    void showValue(const QString& value, int lineSpacing);
+    // The same for the value as it stands, keeping the cursor and the selection where they can be.
+    void fitDisplay(int lineSpacing);
 
     int m_alignment = 0;
+    // The end of the value past what the editor can lay out; empty for any text of real size.
+    QString m_undisplayed;
+    // The line spacing the editor's share of the value was last fitted to.
+    int m_displayLineSpacing = 0;
 };
 
 } // namespace orvel

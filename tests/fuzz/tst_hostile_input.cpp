@@ -472,10 +472,9 @@ void TestHostileInput::hostileInput_data()
     });
     QTest::newRow("layout_unterminated_textarea") << Limits {20, 2500} << std::function<void()>([] {
         // A text area's editor measured the rest of an overlong word again for every line it
-        // filled. (Past some 8 million characters in one paragraph the editor stalls in its own
-        // layout, whatever the words.)
+        // filled, and stalled in its own layout once the text grew taller than 2^23 pixels.
         orvelFuzz::layOutAndPaint(
-            QStringLiteral("<p>before</p><textarea>") + QString(4 * 1024 * 1024, QLatin1Char('x')));
+            QStringLiteral("<p>before</p><textarea>") + QString(20 * 1024 * 1024, QLatin1Char('x')));
     });
     QTest::newRow("layout_unclosed_cells") << Limits {15, 1500} << std::function<void()>([] {
         // Each cell placed in the row summed the spans of every column before it.

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void hardWrapValue_data();
     void hardWrapValue();
     void wrappedOffsets();
+    void hardWrapUpdate();
     void overlongWord_data();
     void overlongWord();
     void oneChangePerEdit();
@@ -32,6 +33,11 @@ private Q_SLOTS:
     void hugeColsAndRows();
     void scrollHeight();
     void valueSurvivesReRendering();
+    void displayableLength_data();
+    void displayableLength();
+    void valuePastTheDisplay_data();
+    void valuePastTheDisplay();
+    void fontChangeMovesTheDisplayEnd();
 };
 
 namespace {
@@ -170,6 +176,22 @@ void TestTextAreaRendering::wrappedOffsets()
     // Past the end stays at the end.
     area(page)->setSelectionRange(value.size() + 5, value.size() + 9);
     QCOMPARE(edit->textCursor().position(), text.size());
+}
+
+void TestTextAreaRendering::hardWrapUpdate()
+{
+    // A word too long for the box wraps inside itself: the value holds a line feed the editor does
+    // not, so offsets into the value run ahead of the editor's from there on.
+    const QString word = QStringLiteral("alphabetagammadeltaepsilonzetaetatheta");
+    FormControlPage page(
+        QStringLiteral("<textarea id=t wrap=hard>%1</textarea>").arg(word), QLatin1String(wrappingCss));
+    const QString value = area(page)->value().string();
+    QVERIFY(value.contains(QLatin1Char('\n')));
+    TextAreaWidget* edit = page.renderer<RenderTextArea>("t")->textEdit();
+    // The value read back, with a letter more, becomes the editor's text as it stands.
+    const QString changed = value + QStringLiteral("z");
+    area(page)->setValue(DOM::DOMString(changed));
+    QCOMPARE(edit->toPlainText(), changed);
 }
 
 void TestTextAreaRendering::overlongWord_data()
@@ -323,6 +345,124 @@ void TestTextAreaRendering::valueSurvivesReRendering()
     QCOMPARE(area(page)->value().string(), QStringLiteral("abctyped"));
     page.setAttribute(QStringLiteral("t"), QStringLiteral("style"), QString());
     QCOMPARE(page.renderer<RenderTextArea>("t")->textEdit()->toPlainText(), QStringLiteral("abctyped"));
+}
+
+void TestTextAreaRendering::displayableLength_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("lineSpacing");
+    QTest::addColumn<int>("length");
+    // Lines 2^20 pixels apart: four fit the editor's height.
+    const int tall = 1 << 20;
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("shorter than the limit") << QStringLiteral("abc") << tall << 3;
+    QTest::newRow("at the limit") << QStringLiteral("abcd") << tall << 4;
+    QTest::newRow("past the limit") << QStringLiteral("abcdef") << tall << 4;
+    QTest::newRow("a pair across the limit") << QStringLiteral("abc") + pair + QStringLiteral("x") << tall << 3;
+    QTest::newRow("a pair inside the limit") << QStringLiteral("ab") + pair + QStringLiteral("x") << tall << 4;
+    QTest::newRow("lines taller than the editor") << QStringLiteral("abc") << INT_MAX << 1;
+    QTest::newRow("no line spacing") << QStringLiteral("abc") << 0 << 3;
+}
+
+void TestTextAreaRendering::displayableLength()
+{
+    QFETCH(QString, value);
+    QFETCH(int, lineSpacing);
+    QTEST(orvel::displayableLength(value, lineSpacing), "length");
+}
+
+void TestTextAreaRendering::valuePastTheDisplay_data()
+{
+    QTest::addColumn<QString>("wrap");
+    // The length of the value: the editor's limit plus this, or this many characters when above 1000.
+    QTest::addColumn<int>("length");
+    QTest::newRow("one short of the limit") << "soft" << -1;
+    QTest::newRow("at the limit") << "soft" << 0;
+    QTest::newRow("one past the limit") << "soft" << 1;
+    QTest::newRow("20 MiB") << "soft" << 20 * 1024 * 1024;
+    QTest::newRow("hard wrap, one past the limit") << "hard" << 1;
+    QTest::newRow("hard wrap, 4 MiB") << "hard" << 4 * 1024 * 1024;
+}
+
+void TestTextAreaRendering::valuePastTheDisplay()
+{
+    QFETCH(QString, wrap);
+    QFETCH(int, length);
+    FormControlPage page(QStringLiteral("<textarea id=t wrap=%1></textarea>").arg(wrap), QLatin1String(wrappingCss));
+    TextAreaWidget* edit = page.renderer<RenderTextArea>("t")->textEdit();
+    const int lineSpacing = edit->fontMetrics().lineSpacing();
+    const int limit = orvel::displayableLength(QString(1 << 23, QLatin1Char(0x78)), lineSpacing);
+    QVERIFY(limit > 1000);
+    const int size = length > 1000 ? length : limit + length;
+    // Lines of words, so that a lost or doubled piece anywhere shows.
+    QString text;
+    for (int i = 0; text.size() < size; ++i)
+        text += QStringLiteral("word%1 ").arg(i) + (i % 7 == 6 ? QStringLiteral("\n") : QString());
+    text.truncate(size);
+    area(page)->setValue(DOM::DOMString(text));
+    page.relayout();
+
+    const int shown = qMin(size, limit);
+    QCOMPARE(edit->toPlainText().size(), shown);
+    QVERIFY(text.startsWith(edit->toPlainText()));
+    const QString value = area(page)->value().string();
+    if (wrap == QLatin1String("soft")) {
+        QCOMPARE(value.size(), text.size());
+        QVERIFY(value == text);
+    } else {
+        // Line feeds stand at the editor's wrap points; the rest, which it does not lay out, as it is.
+        QVERIFY(value.endsWith(QStringView(text).mid(shown)));
+        QVERIFY(value.count(QLatin1Char('\n')) > text.count(QLatin1Char('\n')));
+        QVERIFY(!value.contains(QStringLiteral("\n\n")));
+    }
+    // An edit in what is shown keeps what is not.
+    edit->moveCursor(QTextCursor::Start);
+    typeInto(area(page), QStringLiteral("ab"));
+    if (wrap == QLatin1String("soft")) {
+        QCOMPARE(area(page)->value().string().left(30), (QStringLiteral("ab") + text).left(30));
+        QCOMPARE(area(page)->value().string().size(), text.size() + 2);
+        QVERIFY(area(page)->value().string() == QStringLiteral("ab") + text);
+    } else
+        QVERIFY(area(page)->value().string().endsWith(QStringView(text).mid(shown)));
+    // So does a new rendering.
+    const QString typed = area(page)->value().string();
+    page.setAttribute(QStringLiteral("t"), QStringLiteral("style"), QStringLiteral("display: none"));
+    QVERIFY(area(page)->value().string() == typed);
+    page.setAttribute(QStringLiteral("t"), QStringLiteral("style"), QString());
+    if (wrap == QLatin1String("soft"))
+        QVERIFY(area(page)->value().string() == typed);
+    // A short value afterwards is shown whole.
+    area(page)->setValue(DOM::DOMString(QStringLiteral("short")));
+    QCOMPARE(area(page)->value().string(), QStringLiteral("short"));
+    QCOMPARE(page.renderer<RenderTextArea>("t")->textEdit()->toPlainText(), QStringLiteral("short"));
+}
+
+void TestTextAreaRendering::fontChangeMovesTheDisplayEnd()
+{
+    FormControlPage page(QStringLiteral("<textarea id=t></textarea>"), QLatin1String(wrappingCss));
+    TextAreaWidget* edit = page.renderer<RenderTextArea>("t")->textEdit();
+    const QString text = QString::fromLatin1("abc def\n").repeated(100000);
+    area(page)->setValue(DOM::DOMString(text));
+    page.relayout();
+    const int small = edit->toPlainText().size();
+    QVERIFY(small < text.size());
+
+    // Taller lines: the editor is given fewer characters before it lays them out.
+    page.setAttribute(QStringLiteral("t"), QStringLiteral("style"), QStringLiteral("font-size: 100px"));
+    const int large = edit->toPlainText().size();
+    QCOMPARE(large, orvel::displayableLength(text, edit->fontMetrics().lineSpacing()));
+    QVERIFY(large < small / 4);
+    QVERIFY(area(page)->value().string() == text);
+    QVERIFY(!area(page)->hasUnsubmittedChange());
+    // Undo has nothing to bring back that the rest kept beside the editor already holds.
+    edit->undo();
+    QCOMPARE(edit->toPlainText().size(), large);
+    QVERIFY(area(page)->value().string() == text);
+
+    // Shorter ones again: it gets back what it could not hold.
+    page.setAttribute(QStringLiteral("t"), QStringLiteral("style"), QString());
+    QCOMPARE(edit->toPlainText().size(), small);
+    QVERIFY(area(page)->value().string() == text);
 }
 
 QTEST_MAIN(TestTextAreaRendering)
