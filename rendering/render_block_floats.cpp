@@ -42,7 +42,7 @@ struct FloatIndex {
     quint32 usedLevels[2] = {0, 0};
     QHash<quint64, QVector<int>> buckets[2];
 
-    explicit FloatIndex(const QVector<FloatEntry*>& list)
+    explicit FloatIndex(const FloatList& list)
     {
         boxes.reserve(list.size());
         for (const FloatEntry* entry : list)
@@ -86,7 +86,7 @@ FloatIndex& RenderBlock::floatIndex() const
 void RenderBlock::appendFloatEntry(FloatEntry* entry)
 {
     if (!m_floatList)
-        m_floatList = new QVector<FloatEntry*>;
+        m_floatList = new FloatList;
     m_floatList->append(entry);
     if (m_floatIndex)
         m_floatIndex->boxes.insert(entry->floatBox);
@@ -116,7 +116,7 @@ const FloatEntry* RenderBlock::floatEdgeAt(bool rightSide, int y, int fixedEdge,
         }
     };
 
-    const QVector<FloatEntry*>& list = *m_floatList;
+    const FloatList& list = *m_floatList;
     FloatIndex& index = floatIndex();
     // Only placed entries are indexed: those after the first unplaced one wait to be walked.
     while (index.indexed < list.size() && list.at(index.indexed)->placed()) {
@@ -151,7 +151,7 @@ void RenderBlock::registerFloat(RenderObject* object)
     if (!object || holdsFloat(object))
         return;
     if (!m_floatList)
-        m_floatList = new QVector<FloatEntry*>;
+        m_floatList = new FloatList;
     if (object->needsLayout())
         object->layout();
     auto* entry = new FloatEntry;
@@ -170,7 +170,7 @@ void RenderBlock::unregisterFloat(RenderObject* object)
     for (int i = 0; i < m_floatList->size(); ++i) {
         if (m_floatList->at(i)->floatBox == object) {
             delete m_floatList->at(i);
-            m_floatList->remove(i);
+            m_floatList->removeAt(i);
             break;
         }
     }
@@ -183,7 +183,7 @@ void RenderBlock::placePendingFloats()
     if (!m_floatList || m_floatList->isEmpty() || m_floatList->last()->placed())
         return;
     // A float laid out during placement may register floats elsewhere; walk a snapshot.
-    const QVector<FloatEntry*> entries = *m_floatList;
+    const FloatList entries = *m_floatList;
     int first = entries.size() - 1;
     while (first > 0 && !entries.at(first - 1)->placed())
         --first;
@@ -493,7 +493,7 @@ void RenderBlock::copyIntrudingFloats(RenderBlock* source, int xOffset, int yOff
     if (!childMode && ownClear == ClearBoth)
         return;
 
-    const QVector<FloatEntry*> entries = *source->m_floatList;
+    const FloatList entries = *source->m_floatList;
     for (FloatEntry* sourceEntry : entries) {
         if (childMode) {
             if (source->yPosition() + sourceEntry->bottomY <= boxHeight())
