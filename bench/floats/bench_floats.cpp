@@ -233,7 +233,8 @@ void floatSizes(benchmark::internal::Benchmark* b)
 
 void spanSizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(10000)->Arg(30000)->Arg(50000)->Arg(70000)->Arg(100000);
+    // 60,000 to 90,000 spans once loaded erratically.
+    b->Arg(10000)->Arg(30000)->Arg(50000)->Arg(60000)->Arg(70000)->Arg(80000)->Arg(90000)->Arg(100000);
 }
 
 } // namespace
