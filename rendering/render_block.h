@@ -385,6 +385,8 @@ private:
     // The edge one side's floats make at y, and the entry that makes it (null for fixedEdge).
     const FloatEntry* floatEdgeAt(bool rightSide, int y, int fixedEdge, int& edge) const;
     FloatIndex& floatIndex() const;
+    // The index with every placed entry up to the first unplaced one filed.
+    FloatIndex& indexPlacedFloats() const;
     void appendFloatEntry(FloatEntry* entry);
     void dropFloatIndex() const;
 
