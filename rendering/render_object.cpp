@@ -1384,8 +1384,11 @@ void RenderObject::repaintBeforeLayout()
 void RenderObject::leaveFloatAndPositionedLists()
 {
     // Copies of a float sit in the blocks its containing block hands it to; the outermost block
-    // that holds it reaches them all.
-    if (flag(IsFloatingBox)) {
+    // that holds it reaches them all. A document that has let go of its root object is tearing its
+    // render tree down: every block holding the float goes with it, and marking them for a layout
+    // that never comes walked every sibling of the outermost one for each float.
+    const DOM::DocumentImpl* doc = document();
+    if (flag(IsFloatingBox) && doc && doc->renderer()) {
         RenderBlock* outermost = nullptr;
         for (RenderObject* a = parent(); a; a = a->parent()) {
             if (a->isBlockObject() && a->holdsFloat(this))
