@@ -1,6 +1,6 @@
 // Growth of whole-page layout with the number of floats and of spans on the page: a page of N floats
-// (side by side in the body, or inside a paragraph of text) and a paragraph of N spans must load and
-// lay out in time proportional to N.
+// (side by side in the body, inside a paragraph of text, or one in each of N paragraphs) and a
+// paragraph of N spans must load and lay out in time proportional to N.
 //
 // In process: each generated page is loaded through a part, as the render tool does (the part's own
 // timers lay it out while it loads), then laid out for the dump once; one iteration is a fresh part
@@ -40,11 +40,12 @@ namespace {
 const int s_width = 1024;
 const int s_windowHeight = 768;
 
-enum Kind { BlockFloats, TextFloats, Spans, KindCount };
+enum Kind { BlockFloats, TextFloats, ParagraphFloats, Spans, KindCount };
 
 const char* const s_kindNames[KindCount] = {
     "floats in the body, no text",
     "floats in a paragraph of text",
+    "paragraphs with a float each",
     "spans in one paragraph",
 };
 
@@ -71,6 +72,15 @@ QString markupFor(Kind kind, int count)
         for (int i = 0; i < count; ++i)
             markup += QStringLiteral("<span style=\"%1\">f</span>words of text ").arg(floatStyle(i));
         markup += QStringLiteral("</p>");
+        break;
+    case ParagraphFloats:
+        // Most floats are taller than their paragraph: the ones after it flow around them too.
+        for (int i = 0; i < count; ++i)
+            markup += QStringLiteral("<p><span style=\"float:%1;width:60px;height:%2px\">f</span>Paragraph %3 with "
+                                     "some words beside its float.</p>\n")
+                          .arg(QLatin1String(i % 2 ? "left" : "right"))
+                          .arg(10 + i % 9 * 15)
+                          .arg(i);
         break;
     case Spans:
         markup += QStringLiteral("<p>");
@@ -241,9 +251,11 @@ void spanSizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK_TEMPLATE(BM_Load, BlockFloats)->Apply(floatSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Load, TextFloats)->Apply(floatSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Load, ParagraphFloats)->Apply(floatSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Load, Spans)->Apply(spanSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Relayout, BlockFloats)->Apply(floatSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Relayout, TextFloats)->Apply(floatSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Relayout, ParagraphFloats)->Apply(floatSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Relayout, Spans)->Apply(spanSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
 // The whole programs, interleaved: ours, then the peer, at each size.
 BENCHMARK_TEMPLATE(BM_Program, BlockFloats, false)
@@ -273,6 +285,16 @@ BENCHMARK_TEMPLATE(BM_Program, TextFloats, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Program, TextFloats, true)
     ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Program, ParagraphFloats, false)
+    ->Arg(30000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Program, ParagraphFloats, true)
+    ->Arg(30000)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
