@@ -273,9 +273,7 @@ bool TextImpl::rendererIsNeeded(orvel::RenderStyle* style)
     if (parentRenderer->isBlockFlowObject() && !parentRenderer->holdsInlineChildren()
         && (!previous || !previous->isInlineLevel()))
         return false;
-    orvel::RenderObject* first = parentRenderer->firstChildRenderer();
-    while (first && first->isFloatOrOutOfFlow())
-        first = first->nextSibling();
+    orvel::RenderObject* first = parentRenderer->firstInFlowChild();
     return first && first != nextRenderer();
 }
 

@@ -3,6 +3,7 @@
 
 #include "rendering/render_flow.h"
 
+#include <QList>
 #include <QVector>
 
 #include <memory>
@@ -34,6 +35,10 @@ struct FloatEntry {
     void setBit(Bit bit, bool on) { bits = on ? quint8(bits | bit) : quint8(bits & ~bit); }
     bool placed() const { return topY != notPlaced; }
 };
+
+// A block's floats in registration order. Floats leave in the order they came (a block gives up its
+// children front to back), which a list takes off its front in constant time.
+using FloatList = QList<FloatEntry*>;
 
 // The margin-collapsing state that block-children layout keeps while it stacks the children.
 struct CollapseState {
@@ -267,7 +272,7 @@ public:
     void inheritFloats();
     void copyIntrudingFloats(RenderBlock* source, int xOffset, int yOffset, bool childMode);
     void markFloatingDescendantsForLayout(RenderObject* floatToRemove) override;
-    const QVector<FloatEntry*>* floatList() const { return m_floatList; }
+    const FloatList* floatList() const { return m_floatList; }
 
     // Positioned objects (render_block_positioned.cpp).
     void registerOutOfFlow(RenderObject* object);
@@ -383,6 +388,8 @@ private:
     // The edge one side's floats make at y, and the entry that makes it (null for fixedEdge).
     const FloatEntry* floatEdgeAt(bool rightSide, int y, int fixedEdge, int& edge) const;
     FloatIndex& floatIndex() const;
+    // The index with every placed entry up to the first unplaced one filed.
+    FloatIndex& indexPlacedFloats() const;
     void appendFloatEntry(FloatEntry* entry);
     void dropFloatIndex() const;
 
@@ -390,7 +397,7 @@ private:
     qint32 m_extentRight = 0;
     qint32 m_extentTop = 0;
     qint32 m_extentLeft = 0;
-    QVector<FloatEntry*>* m_floatList = nullptr;
+    FloatList* m_floatList = nullptr;
     // The placed entries of m_floatList by vertical position, built as the edges are asked for.
     mutable FloatIndex* m_floatIndex = nullptr;
     QVector<RenderObject*>* m_outOfFlowList = nullptr;

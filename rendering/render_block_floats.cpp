@@ -41,8 +41,11 @@ struct FloatIndex {
     int indexed = 0;
     quint32 usedLevels[2] = {0, 0};
     QHash<quint64, QVector<int>> buckets[2];
+    // The lowest bottom of the indexed entries of each side (0 when none is lower): a block that
+    // stacks N children asks for it at each of them.
+    int bottoms[2] = {0, 0};
 
-    explicit FloatIndex(const QVector<FloatEntry*>& list)
+    explicit FloatIndex(const FloatList& list)
     {
         boxes.reserve(list.size());
         for (const FloatEntry* entry : list)
@@ -53,13 +56,14 @@ struct FloatIndex {
 
     void add(const FloatEntry* entry, int position)
     {
+        const int side = entry->rightSide() ? 1 : 0;
+        bottoms[side] = qMax(bottoms[side], entry->bottomY);
         const qint64 height = qint64(entry->bottomY) - entry->topY;
         if (height <= 0)
             return;
         int level = minLevel;
         while (level < 31 && (qint64(1) << level) < height)
             ++level;
-        const int side = entry->rightSide() ? 1 : 0;
         usedLevels[side] |= 1u << level;
         const int first = entry->topY >> level;
         const int last = (entry->bottomY - 1) >> level;
@@ -71,6 +75,7 @@ struct FloatIndex {
     {
         indexed = 0;
         usedLevels[0] = usedLevels[1] = 0;
+        bottoms[0] = bottoms[1] = 0;
         buckets[0].clear();
         buckets[1].clear();
     }
@@ -83,10 +88,22 @@ FloatIndex& RenderBlock::floatIndex() const
     return *m_floatIndex;
 }
 
+FloatIndex& RenderBlock::indexPlacedFloats() const
+{
+    const FloatList& list = *m_floatList;
+    FloatIndex& index = floatIndex();
+    // Only placed entries are indexed: those after the first unplaced one wait to be walked.
+    while (index.indexed < list.size() && list.at(index.indexed)->placed()) {
+        index.add(list.at(index.indexed), index.indexed);
+        ++index.indexed;
+    }
+    return index;
+}
+
 void RenderBlock::appendFloatEntry(FloatEntry* entry)
 {
     if (!m_floatList)
-        m_floatList = new QVector<FloatEntry*>;
+        m_floatList = new FloatList;
     m_floatList->append(entry);
     if (m_floatIndex)
         m_floatIndex->boxes.insert(entry->floatBox);
@@ -116,13 +133,8 @@ const FloatEntry* RenderBlock::floatEdgeAt(bool rightSide, int y, int fixedEdge,
         }
     };
 
-    const QVector<FloatEntry*>& list = *m_floatList;
-    FloatIndex& index = floatIndex();
-    // Only placed entries are indexed: those after the first unplaced one wait to be walked.
-    while (index.indexed < list.size() && list.at(index.indexed)->placed()) {
-        index.add(list.at(index.indexed), index.indexed);
-        ++index.indexed;
-    }
+    const FloatList& list = *m_floatList;
+    const FloatIndex& index = indexPlacedFloats();
     const int side = rightSide ? 1 : 0;
     for (quint32 levels = index.usedLevels[side]; levels; levels &= levels - 1) {
         const int level = __builtin_ctz(levels);
@@ -151,7 +163,7 @@ void RenderBlock::registerFloat(RenderObject* object)
     if (!object || holdsFloat(object))
         return;
     if (!m_floatList)
-        m_floatList = new QVector<FloatEntry*>;
+        m_floatList = new FloatList;
     if (object->needsLayout())
         object->layout();
     auto* entry = new FloatEntry;
@@ -170,7 +182,7 @@ void RenderBlock::unregisterFloat(RenderObject* object)
     for (int i = 0; i < m_floatList->size(); ++i) {
         if (m_floatList->at(i)->floatBox == object) {
             delete m_floatList->at(i);
-            m_floatList->remove(i);
+            m_floatList->removeAt(i);
             break;
         }
     }
@@ -183,7 +195,7 @@ void RenderBlock::placePendingFloats()
     if (!m_floatList || m_floatList->isEmpty() || m_floatList->last()->placed())
         return;
     // A float laid out during placement may register floats elsewhere; walk a snapshot.
-    const QVector<FloatEntry*> entries = *m_floatList;
+    const FloatList entries = *m_floatList;
     int first = entries.size() - 1;
     while (first > 0 && !entries.at(first - 1)->placed())
         --first;
@@ -387,7 +399,14 @@ int RenderBlock::floatBottom(int side) const
     int bottom = 0;
     if (!m_floatList)
         return 0;
-    for (const FloatEntry* entry : qAsConst(*m_floatList)) {
+    const FloatList& list = *m_floatList;
+    const FloatIndex& index = indexPlacedFloats();
+    if (side == ClearBoth || side != ClearRight)
+        bottom = qMax(bottom, index.bottoms[0]);
+    if (side == ClearBoth || side == ClearRight)
+        bottom = qMax(bottom, index.bottoms[1]);
+    for (int position = index.indexed; position < list.size(); ++position) {
+        const FloatEntry* entry = list.at(position);
         if (side == ClearBoth || (side == ClearRight) == entry->rightSide())
             bottom = qMax(bottom, entry->bottomY);
     }
@@ -493,7 +512,7 @@ void RenderBlock::copyIntrudingFloats(RenderBlock* source, int xOffset, int yOff
     if (!childMode && ownClear == ClearBoth)
         return;
 
-    const QVector<FloatEntry*> entries = *source->m_floatList;
+    const FloatList entries = *source->m_floatList;
     for (FloatEntry* sourceEntry : entries) {
         if (childMode) {
             if (source->yPosition() + sourceEntry->bottomY <= boxHeight())

@@ -143,6 +143,7 @@ void RenderCanvas::layout()
             object->invalidateDisplay(1);
     }
     m_pendingRepaints.clear();
+    m_pendingRepaintSet.clear();
     markNeedsLayout(false);
     m_inLayout = false;
 }
@@ -539,13 +540,16 @@ void RenderCanvas::noteOutlineExtent(int extent)
 
 void RenderCanvas::addPendingRepaint(RenderObject* object)
 {
-    if (!m_pendingRepaints.contains(object))
+    if (!m_pendingRepaintSet.contains(object)) {
+        m_pendingRepaintSet.insert(object);
         m_pendingRepaints.append(object);
+    }
 }
 
 void RenderCanvas::forgetObject(RenderObject* object)
 {
-    m_pendingRepaints.removeAll(object);
+    if (m_pendingRepaintSet.remove(object))
+        m_pendingRepaints.removeOne(object);
     for (int kind = 0; kind < 2; ++kind)
         removeStaticObject(object, kind);
     if (object == m_selectionStart || object == m_selectionEnd)

@@ -4,6 +4,7 @@
 #include "rendering/render_block.h"
 
 #include <QList>
+#include <QSet>
 
 class OrvelView;
 
@@ -110,6 +111,8 @@ private:
     qint16 m_pageNumber = 0;
     int m_largestOutlineExtent = 0;
     QList<RenderObject*> m_pendingRepaints;
+    // The same objects, to tell at once whether one is listed: a layout may list every object.
+    QSet<const RenderObject*> m_pendingRepaintSet;
     QList<RenderObject*> m_staticObjects[2];
 };
 

@@ -371,6 +371,8 @@ void RenderContainer::detachChildren()
 
 void RenderContainer::detach()
 {
+    // A container made later at the same address must not inherit what was remembered of this one.
+    RenderFlow::invalidateSiblingWalks();
     detachChildren();
     RenderObject::detach();
 }

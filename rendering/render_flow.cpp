@@ -357,6 +357,11 @@ void RenderFlow::invalidateSiblingWalks()
     ++s_siblingWalkEpoch;
 }
 
+quint64 RenderFlow::siblingWalkEpoch()
+{
+    return s_siblingWalkEpoch;
+}
+
 RenderObject* RenderFlow::lastBoxedSiblingFrom(RenderObject* start, InlineBox*& found, bool& gaveUp)
 {
     // Children appended one by one while the lines above them stay (a page still loading) all

@@ -71,9 +71,12 @@ public:
     void markInlineBoxesStale(bool fullLayout, bool rootLine) override;
     virtual void dropLastLineBox(RenderArena* arena);
     void noteChildInlineChange(RenderObject* child) override;
-    // Forgets the remembered look back over a flow's boxless children; called when a child may
-    // have gained a box on the lines, the children changed order or a flow goes away.
+    // Forgets the remembered looks over a container's children (back over boxless ones, forward
+    // over floats); called when a child may have gained a box on the lines, the children changed
+    // order, a child started or stopped floating or being positioned, or a container goes away.
     static void invalidateSiblingWalks();
+    // Moves whenever a walk over a flow's siblings remembered before may no longer hold.
+    static quint64 siblingWalkEpoch();
 
     QList<QRectF> clientRectList() const override;
     void paintLineList(PaintInfo& info, int tx, int ty);

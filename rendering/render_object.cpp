@@ -1265,6 +1265,51 @@ void RenderObject::invalidateWidthBounds()
         a->setFlag(DescendantWidthBoundsStale, true);
 }
 
+void RenderObject::noteFlowPlacementChange()
+{
+    RenderFlow::invalidateSiblingWalks();
+}
+
+namespace {
+
+// The last search for a container's first in-flow child: every child up to `scanned` (null: none
+// before `found`) floats or is out of flow, and `found` is the first one that does not (null: none
+// after `scanned` then). Children appended since leave it true, so the search goes on after
+// `scanned`; the epoch of the sibling walks moves with everything else that could falsify it (a
+// child inserted before another or removed, a child's floating or positioning changed, a
+// container gone).
+struct InFlowSearch {
+    const RenderObject* container = nullptr;
+    RenderObject* scanned = nullptr;
+    RenderObject* found = nullptr;
+    quint64 epoch = 0;
+};
+InFlowSearch s_lastInFlowSearch;
+
+} // namespace
+
+RenderObject* RenderObject::firstInFlowChild() const
+{
+    // White space among the floats that open a block asks this for each of them while a page
+    // loads: a long run of floats is passed once, not once per float.
+    InFlowSearch& last = s_lastInFlowSearch;
+    const quint64 epoch = RenderFlow::siblingWalkEpoch();
+    RenderObject* scanned = nullptr;
+    RenderObject* child = firstChildRenderer();
+    if (last.container == this && last.epoch == epoch) {
+        if (last.found)
+            return last.found;
+        if (last.scanned) {
+            scanned = last.scanned;
+            child = scanned->nextSibling();
+        }
+    }
+    for (; child && child->isFloatOrOutOfFlow(); child = child->nextSibling())
+        scanned = child;
+    last = {this, scanned, child, epoch};
+    return child;
+}
+
 void RenderObject::noteTouched(bool widthBounds)
 {
     RenderObject* child = this;
@@ -1339,8 +1384,11 @@ void RenderObject::repaintBeforeLayout()
 void RenderObject::leaveFloatAndPositionedLists()
 {
     // Copies of a float sit in the blocks its containing block hands it to; the outermost block
-    // that holds it reaches them all.
-    if (flag(IsFloatingBox)) {
+    // that holds it reaches them all. A document that has let go of its root object is tearing its
+    // render tree down: every block holding the float goes with it, and marking them for a layout
+    // that never comes walked every sibling of the outermost one for each float.
+    const DOM::DocumentImpl* doc = document();
+    if (flag(IsFloatingBox) && doc && doc->renderer()) {
         RenderBlock* outermost = nullptr;
         for (RenderObject* a = parent(); a; a = a->parent()) {
             if (a->isBlockObject() && a->holdsFloat(this))

@@ -158,6 +158,8 @@ public:
     void updatePixmap(const QRect& rect, CachedImage* image) override;
     virtual RenderObject* firstChildRenderer() const { return nullptr; }
     virtual RenderObject* lastChildRenderer() const { return nullptr; }
+    // The first child that neither floats nor is out-of-flow positioned, or null.
+    RenderObject* firstInFlowChild() const;
     virtual bool acceptsChildren() const { return false; }
     virtual int cellExtraTop() const { return 0; }
     virtual int cellExtraBottom() const { return 0; }
@@ -343,8 +345,13 @@ public:
     // Tells the block whose inline content this object is part of that one of its direct
     // children has gone dirty for layout or, with widthBounds, for the width bounds.
     void noteTouched(bool widthBounds);
+    // A child in the tree started or stopped floating or being out of flow: what was remembered
+    // of its siblings' order no longer holds.
+    static void noteFlowPlacementChange();
     void setFlag(Flag f, bool on)
     {
+        if ((f & (IsFloatingBox | IsOutOfFlowPositioned)) && m_parent && bool(m_flags & f) != on)
+            noteFlowPlacementChange();
         m_flags = on ? (m_flags | f) : (m_flags & ~quint32(f));
         if (m_parent && (on ? (f & (layoutTouchingFlags | DescendantWidthBoundsStale)) : (f & WidthBoundsValid)))
             noteTouched(!(f & layoutTouchingFlags));

@@ -50,6 +50,7 @@ private slots:
     void selectionEdgesAndMarks();
     void clearSelectionRepaintsOnlyWhenAsked();
     void pendingRepaintsFlushedAfterLayout();
+    void pendingRepaintsListedAgainAfterAFlush();
     void widgetMaskingEndsOffscreenHosting_data();
     void widgetMaskingEndsOffscreenHosting();
     void bodyStyleReachesDocumentAndBars();
@@ -219,6 +220,25 @@ void CanvasTest::pendingRepaintsFlushedAfterLayout()
     page.root()->markChildNeedsLayout(true);
     page.root()->layout();
     QCOMPARE(page.view.repaints.count(QRect(0, 0, 800, 20)), 1);
+}
+
+// A flush empties what is pending: the same object asked again is repainted after the next layout.
+void CanvasTest::pendingRepaintsListedAgainAfterAFlush()
+{
+    RenderPage page(standards + "<div id=a style='height: 20px'></div><div id=b style='height: 10px'></div>");
+    page.root()->layout();
+    page.settle();
+    RenderObject* a = page.rendererById(QStringLiteral("a"));
+    RenderObject* b = page.rendererById(QStringLiteral("b"));
+    for (int round = 1; round <= 2; ++round) {
+        page.root()->addPendingRepaint(a);
+        page.root()->addPendingRepaint(b);
+        page.root()->addPendingRepaint(a);
+        page.root()->markChildNeedsLayout(true);
+        page.root()->layout();
+        QCOMPARE(page.view.repaints.count(QRect(0, 0, 800, 20)), round);
+        QCOMPARE(page.view.repaints.count(QRect(0, 20, 800, 10)), round);
+    }
 }
 
 // A child page whose view its parent paints (as an iframe's): a real widget inside it needs a

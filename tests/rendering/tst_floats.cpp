@@ -62,6 +62,13 @@ void compareEdgesWithWalk(const RenderBlock* block)
             QVERIFY2(canClear == expected.canClear, qPrintable(where));
         }
     }
+    // The lowest float bottoms, of each side and of both, as a walk of the list finds them.
+    int lowest[2] = {0, 0};
+    for (const FloatEntry* entry : *block->floatList())
+        lowest[entry->rightSide()] = qMax(lowest[entry->rightSide()], entry->bottomY);
+    QCOMPARE(block->lowestLeftFloatBottom(), lowest[0]);
+    QCOMPARE(block->lowestRightFloatBottom(), lowest[1]);
+    QCOMPARE(block->lowestFloatBottom(), qMax(lowest[0], lowest[1]));
 }
 
 } // namespace
@@ -290,6 +297,12 @@ void FloatsTest::edgesMatchAWalkOfTheList()
     if (QTest::currentTestFailed())
         return;
     page.root()->layout();
+    compareEdgesWithWalk(c);
+    if (QTest::currentTestFailed())
+        return;
+    // The span float comes last in the list and is often the lowest: its bottom must go with it.
+    page.byId(QStringLiteral("c"))->removeChild(page.byId(QStringLiteral("s")), code);
+    QCOMPARE(code, 0);
     compareEdgesWithWalk(c);
 }
 

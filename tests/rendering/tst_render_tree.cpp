@@ -1,5 +1,6 @@
 #include "render_fixture.h"
 
+#include "core/character_data_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
@@ -38,6 +39,8 @@ private slots:
     void verticalAlignShifts();
     void generatedContent();
     void detachTearsDownSubtrees();
+    void firstInFlowChildFollowsChanges_data();
+    void firstInFlowChildFollowsChanges();
 };
 
 // Allocations are rounded to 8 bytes; freed blocks below 400 bytes are handed out again for the same
@@ -454,6 +457,112 @@ void RenderTreeTest::detachTearsDownSubtrees()
     DOM::NodeImpl* body = page.document->body();
     QVERIFY(body && body->renderer());
     QVERIFY(!body->renderer()->firstChildRenderer());
+}
+
+void RenderTreeTest::firstInFlowChildFollowsChanges_data()
+{
+    // One letter an edit of the container's children: f float, a absolute box, w white space,
+    // t text, i span, b block (appended); F float, I span (inserted first); x, X the first, the
+    // last child removed; s the first element made to float, n made static, p positioned; L layout.
+    QTest::addColumn<QString>("edits");
+    QTest::newRow("floats and white space appended") << "fwfwfwfwtwfw";
+    QTest::newRow("float inserted first") << "fwtwFwFwf";
+    QTest::newRow("span inserted before the floats") << "fwfwIwfw";
+    QTest::newRow("first in-flow child removed") << "fftwfxxxwfw";
+    QTest::newRow("last child removed") << "fwtXXwfw";
+    QTest::newRow("float made static") << "fwfwnwfw";
+    QTest::newRow("in-flow child made to float") << "iwfwswfw";
+    QTest::newRow("positioned children") << "awawpwtw";
+    QTest::newRow("block among floats") << "fwiwbwfwiw";
+    QTest::newRow("layouts between the edits") << "fwLfwLtLwfLxw";
+}
+
+void RenderTreeTest::firstInFlowChildFollowsChanges()
+{
+    QFETCH(QString, edits);
+    RenderPage page(QStringLiteral("<body><div id=c></div></body>"));
+    DOM::ElementImpl* container = page.byId(QStringLiteral("c"));
+    QVERIFY(container);
+    int code = 0;
+    // Elements made here are held until they are in the tree.
+    QList<DOM::ElementImpl*> made;
+    auto element = [&](const char* tag, const char* style) {
+        DOM::ElementImpl* e = page.document->createElement(DOM::DOMString(QString::fromLatin1(tag)));
+        e->ref();
+        made << e;
+        e->setAttribute(DOM::DOMString(QStringLiteral("style")), DOM::DOMString(QString::fromLatin1(style)), code);
+        e->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(QStringLiteral("x"))), code);
+        return e;
+    };
+    auto firstElement = [&]() -> DOM::ElementImpl* {
+        for (DOM::NodeImpl* n = container->firstChild(); n; n = n->nextSibling()) {
+            if (n->isElementNode())
+                return static_cast<DOM::ElementImpl*>(n);
+        }
+        return nullptr;
+    };
+    auto restyleFirst = [&](const char* style) {
+        if (DOM::ElementImpl* e = firstElement())
+            e->setAttribute(DOM::DOMString(QStringLiteral("style")), DOM::DOMString(QString::fromLatin1(style)), code);
+    };
+    const char* const floating = "float: left; width: 10px; height: 10px";
+    for (int i = 0; i < edits.size(); ++i) {
+        switch (edits.at(i).toLatin1()) {
+        case 'f':
+            container->appendChild(element("div", floating), code);
+            break;
+        case 'a':
+            container->appendChild(element("div", "position: absolute"), code);
+            break;
+        case 'w':
+            container->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(QStringLiteral(" \n "))), code);
+            break;
+        case 't':
+            container->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(QStringLiteral("word"))), code);
+            break;
+        case 'i':
+            container->appendChild(element("span", ""), code);
+            break;
+        case 'b':
+            container->appendChild(element("div", ""), code);
+            break;
+        case 'F':
+            container->insertBefore(element("div", floating), container->firstChild(), code);
+            break;
+        case 'I':
+            container->insertBefore(element("span", ""), container->firstChild(), code);
+            break;
+        case 'x':
+            container->removeChild(container->firstChild(), code);
+            break;
+        case 'X':
+            container->removeChild(container->lastChild(), code);
+            break;
+        case 's':
+            restyleFirst(floating);
+            break;
+        case 'n':
+            restyleFirst("");
+            break;
+        case 'p':
+            restyleFirst("position: absolute");
+            break;
+        case 'L':
+            page.root()->layout();
+            break;
+        }
+        for (DOM::ElementImpl* e : qAsConst(made))
+            e->deref();
+        made.clear();
+        QCOMPARE(code, 0);
+        page.document->updateRendering();
+        const RenderObject* box = container->renderer();
+        QVERIFY(box);
+        const RenderObject* walked = box->firstChildRenderer();
+        while (walked && walked->isFloatOrOutOfFlow())
+            walked = walked->nextSibling();
+        QVERIFY2(box->firstInFlowChild() == walked, qPrintable(QStringLiteral("after edit %1").arg(i)));
+    }
 }
 
 QTEST_MAIN(RenderTreeTest)
