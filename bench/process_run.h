@@ -30,6 +30,17 @@
 
 namespace orvelBench {
 
+// The fields of a process's stat line after its command name (state ppid pgrp session ... rss is the
+// 22nd of them); empty when the process is gone.
+inline QList<QByteArray> statFieldsAfterName(int pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ');
+}
+
 // The processes of a session.
 inline std::vector<int> sessionProcesses(pid_t session)
 {
@@ -40,13 +51,7 @@ inline std::vector<int> sessionProcesses(pid_t session)
         const int pid = entry.toInt(&numeric);
         if (!numeric)
             continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        // Fields after the command name: state ppid pgrp session ...
-        const int close = line.lastIndexOf(')');
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        const QList<QByteArray> fields = statFieldsAfterName(pid);
         if (fields.size() >= 22 && fields.at(3).toInt() == session)
             processes.push_back(pid);
     }
@@ -59,12 +64,8 @@ inline long sessionRssKiB(pid_t session)
 {
     long total = 0;
     for (const int pid : sessionProcesses(session)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        // rss is field 24 of the line, 22 after the name; in pages.
+        const QList<QByteArray> fields = statFieldsAfterName(pid);
+        // rss, in pages.
         if (fields.size() >= 22)
             total += fields.at(21).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
     }
