@@ -94,9 +94,13 @@ void RenderBlock::insertIntoFlow(RenderObject* newChild, RenderObject* beforeChi
 {
     if (!newChild)
         return;
-    // Nothing is appended after ::after content.
+    // Nothing is appended after ::after content, also when an anonymous block holds it: once a
+    // block follows that wrapper, the content would no longer be found as the last child, and a
+    // later style change would make a second one beside the stale first.
     if (!beforeChild && isAfterContent(lastChild()))
         beforeChild = lastChild();
+    else if (!beforeChild && isAnonymousBlock(lastChild()) && isAfterContent(lastChild()->lastChildRenderer()))
+        beforeChild = lastChild()->lastChildRenderer();
 
     if (beforeChild && beforeChild->parent() != this) {
         RenderObject* holder = beforeChild->parent();

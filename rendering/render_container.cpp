@@ -455,6 +455,9 @@ RenderObject* RenderContainer::findGeneratedChild(int pseudoId) const
         RenderObject* candidate = nullptr;
         if (pseudoId == Before) {
             candidate = o->firstChildRenderer();
+            // A list item's marker goes ahead of its ::before content.
+            if (candidate && candidate->isListMarkerObject())
+                candidate = candidate->nextSibling();
         } else if (pseudoId == After) {
             candidate = o->lastChildRenderer();
         } else {

@@ -56,8 +56,8 @@ QString registerTestFont()
     return family;
 }
 
-RenderPage::RenderPage(const QString& markup, const QString& css)
-    : document((registerTestFont(), new DOM::HTMLDocumentImpl(&view)))
+RenderPage::RenderPage(const QString& markup, const QString& css, int width)
+    : document((view.width = width, registerTestFont(), new DOM::HTMLDocumentImpl(&view)))
 {
     document->ref();
     document->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/page.html")));

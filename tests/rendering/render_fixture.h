@@ -44,12 +44,14 @@ public:
     }
     void addStaticObject(int kind) override { ++staticObjects[kind & 1]; }
     void removeStaticObject(int kind) override { --staticObjects[kind & 1]; }
-    int visibleWidth() const override { return 800; }
+    int visibleWidth() const override { return width; }
     int visibleHeight() const override { return 600; }
     // A view past its first layout at an unchanged size; tests set it to see a full repaint.
     bool needsFullRepaint() const override { return fullRepaint; }
 
     bool fullRepaint = false;
+    // What media queries and the canvas see; tests change it to lay a page out at another width.
+    int width = 800;
     int relayouts = 0;
     QList<QRect> repaints;
     int urgentRepaints = 0;
@@ -71,8 +73,9 @@ QString testFontFile();
 // An HTML page with its render tree. Process-wide render state is reset when the page goes.
 class RenderPage {
 public:
-    // Parses markup (and css, put in a style element of the head) into an attached document.
-    explicit RenderPage(const QString& markup, const QString& css = QString());
+    // Parses markup (and css, put in a style element of the head) into an attached document whose
+    // view is width pixels wide from the start.
+    explicit RenderPage(const QString& markup, const QString& css = QString(), int width = 800);
     ~RenderPage();
     RenderPage(const RenderPage&) = delete;
     RenderPage& operator=(const RenderPage&) = delete;
