@@ -237,7 +237,7 @@ namespace {
 // Walks a gradient and those its href names in turn: every one gives the common values the record
 // still lacks, those of the start's own kind their geometry through takeGeometry. False for a cycle,
 // a gradient naming itself included, which gives nothing at all.
-template<typename Parameters, typename TakeGeometry>
+template <typename Parameters, typename TakeGeometry>
 bool walkReferenceChain(
     const SVGGradientElement* start, Parameters& parameters, int kind, const TakeGeometry& takeGeometry)
 {
@@ -260,6 +260,16 @@ bool walkReferenceChain(
     return true;
 }
 
+// A geometry value from the first gradient of the chain that sets its attribute.
+template <typename Read>
+void takeIfFirst(const SVGGradientElement* gradient, const char* name, SVGLength& value, bool& taken, const Read& read)
+{
+    if (!taken && gradient->hasAttribute(DOM::DOMString(name))) {
+        value = read();
+        taken = true;
+    }
+}
+
 } // namespace
 
 LinearGradientParameters SVGLinearGradientElement::defaultParameters() const
@@ -275,25 +285,13 @@ LinearGradientParameters SVGLinearGradientElement::defaultParameters() const
 LinearGradientParameters SVGLinearGradientElement::collectParameters() const
 {
     LinearGradientParameters parameters = defaultParameters();
-    const bool walked = walkReferenceChain(this, parameters, SVGPaintServer::LinearGradientKind,
-        [&parameters](const SVGGradientElement* current) {
+    const bool walked = walkReferenceChain(
+        this, parameters, SVGPaintServer::LinearGradientKind, [&parameters](const SVGGradientElement* current) {
             auto* linear = static_cast<const SVGLinearGradientElement*>(current);
-            if (!parameters.x1Set && linear->hasAttribute(DOM::DOMString("x1"))) {
-                parameters.x1 = linear->x1();
-                parameters.x1Set = true;
-            }
-            if (!parameters.y1Set && linear->hasAttribute(DOM::DOMString("y1"))) {
-                parameters.y1 = linear->y1();
-                parameters.y1Set = true;
-            }
-            if (!parameters.x2Set && linear->hasAttribute(DOM::DOMString("x2"))) {
-                parameters.x2 = linear->x2();
-                parameters.x2Set = true;
-            }
-            if (!parameters.y2Set && linear->hasAttribute(DOM::DOMString("y2"))) {
-                parameters.y2 = linear->y2();
-                parameters.y2Set = true;
-            }
+            takeIfFirst(linear, "x1", parameters.x1, parameters.x1Set, [linear] { return linear->x1(); });
+            takeIfFirst(linear, "y1", parameters.y1, parameters.y1Set, [linear] { return linear->y1(); });
+            takeIfFirst(linear, "x2", parameters.x2, parameters.x2Set, [linear] { return linear->x2(); });
+            takeIfFirst(linear, "y2", parameters.y2, parameters.y2Set, [linear] { return linear->y2(); });
         });
     return walked ? parameters : defaultParameters();
 }
@@ -377,29 +375,14 @@ RadialGradientParameters SVGRadialGradientElement::defaultParameters() const
 RadialGradientParameters SVGRadialGradientElement::collectParameters() const
 {
     RadialGradientParameters parameters = defaultParameters();
-    const bool walked = walkReferenceChain(this, parameters, SVGPaintServer::RadialGradientKind,
-        [&parameters](const SVGGradientElement* current) {
+    const bool walked = walkReferenceChain(
+        this, parameters, SVGPaintServer::RadialGradientKind, [&parameters](const SVGGradientElement* current) {
             auto* radial = static_cast<const SVGRadialGradientElement*>(current);
-            if (!parameters.cxSet && radial->hasAttribute(DOM::DOMString("cx"))) {
-                parameters.cx = radial->cx();
-                parameters.cxSet = true;
-            }
-            if (!parameters.cySet && radial->hasAttribute(DOM::DOMString("cy"))) {
-                parameters.cy = radial->cy();
-                parameters.cySet = true;
-            }
-            if (!parameters.rSet && radial->hasAttribute(DOM::DOMString("r"))) {
-                parameters.r = radial->r();
-                parameters.rSet = true;
-            }
-            if (!parameters.fxSet && radial->hasAttribute(DOM::DOMString("fx"))) {
-                parameters.fx = radial->fx();
-                parameters.fxSet = true;
-            }
-            if (!parameters.fySet && radial->hasAttribute(DOM::DOMString("fy"))) {
-                parameters.fy = radial->fy();
-                parameters.fySet = true;
-            }
+            takeIfFirst(radial, "cx", parameters.cx, parameters.cxSet, [radial] { return radial->cx(); });
+            takeIfFirst(radial, "cy", parameters.cy, parameters.cySet, [radial] { return radial->cy(); });
+            takeIfFirst(radial, "r", parameters.r, parameters.rSet, [radial] { return radial->r(); });
+            takeIfFirst(radial, "fx", parameters.fx, parameters.fxSet, [radial] { return radial->fx(); });
+            takeIfFirst(radial, "fy", parameters.fy, parameters.fySet, [radial] { return radial->fy(); });
         });
     if (!walked)
         return defaultParameters();
