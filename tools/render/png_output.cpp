@@ -6,10 +6,12 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csetjmp>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -117,33 +119,64 @@ void compressBands(const QImage& image, std::vector<Band>& bands)
         helper.join();
 }
 
-bool writeBytes(QFile& file, const void* data, size_t length)
+void writeToFile(png_structp png, png_bytep data, png_size_t length)
 {
-    return file.write(static_cast<const char*>(data), qint64(length)) == qint64(length);
+    auto* file = static_cast<QFile*>(png_get_io_ptr(png));
+    if (file->write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length))
+        png_error(png, "write failed");
 }
 
-// A chunk whose data comes in pieces: its length and CRC cover them all.
-bool writeChunk(QFile& file, const char type[4], std::initializer_list<std::pair<const void*, size_t>> pieces)
+void flushFile(png_structp png)
 {
-    size_t length = 0;
-    for (const auto& piece : pieces)
-        length += piece.second;
-    if (length > 0x7fffffffu)
+    static_cast<QFile*>(png_get_io_ptr(png))->flush();
+}
+
+// libpng frames the file (signature, header, chunk lengths and checksums); the image data chunks
+// carry the bands' deflate stream as it is, which libpng cannot make on several threads itself.
+// chunk is the caller's: what is changed between the jump's setting and a jump back must not live
+// in this frame.
+bool writeFile(
+    QFile& file, const QImage& image, const std::vector<Band>& bands, uLong adler, std::vector<unsigned char>& chunk)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
         return false;
-    unsigned char head[8];
-    qToBigEndian(quint32(length), head);
-    std::memcpy(head + 4, type, 4);
-    uLong crc = crc32(0, head + 4, 4);
-    if (!writeBytes(file, head, sizeof head))
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
         return false;
-    for (const auto& piece : pieces) {
-        crc = crc32_z(crc, static_cast<const Bytef*>(piece.first), piece.second);
-        if (piece.second && !writeBytes(file, piece.first, piece.second))
-            return false;
     }
-    unsigned char tail[4];
-    qToBigEndian(quint32(crc), tail);
-    return writeBytes(file, tail, sizeof tail);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &file, writeToFile, flushFile);
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB,
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // The zlib wrapping of the bands' one stream: a 32 KB window at the fastest level, and the
+    // checksum of all the rows at the end.
+    static const unsigned char zlibHeader[2] = {0x78, 0x01};
+    static const png_byte idat[5] = {'I', 'D', 'A', 'T', '\0'};
+    static const png_byte iend[5] = {'I', 'E', 'N', 'D', '\0'};
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const std::vector<unsigned char>& data = bands[i].compressed;
+        chunk.clear();
+        if (i == 0)
+            chunk.insert(chunk.end(), zlibHeader, zlibHeader + sizeof zlibHeader);
+        chunk.insert(chunk.end(), data.begin(), data.end());
+        if (i + 1 == bands.size()) {
+            unsigned char trailer[4];
+            qToBigEndian(quint32(adler), trailer);
+            chunk.insert(chunk.end(), trailer, trailer + sizeof trailer);
+        }
+        if (chunk.size() > 0x7fffffffu)
+            png_error(png, "band too large");
+        png_write_chunk(png, idat, chunk.data(), chunk.size());
+    }
+    png_write_chunk(png, iend, nullptr, 0);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace
@@ -169,29 +202,8 @@ bool writeOpaquePng(const QImage& image, const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    unsigned char header[13];
-    qToBigEndian(quint32(image.width()), header);
-    qToBigEndian(quint32(image.height()), header + 4);
-    header[8] = 8; // bits a sample
-    header[9] = 2; // red, green and blue
-    header[10] = 0; // deflate
-    header[11] = 0; // adaptive filtering, each row saying its filter (none here)
-    header[12] = 0; // not interlaced
-    // The zlib wrapping of the bands' one stream: a 32 KB window at the fastest level, and the
-    // checksum of all the rows at the end.
-    static const unsigned char zlibHeader[2] = {0x78, 0x01};
-    unsigned char zlibTrailer[4];
-    qToBigEndian(quint32(adler), zlibTrailer);
-    bool ok = writeBytes(file, signature, sizeof signature) && writeChunk(file, "IHDR", {{header, sizeof header}});
-    for (size_t i = 0; i < bands.size() && ok; ++i) {
-        const bool first = i == 0;
-        const bool last = i + 1 == bands.size();
-        ok = writeChunk(file, "IDAT",
-            {{zlibHeader, first ? sizeof zlibHeader : 0}, {bands[i].compressed.data(), bands[i].compressed.size()},
-                {zlibTrailer, last ? sizeof zlibTrailer : 0}});
-    }
-    ok = ok && writeChunk(file, "IEND", {});
+    std::vector<unsigned char> chunk;
+    const bool ok = writeFile(file, image, bands, adler, chunk);
     file.close();
     return ok && file.error() == QFileDevice::NoError;
 }
