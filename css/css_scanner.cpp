@@ -285,8 +285,8 @@ private:
     int addNfaState(NfaState::Kind kind);
     int compile(const Regex& r, int next);
     int classIndex(const CharClass& c);
-    void addWithClosure(int state, std::vector<int>& set, std::vector<char>& seen) const;
-    int dfaState(std::vector<int> set, std::map<std::vector<int>, int>& index, std::vector<std::vector<int>>& sets);
+    void addWithClosure(int state, std::vector<int>& set, std::vector<int>& seen, int mark) const;
+    int dfaState(std::vector<int>& set, std::map<std::vector<int>, int>& index, std::vector<std::vector<int>>& sets);
     void buildCharacterGroups();
     void buildDfa();
 
@@ -370,15 +370,17 @@ int Automaton::classIndex(const CharClass& c)
     return int(m_classes.size()) - 1;
 }
 
-void Automaton::addWithClosure(int state, std::vector<int>& set, std::vector<char>& seen) const
+// `seen` holds, for each state, the mark of the last set it went into: a new set takes a new mark
+// instead of clearing the whole vector.
+void Automaton::addWithClosure(int state, std::vector<int>& set, std::vector<int>& seen, int mark) const
 {
-    if (seen[state])
+    if (seen[state] == mark)
         return;
-    seen[state] = 1;
+    seen[state] = mark;
     const NfaState& s = m_nfa[state];
     if (s.kind == NfaState::Fork) {
         for (int n : s.next)
-            addWithClosure(n, set, seen);
+            addWithClosure(n, set, seen, mark);
         return;
     }
     set.push_back(state);
@@ -404,8 +406,9 @@ void Automaton::buildCharacterGroups()
     }
 }
 
+// Sorts `set` in place; it is copied only when it makes a new state.
 int Automaton::dfaState(
-    std::vector<int> set, std::map<std::vector<int>, int>& index, std::vector<std::vector<int>>& sets)
+    std::vector<int>& set, std::map<std::vector<int>, int>& index, std::vector<std::vector<int>>& sets)
 {
     std::sort(set.begin(), set.end());
     const auto found = index.find(set);
@@ -424,7 +427,7 @@ int Automaton::dfaState(
     const int id = int(m_dfa.size());
     m_dfa.push_back(state);
     sets.push_back(set);
-    index.emplace(std::move(set), id);
+    index.emplace(set, id);
     return id;
 }
 
@@ -432,16 +435,21 @@ void Automaton::buildDfa()
 {
     std::map<std::vector<int>, int> index;
     std::vector<std::vector<int>> sets;
-    std::vector<char> seen(m_nfa.size());
+    std::vector<int> seen(m_nfa.size(), 0);
+    int mark = 0;
+    // One scratch set for every subset made: the construction makes tens of thousands of them, and
+    // most turn out to be states already known.
+    std::vector<int> set;
+    set.reserve(m_nfa.size());
 
     // Indexed by CSSScanner::StartCondition.
     const int masks[3] = {InInitial, InMediaQuery, InBlock};
     for (int condition = 0; condition < 3; ++condition) {
-        std::vector<int> set;
-        std::fill(seen.begin(), seen.end(), 0);
+        set.clear();
+        ++mark;
         for (int i = 0; i < int(m_rules.size()); ++i) {
             if (m_rules[i].conditions & masks[condition])
-                addWithClosure(m_ruleStarts[i], set, seen);
+                addWithClosure(m_ruleStarts[i], set, seen, mark);
         }
         m_start[condition] = dfaState(set, index, sets);
     }
@@ -452,15 +460,15 @@ void Automaton::buildDfa()
         if (m_dfa[id].open) {
             for (int g = 0; g < groups; ++g) {
                 const unsigned u = m_groupRepresentative[g];
-                std::vector<int> set;
-                std::fill(seen.begin(), seen.end(), 0);
+                set.clear();
+                ++mark;
                 for (int s : sets[id]) {
                     const NfaState& nfa = m_nfa[s];
                     if (nfa.kind == NfaState::Step && m_classes[nfa.charClass].test(u))
-                        addWithClosure(nfa.next.front(), set, seen);
+                        addWithClosure(nfa.next.front(), set, seen, mark);
                 }
                 if (!set.empty())
-                    next[g] = dfaState(std::move(set), index, sets);
+                    next[g] = dfaState(set, index, sets);
             }
         }
         m_dfa[id].next = std::move(next);

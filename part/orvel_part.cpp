@@ -368,8 +368,12 @@ OrvelPart::~OrvelPart()
         delete d;
         return;
     }
+    // Saved only when it differs from what is stored: rewriting the file with the value it holds costs
+    // every run a synced write at exit and tells the user's file nothing new.
     ZConfigGroup group(ZSharedConfig::openConfig(), "HTML Settings");
-    group.writeEntry("AutomaticDetectionLanguage", d->detectionLanguage);
+    const QString detectionKey = QStringLiteral("AutomaticDetectionLanguage");
+    if (!group.hasKey(detectionKey) || group.readEntry(detectionKey, 0) != d->detectionLanguage)
+        group.writeEntry(detectionKey, d->detectionLanguage);
     slotWalletClosed();
     if (!parentPart())
         removeJSErrorExtension();

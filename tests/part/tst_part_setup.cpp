@@ -9,6 +9,9 @@
 #include "part/part_internals.h"
 #include "part_fixture.h"
 #include "platform/rulo/host_info.h"
+#include "platform/zconfig/zconfig_group.h"
+#include "platform/zconfig/zshared_config.h"
+#include "platform/zconfigwidgets/zcodec_action.h"
 #include "platform/zxmlgui/zaction_collection.h"
 #include "view/orvel_view.h"
 #include "view/orvel_view_bar.h"
@@ -56,6 +59,8 @@ private Q_SLOTS:
     void detectionLanguageForCodec();
     void decoderDetectionLanguage_data();
     void decoderDetectionLanguage();
+    void detectionLanguageSavedWhenChanged_data();
+    void detectionLanguageSavedWhenChanged();
     void dnsPrefetchModeForSettings();
     void prefetchingPartSizesTheHostCache();
     void statusPriority_data();
@@ -261,6 +266,38 @@ void PartSetupTest::decoderDetectionLanguage()
     QFETCH(int, stored);
     QFETCH(int, decoder);
     QCOMPARE(PartInternals::decoderDetectionLanguage(stored), decoder);
+}
+
+void PartSetupTest::detectionLanguageSavedWhenChanged_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("chosen"); // 0: the user picks nothing
+    QTest::addColumn<bool>("written");
+    QTest::newRow("kept") << 3 << 0 << false;
+    QTest::newRow("chosen") << 3 << 5 << true;
+    QTest::newRow("chosen again") << 5 << 5 << false;
+}
+
+void PartSetupTest::detectionLanguageSavedWhenChanged()
+{
+    QFETCH(int, stored);
+    QFETCH(int, chosen);
+    QFETCH(bool, written);
+    const ZSharedConfig::Ptr config = ZSharedConfig::openConfig();
+    ZConfigGroup group(config, "HTML Settings");
+    group.writeEntry(QStringLiteral("AutomaticDetectionLanguage"), stored);
+    QVERIFY(config->sync());
+    {
+        OrvelPart part(static_cast<QWidget*>(nullptr));
+        auto* action = qobject_cast<ZCodecAction*>(part.actionCollection()->action(QStringLiteral("setEncoding")));
+        QVERIFY(action);
+        QCOMPARE(int(action->currentProberType()), stored);
+        if (chosen)
+            Q_EMIT action->encodingProberTriggered(ZEncodingProber::ProberType(chosen));
+    }
+    // Nothing to write when the stored value stands: every exit would rewrite and sync the file.
+    QCOMPARE(config->isDirty(), written);
+    QCOMPARE(group.readEntry(QStringLiteral("AutomaticDetectionLanguage"), 0), chosen ? chosen : stored);
 }
 
 void PartSetupTest::prefetchingPartSizesTheHostCache()

@@ -15,11 +15,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,33 @@ int environmentValue(const char* name, int fallback, int least)
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok && value >= least ? value : fallback;
+}
+
+// A page's image is tens of megabytes that the kernel hands over a page at a time as they are first
+// touched; filling bands of rows on several threads takes those faults, most of the fill's time,
+// side by side.
+void fillWhite(QImage& image)
+{
+    constexpr int kRowsPerThread = 1024;
+    constexpr int kMostThreads = 8;
+    const int height = image.height();
+    const int width = image.width();
+    const qsizetype stride = image.bytesPerLine();
+    uchar* const bits = image.bits();
+    const int threadCount = std::max(1, std::min({QThread::idealThreadCount(), kMostThreads, height / kRowsPerThread}));
+    // White is every byte set, in any byte order.
+    const size_t lineBytes = size_t(width) * sizeof(QRgb);
+    auto fillRows = [=](int first, int end) {
+        for (int y = first; y < end; ++y)
+            std::memset(bits + y * stride, 0xff, lineBytes);
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threadCount; ++i)
+        helpers.emplace_back(
+            fillRows, int(qint64(height) * i / threadCount), int(qint64(height) * (i + 1) / threadCount));
+    fillRows(0, height / threadCount);
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 } // namespace
@@ -105,7 +135,7 @@ int main(int argc, char** argv)
         return 1;
     }
     // What the page leaves unpainted shows as a view's base would.
-    image.fill(Qt::white);
+    fillWhite(image);
     {
         QPainter painter(&image);
         if (orvel::RenderLayer* layer = root->ownLayer())

@@ -2,17 +2,122 @@
 
 #include <QFile>
 #include <QImage>
-#include <QSysInfo>
 #include <QString>
+#include <QThread>
+#include <QtEndian>
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csetjmp>
-#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 namespace orvelTools {
 
 namespace {
+
+// Rows are compressed in bands of this many, each band on its own as a piece of one deflate stream.
+// The bands depend on the image alone, so that the file is the same however many threads write it;
+// a band is large enough that starting its window afresh costs next to nothing in size.
+constexpr int kRowsPerBand = 512;
+// Deflating is the whole cost of a tall page's file; past a few threads the disk and the memory bus
+// are what it waits for.
+constexpr int kMostThreads = 8;
+
+struct Band {
+    int firstRow = 0;
+    int rowCount = 0;
+    bool last = false;
+    std::vector<unsigned char> compressed;
+    uLong adler = 0;
+    uLong rawLength = 0;
+    bool ok = false;
+};
+
+// What one thread deflates with, kept from band to band: a deflater's state and its output buffer are
+// fresh memory the kernel has to hand over page by page, each time they are made anew.
+class BandCompressor {
+public:
+    BandCompressor() { m_ready = deflateInit2(&m_stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~BandCompressor()
+    {
+        if (m_ready)
+            deflateEnd(&m_stream);
+    }
+    BandCompressor(const BandCompressor&) = delete;
+    BandCompressor& operator=(const BandCompressor&) = delete;
+
+    // One band as raw deflate data: rows of a filter byte (none) and red, green and blue. Every band
+    // but the last ends on a byte boundary with an empty stored block (a sync flush), so that the
+    // next band's blocks follow on; the last one closes the stream.
+    void compress(const QImage& image, Band& band)
+    {
+        if (!m_ready || deflateReset(&m_stream) != Z_OK)
+            return;
+        const int width = image.width();
+        const uInt rowLength = uInt(1 + 3 * width);
+        m_row.resize(rowLength);
+        band.rawLength = uLong(rowLength) * uLong(band.rowCount);
+        // Room for the whole band, so that each call takes all its input; the flush marker comes on top.
+        m_out.resize(deflateBound(&m_stream, band.rawLength) + 16);
+        m_stream.next_out = m_out.data();
+        m_stream.avail_out = uInt(m_out.size());
+        band.adler = adler32(0, nullptr, 0);
+        bool ok = true;
+        for (int i = 0; i < band.rowCount && ok; ++i) {
+            const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(band.firstRow + i));
+            unsigned char* out = m_row.data();
+            *out++ = 0;
+            for (int x = 0; x < width; ++x) {
+                const QRgb pixel = pixels[x];
+                out[0] = static_cast<unsigned char>(qRed(pixel));
+                out[1] = static_cast<unsigned char>(qGreen(pixel));
+                out[2] = static_cast<unsigned char>(qBlue(pixel));
+                out += 3;
+            }
+            band.adler = adler32(band.adler, m_row.data(), rowLength);
+            m_stream.next_in = m_row.data();
+            m_stream.avail_in = rowLength;
+            const bool lastRow = i + 1 == band.rowCount;
+            const int flush = !lastRow ? Z_NO_FLUSH : band.last ? Z_FINISH : Z_SYNC_FLUSH;
+            const int status = deflate(&m_stream, flush);
+            ok = m_stream.avail_in == 0 && m_stream.avail_out > 0
+                && (status == Z_OK || (flush == Z_FINISH && status == Z_STREAM_END));
+        }
+        if (!ok)
+            return;
+        band.compressed.assign(m_out.data(), m_out.data() + (m_out.size() - m_stream.avail_out));
+        band.ok = true;
+    }
+
+private:
+    z_stream m_stream {};
+    bool m_ready = false;
+    std::vector<unsigned char> m_row;
+    std::vector<unsigned char> m_out;
+};
+
+void compressBands(const QImage& image, std::vector<Band>& bands)
+{
+    const int threadCount = std::max(1, std::min({QThread::idealThreadCount(), kMostThreads, int(bands.size())}));
+    std::atomic<size_t> next {0};
+    auto work = [&] {
+        BandCompressor compressor;
+        for (size_t i = next++; i < bands.size(); i = next++)
+            compressor.compress(image, bands[i]);
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(threadCount - 1));
+    for (int i = 1; i < threadCount; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
 
 void writeToFile(png_structp png, png_bytep data, png_size_t length)
 {
@@ -26,15 +131,13 @@ void flushFile(png_structp png)
     static_cast<QFile*>(png_get_io_ptr(png))->flush();
 }
 
-} // namespace
-
-bool writeOpaquePng(const QImage& image, const QString& path)
+// libpng frames the file (signature, header, chunk lengths and checksums); the image data chunks
+// carry the bands' deflate stream as it is, which libpng cannot make on several threads itself.
+// chunk is the caller's: what is changed between the jump's setting and a jump back must not live
+// in this frame.
+bool writeFile(
+    QFile& file, const QImage& image, const std::vector<Band>& bands, uLong adler, std::vector<unsigned char>& chunk)
 {
-    if (image.isNull() || image.format() != QImage::Format_RGB32)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
         return false;
@@ -50,24 +153,59 @@ bool writeOpaquePng(const QImage& image, const QString& path)
     png_set_write_fn(png, &file, writeToFile, flushFile);
     png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB,
         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Pages are mostly runs of one colour, which the compressor takes well without filtering.
-    png_set_filter(png, 0, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
     png_write_info(png, info);
-    // Each 32-bit pixel of the image is blue, green, red and an unused byte in memory order on
-    // little-endian machines, the unused byte first on big-endian ones.
-    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        png_set_bgr(png);
-        png_set_filler(png, 0, PNG_FILLER_AFTER);
-    } else {
-        png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    // The zlib wrapping of the bands' one stream: a 32 KB window at the fastest level, and the
+    // checksum of all the rows at the end.
+    static const unsigned char zlibHeader[2] = {0x78, 0x01};
+    static const png_byte idat[5] = {'I', 'D', 'A', 'T', '\0'};
+    static const png_byte iend[5] = {'I', 'E', 'N', 'D', '\0'};
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const std::vector<unsigned char>& data = bands[i].compressed;
+        chunk.clear();
+        if (i == 0)
+            chunk.insert(chunk.end(), zlibHeader, zlibHeader + sizeof zlibHeader);
+        chunk.insert(chunk.end(), data.begin(), data.end());
+        if (i + 1 == bands.size()) {
+            unsigned char trailer[4];
+            qToBigEndian(quint32(adler), trailer);
+            chunk.insert(chunk.end(), trailer, trailer + sizeof trailer);
+        }
+        if (chunk.size() > 0x7fffffffu)
+            png_error(png, "band too large");
+        png_write_chunk(png, idat, chunk.data(), chunk.size());
     }
-    for (int y = 0; y < image.height(); ++y)
-        png_write_row(png, const_cast<png_bytep>(image.constScanLine(y)));
-    png_write_end(png, info);
+    png_write_chunk(png, iend, nullptr, 0);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+bool writeOpaquePng(const QImage& image, const QString& path)
+{
+    if (image.isNull() || image.format() != QImage::Format_RGB32)
+        return false;
+    std::vector<Band> bands(size_t((image.height() + kRowsPerBand - 1) / kRowsPerBand));
+    for (size_t i = 0; i < bands.size(); ++i) {
+        bands[i].firstRow = int(i) * kRowsPerBand;
+        bands[i].rowCount = std::min(kRowsPerBand, image.height() - bands[i].firstRow);
+    }
+    bands.back().last = true;
+    compressBands(image, bands);
+    uLong adler = adler32(0, nullptr, 0);
+    for (const Band& band : bands) {
+        if (!band.ok)
+            return false;
+        adler = adler32_combine(adler, band.adler, z_off_t(band.rawLength));
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    std::vector<unsigned char> chunk;
+    const bool ok = writeFile(file, image, bands, adler, chunk);
     file.close();
-    return file.error() == QFileDevice::NoError;
+    return ok && file.error() == QFileDevice::NoError;
 }
 
 } // namespace orvelTools
