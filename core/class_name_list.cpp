@@ -12,6 +12,29 @@ bool isClassSeparator(QChar c)
     return u == ' ' || u == '\t' || u == '\n' || u == '\f' || u == '\r';
 }
 
+// The class texts assigned last and the names they gave. Elements near each other often share their
+// class (the items of a list, the cells of a table, the tokens of highlighted code): the names are then
+// taken over, a reference each, where each would be looked up in the intern table again. Like that table,
+// they serve the thread the documents live on; they are never destroyed, so no name leaves the table
+// during exit.
+struct AssignedText {
+    DOMString text;
+    bool lowerCase = false;
+    QVarLengthArray<DOMString, 4> names;
+};
+
+struct RecentlyAssigned {
+    static constexpr int size = 8;
+    AssignedText entries[size];
+    int next = 0; // the entry the next new text replaces
+};
+
+RecentlyAssigned& recentlyAssigned()
+{
+    static auto* recent = new RecentlyAssigned;
+    return *recent;
+}
+
 } // namespace
 
 void ClassNameList::parse(ClassNameList*& field, const DOMString& value, bool lowerCase)
@@ -26,6 +49,14 @@ void ClassNameList::assign(const DOMString& value, bool lowerCase)
     clear();
     if (value.isEmpty())
         return;
+    RecentlyAssigned& recent = recentlyAssigned();
+    for (const AssignedText& entry : recent.entries) {
+        if (entry.lowerCase == lowerCase && entry.text == value) {
+            for (const DOMString& name : entry.names)
+                m_names.append(name);
+            return;
+        }
+    }
     const DOMString text = lowerCase ? value.lower() : value;
     const QChar* units = text.unicode();
     const unsigned length = text.length();
@@ -39,6 +70,15 @@ void ClassNameList::assign(const DOMString& value, bool lowerCase)
         if (i > start)
             m_names.append(DOMString(internString(units + start, i - start)));
     }
+    AssignedText& entry = recent.entries[recent.next];
+    recent.next = (recent.next + 1) % RecentlyAssigned::size;
+    // A copy of the text: the value's own body may yet be changed in place.
+    entry.text = DOMString(value.unicode(), value.length());
+    entry.lowerCase = lowerCase;
+    while (!entry.names.isEmpty())
+        entry.names.removeLast();
+    for (const DOMString& name : m_names)
+        entry.names.append(name);
 }
 
 bool ClassNameList::contains(const DOMString& name) const

@@ -215,7 +215,9 @@ void HTMLLinkElementImpl::loadLinkedResource()
         dropCachedSheet();
         m_loading = true;
         orvel::DocLoader* loader = doc->docLoader();
-        orvel::CachedCSSStyleSheet* cached = loader ? loader->requestStyleSheet(m_href, charset, "text/css") : nullptr;
+        // The href was completed when it was set.
+        orvel::CachedCSSStyleSheet* cached
+            = loader ? loader->requestCompletedStyleSheet(QUrl(m_href.string()), charset) : nullptr;
         if (!cached) {
             m_loading = false;
             releasePendingSheet();

@@ -68,10 +68,14 @@ bool DocLoader::isURLAllowed(const DOM::DOMString& url) const
 
 template <typename T> T* DocLoader::request(const DOM::DOMString& url, bool checkRedirect, const char* accept)
 {
-    const QUrl full = completeURL(url);
-    if (!checkURL(full, m_part, m_document, checkRedirect, false))
+    return requestCompleted<T>(completeURL(url), checkRedirect, accept);
+}
+
+template <typename T> T* DocLoader::requestCompleted(const QUrl& url, bool checkRedirect, const char* accept)
+{
+    if (!checkURL(url, m_part, m_document, checkRedirect, false))
         return nullptr;
-    return Cache::requestObject<T>(this, full, accept);
+    return Cache::requestObject<T>(this, url, accept);
 }
 
 CachedImage* DocLoader::requestImage(const DOM::DOMString& url)
@@ -90,6 +94,14 @@ CachedCSSStyleSheet* DocLoader::requestStyleSheet(
     const DOM::DOMString& url, const QString& charset, const char* accept, bool userSheet)
 {
     CachedCSSStyleSheet* sheet = request<CachedCSSStyleSheet>(url, !userSheet, accept);
+    if (sheet && !charset.isEmpty())
+        sheet->setCharsetHint(charset);
+    return sheet;
+}
+
+CachedCSSStyleSheet* DocLoader::requestCompletedStyleSheet(const QUrl& url, const QString& charset)
+{
+    CachedCSSStyleSheet* sheet = requestCompleted<CachedCSSStyleSheet>(url, true, "text/css");
     if (sheet && !charset.isEmpty())
         sheet->setCharsetHint(charset);
     return sheet;

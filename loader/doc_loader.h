@@ -37,6 +37,9 @@ public:
     CachedImage* requestImage(const DOM::DOMString& url);
     CachedCSSStyleSheet* requestStyleSheet(
         const DOM::DOMString& url, const QString& charset, const char* accept = "text/css", bool userSheet = false);
+    // For a URL its owner has completed against this document already: completing it again would
+    // give the same URL back.
+    CachedCSSStyleSheet* requestCompletedStyleSheet(const QUrl& url, const QString& charset);
     CachedScript* requestScript(const DOM::DOMString& url, const QString& charset);
     CachedSound* requestSound(const DOM::DOMString& url);
     CachedFont* requestFont(const DOM::DOMString& url);
@@ -75,6 +78,7 @@ public:
 private:
     QUrl completeURL(const DOM::DOMString& url) const;
     template <typename T> T* request(const DOM::DOMString& url, bool checkRedirect, const char* accept = nullptr);
+    template <typename T> T* requestCompleted(const QUrl& url, bool checkRedirect, const char* accept);
 
     QStringList m_reloadedURLs;
     QSet<CachedObject*> m_objects;

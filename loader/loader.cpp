@@ -43,14 +43,29 @@ Loader::~Loader()
     qDeleteAll(m_requests);
 }
 
-QString Loader::referrerFor(const QUrl& page, const QUrl& dest)
+bool Loader::mayRefer(const QUrl& page, const QUrl& dest)
 {
     if (!page.isValid())
+        return false;
+    return page.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
+        || dest.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0;
+}
+
+QString Loader::referrerFor(const QUrl& page, const QUrl& dest)
+{
+    return mayRefer(page, dest) ? page.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString() : QString();
+}
+
+QString Loader::referrerOf(const QUrl& page, const QUrl& dest)
+{
+    if (!mayRefer(page, dest))
         return QString();
-    if (page.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
-        && dest.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
-        return QString();
-    return page.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
+    // A page makes its requests one after the other: the referrer text of the last page serves them all.
+    if (page != m_referrerPage || m_referrerText.isNull()) {
+        m_referrerText = referrerFor(page, dest);
+        m_referrerPage = page;
+    }
+    return m_referrerText;
 }
 
 QString Loader::urlForLog(const QString& url)
@@ -81,7 +96,7 @@ void Loader::startJob(LoadRequest* request)
         job->addMetaData(QStringLiteral("accept"), object->accept());
     if (DocLoader* docLoader = request->docLoader) {
         const DocumentAccess* access = DocumentAccess::instance();
-        const QString referrer = referrerFor(access->documentURL(docLoader->document()), url);
+        const QString referrer = referrerOf(access->documentURL(docLoader->document()), url);
         if (!referrer.isEmpty())
             job->addMetaData(QStringLiteral("referrer"), referrer);
         if (const OrvelPart* part = docLoader->part()) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 
 class ZJob;
 
@@ -67,10 +68,15 @@ private Q_SLOTS:
 
 private:
     void startJob(LoadRequest* request);
+    static bool mayRefer(const QUrl& page, const QUrl& dest);
+    // referrerFor(page, dest), kept for the last page that asked.
+    QString referrerOf(const QUrl& page, const QUrl& dest);
     static void recordFinalUrl(CachedObject* object, ZJob* job);
 
     QHash<ZJob*, LoadRequest*> m_requests;
     QStringList m_supportedImageTypes;
+    QUrl m_referrerPage;
+    QString m_referrerText;
 };
 
 } // namespace orvel

@@ -820,11 +820,18 @@ void HTMLTokenizer::startTag()
     scanTag();
 }
 
+bool HTMLTokenizer::tagGoesOnIn(TagState state) const
+{
+    return m_tagState == state && !m_input.isEmpty() && m_refState == RefState::None;
+}
+
 void HTMLTokenizer::scanTag()
 {
+    // A state the tag moves on to with the unit at hand is taken up right here, at its label, where the
+    // usual next state comes: through the switch at the top, every change of state would be an indirect
+    // jump to another place than the last one, which the processor seldom predicts.
     while (!m_input.isEmpty() && m_tagState != TagState::None && m_refState == RefState::None) {
-        const QChar c = *m_input.current();
-        const ushort u = c.unicode();
+        ushort u = m_input.current()->unicode();
         switch (m_tagState) {
         case TagState::None:
             return;
@@ -832,8 +839,12 @@ void HTMLTokenizer::scanTag()
             scanTagName();
             if (m_comment || m_doctype)
                 return;
-            break;
+            if (!tagGoesOnIn(TagState::SearchAttribute))
+                break;
+            [[fallthrough]];
         case TagState::SearchAttribute:
+        searchAttribute:
+            u = m_input.current()->unicode();
             if (u <= 0x20) {
                 m_blankSkipped = true;
                 m_input.advance();
@@ -850,17 +861,22 @@ void HTMLTokenizer::scanTag()
             }
             m_blankSkipped = false;
             emptyBuffer(m_name);
-            break;
+            if (tagGoesOnIn(TagState::SearchEnd))
+                goto searchEnd;
+            if (!tagGoesOnIn(TagState::AttributeName))
+                break;
+            [[fallthrough]];
         case TagState::AttributeName:
+            u = m_input.current()->unicode();
             if (m_name.size() >= nameBufferLimit) {
                 m_attributeName = DOM::DOMString(m_name.constData(), unsigned(m_name.size()));
                 m_attributeId = 0;
                 m_tagState = TagState::SearchEqual;
-                break;
+                goto attributeNameDone;
             }
             if (u <= 0x20 || u == '=' || u == '>') {
                 if (takeKnownAttributeName(m_name.constData(), m_name.size()))
-                    break;
+                    goto attributeNameDone;
                 DOM::DOMString name(m_name.constData(), unsigned(m_name.size()));
                 quint16 id = localNames()->addName(name, DOM::NameIdTable::LowerCase);
                 localNames()->derefId(id);
@@ -880,7 +896,7 @@ void HTMLTokenizer::scanTag()
                 m_attributeId = id;
                 m_tagState = TagState::SearchEqual;
                 m_blankSkipped = false;
-                break;
+                goto attributeNameDone;
             }
             {
                 // The rest of the name up to its end, the buffer's limit or the end of this input.
@@ -904,7 +920,7 @@ void HTMLTokenizer::scanTag()
                         // The whole name lay in this run, as nearly every name does: a known one is looked
                         // up from here and the name's end is taken up at once.
                         if (takeKnownAttributeName(run, length))
-                            break;
+                            goto attributeNameDone;
                     }
                     m_name.append(run, length);
                     break;
@@ -922,7 +938,12 @@ void HTMLTokenizer::scanTag()
                 m_name.append(run, length);
             }
             break;
+        attributeNameDone:
+            if (!tagGoesOnIn(TagState::SearchEqual))
+                break;
+            [[fallthrough]];
         case TagState::SearchEqual:
+            u = m_input.current()->unicode();
             if (u <= 0x20) {
                 m_blankSkipped = true;
                 m_input.advance();
@@ -943,8 +964,13 @@ void HTMLTokenizer::scanTag()
                 }
             }
             m_blankSkipped = false;
-            break;
+            if (tagGoesOnIn(TagState::SearchAttribute))
+                goto searchAttribute;
+            if (!tagGoesOnIn(TagState::SearchValue))
+                break;
+            [[fallthrough]];
         case TagState::SearchValue:
+            u = m_input.current()->unicode();
             if (u <= 0x20) {
                 m_input.advance();
                 break;
@@ -955,9 +981,13 @@ void HTMLTokenizer::scanTag()
                 m_tagState = TagState::QuotedValue;
             } else {
                 m_tagState = TagState::UnquotedValue;
+                goto unquotedValue;
             }
-            break;
+            if (!tagGoesOnIn(TagState::QuotedValue))
+                break;
+            [[fallthrough]];
         case TagState::QuotedValue:
+            u = m_input.current()->unicode();
             if (!m_input.isEscaped() && u < '(') {
                 if (u == '&') {
                     m_input.advance();
@@ -987,6 +1017,8 @@ void HTMLTokenizer::scanTag()
                         m_tagState = TagState::SearchAttribute;
                         m_quote = Quote::None;
                         m_input.advanceRun(length + 1);
+                        if (tagGoesOnIn(TagState::SearchAttribute))
+                            goto searchAttribute;
                         break;
                     }
                     m_text.append(start, length);
@@ -1009,6 +1041,10 @@ void HTMLTokenizer::scanTag()
             }
             break;
         case TagState::UnquotedValue:
+        unquotedValue:
+            if (m_input.isEmpty() || m_refState != RefState::None)
+                break;
+            u = m_input.current()->unicode();
             if (!m_input.isEscaped() && u < '?') {
                 if (u == '&') {
                     m_input.advance();
@@ -1021,10 +1057,11 @@ void HTMLTokenizer::scanTag()
                     break;
                 }
             }
-            m_text += c;
+            m_text += QChar(u);
             m_input.advance();
             break;
         case TagState::SearchEnd:
+        searchEnd:
             tagEnded();
             return;
         }

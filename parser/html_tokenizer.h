@@ -95,6 +95,8 @@ private:
     void startTag();
 
     void scanTag();
+    // Whether the tag is in this state with a unit at hand to scan in it.
+    bool tagGoesOnIn(TagState state) const;
     void scanTagName();
     void tagEnded();
     // An attribute name (lower case) that is one of the fixed names: taken as its id, on to the "=".

@@ -76,11 +76,12 @@ quint32 tagIdOf(const NodeImpl* node)
 {
     if (!node)
         return 0;
+    // Nearly every node asked about is an element: it is told in two virtual calls, not four.
+    if (node->isElementNode())
+        return node->id() & 0xFFFF;
     if (node->isTextNode())
         return ID_TEXT;
-    if (node->nodeType() == NodeImpl::COMMENT_NODE)
-        return ID_COMMENT;
-    return node->isElementNode() ? (node->id() & 0xFFFF) : 0;
+    return node->nodeType() == NodeImpl::COMMENT_NODE ? ID_COMMENT : 0;
 }
 
 // White space as the body-content test sees it: everything up to U+0020 and the bidirectional white space class.

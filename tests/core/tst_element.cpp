@@ -6,7 +6,10 @@
 #include "core/element_mapping_cache.h"
 #include "core/named_attr_map_impl.h"
 
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <vector>
 
 using namespace DOM;
 
@@ -59,6 +62,7 @@ private slots:
     void classNameList_data();
     void classNameList();
     void classNameListGrowsPastInlineSlots();
+    void classNameListsInTurn();
     void elementTraversal();
 };
 
@@ -534,6 +538,57 @@ void TestElementApi::classNameList()
     if (actual.size() == 2 && actual.at(0) == actual.at(1))
         QCOMPARE(list->at(0).implementation(), list->at(1).implementation());
     delete list;
+}
+
+// Lists built one after the other, texts coming back after others: each gets the names of its own
+// text and case rule, as the same names the first list of that text got.
+void TestElementApi::classNameListsInTurn()
+{
+    const struct {
+        const char* value;
+        bool lowerCase;
+    } steps[] = {
+        {"item open", false},
+        {"item open", false},
+        {"Item Open", false},
+        {"Item Open", true},
+        {"item opened", false},
+        {"ab", false},
+        {"ba", false},
+        {"item open", true},
+        {"c1", false},
+        {"c2", false},
+        {"c3", false},
+        {"c4", false},
+        {"c5", false},
+        {"c6", false},
+        {"c7", false},
+        {"c8", false},
+        {"Item Open", false},
+        {"item open", false},
+        {"ab", false},
+        {"  ab\t", false},
+    };
+    QHash<QString, DOMStringImpl*> firstBodies;
+    std::vector<ClassNameList*> kept;
+    for (const auto& step : steps) {
+        const QString value = QLatin1String(step.value);
+        ClassNameList* list = nullptr;
+        ClassNameList::parse(list, DOMString(value), step.lowerCase);
+        kept.push_back(list);
+        const QStringList expected = (step.lowerCase ? value.toLower() : value)
+                                         .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        QStringList actual;
+        for (int i = 0; i < list->count(); ++i) {
+            actual << list->at(i).string();
+            DOMStringImpl*& first = firstBodies[actual.last()];
+            if (!first)
+                first = list->at(i).implementation();
+            QCOMPARE(list->at(i).implementation(), first);
+        }
+        QCOMPARE(actual, expected);
+    }
+    qDeleteAll(kept);
 }
 
 void TestElementApi::classNameListGrowsPastInlineSlots()

@@ -72,6 +72,8 @@ private slots:
     void icons();
     void linkMedia_data();
     void linkMedia();
+    void linkRequestsItsCompletedHref_data();
+    void linkRequestsItsCompletedHref();
     void foreignMimeTypeOnlyInQuirks_data();
     void foreignMimeTypeOnlyInQuirks();
 
@@ -279,6 +281,47 @@ void TestStyleSheetOwners::linkMedia()
         media.isNull() ? QString() : QStringLiteral("media=") + media);
     QCOMPARE(link->isRequested(), requested);
     QCOMPARE(page.document->pendingSheetCount(), requested ? 1 : 0);
+    QTRY_COMPARE(page.document->pendingSheetCount(), 0);
+}
+
+// The sheet is fetched from the URL the href was completed to when it was set, against the page or
+// its base, and from no other.
+void TestStyleSheetOwners::linkRequestsItsCompletedHref_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("requested");
+    QTest::newRow("relative") << QString() << "a.css"
+                              << "http://127.0.0.1:1/dir/a.css";
+    QTest::newRow("dot segments") << QString() << "sub/../x/./b.css"
+                                  << "http://127.0.0.1:1/dir/x/b.css";
+    QTest::newRow("encoded dots") << QString() << "%2E%2E/c.css"
+                                  << "http://127.0.0.1:1/c.css";
+    QTest::newRow("root and query") << QString() << "/d.css?v=1 2"
+                                    << "http://127.0.0.1:1/d.css?v=1 2";
+    QTest::newRow("blanks around") << QString() << "  e.css\n"
+                                   << "http://127.0.0.1:1/dir/e.css";
+    QTest::newRow("against the base") << "http://127.0.0.1:1/other/"
+                                      << "../f.css"
+                                      << "http://127.0.0.1:1/f.css";
+    QTest::newRow("absolute") << "http://127.0.0.1:1/other/"
+                              << "http://127.0.0.1:1/g.css"
+                              << "http://127.0.0.1:1/g.css";
+}
+
+void TestStyleSheetOwners::linkRequestsItsCompletedHref()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, href);
+    QFETCH(QString, requested);
+    Page page;
+    page.write(base.isEmpty() ? QStringLiteral("<head></head><body>x")
+                              : QStringLiteral("<head><base href=\"%1\"></head><body>x").arg(base));
+    HTMLLinkElementImpl* link = addLink(page, QStringLiteral("stylesheet"), href);
+    QVERIFY(link->isRequested());
+    QCOMPARE(link->href().string(), requested);
+    QVERIFY(orvel::Cache::objectForURL(requested));
+    QCOMPARE(orvel::Cache::objectCount(), 1);
     QTRY_COMPARE(page.document->pendingSheetCount(), 0);
 }
 

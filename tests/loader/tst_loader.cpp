@@ -1,5 +1,5 @@
-#include "tests/common/http_fixture.h"
 #include "loader_test_support.h"
+#include "tests/common/http_fixture.h"
 
 #include "loader/cache.h"
 #include "loader/cached_css_style_sheet.h"
@@ -40,6 +40,7 @@ private Q_SLOTS:
     void priorities();
     void referrer_data();
     void referrer();
+    void referrerOfEachPageInTurn();
     void urlForLog_data();
     void urlForLog();
     void delivery_data();
@@ -196,6 +197,37 @@ void TestLoader::referrer()
     QFETCH(QString, dest);
     QFETCH(QString, referrer);
     QCOMPARE(Loader::referrerFor(QUrl(page), QUrl(dest)), referrer);
+}
+
+// Requests from pages in turn, each page's referrer going out with its own requests only.
+void TestLoader::referrerOfEachPageInTurn()
+{
+    struct Step {
+        const char* page;
+        const char* dest;
+        const char* referrer;
+    };
+    const Step steps[] = {
+        {"http://a.test/p", "http://127.0.0.1:1/s1.css", "http://a.test/p"},
+        {"http://a.test/p", "http://127.0.0.1:1/s2.css", "http://a.test/p"},
+        {"http://b.test/q#f", "http://127.0.0.1:1/s3.css", "http://b.test/q"},
+        {"http://b.test/q#g", "http://127.0.0.1:1/s4.css", "http://b.test/q"},
+        {"https://b.test/q", "http://127.0.0.1:1/s5.css", nullptr},
+        {"https://b.test/q", "https://127.0.0.1:1/s6.css", "https://b.test/q"},
+        {"http://a.test/p", "http://127.0.0.1:1/s7.css", "http://a.test/p"},
+    };
+    for (const Step& step : steps) {
+        FakeDocument document {QUrl(QLatin1String(step.page))};
+        DocLoader docLoader(nullptr, asDocument(&document));
+        const DOM::DOMString url(QLatin1String(step.dest));
+        QVERIFY(docLoader.requestStyleSheet(url, QString()));
+        auto* job = qobject_cast<Rulo::Job*>(Cache::loader()->jobForURL(url));
+        QVERIFY(job);
+        const Rulo::MetaData meta = job->outgoingMetaData();
+        QCOMPARE(meta.value(QStringLiteral("referrer")), step.referrer ? QLatin1String(step.referrer) : QString());
+        QCOMPARE(meta.contains(QStringLiteral("referrer")), step.referrer != nullptr);
+        waitForIdle(&docLoader);
+    }
 }
 
 void TestLoader::urlForLog_data()

@@ -418,6 +418,9 @@ void TestHTMLTokenizer::chunkBoundaryInvariance_data()
         "class=\"\n  wwwwwwwwwwwwww\n  wwwww\r\n\"\n data-x=\"\">w</a><script>\n\n</script>",
         "<pre>wwwwwwwwwww wwwwwwww\tww wwwwwwwwwwwwww\t\twwwwwwwwwwwwwwwwwwwwwwwww</pre>wwwwwwwwwwwwwww<",
         "<a \xc5\xafnclick=x \xc5\xa3lass=y data-\xc3\xa9t\xc3\xa9=z>a</a><b\xc5\x82>x</b\xc5\x82><x-\xe4\xb8\xad>y",
+        // Every way from one attribute state into the next: blanks around "=", a value right after a quoted
+        // one, names without values before "<", ">" and the end of a quoted text without "=".
+        "<a b = \"c\" d='e'f=g h i=\"j&amp;k\"l=m&lt;n o<p x=1 y><q r \"s\" t><u v=\"w\"><x y=z/>",
     };
     int i = 0;
     for (const char* page : pages)
