@@ -489,12 +489,15 @@ int main(int argc, char** argv)
         // clears the view, and the view would allow dialogs again.
         part.view()->closeChildDialogs();
         QObject::connect(part.view(), &OrvelView::cleared, part.view(), &OrvelView::closeChildDialogs);
-        // Scripts that read sizes and client rectangles see those of the asked width from the start.
-        orvelTools::prepareViewForDump(part.view(), width);
     } else {
         // Scripting is on by default; the output shows the page as its markup builds it, scripts not run.
         part.setJScriptEnabled(false);
     }
+    // The view has the asked width before the page comes: scripts that read sizes and client
+    // rectangles see those of that width from the start, and the load's own layout is the one
+    // printed instead of one at the view's first width that the tool would have to make again.
+    if (scripts || layout || style)
+        orvelTools::prepareViewForDump(part.view(), width);
     // The plain tree waits for the page's loads too: a load still looking up its host when the
     // tool quits makes the network layer complain about a request that is already gone.
     const int wait = sheetWaitMilliseconds();
@@ -512,7 +515,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     out.setCodec("UTF-8");
     if (scripts) {
-        orvelTools::layOutForDump(document, part.view(), width);
+        orvelTools::layOutForDump(document, part.view(), width, orvelTools::Relayout::WhenStale);
         if (!settle(part, kSettleMilliseconds)) {
             std::fprintf(stderr, "orvel-dump: %s: unsettled: still %s after %d ms\n", qPrintable(url.toDisplayString()),
                 part.isComplete() ? "running timers" : "loading", kSettleMilliseconds);
@@ -533,7 +536,7 @@ int main(int argc, char** argv)
                 qPrintable(url.toDisplayString()), wait);
             orvelTools::givePendingSheetsUp(document);
         }
-        if (!orvelTools::layOutForDump(document, part.view(), width)) {
+        if (!orvelTools::layOutForDump(document, part.view(), width, orvelTools::Relayout::WhenStale)) {
             std::fprintf(stderr, "orvel-dump: %s: nothing to lay out\n", qPrintable(url.toDisplayString()));
             return 1;
         }
@@ -545,7 +548,7 @@ int main(int argc, char** argv)
             orvelTools::givePendingSheetsUp(document);
         }
         // Offsets, text indents and sizes are read from the laid-out boxes.
-        orvelTools::layOutForDump(document, part.view(), width);
+        orvelTools::layOutForDump(document, part.view(), width, orvelTools::Relayout::WhenStale);
         // The printer reads query styles only: no pass from the root is made for it.
         orvelTools::PageStyles styles(document, QString(), orvelTools::PageStyles::Pass::QueriesOnly);
         StylePrinter printer(styles, document);
