@@ -335,11 +335,17 @@ private:
             ^ qHash(style->color().rgba(), seed >> 2) ^ qHash(style->backgroundColor().rgba(), seed >> 3)
             ^ qHash(style->width().value(), seed >> 4) ^ (uint(key.boxExists) << 1) ^ uint(key.positioned);
     }
+    // What a reading prints, in the declaration's order: a run of properties whose text the box
+    // does not change, already as printed ("name: value; name: value"), or one property whose
+    // text follows the box and is read for each element.
+    struct Piece {
+        int property; // -1 for a printed run
+        QString text;
+    };
     struct Reading {
-        // The text of each property, where the box does not change it.
-        QVector<QString> values;
-        // The properties whose text follows the box.
-        QVector<int> boxDependent;
+        // Properties that read as their initial value are left out of the runs: per element only
+        // the box-dependent ones are read and compared.
+        QVector<Piece> pieces;
     };
 
     QString valueOf(DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box, int id)
@@ -368,14 +374,22 @@ private:
             other.border[i] += 7;
         }
         Reading reading;
-        reading.values.resize(m_properties.size());
         for (int i = 0; i < m_properties.size(); ++i) {
-            const int id = m_properties.at(i).id;
-            const QString value = valueOf(node, style, box, id);
-            if (value == valueOf(node, style, other, id))
-                reading.values[i] = value;
-            else
-                reading.boxDependent.append(i);
+            const Property& property = m_properties.at(i);
+            const QString value = valueOf(node, style, box, property.id);
+            if (value != valueOf(node, style, other, property.id)) {
+                reading.pieces.append({i, QString()});
+                continue;
+            }
+            // Empty: no value without a render object (an element that is not displayed, a pseudo-element).
+            if (value.isEmpty() || value == property.initial)
+                continue;
+            if (reading.pieces.isEmpty() || reading.pieces.constLast().property >= 0)
+                reading.pieces.append({-1, QString()});
+            QString& run = reading.pieces.last().text;
+            if (!run.isEmpty())
+                run += QLatin1String("; ");
+            run += property.label + escaped(value);
         }
         // Held while the printer lives, so that no other style comes to have its address.
         if (style)
@@ -388,14 +402,15 @@ private:
         if (!style)
             return QString();
         const Reading& reading = readingOf(node, style, box);
-        QVector<QString> values = reading.values;
-        for (const int i : reading.boxDependent)
-            values[i] = valueOf(node, style, box, m_properties.at(i).id);
         QString line;
-        for (int i = 0; i < m_properties.size(); ++i) {
-            const Property& property = m_properties.at(i);
-            const QString& value = values.at(i);
-            // Empty: no value without a render object (an element that is not displayed, a pseudo-element).
+        for (const Piece& piece : reading.pieces) {
+            if (piece.property < 0) {
+                line += line.isEmpty() ? QLatin1String("{") : QLatin1String("; ");
+                line += piece.text;
+                continue;
+            }
+            const Property& property = m_properties.at(piece.property);
+            const QString value = valueOf(node, style, box, property.id);
             if (value.isEmpty() || value == property.initial)
                 continue;
             line += line.isEmpty() ? QLatin1String("{") : QLatin1String("; ");
