@@ -34,6 +34,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -342,10 +343,31 @@ private:
         int property; // -1 for a printed run
         QString text;
     };
+    // The measures of a box, for the lines already printed with it.
+    struct BoxMeasures {
+        std::array<int, 14> values;
+        bool operator==(const BoxMeasures& other) const { return values == other.values; }
+        friend uint qHash(const BoxMeasures& measures, uint seed)
+        {
+            return qHashBits(measures.values.data(), sizeof(int) * measures.values.size(), seed);
+        }
+    };
+    static BoxMeasures measuresOf(const DOM::CSSLayoutBox& box)
+    {
+        BoxMeasures measures {{box.contentWidth, box.contentHeight}};
+        std::copy(std::begin(box.margin), std::end(box.margin), measures.values.begin() + 2);
+        std::copy(std::begin(box.padding), std::end(box.padding), measures.values.begin() + 6);
+        std::copy(std::begin(box.border), std::end(box.border), measures.values.begin() + 10);
+        return measures;
+    }
     struct Reading {
         // Properties that read as their initial value are left out of the runs: per element only
         // the box-dependent ones are read and compared.
         QVector<Piece> pieces;
+        bool boxDependent = false;
+        // The line of each box met with this reading: many elements with equal styles have equal
+        // boxes too (rows of a list, spans of one line height), and their values read the same.
+        QHash<BoxMeasures, QString> lines;
     };
 
     QString valueOf(DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box, int id)
@@ -357,7 +379,7 @@ private:
         return value;
     }
 
-    const Reading& readingOf(DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box)
+    Reading& readingOf(DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box)
     {
         const ReadingKey key {style, box.exists, box.positioned};
         auto found = m_readings.find(key);
@@ -379,6 +401,7 @@ private:
             const QString value = valueOf(node, style, box, property.id);
             if (value != valueOf(node, style, other, property.id)) {
                 reading.pieces.append({i, QString()});
+                reading.boxDependent = true;
                 continue;
             }
             // Empty: no value without a render object (an element that is not displayed, a pseudo-element).
@@ -401,7 +424,19 @@ private:
     {
         if (!style)
             return QString();
-        const Reading& reading = readingOf(node, style, box);
+        Reading& reading = readingOf(node, style, box);
+        if (!reading.boxDependent)
+            return printed(node, style, box, reading);
+        const BoxMeasures measures = measuresOf(box);
+        auto found = reading.lines.constFind(measures);
+        if (found == reading.lines.constEnd())
+            found = reading.lines.insert(measures, printed(node, style, box, reading));
+        return found.value();
+    }
+
+    QString printed(
+        DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box, const Reading& reading)
+    {
         QString line;
         for (const Piece& piece : reading.pieces) {
             if (piece.property < 0) {
