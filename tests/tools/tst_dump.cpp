@@ -513,6 +513,17 @@ void DumpTest::styleDumpReadsTheLaidOutBoxes_data()
         << style + QStringList {equalStyles} << "g" << QStringList {QStringLiteral("width: 40px")} << QStringList();
     QTest::newRow("equal styles, second width")
         << style + QStringList {equalStyles} << "h" << QStringList {QStringLiteral("width: 70px")} << QStringList();
+    // Equal styles and equal sizes, margins from containers of their own widths: the margin is each element's.
+    const QString equalSizes = QStringLiteral(
+        "data:text/html,<!DOCTYPE html><style>.m { width: 20px; height: 1px; margin: 0 0 0 10%25 }</style>"
+        "<body style='margin: 0'><div style='width: 100px'><div class=m id=i></div></div>"
+        "<div style='width: 200px'><div class=m id=j></div></div>");
+    QTest::newRow("equal styles and sizes, first margin")
+        << style + QStringList {equalSizes} << "i" << QStringList {QStringLiteral("margin-left: 10px")}
+        << QStringList();
+    QTest::newRow("equal styles and sizes, second margin")
+        << style + QStringList {equalSizes} << "j" << QStringList {QStringLiteral("margin-left: 20px")}
+        << QStringList();
 }
 
 void DumpTest::styleDumpReadsTheLaidOutBoxes()
