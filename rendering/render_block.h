@@ -176,6 +176,10 @@ public:
     // Merges the anonymous blocks around a removed block, and joins an inline the removed block
     // had split. True when this block gave its content back and must now be detached by the caller.
     bool removeChild(RenderObject* child) override;
+    // A block-level child that has come to float or be positioned no longer splits the inline
+    // content around it: its run joins one anonymous block, or this block again when nothing
+    // block-level is left.
+    void rejoinInlineRunsAround(RenderObject* child);
     void setStyle(RenderStyle* style) override;
     void markWidthBoundsStale() override;
     void detach() override;

@@ -193,6 +193,76 @@ void RenderBlock::wrapInlineRuns(RenderObject* insertionPoint)
     }
 }
 
+void RenderBlock::rejoinInlineRunsAround(RenderObject* child)
+{
+    if (!child || child->parent() != this || inlineContent() || !child->isFloatOrOutOfFlow())
+        return;
+    // FIXME: a block that split an inline (its anonymous block continues the inline) keeps the
+    // split; joining the inline's pieces again is left to its removal.
+    if (continuation())
+        return;
+    auto inRun = [](const RenderObject* o) {
+        return o->isInlineLevel() || o->isFloatOrOutOfFlow() || isAnonymousInlineContainer(o);
+    };
+    auto joinable = [](const RenderObject* o) {
+        return isAnonymousInlineContainer(o) && !static_cast<const RenderBlock*>(o)->continuation();
+    };
+    bool blockLeft = false;
+    for (RenderObject* o = firstChild(); o && !blockLeft; o = o->nextSibling())
+        blockLeft = !inRun(o) || (isAnonymousInlineContainer(o) && !joinable(o));
+    if (!blockLeft) {
+        // As though the child had floated from the start: no block among the children, no wrapper.
+        RenderObject* o = firstChild();
+        while (o) {
+            RenderObject* next = o->nextSibling();
+            if (isAnonymousInlineContainer(o)) {
+                static_cast<RenderBlock*>(o)->dropAllLineBoxes();
+                unwrapChild(o);
+            }
+            o = next;
+        }
+        setInlineContent(true);
+        markWidthBoundsStale();
+        markNeedsLayout(true);
+        return;
+    }
+    // The run the child now belongs to, and the anonymous block in it that takes all of it.
+    RenderObject* start = child;
+    while (start->previousSibling() && inRun(start->previousSibling()))
+        start = start->previousSibling();
+    RenderObject* end = child->nextSibling();
+    while (end && inRun(end))
+        end = end->nextSibling();
+    RenderBlock* wrapper = nullptr;
+    for (RenderObject* o = start; o != end && !wrapper; o = o->nextSibling()) {
+        if (joinable(o))
+            wrapper = static_cast<RenderBlock*>(o);
+    }
+    if (!wrapper)
+        return;
+    RenderObject* firstKept = wrapper->firstChildRenderer();
+    for (RenderObject* o = start; o != end;) {
+        RenderObject* next = o->nextSibling();
+        if (o == wrapper) {
+            firstKept = nullptr;
+        } else if (joinable(o)) {
+            static_cast<RenderBlock*>(o)->dropAllLineBoxes();
+            while (RenderObject* moving = o->firstChildRenderer()) {
+                o->detachChildLink(moving);
+                wrapper->linkChildBefore(moving, firstKept);
+            }
+            unlinkAndDestroy(o);
+        } else {
+            detachChildLink(o);
+            wrapper->linkChildBefore(o, firstKept);
+        }
+        o = next;
+    }
+    wrapper->dropAllLineBoxes();
+    wrapper->markWidthBoundsStale();
+    wrapper->markNeedsLayout(true);
+}
+
 bool RenderBlock::removeChild(RenderObject* child)
 {
     if (!child || child->parent() != this)

@@ -959,6 +959,9 @@ void RenderBox::setStyle(RenderStyle* newStyle)
     const bool replaceAfterwards = style() && (flag(IsFloatingBox) || flag(IsOutOfFlowPositioned))
         && !newStyle->isFloating() && !newStyle->isPositioned() && p
         && (p->isBlockFlowObject() || p->isInlineFlowObject());
+    // And the other way: a block that floats or is positioned now leaves the inline runs it split.
+    const bool rejoinAfterwards = style() && !flag(IsFloatingBox) && !flag(IsOutOfFlowPositioned) && !isInlineLevel()
+        && (newStyle->isFloating() || newStyle->isPositioned()) && p && p->isBlockFlowObject();
 
     RenderContainer::setStyle(newStyle);
     const RenderStyle* s = style();
@@ -1032,6 +1035,8 @@ void RenderBox::setStyle(RenderStyle* newStyle)
 
     if (replaceAfterwards)
         restoreInFlowPlacement();
+    else if (rejoinAfterwards && parent() && parent()->isBlockFlowObject())
+        static_cast<RenderBlock*>(parent())->rejoinInlineRunsAround(this);
 }
 
 void RenderBox::restoreInFlowPlacement()

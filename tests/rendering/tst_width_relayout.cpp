@@ -89,6 +89,18 @@ void WidthRelayoutTest::relayoutMatchesFreshLayout_data()
         << QStringLiteral("<div id=s style='float: left; width: 30%%1'>a float that wraps its words</div>"
                           "<p>some words that wrap at a narrow width and not at a wide one</p>")
         << base << 300 << 900 << QString();
+    // A media rule that keeps a block out of the float at a narrow width only: the block splits
+    // the inline content around it into anonymous blocks, which must go once it floats again.
+    QTest::newRow("block among inline content floats when widened")
+        << QStringLiteral("<pre><span id=s class=b style='%1'>toggle</span><code>some code</code></pre>") << base << 600
+        << 1024 << QStringLiteral("float: right");
+    QTest::newRow("floated block among floats and inline runs floats when widened")
+        << QStringLiteral("<div>text<span class=f>f</span><div id=s style='%1'>toggle</div><span class=f>g</span>"
+                          "more text<p>a block</p>tail</div>")
+        << base + QStringLiteral(".f { float: left; display: block }") << 600 << 1024 << QStringLiteral("float: right");
+    QTest::newRow("floated block stops floating when narrowed")
+        << QStringLiteral("<pre><span id=s class='b f' style='%1'>toggle</span><code>some code</code></pre>")
+        << base + QStringLiteral(".f { float: right }") << 1024 << 600 << QStringLiteral("float: none");
 }
 
 void WidthRelayoutTest::relayoutMatchesFreshLayout()

@@ -436,8 +436,8 @@ void DumpTest::dumpsLayout_data()
     // 20 px (advance 20, ascent 16, descent 4): "ab" ends at 100, so it starts at 60; the tspan's
     // x starts a chunk, "c" ending at 120 starts at 100. b turned by -90 about its origin covers
     // 64..84 by 10..30, so the glyphs span 60..120 by 10..34. The text's block keeps the width
-    // of the view's first layout (the 640-pixel default window less its frame) and its line's
-    // height.
+    // of the view's first layout (the asked width: the view is sized before the load) and its
+    // line's height.
     QTest::newRow("SVG text placements and chunks")
         << QStringList {QStringLiteral("--layout"),
                QStringLiteral("data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='200' height='40'>"
@@ -445,7 +445,7 @@ void DumpTest::dumpsLayout_data()
                               "Test; font-size: 20px'>ab<tspan x='120'>c</tspan></text></svg>")}
         << QStringLiteral("RenderCanvas - 0 0 1024 768\n"
                           "  RenderSVGRoot <svg> 0 0 200 40 transform 1 0 0 1 0 0 box 0 0 200 40 pixels 0 0 200 40\n"
-                          "    RenderSVGText <text> 60 30 638 20 transform 1 0 0 1 0 0 box 60 10 60 24 pixels 60 10 "
+                          "    RenderSVGText <text> 60 30 1024 20 transform 1 0 0 1 0 0 box 60 10 60 24 pixels 60 10 "
                           "60 24\n"
                           "      placement 0 x 60 y 30 angle 0 hidden no\n"
                           "      placement 1 x 80 y 30 angle -90 hidden no\n"
@@ -513,6 +513,17 @@ void DumpTest::styleDumpReadsTheLaidOutBoxes_data()
         << style + QStringList {equalStyles} << "g" << QStringList {QStringLiteral("width: 40px")} << QStringList();
     QTest::newRow("equal styles, second width")
         << style + QStringList {equalStyles} << "h" << QStringList {QStringLiteral("width: 70px")} << QStringList();
+    // Equal styles and equal sizes, margins from containers of their own widths: the margin is each element's.
+    const QString equalSizes = QStringLiteral(
+        "data:text/html,<!DOCTYPE html><style>.m { width: 20px; height: 1px; margin: 0 0 0 10%25 }</style>"
+        "<body style='margin: 0'><div style='width: 100px'><div class=m id=i></div></div>"
+        "<div style='width: 200px'><div class=m id=j></div></div>");
+    QTest::newRow("equal styles and sizes, first margin")
+        << style + QStringList {equalSizes} << "i" << QStringList {QStringLiteral("margin-left: 10px")}
+        << QStringList();
+    QTest::newRow("equal styles and sizes, second margin")
+        << style + QStringList {equalSizes} << "j" << QStringList {QStringLiteral("margin-left: 20px")}
+        << QStringList();
 }
 
 void DumpTest::styleDumpReadsTheLaidOutBoxes()

@@ -39,7 +39,7 @@ void prepareViewForDump(OrvelView* view, int width)
     }
 }
 
-bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width)
+bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width, Relayout relayout)
 {
     if (!document || !view)
         return false;
@@ -49,7 +49,12 @@ bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width)
     if (!rootObject || !rootObject->isCanvasObject())
         return false;
     auto* root = static_cast<orvel::RenderCanvas*>(rootObject);
-    root->layout();
+    // The canvas lays out every object again whatever is pending: on a large page that is most of
+    // the tool's run, for a tree that would come out the same.
+    const bool current = !root->needsLayout() && root->boxWidth() == view->visibleWidth()
+        && root->boxHeight() == view->visibleHeight();
+    if (relayout == Relayout::Always || !current)
+        root->layout();
     return true;
 }
 

@@ -17,9 +17,13 @@ namespace orvelTools {
 // Sizes the view's viewport to width, its window shown nowhere, before or after a page is in it.
 void prepareViewForDump(OrvelView* view, int width);
 
+// Whether layOutForDump lays out a document that is laid out already at the view's size with
+// nothing pending (a view sized before the load has its layout from the load itself).
+enum class Relayout { Always, WhenStale };
+
 // Sizes the view's viewport to width, lays the document out through its root object and answers
 // whether there was a render tree to lay out.
-bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width);
+bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width, Relayout relayout = Relayout::Always);
 
 // Lays out the documents of the part's frames, and of theirs, as they stand now: a frame gets its
 // size from its parent's layout and would lay itself out on its view's timer, after the tool has

@@ -34,6 +34,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -335,11 +336,38 @@ private:
             ^ qHash(style->color().rgba(), seed >> 2) ^ qHash(style->backgroundColor().rgba(), seed >> 3)
             ^ qHash(style->width().value(), seed >> 4) ^ (uint(key.boxExists) << 1) ^ uint(key.positioned);
     }
+    // What a reading prints, in the declaration's order: a run of properties whose text the box
+    // does not change, already as printed ("name: value; name: value"), or one property whose
+    // text follows the box and is read for each element.
+    struct Piece {
+        int property; // -1 for a printed run
+        QString text;
+    };
+    // The measures of a box, for the lines already printed with it.
+    struct BoxMeasures {
+        std::array<int, 14> values;
+        bool operator==(const BoxMeasures& other) const { return values == other.values; }
+        friend uint qHash(const BoxMeasures& measures, uint seed)
+        {
+            return qHashBits(measures.values.data(), sizeof(int) * measures.values.size(), seed);
+        }
+    };
+    static BoxMeasures measuresOf(const DOM::CSSLayoutBox& box)
+    {
+        BoxMeasures measures {{box.contentWidth, box.contentHeight}};
+        std::copy(std::begin(box.margin), std::end(box.margin), measures.values.begin() + 2);
+        std::copy(std::begin(box.padding), std::end(box.padding), measures.values.begin() + 6);
+        std::copy(std::begin(box.border), std::end(box.border), measures.values.begin() + 10);
+        return measures;
+    }
     struct Reading {
-        // The text of each property, where the box does not change it.
-        QVector<QString> values;
-        // The properties whose text follows the box.
-        QVector<int> boxDependent;
+        // Properties that read as their initial value are left out of the runs: per element only
+        // the box-dependent ones are read and compared.
+        QVector<Piece> pieces;
+        bool boxDependent = false;
+        // The line of each box met with this reading: many elements with equal styles have equal
+        // boxes too (rows of a list, spans of one line height), and their values read the same.
+        QHash<BoxMeasures, QString> lines;
     };
 
     QString valueOf(DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box, int id)
@@ -351,7 +379,7 @@ private:
         return value;
     }
 
-    const Reading& readingOf(DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box)
+    Reading& readingOf(DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box)
     {
         const ReadingKey key {style, box.exists, box.positioned};
         auto found = m_readings.find(key);
@@ -368,14 +396,23 @@ private:
             other.border[i] += 7;
         }
         Reading reading;
-        reading.values.resize(m_properties.size());
         for (int i = 0; i < m_properties.size(); ++i) {
-            const int id = m_properties.at(i).id;
-            const QString value = valueOf(node, style, box, id);
-            if (value == valueOf(node, style, other, id))
-                reading.values[i] = value;
-            else
-                reading.boxDependent.append(i);
+            const Property& property = m_properties.at(i);
+            const QString value = valueOf(node, style, box, property.id);
+            if (value != valueOf(node, style, other, property.id)) {
+                reading.pieces.append({i, QString()});
+                reading.boxDependent = true;
+                continue;
+            }
+            // Empty: no value without a render object (an element that is not displayed, a pseudo-element).
+            if (value.isEmpty() || value == property.initial)
+                continue;
+            if (reading.pieces.isEmpty() || reading.pieces.constLast().property >= 0)
+                reading.pieces.append({-1, QString()});
+            QString& run = reading.pieces.last().text;
+            if (!run.isEmpty())
+                run += QLatin1String("; ");
+            run += property.label + escaped(value);
         }
         // Held while the printer lives, so that no other style comes to have its address.
         if (style)
@@ -387,15 +424,28 @@ private:
     {
         if (!style)
             return QString();
-        const Reading& reading = readingOf(node, style, box);
-        QVector<QString> values = reading.values;
-        for (const int i : reading.boxDependent)
-            values[i] = valueOf(node, style, box, m_properties.at(i).id);
+        Reading& reading = readingOf(node, style, box);
+        if (!reading.boxDependent)
+            return printed(node, style, box, reading);
+        const BoxMeasures measures = measuresOf(box);
+        auto found = reading.lines.constFind(measures);
+        if (found == reading.lines.constEnd())
+            found = reading.lines.insert(measures, printed(node, style, box, reading));
+        return found.value();
+    }
+
+    QString printed(
+        DOM::NodeImpl* node, orvel::RenderStyle* style, const DOM::CSSLayoutBox& box, const Reading& reading)
+    {
         QString line;
-        for (int i = 0; i < m_properties.size(); ++i) {
-            const Property& property = m_properties.at(i);
-            const QString& value = values.at(i);
-            // Empty: no value without a render object (an element that is not displayed, a pseudo-element).
+        for (const Piece& piece : reading.pieces) {
+            if (piece.property < 0) {
+                line += line.isEmpty() ? QLatin1String("{") : QLatin1String("; ");
+                line += piece.text;
+                continue;
+            }
+            const Property& property = m_properties.at(piece.property);
+            const QString value = valueOf(node, style, box, property.id);
             if (value.isEmpty() || value == property.initial)
                 continue;
             line += line.isEmpty() ? QLatin1String("{") : QLatin1String("; ");
@@ -489,12 +539,15 @@ int main(int argc, char** argv)
         // clears the view, and the view would allow dialogs again.
         part.view()->closeChildDialogs();
         QObject::connect(part.view(), &OrvelView::cleared, part.view(), &OrvelView::closeChildDialogs);
-        // Scripts that read sizes and client rectangles see those of the asked width from the start.
-        orvelTools::prepareViewForDump(part.view(), width);
     } else {
         // Scripting is on by default; the output shows the page as its markup builds it, scripts not run.
         part.setJScriptEnabled(false);
     }
+    // The view has the asked width before the page comes: scripts that read sizes and client
+    // rectangles see those of that width from the start, and the load's own layout is the one
+    // printed instead of one at the view's first width that the tool would have to make again.
+    if (scripts || layout || style)
+        orvelTools::prepareViewForDump(part.view(), width);
     // The plain tree waits for the page's loads too: a load still looking up its host when the
     // tool quits makes the network layer complain about a request that is already gone.
     const int wait = sheetWaitMilliseconds();
@@ -512,7 +565,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     out.setCodec("UTF-8");
     if (scripts) {
-        orvelTools::layOutForDump(document, part.view(), width);
+        orvelTools::layOutForDump(document, part.view(), width, orvelTools::Relayout::WhenStale);
         if (!settle(part, kSettleMilliseconds)) {
             std::fprintf(stderr, "orvel-dump: %s: unsettled: still %s after %d ms\n", qPrintable(url.toDisplayString()),
                 part.isComplete() ? "running timers" : "loading", kSettleMilliseconds);
@@ -533,7 +586,7 @@ int main(int argc, char** argv)
                 qPrintable(url.toDisplayString()), wait);
             orvelTools::givePendingSheetsUp(document);
         }
-        if (!orvelTools::layOutForDump(document, part.view(), width)) {
+        if (!orvelTools::layOutForDump(document, part.view(), width, orvelTools::Relayout::WhenStale)) {
             std::fprintf(stderr, "orvel-dump: %s: nothing to lay out\n", qPrintable(url.toDisplayString()));
             return 1;
         }
@@ -545,7 +598,7 @@ int main(int argc, char** argv)
             orvelTools::givePendingSheetsUp(document);
         }
         // Offsets, text indents and sizes are read from the laid-out boxes.
-        orvelTools::layOutForDump(document, part.view(), width);
+        orvelTools::layOutForDump(document, part.view(), width, orvelTools::Relayout::WhenStale);
         // The printer reads query styles only: no pass from the root is made for it.
         orvelTools::PageStyles styles(document, QString(), orvelTools::PageStyles::Pass::QueriesOnly);
         StylePrinter printer(styles, document);

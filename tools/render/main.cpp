@@ -98,6 +98,9 @@ int main(int argc, char** argv)
     OrvelPart part(static_cast<QWidget*>(nullptr));
     // Scripting is on by default; the output shows the page as its markup builds it, scripts not run.
     part.setJScriptEnabled(false);
+    // The view has the asked width before the page comes: the load's own layout is the one painted,
+    // not one at the view's first width that would have to be made again.
+    orvelTools::prepareViewForDump(part.view(), width);
     const int wait = environmentValue("ORVEL_RENDER_WAIT_MS", 10000, 0);
     const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait, true);
     if (loaded.failed) {
@@ -115,7 +118,7 @@ int main(int argc, char** argv)
         if (document->pendingSheetCount() > 0)
             orvelTools::givePendingSheetsUp(document);
     }
-    if (!orvelTools::layOutForDump(document, part.view(), width)) {
+    if (!orvelTools::layOutForDump(document, part.view(), width, orvelTools::Relayout::WhenStale)) {
         std::fprintf(stderr, "orvel-render: %s: nothing to lay out\n", qPrintable(url.toDisplayString()));
         return 1;
     }
