@@ -213,6 +213,44 @@ void shape(ShapedText& entry, QPainter* painter, int direction, const QString& t
     }
 }
 
+// Widths of the segments a spaced or justified run is drawn in (words, mostly), by the font's serial
+// and the text: measuring one shapes it, and the same words come back on every paint.
+struct MeasuredKey {
+    quint64 font;
+    QString text;
+    bool operator==(const MeasuredKey& o) const { return font == o.font && text == o.text; }
+};
+
+uint qHash(const MeasuredKey& key, uint seed = 0)
+{
+    return ::qHash(key.text, seed) ^ uint(key.font);
+}
+
+QHash<MeasuredKey, int>* s_measuredWidths = nullptr;
+int s_measuredCharacters = 0;
+
+// textWidth with the shared font's metrics, remembered (up to the bound of kept texts).
+int drawnSegmentWidth(const Font* shared, const QChar* chars, int len)
+{
+    if (len <= 0)
+        return 0;
+    if (!s_measuredWidths)
+        s_measuredWidths = new QHash<MeasuredKey, int>;
+    // Looked up without a copy; the text is copied only when it is kept.
+    const MeasuredKey probe {shared->shapingSerial, QString::fromRawData(chars, len)};
+    const auto it = s_measuredWidths->constFind(probe);
+    if (it != s_measuredWidths->constEnd())
+        return *it;
+    const int width = textWidth(shared->metrics, chars, len);
+    if (s_measuredCharacters + len > Font::ShapedTextBound) {
+        s_measuredWidths->clear();
+        s_measuredCharacters = 0;
+    }
+    s_measuredCharacters += len;
+    s_measuredWidths->insert({shared->shapingSerial, QString(chars, len)}, width);
+    return width;
+}
+
 } // namespace
 
 void FontSpec::setWeight(int weight)
@@ -389,7 +427,7 @@ void StyleFontData::drawRun(QPainter* painter, int x, int baselineY, const QChar
 
     if (batch && !wordSpacing && justificationExtra <= 0) {
         const int w1 = fromPart ? metrics.horizontalAdvance(QString::fromRawData(chars + pos, len), fromPart) : 0;
-        const int w2 = textWidth(metrics, chars + pos + fromPart, toPart - fromPart);
+        const int w2 = drawnSegmentWidth(shared, chars + pos + fromPart, toPart - fromPart);
         x += rtl ? -(w1 + w2) : w1;
         if (background.isValid())
             painter->fillRect(x, top, w2, height, background);
@@ -415,7 +453,7 @@ void StyleFontData::drawRun(QPainter* painter, int x, int baselineY, const QChar
         if (j == fromPart) {
             inPart = true;
             if (batch) {
-                const int w = textWidth(metrics, chars + pos + pending, fromPart - pending);
+                const int w = drawnSegmentWidth(shared, chars + pos + pending, fromPart - pending);
                 table[pending] = w;
                 before += w;
                 pending = fromPart;
@@ -426,7 +464,7 @@ void StyleFontData::drawRun(QPainter* painter, int x, int baselineY, const QChar
         int add = letterSpacing;
         const bool space = isSpaceChar(c);
         if (space && batch) {
-            const int w = textWidth(metrics, chars + pos + pending, j - pending);
+            const int w = drawnSegmentWidth(shared, chars + pos + pending, j - pending);
             table[pending] = w;
             sum += w;
             pending = j + 1;
@@ -445,7 +483,7 @@ void StyleFontData::drawRun(QPainter* painter, int x, int baselineY, const QChar
         }
     }
     if (batch) {
-        const int w = textWidth(metrics, chars + pos + pending, toPart - pending);
+        const int w = drawnSegmentWidth(shared, chars + pos + pending, toPart - pending);
         table[pending] = w;
         drawn += w;
     }
@@ -747,6 +785,9 @@ void Font::forgetShapedTexts()
     if (s_shapedTexts)
         s_shapedTexts->clear();
     s_shapedCharacters = 0;
+    if (s_measuredWidths)
+        s_measuredWidths->clear();
+    s_measuredCharacters = 0;
 }
 
 void Font::reload()

@@ -136,6 +136,7 @@ public:
     // characters of text in all fonts; then all are let go.
     static const int ShapedTextBound = 1 << 18;
     // Texts whose glyphs are kept at present, and the characters of all texts seen (for tests).
+    // forgetShapedTexts lets them go, and the widths of the segments of spaced runs with them.
     static int shapedTextCount();
     static int shapedTextCharacters();
     static void forgetShapedTexts();

@@ -246,6 +246,38 @@ private slots:
         QCOMPARE(inkRuns(image, 15), (QStringList {"0-9", "22-31", "44-53", "67-76"}));
     }
 
+    // Word widths measured for drawing are remembered per font: the same words in another font
+    // (or the same font after a reload) are measured again.
+    void testJustifiedWordsInTwoFonts_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QStringList>("ink");
+        // 7 extra over 3 spaces: 2, 2 and 3 after the words of 1 em each.
+        QTest::newRow("10 px") << 10 << QStringList {"0-9", "22-31", "44-53", "67-76"};
+        QTest::newRow("15 px") << 15 << QStringList {"0-14", "32-46", "64-78", "97-111"};
+    }
+    void testJustifiedWordsInTwoFonts()
+    {
+        QFETCH(int, size);
+        QFETCH(QStringList, ink);
+        const QString text = QStringLiteral("a b c d");
+        // The other size draws first, so that its widths are the ones remembered.
+        for (const int first : {25 - size, size}) {
+            StyleFontData data = boundFont(first);
+            for (int round = 0; round < 2; ++round) {
+                QImage image = blankImage();
+                QPainter painter(&image);
+                painter.setFont(data.qfont());
+                painter.setPen(Qt::black);
+                data.drawRun(&painter, 0, 20, text.constData(), 7, 0, 7, 7, 0, -1, -1, QColor(), 12, 10, 0);
+                painter.end();
+                if (first == size)
+                    QCOMPARE(inkRuns(image, 15), ink);
+                data.font->reload();
+            }
+        }
+    }
+
     void testDrawRun_data()
     {
         QTest::addColumn<int>("letterSpacing");
