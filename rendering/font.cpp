@@ -6,7 +6,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -91,6 +94,161 @@ QString upperCased(const QChar* chars, int length)
 int textWidth(const QFontMetrics& metrics, const QChar* chars, int len)
 {
     return len > 0 ? metrics.horizontalAdvance(QString::fromRawData(chars, len)) : 0;
+}
+
+// The text as the painter is given it: a first character against the run's direction gets an
+// override mark in front; a final soft hyphen shows as "-".
+QString directedText(int direction, const QString& text)
+{
+    QString t = text;
+    if (!t.isEmpty()) {
+        const QChar::Direction first = t.at(0).direction();
+        if (direction == 0 && first == QChar::DirR)
+            t.prepend(QChar(0x202D));
+        else if (direction == 1 && first == QChar::DirL)
+            t.prepend(QChar(0x202E));
+    }
+    if (t.endsWith(QChar(0xAD)))
+        t += QLatin1Char('-');
+    return t;
+}
+
+void drawDirectedText(QPainter* painter, int direction, int x, int y, const QString& t)
+{
+    const Qt::LayoutDirection saved = painter->layoutDirection();
+    painter->setLayoutDirection(direction == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+    painter->drawText(QPointF(x, y), t);
+    painter->setLayoutDirection(saved);
+}
+
+// Shaped texts, by the shared font's serial, the painter's font (the shared font as the painter
+// resolved it, or another one), the device's resolution, the direction and the text as drawn.
+struct ShapedKey {
+    quint64 font;
+    int dpi;
+    int direction;
+    QString text;
+    QFont painterFont;
+    bool operator==(const ShapedKey& o) const
+    {
+        return font == o.font && dpi == o.dpi && direction == o.direction && text == o.text
+            && painterFont == o.painterFont;
+    }
+};
+
+uint qHash(const ShapedKey& key, uint seed = 0)
+{
+    return ::qHash(key.text, seed) ^ uint(key.font * 4 + uint(key.direction)) ^ uint(key.dpi << 16);
+}
+
+struct ShapedText {
+    // Glyph positions relative to the start of the baseline.
+    QList<QGlyphRun> runs;
+    // Seen once and drawn as text: shaped when it is drawn again.
+    bool shaped = false;
+    // The text did not lay out as one line of its own; it is always drawn as text.
+    bool asText = false;
+};
+
+QHash<ShapedKey, ShapedText>* s_shapedTexts = nullptr;
+int s_shapedCharacters = 0;
+quint64 s_lastShapingSerial = 0;
+
+QHash<ShapedKey, ShapedText>& shapedTexts()
+{
+    if (!s_shapedTexts)
+        s_shapedTexts = new QHash<ShapedKey, ShapedText>;
+    return *s_shapedTexts;
+}
+
+// Glyphs placed by the toolkit's layout of the text are those it places when it draws the text,
+// as long as the painter rasterises them from its glyph cache (an image, small sizes,
+// whole-pixel translations only) and the text has nothing that lays out otherwise in a line than
+// when drawn: control and separator characters, objects, tabs and soft hyphens go the old way.
+// Other devices (printers, documents, recorders) are handed the text itself.
+bool drawsFromShapedGlyphs(QPainter* painter, const QString& text, int pixelSize)
+{
+    if (pixelSize < 1 || pixelSize >= 64 || painter->pen().style() == Qt::NoPen || !painter->device()
+        || !painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform& transform = painter->deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
+        || transform.dy() != std::floor(transform.dy()))
+        return false;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u == 0x2028 || u == 0x2029 || u == 0xFFFC)
+            return false;
+    }
+    return true;
+}
+
+void shape(ShapedText& entry, QPainter* painter, int direction, const QString& t)
+{
+    entry.shaped = true;
+    QTextLayout layout(t, painter->font(), painter->device());
+    QTextOption option;
+    option.setTextDirection(direction == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setNumColumns(t.size());
+    layout.endLayout();
+    if (layout.lineCount() != 1 || line.textLength() != t.size()) {
+        entry.asText = true;
+        return;
+    }
+    // The line stands at the origin: its glyphs sit on the baseline at its ascent.
+    const qreal ascent = line.ascent();
+    entry.runs = line.glyphRuns();
+    for (QGlyphRun& run : entry.runs) {
+        QVector<QPointF> positions = run.positions();
+        for (QPointF& position : positions)
+            position.ry() -= ascent;
+        run.setPositions(positions);
+    }
+}
+
+// Widths of the segments a spaced or justified run is drawn in (words, mostly), by the font's serial
+// and the text: measuring one shapes it, and the same words come back on every paint.
+struct MeasuredKey {
+    quint64 font;
+    QString text;
+    bool operator==(const MeasuredKey& o) const { return font == o.font && text == o.text; }
+};
+
+uint qHash(const MeasuredKey& key, uint seed = 0)
+{
+    return ::qHash(key.text, seed) ^ uint(key.font);
+}
+
+QHash<MeasuredKey, int>* s_measuredWidths = nullptr;
+int s_measuredCharacters = 0;
+
+// textWidth with the shared font's metrics, remembered (up to the bound of kept texts).
+int drawnSegmentWidth(const Font* shared, const QChar* chars, int len)
+{
+    if (len <= 0)
+        return 0;
+    if (!s_measuredWidths)
+        s_measuredWidths = new QHash<MeasuredKey, int>;
+    // Looked up without a copy; the text is copied only when it is kept.
+    const MeasuredKey probe {shared->shapingSerial, QString::fromRawData(chars, len)};
+    const auto it = s_measuredWidths->constFind(probe);
+    if (it != s_measuredWidths->constEnd())
+        return *it;
+    const int width = textWidth(shared->metrics, chars, len);
+    if (s_measuredCharacters + len > Font::ShapedTextBound) {
+        s_measuredWidths->clear();
+        s_measuredCharacters = 0;
+    }
+    s_measuredCharacters += len;
+    s_measuredWidths->insert({shared->shapingSerial, QString(chars, len)}, width);
+    return width;
 }
 
 } // namespace
@@ -253,7 +411,7 @@ void StyleFontData::drawRun(QPainter* painter, int x, int baselineY, const QChar
     if (!painter || !chars || stringLength <= 0 || pos < 0 || len <= 0 || pos + len > stringLength)
         return;
     if (!smallCaps() && !letterSpacing && !wordSpacing && !justificationExtra && from == -1) {
-        drawTextInDirection(painter, direction, x, baselineY, QString(chars + pos, len));
+        drawText(painter, direction, x, baselineY, QString(chars + pos, len));
         return;
     }
     Font* shared = sharedFont();
@@ -269,11 +427,11 @@ void StyleFontData::drawRun(QPainter* painter, int x, int baselineY, const QChar
 
     if (batch && !wordSpacing && justificationExtra <= 0) {
         const int w1 = fromPart ? metrics.horizontalAdvance(QString::fromRawData(chars + pos, len), fromPart) : 0;
-        const int w2 = textWidth(metrics, chars + pos + fromPart, toPart - fromPart);
+        const int w2 = drawnSegmentWidth(shared, chars + pos + fromPart, toPart - fromPart);
         x += rtl ? -(w1 + w2) : w1;
         if (background.isValid())
             painter->fillRect(x, top, w2, height, background);
-        drawTextInDirection(painter, direction, x, baselineY, QString(chars + pos + fromPart, toPart - fromPart));
+        drawText(painter, direction, x, baselineY, QString(chars + pos + fromPart, toPart - fromPart));
         if (decorations)
             paintDecorationLines(painter, x, top, baselineY - top, w2 - 1, decorations);
         return;
@@ -295,7 +453,7 @@ void StyleFontData::drawRun(QPainter* painter, int x, int baselineY, const QChar
         if (j == fromPart) {
             inPart = true;
             if (batch) {
-                const int w = textWidth(metrics, chars + pos + pending, fromPart - pending);
+                const int w = drawnSegmentWidth(shared, chars + pos + pending, fromPart - pending);
                 table[pending] = w;
                 before += w;
                 pending = fromPart;
@@ -306,7 +464,7 @@ void StyleFontData::drawRun(QPainter* painter, int x, int baselineY, const QChar
         int add = letterSpacing;
         const bool space = isSpaceChar(c);
         if (space && batch) {
-            const int w = textWidth(metrics, chars + pos + pending, j - pending);
+            const int w = drawnSegmentWidth(shared, chars + pos + pending, j - pending);
             table[pending] = w;
             sum += w;
             pending = j + 1;
@@ -325,7 +483,7 @@ void StyleFontData::drawRun(QPainter* painter, int x, int baselineY, const QChar
         }
     }
     if (batch) {
-        const int w = textWidth(metrics, chars + pos + pending, toPart - pending);
+        const int w = drawnSegmentWidth(shared, chars + pos + pending, toPart - pending);
         table[pending] = w;
         drawn += w;
     }
@@ -341,7 +499,7 @@ void StyleFontData::drawRun(QPainter* painter, int x, int baselineY, const QChar
         if (batch && space) {
             if (j > i) {
                 const int w = table[i];
-                drawTextInDirection(painter, direction, rtl ? xs - w : xs, baselineY, QString(chars + pos + i, j - i));
+                drawText(painter, direction, rtl ? xs - w : xs, baselineY, QString(chars + pos + i, j - i));
                 xs += rtl ? -w : w;
             }
             i = j + 1;
@@ -354,20 +512,51 @@ void StyleFontData::drawRun(QPainter* painter, int x, int baselineY, const QChar
             const QString glyph(lower ? upper[pos + j] : full[pos + j]);
             if (rtl) {
                 xs -= w;
-                drawTextInDirection(painter, direction, xs, baselineY, glyph);
+                drawText(painter, direction, xs, baselineY, glyph);
             } else {
-                drawTextInDirection(painter, direction, xs, baselineY, glyph);
+                drawText(painter, direction, xs, baselineY, glyph);
                 xs += w;
             }
         }
     }
     if (batch && i < toPart)
-        drawTextInDirection(
-            painter, direction, rtl ? xs - table[i] : xs, baselineY, QString(chars + pos + i, toPart - i));
+        drawText(painter, direction, rtl ? xs - table[i] : xs, baselineY, QString(chars + pos + i, toPart - i));
     if (decorations)
         paintDecorationLines(painter, left, top, baselineY - top, drawn - 1, decorations);
     if (smallCapsOn)
         painter->setFont(shared->qfont);
+}
+
+void StyleFontData::drawText(QPainter* painter, int direction, int x, int y, const QString& text) const
+{
+    const Font* shared = sharedFont();
+    const QFont& painterFont = painter->font();
+    if (!drawsFromShapedGlyphs(painter, text, painterFont.pixelSize())) {
+        drawTextInDirection(painter, direction, x, y, text);
+        return;
+    }
+    const QString t = directedText(direction, text);
+    const ShapedKey key {shared->shapingSerial, painter->device()->logicalDpiY(), direction, t, painterFont};
+    QHash<ShapedKey, ShapedText>& cache = shapedTexts();
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        // A text painted once (a page rendered to an image) costs only its key.
+        if (s_shapedCharacters + t.size() > Font::ShapedTextBound)
+            Font::forgetShapedTexts();
+        s_shapedCharacters += t.size();
+        cache.insert(key, ShapedText());
+        drawDirectedText(painter, direction, x, y, t);
+        return;
+    }
+    if (!it->shaped)
+        shape(*it, painter, direction, t);
+    if (it->asText) {
+        drawDirectedText(painter, direction, x, y, t);
+        return;
+    }
+    const QPointF origin(x, y);
+    for (const QGlyphRun& run : qAsConst(it->runs))
+        painter->drawGlyphRun(origin, run);
 }
 
 void StyleFontData::paintDecorationLines(
@@ -537,6 +726,7 @@ Font::Font(FontFamilyEntry* entry, int size)
     qfont.setPixelSize(size);
     alignGlyphsToPixels(qfont);
     metrics = QFontMetrics(qfont);
+    shapingSerial = ++s_lastShapingSerial;
     takeMetrics();
 }
 
@@ -577,6 +767,29 @@ int Font::idleFontCount()
         std::count_if(s_idleFonts->begin(), s_idleFonts->end(), [](const Font* font) { return font->refCount <= 0; }));
 }
 
+int Font::shapedTextCount()
+{
+    if (!s_shapedTexts)
+        return 0;
+    return int(std::count_if(s_shapedTexts->cbegin(), s_shapedTexts->cend(),
+        [](const ShapedText& entry) { return entry.shaped && !entry.asText; }));
+}
+
+int Font::shapedTextCharacters()
+{
+    return s_shapedCharacters;
+}
+
+void Font::forgetShapedTexts()
+{
+    if (s_shapedTexts)
+        s_shapedTexts->clear();
+    s_shapedCharacters = 0;
+    if (s_measuredWidths)
+        s_measuredWidths->clear();
+    s_measuredCharacters = 0;
+}
+
 void Font::reload()
 {
     QFont fresh(qfont.family(), -1, -1, false);
@@ -587,6 +800,7 @@ void Font::reload()
     qfont = fresh;
     reloaded = 1;
     metrics = QFontMetrics(qfont);
+    shapingSerial = ++s_lastShapingSerial;
     freePages();
     takeMetrics();
 }
@@ -634,20 +848,7 @@ void drawTextInDirection(QPainter* painter, int direction, int x, int y, const Q
 {
     if (!painter)
         return;
-    QString t = text;
-    if (!t.isEmpty()) {
-        const QChar::Direction first = t.at(0).direction();
-        if (direction == 0 && first == QChar::DirR)
-            t.prepend(QChar(0x202D));
-        else if (direction == 1 && first == QChar::DirL)
-            t.prepend(QChar(0x202E));
-    }
-    const Qt::LayoutDirection saved = painter->layoutDirection();
-    painter->setLayoutDirection(direction == 1 ? Qt::RightToLeft : Qt::LeftToRight);
-    if (t.endsWith(QChar(0xAD)))
-        t += QLatin1Char('-');
-    painter->drawText(QPointF(x, y), t);
-    painter->setLayoutDirection(saved);
+    drawDirectedText(painter, direction, x, y, directedText(direction, text));
 }
 
 } // namespace orvel

@@ -93,6 +93,8 @@ private:
     friend class Font;
     struct DefaultFontTag { };
     explicit StyleFontData(DefaultFontTag);
+    // drawTextInDirection, through the shaped-text cache when the painter draws with this font.
+    void drawText(QPainter* painter, int direction, int x, int y, const QString& text) const;
 };
 
 // One shared font: a family entry at one pixel size, with copies of its metrics and a cache of
@@ -129,6 +131,16 @@ public:
     static int idleFontCount();
     void reload();
 
+    // Text drawn with a font is shaped (its glyphs chosen and placed) again on every paint unless
+    // kept: a text drawn a second time keeps its glyphs for the paints after it, up to this many
+    // characters of text in all fonts; then all are let go.
+    static const int ShapedTextBound = 1 << 18;
+    // Texts whose glyphs are kept at present, and the characters of all texts seen (for tests).
+    // forgetShapedTexts lets them go, and the widths of the segments of spaced runs with them.
+    static int shapedTextCount();
+    static int shapedTextCharacters();
+    static void forgetShapedTexts();
+
     // The advance of c through the cache.
     int cachedAdvance(QChar c)
     {
@@ -156,6 +168,9 @@ public:
     quint8* widthPages[256] = {};
     FontFamilyEntry* family = nullptr;
     qint32 pixelSize = 0;
+    // Names this font's shaped texts; a new one after a reload, so that texts shaped with the
+    // faces before it are never drawn again.
+    quint64 shapingSerial = 0;
 
 private:
     void takeMetrics();

@@ -50,6 +50,34 @@ QImage blankImage()
     return image;
 }
 
+// run drawn by drawRun at (x, 20) in a 300 x 40 image whose painter is moved by offset.
+QImage drawnRun(const StyleFontData& data, const QString& text, int direction, const QPoint& offset,
+    const QFont* painterFont = nullptr)
+{
+    QImage image(300, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(offset);
+    painter.setFont(painterFont ? *painterFont : data.qfont());
+    painter.setPen(Qt::black);
+    data.drawRun(
+        &painter, 10, 20, text.constData(), text.length(), 0, text.length(), 0, direction, -1, -1, QColor(), -1, -1, 0);
+    return image;
+}
+
+// The same text drawn straight through the painter, as it was before glyphs were kept.
+QImage paintedText(const QFont& font, const QString& text, int direction, const QPoint& offset)
+{
+    QImage image(300, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(offset);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    orvel::drawTextInDirection(&painter, direction, 10, 20, text);
+    return image;
+}
+
 } // namespace
 
 class FontTest : public QObject {
@@ -218,6 +246,38 @@ private slots:
         QCOMPARE(inkRuns(image, 15), (QStringList {"0-9", "22-31", "44-53", "67-76"}));
     }
 
+    // Word widths measured for drawing are remembered per font: the same words in another font
+    // (or the same font after a reload) are measured again.
+    void testJustifiedWordsInTwoFonts_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QStringList>("ink");
+        // 7 extra over 3 spaces: 2, 2 and 3 after the words of 1 em each.
+        QTest::newRow("10 px") << 10 << QStringList {"0-9", "22-31", "44-53", "67-76"};
+        QTest::newRow("15 px") << 15 << QStringList {"0-14", "32-46", "64-78", "97-111"};
+    }
+    void testJustifiedWordsInTwoFonts()
+    {
+        QFETCH(int, size);
+        QFETCH(QStringList, ink);
+        const QString text = QStringLiteral("a b c d");
+        // The other size draws first, so that its widths are the ones remembered.
+        for (const int first : {25 - size, size}) {
+            StyleFontData data = boundFont(first);
+            for (int round = 0; round < 2; ++round) {
+                QImage image = blankImage();
+                QPainter painter(&image);
+                painter.setFont(data.qfont());
+                painter.setPen(Qt::black);
+                data.drawRun(&painter, 0, 20, text.constData(), 7, 0, 7, 7, 0, -1, -1, QColor(), 12, 10, 0);
+                painter.end();
+                if (first == size)
+                    QCOMPARE(inkRuns(image, 15), ink);
+                data.font->reload();
+            }
+        }
+    }
+
     void testDrawRun_data()
     {
         QTest::addColumn<int>("letterSpacing");
@@ -376,6 +436,116 @@ private slots:
         QVERIFY(Font::familyCount() <= Font::FamilyCacheBound + 1);
         // An entry whose font is alive stays.
         QCOMPARE(Font::familyEntry(QStringLiteral("Kept Family"), 50, false), kept.font->family);
+    }
+
+    // A text drawn again is drawn from the glyphs kept from its second paint on; every paint must
+    // put the same pixels where drawing the text through the painter puts them, whatever the
+    // direction, the marks and the fonts the toolkit falls back to for characters the font lacks.
+    void testKeptGlyphsDrawAsText_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<bool>("kept");
+        const QString test = registerTestFont();
+        const QString sans = QStringLiteral("DejaVu Sans");
+        const QString hebrew = QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd");
+        QTest::newRow("latin") << sans << QStringLiteral("Ordinary words, with a comma.") << 0 << QPoint() << true;
+        QTest::newRow("latin, test font") << test << QStringLiteral("ab cd") << 0 << QPoint() << true;
+        QTest::newRow("moved painter") << sans << QStringLiteral("moved text") << 0 << QPoint(3, 5) << true;
+        QTest::newRow("right to left") << sans << hebrew << 1 << QPoint() << true;
+        QTest::newRow("right to left, trailing space")
+            << sans << hebrew + QStringLiteral("  ") << 1 << QPoint() << true;
+        QTest::newRow("hebrew in a left-to-right run") << sans << hebrew << 0 << QPoint() << true;
+        QTest::newRow("latin in a right-to-left run") << sans << QStringLiteral("abc def") << 1 << QPoint() << true;
+        QTest::newRow("mixed") << sans << QStringLiteral("one ") + hebrew + QStringLiteral(" two") << 0 << QPoint()
+                               << true;
+        QTest::newRow("arabic") << sans << QString::fromUtf8("\u0645\u0631\u062d\u0628\u0627") << 1 << QPoint() << true;
+        QTest::newRow("combining marks") << sans << QString::fromUtf8("e\u0301a\u0308o\u0302 n\u0303") << 0 << QPoint()
+                                         << true;
+        QTest::newRow("fallback fonts") << test << QString::fromUtf8("ab \u4e2d\u6587 \u2603 cd") << 0 << QPoint()
+                                        << true;
+        // These never keep glyphs: drawn through the painter each time.
+        QTest::newRow("tab") << sans << QStringLiteral("a\tb") << 0 << QPoint() << false;
+        QTest::newRow("soft hyphen") << sans << QString::fromUtf8("hy\u00adphen\u00ad") << 0 << QPoint() << false;
+        QTest::newRow("half-pixel painter") << sans << QStringLiteral("between pixels") << 0 << QPoint() << false;
+    }
+    void testKeptGlyphsDrawAsText()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, text);
+        QFETCH(int, direction);
+        QFETCH(QPoint, offset);
+        QFETCH(bool, kept);
+        const StyleFontData data = boundFont(15, family);
+        Font::forgetShapedTexts();
+        if (QByteArray(QTest::currentDataTag()) == "half-pixel painter") {
+            QImage image(300, 40, QImage::Format_RGB32);
+            QPainter painter(&image);
+            painter.translate(0.5, 0);
+            painter.setFont(data.qfont());
+            for (int i = 0; i < 3; ++i)
+                data.drawRun(&painter, 10, 20, text.constData(), text.length(), 0, text.length(), 0, direction, -1, -1,
+                    QColor(), -1, -1, 0);
+            QCOMPARE(Font::shapedTextCount(), 0);
+            return;
+        }
+        const QImage expected = paintedText(data.qfont(), text, direction, offset);
+        QCOMPARE(drawnRun(data, text, direction, offset), expected);
+        QCOMPARE(Font::shapedTextCount(), 0);
+        QCOMPARE(drawnRun(data, text, direction, offset), expected);
+        QCOMPARE(Font::shapedTextCount(), kept ? 1 : 0);
+        QCOMPARE(drawnRun(data, text, direction, offset), expected);
+        QCOMPARE(Font::shapedTextCount(), kept ? 1 : 0);
+    }
+
+    void testKeptGlyphsFollowTextAndFont()
+    {
+        StyleFontData data = boundFont(15, QStringLiteral("DejaVu Sans"));
+        const QString text = QStringLiteral("kept words");
+        Font::forgetShapedTexts();
+        drawnRun(data, text, 0, QPoint());
+        drawnRun(data, text, 0, QPoint());
+        QCOMPARE(Font::shapedTextCount(), 1);
+        // Another text, or the same in the other direction, is seen anew.
+        const QString other = QStringLiteral("kept word");
+        drawnRun(data, other, 0, QPoint());
+        drawnRun(data, text, 1, QPoint());
+        QCOMPARE(Font::shapedTextCount(), 1);
+        QCOMPARE(drawnRun(data, other, 0, QPoint()), paintedText(data.qfont(), other, 0, QPoint()));
+        QCOMPARE(Font::shapedTextCount(), 2);
+        // A painter holding another font draws the text in that font, never with the kept glyphs.
+        const QFont larger = boundFont(22, QStringLiteral("DejaVu Sans")).qfont();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(drawnRun(data, text, 0, QPoint(), &larger), paintedText(larger, text, 0, QPoint()));
+        // A reloaded font (its faces may have changed) shapes its texts again.
+        const int before = Font::shapedTextCount();
+        data.font->reload();
+        QCOMPARE(drawnRun(data, text, 0, QPoint()), paintedText(data.qfont(), text, 0, QPoint()));
+        QCOMPARE(Font::shapedTextCount(), before);
+        QCOMPARE(drawnRun(data, text, 0, QPoint()), paintedText(data.qfont(), text, 0, QPoint()));
+        QCOMPARE(Font::shapedTextCount(), before + 1);
+    }
+
+    void testKeptGlyphsAreBounded()
+    {
+        const StyleFontData data = boundFont(10);
+        Font::forgetShapedTexts();
+        QImage image(40, 40, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setFont(data.qfont());
+        const QString filler(1000, QLatin1Char('x'));
+        int most = 0;
+        for (int i = 0; i < Font::ShapedTextBound / 1000 + 50; ++i) {
+            const QString text = QString::number(i) + filler;
+            data.drawRun(
+                &painter, 0, 20, text.constData(), text.length(), 0, text.length(), 0, 0, -1, -1, QColor(), -1, -1, 0);
+            most = std::max(most, Font::shapedTextCharacters());
+        }
+        QVERIFY(most <= Font::ShapedTextBound);
+        QVERIFY(Font::shapedTextCharacters() < Font::ShapedTextBound / 2);
+        Font::forgetShapedTexts();
     }
 
     void testDirectedDrawing()
