@@ -49,6 +49,37 @@ bool isLeaf(const RenderObject* o)
         || o->isGlyphObject() || (o->isInlineFlowObject() && !o->firstChildRenderer());
 }
 
+// Directions and space separators of the Latin-1 characters, asked of Qt once: the resolver
+// looks at every character of every line, and nearly all of them are Latin-1.
+struct Latin1Properties {
+    quint8 direction[256];
+    bool spaceSeparator[256];
+};
+
+Latin1Properties latin1PropertiesFromQt()
+{
+    Latin1Properties table;
+    for (uint u = 0; u < 256; ++u) {
+        table.direction[u] = quint8(QChar::direction(u));
+        table.spaceSeparator[u] = QChar::category(u) == QChar::Separator_Space;
+    }
+    return table;
+}
+
+const Latin1Properties s_latin1 = latin1PropertiesFromQt();
+
+QChar::Direction directionOf(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 0x100 ? QChar::Direction(s_latin1.direction[u]) : c.direction();
+}
+
+bool isSpaceSeparator(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 0x100 ? s_latin1.spaceSeparator[u] : c.category() == QChar::Separator_Space;
+}
+
 int lengthOf(const RenderObject* o)
 {
     return o ? o->characterCount() : 0;
@@ -67,7 +98,7 @@ bool textDirection(const FlowPosition& p, QChar::Direction& d)
     const RenderText* text = static_cast<const RenderText*>(p.object);
     if (p.offset < 0 || p.offset >= int(text->text().length()))
         return false;
-    d = text->text().unicode()[p.offset].direction();
+    d = directionOf(text->text().unicode()[p.offset]);
     return true;
 }
 
@@ -350,7 +381,7 @@ void LineDirectionState::addRunsFor(int start, int stop, RenderObject* object)
         if (const QChar* chars = charsOf(object)) {
             const int end = std::min(to, lengthOf(object));
             for (int i = std::max(from, 0); i < end; ++i) {
-                if (chars[i] == QLatin1Char('\n') || chars[i].category() == QChar::Separator_Space)
+                if (chars[i] == QLatin1Char('\n') || isSpaceSeparator(chars[i]))
                     ++s_runs.spaceCount;
             }
         }
