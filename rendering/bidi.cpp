@@ -768,7 +768,12 @@ void resolveLineDirections(
             state.runStart = state.runEnd = current;
             s_runs.runOpen = true;
         }
-        current.increment(&state);
+        // Inside a text the walk moves one character on; only leaving it needs the leaf walk.
+        if (current.object->isTextObject()
+            && current.offset + 1 < int(static_cast<const RenderText*>(current.object)->text().length()))
+            ++current.offset;
+        else
+            current.increment(&state);
     }
     reorderRuns(block);
 }
