@@ -768,6 +768,26 @@ void resolveLineDirections(
             state.runStart = state.runEnd = current;
             s_runs.runOpen = true;
         }
+        // In an open left-to-right run after a left-to-right character, a further left-to-right
+        // character of the same text only moves the run's end and the last position on: such
+        // characters, most of a line's, are taken together up to the line's end.
+        if (status.last == QChar::DirL && runDirection == QChar::DirL && current.object->isTextObject()
+            && !state.frame()->isOverride()) {
+            const DOM::DOMString& text = static_cast<const RenderText*>(current.object)->text();
+            const QChar* chars = text.unicode();
+            const int stop
+                = end.object == current.object && end.offset > current.offset ? end.offset : int(text.length());
+            int last = current.offset;
+            while (last + 1 < stop && directionOf(chars[last + 1]) == QChar::DirL)
+                ++last;
+            if (last != current.offset) {
+                current.offset = last;
+                eor = current;
+                state.lastPos = current;
+                status.end = QChar::DirL;
+                status.lastStrong = QChar::DirL;
+            }
+        }
         // Inside a text the walk moves one character on; only leaving it needs the leaf walk.
         if (current.object->isTextObject()
             && current.offset + 1 < int(static_cast<const RenderText*>(current.object)->text().length()))
