@@ -490,7 +490,10 @@ RenderObject* nextLeafObject(
     RenderObject* current = object;
     for (;;) {
         RenderObject* next = nullptr;
-        if (descend && !isFloating(current) && !isPositioned(current) && !isReplacedLike(current)) {
+        // A text has no children and is no inline flow: most steps start at one, and it is
+        // told by a flag, not by the virtual questions below.
+        const bool text = current->isTextObject();
+        if (descend && !text && !isFloating(current) && !isPositioned(current) && !isReplacedLike(current)) {
             next = current->firstChildRenderer();
             if (next && state && s_runs.runOpen && next->style() && next->style()->unicodeBidi()) {
                 const bool rtl = next->style()->rightToLeft();
@@ -501,11 +504,12 @@ RenderObject* nextLeafObject(
             }
         }
         if (!next) {
-            if (descend && !skipInlineFlows && current != object && current->isInlineFlowObject() && endOfInline) {
+            if (descend && !text && !skipInlineFlows && current != object && current->isInlineFlowObject()
+                && endOfInline) {
                 *endOfInline = 1;
                 return current;
             }
-            if (descend && !skipInlineFlows && current == object && current->isInlineFlowObject()
+            if (descend && !text && !skipInlineFlows && current == object && current->isInlineFlowObject()
                 && !current->firstChildRenderer() && endOfInline) {
                 *endOfInline = 1;
                 return current;
