@@ -119,6 +119,23 @@ bool isNeutralOrWeakSeparator(QChar::Direction d)
     }
 }
 
+// Neutrals and separators a left-to-right run passes over when a left-to-right letter follows
+// them: they change no run and leave the status as the letter after them sets it.
+bool passesBetweenLetters(QChar::Direction d)
+{
+    switch (d) {
+    case QChar::DirWS:
+    case QChar::DirON:
+    case QChar::DirES:
+    case QChar::DirCS:
+    case QChar::DirS:
+    case QChar::DirET:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isEmbeddingCode(QChar::Direction d)
 {
     return d == QChar::DirLRE || d == QChar::DirLRO || d == QChar::DirRLE || d == QChar::DirRLO || d == QChar::DirPDF;
@@ -773,8 +790,10 @@ void resolveLineDirections(
             s_runs.runOpen = true;
         }
         // In an open left-to-right run after a left-to-right character, a further left-to-right
-        // character of the same text only moves the run's end and the last position on: such
-        // characters, most of a line's, are taken together up to the line's end.
+        // character of the same text only moves the run's end and the last position on, and so
+        // does one after spaces or punctuation between letters: such characters, most of a line's,
+        // are taken together up to the line's end. Neutrals after the last letter are left to
+        // the step, which looks at them against what follows.
         if (status.last == QChar::DirL && runDirection == QChar::DirL && current.object->isTextObject()
             && !state.frame()->isOverride()) {
             const DOM::DOMString& text = static_cast<const RenderText*>(current.object)->text();
@@ -782,8 +801,16 @@ void resolveLineDirections(
             const int stop
                 = end.object == current.object && end.offset > current.offset ? end.offset : int(text.length());
             int last = current.offset;
-            while (last + 1 < stop && directionOf(chars[last + 1]) == QChar::DirL)
-                ++last;
+            bool endsLeftToRight = status.end == QChar::DirL;
+            for (int probe = last + 1; probe < stop; ++probe) {
+                const QChar::Direction next = directionOf(chars[probe]);
+                if (next == QChar::DirL) {
+                    last = probe;
+                    endsLeftToRight = true;
+                } else if (!endsLeftToRight || !passesBetweenLetters(next)) {
+                    break;
+                }
+            }
             if (last != current.offset) {
                 current.offset = last;
                 eor = current;

@@ -76,6 +76,12 @@ private slots:
             << "<p id=p dir=rtl>ab cd \u05D0</p>" << QStringList {" \u05D0@1", "ab cd@2"} << false;
         QTest::newRow("Latin letters across elements")
             << "<p id=p>ab<b>cd</b>e\u05D0f</p>" << QStringList {"ab@0", "cd@0", "e@0", "\u05D0@1", "f@0"} << false;
+        // Spaces, punctuation and digits between Latin words stay in their run; before a Hebrew
+        // word they are resolved against what follows.
+        QTest::newRow("punctuation between Latin words, then Hebrew")
+            << "<p id=p>ab, c-d (e) \u05D0</p>" << QStringList {"ab, c-d (e) @0", "\u05D0@1"} << false;
+        QTest::newRow("Latin words and digits in a right-to-left block")
+            << "<p id=p dir=rtl>ab, cd 12 ef. \u05D0</p>" << QStringList {". \u05D0@1", "ab, cd 12 ef@2"} << false;
         QTest::newRow("visual order keeps content order")
             << "<p id=p dir=rtl>123 abc</p>" << QStringList {"123@2", " @1", "abc@2"} << true;
     }
