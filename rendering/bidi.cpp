@@ -49,6 +49,37 @@ bool isLeaf(const RenderObject* o)
         || o->isGlyphObject() || (o->isInlineFlowObject() && !o->firstChildRenderer());
 }
 
+// Directions and space separators of the Latin-1 characters, asked of Qt once: the resolver
+// looks at every character of every line, and nearly all of them are Latin-1.
+struct Latin1Properties {
+    quint8 direction[256];
+    bool spaceSeparator[256];
+};
+
+Latin1Properties latin1PropertiesFromQt()
+{
+    Latin1Properties table;
+    for (uint u = 0; u < 256; ++u) {
+        table.direction[u] = quint8(QChar::direction(u));
+        table.spaceSeparator[u] = QChar::category(u) == QChar::Separator_Space;
+    }
+    return table;
+}
+
+const Latin1Properties s_latin1 = latin1PropertiesFromQt();
+
+QChar::Direction directionOf(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 0x100 ? QChar::Direction(s_latin1.direction[u]) : c.direction();
+}
+
+bool isSpaceSeparator(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 0x100 ? s_latin1.spaceSeparator[u] : c.category() == QChar::Separator_Space;
+}
+
 int lengthOf(const RenderObject* o)
 {
     return o ? o->characterCount() : 0;
@@ -67,7 +98,7 @@ bool textDirection(const FlowPosition& p, QChar::Direction& d)
     const RenderText* text = static_cast<const RenderText*>(p.object);
     if (p.offset < 0 || p.offset >= int(text->text().length()))
         return false;
-    d = text->text().unicode()[p.offset].direction();
+    d = directionOf(text->text().unicode()[p.offset]);
     return true;
 }
 
@@ -82,6 +113,23 @@ bool isNeutralOrWeakSeparator(QChar::Direction d)
     case QChar::DirWS:
     case QChar::DirON:
     case QChar::DirBN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Neutrals and separators a left-to-right run passes over when a left-to-right letter follows
+// them: they change no run and leave the status as the letter after them sets it.
+bool passesBetweenLetters(QChar::Direction d)
+{
+    switch (d) {
+    case QChar::DirWS:
+    case QChar::DirON:
+    case QChar::DirES:
+    case QChar::DirCS:
+    case QChar::DirS:
+    case QChar::DirET:
         return true;
     default:
         return false;
@@ -350,7 +398,7 @@ void LineDirectionState::addRunsFor(int start, int stop, RenderObject* object)
         if (const QChar* chars = charsOf(object)) {
             const int end = std::min(to, lengthOf(object));
             for (int i = std::max(from, 0); i < end; ++i) {
-                if (chars[i] == QLatin1Char('\n') || chars[i].category() == QChar::Separator_Space)
+                if (chars[i] == QLatin1Char('\n') || isSpaceSeparator(chars[i]))
                     ++s_runs.spaceCount;
             }
         }
@@ -459,7 +507,10 @@ RenderObject* nextLeafObject(
     RenderObject* current = object;
     for (;;) {
         RenderObject* next = nullptr;
-        if (descend && !isFloating(current) && !isPositioned(current) && !isReplacedLike(current)) {
+        // A text has no children and is no inline flow: most steps start at one, and it is
+        // told by a flag, not by the virtual questions below.
+        const bool text = current->isTextObject();
+        if (descend && !text && !isFloating(current) && !isPositioned(current) && !isReplacedLike(current)) {
             next = current->firstChildRenderer();
             if (next && state && s_runs.runOpen && next->style() && next->style()->unicodeBidi()) {
                 const bool rtl = next->style()->rightToLeft();
@@ -470,11 +521,12 @@ RenderObject* nextLeafObject(
             }
         }
         if (!next) {
-            if (descend && !skipInlineFlows && current != object && current->isInlineFlowObject() && endOfInline) {
+            if (descend && !text && !skipInlineFlows && current != object && current->isInlineFlowObject()
+                && endOfInline) {
                 *endOfInline = 1;
                 return current;
             }
-            if (descend && !skipInlineFlows && current == object && current->isInlineFlowObject()
+            if (descend && !text && !skipInlineFlows && current == object && current->isInlineFlowObject()
                 && !current->firstChildRenderer() && endOfInline) {
                 *endOfInline = 1;
                 return current;
@@ -737,7 +789,42 @@ void resolveLineDirections(
             state.runStart = state.runEnd = current;
             s_runs.runOpen = true;
         }
-        current.increment(&state);
+        // In an open left-to-right run after a left-to-right character, a further left-to-right
+        // character of the same text only moves the run's end and the last position on, and so
+        // does one after spaces or punctuation between letters: such characters, most of a line's,
+        // are taken together up to the line's end. Neutrals after the last letter are left to
+        // the step, which looks at them against what follows.
+        if (status.last == QChar::DirL && runDirection == QChar::DirL && current.object->isTextObject()
+            && !state.frame()->isOverride()) {
+            const DOM::DOMString& text = static_cast<const RenderText*>(current.object)->text();
+            const QChar* chars = text.unicode();
+            const int stop
+                = end.object == current.object && end.offset > current.offset ? end.offset : int(text.length());
+            int last = current.offset;
+            bool endsLeftToRight = status.end == QChar::DirL;
+            for (int probe = last + 1; probe < stop; ++probe) {
+                const QChar::Direction next = directionOf(chars[probe]);
+                if (next == QChar::DirL) {
+                    last = probe;
+                    endsLeftToRight = true;
+                } else if (!endsLeftToRight || !passesBetweenLetters(next)) {
+                    break;
+                }
+            }
+            if (last != current.offset) {
+                current.offset = last;
+                eor = current;
+                state.lastPos = current;
+                status.end = QChar::DirL;
+                status.lastStrong = QChar::DirL;
+            }
+        }
+        // Inside a text the walk moves one character on; only leaving it needs the leaf walk.
+        if (current.object->isTextObject()
+            && current.offset + 1 < int(static_cast<const RenderText*>(current.object)->text().length()))
+            ++current.offset;
+        else
+            current.increment(&state);
     }
     reorderRuns(block);
 }

@@ -22,14 +22,10 @@ template <std::size_t N> bool listed(const ushort (&table)[N], ushort c)
 
 } // namespace
 
-bool isBreakOpportunity(const QChar* text, int index, int length, ThaiTextKey key)
+bool isBreakOpportunityBeyondLatin1(const QChar* text, int index, int length, ThaiTextKey key)
 {
-    if (!text || index < 0 || index >= length)
-        return false;
     const QChar c = text[index];
     const ushort u = c.unicode();
-    if (u < 0x100)
-        return u == ' ' || u == '\n';
     if (u >= 0x0E00 && u <= 0x0E7F)
         return thaiBreakAllowed(text, index, length, key);
     if (u >= 0x0E80 && u <= 0x0EFF)

@@ -823,6 +823,7 @@ void Font::takeMetrics()
     descent = metrics.descent();
     height = metrics.height();
     lineSpacing = metrics.lineSpacing();
+    leading = metrics.leading();
     xHeight = metrics.xHeight();
     zeroWidth = metrics.inFont(QLatin1Char('0')) ? cachedAdvance(QLatin1Char('0')) : -1;
 }

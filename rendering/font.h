@@ -160,6 +160,7 @@ public:
     qint32 descent = 0;
     qint32 height = 0;
     qint32 lineSpacing = 0;
+    qint32 leading = 0;
     qint32 xHeight = 0;
     qint32 zeroWidth = -1; // -1 when the font has no glyph for "0"
     quint8 reloaded = 0;

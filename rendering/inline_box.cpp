@@ -3,6 +3,7 @@
 #include "core/document_impl.h"
 #include "loader/cached_image.h"
 #include "rendering/bidi.h"
+#include "rendering/font.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
 #include "rendering/render_box.h"
@@ -14,7 +15,6 @@
 #include "settings/orvel_logging.h"
 #include "style/render_style.h"
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QVarLengthArray>
@@ -65,13 +65,15 @@ void shrinkBoxToFont(InlineBox* box)
     const RenderStyle* s = styleForBox(box);
     if (!s)
         return;
-    const QFontMetrics fm(styleFont(s));
-    const int halfLeading = fm.leading() / 2;
-    if (std::abs(fm.ascent() - box->baseline()) > halfLeading) {
-        const int newBaseline = fm.ascent() + halfLeading;
+    // Every box of every line comes here: the shared font's copies of its metrics spare a
+    // font engine lookup per box.
+    const Font* font = s->fontData().sharedFont();
+    const int halfLeading = font->leading / 2;
+    if (std::abs(font->ascent - box->baseline()) > halfLeading) {
+        const int newBaseline = font->ascent + halfLeading;
         box->setY(box->y() + box->baseline() - newBaseline);
         box->setBaseline(newBaseline);
-        box->setHeight(fm.lineSpacing());
+        box->setHeight(font->lineSpacing);
     }
 }
 

@@ -120,6 +120,14 @@ void stepForward(FlowPosition& p, LineDirectionState* state)
     p.offset = 0;
 }
 
+// A Latin-1 character that is neither a space, a line feed nor a soft hyphen: no break
+// opportunity in any white-space mode, and content in every one.
+bool isPlainWordChar(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 0x100 && u != ' ' && u != '\n' && u != 0xAD;
+}
+
 bool isWordBreakElement(const RenderObject* o)
 {
     return o->isInlineFlowObject() && o->isWordBreakObject();
@@ -342,6 +350,17 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             for (; pos < length; ++pos) {
                 if (w != 0)
                     breakWords = false;
+                // Latin-1 letters inside a word, once no spaces are being collapsed, offer no break
+                // and only mark the line as having content: the rest of the word is passed at once.
+                if (!ignoringSpaces && !afterSoftHyphen && !breakWords && isPlainWordChar(chars[pos])) {
+                    while (pos + 1 < length && isPlainWordChar(chars[pos + 1]))
+                        ++pos;
+                    line.lineStillEmpty = false;
+                    trailingSpaceObject = nullptr;
+                    currentIsSpace = false;
+                    previousIsSpace = false;
+                    continue;
+                }
                 const QChar c = chars[pos];
                 const bool isSpace = c == QLatin1Char(' ');
                 const bool content = modeKeepsSpaces || !isSpace;

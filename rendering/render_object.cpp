@@ -451,7 +451,7 @@ int RenderObject::lineHeightOf(const RenderStyle* style) const
 {
     const Length lh = style->lineHeight();
     if (lh.value() < 0)
-        return QFontMetrics(fontOfStyle(style)).lineSpacing();
+        return style->fontData().sharedFont()->lineSpacing;
     if (lh.isPercent())
         return int(qint64(style->fontData().pixelSize) * lh.value() / 12800);
     return lh.value();
@@ -478,8 +478,8 @@ int RenderObject::baselinePosition(bool firstLine) const
         s = m_style->findPseudoStyle(FirstLine);
     if (!s)
         return 0;
-    const QFontMetrics fm(fontOfStyle(s));
-    return saturate16(fm.ascent() + (lineHeight(firstLine) - fm.height()) / 2);
+    const Font* font = s->fontData().sharedFont();
+    return saturate16(font->ascent + (lineHeight(firstLine) - font->height) / 2);
 }
 
 namespace {

@@ -82,7 +82,8 @@ public:
     virtual void replaceText(const DOM::DOMString& text);
 
     // The rendered string.
-    DOM::DOMString text() const { return m_renderedText; }
+    // By reference: the line walks read it once per character.
+    const DOM::DOMString& text() const { return m_renderedText; }
     // The source again (what a forced re-derivation starts from).
     DOM::DOMString originalText() const { return sourceText(); }
     // Replaces the text when forced or when it is another string body.

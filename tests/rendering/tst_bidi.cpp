@@ -68,6 +68,20 @@ private slots:
                                   << QStringList {"a@0", "bc@1", "d@0"} << false;
         QTest::newRow("embedding") << "<p id=p>a<span style='unicode-bidi:embed;direction:rtl'>\u05D0\u05D1</span>d</p>"
                                    << QStringList {"a@0", "\u05D0\u05D1@1", "d@0"} << false;
+        // Runs of Latin letters end right at the character of another direction, in one text
+        // and across elements.
+        QTest::newRow("Hebrew right after Latin letters")
+            << "<p id=p>abc\u05D0\u05D1 de</p>" << QStringList {"abc@0", "\u05D0\u05D1@1", " de@0"} << false;
+        QTest::newRow("Latin words in a right-to-left block")
+            << "<p id=p dir=rtl>ab cd \u05D0</p>" << QStringList {" \u05D0@1", "ab cd@2"} << false;
+        QTest::newRow("Latin letters across elements")
+            << "<p id=p>ab<b>cd</b>e\u05D0f</p>" << QStringList {"ab@0", "cd@0", "e@0", "\u05D0@1", "f@0"} << false;
+        // Spaces, punctuation and digits between Latin words stay in their run; before a Hebrew
+        // word they are resolved against what follows.
+        QTest::newRow("punctuation between Latin words, then Hebrew")
+            << "<p id=p>ab, c-d (e) \u05D0</p>" << QStringList {"ab, c-d (e) @0", "\u05D0@1"} << false;
+        QTest::newRow("Latin words and digits in a right-to-left block")
+            << "<p id=p dir=rtl>ab, cd 12 ef. \u05D0</p>" << QStringList {". \u05D0@1", "ab, cd 12 ef@2"} << false;
         QTest::newRow("visual order keeps content order")
             << "<p id=p dir=rtl>123 abc</p>" << QStringList {"123@2", " @1", "abc@2"} << true;
     }

@@ -4,6 +4,7 @@
 
 #include "line_fixture.h"
 
+#include "rendering/break_opportunity.h"
 #include "rendering/render_box.h"
 #include "style/render_style.h"
 
@@ -28,6 +29,8 @@ private slots:
     void collapsing();
     void cjk_data();
     void cjk();
+    void breakOpportunities_data();
+    void breakOpportunities();
     void floatsInLines();
     void staticPositions_data();
     void staticPositions();
@@ -165,6 +168,34 @@ void LineBreakingTest::cjk()
     RenderPage page(QStringLiteral("<p id=p style='width:%1px'>%2</p>").arg(width).arg(text), pageCss);
     layOut(page);
     QCOMPARE(linesText(blockById(page, QStringLiteral("p"))), lines);
+}
+
+// Single characters: Latin-1 and the characters beyond it are answered by different paths.
+void LineBreakingTest::breakOpportunities_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("opportunity");
+    QTest::newRow("space") << "a b" << 1 << true;
+    QTest::newRow("line feed") << "a\nb" << 1 << true;
+    QTest::newRow("tab") << "a\tb" << 1 << false;
+    QTest::newRow("no-break space") << "a\u00a0b" << 1 << false;
+    QTest::newRow("last Latin-1 character") << "a\u00ffb" << 1 << false;
+    QTest::newRow("first beyond Latin-1") << "a\u0100b" << 1 << false;
+    QTest::newRow("en space") << "a\u2002b" << 1 << true;
+    QTest::newRow("ideograph after an ideograph") << "\u4e00\u4e01" << 1 << true;
+    QTest::newRow("ideograph at the start") << "\u4e00\u4e01" << 0 << false;
+    QTest::newRow("space past the end") << "a " << 2 << false;
+    QTest::newRow("before the start") << " a" << -1 << false;
+}
+
+void LineBreakingTest::breakOpportunities()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(bool, opportunity);
+    QCOMPARE(orvel::isBreakOpportunity(text.constData(), index, text.length()), opportunity);
+    QVERIFY(!orvel::isBreakOpportunity(nullptr, index, text.length()));
 }
 
 void LineBreakingTest::floatsInLines()

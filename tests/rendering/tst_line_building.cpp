@@ -95,6 +95,10 @@ void LineBuildingTest::alignment_data()
     QTest::newRow("justify before a line break aligns as auto") << "style='text-align:justify'"
                                                                 << "aa bb<br>cc dd ee ff"
                                                                 << "0+50 0+100 0+20";
+    // The no-break space takes a share like the space, though no line may end at it.
+    QTest::newRow("justify shares among no-break spaces too") << "style='text-align:justify'"
+                                                              << "a\u00a0b cc dddddddd"
+                                                              << "0+100 0+80";
     QTest::newRow("justify in rtl: the last line starts at the right") << "dir=rtl style='text-align:justify'"
                                                                        << "aaa bb cc ddd"
                                                                        << "0+100 70+30";
