@@ -192,6 +192,14 @@ void RestyleTracker::purge(NodeImpl* element)
     removeDependee(element);
 }
 
+void RestyleTracker::forgetAllRecords()
+{
+    for (Map& map : m_dependencies)
+        map.clear();
+    m_reverse.clear();
+    std::fill(std::begin(m_dependentFilter), std::end(m_dependentFilter), 0);
+}
+
 bool RestyleTracker::hasRecordsFor(NodeImpl* element) const
 {
     if (mayBeDependent(element) && m_reverse.contains(element))

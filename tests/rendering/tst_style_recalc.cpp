@@ -36,6 +36,7 @@ private slots:
     void marksComeOutRestyled_data();
     void marksComeOutRestyled();
     void placeTestsRecordedWhereTheRestMatches();
+    void recordsGoWithTheRenderedTree();
     void placeTestsFollowChanges_data();
     void placeTestsFollowChanges();
     void targetTestsFollowTheTarget_data();
@@ -122,6 +123,27 @@ void StyleRecalcTest::placeTestsRecordedWhereTheRestMatches()
     QCOMPARE(dependents("c", DOM::RestyleTracker::StructureFromEnd), QStringLiteral("e f"));
     QCOMPARE(page.rendererById(QStringLiteral("f"))->style()->color(), QColor(Qt::red));
     QCOMPARE(page.rendererById(QStringLiteral("e"))->style()->color(), QColor(Qt::black));
+}
+
+// The document's whole rendered tree goes at once: no element keeps a record, as dependent or as the one depended
+// on, nor the mark of a hover test on itself.
+void StyleRecalcTest::recordsGoWithTheRenderedTree()
+{
+    RenderPage page(QStringLiteral("<!DOCTYPE html><style>td > p:last-child, p:hover, div:hover p { color: red }"
+                                   "</style><div id=d><p id=a>a</p><p id=b>b</p></div>"
+                                   "<table><tr><td id=c><p id=e>e</p><p id=f>f</p></td></tr></table>"));
+    page.root()->layout();
+    DOM::RestyleTracker* tracker = page.document->restyleTracker();
+    const QStringList ids {"d", "a", "b", "c", "e", "f"};
+    QVERIFY(tracker->hasRecordsFor(page.byId(QStringLiteral("c"))));
+    QVERIFY(tracker->hasRecordsFor(page.byId(QStringLiteral("d"))));
+    QVERIFY(page.byId(QStringLiteral("a"))->flag(DOM::NodeImpl::SelfDependencyFlag));
+    page.document->detach();
+    for (const QString& id : ids) {
+        DOM::ElementImpl* element = page.byId(id);
+        QVERIFY2(!tracker->hasRecordsFor(element), qPrintable(id));
+        QVERIFY2(!element->flag(DOM::NodeImpl::SelfDependencyFlag), qPrintable(id));
+    }
 }
 
 void StyleRecalcTest::placeTestsFollowChanges_data()
