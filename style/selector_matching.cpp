@@ -488,7 +488,8 @@ bool CSSStyleSelector::matchAttribute(DOM::ParsedSelector* component, DOM::NodeI
     }
 }
 
-bool CSSStyleSelector::matchComponent(
+// Inlined into the chain matching, which calls it for every simple selector it tests.
+Q_ALWAYS_INLINE bool CSSStyleSelector::matchComponent(
     DOM::ParsedSelector* component, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector)
 {
     Q_UNUSED(ancestorFilter);
