@@ -37,6 +37,8 @@ private slots:
     void marksComeOutRestyled();
     void placeTestsRecordedWhereTheRestMatches();
     void recordsGoWithTheRenderedTree();
+    void ownStatesRestyleTheirElement_data();
+    void ownStatesRestyleTheirElement();
     void placeTestsFollowChanges_data();
     void placeTestsFollowChanges();
     void targetTestsFollowTheTarget_data();
@@ -144,6 +146,37 @@ void StyleRecalcTest::recordsGoWithTheRenderedTree()
         QVERIFY2(!tracker->hasRecordsFor(element), qPrintable(id));
         QVERIFY2(!element->flag(DOM::NodeImpl::SelfDependencyFlag), qPrintable(id));
     }
+}
+
+void StyleRecalcTest::ownStatesRestyleTheirElement_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("hover") << "hover";
+    QTest::newRow("active") << "active";
+}
+
+// A rule on the element's own state restyles the element when that state changes, and only on that state.
+void StyleRecalcTest::ownStatesRestyleTheirElement()
+{
+    QFETCH(QString, state);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><style>a:%1 { color: red }</style><a id=a href=x>a</a>").arg(state));
+    page.root()->layout();
+    DOM::ElementImpl* link = page.byId(QStringLiteral("a"));
+    const auto setState = [&](const QString& which, bool on) {
+        if (which == QLatin1String("hover"))
+            link->setHovered(on);
+        else
+            link->setActive(on);
+        page.document->updateRendering();
+    };
+    const auto red = [&] { return link->renderer()->style()->color() == QColor(Qt::red); };
+    QVERIFY(!red());
+    setState(state == QLatin1String("hover") ? QStringLiteral("active") : QStringLiteral("hover"), true);
+    QVERIFY(!red());
+    setState(state, true);
+    QVERIFY(red());
+    setState(state, false);
+    QVERIFY(!red());
 }
 
 void StyleRecalcTest::placeTestsFollowChanges_data()
