@@ -7,6 +7,7 @@
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
+#include "core/restyle_tracker.h"
 #include "core/style_sheet_source.h"
 #include "css/css_style_sheet_impl.h"
 #include "parser/entity_impl.h"
@@ -561,6 +562,10 @@ void DocumentImpl::detach()
         killTimer(m_imageLoadEventTimer);
         m_imageLoadEventTimer = 0;
     }
+    // Every element leaves the rendered tree and each would purge its own records, thousands of look-ups
+    // into tables that are emptied as a whole here; the styles made when the tree comes back record anew.
+    if (m_restyleTracker)
+        m_restyleTracker->forgetAllRecords();
     NodeBaseImpl::detach();
     if (root)
         root->detach();

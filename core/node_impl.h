@@ -55,6 +55,8 @@ public:
         // A node that can bring its document a style sheet: a processing instruction, or an element whose id
         // is that of an HTML link, style or body. Set once, when the node is made.
         StyleSheetOwnerFlag = 18,
+        // The element's style reads whether it is itself active; kept as a flag, as SelfDependencyFlag is for hover.
+        SelfActiveDependencyFlag = 19,
     };
 
     enum NodeType {

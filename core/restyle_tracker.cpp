@@ -66,8 +66,9 @@ void RestyleTracker::addDependency(NodeImpl* dependent, NodeImpl* dependee, int 
 {
     if (!dependent || !dependee || !validKind(kind))
         return;
-    if (dependent == dependee && kind == Hover) {
-        dependent->setFlag(NodeImpl::SelfDependencyFlag, true);
+    // An element that depends on its own hover or active state needs no record: every link of a page does.
+    if (dependent == dependee && (kind == Hover || kind == Active)) {
+        dependent->setFlag(kind == Hover ? NodeImpl::SelfDependencyFlag : NodeImpl::SelfActiveDependencyFlag, true);
         return;
     }
     addValue(m_dependencies[kind], dependee, dependent);
@@ -127,7 +128,8 @@ void RestyleTracker::restyleDependents(NodeImpl* node, int kind)
 {
     if (!node)
         return;
-    if (kind == Hover && node->flag(NodeImpl::SelfDependencyFlag))
+    if ((kind == Hover && node->flag(NodeImpl::SelfDependencyFlag))
+        || (kind == Active && node->flag(NodeImpl::SelfActiveDependencyFlag)))
         node->setChanged(true);
     NodeList dependents;
     collectDependents(node, kind, dependents);
@@ -140,6 +142,7 @@ void RestyleTracker::removeDependent(NodeImpl* element)
     if (!element)
         return;
     element->setFlag(NodeImpl::SelfDependencyFlag, false);
+    element->setFlag(NodeImpl::SelfActiveDependencyFlag, false);
     if (!mayBeDependent(element))
         return;
     const auto found = m_reverse.find(element);
@@ -184,12 +187,22 @@ void RestyleTracker::purge(NodeImpl* element)
         && std::all_of(
             std::begin(m_dependencies), std::end(m_dependencies), [](const Map& map) { return map.isEmpty(); });
     if (noRecords) {
-        if (element)
+        if (element) {
             element->setFlag(NodeImpl::SelfDependencyFlag, false);
+            element->setFlag(NodeImpl::SelfActiveDependencyFlag, false);
+        }
         return;
     }
     removeDependent(element);
     removeDependee(element);
+}
+
+void RestyleTracker::forgetAllRecords()
+{
+    for (Map& map : m_dependencies)
+        map.clear();
+    m_reverse.clear();
+    std::fill(std::begin(m_dependentFilter), std::end(m_dependentFilter), 0);
 }
 
 bool RestyleTracker::hasRecordsFor(NodeImpl* element) const

@@ -35,6 +35,9 @@ public:
     void removeDependee(NodeImpl* element);
     // Both of the above: the element is going away or leaving the rendered tree.
     void purge(NodeImpl* element);
+    // Drops every record at once, for a document whose whole rendered tree goes: the purge of each element
+    // then finds nothing to look up. The attribute names selectors use stay marked.
+    void forgetAllRecords();
 
     void markAttributeUse(quint32 attributeId, int position);
     bool isAttributeUsed(quint32 attributeId, int position) const;

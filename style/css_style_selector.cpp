@@ -769,7 +769,9 @@ CSSStyleSelector::SubjectFacts CSSStyleSelector::subjectFactsOf(DOM::ElementImpl
     return facts;
 }
 
-bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const
+// Inlined into the candidate loop, the one place that calls it for every candidate of every element: the call
+// itself cost as much as the tests it makes.
+Q_ALWAYS_INLINE bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const
 {
     // The tag and the attribute's bit were tested in the candidate loop.
     if (check.attribute) {

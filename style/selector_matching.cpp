@@ -71,10 +71,33 @@ const DOM::HTMLInputElementImpl* inputControl(const DOM::HTMLGenericFormElementI
     return control && control->id() == DOM::ID_INPUT ? static_cast<const DOM::HTMLInputElementImpl*>(control) : nullptr;
 }
 
+// Whether tidyAddress could change the address: a "/." anywhere, or a doubled slash that is not the one
+// after a scheme's ":". Most links of a page have neither, and the tidying's searches cost far more than this one look.
+bool mayNeedTidying(const QString& url)
+{
+    const QChar* chars = url.constData();
+    const int n = url.size();
+    for (int i = 0; i + 1 < n; ++i) {
+        if (chars[i] != QLatin1Char('/'))
+            continue;
+        if (chars[i + 1] == QLatin1Char('.'))
+            return true;
+        if (chars[i + 1] != QLatin1Char('/'))
+            continue;
+        if (i == 0 || chars[i - 1] != QLatin1Char(':'))
+            return true;
+        // The search for doubled slashes goes on after the scheme's pair, as the tidying does.
+        ++i;
+    }
+    return false;
+}
+
 // Cuts "/../" and "/./" steps and doubled slashes out of an address made absolute from a
 // relative link, so that it can be found in the history as the browser stored it.
 QString tidyAddress(QString url)
 {
+    if (!mayNeedTidying(url))
+        return url;
     for (;;) {
         const int up = url.indexOf(QLatin1String("/../"));
         if (up < 0)
@@ -465,7 +488,8 @@ bool CSSStyleSelector::matchAttribute(DOM::ParsedSelector* component, DOM::NodeI
     }
 }
 
-bool CSSStyleSelector::matchComponent(
+// Inlined into the chain matching, which calls it for every simple selector it tests.
+Q_ALWAYS_INLINE bool CSSStyleSelector::matchComponent(
     DOM::ParsedSelector* component, DOM::NodeImpl* node, bool ancestorFilter, bool subSelector)
 {
     Q_UNUSED(ancestorFilter);

@@ -1061,10 +1061,16 @@ void TestDocument::trackerKinds()
     div->appendChild(p2, code);
     div->appendChild(p3, code);
 
-    // Hover on itself: only the flag.
+    // Hover or active on itself: only a flag, which forgetting the dependent clears.
     tracker->addDependency(p1, p1, RestyleTracker::Hover);
     QVERIFY(p1->flag(NodeImpl::SelfDependencyFlag));
     QVERIFY(!tracker->hasRecordsFor(p1));
+    tracker->addDependency(p3, p3, RestyleTracker::Active);
+    QVERIFY(p3->flag(NodeImpl::SelfActiveDependencyFlag));
+    QVERIFY(!p3->flag(NodeImpl::SelfDependencyFlag));
+    QVERIFY(!tracker->hasRecordsFor(p3));
+    tracker->removeDependent(p3);
+    QVERIFY(!p3->flag(NodeImpl::SelfActiveDependencyFlag));
 
     // Paragraphs inside a hovered div: the div is the dependee.
     tracker->addDependency(p2, div, RestyleTracker::Hover);

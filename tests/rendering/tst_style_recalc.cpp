@@ -36,6 +36,9 @@ private slots:
     void marksComeOutRestyled_data();
     void marksComeOutRestyled();
     void placeTestsRecordedWhereTheRestMatches();
+    void recordsGoWithTheRenderedTree();
+    void ownStatesRestyleTheirElement_data();
+    void ownStatesRestyleTheirElement();
     void placeTestsFollowChanges_data();
     void placeTestsFollowChanges();
     void targetTestsFollowTheTarget_data();
@@ -122,6 +125,58 @@ void StyleRecalcTest::placeTestsRecordedWhereTheRestMatches()
     QCOMPARE(dependents("c", DOM::RestyleTracker::StructureFromEnd), QStringLiteral("e f"));
     QCOMPARE(page.rendererById(QStringLiteral("f"))->style()->color(), QColor(Qt::red));
     QCOMPARE(page.rendererById(QStringLiteral("e"))->style()->color(), QColor(Qt::black));
+}
+
+// The document's whole rendered tree goes at once: no element keeps a record, as dependent or as the one depended
+// on, nor the mark of a hover test on itself.
+void StyleRecalcTest::recordsGoWithTheRenderedTree()
+{
+    RenderPage page(QStringLiteral("<!DOCTYPE html><style>td > p:last-child, p:hover, div:hover p { color: red }"
+                                   "</style><div id=d><p id=a>a</p><p id=b>b</p></div>"
+                                   "<table><tr><td id=c><p id=e>e</p><p id=f>f</p></td></tr></table>"));
+    page.root()->layout();
+    DOM::RestyleTracker* tracker = page.document->restyleTracker();
+    const QStringList ids {"d", "a", "b", "c", "e", "f"};
+    QVERIFY(tracker->hasRecordsFor(page.byId(QStringLiteral("c"))));
+    QVERIFY(tracker->hasRecordsFor(page.byId(QStringLiteral("d"))));
+    QVERIFY(page.byId(QStringLiteral("a"))->flag(DOM::NodeImpl::SelfDependencyFlag));
+    page.document->detach();
+    for (const QString& id : ids) {
+        DOM::ElementImpl* element = page.byId(id);
+        QVERIFY2(!tracker->hasRecordsFor(element), qPrintable(id));
+        QVERIFY2(!element->flag(DOM::NodeImpl::SelfDependencyFlag), qPrintable(id));
+    }
+}
+
+void StyleRecalcTest::ownStatesRestyleTheirElement_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("hover") << "hover";
+    QTest::newRow("active") << "active";
+}
+
+// A rule on the element's own state restyles the element when that state changes, and only on that state.
+void StyleRecalcTest::ownStatesRestyleTheirElement()
+{
+    QFETCH(QString, state);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><style>a:%1 { color: red }</style><a id=a href=x>a</a>").arg(state));
+    page.root()->layout();
+    DOM::ElementImpl* link = page.byId(QStringLiteral("a"));
+    const auto setState = [&](const QString& which, bool on) {
+        if (which == QLatin1String("hover"))
+            link->setHovered(on);
+        else
+            link->setActive(on);
+        page.document->updateRendering();
+    };
+    const auto red = [&] { return link->renderer()->style()->color() == QColor(Qt::red); };
+    QVERIFY(!red());
+    setState(state == QLatin1String("hover") ? QStringLiteral("active") : QStringLiteral("hover"), true);
+    QVERIFY(!red());
+    setState(state, true);
+    QVERIFY(red());
+    setState(state, false);
+    QVERIFY(!red());
 }
 
 void StyleRecalcTest::placeTestsFollowChanges_data()

@@ -475,6 +475,12 @@ void SelectorMatchingTest::linkAddresses_data()
                                  << "http://example.com/up.html" << true;
     QTest::newRow("current step and doubled slash") << "./a//b.html"
                                                     << "http://example.com/dir/a/b.html" << true;
+    QTest::newRow("doubled slash in the fragment") << "#a//b"
+                                                   << "http://example.com/dir/page.html#a//b" << true;
+    QTest::newRow("folder named with a dot") << ".hidden/x.html"
+                                             << "http://example.com/dir/.hidden/x.html" << true;
+    QTest::newRow("dots inside names") << "a.b/c..d.html"
+                                       << "http://example.com/dir/a.b/c..d.html" << true;
     QTest::newRow("host only, with the slash added") << "http://other.org"
                                                      << "http://other.org/" << true;
     QTest::newRow("not in the history") << "seen.html"
