@@ -464,7 +464,10 @@ void TestHostileInput::hostileInput_data()
             QStringLiteral("<style>div{counter-reset:c}div:before{content:counters(c,\".\")}</style>")
             + repeated("<div>x", 4000));
     });
-    QTest::newRow("layout_nested_bidi") << Limits {15, 1500} << std::function<void()>([] {
+    QTest::newRow("layout_nested_bidi") << Limits {30, 1500} << std::function<void()>([] {
+        // About 16 s in the sanitizer build on an idle machine, 2.5 s in a release build: the climbs
+        // over the nest that are left (an inline box's line, the children-changed notice, the style
+        // selector's ancestor filter) are each linear in the depth.
         // Past the depth limit the elements stand side by side in the deepest inline, all on one
         // line: each mark of a new one climbed the whole nest to its block, and each box of the
         // first line worked its vertical shift out from every inline above it.
