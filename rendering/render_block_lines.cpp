@@ -130,8 +130,10 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
                     RenderObject* cb = o->containingBlock();
                     if (cb && cb->isBlockObject() && !o->flag(InPositionedList))
                         static_cast<RenderBlock*>(cb)->registerOutOfFlow(o);
-                    if (fullLayout)
-                        o->discardInlineBoxes();
+                    // Only the object's place on these lines goes: a positioned block keeps its
+                    // own lines, which it builds again only when it is laid out itself.
+                    if (fullLayout && o->isBoxObject())
+                        static_cast<RenderBox*>(o)->discardPlaceholder();
                 } else {
                     if (fullLayout || o->needsLayout())
                         o->markInlineBoxesStale(fullLayout, false);

@@ -5,7 +5,9 @@
 #include "line_fixture.h"
 
 #include "core/element_impl.h"
+#include "rendering/render_layer.h"
 
+#include <QPainter>
 #include <QtTest>
 
 #include <functional>
@@ -30,6 +32,17 @@ QString geometry(const orvel::RenderCanvas* top)
     };
     walk(top, 0);
     return out;
+}
+
+// The whole document painted through the root layer, as a host paints it, on white.
+QImage painted(const orvel::RenderCanvas* top)
+{
+    QImage image(top->documentWidth(), top->documentHeight(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    if (orvel::RenderLayer* layer = top->ownLayer())
+        layer->paint(&painter, image.rect());
+    return image;
 }
 
 // What a resized view does: the elements whose media rules changed are restyled (here #s gets
@@ -101,6 +114,19 @@ void WidthRelayoutTest::relayoutMatchesFreshLayout_data()
     QTest::newRow("floated block stops floating when narrowed")
         << QStringLiteral("<pre><span id=s class='b f' style='%1'>toggle</span><code>some code</code></pre>")
         << base + QStringLiteral(".f { float: right }") << 1024 << 600 << QStringLiteral("float: none");
+    // A box placed against the right edge of a positioned block moves with the new width and lays
+    // its lines out again; the positioned box inside it keeps its size and is not laid out again,
+    // so its own lines must survive the outer box's line layout.
+    const QString rightEdge = QStringLiteral(".r { position: relative } .a { position: absolute; top: 0; right: 0 } ");
+    QTest::newRow("positioned block in a positioned block against the right edge, widened")
+        << QStringLiteral("<div class=r id=s style='%1'>x<div class=a><div class=a>#</div></div></div>")
+        << base + rightEdge << 600 << 1024 << QString();
+    QTest::newRow("positioned block in a positioned block against the right edge, narrowed")
+        << QStringLiteral("<div class=r id=s style='%1'>x<div class=a><div class=a>#</div></div></div>")
+        << base + rightEdge << 1024 << 600 << QString();
+    QTest::newRow("positioned inline made a block in a positioned inline made a block, widened")
+        << QStringLiteral("<h2 class=r id=s style='%1'>heading<span class='a b'><a class=a>#</a></span></h2>")
+        << base + rightEdge << 638 << 1024 << QString();
 }
 
 void WidthRelayoutTest::relayoutMatchesFreshLayout()
@@ -118,6 +144,9 @@ void WidthRelayoutTest::relayoutMatchesFreshLayout()
     RenderPage fresh(markup.arg(restyle), css, second);
     layOut(fresh);
     QCOMPARE(geometry(resized.root()), geometry(fresh.root()));
+    // Equal geometry can still hide what only painting shows: lines an object lost without being
+    // laid out again.
+    QVERIFY(painted(resized.root()) == painted(fresh.root()));
 }
 
 QTEST_MAIN(WidthRelayoutTest)
