@@ -153,7 +153,9 @@ public:
         PendingClearMask = 3u << 2,
         AvoidPageBreak = 1u << 4,
         TopMarginQuirky = 1u << 5,
-        BottomMarginQuirky = 1u << 6
+        BottomMarginQuirky = 1u << 6,
+        // The last width bounds read a length resolved against a width that layout sets.
+        WidthBoundsFollowLayout = 1u << 7
     };
     // pendingClear values.
     enum ClearSide { ClearNone = 0, ClearLeft = 1, ClearRight = 2, ClearBoth = 3 };
@@ -189,7 +191,7 @@ public:
 
     // ---- Intrinsic widths (render_block_widths.cpp) ----
     void computeMinMaxWidths() override;
-    void computeInlineMinMaxWidths(int& minWidth, int& maxWidth) const;
+    void computeInlineMinMaxWidths(int& minWidth, int& maxWidth, bool& followsLayout) const;
     void computeBlockMinMaxWidths(int& minWidth, int& maxWidth);
 
     // Flag byte.

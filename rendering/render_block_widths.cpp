@@ -34,6 +34,13 @@ int textIndentOf(const RenderStyle* s, int cw)
     return indent.isFixed() ? indent.value() : 0;
 }
 
+// Fixed and auto lengths read the same whenever they are read; any other one is resolved against
+// a width that the next layout may change.
+bool followsLayout(const Length& length)
+{
+    return !length.isFixed() && !length.isAuto();
+}
+
 // A margin or padding for measuring lines: fixed counts its value, auto nothing, anything else
 // what layout last computed.
 int sideAmount(const Length& length, int computed)
@@ -78,16 +85,18 @@ void RenderBlock::computeMinMaxWidths()
     const RenderStyle* s = style();
     if (!s) {
         setIntrinsicWidths(0, 0);
+        setBlockFlag(WidthBoundsFollowLayout, false);
         setFlag(WidthBoundsValid, true);
         return;
     }
     int minWidth = 0;
     int maxWidth = 0;
+    bool follows = followsLayout(s->paddingLeft()) || followsLayout(s->paddingRight());
     if (!isTableCellObject() && s->width().isFixed() && s->width().value() > 0) {
         minWidth = maxWidth = contentWidthForSpecified(s->width().value());
     } else {
         if (inlineContent())
-            computeInlineMinMaxWidths(minWidth, maxWidth);
+            computeInlineMinMaxWidths(minWidth, maxWidth, follows);
         else
             computeBlockMinMaxWidths(minWidth, maxWidth);
         maxWidth = qMax(maxWidth, minWidth);
@@ -115,6 +124,7 @@ void RenderBlock::computeMinMaxWidths()
     }
     const int edges = borderLeftWidth() + borderRightWidth() + paddingLeft() + paddingRight();
     setIntrinsicWidths(minWidth + edges, maxWidth + edges);
+    setBlockFlag(WidthBoundsFollowLayout, follows);
     setFlag(WidthBoundsValid, true);
 }
 
@@ -196,7 +206,7 @@ void RenderBlock::computeBlockMinMaxWidths(int& minWidth, int& maxWidth)
     maxWidth = qMax(maxWidth, floatLeft + floatRight);
 }
 
-void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth) const
+void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth, bool& follows) const
 {
     const RenderStyle* s = style();
     int lineMin = 0;
@@ -209,6 +219,7 @@ void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth) const
     const bool cellQuirk = isTableCellObject() && s->quirksDocument() && s->width().isAuto();
     const RenderObject* cb = containingBlock();
     const int cw = cb && cb != this ? cb->innerContentWidth() : 0;
+    follows = follows || s->textIndent().isPercent();
     RenderObject* self = const_cast<RenderBlock*>(this);
 
     auto flush = [&](bool both) {
@@ -248,6 +259,10 @@ void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth) const
             const bool rtl = os->rightToLeft();
             flowAmount = flowEdge(o, leaving == rtl);
             flowCounted = true;
+            if (const RenderStyle* fs = o->style()) {
+                follows = follows || followsLayout(fs->marginLeft()) || followsLayout(fs->marginRight())
+                    || followsLayout(fs->paddingLeft()) || followsLayout(fs->paddingRight());
+            }
             lineMin += flowAmount;
             lineMax += flowAmount;
             if (o->isWordBreakObject())

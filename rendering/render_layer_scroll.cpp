@@ -165,6 +165,7 @@ void RenderLayer::refreshScrollbarsAfterLayout()
             || (s->overflowY() == RenderStyle::OverflowAuto && verticalEnabled != verticalOverflow));
 
     if ((autoChanged || removeHorizontal || removeVertical) && !layerFlag(InScrollbarRefresh)) {
+        const int verticalBarWidth = verticalScrollbarWidth();
         if (clips && s->overflowX() == RenderStyle::OverflowAuto) {
             showScrollbar(Qt::Horizontal, horizontalOverflow);
             if (m_horizontalBar)
@@ -188,11 +189,16 @@ void RenderLayer::refreshScrollbarsAfterLayout()
             moveScrollOffset(scrollX(), 0, false, false, false);
         }
         // The bars took or gave back room: one more layout fits the content to it, and the flag
-        // keeps that layout's own refresh from coming back here.
-        r->markNeedsLayout(true, false);
+        // keeps that layout's own refresh from coming back here. A horizontal bar only takes room
+        // below the content: while the vertical one keeps its width, lines keep their width too,
+        // and the block's lines are kept (the layout measures only its last line again) while its
+        // height and what hangs on it follow the bar.
+        RenderBlock* block = r->isBlockObject() ? static_cast<RenderBlock*>(r) : nullptr;
+        const bool linesKeepWidth = block && block->inlineContent() && verticalScrollbarWidth() == verticalBarWidth;
+        r->markNeedsLayout(!linesKeepWidth, false);
         setLayerFlag(InScrollbarRefresh, true);
-        if (r->isBlockObject())
-            static_cast<RenderBlock*>(r)->doBlockLayout(true);
+        if (block)
+            block->doBlockLayout(!linesKeepWidth);
         else
             r->layout();
         setLayerFlag(InScrollbarRefresh, false);

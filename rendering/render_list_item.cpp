@@ -112,7 +112,8 @@ void RenderListItem::placeMarker()
         else
             holder = this;
     }
-    if (holder != current) {
+    const bool moved = holder != current;
+    if (moved) {
         if (current)
             current->removeChild(marker);
         RenderObject* before = holder->firstChildRenderer();
@@ -121,8 +122,14 @@ void RenderListItem::placeMarker()
         holder->addChild(marker, before);
     }
     m_markerUnplaced = false;
-    if (!marker->flag(WidthBoundsValid))
+    const bool markerKept = marker->flag(WidthBoundsValid);
+    if (!markerKept)
         marker->computeMinMaxWidths();
+    // Bounds measured since anything below last changed, from lengths no layout moves, with the
+    // marker where it was, would come out the same: the walk over the content is saved.
+    if (!moved && markerKept && flag(WidthBoundsValid) && !flag(DescendantWidthBoundsStale)
+        && !blockFlag(WidthBoundsFollowLayout))
+        return;
     m_placingMarker = true;
     recomputeWidthBounds();
     m_placingMarker = false;

@@ -44,6 +44,8 @@ private slots:
     void outsideDiscGeometry();
     void numberIsPaintedInTheMargin();
     void markerFollowsValueChanges();
+    void boundsAfterLayoutFitTheContent_data();
+    void boundsAfterLayoutFitTheContent();
 };
 
 void ListMarkerTest::placement_data()
@@ -277,6 +279,45 @@ void ListMarkerTest::markerFollowsValueChanges()
     page.root()->layout();
     QCOMPARE(item(page, QStringLiteral("c"))->markerObject()->markerText(), QStringLiteral("4"));
     QCOMPARE(item(page, QStringLiteral("a"))->markerObject()->markerText(), QStringLiteral("2"));
+}
+
+void ListMarkerTest::boundsAfterLayoutFitTheContent_data()
+{
+    // The item's markup, and a style for its element "s" set after a first layout (none: no change).
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("text") << QStringLiteral("<ul><li id=t>some words here</ul>") << QString();
+    QTest::newRow("content grows after a layout")
+        << QStringLiteral("<ul><li id=t>a <span id=s style='display: inline-block; width: 10px'></span></ul>")
+        << QStringLiteral("display: inline-block; width: 200px");
+    QTest::newRow("percentage text indent")
+        << QStringLiteral("<ul><li id=t style='text-indent: 10%'>some words</ul>") << QString();
+    QTest::newRow("percentage padding") << QStringLiteral("<ul><li id=t style='padding-left: 10%'>some words</ul>")
+                                        << QString();
+}
+
+void ListMarkerTest::boundsAfterLayoutFitTheContent()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, change);
+    RenderPage page(standards + markup);
+    page.root()->layout();
+    if (!change.isEmpty()) {
+        int code = 0;
+        page.byId(QStringLiteral("s"))->setAttribute(DOM::DOMString("style"), DOM::DOMString(change), code);
+        page.document->updateRendering();
+        page.root()->layout();
+    }
+    RenderListItem* li = item(page, QStringLiteral("t"));
+    QVERIFY(li);
+    QVERIFY(li->flag(RenderObject::WidthBoundsValid));
+    const int minimum = li->minimumWidth();
+    const int maximum = li->maximumWidth();
+    // The bounds the item's content gives now, at the widths its layout left.
+    li->setFlag(RenderObject::WidthBoundsValid, false);
+    li->RenderBlock::computeMinMaxWidths();
+    QCOMPARE(minimum, li->minimumWidth());
+    QCOMPARE(maximum, li->maximumWidth());
 }
 
 QTEST_MAIN(ListMarkerTest)

@@ -5,8 +5,11 @@
 #include "core/event_listener.h"
 #include "core/event_name_ref.h"
 #include "core/key_event_impl.h"
+#include "rendering/inline_box.h"
 #include "rendering/render_box.h"
+#include "rendering/render_flow.h"
 #include "rendering/render_layer.h"
+#include "rendering/render_text.h"
 #include "rendering/scroll_bar_widget.h"
 
 #include <QKeyEvent>
@@ -99,6 +102,35 @@ bool turnWheel(RenderBox* box, int detail, Qt::Orientation orientation = Qt::Ver
     return handled;
 }
 
+// Every object's box and extents under the object, with the lines of each flow and the boxes of
+// each text, one a line: enough to tell two layouts of one tree apart.
+QString describeGeometry(const orvel::RenderObject* object, int depth = 0)
+{
+    QString out = QStringLiteral("%1%2 %3,%4 %5x%6 extent %7x%8\n")
+                      .arg(QString(depth * 2, QLatin1Char(' ')), QLatin1String(object->debugClassName()))
+                      .arg(object->xPosition())
+                      .arg(object->yPosition())
+                      .arg(object->boxWidth())
+                      .arg(object->boxHeight())
+                      .arg(object->overflowExtentWidth())
+                      .arg(object->overflowExtentHeight());
+    auto boxes = [&](const orvel::InlineRunBox* box, const char* what) {
+        for (; box; box = box->objectNextBox())
+            out += QStringLiteral("%1 %2 %3,%4 %5x%6\n")
+                       .arg(QString(depth * 2 + 2, QLatin1Char(' ')), QLatin1String(what))
+                       .arg(box->x())
+                       .arg(box->y())
+                       .arg(box->width())
+                       .arg(box->height());
+    };
+    if (object->isTextObject())
+        boxes(static_cast<const orvel::RenderText*>(object)->firstTextBox(), "text");
+    else if (object->isBlockObject() || object->isInlineFlowObject())
+        boxes(static_cast<const orvel::RenderFlow*>(object)->firstLineBox(), "line");
+    for (const orvel::RenderObject* child = object->firstChildRenderer(); child; child = child->nextSibling())
+        out += describeGeometry(child, depth + 1);
+    return out;
+}
 } // namespace
 
 class ScrollBarsTest : public QObject {
@@ -106,6 +138,8 @@ class ScrollBarsTest : public QObject {
 
 private slots:
     void autoBarComesAndGoesWithOneRelayout();
+    void barsThatComeLayOutAsBarsThereFromTheStart_data();
+    void barsThatComeLayOutAsBarsThereFromTheStart();
     void scrollWithoutOverflowKeepsDisabledBars();
     void pageStep_data();
     void pageStep();
@@ -153,6 +187,54 @@ void ScrollBarsTest::autoBarComesAndGoesWithOneRelayout()
     QCOMPARE(layer->verticalScrollbarWidth(), 0);
     QCOMPARE(layer->scrollY(), 0);
     QCOMPARE(page.box(QStringLiteral("inner"))->boxWidth(), 100);
+}
+
+void ScrollBarsTest::barsThatComeLayOutAsBarsThereFromTheStart_data()
+{
+    // Markup whose box has overflow "%1"; with "auto" the bars come after a first layout without
+    // them, with "scroll" they are there before it. Every row overflows the way its bars need, so
+    // the two must end up laid out alike.
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("vertical");
+    QTest::newRow("horizontal bar under lines of text") << QStringLiteral(
+        "<pre id=box style='width: 100px; overflow-x: %1'>aaaaaaaaaaaaaaa\nbb\ncc</pre>"
+        "<div id=after>x</div>") << false;
+    QTest::newRow("horizontal bar moves a child placed at the bottom")
+        << QStringLiteral("<div id=box style='position: relative; width: 100px; overflow-x: %1; white-space: nowrap'>"
+                          "aaaaaaaaaaaaaaa<span style='position: absolute; bottom: 0; left: 0'>x</span></div>")
+        << false;
+    QTest::newRow("horizontal bar shortens a percentage height")
+        << QStringLiteral("<div id=box style='width: 100px; height: 80px; overflow-x: %1; white-space: nowrap'>"
+                          "aaaaaaaaaaaaaaa<span style='display: inline-block; width: 10px; height: 50%'></span></div>")
+        << false;
+    QTest::newRow("horizontal bar beside a float")
+        << QStringLiteral("<div id=box style='width: 100px; overflow-x: %1'>"
+                          "<span style='float: left; width: 20px; height: 20px'></span>aaaaaaaaaaaaaaa bb</div>")
+        << false;
+    QTest::newRow("both bars: the lines break again in the narrower box") << QStringLiteral(
+        "<div id=box style='width: 100px; height: 60px; overflow: %1'>"
+        "aaaaaaaaaaaa bb cc dd ee ff gg hh</div>") << true;
+    QTest::newRow("horizontal bar under stacked blocks")
+        << QStringLiteral("<div id=box style='width: 100px; overflow-x: %1'><div>a</div>"
+                          "<div style='white-space: nowrap'>aaaaaaaaaaaaaaa</div></div>")
+        << false;
+}
+
+void ScrollBarsTest::barsThatComeLayOutAsBarsThereFromTheStart()
+{
+    QFETCH(QString, markup);
+    QFETCH(bool, vertical);
+    ScrollPage coming(markup.arg(QStringLiteral("auto")));
+    ScrollPage there(markup.arg(QStringLiteral("scroll")));
+    RenderLayer* layer = coming.layer();
+    QVERIFY(layer);
+    QVERIFY(layer->horizontalScrollbar());
+    QCOMPARE(bool(layer->verticalScrollbar()), vertical);
+    QVERIFY(!layer->layerFlag(RenderLayer::InScrollbarRefresh));
+    QCOMPARE(describeGeometry(coming.page.root()), describeGeometry(there.page.root()));
+    QCOMPARE(layer->scrollHeight(), there.layer()->scrollHeight());
+    QCOMPARE(layer->scrollWidth(), there.layer()->scrollWidth());
+    QCOMPARE(layer->horizontalScrollbar()->maximum(), there.layer()->horizontalScrollbar()->maximum());
 }
 
 void ScrollBarsTest::scrollWithoutOverflowKeepsDisabledBars()
