@@ -90,21 +90,26 @@ CachedImage* DocLoader::requestImage(const DOM::DOMString& url)
     return image;
 }
 
-CachedCSSStyleSheet* DocLoader::requestStyleSheet(
-    const DOM::DOMString& url, const QString& charset, const char* accept, bool userSheet)
+namespace {
+
+CachedCSSStyleSheet* withCharsetHint(CachedCSSStyleSheet* sheet, const QString& charset)
 {
-    CachedCSSStyleSheet* sheet = request<CachedCSSStyleSheet>(url, !userSheet, accept);
     if (sheet && !charset.isEmpty())
         sheet->setCharsetHint(charset);
     return sheet;
 }
 
+} // namespace
+
+CachedCSSStyleSheet* DocLoader::requestStyleSheet(
+    const DOM::DOMString& url, const QString& charset, const char* accept, bool userSheet)
+{
+    return withCharsetHint(request<CachedCSSStyleSheet>(url, !userSheet, accept), charset);
+}
+
 CachedCSSStyleSheet* DocLoader::requestCompletedStyleSheet(const QUrl& url, const QString& charset)
 {
-    CachedCSSStyleSheet* sheet = requestCompleted<CachedCSSStyleSheet>(url, true, "text/css");
-    if (sheet && !charset.isEmpty())
-        sheet->setCharsetHint(charset);
-    return sheet;
+    return withCharsetHint(requestCompleted<CachedCSSStyleSheet>(url, true, "text/css"), charset);
 }
 
 CachedScript* DocLoader::requestScript(const DOM::DOMString& url, const QString& charset)
