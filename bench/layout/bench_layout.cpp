@@ -124,8 +124,8 @@ struct LoadedPage {
             layer->paint(&painter, QRect(0, 0, width, height), false);
     }
     // The document as a view shows it scrolled from top to bottom: one visible area after the
-    // other into a backing store of the view's size, each cleared to the base colour first as the
-    // view's paint event does.
+    // other into a backing store of the view's size, each cleared to the base colour first unless
+    // the root background covers it, as the view's paint event does.
     void paintByViewport()
     {
         orvel::RenderCanvas* canvas = root();
@@ -143,7 +143,8 @@ struct LoadedPage {
             QPainter painter(&viewportImage);
             painter.translate(0, -top);
             painter.setClipRect(area);
-            painter.fillRect(area, base);
+            if (!canvas->paintsOpaqueBackground(area))
+                painter.fillRect(area, base);
             if (layer)
                 layer->paint(&painter, area, false);
         }
