@@ -145,6 +145,10 @@ public:
     void paintRootBackground(PaintInfo& info, int tx, int ty);
     // The root object's decorations: the document element's background, or the view's base colour.
     void paintCanvasBackground(PaintInfo& info, int tx, int ty);
+    // Whether the canvas background this box paints as the document element's box at (tx, ty)
+    // lays one opaque colour over all of damage, so that nothing painted before it there shows.
+    bool rootBackgroundCovers(const QRect& damage, int tx, int ty) const;
+    void rootBackground(int tx, int ty, QColor& colour, const StyleBackgroundLayer*& layers, QRect& area) const;
     // clip is the damage-clipped area; first is the top layer of the chain.
     void paintBackgroundLayers(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* first,
         const QRect& clip, int tx, int ty, int w, int h);

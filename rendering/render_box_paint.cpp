@@ -197,13 +197,13 @@ void RenderBox::paintCanvasBackground(PaintInfo& info, int tx, int ty)
         info.painter->fillRect(info.damage, root->view()->palette().color(QPalette::Active, QPalette::Base));
 }
 
-void RenderBox::paintRootBackground(PaintInfo& info, int tx, int ty)
+// What the document element's box paints over the canvas from (tx, ty): the colour and the
+// layers (the body's when the root has none of its own) over the area.
+void RenderBox::rootBackground(int tx, int ty, QColor& colour, const StyleBackgroundLayer*& layers, QRect& area) const
 {
     const RenderStyle* s = style();
-    if (!s || !info.painter)
-        return;
-    QColor colour = s->backgroundColor();
-    const StyleBackgroundLayer* layers = &s->backgroundLayers();
+    colour = s->backgroundColor();
+    layers = &s->backgroundLayers();
     DOM::DocumentImpl* document = this->document();
     if (document && document->isHTMLDocument() && !visibleColour(colour) && !chainHasImage(layers)) {
         DOM::ElementImpl* body = document->body();
@@ -229,9 +229,51 @@ void RenderBox::paintRootBackground(PaintInfo& info, int tx, int ty)
         width = qMax(width, root->computeDocumentWidth());
         height = qMax(height, root->computeDocumentHeight());
     }
-    paintBackgroundLayers(info.painter, colour, layers, QRect(x, y, width, height) & info.damage, x, y, width, height);
+    area = QRect(x, y, width, height);
+}
+
+void RenderBox::paintRootBackground(PaintInfo& info, int tx, int ty)
+{
+    const RenderStyle* s = style();
+    if (!s || !info.painter)
+        return;
+    QColor colour;
+    const StyleBackgroundLayer* layers = nullptr;
+    QRect area;
+    rootBackground(tx, ty, colour, layers, area);
+    paintBackgroundLayers(
+        info.painter, colour, layers, area & info.damage, area.x(), area.y(), area.width(), area.height());
     if (hasPaintedBorder(s))
         paintBorder(info.painter, tx, ty, boxWidth(), boxHeight(), s);
+}
+
+bool RenderBox::rootBackgroundCovers(const QRect& damage, int tx, int ty) const
+{
+    // Only the plain case answers yes: a form control paints its background its own way, round
+    // corners and a bottom layer clipped to the padding or content box leave the canvas's edges
+    // bare, and a page inside a parent page may let the frame element show through.
+    const RenderStyle* s = style();
+    if (!s || s->visibility() != RenderStyle::Visible || isFormElementObject() || s->hasRoundedCorner())
+        return false;
+    QColor colour;
+    const StyleBackgroundLayer* layers = nullptr;
+    QRect area;
+    rootBackground(tx, ty, colour, layers, area);
+    if (!colour.isValid() || !layers || !area.contains(damage))
+        return false;
+    const StyleBackgroundLayer* bottom = layers;
+    while (bottom->next)
+        bottom = bottom->next;
+    if (bottom->clip() == PaddingBox || bottom->clip() == ContentBox)
+        return false;
+    if (colour.alpha() != 255) {
+        // Made opaque when painted, unless the page is painted into a parent page.
+        OrvelView* view = document() ? document()->view() : nullptr;
+        const OrvelWidgetState* state = view ? view->widgetState() : nullptr;
+        if (state && state->offscreen && state->renderWidget)
+            return false;
+    }
+    return true;
 }
 
 void RenderBox::paintBackgroundLayers(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* first,

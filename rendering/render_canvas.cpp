@@ -164,6 +164,30 @@ int RenderCanvas::computeDocumentHeight() const
     return height;
 }
 
+bool RenderCanvas::paintsOpaqueBackground(const QRect& damage) const
+{
+    // The conditions under which the root layer's background pass reaches the canvas's
+    // decorations for damage, each as the layer and block painters test it; when in doubt, no.
+    const RenderLayer* layer = ownLayer();
+    const RenderStyle* s = style();
+    if (damage.isEmpty() || !layer || !s || s->opacity() != 1.0f || s->visibility() != RenderStyle::Visible
+        || !flag(PaintsDecorations) || layer->layerFlag(RenderLayer::ContentVisibilityDirty)
+        || !layer->hasVisibleContent())
+        return false;
+    if ((clipsOverflow() || (s->isPositioned() && s->hasClip()))
+        && !QRect(0, 0, layer->extentWidth(), layer->extentHeight()).contains(damage))
+        return false;
+    const int ty = cellExtraTop();
+    if (s->position() == RenderStyle::StaticPosition
+        && (damage.bottom() < ty + overflowExtentTop() || damage.top() >= ty + overflowExtentHeight()))
+        return false;
+    const RenderObject* first = firstChildRenderer();
+    if (!first || !first->isRoot() || !first->isBoxObject())
+        return false;
+    return static_cast<const RenderBox*>(first)->rootBackgroundCovers(
+        damage, first->xPosition(), ty + first->yPosition());
+}
+
 int RenderCanvas::computeDocumentWidth() const
 {
     if (m_documentWidth != -1)

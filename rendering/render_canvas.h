@@ -43,6 +43,9 @@ public:
 
     int computeDocumentWidth() const;
     int computeDocumentHeight() const;
+    // Whether painting the root layer over damage begins with one opaque colour over all of it,
+    // so that what the painter held there before cannot show through.
+    bool paintsOpaqueBackground(const QRect& damage) const;
     void updateContentsSize();
     int documentWidth() const { return m_documentWidth; }
     int documentHeight() const { return m_documentHeight; }

@@ -422,8 +422,11 @@ void RenderImage::paintImage(PaintInfo& info, int x0, int y0, int cw, int ch)
         return;
     if (transform.type() <= QTransform::TxScale) {
         // A pure scale paints at device resolution: the image library scales once, to the device size.
-        const QRect device = transform.mapRect(QRect(0, 0, cw, ch));
-        const QRect deviceDamage = transform.mapRect(damage);
+        // The damage is in content coordinates, so only the scale applies to it: the painter's
+        // shift (a scrolled view, a page painted in slices) is in the origin already.
+        const QTransform scale = QTransform::fromScale(transform.m11(), transform.m22());
+        const QRect device = scale.mapRect(QRect(0, 0, cw, ch));
+        const QRect deviceDamage = scale.mapRect(damage);
         const QPoint origin = transform.map(QPoint(x0, y0));
         m_imagePainter->setSize(device.size());
         painter->resetTransform();

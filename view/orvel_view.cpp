@@ -752,8 +752,10 @@ void OrvelView::paintEvent(QPaintEvent* event)
         return;
     d->setFlag(OrvelViewState::Painting, true);
     // The contents widget is opaque without a system background: where the document paints
-    // nothing the page shows the base colour, not what the buffer held.
-    painter.fillRect(r, palette().brush(QPalette::Active, QPalette::Base));
+    // nothing the page shows the base colour, not what the buffer held. A root background that
+    // covers the damage in one opaque colour would paint over that fill at once.
+    if (!root->isCanvasObject() || !static_cast<orvel::RenderCanvas*>(root)->paintsOpaqueBackground(r))
+        painter.fillRect(r, palette().brush(QPalette::Active, QPalette::Base));
     if (orvel::RenderLayer* layer = root->ownLayer())
         layer->paint(&painter, r, false);
 

@@ -4,8 +4,9 @@
 // paragraphs with inline markup, a float, a list, a table, a preformatted block) and a sample of the
 // parse benchmark's corpus (the Python manual of scripts/bench-packages.txt), each loaded once
 // through a part as the render tool does, then laid out afresh (the width changes by one pixel each
-// time, so every line is rebuilt) or painted through the root layer. The time per render object
-// should stay flat as the generated page grows; the curve is printed at the end.
+// time, so every line is rebuilt) or painted through the root layer, either whole into one image
+// or as a view scrolled through it paints it, one visible area after the other. The time per
+// render object should stay flat as the generated page grows; the curve is printed at the end.
 //
 // Whole programs: `orvel-render` against firefox-esr on real pages (a small one, one of about 1 MB and
 // Node.js's 8.4 MB single-page reference) in the same run, with wall time and the peak resident and
@@ -122,10 +123,38 @@ struct LoadedPage {
         if (orvel::RenderLayer* layer = canvas->ownLayer())
             layer->paint(&painter, QRect(0, 0, width, height), false);
     }
+    // The document as a view shows it scrolled from top to bottom: one visible area after the
+    // other into a backing store of the view's size, each cleared to the base colour first unless
+    // the root background covers it, as the view's paint event does.
+    void paintByViewport()
+    {
+        orvel::RenderCanvas* canvas = root();
+        orvel::RenderLayer* layer = canvas->ownLayer();
+        OrvelView* view = part.view();
+        const int height = std::max(1, std::min(canvas->computeDocumentHeight(), 16384));
+        const int areaWidth = std::max(1, view->visibleWidth());
+        const int areaHeight = std::max(1, view->visibleHeight());
+        if (viewportImage.width() != areaWidth || viewportImage.height() != areaHeight)
+            viewportImage = QImage(areaWidth, areaHeight, QImage::Format_ARGB32_Premultiplied);
+        const QColor base = view->palette().color(QPalette::Active, QPalette::Base);
+        viewportAreas = 0;
+        for (int top = 0; top < height; top += areaHeight, ++viewportAreas) {
+            const QRect area(0, top, areaWidth, areaHeight);
+            QPainter painter(&viewportImage);
+            painter.translate(0, -top);
+            painter.setClipRect(area);
+            if (!canvas->paintsOpaqueBackground(area))
+                painter.fillRect(area, base);
+            if (layer)
+                layer->paint(&painter, area, false);
+        }
+    }
 
     OrvelPart part {static_cast<QWidget*>(nullptr)};
     DOM::DocumentImpl* document = nullptr;
     QImage image;
+    QImage viewportImage;
+    int viewportAreas = 0;
     int width = s_width;
     int objects = 0;
 };
@@ -191,6 +220,7 @@ LoadedPage& filePage(const QString& path)
 
 std::map<int, double> s_layoutNsPerObject;
 std::map<int, double> s_paintNsPerObject;
+std::map<int, double> s_viewportPaintNsPerObject;
 std::map<int, int> s_objects;
 
 // Runs step on the page once per iteration; records the mean time per render object.
@@ -232,6 +262,17 @@ void BM_GeneratedPaint(benchmark::State& state)
         state.counters["fill_ns_per_object"] = double(timer.nsecsElapsed()) / fills / page.objects;
         state.counters["height"] = page.image.height();
     }
+}
+
+// The same pages painted as a view scrolled through them paints them. The whole-document paint
+// above writes an image of the page's full height, which outgrows the caches as the page grows;
+// a view never holds more than its visible area.
+void BM_GeneratedPaintViewport(benchmark::State& state)
+{
+    const int copies = int(state.range(0));
+    LoadedPage& page = generatedPage(copies);
+    timeSteps(state, page, &s_viewportPaintNsPerObject[copies], [](LoadedPage& p) { p.paintByViewport(); });
+    state.counters["areas"] = page.viewportAreas;
 }
 
 // The whole sample laid out (or painted) once per iteration; the time per object over all of it.
@@ -484,10 +525,11 @@ void printCurve()
     if (s_layoutNsPerObject.empty())
         return;
     std::printf("\nlayout and paint time per render object (ns) by generated page size\n");
-    std::printf("%8s %10s %12s %12s\n", "copies", "objects", "layout", "paint");
+    std::printf("%8s %10s %12s %12s %14s\n", "copies", "objects", "layout", "paint", "paint (view)");
     for (const auto& [copies, layout] : s_layoutNsPerObject) {
         const double paint = s_paintNsPerObject.count(copies) ? s_paintNsPerObject[copies] : 0;
-        std::printf("%8d %10d %12.1f %12.1f\n", copies, s_objects[copies], layout, paint);
+        const double viewPaint = s_viewportPaintNsPerObject.count(copies) ? s_viewportPaintNsPerObject[copies] : 0;
+        std::printf("%8d %10d %12.1f %12.1f %14.1f\n", copies, s_objects[copies], layout, paint, viewPaint);
     }
 }
 
@@ -669,6 +711,7 @@ int runNesting()
 
 BENCHMARK(BM_GeneratedLayout)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneratedPaint)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratedPaintViewport)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableTextSameHeight)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableTextNewHeight)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParagraphTextChange)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);

@@ -313,6 +313,10 @@ void RenderImageTest::loadedImagePaints_data()
     // Laid out 40 x 20 at (0, 0): red on the left, blue on the right.
     QTest::newRow("layout size") << QTransform() << QPoint(19, 10) << QPoint(20, 10) << QPoint(40, 10);
     QTest::newRow("zoomed twice") << QTransform::fromScale(2, 2) << QPoint(39, 20) << QPoint(40, 20) << QPoint(80, 20);
+    QTest::newRow("moved") << QTransform::fromTranslate(30, 20) << QPoint(49, 30) << QPoint(50, 30) << QPoint(70, 30);
+    // As a scrolled, zoomed view paints: (x, y) lands at (2x - 10, 2y - 4).
+    QTest::newRow("scrolled and zoomed") << QTransform().translate(-10, -4).scale(2, 2) << QPoint(28, 16)
+                                         << QPoint(30, 16) << QPoint(70, 16);
     // (x, y) lands at (40 - y, x).
     QTest::newRow("rotated") << QTransform().translate(40, 0).rotate(90) << QPoint(30, 10) << QPoint(30, 30)
                              << QPoint(30, 45);

@@ -119,6 +119,8 @@ private Q_SLOTS:
     void paletteChangeReachesTheRootStyle();
     void paintsWhatTheRootLayerPaints_data();
     void paintsWhatTheRootLayerPaints();
+    void baseShowsWhereTheRootBackgroundDoesNot_data();
+    void baseShowsWhereTheRootBackgroundDoesNot();
     void overflowSetsPolicies_data();
     void overflowSetsPolicies();
     void scrollTo_data();
@@ -429,6 +431,49 @@ void OrvelViewTest::paintsWhatTheRootLayerPaints()
     }
     QCOMPARE(grabbed.size(), QSize(300, 200));
     QCOMPARE(grabbed, expected);
+}
+
+void OrvelViewTest::baseShowsWhereTheRootBackgroundDoesNot_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("opaque root colour") << QStringLiteral("<html style='background:#3c3'><body></body></html>");
+    QTest::newRow("the body's colour") << QStringLiteral("<body style='background:#36c'></body>");
+    QTest::newRow("no colour at all") << QStringLiteral("<body><p style='background:#36c;height:20px'></p></body>");
+    QTest::newRow("translucent root colour")
+        << QStringLiteral("<html style='background:rgba(200,0,0,0.5)'><body></body></html>");
+    QTest::newRow("root shorter than the view")
+        << QStringLiteral("<html style='background:#3c3;height:40px'><body style='margin:0'></body></html>");
+    QTest::newRow("root with margins") << QStringLiteral(
+        "<html style='background:#3c3;margin:30px'><body></body></html>");
+    QTest::newRow("round corners") << QStringLiteral(
+        "<html style='background:#c33;border-radius:40px'><body></body></html>");
+    QTest::newRow("clipped to the content box") << QStringLiteral(
+        "<html style='background:#c33;background-clip:content-box;padding:30px'><body></body></html>");
+}
+
+void OrvelViewTest::baseShowsWhereTheRootBackgroundDoesNot()
+{
+    // The backing store holds a colour no page uses: whatever the root background leaves bare
+    // must show the base colour, never that.
+    QFETCH(QString, markup);
+    ViewTestPage page(markup);
+    OrvelView& view = page.view;
+    showWithoutBars(view, QSize(300, 200));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.layout();
+    QImage painted(view.visibleWidth(), view.visibleHeight(), QImage::Format_RGB32);
+    painted.fill(QColor(255, 0, 255));
+    contentsOf(view)->render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    QImage expected(painted.size(), QImage::Format_RGB32);
+    expected.fill(view.palette().color(QPalette::Base));
+    {
+        QPainter painter(&expected);
+        const QRect damage(QPoint(), expected.size());
+        painter.setClipRect(damage);
+        page.document->renderer()->ownLayer()->paint(&painter, damage, false);
+    }
+    QCOMPARE(painted, expected);
 }
 
 void OrvelViewTest::overflowSetsPolicies_data()
