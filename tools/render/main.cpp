@@ -101,6 +101,9 @@ int main(int argc, char** argv)
     // The view has the asked width before the page comes: the load's own layout is the one painted,
     // not one at the view's first width that would have to be made again.
     orvelTools::prepareViewForDump(part.view(), width);
+    // The image is painted from the root layer below; the view's own paints of its first screen
+    // while the page loads would go to a backing store that nobody sees.
+    part.view()->window()->setUpdatesEnabled(false);
     const int wait = environmentValue("ORVEL_RENDER_WAIT_MS", 10000, 0);
     const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait, true);
     if (loaded.failed) {
@@ -137,6 +140,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orvel-render: no memory for a %d x %d image\n", width, height);
         return 1;
     }
+    // The form controls are widgets that draw themselves into the image only with updates on.
+    part.view()->window()->setUpdatesEnabled(true);
     // What the page leaves unpainted shows as a view's base would.
     fillWhite(image);
     {
