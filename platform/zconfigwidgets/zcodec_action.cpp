@@ -66,9 +66,9 @@ ZCodecAction::ZCodecAction(const QIcon& icon, const QString& text, QObject* pare
         menu()->addAction(m_proberMenu);
         menu()->addSeparator();
     }
-    const QStringList names = codecNames();
-    for (const QString& name : names)
-        addAction(name);
+    // Listing the character sets asks the codecs about each of their hundreds of names, a good part of
+    // a part's start; it waits until the menu opens or someone looks at the entries.
+    setDeferredItems(codecNames);
     connect(this, &ZSelectAction::textTriggered, this, [this](const QString& name) {
         if (m_proberGroup)
             uncheckAll(m_proberGroup);

@@ -24,6 +24,8 @@ ZSelectAction::ZSelectAction(const QIcon& icon, const QString& text, QObject* pa
     m_group->setExclusive(true);
     setMenu(m_menu);
     connect(m_group, &QActionGroup::triggered, this, &ZSelectAction::slotGroupTriggered);
+    // Entries added in aboutToShow are laid out in the menu that opens.
+    connect(m_menu, &QMenu::aboutToShow, this, &ZSelectAction::makeDeferredItems);
 }
 
 ZSelectAction::~ZSelectAction()
@@ -32,8 +34,34 @@ ZSelectAction::~ZSelectAction()
     delete m_menu;
 }
 
+void ZSelectAction::setDeferredItems(std::function<QStringList()> makeItems)
+{
+    makeDeferredItems();
+    m_deferredItems = std::move(makeItems);
+}
+
+void ZSelectAction::makeDeferredItems() const
+{
+    if (!m_deferredItems)
+        return;
+    // Taken out first: adding the entries goes through the accessors that come here.
+    const std::function<QStringList()> makeItems = std::move(m_deferredItems);
+    m_deferredItems = nullptr;
+    const QStringList items = makeItems();
+    auto* self = const_cast<ZSelectAction*>(this);
+    for (const QString& item : items)
+        self->addAction(item);
+}
+
+QActionGroup* ZSelectAction::selectableActionGroup() const
+{
+    makeDeferredItems();
+    return m_group;
+}
+
 QList<QAction*> ZSelectAction::actions() const
 {
+    makeDeferredItems();
     return m_group->actions();
 }
 
@@ -41,6 +69,7 @@ void ZSelectAction::addAction(QAction* action)
 {
     if (!action)
         return;
+    makeDeferredItems();
     action->setCheckable(true);
     action->setParent(m_group);
     m_group->addAction(action);
@@ -49,6 +78,8 @@ void ZSelectAction::addAction(QAction* action)
 
 QAction* ZSelectAction::addAction(const QString& text)
 {
+    // Before the new entry exists: made with the group as its parent, it joins the group at once.
+    makeDeferredItems();
     auto action = new QAction(text, m_group);
     addAction(action);
     return action;
@@ -56,6 +87,7 @@ QAction* ZSelectAction::addAction(const QString& text)
 
 QAction* ZSelectAction::removeAction(QAction* action)
 {
+    makeDeferredItems();
     if (!action || !m_group->actions().contains(action))
         return nullptr;
     m_group->removeAction(action);
@@ -66,6 +98,7 @@ QAction* ZSelectAction::removeAction(QAction* action)
 
 void ZSelectAction::clear()
 {
+    makeDeferredItems();
     const QList<QAction*> entries = m_group->actions();
     for (QAction* action : entries)
         delete removeAction(action);
@@ -84,6 +117,7 @@ void ZSelectAction::setItems(const QStringList& items)
 
 QStringList ZSelectAction::items() const
 {
+    makeDeferredItems();
     QStringList texts;
     const QList<QAction*> entries = m_group->actions();
     for (const QAction* action : entries)
@@ -93,6 +127,7 @@ QStringList ZSelectAction::items() const
 
 QAction* ZSelectAction::currentAction() const
 {
+    makeDeferredItems();
     // Asked of the entries themselves: the group's own record can lag behind an uncheck.
     const QList<QAction*> entries = m_group->actions();
     for (QAction* action : entries) {
@@ -104,6 +139,7 @@ QAction* ZSelectAction::currentAction() const
 
 int ZSelectAction::currentItem() const
 {
+    makeDeferredItems();
     return m_group->actions().indexOf(currentAction());
 }
 
@@ -115,6 +151,7 @@ QString ZSelectAction::currentText() const
 
 bool ZSelectAction::setCurrentAction(QAction* action)
 {
+    makeDeferredItems();
     if (action && m_group->actions().contains(action)) {
         action->setChecked(true);
         return true;
@@ -138,6 +175,7 @@ void ZSelectAction::uncheckAll(QActionGroup* group)
 
 bool ZSelectAction::setCurrentItem(int index)
 {
+    makeDeferredItems();
     const QList<QAction*> entries = m_group->actions();
     return setCurrentAction(index >= 0 && index < entries.size() ? entries.at(index) : nullptr);
 }
@@ -157,6 +195,7 @@ QWidget* ZSelectAction::createWidget(QWidget* parent)
     // In a menu the action is a plain entry with its submenu.
     if (qobject_cast<QMenu*>(parent))
         return nullptr;
+    makeDeferredItems();
     if (m_toolBarMode == ComboBoxMode) {
         auto combo = new QComboBox(parent);
         combo->addItems(items());

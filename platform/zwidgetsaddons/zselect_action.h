@@ -5,6 +5,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <functional>
+
 class QActionGroup;
 class QMenu;
 
@@ -21,7 +23,7 @@ public:
     ZSelectAction(const QIcon& icon, const QString& text, QObject* parent);
     ~ZSelectAction() override;
 
-    QActionGroup* selectableActionGroup() const { return m_group; }
+    QActionGroup* selectableActionGroup() const;
     QList<QAction*> actions() const;
     // Adds an entry (the action becomes checkable and is owned by the group).
     void addAction(QAction* action);
@@ -54,6 +56,10 @@ Q_SIGNALS:
     void textTriggered(const QString& text);
 
 protected:
+    // Entries that are costly to list are made by makeItems when the entries are first looked at or the
+    // menu first opens, and go before any entry added later: most actions of a part are never shown.
+    void setDeferredItems(std::function<QStringList()> makeItems);
+
     // Unchecks every entry of the group, exclusive or not.
     static void uncheckAll(QActionGroup* group);
 
@@ -61,11 +67,13 @@ protected:
 
 private:
     void slotGroupTriggered(QAction* action);
+    void makeDeferredItems() const;
 
     QActionGroup* m_group;
     QMenu* m_menu;
     ToolBarMode m_toolBarMode = MenuMode;
     QToolButton::ToolButtonPopupMode m_popupMode = QToolButton::DelayedPopup;
+    mutable std::function<QStringList()> m_deferredItems;
 };
 
 #endif

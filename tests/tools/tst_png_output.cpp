@@ -8,6 +8,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
+
 // The render tool's PNG writer: what it writes reads back pixel for pixel, and is a sound file
 // (chunk checksums, one zlib stream with its checksum) whatever the image's height against the
 // bands of rows it deflates apart.
@@ -19,6 +22,9 @@ private slots:
     void readsBack();
     void refuses_data();
     void refuses();
+    void deflatesRowsAsTheyAreDone_data();
+    void deflatesRowsAsTheyAreDone();
+    void writerLeftUnfinished();
 
 private:
     QTemporaryDir m_dir;
@@ -160,6 +166,62 @@ void PngOutputTest::refuses()
     QVERIFY(!orvelTools::writeOpaquePng(image, path));
     if (!toFolder)
         QVERIFY(!QFile::exists(path));
+}
+
+void PngOutputTest::deflatesRowsAsTheyAreDone_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("step");
+    QTest::newRow("slices of bands") << 3000 << 1024;
+    QTest::newRow("slices across bands") << 2100 << 300;
+    QTest::newRow("a row at a time") << 1100 << 1;
+    QTest::newRow("one slice") << 700 << 700;
+}
+
+// The rows are made after the writer starts, a slice at a time: the file holds the final rows,
+// byte for byte what the one-call writer makes of the finished image.
+void PngOutputTest::deflatesRowsAsTheyAreDone()
+{
+    QFETCH(int, height);
+    QFETCH(int, step);
+    const QImage finished = makeImage(301, height, Pattern::Noise);
+    QImage image(finished.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QString streamed = m_dir.filePath(QStringLiteral("streamed.png"));
+    {
+        orvelTools::OpaquePngWriter writer(image);
+        for (int top = 0; top < height; top += step) {
+            const int end = std::min(height, top + step);
+            for (int y = top; y < end; ++y)
+                std::memcpy(image.scanLine(y), finished.constScanLine(y), size_t(image.bytesPerLine()));
+            writer.rowsDone(end);
+            // Told again, or told less: nothing changes.
+            writer.rowsDone(top);
+        }
+        QVERIFY(writer.finish(streamed));
+    }
+    const QString whole = m_dir.filePath(QStringLiteral("whole.png"));
+    QVERIFY(orvelTools::writeOpaquePng(finished, whole));
+    QFile a(streamed);
+    QFile b(whole);
+    QVERIFY(a.open(QIODevice::ReadOnly));
+    QVERIFY(b.open(QIODevice::ReadOnly));
+    QCOMPARE(a.readAll(), b.readAll());
+}
+
+// A writer dropped before its rows are done lets its threads go and writes nothing.
+void PngOutputTest::writerLeftUnfinished()
+{
+    const QImage image = makeImage(64, 3000, Pattern::Page);
+    {
+        orvelTools::OpaquePngWriter writer(image);
+        writer.rowsDone(600);
+    }
+    const QImage none;
+    orvelTools::OpaquePngWriter refusing(none);
+    refusing.rowsDone(10);
+    QVERIFY(!refusing.finish(m_dir.filePath(QStringLiteral("never.png"))));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("never.png"))));
 }
 
 QTEST_MAIN(PngOutputTest)

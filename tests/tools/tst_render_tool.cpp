@@ -13,6 +13,8 @@ private slots:
     void rendersPage();
     void capsTallDocuments();
     void framedPageShowsItsImages();
+    void formControlsShowTheirText_data();
+    void formControlsShowTheirText();
     void followsARefreshStub_data();
     void followsARefreshStub();
     void reportsErrors_data();
@@ -113,6 +115,44 @@ void RenderToolTest::framedPageShowsItsImages()
     // The frame's vertical bar takes its right edge; outside the frame the page is white.
     QVERIFY(image.pixel(195, 75) != qRgb(0, 0, 255));
     QCOMPARE(image.pixel(300, 50), qRgb(255, 255, 255));
+}
+
+void RenderToolTest::formControlsShowTheirText_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::newRow("on the first screen") << 20;
+    QTest::newRow("below the first screen") << 1200;
+}
+
+// Form controls are widgets that paint themselves into the image; their text is there wherever
+// the control is, on the view's first screen or below it.
+void RenderToolTest::formControlsShowTheirText()
+{
+    QFETCH(int, top);
+    const QString page = writePage(QStringLiteral("form.html"),
+        QStringLiteral("<!DOCTYPE html><body style='margin: 0; height: 2000px'>"
+                       "<textarea style='position: absolute; left: 20px; top: %1px; width: 300px; height: 120px; "
+                       "font-size: 40px'>WWWW\nWWWW</textarea>"
+                       "<select size=3 style='position: absolute; left: 400px; top: %1px; width: 200px; height: 150px; "
+                       "font-size: 40px'><option>WWW<option>WWW<option>WWW</select>")
+            .arg(top));
+    const QString out = m_dir.filePath(QStringLiteral("form.png"));
+    QFile::remove(out);
+    const ToolRun result = run({page, out});
+    QCOMPARE(result.exitCode, 0);
+    const QImage image(out);
+    QVERIFY(!image.isNull());
+    auto darkIn = [&image](const QRect& area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        }
+        return dark;
+    };
+    // Inside the borders: the glyphs, not the frame.
+    QVERIFY(darkIn(QRect(30, top + 10, 280, 100)) > 200);
+    QVERIFY(darkIn(QRect(410, top + 10, 180, 130)) > 200);
 }
 
 void RenderToolTest::followsARefreshStub_data()

@@ -68,6 +68,22 @@ void fillWhite(QImage& image)
         helper.join();
 }
 
+// The image is painted a slice of rows at a time, and each slice's rows are deflated on the PNG
+// writer's threads while the next one is painted. A slice is clipped to its rows, but what it
+// paints is everything within a margin around them: a box's painting may reach a pixel or so past
+// the bounds it is culled by, and would be lost where a slice ends at its edge.
+void paintInSlices(orvel::RenderLayer* layer, QPainter& painter, orvelTools::OpaquePngWriter& writer, const QRect& all)
+{
+    constexpr int kSliceRows = 2048;
+    constexpr int kMargin = 128;
+    for (int top = all.top(); top <= all.bottom(); top += kSliceRows) {
+        const QRect slice(all.left(), top, all.width(), std::min(kSliceRows, all.bottom() + 1 - top));
+        painter.setClipRect(slice);
+        layer->paint(&painter, slice.adjusted(0, -kMargin, 0, kMargin) & all, false);
+        writer.rowsDone(slice.bottom() + 1);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,6 +117,9 @@ int main(int argc, char** argv)
     // The view has the asked width before the page comes: the load's own layout is the one painted,
     // not one at the view's first width that would have to be made again.
     orvelTools::prepareViewForDump(part.view(), width);
+    // The image is painted from the root layer below; the view's own paints of its first screen
+    // while the page loads would go to a backing store that nobody sees.
+    part.view()->window()->setUpdatesEnabled(false);
     const int wait = environmentValue("ORVEL_RENDER_WAIT_MS", 10000, 0);
     const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait, true);
     if (loaded.failed) {
@@ -137,14 +156,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orvel-render: no memory for a %d x %d image\n", width, height);
         return 1;
     }
+    // The form controls are widgets that draw themselves into the image only with updates on.
+    part.view()->window()->setUpdatesEnabled(true);
     // What the page leaves unpainted shows as a view's base would.
     fillWhite(image);
+    orvelTools::OpaquePngWriter writer(image);
     {
         QPainter painter(&image);
         if (orvel::RenderLayer* layer = root->ownLayer())
-            layer->paint(&painter, QRect(0, 0, width, height), false);
+            paintInSlices(layer, painter, writer, QRect(0, 0, width, height));
     }
-    if (!orvelTools::writeOpaquePng(image, output)) {
+    if (!writer.finish(output)) {
         std::fprintf(stderr, "orvel-render: %s: cannot write the image\n", qPrintable(output));
         return 1;
     }

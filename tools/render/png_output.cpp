@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -101,24 +103,6 @@ private:
     std::vector<unsigned char> m_out;
 };
 
-void compressBands(const QImage& image, std::vector<Band>& bands)
-{
-    const int threadCount = std::max(1, std::min({QThread::idealThreadCount(), kMostThreads, int(bands.size())}));
-    std::atomic<size_t> next {0};
-    auto work = [&] {
-        BandCompressor compressor;
-        for (size_t i = next++; i < bands.size(); i = next++)
-            compressor.compress(image, bands[i]);
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(size_t(threadCount - 1));
-    for (int i = 1; i < threadCount; ++i)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
-}
-
 void writeToFile(png_structp png, png_bytep data, png_size_t length)
 {
     auto* file = static_cast<QFile*>(png_get_io_ptr(png));
@@ -181,19 +165,89 @@ bool writeFile(
 
 } // namespace
 
-bool writeOpaquePng(const QImage& image, const QString& path)
-{
-    if (image.isNull() || image.format() != QImage::Format_RGB32)
-        return false;
-    std::vector<Band> bands(size_t((image.height() + kRowsPerBand - 1) / kRowsPerBand));
-    for (size_t i = 0; i < bands.size(); ++i) {
-        bands[i].firstRow = int(i) * kRowsPerBand;
-        bands[i].rowCount = std::min(kRowsPerBand, image.height() - bands[i].firstRow);
+struct OpaquePngWriter::Private {
+    explicit Private(const QImage& source)
+        : image(source)
+    {
     }
-    bands.back().last = true;
-    compressBands(image, bands);
+
+    // Each band in turn, as its rows become final; the helpers wait for them, finish() does not.
+    void work()
+    {
+        BandCompressor compressor;
+        for (size_t i = next++; i < bands.size(); i = next++) {
+            Band& band = bands[i];
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                rowsReady.wait(lock, [&] { return doneRows >= band.firstRow + band.rowCount; });
+            }
+            compressor.compress(image, band);
+        }
+    }
+
+    const QImage& image;
+    bool valid = false;
+    int height = 0;
+    std::vector<Band> bands;
+    std::atomic<size_t> next {0};
+    std::mutex mutex;
+    std::condition_variable rowsReady;
+    int doneRows = 0;
+    std::vector<std::thread> helpers;
+};
+
+OpaquePngWriter::OpaquePngWriter(const QImage& image)
+    : d(new Private(image))
+{
+    d->valid = !image.isNull() && image.format() == QImage::Format_RGB32;
+    if (!d->valid)
+        return;
+    d->height = image.height();
+    d->bands.resize(size_t((image.height() + kRowsPerBand - 1) / kRowsPerBand));
+    for (size_t i = 0; i < d->bands.size(); ++i) {
+        d->bands[i].firstRow = int(i) * kRowsPerBand;
+        d->bands[i].rowCount = std::min(kRowsPerBand, image.height() - d->bands[i].firstRow);
+    }
+    d->bands.back().last = true;
+    // The caller's thread joins in at finish(); until then it makes the rows.
+    const int threadCount = std::max(1, std::min({QThread::idealThreadCount(), kMostThreads, int(d->bands.size())}));
+    d->helpers.reserve(size_t(threadCount - 1));
+    for (int i = 1; i < threadCount; ++i)
+        d->helpers.emplace_back([this] { d->work(); });
+}
+
+OpaquePngWriter::~OpaquePngWriter()
+{
+    // Helpers waiting for rows that never come are let go with all of them.
+    rowsDone(d->height);
+    for (std::thread& helper : d->helpers)
+        helper.join();
+}
+
+void OpaquePngWriter::rowsDone(int rows)
+{
+    if (!d->valid)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(d->mutex);
+        if (rows <= d->doneRows)
+            return;
+        d->doneRows = rows;
+    }
+    d->rowsReady.notify_all();
+}
+
+bool OpaquePngWriter::finish(const QString& path)
+{
+    if (!d->valid)
+        return false;
+    rowsDone(d->height);
+    d->work();
+    for (std::thread& helper : d->helpers)
+        helper.join();
+    d->helpers.clear();
     uLong adler = adler32(0, nullptr, 0);
-    for (const Band& band : bands) {
+    for (const Band& band : d->bands) {
         if (!band.ok)
             return false;
         adler = adler32_combine(adler, band.adler, z_off_t(band.rawLength));
@@ -203,9 +257,15 @@ bool writeOpaquePng(const QImage& image, const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     std::vector<unsigned char> chunk;
-    const bool ok = writeFile(file, image, bands, adler, chunk);
+    const bool ok = writeFile(file, d->image, d->bands, adler, chunk);
     file.close();
     return ok && file.error() == QFileDevice::NoError;
+}
+
+bool writeOpaquePng(const QImage& image, const QString& path)
+{
+    OpaquePngWriter writer(image);
+    return writer.finish(path);
 }
 
 } // namespace orvelTools

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTextCodec>
 #include <QtTest>
 
 class Receiver : public QObject {
@@ -27,6 +28,8 @@ private slots:
     void standardActionGoesIntoCollection();
     void codecActionSignals();
     void codecActionWithoutAutoOptions();
+    void codecMenuOpensWithCharacterSets_data();
+    void codecMenuOpensWithCharacterSets();
     void proberNames();
     void colourSchemeFromPalette();
     void adjustBackground();
@@ -142,6 +145,44 @@ void ZConfigWidgetsTest::codecActionWithoutAutoOptions()
     QVERIFY(action.proberActions().isEmpty());
     QVERIFY(!action.defaultAction());
     QVERIFY(!action.setCurrentProberType(ZEncodingProber::Universal));
+}
+
+void ZConfigWidgetsTest::codecMenuOpensWithCharacterSets_data()
+{
+    QTest::addColumn<bool>("autoOptions");
+    QTest::newRow("with the automatic options") << true;
+    QTest::newRow("character sets only") << false;
+}
+
+void ZConfigWidgetsTest::codecMenuOpensWithCharacterSets()
+{
+    QFETCH(bool, autoOptions);
+    ZCodecAction action(QStringLiteral("Encoding"), nullptr, autoOptions);
+    // Opened before anything else asked for the entries.
+    emit action.menu()->aboutToShow();
+    QList<QAction*> entries = action.menu()->actions();
+    if (autoOptions) {
+        QVERIFY(entries.size() > 3);
+        QCOMPARE(entries.at(0), action.defaultAction());
+        QVERIFY(entries.at(1)->menu());
+        QVERIFY(entries.at(2)->isSeparator());
+        entries = entries.mid(3);
+    }
+    QStringList names;
+    for (const QAction* entry : entries)
+        names << entry->text();
+    QCOMPARE(names, action.items());
+    QVERIFY(names.contains(QStringLiteral("UTF-8")));
+    QCOMPARE(names.removeDuplicates(), 0);
+    // Each character set once, under its codec's own name, in alphabetical order.
+    for (int i = 0; i < names.size(); ++i) {
+        QTextCodec* codec = QTextCodec::codecForName(names.at(i).toLatin1());
+        QVERIFY2(codec && QString::fromLatin1(codec->name()) == names.at(i), qPrintable(names.at(i)));
+        if (i > 0)
+            QVERIFY(names.at(i - 1).compare(names.at(i), Qt::CaseInsensitive) <= 0);
+    }
+    emit action.menu()->aboutToShow();
+    QCOMPARE(action.menu()->actions().size(), entries.size() + (autoOptions ? 3 : 0));
 }
 
 void ZConfigWidgetsTest::proberNames()

@@ -8,10 +8,37 @@
 #include "platform/zwidgetsaddons/zurl_label.h"
 
 #include <QActionGroup>
+#include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolBar>
 #include <QtTest>
+
+namespace {
+
+// A selection whose entries are costly to list: they are listed when first needed.
+class DeferredSelectAction : public ZSelectAction {
+public:
+    DeferredSelectAction()
+        : ZSelectAction(QStringLiteral("Encoding"), nullptr)
+    {
+        setDeferredItems([this] {
+            ++listings;
+            return QStringList {QStringLiteral("A"), QStringLiteral("B")};
+        });
+    }
+    int listings = 0;
+};
+
+QStringList entryTexts(const QList<QAction*>& actions)
+{
+    QStringList result;
+    for (const QAction* action : actions)
+        result << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return result;
+}
+
+} // namespace
 
 class ZWidgetsTest : public QObject {
     Q_OBJECT
@@ -20,6 +47,8 @@ private slots:
     void fullScreenFollowsWindow();
     void selectActionReportsChoice();
     void selectActionInMenuAndToolBar();
+    void deferredEntriesWhenFirstNeeded_data();
+    void deferredEntriesWhenFirstNeeded();
     void actionMenuOwnsItsMenu();
     void urlLabelClicks();
     void squeezedLabel();
@@ -120,6 +149,68 @@ void ZWidgetsTest::selectActionInMenuAndToolBar()
     auto button = qobject_cast<QToolButton*>(bar.widgetForAction(&action));
     QVERIFY(button);
     QCOMPARE(button->popupMode(), QToolButton::InstantPopup);
+}
+
+void ZWidgetsTest::deferredEntriesWhenFirstNeeded_data()
+{
+    QTest::addColumn<QString>("firstUse");
+    QTest::newRow("the menu opens") << "menu";
+    QTest::newRow("entry texts") << "items";
+    QTest::newRow("entry actions") << "actions";
+    QTest::newRow("current entry") << "current";
+    QTest::newRow("choosing an entry") << "choose";
+    QTest::newRow("the group") << "group";
+    QTest::newRow("a combo box in a tool bar") << "combo";
+    QTest::newRow("an entry added") << "add";
+}
+
+void ZWidgetsTest::deferredEntriesWhenFirstNeeded()
+{
+    QFETCH(QString, firstUse);
+    DeferredSelectAction action;
+    QCOMPARE(action.listings, 0);
+    action.menu()->addAction(QStringLiteral("Default"));
+
+    QToolBar bar;
+    if (firstUse == QLatin1String("menu")) {
+        emit action.menu()->aboutToShow();
+    } else if (firstUse == QLatin1String("items")) {
+        QCOMPARE(action.items(), (QStringList {"A", "B"}));
+    } else if (firstUse == QLatin1String("actions")) {
+        QCOMPARE(action.actions().size(), 2);
+    } else if (firstUse == QLatin1String("current")) {
+        QCOMPARE(action.currentItem(), -1);
+    } else if (firstUse == QLatin1String("choose")) {
+        QVERIFY(action.setCurrentItem(1));
+        QCOMPARE(action.currentText(), QStringLiteral("B"));
+    } else if (firstUse == QLatin1String("group")) {
+        QCOMPARE(action.selectableActionGroup()->actions().size(), 2);
+    } else if (firstUse == QLatin1String("combo")) {
+        action.setToolBarMode(ZSelectAction::ComboBoxMode);
+        bar.addAction(&action);
+        auto combo = qobject_cast<QComboBox*>(bar.widgetForAction(&action));
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->itemText(1), QStringLiteral("B"));
+    } else if (firstUse == QLatin1String("add")) {
+        action.addAction(QStringLiteral("C"));
+    }
+    QCOMPARE(action.listings, 1);
+
+    // Listed once, in front of what is added later, and in the menu after what was already there.
+    action.addAction(QStringLiteral("Z"));
+    emit action.menu()->aboutToShow();
+    QCOMPARE(action.listings, 1);
+    const QStringList expected
+        = firstUse == QLatin1String("add") ? QStringList {"A", "B", "C", "Z"} : QStringList {"A", "B", "Z"};
+    QCOMPARE(action.items(), expected);
+    QCOMPARE(entryTexts(action.menu()->actions()), QStringList {"Default"} + expected);
+
+    // The index reported is the entry's place in the list.
+    QSignalSpy byIndex(&action, &ZSelectAction::indexTriggered);
+    action.actions().at(1)->trigger();
+    QCOMPARE(byIndex.takeFirst().at(0).toInt(), 1);
+    QCOMPARE(action.currentText(), QStringLiteral("B"));
 }
 
 void ZWidgetsTest::actionMenuOwnsItsMenu()
