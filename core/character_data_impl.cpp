@@ -273,7 +273,12 @@ bool TextImpl::rendererIsNeeded(orvel::RenderStyle* style)
     if (parentRenderer->isBlockFlowObject() && !parentRenderer->holdsInlineChildren()
         && (!previous || !previous->isInlineLevel()))
         return false;
+    // A list item's marker is put in place when the item is first measured, which may come before
+    // the rest of the item has arrived: white space after it stands where it would stand had the
+    // item been parsed at once, before any marker.
     orvel::RenderObject* first = parentRenderer->firstInFlowChild();
+    while (first && (first->isListMarkerObject() || first->isFloatOrOutOfFlow()))
+        first = first->nextSibling();
     return first && first != nextRenderer();
 }
 

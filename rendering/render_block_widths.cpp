@@ -217,8 +217,12 @@ void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth, bool& 
     const RenderObject* previousFloat = nullptr;
     bool previousWraps = wraps(s);
     const bool cellQuirk = isTableCellObject() && s->quirksDocument() && s->width().isAuto();
-    const RenderObject* cb = containingBlock();
-    const int cw = cb && cb != this ? cb->innerContentWidth() : 0;
+    // Only a percentage indent is resolved against the containing block.
+    int cw = 0;
+    if (s->textIndent().isPercent()) {
+        const RenderObject* cb = containingBlock();
+        cw = cb && cb != this ? cb->innerContentWidth() : 0;
+    }
     follows = follows || s->textIndent().isPercent();
     RenderObject* self = const_cast<RenderBlock*>(this);
 

@@ -114,8 +114,17 @@ void RenderListItem::placeMarker()
     }
     const bool moved = holder != current;
     if (moved) {
-        if (current)
+        if (current) {
             current->removeChild(marker);
+            // The marker was put in a block of its own before the item's first block arrived;
+            // left empty, that block would stand above the content the page parsed at once has.
+            RenderObject* emptied
+                = current != this && isAnonymousBlockBox(current) && !current->firstChildRenderer() ? current : nullptr;
+            if (emptied && emptied->parent() && emptied != holder) {
+                emptied->parent()->removeChild(emptied);
+                emptied->detach();
+            }
+        }
         RenderObject* before = holder->firstChildRenderer();
         while (before && before->isListMarkerObject())
             before = before->nextSibling();

@@ -552,6 +552,10 @@ bool RenderText::walkWidthBounds(bool resume)
     const int len = int(m_renderedText.length());
     const QChar* chars = len ? m_renderedText.implementation()->unicode() : nullptr;
     const ThaiTextKey key = breakKey();
+    // Without small capitals or word spacing a cached run width is its characters' advances and
+    // the letter spacing of each, so the walk adds them up itself.
+    Font* const shared = font.sharedFont();
+    const bool sumsAdvances = !font.wordSpacing && !(font.smallCaps() && font.smallCapsFont);
     // Word spacing follows a word only when content comes after it somewhere.
     int lastContent = -1;
     if (font.wordSpacing) {
@@ -622,16 +626,35 @@ bool RenderText::walkWidthBounds(bool resume)
             setTextFlag(EndsWithSpace, true);
         if (c.unicode() == 0xAD && i > 0)
             continue;
+        // The word ends before a break opportunity or a soft hyphen after its first character.
+        // While the text is measured from the advance cache its advances are summed on the way,
+        // which is what measuring the word afterwards would add up.
         int j = 0;
-        while (
-            i + j < len && !isBreakOpportunity(chars, i + j, len, key) && !(j > 0 && chars[i + j].unicode() == 0xAD)) {
-            latin = latin && chars[i + j].unicode() < 0x100;
-            if (!isSimpleChar(chars[i + j]))
+        int summed = 0;
+        bool summing = sumsAdvances && textFlag(UsesAdvanceCache);
+        for (; i + j < len; ++j) {
+            const QChar cj = chars[i + j];
+            const ushort u = cj.unicode();
+            if (u < 0x100) {
+                if (u == ' ' || u == '\n' || (u == 0xAD && j > 0))
+                    break;
+                if (summing)
+                    summed += shared->cachedAdvance(cj);
+                continue;
+            }
+            if (isBreakOpportunityBeyondLatin1(chars, i + j, len, key))
+                break;
+            latin = false;
+            if (!isSimpleChar(cj)) {
                 setTextFlag(UsesAdvanceCache, false);
-            ++j;
+                summing = false;
+            } else if (summing) {
+                summed += shared->cachedAdvance(cj);
+            }
         }
         if (j > 0) {
-            const int w = font.runWidth(chars, len, i, j, textFlag(UsesAdvanceCache), 0, 0, 0);
+            const int w = summing ? summed + j * font.letterSpacing
+                                  : font.runWidth(chars, len, i, j, textFlag(UsesAdvanceCache), 0, 0, 0);
             lineWidth += w;
             if (font.wordSpacing && lastContent >= i + j)
                 lineWidth += font.wordSpacing;
@@ -653,6 +676,8 @@ bool RenderText::walkWidthBounds(bool resume)
             maxWidth = std::max(maxWidth, lineWidth);
             lineWidth = 0;
             firstLine = false;
+        } else if (sumsAdvances && (c == QLatin1Char(' ') || c == QLatin1Char('\n')) && textFlag(UsesAdvanceCache)) {
+            lineWidth += shared->cachedAdvance(c) + font.letterSpacing;
         } else {
             lineWidth += font.glyphAdvance(chars, len, i, textFlag(UsesAdvanceCache));
         }

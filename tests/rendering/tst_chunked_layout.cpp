@@ -151,6 +151,9 @@ void ChunkedLayoutTest::everySplitGivesTheWholeLayout_data()
     // already walked; those marks must survive the walk. The quotes' characters are left out
     // here: one moved into the continuation of a split inline keeps the nesting level of the
     // place where it was made, a fault of the quote tree of its own.
+    // White space ahead of a list item's first paragraph: the marker goes into the paragraph
+    // however the item arrives.
+    QTest::newRow("list item opening with white space") << "<ul><li>\n<p>ab</p></li></ul>" << true;
     QTest::newRow("quote split by a rule") << "<q><hr>a" << false;
     QTest::newRow("quote split by a centred block") << "<q></b><hr><span><center>" << false;
     QTest::newRow("quote before a definition and a marquee") << "<b><q><wbr><dd><marquee></dd>" << false;

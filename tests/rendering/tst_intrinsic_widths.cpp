@@ -34,6 +34,7 @@ private slots:
     void percentTableInQuirksMode_data();
     void percentTableInQuirksMode();
     void shrinkToFit();
+    void percentTextIndent();
     void editedTextWidths_data();
     void editedTextWidths();
 };
@@ -150,6 +151,20 @@ void IntrinsicWidthsTest::shrinkToFit()
     layOut(page);
     QCOMPARE(page.rendererById(QStringLiteral("t"))->boxWidth(), 80);
     QCOMPARE(page.rendererById(QStringLiteral("u"))->boxWidth(), 800);
+}
+
+void IntrinsicWidthsTest::percentTextIndent()
+{
+    // The indent is a share of the width the container was last laid out with, 10% of 200 px.
+    RenderPage page(QStringLiteral("<div style='width: 200px'><div id=t style='float: left; text-indent: 10%'>"
+                                   "aa bbb</div></div>"),
+        QStringLiteral("body { margin: 0; font-size: 10px }"));
+    layOut(page);
+    orvel::RenderObject* t = page.rendererById(QStringLiteral("t"));
+    t->invalidateWidthBounds();
+    layOut(page);
+    QCOMPARE(t->minimumWidth(), 40);
+    QCOMPARE(t->maximumWidth(), 80);
 }
 
 void IntrinsicWidthsTest::editedTextWidths_data()

@@ -111,6 +111,8 @@ private slots:
                                       << "a b" << 10 << 40 << 10 << 10 << "b";
         QTest::newRow("letter spacing") << "letter-spacing:1px"
                                         << "ab c" << 22 << 44 << 22 << 11 << "b";
+        QTest::newRow("letter spacing beyond Latin-1") << "letter-spacing:1px"
+                                                       << "\u0101\u0101 \u0103" << 22 << 44 << 22 << 11 << "b";
         QTest::newRow("soft hyphen") << ""
                                      << "ab\u00ADcd" << 20 << 40 << 20 << 20 << "";
         QTest::newRow("ideographs") << ""
