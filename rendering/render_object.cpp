@@ -1256,8 +1256,10 @@ void RenderObject::markContainingChain()
 
 void RenderObject::invalidateWidthBounds()
 {
-    setFlag(WidthBoundsValid, false);
-    setFlag(DescendantWidthBoundsStale, true);
+    // Both marks at once, so that the block hears of this object once.
+    m_flags = (m_flags & ~quint32(WidthBoundsValid)) | DescendantWidthBoundsStale;
+    if (m_parent)
+        noteTouched(true);
     // An ancestor already marked has every ancestor of its own marked too, and the blocks on the
     // way have noted it: going on would cost the depth of the tree on every call (and each mark
     // of an inline flow climbs to its block), which made deep trees quadratic per node.
