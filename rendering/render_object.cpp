@@ -1169,6 +1169,11 @@ bool RenderObject::isLayoutRoot() const
 void RenderObject::setPreLayoutRepaintUpward(bool exemptSelf)
 {
     setFlag(PreLayoutRepaintPending, true);
+    markPreLayoutRepaintAbove(exemptSelf);
+}
+
+void RenderObject::markPreLayoutRepaintAbove(bool exemptSelf)
+{
     RenderObject* o = this;
     bool first = true;
     while (true) {
@@ -1194,8 +1199,11 @@ void RenderObject::markNeedsLayout(bool needed, bool markParents)
     }
     if (was || !markParents || !parent())
         return;
-    if (!flag(PreLayoutRepaintPending))
-        setPreLayoutRepaintUpward(false);
+    if (!flag(PreLayoutRepaintPending)) {
+        // The layout mark just made told the block of this object, as the repaint mark would again.
+        m_flags |= PreLayoutRepaintPending;
+        markPreLayoutRepaintAbove(false);
+    }
     markContainingChain();
 }
 
