@@ -3,6 +3,7 @@
 #include "core/intern_table.h"
 #include "core/small_block_pool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -350,12 +351,30 @@ DOMStringImpl* DOMStringImpl::foldWhiteSpace(bool preserveLineBreaks, bool prese
     if (preserveLineBreaks && preserveSpaces)
         return this;
 
+    // Most runs of text come out as they are, or keep a long start as it is: that start is only looked at, not
+    // copied one character at a time, and text with nothing to fold is not copied at all. The start ends before the
+    // first tab, return or line break and before the first space that another white-space character follows.
+    const auto isFoldable = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    unsigned start = 0;
+    for (; start < m_length; ++start) {
+        const QChar c = m_chars[start];
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            break;
+        if (c == QLatin1Char(' ') && !preserveSpaces && start + 1 < m_length && isFoldable(m_chars[start + 1]))
+            break;
+    }
+    if (start == m_length)
+        return this;
+
     QChar* out = allocateUnits(m_length);
-    unsigned outLength = 0;
+    std::copy(m_chars, m_chars + start, out);
+    unsigned outLength = start;
     bool convertedLineBreak = false;
     bool runOpen = false;
     bool lineBreakRun = false;
-    for (unsigned i = 0; i < m_length; ++i) {
+    for (unsigned i = start; i < m_length; ++i) {
         QChar c = m_chars[i];
         if (c == QLatin1Char('\t'))
             c = QLatin1Char(' ');

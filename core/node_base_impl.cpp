@@ -564,8 +564,13 @@ void NodeBaseImpl::setHovered(bool on)
 
 void NodeBaseImpl::attach()
 {
-    for (NodeImpl* child = m_first; child; child = child->nextSibling())
-        child->attach();
+    if (m_first) {
+        ChildAttachPass pass(this);
+        for (NodeImpl* child = m_first; child; child = child->nextSibling()) {
+            pass.setCurrent(child);
+            child->attach();
+        }
+    }
     NodeImpl::attach();
 }
 

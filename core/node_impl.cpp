@@ -360,6 +360,47 @@ NodeImpl* NodeImpl::traverseNextNode(const NodeImpl* stayWithin) const
     return nullptr;
 }
 
+NodeImpl::ChildAttachPass* NodeImpl::s_childAttachPass = nullptr;
+
+NodeImpl::ChildAttachPass::ChildAttachPass(NodeImpl* parent)
+    : m_parent(parent)
+    , m_outer(s_childAttachPass)
+{
+    // A child already rendered (the parent attached again) leaves the walk to find it.
+    for (NodeImpl* child = parent->firstChild(); child && m_holds; child = child->nextSibling())
+        m_holds = !child->renderer();
+    // The parent attached again from inside its own pass gives its children renderers the outer pass did not see.
+    for (ChildAttachPass* pass = m_outer; pass; pass = pass->m_outer) {
+        if (pass->m_parent == parent)
+            pass->m_holds = false;
+    }
+    s_childAttachPass = this;
+}
+
+NodeImpl::ChildAttachPass::~ChildAttachPass()
+{
+    s_childAttachPass = m_outer;
+}
+
+void NodeImpl::ChildAttachPass::noteRendererGiven(const NodeImpl* node)
+{
+    // The node being attached is nearly always the child at hand of the innermost pass.
+    const NodeImpl* parent = node->parentNode();
+    for (ChildAttachPass* pass = s_childAttachPass; pass; pass = pass->m_outer) {
+        if (pass->m_parent == parent) {
+            if (pass->m_current != node)
+                pass->m_holds = false;
+            return;
+        }
+    }
+}
+
+bool NodeImpl::ChildAttachPass::knowsNoneRenderedAfter(const NodeImpl* node)
+{
+    const ChildAttachPass* pass = s_childAttachPass;
+    return pass && pass->m_holds && pass->m_current == node && pass->m_parent == node->parentNode();
+}
+
 void NodeImpl::createRendererIfNeeded()
 {
     NodeImpl* parent = parentNode();
@@ -370,7 +411,7 @@ void NodeImpl::createRendererIfNeeded()
     if (style)
         style->ref();
     if (rendererIsNeeded(style)) {
-        m_renderer = createRenderer(m_document ? m_document->renderArena() : nullptr, style);
+        setRenderer(createRenderer(m_document ? m_document->renderArena() : nullptr, style));
         if (m_renderer) {
             m_renderer->setStyle(style);
             parentRenderer->addChild(m_renderer, nextRenderer());
@@ -382,6 +423,8 @@ void NodeImpl::createRendererIfNeeded()
 
 orvel::RenderObject* NodeImpl::nextRenderer() const
 {
+    if (ChildAttachPass::knowsNoneRenderedAfter(this))
+        return nullptr;
     for (NodeImpl* n = m_next; n; n = n->nextSibling()) {
         if (n->renderer())
             return n->renderer();

@@ -272,7 +272,12 @@ public:
     void setDocument(DocumentImpl* document);
 
     orvel::RenderObject* renderer() const { return m_renderer; }
-    void setRenderer(orvel::RenderObject* renderer) { m_renderer = renderer; }
+    void setRenderer(orvel::RenderObject* renderer)
+    {
+        m_renderer = renderer;
+        if (renderer && s_childAttachPass)
+            ChildAttachPass::noteRendererGiven(this);
+    }
     void createRendererIfNeeded();
     bool isEditableBlock() const;
     orvel::RenderObject* nextRenderer() const;
@@ -307,6 +312,29 @@ public:
     bool dispatchKeyEvent(QKeyEvent* event, bool keypress);
 
 protected:
+    // The children of one parent attached in order, none of them rendered at the start: the child at hand then has no
+    // rendered sibling after it and needs no walk over all that follow (a long list of siblings would cost its length
+    // squared). A renderer given meanwhile to any other child of that parent ends the shortcut for the rest of the
+    // pass.
+    class ChildAttachPass {
+    public:
+        explicit ChildAttachPass(NodeImpl* parent);
+        ~ChildAttachPass();
+        ChildAttachPass(const ChildAttachPass&) = delete;
+        ChildAttachPass& operator=(const ChildAttachPass&) = delete;
+        // The child about to be attached.
+        void setCurrent(NodeImpl* child) { m_current = child; }
+        static void noteRendererGiven(const NodeImpl* node);
+        // Whether the pass knows that no sibling after the node has a renderer.
+        static bool knowsNoneRenderedAfter(const NodeImpl* node);
+
+    private:
+        NodeImpl* m_parent;
+        NodeImpl* m_current = nullptr;
+        bool m_holds = true;
+        ChildAttachPass* m_outer;
+    };
+
     void hearChildrenChanged() { m_hearsChildrenChanged = true; }
     void hearRemovalFromDocument() { m_removalNotice = RemovalNotice::Own; }
     void setRemovalNotice(RemovalNotice notice) { m_removalNotice = notice; }
@@ -329,6 +357,8 @@ protected:
 private:
     void joinStyleSheetOwners();
     void leaveStyleSheetOwners();
+
+    static ChildAttachPass* s_childAttachPass;
 
     DocumentImpl* m_document;
     NodeImpl* m_previous = nullptr;

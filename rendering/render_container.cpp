@@ -256,10 +256,9 @@ void RenderContainer::linkChild(RenderObject* child, RenderObject* before)
             m_firstChild = child;
         m_lastChild = child;
     }
+    // The new child is dirty to the block it lays out in, whatever its own marks say: its width bounds and layout are
+    // marked stale there, and each mark tells the block.
     noteLinked(child, !before);
-    // The new child is dirty to the block it lays out in, whatever its own marks say.
-    child->noteTouched(false);
-    child->noteTouched(true);
 }
 
 void RenderContainer::noteLinked(RenderObject* child, bool appended)

@@ -1169,6 +1169,11 @@ bool RenderObject::isLayoutRoot() const
 void RenderObject::setPreLayoutRepaintUpward(bool exemptSelf)
 {
     setFlag(PreLayoutRepaintPending, true);
+    markPreLayoutRepaintAbove(exemptSelf);
+}
+
+void RenderObject::markPreLayoutRepaintAbove(bool exemptSelf)
+{
     RenderObject* o = this;
     bool first = true;
     while (true) {
@@ -1194,8 +1199,11 @@ void RenderObject::markNeedsLayout(bool needed, bool markParents)
     }
     if (was || !markParents || !parent())
         return;
-    if (!flag(PreLayoutRepaintPending))
-        setPreLayoutRepaintUpward(false);
+    if (!flag(PreLayoutRepaintPending)) {
+        // The layout mark just made told the block of this object, as the repaint mark would again.
+        m_flags |= PreLayoutRepaintPending;
+        markPreLayoutRepaintAbove(false);
+    }
     markContainingChain();
 }
 
@@ -1256,8 +1264,10 @@ void RenderObject::markContainingChain()
 
 void RenderObject::invalidateWidthBounds()
 {
-    setFlag(WidthBoundsValid, false);
-    setFlag(DescendantWidthBoundsStale, true);
+    // Both marks at once, so that the block hears of this object once.
+    m_flags = (m_flags & ~quint32(WidthBoundsValid)) | DescendantWidthBoundsStale;
+    if (m_parent)
+        noteTouched(true);
     // An ancestor already marked has every ancestor of its own marked too, and the blocks on the
     // way have noted it: going on would cost the depth of the tree on every call (and each mark
     // of an inline flow climbs to its block), which made deep trees quadratic per node.

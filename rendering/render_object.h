@@ -482,6 +482,8 @@ protected:
 
 private:
     void setPreLayoutRepaintUpward(bool exemptSelf);
+    // The ancestors' half of the above: the object's own mark is made.
+    void markPreLayoutRepaintAbove(bool exemptSelf);
     void repaintOldArea(int kind);
     void syncImageClients(const RenderStyle* oldStyle, const RenderStyle* newStyle);
     void registerStaticObjects(const RenderStyle* oldStyle, const RenderStyle* newStyle);

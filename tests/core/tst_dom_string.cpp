@@ -243,6 +243,21 @@ void DomStringTest::foldWhiteSpace_data()
     QTest::newRow("both kept") << QStringLiteral("a \n\t b") << true << true << QStringLiteral("a \n\t b") << true;
     QTest::newRow("trailing run") << QStringLiteral("a   ") << false << false << QStringLiteral("a ") << false;
     QTest::newRow("CR as line break") << QStringLiteral("a\r\rb") << true << false << QStringLiteral("a\nb") << false;
+    // A start that comes out as it is, then the first thing to fold.
+    QTest::newRow("single spaces then a run")
+        << QStringLiteral("ab c d  e f") << false << false << QStringLiteral("ab c d e f") << false;
+    QTest::newRow("single spaces only") << QStringLiteral("ab c d ") << false << false << QStringLiteral("ab c d ")
+                                        << true;
+    QTest::newRow("space then tab") << QStringLiteral("a b \tc") << false << false << QStringLiteral("a b c") << false;
+    QTest::newRow("space then line break kept")
+        << QStringLiteral("a b \nc") << true << false << QStringLiteral("a b\nc") << false;
+    QTest::newRow("lone CR with line breaks kept")
+        << QStringLiteral("ab\rc") << true << false << QStringLiteral("ab\rc") << true;
+    QTest::newRow("spaces kept, line break converted")
+        << QStringLiteral("a  b\nc") << false << true << QStringLiteral("a  b c") << false;
+    QTest::newRow("run at the very start")
+        << QStringLiteral("  ab") << false << false << QStringLiteral(" ab") << false;
+    QTest::newRow("empty") << QStringLiteral("") << false << false << QStringLiteral("") << true;
 }
 
 void DomStringTest::foldWhiteSpace()

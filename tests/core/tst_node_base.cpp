@@ -33,6 +33,30 @@ struct RenderedPage {
     RenderedElement* body;
 };
 
+// Attached, it first attaches the element two siblings on, as an element that needs a neighbour's box before its own
+// would; that one then makes no second renderer when its own turn comes.
+class RendersLaterSiblingFirst : public RenderedElement {
+public:
+    using RenderedElement::RenderedElement;
+    void attach() override
+    {
+        if (NodeImpl* later = nextSibling() ? nextSibling()->nextSibling() : nullptr)
+            later->attach();
+        RenderedElement::attach();
+    }
+};
+
+class RenderedOnce : public RenderedElement {
+public:
+    using RenderedElement::RenderedElement;
+    void attach() override
+    {
+        if (!renderer())
+            createRendererIfNeeded();
+        NodeBaseImpl::attach();
+    }
+};
+
 orvel::RenderStyle* style(int display, int position = 0)
 {
     orvel::RenderStyle* s = newStyle(display, position);
@@ -102,6 +126,47 @@ private slots:
         page.html->removeChild(head, code);
         QCOMPARE(page.log, QStringList({"head destroyed"}));
         QVERIFY(page.document->treeVersion(0) > version);
+    }
+
+    // The children of one parent attached together: each renderer goes before the renderer of any later sibling
+    // that already has one, however it got it.
+    void attachPlacesRenderersBeforeLaterRenderedSiblings_data()
+    {
+        QTest::addColumn<QStringList>("children");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("in order") << QStringList({"a", "b", "c"})
+                                  << QStringList({"html got body", "body got a", "body got b", "body got c"});
+        // "b!" renders the child two on ("d") before itself.
+        QTest::newRow("a later sibling rendered first")
+            << QStringList({"a", "b!", "c", "d"})
+            << QStringList({"html got body", "body got a", "body got d", "body got b before d", "body got c before d"});
+        QTest::newRow("the last sibling rendered first")
+            << QStringList({"a!", "b", "c"})
+            << QStringList({"html got body", "body got c", "body got a before c", "body got b before c"});
+    }
+    void attachPlacesRenderersBeforeLaterRenderedSiblings()
+    {
+        QFETCH(QStringList, children);
+        QFETCH(QStringList, expected);
+        RenderedPage page;
+        for (const QString& name : children) {
+            NodeImpl* child;
+            if (name.endsWith(QLatin1Char('!')))
+                child = new RendersLaterSiblingFirst(page.document.get(), name.chopped(1), &page.log);
+            else
+                child = new RenderedOnce(page.document.get(), name, &page.log);
+            page.body->addChild(child);
+        }
+        page.document->attach();
+        QCOMPARE(page.log, expected);
+        // The render tree follows the document order.
+        QStringList order;
+        for (orvel::RenderObject* o = page.body->renderer()->firstChildRenderer(); o; o = o->nextSibling())
+            order << static_cast<TestRenderObject*>(o)->name();
+        QStringList names;
+        for (NodeImpl* n = page.body->firstChild(); n; n = n->nextSibling())
+            names << n->nodeName().string();
+        QCOMPARE(order, names);
     }
 
     void attachSkipsRefusedOrHiddenRenderers()

@@ -37,6 +37,8 @@ private slots:
     void percentTextIndent();
     void editedTextWidths_data();
     void editedTextWidths();
+    void insertedContentWidths_data();
+    void insertedContentWidths();
 };
 
 void IntrinsicWidthsTest::widths_data()
@@ -227,6 +229,70 @@ void IntrinsicWidthsTest::editedTextWidths()
         QVERIFY(p->rendererById(QStringLiteral("t"))->flag(orvel::RenderObject::WidthBoundsValid));
     const orvel::RenderObject* edited = page.rendererById(QStringLiteral("t"));
     const orvel::RenderObject* expected = fresh.rendererById(QStringLiteral("t"));
+    QCOMPARE(edited->minimumWidth(), expected->minimumWidth());
+    QCOMPARE(edited->maximumWidth(), expected->maximumWidth());
+    QCOMPARE(edited->boxWidth(), expected->boxWidth());
+    QCOMPARE(edited->boxHeight(), expected->boxHeight());
+}
+
+void IntrinsicWidthsTest::insertedContentWidths_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("parentId");
+    QTest::addColumn<int>("before"); // the index of the child the span goes before; -1: appended
+    QTest::addColumn<QString>("spanText");
+    QTest::addColumn<QString>("result"); // the content with the span in place, for the fresh page
+
+    const QString words = longText(40);
+    const QString z = QString(15, QLatin1Char('z'));
+    const QString span = "<span>" + z + "</span>";
+    QTest::newRow("appended after the text") << words << "t" << -1 << z << words + span;
+    QTest::newRow("before the first child") << words << "t" << 0 << z << span + words;
+    const QString two = "<span>" + words + "</span>";
+    QTest::newRow("between two inlines") << two + two << "t" << 1 << z << two + span + two;
+    QTest::newRow("into an inline nested two deep")
+        << "a <span><span id=in>" + words + "</span></span> b"
+        << "in" << -1 << z << "a <span><span id=in>" + words + span + "</span></span> b";
+    QTest::newRow("into an inline beside a block")
+        << "<span id=in>" + words + "</span><div>" + words + "</div>"
+        << "in" << 0 << z << "<span id=in>" + span + words + "</span><div>" + words + "</div>";
+    QTest::newRow("a short word changes nothing") << words << "t" << -1 << "a" << words + "<span>a</span>";
+}
+
+// Content inserted into a laid-out block measures as the same content measured from scratch: each new object is
+// dirty to the block its lines are in, at whatever depth of inline flows it goes.
+void IntrinsicWidthsTest::insertedContentWidths()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, parentId);
+    QFETCH(int, before);
+    QFETCH(QString, spanText);
+    QFETCH(QString, result);
+
+    auto markup
+        = [](const QString& inner) { return QStringLiteral("<div id=t style='float: left'>%1</div>").arg(inner); };
+    RenderPage page(markup(content), widthsCss);
+    layOut(page);
+    DOM::ElementImpl* parent = page.byId(parentId);
+    QVERIFY(parent);
+    DOM::NodeImpl* next = parent->firstChild();
+    for (int i = 0; i < before && next; ++i)
+        next = next->nextSibling();
+    int code = 0;
+    DOM::ElementImpl* span = page.document->createElement(DOM::DOMString(QStringLiteral("span")));
+    QVERIFY(span);
+    parent->insertBefore(span, before < 0 ? nullptr : next, code);
+    QCOMPARE(code, 0);
+    span->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(spanText)), code);
+    QCOMPARE(code, 0);
+    page.document->updateRendering();
+    layOut(page);
+
+    RenderPage fresh(markup(result), widthsCss);
+    layOut(fresh);
+    const orvel::RenderObject* edited = page.rendererById(QStringLiteral("t"));
+    const orvel::RenderObject* expected = fresh.rendererById(QStringLiteral("t"));
+    QVERIFY(edited->flag(orvel::RenderObject::WidthBoundsValid));
     QCOMPARE(edited->minimumWidth(), expected->minimumWidth());
     QCOMPARE(edited->maximumWidth(), expected->maximumWidth());
     QCOMPARE(edited->boxWidth(), expected->boxWidth());
