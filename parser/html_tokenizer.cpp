@@ -1087,7 +1087,10 @@ bool HTMLTokenizer::takeKnownAttributeName(const char* name, int length)
         if (!known)
             return false;
     }
-    m_attributeName = DOM::DOMString();
+    // Nearly always null already: a known name leaves it so, and the assignment would cost a temporary
+    // string and two calls for every attribute.
+    if (!m_attributeName.isNull())
+        m_attributeName = DOM::DOMString();
     m_attributeId = known;
     m_tagState = TagState::SearchEqual;
     m_blankSkipped = false;
