@@ -1617,6 +1617,7 @@ void HTMLTokenizer::scanRawText()
         if (!m_backslash && !escaped && u && u < 256 && (u == '/' || u == '>' || u <= 0x20)) {
             const int length = m_rawText.length();
             if (length >= m_stopperLength && (!referenceCounted || m_charsSinceReference >= m_stopperLength)
+                && mayEndWithStopper(m_rawText.unicode()[length - 1].unicode())
                 && m_rawText.rightRef(m_stopperLength).compare(QLatin1String(m_stopper), Qt::CaseInsensitive) == 0) {
                 m_rawEnd = length - m_stopperLength + 1;
                 m_quote = Quote::None;
@@ -1633,6 +1634,14 @@ void HTMLTokenizer::scanRawText()
         m_input.advance();
         ++m_charsSinceReference;
     }
+}
+
+bool HTMLTokenizer::mayEndWithStopper(ushort last) const
+{
+    // Every blank and slash of a script's text comes here; most texts end in anything but the end
+    // tag's last letter. ASCII units that match without regard to case differ in bit 0x20 at most;
+    // anything beyond ASCII is left to the full comparison, which folds case as Unicode does.
+    return last >= 0x80 || (last | 0x20) == (uchar(m_stopper[m_stopperLength - 1]) | 0x20);
 }
 
 int HTMLTokenizer::takeRawTextRun()

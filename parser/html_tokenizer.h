@@ -116,6 +116,8 @@ private:
     void scanRawText();
     // Takes the run of plain units at the front of the input onto the raw text; returns its length.
     int takeRawTextRun();
+    // Whether raw text ending in this unit can end in the closing tag (a quick test before comparing).
+    bool mayEndWithStopper(ushort last) const;
     void endRawTextElement();
     void closeRawTextElement();
     int firstEndTagInRawText() const;
