@@ -14,16 +14,27 @@ namespace DOM {
 
 namespace {
 
-void refId(NameTableKind kind, quint16 id)
+// Every attribute of a page takes references on three ids when it is made and lets them go with its
+// element: the table is read from its pointer here, and the call through nameTable's choice of kind is
+// left for the first use.
+template <NameTableKind Kind> NameIdTable* tableOf()
 {
-    if (id != NameIdTable::noId)
-        nameTable(kind)->refId(id);
+    NameIdTable* const table = Kind == NameTableKind::LocalName ? localNameTable
+        : Kind == NameTableKind::Prefix                         ? prefixTable
+                                                                : namespaceTable;
+    return Q_LIKELY(table) ? table : nameTable(Kind);
 }
 
-void derefId(NameTableKind kind, quint16 id)
+template <NameTableKind Kind> void refId(quint16 id)
 {
     if (id != NameIdTable::noId)
-        nameTable(kind)->derefId(id);
+        tableOf<Kind>()->refId(id);
+}
+
+template <NameTableKind Kind> void derefId(quint16 id)
+{
+    if (id != NameIdTable::noId)
+        tableOf<Kind>()->derefId(id);
 }
 
 bool isNonEmpty(const DOMStringImpl* value)
@@ -107,16 +118,16 @@ AttributeEntry::~AttributeEntry()
 
 void AttributeEntry::refIds() const
 {
-    refId(NameTableKind::LocalName, m_localNameId);
-    refId(NameTableKind::Namespace, m_namespaceId);
-    refId(NameTableKind::Prefix, m_prefixId);
+    refId<NameTableKind::LocalName>(m_localNameId);
+    refId<NameTableKind::Namespace>(m_namespaceId);
+    refId<NameTableKind::Prefix>(m_prefixId);
 }
 
 void AttributeEntry::derefIds() const
 {
-    derefId(NameTableKind::LocalName, m_localNameId);
-    derefId(NameTableKind::Namespace, m_namespaceId);
-    derefId(NameTableKind::Prefix, m_prefixId);
+    derefId<NameTableKind::LocalName>(m_localNameId);
+    derefId<NameTableKind::Namespace>(m_namespaceId);
+    derefId<NameTableKind::Prefix>(m_prefixId);
 }
 
 quint32 AttributeEntry::id() const
@@ -166,8 +177,8 @@ DOMString AttributeEntry::name() const
 
 void AttributeEntry::setPrefixId(quint16 prefixId)
 {
-    refId(NameTableKind::Prefix, prefixId);
-    derefId(NameTableKind::Prefix, m_prefixId);
+    refId<NameTableKind::Prefix>(prefixId);
+    derefId<NameTableKind::Prefix>(m_prefixId);
     m_prefixId = prefixId;
 }
 
@@ -224,9 +235,9 @@ AttrImpl* AttributeEntry::attrNode(ElementImpl* owner, DocumentImpl* document)
     if (m_value)
         m_value->deref();
     m_attr = node;
-    derefId(NameTableKind::LocalName, m_localNameId);
+    derefId<NameTableKind::LocalName>(m_localNameId);
     m_localNameId = 0;
-    refId(NameTableKind::LocalName, m_localNameId);
+    refId<NameTableKind::LocalName>(m_localNameId);
     return node;
 }
 

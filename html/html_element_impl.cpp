@@ -21,14 +21,22 @@ namespace DOM {
 
 namespace {
 
-quint16 tagIdOf(const NodeImpl* node)
+// The tag id of a node of the given type (its nodeType, which the caller has asked for already): the
+// parser asks this for every node it places, and one virtual call for an element is all it takes.
+quint16 tagIdOf(const NodeImpl* node, unsigned short type)
 {
-    if (node->isTextNode())
+    switch (type) {
+    case NodeImpl::TEXT_NODE:
+    case NodeImpl::CDATA_SECTION_NODE:
         return ID_TEXT;
-    if (node->nodeType() == NodeImpl::COMMENT_NODE)
+    case NodeImpl::COMMENT_NODE:
         return ID_COMMENT;
-    // HTML elements carry the XHTML namespace (0) in the upper half, so their id is the tag id.
-    return node->isElementNode() ? quint16(node->id()) : 0;
+    case NodeImpl::ELEMENT_NODE:
+        // HTML elements carry the XHTML namespace (0) in the upper half, so their id is the tag id.
+        return quint16(node->id());
+    default:
+        return 0;
+    }
 }
 
 bool hasNonSpace(const DOMStringImpl* text)
@@ -99,12 +107,15 @@ bool HTMLElementImpl::isInline() const
 
 bool HTMLElementImpl::childAllowed(NodeImpl* newChild) const
 {
-    if (!newChild || !childTypeAllowed(newChild->nodeType()))
+    if (!newChild)
+        return false;
+    const unsigned short type = newChild->nodeType();
+    if (!childTypeAllowed(type))
         return false;
     if (newChild->isGenericXMLElement())
         return true;
     const bool strict = document() && document()->parseMode() == 3;
-    return orvel::isChildAllowed(id(), tagIdOf(newChild), strict);
+    return orvel::isChildAllowed(id(), tagIdOf(newChild, type), strict);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -290,6 +290,10 @@ HTMLTokenizer::~HTMLTokenizer()
     delete m_preloadScanner;
     delete m_treeBuilder;
     localNames()->derefId(m_lastTagNameId);
+    for (const RecentName& recent : m_recentNames) {
+        if (recent.id)
+            localNames()->derefId(recent.id);
+    }
 }
 
 void HTMLTokenizer::reset()
@@ -878,10 +882,17 @@ void HTMLTokenizer::scanTag()
                 if (takeKnownAttributeName(m_name.constData(), m_name.size()))
                     goto attributeNameDone;
                 DOM::DOMString name(m_name.constData(), unsigned(m_name.size()));
-                quint16 id = localNames()->addName(name, DOM::NameIdTable::LowerCase);
-                localNames()->derefId(id);
-                if (id < 1 || id > 257)
-                    id = 0;
+                const quint16 found = localNames()->addName(name, DOM::NameIdTable::LowerCase);
+                quint16 id = found >= 1 && found <= 257 ? found : 0;
+                if (!id && found && found != DOM::NameIdTable::noId
+                    && isRecentNameCandidate(m_name.constData(), m_name.size())) {
+                    // Without a prefix the name's id is all the token needs, as splitting the name would give
+                    // the same; the reference addName took stays with the list of recent names.
+                    rememberAttributeName(m_name.constData(), m_name.size(), found);
+                    id = found;
+                } else {
+                    localNames()->derefId(found);
+                }
                 if (!id && u == '>' && m_name.endsWith('/')) {
                     m_token.selfClosing = true;
                     if (m_name.size() > 1) {
@@ -1070,14 +1081,48 @@ void HTMLTokenizer::scanTag()
 
 bool HTMLTokenizer::takeKnownAttributeName(const char* name, int length)
 {
-    const quint16 known = knownNames().find(name, length);
-    if (known < 1 || known > 257)
-        return false;
-    m_attributeName = DOM::DOMString();
+    quint16 known = knownNames().find(name, length);
+    if (known < 1 || known > 257) {
+        known = recentAttributeName(name, length);
+        if (!known)
+            return false;
+    }
+    // Nearly always null already: a known name leaves it so, and the assignment would cost a temporary
+    // string and two calls for every attribute.
+    if (!m_attributeName.isNull())
+        m_attributeName = DOM::DOMString();
     m_attributeId = known;
     m_tagState = TagState::SearchEqual;
     m_blankSkipped = false;
     return true;
+}
+
+bool HTMLTokenizer::isRecentNameCandidate(const char* name, int length)
+{
+    // A prefixed name needs its prefix split off, and a final slash may make the tag self-closing: both
+    // take the long road every time.
+    return length > 0 && length <= int(recentNameLength) && name[length - 1] != '/'
+        && !std::memchr(name, ':', size_t(length));
+}
+
+quint16 HTMLTokenizer::recentAttributeName(const char* name, int length) const
+{
+    for (const RecentName& recent : m_recentNames) {
+        if (recent.id && recent.length == length && std::memcmp(recent.text, name, size_t(length)) == 0)
+            return recent.id;
+    }
+    return 0;
+}
+
+void HTMLTokenizer::rememberAttributeName(const char* name, int length, quint16 id)
+{
+    RecentName& slot = m_recentNames[m_nextRecentName];
+    m_nextRecentName = (m_nextRecentName + 1) % recentNameCount;
+    if (slot.id)
+        localNames()->derefId(slot.id);
+    slot.id = id;
+    slot.length = quint8(length);
+    std::memcpy(slot.text, name, size_t(length));
 }
 
 void HTMLTokenizer::addAttribute()
@@ -1572,6 +1617,7 @@ void HTMLTokenizer::scanRawText()
         if (!m_backslash && !escaped && u && u < 256 && (u == '/' || u == '>' || u <= 0x20)) {
             const int length = m_rawText.length();
             if (length >= m_stopperLength && (!referenceCounted || m_charsSinceReference >= m_stopperLength)
+                && mayEndWithStopper(m_rawText.unicode()[length - 1].unicode())
                 && m_rawText.rightRef(m_stopperLength).compare(QLatin1String(m_stopper), Qt::CaseInsensitive) == 0) {
                 m_rawEnd = length - m_stopperLength + 1;
                 m_quote = Quote::None;
@@ -1588,6 +1634,14 @@ void HTMLTokenizer::scanRawText()
         m_input.advance();
         ++m_charsSinceReference;
     }
+}
+
+bool HTMLTokenizer::mayEndWithStopper(ushort last) const
+{
+    // Every blank and slash of a script's text comes here; most texts end in anything but the end
+    // tag's last letter. ASCII units that match without regard to case differ in bit 0x20 at most;
+    // anything beyond ASCII is left to the full comparison, which folds case as Unicode does.
+    return last >= 0x80 || (last | 0x20) == (uchar(m_stopper[m_stopperLength - 1]) | 0x20);
 }
 
 int HTMLTokenizer::takeRawTextRun()

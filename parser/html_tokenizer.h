@@ -99,8 +99,14 @@ private:
     bool tagGoesOnIn(TagState state) const;
     void scanTagName();
     void tagEnded();
-    // An attribute name (lower case) that is one of the fixed names: taken as its id, on to the "=".
+    // An attribute name (lower case) that is one of the fixed names, or one of the recent names below:
+    // taken as its id, on to the "=".
     bool takeKnownAttributeName(const char* name, int length);
+    static bool isRecentNameCandidate(const char* name, int length);
+    // The id of the name among the recent names, or 0.
+    quint16 recentAttributeName(const char* name, int length) const;
+    // Takes over the caller's reference on id; the oldest recent name gives its own up.
+    void rememberAttributeName(const char* name, int length, quint16 id);
     void addAttribute();
     void addAttributeValue(const QChar* units, int length);
     void startCharacterReference(bool toRawText);
@@ -110,6 +116,8 @@ private:
     void scanRawText();
     // Takes the run of plain units at the front of the input onto the raw text; returns its length.
     int takeRawTextRun();
+    // Whether raw text ending in this unit can end in the closing tag (a quick test before comparing).
+    bool mayEndWithStopper(ushort last) const;
     void endRawTextElement();
     void closeRawTextElement();
     int firstEndTagInRawText() const;
@@ -186,6 +194,21 @@ private:
 
     DOM::DOMString m_attributeName;
     quint16 m_lastTagNameId = 0xFFFF;
+
+    // Attribute names outside the fixed set (aria-hidden, role, data-...) come back on tag after tag of a
+    // page. The last few of them are kept with their ids, each holding a reference for as long as the
+    // tokenizer lives, so that an id always names the text it is kept with: a repeated name is then
+    // found from the tokenizer's bytes, as the fixed names are, without a string, two table lookups
+    // and the splitting of a prefix that is not there.
+    static constexpr unsigned recentNameCount = 8;
+    static constexpr unsigned recentNameLength = 30;
+    struct RecentName {
+        quint16 id = 0;
+        quint8 length = 0;
+        char text[recentNameLength];
+    };
+    RecentName m_recentNames[recentNameCount];
+    unsigned m_nextRecentName = 0;
 
     QString m_scriptSource;
     QString m_scriptCharset;

@@ -345,7 +345,8 @@ void OrvelParser::handleToken(ParserToken* token)
     }
 
     const quint32 id = token->id;
-    if (id == ID_TEXT && token->text && m_inBody) {
+    // Once set the flag stays: the text of every later token needs no look.
+    if (id == ID_TEXT && token->text && m_inBody && !m_haveContent) {
         const quint32 cur = currentId();
         if (cur != ID_STYLE && cur != ID_TITLE && cur != ID_SCRIPT && !isOnlyWhiteSpace(token->text))
             m_haveContent = true;

@@ -222,6 +222,16 @@ void TestHTMLTokenizer::tokens_data()
                                              << "<script>\n\"x\"\n</script>\n\"y\"\n#run http://doc.test/page.html:0 x";
     QTest::newRow("script stopper slash") << "<script>x</script/>y"
                                           << "<script>\n\"x\"\n</script>\n\"y\"\n#run http://doc.test/page.html:0 x";
+    // Each closing tag in capitals, after text whose words end in the tag's last letter and in others; a
+    // closing tag missed would leave the lower-case one after it to close the element.
+    QTest::newRow("style stopper capitals") << "<style>a e</STYLE\n>y<style>z</style>"
+                                            << "<style>\n\"a e\"\n</style>\n\"y\"\n<style>\n\"z\"\n</style>";
+    QTest::newRow("title stopper mixed case") << "<title>late note</TiTlE>y</title>"
+                                              << "<title>\n\"late note\"\n</title>\n\"y\"\n</title>";
+    QTest::newRow("textarea stopper capitals") << "<textarea>area a</TEXTAREA >y</textarea>"
+                                               << "<textarea>\n\"area a\"\n</textarea>\n\"y\"\n</textarea>";
+    QTest::newRow("xmp stopper mixed case") << "<xmp>step p</xMp/>y</xmp>"
+                                            << "<xmp>\n\"step p\"\n</xmp>\n\"y\"\n</xmp>";
     QTest::newRow("script stopper then letter")
         << "<script>a</scripts>b</script>"
         << "<script>\n\"a</scripts>b\"\n</script>\n#run http://doc.test/page.html:0 a</scripts>b";
