@@ -565,8 +565,9 @@ int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parent
         fontStyle = fontStyle->findPseudoStyle(FirstLine);
     if (!fontStyle)
         fontStyle = m_style;
-    const QFontMetrics fm(fontOfStyle(fontStyle));
     const int pixelSize = fontStyle->fontData().pixelSize;
+    // Only the alignments to the font's own lines ask the metrics; most boxes sit on the baseline.
+    auto metrics = [fontStyle]() { return QFontMetrics(fontOfStyle(fontStyle)); };
 
     switch (va) {
     case RenderStyle::Baseline:
@@ -585,14 +586,17 @@ int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parent
     }
     case RenderStyle::Middle:
         return saturate16(base + baselinePosition(firstLine) - lineHeight(firstLine) / 2
-            - fm.boundingRect(QLatin1Char('x')).height() / 2);
+            - metrics().boundingRect(QLatin1Char('x')).height() / 2);
     case RenderStyle::Sub:
         return saturate16(base + pixelSize / 5 + 1);
     case RenderStyle::Super:
         return saturate16(base - pixelSize / 3 - 1);
-    case RenderStyle::TextTop:
+    case RenderStyle::TextTop: {
+        const QFontMetrics fm = metrics();
         return saturate16(base + baselinePosition(firstLine) - fm.ascent() - fm.leading() / 2);
+    }
     case RenderStyle::TextBottom: {
+        const QFontMetrics fm = metrics();
         const int d = base + fm.descent() + fm.leading() / 2;
         if (flag(IsAtomicInline))
             return saturate16(d);
