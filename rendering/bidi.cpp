@@ -151,6 +151,23 @@ void appendRun(DirectionRun* run)
     ++s_runs.count;
 }
 
+// The spaces and line feeds of the line's text runs: the shares a justified line stretches.
+int justificationOpportunities()
+{
+    int count = 0;
+    for (const DirectionRun* run = s_runs.first; run; run = run->next) {
+        const QChar* chars = charsOf(run->object);
+        if (!chars)
+            continue;
+        const int end = std::min(run->stop, lengthOf(run->object));
+        for (int i = std::max(run->start, 0); i < end; ++i) {
+            if (chars[i] == QLatin1Char('\n') || isSpaceSeparator(chars[i]))
+                ++count;
+        }
+    }
+    return count;
+}
+
 // Levels reversed from the highest down to the lowest odd one; runs stay in content order
 // when the style says the text is stored visually.
 void reorderRuns(const RenderObject* block)
@@ -395,13 +412,6 @@ void LineDirectionState::addRunsFor(int start, int stop, RenderObject* object)
             level += 2;
         }
         appendRun(new (arena) DirectionRun(object, from, to, level));
-        if (const QChar* chars = charsOf(object)) {
-            const int end = std::min(to, lengthOf(object));
-            for (int i = std::max(from, 0); i < end; ++i) {
-                if (chars[i] == QLatin1Char('\n') || isSpaceSeparator(chars[i]))
-                    ++s_runs.spaceCount;
-            }
-        }
     };
     QVector<FlowPosition>& marks = s_marks.marks;
     for (;;) {
@@ -826,6 +836,10 @@ void resolveLineDirections(
         else
             current.increment(&state);
     }
+    // Only justification reads the count, and counting looks at every character of the line
+    // once more: a block aligned otherwise is spared it.
+    if (block->style() && block->style()->textAlign() == RenderStyle::TextAlignJustify)
+        s_runs.spaceCount = justificationOpportunities();
     reorderRuns(block);
 }
 

@@ -484,14 +484,14 @@ int RenderObject::baselinePosition(bool firstLine) const
 
 namespace {
 
-QHash<const RenderObject*, int>* s_firstLineShifts = nullptr;
+RenderObject::FirstLineShifts* s_firstLineShifts = nullptr;
 
 } // namespace
 
 RenderObject::FirstLineShifts::FirstLineShifts()
     : m_outer(s_firstLineShifts)
 {
-    s_firstLineShifts = &m_shifts;
+    s_firstLineShifts = this;
 }
 
 RenderObject::FirstLineShifts::~FirstLineShifts()
@@ -499,16 +499,42 @@ RenderObject::FirstLineShifts::~FirstLineShifts()
     s_firstLineShifts = m_outer;
 }
 
+bool RenderObject::FirstLineShifts::find(const RenderObject* object, int& shift) const
+{
+    // The latest first: a box asks right after its parent was worked out.
+    for (int i = m_few.size() - 1; i >= 0; --i) {
+        if (m_few[i].object == object) {
+            shift = m_few[i].shift;
+            return true;
+        }
+    }
+    if (m_many.isEmpty())
+        return false;
+    const auto known = m_many.constFind(object);
+    if (known == m_many.constEnd())
+        return false;
+    shift = *known;
+    return true;
+}
+
+void RenderObject::FirstLineShifts::remember(const RenderObject* object, int shift)
+{
+    if (m_few.size() < m_few.capacity())
+        m_few.append(Known {object, shift});
+    else
+        m_many.insert(object, shift);
+}
+
 int RenderObject::verticalAlignShift(bool firstLine)
 {
     if (firstLine) {
         if (!s_firstLineShifts)
             return computeVerticalAlignShift(true);
-        const auto known = s_firstLineShifts->constFind(this);
-        if (known != s_firstLineShifts->constEnd())
-            return *known;
-        const int shift = computeVerticalAlignShift(true);
-        s_firstLineShifts->insert(this, shift);
+        int shift = 0;
+        if (s_firstLineShifts->find(this, shift))
+            return shift;
+        shift = computeVerticalAlignShift(true);
+        s_firstLineShifts->remember(this, shift);
         return shift;
     }
     if (m_verticalShiftCache == verticalShiftUnknown)
@@ -539,8 +565,9 @@ int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parent
         fontStyle = fontStyle->findPseudoStyle(FirstLine);
     if (!fontStyle)
         fontStyle = m_style;
-    const QFontMetrics fm(fontOfStyle(fontStyle));
     const int pixelSize = fontStyle->fontData().pixelSize;
+    // Only the alignments to the font's own lines ask the metrics; most boxes sit on the baseline.
+    auto metrics = [fontStyle]() { return QFontMetrics(fontOfStyle(fontStyle)); };
 
     switch (va) {
     case RenderStyle::Baseline:
@@ -559,14 +586,17 @@ int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parent
     }
     case RenderStyle::Middle:
         return saturate16(base + baselinePosition(firstLine) - lineHeight(firstLine) / 2
-            - fm.boundingRect(QLatin1Char('x')).height() / 2);
+            - metrics().boundingRect(QLatin1Char('x')).height() / 2);
     case RenderStyle::Sub:
         return saturate16(base + pixelSize / 5 + 1);
     case RenderStyle::Super:
         return saturate16(base - pixelSize / 3 - 1);
-    case RenderStyle::TextTop:
+    case RenderStyle::TextTop: {
+        const QFontMetrics fm = metrics();
         return saturate16(base + baselinePosition(firstLine) - fm.ascent() - fm.leading() / 2);
+    }
     case RenderStyle::TextBottom: {
+        const QFontMetrics fm = metrics();
         const int d = base + fm.descent() + fm.leading() / 2;
         if (flag(IsAtomicInline))
             return saturate16(d);
@@ -1357,16 +1387,15 @@ void RenderObject::recomputeWidthBounds()
         if (block)
             block->forgetDirtyChildren(true);
         for (RenderObject* child = first; child; child = child->nextSibling()) {
-            const bool check = !child->flag(WidthBoundsValid)
-                || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
+            const bool check
+                = !child->flag(WidthBoundsValid) || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
             const int oldMin = check ? child->minimumWidth() : 0;
             const int oldMax = check ? child->maximumWidth() : 0;
             if (child->flag(DescendantWidthBoundsStale))
                 child->recomputeWidthBounds();
             if (!child->flag(WidthBoundsValid))
                 child->computeMinMaxWidths();
-            if (check && flag(WidthBoundsValid)
-                && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
+            if (check && flag(WidthBoundsValid) && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
                 setFlag(WidthBoundsValid, false);
         }
         if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())

@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QRegion>
 #include <QSize>
+#include <QVarLengthArray>
 
 #include <cstddef>
 
@@ -415,9 +416,20 @@ public:
         FirstLineShifts(const FirstLineShifts&) = delete;
         FirstLineShifts& operator=(const FirstLineShifts&) = delete;
 
+        bool find(const RenderObject* object, int& shift) const;
+        void remember(const RenderObject* object, int shift);
+
     private:
-        QHash<const RenderObject*, int> m_shifts;
-        QHash<const RenderObject*, int>* m_outer;
+        struct Known {
+            const RenderObject* object;
+            int shift;
+        };
+        // A line holds a handful of objects, most lines of a page are first lines, and a hash
+        // built and freed for each of them costs more than the shifts it keeps: the first few
+        // go in a short list on the stack, and only a deep nest fills the hash.
+        QVarLengthArray<Known, 16> m_few;
+        QHash<const RenderObject*, int> m_many;
+        FirstLineShifts* m_outer;
     };
     int computeVerticalAlignShift(bool firstLine, RenderObject* parent = nullptr);
 

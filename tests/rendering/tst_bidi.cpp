@@ -157,7 +157,8 @@ private slots:
 
     void testCollapsedSpaceMakesNoRun()
     {
-        RenderPage page(QStringLiteral("<p id=p>ab <b>cd</b></p>"));
+        // Justified, so that the line counts its spaces: the collapsed one must not be among them.
+        RenderPage page(QStringLiteral("<p id=p style='text-align:justify'>ab <b>cd</b></p>"));
         RenderObject* block = page.rendererById(QStringLiteral("p"));
         RenderObject* text = firstLeaf(block);
         // The space after "ab" is collapsed: characters after offset 1 are dropped up to "cd".
@@ -166,6 +167,33 @@ private slots:
         orvel::addCollapseMark(FlowPosition(block, bold, 0));
         QCOMPARE(resolveWholeLine(block), (QStringList {"ab@0", "cd@0"}));
         QVERIFY(orvel::lineRuns().spaceCount == 0);
+    }
+
+    // What a justified line stretches: every space and no-break space of its runs, in whatever
+    // texts and directions they come.
+    void testJustificationOpportunities_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("count");
+        QTest::newRow("spaces of one text") << "a b c" << 2;
+        QTest::newRow("spaces across elements") << "a<b> b </b>c" << 2;
+        QTest::newRow("no-break space") << "a\u00A0b" << 1;
+        QTest::newRow("runs reordered right to left") << "\u05D0 \u05D1 a" << 2;
+        QTest::newRow("no space") << "abc" << 0;
+    }
+
+    void testJustificationOpportunities()
+    {
+        QFETCH(QString, content);
+        QFETCH(int, count);
+        RenderPage page(QStringLiteral("<p id=p style='text-align:justify'>%1</p>").arg(content));
+        RenderObject* block = page.rendererById(QStringLiteral("p"));
+        orvel::EmbeddingFrame* base = orvel::EmbeddingFrame::baseFrameFor(block);
+        LineDirectionState state(base);
+        orvel::resolveLineDirections(
+            block, FlowPosition(block, firstLeaf(block), 0), FlowPosition(block, nullptr, 0), state);
+        QCOMPARE(orvel::lineRuns().spaceCount, count);
+        orvel::releaseLineRuns(block->renderArena());
     }
 
     void testFrameCounting()

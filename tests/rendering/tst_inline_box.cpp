@@ -56,6 +56,8 @@ private slots:
     void edgesAndHorizontalPlacement();
     void verticalAlignment_data();
     void verticalAlignment();
+    void nestedShiftsOnFirstLine_data();
+    void nestedShiftsOnFirstLine();
     void emptySpanQuirksAndStrict();
     void ellipsis();
     void hitTesting();
@@ -160,6 +162,34 @@ void InlineBoxTest::verticalAlignment()
     QCOMPARE(box->y(), y);
     QCOMPARE(box->height(), height);
     QCOMPARE(blockById(page, QStringLiteral("p"))->boxHeight(), blockHeight);
+}
+
+// Subscripts nested on a block's first line: each level sits 10 / 5 + 1 = 3 px below the one
+// around it, as deep as the nest goes and whichever level's shift was worked out first.
+void InlineBoxTest::nestedShiftsOnFirstLine_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("a few levels") << 4;
+    QTest::newRow("a deep nest") << 40;
+}
+
+void InlineBoxTest::nestedShiftsOnFirstLine()
+{
+    QFETCH(int, depth);
+    QString markup;
+    for (int level = 0; level < depth; ++level)
+        markup += QStringLiteral("<span id=s%1 style='vertical-align:sub'>x").arg(level);
+    markup += QString(QStringLiteral("</span>")).repeated(depth);
+    RenderPage page(QStringLiteral("<p id=p style='width:2000px'>a%1</p>").arg(markup), pageCss);
+    layOut(page);
+    QVERIFY(blockById(page, QStringLiteral("p"))->firstLineBox()->onFirstLine());
+    for (int level = 1; level < depth; ++level) {
+        InlineBox* outer = firstTextBoxOf(page, QStringLiteral("s%1").arg(level - 1));
+        InlineBox* inner = firstTextBoxOf(page, QStringLiteral("s%1").arg(level));
+        QVERIFY(outer && inner);
+        QCOMPARE(inner->root(), outer->root());
+        QCOMPARE(inner->y() - outer->y(), 3);
+    }
 }
 
 // An empty span with a larger font counts for the line in strict mode; in quirks mode it does
