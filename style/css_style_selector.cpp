@@ -565,6 +565,7 @@ void CSSStyleSelector::buildRuleIndex()
     m_links.assign(size_t(n), n);
     m_universalHead = n;
     m_subjectChecks.resize(size_t(n));
+    m_ancestorNeeds.clear();
     for (int i = n - 1; i >= 0; --i) {
         DOM::ParsedSelector* selector = m_selectors[i];
         SubjectCheck& check = m_subjectChecks[size_t(i)];
@@ -726,35 +727,70 @@ bool CSSStyleSelector::fitsTag(DOM::ParsedSelector* selector, DOM::ElementImpl* 
     return tag == DOM::ParsedSelector::anyName || tag == DOM::localNamePart(element->id());
 }
 
-CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(const DOM::ParsedSelector* selector)
+CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(DOM::ParsedSelector* selector)
 {
     using DOM::ParsedSelector;
     SubjectCheck check;
     check.tag = selector->tagLocalId();
-    check.ancestorTag = ParsedSelector::anyName;
-    // The compound's tests run in chain order, and only pseudo-classes and pseudo-elements record anything:
-    // an attribute test before the first of them fails an element without the attribute with no trace.
-    const ParsedSelector* component = selector;
+    // The compound's tests run in chain order: an attribute test before the first that may record fails an
+    // element without the attribute with no trace.
+    ParsedSelector* component = selector;
     bool recordsNothing = true;
     for (;; component = component->next()) {
-        const ParsedSelector::Match match = component->match();
-        if (match == ParsedSelector::PseudoClass || match == ParsedSelector::PseudoElement)
+        if (mayRecord(component))
             recordsNothing = false;
+        const ParsedSelector::Match match = component->match();
         const quint16 attribute = component->attrLocalId();
         if (recordsNothing && !check.attribute && match != ParsedSelector::Class && match != ParsedSelector::Id
-            && attribute && attribute != ParsedSelector::anyName)
+            && match != ParsedSelector::PseudoClass && match != ParsedSelector::PseudoElement && attribute
+            && attribute != ParsedSelector::anyName)
             check.attribute = attribute;
         if (!component->next() || component->relation() != ParsedSelector::SubSelector)
             break;
     }
-    // An ancestor (the parent for ">") has to match the next compound, which tests its tag and then its first
-    // class before anything else: the filter's tags and classes are every ancestor's.
-    const ParsedSelector* next = component->next();
-    const int relation = component->relation();
-    if (recordsNothing && next && (relation == ParsedSelector::Descendant || relation == ParsedSelector::Child)) {
-        check.ancestorTag = next->tagLocalId();
-        if (next->match() == ParsedSelector::Class)
-            check.ancestorClass = next->value().implementation();
+    // Each compound over a descendant or child combinator has to match an ancestor, and tests its tag first,
+    // then its components in order. A need fails the selector with no trace only while nothing before it may
+    // record: the compounds between are matched on the way, and so are the tests before it in its own compound.
+    std::vector<AncestorNeed> tags;
+    std::vector<AncestorNeed> names;
+    while (recordsNothing && component->next()
+        && (component->relation() == ParsedSelector::Descendant || component->relation() == ParsedSelector::Child)) {
+        component = component->next();
+        if (component->tagLocalId() != ParsedSelector::anyName) {
+            AncestorNeed need;
+            need.tag = component->tagLocalId();
+            tags.push_back(need);
+        }
+        for (;; component = component->next()) {
+            if (mayRecord(component)) {
+                recordsNothing = false;
+                break;
+            }
+            if (component->match() == ParsedSelector::Class || component->match() == ParsedSelector::Id) {
+                AncestorNeed need;
+                need.tag = ParsedSelector::anyName;
+                if (component->match() == ParsedSelector::Class) {
+                    need.className = component->value().implementation();
+                } else {
+                    need.id = component->value().string();
+                    need.idSlot = CountedNames<QString>::slotOf(need.id);
+                }
+                names.push_back(need);
+            }
+            if (!component->next() || component->relation() != ParsedSelector::SubSelector)
+                break;
+        }
+    }
+    // Ids and classes first: a tag is far more often some ancestor's.
+    check.firstNeed = qint32(m_ancestorNeeds.size());
+    for (const std::vector<AncestorNeed>* needs : {&names, &tags}) {
+        for (const AncestorNeed& need : *needs) {
+            // A selector of more is matched in full: the count is small.
+            if (check.needCount == 0xFFFF)
+                break;
+            m_ancestorNeeds.push_back(need);
+            ++check.needCount;
+        }
     }
     return check;
 }
@@ -782,9 +818,19 @@ Q_ALWAYS_INLINE bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& ch
         if (!found)
             return false;
     }
-    if (check.ancestorTag != DOM::ParsedSelector::anyName && !m_ancestorTags.contains(check.ancestorTag))
-        return false;
-    return !check.ancestorClass || m_ancestorClasses.contains(check.ancestorClass);
+    for (int i = check.firstNeed, end = check.firstNeed + check.needCount; i < end; ++i) {
+        const AncestorNeed& need = m_ancestorNeeds[size_t(i)];
+        if (need.tag != DOM::ParsedSelector::anyName) {
+            if (!m_ancestorTags.contains(need.tag))
+                return false;
+        } else if (need.className) {
+            if (!m_ancestorClasses.contains(need.className))
+                return false;
+        } else if (!m_ancestorIds.contains(need.id, need.idSlot)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CSSStyleSelector::appendChain(int head)

@@ -265,13 +265,14 @@ private:
     // What a selector's subject must have before anything of it is tested that may record a dependency: its
     // tag, and an attribute the first tests of its compound read. Kept side by side for every selector, so
     // that most candidates fail without the selector being read.
-    // When the subject's compound tests nothing that records and the next compound is an ancestor's, also the
-    // tag and class that ancestor must have, which the ancestor filter knows.
+    // While the compounds from the subject leftwards test nothing that records, each compound met over a
+    // descendant or child combinator must match an ancestor: its tag, ids and classes are also needs, which the
+    // ancestor filter answers (m_ancestorNeeds from firstNeed on).
     struct SubjectCheck {
         quint16 tag = 0;
         quint16 attribute = 0; // none when 0
-        quint16 ancestorTag = 0; // none when anyName
-        DOM::DOMStringImpl* ancestorClass = nullptr;
+        quint16 needCount = 0;
+        qint32 firstNeed = 0;
         // A selector of one simple selector that every element of the tag matches ("*", "p", "::before"):
         // matched without being read. NoPseudo for the element itself, else the pseudo-element; -1 for any other
         // selector.
@@ -283,7 +284,24 @@ private:
     };
     // The pseudo-element a pseudo-element selector's type stands for.
     static int pseudoElementKindOf(int pseudoType);
-    static SubjectCheck subjectCheckOf(const DOM::ParsedSelector* selector);
+    // A test of an element's place among its siblings (or of its emptiness): the chain matching defers it while
+    // dependencies are recorded, so that it records only once the rest of the chain has matched.
+    static bool isPlaceTest(DOM::ParsedSelector* component);
+    // Whether testing the component may record a restyle dependency (or a use of an attribute name) even when
+    // the chain goes on to fail: any pseudo-class but the deferred place tests, :root and a negation of plain
+    // tests.
+    static bool mayRecord(DOM::ParsedSelector* component);
+    // Fills the subject check of a selector, adding what its ancestors need to m_ancestorNeeds.
+    SubjectCheck subjectCheckOf(DOM::ParsedSelector* selector);
+    // One thing an ancestor of the subject must have: a tag (anyName when the need is a name), a class or an
+    // id. An id's slot in the filter is taken once here.
+    struct AncestorNeed {
+        quint16 tag = 0;
+        DOM::DOMStringImpl* className = nullptr;
+        QString id;
+        size_t idSlot = 0;
+    };
+    std::vector<AncestorNeed> m_ancestorNeeds;
     // What the subject checks read of the element being styled, taken once for all its candidates: its tag,
     // its attributes, and one bit per attribute name (by its low bits) for the names it has.
     struct SubjectFacts {
@@ -293,7 +311,7 @@ private:
     };
     static SubjectFacts subjectFactsOf(DOM::ElementImpl* element);
     // The rest of the check once the tag and the attribute's bit have passed: the attribute itself and the
-    // ancestor's tag and class.
+    // ancestors' needs.
     bool passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
     bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
@@ -414,6 +432,15 @@ private:
             --found.value();
         }
         bool contains(const Key& key) const { return m_slots[slotOf(key)] && m_counts.value(key) > 0; }
+        // For a name whose slot was worked out before (slotOf), which for a text costs a hash of its own.
+        bool contains(const Key& key, size_t slot) const { return m_slots[slot] && m_counts.value(key) > 0; }
+        static size_t slotOf(quint16 tag) { return tag & (slotCount - 1); }
+        static size_t slotOf(const DOM::DOMStringImpl* name)
+        {
+            const quintptr bits = quintptr(name);
+            return ((bits >> 4) ^ (bits >> 13)) & (slotCount - 1);
+        }
+        static size_t slotOf(const QString& text) { return qHash(text) & (slotCount - 1); }
         void clear()
         {
             m_slots.fill(0);
@@ -422,13 +449,6 @@ private:
 
     private:
         static constexpr size_t slotCount = 512;
-        static size_t slotOf(quint16 tag) { return tag & (slotCount - 1); }
-        static size_t slotOf(const DOM::DOMStringImpl* name)
-        {
-            const quintptr bits = quintptr(name);
-            return ((bits >> 4) ^ (bits >> 13)) & (slotCount - 1);
-        }
-        static size_t slotOf(const QString& text) { return qHash(text) & (slotCount - 1); }
 
         std::array<quint32, slotCount> m_slots {};
         QHash<Key, int> m_counts;

@@ -207,11 +207,9 @@ void CSSStyleSelector::recordDependency(DOM::NodeImpl* node, int kind)
     m_document->restyleTracker()->addDependency(m_element, node, kind);
 }
 
-namespace {
-
 // The tests of an element's place among its siblings (and of its emptiness), whose answers change
 // when the parent's children come and go.
-bool isPlaceTest(ParsedSelector* component)
+bool CSSStyleSelector::isPlaceTest(DOM::ParsedSelector* component)
 {
     if (component->match() != ParsedSelector::PseudoClass)
         return false;
@@ -232,6 +230,29 @@ bool isPlaceTest(ParsedSelector* component)
         return false;
     }
 }
+
+bool CSSStyleSelector::mayRecord(DOM::ParsedSelector* component)
+{
+    if (component->match() != ParsedSelector::PseudoClass)
+        return false;
+    // The type is worked out on first use, and may make the component a pseudo-element, which records nothing.
+    const ParsedSelector::PseudoType type = component->pseudoType();
+    if (component->match() != ParsedSelector::PseudoClass || type == ParsedSelector::PseudoRoot)
+        return false;
+    if (isPlaceTest(component))
+        return false;
+    if (type != ParsedSelector::PseudoNot)
+        return true;
+    // A negation tests its arguments at once, place tests too.
+    for (ParsedSelector* argument = component->negated(); argument; argument = argument->next()) {
+        const ParsedSelector::Match match = argument->match();
+        if (argument->negated() || match == ParsedSelector::PseudoClass || match == ParsedSelector::PseudoElement)
+            return true;
+    }
+    return false;
+}
+
+namespace {
 
 bool tagMatches(ParsedSelector* component, DOM::NodeImpl* node)
 {

@@ -47,6 +47,10 @@ private slots:
     void structuralPseudoClassesOnLongLists();
     void queryStylesFollowChanges();
     void targetIsTheDocumentsTarget();
+    void rulesBelowAncestors_data();
+    void rulesBelowAncestors();
+    void ancestorChangesReachRules();
+    void dependenciesBeforeAMissingAncestor();
 };
 
 namespace {
@@ -720,6 +724,109 @@ void SelectorMatchingTest::targetIsTheDocumentsTarget()
     QVERIFY(colourOf("ab") != QLatin1String("#0000ff"));
     page.document()->setTargetNode(nullptr);
     QCOMPARE(query(page, QStringLiteral(":target")), QString());
+}
+
+// Styling tests the tags, ids and classes a rule wants of the subject's ancestors against those the ancestors
+// have before it matches anything: the rules still reach exactly the elements they match. Each row gives the
+// elements with an id that get the rule.
+void SelectorMatchingTest::rulesBelowAncestors_data()
+{
+    QTest::addColumn<bool>("quirks");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("styled");
+
+    QTest::newRow("id, tags and a class up the chain")
+        << false << "#c ul li.k a"
+        << "<div id=c><ul><li class=k><a id=in>x</a></ul></div><ul><li class=k><a id=out>y</a></ul>"
+        << "in";
+    QTest::newRow("the compound on the left of a sibling combinator is no ancestor's")
+        << false << "div.x + p span"
+        << "<div class=x id=d></div><p id=p><span id=s>x</span></p>"
+        << "s";
+    QTest::newRow("a sibling's ancestor is the subject's")
+        << false << "section > h2 ~ p b"
+        << "<section id=t><h2 id=h>a</h2><p id=p><b id=b>x</b></p></section>"
+        << "b";
+    QTest::newRow("a subject of only a place test below a child combinator")
+        << false << "td > :last-child"
+        << "<table><tr><td id=c><b id=a>1</b><i id=b>2</i></td></tr></table><p id=p><i id=i>3</i></p>"
+        << "b";
+    QTest::newRow("an ancestor's class after its place test")
+        << false << "div:first-child.a p"
+        << "<div><div class=a id=f><p id=p>1</p></div><div class=a><p id=q>2</p></div></div>"
+        << "p";
+    QTest::newRow("an ancestor's negation of a class") << false << "div:not(.z) > p"
+                                                       << "<div class=z><p id=p>1</p></div><div><p id=q>2</p></div>"
+                                                       << "q";
+    QTest::newRow("an attribute test before the ancestors")
+        << false << "ul li[title]"
+        << "<ul><li id=a title=t>1<li id=b>2</ul><ol><li id=c title=t>3</ol>"
+        << "a";
+    QTest::newRow("quirks: an ancestor's id without case") << true << "#outer p"
+                                                           << "<div id=Outer><p id=p>x</p></div>"
+                                                           << "p";
+    QTest::newRow("strict: an ancestor's id with case") << false << "#outer p"
+                                                        << "<div id=Outer><p id=p>x</p></div>"
+                                                        << "";
+    QTest::newRow("quirks: a child combinator over the implied row group") << true << "table > tr > td"
+                                                                           << "<table><tr><td id=c>x</table>"
+                                                                           << "c";
+}
+
+void SelectorMatchingTest::rulesBelowAncestors()
+{
+    QFETCH(bool, quirks);
+    QFETCH(QString, selector);
+    QFETCH(QString, body);
+    QFETCH(QString, styled);
+    StyledPage page((quirks ? QString() : QStringLiteral("<!DOCTYPE html>")) + QStringLiteral("<style>") + selector
+            + QStringLiteral(" { text-indent: 7px }</style>") + body,
+        QString(), quirks ? StyledPage::Quirks : StyledPage::FromDocument);
+    QStringList found;
+    for (const QString& id : query(page, QStringLiteral("body [id]")).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (page.style(id)->textIndent().value() == 7)
+            found << id;
+    }
+    QCOMPARE(found.join(QLatin1Char(' ')), styled);
+}
+
+// An id or a class an ancestor takes after the page was styled reaches the rules that want it.
+void SelectorMatchingTest::ancestorChangesReachRules()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>.on li p { color: red } #on li p { text-indent: 5px }"
+                                   "</style><div id=d><ul><li><p id=p>x</p></ul></div>"));
+    CSSStyleSelector* selector = page.document()->styleSelector();
+    QVERIFY(selector);
+    QVERIFY(page.style(QStringLiteral("p"))->color() != QColor(Qt::red));
+    QCOMPARE(page.style(QStringLiteral("p"))->textIndent().value(), 0);
+
+    int code = 0;
+    DOM::ElementImpl* div = page.element(QStringLiteral("d"));
+    div->setAttribute(DOM::DOMString("class"), DOM::DOMString("on"), code);
+    div->setAttribute(DOM::DOMString("id"), DOM::DOMString("on"), code);
+    QCOMPARE(code, 0);
+    orvel::RenderStyle* style = selector->styleForQuery(page.element(QStringLiteral("p")));
+    style->ref();
+    QCOMPARE(style->color().name(), QStringLiteral("#ff0000"));
+    QCOMPARE(style->textIndent().value(), 5);
+    style->deref();
+}
+
+// A rule that fails for want of an ancestor still records what it tested on the way there: a state test of
+// the subject, or of an ancestor before the one missing.
+void SelectorMatchingTest::dependenciesBeforeAMissingAncestor()
+{
+    StyledPage page(
+        QStringLiteral("<!DOCTYPE html><style>.gone p:hover { color: red } .gone div:hover.a p { color: blue }"
+                       "</style><div id=d class=a><p id=p>x</p></div>"));
+    DOM::RestyleTracker* tracker = page.document()->restyleTracker();
+    QVERIFY(tracker);
+    // The paragraph's own hover state is kept as a flag of it.
+    QVERIFY(page.element(QStringLiteral("p"))->flag(DOM::NodeImpl::SelfDependencyFlag));
+    DOM::RestyleTracker::NodeList dependents;
+    tracker->collectDependents(page.element(QStringLiteral("d")), DOM::RestyleTracker::Hover, dependents);
+    QVERIFY(std::find(dependents.begin(), dependents.end(), page.element(QStringLiteral("p"))) != dependents.end());
 }
 
 QTEST_MAIN(SelectorMatchingTest)
