@@ -570,8 +570,9 @@ void CSSStyleSelector::buildRuleIndex()
         DOM::ParsedSelector* selector = m_selectors[i];
         SubjectCheck& check = m_subjectChecks[size_t(i)];
         check = subjectCheckOf(selector);
-        // A bare tag ("p") is matched by every element its subject check lets through, which tests the tag.
-        if (!selector->next() && selector->tagNamespaceId() == DOM::ParsedSelector::anyName) {
+        // A bare tag ("p") is matched by every element its subject check lets through, which tests the tag and
+        // the namespace (the default sheets name the HTML one).
+        if (!selector->next()) {
             const quint16 attribute = selector->attrLocalId();
             if (selector->match() == DOM::ParsedSelector::None
                 && (!attribute || attribute == DOM::ParsedSelector::anyName)) {
@@ -731,7 +732,14 @@ CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(DOM::ParsedSelec
 {
     using DOM::ParsedSelector;
     SubjectCheck check;
-    check.tag = selector->tagLocalId();
+    if (selector->tagLocalId() != ParsedSelector::anyName) {
+        check.idMask |= 0xFFFF;
+        check.idWanted |= selector->tagLocalId();
+    }
+    if (selector->tagNamespaceId() != ParsedSelector::anyName) {
+        check.idMask |= 0xFFFF0000;
+        check.idWanted |= quint32(selector->tagNamespaceId()) << 16;
+    }
     // The compound's tests run in chain order: an attribute test before the first that may record fails an
     // element without the attribute with no trace.
     ParsedSelector* component = selector;
@@ -798,7 +806,7 @@ CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(DOM::ParsedSelec
 CSSStyleSelector::SubjectFacts CSSStyleSelector::subjectFactsOf(DOM::ElementImpl* element)
 {
     SubjectFacts facts;
-    facts.tag = DOM::localNamePart(element->id());
+    facts.id = element->id();
     facts.attributes = element->attributes(true);
     for (unsigned i = 0, count = facts.attributes ? facts.attributes->length() : 0; i < count; ++i)
         facts.attributeBits |= quint64(1) << (facts.attributes->entryAt(i).localNameId() & 63);
@@ -1014,7 +1022,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     for (const qint32 index : m_candidates) {
         const SubjectCheck& check = m_subjectChecks[size_t(index)];
         // The tag and the attribute bit first, inline: most candidates fail on one of them.
-        if (check.tag != DOM::ParsedSelector::anyName && check.tag != facts.tag)
+        if ((facts.id & check.idMask) != check.idWanted)
             continue;
         m_matchedPseudo = NoPseudo;
         m_matchedVisited = false;

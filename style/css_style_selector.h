@@ -269,7 +269,10 @@ private:
     // descendant or child combinator must match an ancestor: its tag, ids and classes are also needs, which the
     // ancestor filter answers (m_ancestorNeeds from firstNeed on).
     struct SubjectCheck {
-        quint16 tag = 0;
+        // The subject's tag and namespace, as the element's combined id has them: those the selector names,
+        // under a mask of the parts it names.
+        quint32 idMask = 0;
+        quint32 idWanted = 0;
         quint16 attribute = 0; // none when 0
         quint16 needCount = 0;
         qint32 firstNeed = 0;
@@ -302,15 +305,15 @@ private:
         size_t idSlot = 0;
     };
     std::vector<AncestorNeed> m_ancestorNeeds;
-    // What the subject checks read of the element being styled, taken once for all its candidates: its tag,
+    // What the subject checks read of the element being styled, taken once for all its candidates: its tag and namespace,
     // its attributes, and one bit per attribute name (by its low bits) for the names it has.
     struct SubjectFacts {
-        quint16 tag = 0;
+        quint32 id = 0;
         quint64 attributeBits = 0;
         const DOM::NamedAttrMapImpl* attributes = nullptr;
     };
     static SubjectFacts subjectFactsOf(DOM::ElementImpl* element);
-    // The rest of the check once the tag and the attribute's bit have passed: the attribute itself and the
+    // The rest of the check once the tag, the namespace and the attribute's bit have passed: the attribute itself and the
     // ancestors' needs.
     bool passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);

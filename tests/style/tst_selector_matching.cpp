@@ -769,6 +769,14 @@ void SelectorMatchingTest::rulesBelowAncestors_data()
     QTest::newRow("strict: an ancestor's id with case") << false << "#outer p"
                                                         << "<div id=Outer><p id=p>x</p></div>"
                                                         << "";
+    // The subject's namespace is tested with its tag: the default sheets name the HTML one.
+    QTest::newRow("any element of the HTML namespace") << false << "@namespace h url(http://www.w3.org/1999/xhtml); h|*"
+                                                       << "<p id=p>x</p>"
+                                                       << "p";
+    QTest::newRow("any element or a tag of another namespace")
+        << false << "@namespace v url(http://www.w3.org/2000/svg); v|*, v|p, v|*::before"
+        << "<p id=p>x</p>"
+        << "";
     QTest::newRow("quirks: a child combinator over the implied row group") << true << "table > tr > td"
                                                                            << "<table><tr><td id=c>x</table>"
                                                                            << "c";
