@@ -305,16 +305,16 @@ private:
         size_t idSlot = 0;
     };
     std::vector<AncestorNeed> m_ancestorNeeds;
-    // What the subject checks read of the element being styled, taken once for all its candidates: its tag and namespace,
-    // its attributes, and one bit per attribute name (by its low bits) for the names it has.
+    // What the subject checks read of the element being styled, taken once for all its candidates: its tag and
+    // namespace, its attributes, and one bit per attribute name (by its low bits) for the names it has.
     struct SubjectFacts {
         quint32 id = 0;
         quint64 attributeBits = 0;
         const DOM::NamedAttrMapImpl* attributes = nullptr;
     };
     static SubjectFacts subjectFactsOf(DOM::ElementImpl* element);
-    // The rest of the check once the tag, the namespace and the attribute's bit have passed: the attribute itself and the
-    // ancestors' needs.
+    // The rest of the check once the tag, the namespace and the attribute's bit have passed: the attribute itself and
+    // the ancestors' needs.
     bool passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
     bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
@@ -463,6 +463,14 @@ private:
     std::vector<DOM::ElementImpl*> m_ancestorScratch;
     quint32 m_ancestorIdVersion = 0;
     quint32 m_ancestorClassVersion = 0;
+    // The element the frames were last brought up to, and the document's style input version then: while it
+    // stays the same no node has come, gone or moved, so the frames are still that element's ancestors.
+    DOM::ElementImpl* m_framesElement = nullptr;
+    quint64 m_framesInputVersion = 0;
+    bool m_framesValid = false;
+    // Brings the frames up to the element from those of the element before, without climbing to the root;
+    // false when they cannot tell.
+    bool followFrames(DOM::ElementImpl* element);
 
     // The styles of the last query's element and its ancestors (referenced), from the root down; valid while the
     // document's style input version is the one recorded.

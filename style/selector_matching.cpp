@@ -168,7 +168,7 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
     // Elements are styled in tree order, so the ancestors of one element are mostly those of the one before:
     // only the frames past the shared part change. A changed id or class anywhere starts the filter afresh.
     // The case folding of ids goes with the parse mode; the low bit keeps it.
-    const bool foldIds = foldIdCase(QStringLiteral("A")) != QLatin1String("A");
+    const bool foldIds = !m_strict && !(m_document && m_document->htmlMode() == xhtmlMode);
     const quint32 idVersion = (m_document ? m_document->treeVersion(1) : 0) * 2 + (foldIds ? 1 : 0);
     const quint32 classVersion = m_document ? m_document->treeVersion(2) : 0;
     if (idVersion != m_ancestorIdVersion || classVersion != m_ancestorClassVersion) {
@@ -178,7 +178,17 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
         m_ancestorClasses.clear();
         m_ancestorIdVersion = idVersion;
         m_ancestorClassVersion = classVersion;
+        m_framesValid = false;
     }
+    const quint64 inputVersion = m_document ? m_document->styleInputVersion() : 0;
+    if (!m_document || inputVersion != m_framesInputVersion)
+        m_framesValid = false;
+    m_framesInputVersion = inputVersion;
+    if (m_framesValid && followFrames(element)) {
+        m_framesElement = element;
+        return;
+    }
+    m_framesValid = false;
     m_ancestorScratch.clear();
     for (DOM::NodeImpl* node = element->parentNode(); isElement(node); node = node->parentNode())
         m_ancestorScratch.push_back(static_cast<DOM::ElementImpl*>(node));
@@ -197,6 +207,31 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
         popAncestor();
     for (size_t i = shared; i < depth; ++i)
         pushAncestor(m_ancestorScratch[depth - 1 - i]);
+    m_framesElement = element;
+    m_framesValid = m_document != nullptr;
+}
+
+bool CSSStyleSelector::followFrames(DOM::ElementImpl* element)
+{
+    // In tree order the parent of the next element is the element before or one of its ancestors.
+    DOM::NodeImpl* parent = element->parentNode();
+    if (parent && parent == m_framesElement) {
+        pushAncestor(m_framesElement);
+        return true;
+    }
+    if (!isElement(parent)) {
+        while (!m_ancestorFrames.empty())
+            popAncestor();
+        return true;
+    }
+    size_t depth = m_ancestorFrames.size();
+    while (depth > 0 && m_ancestorFrames[depth - 1].element != parent)
+        --depth;
+    if (!depth)
+        return false;
+    while (m_ancestorFrames.size() > depth)
+        popAncestor();
+    return true;
 }
 
 void CSSStyleSelector::recordDependency(DOM::NodeImpl* node, int kind)

@@ -51,6 +51,7 @@ private slots:
     void rulesBelowAncestors();
     void ancestorChangesReachRules();
     void dependenciesBeforeAMissingAncestor();
+    void ancestorsFollowAnyStylingOrder();
 };
 
 namespace {
@@ -835,6 +836,32 @@ void SelectorMatchingTest::dependenciesBeforeAMissingAncestor()
     DOM::RestyleTracker::NodeList dependents;
     tracker->collectDependents(page.element(QStringLiteral("d")), DOM::RestyleTracker::Hover, dependents);
     QVERIFY(std::find(dependents.begin(), dependents.end(), page.element(QStringLiteral("p"))) != dependents.end());
+}
+
+// Styling keeps what it knows of the ancestors from one element to the next; elements styled out of tree order,
+// in and out of nested blocks and back, still see their own ancestors only.
+void SelectorMatchingTest::ancestorsFollowAnyStylingOrder()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>.a .b i { text-indent: 7px } #c i { margin-left: 3px }"
+                                   " p i { margin-left: 5px }"
+                                   "</style><div class=a id=a><div class=b id=b><i id=i1></i><p id=p><i id=i2></i></p>"
+                                   "</div></div><div id=c><i id=i3></i></div><div id=e><i id=i4></i></div>"));
+    CSSStyleSelector* selector = page.document()->styleSelector();
+    QVERIFY(selector);
+    // The parents' styles first: taking them between the children would prepare the parents every time.
+    QHash<QString, orvel::RenderStyle*> parentStyles;
+    for (const auto& [child, parent] : {std::pair {"i1", "b"}, {"i2", "p"}, {"i3", "c"}, {"i4", "e"}, {"b", "a"}})
+        parentStyles.insert(QLatin1String(child), page.style(QLatin1String(parent)));
+    for (const char* id : {"i2", "i1", "i4", "i3", "i2", "i2", "b", "i1", "i3", "i1", "i4"}) {
+        orvel::RenderStyle* style
+            = selector->computeElementStyle(page.element(QLatin1String(id)), parentStyles.value(QLatin1String(id)));
+        style->ref();
+        const bool inAB = id == QLatin1String("i1") || id == QLatin1String("i2");
+        QVERIFY2(style->textIndent().value() == (inAB ? 7 : 0), id);
+        const int margin = id == QLatin1String("i3") ? 3 : id == QLatin1String("i2") ? 5 : 0;
+        QVERIFY2(style->marginLeft().value() == margin, id);
+        style->deref();
+    }
 }
 
 QTEST_MAIN(SelectorMatchingTest)
