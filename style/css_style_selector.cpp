@@ -759,15 +759,21 @@ CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(DOM::ParsedSelec
     // Each compound over a descendant or child combinator has to match an ancestor, and tests its tag first,
     // then its components in order. A need fails the selector with no trace only while nothing before it may
     // record: the compounds between are matched on the way, and so are the tests before it in its own compound.
+    std::vector<AncestorNeed> parentNeeds;
     std::vector<AncestorNeed> tags;
     std::vector<AncestorNeed> names;
+    bool first = true;
     while (recordsNothing && component->next()
         && (component->relation() == ParsedSelector::Descendant || component->relation() == ParsedSelector::Child)) {
+        // Old pages' child combinators pass over implied elements, which only the walk knows of.
+        const bool ofParent = first && m_strict && component->relation() == ParsedSelector::Child;
+        first = false;
         component = component->next();
         if (component->tagLocalId() != ParsedSelector::anyName) {
             AncestorNeed need;
             need.tag = component->tagLocalId();
-            tags.push_back(need);
+            need.ofParent = ofParent;
+            (ofParent ? parentNeeds : tags).push_back(need);
         }
         for (;; component = component->next()) {
             if (mayRecord(component)) {
@@ -783,15 +789,16 @@ CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(DOM::ParsedSelec
                     need.id = component->value().string();
                     need.idSlot = CountedNames<QString>::slotOf(need.id);
                 }
-                names.push_back(need);
+                need.ofParent = ofParent;
+                (ofParent ? parentNeeds : names).push_back(need);
             }
             if (!component->next() || component->relation() != ParsedSelector::SubSelector)
                 break;
         }
     }
-    // Ids and classes first: a tag is far more often some ancestor's.
+    // The parent's first, then ids and classes: a tag is far more often some ancestor's.
     check.firstNeed = qint32(m_ancestorNeeds.size());
-    for (const std::vector<AncestorNeed>* needs : {&names, &tags}) {
+    for (const std::vector<AncestorNeed>* needs : {&parentNeeds, &names, &tags}) {
         for (const AncestorNeed& need : *needs) {
             // A selector of more is matched in full: the count is small.
             if (check.needCount == 0xFFFF)
@@ -828,6 +835,22 @@ Q_ALWAYS_INLINE bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& ch
     }
     for (int i = check.firstNeed, end = check.firstNeed + check.needCount; i < end; ++i) {
         const AncestorNeed& need = m_ancestorNeeds[size_t(i)];
+        if (need.ofParent) {
+            // The frames end with the parent's; none when the parent is no element, and the combinator fails.
+            if (m_ancestorFrames.empty())
+                return false;
+            const AncestorFrame& parent = m_ancestorFrames.back();
+            if (need.tag != DOM::ParsedSelector::anyName) {
+                if (parent.tag != need.tag)
+                    return false;
+            } else if (need.className) {
+                if (std::find(parent.classes.begin(), parent.classes.end(), need.className) == parent.classes.end())
+                    return false;
+            } else if (parent.id != need.id) {
+                return false;
+            }
+            continue;
+        }
         if (need.tag != DOM::ParsedSelector::anyName) {
             if (!m_ancestorTags.contains(need.tag))
                 return false;

@@ -298,8 +298,11 @@ private:
     SubjectCheck subjectCheckOf(DOM::ParsedSelector* selector);
     // One thing an ancestor of the subject must have: a tag (anyName when the need is a name), a class or an
     // id. An id's slot in the filter is taken once here.
+    // A need of the compound over a child combinator next to the subject is the parent's, when no implied
+    // parent can come in between (standards mode): the parent's frame answers it exactly.
     struct AncestorNeed {
         quint16 tag = 0;
+        bool ofParent = false;
         DOM::DOMStringImpl* className = nullptr;
         QString id;
         size_t idSlot = 0;

@@ -753,6 +753,13 @@ void SelectorMatchingTest::rulesBelowAncestors_data()
         << false << "td > :last-child"
         << "<table><tr><td id=c><b id=a>1</b><i id=b>2</i></td></tr></table><p id=p><i id=i>3</i></p>"
         << "b";
+    QTest::newRow("the parent's id and class")
+        << false << "#c > p, .k > b"
+        << "<div id=c><p id=p>1</p><div><p id=q>2</p></div></div><span class=k><b id=b>x</b><i><b id=n>y</b></i></span>"
+        << "p b";
+    QTest::newRow("a child of a child") << false << "div.k > ul > li"
+                                        << "<div class=k><ul><li id=a>1</ul></div><ul><li id=b>2</ul>"
+                                        << "a";
     QTest::newRow("an ancestor's class after its place test")
         << false << "div:first-child.a p"
         << "<div><div class=a id=f><p id=p>1</p></div><div class=a><p id=q>2</p></div></div>"
@@ -778,9 +785,9 @@ void SelectorMatchingTest::rulesBelowAncestors_data()
         << false << "@namespace v url(http://www.w3.org/2000/svg); v|*, v|p, v|*::before"
         << "<p id=p>x</p>"
         << "";
-    QTest::newRow("quirks: a child combinator over the implied row group") << true << "table > tr > td"
-                                                                           << "<table><tr><td id=c>x</table>"
-                                                                           << "c";
+    QTest::newRow("quirks: a child combinator over the implied row group") << true << "table > tr, table > tr > td"
+                                                                           << "<table><tr id=r><td id=c>x</table>"
+                                                                           << "r c";
 }
 
 void SelectorMatchingTest::rulesBelowAncestors()
