@@ -590,6 +590,19 @@ void CSSStyleSelector::buildRuleIndex()
                     check.stateTest = SubjectCheck::FocusTest;
             }
         }
+        if (check.stateTest == SubjectCheck::NoStateTest && check.matchesEveryElement < 0
+            && selector->match() == DOM::ParsedSelector::PseudoClass) {
+            // In quirks mode a bare hover or active test applies to links and focusable elements only, which
+            // the chain works out.
+            const bool applies = m_strict || selector->tagLocalId() != DOM::ParsedSelector::anyName;
+            const DOM::ParsedSelector::PseudoType type = selector->pseudoType();
+            if (type == DOM::ParsedSelector::PseudoHover && applies)
+                check.stateTest = SubjectCheck::FirstHoverTest;
+            else if (type == DOM::ParsedSelector::PseudoActive && applies)
+                check.stateTest = SubjectCheck::FirstActiveTest;
+            else if (type == DOM::ParsedSelector::PseudoFocus)
+                check.stateTest = SubjectCheck::FirstFocusTest;
+        }
         qint32* head;
         if (selector->match() == DOM::ParsedSelector::Id) {
             auto it = m_idMap.find(selector->value().string());
@@ -1057,6 +1070,19 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
                 continue;
         } else if (check.stateTest == SubjectCheck::FocusTest) {
             if (!element->focused())
+                continue;
+        } else if (check.stateTest >= SubjectCheck::FirstHoverTest) {
+            if (check.stateTest == SubjectCheck::FirstHoverTest && !element->hovered()) {
+                recordDependency(element, DOM::RestyleTracker::Hover);
+                continue;
+            }
+            if (check.stateTest == SubjectCheck::FirstActiveTest && !element->active()) {
+                recordDependency(element, DOM::RestyleTracker::Active);
+                continue;
+            }
+            if (check.stateTest == SubjectCheck::FirstFocusTest && !element->focused())
+                continue;
+            if (matchChain(selector, element, true, false) != ChainMatches)
                 continue;
         } else {
             if (check.attribute && !(facts.attributeBits & (quint64(1) << (check.attribute & 63))))

@@ -281,8 +281,10 @@ private:
         // selector.
         qint8 matchesEveryElement = -1;
         // A selector that is one state test of the element itself (":root", ":focus"): that test alone, which
-        // records nothing for the element being styled.
-        enum StateTest : quint8 { NoStateTest, RootTest, FocusTest };
+        // records nothing for the element being styled. Or a selector whose chain starts with a hover, active
+        // or focus test of the element ("a:hover", "h4 span:hover"): when the test fails, its record (none for
+        // focus) is all the chain would do.
+        enum StateTest : quint8 { NoStateTest, RootTest, FocusTest, FirstHoverTest, FirstActiveTest, FirstFocusTest };
         quint8 stateTest = NoStateTest;
     };
     // The pseudo-element a pseudo-element selector's type stands for.

@@ -52,6 +52,8 @@ private slots:
     void ancestorChangesReachRules();
     void dependenciesBeforeAMissingAncestor();
     void ancestorsFollowAnyStylingOrder();
+    void stateTestsOfTheSubject_data();
+    void stateTestsOfTheSubject();
 };
 
 namespace {
@@ -869,6 +871,62 @@ void SelectorMatchingTest::ancestorsFollowAnyStylingOrder()
         QVERIFY2(style->marginLeft().value() == margin, id);
         style->deref();
     }
+}
+
+// A rule whose subject starts with a state test: styling the element records that it depends on its own state
+// (focus needs no record: a focus change restyles the element anyway), also where the rest of the chain could
+// not match, and a restyle in the state applies the rule where the rest matches.
+void SelectorMatchingTest::stateTestsOfTheSubject_data()
+{
+    QTest::addColumn<bool>("quirks");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<bool>("matchesInState");
+
+    QTest::newRow("hover, then an ancestor") << false << "div a:hover"
+                                             << "hover" << true << true;
+    QTest::newRow("hover, then an ancestor the page lacks") << false << "ul a:hover"
+                                                            << "hover" << true << false;
+    QTest::newRow("active, then a class") << false << "a:active.k"
+                                          << "active" << true << true;
+    QTest::newRow("focus, then the parent") << false << "#d > a:focus"
+                                            << "focus" << false << true;
+    QTest::newRow("strict: a bare hover on any element") << false << ":hover"
+                                                         << "hover" << true << true;
+    QTest::newRow("quirks: a bare hover on a link") << true << ":hover"
+                                                    << "hover" << true << true;
+    QTest::newRow("quirks: a hover of a tag") << true << "a:hover"
+                                              << "hover" << true << true;
+}
+
+void SelectorMatchingTest::stateTestsOfTheSubject()
+{
+    QFETCH(bool, quirks);
+    QFETCH(QString, selector);
+    QFETCH(QString, state);
+    QFETCH(bool, recorded);
+    QFETCH(bool, matchesInState);
+    StyledPage page((quirks ? QString() : QStringLiteral("<!DOCTYPE html>")) + QStringLiteral("<style>") + selector
+            + QStringLiteral(" { text-indent: 7px }</style><div id=d><a id=t class=k href=x>y</a></div>"),
+        QString(), quirks ? StyledPage::Quirks : StyledPage::FromDocument);
+    DOM::ElementImpl* element = page.element(QStringLiteral("t"));
+    QCOMPARE(page.style(QStringLiteral("t"))->textIndent().value(), 0);
+    const DOM::NodeImpl::Flag flag = state == QLatin1String("active") ? DOM::NodeImpl::SelfActiveDependencyFlag
+                                                                      : DOM::NodeImpl::SelfDependencyFlag;
+    QCOMPARE(element->flag(flag), recorded);
+
+    if (state == QLatin1String("hover"))
+        element->setHovered(true);
+    else if (state == QLatin1String("active"))
+        element->setActive(true);
+    else
+        element->setFocus(true);
+    orvel::RenderStyle* style
+        = page.document()->styleSelector()->computeElementStyle(element, page.style(QStringLiteral("d")));
+    style->ref();
+    QCOMPARE(style->textIndent().value(), matchesInState ? 7 : 0);
+    style->deref();
 }
 
 QTEST_MAIN(SelectorMatchingTest)
