@@ -879,14 +879,15 @@ Q_ALWAYS_INLINE bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& ch
 
 void CSSStyleSelector::appendChain(int head)
 {
-    const int end = int(m_selectors.size());
-    for (int i = head; i < end; i = m_links[size_t(i)])
-        m_candidates.push_back(i);
+    // The chains are walked where they are matched: copying every candidate out first cost as much as the
+    // tag test most of them fail.
+    if (head < int(m_selectors.size()))
+        m_candidateHeads.push_back(head);
 }
 
 void CSSStyleSelector::collectCandidates(DOM::ElementImpl* element)
 {
-    m_candidates.clear();
+    m_candidateHeads.clear();
     appendChain(m_universalHead);
     if (element->flag(DOM::NodeImpl::HasClassFlag)) {
         if (const DOM::NamedAttrMapImpl* map = element->attributes(true)) {
@@ -1055,49 +1056,52 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     kept.clear();
     const SubjectFacts facts = subjectFactsOf(element);
     // Only the state of the selectors kept is read afterwards: one that fails leaves its record alone.
-    for (const qint32 index : m_candidates) {
-        const SubjectCheck& check = m_subjectChecks[size_t(index)];
-        // The tag and the attribute bit first, inline: most candidates fail on one of them.
-        if ((facts.id & check.idMask) != check.idWanted)
-            continue;
-        m_matchedPseudo = NoPseudo;
-        m_matchedVisited = false;
-        DOM::ParsedSelector* selector = m_selectors[size_t(index)];
-        if (check.matchesEveryElement >= 0) {
-            m_matchedPseudo = check.matchesEveryElement;
-        } else if (check.stateTest == SubjectCheck::RootTest) {
-            if (element != documentElement)
+    const qint32 selectorCount = qint32(m_selectors.size());
+    for (const qint32 head : m_candidateHeads) {
+        for (qint32 index = head; index < selectorCount; index = m_links[size_t(index)]) {
+            const SubjectCheck& check = m_subjectChecks[size_t(index)];
+            // The tag and the attribute bit first, inline: most candidates fail on one of them.
+            if ((facts.id & check.idMask) != check.idWanted)
                 continue;
-        } else if (check.stateTest == SubjectCheck::FocusTest) {
-            if (!element->focused())
-                continue;
-        } else if (check.stateTest >= SubjectCheck::FirstHoverTest) {
-            if (check.stateTest == SubjectCheck::FirstHoverTest && !element->hovered()) {
-                recordDependency(element, DOM::RestyleTracker::Hover);
-                continue;
+            m_matchedPseudo = NoPseudo;
+            m_matchedVisited = false;
+            DOM::ParsedSelector* selector = m_selectors[size_t(index)];
+            if (check.matchesEveryElement >= 0) {
+                m_matchedPseudo = check.matchesEveryElement;
+            } else if (check.stateTest == SubjectCheck::RootTest) {
+                if (element != documentElement)
+                    continue;
+            } else if (check.stateTest == SubjectCheck::FocusTest) {
+                if (!element->focused())
+                    continue;
+            } else if (check.stateTest >= SubjectCheck::FirstHoverTest) {
+                if (check.stateTest == SubjectCheck::FirstHoverTest && !element->hovered()) {
+                    recordDependency(element, DOM::RestyleTracker::Hover);
+                    continue;
+                }
+                if (check.stateTest == SubjectCheck::FirstActiveTest && !element->active()) {
+                    recordDependency(element, DOM::RestyleTracker::Active);
+                    continue;
+                }
+                if (check.stateTest == SubjectCheck::FirstFocusTest && !element->focused())
+                    continue;
+                if (matchChain(selector, element, true, false) != ChainMatches)
+                    continue;
+            } else {
+                if (check.attribute && !(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
+                    continue;
+                if (!passesSubjectCheck(check, facts) || matchChain(selector, element, true, false) != ChainMatches)
+                    continue;
             }
-            if (check.stateTest == SubjectCheck::FirstActiveTest && !element->active()) {
-                recordDependency(element, DOM::RestyleTracker::Active);
-                continue;
-            }
-            if (check.stateTest == SubjectCheck::FirstFocusTest && !element->focused())
-                continue;
-            if (matchChain(selector, element, true, false) != ChainMatches)
-                continue;
-        } else {
-            if (check.attribute && !(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
-                continue;
-            if (!passesSubjectCheck(check, facts) || matchChain(selector, element, true, false) != ChainMatches)
-                continue;
+            SelectorRecord& record = m_records[size_t(index)];
+            record.state = m_matchedPseudo ? MatchesPseudo : Matches;
+            if (m_matchedPseudo)
+                selector->setPseudoElementKind(m_matchedPseudo);
+            if (m_visitedSelectors.size() != m_selectors.size())
+                m_visitedSelectors.assign(m_selectors.size(), 0);
+            m_visitedSelectors[size_t(index)] = m_matchedVisited;
+            kept.push_back(index);
         }
-        SelectorRecord& record = m_records[size_t(index)];
-        record.state = m_matchedPseudo ? MatchesPseudo : Matches;
-        if (m_matchedPseudo)
-            selector->setPseudoElementKind(m_matchedPseudo);
-        if (m_visitedSelectors.size() != m_selectors.size())
-            m_visitedSelectors.assign(m_selectors.size(), 0);
-        m_visitedSelectors[size_t(index)] = m_matchedVisited;
-        kept.push_back(index);
     }
     std::sort(kept.begin(), kept.end());
     kept.erase(std::unique(kept.begin(), kept.end()), kept.end());

@@ -397,7 +397,9 @@ private:
     RenderStyle* m_style = nullptr;
     RenderStyle* m_parentStyle = nullptr;
     const RenderStyle* m_rootStyle = nullptr;
-    std::vector<qint32> m_candidates;
+    // The first selector of each chain of the rule index the element's tag, id, classes and the universal
+    // selectors lead to, in the order they are matched.
+    std::vector<qint32> m_candidateHeads;
     std::vector<const CSSCascadeEntry*> m_normalList;
     std::vector<const CSSCascadeEntry*> m_pseudoList;
     std::vector<CSSCascadeEntry> m_elementEntries;
