@@ -92,6 +92,18 @@ bool mayNeedTidying(const QString& url)
     return false;
 }
 
+// Whether the address has exactly two slashes, as a bare "scheme://host" has: the count stops at the third, which
+// a link into a folder reaches a few characters in.
+bool hasTwoSlashes(const QString& url)
+{
+    int slashes = 0;
+    for (const QChar c : url) {
+        if (c == QLatin1Char('/') && ++slashes > 2)
+            return false;
+    }
+    return slashes == 2;
+}
+
 // Cuts "/../" and "/./" steps and doubled slashes out of an address made absolute from a
 // relative link, so that it can be found in the history as the browser stored it.
 QString tidyAddress(QString url)
@@ -903,7 +915,7 @@ int CSSStyleSelector::linkStateOf(DOM::NodeImpl* node) const
     const Vessa::HistoryProvider* history = Vessa::HistoryProvider::self();
     if (history->contains(url))
         return VisitedLink;
-    if (url.count(QLatin1Char('/')) == 2 && history->contains(url + QLatin1Char('/')))
+    if (hasTwoSlashes(url) && history->contains(url + QLatin1Char('/')))
         return VisitedLink;
     return UnvisitedLink;
 }

@@ -490,6 +490,8 @@ void SelectorMatchingTest::linkAddresses_data()
                                        << "http://example.com/dir/a.b/c..d.html" << true;
     QTest::newRow("host only, with the slash added") << "http://other.org"
                                                      << "http://other.org/" << true;
+    QTest::newRow("a path gets no slash added") << "http://other.org/x"
+                                                << "http://other.org/x/" << false;
     QTest::newRow("not in the history") << "seen.html"
                                         << "http://example.com/seen.html" << false;
 }
