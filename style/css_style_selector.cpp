@@ -565,12 +565,14 @@ void CSSStyleSelector::buildRuleIndex()
     m_links.assign(size_t(n), n);
     m_universalHead = n;
     m_subjectChecks.resize(size_t(n));
+    m_ancestorNeeds.clear();
     for (int i = n - 1; i >= 0; --i) {
         DOM::ParsedSelector* selector = m_selectors[i];
         SubjectCheck& check = m_subjectChecks[size_t(i)];
         check = subjectCheckOf(selector);
-        // A bare tag ("p") is matched by every element its subject check lets through, which tests the tag.
-        if (!selector->next() && selector->tagNamespaceId() == DOM::ParsedSelector::anyName) {
+        // A bare tag ("p") is matched by every element its subject check lets through, which tests the tag and
+        // the namespace (the default sheets name the HTML one).
+        if (!selector->next()) {
             const quint16 attribute = selector->attrLocalId();
             if (selector->match() == DOM::ParsedSelector::None
                 && (!attribute || attribute == DOM::ParsedSelector::anyName)) {
@@ -587,6 +589,19 @@ void CSSStyleSelector::buildRuleIndex()
                 else if (selector->pseudoType() == DOM::ParsedSelector::PseudoFocus)
                     check.stateTest = SubjectCheck::FocusTest;
             }
+        }
+        if (check.stateTest == SubjectCheck::NoStateTest && check.matchesEveryElement < 0
+            && selector->match() == DOM::ParsedSelector::PseudoClass) {
+            // In quirks mode a bare hover or active test applies to links and focusable elements only, which
+            // the chain works out.
+            const bool applies = m_strict || selector->tagLocalId() != DOM::ParsedSelector::anyName;
+            const DOM::ParsedSelector::PseudoType type = selector->pseudoType();
+            if (type == DOM::ParsedSelector::PseudoHover && applies)
+                check.stateTest = SubjectCheck::FirstHoverTest;
+            else if (type == DOM::ParsedSelector::PseudoActive && applies)
+                check.stateTest = SubjectCheck::FirstActiveTest;
+            else if (type == DOM::ParsedSelector::PseudoFocus)
+                check.stateTest = SubjectCheck::FirstFocusTest;
         }
         qint32* head;
         if (selector->match() == DOM::ParsedSelector::Id) {
@@ -726,35 +741,84 @@ bool CSSStyleSelector::fitsTag(DOM::ParsedSelector* selector, DOM::ElementImpl* 
     return tag == DOM::ParsedSelector::anyName || tag == DOM::localNamePart(element->id());
 }
 
-CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(const DOM::ParsedSelector* selector)
+CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(DOM::ParsedSelector* selector)
 {
     using DOM::ParsedSelector;
     SubjectCheck check;
-    check.tag = selector->tagLocalId();
-    check.ancestorTag = ParsedSelector::anyName;
-    // The compound's tests run in chain order, and only pseudo-classes and pseudo-elements record anything:
-    // an attribute test before the first of them fails an element without the attribute with no trace.
-    const ParsedSelector* component = selector;
+    if (selector->tagLocalId() != ParsedSelector::anyName) {
+        check.idMask |= 0xFFFF;
+        check.idWanted |= selector->tagLocalId();
+    }
+    if (selector->tagNamespaceId() != ParsedSelector::anyName) {
+        check.idMask |= 0xFFFF0000;
+        check.idWanted |= quint32(selector->tagNamespaceId()) << 16;
+    }
+    // The compound's tests run in chain order: an attribute test before the first that may record fails an
+    // element without the attribute with no trace.
+    ParsedSelector* component = selector;
     bool recordsNothing = true;
     for (;; component = component->next()) {
-        const ParsedSelector::Match match = component->match();
-        if (match == ParsedSelector::PseudoClass || match == ParsedSelector::PseudoElement)
+        if (mayRecord(component))
             recordsNothing = false;
+        const ParsedSelector::Match match = component->match();
         const quint16 attribute = component->attrLocalId();
         if (recordsNothing && !check.attribute && match != ParsedSelector::Class && match != ParsedSelector::Id
-            && attribute && attribute != ParsedSelector::anyName)
+            && match != ParsedSelector::PseudoClass && match != ParsedSelector::PseudoElement && attribute
+            && attribute != ParsedSelector::anyName)
             check.attribute = attribute;
         if (!component->next() || component->relation() != ParsedSelector::SubSelector)
             break;
     }
-    // An ancestor (the parent for ">") has to match the next compound, which tests its tag and then its first
-    // class before anything else: the filter's tags and classes are every ancestor's.
-    const ParsedSelector* next = component->next();
-    const int relation = component->relation();
-    if (recordsNothing && next && (relation == ParsedSelector::Descendant || relation == ParsedSelector::Child)) {
-        check.ancestorTag = next->tagLocalId();
-        if (next->match() == ParsedSelector::Class)
-            check.ancestorClass = next->value().implementation();
+    // Each compound over a descendant or child combinator has to match an ancestor, and tests its tag first,
+    // then its components in order. A need fails the selector with no trace only while nothing before it may
+    // record: the compounds between are matched on the way, and so are the tests before it in its own compound.
+    std::vector<AncestorNeed> parentNeeds;
+    std::vector<AncestorNeed> tags;
+    std::vector<AncestorNeed> names;
+    bool first = true;
+    while (recordsNothing && component->next()
+        && (component->relation() == ParsedSelector::Descendant || component->relation() == ParsedSelector::Child)) {
+        // Old pages' child combinators pass over implied elements, which only the walk knows of.
+        const bool ofParent = first && m_strict && component->relation() == ParsedSelector::Child;
+        first = false;
+        component = component->next();
+        if (component->tagLocalId() != ParsedSelector::anyName) {
+            AncestorNeed need;
+            need.tag = component->tagLocalId();
+            need.ofParent = ofParent;
+            (ofParent ? parentNeeds : tags).push_back(need);
+        }
+        for (;; component = component->next()) {
+            if (mayRecord(component)) {
+                recordsNothing = false;
+                break;
+            }
+            if (component->match() == ParsedSelector::Class || component->match() == ParsedSelector::Id) {
+                AncestorNeed need;
+                need.tag = ParsedSelector::anyName;
+                if (component->match() == ParsedSelector::Class) {
+                    need.className = component->value().implementation();
+                } else {
+                    need.id = component->value().string();
+                    need.idSlot = CountedNames<QString>::slotOf(need.id);
+                }
+                need.ofParent = ofParent;
+                (ofParent ? parentNeeds : names).push_back(need);
+            }
+            if (!component->next() || component->relation() != ParsedSelector::SubSelector)
+                break;
+        }
+    }
+    // The parent's first, then ids and classes: a tag is far more often some ancestor's.
+    check.firstNeed = qint32(m_ancestorNeeds.size());
+    for (const std::vector<AncestorNeed>* needs : {&parentNeeds, &names, &tags}) {
+        for (const AncestorNeed& need : *needs) {
+            // A selector of more is matched in full: the count is small.
+            if (check.needCount == 0xFFFF)
+                break;
+            m_ancestorNeeds.push_back(need);
+            ++check.needCount;
+        }
     }
     return check;
 }
@@ -762,7 +826,7 @@ CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(const DOM::Parse
 CSSStyleSelector::SubjectFacts CSSStyleSelector::subjectFactsOf(DOM::ElementImpl* element)
 {
     SubjectFacts facts;
-    facts.tag = DOM::localNamePart(element->id());
+    facts.id = element->id();
     facts.attributes = element->attributes(true);
     for (unsigned i = 0, count = facts.attributes ? facts.attributes->length() : 0; i < count; ++i)
         facts.attributeBits |= quint64(1) << (facts.attributes->entryAt(i).localNameId() & 63);
@@ -782,21 +846,48 @@ Q_ALWAYS_INLINE bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& ch
         if (!found)
             return false;
     }
-    if (check.ancestorTag != DOM::ParsedSelector::anyName && !m_ancestorTags.contains(check.ancestorTag))
-        return false;
-    return !check.ancestorClass || m_ancestorClasses.contains(check.ancestorClass);
+    for (int i = check.firstNeed, end = check.firstNeed + check.needCount; i < end; ++i) {
+        const AncestorNeed& need = m_ancestorNeeds[size_t(i)];
+        if (need.ofParent) {
+            // The frames end with the parent's; none when the parent is no element, and the combinator fails.
+            if (m_ancestorFrames.empty())
+                return false;
+            const AncestorFrame& parent = m_ancestorFrames.back();
+            if (need.tag != DOM::ParsedSelector::anyName) {
+                if (parent.tag != need.tag)
+                    return false;
+            } else if (need.className) {
+                if (std::find(parent.classes.begin(), parent.classes.end(), need.className) == parent.classes.end())
+                    return false;
+            } else if (parent.id != need.id) {
+                return false;
+            }
+            continue;
+        }
+        if (need.tag != DOM::ParsedSelector::anyName) {
+            if (!m_ancestorTags.contains(need.tag))
+                return false;
+        } else if (need.className) {
+            if (!m_ancestorClasses.contains(need.className))
+                return false;
+        } else if (!m_ancestorIds.contains(need.id, need.idSlot)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CSSStyleSelector::appendChain(int head)
 {
-    const int end = int(m_selectors.size());
-    for (int i = head; i < end; i = m_links[size_t(i)])
-        m_candidates.push_back(i);
+    // The chains are walked where they are matched: copying every candidate out first cost as much as the
+    // tag test most of them fail.
+    if (head < int(m_selectors.size()))
+        m_candidateHeads.push_back(head);
 }
 
 void CSSStyleSelector::collectCandidates(DOM::ElementImpl* element)
 {
-    m_candidates.clear();
+    m_candidateHeads.clear();
     appendChain(m_universalHead);
     if (element->flag(DOM::NodeImpl::HasClassFlag)) {
         if (const DOM::NamedAttrMapImpl* map = element->attributes(true)) {
@@ -965,36 +1056,52 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     kept.clear();
     const SubjectFacts facts = subjectFactsOf(element);
     // Only the state of the selectors kept is read afterwards: one that fails leaves its record alone.
-    for (const qint32 index : m_candidates) {
-        const SubjectCheck& check = m_subjectChecks[size_t(index)];
-        // The tag and the attribute bit first, inline: most candidates fail on one of them.
-        if (check.tag != DOM::ParsedSelector::anyName && check.tag != facts.tag)
-            continue;
-        m_matchedPseudo = NoPseudo;
-        m_matchedVisited = false;
-        DOM::ParsedSelector* selector = m_selectors[size_t(index)];
-        if (check.matchesEveryElement >= 0) {
-            m_matchedPseudo = check.matchesEveryElement;
-        } else if (check.stateTest == SubjectCheck::RootTest) {
-            if (element != documentElement)
+    const qint32 selectorCount = qint32(m_selectors.size());
+    for (const qint32 head : m_candidateHeads) {
+        for (qint32 index = head; index < selectorCount; index = m_links[size_t(index)]) {
+            const SubjectCheck& check = m_subjectChecks[size_t(index)];
+            // The tag and the attribute bit first, inline: most candidates fail on one of them.
+            if ((facts.id & check.idMask) != check.idWanted)
                 continue;
-        } else if (check.stateTest == SubjectCheck::FocusTest) {
-            if (!element->focused())
-                continue;
-        } else {
-            if (check.attribute && !(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
-                continue;
-            if (!passesSubjectCheck(check, facts) || matchChain(selector, element, true, false) != ChainMatches)
-                continue;
+            m_matchedPseudo = NoPseudo;
+            m_matchedVisited = false;
+            DOM::ParsedSelector* selector = m_selectors[size_t(index)];
+            if (check.matchesEveryElement >= 0) {
+                m_matchedPseudo = check.matchesEveryElement;
+            } else if (check.stateTest == SubjectCheck::RootTest) {
+                if (element != documentElement)
+                    continue;
+            } else if (check.stateTest == SubjectCheck::FocusTest) {
+                if (!element->focused())
+                    continue;
+            } else if (check.stateTest >= SubjectCheck::FirstHoverTest) {
+                if (check.stateTest == SubjectCheck::FirstHoverTest && !element->hovered()) {
+                    recordDependency(element, DOM::RestyleTracker::Hover);
+                    continue;
+                }
+                if (check.stateTest == SubjectCheck::FirstActiveTest && !element->active()) {
+                    recordDependency(element, DOM::RestyleTracker::Active);
+                    continue;
+                }
+                if (check.stateTest == SubjectCheck::FirstFocusTest && !element->focused())
+                    continue;
+                if (matchChain(selector, element, true, false) != ChainMatches)
+                    continue;
+            } else {
+                if (check.attribute && !(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
+                    continue;
+                if (!passesSubjectCheck(check, facts) || matchChain(selector, element, true, false) != ChainMatches)
+                    continue;
+            }
+            SelectorRecord& record = m_records[size_t(index)];
+            record.state = m_matchedPseudo ? MatchesPseudo : Matches;
+            if (m_matchedPseudo)
+                selector->setPseudoElementKind(m_matchedPseudo);
+            if (m_visitedSelectors.size() != m_selectors.size())
+                m_visitedSelectors.assign(m_selectors.size(), 0);
+            m_visitedSelectors[size_t(index)] = m_matchedVisited;
+            kept.push_back(index);
         }
-        SelectorRecord& record = m_records[size_t(index)];
-        record.state = m_matchedPseudo ? MatchesPseudo : Matches;
-        if (m_matchedPseudo)
-            selector->setPseudoElementKind(m_matchedPseudo);
-        if (m_visitedSelectors.size() != m_selectors.size())
-            m_visitedSelectors.assign(m_selectors.size(), 0);
-        m_visitedSelectors[size_t(index)] = m_matchedVisited;
-        kept.push_back(index);
     }
     std::sort(kept.begin(), kept.end());
     kept.erase(std::unique(kept.begin(), kept.end()), kept.end());

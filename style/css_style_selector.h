@@ -265,35 +265,61 @@ private:
     // What a selector's subject must have before anything of it is tested that may record a dependency: its
     // tag, and an attribute the first tests of its compound read. Kept side by side for every selector, so
     // that most candidates fail without the selector being read.
-    // When the subject's compound tests nothing that records and the next compound is an ancestor's, also the
-    // tag and class that ancestor must have, which the ancestor filter knows.
+    // While the compounds from the subject leftwards test nothing that records, each compound met over a
+    // descendant or child combinator must match an ancestor: its tag, ids and classes are also needs, which the
+    // ancestor filter answers (m_ancestorNeeds from firstNeed on).
     struct SubjectCheck {
-        quint16 tag = 0;
+        // The subject's tag and namespace, as the element's combined id has them: those the selector names,
+        // under a mask of the parts it names.
+        quint32 idMask = 0;
+        quint32 idWanted = 0;
         quint16 attribute = 0; // none when 0
-        quint16 ancestorTag = 0; // none when anyName
-        DOM::DOMStringImpl* ancestorClass = nullptr;
+        quint16 needCount = 0;
+        qint32 firstNeed = 0;
         // A selector of one simple selector that every element of the tag matches ("*", "p", "::before"):
         // matched without being read. NoPseudo for the element itself, else the pseudo-element; -1 for any other
         // selector.
         qint8 matchesEveryElement = -1;
         // A selector that is one state test of the element itself (":root", ":focus"): that test alone, which
-        // records nothing for the element being styled.
-        enum StateTest : quint8 { NoStateTest, RootTest, FocusTest };
+        // records nothing for the element being styled. Or a selector whose chain starts with a hover, active
+        // or focus test of the element ("a:hover", "h4 span:hover"): when the test fails, its record (none for
+        // focus) is all the chain would do.
+        enum StateTest : quint8 { NoStateTest, RootTest, FocusTest, FirstHoverTest, FirstActiveTest, FirstFocusTest };
         quint8 stateTest = NoStateTest;
     };
     // The pseudo-element a pseudo-element selector's type stands for.
     static int pseudoElementKindOf(int pseudoType);
-    static SubjectCheck subjectCheckOf(const DOM::ParsedSelector* selector);
-    // What the subject checks read of the element being styled, taken once for all its candidates: its tag,
-    // its attributes, and one bit per attribute name (by its low bits) for the names it has.
-    struct SubjectFacts {
+    // A test of an element's place among its siblings (or of its emptiness): the chain matching defers it while
+    // dependencies are recorded, so that it records only once the rest of the chain has matched.
+    static bool isPlaceTest(DOM::ParsedSelector* component);
+    // Whether testing the component may record a restyle dependency (or a use of an attribute name) even when
+    // the chain goes on to fail: any pseudo-class but the deferred place tests, :root and a negation of plain
+    // tests.
+    static bool mayRecord(DOM::ParsedSelector* component);
+    // Fills the subject check of a selector, adding what its ancestors need to m_ancestorNeeds.
+    SubjectCheck subjectCheckOf(DOM::ParsedSelector* selector);
+    // One thing an ancestor of the subject must have: a tag (anyName when the need is a name), a class or an
+    // id. An id's slot in the filter is taken once here.
+    // A need of the compound over a child combinator next to the subject is the parent's, when no implied
+    // parent can come in between (standards mode): the parent's frame answers it exactly.
+    struct AncestorNeed {
         quint16 tag = 0;
+        bool ofParent = false;
+        DOM::DOMStringImpl* className = nullptr;
+        QString id;
+        size_t idSlot = 0;
+    };
+    std::vector<AncestorNeed> m_ancestorNeeds;
+    // What the subject checks read of the element being styled, taken once for all its candidates: its tag and
+    // namespace, its attributes, and one bit per attribute name (by its low bits) for the names it has.
+    struct SubjectFacts {
+        quint32 id = 0;
         quint64 attributeBits = 0;
         const DOM::NamedAttrMapImpl* attributes = nullptr;
     };
     static SubjectFacts subjectFactsOf(DOM::ElementImpl* element);
-    // The rest of the check once the tag and the attribute's bit have passed: the attribute itself and the
-    // ancestor's tag and class.
+    // The rest of the check once the tag, the namespace and the attribute's bit have passed: the attribute itself and
+    // the ancestors' needs.
     bool passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
     bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
@@ -371,7 +397,9 @@ private:
     RenderStyle* m_style = nullptr;
     RenderStyle* m_parentStyle = nullptr;
     const RenderStyle* m_rootStyle = nullptr;
-    std::vector<qint32> m_candidates;
+    // The first selector of each chain of the rule index the element's tag, id, classes and the universal
+    // selectors lead to, in the order they are matched.
+    std::vector<qint32> m_candidateHeads;
     std::vector<const CSSCascadeEntry*> m_normalList;
     std::vector<const CSSCascadeEntry*> m_pseudoList;
     std::vector<CSSCascadeEntry> m_elementEntries;
@@ -414,6 +442,15 @@ private:
             --found.value();
         }
         bool contains(const Key& key) const { return m_slots[slotOf(key)] && m_counts.value(key) > 0; }
+        // For a name whose slot was worked out before (slotOf), which for a text costs a hash of its own.
+        bool contains(const Key& key, size_t slot) const { return m_slots[slot] && m_counts.value(key) > 0; }
+        static size_t slotOf(quint16 tag) { return tag & (slotCount - 1); }
+        static size_t slotOf(const DOM::DOMStringImpl* name)
+        {
+            const quintptr bits = quintptr(name);
+            return ((bits >> 4) ^ (bits >> 13)) & (slotCount - 1);
+        }
+        static size_t slotOf(const QString& text) { return qHash(text) & (slotCount - 1); }
         void clear()
         {
             m_slots.fill(0);
@@ -422,13 +459,6 @@ private:
 
     private:
         static constexpr size_t slotCount = 512;
-        static size_t slotOf(quint16 tag) { return tag & (slotCount - 1); }
-        static size_t slotOf(const DOM::DOMStringImpl* name)
-        {
-            const quintptr bits = quintptr(name);
-            return ((bits >> 4) ^ (bits >> 13)) & (slotCount - 1);
-        }
-        static size_t slotOf(const QString& text) { return qHash(text) & (slotCount - 1); }
 
         std::array<quint32, slotCount> m_slots {};
         QHash<Key, int> m_counts;
@@ -440,6 +470,14 @@ private:
     std::vector<DOM::ElementImpl*> m_ancestorScratch;
     quint32 m_ancestorIdVersion = 0;
     quint32 m_ancestorClassVersion = 0;
+    // The element the frames were last brought up to, and the document's style input version then: while it
+    // stays the same no node has come, gone or moved, so the frames are still that element's ancestors.
+    DOM::ElementImpl* m_framesElement = nullptr;
+    quint64 m_framesInputVersion = 0;
+    bool m_framesValid = false;
+    // Brings the frames up to the element from those of the element before, without climbing to the root;
+    // false when they cannot tell.
+    bool followFrames(DOM::ElementImpl* element);
 
     // The styles of the last query's element and its ancestors (referenced), from the root down; valid while the
     // document's style input version is the one recorded.

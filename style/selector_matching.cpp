@@ -92,6 +92,18 @@ bool mayNeedTidying(const QString& url)
     return false;
 }
 
+// Whether the address has exactly two slashes, as a bare "scheme://host" has: the count stops at the third, which
+// a link into a folder reaches a few characters in.
+bool hasTwoSlashes(const QString& url)
+{
+    int slashes = 0;
+    for (const QChar c : url) {
+        if (c == QLatin1Char('/') && ++slashes > 2)
+            return false;
+    }
+    return slashes == 2;
+}
+
 // Cuts "/../" and "/./" steps and doubled slashes out of an address made absolute from a
 // relative link, so that it can be found in the history as the browser stored it.
 QString tidyAddress(QString url)
@@ -168,7 +180,7 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
     // Elements are styled in tree order, so the ancestors of one element are mostly those of the one before:
     // only the frames past the shared part change. A changed id or class anywhere starts the filter afresh.
     // The case folding of ids goes with the parse mode; the low bit keeps it.
-    const bool foldIds = foldIdCase(QStringLiteral("A")) != QLatin1String("A");
+    const bool foldIds = !m_strict && !(m_document && m_document->htmlMode() == xhtmlMode);
     const quint32 idVersion = (m_document ? m_document->treeVersion(1) : 0) * 2 + (foldIds ? 1 : 0);
     const quint32 classVersion = m_document ? m_document->treeVersion(2) : 0;
     if (idVersion != m_ancestorIdVersion || classVersion != m_ancestorClassVersion) {
@@ -178,7 +190,17 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
         m_ancestorClasses.clear();
         m_ancestorIdVersion = idVersion;
         m_ancestorClassVersion = classVersion;
+        m_framesValid = false;
     }
+    const quint64 inputVersion = m_document ? m_document->styleInputVersion() : 0;
+    if (!m_document || inputVersion != m_framesInputVersion)
+        m_framesValid = false;
+    m_framesInputVersion = inputVersion;
+    if (m_framesValid && followFrames(element)) {
+        m_framesElement = element;
+        return;
+    }
+    m_framesValid = false;
     m_ancestorScratch.clear();
     for (DOM::NodeImpl* node = element->parentNode(); isElement(node); node = node->parentNode())
         m_ancestorScratch.push_back(static_cast<DOM::ElementImpl*>(node));
@@ -197,6 +219,31 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
         popAncestor();
     for (size_t i = shared; i < depth; ++i)
         pushAncestor(m_ancestorScratch[depth - 1 - i]);
+    m_framesElement = element;
+    m_framesValid = m_document != nullptr;
+}
+
+bool CSSStyleSelector::followFrames(DOM::ElementImpl* element)
+{
+    // In tree order the parent of the next element is the element before or one of its ancestors.
+    DOM::NodeImpl* parent = element->parentNode();
+    if (parent && parent == m_framesElement) {
+        pushAncestor(m_framesElement);
+        return true;
+    }
+    if (!isElement(parent)) {
+        while (!m_ancestorFrames.empty())
+            popAncestor();
+        return true;
+    }
+    size_t depth = m_ancestorFrames.size();
+    while (depth > 0 && m_ancestorFrames[depth - 1].element != parent)
+        --depth;
+    if (!depth)
+        return false;
+    while (m_ancestorFrames.size() > depth)
+        popAncestor();
+    return true;
 }
 
 void CSSStyleSelector::recordDependency(DOM::NodeImpl* node, int kind)
@@ -207,11 +254,9 @@ void CSSStyleSelector::recordDependency(DOM::NodeImpl* node, int kind)
     m_document->restyleTracker()->addDependency(m_element, node, kind);
 }
 
-namespace {
-
 // The tests of an element's place among its siblings (and of its emptiness), whose answers change
 // when the parent's children come and go.
-bool isPlaceTest(ParsedSelector* component)
+bool CSSStyleSelector::isPlaceTest(DOM::ParsedSelector* component)
 {
     if (component->match() != ParsedSelector::PseudoClass)
         return false;
@@ -232,6 +277,29 @@ bool isPlaceTest(ParsedSelector* component)
         return false;
     }
 }
+
+bool CSSStyleSelector::mayRecord(DOM::ParsedSelector* component)
+{
+    if (component->match() != ParsedSelector::PseudoClass)
+        return false;
+    // The type is worked out on first use, and may make the component a pseudo-element, which records nothing.
+    const ParsedSelector::PseudoType type = component->pseudoType();
+    if (component->match() != ParsedSelector::PseudoClass || type == ParsedSelector::PseudoRoot)
+        return false;
+    if (isPlaceTest(component))
+        return false;
+    if (type != ParsedSelector::PseudoNot)
+        return true;
+    // A negation tests its arguments at once, place tests too.
+    for (ParsedSelector* argument = component->negated(); argument; argument = argument->next()) {
+        const ParsedSelector::Match match = argument->match();
+        if (argument->negated() || match == ParsedSelector::PseudoClass || match == ParsedSelector::PseudoElement)
+            return true;
+    }
+    return false;
+}
+
+namespace {
 
 bool tagMatches(ParsedSelector* component, DOM::NodeImpl* node)
 {
@@ -847,7 +915,7 @@ int CSSStyleSelector::linkStateOf(DOM::NodeImpl* node) const
     const Vessa::HistoryProvider* history = Vessa::HistoryProvider::self();
     if (history->contains(url))
         return VisitedLink;
-    if (url.count(QLatin1Char('/')) == 2 && history->contains(url + QLatin1Char('/')))
+    if (hasTwoSlashes(url) && history->contains(url + QLatin1Char('/')))
         return VisitedLink;
     return UnvisitedLink;
 }

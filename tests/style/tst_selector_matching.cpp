@@ -47,6 +47,13 @@ private slots:
     void structuralPseudoClassesOnLongLists();
     void queryStylesFollowChanges();
     void targetIsTheDocumentsTarget();
+    void rulesBelowAncestors_data();
+    void rulesBelowAncestors();
+    void ancestorChangesReachRules();
+    void dependenciesBeforeAMissingAncestor();
+    void ancestorsFollowAnyStylingOrder();
+    void stateTestsOfTheSubject_data();
+    void stateTestsOfTheSubject();
 };
 
 namespace {
@@ -483,6 +490,8 @@ void SelectorMatchingTest::linkAddresses_data()
                                        << "http://example.com/dir/a.b/c..d.html" << true;
     QTest::newRow("host only, with the slash added") << "http://other.org"
                                                      << "http://other.org/" << true;
+    QTest::newRow("a path gets no slash added") << "http://other.org/x"
+                                                << "http://other.org/x/" << false;
     QTest::newRow("not in the history") << "seen.html"
                                         << "http://example.com/seen.html" << false;
 }
@@ -720,6 +729,206 @@ void SelectorMatchingTest::targetIsTheDocumentsTarget()
     QVERIFY(colourOf("ab") != QLatin1String("#0000ff"));
     page.document()->setTargetNode(nullptr);
     QCOMPARE(query(page, QStringLiteral(":target")), QString());
+}
+
+// Styling tests the tags, ids and classes a rule wants of the subject's ancestors against those the ancestors
+// have before it matches anything: the rules still reach exactly the elements they match. Each row gives the
+// elements with an id that get the rule.
+void SelectorMatchingTest::rulesBelowAncestors_data()
+{
+    QTest::addColumn<bool>("quirks");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("styled");
+
+    QTest::newRow("id, tags and a class up the chain")
+        << false << "#c ul li.k a"
+        << "<div id=c><ul><li class=k><a id=in>x</a></ul></div><ul><li class=k><a id=out>y</a></ul>"
+        << "in";
+    QTest::newRow("the compound on the left of a sibling combinator is no ancestor's")
+        << false << "div.x + p span"
+        << "<div class=x id=d></div><p id=p><span id=s>x</span></p>"
+        << "s";
+    QTest::newRow("a sibling's ancestor is the subject's")
+        << false << "section > h2 ~ p b"
+        << "<section id=t><h2 id=h>a</h2><p id=p><b id=b>x</b></p></section>"
+        << "b";
+    QTest::newRow("a subject of only a place test below a child combinator")
+        << false << "td > :last-child"
+        << "<table><tr><td id=c><b id=a>1</b><i id=b>2</i></td></tr></table><p id=p><i id=i>3</i></p>"
+        << "b";
+    QTest::newRow("the parent's id and class")
+        << false << "#c > p, .k > b"
+        << "<div id=c><p id=p>1</p><div><p id=q>2</p></div></div><span class=k><b id=b>x</b><i><b id=n>y</b></i></span>"
+        << "p b";
+    QTest::newRow("a child of a child") << false << "div.k > ul > li"
+                                        << "<div class=k><ul><li id=a>1</ul></div><ul><li id=b>2</ul>"
+                                        << "a";
+    QTest::newRow("an ancestor's class after its place test")
+        << false << "div:first-child.a p"
+        << "<div><div class=a id=f><p id=p>1</p></div><div class=a><p id=q>2</p></div></div>"
+        << "p";
+    QTest::newRow("an ancestor's negation of a class") << false << "div:not(.z) > p"
+                                                       << "<div class=z><p id=p>1</p></div><div><p id=q>2</p></div>"
+                                                       << "q";
+    QTest::newRow("an attribute test before the ancestors")
+        << false << "ul li[title]"
+        << "<ul><li id=a title=t>1<li id=b>2</ul><ol><li id=c title=t>3</ol>"
+        << "a";
+    QTest::newRow("quirks: an ancestor's id without case") << true << "#outer p"
+                                                           << "<div id=Outer><p id=p>x</p></div>"
+                                                           << "p";
+    QTest::newRow("strict: an ancestor's id with case") << false << "#outer p"
+                                                        << "<div id=Outer><p id=p>x</p></div>"
+                                                        << "";
+    // The subject's namespace is tested with its tag: the default sheets name the HTML one.
+    QTest::newRow("any element of the HTML namespace") << false << "@namespace h url(http://www.w3.org/1999/xhtml); h|*"
+                                                       << "<p id=p>x</p>"
+                                                       << "p";
+    QTest::newRow("any element or a tag of another namespace")
+        << false << "@namespace v url(http://www.w3.org/2000/svg); v|*, v|p, v|*::before"
+        << "<p id=p>x</p>"
+        << "";
+    QTest::newRow("quirks: a child combinator over the implied row group") << true << "table > tr, table > tr > td"
+                                                                           << "<table><tr id=r><td id=c>x</table>"
+                                                                           << "r c";
+}
+
+void SelectorMatchingTest::rulesBelowAncestors()
+{
+    QFETCH(bool, quirks);
+    QFETCH(QString, selector);
+    QFETCH(QString, body);
+    QFETCH(QString, styled);
+    StyledPage page((quirks ? QString() : QStringLiteral("<!DOCTYPE html>")) + QStringLiteral("<style>") + selector
+            + QStringLiteral(" { text-indent: 7px }</style>") + body,
+        QString(), quirks ? StyledPage::Quirks : StyledPage::FromDocument);
+    QStringList found;
+    for (const QString& id : query(page, QStringLiteral("body [id]")).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (page.style(id)->textIndent().value() == 7)
+            found << id;
+    }
+    QCOMPARE(found.join(QLatin1Char(' ')), styled);
+}
+
+// An id or a class an ancestor takes after the page was styled reaches the rules that want it.
+void SelectorMatchingTest::ancestorChangesReachRules()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>.on li p { color: red } #on li p { text-indent: 5px }"
+                                   "</style><div id=d><ul><li><p id=p>x</p></ul></div>"));
+    CSSStyleSelector* selector = page.document()->styleSelector();
+    QVERIFY(selector);
+    QVERIFY(page.style(QStringLiteral("p"))->color() != QColor(Qt::red));
+    QCOMPARE(page.style(QStringLiteral("p"))->textIndent().value(), 0);
+
+    int code = 0;
+    DOM::ElementImpl* div = page.element(QStringLiteral("d"));
+    div->setAttribute(DOM::DOMString("class"), DOM::DOMString("on"), code);
+    div->setAttribute(DOM::DOMString("id"), DOM::DOMString("on"), code);
+    QCOMPARE(code, 0);
+    orvel::RenderStyle* style = selector->styleForQuery(page.element(QStringLiteral("p")));
+    style->ref();
+    QCOMPARE(style->color().name(), QStringLiteral("#ff0000"));
+    QCOMPARE(style->textIndent().value(), 5);
+    style->deref();
+}
+
+// A rule that fails for want of an ancestor still records what it tested on the way there: a state test of
+// the subject, or of an ancestor before the one missing.
+void SelectorMatchingTest::dependenciesBeforeAMissingAncestor()
+{
+    StyledPage page(
+        QStringLiteral("<!DOCTYPE html><style>.gone p:hover { color: red } .gone div:hover.a p { color: blue }"
+                       "</style><div id=d class=a><p id=p>x</p></div>"));
+    DOM::RestyleTracker* tracker = page.document()->restyleTracker();
+    QVERIFY(tracker);
+    // The paragraph's own hover state is kept as a flag of it.
+    QVERIFY(page.element(QStringLiteral("p"))->flag(DOM::NodeImpl::SelfDependencyFlag));
+    DOM::RestyleTracker::NodeList dependents;
+    tracker->collectDependents(page.element(QStringLiteral("d")), DOM::RestyleTracker::Hover, dependents);
+    QVERIFY(std::find(dependents.begin(), dependents.end(), page.element(QStringLiteral("p"))) != dependents.end());
+}
+
+// Styling keeps what it knows of the ancestors from one element to the next; elements styled out of tree order,
+// in and out of nested blocks and back, still see their own ancestors only.
+void SelectorMatchingTest::ancestorsFollowAnyStylingOrder()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>.a .b i { text-indent: 7px } #c i { margin-left: 3px }"
+                                   " p i { margin-left: 5px }"
+                                   "</style><div class=a id=a><div class=b id=b><i id=i1></i><p id=p><i id=i2></i></p>"
+                                   "</div></div><div id=c><i id=i3></i></div><div id=e><i id=i4></i></div>"));
+    CSSStyleSelector* selector = page.document()->styleSelector();
+    QVERIFY(selector);
+    // The parents' styles first: taking them between the children would prepare the parents every time.
+    QHash<QString, orvel::RenderStyle*> parentStyles;
+    for (const auto& [child, parent] : {std::pair {"i1", "b"}, {"i2", "p"}, {"i3", "c"}, {"i4", "e"}, {"b", "a"}})
+        parentStyles.insert(QLatin1String(child), page.style(QLatin1String(parent)));
+    for (const char* id : {"i2", "i1", "i4", "i3", "i2", "i2", "b", "i1", "i3", "i1", "i4"}) {
+        orvel::RenderStyle* style
+            = selector->computeElementStyle(page.element(QLatin1String(id)), parentStyles.value(QLatin1String(id)));
+        style->ref();
+        const bool inAB = id == QLatin1String("i1") || id == QLatin1String("i2");
+        QVERIFY2(style->textIndent().value() == (inAB ? 7 : 0), id);
+        const int margin = id == QLatin1String("i3") ? 3 : id == QLatin1String("i2") ? 5 : 0;
+        QVERIFY2(style->marginLeft().value() == margin, id);
+        style->deref();
+    }
+}
+
+// A rule whose subject starts with a state test: styling the element records that it depends on its own state
+// (focus needs no record: a focus change restyles the element anyway), also where the rest of the chain could
+// not match, and a restyle in the state applies the rule where the rest matches.
+void SelectorMatchingTest::stateTestsOfTheSubject_data()
+{
+    QTest::addColumn<bool>("quirks");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<bool>("matchesInState");
+
+    QTest::newRow("hover, then an ancestor") << false << "div a:hover"
+                                             << "hover" << true << true;
+    QTest::newRow("hover, then an ancestor the page lacks") << false << "ul a:hover"
+                                                            << "hover" << true << false;
+    QTest::newRow("active, then a class") << false << "a:active.k"
+                                          << "active" << true << true;
+    QTest::newRow("focus, then the parent") << false << "#d > a:focus"
+                                            << "focus" << false << true;
+    QTest::newRow("strict: a bare hover on any element") << false << ":hover"
+                                                         << "hover" << true << true;
+    QTest::newRow("quirks: a bare hover on a link") << true << ":hover"
+                                                    << "hover" << true << true;
+    QTest::newRow("quirks: a hover of a tag") << true << "a:hover"
+                                              << "hover" << true << true;
+}
+
+void SelectorMatchingTest::stateTestsOfTheSubject()
+{
+    QFETCH(bool, quirks);
+    QFETCH(QString, selector);
+    QFETCH(QString, state);
+    QFETCH(bool, recorded);
+    QFETCH(bool, matchesInState);
+    StyledPage page((quirks ? QString() : QStringLiteral("<!DOCTYPE html>")) + QStringLiteral("<style>") + selector
+            + QStringLiteral(" { text-indent: 7px }</style><div id=d><a id=t class=k href=x>y</a></div>"),
+        QString(), quirks ? StyledPage::Quirks : StyledPage::FromDocument);
+    DOM::ElementImpl* element = page.element(QStringLiteral("t"));
+    QCOMPARE(page.style(QStringLiteral("t"))->textIndent().value(), 0);
+    const DOM::NodeImpl::Flag flag = state == QLatin1String("active") ? DOM::NodeImpl::SelfActiveDependencyFlag
+                                                                      : DOM::NodeImpl::SelfDependencyFlag;
+    QCOMPARE(element->flag(flag), recorded);
+
+    if (state == QLatin1String("hover"))
+        element->setHovered(true);
+    else if (state == QLatin1String("active"))
+        element->setActive(true);
+    else
+        element->setFocus(true);
+    orvel::RenderStyle* style
+        = page.document()->styleSelector()->computeElementStyle(element, page.style(QStringLiteral("d")));
+    style->ref();
+    QCOMPARE(style->textIndent().value(), matchesInState ? 7 : 0);
+    style->deref();
 }
 
 QTEST_MAIN(SelectorMatchingTest)
