@@ -75,8 +75,7 @@ void ClassNameList::assign(const DOMString& value, bool lowerCase)
     // A copy of the text: the value's own body may yet be changed in place.
     entry.text = DOMString(value.unicode(), value.length());
     entry.lowerCase = lowerCase;
-    while (!entry.names.isEmpty())
-        entry.names.removeLast();
+    entry.names.clear();
     for (const DOMString& name : m_names)
         entry.names.append(name);
 }

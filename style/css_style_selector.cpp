@@ -905,12 +905,16 @@ void CSSStyleSelector::collectCandidates(DOM::ElementImpl* element)
     appendChain(m_tagMap.value(DOM::localNamePart(element->id()), qint32(m_selectors.size())));
 }
 
-QString CSSStyleSelector::foldIdCase(const QString& id) const
+bool CSSStyleSelector::foldsIdCase() const
 {
     // Quirks-mode HTML compares ids and classes without case; the grammar lower-cased the
     // selectors' values under the same rule.
-    const bool fold = !m_strict && !(m_document && m_document->htmlMode() == xhtmlMode);
-    return fold ? id.toLower() : id;
+    return !m_strict && !(m_document && m_document->htmlMode() == xhtmlMode);
+}
+
+QString CSSStyleSelector::foldIdCase(const QString& id) const
+{
+    return foldsIdCase() ? id.toLower() : id;
 }
 
 void CSSStyleSelector::appendDeclarationEntries(

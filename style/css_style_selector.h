@@ -260,6 +260,7 @@ private:
     void applyEntries();
     void refreshFromDocument();
     RenderStyle* computeStyle(DOM::ElementImpl* element, RenderStyle* parentStyle, bool forQuery);
+    bool foldsIdCase() const;
     QString foldIdCase(const QString& id) const;
     bool fitsTag(DOM::ParsedSelector* selector, DOM::ElementImpl* element) const;
     // What a selector's subject must have before anything of it is tested that may record a dependency: its

@@ -180,7 +180,7 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
     // Elements are styled in tree order, so the ancestors of one element are mostly those of the one before:
     // only the frames past the shared part change. A changed id or class anywhere starts the filter afresh.
     // The case folding of ids goes with the parse mode; the low bit keeps it.
-    const bool foldIds = !m_strict && !(m_document && m_document->htmlMode() == xhtmlMode);
+    const bool foldIds = foldsIdCase();
     const quint32 idVersion = (m_document ? m_document->treeVersion(1) : 0) * 2 + (foldIds ? 1 : 0);
     const quint32 classVersion = m_document ? m_document->treeVersion(2) : 0;
     if (idVersion != m_ancestorIdVersion || classVersion != m_ancestorClassVersion) {
