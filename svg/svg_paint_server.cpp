@@ -212,6 +212,13 @@ SVGPaintServerGradient::SVGPaintServerGradient(Owner* owner)
 
 SVGPaintServerGradient::~SVGPaintServerGradient() = default;
 
+namespace {
+
+// How far apart two stops at one offset are drawn.
+constexpr qreal kHardEdge = 1e-6;
+
+} // namespace
+
 void SVGPaintServerGradient::addStops(QGradient& gradient, float factor) const
 {
     QGradientStops qtStops;
@@ -224,11 +231,22 @@ void SVGPaintServerGradient::addStops(QGradient& gradient, float factor) const
         QColor colour = stop.colour;
         if (colour.isValid())
             colour.setAlpha(qBound(0, int(colour.alpha() * qBound(0.0f, factor, 1.0f)), 255));
-        // A later stop at the same offset replaces the earlier one.
-        if (!qtStops.isEmpty() && qtStops.last().first == offset)
-            qtStops.last().second = colour;
-        else
-            qtStops.append(QGradientStop(offset, colour));
+        // Two stops at one offset make a hard edge: the earlier colour ends there and the later one
+        // starts. Qt keeps one colour per offset, so the later stop goes a hair further on (well
+        // within one entry of the colour table Qt draws gradients from), or at the end the earlier
+        // one a hair back.
+        if (!qtStops.isEmpty() && qtStops.last().first >= offset) {
+            if (offset + kHardEdge <= 1) {
+                offset = qtStops.last().first + kHardEdge;
+            } else if (qtStops.size() < 2 || qtStops[qtStops.size() - 2].first < 1 - kHardEdge) {
+                qtStops.last().first = 1 - kHardEdge;
+            } else {
+                qtStops.last().second = colour;
+                continue;
+            }
+            previous = offset;
+        }
+        qtStops.append(QGradientStop(offset, colour));
     }
     gradient.setStops(qtStops);
 }

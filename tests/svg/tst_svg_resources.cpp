@@ -341,12 +341,32 @@ private slots:
         QTest::addColumn<QVector<double>>("offsets");
         QTest::addColumn<float>("factor");
         QTest::addColumn<QVector<double>>("expected");
+        // Which stop of the list each of Qt's stops takes its colour from.
+        QTest::addColumn<QVector<int>>("sources");
         QTest::addColumn<int>("alpha");
-        QTest::newRow("in order") << QVector<double> {0, 0.5, 1} << 1.0f << QVector<double> {0, 0.5, 1} << 255;
-        QTest::newRow("outside 0 to 1 clamped") << QVector<double> {-0.5, 1.5} << 1.0f << QVector<double> {0, 1} << 255;
-        QTest::newRow("decreasing kept in order, later replaces")
-            << QVector<double> {0.5, 0.2, 1} << 1.0f << QVector<double> {0.5, 1} << 255;
-        QTest::newRow("opacity scales the alpha") << QVector<double> {0, 1} << 0.5f << QVector<double> {0, 1} << 127;
+        const double hair = 1e-6;
+        QTest::newRow("in order") << QVector<double> {0, 0.5, 1} << 1.0f << QVector<double> {0, 0.5, 1}
+                                  << QVector<int> {0, 1, 2} << 255;
+        QTest::newRow("outside 0 to 1 clamped")
+            << QVector<double> {-0.5, 1.5} << 1.0f << QVector<double> {0, 1} << QVector<int> {0, 1} << 255;
+        QTest::newRow("decreasing kept in order, a hard edge")
+            << QVector<double> {0.5, 0.2, 1} << 1.0f << QVector<double> {0.5, 0.5 + hair, 1} << QVector<int> {0, 1, 2}
+            << 255;
+        QTest::newRow("two at one offset, a hard edge")
+            << QVector<double> {0, 0.7, 0.7, 1} << 1.0f << QVector<double> {0, 0.7, 0.7 + hair, 1}
+            << QVector<int> {0, 1, 2, 3} << 255;
+        QTest::newRow("three at one offset")
+            << QVector<double> {0, 0.5, 0.5, 0.5, 1} << 1.0f << QVector<double> {0, 0.5, 0.5 + hair, 0.5 + 2 * hair, 1}
+            << QVector<int> {0, 1, 2, 3, 4} << 255;
+        QTest::newRow("two at the start")
+            << QVector<double> {0, 0, 1} << 1.0f << QVector<double> {0, hair, 1} << QVector<int> {0, 1, 2} << 255;
+        QTest::newRow("two at the end") << QVector<double> {0, 1, 1} << 1.0f << QVector<double> {0, 1 - hair, 1}
+                                        << QVector<int> {0, 1, 2} << 255;
+        QTest::newRow("three at the end, the last two merge")
+            << QVector<double> {0, 1, 1, 1} << 1.0f << QVector<double> {0, 1 - hair, 1} << QVector<int> {0, 1, 3}
+            << 255;
+        QTest::newRow("opacity scales the alpha")
+            << QVector<double> {0, 1} << 0.5f << QVector<double> {0, 1} << QVector<int> {0, 1} << 127;
     }
     void stopsAsQtTakesThem()
     {
@@ -360,14 +380,14 @@ private slots:
         QLinearGradient gradient;
         server.addStops(gradient, factor);
         QFETCH(QVector<double>, expected);
+        QFETCH(QVector<int>, sources);
         QCOMPARE(gradient.stops().size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
-            QCOMPARE(gradient.stops()[i].first, expected[i]);
+            QVERIFY2(qAbs(gradient.stops()[i].first - expected[i]) < 2e-7,
+                qPrintable(QStringLiteral("stop %1 at %2").arg(i).arg(gradient.stops()[i].first, 0, 'g', 12)));
+            QCOMPARE(gradient.stops()[i].second.red(), sources[i]);
             QTEST(gradient.stops()[i].second.alpha(), "alpha");
         }
-        // A later stop at an offset already taken gives its colour there.
-        if (offsets.size() == 3 && offsets[1] < offsets[0])
-            QCOMPARE(gradient.stops()[0].second, QColor(1, 0, 0));
     }
 
     // What a gradient fill draws on a 40 x 40 rect, by its stops.
