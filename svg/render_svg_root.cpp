@@ -23,6 +23,27 @@ SVGSVGElement* RenderSVGRoot::svgElement() const
     return static_cast<SVGSVGElement*>(node());
 }
 
+SVGSVGElement* RenderSVGRoot::documentRootElement() const
+{
+    SVGSVGElement* element = svgElement();
+    DOM::DocumentImpl* document = element ? element->document() : nullptr;
+    return document && document->documentElement() == element ? element : nullptr;
+}
+
+int RenderSVGRoot::naturalWidth() const
+{
+    if (const SVGSVGElement* element = documentRootElement())
+        return qBound(0, saturatedInt(element->width().value()), 32767);
+    return orvel::RenderReplaced::naturalWidth();
+}
+
+int RenderSVGRoot::naturalHeight() const
+{
+    if (const SVGSVGElement* element = documentRootElement())
+        return qBound(0, saturatedInt(element->height().value()), 32767);
+    return orvel::RenderReplaced::naturalHeight();
+}
+
 bool RenderSVGRoot::isNested() const
 {
     DOM::NodeImpl* parentNode = node() ? node()->parentNode() : nullptr;
