@@ -231,9 +231,20 @@ void RenderSVGRoot::paintContent(orvel::PaintInfo& info)
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     const QTransform content(contentTransform().qmatrix());
-    if (!clipToRect(painter, contentClip()) || !isFinite(content * painter->worldTransform())) {
+    const QRectF viewport = contentClip();
+    if (!clipToRect(painter, viewport) || !isFinite(content * painter->worldTransform())) {
         painter->restore();
         return;
+    }
+    // The element's own clip path lies in the space its viewport is set in, before its viewBox: the
+    // parent's user space for a nested root, the content box for the outermost one. Bounding-box
+    // units take the viewport.
+    if (isNested()) {
+        clipRenderer(this, painter, FloatRect(viewport));
+    } else {
+        painter->translate(viewport.topLeft());
+        clipRenderer(this, painter, FloatRect(0, 0, viewport.width(), viewport.height()));
+        painter->translate(-viewport.topLeft());
     }
     painter->setWorldTransform(content, true);
     for (orvel::RenderObject* child = firstChild(); child; child = child->nextSibling()) {
