@@ -80,8 +80,10 @@ void referenceSize(const SVGElement* element, float& width, float& height, int d
         }
         return;
     }
-    for (const SVGElement* ancestor = asSVGElement(element->parentNode()); ancestor;
-         ancestor = asSVGElement(ancestor->parentNode())) {
+    // An instance of a use element reaches its viewport through the use: the shadow tree's root
+    // has no parent of its own.
+    for (const SVGElement* ancestor = asSVGElement(element->parentOrShadowParent()); ancestor;
+         ancestor = asSVGElement(ancestor->parentOrShadowParent())) {
         if (ancestor->isSVGSVGKind()) {
             svgViewportSize(ancestor, width, height, depth);
             return;
