@@ -31,6 +31,7 @@ Needs Debian's firefox-esr, librsvg2-bin, python3-numpy and python3-pil, and npm
 
 import argparse
 import concurrent.futures
+import hashlib
 import os
 import re
 import shutil
@@ -135,8 +136,11 @@ def sources(cache):
 
 
 def corpus_files(cache):
-    """The files scored, in a fixed order: PER_SOURCE of each source, spread over its sorted list."""
+    """The files scored, in a fixed order: PER_SOURCE of each source, spread over its sorted list.
+    A file whose bytes another file of the corpus has already is left out (documentation ships the
+    same logo in every example)."""
     chosen = []
+    seen = set()
     for kind, package, folder in sources(cache):
         base = os.path.join(source_dir(cache, kind, package), folder)
         if not os.path.isdir(base):
@@ -148,6 +152,14 @@ def corpus_files(cache):
                 if name.endswith(".svg") and not os.path.islink(path) and os.path.getsize(path) > 0:
                     files.append(path)
         files.sort()
+        distinct = []
+        for path in files:
+            with open(path, "rb") as f:
+                digest = hashlib.sha1(f.read()).hexdigest()
+            if digest not in seen:
+                seen.add(digest)
+                distinct.append(path)
+        files = distinct
         if not files:
             continue
         step = max(1, len(files) // PER_SOURCE)
