@@ -121,6 +121,9 @@ void RenderSVGRoot::layout()
         setFlag(PreLayoutRepaintPending, false);
     }
     clearRepaintMarks(this);
+    const bool own = flag(SelfLayoutPending);
+    const FloatRect oldViewport = m_viewport;
+    const QSize oldBox(boxWidth(), boxHeight());
     computeViewportRect();
     if (isNested()) {
         // Its size is its viewport, in its parent's user space: no CSS box rule applies.
@@ -130,10 +133,14 @@ void RenderSVGRoot::layout()
         computeWidth();
         computeHeight();
     }
+    // The content is measured against the viewport and the box: when neither changed and the root
+    // itself was not asked for a layout (a child was, as each one appended while a large drawing
+    // parses), only the children marked are laid out again.
+    const bool all = own || m_viewport.toQRectF() != oldViewport.toQRectF() || QSize(boxWidth(), boxHeight()) != oldBox;
     for (orvel::RenderObject* child = firstChild(); child; child = child->nextSibling()) {
         // Marked without the ancestors: they are being laid out, and a mark that climbed to the
         // root object would schedule one more layout of the view.
-        if (!child->isSVGTextObject())
+        if (all && !child->isSVGTextObject())
             child->markNeedsLayout(true, false);
         if (child->needsLayout())
             child->layout();
