@@ -42,6 +42,12 @@ bool isHTMLTag(const NodeImpl* node, quint16 tagId)
     return node->isElementNode() && node->id() == makeCombinedId(xhtmlNamespace, tagId);
 }
 
+// An inline sheet: the HTML style element, or the SVG one, which shares its tag id.
+bool isStyleElement(const NodeImpl* node)
+{
+    return isHTMLTag(node, ID_STYLE) || (node->isElementNode() && node->id() == makeCombinedId(svgNamespace, ID_STYLE));
+}
+
 QString titleAttribute(NodeImpl* node)
 {
     return static_cast<ElementImpl*>(node)->getAttribute(titleAttributeId).string();
@@ -138,7 +144,7 @@ void DocumentImpl::rebuildStyleSheetList(bool force)
                         else if (!title.isEmpty() && !source->isAlternate() && preferred.isEmpty())
                             preferred = title;
                     }
-                } else if (source && isHTMLTag(node, ID_STYLE)) {
+                } else if (source && isStyleElement(node)) {
                     if (!source->isLoading()) {
                         sheet = source->sheet();
                         if (sheet)

@@ -15,6 +15,7 @@
 #include "settings/orvel_settings.h"
 #include "style/property_application_helpers.h"
 #include "style/render_style.h"
+#include "style/svg_style_block.h"
 
 #include <QFontDatabase>
 
@@ -80,11 +81,19 @@ void CSSStyleSelector::applyFontSize(CSSValueImpl* value)
     RenderStyle* s = m_style;
     CSSPrimitiveValueImpl* p = m_primitive;
     const int medium = m_fontSizes.size() > 3 ? m_fontSizes.at(3) : 16;
+    // SVG content keeps the size as computed, unrounded and below the minimum, beside the font's
+    // whole pixel size: a drawing's user space is scaled, and its lengths and text are measured
+    // in that size.
+    const float parentExact
+        = m_parentStyle ? m_parentStyle->svgStyle().fontSizeOr(m_parentStyle->fontData().pixelSize) : float(medium);
     int size;
+    double exact;
     if (m_isInherit) {
         size = m_parentStyle->fontData().pixelSize;
+        exact = parentExact;
     } else if (m_isInitial) {
         size = medium;
+        exact = size;
     } else if (!p) {
         return;
     } else if (const int ident = p->identId()) {
@@ -97,6 +106,7 @@ void CSSStyleSelector::applyFontSize(CSSValueImpl* value)
         } else {
             return;
         }
+        exact = size;
     } else {
         const unsigned short type = p->primitiveType();
         double pixels;
@@ -108,8 +118,14 @@ void CSSStyleSelector::applyFontSize(CSSValueImpl* value)
                 const RenderStyle* reference = isDocumentElement() ? m_rootDefaultStyle : m_rootStyle;
                 pixels = p->computeLengthFloat(m_parentStyle, reference, m_logicalDpi);
             }
+            exact = pixels;
+            if (type == CSSPrimitiveValueImpl::CSS_EMS && m_parentStyle)
+                exact = p->floatValue() * parentExact;
+            else if (type == CSSPrimitiveValueImpl::CSS_EXS && m_parentStyle)
+                exact = p->floatValue() * parentExact / 2;
         } else if (type == CSSPrimitiveValueImpl::CSS_PERCENTAGE) {
             pixels = p->floatValue() * m_parentStyle->fontData().pixelSize / 100.0;
+            exact = p->floatValue() * parentExact / 100.0;
         } else {
             return;
         }
@@ -121,6 +137,11 @@ void CSSStyleSelector::applyFontSize(CSSValueImpl* value)
     font.pixelSize = qint16(std::clamp(size, 0, 32767));
     if (s->setFontData(font))
         m_fontDirty = true;
+    if (m_element && m_element->isSVGElement()) {
+        const float kept = std::isfinite(exact) ? float(std::clamp(exact, 0.0, 32767.0)) : 0.0f;
+        if (s->svgStyle().fontSize != kept)
+            s->accessSvgStyle().fontSize = kept;
+    }
     if (isDocumentElement())
         m_rootStyle = s;
 }

@@ -95,6 +95,7 @@ void SVGStyleBlock::copyInheritedValues(const SVGStyleBlock& o)
     markerStart = o.markerStart;
     markerMid = o.markerMid;
     markerEnd = o.markerEnd;
+    fontSize = o.fontSize;
 }
 
 bool SVGStyleBlock::inheritedDiffers(const SVGStyleBlock& o) const
@@ -104,7 +105,8 @@ bool SVGStyleBlock::inheritedDiffers(const SVGStyleBlock& o) const
         || strokeMiterLimit != o.strokeMiterLimit || !sameValue(strokePaint, o.strokePaint)
         || !sameValue(strokeWidth, o.strokeWidth) || !sameValue(strokeDashOffset, o.strokeDashOffset)
         || !sameValue(strokeDashArray, o.strokeDashArray) || !sameValue(kerning, o.kerning)
-        || markerStart != o.markerStart || markerMid != o.markerMid || markerEnd != o.markerEnd;
+        || markerStart != o.markerStart || markerMid != o.markerMid || markerEnd != o.markerEnd
+        || fontSize != o.fontSize;
 }
 
 bool SVGStyleBlock::operator==(const SVGStyleBlock& o) const

@@ -97,6 +97,10 @@ public:
     QString markerStart;
     QString markerMid;
     QString markerEnd;
+    // The font size of SVG content as the cascade computed it, in CSS pixels before rounding and
+    // before the minimum font size: drawings scale their user space, and a size of 0.5 or 4.3 is
+    // what their geometry and text are measured in. 0: not set, the font's pixel size stands.
+    float fontSize = 0;
 
     // Non-inherited values.
     float stopOpacity = 1;
@@ -108,6 +112,9 @@ public:
     QColor lightingColor = Qt::white;
     DOM::CSSValueImpl* baselineShiftValue = nullptr;
     QString filter;
+
+    // The exact font size, or the given pixel size when none was set.
+    float fontSizeOr(int pixelSize) const { return fontSize > 0 ? fontSize : float(pixelSize); }
 
 private:
     void copyInheritedValues(const SVGStyleBlock& o);

@@ -125,8 +125,12 @@ void RenderSVGContainer::layoutChildren(bool markAll)
 
 void RenderSVGContainer::layout()
 {
+    // Only a layout of the container itself (its transform, its style, its viewport above it) can
+    // change what its children are measured against; a layout that comes for a child marked on
+    // its own, as one appended while a large drawing parses, lays out just the children marked.
+    const bool own = flag(SelfLayoutPending);
     refreshLocalTransform();
-    layoutChildren(true);
+    layoutChildren(own);
     computeSizeFromStyle();
     markNeedsLayout(false);
 }

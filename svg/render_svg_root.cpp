@@ -23,6 +23,27 @@ SVGSVGElement* RenderSVGRoot::svgElement() const
     return static_cast<SVGSVGElement*>(node());
 }
 
+SVGSVGElement* RenderSVGRoot::documentRootElement() const
+{
+    SVGSVGElement* element = svgElement();
+    DOM::DocumentImpl* document = element ? element->document() : nullptr;
+    return document && document->documentElement() == element ? element : nullptr;
+}
+
+int RenderSVGRoot::naturalWidth() const
+{
+    if (const SVGSVGElement* element = documentRootElement())
+        return qBound(0, saturatedInt(element->width().value()), 32767);
+    return orvel::RenderReplaced::naturalWidth();
+}
+
+int RenderSVGRoot::naturalHeight() const
+{
+    if (const SVGSVGElement* element = documentRootElement())
+        return qBound(0, saturatedInt(element->height().value()), 32767);
+    return orvel::RenderReplaced::naturalHeight();
+}
+
 bool RenderSVGRoot::isNested() const
 {
     DOM::NodeImpl* parentNode = node() ? node()->parentNode() : nullptr;
@@ -100,6 +121,9 @@ void RenderSVGRoot::layout()
         setFlag(PreLayoutRepaintPending, false);
     }
     clearRepaintMarks(this);
+    const bool own = flag(SelfLayoutPending);
+    const FloatRect oldViewport = m_viewport;
+    const QSize oldBox(boxWidth(), boxHeight());
     computeViewportRect();
     if (isNested()) {
         // Its size is its viewport, in its parent's user space: no CSS box rule applies.
@@ -109,10 +133,14 @@ void RenderSVGRoot::layout()
         computeWidth();
         computeHeight();
     }
+    // The content is measured against the viewport and the box: when neither changed and the root
+    // itself was not asked for a layout (a child was, as each one appended while a large drawing
+    // parses), only the children marked are laid out again.
+    const bool all = own || m_viewport.toQRectF() != oldViewport.toQRectF() || QSize(boxWidth(), boxHeight()) != oldBox;
     for (orvel::RenderObject* child = firstChild(); child; child = child->nextSibling()) {
         // Marked without the ancestors: they are being laid out, and a mark that climbed to the
         // root object would schedule one more layout of the view.
-        if (!child->isSVGTextObject())
+        if (all && !child->isSVGTextObject())
             child->markNeedsLayout(true, false);
         if (child->needsLayout())
             child->layout();
@@ -210,9 +238,20 @@ void RenderSVGRoot::paintContent(orvel::PaintInfo& info)
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     const QTransform content(contentTransform().qmatrix());
-    if (!clipToRect(painter, contentClip()) || !isFinite(content * painter->worldTransform())) {
+    const QRectF viewport = contentClip();
+    if (!clipToRect(painter, viewport) || !isFinite(content * painter->worldTransform())) {
         painter->restore();
         return;
+    }
+    // The element's own clip path lies in the space its viewport is set in, before its viewBox: the
+    // parent's user space for a nested root, the content box for the outermost one. Bounding-box
+    // units take the viewport.
+    if (isNested()) {
+        clipRenderer(this, painter, FloatRect(viewport));
+    } else {
+        painter->translate(viewport.topLeft());
+        clipRenderer(this, painter, FloatRect(0, 0, viewport.width(), viewport.height()));
+        painter->translate(-viewport.topLeft());
     }
     painter->setWorldTransform(content, true);
     for (orvel::RenderObject* child = firstChild(); child; child = child->nextSibling()) {

@@ -10,10 +10,10 @@ namespace Virel {
 class SVGSVGElement;
 
 // The box of an "svg" element. The outermost one stands in the CSS layout like an image (300 x 150
-// unless the style sizes it) and draws its content in its content box, shifted by the pan offset
-// and fitted by the viewBox, clipped to that box. A nested one is an SVG renderer like the others:
-// it takes no layer, float or positioning, sits at its element's x and y in its parent's user
-// space and clips to its viewport.
+// unless the style sizes it, or the document element's own lengths do) and draws its content in its content box,
+// shifted by the pan offset and fitted by the viewBox, clipped to that box. A nested one is an SVG renderer like the
+// others: it takes no layer, float or positioning, sits at its element's x and y in its parent's user space and clips
+// to its viewport.
 class RenderSVGRoot final : public orvel::RenderReplaced {
 public:
     explicit RenderSVGRoot(SVGSVGElement* element);
@@ -33,6 +33,11 @@ public:
     // nothing in a narrow container.
     void computeMinMaxWidths() override;
     void setStyle(orvel::RenderStyle* style) override;
+    // The svg element that is a document of its own fills the view it is shown in: its width and
+    // height (100 % when absent) are taken of the view's visible size. Any other outermost one
+    // keeps the size of an image without one.
+    int naturalWidth() const override;
+    int naturalHeight() const override;
     // A nested root repaints through the outermost one, whose box holds everything SVG paints.
     void invalidateDisplay(int kind) override;
 
@@ -48,6 +53,8 @@ public:
 
 private:
     SVGSVGElement* svgElement() const;
+    // The element when it is its document's document element, else null.
+    SVGSVGElement* documentRootElement() const;
     void paintContent(orvel::PaintInfo& info);
 
     FloatRect m_viewport;

@@ -100,6 +100,10 @@ void RenderSVGText::paint(orvel::PaintInfo& info, int tx, int ty)
     Q_UNUSED(tx);
     Q_UNUSED(ty);
     orvel::PaintInfo copy = info;
+    // The damage is in the page's coordinates, the block and its lines in the text's user space,
+    // moved, scaled or turned by every transform above it: no test between the two means anything.
+    // What is outside the drawing is cut by the root's viewport clip.
+    copy.damage = QRect(QPoint(-(1 << 29), -(1 << 29)), QPoint(1 << 29, 1 << 29));
     orvel::RenderBlock::paint(copy, 0, 0);
 }
 

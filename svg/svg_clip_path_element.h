@@ -7,6 +7,11 @@
 #include "svg/svg_styled_transformable_element.h"
 #include "svg/svg_tests.h"
 
+namespace orvel {
+class CSSStyleSelector;
+class RenderStyle;
+} // namespace orvel
+
 namespace Virel {
 
 // "clipPath": never drawn itself; the clipper it hands out is rebuilt from its direct children at
@@ -27,8 +32,8 @@ public:
     void childrenChanged() override;
     SVGElement* hostElement() const override { return const_cast<SVGClipPathElement*>(this); }
 
-    // The clipper, refilled on every call: one entry per child shape that shows, or a single
-    // zero-size entry that hides everything when none does.
+    // The clipper, refilled on every call: one entry per child shape or text that shows (a text
+    // gives its glyphs' outlines), or a single zero-size entry that hides everything when none does.
     SVGResource* resource() override;
 
     ORVEL_SVG_FORWARD_EXTERNAL_RESOURCES_REQUIRED()
@@ -42,6 +47,10 @@ protected:
     void parseSVGAttribute(DOM::AttributeEntry* entry) override;
 
 private:
+    // The clip path's style under its parent's, computed into style on the first call and then
+    // kept there with a reference for the caller to release.
+    orvel::RenderStyle* inheritedStyle(orvel::CSSStyleSelector* selector, orvel::RenderStyle*& style);
+
     int m_clipPathUnits = UserSpaceOnUse;
     VirelBase::RefPtr<SVGResourceClipper> m_clipper;
 };

@@ -1,10 +1,138 @@
 #include "svg/svg_content_elements.h"
 
 #include "core/document_impl.h"
+#include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
+#include "css/css_style_sheet_impl.h"
+#include "css/media_list_impl.h"
+#include "style/media_matcher.h"
 #include "svg/svg_names.h"
 
 namespace Virel {
+
+SVGStyleElement::SVGStyleElement(const DOM::NameIdTriple& tagName, DOM::DocumentImpl* document)
+    : SVGElement(tagName, document)
+{
+    markStyleSheetOwner();
+    hearChildrenChanged();
+}
+
+SVGStyleElement::~SVGStyleElement()
+{
+    if (m_sheet) {
+        m_sheet->clearOwnerNode();
+        m_sheet->deref();
+    }
+    m_pendingCount.giveBack(document(), true);
+}
+
+DOM::StyleSheetImpl* SVGStyleElement::sheet() const
+{
+    return m_sheet;
+}
+
+bool SVGStyleElement::isLoading() const
+{
+    return m_loading || (m_sheet && m_sheet->isLoading());
+}
+
+bool SVGStyleElement::notePendingSheet()
+{
+    if (isLoading())
+        return false;
+    m_pendingCount.take(document());
+    return true;
+}
+
+bool SVGStyleElement::noteSheetDone()
+{
+    if (isLoading())
+        return false;
+    m_pendingCount.giveBack(document());
+    return true;
+}
+
+void SVGStyleElement::parseSVGAttribute(DOM::AttributeEntry* entry)
+{
+    if (entry->namespaceId() == DOM::emptyNamespace) {
+        const DOM::DOMString value(entry->value());
+        switch (entry->localNameId()) {
+        case DOM::ID_TITLE: // the attribute shares the tag's name id
+            if (m_sheet)
+                m_sheet->setTitle(value);
+            return;
+        case DOM::ATTR_MEDIA:
+            // Takes effect at the next rebuild.
+            m_media = value.string().toLower();
+            return;
+        case DOM::ATTR_TYPE:
+            m_type = value.lower();
+            return;
+        default:
+            break;
+        }
+    }
+    SVGElement::parseSVGAttribute(entry);
+}
+
+void SVGStyleElement::rebuildSheet()
+{
+    QString text;
+    for (DOM::NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
+        const unsigned short type = child->nodeType();
+        if (type == DOM::NodeImpl::TEXT_NODE || type == DOM::NodeImpl::CDATA_SECTION_NODE)
+            text += child->nodeValue().string();
+    }
+    if (m_sheet) {
+        m_sheet->clearOwnerNode();
+        m_sheet->deref();
+        m_sheet = nullptr;
+    }
+    m_loading = false;
+    DOM::DocumentImpl* doc = document();
+    if (m_type.isEmpty() || m_type == "text/css") {
+        auto* media = new DOM::MediaListImpl(nullptr, DOM::DOMString(m_media), true);
+        media->ref();
+        if (orvel::MediaMatcher("screen", true).matches(media) || orvel::MediaMatcher("print", true).matches(media)) {
+            m_pendingCount.take(doc);
+            m_loading = true;
+            m_sheet = new DOM::CSSStyleSheetImpl(this);
+            m_sheet->ref();
+            // Drawings are XML: their sheets are parsed strictly.
+            m_sheet->parseString(DOM::DOMString(text), true);
+            m_sheet->setMedia(media);
+            m_sheet->setTitle(getAttribute(DOM::makeCombinedId(DOM::emptyNamespace, DOM::ID_TITLE)));
+            m_loading = false;
+        }
+        media->deref();
+    }
+    // Without a sheet there is nothing to wait for either: a count an earlier sheet still held goes too.
+    if (!m_loading && (!m_sheet || !m_sheet->isLoading()))
+        m_pendingCount.giveBack(doc);
+}
+
+void SVGStyleElement::insertedIntoDocument()
+{
+    SVGElement::insertedIntoDocument();
+    if (!firstChild())
+        rebuildSheet();
+    if (m_sheet)
+        document()->updateStyleSelector(false);
+}
+
+void SVGStyleElement::removedFromDocument()
+{
+    SVGElement::removedFromDocument();
+    m_pendingCount.giveBack(document());
+    if (m_sheet)
+        document()->updateStyleSelector(false);
+}
+
+void SVGStyleElement::childrenChanged()
+{
+    SVGElement::childrenChanged();
+    rebuildSheet();
+}
 
 SVGScriptElement::SVGScriptElement(const DOM::NameIdTriple& tagName, DOM::DocumentImpl* document)
     : SVGElement(tagName, document)

@@ -1,6 +1,8 @@
 #ifndef ORVEL_SVG_SVG_CONTENT_ELEMENTS_H
 #define ORVEL_SVG_SVG_CONTENT_ELEMENTS_H
 
+#include "core/style_sheet_source.h"
+#include "html/pending_sheet_count.h"
 #include "svg/svg_external_resources_required.h"
 #include "svg/svg_lang_space.h"
 #include "svg/svg_styled_element.h"
@@ -8,7 +10,41 @@
 
 #include <QStringList>
 
+namespace DOM {
+class CSSStyleSheetImpl;
+}
+
 namespace Virel {
+
+// The SVG "style" element: an inline style sheet of the drawing, rebuilt from the element's text
+// whenever its children change, as the HTML one is. Its "media" limits it like a link's; a "type"
+// other than CSS leaves it without a sheet. Like every sheet it takes one pending-sheet count while
+// its imports load and gives back exactly that one.
+class SVGStyleElement final : public SVGElement, public DOM::StyleSheetSource {
+public:
+    SVGStyleElement(const DOM::NameIdTriple& tagName, DOM::DocumentImpl* document);
+    ~SVGStyleElement() override;
+
+    void parseSVGAttribute(DOM::AttributeEntry* entry) override;
+    bool notePendingSheet() override;
+    bool noteSheetDone() override;
+    void insertedIntoDocument() override;
+    void removedFromDocument() override;
+    void childrenChanged() override;
+    DOM::StyleSheetSource* styleSheetSource() override { return this; }
+
+    DOM::StyleSheetImpl* sheet() const override;
+    bool isLoading() const override;
+
+private:
+    void rebuildSheet();
+
+    DOM::CSSStyleSheetImpl* m_sheet = nullptr;
+    DOM::DOMString m_type;
+    QString m_media;
+    bool m_loading = false;
+    DOM::PendingSheetCount m_pendingCount;
+};
 
 // The SVG "script" element only keeps its attributes: the XML parser runs the script when the
 // element's end tag is read (inline text, or the resource xlink:href names), and a script

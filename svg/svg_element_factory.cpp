@@ -54,8 +54,8 @@ QHash<quint16, DOM::DocumentImpl::SVGElementMaker> builtInSVGElementMakers()
     makers.insert(DOM::SVG_G, &make<SVGGElement>);
     makers.insert(DOM::SVG_DEFS, &make<SVGDefsElement>);
     makers.insert(DOM::SVG_USE, &make<SVGUseElement>);
-    // Content that is not drawn; "script" and "title" share the HTML tag ids. "style" has no
-    // class: it stays a generic element, and its text styles nothing.
+    // Content that is not drawn; "style", "script" and "title" share the HTML tag ids.
+    makers.insert(DOM::ID_STYLE, &make<SVGStyleElement>);
     makers.insert(DOM::ID_SCRIPT, &make<SVGScriptElement>);
     makers.insert(DOM::ID_TITLE, &make<SVGTitleElement>);
     makers.insert(DOM::SVG_DESC, &make<SVGDescElement>);

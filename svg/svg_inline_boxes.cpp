@@ -1,5 +1,7 @@
 #include "svg/svg_inline_boxes.h"
 
+#include "svg/svg_text_font.h"
+
 #include "rendering/font.h"
 #include "rendering/render_object.h"
 #include "rendering/render_text.h"
@@ -62,16 +64,6 @@ void combine(QPainter* painter, const AffineMatrix& matrix)
 AffineMatrix inverseOrIdentity(const AffineMatrix& matrix)
 {
     return matrix.isInvertible() ? matrix.inverse() : AffineMatrix();
-}
-
-// Toward zero, within the range where a float still holds every whole number: the text drawing
-// adds advances to the position, which must not overflow.
-int truncated(float value)
-{
-    constexpr double limit = 1 << 24;
-    if (!(value == value))
-        return 0;
-    return int(std::clamp(double(value), -limit, limit));
 }
 
 } // namespace
@@ -199,16 +191,13 @@ private:
             return;
         count = std::min(count, textLength - position);
         QPainter* painter = m_info.painter;
-        const orvel::StyleFontData& font = style->fontData();
-        if (painter->font() != font.qfont())
-            painter->setFont(font.qfont());
         const AffineMatrix matrix = placement.glyphTransform();
         const bool matrixSet = !matrix.isIdentity();
         if (matrixSet)
             combine(painter, matrix);
         // SVG text has no selection range, background or decorations of its own.
-        font.drawRun(painter, truncated(placement.x), truncated(placement.y), text.unicode(), textLength, position,
-            count, box->justificationExtra(), box->isRightToLeft() ? 1 : 0, -1, -1, QColor(), -1, -1, 0);
+        SVGTextFont(style, m_root->textScale())
+            .draw(painter, placement.x, placement.y, text.string().mid(position, count), box->isRightToLeft());
         if (matrixSet)
             combine(painter, inverseOrIdentity(matrix));
     }
@@ -327,6 +316,12 @@ SVGRootInlineBox* SVGInlineTextBox::svgRootBox() const
     return Virel::svgRootBox(this);
 }
 
+float SVGInlineTextBox::textScale() const
+{
+    const SVGRootInlineBox* root = svgRootBox();
+    return root ? root->textScale() : 1;
+}
+
 float SVGInlineTextBox::glyphWidth(const orvel::RenderStyle* style, int offset) const
 {
     if (!style || !object() || !object()->isTextObject())
@@ -334,17 +329,15 @@ float SVGInlineTextBox::glyphWidth(const orvel::RenderStyle* style, int offset) 
     const DOM::DOMString text = static_cast<const orvel::RenderText*>(object())->text();
     if (offset < 0 || offset >= int(text.length()))
         return 0;
-    int consumed = 0;
-    QString glyphName;
-    return style->fontData().glyphRunWidth(text.unicode(), offset, 1, 0, consumed, glyphName);
+    return SVGTextFont(style, textScale()).advance(text.unicode() + offset, 1);
 }
 
 float SVGInlineTextBox::glyphHeight(const orvel::RenderStyle* style) const
 {
     if (!style)
         return 0;
-    const orvel::Font* font = style->fontData().sharedFont();
-    return font ? float(font->ascent + font->descent) : 0;
+    const SVGTextFont font(style, textScale());
+    return font.ascent() + font.descent();
 }
 
 FloatRect SVGInlineTextBox::glyphBounds(
@@ -354,8 +347,7 @@ FloatRect SVGInlineTextBox::glyphBounds(
         return FloatRect();
     if (isRightToLeft())
         offset = 2 * start() + (length() - 1) - offset;
-    const orvel::Font* font = style->fontData().sharedFont();
-    const float ascent = font ? float(font->ascent) : 0;
+    const float ascent = SVGTextFont(style, textScale()).ascent();
     FloatRect rect(placement.x, placement.y - ascent, glyphWidth(style, offset), glyphHeight(style));
     const AffineMatrix matrix = placement.glyphTransform();
     if (!matrix.isIdentity())

@@ -116,9 +116,14 @@ public:
     // Runs the walker over every chunk; with a text box, only over that box's ranges.
     void walkChunks(SVGTextChunkWalkerBase& walker, const SVGInlineTextBox* box = nullptr) const;
 
+    // The scale of the text's user space onto the device at the last layout: the text is measured
+    // and drawn at the size it has there.
+    float textScale() const { return m_textScale; }
+
 private:
     Placements m_placements;
     Chunks m_chunks;
+    float m_textScale = 1;
 };
 
 // The box of an inline SVG child (tspan, textPath, a, altGlyph) on the text's line.
@@ -139,8 +144,11 @@ public:
 
     // The first root box above this one when it is an SVG root box, else null.
     SVGRootInlineBox* svgRootBox() const;
-    // The font's width of the one character at offset of the renderer's text, in whole pixels.
+    // The advance of the one character at offset of the renderer's text, in user units, measured
+    // at the scale the text is drawn at.
     float glyphWidth(const orvel::RenderStyle* style, int offset) const;
+    // The scale of the root box's text (1 outside SVG text).
+    float textScale() const;
     // Ascent plus descent.
     float glyphHeight(const orvel::RenderStyle* style) const;
     // The glyph's cell (x, y - ascent, width, ascent + descent) under its glyph transform; the

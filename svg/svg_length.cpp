@@ -3,7 +3,10 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/name_id_table.h"
+#include "rendering/font.h"
 #include "rendering/render_object.h"
+#include "style/render_style.h"
+#include "style/svg_style_block.h"
 #include "svg/svg_element.h"
 #include "svg/svg_names.h"
 #include "svg/svg_number_parser.h"
@@ -77,8 +80,10 @@ void referenceSize(const SVGElement* element, float& width, float& height, int d
         }
         return;
     }
-    for (const SVGElement* ancestor = asSVGElement(element->parentNode()); ancestor;
-         ancestor = asSVGElement(ancestor->parentNode())) {
+    // An instance of a use element reaches its viewport through the use: the shadow tree's root
+    // has no parent of its own.
+    for (const SVGElement* ancestor = asSVGElement(element->parentOrShadowParent()); ancestor;
+         ancestor = asSVGElement(ancestor->parentOrShadowParent())) {
         if (ancestor->isSVGSVGKind()) {
             svgViewportSize(ancestor, width, height, depth);
             return;
@@ -108,6 +113,27 @@ float resolvePercentage(const SVGElement* context, int mode, float fraction, int
     default:
         return 0;
     }
+}
+
+// The font size and x-height of the element's computed style, in user units: what em and ex
+// lengths are measured in. Without a style (an element that is not attached) both are 0.
+float fontSizeOf(const SVGElement* element)
+{
+    orvel::RenderStyle* style = element ? const_cast<SVGElement*>(element)->resolvedStyle() : nullptr;
+    return style ? style->svgStyle().fontSizeOr(style->fontData().pixelSize) : 0;
+}
+
+float xHeightOf(const SVGElement* element)
+{
+    orvel::RenderStyle* style = element ? const_cast<SVGElement*>(element)->resolvedStyle() : nullptr;
+    if (!style)
+        return 0;
+    const float size = style->svgStyle().fontSizeOr(style->fontData().pixelSize);
+    // The font's own share of an em; one that tells no x-height is taken to have half an em.
+    const orvel::Font* font = style->fontData().sharedFont();
+    if (font && font->xHeight > 0 && font->pixelSize > 0)
+        return size * float(font->xHeight) / float(font->pixelSize);
+    return size / 2;
 }
 
 } // namespace
@@ -178,6 +204,10 @@ float SVGLength::value() const
         return m_value / 6.0f * 96.0f;
     case Percentage:
         return resolvePercentage(m_context, mode(), m_value / 100.0f, 0);
+    case Ems:
+        return m_value * fontSizeOf(m_context);
+    case Exs:
+        return m_value * xHeightOf(m_context);
     default:
         return 0;
     }

@@ -8,9 +8,12 @@
 #include "svg/svg_styled_element.h"
 #include "svg/svg_uri_reference.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
+#include <QVector>
 
 #include <cmath>
 
@@ -106,6 +109,108 @@ void SVGPaintServer::paintPath(
 
 void SVGPaintServer::finish(QPainter*, const VectorPath&, const orvel::RenderObject*, int, bool) { }
 
+namespace {
+
+// Qt rasterises the stroke of a path as one outline, and its cost grows far faster than the
+// outline once a wide pen makes the strokes of many sub-paths overlap: a thousand sub-paths a pixel
+// long drawn 1,000 pixels wide with round caps take seconds. The stroke of each sub-path alone costs
+// its own area, so past a few sub-paths and a wide pen they are stroked one by one (joins never
+// cross sub-paths). A pen that is not opaque strokes them into a layer of their own, each replacing
+// what is under it, so that where they overlap the stroke is still laid on once.
+constexpr int kPiecewiseSubpaths = 16;
+constexpr double kWidePenPixels = 32;
+
+QVector<QPainterPath> subpathsOf(const QPainterPath& path)
+{
+    QVector<QPainterPath> pieces;
+    QPainterPath piece;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (!piece.isEmpty())
+                pieces.append(piece);
+            piece = QPainterPath();
+            piece.moveTo(e.x, e.y);
+        } else if (e.isLineTo()) {
+            piece.lineTo(e.x, e.y);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            piece.cubicTo(e.x, e.y, c2.x, c2.y, end.x, end.y);
+            i += 2;
+        }
+    }
+    if (!piece.isEmpty())
+        pieces.append(piece);
+    return pieces;
+}
+
+bool strokesPiecewise(const QPainter* painter, const QPainterPath& path, const QPen& pen)
+{
+    if (pen.isCosmetic() || path.elementCount() < 2 * kPiecewiseSubpaths)
+        return false;
+    const QTransform& world = painter->worldTransform();
+    const double scale = std::sqrt(std::fabs(world.determinant()));
+    if (!(pen.widthF() * scale >= kWidePenPixels))
+        return false;
+    int moves = 0;
+    for (int i = 0; i < path.elementCount() && moves <= kPiecewiseSubpaths; ++i) {
+        if (path.elementAt(i).isMoveTo())
+            ++moves;
+    }
+    return moves > kPiecewiseSubpaths;
+}
+
+void strokePiecewise(QPainter* painter, const QPainterPath& path, const QPen& pen)
+{
+    const QVector<QPainterPath> pieces = subpathsOf(path);
+    const bool opaque = pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
+    if (opaque) {
+        for (const QPainterPath& piece : pieces)
+            painter->strokePath(piece, pen);
+        return;
+    }
+    // The layer covers what of the stroke can be seen, in device pixels.
+    const QTransform world = painter->worldTransform();
+    QPainterPathStroker stroker(pen);
+    QRectF seen = world.mapRect(stroker.createStroke(path).boundingRect());
+    if (painter->hasClipping())
+        seen &= world.mapRect(painter->clipBoundingRect());
+    if (const QPaintDevice* device = painter->device())
+        seen &= QRectF(0, 0, device->width(), device->height());
+    const QRect area = seen.toAlignedRect();
+    if (area.isEmpty())
+        return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.fill(Qt::transparent);
+    {
+        QPainter onLayer(&layer);
+        onLayer.setRenderHints(painter->renderHints());
+        onLayer.setTransform(world * QTransform::fromTranslate(-area.x(), -area.y()));
+        onLayer.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QPainterPath& piece : pieces)
+            onLayer.strokePath(piece, pen);
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(area.topLeft(), layer);
+    painter->restore();
+}
+
+} // namespace
+
+void SVGPaintServer::strokeWithPen(QPainter* painter, const QPainterPath& path, const QPen& pen)
+{
+    if (!painter)
+        return;
+    if (strokesPiecewise(painter, path, pen))
+        strokePiecewise(painter, path, pen);
+    else
+        painter->strokePath(path, pen);
+}
+
 void SVGPaintServer::fillAndStroke(
     QPainter* painter, const VectorPath& path, const orvel::RenderObject* renderer, int target)
 {
@@ -120,7 +225,7 @@ void SVGPaintServer::fillAndStroke(
         painter->fillPath(filled, painter->brush());
     }
     if ((target & StrokeTarget) && paintsSomething(svg.strokePaint))
-        painter->strokePath(path.qpath(), painter->pen());
+        strokeWithPen(painter, path.qpath(), painter->pen());
 }
 
 SVGPaintServer* SVGPaintServer::paintServerForFill(const orvel::RenderStyle* style, const orvel::RenderObject* renderer)
@@ -212,6 +317,13 @@ SVGPaintServerGradient::SVGPaintServerGradient(Owner* owner)
 
 SVGPaintServerGradient::~SVGPaintServerGradient() = default;
 
+namespace {
+
+// How far apart two stops at one offset are drawn.
+constexpr qreal kHardEdge = 1e-6;
+
+} // namespace
+
 void SVGPaintServerGradient::addStops(QGradient& gradient, float factor) const
 {
     QGradientStops qtStops;
@@ -224,11 +336,22 @@ void SVGPaintServerGradient::addStops(QGradient& gradient, float factor) const
         QColor colour = stop.colour;
         if (colour.isValid())
             colour.setAlpha(qBound(0, int(colour.alpha() * qBound(0.0f, factor, 1.0f)), 255));
-        // A later stop at the same offset replaces the earlier one.
-        if (!qtStops.isEmpty() && qtStops.last().first == offset)
-            qtStops.last().second = colour;
-        else
-            qtStops.append(QGradientStop(offset, colour));
+        // Two stops at one offset make a hard edge: the earlier colour ends there and the later one
+        // starts. Qt keeps one colour per offset, so the later stop goes a hair further on (well
+        // within one entry of the colour table Qt draws gradients from), or at the end the earlier
+        // one a hair back.
+        if (!qtStops.isEmpty() && qtStops.last().first >= offset) {
+            if (offset + kHardEdge <= 1) {
+                offset = qtStops.last().first + kHardEdge;
+            } else if (qtStops.size() < 2 || qtStops[qtStops.size() - 2].first < 1 - kHardEdge) {
+                qtStops.last().first = 1 - kHardEdge;
+            } else {
+                qtStops.last().second = colour;
+                continue;
+            }
+            previous = offset;
+        }
+        qtStops.append(QGradientStop(offset, colour));
     }
     gradient.setStops(qtStops);
 }

@@ -10,6 +10,7 @@
 #include <QGradient>
 
 class QPainter;
+class QPainterPath;
 class QPen;
 
 namespace orvel {
@@ -63,6 +64,9 @@ public:
     static void applyStrokeWidth(const orvel::RenderObject* renderer, const orvel::RenderStyle* style, QPen& pen);
     // The width, then the style's cap, join and miter limit; dashes stay solid.
     static void applyStrokeStyle(const orvel::RenderObject* renderer, const orvel::RenderStyle* style, QPen& pen);
+    // Strokes the path with the pen, as QPainter::strokePath does; a path of many sub-paths under a
+    // wide pen is stroked a sub-path at a time, so that its cost follows the area it covers.
+    static void strokeWithPen(QPainter* painter, const QPainterPath& path, const QPen& pen);
 };
 
 class SVGPaintServerSolid final : public SVGPaintServer {

@@ -28,13 +28,19 @@ inline bool canStartNumber(QChar c)
     return u == '+' || u == '-' || u == '.' || (u >= '0' && u <= '9');
 }
 
-// Arc flags are ordinary numbers; only exactly 1 is true.
+// An arc flag is the single character 0 or 1, so that minified data may run the flags and the
+// next number together ("a40 40 0 1080 0" is flags 1 and 0, then x 80). A separator may follow it
+// as it may follow a number; any other character is an error.
 bool readFlag(const QChar*& cursor, const QChar* end, bool& flag)
 {
-    double value = 0;
-    if (!readCoordinate(cursor, end, value))
+    if (cursor >= end)
         return false;
-    flag = value == 1;
+    const ushort u = cursor->unicode();
+    if (u != '0' && u != '1')
+        return false;
+    flag = u == '1';
+    ++cursor;
+    skipSeparator(cursor, end);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "svg/svg_inline_boxes.h"
 #include "svg/svg_names.h"
 #include "svg/svg_text_content_element.h"
+#include "svg/svg_text_font.h"
 #include "svg/svg_text_path_element.h"
 #include "svg/svg_text_positioning_element.h"
 #include "svg/vector_path.h"
@@ -47,6 +48,8 @@ struct SVGCharacterLayoutState {
     {
     }
 
+    // The scale of the text's user space onto the device.
+    float scale = 1;
     float penX = 0;
     float penY = 0;
     float angle = 0;
@@ -131,21 +134,15 @@ int clampToShort(double value)
         std::clamp(value, double(std::numeric_limits<qint16>::min()), double(std::numeric_limits<qint16>::max())));
 }
 
-const orvel::Font* fontOf(const orvel::RenderStyle* style)
+// In user units, at the scale the text is drawn at.
+float ascentOf(const orvel::RenderStyle* style, float scale)
 {
-    return style ? style->fontData().sharedFont() : nullptr;
+    return SVGTextFont(style, scale).ascent();
 }
 
-float ascentOf(const orvel::RenderStyle* style)
+float descentOf(const orvel::RenderStyle* style, float scale)
 {
-    const orvel::Font* font = fontOf(style);
-    return font ? float(font->ascent) : 0;
-}
-
-float descentOf(const orvel::RenderStyle* style)
-{
-    const orvel::Font* font = fontOf(style);
-    return font ? float(font->descent) : 0;
+    return SVGTextFont(style, scale).descent();
 }
 
 bool isVertical(const orvel::RenderStyle* style)
@@ -161,16 +158,16 @@ bool isElementOfKind(const orvel::RenderObject* object, const DOM::NameIdTriple&
 }
 
 // The baseline shift a style asks for, in user units.
-float baselineShiftOf(const orvel::RenderStyle* style)
+float baselineShiftOf(const orvel::RenderStyle* style, float scale)
 {
     if (!style)
         return 0;
     const SVGStyleBlock& svg = style->svgStyle();
     switch (svg.nonInherited(SVGStyleBlock::BaselineShift)) {
     case 1:
-        return -0.5f * (ascentOf(style) + descentOf(style));
+        return -0.5f * (ascentOf(style, scale) + descentOf(style, scale));
     case 2:
-        return 0.5f * (ascentOf(style) + descentOf(style));
+        return 0.5f * (ascentOf(style, scale) + descentOf(style, scale));
     case 3: {
         const DOM::CSSValueImpl* value = svg.baselineShiftValue;
         if (value && value->isPrimitiveValue())
@@ -213,7 +210,7 @@ bool pushElementLists(SVGCharacterLayoutState& state, const orvel::RenderObject*
             state.setChanged(StackRotate, true);
         }
     }
-    const float shift = baselineShiftOf(renderer ? renderer->style() : nullptr);
+    const float shift = baselineShiftOf(renderer ? renderer->style() : nullptr, state.scale);
     if (shift != 0) {
         state.baselineShifts.push_back(shift);
         state.setChanged(StackBaselineShift, true);
@@ -319,7 +316,7 @@ bool resolveDominantBaseline(const orvel::RenderObject* renderer, bool vertical,
     return false;
 }
 
-float alignmentShift(const orvel::RenderObject* renderer, bool vertical)
+float alignmentShift(const orvel::RenderObject* renderer, bool vertical, float scale)
 {
     const orvel::RenderStyle* style = renderer ? renderer->style() : nullptr;
     if (!style)
@@ -359,15 +356,15 @@ float alignmentShift(const orvel::RenderObject* renderer, bool vertical)
             break;
         }
     }
-    const orvel::Font* font = fontOf(style);
-    const float ascent = font ? float(font->ascent) : 0;
+    const SVGTextFont font(style, scale);
+    const float ascent = font.ascent();
     switch (kind) {
     case AlignBeforeEdge:
         return ascent;
     case AlignMiddle:
-        return font ? float(font->xHeight) / 2 : 0;
+        return font.xHeight() / 2;
     case AlignAfterEdge:
-        return font ? float(font->descent) : 0;
+        return font.descent();
     case AlignHanging:
         return ascent * 8 / 10;
     case AlignMathematical:
@@ -408,8 +405,8 @@ void placeCharactersOfTextBox(SVGCharacterLayoutState& state, SVGInlineTextBox* 
         return;
     const orvel::RenderObject* textRenderer = box->root() ? box->root()->object() : renderer;
     const bool vertical = isVertical(style);
-    const float ascent = ascentOf(style);
-    const float descent = descentOf(style);
+    const float ascent = ascentOf(style, state.scale);
+    const float descent = descentOf(style, state.scale);
     const bool pathLayout = state.inPathLayout();
     const int start = box->start();
     const int length = box->length();
@@ -553,7 +550,7 @@ void placeCharactersOfTextBox(SVGCharacterLayoutState& state, SVGInlineTextBox* 
         }
 
         // The alignment is the text element's, whichever box the character sits in.
-        yShift += alignmentShift(textRenderer, vertical);
+        yShift += alignmentShift(textRenderer, vertical, state.scale);
 
         placement.x = state.penX;
         placement.y = state.penY;
@@ -610,7 +607,7 @@ void beginPathLayout(SVGCharacterLayoutState& state, orvel::InlineFlowBox* flow,
     offset += anchorOffset;
     state.startOffset = offset;
     state.pathOffset = offset;
-    const float shift = baselineShiftOf(renderer->style());
+    const float shift = baselineShiftOf(renderer->style(), state.scale);
     if (shift != 0) {
         state.baselineShifts.push_back(shift);
         state.setChanged(StackBaselineShift, true);
@@ -822,7 +819,7 @@ float chunkExtent(const Placements& placements, const SVGTextChunkRecord& chunk,
                 const int first = std::max(0, std::min(a, b));
                 const int last = std::min(textLength - 1, std::max(a, b));
                 if (last >= first)
-                    total += style->fontData().fractionalWidth(text.unicode(), first, last - first + 1);
+                    total += SVGTextFont(style, box->textScale()).advance(text.unicode() + first, last - first + 1);
             } else {
                 total += double(runCount) * box->glyphHeight(style);
             }
@@ -941,7 +938,8 @@ void setBoxGeometry(orvel::InlineBox* box, const Extents& extents, int originX, 
         box->setWidth(std::max(0, clampToShort(double(extents.right - extents.left))));
         box->setHeight(std::max(0, clampToShort(double(extents.bottom - extents.top))));
     }
-    box->setBaseline(int(ascentOf(box->object() ? box->object()->style() : nullptr)));
+    const SVGRootInlineBox* root = svgRootBox(box);
+    box->setBaseline(int(ascentOf(box->object() ? box->object()->style() : nullptr, root ? root->textScale() : 1)));
 }
 
 void fitBoxesToCharacters(
@@ -984,7 +982,9 @@ void SVGRootInlineBox::layoutCharacters()
     m_placements.clear();
     m_chunks.clear();
 
+    m_textScale = object() ? SVGTextFont::scaleOf(object()->absoluteTransform()) : 1;
     SVGCharacterLayoutState state(m_placements);
+    state.scale = m_textScale;
     placeCharactersOfFlowBox(this, state);
     buildChunks(m_placements, m_chunks, this);
     adjustChunks(m_placements, m_chunks);

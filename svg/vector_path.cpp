@@ -318,9 +318,24 @@ VectorPath VectorPath::makeEllipse(const FloatPoint& centre, float rx, float ry)
     VectorPath path;
     if (!(rx > 0) || !(ry > 0))
         return path;
+    // The unit circle's 100 points, worked out once: drawings hold thousands of circles, and each
+    // layout asks every one for its path.
+    struct UnitPoints {
+        float cosines[100];
+        float sines[100];
+        UnitPoints()
+        {
+            for (int i = 0; i < 100; ++i) {
+                const float angle = (float(i) / 100.0f) * 2.0f * float(M_PI);
+                cosines[i] = std::cos(angle);
+                sines[i] = std::sin(angle);
+            }
+        }
+    };
+    static const UnitPoints unit;
+    path.m_path->reserve(102);
     for (int i = 0; i < 100; ++i) {
-        const float angle = (float(i) / 100.0f) * 2.0f * float(M_PI);
-        const FloatPoint vertex(centre.x() + std::cos(angle) * rx, centre.y() + std::sin(angle) * ry);
+        const FloatPoint vertex(centre.x() + unit.cosines[i] * rx, centre.y() + unit.sines[i] * ry);
         if (i == 0)
             path.moveTo(vertex);
         else

@@ -12,7 +12,10 @@
 //
 // Whole programs: `orvel-render` against firefox-esr (`--headless --screenshot`, a fresh profile,
 // a window of the drawing's size) on the same generated files, with wall time and the peak resident
-// set summed over each run's processes.
+// set summed over each run's processes. And `orvel-render` against rsvg-convert on a small icon and
+// on drawings of plain shapes, at the same size, their runs interleaved: the medians of both, their
+// ratios, and the peak resident set of each (the kernel's count for the process, taken when it
+// ends).
 
 #include "bench/process_run.h"
 #include "core/document_impl.h"
@@ -31,6 +34,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -39,6 +43,11 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -54,7 +63,7 @@ const int s_resources = 8;
 // Each text element holds this many characters: "abcd", "efgh" in the tspan, "ij".
 const int s_charactersPerText = 10;
 
-enum class Kind { Paths, Texts };
+enum class Kind { Paths, Texts, Icon, Shapes };
 
 QString pathDrawing(int count)
 {
@@ -125,6 +134,51 @@ QString textDrawing(int count)
     return markup;
 }
 
+// A small icon as icon sets write them: a viewBox of 24 and no size, a few paths with arcs and
+// curves, a stroke, a group with a transform and a gradient; about 1 KB.
+QString iconDrawing()
+{
+    return QStringLiteral(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">\n"
+        "<defs><linearGradient id=\"g\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#4a90d9\"/>"
+        "<stop offset=\"1\" stop-color=\"#1d5fa8\"/></linearGradient></defs>\n"
+        "<path fill=\"url(#g)\" d=\"M12 2a10 10 0 1 0 0 20 10 10 0 1 0 0-20zm0 2a8 8 0 1 1 0 16 8 8 0 1 1 0-16z\"/>\n"
+        "<g transform=\"translate(12 12) rotate(45)\"><rect x=\"-1\" y=\"-6\" width=\"2\" height=\"12\" rx=\"1\" "
+        "fill=\"#333\"/></g>\n"
+        "<path fill=\"none\" stroke=\"#e94e1b\" stroke-width=\"1.5\" stroke-linecap=\"round\" "
+        "stroke-linejoin=\"round\" d=\"M7 13.5c1.2 1.8 2.9 2.7 5 2.7s3.8-.9 5-2.7M8.5 9h.01M15.5 9h.01\"/>\n"
+        "<circle cx=\"12\" cy=\"12\" r=\"1.5\" fill=\"#fff\" stroke=\"#333\"/>\n"
+        "</svg>\n");
+}
+
+// Plain shapes: rects and circles of a few solid colours in cells of 8 x 8, 128 to a row.
+QString shapesDrawing(int count)
+{
+    const int columns = 128;
+    const int rows = (count + columns - 1) / columns;
+    QString markup = QStringLiteral("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                    "width=\"%1\" height=\"%2\">\n")
+                         .arg(columns * 8)
+                         .arg(rows * 8);
+    static const char* const colours[] = {"#c0392b", "#27ae60", "#2980b9", "#8e44ad", "#f39c12"};
+    for (int i = 0; i < count; ++i) {
+        const int x = (i % columns) * 8;
+        const int y = (i / columns) * 8;
+        if (i % 2)
+            markup += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"3\" fill=\"%3\"/>\n")
+                          .arg(x + 4)
+                          .arg(y + 4)
+                          .arg(QLatin1String(colours[i % 5]));
+        else
+            markup += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"6\" height=\"6\" fill=\"%3\"/>\n")
+                          .arg(x + 1)
+                          .arg(y + 1)
+                          .arg(QLatin1String(colours[i % 5]));
+    }
+    markup += QStringLiteral("</svg>\n");
+    return markup;
+}
+
 QTemporaryDir& generatedDir()
 {
     static QTemporaryDir dir;
@@ -137,12 +191,26 @@ QString drawingFile(Kind kind, int count)
     static std::map<std::pair<Kind, int>, QString> files;
     QString& path = files[{kind, count}];
     if (path.isEmpty()) {
-        path = generatedDir().filePath(QStringLiteral("%1-%2.svg")
-                                           .arg(kind == Kind::Paths ? QLatin1String("paths") : QLatin1String("texts"))
-                                           .arg(count));
+        static const char* const names[] = {"paths", "texts", "icon", "shapes"};
+        path = generatedDir().filePath(QStringLiteral("%1-%2.svg").arg(QLatin1String(names[int(kind)])).arg(count));
         QFile file(path);
+        QString markup;
+        switch (kind) {
+        case Kind::Paths:
+            markup = pathDrawing(count);
+            break;
+        case Kind::Texts:
+            markup = textDrawing(count);
+            break;
+        case Kind::Icon:
+            markup = iconDrawing();
+            break;
+        case Kind::Shapes:
+            markup = shapesDrawing(count);
+            break;
+        }
         if (file.open(QIODevice::WriteOnly))
-            file.write((kind == Kind::Paths ? pathDrawing(count) : textDrawing(count)).toUtf8());
+            file.write(markup.toUtf8());
     }
     return path;
 }
@@ -336,6 +404,107 @@ void BM_PeerScreenshot(benchmark::State& state)
     state.counters["height"] = height;
 }
 
+// One program run: wall time and the peak resident set of the process, as the kernel counts it.
+struct MeasuredRun {
+    bool ok = false;
+    double seconds = 0;
+    double peakMiB = 0;
+};
+
+MeasuredRun runMeasured(const std::vector<std::string>& arguments)
+{
+    MeasuredRun run;
+    std::fflush(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+            _exit(126);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (child < 0)
+        return run;
+    int status = 0;
+    rusage usage {};
+    if (wait4(child, &status, 0, &usage) != child)
+        return run;
+    run.seconds = clock.nsecsElapsed() / 1e9;
+    run.peakMiB = usage.ru_maxrss / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// orvel-render and rsvg-convert on the same file at the same size, one run of each per iteration,
+// alternating which goes first. range(0) is the kind (2 the icon, 3 plain shapes), range(1) the
+// count of shapes. The iteration time is ours.
+void BM_VersusRsvg(benchmark::State& state)
+{
+    const Kind kind = Kind(state.range(0));
+    const int count = int(state.range(1));
+    const QString page = drawingFile(kind, count);
+    // The icon is drawn as an icon is shown large; a drawing of shapes at its own size.
+    const int width = kind == Kind::Icon ? 512 : 1024;
+    const int height = kind == Kind::Icon ? 512 : ((count + 127) / 128) * 8;
+    QTemporaryDir dir;
+    const std::string ours = dir.filePath(QStringLiteral("ours.png")).toStdString();
+    const std::string theirs = dir.filePath(QStringLiteral("rsvg.png")).toStdString();
+    const std::vector<std::string> ourRun {ORVEL_RENDER_PATH, page.toStdString(), ours, "--width",
+        std::to_string(width), "--height", std::to_string(std::min(height, 16384))};
+    const std::vector<std::string> theirRun {
+        "rsvg-convert", "-w", std::to_string(width), "-h", std::to_string(height), "-o", theirs, page.toStdString()};
+    std::vector<double> ourSeconds;
+    std::vector<double> theirSeconds;
+    double ourPeak = 0;
+    double theirPeak = 0;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        MeasuredRun mine;
+        MeasuredRun peer;
+        if (oursFirst) {
+            mine = runMeasured(ourRun);
+            peer = runMeasured(theirRun);
+        } else {
+            peer = runMeasured(theirRun);
+            mine = runMeasured(ourRun);
+        }
+        oursFirst = !oursFirst;
+        if (!mine.ok || !peer.ok) {
+            state.SkipWithError(mine.ok ? "rsvg-convert failed (librsvg2-bin)" : "the render tool failed");
+            return;
+        }
+        state.SetIterationTime(mine.seconds);
+        ourSeconds.push_back(mine.seconds);
+        theirSeconds.push_back(peer.seconds);
+        ourPeak = std::max(ourPeak, mine.peakMiB);
+        theirPeak = std::max(theirPeak, peer.peakMiB);
+    }
+    const double ourMedian = median(ourSeconds);
+    const double theirMedian = median(theirSeconds);
+    state.counters["ours_ms"] = ourMedian * 1000;
+    state.counters["rsvg_ms"] = theirMedian * 1000;
+    state.counters["time_ratio"] = theirMedian > 0 ? ourMedian / theirMedian : 0;
+    state.counters["ours_peak_mib"] = ourPeak;
+    state.counters["rsvg_peak_mib"] = theirPeak;
+    state.counters["memory_ratio"] = theirPeak > 0 ? ourPeak / theirPeak : 0;
+    state.SetLabel(QFileInfo(page).fileName().toStdString());
+}
+
 void pathCounts(benchmark::internal::Benchmark* benchmark)
 {
     for (int count = 1000; count <= 64000; count *= 2)
@@ -392,6 +561,12 @@ BENCHMARK(BM_PathPaint)->Apply(pathCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextLayout)->Apply(textCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTool)->Apply(programFiles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerScreenshot)->Apply(programFiles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VersusRsvg)
+    ->Args({int(Kind::Icon), 1})
+    ->Args({int(Kind::Shapes), 100000})
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -12,12 +12,15 @@
 #include "css/css_text_parser.h"
 #include "css/parsed_selector.h"
 #include "fuzz/fuzz_support.h"
+#include "svg/svg_paint_server.h"
 #include "svg/svg_path_builders.h"
 #include "svg/svg_path_seg.h"
 #include "svg/svg_point_list.h"
 #include "svg/svg_use_element.h"
 
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -384,6 +387,29 @@ void TestHostileInput::hostileInput_data()
         DOM::DocumentImpl* document = orvelFuzz::parseXMLDocument(useDrawing(0, 30, 100), 1 << 20);
         checkUseCapped(document, "chain");
         document->deref();
+    });
+    // 8,000 sub-paths a pixel long stroked 1,000 pixels wide with round caps: Qt rasterised their
+    // overlapping strokes as one outline, in time that grew far faster than the sub-paths (a
+    // minute and more for this row). Each is stroked on its own now, its cost its own area within
+    // the picture; the picture is the same, a translucent stroke laid on once where they overlap.
+    QTest::newRow("svg_wide_stroke_sub_paths") << Limits {50, 1500} << std::function<void()>([] {
+        QPainterPath path;
+        for (int i = 0; i < 8000; ++i) {
+            path.moveTo((i % 80) * 12.5, (i / 80) * 10);
+            path.lineTo((i % 80) * 12.5 + 1, (i / 80) * 10);
+        }
+        for (const QColor colour : {QColor(0, 0, 0), QColor(0, 0, 0, 128)}) {
+            QPen pen(colour, 1000);
+            pen.setCapStyle(Qt::RoundCap);
+            QImage image(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            Virel::SVGPaintServer::strokeWithPen(&painter, path, pen);
+            painter.end();
+            QCOMPARE(qRed(image.pixel(500, 500)), colour.alpha() == 255 ? 0 : 127);
+            QCOMPARE(qRed(image.pixel(999, 999)), qRed(image.pixel(500, 500)));
+        }
     });
     // Layout and painting, as the render tool takes a page: each row names the path that was
     // super-linear in it.

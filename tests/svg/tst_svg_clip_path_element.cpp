@@ -69,10 +69,21 @@ private slots:
         QTest::newRow("two shapes, a path among them")
             << "<clipPath id='c'><rect x='5' y='5' width='10' height='10'/><path d='M0 0 H4 V4 Z'/></clipPath>"
             << QVector<QRectF> {QRectF(5, 5, 10, 10), QRectF(0, 0, 4, 4)} << 0 << false;
-        QTest::newRow("display none, text, g and empty shapes: the zero-size entry")
-            << "<clipPath id='c'><rect width='10' height='10' display='none'/><text>t</text>"
+        QTest::newRow("display none, empty text, g and empty shapes: the zero-size entry")
+            << "<clipPath id='c'><rect width='10' height='10' display='none'/><text> </text>"
                "<g><rect width='10' height='10'/></g><rect/></clipPath>"
             << zero << 1 << false;
+        // A text gives its glyphs' outlines: the test font's glyphs are boxes a full em wide, 0.8
+        // em above the baseline to 0.2 below.
+        QTest::newRow("a text's glyphs")
+            << "<clipPath id='c'><text x='5' y='20' style='font: 10px Orvel Test'>ab</text></clipPath>"
+            << QVector<QRectF> {QRectF(5, 12, 20, 10)} << 0 << false;
+        QTest::newRow("a text's font from the clip path's ancestors, with its tspans and anchor")
+            << "<g style='font-family: Orvel Test; font-size: 20px'><clipPath id='c'><text x='50' y='40' "
+               "text-anchor='end'>a<tspan dy='10' font-size='10'>b</tspan></text></clipPath></g>"
+            << QVector<QRectF> {QRectF(20, 24, 30, 28)} << 0 << false;
+        QTest::newRow("a text in display none")
+            << "<clipPath id='c'><text display='none'>ab</text></clipPath>" << zero << 1 << false;
         QTest::newRow("no children") << "<clipPath id='c'/>" << zero << 1 << false;
         QTest::newRow("bounding-box units") << "<clipPath id='c' clipPathUnits='objectBoundingBox'>"
                                                "<rect x='5' y='5' width='10' height='10'/></clipPath>"
@@ -95,7 +106,13 @@ private slots:
             QCOMPARE(int(clipper->clipData().size()), bounds.size());
             for (int i = 0; i < bounds.size(); ++i) {
                 const ClipDataRecord& record = clipper->clipData()[i];
-                QCOMPARE(record.path.bounds().toQRectF(), bounds[i]);
+                // Glyph outlines are scaled from a larger size: within a thousandth of a unit.
+                const QRectF got = record.path.bounds().toQRectF();
+                QVERIFY2(qAbs(got.left() - bounds[i].left()) < 1e-3 && qAbs(got.top() - bounds[i].top()) < 1e-3
+                        && qAbs(got.right() - bounds[i].right()) < 1e-3
+                        && qAbs(got.bottom() - bounds[i].bottom()) < 1e-3,
+                    qPrintable(
+                        QStringLiteral("%1,%2 %3x%4").arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height())));
                 QTEST(record.windRule, "windRule");
                 QTEST(record.boundingBoxUnits, "boundingBox");
             }

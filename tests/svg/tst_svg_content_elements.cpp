@@ -51,16 +51,71 @@ private slots:
         QVERIFY(!desc->renderer());
     }
 
-    // The CSS text of a "style" element in a drawing styles nothing, and the element is no SVG
-    // element class of its own.
-    void styleElementHasNoEffect()
+    // A "style" element's sheet styles the drawing: its selectors beat the presentation
+    // attributes, the "style" attribute beats it, and its media rules and "media" attribute apply
+    // as in a page. The rect is drawn blue by its attribute unless a rule wins.
+    void styleElement_data()
     {
-        SVGPage page(drawing(QStringLiteral("<style id='s'>rect { fill: #ff0000 } #r { fill: #ff0000 }</style>"
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("rectAttributes");
+        QTest::addColumn<QString>("colour");
+        const QString blue = QStringLiteral("#0000ff");
+        const QString green = QStringLiteral("#008000");
+        QTest::newRow("class beats the attribute") << "<style>.c { fill: green }</style>"
+                                                   << "class='c'" << green;
+        QTest::newRow("type selector") << "<style>rect { fill: green }</style>"
+                                       << "" << green;
+        QTest::newRow("id selector") << "<style>#r { fill: green }</style>"
+                                     << "" << green;
+        QTest::newRow("attribute selector") << "<style>[data-kind=tile] { fill: green }</style>"
+                                            << "data-kind='tile'" << green;
+        QTest::newRow("descendant of the root") << "<style>svg > rect { fill: green }</style>"
+                                                << "" << green;
+        QTest::newRow("style attribute beats the sheet") << "<style>rect { fill: red }</style>"
+                                                         << "style='fill: blue'" << blue;
+        QTest::newRow("in CDATA") << "<style><![CDATA[ rect > x, rect { fill: green } ]]></style>"
+                                  << "" << green;
+        QTest::newRow("a comment is no sheet text") << "<style><!-- rect { fill: red } --></style>"
+                                                    << "" << blue;
+        QTest::newRow("screen media rule") << "<style>@media screen { rect { fill: green } }</style>"
+                                           << "" << green;
+        QTest::newRow("print media rule") << "<style>@media print { rect { fill: red } }</style>"
+                                          << "" << blue;
+        QTest::newRow("media attribute for print") << "<style media='print'>rect { fill: red }</style>"
+                                                   << "" << blue;
+        QTest::newRow("another type") << "<style type='text/x-other'>rect { fill: red }</style>"
+                                      << "" << blue;
+        QTest::newRow("after the shapes") << "<g/>AFTER<style>rect { fill: green }</style>"
+                                          << "" << green;
+    }
+    void styleElement()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, rectAttributes);
+        QString body = QStringLiteral("<rect id='r' width='50' height='50' fill='#0000ff' %1/>").arg(rectAttributes);
+        if (sheet.contains(QLatin1String("AFTER")))
+            body += sheet.remove(QStringLiteral("AFTER"));
+        else
+            body = sheet + body;
+        SVGPage page(drawing(body));
+        QTEST(pixelName(page.paint(), 25, 25), "colour");
+    }
+
+    // The sheet follows its text, and leaves with its element.
+    void styleElementChanges()
+    {
+        SVGPage page(drawing(QStringLiteral("<style id='s'>rect { fill: green }</style>"
                                             "<rect id='r' width='50' height='50' fill='#0000ff'/>")));
         DOM::ElementImpl* style = page.byId(QStringLiteral("s"));
-        QVERIFY(style);
-        QVERIFY(!style->isSVGElement());
+        QVERIFY(dynamic_cast<SVGStyleElement*>(style));
         QVERIFY(!style->renderer());
+        QCOMPARE(pixelName(page.paint(), 25, 25), QStringLiteral("#008000"));
+        auto* text = static_cast<DOM::CharacterDataImpl*>(style->firstChild());
+        int code = 0;
+        text->setData(DOM::DOMString("rect { fill: yellow }"), code);
+        QCOMPARE(pixelName(page.paint(), 25, 25), QStringLiteral("#ffff00"));
+        style->parentNode()->removeChild(style, code);
+        QCOMPARE(code, 0);
         QCOMPARE(pixelName(page.paint(), 25, 25), QStringLiteral("#0000ff"));
     }
 

@@ -42,7 +42,6 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<uint>("id");
-        QTest::newRow("style") << QStringLiteral("style") << 0x2005Au;
         QTest::newRow("symbol") << QStringLiteral("symbol") << 0x20145u;
         QTest::newRow("font-face") << QStringLiteral("font-face") << 0x2012Bu;
         QTest::newRow("missing-glyph") << QStringLiteral("missing-glyph") << 0x2013Au;

@@ -82,8 +82,8 @@ void SVGLengthsTest::parseText_data()
     QTest::newRow("pc") << "6pc" << true << int(SVGLength::Pc) << 6.0f << 96.0f;
     QTest::newRow("cm") << "2.54cm" << true << int(SVGLength::Cm) << 2.54f << 96.0f;
     QTest::newRow("mm") << "25.4mm" << true << int(SVGLength::Mm) << 25.4f << 96.0f;
-    QTest::newRow("em resolves to 0") << "2em" << true << int(SVGLength::Ems) << 2.0f << 0.0f;
-    QTest::newRow("ex resolves to 0") << "3ex" << true << int(SVGLength::Exs) << 3.0f << 0.0f;
+    QTest::newRow("em without an element is 0") << "2em" << true << int(SVGLength::Ems) << 2.0f << 0.0f;
+    QTest::newRow("ex without an element is 0") << "3ex" << true << int(SVGLength::Exs) << 3.0f << 0.0f;
     QTest::newRow("percentage without context") << "50%" << true << int(SVGLength::Percentage) << 50.0f << 0.0f;
     QTest::newRow("unknown unit") << "10q" << false << 0 << 0.0f << 0.0f;
     QTest::newRow("unit alone") << "px" << false << 0 << 0.0f << 0.0f;

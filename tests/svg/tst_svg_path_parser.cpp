@@ -115,9 +115,25 @@ void SVGPathParserTest::parse_data()
     QTest::newRow("smooth does not reflect a quadratic")
         << "M0 0 Q 10 10 20 0 S 30 10 40 0" << true << true
         << QStringList {"M11 0 0", "C1 6.666667 6.666667 13.33333 6.666667 20 0", "C1 20 0 30 10 40 0"};
-    QTest::newRow("flags run together") << "M0 0 A 10 10 0 0110 10" << false << false << QStringList {"M11 0 0"};
-    QTest::newRow("arc as read") << "M0 0 a -10 10 30 1.0 +1 20 0" << false << true
+    // A flag is one character, 0 or 1: minified data runs the flags and the next number together.
+    QTest::newRow("flags run together") << "M0 0 A 10 10 0 0110 10" << false << true
+                                        << QStringList {"M11 0 0", "A011 10 10 10 10 0"};
+    QTest::newRow("flags run into the end point")
+        << "M20 50a40 40 0 1080 0" << false << true << QStringList {"M11 20 50", "A100 80 0 40 40 0"};
+    QTest::newRow("flags between commas")
+        << "M0 0 A10,10,0,1,0,20,0" << false << true << QStringList {"M11 0 0", "A101 20 0 10 10 0"};
+    QTest::newRow("arc as read") << "M0 0 a -10 10 30 1 1 20 0" << false << true
                                  << QStringList {"M11 0 0", "A110 20 0 10 10 30"};
+    QTest::newRow("flag written as a number stops the path")
+        << "M0 0 a 10 10 30 1.0 1 20 0 l 5 5" << false << false << QStringList {"M11 0 0"};
+    QTest::newRow("flag other than 0 or 1 stops the path")
+        << "M0 0 A 10 10 0 2 1 20 0" << false << false << QStringList {"M11 0 0"};
+    QTest::newRow("signed flag stops the path")
+        << "M0 0 A 10 10 0 +1 1 20 0" << true << false << QStringList {"M11 0 0"};
+    QTest::newRow("commands after minified arcs go on")
+        << "M0 0a5 5 0 1010 0a5 5 0 0110 0l1 1" << true << true
+        << QStringList {"M11 0 0", "C1 3.381769e-16 2.761424 2.238576 5 5 5", "C1 7.761424 5 10 2.761424 10 0",
+               "C1 10 -2.761424 12.23858 -5 15 -5", "C1 17.76142 -5 20 -2.761424 20 -1.224647e-15", "L1 21 1"};
     QTest::newRow("arc without a radius is a line")
         << "M0 0 A 0 10 0 0 1 20 0 l 5 5" << true << true << QStringList {"M11 0 0", "L1 20 0", "L1 25 5"};
     QTest::newRow("relative arc without a radius")

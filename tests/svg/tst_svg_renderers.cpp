@@ -371,6 +371,49 @@ private slots:
         page.view.testPart.parent = nullptr;
     }
 
+    // A drawing that is a document of its own fills its view: its width and height default to
+    // 100 %, and the viewBox fits into what they give. Inline SVG without a size stays 300 x 150.
+    void standaloneDrawingSize_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("standalone");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QPoint>("inside");
+        QTest::addColumn<QPoint>("outside");
+        const QString circle = QStringLiteral("<circle cx='12' cy='12' r='10' fill='blue'/>");
+        QTest::newRow("no size, fitted by its viewBox")
+            << drawing(circle, QStringLiteral("viewBox='0 0 24 24'")) << true << QSize(640, 480) << QPoint(320, 100)
+            << QPoint(60, 240);
+        QTest::newRow("no size, no viewBox")
+            << drawing(circle, QString()) << true << QSize(640, 480) << QPoint(12, 12) << QPoint(30, 30);
+        QTest::newRow("percentages of the view")
+            << drawing(circle, QStringLiteral("width='50%' height='25%' viewBox='0 0 24 24'")) << true
+            << QSize(320, 120) << QPoint(160, 60) << QPoint(30, 60);
+        QTest::newRow("width given, height of the view")
+            << drawing(circle, QStringLiteral("width='240' viewBox='0 0 24 24'")) << true << QSize(240, 480)
+            << QPoint(120, 240) << QPoint(120, 100);
+        QTest::newRow("inline in a page, no size") << xhtml(inlineSVG(QStringLiteral("viewBox='0 0 24 24'"), circle))
+                                                   << false << QSize(300, 150) << QPoint(150, 75) << QPoint(20, 75);
+    }
+    void standaloneDrawingSize()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, standalone);
+        SVGPage drawn(page, standalone);
+        drawn.view.width = 640;
+        drawn.view.height = 480;
+        drawn.root()->markNeedsLayout(true);
+        drawn.layOut();
+        orvel::RenderObject* svg = drawn.rendererById(standalone ? QStringLiteral("root") : QStringLiteral("svg"));
+        QVERIFY(svg);
+        QTEST(QSize(svg->boxWidth(), svg->boxHeight()), "box");
+        const QImage image = drawn.paint(QSize(640, 480));
+        QFETCH(QPoint, inside);
+        QFETCH(QPoint, outside);
+        QCOMPARE(pixelName(image, inside.x(), inside.y()), QStringLiteral("#0000ff"));
+        QCOMPARE(pixelName(image, outside.x(), outside.y()), QStringLiteral("#ffffff"));
+    }
+
     void widthBounds_data()
     {
         QTest::addColumn<QString>("attributes");

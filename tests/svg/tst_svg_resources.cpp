@@ -9,6 +9,7 @@
 #include "svg/svg_resource.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QtTest>
 
@@ -341,12 +342,32 @@ private slots:
         QTest::addColumn<QVector<double>>("offsets");
         QTest::addColumn<float>("factor");
         QTest::addColumn<QVector<double>>("expected");
+        // Which stop of the list each of Qt's stops takes its colour from.
+        QTest::addColumn<QVector<int>>("sources");
         QTest::addColumn<int>("alpha");
-        QTest::newRow("in order") << QVector<double> {0, 0.5, 1} << 1.0f << QVector<double> {0, 0.5, 1} << 255;
-        QTest::newRow("outside 0 to 1 clamped") << QVector<double> {-0.5, 1.5} << 1.0f << QVector<double> {0, 1} << 255;
-        QTest::newRow("decreasing kept in order, later replaces")
-            << QVector<double> {0.5, 0.2, 1} << 1.0f << QVector<double> {0.5, 1} << 255;
-        QTest::newRow("opacity scales the alpha") << QVector<double> {0, 1} << 0.5f << QVector<double> {0, 1} << 127;
+        const double hair = 1e-6;
+        QTest::newRow("in order") << QVector<double> {0, 0.5, 1} << 1.0f << QVector<double> {0, 0.5, 1}
+                                  << QVector<int> {0, 1, 2} << 255;
+        QTest::newRow("outside 0 to 1 clamped")
+            << QVector<double> {-0.5, 1.5} << 1.0f << QVector<double> {0, 1} << QVector<int> {0, 1} << 255;
+        QTest::newRow("decreasing kept in order, a hard edge")
+            << QVector<double> {0.5, 0.2, 1} << 1.0f << QVector<double> {0.5, 0.5 + hair, 1} << QVector<int> {0, 1, 2}
+            << 255;
+        QTest::newRow("two at one offset, a hard edge")
+            << QVector<double> {0, 0.7, 0.7, 1} << 1.0f << QVector<double> {0, 0.7, 0.7 + hair, 1}
+            << QVector<int> {0, 1, 2, 3} << 255;
+        QTest::newRow("three at one offset")
+            << QVector<double> {0, 0.5, 0.5, 0.5, 1} << 1.0f << QVector<double> {0, 0.5, 0.5 + hair, 0.5 + 2 * hair, 1}
+            << QVector<int> {0, 1, 2, 3, 4} << 255;
+        QTest::newRow("two at the start")
+            << QVector<double> {0, 0, 1} << 1.0f << QVector<double> {0, hair, 1} << QVector<int> {0, 1, 2} << 255;
+        QTest::newRow("two at the end") << QVector<double> {0, 1, 1} << 1.0f << QVector<double> {0, 1 - hair, 1}
+                                        << QVector<int> {0, 1, 2} << 255;
+        QTest::newRow("three at the end, the last two merge")
+            << QVector<double> {0, 1, 1, 1} << 1.0f << QVector<double> {0, 1 - hair, 1} << QVector<int> {0, 1, 3}
+            << 255;
+        QTest::newRow("opacity scales the alpha")
+            << QVector<double> {0, 1} << 0.5f << QVector<double> {0, 1} << QVector<int> {0, 1} << 127;
     }
     void stopsAsQtTakesThem()
     {
@@ -360,14 +381,75 @@ private slots:
         QLinearGradient gradient;
         server.addStops(gradient, factor);
         QFETCH(QVector<double>, expected);
+        QFETCH(QVector<int>, sources);
         QCOMPARE(gradient.stops().size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
-            QCOMPARE(gradient.stops()[i].first, expected[i]);
+            QVERIFY2(qAbs(gradient.stops()[i].first - expected[i]) < 2e-7,
+                qPrintable(QStringLiteral("stop %1 at %2").arg(i).arg(gradient.stops()[i].first, 0, 'g', 12)));
+            QCOMPARE(gradient.stops()[i].second.red(), sources[i]);
             QTEST(gradient.stops()[i].second.alpha(), "alpha");
         }
-        // A later stop at an offset already taken gives its colour there.
-        if (offsets.size() == 3 && offsets[1] < offsets[0])
-            QCOMPARE(gradient.stops()[0].second, QColor(1, 0, 0));
+    }
+
+    // Many sub-paths under a wide pen are stroked one by one: the picture is the one stroke Qt
+    // draws of the whole path, with overlaps laid on once also for a pen that is not opaque.
+    void wideStrokeOfManySubpaths_data()
+    {
+        QTest::addColumn<QPen>("pen");
+        QTest::addColumn<qreal>("scale");
+        QPen opaque(QColor(20, 40, 200), 60);
+        opaque.setCapStyle(Qt::RoundCap);
+        QTest::newRow("opaque, round caps") << opaque << qreal(1);
+        QPen translucent(QColor(200, 0, 0, 128), 60);
+        translucent.setCapStyle(Qt::RoundCap);
+        QTest::newRow("translucent, round caps") << translucent << qreal(1);
+        QPen square(QColor(0, 120, 0, 200), 15);
+        square.setCapStyle(Qt::SquareCap);
+        square.setJoinStyle(Qt::RoundJoin);
+        QTest::newRow("translucent, scaled up to wide") << square << qreal(4);
+        QLinearGradient gradient(0, 0, 200, 0);
+        gradient.setColorAt(0, QColor(255, 0, 0, 100));
+        gradient.setColorAt(1, QColor(0, 0, 255, 255));
+        QPen shaded(QBrush(gradient), 50);
+        shaded.setCapStyle(Qt::RoundCap);
+        QTest::newRow("gradient") << shaded << qreal(1);
+        QTest::newRow("narrow: one stroke") << QPen(QColor(0, 0, 0, 100), 3) << qreal(1);
+    }
+    void wideStrokeOfManySubpaths()
+    {
+        QFETCH(QPen, pen);
+        QFETCH(qreal, scale);
+        QPainterPath path;
+        for (int i = 0; i < 60; ++i) {
+            path.moveTo((i % 10) * 18 + 10, (i / 10) * 30 + 10);
+            path.lineTo((i % 10) * 18 + 12, (i / 10) * 30 + 15);
+            path.lineTo((i % 10) * 18 + 14, (i / 10) * 30 + 10);
+        }
+        const auto draw = [&](bool ours) {
+            QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.scale(scale, scale);
+            if (ours)
+                SVGPaintServer::strokeWithPen(&painter, path, pen);
+            else
+                painter.strokePath(path, pen);
+            return image;
+        };
+        const QImage mine = draw(true);
+        const QImage reference = draw(false);
+        int differing = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const QRgb a = mine.pixel(x, y);
+                const QRgb b = reference.pixel(x, y);
+                if (qAbs(qRed(a) - qRed(b)) > 8 || qAbs(qGreen(a) - qGreen(b)) > 8 || qAbs(qBlue(a) - qBlue(b)) > 8)
+                    ++differing;
+            }
+        }
+        // Edges may round a shade apart where antialiased strokes meet.
+        QVERIFY2(differing < 200, qPrintable(QString::number(differing)));
     }
 
     // What a gradient fill draws on a 40 x 40 rect, by its stops.

@@ -154,6 +154,19 @@ private slots:
                                        << "rect" << square << QSizeF();
         QTest::newRow("percent width in an svg") << "<rect id='s' width='50%' height='10'/>"
                                                  << "rect" << QRectF(0, 0, 100, 10) << QSizeF();
+        // em and ex are the shape's own font size and x-height (half an em in the test font).
+        QTest::newRow("rect in em of its own font")
+            << "<rect id='s' style='font-size: 10px' x='1em' y='2em' width='8em' height='3em' rx='2em'/>"
+            << "rounded" << QRectF(10, 20, 80, 30) << QSizeF(20, 20);
+        QTest::newRow("em of an inherited font size")
+            << "<g style='font-size: 4px'><rect id='s' width='10em' height='2.5em'/></g>"
+            << "rect" << QRectF(0, 0, 40, 10) << QSizeF();
+        QTest::newRow("em of a font size in em and percent")
+            << "<g style='font-size: 10px'><g style='font-size: 0.5em'><rect id='s' style='font-size: 30%' "
+               "width='10em' height='1em'/></g></g>"
+            << "rect" << QRectF(0, 0, 15, 1.5) << QSizeF();
+        QTest::newRow("circle in ex") << "<circle id='s' style='font: 20px Orvel Test' cx='2ex' cy='1em' r='3ex'/>"
+                                      << "ellipse" << QRectF(20, 20, 0, 0) << QSizeF(30, 30);
         QTest::newRow("circle r 0") << "<circle id='s' r='0'/>"
                                     << "empty" << QRectF() << QSizeF();
         QTest::newRow("circle r -1") << "<circle id='s' r='-1'/>"

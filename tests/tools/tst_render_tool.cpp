@@ -12,6 +12,7 @@ private slots:
     void rendersPage_data();
     void rendersPage();
     void capsTallDocuments();
+    void drawingFillsTheView();
     void framedPageShowsItsImages();
     void formControlsShowTheirText_data();
     void formControlsShowTheirText();
@@ -197,6 +198,22 @@ void RenderToolTest::capsTallDocuments()
     QCOMPARE(QImage(out).height(), 300);
 }
 
+// A drawing without a size fills the view of the asked size, its viewBox fitted into it.
+void RenderToolTest::drawingFillsTheView()
+{
+    const QString drawing = writePage(QStringLiteral("icon.svg"),
+        QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 12'>"
+                       "<rect width='12' height='12' fill='blue'/></svg>"));
+    const QString out = m_dir.filePath(QStringLiteral("icon.png"));
+    const ToolRun result = run(QStringList {drawing, out, QStringLiteral("--width"), QStringLiteral("240"),
+        QStringLiteral("--height"), QStringLiteral("120")});
+    QCOMPARE(result.exitCode, 0);
+    const QImage image(out);
+    QCOMPARE(image.size(), QSize(240, 120));
+    QCOMPARE(image.pixel(110, 110), qRgb(0, 0, 255));
+    QCOMPARE(image.pixel(130, 10), qRgb(255, 255, 255));
+}
+
 void RenderToolTest::reportsErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -209,6 +226,9 @@ void RenderToolTest::reportsErrors_data()
                                << QStringLiteral("usage: orvel-render");
     QTest::newRow("width zero") << QStringList {QStringLiteral("--width"), QStringLiteral("0")} << 2
                                 << QStringLiteral("--width needs a width");
+    QTest::newRow("height missing") << QStringList {QStringLiteral("PAGE"), QStringLiteral("x.png"),
+        QStringLiteral("--height")} << 2
+                                    << QStringLiteral("--height needs a height");
     QTest::newRow("unwritable output") << QStringList {QStringLiteral("PAGE"), QStringLiteral("/nonexistent/dir/x.png")}
                                        << 1 << QStringLiteral("cannot write the image");
 }

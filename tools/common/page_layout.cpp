@@ -14,7 +14,7 @@
 
 namespace orvelTools {
 
-void prepareViewForDump(OrvelView* view, int width)
+void prepareViewForDump(OrvelView* view, int width, int height)
 {
     // The viewport gets exactly the asked width; bars would take their share of it.
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -29,21 +29,22 @@ void prepareViewForDump(OrvelView* view, int width)
     // would pass its minimum size on, which the offscreen platform answers with a warning.
     if (QLayout* layout = window->layout())
         layout->setSizeConstraint(QLayout::SetNoConstraint);
-    window->resize(width, 768);
+    window->resize(width, height);
     window->show();
     QCoreApplication::processEvents();
-    const int missing = width - view->visibleWidth();
-    if (missing != 0) {
-        window->resize(window->width() + missing, window->height());
+    const int missingWidth = width - view->visibleWidth();
+    const int missingHeight = height - view->visibleHeight();
+    if (missingWidth != 0 || missingHeight != 0) {
+        window->resize(window->width() + missingWidth, window->height() + missingHeight);
         QCoreApplication::processEvents();
     }
 }
 
-bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width, Relayout relayout)
+bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width, Relayout relayout, int height)
 {
     if (!document || !view)
         return false;
-    prepareViewForDump(view, width);
+    prepareViewForDump(view, width, height);
     document->updateRendering();
     orvel::RenderObject* rootObject = document->renderer();
     if (!rootObject || !rootObject->isCanvasObject())
@@ -72,17 +73,31 @@ void layOutFrames(OrvelPart& part)
     }
 }
 
-bool readWidthOption(int argc, char** argv, int& i, int& width, const char* tool)
+namespace {
+
+bool readSizeOption(int argc, char** argv, int& i, int& size, const char* tool, const char* option)
 {
     char* end = nullptr;
     const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
     if (i + 1 >= argc || !end || *end || value < 1 || value > 30000) {
-        std::fprintf(stderr, "%s: --width needs a width from 1 to 30000\n", tool);
+        std::fprintf(stderr, "%s: %s needs a %s from 1 to 30000\n", tool, option, option + 2);
         return false;
     }
-    width = int(value);
+    size = int(value);
     ++i;
     return true;
+}
+
+} // namespace
+
+bool readWidthOption(int argc, char** argv, int& i, int& width, const char* tool)
+{
+    return readSizeOption(argc, argv, i, width, tool, "--width");
+}
+
+bool readHeightOption(int argc, char** argv, int& i, int& height, const char* tool)
+{
+    return readSizeOption(argc, argv, i, height, tool, "--height");
 }
 
 QStringList toolArguments(const char* usage, int count, int& exitCode)

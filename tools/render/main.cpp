@@ -26,10 +26,11 @@
 
 namespace {
 
-const char* const s_usage = "usage: orvel-render FILE|URL OUT.png [--width N]\n"
+const char* const s_usage = "usage: orvel-render FILE|URL OUT.png [--width N] [--height N]\n"
                             "Loads a page (a local file, or an http, https, file, data or about URL) as a host's\n"
-                            "part does, with its linked sheets and images, lays it out offscreen N pixels wide\n"
-                            "(1024 by default) and paints the whole document into the PNG file OUT.png.\n"
+                            "part does, with its linked sheets and images, lays it out offscreen in a view N pixels\n"
+                            "wide (1024 by default) and N high (768 by default) and paints the whole document into\n"
+                            "the PNG file OUT.png.\n"
                             "Loads still pending after ORVEL_RENDER_WAIT_MS milliseconds (10000 by default) are\n"
                             "given up with a message; a document taller than ORVEL_RENDER_MAX_HEIGHT pixels\n"
                             "(16384 by default) is cut there, with a message.\n";
@@ -92,10 +93,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int width = 1024;
+    int viewHeight = orvelTools::kDefaultViewHeight;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--width") == 0) {
             if (!orvelTools::readWidthOption(argc, argv, i, width, "orvel-render"))
+                return 2;
+        } else if (std::strcmp(argv[i], "--height") == 0) {
+            if (!orvelTools::readHeightOption(argc, argv, i, viewHeight, "orvel-render"))
                 return 2;
         } else {
             argv[kept++] = argv[i];
@@ -115,7 +120,7 @@ int main(int argc, char** argv)
     part.setJScriptEnabled(false);
     // The view has the asked width before the page comes: the load's own layout is the one painted,
     // not one at the view's first width that would have to be made again.
-    orvelTools::prepareViewForDump(part.view(), width);
+    orvelTools::prepareViewForDump(part.view(), width, viewHeight);
     // The image is painted from the root layer below; the view's own paints of its first screen
     // while the page loads would go to a backing store that nobody sees.
     part.view()->window()->setUpdatesEnabled(false);
@@ -136,7 +141,7 @@ int main(int argc, char** argv)
         if (document->pendingSheetCount() > 0)
             orvelTools::givePendingSheetsUp(document);
     }
-    if (!orvelTools::layOutForDump(document, part.view(), width, orvelTools::Relayout::WhenStale)) {
+    if (!orvelTools::layOutForDump(document, part.view(), width, orvelTools::Relayout::WhenStale, viewHeight)) {
         std::fprintf(stderr, "orvel-render: %s: nothing to lay out\n", qPrintable(url.toDisplayString()));
         return 1;
     }
