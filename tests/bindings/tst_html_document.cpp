@@ -34,6 +34,7 @@ private slots:
     void values();
     void compatMode();
     void cookieRules();
+    void cookieExpiryFromScriptDates();
     void domainRules_data();
     void domainRules();
 };
@@ -260,6 +261,24 @@ void HTMLDocumentTest::cookieRules()
     QStringList cookies = read.split(QStringLiteral("; "));
     cookies.sort();
     QCOMPARE(cookies, QStringList({QStringLiteral("a=1")}));
+    store->clear();
+}
+
+// A script's date text is read back by the store: a past expiry removes the cookie, a future one is kept.
+void HTMLDocumentTest::cookieExpiryFromScriptDates()
+{
+    ZCookieServer* store = ZCookieServer::instance();
+    QVERIFY(store);
+    store->clear();
+    BoundPage page(QStringLiteral("<p>x</p>"), nullptr, QUrl(QStringLiteral("http://cookies.example.org/")));
+    const QString read = page.evaluate(QStringLiteral(
+        "document.cookie = 'gone=1'; document.cookie = 'gone=1; expires=' + new Date(1000).toUTCString();"
+        "document.cookie = 'kept=2; expires=' + new Date(Date.now() + 864e5).toGMTString(); document.cookie"));
+    QCOMPARE(read, QStringLiteral("kept=2"));
+    const QList<ZCookieServer::Cookie> cookies = store->cookies();
+    QCOMPARE(cookies.size(), 1);
+    QVERIFY(cookies.first().expiry.isValid());
+    QVERIFY(cookies.first().expiry > QDateTime::currentDateTimeUtc().addSecs(3600));
     store->clear();
 }
 
