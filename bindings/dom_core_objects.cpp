@@ -9,6 +9,8 @@
 #include "core/document_impl.h"
 #include "core/document_type_impl.h"
 #include "core/dom_implementation_impl.h"
+#include "core/element_impl.h"
+#include "core/named_attr_map_impl.h"
 #include "core/named_node_map_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "dom-api/dom_exception.h"
@@ -42,6 +44,17 @@ JSValue mapIndexGetter(ExecState* exec, JSObject*, const Identifier&, const Prop
 JSValue collectionIndexGetter(ExecState* exec, JSObject*, const Identifier&, const PropertySlot& slot)
 {
     return getDOMNode(exec, static_cast<DOMNamedNodesCollection*>(slot.slotBase())->nodes().value(int(slot.index())));
+}
+
+// An element's attribute map, as a script that kept it reads it: with the style attribute the inline
+// style has now.
+DOM::NamedNodeMapImpl* upToDate(DOM::NamedNodeMapImpl* map)
+{
+    if (auto* attributes = dynamic_cast<DOM::NamedAttrMapImpl*>(map)) {
+        if (DOM::ElementImpl* owner = attributes->ownerElement())
+            owner->synchronizeStyleAttribute();
+    }
+    return map;
 }
 
 // The strict index a property name may be: decimal digits, no sign, no leading zero, below 2^32 - 1.
@@ -143,6 +156,7 @@ DOMNamedNodeMap::DOMNamedNodeMap(ExecState* exec, DOM::NamedNodeMapImpl* map)
 
 bool DOMNamedNodeMap::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
 {
+    upToDate(impl());
     if (name == ExecState::propertyNames().length) {
         slot.setValueSlot(this, jsNumber(double(impl()->length())));
         return true;
@@ -164,7 +178,7 @@ bool DOMNamedNodeMap::getOwnPropertySlot(ExecState* exec, const Identifier& name
 JSValue DOMNamedNodeMap::callMethod(
     ExecState* exec, DOMNamedNodeMap* self, int token, const List& args, int& exceptionCode)
 {
-    DOM::NamedNodeMapImpl& map = *self->impl();
+    DOM::NamedNodeMapImpl& map = *upToDate(self->impl());
     switch (token) {
     case GetNamedItem:
         return getDOMNode(exec, map.getNamedItem(args[0].toString(exec).domString()));
