@@ -12,6 +12,7 @@
 #include "core/element_impl.h"
 #include "core/named_attr_map_impl.h"
 #include "core/named_node_map_impl.h"
+#include "core/page_origin.h"
 #include "css/css_style_sheet_impl.h"
 #include "dom-api/dom_exception.h"
 #include "part/orvel_part.h"
@@ -124,8 +125,15 @@ JSValue DOMDOMImplementation::callMethod(
         const DOM::DOMString media = args[1].toString(exec).domString();
         return wrapStyleSheet(exec, implementation.createCSSStyleSheet(title, media));
     }
-    case CreateHTMLDocument:
-        return getDOMNode(exec, implementation.createHTMLDocument(args[0].toString(exec).domString()));
+    case CreateHTMLDocument: {
+        DOM::DocumentImpl* document = implementation.createHTMLDocument(args[0].toString(exec).domString());
+        // The document belongs to the script that made it, whichever document's implementation it used.
+        ScriptInterpreter* interpreter = ScriptInterpreter::of(exec);
+        OrvelPart* part = interpreter ? interpreter->part() : nullptr;
+        if (document && part && part->xmlDocImpl())
+            document->setOrigin(part->xmlDocImpl()->origin());
+        return getDOMNode(exec, document);
+    }
     }
     return jsUndefined();
 }
@@ -278,7 +286,7 @@ bool mayAccessNode(ExecState* exec, DOM::NodeImpl* node)
     DOM::DocumentImpl* document = node->isDocumentNode() ? static_cast<DOM::DocumentImpl*>(node) : node->document();
     OrvelPart* shown = document ? document->part() : nullptr;
     if (!shown)
-        return false;
+        return document && mayAccessUnshownDocument(exec, document);
     Window* window = Window::retrieveWindow(shown);
     if (!window)
         return false;
@@ -287,6 +295,20 @@ bool mayAccessNode(ExecState* exec, DOM::NodeImpl* node)
     if (running && window->part() == running)
         return true;
     return window->isSafeScript(running);
+}
+
+bool mayAccessUnshownDocument(ExecState* exec, DOM::DocumentImpl* document)
+{
+    ScriptInterpreter* interpreter = ScriptInterpreter::of(exec);
+    OrvelPart* running = interpreter ? interpreter->part() : nullptr;
+    DOM::DocumentImpl* own = running ? running->xmlDocImpl() : nullptr;
+    if (!own || !document || document->part() || !document->madeByImplementation())
+        return false;
+    DOM::PageOrigin* mine = own->origin();
+    DOM::PageOrigin* its = document->origin();
+    // The very origin its maker shared with it passes even when it is opaque (a data or about page): no
+    // other page holds that origin.
+    return mine && its && (mine == its || mine->isSameOrigin(*its));
 }
 
 } // namespace Sarv

@@ -127,6 +127,7 @@ DocumentImpl* DOMImplementationImpl::createDocument(const DOMString& namespaceUR
         return nullptr;
     }
     // The new document answers to the scripts of the one that made it.
+    document->setMadeByImplementation();
     if (m_creator && !m_creator->origin()->hasNoScheme())
         document->setOrigin(m_creator->origin());
     document->ref();
@@ -165,6 +166,7 @@ DocumentImpl* DOMImplementationImpl::createHTMLDocument(const DOMString& title)
     DocumentImpl* document = createHTMLDocumentForView(nullptr);
     if (!document)
         return nullptr;
+    document->setMadeByImplementation();
     if (m_creator && !m_creator->origin()->hasNoScheme())
         document->setOrigin(m_creator->origin());
     // Held while the tokenizer builds the tree; handed back unreferenced.
@@ -173,7 +175,10 @@ DocumentImpl* DOMImplementationImpl::createHTMLDocument(const DOMString& title)
     // The title is text, not markup: it is escaped before it joins the markup.
     DOMStringImpl* escaped = title.implementation() ? title.implementation()->escapedForMarkup() : nullptr;
     const DOMString titleText = escaped ? DOMString(escaped) : DOMString("");
-    document->write(QStringLiteral("<HTML><HEAD><TITLE>") + titleText.string() + QStringLiteral("</TITLE></HEAD>"));
+    // A body too: scripts build into the body of the document they make, and one without a body leaves them
+    // a null to write to. The document stays open, so further writes land in it.
+    document->write(
+        QStringLiteral("<HTML><HEAD><TITLE>") + titleText.string() + QStringLiteral("</TITLE></HEAD><BODY>"));
     document->derefWithoutDeleting();
     return document;
 }

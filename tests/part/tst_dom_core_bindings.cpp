@@ -552,6 +552,10 @@ void DomCoreBindingsTest::mayAccessNode()
         = own->implementation()->createDocument(DOM::DOMString(), DOM::DOMString(), nullptr, nullptr, code);
     QVERIFY(unshown);
     unshown->ref();
+    // One that no script of these frames made: its origin is nobody's.
+    DOM::DocumentImpl* foreign = DOM::DOMImplementationImpl::createDocumentForView(nullptr);
+    QVERIFY(foreign);
+    foreign->ref();
     {
         Sarv::EntryScope scope;
         Sarv::ExecState* exec = m_part->jScript()->interpreter()->globalExec();
@@ -559,12 +563,17 @@ void DomCoreBindingsTest::mayAccessNode()
         QVERIFY(Sarv::mayAccessNode(exec, own->body()));
         QVERIFY(Sarv::mayAccessNode(exec, same->xmlDocImpl()->body()));
         QVERIFY(!Sarv::mayAccessNode(exec, other->xmlDocImpl()->body()));
-        QVERIFY(!Sarv::mayAccessNode(exec, unshown));
+        // A document no component shows answers to the origin its maker gave it alone.
+        QVERIFY(Sarv::mayAccessNode(exec, unshown));
+        QVERIFY(!Sarv::mayAccessNode(exec, foreign));
+        QVERIFY(Sarv::mayAccessNode(same->jScript()->interpreter()->globalExec(), unshown));
         // The other frame's script may reach its own nodes, and not the parent's.
         Sarv::ExecState* otherExec = other->jScript()->interpreter()->globalExec();
         QVERIFY(Sarv::mayAccessNode(otherExec, other->xmlDocImpl()->body()));
         QVERIFY(!Sarv::mayAccessNode(otherExec, own->body()));
+        QVERIFY(!Sarv::mayAccessNode(otherExec, unshown));
     }
+    foreign->deref();
     unshown->deref();
 }
 
