@@ -58,6 +58,21 @@ DOM::NamedNodeMapImpl* upToDate(DOM::NamedNodeMapImpl* map)
     return map;
 }
 
+// A document that a script made is marked as such, so that the access check of a document no component
+// shows can tell it from one whose component went away. The mark lives on the document object itself.
+const char* const s_madeByScript = "orvelMadeByScript";
+
+void markMadeByScript(DOM::DocumentImpl* document)
+{
+    if (document)
+        document->setProperty(s_madeByScript, true);
+}
+
+bool madeByScript(const DOM::DocumentImpl* document)
+{
+    return document->property(s_madeByScript).toBool();
+}
+
 // The strict index a property name may be: decimal digits, no sign, no leading zero, below 2^32 - 1.
 bool strictIndex(const Identifier& name, uint32_t& index)
 {
@@ -87,6 +102,7 @@ JSValue createDocument(
         namespaceURI, qualifiedName, static_cast<DOM::DocumentTypeImpl*>(doctype), nullptr, exceptionCode);
     if (!document)
         return jsNull();
+    markMadeByScript(document);
     if (DOM::DocumentImpl* creator = part->xmlDocImpl()) {
         document->setURL(QUrl(creator->url().toString()));
         document->setOrigin(creator->origin());
@@ -130,6 +146,7 @@ JSValue DOMDOMImplementation::callMethod(
         // The document belongs to the script that made it, whichever document's implementation it used.
         ScriptInterpreter* interpreter = ScriptInterpreter::of(exec);
         OrvelPart* part = interpreter ? interpreter->part() : nullptr;
+        markMadeByScript(document);
         if (document && part && part->xmlDocImpl())
             document->setOrigin(part->xmlDocImpl()->origin());
         return getDOMNode(exec, document);
@@ -302,7 +319,7 @@ bool mayAccessUnshownDocument(ExecState* exec, DOM::DocumentImpl* document)
     ScriptInterpreter* interpreter = ScriptInterpreter::of(exec);
     OrvelPart* running = interpreter ? interpreter->part() : nullptr;
     DOM::DocumentImpl* own = running ? running->xmlDocImpl() : nullptr;
-    if (!own || !document || document->part() || !document->madeByImplementation())
+    if (!own || !document || document->part() || !madeByScript(document))
         return false;
     DOM::PageOrigin* mine = own->origin();
     DOM::PageOrigin* its = document->origin();

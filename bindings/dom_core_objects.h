@@ -104,9 +104,9 @@ JSValue wrapDOMImplementation(ExecState* exec, DOM::DOMImplementationImpl* imple
 // own component; else the window's cross-frame check decides.
 bool mayAccessNode(ExecState* exec, DOM::NodeImpl* node);
 
-// Whether the running script may reach a document that no component shows: one made through a DOM
-// implementation (by a script, say) answers to the scripts of the origin its maker gave it, and to those
-// alone; any other (a frame's document once the frame is gone) to none.
+// Whether the running script may reach a document that no component shows: one a script made answers to
+// the scripts of the origin its maker gave it, and to those alone; any other (a frame's document once the
+// frame is gone, one the host made) to none.
 bool mayAccessUnshownDocument(ExecState* exec, DOM::DocumentImpl* document);
 
 } // namespace Sarv

@@ -304,10 +304,6 @@ public:
     // its creator or parent hands it one.
     PageOrigin* origin();
     void setOrigin(PageOrigin* origin);
-    // Made through a DOM implementation (by a script, say) rather than loaded into a component: while no
-    // component shows it, it answers to the scripts of its origin.
-    bool madeByImplementation() const { return m_madeByImplementation; }
-    void setMadeByImplementation() { m_madeByImplementation = true; }
     // The effective domain: the host, or what a script relaxed it to.
     DOMString domain();
     // Relaxes the domain to a registrable suffix of the current one; anything else is ignored.
@@ -483,7 +479,6 @@ private:
     DOMString m_contentLanguage;
     RestyleTracker* m_restyleTracker;
     PageOrigin* m_origin = nullptr;
-    bool m_madeByImplementation = false;
 
     // The style update shared by every change of the sheets in use.
     void styleSheetsChanged(bool keepSheetList);

@@ -127,7 +127,6 @@ DocumentImpl* DOMImplementationImpl::createDocument(const DOMString& namespaceUR
         return nullptr;
     }
     // The new document answers to the scripts of the one that made it.
-    document->setMadeByImplementation();
     if (m_creator && !m_creator->origin()->hasNoScheme())
         document->setOrigin(m_creator->origin());
     document->ref();
@@ -166,7 +165,6 @@ DocumentImpl* DOMImplementationImpl::createHTMLDocument(const DOMString& title)
     DocumentImpl* document = createHTMLDocumentForView(nullptr);
     if (!document)
         return nullptr;
-    document->setMadeByImplementation();
     if (m_creator && !m_creator->origin()->hasNoScheme())
         document->setOrigin(m_creator->origin());
     // Held while the tokenizer builds the tree; handed back unreferenced.

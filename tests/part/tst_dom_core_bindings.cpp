@@ -547,13 +547,14 @@ void DomCoreBindingsTest::mayAccessNode()
     run(same, QStringLiteral("1"));
     run(other, QStringLiteral("1"));
     DOM::DocumentImpl* own = m_part->xmlDocImpl();
-    int code = 0;
-    DOM::DocumentImpl* unshown
-        = own->implementation()->createDocument(DOM::DOMString(), DOM::DOMString(), nullptr, nullptr, code);
-    QVERIFY(unshown);
+    // A document this page's script made, and one the host made through the same implementation.
+    run(m_part, QStringLiteral("var unshown = document.implementation.createDocument(null, 'r', null);"));
+    DOM::NodeImpl* unshown = scriptNode(m_part, "unshown");
+    QVERIFY(unshown && unshown->isDocumentNode());
     unshown->ref();
-    // One that no script of these frames made: its origin is nobody's.
-    DOM::DocumentImpl* foreign = DOM::DOMImplementationImpl::createDocumentForView(nullptr);
+    int code = 0;
+    DOM::DocumentImpl* foreign
+        = own->implementation()->createDocument(DOM::DOMString(), DOM::DOMString(), nullptr, nullptr, code);
     QVERIFY(foreign);
     foreign->ref();
     {
