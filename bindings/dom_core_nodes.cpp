@@ -60,6 +60,17 @@ quint64 toCount(ExecState* exec, const JSValue& value)
     return quint64(number);
 }
 
+// An offset into character data: as a count, except that a negative offset lies before the data and
+// becomes one past any end, so that the DOM operation refuses it with the index-size error instead
+// of working at the start.
+quint64 toOffset(ExecState* exec, const JSValue& value)
+{
+    const double number = value.toInteger(exec);
+    if (number < 0)
+        return std::numeric_limits<quint64>::max();
+    return toCount(exec, value);
+}
+
 // A write to "data" sets the node's data; other names take the node wrapper's way.
 template <class Impl> bool putData(ExecState* exec, const Identifier& name, const JSValue& value, Impl* node)
 {
@@ -241,7 +252,7 @@ JSValue DOMCharacterData::callMethod(
     DOM::CharacterDataImpl& data = *self->characterData();
     switch (token) {
     case SubstringData: {
-        const quint64 offset = toCount(exec, args[0]);
+        const quint64 offset = toOffset(exec, args[0]);
         const quint64 count = toCount(exec, args[1]);
         return jsString(UString(data.substringData(offset, count, exceptionCode)));
     }
@@ -249,17 +260,17 @@ JSValue DOMCharacterData::callMethod(
         data.appendData(args[0].toString(exec).domString(), exceptionCode);
         return jsUndefined();
     case InsertData: {
-        const quint64 offset = toCount(exec, args[0]);
+        const quint64 offset = toOffset(exec, args[0]);
         data.insertData(offset, args[1].toString(exec).domString(), exceptionCode);
         return jsUndefined();
     }
     case DeleteData: {
-        const quint64 offset = toCount(exec, args[0]);
+        const quint64 offset = toOffset(exec, args[0]);
         data.deleteData(offset, toCount(exec, args[1]), exceptionCode);
         return jsUndefined();
     }
     case ReplaceData: {
-        const quint64 offset = toCount(exec, args[0]);
+        const quint64 offset = toOffset(exec, args[0]);
         const quint64 count = toCount(exec, args[1]);
         data.replaceData(offset, count, args[2].toString(exec).domString(), exceptionCode);
         return jsUndefined();
@@ -292,7 +303,7 @@ JSValue DOMText::callMethod(ExecState* exec, DOMText* self, int token, const Lis
     auto* text = static_cast<DOM::TextImpl*>(self->impl());
     switch (token) {
     case SplitText:
-        return getDOMNode(exec, text->splitText(toCount(exec, args[0]), exceptionCode));
+        return getDOMNode(exec, text->splitText(toOffset(exec, args[0]), exceptionCode));
     case ReplaceWholeText:
         return getDOMNode(exec, text->replaceWholeText(args[0].toString(exec).domString()));
     }

@@ -9,7 +9,10 @@
 #include "core/document_impl.h"
 #include "core/document_type_impl.h"
 #include "core/dom_implementation_impl.h"
+#include "core/element_impl.h"
+#include "core/named_attr_map_impl.h"
 #include "core/named_node_map_impl.h"
+#include "core/page_origin.h"
 #include "css/css_style_sheet_impl.h"
 #include "dom-api/dom_exception.h"
 #include "part/orvel_part.h"
@@ -44,6 +47,32 @@ JSValue collectionIndexGetter(ExecState* exec, JSObject*, const Identifier&, con
     return getDOMNode(exec, static_cast<DOMNamedNodesCollection*>(slot.slotBase())->nodes().value(int(slot.index())));
 }
 
+// An element's attribute map, as a script that kept it reads it: with the style attribute the inline
+// style has now.
+DOM::NamedNodeMapImpl* upToDate(DOM::NamedNodeMapImpl* map)
+{
+    if (auto* attributes = dynamic_cast<DOM::NamedAttrMapImpl*>(map)) {
+        if (DOM::ElementImpl* owner = attributes->ownerElement())
+            owner->synchronizeStyleAttribute();
+    }
+    return map;
+}
+
+// A document that a script made is marked as such, so that the access check of a document no component
+// shows can tell it from one whose component went away. The mark lives on the document object itself.
+const char* const s_madeByScript = "orvelMadeByScript";
+
+void markMadeByScript(DOM::DocumentImpl* document)
+{
+    if (document)
+        document->setProperty(s_madeByScript, true);
+}
+
+bool madeByScript(const DOM::DocumentImpl* document)
+{
+    return document->property(s_madeByScript).toBool();
+}
+
 // The strict index a property name may be: decimal digits, no sign, no leading zero, below 2^32 - 1.
 bool strictIndex(const Identifier& name, uint32_t& index)
 {
@@ -73,6 +102,7 @@ JSValue createDocument(
         namespaceURI, qualifiedName, static_cast<DOM::DocumentTypeImpl*>(doctype), nullptr, exceptionCode);
     if (!document)
         return jsNull();
+    markMadeByScript(document);
     if (DOM::DocumentImpl* creator = part->xmlDocImpl()) {
         document->setURL(QUrl(creator->url().toString()));
         document->setOrigin(creator->origin());
@@ -111,8 +141,16 @@ JSValue DOMDOMImplementation::callMethod(
         const DOM::DOMString media = args[1].toString(exec).domString();
         return wrapStyleSheet(exec, implementation.createCSSStyleSheet(title, media));
     }
-    case CreateHTMLDocument:
-        return getDOMNode(exec, implementation.createHTMLDocument(args[0].toString(exec).domString()));
+    case CreateHTMLDocument: {
+        DOM::DocumentImpl* document = implementation.createHTMLDocument(args[0].toString(exec).domString());
+        // The document belongs to the script that made it, whichever document's implementation it used.
+        ScriptInterpreter* interpreter = ScriptInterpreter::of(exec);
+        OrvelPart* part = interpreter ? interpreter->part() : nullptr;
+        markMadeByScript(document);
+        if (document && part && part->xmlDocImpl())
+            document->setOrigin(part->xmlDocImpl()->origin());
+        return getDOMNode(exec, document);
+    }
     }
     return jsUndefined();
 }
@@ -143,6 +181,7 @@ DOMNamedNodeMap::DOMNamedNodeMap(ExecState* exec, DOM::NamedNodeMapImpl* map)
 
 bool DOMNamedNodeMap::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
 {
+    upToDate(impl());
     if (name == ExecState::propertyNames().length) {
         slot.setValueSlot(this, jsNumber(double(impl()->length())));
         return true;
@@ -164,7 +203,7 @@ bool DOMNamedNodeMap::getOwnPropertySlot(ExecState* exec, const Identifier& name
 JSValue DOMNamedNodeMap::callMethod(
     ExecState* exec, DOMNamedNodeMap* self, int token, const List& args, int& exceptionCode)
 {
-    DOM::NamedNodeMapImpl& map = *self->impl();
+    DOM::NamedNodeMapImpl& map = *upToDate(self->impl());
     switch (token) {
     case GetNamedItem:
         return getDOMNode(exec, map.getNamedItem(args[0].toString(exec).domString()));
@@ -264,7 +303,7 @@ bool mayAccessNode(ExecState* exec, DOM::NodeImpl* node)
     DOM::DocumentImpl* document = node->isDocumentNode() ? static_cast<DOM::DocumentImpl*>(node) : node->document();
     OrvelPart* shown = document ? document->part() : nullptr;
     if (!shown)
-        return false;
+        return document && mayAccessUnshownDocument(exec, document);
     Window* window = Window::retrieveWindow(shown);
     if (!window)
         return false;
@@ -273,6 +312,20 @@ bool mayAccessNode(ExecState* exec, DOM::NodeImpl* node)
     if (running && window->part() == running)
         return true;
     return window->isSafeScript(running);
+}
+
+bool mayAccessUnshownDocument(ExecState* exec, DOM::DocumentImpl* document)
+{
+    ScriptInterpreter* interpreter = ScriptInterpreter::of(exec);
+    OrvelPart* running = interpreter ? interpreter->part() : nullptr;
+    DOM::DocumentImpl* own = running ? running->xmlDocImpl() : nullptr;
+    if (!own || !document || document->part() || !madeByScript(document))
+        return false;
+    DOM::PageOrigin* mine = own->origin();
+    DOM::PageOrigin* its = document->origin();
+    // The very origin its maker shared with it passes even when it is opaque (a data or about page): no
+    // other page holds that origin.
+    return mine && its && (mine == its || mine->isSameOrigin(*its));
 }
 
 } // namespace Sarv

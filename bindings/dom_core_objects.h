@@ -11,6 +11,7 @@
 
 namespace DOM {
 class DOMImplementationImpl;
+class DocumentImpl;
 class NamedNodeMapImpl;
 class NodeImpl;
 } // namespace DOM
@@ -98,10 +99,15 @@ private:
 JSValue wrapNamedNodeMap(ExecState* exec, DOM::NamedNodeMapImpl* map);
 JSValue wrapDOMImplementation(ExecState* exec, DOM::DOMImplementationImpl* implementation);
 
-// Whether the running script may reach node: true for no node; false when the node's document is shown by
-// no component or the component has no window; true from that window's own component; else the window's
-// cross-frame check decides.
+// Whether the running script may reach node: true for no node; a document shown by no component belongs to
+// the origin its maker gave it (see below); false when the component has no window; true from that window's
+// own component; else the window's cross-frame check decides.
 bool mayAccessNode(ExecState* exec, DOM::NodeImpl* node);
+
+// Whether the running script may reach a document that no component shows: one a script made answers to
+// the scripts of the origin its maker gave it, and to those alone; any other (a frame's document once the
+// frame is gone, one the host made) to none.
+bool mayAccessUnshownDocument(ExecState* exec, DOM::DocumentImpl* document);
 
 } // namespace Sarv
 

@@ -16,7 +16,9 @@
 #include "core/document_type_impl.h"
 #include "core/element_impl.h"
 #include "core/event_impl.h"
+#include "core/local_name_ids.h"
 #include "core/node_list_impl.h"
+#include "core/node_ref.h"
 #include "core/page_origin.h"
 #include "core/range_impl.h"
 #include "core/traversal_impl.h"
@@ -34,6 +36,56 @@
 #include "document_proto.table.h"
 
 namespace Sarv {
+
+namespace {
+
+// The title element of an HTML document: its first one in tree order.
+DOM::ElementImpl* titleElement(DOM::DocumentImpl& document)
+{
+    DOM::NodeImpl* root = document.documentElement();
+    for (DOM::NodeImpl* node = root; node; node = node->traverseNextNode(root)) {
+        if (node->isHTMLElement() && DOM::localNamePart(node->id()) == DOM::ID_TITLE)
+            return static_cast<DOM::ElementImpl*>(node);
+    }
+    return nullptr;
+}
+
+// A title set by script is the title element's text, as the markup would have it: the element's children
+// give way to the one text, and a document without a title element gets one in its head.
+void writeTitleElement(DOM::DocumentImpl& document, const DOM::DOMString& title)
+{
+    if (!document.isHTMLDocument())
+        return;
+    DOM::ElementImpl* element = titleElement(document);
+    int code = 0;
+    if (!element) {
+        DOM::NodeImpl* root = document.documentElement();
+        DOM::NodeImpl* head = root ? root->firstChild() : nullptr;
+        while (head && !(head->isHTMLElement() && DOM::localNamePart(head->id()) == DOM::ID_HEAD))
+            head = head->nextSibling();
+        if (!head)
+            return;
+        element = document.createElement(DOM::DOMString("title"));
+        if (!element)
+            return;
+        const DOM::NodeRef hold(element);
+        head->appendChild(element, code);
+        if (code)
+            return;
+    }
+    const DOM::NodeRef hold(element);
+    while (DOM::NodeImpl* child = element->firstChild()) {
+        element->removeChild(child, code);
+        if (code)
+            return;
+    }
+    if (!title.isEmpty()) {
+        const DOM::NodeRef text(new DOM::TextImpl(&document, title));
+        element->appendChild(text.get(), code);
+    }
+}
+
+} // namespace
 
 const ClassInfo DOMDocument::info = {"Document", &DOMNode::info, &DOMDocumentTable, nullptr};
 const ClassInfo DOMDocumentProto::info = {"DOMDocument", nullptr, &DOMDocumentProtoTable, nullptr};
@@ -174,8 +226,10 @@ void DOMDocument::putValueProperty(ExecState* exec, int token, const JSValue& va
     case Title: {
         // The same text again changes nothing, so no caption update follows.
         const DOM::DOMString title = value.toString(exec).domString();
-        if (title.string() != document.title().string())
+        if (title.string() != document.title().string()) {
             document.setTitle(title);
+            writeTitleElement(document, title);
+        }
         break;
     }
     }

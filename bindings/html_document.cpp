@@ -1,6 +1,7 @@
 #include "bindings/html_document.h"
 
 #include "bindings/binding_conversions.h"
+#include "bindings/dom_core_objects.h"
 #include "bindings/dom_node_list.h"
 #include "bindings/html_collection.h"
 #include "bindings/location.h"
@@ -68,7 +69,9 @@ HTMLDocument::HTMLDocument(ExecState* exec, DOM::DocumentImpl* document)
 bool HTMLDocument::isAccessible(ExecState* exec) const
 {
     OrvelPart* part = document()->part();
-    Window* window = part ? Window::retrieveWindow(part) : nullptr;
+    if (!part)
+        return mayAccessUnshownDocument(exec, document());
+    Window* window = Window::retrieveWindow(part);
     if (!window)
         return false;
     ScriptInterpreter* calling = ScriptInterpreter::of(exec);

@@ -246,19 +246,24 @@ void XMLHttpRequest::putValueProperty(ExecState* exec, int token, const JSValue&
 
 JSValue XMLHttpRequest::statusFromHeaders(const QString& headerBlock, bool wantText)
 {
+    // Without a status line to read (no response yet, a failed or refused one) the status is 0 and its text
+    // empty, as scripts test them; a line without a reason has a code all the same.
+    const JSValue none = wantText ? jsString(UString(QLatin1String(""))) : jsNumber(0);
     if (headerBlock.isEmpty())
-        return jsUndefined();
+        return none;
     const int lineEnd = headerBlock.indexOf(QLatin1Char('\n'));
-    const QString statusLine = lineEnd < 0 ? headerBlock : headerBlock.left(lineEnd);
+    const QString statusLine = (lineEnd < 0 ? headerBlock : headerBlock.left(lineEnd)).trimmed();
     const int first = statusLine.indexOf(QLatin1Char(' '));
-    const int second = first < 0 ? -1 : statusLine.indexOf(QLatin1Char(' '), first + 1);
-    if (second < 0)
-        return jsUndefined();
-    if (wantText)
-        return jsString(UString(statusLine.mid(second + 1).trimmed()));
+    if (first < 0)
+        return none;
+    const int second = statusLine.indexOf(QLatin1Char(' '), first + 1);
     bool ok = false;
-    const int code = statusLine.mid(first + 1, second - first - 1).toInt(&ok, 10);
-    return ok ? jsNumber(code) : jsUndefined();
+    const int code = statusLine.mid(first + 1, second < 0 ? -1 : second - first - 1).toInt(&ok, 10);
+    if (!ok)
+        return none;
+    if (wantText)
+        return second < 0 ? none : jsString(UString(statusLine.mid(second + 1).trimmed()));
+    return jsNumber(code);
 }
 
 bool XMLHttpRequest::isSameOriginUrl(const QUrl& url) const
@@ -331,7 +336,7 @@ void XMLHttpRequest::dropDecoder()
     m_binaryResponse = false;
 }
 
-void XMLHttpRequest::abort()
+void XMLHttpRequest::resetToUnsent()
 {
     killTransfer();
     m_wasAborted = true;
@@ -339,9 +344,36 @@ void XMLHttpRequest::abort()
     setReadyState(Unsent);
 }
 
+void XMLHttpRequest::abort()
+{
+    const bool inFlight = m_transferJob || m_readyState == HeadersReceived || m_readyState == Loading;
+    killTransfer();
+    m_wasAborted = true;
+    dropDecoder();
+    if (inFlight) {
+        // A request under way ends as a failed one: done with no response, which its readystatechange
+        // listener hears (its load listener does not).
+        m_transferFailed = true;
+        m_responseHeaderBlock = QString();
+        m_receivedText = QLatin1String("");
+        setReadyState(Done);
+    }
+    // Then it is unsent again, without a word and without the response; unless a listener opened it anew
+    // meanwhile. One opened and not sent stays opened.
+    if (m_readyState == Done) {
+        m_transferFailed = true;
+        m_responseHeaderBlock = QString();
+        m_receivedText = QLatin1String("");
+        m_readyState = Unsent;
+    }
+}
+
 void XMLHttpRequest::open(const QString& method, const QUrl& url, bool async, int& exceptionCode)
 {
-    abort();
+    // Whatever ran before ends without a word: the only state the script hears of is the new one.
+    killTransfer();
+    dropDecoder();
+    m_readyState = Unsent;
     m_wasAborted = false;
     m_requestHeaders.clear();
     m_requestContentType = QString();
@@ -493,7 +525,7 @@ void XMLHttpRequest::send(const QString& body, int& exceptionCode)
     const QString scheme = m_requestUrl.scheme();
     if (!scheme.startsWith(QLatin1String("http")) && !scheme.startsWith(QLatin1String("webdav"))) {
         exceptionCode = INVALID_ACCESS_ERR;
-        abort();
+        resetToUnsent();
         return;
     }
     Rulo::StoredTransferJob* job = m_requestMethod == QLatin1String("POST") || !body.isEmpty()
@@ -530,7 +562,7 @@ void XMLHttpRequest::send(const QString& body, int& exceptionCode)
     }
     m_transferJob = nullptr;
     if (!m_ownerDocument) {
-        abort();
+        resetToUnsent();
         return;
     }
     if (!succeeded) {
@@ -543,7 +575,7 @@ void XMLHttpRequest::send(const QString& body, int& exceptionCode)
 void XMLHttpRequest::finishSynchronousTransfer(const QByteArray& data, const QUrl& finalUrl, const QString& headerBlock)
 {
     if (!isSameOriginUrl(finalUrl)) {
-        abort();
+        resetToUnsent();
         return;
     }
     m_responseHeaderBlock = headerBlock;

@@ -99,6 +99,8 @@ public:
 
     void open(const QString& method, const QUrl& url, bool async, int& exceptionCode);
     void send(const QString& body, int& exceptionCode);
+    // A script's abort: a request under way ends done with no response, which the readystatechange listener
+    // hears, and then becomes unsent without a word; one opened and not sent stays opened.
     void abort();
     void setRequestHeader(const QString& name, const QString& value, int& exceptionCode);
     JSValue getResponseHeader(const QString& name, int& exceptionCode) const;
@@ -137,6 +139,9 @@ private:
     void failTransfer();
     void dropDecoder();
     void killTransfer();
+    // The end of a request the engine gives up on (a refused send, its document gone, another origin at
+    // the end of a synchronous transfer): unsent, announced to the readystatechange listener.
+    void resetToUnsent();
     JSValue responseXML(ExecState* exec) const;
 
     std::unique_ptr<XMLHttpRequestQObject> m_jobReceiver;

@@ -173,7 +173,10 @@ DocumentImpl* DOMImplementationImpl::createHTMLDocument(const DOMString& title)
     // The title is text, not markup: it is escaped before it joins the markup.
     DOMStringImpl* escaped = title.implementation() ? title.implementation()->escapedForMarkup() : nullptr;
     const DOMString titleText = escaped ? DOMString(escaped) : DOMString("");
-    document->write(QStringLiteral("<HTML><HEAD><TITLE>") + titleText.string() + QStringLiteral("</TITLE></HEAD>"));
+    // A body too: scripts build into the body of the document they make, and one without a body leaves them
+    // a null to write to. The document stays open, so further writes land in it.
+    document->write(
+        QStringLiteral("<HTML><HEAD><TITLE>") + titleText.string() + QStringLiteral("</TITLE></HEAD><BODY>"));
     document->derefWithoutDeleting();
     return document;
 }

@@ -43,7 +43,7 @@ public:
         DocumentTypeImpl* doctype, OrvelView* view, int& exceptionCode);
     // A sheet of no document and no location, with the title and the media parsed from the text.
     CSSStyleSheetImpl* createCSSStyleSheet(const DOMString& title, const DOMString& media);
-    // An HTML document, open, with a head holding the title.
+    // An HTML document, open, with a head holding the title and a body.
     DocumentImpl* createHTMLDocument(const DOMString& title);
 
     // Null, with a critical message naming the requirement, while the process has no

@@ -44,6 +44,7 @@ bool ElementImpl::hasQualifiedName(const NameIdTriple& name) const
 
 bool ElementImpl::hasAttributes() const
 {
+    synchronizeStyleAttribute();
     return m_attributes && m_attributes->length();
 }
 
@@ -153,6 +154,8 @@ void ElementImpl::forgetIdsOnRemoval()
 
 NamedAttrMapImpl* ElementImpl::attributes(bool readOnly) const
 {
+    // Whoever reads the map reads the style attribute as the declaration has it now.
+    synchronizeStyleAttribute();
     if (!readOnly && !m_attributes)
         createAttributeMap();
     return m_attributes;
@@ -286,6 +289,7 @@ bool ElementImpl::hasAttribute(const DOMString& name) const
 {
     ScopedNameIds ids;
     splitName(name, ids.prefixId, ids.localNameId);
+    synchronizeStyleAttribute();
     if (!ids.localNameId || !m_attributes)
         return false;
     return m_attributes->getValue(makeCombinedId(emptyNamespace, ids.localNameId), ids.prefixId, false);
@@ -293,6 +297,7 @@ bool ElementImpl::hasAttribute(const DOMString& name) const
 
 bool ElementImpl::hasAttributeNS(const DOMString& namespaceURI, const DOMString& localName) const
 {
+    synchronizeStyleAttribute();
     if (!m_attributes)
         return false;
     ScopedNameIds ids;
@@ -320,9 +325,9 @@ AttrImpl* ElementImpl::getAttributeNode(const DOMString& name)
 {
     ScopedNameIds ids;
     splitName(name, ids.prefixId, ids.localNameId);
+    synchronizeStyleAttribute();
     if (!ids.localNameId || !m_attributes)
         return nullptr;
-    synchronizeStyleAttribute();
     return static_cast<AttrImpl*>(
         createAttributeMap()->getNamedItemById(makeCombinedId(emptyNamespace, ids.localNameId), ids.prefixId, false));
 }
@@ -333,13 +338,13 @@ AttrImpl* ElementImpl::getAttributeNodeNS(const DOMString& namespaceURI, const D
         exceptionCode = 8;
         return nullptr;
     }
+    synchronizeStyleAttribute();
     if (!m_attributes)
         return nullptr;
     ScopedNameIds ids;
     const NameIdTable::CaseMode mode = flag(HTMLNamesFlag) ? NameIdTable::LowerCase : NameIdTable::Exact;
     ids.localNameId = nameTable(NameTableKind::LocalName)->addName(localName, mode);
     ids.namespaceId = internNamespace(namespaceURI);
-    synchronizeStyleAttribute();
     return static_cast<AttrImpl*>(
         createAttributeMap()->getNamedItemById(makeCombinedId(ids.namespaceId, ids.localNameId), emptyPrefix, true));
 }

@@ -86,7 +86,8 @@ void HTMLTextAreaElementImpl::setDefaultValue(const DOMString& text)
     }
     code = 0;
     insertBefore(new TextImpl(document(), text), firstChild(), code);
-    setValue(text);
+    if (!(m_state & ValueDirtyBit))
+        applyValue(text);
 }
 
 DOMString HTMLTextAreaElementImpl::value() const
@@ -102,21 +103,35 @@ DOMString HTMLTextAreaElementImpl::value() const
 
 void HTMLTextAreaElementImpl::setValue(const DOMString& text)
 {
+    m_state |= ValueDirtyBit;
+    applyValue(text);
+}
+
+void HTMLTextAreaElementImpl::applyValue(const DOMString& text)
+{
     QString normalised = text.string();
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_value = normalised;
     m_state |= ValueInitialisedBit;
-    if (orvel::RenderTextArea* object = textAreaRenderer())
+    if (orvel::RenderTextArea* object = textAreaRenderer()) {
+        const bool showing = m_showingValue;
+        m_showingValue = true;
         object->setText(m_value);
+        m_showingValue = showing;
+    }
     setChanged();
 }
 
 void HTMLTextAreaElementImpl::widgetTextChanged(const QString& widgetText)
 {
     m_state |= WidgetChangedBit;
-    if (widgetText != m_value)
+    if (widgetText != m_value) {
         m_state |= ChangedSinceSubmitBit;
+        // What the user typed is kept like a value a script set.
+        if (!m_showingValue)
+            m_state |= ValueDirtyBit;
+    }
 }
 
 void HTMLTextAreaElementImpl::select()
@@ -168,13 +183,16 @@ void HTMLTextAreaElementImpl::setPlaceholder(const DOMString& text)
 
 void HTMLTextAreaElementImpl::childrenChanged()
 {
-    // Deliberately not passed on: the parser's text changes the default, and with it the value.
-    setValue(defaultValue());
+    // Deliberately not passed on: the parser's text changes the default, and with it the value unless the
+    // value was set since.
+    if (!(m_state & ValueDirtyBit))
+        applyValue(defaultValue());
 }
 
 void HTMLTextAreaElementImpl::resetToDefault()
 {
-    setValue(defaultValue());
+    m_state &= quint8(~ValueDirtyBit);
+    applyValue(defaultValue());
 }
 
 void HTMLTextAreaElementImpl::handleAttribute(AttributeEntry* entry)
@@ -269,6 +287,8 @@ void HTMLTextAreaElementImpl::restoreFormState(const QString& state)
 {
     if (state.isEmpty())
         return;
+    // The saved text is the control's default and its value alike.
+    m_state &= quint8(~ValueDirtyBit);
     setDefaultValue(DOMString(state.left(state.size() - 1)));
     if (state.endsWith(QLatin1Char('M')))
         m_state |= ChangedSinceSubmitBit;

@@ -20,6 +20,9 @@ public:
         WidgetChangedBit = 1 << 0,
         ChangedSinceSubmitBit = 1 << 1,
         ValueInitialisedBit = 1 << 2,
+        // The value was set by script, by the host or by the user: the child text no longer sets it,
+        // until the control is reset.
+        ValueDirtyBit = 1 << 3,
     };
 
     explicit HTMLTextAreaElementImpl(DocumentImpl* document, HTMLFormElementImpl* form = nullptr);
@@ -44,7 +47,7 @@ public:
     DOMString defaultValue() const;
     void setDefaultValue(const DOMString& text);
     DOMString value() const;
-    // Line breaks are stored as LF only.
+    // Line breaks are stored as LF only. The value is dirty from then on.
     void setValue(const DOMString& text);
     void select();
     long selectionStart() const;
@@ -70,12 +73,16 @@ public:
 
 private:
     orvel::RenderTextArea* textAreaRenderer() const;
+    // Stores and shows the value, leaving the dirty mark as it is.
+    void applyValue(const DOMString& text);
 
     int m_rows = 2;
     int m_cols = 20;
     int m_wrap = WrapSoft;
     mutable QString m_value;
     mutable quint8 m_state = 0;
+    // Set while applyValue puts the value into the widget, whose change notice is then no edit.
+    bool m_showingValue = false;
 };
 
 } // namespace DOM

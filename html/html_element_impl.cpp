@@ -422,7 +422,9 @@ DOMString HTMLElementImpl::toMarkup() const
     if (firstChild())
         return ElementImpl::toMarkup();
     QString markup = openTagMarkup(false).string() + QLatin1Char('>');
-    if (orvel::endTagRuleOf(localNamePart(id())) == orvel::EndTagRequired)
+    // Every end tag but a void element's: an optional one left out would let what follows nest inside when
+    // the markup is read back.
+    if (orvel::endTagRuleOf(localNamePart(id())) != orvel::EndTagForbidden)
         markup += QLatin1String("</") + qualifiedTagName().string() + QLatin1Char('>');
     return DOMString(markup);
 }

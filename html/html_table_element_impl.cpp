@@ -373,7 +373,9 @@ NodeImpl* HTMLTableElementImpl::createTFoot()
         return foot;
     int code = 0;
     NodeRef section(new HTMLTableSectionElementImpl(document(), ID_TFOOT, true));
-    insertAsFoot(this, section, code);
+    // At the end of the table, after the bodies, as a page's own markup has it today: the foot shows below
+    // the bodies wherever it stands.
+    appendChild(section, code);
     return section->parentNode() == this ? section.get() : nullptr;
 }
 
@@ -448,16 +450,32 @@ HTMLTableElementImpl::RowLocation HTMLTableElementImpl::locateRow(long index) co
 
 HTMLTableRowElementImpl* HTMLTableElementImpl::insertRow(long index, int& exceptionCode)
 {
-    if (!tHead() && !tFoot() && !firstBody()) {
-        // A table without sections has no rows, so only the two ends are valid; checking first
-        // keeps a refused call from leaving an empty body behind.
+    long rows = 0;
+    HTMLTableSectionElementImpl* lastBody = nullptr;
+    for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
+        if (HTMLTableSectionElementImpl* section = asSection(child)) {
+            rows += section->rowCount();
+            if (section->id() == ID_TBODY)
+                lastBody = section;
+        }
+    }
+    if (!rows) {
+        // A table without rows has only the two ends, and the first row goes into a body, not into a head
+        // or foot that happens to be there: the last body, or a new one. Checking first keeps a refused
+        // call from leaving an empty body behind.
         if (index != 0 && index != -1) {
             exceptionCode = 1;
             return nullptr;
         }
-        int ignored = 0;
-        NodeRef body(new HTMLTableSectionElementImpl(document(), ID_TBODY, true));
-        appendChild(body, ignored);
+        if (!lastBody) {
+            int ignored = 0;
+            NodeRef body(new HTMLTableSectionElementImpl(document(), ID_TBODY, true));
+            appendChild(body, ignored);
+            lastBody = asSection(body.get());
+            if (!lastBody || lastBody->parentNode() != this)
+                return nullptr;
+        }
+        return lastBody->insertRow(lastBody->rowCount(), exceptionCode);
     }
     const RowLocation location = locateRow(index);
     if (!location.section) {
@@ -825,6 +843,10 @@ long HTMLTableRowElementImpl::rowIndex() const
 
 long HTMLTableRowElementImpl::sectionRowIndex() const
 {
+    // A row outside any section (detached, or under some other element) has no place in one.
+    const NodeImpl* parent = parentNode();
+    if (!parent || !parent->isElementNode() || !(isSectionTag(parent->id()) || parent->id() == ID_TABLE))
+        return -1;
     return countPrecedingSiblings(this, ID_TR, ID_TR);
 }
 

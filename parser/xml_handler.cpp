@@ -15,6 +15,7 @@
 #include "parser/xml_tokenizer.h"
 #include "platform/zi18n/zi18n.h"
 
+#include <QSet>
 #include <QXmlNamespaceSupport>
 
 using DOM::DOMString;
@@ -112,6 +113,7 @@ bool XMLHandler::startDocument()
     m_startDepth = 0;
     m_leftOut.clear();
     m_refusal.clear();
+    m_externalSubset = false;
     return true;
 }
 
@@ -192,8 +194,15 @@ bool XMLHandler::startElement(
         script->setParserMade();
     // Setting attributes takes and drops references; the new element must outlive them.
     element->ref();
+    QSet<QString> seen;
     for (int i = 0; i < attributes.count(); ++i) {
         const QString qualified = attributes.qName(i);
+        // The reader lets a second attribute of one name through; the first would be lost to it.
+        if (seen.contains(qualified)) {
+            element->deref();
+            return refuse(translated("duplicate attribute"));
+        }
+        seen.insert(qualified);
         if (m_document->nameBudget().exhausted() && !nameAdmitted(qualified))
             continue;
         const QString uri = resolveAttributePrefix(attributes.uri(i), qualified);
@@ -296,8 +305,17 @@ bool XMLHandler::fatalError(const QXmlParseException& exception)
     return false;
 }
 
+bool XMLHandler::skippedEntity(const QString& name)
+{
+    Q_UNUSED(name);
+    if (m_externalSubset)
+        return true;
+    return refuse(translated("undefined entity"));
+}
+
 bool XMLHandler::startDTD(const QString& name, const QString& publicId, const QString& systemId)
 {
+    m_externalSubset = !publicId.isEmpty() || !systemId.isEmpty();
     int code = 0;
     DOM::DocumentTypeImpl* doctype = m_document->implementation()->createDocumentType(
         DOMString(name), DOMString(publicId), DOMString(systemId), code);

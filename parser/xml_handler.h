@@ -46,6 +46,9 @@ public:
     bool endElement(const QString& namespaceURI, const QString& localName, const QString& qName) override;
     bool characters(const QString& text) override;
     bool processingInstruction(const QString& target, const QString& data) override;
+    // A reference to an entity that nothing declares. Without an external subset that could declare it,
+    // the document is not well-formed: its text would silently lose what the reference stood for.
+    bool skippedEntity(const QString& name) override;
     QString errorString() const override;
 
     // Errors.
@@ -108,6 +111,9 @@ private:
     qint64 m_expansion = 0;
     QHash<QString, int> m_entityLengths;
     QString m_refusal;
+    // The document type names a subset outside the document, which may declare entities the reader
+    // does not read.
+    bool m_externalSubset = false;
     XMLTokenizer* m_tokenizer = nullptr;
     const XMLIncrementalSource* m_source = nullptr;
 };

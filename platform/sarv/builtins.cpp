@@ -6,6 +6,10 @@
 #include "platform/sarv/list.h"
 #include "platform/sarv/lookup.h"
 
+#include <QByteArray>
+
+#include <cmath>
+
 namespace Sarv {
 
 namespace {
@@ -28,11 +32,16 @@ enum Patch {
     FunctionToString,
     Freeze,
     Seal,
-    PreventExtensions
+    PreventExtensions,
+    DateToUTCString
 };
 
 const char* const originalKey = "\xFF"
                                 "SarvOriginal";
+// The realm's own Date.prototype.getTime, kept on the date text replacement: it reads the time of a
+// Date, and refuses anything else, whatever a page later writes over Date.prototype.
+const char* const getTimeKey = "\xFF"
+                               "SarvGetTime";
 
 JSObject* exoticHostAt(duk_context* ctx, duk_idx_t index)
 {
@@ -337,8 +346,64 @@ duk_ret_t patched(duk_context* ctx)
             return 1;
         }
         return callOriginal(ctx);
+    case DateToUTCString:
+        break;
     }
     return 0;
+}
+
+// The RFC 1123 form of a time, which cookie and HTTP date parsers read ("Sun, 09 Sep 2001 01:46:40 GMT");
+// the engine's own text is an ISO form that they do not. The calendar is the proleptic Gregorian one of
+// the language, year 0 included, so a year is written with at least four digits and a sign when negative.
+QByteArray utcDateText(double milliseconds)
+{
+    static const char* const weekdays[] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
+    static const char* const months[]
+        = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const qint64 time = qint64(milliseconds);
+    const qint64 msPerDay = 86400000;
+    qint64 days = time / msPerDay;
+    qint64 inDay = time % msPerDay;
+    if (inDay < 0) {
+        inDay += msPerDay;
+        --days;
+    }
+    // Days since 1970-01-01 to a civil date, counting in 400-year eras from 0000-03-01.
+    const qint64 shifted = days + 719468;
+    const qint64 era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+    const qint64 dayOfEra = shifted - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const int day = int(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    const int month = int(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    const int weekday = int(((days % 7) + 7) % 7);
+    const int seconds = int(inDay / 1000);
+    const QByteArray yearText = QByteArray::number(qAbs(year)).rightJustified(4, '0');
+    return QByteArray(weekdays[weekday]) + ", " + QByteArray::number(day).rightJustified(2, '0') + ' '
+        + months[month - 1] + ' ' + (year < 0 ? "-" : "") + yearText + ' '
+        + QByteArray::number(seconds / 3600).rightJustified(2, '0') + ':'
+        + QByteArray::number(seconds / 60 % 60).rightJustified(2, '0') + ':'
+        + QByteArray::number(seconds % 60).rightJustified(2, '0') + " GMT";
+}
+
+duk_ret_t dateToUTCString(duk_context* ctx)
+{
+    duk_push_current_function(ctx);
+    duk_get_prop_string(ctx, -1, getTimeKey);
+    duk_remove(ctx, -2);
+    duk_push_this(ctx);
+    // Throws the engine's own TypeError for a this that is not a Date.
+    duk_call_method(ctx, 0);
+    const double time = duk_get_number(ctx, -1);
+    duk_pop(ctx);
+    if (std::isnan(time)) {
+        duk_push_string(ctx, "Invalid Date");
+        return 1;
+    }
+    duk_push_string(ctx, utcDateText(time).constData());
+    return 1;
 }
 
 } // namespace
@@ -367,6 +432,8 @@ void patchBuiltins(duk_context* ctx)
         {"Object", "freeze", Freeze, 1},
         {"Object", "seal", Seal, 1},
         {"Object", "preventExtensions", PreventExtensions, 1},
+        {"Date.prototype", "toUTCString", DateToUTCString, 0},
+        {"Date.prototype", "toGMTString", DateToUTCString, 0},
     };
     duk_push_global_object(ctx);
     for (const auto& patch : patches) {
@@ -382,10 +449,14 @@ void patchBuiltins(duk_context* ctx)
             duk_pop_2(ctx);
             continue;
         }
-        duk_push_c_function(ctx, &patched, patch.length);
+        duk_push_c_function(ctx, patch.patch == DateToUTCString ? &dateToUTCString : &patched, patch.length);
         duk_set_magic(ctx, -1, patch.patch);
         duk_dup(ctx, -2);
         duk_put_prop_string(ctx, -2, originalKey);
+        if (patch.patch == DateToUTCString) {
+            duk_get_prop_string(ctx, -3, "getTime");
+            duk_put_prop_string(ctx, -2, getTimeKey);
+        }
         duk_remove(ctx, -2);
         // The replacement takes the original's place with its attributes: writable, configurable, hidden.
         duk_push_string(ctx, patch.name);

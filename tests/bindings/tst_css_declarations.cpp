@@ -1,4 +1,5 @@
 #include "binding_test_support.h"
+#include "bound_page.h"
 #include "css_binding_fixture.h"
 
 #include "bindings/css_declarations.h"
@@ -31,6 +32,8 @@ private slots:
     void computedStyleRefusesEveryChange_data();
     void computedStyleRefusesEveryChange();
     void oneWrapperPerBlockAndThePrototypeChain();
+    void styleAttributeFollowsTheDeclaration_data();
+    void styleAttributeFollowsTheDeclaration();
 
 private:
     QString run(const QString& cssText, const QString& code);
@@ -343,6 +346,47 @@ void CSSDeclarationsTest::oneWrapperPerBlockAndThePrototypeChain()
         QStringLiteral("true"));
     QCOMPARE(m_script->evaluate(QStringLiteral("String(style)")), QStringLiteral("[object CSSStyleDeclaration]"));
     m_script->evaluate(QStringLiteral("style = null"));
+}
+
+void CSSDeclarationsTest::styleAttributeFollowsTheDeclaration_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("expected");
+    // e has no attribute at all, s has a style attribute; both change their inline style first.
+    const QString change
+        = QStringLiteral("var e = document.getElementById('plain'), s = document.getElementById('styled');"
+                         " var sMap = s.attributes; e.style.color = 'red'; s.style.marginLeft = '2px';");
+    QTest::newRow("hasAttribute") << change + "[e.hasAttribute('style'), e.hasAttributeNS('', 'style')].join()"
+                                  << "true,true";
+    QTest::newRow("hasAttributes of an element without attributes")
+        << "var x = document.createElement('i'); x.style.color = 'red'; x.hasAttributes()"
+        << "true";
+    QTest::newRow("getAttribute") << change + "s.getAttribute('style') === s.style.cssText"
+                                  << "true";
+    QTest::newRow("the attribute node") << change + "s.getAttributeNode('style').value === s.style.cssText"
+                                        << "true";
+    QTest::newRow("a map read before the change")
+        << change + "[sMap.length, sMap.getNamedItem('style').value === s.style.cssText].join()"
+        << "2,true";
+    QTest::newRow("the markup") << change + "new XMLSerializer().serializeToString(e).indexOf('style=\"color') > 0"
+                                << "true";
+    QTest::newRow("a clone") << change + "e.cloneNode(false).getAttribute('style') === e.style.cssText"
+                             << "true";
+    QTest::newRow("a removed property") << change
+            + "s.style.color = ''; s.style.marginLeft = '';"
+              " [s.hasAttribute('style'), '[' + s.getAttribute('style') + ']'].join()"
+                                        << "true,[]";
+    QTest::newRow("a later write of the attribute wins")
+        << change + "e.setAttribute('style', 'top: 1px'); [e.style.color, e.style.top].join()"
+        << ",1px";
+}
+
+void CSSDeclarationsTest::styleAttributeFollowsTheDeclaration()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, expected);
+    BoundPage page(QStringLiteral("<p id='plain'>a</p><p id='styled' style='color: blue'>b</p>"));
+    QCOMPARE(page.evaluate(code), expected);
 }
 
 QTEST_MAIN(CSSDeclarationsTest)

@@ -78,6 +78,8 @@ private slots:
     void readyStateFollowsTheLoad();
     void documentWithoutPart();
     void titleWriteOfTheSameTextCallsNoSetter();
+    void titleWriteChangesTheTitleElement_data();
+    void titleWriteChangesTheTitleElement();
     void documentMethods_data();
     void documentMethods();
     void elementMethods_data();
@@ -188,6 +190,49 @@ void DocumentElementTest::titleWriteOfTheSameTextCallsNoSetter()
     QCOMPARE(captions.first().first().toString(), QStringLiteral("New"));
 }
 
+void DocumentElementTest::titleWriteChangesTheTitleElement_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("expected");
+    // What the page shows afterwards: the title elements' texts, then the document's title.
+    const QString report = QStringLiteral("; var t = document.getElementsByTagName('title'), texts = [];"
+                                          " for (var i = 0; i < t.length; ++i) texts.push(t[i].parentNode.tagName"
+                                          " + ':' + t[i].childNodes.length + ':' + t[i].text);"
+                                          " texts.join(' ') + ' / ' + document.title");
+    QTest::newRow("the title element's text") << "<title>Old</title><p>x</p>"
+                                              << "document.title = 'New'" + report << "HEAD:1:New / New";
+    QTest::newRow("only the first title element")
+        << "<title>One</title><p>x</p>"
+        << "var late = document.createElement('title'); late.text = 'Two'; document.body.appendChild(late);"
+           " document.title = 'New'"
+            + report
+        << "HEAD:1:New BODY:1:Two / New";
+    QTest::newRow("a title element made in the head") << "<html><head></head><body><p>no title</p></body></html>"
+                                                      << "document.title = 'Made'" + report << "HEAD:1:Made / Made";
+    // As in the markup's own rules: without a head there is no place for one.
+    QTest::newRow("no head, no title element") << "<p>no title</p>"
+                                               << "document.title = 'Made'" + report << " / Made";
+    QTest::newRow("the empty title empties the element") << "<title>Old</title>"
+                                                         << "document.title = ''" + report << "HEAD:0: / ";
+    QTest::newRow("markup stays text") << "<title>Old</title>"
+                                       << "document.title = '<b>x</b>'; document.head === undefined" + report
+                                       << "HEAD:1:<b>x</b> / <b>x</b>";
+    QTest::newRow("the element's later text is the title again")
+        << "<title>Old</title>"
+        << "document.title = 'New'; document.getElementsByTagName('title')[0].text = 'Later'" + report
+        << "HEAD:1:Later / Later";
+}
+
+void DocumentElementTest::titleWriteChangesTheTitleElement()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, code);
+    QFETCH(QString, expected);
+    BoundPage page(markup);
+    QCOMPARE(page.evaluate(code), expected);
+}
+
 void DocumentElementTest::documentMethods_data()
 {
     QTest::addColumn<QString>("code");
@@ -296,8 +341,9 @@ void DocumentElementTest::elementMethods_data()
         << "[p.getElementsByTagName('b').length, p.getElementsByTagNameNS('*', 'b').length,"
            " p.getElementsByClassName('a').length, p.querySelectorAll('b').length, p.querySelector('b') === b].join()"
         << "1,1,0,1,true";
-    QTest::newRow("type error names the class") << "try { p.getAttribute.call(document, 'x') } catch (e) { e.message }"
-                                                << "Attempt at calling a function that expects a Element on a HTMLDocument";
+    QTest::newRow("type error names the class")
+        << "try { p.getAttribute.call(document, 'x') } catch (e) { e.message }"
+        << "Attempt at calling a function that expects a Element on a HTMLDocument";
 }
 
 void DocumentElementTest::elementMethods()

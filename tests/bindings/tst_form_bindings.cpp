@@ -174,6 +174,12 @@ void FormBindingsTest::properties_data()
                                      << "var t = $('t'); t.defaultValue = 'D'; var d = t.defaultValue; t.value = 'abc';"
                                         "t.name = 'u'; [d, t.value, t.textLength, t.name].join(' ')"
                                      << "D abc 3 u";
+    QTest::newRow("a textarea value set outlives its text")
+        << form
+        << "var t = $('t'); t.value = 'kept'; t.firstChild.data = 'x'; var kept = t.value;"
+           " t.appendChild(document.createTextNode('y')); t.defaultValue = 'D'; var still = t.value;"
+           " t.form.reset(); [kept, still, t.value].join(' ')"
+        << "kept kept D";
     QTest::newRow("button type")
         << "<button id=a>a</button><button id=b type=reset>b</button><button id=c type=button>c</button>"
         << "[$('a').type, $('b').type, $('c').type].join(' ')"

@@ -5,6 +5,7 @@
 
 #include "bindings/dom_node.h"
 #include "bound_page.h"
+#include "core/dom_implementation_impl.h"
 #include "core/element_mapping_cache.h"
 #include "html/html_document_impl.h"
 #include "part/child_frame.h"
@@ -34,19 +35,53 @@ private slots:
     void values();
     void compatMode();
     void cookieRules();
+    void cookieExpiryFromScriptDates();
     void domainRules_data();
     void domainRules();
 };
 
 void HTMLDocumentTest::documentInNoPart()
 {
-    // A document that no part shows reads undefined for every name, its methods included.
+    // A document that a script makes answers to that script's origin: its maker reads and changes it.
     BoundPage page(QStringLiteral("<p>x</p>"));
     QCOMPARE(page.evaluate(QStringLiteral(
                  "var d = document.implementation.createHTMLDocument('t'); d.foo = 1; d.title = 'changed';"
-                 "[typeof d.write, typeof d.body, typeof d.cookie, typeof d.title, typeof d.foo, "
-                 "typeof d.createElement, String(d)].join(' ')")),
-        QStringLiteral("undefined undefined undefined undefined undefined undefined [object HTMLDocument]"));
+                 "d.body.innerHTML = '<form></form><form></form>';"
+                 "[typeof d.write, typeof d.body, d.title, d.foo, typeof d.createElement, d.body.childNodes.length,"
+                 " d.forms.length, String(d)].join(' ')")),
+        QStringLiteral("function object changed 1 function 2 2 [object HTMLDocument]"));
+
+    // A page of another origin reads undefined for every name, methods included, and changes nothing; one of
+    // the same origin reaches it as its maker does.
+    BoundPage other(QStringLiteral("<p>other</p>"), nullptr, QUrl(QStringLiteral("http://b.example.com/")));
+    BoundPage same(QStringLiteral("<p>same</p>"), nullptr, QUrl(QStringLiteral("http://a.example.org/other")));
+    DOM::NodeImpl* made = nullptr;
+    {
+        Sarv::EntryScope scope;
+        made = Sarv::toNode(page.interpreter()->globalObject()->get(page.exec(), Sarv::Identifier("d")));
+        QVERIFY(made);
+        for (BoundPage* caller : {&other, &same})
+            caller->setGlobal("target", getDOMNode(caller->exec(), made));
+    }
+    const QString probe = QStringLiteral("target.title = 'taken by ' + location.host;"
+                                         "[typeof target.write, typeof target.body, typeof target.forms].join(' ')");
+    QCOMPARE(other.evaluate(probe), QStringLiteral("undefined undefined undefined"));
+    QCOMPARE(page.evaluate(QStringLiteral("d.title")), QStringLiteral("changed"));
+    QCOMPARE(same.evaluate(probe), QStringLiteral("function object function"));
+    QCOMPARE(page.evaluate(QStringLiteral("d.title")), QStringLiteral("taken by a.example.org"));
+
+    // One that no script made has no origin that any page holds.
+    DOM::DocumentImpl* unowned = DOM::DOMImplementationImpl::createHTMLDocumentForView(nullptr);
+    QVERIFY(unowned);
+    unowned->ref();
+    {
+        Sarv::EntryScope scope;
+        page.setGlobal("unowned", getDOMNode(page.exec(), unowned));
+    }
+    QCOMPARE(page.evaluate(QStringLiteral("[typeof unowned.body, typeof unowned.write, String(unowned)].join(' ')")),
+        QStringLiteral("undefined undefined [object HTMLDocument]"));
+    page.evaluate(QStringLiteral("unowned = null"));
+    unowned->deref();
 }
 
 void HTMLDocumentTest::documentOfAnotherOrigin()
@@ -260,6 +295,24 @@ void HTMLDocumentTest::cookieRules()
     QStringList cookies = read.split(QStringLiteral("; "));
     cookies.sort();
     QCOMPARE(cookies, QStringList({QStringLiteral("a=1")}));
+    store->clear();
+}
+
+// A script's date text is read back by the store: a past expiry removes the cookie, a future one is kept.
+void HTMLDocumentTest::cookieExpiryFromScriptDates()
+{
+    ZCookieServer* store = ZCookieServer::instance();
+    QVERIFY(store);
+    store->clear();
+    BoundPage page(QStringLiteral("<p>x</p>"), nullptr, QUrl(QStringLiteral("http://cookies.example.org/")));
+    const QString read = page.evaluate(QStringLiteral(
+        "document.cookie = 'gone=1'; document.cookie = 'gone=1; expires=' + new Date(1000).toUTCString();"
+        "document.cookie = 'kept=2; expires=' + new Date(Date.now() + 864e5).toGMTString(); document.cookie"));
+    QCOMPARE(read, QStringLiteral("kept=2"));
+    const QList<ZCookieServer::Cookie> cookies = store->cookies();
+    QCOMPARE(cookies.size(), 1);
+    QVERIFY(cookies.first().expiry.isValid());
+    QVERIFY(cookies.first().expiry > QDateTime::currentDateTimeUtc().addSecs(3600));
     store->clear();
 }
 

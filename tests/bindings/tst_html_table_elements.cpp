@@ -127,6 +127,22 @@ void HtmlTableElementsTest::rowsAndCells_data()
     addCase("rowIndex of rows outside a table", "<div id=d></div>",
         "var s = document.createElement('tbody'); var r = s.insertRow(0); [r.rowIndex, r.sectionRowIndex].join(' ')",
         "-1 0");
+    addCase("a row outside any section has no section index", "<div id=d></div>",
+        "var r = document.createElement('tr'), s = document.createElement('tr');"
+        " $('d').appendChild(s); [r.sectionRowIndex, r.rowIndex, s.sectionRowIndex].join(' ')",
+        "-1 -1 -1");
+    addCase("the first row of a table goes into a body, not its foot",
+        "<table id=t><tfoot id=f></tfoot></table><table id=u><tfoot></tfoot><tbody "
+        "id=ub></tbody><thead></thead></table>",
+        "var r = $('t').insertRow(0), q = $('u').insertRow(-1);"
+        " [r.parentNode.tagName, r.sectionRowIndex, shape($('t')), q.parentNode.id, shape($('u'))].join(' ')",
+        "TBODY 0 tfoot[] tbody[*] ub tfoot[] tbody[*] thead[]");
+    addCase("insertRow(0) with the foot first in the markup",
+        "<table id=t><tfoot><tr id=f0></tfoot><tbody><tr id=b0></tbody></table>",
+        "var r = $('t').insertRow(0); [r.parentNode.tagName, r.rowIndex, shape($('t'))].join(' ')",
+        "TBODY 0 tfoot[f0] tbody[* b0]");
+    addCase("a table without rows refuses other indices", "<table id=t><tfoot></tfoot></table>",
+        "[attempt(function () { $('t').insertRow(1); }), shape($('t'))].join(' ')", "DOM 1 tfoot[]");
     addCase("the indices are read-only", table,
         "var r = $('b1'); r.rowIndex = 9; r.sectionRowIndex = 9; $('c1').cellIndex = 9;"
         "[r.rowIndex, r.sectionRowIndex, $('c1').cellIndex].join(' ')",
@@ -220,7 +236,11 @@ void HtmlTableElementsTest::captionHeadAndFoot_data()
         "var t = $('t'); var h = t.createTHead(), f = t.createTFoot();"
         "[h.tagName, f.tagName, t.createTHead() === h, t.createTFoot() === f, t.tHead === h, t.tFoot === f,"
         " shape(t)].join(' ')",
-        "THEAD TFOOT true true true true thead[] tfoot[] tbody[b0]");
+        "THEAD TFOOT true true true true thead[] tbody[b0] tfoot[]");
+    addCase("createTFoot puts the foot after the bodies",
+        "<table id=t><thead><tr id=h0></thead><tbody><tr id=b0></tbody><tbody><tr id=b1></tbody></table>",
+        "var t = $('t'); t.createTFoot().insertRow(0).id = 'f0'; [$('f0').rowIndex, shape(t)].join(' ')",
+        "3 thead[h0] tbody[b0] tbody[b1] tfoot[f0]");
     addCase("deleteTHead and deleteTFoot", table,
         "var t = $('t'); var a = [String(t.deleteTHead()), String(t.deleteTFoot())];"
         "t.deleteTHead(); t.deleteTFoot(); a.concat([String(t.tHead), String(t.tFoot), shape(t)]).join(' ')",

@@ -271,19 +271,28 @@ void ScriptPagesTest::pages_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("served");
     QTest::addColumn<QString>("knownFailure");
+    QTest::addColumn<QStringList>("needed");
     const QString manifest = readFile(QDir(pagesDirectory()).filePath(QStringLiteral("MANIFEST")));
     QVERIFY2(!manifest.isEmpty(), "the pages' manifest is missing");
     for (const QString& raw : manifest.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        // "page.html", "page.html served", either followed by " expected-to-fail: reason"
+        // "page.html", "page.html served", then "needs PATH" for each file of the system the page reads, then
+        // " expected-to-fail: reason"
         int space = line.indexOf(QLatin1Char(' '));
         const QString page = space < 0 ? line : line.left(space);
         bool served = false;
         if (space >= 0 && line.mid(space + 1).trimmed().section(QLatin1Char(' '), 0, 0) == QLatin1String("served")) {
             served = true;
             const int next = line.indexOf(QLatin1Char(' '), line.indexOf(QLatin1String("served"), space));
+            space = next;
+        }
+        QStringList needed;
+        while (space >= 0 && line.mid(space + 1).startsWith(QLatin1String("needs "))) {
+            const int path = space + 7;
+            const int next = line.indexOf(QLatin1Char(' '), path);
+            needed << line.mid(path, next < 0 ? -1 : next - path);
             space = next;
         }
         QString reason;
@@ -293,7 +302,7 @@ void ScriptPagesTest::pages_data()
                 qPrintable(QStringLiteral("manifest: %1: a page marked to fail needs a reason").arg(page)));
             reason = rest.mid(18);
         }
-        QTest::newRow(qPrintable(page)) << page << served << reason;
+        QTest::newRow(qPrintable(page)) << page << served << reason << needed;
     }
 }
 
@@ -302,6 +311,11 @@ void ScriptPagesTest::pages()
     QFETCH(QString, page);
     QFETCH(bool, served);
     QFETCH(QString, knownFailure);
+    QFETCH(QStringList, needed);
+    for (const QString& file : qAsConst(needed)) {
+        if (!QFile::exists(file))
+            QSKIP(qPrintable(QStringLiteral("%1 is missing (scripts/test-data-packages.txt installs it)").arg(file)));
+    }
     const QString path = QDir(pagesDirectory()).filePath(page);
     QVERIFY2(QFile::exists(path), qPrintable(page + QLatin1String(": listed but missing")));
     const QString failure = checkPage(path, expectationPathFor(path), served);

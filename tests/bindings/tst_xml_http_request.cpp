@@ -65,6 +65,8 @@ private slots:
     void readyStates_data();
     void readyStates();
     void secondSendIsRefused();
+    void abortOfARequest_data();
+    void abortOfARequest();
     void sendNeedsHttp();
     void failedTransfer_data();
     void failedTransfer();
@@ -115,9 +117,9 @@ void XMLHttpRequestTest::newRequest()
     BoundPage page(QStringLiteral("<p>x</p>"));
     QCOMPARE(page.evaluate(QStringLiteral(
                  "var r = new XMLHttpRequest();"
-                 "[r.readyState, '[' + r.responseText + ']', typeof r.status, typeof r.statusText, r.responseXML,"
+                 "[r.readyState, '[' + r.responseText + ']', r.status, '[' + r.statusText + ']', r.responseXML,"
                  " r.onload, r.onreadystatechange, String(r), !!r].join()")),
-        QStringLiteral("0,[],undefined,undefined,,,,[object XMLHttpRequest],true"));
+        QStringLiteral("0,[],0,[],,,,[object XMLHttpRequest],true"));
     // A new constructor object on every read, whose prototype is the one of every request.
     QCOMPARE(page.evaluate(QStringLiteral("[XMLHttpRequest === XMLHttpRequest,"
                                           " XMLHttpRequest.prototype === Object.getPrototypeOf(r),"
@@ -210,9 +212,8 @@ void XMLHttpRequestTest::open()
     QCOMPARE(result, QStringLiteral("ok 1"));
     QCOMPARE(request->requestMethod(), expected);
     QVERIFY(request->requestUrl().toString().startsWith(QLatin1String("http://")));
-    // Opening again passes through state 0 first.
-    QCOMPARE(
-        page.evaluate(QStringLiteral("states = []; r.open('GET', 'other'); String(states)")), QStringLiteral("0,1"));
+    // Opening again announces the new state alone.
+    QCOMPARE(page.evaluate(QStringLiteral("states = []; r.open('GET', 'other'); String(states)")), QStringLiteral("1"));
 }
 
 // A local file's origin is its own: it reaches no network address and no other file.
@@ -333,16 +334,16 @@ void XMLHttpRequestTest::readyStates_data()
     QTest::newRow("synchronous") << "/text" << false << QString() << "1,2,3,4,load|200 OK hello";
     QTest::newRow("empty body, asynchronous") << "/empty" << true << QString() << "1,2,4,load|200 OK ";
     QTest::newRow("empty body, synchronous") << "/empty" << false << QString() << "1,2,4,load|200 OK ";
+    // Done, then unsent without a word and without the response.
     QTest::newRow("abort at 4 suppresses load") << "/text" << true
                                                 << "r.onreadystatechange = function () { log.push(r.readyState);"
                                                    " if (r.readyState == 4) r.abort(); };"
-                                                << "1,2,3,4,0|200 OK hello";
+                                                << "1,2,3,4|0  ";
     QTest::newRow("same-origin redirection followed") << "/here" << true << QString() << "1,2,3,4,load|200 OK hello";
     QTest::newRow("same-origin redirection, synchronous")
         << "/here" << false << QString() << "1,2,3,4,load|200 OK hello";
-    QTest::newRow("cross-origin redirection refused") << "/away" << true << QString() << "1,0|undefined undefined ";
-    QTest::newRow("cross-origin redirection, synchronous")
-        << "/away" << false << QString() << "1,0|undefined undefined ";
+    QTest::newRow("cross-origin redirection refused") << "/away" << true << QString() << "1,0|0  ";
+    QTest::newRow("cross-origin redirection, synchronous") << "/away" << false << QString() << "1,0|0  ";
 }
 
 void XMLHttpRequestTest::readyStates()
@@ -359,7 +360,7 @@ void XMLHttpRequestTest::readyStates()
     const QString expectedLog = expected.section(QLatin1Char('|'), 0, 0);
     // The synchronous path dispatches everything before send returns; the other one nothing but state 1.
     QCOMPARE(sent, async ? QStringLiteral("1") : expectedLog);
-    const QString settled = QStringLiteral("1,0|1,2,4,load|1,2,3,4,load|1,2,3,4,0");
+    const QString settled = QStringLiteral("1,0|1,2,4,load|1,2,3,4,load|1,2,3,4");
     QTRY_VERIFY(settled.split(QLatin1Char('|')).contains(page.evaluate(QStringLiteral("String(log)"))));
     QCOMPARE(page.evaluate(QStringLiteral("String(log) + '|' + r.status + ' ' + r.statusText + ' ' + r.responseText")),
         expected);
@@ -382,6 +383,43 @@ void XMLHttpRequestTest::secondSendIsRefused()
         page.evaluate(QStringLiteral("try { r.send(); 'sent again' } catch (e) { e.code }")), QStringLiteral("11"));
     QCOMPARE(page.evaluate(QStringLiteral("try { new XMLHttpRequest().send(); 'sent' } catch (e) { e.code }")),
         QStringLiteral("11"));
+}
+
+void XMLHttpRequestTest::abortOfARequest_data()
+{
+    QTest::addColumn<QString>("code");
+    // The log and what the request reads once the abort returned.
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("under way: done, then unsent") << "r.open('GET', '/text'); r.send(); r.abort();"
+                                                  << "1,4 0 0 [] []";
+    QTest::newRow("opened and not sent: stays opened") << "r.open('GET', '/text'); r.abort();"
+                                                       << "1 1 0 [] []";
+    QTest::newRow("new: stays unsent") << "r.abort();"
+                                       << " 0 0 [] []";
+    QTest::newRow("a listener that opens again keeps the new state")
+        << "r.open('GET', '/text'); r.send(); r.onreadystatechange = function () { log.push(r.readyState);"
+           " if (r.readyState == 4) r.open('GET', '/text'); }; r.abort();"
+        << "1,4,1 1 0 [] []";
+    QTest::newRow("and it may be sent again") << "r.open('GET', '/text'); r.send(); r.abort(); r.open('GET', '/text');"
+                                                 " r.send();"
+                                              << "1,4,1 1 0 [] []";
+}
+
+void XMLHttpRequestTest::abortOfARequest()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, expected);
+    BoundPage page(QStringLiteral("<p>x</p>"), nullptr, m_server.url(QStringLiteral("/page.html")));
+    QCOMPARE(page.evaluate(QString::fromLatin1(s_logging) + code
+                 + QStringLiteral("[String(log), r.readyState, r.status, '[' + r.statusText + ']',"
+                                  " '[' + r.responseText + ']'].join(' ')")),
+        expected);
+    // Nothing of an aborted transfer arrives later; a request sent again completes.
+    if (expected.startsWith(QLatin1String("1,4,1")) && code.endsWith(QLatin1String("r.send();")))
+        QTRY_COMPARE(page.evaluate(QStringLiteral("String(log)")), QStringLiteral("1,4,1,2,3,4,load"));
+    QTest::qWait(50);
+    QVERIFY(!page.evaluate(QStringLiteral("String(log)")).contains(QLatin1String("load"))
+        || code.endsWith(QLatin1String("r.send();")));
 }
 
 // A page of another scheme may open its own addresses, but only HTTP and WebDAV are sent.

@@ -667,7 +667,7 @@ void TestDocument::createHTMLDocumentEscapesTitle()
     QVERIFY(document->tokenizer()); // still open
     QCOMPARE(TestTokenizer::current->log,
         QStringList({QStringLiteral("begin"),
-            QStringLiteral("write:<HTML><HEAD><TITLE>A &lt;b&gt;&amp;&lt;/b&gt; title</TITLE></HEAD>")}));
+            QStringLiteral("write:<HTML><HEAD><TITLE>A &lt;b&gt;&amp;&lt;/b&gt; title</TITLE></HEAD><BODY>")}));
     // Text only: no element was made from the title.
     NodeImpl* title = findNode(document.get(), QStringLiteral("TITLE"));
     QVERIFY(title);

@@ -3,8 +3,8 @@
 #include "core/attr_impl.h"
 #include "core/character_data_impl.h"
 #include "core/named_attr_map_impl.h"
-#include "html/html_document_impl.h"
 #include "core/tokenizer_input_string.h"
+#include "html/html_document_impl.h"
 #include "parser/html_tokenizer.h"
 #include "parser/token_handler.h"
 
@@ -111,10 +111,11 @@ void TestMarkup::elementMarkup_data()
     QTest::addColumn<QString>("build");
     QTest::addColumn<QString>("expected");
 
+    // An empty element closes itself unless it is void, so the markup parses back to it.
     QTest::newRow("empty p") << "p"
-                             << "<p>";
+                             << "<p></p>";
     QTest::newRow("attributes") << "p[a=1,title=two words]"
-                                << "<p a=\"1\" title=\"two words\">";
+                                << "<p a=\"1\" title=\"two words\"></p>";
     QTest::newRow("children") << "div(#x,span(#y))"
                               << "<div>x<span>y</span></div>";
     QTest::newRow("text escaped") << "div(#a<b&c>d" + QString(nbsp) + ")"
@@ -293,7 +294,7 @@ void TestMarkup::attributeForms()
     AttrImpl* q = p->getAttributeNode(DOMString("q"));
     QVERIFY(node && q);
     // Value form with an empty value: name=""; node form: the name alone; both escape values.
-    QCOMPARE(p->toMarkup().string(), QStringLiteral("<p value=\"\" node q=\"a&quot;b\">"));
+    QCOMPARE(p->toMarkup().string(), QStringLiteral("<p value=\"\" node q=\"a&quot;b\"></p>"));
     QCOMPARE(q->toMarkup().string(), QStringLiteral("q=\"a&quot;b\""));
 }
 

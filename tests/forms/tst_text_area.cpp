@@ -48,6 +48,8 @@ private slots:
     void wrapKeepsPreviousModeForUnknownValues();
     void setDefaultValueReplacesTheText();
     void resetRestoresTheDefault();
+    void setValueOutlivesChildTextChanges_data();
+    void setValueOutlivesChildTextChanges();
     void widgetValueAndSelection();
     void editsSurviveReattach();
     void savedState();
@@ -206,6 +208,61 @@ void TestTextArea::resetRestoresTheDefault()
     area->setValue(DOMString("edited"));
     area->resetToDefault();
     QCOMPARE(area->value().string(), QStringLiteral("start"));
+}
+
+void TestTextArea::setValueOutlivesChildTextChanges_data()
+{
+    QTest::addColumn<bool>("rendered");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("afterChange");
+    QTest::newRow("a clean value follows the text") << false << "nothing"
+                                                    << "changed";
+    QTest::newRow("a clean value follows the text in the widget") << true << "nothing"
+                                                                  << "changed";
+    QTest::newRow("a value set stays") << false << "setValue"
+                                       << "kept";
+    QTest::newRow("a value set stays in the widget") << true << "setValue"
+                                                     << "kept";
+    QTest::newRow("what the user typed stays") << true << "typed"
+                                               << "kept";
+    QTest::newRow("a new default leaves a value set") << false << "setValue then setDefaultValue"
+                                                      << "kept";
+}
+
+void TestTextArea::setValueOutlivesChildTextChanges()
+{
+    QFETCH(bool, rendered);
+    QFETCH(QString, how);
+    QFETCH(QString, afterChange);
+    FormDocument fixture;
+    TestContainerRenderer& parentRenderer = *TestContainerRenderer::make(fixture.body());
+    fixture.body()->setRenderer(&parentRenderer);
+    auto* area = static_cast<HTMLTextAreaElementImpl*>(fixture.add(fixture.body(), "textarea"));
+    fixture.addText(area, QStringLiteral("start"));
+    if (rendered)
+        area->attach();
+    if (how.startsWith(QLatin1String("setValue")))
+        area->setValue(DOMString("kept"));
+    else if (how == QLatin1String("typed"))
+        typeIntoTextArea(area, QStringLiteral("kept"));
+    int code = 0;
+    if (how.endsWith(QLatin1String("setDefaultValue")))
+        area->setDefaultValue(DOMString("changed"));
+    else
+        static_cast<CharacterDataImpl*>(area->firstChild())->setData(DOMString("changed"), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(area->value().string(), afterChange);
+    QCOMPARE(area->defaultValue().string(), QStringLiteral("changed"));
+    if (rendered)
+        QCOMPARE(static_cast<orvel::RenderTextArea*>(area->renderer())->text(), afterChange);
+    // A reset brings the default back, and the text sets the value again from then on.
+    area->resetToDefault();
+    QCOMPARE(area->value().string(), QStringLiteral("changed"));
+    static_cast<CharacterDataImpl*>(area->firstChild())->setData(DOMString("again"), code);
+    QCOMPARE(area->value().string(), QStringLiteral("again"));
+    if (rendered)
+        area->detach();
+    parentRenderer.detach();
 }
 
 void TestTextArea::widgetValueAndSelection()

@@ -81,7 +81,8 @@ void TestInnerMarkup::childlessEndTags()
     QCOMPARE(page.inner(), QString("a<br>"));
     Page empty("p");
     QCOMPARE(empty.inner(), QString(""));
-    QCOMPARE(empty.element->toMarkup().string(), QString("<p>"));
+    // An end tag the parser could do without is still written: without it what follows would nest inside.
+    QCOMPARE(empty.element->toMarkup().string(), QString("<p></p>"));
     page.element->setInnerHTML(DOMString("<span></span><div></div><img src=x>"), code);
     QCOMPARE(page.inner(), QString("<span></span><div></div><img src=\"x\">"));
     QCOMPARE(page.element->toMarkup().string(), QString("<div><span></span><div></div><img src=\"x\"></div>"));
@@ -103,6 +104,16 @@ void TestInnerMarkup::roundTrip_data()
                              << "a<!--c-->b";
     QTest::newRow("unclosed elements are closed") << "<ul><li>one<li>two"
                                                   << "<ul><li>one</li><li>two</li></ul>";
+    QTest::newRow("empty paragraph before content") << "<p></p><b>x</b>"
+                                                    << "<p></p><b>x</b>";
+    QTest::newRow("empty list items") << "<ul><li></li><li>x</li></ul><dl><dt></dt><dd></dd></dl>"
+                                      << "<ul><li></li><li>x</li></ul><dl><dt></dt><dd></dd></dl>";
+    QTest::newRow("empty option") << "<select><option></option><option>b</option></select>"
+                                  << "<select><option></option><option>b</option></select>";
+    QTest::newRow("empty cells") << "<table><tbody><tr><td></td><td>x</td></tr></tbody></table>"
+                                 << "<table><tbody><tr><td></td><td>x</td></tr></tbody></table>";
+    QTest::newRow("void elements keep no end tag") << "<p>a<br><img src=\"i\"><hr></p>"
+                                                   << "<p>a<br><img src=\"i\"></p><hr><p></p>";
     QTest::newRow("stray end tag dropped") << "a</span>b"
                                            << "ab";
     QTest::newRow("empty") << ""

@@ -235,14 +235,15 @@ void TableElementsTest::createAndDeleteParts()
     table->deleteCaption();
     table->deleteTFoot();
     QCOMPARE(describe(table), QStringLiteral("tbody[0.0] thead[]"));
+    // A new foot goes at the end, after the bodies.
     NodeImpl* foot = table->createTFoot();
-    QCOMPARE(describe(table), QStringLiteral("tfoot[] tbody[0.0] thead[]"));
+    QCOMPARE(describe(table), QStringLiteral("tbody[0.0] thead[] tfoot[]"));
     QCOMPARE(table->tFoot(), foot);
 
     HTMLElementImpl* newFoot = page.make("tfoot");
     table->setTFoot(newFoot);
     QCOMPARE(table->tFoot(), static_cast<NodeImpl*>(newFoot));
-    QCOMPARE(table->firstChild(), static_cast<NodeImpl*>(newFoot));
+    QCOMPARE(table->lastChild(), static_cast<NodeImpl*>(newFoot));
 }
 
 void TableElementsTest::cellSpans_data()

@@ -252,22 +252,31 @@ void DomCoreBindingsTest::scriptValues_data()
         "m z");
     row("map method lengths", "[m.attributes.item.length, m.attributes.getNamedItemNS.length].join()", "1,2");
 
-    // Character data: counts clamp at 0 and at the largest count, the core reports what lies past the end.
+    // Character data: counts clamp at 0 and at the largest count, the core reports what lies past the end; a
+    // negative offset lies before the data and is refused as one past the end.
     row("data and length", "t.data + ' ' + t.length + ' ' + t.nodeValue", "hello 5 hello");
-    row("substringData from -1", "t.substringData(-1, 2)", "he");
+    row("substringData from -1", "try { t.substringData(-1, 2); 'no' } catch (e) { e.code }", "1");
+    row("substringData with a negative count", "t.substringData(1, -2)", "");
     row("substringData past the end", "t.substringData(1, 100)", "ello");
     // The largest count is one the DOM refuses.
     row("substringData with a count beyond the range", "try { t.substringData(1, 1e30); 'no' } catch (e) { e.code }",
         "1");
     row("substringData offset beyond the length", "try { t.substringData(6, 1); 'no' } catch (e) { e.code }", "1");
     row("insertData beyond the length", "try { t.insertData(9, 'x'); 'no' } catch (e) { e.code + t.data }", "1hello");
-    row("deleteData from a negative offset", "t.deleteData(-3, 1); t.data", "ello");
+    row("deleteData from a negative offset", "try { t.deleteData(-1, 1); 'no' } catch (e) { e.code + t.data }",
+        "1hello");
+    row("deleteData from offset 0", "t.deleteData(0, 1); t.data", "ello");
+    row("insertData at a negative offset", "try { t.insertData(-1, 'x'); 'no' } catch (e) { e.code + t.data }",
+        "1hello");
+    row("replaceData at a negative offset", "try { t.replaceData(-2, 1, 'x'); 'no' } catch (e) { e.code + t.data }",
+        "1hello");
     row("replaceData reads three arguments", "t.replaceData(0, 2, 'HE'); t.data + ' ' + t.replaceData.length",
         "HEllo 2");
     row("appendData on a comment", "note.appendData('!'); note.data", "note!");
     row("data write converts", "t.data = 5; t.data + ' ' + p.textContent", "5 5two");
     row("length is read-only", "t.length = 1; t.length", "5");
-    row("splitText at -5", "var r = t.splitText(-5); [t.data, r.data, r.previousSibling === t].join()", ",hello,true");
+    row("splitText at -5", "try { t.splitText(-5); 'no' } catch (e) { e.code + t.data }", "1hello");
+    row("splitText at 0", "var r = t.splitText(0); [t.data, r.data, r.previousSibling === t].join()", ",hello,true");
     row("splitText beyond the length", "try { t.splitText(99); 'no' } catch (e) { e.code }", "1");
     row("wholeText", "t.splitText(2); t.wholeText", "hello");
     row("comment has no text methods", "typeof note.splitText + ' ' + typeof t.splitText", "undefined function");
@@ -538,11 +547,16 @@ void DomCoreBindingsTest::mayAccessNode()
     run(same, QStringLiteral("1"));
     run(other, QStringLiteral("1"));
     DOM::DocumentImpl* own = m_part->xmlDocImpl();
-    int code = 0;
-    DOM::DocumentImpl* unshown
-        = own->implementation()->createDocument(DOM::DOMString(), DOM::DOMString(), nullptr, nullptr, code);
-    QVERIFY(unshown);
+    // A document this page's script made, and one the host made through the same implementation.
+    run(m_part, QStringLiteral("var unshown = document.implementation.createDocument(null, 'r', null);"));
+    DOM::NodeImpl* unshown = scriptNode(m_part, "unshown");
+    QVERIFY(unshown && unshown->isDocumentNode());
     unshown->ref();
+    int code = 0;
+    DOM::DocumentImpl* foreign
+        = own->implementation()->createDocument(DOM::DOMString(), DOM::DOMString(), nullptr, nullptr, code);
+    QVERIFY(foreign);
+    foreign->ref();
     {
         Sarv::EntryScope scope;
         Sarv::ExecState* exec = m_part->jScript()->interpreter()->globalExec();
@@ -550,12 +564,17 @@ void DomCoreBindingsTest::mayAccessNode()
         QVERIFY(Sarv::mayAccessNode(exec, own->body()));
         QVERIFY(Sarv::mayAccessNode(exec, same->xmlDocImpl()->body()));
         QVERIFY(!Sarv::mayAccessNode(exec, other->xmlDocImpl()->body()));
-        QVERIFY(!Sarv::mayAccessNode(exec, unshown));
+        // A document no component shows answers to the origin its maker gave it alone.
+        QVERIFY(Sarv::mayAccessNode(exec, unshown));
+        QVERIFY(!Sarv::mayAccessNode(exec, foreign));
+        QVERIFY(Sarv::mayAccessNode(same->jScript()->interpreter()->globalExec(), unshown));
         // The other frame's script may reach its own nodes, and not the parent's.
         Sarv::ExecState* otherExec = other->jScript()->interpreter()->globalExec();
         QVERIFY(Sarv::mayAccessNode(otherExec, other->xmlDocImpl()->body()));
         QVERIFY(!Sarv::mayAccessNode(otherExec, own->body()));
+        QVERIFY(!Sarv::mayAccessNode(otherExec, unshown));
     }
+    foreign->deref();
     unshown->deref();
 }
 

@@ -35,6 +35,8 @@ private slots:
     void identifiers();
     void objectOperationsFromCpp();
     void objectHandlesKeepIdentity();
+    void utcDateText_data();
+    void utcDateText();
 
 private:
     static QString cppConversion(Interpreter& interpreter, const QString& kind, const JSValue& value);
@@ -523,4 +525,47 @@ void SarvValuesTest::objectHandlesKeepIdentity()
 }
 
 QTEST_GUILESS_MAIN(SarvValuesTest)
+void SarvValuesTest::utcDateText_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the RFC form") << "new Date(1000000000000).toUTCString()"
+                                  << "Sun, 09 Sep 2001 01:46:40 GMT";
+    QTest::newRow("GMT is the same text") << "new Date(1000000000000).toGMTString()"
+                                          << "Sun, 09 Sep 2001 01:46:40 GMT";
+    QTest::newRow("the epoch") << "new Date(0).toUTCString()"
+                               << "Thu, 01 Jan 1970 00:00:00 GMT";
+    QTest::newRow("before the epoch, milliseconds dropped") << "new Date(-1).toUTCString()"
+                                                            << "Wed, 31 Dec 1969 23:59:59 GMT";
+    QTest::newRow("a leap day") << "new Date(Date.UTC(2024, 1, 29, 23, 5, 9)).toUTCString()"
+                                << "Thu, 29 Feb 2024 23:05:09 GMT";
+    QTest::newRow("a year below 1000 keeps four digits")
+        << "var d = new Date(0); d.setUTCFullYear(33, 0, 1); d.toUTCString()"
+        << "Sat, 01 Jan 0033 00:00:00 GMT";
+    QTest::newRow("a year before 0") << "var d = new Date(0); d.setUTCFullYear(-1, 11, 31); d.toUTCString()"
+                                     << "Fri, 31 Dec -0001 00:00:00 GMT";
+    QTest::newRow("the last day of the range") << "new Date(8.64e15).toUTCString()"
+                                               << "Sat, 13 Sep 275760 00:00:00 GMT";
+    QTest::newRow("an invalid date") << "new Date(NaN).toUTCString()"
+                                     << "Invalid Date";
+    QTest::newRow("the first day of the range") << "new Date(-8.64e15).toUTCString()"
+                                                << "Tue, 20 Apr -271821 00:00:00 GMT";
+    QTest::newRow("a page's getTime is not asked")
+        << "Date.prototype.getTime = function () { return 0; }; new Date(86400000).toUTCString()"
+        << "Fri, 02 Jan 1970 00:00:00 GMT";
+    QTest::newRow("not a date") << "try { Date.prototype.toUTCString.call({}); 'no' } catch (e) { e.name }"
+                                << "TypeError";
+    QTest::newRow("function properties") << "[Date.prototype.toUTCString.length, delete Date.prototype.toGMTString,"
+                                            " Object.keys(Date.prototype).length].join()"
+                                         << "0,true,0";
+}
+
+void SarvValuesTest::utcDateText()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, expected);
+    Interpreter interpreter;
+    QCOMPARE(evaluateToString(interpreter, code), expected);
+}
+
 #include "tst_values.moc"
