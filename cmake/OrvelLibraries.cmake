@@ -4,10 +4,18 @@
 
 # The public interface: the headers installed for hosts. The DOM handles are every header of
 # dom-api/ that does not say it is not public; the core headers are the string type and the
-# callback base classes that the handles use. The component and the view add theirs here.
+# callback base classes that the handles use. The component, its view and settings come with the
+# platform layer classes their public members name (the part base, open-URL and browser arguments).
 set(ORVEL_PUBLIC_HEADERS
     core/orvel_export.h core/length.h core/dom_string_impl.h core/dom_string.h core/dom_shared.h
-    core/event_listener.h)
+    core/event_listener.h
+    part/orvel_part.h part/orvel_browser_extension.h part/child_frame.h
+    view/orvel_view.h view/orvel_widget.h
+    settings/orvel_settings.h settings/orvel_global.h
+    platform/vessa/part.h platform/vessa/browser_extension.h platform/vessa/browser_arguments.h
+    platform/vessa/open_url_arguments.h platform/vessa/window_args.h platform/vessa/html_settings_interface.h
+    platform/rulo/zfile_item.h platform/zcoreaddons/zabout_data.h platform/zxmlgui/zxmlgui_client.h
+    platform/zi18n/zlocalized_string.h)
 file(GLOB _dom_api_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/dom-api/*.h)
 foreach(header IN LISTS _dom_api_headers)
     file(READ ${PROJECT_SOURCE_DIR}/${header} _text)
@@ -39,7 +47,7 @@ set_target_properties(orvel_shared PROPERTIES
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
     LINK_DEPENDS ${ORVEL_EXPORT_MAP})
 add_dependencies(orvel_shared orvel_export_map)
-target_link_libraries(orvel_shared PRIVATE orvel PUBLIC Qt5::Core)
+target_link_libraries(orvel_shared PRIVATE orvel PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets)
 target_link_options(orvel_shared PRIVATE "LINKER:--version-script=${ORVEL_EXPORT_MAP}")
 target_include_directories(orvel_shared INTERFACE
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>

@@ -11,6 +11,7 @@
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
 #include "view/orvel_view.h"
+#include "view/orvel_view_mouse_event.h"
 
 namespace DOM {
 

@@ -1,5 +1,6 @@
 #include "core/node_impl.h"
 
+#include "bindings/script_proxy.h"
 #include "core/abstract_view_impl.h"
 #include "core/document_impl.h"
 #include "core/dom_event.h"

@@ -40,8 +40,8 @@ public:
         ENCODING_ERR = 26,
     };
 
-    DOMException(unsigned short code)
-        : code(code)
+    DOMException(unsigned short errorCode)
+        : code(errorCode)
     {
     }
     DOMException(const DOMException& other) = default;
@@ -61,8 +61,8 @@ public:
     enum ExceptionCode { SYNTAX_ERR = 0, INVALID_MODIFICATION_ERR = 1 };
     enum { _EXCEPTION_OFFSET = 1000, _EXCEPTION_MAX = 1999 };
 
-    CSSException(unsigned short code)
-        : code(code)
+    CSSException(unsigned short errorCode)
+        : code(errorCode)
     {
     }
     CSSException(const CSSException& other) = default;
@@ -81,8 +81,8 @@ public:
     enum RangeExceptionCode { BAD_BOUNDARYPOINTS_ERR = 1, INVALID_NODE_TYPE_ERR = 2 };
     enum { _EXCEPTION_OFFSET = 2000, _EXCEPTION_MAX = 2999 };
 
-    RangeException(unsigned short code)
-        : code(code)
+    RangeException(unsigned short errorCode)
+        : code(errorCode)
     {
     }
     RangeException(const RangeException& other) = default;
@@ -122,8 +122,8 @@ public:
     enum XPathExceptionCode { INVALID_EXPRESSION_ERR = 51, TYPE_ERR = 52 };
     enum { _EXCEPTION_OFFSET = 4000, _EXCEPTION_MAX = 4999 };
 
-    XPathException(unsigned short code)
-        : code(code)
+    XPathException(unsigned short errorCode)
+        : code(errorCode)
     {
     }
 

@@ -125,10 +125,6 @@ void ensureEnvironment(bool widgets)
     else
         new QGuiApplication(argc, argv);
     OrvelGlobal::ref();
-#ifdef ORVEL_SOURCE_DATA_DIR
-    if (orvel::CSSStyleSelector::locateDefaultSheet(QStringLiteral("html4.css")).isEmpty())
-        orvel::CSSStyleSelector::setDataDirectory(QStringLiteral(ORVEL_SOURCE_DATA_DIR));
-#endif
 }
 
 QString decodedText(const QByteArray& bytes)

@@ -1,5 +1,6 @@
 #include "html/document_tokenizer_environment.h"
 
+#include "bindings/script_proxy.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"

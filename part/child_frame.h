@@ -4,6 +4,7 @@
 // The record a part keeps of each of its frames and embedded objects, and the record a
 // top-level part keeps of itself for its script environment.
 
+#include "core/orvel_export.h"
 #include "platform/vessa/browser_arguments.h"
 #include "platform/vessa/open_url_arguments.h"
 
@@ -30,7 +31,7 @@ class ScriptableExtension;
 
 namespace orvel {
 
-class ChildFrame : public QObject {
+class ORVEL_EXPORT ChildFrame : public QObject {
     Q_OBJECT
 public:
     // Stored as a plain integer in history, so a damaged stream may hold any value.

@@ -1,5 +1,6 @@
 #include "part/error_page.h"
 
+#include "data/data_directories.h"
 #include "platform/rulo/rulo_global.h"
 #include "platform/zi18n/zi18n.h"
 #include "settings/orvel_logging.h"
@@ -8,7 +9,6 @@
 #include <QDataStream>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace orvel {
 
@@ -64,10 +64,9 @@ ErrorPageDetail errorPageDetail(int errorCode, const QString& text, const QUrl& 
 
 QString errorPageTemplate()
 {
-    QString path
-        = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("fenwa/orvel/error.html"));
+    QString path = orvel::locateDataFile(QStringLiteral("error.html"), orvel::installedDataDirectories());
     if (path.isEmpty())
-        path = QStringLiteral(":/orvel/error.html");
+        path = orvel::builtInDataDirectory() + QLatin1String("/error.html");
     if (!QFile(path).open(QIODevice::ReadOnly)) {
         qCWarning(orvelLoggingCategory) << "Could not open error html template:" << path;
         return QString();

@@ -1,6 +1,7 @@
 #ifndef ORVEL_PART_ORVEL_BROWSER_EXTENSION_H
 #define ORVEL_PART_ORVEL_BROWSER_EXTENSION_H
 
+#include "core/orvel_export.h"
 #include "platform/vessa/browser_extension.h"
 
 #include <QPointer>
@@ -17,7 +18,7 @@ class QTextEdit;
 // and history state of the page, and search providers. The clipboard actions follow the form
 // widget that has the keyboard focus, or, while a child frame is active, that frame's browser
 // extension, to which they are forwarded.
-class OrvelPartBrowserExtension : public Vessa::BrowserExtension {
+class ORVEL_EXPORT OrvelPartBrowserExtension : public Vessa::BrowserExtension {
     Q_OBJECT
 public:
     explicit OrvelPartBrowserExtension(OrvelPart* part = nullptr);

@@ -1,9 +1,11 @@
 #include "part/orvel_part.h"
 
+#include "bindings/script_proxy.h"
 #include "bindings/window.h"
 #include "dom-api/dom_document.h"
 #include "dom-api/html_element.h"
 
+#include "bindings/scriptable_bridge.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/event_name_ref.h"
@@ -23,7 +25,6 @@
 #include "part/error_page.h"
 #include "part/orvel_find.h"
 #include "part/orvel_page_cache.h"
-#include "bindings/scriptable_bridge.h"
 #include "part/orvel_part_extensions.h"
 #include "part/orvel_part_iface.h"
 #include "part/orvel_run.h"

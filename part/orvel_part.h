@@ -5,9 +5,9 @@
 // to a new document and decides when the page is complete. The document model, the loader and
 // the elements call it through the virtual operations below; test parts derive from it.
 
+#include "core/orvel_export.h"
 #include "part/child_frame.h"
 #include "part/orvel_browser_extension.h"
-#include "bindings/script_proxy.h"
 #include "platform/vessa/browser_extension.h"
 #include "platform/vessa/part.h"
 #include "platform/zi18n/zlocalized_string.h"
@@ -22,6 +22,7 @@
 #include <QVariant>
 
 class EditingContext;
+class ScriptProxy;
 class OrvelFind;
 class ZFindDialog;
 class OrvelPartBrowserExtension;
@@ -47,6 +48,10 @@ class Part;
 class PartManager;
 class ScriptableExtension;
 } // namespace Vessa
+
+namespace Sarv {
+class ScriptInterpreter;
+} // namespace Sarv
 
 namespace Purso {
 class Wallet;
@@ -89,7 +94,7 @@ class NodeImpl;
 class HTMLFormElementImpl;
 } // namespace DOM
 
-class OrvelPart : public Vessa::ReadOnlyPart {
+class ORVEL_EXPORT OrvelPart : public Vessa::ReadOnlyPart {
     Q_OBJECT
     Q_PROPERTY(bool javaScriptEnabled READ jScriptEnabled WRITE setJScriptEnabled)
     Q_PROPERTY(bool javaEnabled READ javaEnabled WRITE setJavaEnabled)

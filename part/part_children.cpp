@@ -1,11 +1,12 @@
 // Child components: finding one for a MIME type, wiring it into its frame record, and following
 // it as it loads.
 
+#include "bindings/script_proxy.h"
+#include "bindings/scriptable_bridge.h"
 #include "html/html_part_container_element_impl.h"
 #include "part/child_frame.h"
 #include "part/orvel_factory.h"
 #include "part/orvel_part.h"
-#include "bindings/scriptable_bridge.h"
 #include "part/orvel_part_extensions.h"
 #include "part/orvel_run.h"
 #include "part/part_internals.h"

@@ -2,6 +2,7 @@
 // advertisement filter, the host's frame operations, the active frame of a frame set, focus and
 // scroll restoration, and small forwarding operations.
 
+#include "bindings/script_proxy.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"

@@ -3,6 +3,7 @@
 // the form submission that waits for scripts to end.
 
 #include "bindings/script_interpreter.h"
+#include "bindings/script_proxy.h"
 #include "core/document_impl.h"
 #include "core/page_origin.h"
 #include "dom-api/dom_node.h"

@@ -1,6 +1,8 @@
 #ifndef ORVEL_SETTINGS_ORVEL_GLOBAL_H
 #define ORVEL_SETTINGS_ORVEL_GLOBAL_H
 
+#include "core/orvel_export.h"
+
 #include <QtGlobal>
 
 #include <list>
@@ -18,7 +20,7 @@ class DocumentImpl;
 // holders), owns the objects every component shares, lists the live components and documents,
 // brings the global tables up with the first user and tears all process-wide state down with the
 // last. All state is static; only the GUI thread uses it.
-class OrvelGlobal {
+class ORVEL_EXPORT OrvelGlobal {
 public:
     OrvelGlobal();
     ~OrvelGlobal();

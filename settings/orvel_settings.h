@@ -1,6 +1,7 @@
 #ifndef ORVEL_SETTINGS_ORVEL_SETTINGS_H
 #define ORVEL_SETTINGS_ORVEL_SETTINGS_H
 
+#include "core/orvel_export.h"
 #include "platform/vessa/html_settings_interface.h"
 
 #include <QChar>
@@ -32,7 +33,7 @@ static_assert(sizeof(ZPerDomainSettings) == 2, "a domain policy is a 16-bit reco
 // The engine's settings: fonts, link look and behaviour, images, scrolling, prefetching, forms,
 // script error reporting, access keys, the ad filter and the per-host policies. One shared
 // default instance lives in the registry; every component keeps its own copy.
-class OrvelSettings {
+class ORVEL_EXPORT OrvelSettings {
 public:
     enum AnimationPolicy { AnimateNever = 0, AnimateOnce = 1, AnimateAlways = 2 };
     enum SmoothScrollPolicy { SmoothScrollNever = 0, SmoothScrollWhenEfficient = 1, SmoothScrollAlways = 2 };

@@ -33,7 +33,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -66,16 +65,10 @@ QString CSSStyleSelector::dataDirectory()
 
 QString CSSStyleSelector::locateDefaultSheet(const QString& name)
 {
-    const QString relative = QLatin1String("css/") + name;
-    QStringList directories = installedDataDirectories();
-    if (!dataDirectoryStorage().isEmpty())
-        directories.prepend(dataDirectoryStorage());
-    for (const QString& directory : qAsConst(directories)) {
-        const QFileInfo info(QDir(directory), relative);
-        if (info.isFile())
-            return info.absoluteFilePath();
-    }
-    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String("fenwa/orvel/") + relative);
+    // A folder set by a test or tool is the only one searched, so that what it holds is all it sees.
+    const QString& chosen = dataDirectoryStorage();
+    return locateDataFile(
+        QLatin1String("css/") + name, chosen.isEmpty() ? installedDataDirectories() : QStringList(chosen));
 }
 
 QString CSSStyleSelector::readDefaultSheet(const QString& path)
@@ -378,11 +371,14 @@ QString CSSStyleSelector::readBaseSheet(bool* builtIn)
     if (hasDefaultStyleVersion(text))
         return text;
     // A library must not take its host down over a data file: the message stays, and the copy of
-    // the sheets built into the library stands in for the whole installed set.
-    qCCritical(orvelLoggingCategory,
-        "!!!!!!! ERROR !!!!!!! - ORVEL default stylesheet version mismatch. Aborting. Check your "
-        "installation. File used was: %s. Expected STYLE_VERSION %d\n",
-        QFileInfo(path).absoluteFilePath().toLatin1().constData(), defaultStyleVersion);
+    // the sheets built into the library stands in for the whole installed set. A missing sheet was
+    // reported with the folders searched when it was looked for.
+    if (!path.isEmpty()) {
+        qCCritical(orvelLoggingCategory,
+            "!!!!!!! ERROR !!!!!!! - ORVEL default stylesheet version mismatch. Aborting. Check your "
+            "installation. File used was: %s. Expected STYLE_VERSION %d\n",
+            QFileInfo(path).absoluteFilePath().toLatin1().constData(), defaultStyleVersion);
+    }
     qCCritical(orvelLoggingCategory, "Using the default style sheets built into the library instead.");
     if (builtIn)
         *builtIn = true;

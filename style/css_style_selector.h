@@ -132,15 +132,14 @@ public:
     // The version the base sheet must declare with its "ORVEL_STYLE_VERSION:" key.
     static constexpr int defaultStyleVersion = 1;
 
-    // A folder searched for "css/<name>" first: an installed "fenwa/orvel" folder or the source
-    // tree's "data" folder, which tests and tools set. Empty (the default) skips it. Then come the
-    // installation's own data folders (beside the library, then its configured prefix) and last
-    // the generic data locations, searched for "fenwa/orvel/css/<name>".
+    // The folder searched for "css/<name>" instead of the installation's own data folders (see
+    // installedDataDirectories): a "fenwa/orvel" folder or a source tree's "data" folder, which
+    // tests set. Empty (the default) searches the installation's.
     static void setDataDirectory(const QString& directory);
     static QString dataDirectory();
 
     // The absolute path of a default sheet ("html4.css", "quirks.css", "presentational.css"), or an
-    // empty string when no searched folder has it.
+    // empty string, with a critical message naming the folders searched, when none has it.
     static QString locateDefaultSheet(const QString& name);
     // The file's text, read as Latin-1 up to the first NUL byte; empty when it cannot be read.
     static QString readDefaultSheet(const QString& path);

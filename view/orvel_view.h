@@ -7,8 +7,7 @@
 // (view_scheduling.cpp) and routes the events of its contents widget and of hosted widgets to
 // its own handlers (view_events.cpp).
 
-#include "core/dom_string.h"
-#include "core/node_ref.h"
+#include "core/orvel_export.h"
 #include "view/orvel_widget.h"
 
 #include <QChar>
@@ -33,6 +32,7 @@ class RenderWidget;
 namespace DOM {
 class DocumentImpl;
 class ElementImpl;
+class NodeImpl;
 } // namespace DOM
 class QHelpEvent;
 class QDragEnterEvent;
@@ -46,20 +46,12 @@ class QPaintDevice;
 class QPrinter;
 struct OrvelViewState;
 
-class OrvelView : public QScrollArea, public orvel::OrvelWidget {
+class ORVEL_EXPORT OrvelView : public QScrollArea, public orvel::OrvelWidget {
     Q_OBJECT
 public:
-    // What the view knows of one mouse event; the document fills in what lies under it
-    // before the event is dispatched.
-    struct MouseEvent {
-        int button = 0;
-        // 0 for a press.
-        int kind = 0;
-        DOM::DOMString url;
-        DOM::DOMString target;
-        DOM::NodeRef innerNode;
-        DOM::NodeRef innerNonSharedNode;
-    };
+    // What the view knows of one mouse event (view/orvel_view_mouse_event.h): the document fills in
+    // what lies under it before the event is dispatched.
+    struct MouseEvent;
 
     // 0 no smooth scrolling, 1 when efficient, 2 always.
     enum SmoothScrollingMode { SSMDisabled = 0, SSMWhenEfficient = 1, SSMEnabled = 2 };

@@ -5,6 +5,8 @@
 // finds its render object and can be painted by the page instead of by Qt. A widget is
 // recognised as one by a dynamic cast from QWidget.
 
+#include "core/orvel_export.h"
+
 #include <QPoint>
 
 class OrvelView;
@@ -29,7 +31,7 @@ struct OrvelWidgetState {
     void setOffscreen(bool on);
 };
 
-class OrvelWidget {
+class ORVEL_EXPORT OrvelWidget {
 public:
     OrvelWidget()
         : m_state(new OrvelWidgetState)

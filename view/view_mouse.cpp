@@ -23,6 +23,7 @@
 #include "settings/orvel_settings.h"
 #include "style/render_style.h"
 #include "view/orvel_view.h"
+#include "view/orvel_view_mouse_event.h"
 #include "view/orvel_view_state.h"
 #include "view/part_mouse_events.h"
 

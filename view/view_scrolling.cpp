@@ -13,6 +13,7 @@
 #include "rendering/render_canvas.h"
 #include "rendering/render_widget.h"
 #include "view/orvel_view.h"
+#include "view/orvel_view_mouse_event.h"
 #include "view/orvel_view_state.h"
 
 #include <QApplication>

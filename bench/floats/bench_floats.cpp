@@ -355,7 +355,6 @@ int main(int argc, char** argv)
     // The render tool lays the whole page out but paints only the peer's window.
     qputenv("ORVEL_RENDER_MAX_HEIGHT", QByteArray::number(s_windowHeight));
     QApplication app(argc, argv);
-    orvelTools::locateDefaultStyleSheets();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

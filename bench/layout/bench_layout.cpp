@@ -69,21 +69,20 @@ namespace {
 
 const char* const s_corpusRoot = "/usr/share/doc/python3-doc/html";
 
-const char* const s_unit
-    = "<h2>Section heading</h2>"
-      "<p>Ordinary text with <b>bold</b>, <i>italic</i> and <a href='#'>a link</a> runs, long "
-      "enough to wrap over several lines of the page at its width, with "
-      "<span style='border: 1px solid #888; padding: 0 2px'>a bordered span</span> inside "
-      "and <span style='text-decoration: underline'>underlined words</span> that go on.</p>"
-      "<div style='float: right; width: 120px; height: 60px; background: #ccd'></div>"
-      "<p style='text-align: justify'>Justified text beside the float: every line but the "
-      "last one is stretched to the full width, so justification shares are handed to "
-      "each space of the line.</p>"
-      "<ul><li>first item</li><li>second item with more words</li><li>third</li></ul>"
-      "<table border=1 cellpadding=2><tr><th>name</th><th>value</th><th>note</th></tr>"
-      "<tr><td>alpha</td><td>1</td><td rowspan=2>a cell over two rows</td></tr>"
-      "<tr><td colspan=2>a cell over two columns</td></tr></table>"
-      "<pre>preformatted   text\n  keeps   its spaces</pre>";
+const char* const s_unit = "<h2>Section heading</h2>"
+                           "<p>Ordinary text with <b>bold</b>, <i>italic</i> and <a href='#'>a link</a> runs, long "
+                           "enough to wrap over several lines of the page at its width, with "
+                           "<span style='border: 1px solid #888; padding: 0 2px'>a bordered span</span> inside "
+                           "and <span style='text-decoration: underline'>underlined words</span> that go on.</p>"
+                           "<div style='float: right; width: 120px; height: 60px; background: #ccd'></div>"
+                           "<p style='text-align: justify'>Justified text beside the float: every line but the "
+                           "last one is stretched to the full width, so justification shares are handed to "
+                           "each space of the line.</p>"
+                           "<ul><li>first item</li><li>second item with more words</li><li>third</li></ul>"
+                           "<table border=1 cellpadding=2><tr><th>name</th><th>value</th><th>note</th></tr>"
+                           "<tr><td>alpha</td><td>1</td><td rowspan=2>a cell over two rows</td></tr>"
+                           "<tr><td colspan=2>a cell over two columns</td></tr></table>"
+                           "<pre>preformatted   text\n  keeps   its spaces</pre>";
 
 const int s_width = 1024;
 // The window of the whole-program comparison.
@@ -196,8 +195,8 @@ const QStringList& corpusSample()
 {
     static const QStringList sample = [] {
         QStringList paths;
-        QDirIterator it(QString::fromLatin1(s_corpusRoot), {QStringLiteral("*.html")}, QDir::Files,
-            QDirIterator::Subdirectories);
+        QDirIterator it(
+            QString::fromLatin1(s_corpusRoot), {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             paths.append(it.next());
         paths.sort();
@@ -228,8 +227,7 @@ std::map<int, double> s_viewportPaintNsPerObject;
 std::map<int, int> s_objects;
 
 // Runs step on the page once per iteration; records the mean time per render object.
-template <typename Step>
-void timeSteps(benchmark::State& state, LoadedPage& page, double* nsPerObject, Step step)
+template <typename Step> void timeSteps(benchmark::State& state, LoadedPage& page, double* nsPerObject, Step step)
 {
     if (!page.root() || !page.objects) {
         state.SkipWithError("the page did not load");
@@ -754,7 +752,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (nesting)
         return runNesting();
-    orvelTools::locateDefaultStyleSheets();
     if (comparisonRounds) {
         const int status = runComparison(comparisonRounds);
         s_filePages.clear();

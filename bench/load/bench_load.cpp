@@ -195,7 +195,6 @@ int main(int argc, char** argv)
     }
     argc = kept;
     QApplication app(argc, argv);
-    orvelTools::locateDefaultStyleSheets();
     // Held for the whole run, as a running host holds it: each load measures the page, not the
     // engine's start-up.
     OrvelGlobal global;

@@ -159,7 +159,6 @@ bool readyToStyle(benchmark::State& state)
         state.SkipWithError("corpus missing: install the packages of scripts/test-data-packages.txt");
         return false;
     }
-    orvelTools::locateDefaultStyleSheets();
     return true;
 }
 

@@ -1,6 +1,8 @@
 #ifndef ORVEL_PLATFORM_RULO_ZFILE_ITEM_H
 #define ORVEL_PLATFORM_RULO_ZFILE_ITEM_H
 
+#include "core/orvel_export.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -10,7 +12,7 @@
 
 // What a file browser knows of one URL without opening it: the URL, its MIME type and its file
 // mode. A default-constructed item is null ("nothing under the mouse").
-class ZFileItem {
+class ORVEL_EXPORT ZFileItem {
 public:
     // The mode value for "not determined yet".
     static constexpr mode_t Unknown = static_cast<mode_t>(-1);

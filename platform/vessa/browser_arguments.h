@@ -1,6 +1,8 @@
 #ifndef ORVEL_PLATFORM_VESSA_BROWSER_ARGUMENTS_H
 #define ORVEL_PLATFORM_VESSA_BROWSER_ARGUMENTS_H
 
+#include "core/orvel_export.h"
+
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
@@ -10,7 +12,7 @@ namespace Vessa {
 
 // What a browser adds to a request: the target frame, form posts, history handling, saved
 // form state and where the page should open.
-class BrowserArguments {
+class ORVEL_EXPORT BrowserArguments {
 public:
     QString frameName() const { return m_frameName; }
     void setFrameName(const QString& frameName) { m_frameName = frameName; }

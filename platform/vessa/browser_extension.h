@@ -1,6 +1,7 @@
 #ifndef ORVEL_PLATFORM_VESSA_BROWSER_EXTENSION_H
 #define ORVEL_PLATFORM_VESSA_BROWSER_EXTENSION_H
 
+#include "core/orvel_export.h"
 #include "platform/rulo/zfile_item.h"
 #include "platform/vessa/browser_arguments.h"
 #include "platform/vessa/open_url_arguments.h"
@@ -33,7 +34,7 @@ class ReadOnlyPart;
 // Actions ("cut", "copy", "paste", "print", ...) are slots of the subclass with the action's
 // name and no arguments, found through the meta-object; enableAction tells the host whether
 // one may be triggered now.
-class BrowserExtension : public QObject {
+class ORVEL_EXPORT BrowserExtension : public QObject {
     Q_OBJECT
 public:
     // Which entries a context menu offers; the values are what hosts and parts exchange.

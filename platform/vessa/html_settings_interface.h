@@ -1,6 +1,8 @@
 #ifndef ORVEL_PLATFORM_VESSA_HTML_SETTINGS_INTERFACE_H
 #define ORVEL_PLATFORM_VESSA_HTML_SETTINGS_INTERFACE_H
 
+#include "core/orvel_export.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,7 +17,7 @@ namespace Vessa {
 // Domain advice entry: "domain:javaAdvice:scriptAdvice", for example
 // "www.example.org:accept:reject". The domain is the text before the first ":", trimmed and
 // lower-cased; a missing advice field is "don't know", and so is an entry without any ":".
-class HtmlSettingsInterface {
+class ORVEL_EXPORT HtmlSettingsInterface {
 public:
     enum JavaScriptAdvice { JavaScriptDunno = 0, JavaScriptAccept = 1, JavaScriptReject = 2 };
 

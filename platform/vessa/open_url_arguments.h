@@ -1,6 +1,8 @@
 #ifndef ORVEL_PLATFORM_VESSA_OPEN_URL_ARGUMENTS_H
 #define ORVEL_PLATFORM_VESSA_OPEN_URL_ARGUMENTS_H
 
+#include "core/orvel_export.h"
+
 #include <QMap>
 #include <QMetaType>
 #include <QString>
@@ -9,7 +11,7 @@ namespace Vessa {
 
 // How a component is asked to open a URL: the expected MIME type, whether to reload, where to
 // scroll to, the metadata handed on to the transfer, and whether the user asked for it.
-class OpenUrlArguments {
+class ORVEL_EXPORT OpenUrlArguments {
 public:
     QString mimeType() const { return m_mimeType; }
     void setMimeType(const QString& mimeType) { m_mimeType = mimeType; }

@@ -1,6 +1,7 @@
 #ifndef ORVEL_PLATFORM_VESSA_PART_H
 #define ORVEL_PLATFORM_VESSA_PART_H
 
+#include "core/orvel_export.h"
 #include "platform/vessa/open_url_arguments.h"
 #include "platform/zcoreaddons/zabout_data.h"
 #include "platform/zxmlgui/zxmlgui_client.h"
@@ -30,7 +31,7 @@ class PartManager;
 // By default the part and its widget die together: deleting the part deletes the widget, and a
 // widget destroyed by its parent takes the part along (setAutoDeletePart and
 // setAutoDeleteWidget switch either direction off).
-class Part : public QObject, public ZXMLGUIClient {
+class ORVEL_EXPORT Part : public QObject, public ZXMLGUIClient {
     Q_OBJECT
 public:
     explicit Part(QObject* parent = nullptr);
@@ -80,7 +81,7 @@ private:
 // A part that shows a URL. openUrl fetches remote URLs into a private temporary file and
 // hands every document to openFile; a part that reads its own data overrides openUrl, or is
 // fed through the stream calls.
-class ReadOnlyPart : public Part {
+class ORVEL_EXPORT ReadOnlyPart : public Part {
     Q_OBJECT
 public:
     explicit ReadOnlyPart(QObject* parent = nullptr);

@@ -1,13 +1,15 @@
 #ifndef ORVEL_PLATFORM_VESSA_WINDOW_ARGS_H
 #define ORVEL_PLATFORM_VESSA_WINDOW_ARGS_H
 
+#include "core/orvel_export.h"
+
 #include <QMetaType>
 
 namespace Vessa {
 
 // The shape of a new window: position and size (-1 leaves it to the host), which bars show,
 // whether it may be resized, goes full screen, or opens below the current window.
-class WindowArgs {
+class ORVEL_EXPORT WindowArgs {
 public:
     int x() const { return m_x; }
     void setX(int x) { m_x = x; }

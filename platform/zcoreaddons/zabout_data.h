@@ -1,12 +1,14 @@
 #ifndef ORVEL_PLATFORM_ZCOREADDONS_ZABOUT_DATA_H
 #define ORVEL_PLATFORM_ZCOREADDONS_ZABOUT_DATA_H
 
+#include "core/orvel_export.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 // One author, translator or credited person of a component.
-class ZAboutPerson {
+class ORVEL_EXPORT ZAboutPerson {
 public:
     ZAboutPerson() = default;
     ZAboutPerson(const QString& name, const QString& task, const QString& emailAddress, const QString& webAddress)
@@ -31,7 +33,7 @@ private:
 
 // What a component says about itself: names, version, licence, credits. A plain value; it keeps
 // exactly the texts it is given (translate them before passing them in).
-class ZAboutData {
+class ORVEL_EXPORT ZAboutData {
 public:
     enum LicenseKey {
         License_Custom = -2,

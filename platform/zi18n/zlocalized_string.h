@@ -1,6 +1,8 @@
 #ifndef ORVEL_PLATFORM_ZI18N_ZLOCALIZED_STRING_H
 #define ORVEL_PLATFORM_ZI18N_ZLOCALIZED_STRING_H
 
+#include "core/orvel_export.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,7 @@
 // a placeholder without an argument stays in the text. A plural text takes its number as the
 // first argument (%1); untranslated, the singular form is used for 1 and the plural form for
 // every other number. Qt translators may also use %n for the number.
-class ZLocalizedString {
+class ORVEL_EXPORT ZLocalizedString {
 public:
     ZLocalizedString() = default;
     ZLocalizedString(const char* catalog, const char* context, const char* singular, const char* plural);

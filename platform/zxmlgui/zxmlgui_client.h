@@ -1,6 +1,8 @@
 #ifndef ORVEL_PLATFORM_ZXMLGUI_ZXMLGUI_CLIENT_H
 #define ORVEL_PLATFORM_ZXMLGUI_ZXMLGUI_CLIENT_H
 
+#include "core/orvel_export.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -18,7 +20,7 @@ class ZXMLGUIFactory;
 // "ActionList" (a place for actions plugged at run time) and nested "Menu" elements. A relative
 // description file name is looked up among the descriptions compiled into the library
 // (":/zxmlgui5/<name>"), then in "zxmlgui5" under the generic data folders.
-class ZXMLGUIClient {
+class ORVEL_EXPORT ZXMLGUIClient {
 public:
     ZXMLGUIClient();
     explicit ZXMLGUIClient(ZXMLGUIClient* parent);

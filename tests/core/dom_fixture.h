@@ -1,6 +1,7 @@
 #ifndef ORVEL_TESTS_CORE_DOM_FIXTURE_H
 #define ORVEL_TESTS_CORE_DOM_FIXTURE_H
 
+#include "bindings/script_proxy.h"
 #include "core/document_impl.h"
 #include "core/dom_event.h"
 #include "core/event_impl.h"

@@ -1,4 +1,5 @@
 #include "document_test_support.h"
+#include "view/orvel_view_mouse_event.h"
 
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"

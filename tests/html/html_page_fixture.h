@@ -5,6 +5,7 @@
 // through the document's own tokenizer. Header-only, so that nothing here joins the other tests of the
 // folder.
 
+#include "bindings/script_proxy.h"
 #include "core/dom_event.h"
 #include "core/element_impl.h"
 #include "core/event_impl.h"

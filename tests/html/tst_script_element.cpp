@@ -1,3 +1,4 @@
+#include "bindings/script_proxy.h"
 #include "core/character_data_impl.h"
 #include "core/local_name_ids.h"
 #include "html/html_document_impl.h"

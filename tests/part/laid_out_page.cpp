@@ -1,4 +1,5 @@
 #include "laid_out_page.h"
+#include "view/orvel_view_mouse_event.h"
 
 #include "core/document_impl.h"
 #include "core/element_impl.h"

@@ -1,4 +1,5 @@
 #include "part_fixture.h"
+#include "bindings/script_proxy.h"
 
 #include "core/document_impl.h"
 #include "parser/html_tokenizer.h"

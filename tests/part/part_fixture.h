@@ -5,6 +5,7 @@
 // records what it runs, parts that record what they ask of the host, a tree of parts with pages
 // of chosen origins, and a recorder of the questions the part asks.
 
+#include "bindings/script_proxy.h"
 #include "part/orvel_part.h"
 #include "platform/vessa/browser_arguments.h"
 #include "platform/vessa/open_url_arguments.h"

@@ -28,7 +28,6 @@ public:
 
 StyledPage::StyledPage(const QString& html, const QString& userSheet, Mode mode, const QUrl& url)
 {
-    orvelTools::locateDefaultStyleSheets();
     auto* document = mode == Quirks ? new QuirksDocument(&view) : new DOM::HTMLDocumentImpl(&view);
     // Served as text/html, as the component tells a document it makes for such a page; otherwise
     // the document reads as XHTML.

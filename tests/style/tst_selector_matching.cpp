@@ -296,7 +296,6 @@ void SelectorMatchingTest::queryErrors()
 // on first use from its sheets and rebuilt when they change.
 void SelectorMatchingTest::documentWithoutView()
 {
-    orvelTools::locateDefaultStyleSheets();
     auto* document = new DOM::HTMLDocumentImpl(nullptr);
     document->ref();
     document->setHTMLRequested(true);

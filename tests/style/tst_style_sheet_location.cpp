@@ -2,6 +2,7 @@
 #include "css/css_style_declaration_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "css/parsed_selector.h"
+#include "data/data_directories.h"
 #include "settings/orvel_global_hooks.h"
 #include "style/css_style_selector.h"
 
@@ -52,28 +53,6 @@ int styleSelectorCount(DOM::CSSStyleSheetImpl* sheet)
     }
     return count;
 }
-
-// Points the generic data locations at an empty folder for its lifetime, so that no installed or
-// in-tree sheet is found there.
-class NoGenericDataSheets {
-public:
-    explicit NoGenericDataSheets(const QString& emptyFolder)
-        : m_home(qgetenv("XDG_DATA_HOME"))
-        , m_dirs(qgetenv("XDG_DATA_DIRS"))
-    {
-        qputenv("XDG_DATA_HOME", emptyFolder.toLocal8Bit());
-        qputenv("XDG_DATA_DIRS", emptyFolder.toLocal8Bit());
-    }
-    ~NoGenericDataSheets()
-    {
-        qputenv("XDG_DATA_HOME", m_home);
-        qputenv("XDG_DATA_DIRS", m_dirs);
-    }
-
-private:
-    QByteArray m_home;
-    QByteArray m_dirs;
-};
 
 } // namespace
 
@@ -167,14 +146,18 @@ private slots:
         QVERIFY(writeFile(dir.path() + "/css/html4.css",
             "/* ORVEL_STYLE_VERSION: 1 */ a, b { color: red }\n"
             "@media print { i { color: blue } }\n@media screen { u, s { color: green } }\n"));
-        const NoGenericDataSheets noInstalledSheets(dir.path() + "/none");
         CSSStyleSelector::setDataDirectory(dir.path());
+        for (const char* name : {"quirks.css", "presentational.css"}) {
+            QTest::ignoreMessage(QtCriticalMsg,
+                qPrintable(QStringLiteral("The data file css/%1 was not found in %2. Check your installation.")
+                               .arg(QLatin1String(name), dir.path())));
+        }
         CSSStyleSelector::loadDefaultSheets(nullptr);
         QCOMPARE(CSSStyleSelector::defaultList()->size(), 4);
         QCOMPARE(CSSStyleSelector::defaultPrintList()->size(), 3);
         QCOMPARE(CSSStyleSelector::defaultList()->at(1)->position, 1);
         QCOMPARE(CSSStyleSelector::defaultPrintList()->at(2)->selector->selectorText().string(), QString("i"));
-        // Missing quirks and presentational sheets give empty lists.
+        // Missing quirks and presentational sheets give empty lists, and say which folder was searched.
         QVERIFY(CSSStyleSelector::quirksList()->isEmpty());
         QVERIFY(CSSStyleSelector::presentationalList()->isEmpty());
     }
@@ -201,24 +184,38 @@ private slots:
         QVERIFY(CSSStyleSelector::hasDefaultStyleVersion(CSSStyleSelector::readBaseSheet()));
     }
 
-    void installedLayoutIsFoundInGenericDataLocations()
+    // The engine reads the data files of its own installation only: a sheet in the generic data
+    // locations, such as another prefix's, is never taken. Run from the build tree, it reads the
+    // source tree's sheets; an unknown file is reported with every folder searched.
+    void onlyTheInstallationsOwnFoldersAreSearched()
     {
-        // A data home laid out like the install: <share>/fenwa/orvel/css/html4.css.
         QTemporaryDir share;
         QVERIFY(share.isValid());
-        const QString installed = share.path() + "/fenwa/orvel/css/html4.css";
-        QVERIFY(writeFile(installed, "/* ORVEL_STYLE_VERSION: 1 */ p { margin: 1em 0 }"));
+        const QString elsewhere = share.path() + "/fenwa/orvel/css/html4.css";
+        QVERIFY(writeFile(elsewhere, "/* ORVEL_STYLE_VERSION: 1 */ p { margin: 1em 0 }"));
         const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", share.path().toLocal8Bit());
         const QString found = CSSStyleSelector::locateDefaultSheet("html4.css");
+        const QStringList searched = orvel::installedDataDirectories();
+        QTest::ignoreMessage(QtCriticalMsg,
+            qPrintable(
+                QStringLiteral("The data file css/no-such-sheet.css was not found in %1. Check your installation.")
+                    .arg(searched.join(", "))));
         const QString missing = CSSStyleSelector::locateDefaultSheet("no-such-sheet.css");
         qputenv("XDG_DATA_HOME", oldHome);
-        QCOMPARE(QFileInfo(found).canonicalFilePath(), QFileInfo(installed).canonicalFilePath());
+        QCOMPARE(
+            QFileInfo(found).canonicalFilePath(), QFileInfo(sourceDataDir() + "/css/html4.css").canonicalFilePath());
         QVERIFY(missing.isEmpty());
-        // The installed "fenwa/orvel" folder also serves as the data directory.
+        QVERIFY(searched.contains(QDir::cleanPath(sourceDataDir())));
+        // An installed "fenwa/orvel" folder serves as the data directory, and is then the only one.
         CSSStyleSelector::setDataDirectory(share.path() + "/fenwa/orvel");
         QCOMPARE(QFileInfo(CSSStyleSelector::locateDefaultSheet("html4.css")).canonicalFilePath(),
-            QFileInfo(installed).canonicalFilePath());
+            QFileInfo(elsewhere).canonicalFilePath());
+        QTest::ignoreMessage(QtCriticalMsg,
+            qPrintable(
+                QStringLiteral("The data file css/quirks.css was not found in %1/fenwa/orvel. Check your installation.")
+                    .arg(share.path())));
+        QVERIFY(CSSStyleSelector::locateDefaultSheet("quirks.css").isEmpty());
     }
 
     void readingStopsAtNul()
@@ -330,16 +327,26 @@ private slots:
         const QString base = dir.path() + "/css/html4.css";
         if (!content.isNull())
             QVERIFY(writeFile(base, content));
-        const NoGenericDataSheets noInstalledSheets(dir.path() + "/none");
         CSSStyleSelector::setDataDirectory(dir.path());
-        if (fallsBack) {
-            const QString used = content.isNull() ? QString() : QFileInfo(base).absoluteFilePath();
-            QTest::ignoreMessage(QtCriticalMsg,
-                QRegularExpression("^!!!!!!! ERROR !!!!!!! - ORVEL default stylesheet version mismatch\\. Aborting\\. "
-                                   "Check your installation\\. File used was: "
-                    + QRegularExpression::escape(used) + "\\. Expected STYLE_VERSION 1\\s*$"));
+        // A missing sheet is named with the folder searched; a sheet of another version with its path.
+        const auto expectFallbackMessages = [&] {
+            if (content.isNull()) {
+                QTest::ignoreMessage(QtCriticalMsg,
+                    qPrintable(
+                        QStringLiteral("The data file css/html4.css was not found in %1. Check your installation.")
+                            .arg(dir.path())));
+            } else {
+                QTest::ignoreMessage(QtCriticalMsg,
+                    QRegularExpression(
+                        "^!!!!!!! ERROR !!!!!!! - ORVEL default stylesheet version mismatch\\. Aborting\\. "
+                        "Check your installation\\. File used was: "
+                        + QRegularExpression::escape(QFileInfo(base).absoluteFilePath())
+                        + "\\. Expected STYLE_VERSION 1\\s*$"));
+            }
             QTest::ignoreMessage(QtCriticalMsg, "Using the default style sheets built into the library instead.");
-        }
+        };
+        if (fallsBack)
+            expectFallbackMessages();
         bool builtIn = !fallsBack;
         const QString text = CSSStyleSelector::readBaseSheet(&builtIn);
         QCOMPARE(builtIn, fallsBack);
@@ -351,8 +358,7 @@ private slots:
         QCOMPARE(text, CSSStyleSelector::readDefaultSheet(sourceDataDir() + "/css/html4.css"));
 
         // Loading takes the whole built-in set, though the folder has no quirks or presentational sheet.
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("default stylesheet version mismatch"));
-        QTest::ignoreMessage(QtCriticalMsg, "Using the default style sheets built into the library instead.");
+        expectFallbackMessages();
         CSSStyleSelector::loadDefaultSheets(nullptr);
         QVERIFY(CSSStyleSelector::defaultList()->size() >= styleSelectorCount(CSSStyleSelector::defaultSheet()));
         QVERIFY(!CSSStyleSelector::quirksList()->isEmpty());

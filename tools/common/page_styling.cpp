@@ -19,17 +19,8 @@
 
 namespace orvelTools {
 
-void locateDefaultStyleSheets()
-{
-#ifdef ORVEL_SOURCE_DATA_DIR
-    if (orvel::CSSStyleSelector::locateDefaultSheet(QStringLiteral("html4.css")).isEmpty())
-        orvel::CSSStyleSelector::setDataDirectory(QStringLiteral(ORVEL_SOURCE_DATA_DIR));
-#endif
-}
-
 void parseMarkupIntoDocument(DOM::HTMLDocumentImpl* document, const QString& url, const QString& markup)
 {
-    locateDefaultStyleSheets();
     document->setURL(QUrl(url));
     document->setHTMLRequested(true);
     document->attach();

@@ -60,9 +60,6 @@ private:
     HostPart m_part;
 };
 
-// Makes the default style sheets findable: the installed ones, else the source tree's.
-void locateDefaultStyleSheets();
-
 // Parses markup into an HTML document at url through the document's own tokenizer, waiting (at
 // most a minute) until parsing has finished, then brings its rendering up to date. The caller
 // holds a reference on the document.

@@ -523,8 +523,6 @@ int main(int argc, char** argv)
         return exitCode;
 
     const QUrl url = orvelTools::urlForArgument(arguments[0]);
-    // Every mode styles the page as it parses, so every mode needs the data folder first.
-    orvelTools::locateDefaultStyleSheets();
     // A host's part: the document's kind comes from the MIME type, its parse mode from its doctype,
     // and its sheets come through its own loader.
     std::unique_ptr<UnattendedAnswers> answers;

@@ -110,7 +110,6 @@ int main(int argc, char** argv)
     const QUrl url = orvelTools::urlForArgument(arguments[0]);
     const QString output = arguments[1];
 
-    orvelTools::locateDefaultStyleSheets();
     OrvelPart part(static_cast<QWidget*>(nullptr));
     // Scripting is on by default; the output shows the page as its markup builds it, scripts not run.
     part.setJScriptEnabled(false);

@@ -89,7 +89,6 @@ int main(int argc, char** argv)
         return 2;
     }
     const QUrl url = orvelTools::urlForArgument(arguments[0]);
-    orvelTools::locateDefaultStyleSheets();
 
     ViewWindow window;
     window.setWindowTitle(url.toDisplayString());
