@@ -66,8 +66,11 @@ void NodeImpl::setDocument(DocumentImpl* document)
         leaveStyleSheetOwners();
     DocumentImpl* old = m_document;
     m_document = document;
-    if (old)
+    if (old) {
+        // The old document's styling may know this node as an ancestor; it will not hear of it again.
+        old->noteAncestryChange();
         old->nodeDeref();
+    }
 }
 
 void NodeImpl::joinStyleSheetOwners()
