@@ -35,6 +35,8 @@ private slots:
     void tableStepsDownBesideFloats();
     void quirksTableFloatNarrowsBesideFloats_data();
     void quirksTableFloatNarrowsBesideFloats();
+    void paragraphsHoldTheFloatsReachingThem_data();
+    void paragraphsHoldTheFloatsReachingThem();
     void positionedOnlyRelayout();
     void longPositionedListFollowsRemovals_data();
     void longPositionedListFollowsRemovals();
@@ -230,6 +232,57 @@ void BlockLayoutTest::quirksTableFloatNarrowsBesideFloats()
     layOut(page);
     RenderObject* t = page.rendererById(QStringLiteral("t"));
     QCOMPARE(QRect(t->xPosition(), t->yPosition(), t->boxWidth(), t->boxHeight()), box);
+}
+
+void BlockLayoutTest::paragraphsHoldTheFloatsReachingThem_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("a few floats") << 10;
+    QTest::newRow("more floats than are walked whole") << 90;
+}
+
+// Floats of a block reach into the paragraphs between them: each paragraph holds, in the block's
+// order, exactly the floats before it whose bottom lies below its top, however many the block has.
+void BlockLayoutTest::paragraphsHoldTheFloatsReachingThem()
+{
+    QFETCH(int, count);
+    QString markup = standards + "<div id=b style='width: 400px'>";
+    for (int i = 0; i < count; ++i)
+        markup += QStringLiteral("<div style='float: %1; width: %2px; height: %3px'></div><p id=p%4 style='margin: 0; "
+                                 "line-height: 10px'>t</p>")
+                      .arg(QLatin1String(i % 3 ? "left" : "right"))
+                      .arg(60 + i % 4 * 20)
+                      .arg(15 + i % 5 * 12)
+                      .arg(i);
+    markup += "</div>";
+    RenderPage page(markup);
+    layOut(page);
+    RenderBlock* block = page.blockById(QStringLiteral("b"));
+    QVERIFY(block && block->floatList());
+    QCOMPARE(block->floatList()->size(), count);
+    int reached = 0;
+    for (int i = 0; i < count; ++i) {
+        RenderBlock* paragraph = page.blockById(QStringLiteral("p%1").arg(i));
+        QVERIFY(paragraph);
+        QVector<RenderObject*> expected;
+        for (const orvel::FloatEntry* entry : *block->floatList()) {
+            bool before = false;
+            for (RenderObject* o = paragraph->previousSibling(); o && !before; o = o->previousSibling())
+                before = o == entry->floatBox;
+            if (before && entry->bottomY > paragraph->yPosition())
+                expected << entry->floatBox;
+        }
+        QVector<RenderObject*> held;
+        if (const orvel::FloatList* list = paragraph->floatList()) {
+            for (const orvel::FloatEntry* entry : *list)
+                held << entry->floatBox;
+        }
+        QCOMPARE(held, expected);
+        if (expected.size() > 1)
+            ++reached;
+    }
+    // The page is one where floats pile up beside the paragraphs.
+    QVERIFY(reached > count / 3);
 }
 
 void BlockLayoutTest::positionedOnlyRelayout()
