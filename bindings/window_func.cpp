@@ -443,7 +443,9 @@ JSValue WindowFunc::callAsFunction(ExecState* exec, JSObject* thisObj, const Lis
             owner->clearTimeout(args.at(0).toInt32(exec));
         return jsUndefined();
     case Window::Print:
-        if (view)
+        // The print dialog is a dialog like the others: a view that shows none (a tool's, one whose
+        // window is going) prints nothing, instead of waiting on a question nobody sees.
+        if (view && view->dialogsAllowed())
             view->print(false);
         return jsUndefined();
     case Window::AddEventListener:

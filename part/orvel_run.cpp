@@ -58,6 +58,13 @@ void OrvelRun::foundMimeType(const QString& type)
     }
     if (hasFinished())
         return;
+    // What an object cannot show inside the page gives way to its fallback content, which the
+    // request above has put in place. The page asked for it, not the reader: nothing is asked.
+    if (m_frame->kind == orvel::ChildFrame::KindObject) {
+        setFinished(true);
+        settle();
+        return;
+    }
 
     ZService::Ptr selected;
     switch (handleNonEmbeddable(type, &selected)) {
@@ -85,6 +92,21 @@ void OrvelRun::foundMimeType(const QString& type)
 void OrvelRun::handleError(Rulo::Job* job)
 {
     Q_UNUSED(job);
+    fail();
+    setJob(nullptr);
+}
+
+// A URL that fails before any transfer (a local file that is not there, a malformed address) is a
+// failed load like any other: the frame or object is told, and no dialog asks the reader about it.
+void OrvelRun::handleInitError(int errorCode, const QString& message)
+{
+    Q_UNUSED(errorCode);
+    Q_UNUSED(message);
+    fail();
+}
+
+void OrvelRun::fail()
+{
     // The run is over before the failure is reported, so the page's completion check does not
     // wait for it.
     setError(true);
@@ -92,7 +114,6 @@ void OrvelRun::handleError(Rulo::Job* job)
     // An empty URL and type end in the frame's load failure: its element shows the fallback.
     if (OrvelPart* owner = enginePart())
         owner->processObjectRequest(m_frame, QUrl(), QString());
-    setJob(nullptr);
 }
 
 void OrvelRun::save(const QUrl& url, const QString& suggestedFileName)

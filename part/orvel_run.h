@@ -25,11 +25,13 @@ public:
 protected:
     void foundMimeType(const QString& type) override;
     void handleError(Rulo::Job* job) override;
+    void handleInitError(int errorCode, const QString& message) override;
     void save(const QUrl& url, const QString& suggestedFileName) override;
 
 private:
     OrvelPart* enginePart() const;
     void settle();
+    void fail();
 
     // The record outlives the run, or aborts it when it goes.
     orvel::ChildFrame* m_frame;

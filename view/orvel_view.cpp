@@ -104,6 +104,9 @@ void OrvelViewState::reset()
         |= SmoothModeIsDefault | FirstLayoutPending | RelayoutSchedulingEnabled | NeedsFullRepaint | DialogsAllowed;
     lateTicks = 0;
     layoutCount = 0;
+    verticalBarNeededAt = QSize();
+    verticalBarNeededLayout = -1;
+    verticalBarKeptAt = QSize();
     firstLayoutDeferrals = 0;
     timerLayouts = 0;
     pendingRepaint = QRegion();
@@ -649,6 +652,8 @@ void OrvelView::applyOverflowPolicies()
         } else if (overflow == orvel::RenderStyle::OverflowScroll) {
             if (requested == Qt::ScrollBarAsNeeded)
                 wanted = Qt::ScrollBarAlwaysOn;
+        } else if (!horizontal && requested == Qt::ScrollBarAsNeeded && d->verticalBarKeptAt == size()) {
+            wanted = Qt::ScrollBarAlwaysOn;
         } else {
             wanted = requested;
         }
@@ -686,6 +691,7 @@ void OrvelView::layout()
         root->layout();
         // A held request is served.
         d->setFlag(OrvelViewState::RelayoutHeld, false);
+        settleVerticalScrollBar();
 
         emit finishedLayout();
         if (d->flag(OrvelViewState::FirstLayoutPending)) {
@@ -702,6 +708,29 @@ void OrvelView::layout()
     }
     unscheduleRelayout();
     d->setFlag(OrvelViewState::RelayoutSchedulingEnabled, true);
+}
+
+// A page may need the vertical bar at the width it has without the bar, and not at the width the
+// bar leaves it (a width media query that the bar's width crosses): the bar would come, the page
+// get short, the bar go, and so on for ever. At such a size the bar stays.
+void OrvelView::settleVerticalScrollBar()
+{
+    if (d->verticalBarKeptAt.isValid() && d->verticalBarKeptAt != size())
+        d->verticalBarKeptAt = QSize();
+    if (d->requestedVerticalPolicy != Qt::ScrollBarAsNeeded || verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
+        return;
+    const bool shown = verticalScrollBar()->isVisible();
+    const bool tall = contentsHeight() > viewport()->height();
+    if (!shown && tall) {
+        // The bar comes with this layout; the next one runs at the width it leaves.
+        d->verticalBarNeededAt = size();
+        d->verticalBarNeededLayout = d->layoutCount;
+        return;
+    }
+    if (shown && !tall && d->verticalBarNeededAt == size() && d->verticalBarNeededLayout == d->layoutCount - 1) {
+        d->verticalBarKeptAt = size();
+        QScrollArea::setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
 }
 
 bool OrvelView::needsFullRepaint() const

@@ -362,6 +362,7 @@ private:
     // The component's document is still being parsed.
     bool documentParsing() const;
     void applyOverflowPolicies();
+    void settleVerticalScrollBar();
     void repaintFlush();
     void startRelayoutTimer();
     void showToolTip(const QHelpEvent* event);

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRegion>
+#include <QSize>
 #include <QStack>
 #include <QTimer>
 #include <QWidget>
@@ -100,6 +101,13 @@ struct OrvelViewState {
     quint32 viewFlags = 0;
     qint16 lateTicks = 0;
     int layoutCount = 0;
+    // The page needed the vertical bar at the view's size and the width without it: at the next
+    // layout, the first with the bar, see whether it still does.
+    QSize verticalBarNeededAt;
+    int verticalBarNeededLayout = -1;
+    // The view's size at which the vertical bar is kept although the page fits with it: without it,
+    // it would not (a width query that the bar's width crosses), and the bar would come and go.
+    QSize verticalBarKeptAt;
     int firstLayoutDeferrals = 0;
     int timerLayouts = 0;
     QRegion pendingRepaint;

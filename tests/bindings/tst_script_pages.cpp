@@ -260,6 +260,8 @@ private slots:
     void pages();
     void checkCatchesFaults_data();
     void checkCatchesFaults();
+    void scriptNavigationIsFollowed_data();
+    void scriptNavigationIsFollowed();
     void dumpWithoutScriptsShowsTheMarkupTree();
     void aRememberedAnswerDoesNotKeepAScriptRunning();
 };
@@ -379,6 +381,60 @@ void ScriptPagesTest::checkCatchesFaults()
         QVERIFY2(found.isEmpty(), qPrintable(found));
     else
         QVERIFY2(found.contains(failure), qPrintable(QStringLiteral("reported: ") + found));
+}
+
+// A page whose script navigates, while it loads or later, is followed to where it goes, as a
+// window follows it; one that never stops navigating is reported unsettled at the run's deadline;
+// a page that asks to be printed gets no dialog and goes on.
+void ScriptPagesTest::scriptNavigationIsFollowed_data()
+{
+    QTest::addColumn<QString>("script");
+    // The text the final tree holds, or the message of a run that fails.
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("location.replace") << "location.replace('target.html')"
+                                      << "\"target page\"" << 0;
+    QTest::newRow("location.href") << "location.href = 'target.html'"
+                                   << "\"target page\"" << 0;
+    QTest::newRow("location.assign") << "location.assign('target.html')"
+                                     << "\"target page\"" << 0;
+    QTest::newRow("a data URL") << "location.href = 'data:text/html,<p>data page</p>'"
+                                << "\"data page\"" << 0;
+    QTest::newRow("from a timer, after the load") << "setTimeout(function () { location.href = 'target.html'; }, 20)"
+                                                  << "\"target page\"" << 0;
+    QTest::newRow("a refresh stub that also navigates")
+        << "document.write('<meta http-equiv=refresh content=\"0;URL=target.html\">');"
+           "location.replace('target.html' + location.search + location.hash)"
+        << "\"target page\"" << 0;
+    QTest::newRow("a page that reloads itself for ever") << "location.reload()"
+                                                         << "unsettled: still loading after 6000 ms" << 1;
+    QTest::newRow("a page that navigates to itself for ever") << "location.href = 't.html?' + Math.random()"
+                                                              << "unsettled: still loading after 6000 ms" << 1;
+    QTest::newRow("print") << "print(); document.getElementById('out').firstChild.data = 'printed'"
+                           << "\"printed\"" << 0;
+}
+
+void ScriptPagesTest::scriptNavigationIsFollowed()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
+    QFETCH(int, exitCode);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const auto write = [&directory](const QString& name, const QString& text) {
+        QFile file(directory.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    write(QStringLiteral("t.html"), QStringLiteral("<p id=\"out\">start</p><script>%1</script>").arg(script));
+    write(QStringLiteral("target.html"), QStringLiteral("<p>target page</p>"));
+    // The run's deadline is the sheet wait and the settling time: 1 s and 5 s here.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORVEL_DUMP_SHEET_WAIT_MS"), QStringLiteral("1000"));
+    const DumpRun run
+        = runDump({QStringLiteral("--scripts"), directory.filePath(QStringLiteral("t.html"))}, environment);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2((exitCode == 0 ? run.out : run.err).contains(expected), qPrintable(run.out + run.err));
 }
 
 void ScriptPagesTest::dumpWithoutScriptsShowsTheMarkupTree()

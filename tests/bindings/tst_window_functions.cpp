@@ -16,11 +16,14 @@
 #include "settings/orvel_settings.h"
 #include "view/orvel_view.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -138,6 +141,7 @@ private Q_SLOTS:
     void dialogs_data();
     void dialogs();
     void dialogsAnswerUndefinedWhenNotAllowed();
+    void printShowsNoDialogWhereDialogsAreNotAllowed();
     void dialogsPauseTheCallersTimers();
     void dialogCaptionNamesTheCallingSite();
     void close_data();
@@ -252,6 +256,31 @@ void WindowFunctionsTest::dialogsAnswerUndefinedWhenNotAllowed()
     QVERIFY(answers.requests.isEmpty());
     QCOMPARE(prompts.size(), 2);
     WindowFunc::setPromptHook(WindowFunc::PromptHook());
+}
+
+// The print dialog is a dialog too: a view that allows none (a tool's) prints nothing and the
+// script goes on, where it used to wait on a print dialog nobody could answer.
+void WindowFunctionsTest::printShowsNoDialogWhereDialogsAreNotAllowed()
+{
+    BoundPage page(QStringLiteral("<p>x</p>"));
+    QStringList shown;
+    // Whatever modal dialog the call opens is noted and closed, so that the case cannot hang.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown.append(QString::fromLatin1(modal->metaObject()->className()));
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+    });
+    closer.start(0);
+    QCOMPARE(page.evaluate(QStringLiteral("print(); 'after'")), QStringLiteral("after"));
+    QCOMPARE(shown, QStringList {QStringLiteral("QPrintDialog")});
+
+    shown.clear();
+    page.part->view()->closeChildDialogs();
+    QCOMPARE(page.evaluate(QStringLiteral("print(); 'after'")), QStringLiteral("after"));
+    QVERIFY(shown.isEmpty());
 }
 
 void WindowFunctionsTest::dialogsPauseTheCallersTimers()

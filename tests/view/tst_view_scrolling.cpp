@@ -106,6 +106,7 @@ private Q_SLOTS:
     void staticBackgroundScrollsWithoutAnimation();
     void embeddedWidgetsParkedWhenTheyLeave_data();
     void embeddedWidgetsParkedWhenTheyLeave();
+    void aBarThatFlipsTheLayoutStays();
 };
 
 void ViewScrollingTest::wheel_data()
@@ -455,6 +456,45 @@ void ViewScrollingTest::embeddedWidgetsParkedWhenTheyLeave()
         QVERIFY(!page.view.isWidgetVisible(box));
         QCOMPARE(widget->pos(), QPoint(0, -500000));
     }
+}
+
+// A page that needs the vertical bar at the width it has without the bar, and not at the width the
+// bar leaves (a width query between the two), keeps the bar: it used to come and go for ever, each
+// change laying the page out again. The work is counted in layouts.
+void ViewScrollingTest::aBarThatFlipsTheLayoutStays()
+{
+    ViewTestPage page(QStringLiteral("<!DOCTYPE html><style>body { margin: 0 } .long { display: none }"
+                                     "@media (min-width: 790px) { .long { display: block; height: 3000px } }</style>"
+                                     "<p>short</p><div class=long></div>"));
+    page.view.show();
+    const int withoutBar = page.view.viewport()->width();
+    const int barWidth = page.view.verticalScrollBar()->sizeHint().width();
+    QVERIFY2(withoutBar >= 790 && withoutBar - barWidth < 790, "the query must lie between the two widths");
+    page.view.layout();
+    // Each change of the bar resizes the viewport, and the view lays the page out again.
+    int settled = -1;
+    for (int round = 0; round < 200 && settled != page.view.layoutCount(); ++round) {
+        settled = page.view.layoutCount();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    QCOMPARE(page.view.layoutCount(), settled);
+    QVERIFY2(settled < 10, qPrintable(QString::number(settled)));
+    QVERIFY(page.view.verticalScrollBar()->isVisible());
+
+    // At another size the bar is asked for again: wide enough, the page is long and needs it anyway.
+    page.view.resize(1000, 600);
+    page.view.layout();
+    QCoreApplication::processEvents();
+    QVERIFY(page.view.contentsHeight() > 3000);
+    QVERIFY(page.view.verticalScrollBar()->isVisible());
+    // And where the page fits at either width, the bar goes.
+    page.view.resize(700, 600);
+    page.view.layout();
+    QCoreApplication::processEvents();
+    page.view.layout();
+    QCoreApplication::processEvents();
+    QVERIFY(!page.view.verticalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(ViewScrollingTest)

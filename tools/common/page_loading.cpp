@@ -52,6 +52,8 @@ constexpr int kFollowedRedirectionDelaySeconds = 2;
 // Stubs that lead to stubs are followed this often at most.
 constexpr int kMaximumRedirections = 5;
 
+} // namespace
+
 void openWithType(OrvelPart& part, const QUrl& url)
 {
     Vessa::OpenUrlArguments arguments;
@@ -60,10 +62,8 @@ void openWithType(OrvelPart& part, const QUrl& url)
     part.openUrl(url);
 }
 
-} // namespace
-
-LoadResult loadPage(
-    OrvelPart& part, const QUrl& url, int waitMilliseconds, bool followRedirections, const PageOpener& open)
+LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds, bool followRedirections,
+    const PageOpener& open, const QDeadlineTimer& deadline)
 {
     LoadResult result;
     QEventLoop loop;
@@ -134,6 +134,12 @@ LoadResult loadPage(
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (deadline.hasExpired()) {
+            result.timedOut = true;
+            result.pastDeadline = true;
+            loop.quit();
+            return;
+        }
         DOM::DocumentImpl* document = part.xmlDocImpl();
         if (!document || document->parsing())
             return;

@@ -3,6 +3,7 @@
 
 // The host programs load a page as a host does: through a part.
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QUrl>
 
@@ -20,8 +21,9 @@ struct LoadResult {
     bool failed = false;
     QString errorText;
     // The page parsed, but its part had not completed (sheets or images still loading) when
-    // the time was up.
+    // the time was up, or the deadline passed before it completed.
     bool timedOut = false;
+    bool pastDeadline = false;
 };
 
 // A name with a scheme is a URL; anything else names a local file.
@@ -35,10 +37,15 @@ QString mimeTypeOf(const QUrl& url);
 // followRedirections, a page that completes with a redirection due within a few seconds (a
 // refresh stub) is replaced by its target, as a host's window would do, and the wait goes on
 // for the target. A host that keeps a history opens the URL itself, through open; it then also
-// follows the redirection target, which reaches it as an open request.
+// follows the redirection target, which reaches it as an open request. Whatever the page does
+// (a page that navigates to itself for ever, one that never finishes parsing), the wait ends at
+// the deadline.
 using PageOpener = std::function<void(const QUrl& url, const Vessa::OpenUrlArguments& arguments)>;
 LoadResult loadPage(OrvelPart& part, const QUrl& url, int waitMilliseconds, bool followRedirections = false,
-    const PageOpener& open = PageOpener());
+    const PageOpener& open = PageOpener(), const QDeadlineTimer& deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+
+// Opens the URL in the part with the MIME type its run would find.
+void openWithType(OrvelPart& part, const QUrl& url);
 
 } // namespace orvelTools
 

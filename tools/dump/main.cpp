@@ -11,6 +11,7 @@
 #include "css/render_style_declaration_impl.h"
 #include "html/html_document_impl.h"
 #include "part/orvel_part.h"
+#include "platform/vessa/browser_open_or_save_question.h"
 #include "platform/zconfig/zconfig.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
 #include "style/css_style_selector.h"
@@ -22,6 +23,7 @@
 #include "view/orvel_view.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -71,7 +73,9 @@ const char* const s_usage = "usage: orvel-dump [--style | --layout | --scripts] 
                             "  --scripts runs the page's scripts: the view is laid out N pixels wide as for\n"
                             "           --layout, the page completes and its timers run until none is pending\n"
                             "           (at most 5 s, after which the run fails as unsettled), then the tree\n"
-                            "           is printed as the scripts left it. Script errors go to standard error,\n"
+                            "           is printed as the scripts left it. A script that navigates takes the\n"
+                            "           run to the new page; a page not settled within the sheet wait and\n"
+                            "           the 5 s together fails as unsettled. Script errors go to standard error,\n"
                             "           each on a line starting \"orvel-dump: script error: \"; a script that\n"
                             "           runs too long is stopped and reported there as\n"
                             "           \"orvel-dump: script stopped: ran too long\". No dialog is shown.\n";
@@ -122,9 +126,14 @@ public:
     {
         ZMessageBox::setDontShowAgainConfig(&m_config);
         ZMessageBox::setTestHook(answerUnattended);
+        // What to do with content a frame cannot show: nothing, as Cancel does.
+        Vessa::BrowserOpenOrSaveQuestion::setTestHook([](const Vessa::BrowserOpenOrSaveQuestion::Request&) {
+            return Vessa::BrowserOpenOrSaveQuestion::Answer();
+        });
     }
     ~UnattendedAnswers()
     {
+        Vessa::BrowserOpenOrSaveQuestion::setTestHook(Vessa::BrowserOpenOrSaveQuestion::TestHook());
         ZMessageBox::setTestHook(ZMessageBox::TestHook());
         ZMessageBox::setDontShowAgainConfig(nullptr);
     }
@@ -149,15 +158,25 @@ bool timersPending(OrvelPart& part)
     return timers && !timers->scheduledActions().isEmpty();
 }
 
-// Runs the page's event loop until it has completed and no timer is pending; false when it is
-// still busy after the budget.
-bool settle(OrvelPart& part, int budgetMilliseconds)
+// Runs the page's event loop until it has completed, no timer is pending and no navigation is
+// under way; false when it is still busy at the deadline. A script that navigates after the load
+// (from a timer or a handler) takes the tool to the new page, as a window would follow it.
+bool settle(OrvelPart& part, const QDeadlineTimer& deadline)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!part.isComplete() || timersPending(part)) {
-        const qint64 left = budgetMilliseconds - clock.elapsed();
-        if (left <= 0)
+    QObject scope;
+    bool navigating = false;
+    QObject::connect(part.browserExtension(), &Vessa::BrowserExtension::openUrlRequest, &scope,
+        [&](const QUrl& target, const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&) {
+            navigating = true;
+            // Not from inside the script that asked.
+            QTimer::singleShot(0, &scope, [&, target] {
+                navigating = false;
+                orvelTools::openWithType(part, target);
+            });
+        });
+    while (!part.isComplete() || timersPending(part) || navigating) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0)
             return false;
         QEventLoop loop;
         QTimer::singleShot(int(qMin<qint64>(left, 10)), &loop, &QEventLoop::quit);
@@ -553,11 +572,25 @@ int main(int argc, char** argv)
     // The plain tree waits for the page's loads too: a load still looking up its host when the
     // tool quits makes the network layer complain about a request that is already gone.
     const int wait = sheetWaitMilliseconds();
-    const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait);
+    // With scripts the page may navigate, at load or later, and may do so for ever: the tool follows
+    // it as a window does, and the whole run, loading and settling, ends at one deadline.
+    const int runBudget = wait + kSettleMilliseconds;
+    const QDeadlineTimer deadline(scripts ? QDeadlineTimer(runBudget) : QDeadlineTimer(QDeadlineTimer::Forever));
+    const orvelTools::LoadResult loaded
+        = orvelTools::loadPage(part, url, wait, scripts, orvelTools::PageOpener(), deadline);
     if (loaded.failed) {
         std::fprintf(stderr, "orvel-dump: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
         return 1;
     }
+    const auto unsettled = [&](qint64 milliseconds) {
+        std::fprintf(stderr, "orvel-dump: %s: unsettled: still %s after %lld ms\n", qPrintable(url.toDisplayString()),
+            part.isComplete() ? "running timers" : "loading", milliseconds);
+        part.closeUrl();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return 1;
+    };
+    if (loaded.pastDeadline)
+        return unsettled(runBudget);
     DOM::DocumentImpl* document = part.xmlDocImpl();
     if (!document) {
         std::fprintf(stderr, "orvel-dump: %s: nothing to show\n", qPrintable(url.toDisplayString()));
@@ -568,13 +601,10 @@ int main(int argc, char** argv)
     out.setCodec("UTF-8");
     if (scripts) {
         orvelTools::layOutForDump(document, part.view(), width, orvelTools::Relayout::WhenStale);
-        if (!settle(part, kSettleMilliseconds)) {
-            std::fprintf(stderr, "orvel-dump: %s: unsettled: still %s after %d ms\n", qPrintable(url.toDisplayString()),
-                part.isComplete() ? "running timers" : "loading", kSettleMilliseconds);
-            part.closeUrl();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return 1;
-        }
+        // The page's timers get their time after the load, within the run's deadline.
+        const qint64 settleBudget = qMin<qint64>(kSettleMilliseconds, deadline.remainingTime());
+        if (!settle(part, QDeadlineTimer(settleBudget)))
+            return unsettled(settleBudget);
         // The page may have changed since it was laid out; the tree is what the scripts left.
         document = part.xmlDocImpl();
         if (!document) {

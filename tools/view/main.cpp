@@ -5,10 +5,10 @@
 
 #include "part/orvel_browser_extension.h"
 #include "part/orvel_part.h"
+#include "platform/vessa/browser_open_or_save_question.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
 #include "tools/common/page_layout.h"
 #include "tools/common/page_loading.h"
-#include "tools/common/page_styling.h"
 #include "tools/view/view_window.h"
 #include "view/orvel_view.h"
 
@@ -105,6 +105,10 @@ int main(int argc, char** argv)
                 answer.button = ZMessageBox::PrimaryAction;
             }
             return answer;
+        });
+        // Nor what to do with content a frame cannot show: nothing, as Cancel does.
+        Vessa::BrowserOpenOrSaveQuestion::setTestHook([](const Vessa::BrowserOpenOrSaveQuestion::Request&) {
+            return Vessa::BrowserOpenOrSaveQuestion::Answer();
         });
     }
     // The sizes are the view's first size; the window adds its bars and may be resized later.
