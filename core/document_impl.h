@@ -352,13 +352,31 @@ public:
     {
         ++m_treeVersions[which];
         ++m_styleInputVersion;
+        if (which)
+            ++m_ancestorNameVersion;
     }
+    // The same for an id, name or class of the element changed: one without children is no one's
+    // ancestor, so what styling knows of the ancestors stays true.
+    void incDOMTreeVersion(int which, const NodeImpl* changed)
+    {
+        ++m_treeVersions[which];
+        ++m_styleInputVersion;
+        if (which && (!changed || changed->firstChild()))
+            ++m_ancestorNameVersion;
+    }
+    // Changes with an id, name or class of an element that may be an ancestor of another.
+    quint64 ancestorNameVersion() const { return m_ancestorNameVersion; }
     // A renderer came or went: the tree and what selectors see of it stay as they were.
     void incRendererVersion() { ++m_treeVersions[0]; }
     // Changes with every change selectors could see: the tree, text, any attribute, a node's state. The style
     // selector keeps what it worked out for earlier queries only while it stays the same.
     quint64 styleInputVersion() const { return m_styleInputVersion; }
     void noteStyleInputChange() { ++m_styleInputVersion; }
+    // Changes whenever some element may have another chain of ancestors than before, or may be gone:
+    // a node taken out of its parent, a node holding children put into one, a node destroyed. A
+    // childless node put in (the parser's and most scripts' way of building) changes nobody's.
+    quint64 ancestryVersion() const { return m_ancestryVersion; }
+    void noteAncestryChange() { ++m_ancestryVersion; }
 
     // The nodes marked changed since the marks were last cleared, while they are few and all still
     // in the tree: a style recalculation that passes nothing on to its children then walks only
@@ -440,6 +458,8 @@ private:
     QColor m_textColor {0, 0, 0};
     quint32 m_treeVersions[3] = {0, 0, 0};
     quint64 m_styleInputVersion = 0;
+    quint64 m_ancestryVersion = 0;
+    quint64 m_ancestorNameVersion = 0;
     QList<NodeIteratorImpl*> m_nodeIterators;
     NodeListCacheTable m_nodeListCaches;
     AbstractViewImpl* m_defaultView = nullptr;

@@ -208,8 +208,11 @@ bool NodeBaseImpl::checkAddChild(NodeImpl* newChild, int& exceptionCode, NodeImp
 
 void NodeBaseImpl::linkChild(NodeImpl* child, NodeImpl* prev, NodeImpl* next)
 {
-    if (DocumentImpl* doc = document())
+    if (DocumentImpl* doc = document()) {
         doc->noteStyleInputChange();
+        if (child->firstChild())
+            doc->noteAncestryChange();
+    }
     child->setParent(this);
     child->setPreviousSibling(prev);
     child->setNextSibling(next);
@@ -227,6 +230,7 @@ void NodeBaseImpl::unlinkChild(NodeImpl* child)
 {
     if (DocumentImpl* doc = document()) {
         doc->noteStyleInputChange();
+        doc->noteAncestryChange();
         doc->forgetChangedNodes();
     }
     NodeImpl* prev = child->previousSibling();
@@ -482,6 +486,7 @@ void NodeBaseImpl::dropChildren(bool documentGoes)
     NodeImpl* child = m_first;
     if (child && document()) {
         document()->noteStyleInputChange();
+        document()->noteAncestryChange();
         document()->forgetChangedNodes();
     }
     m_first = nullptr;

@@ -38,8 +38,12 @@ NodeImpl::~NodeImpl()
         m_renderer = nullptr;
         setFlag(AttachedFlag, false);
     }
-    if ((m_previous || m_next) && m_document && static_cast<NodeImpl*>(m_document) != this)
-        m_document->noteStyleInputChange();
+    if (m_document && static_cast<NodeImpl*>(m_document) != this) {
+        if (m_previous || m_next)
+            m_document->noteStyleInputChange();
+        // Another node may be made at this address.
+        m_document->noteAncestryChange();
+    }
     // Every path out of the tree tells the node; this is the last guard against a dangling entry.
     if (flag(StyleSheetOwnerFlag))
         leaveStyleSheetOwners();
@@ -62,8 +66,11 @@ void NodeImpl::setDocument(DocumentImpl* document)
         leaveStyleSheetOwners();
     DocumentImpl* old = m_document;
     m_document = document;
-    if (old)
+    if (old) {
+        // The old document's styling may know this node as an ancestor; it will not hear of it again.
+        old->noteAncestryChange();
         old->nodeDeref();
+    }
 }
 
 void NodeImpl::joinStyleSheetOwners()

@@ -274,11 +274,11 @@ void HTMLElementImpl::handleAttribute(AttributeEntry* entry)
     case ATTR_ID:
         setFlag(HasIdFlag, true);
         if (document())
-            document()->incDOMTreeVersion(1);
+            document()->incDOMTreeVersion(1, this);
         return;
     case ATTR_NAME:
         if (document())
-            document()->incDOMTreeVersion(1);
+            document()->incDOMTreeVersion(1, this);
         return;
     default:
         break;
@@ -330,7 +330,7 @@ void HTMLElementImpl::setClassAttribute(DOMStringImpl* value)
         createAttributeMap()->updateClassNames(DOMString(value));
     }
     if (document())
-        document()->incDOMTreeVersion(2);
+        document()->incDOMTreeVersion(2, this);
 }
 
 void HTMLElementImpl::setEventHandlerAttribute(quint16 eventId, const DOMString& name, DOMStringImpl* value)

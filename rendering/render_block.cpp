@@ -75,7 +75,7 @@ RenderBlock::~RenderBlock()
     if (m_floatList)
         qDeleteAll(*m_floatList);
     delete m_floatList;
-    delete m_outOfFlowList;
+    delete m_outOfFlow;
 }
 
 bool RenderBlock::keepsClearOfFloats(const RenderObject* object)

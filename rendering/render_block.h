@@ -4,6 +4,7 @@
 #include "rendering/render_flow.h"
 
 #include <QList>
+#include <QSet>
 #include <QVector>
 
 #include <memory>
@@ -288,7 +289,11 @@ public:
     int outOfFlowRight() const;
     int outOfFlowLeft() const;
     int outOfFlowTop() const;
-    const QVector<RenderObject*>* outOfFlowList() const { return m_outOfFlowList; }
+    const QVector<RenderObject*>* outOfFlowList() const
+    {
+        settleOutOfFlowList();
+        return m_outOfFlow ? &m_outOfFlow->objects : nullptr;
+    }
 
     // Paged layout.
     int canBreakBefore(RenderObject* child, int level) const override;
@@ -398,6 +403,8 @@ private:
     FloatIndex& indexPlacedFloats() const;
     void appendFloatEntry(FloatEntry* entry);
     void dropFloatIndex() const;
+    // Takes the objects that left a long positioned list out of it, in one pass.
+    void settleOutOfFlowList() const;
 
     qint32 m_extentBottom = 0;
     qint32 m_extentRight = 0;
@@ -406,7 +413,13 @@ private:
     FloatList* m_floatList = nullptr;
     // The placed entries of m_floatList by vertical position, built as the edges are asked for.
     mutable FloatIndex* m_floatIndex = nullptr;
-    QVector<RenderObject*>* m_outOfFlowList = nullptr;
+    struct OutOfFlowList {
+        QVector<RenderObject*> objects;
+        // Objects that left a long list and are still in it: taking each out at once walked the
+        // whole list for each of them, and a page of N boxes torn down cost N times N.
+        QSet<const RenderObject*> gone;
+    };
+    mutable OutOfFlowList* m_outOfFlow = nullptr;
     quint8 m_blockFlags = InlineContent;
     qint16 m_topPlusMargin = 0;
     qint16 m_topMinusMargin = 0;

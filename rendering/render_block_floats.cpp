@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <map>
+
 namespace orvel {
 
 namespace {
@@ -44,6 +47,9 @@ struct FloatIndex {
     // The lowest bottom of the indexed entries of each side (0 when none is lower): a block that
     // stacks N children asks for it at each of them.
     int bottoms[2] = {0, 0};
+    // The indexed entries by bottom: a child asks for the floats still reaching past its top, and
+    // a block of N children would otherwise walk its N floats for each of them.
+    std::multimap<int, int> byBottom;
 
     explicit FloatIndex(const FloatList& list)
     {
@@ -58,6 +64,7 @@ struct FloatIndex {
     {
         const int side = entry->rightSide() ? 1 : 0;
         bottoms[side] = qMax(bottoms[side], entry->bottomY);
+        byBottom.emplace_hint(byBottom.end(), entry->bottomY, position);
         const qint64 height = qint64(entry->bottomY) - entry->topY;
         if (height <= 0)
             return;
@@ -78,6 +85,7 @@ struct FloatIndex {
         bottoms[0] = bottoms[1] = 0;
         buckets[0].clear();
         buckets[1].clear();
+        byBottom.clear();
     }
 };
 
@@ -502,6 +510,13 @@ void RenderBlock::inheritFloats()
         copyIntrudingFloats(source, xOffset, yOffset, false);
 }
 
+namespace {
+
+// A list up to this long is walked whole when its floats are copied.
+constexpr int kFloatsWalkedWhole = 32;
+
+} // namespace
+
 void RenderBlock::copyIntrudingFloats(RenderBlock* source, int xOffset, int yOffset, bool childMode)
 {
     if (!source || !source->m_floatList)
@@ -513,7 +528,22 @@ void RenderBlock::copyIntrudingFloats(RenderBlock* source, int xOffset, int yOff
         return;
 
     const FloatList entries = *source->m_floatList;
-    for (FloatEntry* sourceEntry : entries) {
+    // From a long list only the entries that reach below yOffset are looked at, in list order.
+    QVector<int> reaching;
+    const bool filtered = !childMode && entries.size() > kFloatsWalkedWhole;
+    if (filtered) {
+        const FloatIndex& index = source->indexPlacedFloats();
+        for (auto it = index.byBottom.upper_bound(yOffset); it != index.byBottom.end(); ++it)
+            reaching.append(it->second);
+        std::sort(reaching.begin(), reaching.end());
+        for (int position = index.indexed; position < entries.size(); ++position) {
+            if (entries.at(position)->bottomY > yOffset)
+                reaching.append(position);
+        }
+    }
+    const int count = filtered ? reaching.size() : entries.size();
+    for (int i = 0; i < count; ++i) {
+        FloatEntry* sourceEntry = entries.at(filtered ? reaching.at(i) : i);
         if (childMode) {
             if (source->yPosition() + sourceEntry->bottomY <= boxHeight())
                 continue;

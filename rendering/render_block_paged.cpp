@@ -63,8 +63,8 @@ void RenderBlock::groupPageBreakAvoiders()
         }
         child = after;
     }
-    if (m_outOfFlowList) {
-        for (RenderObject* o : *m_outOfFlowList) {
+    if (const QVector<RenderObject*>* list = outOfFlowList()) {
+        for (RenderObject* o : *list) {
             if (isBlockWithBlockChildren(o))
                 static_cast<RenderBlock*>(o)->groupPageBreakAvoiders();
         }

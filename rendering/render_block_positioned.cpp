@@ -2,6 +2,10 @@
 
 #include "rendering/inline_box.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace orvel {
 
 namespace {
@@ -19,13 +23,18 @@ bool staticInAnAxis(const RenderObject* object)
 
 } // namespace
 
+// A list this long is left alone by objects leaving it until someone reads it.
+constexpr int kEagerOutOfFlowRemoval = 32;
+
 void RenderBlock::registerOutOfFlow(RenderObject* object)
 {
     if (!object)
         return;
-    if (!m_outOfFlowList)
-        m_outOfFlowList = new QVector<RenderObject*>;
-    m_outOfFlowList->append(object);
+    // An object coming back (or another made where a gone one was) goes behind the ones that stayed.
+    settleOutOfFlowList();
+    if (!m_outOfFlow)
+        m_outOfFlow = new OutOfFlowList;
+    m_outOfFlow->objects.append(object);
     object->setFlag(InPositionedList, true);
 }
 
@@ -33,21 +42,46 @@ void RenderBlock::unregisterOutOfFlow(RenderObject* object)
 {
     if (object)
         object->setFlag(InPositionedList, false);
-    if (!m_outOfFlowList)
+    if (!m_outOfFlow)
         return;
-    m_outOfFlowList->removeAll(object);
-    if (m_outOfFlowList->isEmpty()) {
-        delete m_outOfFlowList;
-        m_outOfFlowList = nullptr;
+    if (m_outOfFlow->objects.size() > kEagerOutOfFlowRemoval) {
+        m_outOfFlow->gone.insert(object);
+        return;
+    }
+    m_outOfFlow->objects.removeAll(object);
+    if (m_outOfFlow->objects.isEmpty()) {
+        delete m_outOfFlow;
+        m_outOfFlow = nullptr;
+    }
+}
+
+void RenderBlock::settleOutOfFlowList() const
+{
+    if (!m_outOfFlow || m_outOfFlow->gone.isEmpty())
+        return;
+    // Only the addresses are compared: a gone object may be freed by now.
+    QVector<RenderObject*>& objects = m_outOfFlow->objects;
+    const QSet<const RenderObject*>& gone = m_outOfFlow->gone;
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                      [&gone](const RenderObject* object) { return gone.contains(object); }),
+        objects.end());
+    m_outOfFlow->gone.clear();
+    if (objects.isEmpty()) {
+        delete m_outOfFlow;
+        m_outOfFlow = nullptr;
     }
 }
 
 void RenderBlock::layoutOutOfFlowObjects(bool relayoutChildren)
 {
     // Objects registered while the pass runs are laid out in the same pass, so the list and its
-    // length are read again after every object.
-    for (int i = 0; m_outOfFlowList && i < m_outOfFlowList->size(); ++i) {
-        RenderObject* object = m_outOfFlowList->at(i);
+    // length are read again after every object. One that leaves a long list meanwhile keeps its
+    // place there, and is passed over.
+    settleOutOfFlowList();
+    for (int i = 0; m_outOfFlow && i < m_outOfFlow->objects.size(); ++i) {
+        RenderObject* object = m_outOfFlow->objects.at(i);
+        if (m_outOfFlow->gone.contains(object))
+            continue;
         if (object->flag(PreLayoutRepaintPending)) {
             object->repaintBeforeLayout();
             object->setFlag(PreLayoutRepaintPending, false);
@@ -100,22 +134,22 @@ int positionedReach(const QVector<RenderObject*>* list, Edge edge)
 
 int RenderBlock::outOfFlowBottom() const
 {
-    return positionedReach(m_outOfFlowList, Edge::Bottom);
+    return positionedReach(outOfFlowList(), Edge::Bottom);
 }
 
 int RenderBlock::outOfFlowRight() const
 {
-    return positionedReach(m_outOfFlowList, Edge::Right);
+    return positionedReach(outOfFlowList(), Edge::Right);
 }
 
 int RenderBlock::outOfFlowLeft() const
 {
-    return positionedReach(m_outOfFlowList, Edge::Left);
+    return positionedReach(outOfFlowList(), Edge::Left);
 }
 
 int RenderBlock::outOfFlowTop() const
 {
-    return positionedReach(m_outOfFlowList, Edge::Top);
+    return positionedReach(outOfFlowList(), Edge::Top);
 }
 
 int RenderBlock::bottomExtent(bool includeOverflowInterior, bool includeSelf) const

@@ -48,7 +48,8 @@ void RenderTableRow::noteCellChanged(const RenderTableCell* cell)
     RenderTableSection* s = section();
     if (!s)
         return;
-    s->forgetCellReach();
+    // The rows whose cells changed are unsettled below, and positioned again at the next layout.
+    s->forgetRowReach();
     if (cell) {
         s->unsettleRows(cell->firstRow(), cell->spannedRows());
         return;

@@ -148,7 +148,7 @@ bool RenderTableSection::keepsSettledRows() const
 void RenderTableSection::markCellsDirty()
 {
     m_cellsDirty = true;
-    m_cellReachKnown = false;
+    forgetCellReach();
     forgetSettledRows();
     if (RenderTable* t = table())
         t->markSectionsDirty();
@@ -160,7 +160,7 @@ void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
         return;
     if (!child->isTableRowObject()) {
         if (isTableFormElement(child)) {
-            m_cellReachKnown = false;
+            forgetCellReach();
             RenderBox::addChild(child, before);
             return;
         }
@@ -189,7 +189,7 @@ void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
     }
 
     auto* row = static_cast<RenderTableRow*>(child);
-    m_cellReachKnown = false;
+    forgetCellReach();
     // The grid assumes rows arrive at the end, empty, and cells after them.
     if (before || row->firstChild())
         markCellsDirty();
@@ -835,33 +835,74 @@ int RenderTableSection::positionRows(int extra)
     // Distributed extra height left other edges than the rows' own heights give.
     m_edgesAsPositioned = m_fitKnown && (extra == 0 || m_edgesAsPositioned);
     assignHeight(m_rowEdges.at(rows));
-    gatherCellReach();
+    gatherCellReach(from, to, narrow);
     return boxHeight();
 }
 
 // The extents of the section ask every cell; the rows keep their cells' reach until a cell
-// changes, so after a small change only the changed rows ask their cells again.
-void RenderTableSection::gatherCellReach()
+// changes, so after a small change only the changed rows ask their cells again. When the rows
+// positioned again (from to to, the others standing where they were) hold none of the sides of
+// the last reach, the others' part of it is the last reach itself, and only those rows are asked.
+void RenderTableSection::gatherCellReach(int from, int to, bool narrow)
 {
     RenderCanvas* root = rootObject();
     if (root && root->isPrinting()) {
         // Printing moves rows after they were positioned.
-        m_cellReachKnown = false;
+        forgetCellReach();
         return;
     }
+    enum { Bottom, Right, Left, Top };
+    ReachHolders holders;
+    auto addRow = [&holders](RowCellReach& reach, const RenderObject* child, const RowCellReach& own) {
+        const int y = child->yPosition();
+        if (own.bottom != std::numeric_limits<int>::min() && y + own.bottom > reach.bottom) {
+            reach.bottom = y + own.bottom;
+            holders.rows[Bottom] = child;
+        }
+        if (own.top != std::numeric_limits<int>::max() && y + own.top < reach.top) {
+            reach.top = y + own.top;
+            holders.rows[Top] = child;
+        }
+        if (own.right > reach.right) {
+            reach.right = own.right;
+            holders.rows[Right] = child;
+        }
+        if (own.left < reach.left) {
+            reach.left = own.left;
+            holders.rows[Left] = child;
+        }
+    };
+
+    if (narrow && m_reachHolders) {
+        holders = *m_reachHolders;
+        bool holderMoves = false;
+        for (int r = from; r < to && !holderMoves; ++r) {
+            const RenderObject* row = m_rowEntries.at(r).rowObject;
+            for (const RenderObject* holder : holders.rows)
+                holderMoves = holderMoves || (row && row == holder);
+        }
+        if (!holderMoves) {
+            RowCellReach reach = m_cellReach;
+            for (int r = from; r < to; ++r) {
+                if (RenderTableRow* row = m_rowEntries.at(r).rowObject)
+                    addRow(reach, row, row->cellReach());
+            }
+            m_cellReach = reach;
+            m_cellReachKnown = true;
+            *m_reachHolders = holders;
+            return;
+        }
+        holders = ReachHolders();
+    }
+
     RowCellReach reach;
+    bool rowsOnly = true;
     for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
         if (child->isTableRowObject()) {
-            const RowCellReach& own = static_cast<RenderTableRow*>(child)->cellReach();
-            const int y = child->yPosition();
-            if (own.bottom != std::numeric_limits<int>::min())
-                reach.bottom = qMax(reach.bottom, y + own.bottom);
-            if (own.top != std::numeric_limits<int>::max())
-                reach.top = qMin(reach.top, y + own.top);
-            reach.right = qMax(reach.right, own.right);
-            reach.left = qMin(reach.left, own.left);
+            addRow(reach, child, static_cast<RenderTableRow*>(child)->cellReach());
             continue;
         }
+        rowsOnly = false;
         for (RenderObject* cell = child->firstChildRenderer(); cell; cell = cell->nextSibling()) {
             if (!cell->isTableCellObject())
                 continue;
@@ -873,6 +914,10 @@ void RenderTableSection::gatherCellReach()
     }
     m_cellReach = reach;
     m_cellReachKnown = true;
+    if (rowsOnly)
+        m_reachHolders = std::make_unique<ReachHolders>(holders);
+    else
+        m_reachHolders.reset();
 }
 
 void RenderTableSection::applyColumnWidths()
@@ -934,7 +979,7 @@ void RenderTableSection::shiftRowEdges(int y, int delta)
     if (!m_rowEdges.isEmpty())
         assignHeight(m_rowEdges.last());
     setFlag(HasPushedContent, true);
-    m_cellReachKnown = false;
+    forgetCellReach();
     m_edgesAsPositioned = false;
 }
 

@@ -2,8 +2,10 @@
 #define ORVEL_RENDERING_RENDER_TABLE_SECTION_H
 
 #include "rendering/render_box.h"
+
 #include "rendering/render_table_row.h"
 #include "rendering/table_layout.h"
+#include <memory>
 
 #include <QVector>
 
@@ -96,7 +98,14 @@ public:
     void shiftRowEdges(int y, int delta);
     const QVector<int>& rowEdges() const { return m_rowEdges; }
     // The cells' reach kept since the rows were last positioned no longer holds.
-    void forgetCellReach() { m_cellReachKnown = false; }
+    void forgetCellReach()
+    {
+        m_cellReachKnown = false;
+        m_reachHolders.reset();
+    }
+    // The cells of one row changed (the row is among those positioned next): the kept reach no
+    // longer holds, but what the other rows give of it does.
+    void forgetRowReach() { m_cellReachKnown = false; }
     // Grid rows from first on over count whose cells changed: their heights and their cells'
     // places are worked out again at the next layout, the other rows' are kept.
     void unsettleRows(int first, int count);
@@ -120,7 +129,7 @@ private:
     int cellsExtent(int own, bool includeOverflowInterior, CellReach reach, int RowCellReach::*side, bool vertical,
         bool largest) const;
     int walkCellsExtent(int own, CellReach reach, bool vertical, bool largest) const;
-    void gatherCellReach();
+    void gatherCellReach(int from, int to, bool narrow);
 
     QVector<TableRowEntry> m_rowEntries;
     QVector<int> m_rowEdges;
@@ -172,6 +181,14 @@ private:
     // The union of the rows' cell reaches at the rows' places, kept from the last positioning.
     RowCellReach m_cellReach;
     bool m_cellReachKnown = false;
+    // The rows that gave the bottom, right, left and top of m_cellReach (null for a side none gave),
+    // while no row came or went and no other child reached out since: a small change positions a
+    // few rows again, and unless one of these is among them the other rows need no walk. Null
+    // while not known.
+    struct ReachHolders {
+        const RenderObject* rows[4] = {nullptr, nullptr, nullptr, nullptr};
+    };
+    std::unique_ptr<ReachHolders> m_reachHolders;
 };
 
 } // namespace orvel

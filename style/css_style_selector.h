@@ -468,12 +468,12 @@ private:
     CountedNames<DOM::DOMStringImpl*> m_ancestorClasses;
     std::vector<AncestorFrame> m_ancestorFrames; // from the root down
     std::vector<DOM::ElementImpl*> m_ancestorScratch;
-    quint32 m_ancestorIdVersion = 0;
-    quint32 m_ancestorClassVersion = 0;
+    quint64 m_ancestorIdVersion = 0;
+    quint64 m_ancestorClassVersion = 0;
     // The element the frames were last brought up to, and the document's style input version then: while it
     // stays the same no node has come, gone or moved, so the frames are still that element's ancestors.
     DOM::ElementImpl* m_framesElement = nullptr;
-    quint64 m_framesInputVersion = 0;
+    quint64 m_framesAncestryVersion = 0;
     bool m_framesValid = false;
     // Brings the frames up to the element from those of the element before, without climbing to the root;
     // false when they cannot tell.

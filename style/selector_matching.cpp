@@ -181,8 +181,8 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
     // only the frames past the shared part change. A changed id or class anywhere starts the filter afresh.
     // The case folding of ids goes with the parse mode; the low bit keeps it.
     const bool foldIds = foldsIdCase();
-    const quint32 idVersion = (m_document ? m_document->treeVersion(1) : 0) * 2 + (foldIds ? 1 : 0);
-    const quint32 classVersion = m_document ? m_document->treeVersion(2) : 0;
+    const quint64 idVersion = (m_document ? m_document->ancestorNameVersion() : 0) * 2 + (foldIds ? 1 : 0);
+    const quint64 classVersion = m_document ? m_document->ancestorNameVersion() : 0;
     if (idVersion != m_ancestorIdVersion || classVersion != m_ancestorClassVersion) {
         m_ancestorFrames.clear();
         m_ancestorTags.clear();
@@ -192,10 +192,12 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
         m_ancestorClassVersion = classVersion;
         m_framesValid = false;
     }
-    const quint64 inputVersion = m_document ? m_document->styleInputVersion() : 0;
-    if (!m_document || inputVersion != m_framesInputVersion)
+    // The frames stay true while no element has changed its ancestors: a script that builds a deep tree
+    // one childless element at a time styles each below the frames of the one before.
+    const quint64 ancestryVersion = m_document ? m_document->ancestryVersion() : 0;
+    if (!m_document || ancestryVersion != m_framesAncestryVersion)
         m_framesValid = false;
-    m_framesInputVersion = inputVersion;
+    m_framesAncestryVersion = ancestryVersion;
     if (m_framesValid && followFrames(element)) {
         m_framesElement = element;
         return;
@@ -228,6 +230,12 @@ bool CSSStyleSelector::followFrames(DOM::ElementImpl* element)
     // In tree order the parent of the next element is the element before or one of its ancestors.
     DOM::NodeImpl* parent = element->parentNode();
     if (parent && parent == m_framesElement) {
+        // The element styled last may have been put into a parent since, without children of its own.
+        DOM::NodeImpl* above = m_framesElement->parentNode();
+        const bool sameAbove = isElement(above) ? !m_ancestorFrames.empty() && m_ancestorFrames.back().element == above
+                                                : m_ancestorFrames.empty();
+        if (!sameAbove)
+            return false;
         pushAncestor(m_framesElement);
         return true;
     }

@@ -1,10 +1,12 @@
-// Growth of whole-page layout with the number of floats and of spans on the page: a page of N floats
-// (side by side in the body, inside a paragraph of text, or one in each of N paragraphs) and a
-// paragraph of N spans must load and lay out in time proportional to N.
+// Growth of whole-page layout with the number of floats, boxes, spans and levels on the page: a page
+// of N floats (side by side in the body, in the body between paragraphs, inside a paragraph of text,
+// or one in each of N paragraphs), of N absolutely positioned boxes, a paragraph of N spans, and N
+// blocks nested in one another by a script must load and lay out in time proportional to N.
 //
-// In process: each generated page is loaded through a part, as the render tool does (the part's own
-// timers lay it out while it loads), then laid out for the dump once; one iteration is a fresh part
-// loading the page; and the loaded page laid out afresh, the layout alone. At the end the time per
+// In process: each generated page is loaded through a part, as the render tool does (its view sized
+// before the load, the part's own timers lay it out while it loads if anyone is to watch), then laid
+// out for the dump once; one iteration is a fresh part loading the page; and the loaded page laid out
+// afresh, the layout alone. At the end the time per
 // float or span is printed by N with the growth exponent between neighbouring sizes (1 is linear,
 // 2 quadratic).
 //
@@ -40,13 +42,16 @@ namespace {
 const int s_width = 1024;
 const int s_windowHeight = 768;
 
-enum Kind { BlockFloats, TextFloats, ParagraphFloats, Spans, KindCount };
+enum Kind { BlockFloats, BodyFloats, TextFloats, ParagraphFloats, AbsoluteBoxes, Spans, Nesting, KindCount };
 
 const char* const s_kindNames[KindCount] = {
     "floats in the body, no text",
+    "floats in the body between paragraphs",
     "floats in a paragraph of text",
     "paragraphs with a float each",
+    "absolutely positioned boxes",
     "spans in one paragraph",
+    "blocks nested by a script",
 };
 
 // Floats of both sides and a few sizes, so that lines and later floats find them at all heights.
@@ -67,6 +72,11 @@ QString markupFor(Kind kind, int count)
         for (int i = 0; i < count; ++i)
             markup += QStringLiteral("<div style=\"%1\"></div>\n").arg(floatStyle(i));
         break;
+    case BodyFloats:
+        // Each paragraph starts a block of its own that the floats before it reach into.
+        for (int i = 0; i < count; ++i)
+            markup += QStringLiteral("<div style=\"%1\"></div><p>t</p>\n").arg(floatStyle(i));
+        break;
     case TextFloats:
         markup += QStringLiteral("<p>");
         for (int i = 0; i < count; ++i)
@@ -82,11 +92,25 @@ QString markupFor(Kind kind, int count)
                           .arg(10 + i % 9 * 15)
                           .arg(i);
         break;
+    case AbsoluteBoxes:
+        for (int i = 0; i < count; ++i)
+            markup += QStringLiteral(
+                "<div style=\"position:absolute;left:%1px;top:%2px;width:40px;height:12px\">b</div>\n")
+                          .arg(i % 97 * 10)
+                          .arg(i / 97 * 14);
+        break;
     case Spans:
         markup += QStringLiteral("<p>");
         for (int i = 0; i < count; ++i)
             markup += QStringLiteral("<span>w%1 </span>").arg(i % 10);
         markup += QStringLiteral("</p>");
+        break;
+    case Nesting:
+        // Each block is styled as it goes in, below all the ones before it.
+        markup += QStringLiteral("<script>var e = document.body; for (var i = 0; i < %1; ++i) { var d = "
+                                 "document.createElement('div'); d.className = 'level'; e.appendChild(d); e = d; } "
+                                 "e.appendChild(document.createTextNode('deepest'));</script>")
+                      .arg(count);
         break;
     case KindCount:
         break;
@@ -124,6 +148,7 @@ template <Kind K> void BM_Load(benchmark::State& state)
     for (auto _ : state) {
         OrvelPart part {static_cast<QWidget*>(nullptr)};
         timer.start();
+        orvelTools::prepareViewForLoad(part.view(), s_width);
         orvelTools::loadPage(part, url, 60000);
         if (!part.xmlDocImpl() || !orvelTools::layOutForDump(part.xmlDocImpl(), part.view(), s_width)) {
             state.SkipWithError("the page did not load");
@@ -241,6 +266,17 @@ void floatSizes(benchmark::internal::Benchmark* b)
     b->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000);
 }
 
+// The sizes the growth targets are set at.
+void targetSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(5000)->Arg(10000)->Arg(20000);
+}
+
+void nestingSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1250)->Arg(2500)->Arg(5000);
+}
+
 void spanSizes(benchmark::internal::Benchmark* b)
 {
     // 60,000 to 90,000 spans once loaded erratically.
@@ -250,10 +286,16 @@ void spanSizes(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK_TEMPLATE(BM_Load, BlockFloats)->Apply(floatSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Load, BodyFloats)->Apply(targetSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Load, AbsoluteBoxes)->Apply(targetSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Load, Nesting)->Apply(nestingSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Load, TextFloats)->Apply(floatSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Load, ParagraphFloats)->Apply(floatSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Load, Spans)->Apply(spanSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Relayout, BlockFloats)->Apply(floatSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Relayout, BodyFloats)->Apply(targetSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Relayout, AbsoluteBoxes)->Apply(targetSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Relayout, Nesting)->Apply(nestingSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Relayout, TextFloats)->Apply(floatSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Relayout, ParagraphFloats)->Apply(floatSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Relayout, Spans)->Apply(spanSizes)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -25,7 +25,9 @@
 // `orvel-bench-layout --compare[=ROUNDS]` instead runs the whole-program comparison only, interleaved
 // (5 rounds by default), and prints the medians and the ratios to both Firefox runs; beside them the
 // engine warm as well (a new part in the running benchmark loads, lays out and paints the page)
-// against the warm browser.
+// against the warm browser. There every program shows the page in a window of the usual size, 1024
+// by 768: Firefox's windows are that size, and the render tool lays the whole page out but paints
+// only that much (cut there through ORVEL_RENDER_MAX_HEIGHT), as does the engine warm.
 //
 // `orvel-bench-layout --nesting` instead finds the deepest nesting of blocks and of inlines the
 // render tool survives (each try in a process of its own, so a crash is a result).
@@ -83,6 +85,8 @@ const char* const s_unit = "<h2>Section heading</h2>"
                            "<pre>preformatted   text\n  keeps   its spaces</pre>";
 
 const int s_width = 1024;
+// The window of the whole-program comparison.
+const int s_windowHeight = 768;
 
 int objectCount(const orvel::RenderObject* object)
 {
@@ -544,19 +548,22 @@ double median(std::vector<double> values)
 }
 
 // The engine warm, as the browser is: a new part in this running process loads the page as the
-// render tool does (no scripts), lays it out at the width and paints it; seconds.
+// render tool does (no scripts), lays it out at the width and paints its first window; seconds.
 double orvelWarmSeconds(const QString& path)
 {
     QElapsedTimer clock;
     clock.start();
     OrvelPart part(static_cast<QWidget*>(nullptr));
     part.setJScriptEnabled(false);
+    // Sized first, as the render tool sizes its view: a view given its width after the load lays
+    // the page out twice.
+    orvelTools::prepareViewForLoad(part.view(), s_width);
     orvelTools::loadPage(part, QUrl::fromLocalFile(path), 10000, true);
     DOM::DocumentImpl* document = part.xmlDocImpl();
-    if (!document || !orvelTools::layOutForDump(document, part.view(), s_width))
+    if (!document || !orvelTools::layOutForDump(document, part.view(), s_width, orvelTools::Relayout::WhenStale))
         return 0;
     auto* canvas = static_cast<orvel::RenderCanvas*>(document->renderer());
-    const int height = std::max(1, std::min(canvas->computeDocumentHeight(), 16384));
+    const int height = std::max(1, std::min(canvas->computeDocumentHeight(), s_windowHeight));
     QImage image(s_width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -568,17 +575,20 @@ double orvelWarmSeconds(const QString& path)
 
 int runComparison(int rounds)
 {
-    std::printf(
-        "orvel-render against firefox-esr, medians of %d interleaved runs: wall seconds, peak PSS MiB\n", rounds);
+    std::printf("orvel-render against firefox-esr in a %d by %d window, medians of %d interleaved runs: wall seconds, "
+                "peak PSS MiB\n",
+        s_width, s_windowHeight, rounds);
     std::printf("(orvel warm: a new part in the running benchmark loads, lays out and paints the page)\n");
     std::printf("%-22s %9s %9s %9s %7s %7s %8s %8s %8s %7s %11s %7s\n", "page", "render", "ff cold", "ff warm", "/cold",
         "/warm", "pss", "cold pss", "warm pss", "/warm", "orvel warm", "/warm");
     std::fflush(stdout);
+    // The render tool lays the whole page out but paints only the window.
+    qputenv("ORVEL_RENDER_MAX_HEIGHT", QByteArray::number(s_windowHeight));
     for (const char* path : s_wholeProgramPages) {
         const QString page = QString::fromLatin1(path);
         if (!QFileInfo::exists(page))
             continue;
-        const int height = documentHeight(page);
+        const int height = s_windowHeight;
         orvelBench::FirefoxSession* peer = orvelBench::firefoxPath() ? warmPeer() : nullptr;
         const QString warmUp = QUrl::fromLocalFile(QString::fromLatin1(s_warmUpPage)).toString();
         std::vector<double> times[3];

@@ -35,7 +35,11 @@ private slots:
     void tableStepsDownBesideFloats();
     void quirksTableFloatNarrowsBesideFloats_data();
     void quirksTableFloatNarrowsBesideFloats();
+    void paragraphsHoldTheFloatsReachingThem_data();
+    void paragraphsHoldTheFloatsReachingThem();
     void positionedOnlyRelayout();
+    void longPositionedListFollowsRemovals_data();
+    void longPositionedListFollowsRemovals();
     void extents_data();
     void extents();
     void inlineChildrenExtents_data();
@@ -230,6 +234,57 @@ void BlockLayoutTest::quirksTableFloatNarrowsBesideFloats()
     QCOMPARE(QRect(t->xPosition(), t->yPosition(), t->boxWidth(), t->boxHeight()), box);
 }
 
+void BlockLayoutTest::paragraphsHoldTheFloatsReachingThem_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("a few floats") << 10;
+    QTest::newRow("more floats than are walked whole") << 90;
+}
+
+// Floats of a block reach into the paragraphs between them: each paragraph holds, in the block's
+// order, exactly the floats before it whose bottom lies below its top, however many the block has.
+void BlockLayoutTest::paragraphsHoldTheFloatsReachingThem()
+{
+    QFETCH(int, count);
+    QString markup = standards + "<div id=b style='width: 400px'>";
+    for (int i = 0; i < count; ++i)
+        markup += QStringLiteral("<div style='float: %1; width: %2px; height: %3px'></div><p id=p%4 style='margin: 0; "
+                                 "line-height: 10px'>t</p>")
+                      .arg(QLatin1String(i % 3 ? "left" : "right"))
+                      .arg(60 + i % 4 * 20)
+                      .arg(15 + i % 5 * 12)
+                      .arg(i);
+    markup += "</div>";
+    RenderPage page(markup);
+    layOut(page);
+    RenderBlock* block = page.blockById(QStringLiteral("b"));
+    QVERIFY(block && block->floatList());
+    QCOMPARE(block->floatList()->size(), count);
+    int reached = 0;
+    for (int i = 0; i < count; ++i) {
+        RenderBlock* paragraph = page.blockById(QStringLiteral("p%1").arg(i));
+        QVERIFY(paragraph);
+        QVector<RenderObject*> expected;
+        for (const orvel::FloatEntry* entry : *block->floatList()) {
+            bool before = false;
+            for (RenderObject* o = paragraph->previousSibling(); o && !before; o = o->previousSibling())
+                before = o == entry->floatBox;
+            if (before && entry->bottomY > paragraph->yPosition())
+                expected << entry->floatBox;
+        }
+        QVector<RenderObject*> held;
+        if (const orvel::FloatList* list = paragraph->floatList()) {
+            for (const orvel::FloatEntry* entry : *list)
+                held << entry->floatBox;
+        }
+        QCOMPARE(held, expected);
+        if (expected.size() > 1)
+            ++reached;
+    }
+    // The page is one where floats pile up beside the paragraphs.
+    QVERIFY(reached > count / 3);
+}
+
 void BlockLayoutTest::positionedOnlyRelayout()
 {
     RenderPage page(standards
@@ -260,6 +315,98 @@ void BlockLayoutTest::positionedOnlyRelayout()
     QVERIFY(!a->flag(RenderObject::InPositionedList));
     c->registerOutOfFlow(a);
     QCOMPARE(c->outOfFlowList()->size(), 1);
+}
+
+void BlockLayoutTest::longPositionedListFollowsRemovals_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<bool>("layOutBetween");
+
+    QTest::newRow("first to last") << "forward" << false;
+    QTest::newRow("last to first") << "backward" << false;
+    QTest::newRow("every other, laid out between") << "alternate" << true;
+    QTest::newRow("all but the middle one") << "keep-middle" << false;
+    QTest::newRow("all, laid out between") << "forward" << true;
+}
+
+// A list far longer than the few a block usually holds: boxes leave it in every order, the list the
+// block reads (and what it lays out and measures) holds exactly the ones left, in their order, and
+// a box added again goes at the end.
+void BlockLayoutTest::longPositionedListFollowsRemovals()
+{
+    QFETCH(QString, order);
+    QFETCH(bool, layOutBetween);
+    const int count = 80;
+    QString markup = standards + "<div id=c style='position: relative; height: 10px'>";
+    for (int i = 0; i < count; ++i)
+        markup += QStringLiteral("<div id=a%1 style='position: absolute; top: %2px; left: 0; width: 5px; height: 5px'>"
+                                 "</div>")
+                      .arg(i)
+                      .arg(i * 10);
+    markup += "</div>";
+    RenderPage page(markup);
+    layOut(page);
+    RenderBlock* c = page.blockById(QStringLiteral("c"));
+    QVERIFY(c && c->outOfFlowList());
+    QCOMPARE(c->outOfFlowList()->size(), count);
+    QCOMPARE(c->outOfFlowBottom(), (count - 1) * 10 + 5);
+
+    QVector<int> removed;
+    for (int i = 0; i < count; ++i) {
+        const bool goes = order == "forward" || order == "backward" || (order == "alternate" && i % 2 == 0)
+            || (order == "keep-middle" && i != count / 2);
+        if (goes)
+            removed << (order == "backward" ? count - 1 - i : i);
+    }
+    for (int i : qAsConst(removed)) {
+        DOM::ElementImpl* box = page.byId(QStringLiteral("a%1").arg(i));
+        QVERIFY(box);
+        int exceptionCode = 0;
+        box->parentNode()->removeChild(box, exceptionCode);
+        QCOMPARE(exceptionCode, 0);
+        if (layOutBetween) {
+            page.document->updateRendering();
+            layOut(page);
+        }
+    }
+    page.document->updateRendering();
+    layOut(page);
+
+    QVector<RenderObject*> expected;
+    int lowest = 0;
+    for (int i = 0; i < count; ++i) {
+        if (removed.contains(i))
+            continue;
+        RenderObject* box = page.rendererById(QStringLiteral("a%1").arg(i));
+        QVERIFY(box && box->flag(RenderObject::InPositionedList));
+        expected << box;
+        lowest = i * 10 + 5;
+    }
+    if (expected.isEmpty()) {
+        QVERIFY(!c->outOfFlowList());
+        QCOMPARE(c->outOfFlowBottom(), 0);
+    } else {
+        QVERIFY(c->outOfFlowList());
+        QCOMPARE(*c->outOfFlowList(), expected);
+        QCOMPARE(c->outOfFlowBottom(), lowest);
+    }
+
+    // A new box goes behind the ones that stayed, and is laid out where its style puts it.
+    int exceptionCode = 0;
+    DOM::ElementImpl* added = page.document->createElement(DOM::DOMString(QStringLiteral("div")));
+    added->ref();
+    added->setAttribute(DOM::DOMString(QStringLiteral("style")),
+        DOM::DOMString(QStringLiteral("position: absolute; top: 2000px; left: 3px; height: 7px")), exceptionCode);
+    page.byId(QStringLiteral("c"))->appendChild(added, exceptionCode);
+    added->deref();
+    page.document->updateRendering();
+    layOut(page);
+    QVERIFY(added->renderer());
+    QVERIFY(c->outOfFlowList());
+    QCOMPARE(c->outOfFlowList()->last(), added->renderer());
+    QCOMPARE(c->outOfFlowList()->size(), expected.size() + 1);
+    QCOMPARE(added->renderer()->yPosition(), 2000);
+    QCOMPARE(c->outOfFlowBottom(), 2007);
 }
 
 void BlockLayoutTest::extents_data()

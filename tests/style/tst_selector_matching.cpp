@@ -52,6 +52,7 @@ private slots:
     void ancestorChangesReachRules();
     void dependenciesBeforeAMissingAncestor();
     void ancestorsFollowAnyStylingOrder();
+    void ancestorsFollowTreeChanges();
     void stateTestsOfTheSubject_data();
     void stateTestsOfTheSubject();
 };
@@ -872,6 +873,66 @@ void SelectorMatchingTest::ancestorsFollowAnyStylingOrder()
         QVERIFY2(style->marginLeft().value() == margin, id);
         style->deref();
     }
+}
+
+// What styling keeps of the ancestors follows the tree as it changes between two stylings: a deep chain built one
+// childless element at a time, each styled as it goes in; a subtree styled while it hung nowhere, then put in
+// with what it holds; the last element styled put in alone and given a child; an element moved elsewhere.
+void SelectorMatchingTest::ancestorsFollowTreeChanges()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>.a i { margin-left: 3px } .z i { margin-left: 9px }</style>"
+                                   "<div class=a id=a></div><div class=z id=z></div><div id=plain></div>"));
+    CSSStyleSelector* selector = page.document()->styleSelector();
+    QVERIFY(selector);
+    orvel::RenderStyle* parentStyle = page.style(QStringLiteral("plain"));
+    auto marginOf = [&](DOM::ElementImpl* element) {
+        orvel::RenderStyle* style = selector->computeElementStyle(element, parentStyle);
+        style->ref();
+        const int margin = style->marginLeft().value();
+        style->deref();
+        return margin;
+    };
+    int code = 0;
+    auto make = [&](const char* tag) {
+        DOM::ElementImpl* element = page.document()->createElement(DOM::DOMString(tag), &code);
+        element->ref();
+        return element;
+    };
+    DOM::ElementImpl* a = page.element(QStringLiteral("a"));
+    DOM::ElementImpl* z = page.element(QStringLiteral("z"));
+
+    DOM::ElementImpl* level = a;
+    for (int i = 0; i < 300; ++i) {
+        DOM::ElementImpl* child = make("div");
+        level->appendChild(child, code);
+        child->deref();
+        QCOMPARE(marginOf(child), 0);
+        level = child;
+    }
+    DOM::ElementImpl* deepest = make("i");
+    level->appendChild(deepest, code);
+    QCOMPARE(marginOf(deepest), 3);
+    deepest->deref();
+
+    DOM::ElementImpl* loose = make("span");
+    DOM::ElementImpl* inner = make("i");
+    loose->appendChild(inner, code);
+    QCOMPARE(marginOf(loose), 0);
+    QCOMPARE(marginOf(inner), 0);
+    z->appendChild(loose, code);
+    QCOMPARE(marginOf(inner), 9);
+
+    DOM::ElementImpl* lone = make("b");
+    QCOMPARE(marginOf(lone), 0);
+    a->appendChild(lone, code);
+    DOM::ElementImpl* child = make("i");
+    lone->appendChild(child, code);
+    QCOMPARE(marginOf(child), 3);
+    z->appendChild(lone, code);
+    QCOMPARE(marginOf(child), 9);
+    QCOMPARE(code, 0);
+    for (DOM::ElementImpl* element : {loose, inner, lone, child})
+        element->deref();
 }
 
 // A rule whose subject starts with a state test: styling the element records that it depends on its own state

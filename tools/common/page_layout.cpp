@@ -40,6 +40,15 @@ void prepareViewForDump(OrvelView* view, int width, int height)
     }
 }
 
+void prepareViewForLoad(OrvelView* view, int width, int height)
+{
+    prepareViewForDump(view, width, height);
+    // The window keeps its size hidden. Nobody watches this load: like a view never shown, the
+    // page's render tree is made once it has parsed and laid out once at the end, instead of on
+    // the view's timer while it comes in, each time over everything parsed so far.
+    view->window()->hide();
+}
+
 bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width, Relayout relayout, int height)
 {
     if (!document || !view)

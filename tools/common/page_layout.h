@@ -21,6 +21,10 @@ constexpr int kDefaultViewHeight = 768;
 // in it.
 void prepareViewForDump(OrvelView* view, int width, int height = kDefaultViewHeight);
 
+// Sizes the view as prepareViewForDump does before a page is loaded into it, then hides its window
+// until the page is in: nobody watches the load.
+void prepareViewForLoad(OrvelView* view, int width, int height = kDefaultViewHeight);
+
 // Whether layOutForDump lays out a document that is laid out already at the view's size with
 // nothing pending (a view sized before the load has its layout from the load itself).
 enum class Relayout { Always, WhenStale };

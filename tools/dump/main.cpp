@@ -563,8 +563,12 @@ int main(int argc, char** argv)
     // The view has the asked width before the page comes: scripts that read sizes and client
     // rectangles see those of that width from the start, and the load's own layout is the one
     // printed instead of one at the view's first width that the tool would have to make again.
-    if (scripts || layout || style)
+    // A page whose scripts run is shown as it loads, as a browser would show it to them; the others
+    // load with nobody watching.
+    if (scripts)
         orvelTools::prepareViewForDump(part.view(), width);
+    else if (layout || style)
+        orvelTools::prepareViewForLoad(part.view(), width);
     // The plain tree waits for the page's loads too: a load still looking up its host when the
     // tool quits makes the network layer complain about a request that is already gone.
     const int wait = sheetWaitMilliseconds();

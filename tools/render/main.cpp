@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     part.setJScriptEnabled(false);
     // The view has the asked width before the page comes: the load's own layout is the one painted,
     // not one at the view's first width that would have to be made again.
-    orvelTools::prepareViewForDump(part.view(), width, viewHeight);
+    orvelTools::prepareViewForLoad(part.view(), width, viewHeight);
     // The image is painted from the root layer below; the view's own paints of its first screen
     // while the page loads would go to a backing store that nobody sees.
     part.view()->window()->setUpdatesEnabled(false);
