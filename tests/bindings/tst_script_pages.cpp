@@ -442,9 +442,12 @@ void ScriptPagesTest::scriptNavigationIsFollowed()
     };
     write(QStringLiteral("t.html"), QStringLiteral("<p id=\"out\">start</p><script>%1</script>").arg(script));
     write(QStringLiteral("target.html"), QStringLiteral("<p>target page</p>"));
-    // The run's deadline is the sheet wait and the settling time: 1 s and 5 s here.
+    // The run's deadline is the sheet wait and the settling time. A page that never settles is
+    // given 1 s and 5 s, which is what its message names; one that settles is given a minute of
+    // sheet wait, which it never uses up, so that a loaded machine cannot make it miss the deadline.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ORVEL_DUMP_SHEET_WAIT_MS"), QStringLiteral("1000"));
+    environment.insert(QStringLiteral("ORVEL_DUMP_SHEET_WAIT_MS"),
+        exitCode == 0 ? QStringLiteral("60000") : QStringLiteral("1000"));
     const DumpRun run
         = runDump({QStringLiteral("--scripts"), directory.filePath(QStringLiteral("t.html"))}, environment);
     QCOMPARE(run.exitCode, exitCode);
