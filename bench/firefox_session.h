@@ -61,12 +61,7 @@ public:
             setenv("MOZ_HEADLESS", "1", 1);
             if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
                 _exit(126);
-            std::vector<char*> argv;
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
+            execProgram(arguments);
         }
         if (m_pid < 0)
             return false;

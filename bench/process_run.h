@@ -91,6 +91,28 @@ inline long sessionPssKiB(pid_t session)
     return total;
 }
 
+// The middle value, or the mean of the two middle ones; 0 for none.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// In a forked child whose streams are set: becomes the program (a path, or a name looked up in
+// PATH), or exits with 127.
+[[noreturn]] inline void execProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
 struct RunResult {
     bool ok = false;
     // The program was killed by a signal (a crash, or the time limit).
@@ -131,15 +153,10 @@ inline RunResult runProgram(
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("HOME", home.toLocal8Bit().constData(), 1);
         setenv("MOZ_HEADLESS", "1", 1);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
         const QByteArray output = end.outputPath.isEmpty() ? QByteArray("/dev/null") : end.outputPath.toLocal8Bit();
         if (!std::freopen(output.constData(), "w", stdout) || !std::freopen(output.constData(), "a", stderr))
             _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execProgram(arguments);
     }
     close(execPipe[1]);
     if (child < 0) {

@@ -5,6 +5,7 @@
 #include "core/named_attr_map_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "css/media_list_impl.h"
+#include "html/inline_style_sheet.h"
 #include "style/media_matcher.h"
 
 namespace DOM {
@@ -85,31 +86,7 @@ void HTMLStyleElementImpl::rebuildSheet()
         if (type == TEXT_NODE || type == CDATA_SECTION_NODE || type == COMMENT_NODE)
             text += child->nodeValue().string();
     }
-    if (m_sheet) {
-        m_sheet->clearOwnerNode();
-        m_sheet->deref();
-        m_sheet = nullptr;
-    }
-    m_loading = false;
-    DocumentImpl* doc = document();
-    if (m_type.isEmpty() || m_type == "text/css") {
-        auto* media = new MediaListImpl(nullptr, DOMString(m_media), true);
-        media->ref();
-        if (orvel::MediaMatcher("screen", true).matches(media) || orvel::MediaMatcher("print", true).matches(media)) {
-            addPendingSheet();
-            m_loading = true;
-            m_sheet = new CSSStyleSheetImpl(this);
-            m_sheet->ref();
-            m_sheet->parseString(DOMString(text), doc->parseMode() != 1);
-            m_sheet->setMedia(media);
-            m_sheet->setTitle(getAttribute(makeCombinedId(emptyNamespace, ID_TITLE)));
-            m_loading = false;
-        }
-        media->deref();
-    }
-    // Without a sheet there is nothing to wait for either: a count an earlier sheet still held goes too.
-    if (!m_loading && (!m_sheet || !m_sheet->isLoading()))
-        releasePendingSheet();
+    rebuildInlineSheet(this, text, document()->parseMode() != 1, m_type, m_media, m_sheet, m_loading, m_pendingCount);
 }
 
 void HTMLStyleElementImpl::insertedIntoDocument()

@@ -5,6 +5,7 @@
 #include "core/named_attr_map_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "css/media_list_impl.h"
+#include "html/inline_style_sheet.h"
 #include "style/media_matcher.h"
 #include "svg/svg_names.h"
 
@@ -83,32 +84,8 @@ void SVGStyleElement::rebuildSheet()
         if (type == DOM::NodeImpl::TEXT_NODE || type == DOM::NodeImpl::CDATA_SECTION_NODE)
             text += child->nodeValue().string();
     }
-    if (m_sheet) {
-        m_sheet->clearOwnerNode();
-        m_sheet->deref();
-        m_sheet = nullptr;
-    }
-    m_loading = false;
-    DOM::DocumentImpl* doc = document();
-    if (m_type.isEmpty() || m_type == "text/css") {
-        auto* media = new DOM::MediaListImpl(nullptr, DOM::DOMString(m_media), true);
-        media->ref();
-        if (orvel::MediaMatcher("screen", true).matches(media) || orvel::MediaMatcher("print", true).matches(media)) {
-            m_pendingCount.take(doc);
-            m_loading = true;
-            m_sheet = new DOM::CSSStyleSheetImpl(this);
-            m_sheet->ref();
-            // Drawings are XML: their sheets are parsed strictly.
-            m_sheet->parseString(DOM::DOMString(text), true);
-            m_sheet->setMedia(media);
-            m_sheet->setTitle(getAttribute(DOM::makeCombinedId(DOM::emptyNamespace, DOM::ID_TITLE)));
-            m_loading = false;
-        }
-        media->deref();
-    }
-    // Without a sheet there is nothing to wait for either: a count an earlier sheet still held goes too.
-    if (!m_loading && (!m_sheet || !m_sheet->isLoading()))
-        m_pendingCount.giveBack(doc);
+    // Drawings are XML: their sheets are parsed strictly.
+    DOM::rebuildInlineSheet(this, text, true, m_type, m_media, m_sheet, m_loading, m_pendingCount);
 }
 
 void SVGStyleElement::insertedIntoDocument()

@@ -538,15 +538,6 @@ void printCurve()
 // The whole-program comparison, interleaved: for each page, rounds of one render, one cold and one
 // warm Firefox load after the other, so that the load of a shared machine falls on all three alike.
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // The engine warm, as the browser is: a new part in this running process loads the page as the
 // render tool does (no scripts), lays it out at the width and paints its first window; seconds.
 double orvelWarmSeconds(const QString& path)
@@ -613,16 +604,16 @@ int runComparison(int rounds)
                 memory[i].push_back(runs[i].peakPssKiB / 1024.0);
             }
         }
-        const double render = median(times[0]);
-        const double cold = median(times[1]);
-        const double warm = median(times[2]);
-        const double pss = median(memory[0]);
-        const double warmPss = median(memory[2]);
-        const double ours = median(orvelWarm);
+        const double render = orvelBench::median(times[0]);
+        const double cold = orvelBench::median(times[1]);
+        const double warm = orvelBench::median(times[2]);
+        const double pss = orvelBench::median(memory[0]);
+        const double warmPss = orvelBench::median(memory[2]);
+        const double ours = orvelBench::median(orvelWarm);
         std::printf("%-22s %9.3f %9.3f %9.3f %7.2f %7.2f %8.0f %8.0f %8.0f %7.2f %11.3f %7.2f\n",
             QFileInfo(page).fileName().toUtf8().constData(), render, cold, warm, cold > 0 ? render / cold : 0,
-            warm > 0 ? render / warm : 0, pss, median(memory[1]), warmPss, warmPss > 0 ? pss / warmPss : 0, ours,
-            warm > 0 ? ours / warm : 0);
+            warm > 0 ? render / warm : 0, pss, orvelBench::median(memory[1]), warmPss, warmPss > 0 ? pss / warmPss : 0,
+            ours, warm > 0 ? ours / warm : 0);
         std::fflush(stdout);
     }
     return 0;

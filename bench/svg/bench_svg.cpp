@@ -422,12 +422,7 @@ MeasuredRun runMeasured(const std::vector<std::string>& arguments)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
             _exit(126);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        orvelBench::execProgram(arguments);
     }
     if (child < 0)
         return run;
@@ -439,15 +434,6 @@ MeasuredRun runMeasured(const std::vector<std::string>& arguments)
     run.peakMiB = usage.ru_maxrss / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // orvel-render and rsvg-convert on the same file at the same size, one run of each per iteration,
@@ -494,8 +480,8 @@ void BM_VersusRsvg(benchmark::State& state)
         ourPeak = std::max(ourPeak, mine.peakMiB);
         theirPeak = std::max(theirPeak, peer.peakMiB);
     }
-    const double ourMedian = median(ourSeconds);
-    const double theirMedian = median(theirSeconds);
+    const double ourMedian = orvelBench::median(ourSeconds);
+    const double theirMedian = orvelBench::median(theirSeconds);
     state.counters["ours_ms"] = ourMedian * 1000;
     state.counters["rsvg_ms"] = theirMedian * 1000;
     state.counters["time_ratio"] = theirMedian > 0 ? ourMedian / theirMedian : 0;
