@@ -6,6 +6,8 @@
 
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "core/local_name_ids.h"
+#include "dom-api/dom_node.h"
 #include "forms/html_input_element_impl.h"
 #include "forms/html_select_element_impl.h"
 #include "forms/html_text_area_element_impl.h"
@@ -101,6 +103,8 @@ private slots:
     void tabMovesTypingToTheNextField();
     void clickFocusesTheControl_data();
     void clickFocusesTheControl();
+    void keysOnAControlWithoutTextStayOutOfThePage_data();
+    void keysOnAControlWithoutTextStayOutOfThePage();
 };
 
 void HostedControlsTest::idlePageWithControlsPostsNothing_data()
@@ -231,6 +235,57 @@ void HostedControlsTest::clickFocusesTheControl()
     QVERIFY2(valueOf(element).contains(QLatin1String("xy")), qPrintable(valueOf(element)));
     QCOMPARE(valueOf(element).length(), before.length() + 2);
     QCOMPARE(valueOf(page.byId("other")), QStringLiteral("o"));
+}
+
+void HostedControlsTest::keysOnAControlWithoutTextStayOutOfThePage_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("pressed");
+    // What Space does to the clicked control: the element's checked state, or "clicks" for a
+    // button whose click, or the submission it starts, the page counts.
+    QTest::newRow("check box") << QStringLiteral("<input id=c type=checkbox>") << QStringLiteral("checked");
+    QTest::newRow("radio button") << QStringLiteral("<input id=c type=radio name=r>") << QStringLiteral("checked");
+    QTest::newRow("input button") << QStringLiteral("<input id=c type=button value=Go onclick='++window.clicks'>")
+                                  << QStringLiteral("clicks");
+    QTest::newRow("button element") << QStringLiteral("<button id=c type=submit>Go</button>")
+                                    << QStringLiteral("clicks");
+    QTest::newRow("reset button") << QStringLiteral("<input id=c type=reset onclick='++window.clicks'>")
+                                  << QStringLiteral("clicks");
+}
+
+void HostedControlsTest::keysOnAControlWithoutTextStayOutOfThePage()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, pressed);
+    LaidOutPage page(QStringLiteral("<html><body><p>Before</p><form onsubmit='++window.clicks; return false'>")
+        + control + QStringLiteral("</form><p>After</p><script>window.clicks = 0;</script></body></html>"));
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
+    DOM::DocumentImpl* document = page.part->xmlDocImpl();
+    DOM::ElementImpl* element = page.byId("c");
+    const QString text = document->body()->textContent().string();
+
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, boxOnScreen(page, element).center());
+    QCOMPARE(document->focusNode(), static_cast<DOM::NodeImpl*>(element));
+    auto* input = element->id() == DOM::ID_INPUT ? static_cast<DOM::HTMLInputElementImpl*>(element) : nullptr;
+    const bool checkedAfterClick = input && input->checked();
+    const int clicksAfterClick = page.part->executeScript(DOM::Node(), QStringLiteral("window.clicks")).toInt();
+
+    // Typed letters have nowhere to go: the page's text stays as it was.
+    typeKeys(contents, QStringLiteral("xyz"));
+    QCOMPARE(document->body()->textContent().string(), text);
+    QCOMPARE(document->focusNode(), static_cast<DOM::NodeImpl*>(element));
+
+    // Space still works the control.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : contents, Qt::Key_Space);
+    if (pressed == QLatin1String("checked")) {
+        // A radio button stays on; a check box turns off again.
+        QCOMPARE(input->checked(), element->getAttribute(DOM::ATTR_TYPE).string() == QLatin1String("radio"));
+        QVERIFY(checkedAfterClick);
+    } else {
+        QCOMPARE(page.part->executeScript(DOM::Node(), QStringLiteral("window.clicks")).toInt(), clicksAfterClick + 1);
+    }
+    QCOMPARE(document->body()->textContent().string(), text);
 }
 
 QTEST_MAIN(HostedControlsTest)
