@@ -105,6 +105,8 @@ private slots:
     void clickFocusesTheControl();
     void keysOnAControlWithoutTextStayOutOfThePage_data();
     void keysOnAControlWithoutTextStayOutOfThePage();
+    void focusedControlIsOutlined_data();
+    void focusedControlIsOutlined();
 };
 
 void HostedControlsTest::idlePageWithControlsPostsNothing_data()
@@ -286,6 +288,58 @@ void HostedControlsTest::keysOnAControlWithoutTextStayOutOfThePage()
         QCOMPARE(page.part->executeScript(DOM::Node(), QStringLiteral("window.clicks")).toInt(), clicksAfterClick + 1);
     }
     QCOMPARE(document->body()->textContent().string(), text);
+}
+
+void HostedControlsTest::focusedControlIsOutlined_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("text area") << QStringLiteral("<textarea id=c></textarea>");
+    QTest::newRow("text input") << QStringLiteral("<input id=c>");
+    QTest::newRow("check box") << QStringLiteral("<input id=c type=checkbox>");
+    QTest::newRow("radio button") << QStringLiteral("<input id=c type=radio name=r>");
+    QTest::newRow("push button") << QStringLiteral("<input id=c type=button value=Go>");
+    QTest::newRow("button element") << QStringLiteral("<button id=c type=button>Go</button>");
+}
+
+void HostedControlsTest::focusedControlIsOutlined()
+{
+    QFETCH(QString, control);
+    LaidOutPage page(QStringLiteral("<html><body style='margin:20px; background:white'><p id=away>x</p><form>")
+        + control + QStringLiteral("</form><div style='height:40px'></div></body></html>"));
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
+    DOM::ElementImpl* element = page.byId("c");
+    const QRect box = boxOnScreen(page, element);
+    // The pixels of the line just outside the box, all round it.
+    const auto ring = [&] {
+        const QImage image = contents->grab().toImage();
+        QVector<QRgb> pixels;
+        const QRect around = box.adjusted(-1, -1, 1, 1);
+        for (int x = around.left(); x <= around.right(); ++x)
+            pixels << image.pixel(x, around.top()) << image.pixel(x, around.bottom());
+        for (int y = around.top() + 1; y < around.bottom(); ++y)
+            pixels << image.pixel(around.left(), y) << image.pixel(around.right(), y);
+        return pixels;
+    };
+    const auto changedFrom = [](const QVector<QRgb>& a, const QVector<QRgb>& b) {
+        int changed = 0;
+        for (int i = 0; i < a.size(); ++i)
+            changed += a.at(i) != b.at(i);
+        return changed;
+    };
+    const QVector<QRgb> unfocused = ring();
+
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, box.center());
+    QCOMPARE(page.part->xmlDocImpl()->focusNode(), static_cast<DOM::NodeImpl*>(element));
+    QCoreApplication::processEvents();
+    // The focus ring goes all round the control.
+    QVERIFY2(changedFrom(unfocused, ring()) > unfocused.size() * 3 / 4,
+        qPrintable(QString::number(changedFrom(unfocused, ring()))));
+
+    // And goes with the focus.
+    page.part->xmlDocImpl()->setFocusNode(nullptr);
+    QCoreApplication::processEvents();
+    QCOMPARE(changedFrom(unfocused, ring()), 0);
 }
 
 QTEST_MAIN(HostedControlsTest)
