@@ -16,6 +16,7 @@
 #include "tests/common/field_animations.h"
 #include "view/orvel_view.h"
 
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -107,6 +108,7 @@ private slots:
     void keysOnAControlWithoutTextStayOutOfThePage();
     void focusedControlIsOutlined_data();
     void focusedControlIsOutlined();
+    void textAreaShowsItsCaret();
 };
 
 void HostedControlsTest::idlePageWithControlsPostsNothing_data()
@@ -340,6 +342,51 @@ void HostedControlsTest::focusedControlIsOutlined()
     page.part->xmlDocImpl()->setFocusNode(nullptr);
     QCoreApplication::processEvents();
     QCOMPARE(changedFrom(unfocused, ring()), 0);
+}
+
+void HostedControlsTest::textAreaShowsItsCaret()
+{
+    // A steady caret: what a blinking one shows depends on when the page is painted.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    LaidOutPage page(QStringLiteral("<html><body style='margin:20px; background:white'><form>"
+                                    "<textarea id=c style='color:black; background:white'></textarea><input id=other>"
+                                    "</form></body></html>"));
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
+    DOM::ElementImpl* element = page.byId("c");
+    auto* edit = qobject_cast<QTextEdit*>(static_cast<orvel::RenderWidget*>(element->renderer())->widget());
+    QVERIFY(edit);
+    const QRect box = boxOnScreen(page, element);
+    // The dark pixels of the caret's column on the page, where the text cursor is.
+    const auto caretPixels = [&] {
+        const QRect cursor = edit->cursorRect().translated(box.topLeft() + edit->viewport()->mapTo(edit, QPoint()));
+        const QImage image = contents->grab().toImage();
+        int dark = 0;
+        for (int y = cursor.top(); y <= cursor.bottom(); ++y)
+            dark += qGray(image.pixel(cursor.left(), y)) < 128;
+        return dark;
+    };
+    QCOMPARE(caretPixels(), 0);
+
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, box.center());
+    QCOMPARE(page.part->xmlDocImpl()->focusNode(), static_cast<DOM::NodeImpl*>(element));
+    QCoreApplication::processEvents();
+    const int height = edit->cursorRect().height();
+    QVERIFY(height > 2);
+    QCOMPARE(caretPixels(), height);
+
+    // It follows the typing, and leaves nothing behind.
+    typeKeys(contents, QStringLiteral("ab"));
+    QCOMPARE(edit->toPlainText(), QStringLiteral("ab"));
+    QCoreApplication::processEvents();
+    QCOMPARE(caretPixels(), edit->cursorRect().height());
+
+    // Gone once the focus is in the next field.
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, boxOnScreen(page, page.byId("other")).center());
+    QCoreApplication::processEvents();
+    QCOMPARE(caretPixels(), 0);
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 QTEST_MAIN(HostedControlsTest)
