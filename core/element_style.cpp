@@ -289,7 +289,10 @@ void ElementImpl::defaultEventHandler(EventImpl* event)
     OrvelPart* component = doc ? doc->part() : nullptr;
     if (event->id() == KEYPRESS_EVENT && (event->isKeyboardEvent() || event->isTextInputEvent())
         && !event->defaultHandled() && component) {
-        const bool edited = component->isEditable() || (focused() && isContentEditable());
+        // A focused form control is content-editable through the default sheet, but what is typed
+        // into it belongs to its widget: a check box or button that takes no text drops the keys
+        // rather than have the page's editor write them into the document beside it.
+        const bool edited = component->isEditable() || (focused() && isContentEditable() && !isGenericFormElement());
         if (edited || component->isCaretMode()) {
             auto* keyEvent = static_cast<KeyEventBaseImpl*>(event);
             QKeyEvent* qt = keyEvent->qKeyEvent();

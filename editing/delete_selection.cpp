@@ -2,6 +2,7 @@
 
 #include "core/character_data_impl.h"
 #include "core/document_impl.h"
+#include "editing/typing_command.h"
 #include "rendering/render_object.h"
 #include "settings/orvel_logging.h"
 
@@ -195,10 +196,33 @@ void DeleteSelectionCommandImpl::performApply()
             deleteContentInsideNode(upStart.node(), upStart.offset(), upStart.node()->maxOffset());
         deleteContentInsideNode(downEnd.node(), 0, downEnd.offset());
     }
-    if (upStart.node()->inDocument() || !before.node() || !before.node()->inDocument())
+    if (upStart.node()->inDocument() || !before.node() || !before.node()->inDocument()) {
         setEndingSelection(DOM::Selection(upStart));
-    else
+        keepSpaceBeforeCaretVisible(upStart);
+    } else {
         setEndingSelection(DOM::Selection(before));
+    }
+}
+
+void DeleteSelectionCommandImpl::keepSpaceBeforeCaretVisible(const DOM::Position& caret)
+{
+    // What followed the space is gone: a space now last on its line collapses away, and the
+    // caret's place would then be in front of it, so that what is typed next lands before the
+    // space. Like a space typed at the end of a text, it becomes a no-break space, which shows.
+    DOM::TextImpl* text = asText(caret.node());
+    if (!text || !text->inDocument())
+        return;
+    const QString data = text->data().string();
+    const qint64 offset = caret.offset();
+    if (offset < 1 || offset > data.size() || !isCollapsibleWhitespace(data.at(int(offset - 1))))
+        return;
+    // A longer run is the white-space step's to thin out when text comes.
+    if (offset >= 2 && isCollapsibleWhitespace(data.at(int(offset - 2))))
+        return;
+    document()->updateLayout();
+    if (caret.backwardEquivalent() == caret)
+        return;
+    replaceText(text, offset - 1, 1, DOM::DOMString(QString(QChar(0xA0))));
 }
 
 void DeleteSelectionCommandImpl::deleteContentInsideNode(DOM::NodeImpl* node, qint64 start, qint64 end)

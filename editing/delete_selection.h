@@ -34,6 +34,7 @@ public:
 
 private:
     void deleteContentInsideNode(DOM::NodeImpl* node, qint64 start, qint64 end);
+    void keepSpaceBeforeCaretVisible(const DOM::Position& caret);
 
     DOM::Selection m_targetSelection;
     bool m_hasTargetSelection;

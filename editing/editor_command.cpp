@@ -131,7 +131,14 @@ bool execBackColor(OrvelPart* part, bool, const DOMString& value)
 
 bool execBold(OrvelPart* part, bool, const DOMString&)
 {
-    return toggle(part, CSS_PROP_FONT_WEIGHT, "bold", "normal");
+    // The start is bold when it shows bold, not only when its weight reads "bold": a b element's
+    // "bolder" over normal text computes to 600, and the toggle would make such a word bold again
+    // instead of taking the bold away.
+    const QString weight = startValue(part, CSS_PROP_FONT_WEIGHT).string();
+    const bool bold
+        = weight == QLatin1String("bold") || weight == QLatin1String("600") || weight == QLatin1String("900");
+    applyStyleProperty(part, CSS_PROP_FONT_WEIGHT, DOMString(bold ? "normal" : "bold"));
+    return true;
 }
 
 bool execCopy(OrvelPart* part, bool, const DOMString&)

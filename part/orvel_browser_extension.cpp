@@ -216,15 +216,18 @@ void OrvelPartBrowserExtension::copy()
 
     const QString text = withPlainSpaces(engine->selectedText());
     QClipboard* clipboard = QApplication::clipboard();
-    // The engine's own write must not clear the page selection it copies.
-    disconnect(clipboard, SIGNAL(selectionChanged()), engine, SLOT(slotClearSelection()));
+    // The engine's own write must not clear the page selection it copies. The connection is made
+    // in the same (member-pointer) form everywhere: a disconnect in one form does not find a
+    // connection made in the other, and the selection buffer's writer would then clear every
+    // later selection.
+    disconnect(clipboard, &QClipboard::selectionChanged, engine, &OrvelPart::slotClearSelection);
     const QString html = engine->selectedTextAsHTML();
     auto* data = new QMimeData;
     data->setText(text);
     if (!html.isEmpty())
         data->setHtml(withPlainSpaces(html));
     clipboard->setMimeData(data, QClipboard::Clipboard);
-    connect(clipboard, SIGNAL(selectionChanged()), engine, SLOT(slotClearSelection()), Qt::UniqueConnection);
+    connect(clipboard, &QClipboard::selectionChanged, engine, &OrvelPart::slotClearSelection, Qt::UniqueConnection);
 }
 
 void OrvelPartBrowserExtension::searchProvider()

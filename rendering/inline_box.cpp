@@ -134,24 +134,16 @@ void InlineBox::discard(RenderArena* arena, bool keepInParent)
 
 void InlineBox::paintBox(PaintInfo& info, int tx, int ty)
 {
-    if (info.phase == PaintPhaseOutline) {
-        const RenderStyle* s = m_object->style();
-        const StyleBorderEdge* outline = s ? &s->outline() : nullptr;
-        if (!outline || outline->style() <= StyleBorderEdge::Hidden || outline->storedWidth() == 0)
-            return;
-        // The outline may reach into the damage area while the box itself lies outside it.
-        const int grow = outline->storedWidth() + s->outlineOffset();
-        const QRect r(tx + m_x, ty + m_y, m_width, m_height);
-        if (!r.adjusted(-grow, -grow, grow, grow).intersects(info.damage))
-            return;
-    }
-    // The object paints as a little document of its own: all its phases, its own outline list.
+    // The object paints as a little document of its own, with its own outline list: all its
+    // phases but the outlines when the line paints its content, and only its outlines, once,
+    // when the line paints outlines. An outline without a colour inverts what lies beneath it,
+    // so one painted twice takes itself away again: a focused control or inline block would
+    // show no focus ring.
     PaintInfo own(info.painter, info.damage, info.phase);
-    if (info.phase == PaintPhaseSelection) {
+    if (info.phase == PaintPhaseSelection || info.phase == PaintPhaseOutline) {
         m_object->paint(own, tx, ty);
     } else {
-        for (int phase : {PaintPhaseBackground, PaintPhaseForegroundEntry, PaintPhaseFloats, PaintPhaseForeground,
-                 PaintPhaseOutline}) {
+        for (int phase : {PaintPhaseBackground, PaintPhaseForegroundEntry, PaintPhaseFloats, PaintPhaseForeground}) {
             own.phase = phase;
             m_object->paint(own, tx, ty);
         }

@@ -11,8 +11,12 @@
 #include "view/orvel_view.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -20,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimerEvent>
 
 namespace orvel {
 
@@ -28,6 +33,11 @@ ORVEL_ARENA_CLASS_FITS(RenderTextArea);
 TextAreaWidget::TextAreaWidget(QWidget* parent)
     : ZTextEdit(parent)
 {
+    // The editor draws its caret by inverting the pixels beneath it. The page renders this widget
+    // into a buffer cleared to transparent, where the inversion leaves nothing that shows, so the
+    // widget draws a caret of its own in the text colour instead.
+    setCursorWidth(0);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &TextAreaWidget::restartCaret);
 }
 
 TextAreaWidget::~TextAreaWidget() = default;
@@ -57,6 +67,74 @@ void TextAreaWidget::scrollContentsBy(int dx, int dy)
     ZTextEdit::scrollContentsBy(dx, dy);
     // The page paints this widget from its own buffer; moved pixels would be stale there.
     update();
+}
+
+// The focus reaches this widget through the page (the element's focus), not through Qt's own
+// focus changes, which the view keeps from hosted widgets.
+void TextAreaWidget::focusInEvent(QFocusEvent* event)
+{
+    ZTextEdit::focusInEvent(event);
+    m_hasCaretFocus = true;
+    restartCaret();
+}
+
+void TextAreaWidget::focusOutEvent(QFocusEvent* event)
+{
+    ZTextEdit::focusOutEvent(event);
+    // A context menu of its own keeps the caret, as the editor keeps its selection then.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    m_hasCaretFocus = false;
+    m_caretBlink.stop();
+    m_caretOn = false;
+    updateCaret();
+}
+
+QRect TextAreaWidget::caretRect() const
+{
+    const QRect cursor = cursorRect();
+    return QRect(cursor.left(), cursor.top(), 1, cursor.height());
+}
+
+void TextAreaWidget::restartCaret()
+{
+    m_caretBlink.stop();
+    m_caretOn = m_hasCaretFocus && !isReadOnly();
+    if (m_caretOn) {
+        const int flashTime = QApplication::cursorFlashTime();
+        if (flashTime >= 2)
+            m_caretBlink.start(flashTime / 2, this);
+    }
+    updateCaret();
+}
+
+void TextAreaWidget::updateCaret()
+{
+    // Both the old and the new place: a moved caret must leave nothing behind.
+    viewport()->update(m_paintedCaret);
+    if (m_caretOn)
+        viewport()->update(caretRect());
+}
+
+void TextAreaWidget::paintEvent(QPaintEvent* event)
+{
+    ZTextEdit::paintEvent(event);
+    m_paintedCaret = QRect();
+    if (!m_caretOn)
+        return;
+    m_paintedCaret = caretRect();
+    QPainter painter(viewport());
+    painter.fillRect(m_paintedCaret, palette().brush(QPalette::Text));
+}
+
+void TextAreaWidget::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_caretBlink.timerId()) {
+        ZTextEdit::timerEvent(event);
+        return;
+    }
+    m_caretOn = !m_caretOn;
+    updateCaret();
 }
 
 namespace {

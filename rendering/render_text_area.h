@@ -5,6 +5,8 @@
 #include "rendering/render_form.h"
 #include "view/orvel_widget.h"
 
+#include <QBasicTimer>
+
 class QTextEdit;
 
 namespace DOM {
@@ -28,9 +30,23 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
+    // The caret as this widget draws it: one pixel wide at the text cursor.
+    QRect caretRect() const;
+    // Shows the caret (again) and restarts its blinking while the text area has the focus.
+    void restartCaret();
+    void updateCaret();
+
     bool m_tabChangesFocus = true;
+    bool m_hasCaretFocus = false;
+    bool m_caretOn = false;
+    QRect m_paintedCaret;
+    QBasicTimer m_caretBlink;
 };
 
 // The text of an editor with a line feed at the end of every visual line, as a hard-wrapping text

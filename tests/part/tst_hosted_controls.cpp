@@ -6,6 +6,8 @@
 
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "core/local_name_ids.h"
+#include "dom-api/dom_node.h"
 #include "forms/html_input_element_impl.h"
 #include "forms/html_select_element_impl.h"
 #include "forms/html_text_area_element_impl.h"
@@ -14,6 +16,7 @@
 #include "tests/common/field_animations.h"
 #include "view/orvel_view.h"
 
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -101,6 +104,11 @@ private slots:
     void tabMovesTypingToTheNextField();
     void clickFocusesTheControl_data();
     void clickFocusesTheControl();
+    void keysOnAControlWithoutTextStayOutOfThePage_data();
+    void keysOnAControlWithoutTextStayOutOfThePage();
+    void focusedControlIsOutlined_data();
+    void focusedControlIsOutlined();
+    void textAreaShowsItsCaret();
 };
 
 void HostedControlsTest::idlePageWithControlsPostsNothing_data()
@@ -231,6 +239,154 @@ void HostedControlsTest::clickFocusesTheControl()
     QVERIFY2(valueOf(element).contains(QLatin1String("xy")), qPrintable(valueOf(element)));
     QCOMPARE(valueOf(element).length(), before.length() + 2);
     QCOMPARE(valueOf(page.byId("other")), QStringLiteral("o"));
+}
+
+void HostedControlsTest::keysOnAControlWithoutTextStayOutOfThePage_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("pressed");
+    // What Space does to the clicked control: the element's checked state, or "clicks" for a
+    // button whose click, or the submission it starts, the page counts.
+    QTest::newRow("check box") << QStringLiteral("<input id=c type=checkbox>") << QStringLiteral("checked");
+    QTest::newRow("radio button") << QStringLiteral("<input id=c type=radio name=r>") << QStringLiteral("checked");
+    QTest::newRow("input button") << QStringLiteral("<input id=c type=button value=Go onclick='++window.clicks'>")
+                                  << QStringLiteral("clicks");
+    QTest::newRow("button element") << QStringLiteral("<button id=c type=submit>Go</button>")
+                                    << QStringLiteral("clicks");
+    QTest::newRow("reset button") << QStringLiteral("<input id=c type=reset onclick='++window.clicks'>")
+                                  << QStringLiteral("clicks");
+}
+
+void HostedControlsTest::keysOnAControlWithoutTextStayOutOfThePage()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, pressed);
+    LaidOutPage page(QStringLiteral("<html><body><p>Before</p><form onsubmit='++window.clicks; return false'>")
+        + control + QStringLiteral("</form><p>After</p><script>window.clicks = 0;</script></body></html>"));
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
+    DOM::DocumentImpl* document = page.part->xmlDocImpl();
+    DOM::ElementImpl* element = page.byId("c");
+    const QString text = document->body()->textContent().string();
+
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, boxOnScreen(page, element).center());
+    QCOMPARE(document->focusNode(), static_cast<DOM::NodeImpl*>(element));
+    auto* input = element->id() == DOM::ID_INPUT ? static_cast<DOM::HTMLInputElementImpl*>(element) : nullptr;
+    const bool checkedAfterClick = input && input->checked();
+    const int clicksAfterClick = page.part->executeScript(DOM::Node(), QStringLiteral("window.clicks")).toInt();
+
+    // Typed letters have nowhere to go: the page's text stays as it was.
+    typeKeys(contents, QStringLiteral("xyz"));
+    QCOMPARE(document->body()->textContent().string(), text);
+    QCOMPARE(document->focusNode(), static_cast<DOM::NodeImpl*>(element));
+
+    // Space still works the control.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : contents, Qt::Key_Space);
+    if (pressed == QLatin1String("checked")) {
+        // A radio button stays on; a check box turns off again.
+        QCOMPARE(input->checked(), element->getAttribute(DOM::ATTR_TYPE).string() == QLatin1String("radio"));
+        QVERIFY(checkedAfterClick);
+    } else {
+        QCOMPARE(page.part->executeScript(DOM::Node(), QStringLiteral("window.clicks")).toInt(), clicksAfterClick + 1);
+    }
+    QCOMPARE(document->body()->textContent().string(), text);
+}
+
+void HostedControlsTest::focusedControlIsOutlined_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("text area") << QStringLiteral("<textarea id=c></textarea>");
+    QTest::newRow("text input") << QStringLiteral("<input id=c>");
+    QTest::newRow("check box") << QStringLiteral("<input id=c type=checkbox>");
+    QTest::newRow("radio button") << QStringLiteral("<input id=c type=radio name=r>");
+    QTest::newRow("push button") << QStringLiteral("<input id=c type=button value=Go>");
+    QTest::newRow("button element") << QStringLiteral("<button id=c type=button>Go</button>");
+}
+
+void HostedControlsTest::focusedControlIsOutlined()
+{
+    QFETCH(QString, control);
+    LaidOutPage page(QStringLiteral("<html><body style='margin:20px; background:white'><p id=away>x</p><form>")
+        + control + QStringLiteral("</form><div style='height:40px'></div></body></html>"));
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
+    DOM::ElementImpl* element = page.byId("c");
+    const QRect box = boxOnScreen(page, element);
+    // The pixels of the line just outside the box, all round it.
+    const auto ring = [&] {
+        const QImage image = contents->grab().toImage();
+        QVector<QRgb> pixels;
+        const QRect around = box.adjusted(-1, -1, 1, 1);
+        for (int x = around.left(); x <= around.right(); ++x)
+            pixels << image.pixel(x, around.top()) << image.pixel(x, around.bottom());
+        for (int y = around.top() + 1; y < around.bottom(); ++y)
+            pixels << image.pixel(around.left(), y) << image.pixel(around.right(), y);
+        return pixels;
+    };
+    const auto changedFrom = [](const QVector<QRgb>& a, const QVector<QRgb>& b) {
+        int changed = 0;
+        for (int i = 0; i < a.size(); ++i)
+            changed += a.at(i) != b.at(i);
+        return changed;
+    };
+    const QVector<QRgb> unfocused = ring();
+
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, box.center());
+    QCOMPARE(page.part->xmlDocImpl()->focusNode(), static_cast<DOM::NodeImpl*>(element));
+    QCoreApplication::processEvents();
+    // The focus ring goes all round the control.
+    QVERIFY2(changedFrom(unfocused, ring()) > unfocused.size() * 3 / 4,
+        qPrintable(QString::number(changedFrom(unfocused, ring()))));
+
+    // And goes with the focus.
+    page.part->xmlDocImpl()->setFocusNode(nullptr);
+    QCoreApplication::processEvents();
+    QCOMPARE(changedFrom(unfocused, ring()), 0);
+}
+
+void HostedControlsTest::textAreaShowsItsCaret()
+{
+    // A steady caret: what a blinking one shows depends on when the page is painted.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    LaidOutPage page(QStringLiteral("<html><body style='margin:20px; background:white'><form>"
+                                    "<textarea id=c style='color:black; background:white'></textarea><input id=other>"
+                                    "</form></body></html>"));
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
+    DOM::ElementImpl* element = page.byId("c");
+    auto* edit = qobject_cast<QTextEdit*>(static_cast<orvel::RenderWidget*>(element->renderer())->widget());
+    QVERIFY(edit);
+    const QRect box = boxOnScreen(page, element);
+    // The dark pixels of the caret's column on the page, where the text cursor is.
+    const auto caretPixels = [&] {
+        const QRect cursor = edit->cursorRect().translated(box.topLeft() + edit->viewport()->mapTo(edit, QPoint()));
+        const QImage image = contents->grab().toImage();
+        int dark = 0;
+        for (int y = cursor.top(); y <= cursor.bottom(); ++y)
+            dark += qGray(image.pixel(cursor.left(), y)) < 128;
+        return dark;
+    };
+    QCOMPARE(caretPixels(), 0);
+
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, box.center());
+    QCOMPARE(page.part->xmlDocImpl()->focusNode(), static_cast<DOM::NodeImpl*>(element));
+    QCoreApplication::processEvents();
+    const int height = edit->cursorRect().height();
+    QVERIFY(height > 2);
+    QCOMPARE(caretPixels(), height);
+
+    // It follows the typing, and leaves nothing behind.
+    typeKeys(contents, QStringLiteral("ab"));
+    QCOMPARE(edit->toPlainText(), QStringLiteral("ab"));
+    QCoreApplication::processEvents();
+    QCOMPARE(caretPixels(), edit->cursorRect().height());
+
+    // Gone once the focus is in the next field.
+    QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, boxOnScreen(page, page.byId("other")).center());
+    QCoreApplication::processEvents();
+    QCOMPARE(caretPixels(), 0);
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 QTEST_MAIN(HostedControlsTest)

@@ -8,6 +8,7 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "part/editing_context.h"
+#include "part/orvel_browser_extension.h"
 #include "part/part_internals.h"
 #include "platform/zxmlgui/zaction_collection.h"
 #include "view/draw_contents_event.h"
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void mouseSequences();
     void selectionBuffer_data();
     void selectionBuffer();
+    void everySelectionAfterACopyShowsAndCopies();
     void drags_data();
     void drags();
     void dragEndsThePress();
@@ -222,6 +224,49 @@ void PartMouseTest::selectionBuffer()
     runSteps(page, steps);
     QCOMPARE(clipboard->text(QClipboard::Selection), buffer);
     QVERIFY(!changed.isEmpty());
+}
+
+void PartMouseTest::everySelectionAfterACopyShowsAndCopies()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    // Each selection goes to the selection buffer too, and the page's own write there must not
+    // undo it; that write happens only where the buffer exists.
+    if (!clipboard->supportsSelection())
+        QSKIP("the platform has no selection buffer");
+    LaidOutPage page(QString::fromLatin1(kText));
+    // The mouse events go to the widget directly: a window system without a window manager never
+    // makes the window active, and none is needed.
+    QVERIFY(QTest::qWaitForWindowExposed(page.part->widget()->window()));
+    QWidget* contents = page.part->view()->QScrollArea::widget();
+    const QPoint origin(page.part->view()->contentsX(), page.part->view()->contentsY());
+    OrvelPartBrowserExtension* extension = page.part->browserExtension();
+    // A person's double click: press, release, then the window system's double-click event and
+    // its release.
+    const auto doubleClickOn = [&](const QString& word) {
+        DOM::NodeImpl* text = page.text(word);
+        const QPoint at = page.pointAt(text, text->nodeValue().string().indexOf(word) + 1) - origin;
+        QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent doubleClick(
+            QEvent::MouseButtonDblClick, at, contents->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(contents, &doubleClick);
+        QTest::mouseRelease(contents, Qt::LeftButton, Qt::NoModifier, at);
+        // Past the triple-click interval, so that the next double click is one of its own.
+        QMetaObject::invokeMethod(page.part->view(), "tripleClickTimeout");
+    };
+
+    const QStringList words {QStringLiteral("alpha"), QStringLiteral("second"), QStringLiteral("beta")};
+    for (const QString& word : words) {
+        doubleClickOn(word);
+        QCOMPARE(page.selected(), word);
+        QVERIFY2(extension->isActionEnabled("copy"), qPrintable(word));
+        QCOMPARE(clipboard->text(QClipboard::Selection), word);
+        extension->copy();
+        QCOMPARE(clipboard->text(QClipboard::Clipboard), word);
+        QCOMPARE(page.selected(), word);
+    }
+    // A selection that the page did not write still takes the page's away.
+    clipboard->setText(QStringLiteral("elsewhere"), QClipboard::Selection);
+    QTRY_VERIFY(!page.part->hasSelection());
 }
 
 void PartMouseTest::drags_data()
@@ -453,7 +498,7 @@ int main(int argc, char** argv)
     QTEST_SET_MAIN_SOURCE_PATH
     QStringList arguments = QCoreApplication::arguments();
     if (!platform.isEmpty() && arguments.size() == 1)
-        arguments << QStringLiteral("selectionBuffer");
+        arguments << QStringLiteral("selectionBuffer") << QStringLiteral("everySelectionAfterACopyShowsAndCopies");
     return QTest::qExec(&test, arguments);
 }
 

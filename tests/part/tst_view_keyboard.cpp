@@ -7,7 +7,9 @@
 #include "core/element_impl.h"
 #include "editing/position.h"
 #include "editing/selection.h"
+#include "rendering/font.h"
 #include "rendering/render_object.h"
+#include "style/render_style.h"
 #include "tests/common/field_animations.h"
 #include "view/orvel_view.h"
 
@@ -63,6 +65,8 @@ private slots:
     void keysEditTheBlock();
     void caretModeKeysMoveTheCaret_data();
     void caretModeKeysMoveTheCaret();
+    void boldWhereThePersonAsks_data();
+    void boldWhereThePersonAsks();
     void focusIsOutlined();
 };
 
@@ -78,6 +82,16 @@ void ViewKeyboardTest::keysEditTheBlock_data()
     QTest::newRow("redo puts it back") << QStringList {"x", "y", "Ctrl+Z", "Ctrl+Shift+Z"} << QStringLiteral("abcxy");
     QTest::newRow("bold for what is typed next")
         << QStringList {"Ctrl+B", "q"} << QStringLiteral("abc<span style=\"font-weight: bold; \">q</span>");
+    const QStringList typedSelectedDeleted {"Space", "A", "d", "d", "e", "d", "Shift+Left", "Shift+Left", "Shift+Left",
+        "Shift+Left", "Shift+Left", "Delete"};
+    // The space before the deleted word stays where it was, in front of the caret.
+    QTest::newRow("typing where a deleted word was")
+        << (typedSelectedDeleted + QStringList {"S"}) << QStringLiteral("abc S");
+    QTest::newRow("bold typing where a deleted word was")
+        << (typedSelectedDeleted + QStringList {"Ctrl+B", "S"})
+        << QStringLiteral("abc\u00a0<span style=\"font-weight: bold; \">S</span>");
+    QTest::newRow("typing where a backspaced letter was")
+        << QStringList {"Space", "A", "Backspace", "S"} << QStringLiteral("abc S");
 }
 
 void ViewKeyboardTest::keysEditTheBlock()
@@ -144,6 +158,72 @@ void ViewKeyboardTest::caretModeKeysMoveTheCaret()
     QCOMPARE(page.selected(), selected);
     QCOMPARE(view->contentsY(), 0);
     QCOMPARE(view->contentsX(), 0);
+}
+
+void ViewKeyboardTest::boldWhereThePersonAsks_data()
+{
+    QTest::addColumn<QString>("markup");
+    // "text:offset": a click into the character at that offset of the text; "text": a double
+    // click on that word.
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QStringList>("keys");
+    // The block's text after the keys, and the letters that show in bold in it.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("bold");
+    QTest::newRow("typing at the end of a text before an italic word")
+        << QStringLiteral("abc<i>def</i> ghi") << QStringLiteral("abc:2") << QStringList {"Right", "Ctrl+B", "S"}
+        << QStringLiteral("abcSdef ghi") << QStringLiteral("S");
+    QTest::newRow("bold off for a bold word") << QStringLiteral("abc <b>def</b> ghi") << QStringLiteral("def")
+                                              << QStringList {"Ctrl+B"} << QStringLiteral("abc def ghi") << QString();
+    QTest::newRow("bold on for a plain word")
+        << QStringLiteral("abc def ghi") << QStringLiteral("def") << QStringList {"Ctrl+B"}
+        << QStringLiteral("abc def ghi") << QStringLiteral("def");
+    QTest::newRow("bold on and off again")
+        << QStringLiteral("abc def ghi") << QStringLiteral("def") << QStringList {"Ctrl+B", "Ctrl+B"}
+        << QStringLiteral("abc def ghi") << QString();
+}
+
+void ViewKeyboardTest::boldWhereThePersonAsks()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, where);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, text);
+    QFETCH(QString, bold);
+    LaidOutPage page(QStringLiteral("<html><body style='margin:20px'><div id=e contenteditable=true "
+                                    "style='width:300px'>")
+        + markup + QStringLiteral("</div></body></html>"));
+    OrvelView* view = page.part->view();
+    QWidget* contents = page.activateView();
+    QVERIFY(contents);
+    DOM::ElementImpl* block = page.byId(QStringLiteral("e"));
+    const QString word = where.section(QLatin1Char(':'), 0, 0);
+    DOM::NodeImpl* target = page.text(word);
+    QVERIFY(target && target->renderer());
+    const int offset = where.contains(QLatin1Char(':')) ? where.section(QLatin1Char(':'), 1).toInt()
+                                                        : target->nodeValue().string().indexOf(word) + 1;
+    const QPoint at = page.pointAt(target, offset) - QPoint(view->contentsX(), view->contentsY());
+    if (where.contains(QLatin1Char(':'))) {
+        // Into the left part of the character: the caret goes in front of it.
+        QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, at - QPoint(2, 0));
+    } else {
+        QTest::mouseClick(contents, Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent doubleClick(
+            QEvent::MouseButtonDblClick, at, contents->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(contents, &doubleClick);
+        QTest::mouseRelease(contents, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(page.selected(), word);
+    }
+    pressKeys(contents, keys);
+    page.layout();
+
+    QCOMPARE(block->textContent().string(), text);
+    QString shownBold;
+    for (DOM::NodeImpl* node = block->firstChild(); node; node = node->traverseNextNode(block)) {
+        if (node->isTextNode() && node->renderer() && node->renderer()->style()->fontData().weight() > 50)
+            shownBold += node->nodeValue().string();
+    }
+    QCOMPARE(shownBold, bold);
 }
 
 void ViewKeyboardTest::focusIsOutlined()
