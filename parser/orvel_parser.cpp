@@ -11,6 +11,7 @@
 #include "forms/html_form_element_impl.h"
 #include "forms/html_generic_form_element_impl.h"
 #include "html/html_document_impl.h"
+#include "html/html_element_impl.h"
 #include "html/html_element_factory.h"
 #include "html/html_generic_element_impl.h"
 #include "html/html_image_element_impl.h"
@@ -82,6 +83,16 @@ quint32 tagIdOf(const NodeImpl* node)
     if (node->isTextNode())
         return ID_TEXT;
     return node->nodeType() == NodeImpl::COMMENT_NODE ? ID_COMMENT : 0;
+}
+
+// The tree builder's inline test. A renderer's display is never asked: renderers exist only under a view,
+// may not exist yet when a node is placed, and change with the style, while a document parses to one tree
+// whatever is attached to it. The tag decides, as it does for a node without a renderer.
+bool isInlineForParsing(const NodeImpl* node)
+{
+    if (!node->isElementNode())
+        return true;
+    return node->isHTMLElement() && isInlineLevelTag(node->id());
 }
 
 // White space as the body-content test sees it: everything up to U+0020 and the bidirectional white space class.
@@ -1071,7 +1082,7 @@ bool OrvelParser::placeNode(NodeImpl* node, bool flat)
             return placeAccepted(node, id, flat);
 
         const quint32 cur = currentId();
-        if ((cur == ID_DT || cur == ID_P) && !node->isInline()) {
+        if ((cur == ID_DT || cur == ID_P) && !isInlineForParsing(node)) {
             closeBlock(cur);
             continue;
         }
@@ -1103,7 +1114,7 @@ bool OrvelParser::placeAccepted(NodeImpl* node, quint32 id, bool flat)
     }
     attachNode(node);
     if (!flat && level != 0) {
-        if (node->isInline())
+        if (isInlineForParsing(node))
             m_inlineSeen = true;
         openBlock(id, level, node);
         return true;
@@ -1111,7 +1122,7 @@ bool OrvelParser::placeAccepted(NodeImpl* node, quint32 id, bool flat)
     if (node->maintainsFormState())
         completeControl(node);
     node->close();
-    if (node->isInline())
+    if (isInlineForParsing(node))
         m_inlineSeen = true;
     return true;
 }
@@ -1298,7 +1309,7 @@ int OrvelParser::recoverByCurrent(NodeImpl* node, bool& flat, bool afterImplicit
     case ID_H5:
     case ID_H6:
     case ID_P:
-        if (node->isInline())
+        if (isInlineForParsing(node))
             return drop;
         closeBlock(cur);
         flat = false;
@@ -1364,9 +1375,9 @@ int OrvelParser::recoverByCurrent(NodeImpl* node, bool& flat, bool afterImplicit
         break;
     }
 
-    if (m_current->isElementNode() && m_current->isInline() && cur != ID_BODY) {
+    if (m_current->isElementNode() && isInlineForParsing(m_current) && cur != ID_BODY) {
         bool closedAny = false;
-        while (m_blockStack && m_current->isInline() && currentId() != ID_FONT) {
+        while (m_blockStack && m_current->isElementNode() && isInlineForParsing(m_current) && currentId() != ID_FONT) {
             closeTopBlock();
             closedAny = true;
         }

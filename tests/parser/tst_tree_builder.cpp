@@ -11,6 +11,7 @@
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 #include "tests/common/owning_view.h"
+#include "tests/common/shown_page.h"
 #include "view/orvel_view.h"
 
 #include "core/nesting_limits.h"
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void noscript();
     void scriptPlacement_data();
     void scriptPlacement();
+    void sameTreeWithOrWithoutView_data();
+    void sameTreeWithOrWithoutView();
 
 private:
     QTemporaryDir m_home;
@@ -513,6 +516,60 @@ void TreeBuilderTest::scriptPlacement()
     // The page after the script is not lost.
     QVERIFY(serialiseTree(document).contains(QLatin1String("body(")));
     document->deref();
+}
+
+// A page parsed for a view, its renderers made as the nodes are placed, and the same page parsed with no view:
+// one tree. Elements without an inline tag that render inline (tags met at run time, SVG written into HTML)
+// are where the two could part.
+void TreeBuilderTest::sameTreeWithOrWithoutView_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("option in a datalist") << "<p><datalist><option>Apple</datalist>x</p>"
+                                          << R"(html(body(p(datalist("Apple") "x"))))";
+    QTest::newRow("rows in a template") << "<template><tr><td>a</td></tr></template>b"
+                                        << R"(html(body(template("a") "b")))";
+    QTest::newRow("cell in svg") << "<p><svg><td>x</td><rect/></svg>y"
+                                 << R"(html(body(p(svg("x" rect) "y"))))";
+    QTest::newRow("list item in an unknown element") << "<!DOCTYPE html><p><x-card><li>a</li></x-card>b"
+                                                     << R"(<!doctype html> html(body(p(x-card("a") "b"))))";
+    // An element of an inline tag closes for content it refuses, on both roads.
+    QTest::newRow("inline tag") << "<p><b><option>a</b>c"
+                                << R"(html(body(p(b) "a" "c")))";
+}
+
+void TreeBuilderTest::sameTreeWithOrWithoutView()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, tree);
+    auto treeOf = [](HTMLDocumentImpl* document) {
+        QStringList top;
+        for (const NodeImpl* child = document->firstChild(); child; child = child->nextSibling())
+            top << serialiseTree(child);
+        return top.join(QLatin1Char(' '));
+    };
+
+    SwitchView view(false);
+    auto* shown = new HTMLDocumentImpl(&view);
+    shown->ref();
+    shown->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/page.html")));
+    showPage(shown, markup);
+    QVERIFY(shown->documentElement() && shown->documentElement()->renderer());
+    const QString withView = treeOf(shown);
+    shown->detach();
+    shown->deref();
+
+    auto* plain = new HTMLDocumentImpl(nullptr);
+    plain->ref();
+    plain->open();
+    plain->write(markup);
+    plain->close();
+    const QString withoutView = treeOf(plain);
+    plain->deref();
+
+    QCOMPARE(withView, tree);
+    QCOMPARE(withoutView, tree);
 }
 
 void TreeBuilderTest::depthLimit_data()
