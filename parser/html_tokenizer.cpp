@@ -685,6 +685,7 @@ void HTMLTokenizer::end()
         m_rawText.clear();
         m_rawEnd = 0;
     }
+    m_treeBuilder->endOfData();
     emit finishedParsing();
 }
 

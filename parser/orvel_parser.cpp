@@ -397,6 +397,18 @@ void OrvelParser::handleToken(ParserToken* token)
     }
 }
 
+void OrvelParser::endOfData()
+{
+    // An isindex before the body waits for the body to open. When the page ends first, the isindex was all
+    // it held: the page gets its body for it, as it would for content after it.
+    if (!m_pendingIsindex || m_inBody)
+        return;
+    NodeImpl* block = m_pendingIsindex;
+    m_pendingIsindex = nullptr;
+    placeNode(block, true);
+    block->deref();
+}
+
 void OrvelParser::handleEndTag(ParserToken* token)
 {
     const quint32 id = quint32(token->id) - EndTagOffset;

@@ -52,6 +52,7 @@ public:
     void handleToken(ParserToken* token) override;
     DOM::NameBudget* nameBudget() const override;
     void handleDoctype(DoctypeRecord* doctype) override;
+    void endOfData() override;
 
     // Read by the tokenizer.
     DOM::NodeImpl* current() const { return m_current; }

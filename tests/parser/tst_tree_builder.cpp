@@ -295,6 +295,11 @@ void TreeBuilderTest::keptContent_data()
                                                   << R"(html(head(style("p{}"))))";
     QTest::newRow("second title in the body keeps its text") << "<title>A</title><p>x<title>B</title>"
                                                              << R"(html(head(title("A")) body(p("x" "B"))))";
+    // A page of one isindex still gets its body and form.
+    QTest::newRow("isindex alone") << R"(<isindex prompt="Search: ">)"
+                                   << R"(html(body(form(hr "Search: " isindex[name=isindex type=orvel_isindex] hr))))";
+    QTest::newRow("isindex alone in the head") << "<head><isindex prompt=Q></head>"
+                                               << R"(html(head body(form(hr "Q" isindex[name=isindex type=orvel_isindex] hr))))";
     // A head element inside a paragraph closes it, as any block would; the paragraph's end tag then makes
     // an empty one. Nothing is lost.
     QTest::newRow("link inside a paragraph") << R"(<p>a <link href="x">b</p>)"
