@@ -338,7 +338,7 @@ void HTMLTokenizer::begin()
     m_refState = RefState::None;
     m_refValue = 0;
     m_refDigits = false;
-    m_blankSkipped = false;
+    m_blankSkipped = m_solidusLast = false;
     m_script = m_style = m_select = m_xmp = m_title = m_plaintext = false;
     m_processingInstruction = m_comment = m_textarea = m_backslash = false;
     m_server = m_brokenServer = m_doctype = m_preformatted = false;
@@ -850,11 +850,17 @@ void HTMLTokenizer::scanTag()
         case TagState::SearchAttribute:
         searchAttribute:
             u = m_input.current()->unicode();
-            if (u <= 0x20) {
+            if (u <= 0x20 || u == '/') {
+                // A solidus between attributes is a blank, except right before the end of the tag, where it
+                // marks the tag self-closing.
                 m_blankSkipped = true;
+                m_solidusLast = u == '/';
                 m_input.advance();
                 break;
             }
+            if (u == '>' && m_solidusLast)
+                m_token.selfClosing = true;
+            m_solidusLast = false;
             if (u == '<' || u == '>') {
                 m_tagState = TagState::SearchEnd;
             } else if ((u == '"' || u == '\'') && m_blankSkipped) {
@@ -1198,7 +1204,7 @@ void HTMLTokenizer::scanTagName()
         const int limit = std::min(available, textRunLength);
         while (filled < limit) {
             const ushort n = start[filled].unicode();
-            if (n <= 0x20 || n == '>') {
+            if (n <= 0x20 || n == '>' || (n == '/' && m_name.size() + filled > 0)) {
                 ended = true;
                 break;
             }
@@ -1220,7 +1226,7 @@ void HTMLTokenizer::scanTagName()
     if (!name) {
         while (!ended && !m_input.isEmpty() && m_name.size() + filled < nameBufferLimit) {
             const ushort n = m_input.current()->unicode();
-            if (n <= 0x20 || n == '>') {
+            if (n <= 0x20 || n == '>' || (n == '/' && m_name.size() + filled > 0)) {
                 ended = true;
                 break;
             }
@@ -1273,7 +1279,7 @@ void HTMLTokenizer::scanTagName()
     }
     emptyBuffer(m_text);
     emptyBuffer(m_name);
-    m_blankSkipped = false;
+    m_blankSkipped = m_solidusLast = false;
     m_tagState = TagState::SearchAttribute;
 }
 

@@ -92,6 +92,20 @@ void TestHTMLTokenizer::tokens_data()
                                 << "<p class=\"a\">";
     QTest::newRow("br self-closing") << "<br/>"
                                      << "<br/>";
+    // A solidus ends the tag name and counts as a blank between attributes; before ">" it marks the tag
+    // self-closing, as it always did.
+    QTest::newRow("solidus after the tag name") << "<b/x>"
+                                                << "<b x=\"\">";
+    QTest::newRow("solidus before an attribute") << "<img/src=a.png>"
+                                                 << "<img src=\"a.png\">";
+    QTest::newRow("solidus after a quoted value") << "<img src=\"a\"/alt=b/>"
+                                                  << "<img src=\"a\" alt=\"b/\">";
+    QTest::newRow("solidus then blank is no self-closing") << "<br/ >"
+                                                           << "<br>";
+    QTest::newRow("end tag with a solidus") << "</b/>"
+                                            << "</b>";
+    QTest::newRow("self-closing after an attribute") << "<br class=a />"
+                                                     << "<br class=\"a\"/>";
     QTest::newRow("div self-closing in html") << "<div/>"
                                               << "<div>";
     QTest::newRow("quoted value loses final line feed") << "<a title=\"x\n\">"

@@ -300,6 +300,15 @@ void TreeBuilderTest::keptContent_data()
                                    << R"(html(body(form(hr "Search: " isindex[name=isindex type=orvel_isindex] hr))))";
     QTest::newRow("isindex alone in the head") << "<head><isindex prompt=Q></head>"
                                                << R"(html(head body(form(hr "Q" isindex[name=isindex type=orvel_isindex] hr))))";
+    // A solidus in a tag separates attributes; the element stays.
+    QTest::newRow("solidus after a tag name") << "<b/x>bold</b>"
+                                              << R"(html(body(b[x=]("bold"))))";
+    QTest::newRow("solidus before an attribute") << "<img/src=a.png>"
+                                                 << R"(html(body(img[src=a.png])))";
+    QTest::newRow("solidus between attributes") << R"(<p><img src="a.png"/alt="b"/>x)"
+                                                << R"(html(body(p(img[src=a.png alt=b] "x"))))";
+    QTest::newRow("self-closing br") << "a<br/>b<br />c"
+                                     << R"(html(body("a" br "b" br "c")))";
     // A head element inside a paragraph closes it, as any block would; the paragraph's end tag then makes
     // an empty one. Nothing is lost.
     QTest::newRow("link inside a paragraph") << R"(<p>a <link href="x">b</p>)"
