@@ -1356,6 +1356,12 @@ void HTMLTokenizer::tagEnded()
     case DOM::ID_SELECT:
         m_select = opening;
         break;
+    case DOM::ID_INPUT:
+    case DOM::ID_KEYGEN:
+        // A control ends a select left open; its blanks are ordinary again.
+        if (!endTag && !m_treeBuilder->inSelect())
+            m_select = false;
+        break;
     case DOM::ID_SCRIPT:
         if (opening) {
             setStopper("</script");
@@ -1373,6 +1379,8 @@ void HTMLTokenizer::tagEnded()
         }
         break;
     case DOM::ID_TEXTAREA:
+        if (!endTag && !m_treeBuilder->inSelect())
+            m_select = false;
         if (opening) {
             setStopper("</textarea");
             m_textarea = true;

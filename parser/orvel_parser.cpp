@@ -585,6 +585,11 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
         if (tokenAttribute(token, ATTR_TYPE).string().compare(QLatin1String("image"), Qt::CaseInsensitive) == 0
             && isAdFiltered(token))
             return nullptr;
+        closeOpenSelect();
+        break;
+    case ID_KEYGEN:
+    case ID_TEXTAREA:
+        closeOpenSelect();
         break;
     case ID_ISINDEX: {
         NodeImpl* block = buildIsindexBlock(token);
@@ -655,6 +660,17 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
     ElementImpl* element = newElement(m_document, id);
     joinParsedForm(element, asForm(m_form));
     return element;
+}
+
+void OrvelParser::closeOpenSelect()
+{
+    // No select takes a control: one left open (its end tag forgotten, as often before a submit button) ends
+    // here, so that the control joins the form instead of being dropped, and the text after it stays out of
+    // the last option.
+    if (!m_inSelect)
+        return;
+    m_inSelect = false;
+    closeBlock(ID_SELECT);
 }
 
 ElementImpl* OrvelParser::createFrameSet(ParserToken* token)

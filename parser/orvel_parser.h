@@ -70,6 +70,7 @@ private:
 
     DOM::NodeImpl* createElementForToken(ParserToken* token);
     DOM::ElementImpl* createFrameSet(ParserToken* token);
+    void closeOpenSelect();
     bool isAdFiltered(ParserToken* token) const;
 
     void openBlock(quint32 id, qint32 level, DOM::NodeImpl* node);

@@ -175,8 +175,9 @@ void TreeBuilderTest::corpus_data()
                                                        << R"(html(body(div("x") table(tbody(tr(td("a")))))))";
     QTest::newRow("options are siblings") << "<select><option>a<option>b</select>"
                                           << R"(html(body(select(option("a") option("b")))))";
-    QTest::newRow("hidden input in select dropped") << "<select><input type=hidden><option>a</select>"
-                                                    << R"(html(body(select(option("a")))))";
+    // A select takes no control: the input ends it and stays in the form.
+    QTest::newRow("hidden input ends the select") << "<select><input type=hidden><option>a</select>"
+                                                  << R"(html(body(select input[type=hidden] "a")))";
     QTest::newRow("select inside option closes the select") << "<select><option>a<select><option>b</select>c"
                                                             << R"(html(body(select(option("a")) "b" "c")))";
     QTest::newRow("second body merges attributes") << "<body bgcolor=red>a<body text=blue bgcolor=green>b"
@@ -309,6 +310,19 @@ void TreeBuilderTest::keptContent_data()
                                                 << R"(html(body(p(img[src=a.png alt=b] "x"))))";
     QTest::newRow("self-closing br") << "a<br/>b<br />c"
                                      << R"(html(body("a" br "b" br "c")))";
+    // Controls after a select left open end it: the form keeps them and the text after them stays out of the
+    // last option.
+    QTest::newRow("submit after an unclosed select") << "<form><select><option>1<option>2<input type=submit>X</form>"
+                                                     << R"(html(body(form(select(option("1") option("2")) input[type=submit] "X"))))";
+    QTest::newRow("textarea after an unclosed select") << "<select><option>1<textarea>t</textarea>x"
+                                                       << R"(html(body(select(option("1")) textarea("t") "x")))";
+    QTest::newRow("keygen after an unclosed select")
+        << "<select><option>1<keygen name=k>x"
+        << R"t(html(body(select(option("1")) keygen[name=k](option("2048 (High Grade)")) "x")))t";
+    QTest::newRow("option after the select a control ended") << "<select><option>1<input><option>2</select>y"
+                                                             << R"(html(body(select(option("1")) input "2" "y")))";
+    QTest::newRow("blanks after a control that ended the select") << "<select><option>1<input type=submit> X <b>y</b>"
+                                                                  << R"(html(body(select(option("1")) input[type=submit] " X " b("y"))))";
     // A head element inside a paragraph closes it, as any block would; the paragraph's end tag then makes
     // an empty one. Nothing is lost.
     QTest::newRow("link inside a paragraph") << R"(<p>a <link href="x">b</p>)"
