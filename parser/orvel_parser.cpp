@@ -47,6 +47,11 @@ bool isHeading(quint32 id)
     return id >= ID_H1 && id <= ID_H6;
 }
 
+bool isListTag(quint32 id)
+{
+    return id == ID_UL || id == ID_OL || id == ID_DIR || id == ID_MENU;
+}
+
 bool isTableContext(quint32 id)
 {
     switch (id) {
@@ -1042,7 +1047,11 @@ void OrvelParser::closeOptionalBlock(quint32 id)
         }
         if (entry->level > priority)
             return;
-        if (endTagRuleOf(entry->id) != EndTagOptional && !isFormattingTag(entry->id))
+        // In strict mode nothing but a list takes a list item, so a div, heading or pre the previous item left
+        // open would refuse the new one and lose it: there the new item also closes those, up to the previous
+        // item of its own list. In the other modes they take it, and it stays inside them.
+        if (endTagRuleOf(entry->id) != EndTagOptional && !isFormattingTag(entry->id)
+            && !(id == ID_LI && strict() && !isListTag(entry->id) && !isScopingTag(entry->id)))
             return;
     }
 }

@@ -323,6 +323,14 @@ void TreeBuilderTest::keptContent_data()
                                                              << R"(html(body(select(option("1")) input "2" "y")))";
     QTest::newRow("blanks after a control that ended the select") << "<select><option>1<input type=submit> X <b>y</b>"
                                                                   << R"(html(body(select(option("1")) input[type=submit] " X " b("y"))))";
+    // In strict mode, where only a list takes an item, a new item ends what the previous one left open.
+    QTest::newRow("li after an open div") << "<!DOCTYPE html><ul><li><div>a<li>b</ul>"
+                                          << R"(<!doctype html> html(body(ul(li(div("a")) li("b")))))";
+    QTest::newRow("li after open inline and block elements")
+        << "<!DOCTYPE html><ul><li><address><span>a<li>b<li><h3>c<li><pre>d<li>e</ul>"
+        << R"(<!doctype html> html(body(ul(li(address(span("a"))) li("b") li(h3("c")) li(pre("d")) li("e")))))";
+    QTest::newRow("li does not leave a nested list") << "<!DOCTYPE html><ul><li><div><ul><li>a<li>b</ul></div><li>c</ul>"
+                                                     << R"(<!doctype html> html(body(ul(li(div(ul(li("a") li("b")))) li("c")))))";
     // A head element inside a paragraph closes it, as any block would; the paragraph's end tag then makes
     // an empty one. Nothing is lost.
     QTest::newRow("link inside a paragraph") << R"(<p>a <link href="x">b</p>)"
@@ -379,6 +387,10 @@ void TreeBuilderTest::parseModes_data()
         << "<p>a<table><tr><td>b</table>" << 2 << R"(html(body(p("a" table(tbody(tr(td("b"))))))))";
     QTest::newRow("table in p, strict") << "<p>a<table><tr><td>b</table>" << 3
                                         << R"(html(body(p("a") table(tbody(tr(td("b")))))))";
+    QTest::newRow("li after an open div, transitional")
+        << "<ul><li><div>a<li>b</ul>" << 2 << R"(html(body(ul(li(div("a" li("b")))))))";
+    QTest::newRow("li after an open div, strict") << "<ul><li><div>a<li>b</ul>" << 3
+                                                  << R"(html(body(ul(li(div("a")) li("b")))))";
     QTest::newRow("dd in a list, compatibility") << "<ul><dd>x</ul>" << 1 << R"(html(body(ul(dd("x")))))";
     QTest::newRow("doctype before anything")
         << "<!DOCTYPE html><!DOCTYPE other>x" << 1 << R"(<!doctype html> html(body("x")))";
