@@ -1482,7 +1482,11 @@ void HTMLTokenizer::scanCharacterReference()
                 if (m_name.size() >= 2) {
                     int code = 0;
                     if (entityValue(m_name.constData(), unsigned(m_name.size()), code)) {
-                        if (!(inTag && code >= 256 && u != ';')) {
+                        // In an attribute value a name without its ";" is taken only where the text goes on
+                        // with neither a letter, a digit nor "=": otherwise it is a query parameter of a URL
+                        // (?a=1&copy=3), which must reach the address as written.
+                        const bool goesOn = u == '=' || isAsciiLetter(u) || isAsciiDigit(u);
+                        if (!(inTag && u != ';' && (code >= 256 || goesOn))) {
                             m_refValue = quint32(code);
                             m_referenceLength = m_name.size();
                         }
