@@ -299,8 +299,9 @@ void TreeBuilderTest::keptContent_data()
     // A page of one isindex still gets its body and form.
     QTest::newRow("isindex alone") << R"(<isindex prompt="Search: ">)"
                                    << R"(html(body(form(hr "Search: " isindex[name=isindex type=orvel_isindex] hr))))";
-    QTest::newRow("isindex alone in the head") << "<head><isindex prompt=Q></head>"
-                                               << R"(html(head body(form(hr "Q" isindex[name=isindex type=orvel_isindex] hr))))";
+    QTest::newRow("isindex alone in the head")
+        << "<head><isindex prompt=Q></head>"
+        << R"(html(head body(form(hr "Q" isindex[name=isindex type=orvel_isindex] hr))))";
     // A solidus in a tag separates attributes; the element stays.
     QTest::newRow("solidus after a tag name") << "<b/x>bold</b>"
                                               << R"(html(body(b[x=]("bold"))))";
@@ -312,8 +313,9 @@ void TreeBuilderTest::keptContent_data()
                                      << R"(html(body("a" br "b" br "c")))";
     // Controls after a select left open end it: the form keeps them and the text after them stays out of the
     // last option.
-    QTest::newRow("submit after an unclosed select") << "<form><select><option>1<option>2<input type=submit>X</form>"
-                                                     << R"(html(body(form(select(option("1") option("2")) input[type=submit] "X"))))";
+    QTest::newRow("submit after an unclosed select")
+        << "<form><select><option>1<option>2<input type=submit>X</form>"
+        << R"(html(body(form(select(option("1") option("2")) input[type=submit] "X"))))";
     QTest::newRow("textarea after an unclosed select") << "<select><option>1<textarea>t</textarea>x"
                                                        << R"(html(body(select(option("1")) textarea("t") "x")))";
     QTest::newRow("keygen after an unclosed select")
@@ -321,16 +323,18 @@ void TreeBuilderTest::keptContent_data()
         << R"t(html(body(select(option("1")) keygen[name=k](option("2048 (High Grade)")) "x")))t";
     QTest::newRow("option after the select a control ended") << "<select><option>1<input><option>2</select>y"
                                                              << R"(html(body(select(option("1")) input "2" "y")))";
-    QTest::newRow("blanks after a control that ended the select") << "<select><option>1<input type=submit> X <b>y</b>"
-                                                                  << R"(html(body(select(option("1")) input[type=submit] " X " b("y"))))";
+    QTest::newRow("blanks after a control that ended the select")
+        << "<select><option>1<input type=submit> X <b>y</b>"
+        << R"(html(body(select(option("1")) input[type=submit] " X " b("y"))))";
     // In strict mode, where only a list takes an item, a new item ends what the previous one left open.
     QTest::newRow("li after an open div") << "<!DOCTYPE html><ul><li><div>a<li>b</ul>"
                                           << R"(<!doctype html> html(body(ul(li(div("a")) li("b")))))";
     QTest::newRow("li after open inline and block elements")
         << "<!DOCTYPE html><ul><li><address><span>a<li>b<li><h3>c<li><pre>d<li>e</ul>"
         << R"(<!doctype html> html(body(ul(li(address(span("a"))) li("b") li(h3("c")) li(pre("d")) li("e")))))";
-    QTest::newRow("li does not leave a nested list") << "<!DOCTYPE html><ul><li><div><ul><li>a<li>b</ul></div><li>c</ul>"
-                                                     << R"(<!doctype html> html(body(ul(li(div(ul(li("a") li("b")))) li("c")))))";
+    QTest::newRow("li does not leave a nested list")
+        << "<!DOCTYPE html><ul><li><div><ul><li>a<li>b</ul></div><li>c</ul>"
+        << R"(<!doctype html> html(body(ul(li(div(ul(li("a") li("b")))) li("c")))))";
     // A head element inside a paragraph closes it, as any block would; the paragraph's end tag then makes
     // an empty one. Nothing is lost.
     QTest::newRow("link inside a paragraph") << R"(<p>a <link href="x">b</p>)"
@@ -389,8 +393,8 @@ void TreeBuilderTest::parseModes_data()
                                         << R"(html(body(p("a") table(tbody(tr(td("b")))))))";
     QTest::newRow("li after an open div, transitional")
         << "<ul><li><div>a<li>b</ul>" << 2 << R"(html(body(ul(li(div("a" li("b")))))))";
-    QTest::newRow("li after an open div, strict") << "<ul><li><div>a<li>b</ul>" << 3
-                                                  << R"(html(body(ul(li(div("a")) li("b")))))";
+    QTest::newRow("li after an open div, strict")
+        << "<ul><li><div>a<li>b</ul>" << 3 << R"(html(body(ul(li(div("a")) li("b")))))";
     QTest::newRow("dd in a list, compatibility") << "<ul><dd>x</ul>" << 1 << R"(html(body(ul(dd("x")))))";
     QTest::newRow("doctype before anything")
         << "<!DOCTYPE html><!DOCTYPE other>x" << 1 << R"(<!doctype html> html(body("x")))";

@@ -428,24 +428,60 @@ void PropertyApplicationTest::fontWeights_data()
     QTest::addColumn<QString>("reported");
     QTest::addColumn<int>("matched");
 
-    QTest::newRow("100") << "" << "font-weight: 100" << "100" << 25;
-    QTest::newRow("200") << "" << "font-weight: 200" << "200" << 25;
-    QTest::newRow("300") << "" << "font-weight: 300" << "300" << 25;
-    QTest::newRow("400") << "" << "font-weight: 400" << "normal" << 50;
-    QTest::newRow("500") << "" << "font-weight: 500" << "500" << 50;
-    QTest::newRow("600") << "" << "font-weight: 600" << "600" << 63;
-    QTest::newRow("700") << "" << "font-weight: 700" << "bold" << 75;
-    QTest::newRow("800") << "" << "font-weight: 800" << "800" << 87;
-    QTest::newRow("900") << "" << "font-weight: 900" << "900" << 87;
-    QTest::newRow("bolder on normal") << "" << "font-weight: bolder" << "bold" << 63;
-    QTest::newRow("bolder on 300") << "font-weight: 300" << "font-weight: bolder" << "normal" << 50;
-    QTest::newRow("bolder on bold") << "font-weight: bold" << "font-weight: bolder" << "900" << 87;
-    QTest::newRow("bolder on bolder") << "font-weight: bolder" << "font-weight: bolder" << "900" << 75;
-    QTest::newRow("lighter on 900") << "font-weight: 900" << "font-weight: lighter" << "bold" << 75;
-    QTest::newRow("lighter on 600") << "font-weight: 600" << "font-weight: lighter" << "normal" << 50;
-    QTest::newRow("inherit of 800") << "font-weight: 800" << "font-weight: inherit" << "800" << 87;
-    QTest::newRow("initial after 200") << "" << "font-weight: 200; font-weight: initial" << "normal" << 50;
-    QTest::newRow("font shorthand") << "" << "font: 200 12px serif" << "200" << 25;
+    QTest::newRow("100") << ""
+                         << "font-weight: 100"
+                         << "100" << 25;
+    QTest::newRow("200") << ""
+                         << "font-weight: 200"
+                         << "200" << 25;
+    QTest::newRow("300") << ""
+                         << "font-weight: 300"
+                         << "300" << 25;
+    QTest::newRow("400") << ""
+                         << "font-weight: 400"
+                         << "normal" << 50;
+    QTest::newRow("500") << ""
+                         << "font-weight: 500"
+                         << "500" << 50;
+    QTest::newRow("600") << ""
+                         << "font-weight: 600"
+                         << "600" << 63;
+    QTest::newRow("700") << ""
+                         << "font-weight: 700"
+                         << "bold" << 75;
+    QTest::newRow("800") << ""
+                         << "font-weight: 800"
+                         << "800" << 87;
+    QTest::newRow("900") << ""
+                         << "font-weight: 900"
+                         << "900" << 87;
+    QTest::newRow("bolder on normal") << ""
+                                      << "font-weight: bolder"
+                                      << "bold" << 63;
+    QTest::newRow("bolder on 300") << "font-weight: 300"
+                                   << "font-weight: bolder"
+                                   << "normal" << 50;
+    QTest::newRow("bolder on bold") << "font-weight: bold"
+                                    << "font-weight: bolder"
+                                    << "900" << 87;
+    QTest::newRow("bolder on bolder") << "font-weight: bolder"
+                                      << "font-weight: bolder"
+                                      << "900" << 75;
+    QTest::newRow("lighter on 900") << "font-weight: 900"
+                                    << "font-weight: lighter"
+                                    << "bold" << 75;
+    QTest::newRow("lighter on 600") << "font-weight: 600"
+                                    << "font-weight: lighter"
+                                    << "normal" << 50;
+    QTest::newRow("inherit of 800") << "font-weight: 800"
+                                    << "font-weight: inherit"
+                                    << "800" << 87;
+    QTest::newRow("initial after 200") << ""
+                                       << "font-weight: 200; font-weight: initial"
+                                       << "normal" << 50;
+    QTest::newRow("font shorthand") << ""
+                                    << "font: 200 12px serif"
+                                    << "200" << 25;
 }
 
 void PropertyApplicationTest::fontWeights()
