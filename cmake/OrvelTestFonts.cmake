@@ -8,8 +8,8 @@
 # plus fontconfig's stock rules (generic families, hinting), and keeps its cache in the build tree.
 # Tool processes that tests start inherit the environment, and with it the same fonts.
 #
-# Sets ORVEL_TEST_FONT (the generated font file), the target orvel_test_font that makes it, and
-# ORVEL_TEST_FONT_ENVIRONMENT (the entries to put into a test's ENVIRONMENT property).
+# Sets ORVEL_TEST_FONT (the generated font file), ORVEL_TEST_EXTRA_FONT_DIR (the folder of its variants),
+# the target orvel_test_font that makes them, and ORVEL_TEST_FONT_ENVIRONMENT (the entries to put into a test's ENVIRONMENT property).
 
 set(_fc_root ${CMAKE_BINARY_DIR}/test-data/fontconfig)
 set(_fc_fonts ${_fc_root}/fonts)
@@ -27,7 +27,20 @@ add_custom_command(OUTPUT ${ORVEL_TEST_FONT}
     COMMAND ${ORVEL_FONT_PYTHON} ${PROJECT_SOURCE_DIR}/tools/test_font/make_test_font.py ${ORVEL_TEST_FONT}
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/test_font/make_test_font.py
     COMMENT "Generating the test font")
-add_custom_target(orvel_test_font ALL DEPENDS ${ORVEL_TEST_FONT})
+# Two variants for the fixed-font test, which loads them into its own process; they lie outside the
+# folders of the fontconfig file, so no other test sees them.
+set(ORVEL_TEST_EXTRA_FONT_DIR ${CMAKE_BINARY_DIR}/test-data/extra-fonts)
+set(_extra_fonts "")
+foreach(variant dual proportional)
+    set(_font ${ORVEL_TEST_EXTRA_FONT_DIR}/orvel-test-${variant}.ttf)
+    add_custom_command(OUTPUT ${_font}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVEL_TEST_EXTRA_FONT_DIR}
+        COMMAND ${ORVEL_FONT_PYTHON} ${PROJECT_SOURCE_DIR}/tools/test_font/make_test_font.py ${_font} ${variant}
+        DEPENDS ${PROJECT_SOURCE_DIR}/tools/test_font/make_test_font.py
+        COMMENT "Generating the ${variant} test font")
+    list(APPEND _extra_fonts ${_font})
+endforeach()
+add_custom_target(orvel_test_font ALL DEPENDS ${ORVEL_TEST_FONT} ${_extra_fonts})
 
 # fontconfig's own rules that a stock installation enables, minus the ones that read the user's or
 # the machine's local configuration. Files a font package drops into conf.d are not taken from

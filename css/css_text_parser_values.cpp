@@ -239,8 +239,8 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         keywordOk = isOneOf(id, {CSS_VAL_HIDE, CSS_VAL_SHOW});
         break;
     case CSS_PROP_FLOAT:
-        keywordOk = isOneOf(
-            id, {CSS_VAL_NONE, CSS_VAL_LEFT, CSS_VAL_RIGHT, CSS_VAL_CENTER, CSS_VAL_ORVEL_LEFT, CSS_VAL_ORVEL_RIGHT});
+        // No center: a declaration that cannot float is dropped, not taken as none.
+        keywordOk = isOneOf(id, {CSS_VAL_NONE, CSS_VAL_LEFT, CSS_VAL_RIGHT, CSS_VAL_ORVEL_LEFT, CSS_VAL_ORVEL_RIGHT});
         break;
     case CSS_PROP_FONT_SIZE:
         keywordOk = inRange(id, CSS_VAL_XX_SMALL, CSS_VAL_LARGER);
@@ -664,9 +664,10 @@ bool CSSTextParser::parseTextDecoration(bool important)
         return acceptSingle(CSS_PROP_TEXT_DECORATION, new CSSPrimitiveValueImpl(CSS_VAL_NONE), important);
     auto* list = new CSSValueListImpl(false);
     for (; value; value = m_valueList->next()) {
-        if (isOneOf(value->id, {CSS_VAL_UNDERLINE, CSS_VAL_OVERLINE, CSS_VAL_LINE_THROUGH}))
+        // Blink is kept though nothing blinks: the computed value reads it back.
+        if (isOneOf(value->id, {CSS_VAL_UNDERLINE, CSS_VAL_OVERLINE, CSS_VAL_LINE_THROUGH, CSS_VAL_BLINK})) {
             list->append(new CSSPrimitiveValueImpl(value->id));
-        else if (value->id != CSS_VAL_BLINK) {
+        } else {
             delete list;
             return false;
         }

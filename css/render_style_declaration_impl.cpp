@@ -342,21 +342,18 @@ CSSValueImpl* RenderStyleDeclarationImpl::getPropertyCSSValue(int id) const
     case CSS_PROP_FONT_SIZE:
         return px(font.pixelSize);
     case CSS_PROP_FONT_STYLE:
-        return keyword(font.italic() ? "italic" : "normal");
+        return keyword(font.oblique() ? "oblique" : font.italic() ? "italic" : "normal");
     case CSS_PROP_FONT_VARIANT:
         return keyword(font.smallCaps() ? "small-caps" : "normal");
     case CSS_PROP_FONT_WEIGHT:
-        switch (font.weight()) {
-        case 25:
-            return keyword("300");
-        case 63:
-            return keyword("600");
-        case 75:
-            return keyword("bold");
-        case 87:
-            return keyword("900");
-        default:
+        // The weight as specified: several weights match the same installed face.
+        switch (font.specifiedWeight()) {
+        case 400:
             return keyword("normal");
+        case 700:
+            return keyword("bold");
+        default:
+            return keyword(QByteArray::number(font.specifiedWeight()).constData());
         }
     case CSS_PROP_WIDTH:
         return box.exists ? px(box.contentWidth) : styleLength(style->width());

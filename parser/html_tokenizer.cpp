@@ -338,7 +338,7 @@ void HTMLTokenizer::begin()
     m_refState = RefState::None;
     m_refValue = 0;
     m_refDigits = false;
-    m_blankSkipped = false;
+    m_blankSkipped = m_solidusLast = false;
     m_script = m_style = m_select = m_xmp = m_title = m_plaintext = false;
     m_processingInstruction = m_comment = m_textarea = m_backslash = false;
     m_server = m_brokenServer = m_doctype = m_preformatted = false;
@@ -685,6 +685,7 @@ void HTMLTokenizer::end()
         m_rawText.clear();
         m_rawEnd = 0;
     }
+    m_treeBuilder->endOfData();
     emit finishedParsing();
 }
 
@@ -849,11 +850,17 @@ void HTMLTokenizer::scanTag()
         case TagState::SearchAttribute:
         searchAttribute:
             u = m_input.current()->unicode();
-            if (u <= 0x20) {
+            if (u <= 0x20 || u == '/') {
+                // A solidus between attributes is a blank, except right before the end of the tag, where it
+                // marks the tag self-closing.
                 m_blankSkipped = true;
+                m_solidusLast = u == '/';
                 m_input.advance();
                 break;
             }
+            if (u == '>' && m_solidusLast)
+                m_token.selfClosing = true;
+            m_solidusLast = false;
             if (u == '<' || u == '>') {
                 m_tagState = TagState::SearchEnd;
             } else if ((u == '"' || u == '\'') && m_blankSkipped) {
@@ -1197,7 +1204,7 @@ void HTMLTokenizer::scanTagName()
         const int limit = std::min(available, textRunLength);
         while (filled < limit) {
             const ushort n = start[filled].unicode();
-            if (n <= 0x20 || n == '>') {
+            if (n <= 0x20 || n == '>' || (n == '/' && m_name.size() + filled > 0)) {
                 ended = true;
                 break;
             }
@@ -1219,7 +1226,7 @@ void HTMLTokenizer::scanTagName()
     if (!name) {
         while (!ended && !m_input.isEmpty() && m_name.size() + filled < nameBufferLimit) {
             const ushort n = m_input.current()->unicode();
-            if (n <= 0x20 || n == '>') {
+            if (n <= 0x20 || n == '>' || (n == '/' && m_name.size() + filled > 0)) {
                 ended = true;
                 break;
             }
@@ -1272,7 +1279,7 @@ void HTMLTokenizer::scanTagName()
     }
     emptyBuffer(m_text);
     emptyBuffer(m_name);
-    m_blankSkipped = false;
+    m_blankSkipped = m_solidusLast = false;
     m_tagState = TagState::SearchAttribute;
 }
 
@@ -1349,6 +1356,12 @@ void HTMLTokenizer::tagEnded()
     case DOM::ID_SELECT:
         m_select = opening;
         break;
+    case DOM::ID_INPUT:
+    case DOM::ID_KEYGEN:
+        // A control ends a select left open; its blanks are ordinary again.
+        if (!endTag && !m_treeBuilder->inSelect())
+            m_select = false;
+        break;
     case DOM::ID_SCRIPT:
         if (opening) {
             setStopper("</script");
@@ -1366,6 +1379,8 @@ void HTMLTokenizer::tagEnded()
         }
         break;
     case DOM::ID_TEXTAREA:
+        if (!endTag && !m_treeBuilder->inSelect())
+            m_select = false;
         if (opening) {
             setStopper("</textarea");
             m_textarea = true;
@@ -1467,7 +1482,11 @@ void HTMLTokenizer::scanCharacterReference()
                 if (m_name.size() >= 2) {
                     int code = 0;
                     if (entityValue(m_name.constData(), unsigned(m_name.size()), code)) {
-                        if (!(inTag && code >= 256 && u != ';')) {
+                        // In an attribute value a name without its ";" is taken only where the text goes on
+                        // with neither a letter, a digit nor "=": otherwise it is a query parameter of a URL
+                        // (?a=1&copy=3), which must reach the address as written.
+                        const bool goesOn = u == '=' || isAsciiLetter(u) || isAsciiDigit(u);
+                        if (!(inTag && u != ';' && (code >= 256 || goesOn))) {
                             m_refValue = quint32(code);
                             m_referenceLength = m_name.size();
                         }

@@ -160,6 +160,8 @@ private:
     bool m_refDigits = false;
     bool m_refToRawText = false;
     bool m_blankSkipped = false;
+    // The last unit the search for the next attribute skipped was a solidus.
+    bool m_solidusLast = false;
     bool m_script = false;
     bool m_style = false;
     bool m_select = false;

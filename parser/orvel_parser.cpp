@@ -12,6 +12,7 @@
 #include "forms/html_generic_form_element_impl.h"
 #include "html/html_document_impl.h"
 #include "html/html_element_factory.h"
+#include "html/html_element_impl.h"
 #include "html/html_generic_element_impl.h"
 #include "html/html_image_element_impl.h"
 #include "html/html_script_element_impl.h"
@@ -44,6 +45,11 @@ constexpr int MaxPlacementRounds = 256;
 bool isHeading(quint32 id)
 {
     return id >= ID_H1 && id <= ID_H6;
+}
+
+bool isListTag(quint32 id)
+{
+    return id == ID_UL || id == ID_OL || id == ID_DIR || id == ID_MENU;
 }
 
 bool isTableContext(quint32 id)
@@ -82,6 +88,16 @@ quint32 tagIdOf(const NodeImpl* node)
     if (node->isTextNode())
         return ID_TEXT;
     return node->nodeType() == NodeImpl::COMMENT_NODE ? ID_COMMENT : 0;
+}
+
+// The tree builder's inline test. A renderer's display is never asked: renderers exist only under a view,
+// may not exist yet when a node is placed, and change with the style, while a document parses to one tree
+// whatever is attached to it. The tag decides, as it does for a node without a renderer.
+bool isInlineForParsing(const NodeImpl* node)
+{
+    if (!node->isElementNode())
+        return true;
+    return node->isHTMLElement() && isInlineLevelTag(node->id());
 }
 
 // White space as the body-content test sees it: everything up to U+0020 and the bidirectional white space class.
@@ -386,6 +402,18 @@ void OrvelParser::handleToken(ParserToken* token)
     }
 }
 
+void OrvelParser::endOfData()
+{
+    // An isindex before the body waits for the body to open. When the page ends first, the isindex was all
+    // it held: the page gets its body for it, as it would for content after it.
+    if (!m_pendingIsindex || m_inBody)
+        return;
+    NodeImpl* block = m_pendingIsindex;
+    m_pendingIsindex = nullptr;
+    placeNode(block, true);
+    block->deref();
+}
+
 void OrvelParser::handleEndTag(ParserToken* token)
 {
     const quint32 id = quint32(token->id) - EndTagOffset;
@@ -562,6 +590,11 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
         if (tokenAttribute(token, ATTR_TYPE).string().compare(QLatin1String("image"), Qt::CaseInsensitive) == 0
             && isAdFiltered(token))
             return nullptr;
+        closeOpenSelect();
+        break;
+    case ID_KEYGEN:
+    case ID_TEXTAREA:
+        closeOpenSelect();
         break;
     case ID_ISINDEX: {
         NodeImpl* block = buildIsindexBlock(token);
@@ -632,6 +665,17 @@ NodeImpl* OrvelParser::createElementForToken(ParserToken* token)
     ElementImpl* element = newElement(m_document, id);
     joinParsedForm(element, asForm(m_form));
     return element;
+}
+
+void OrvelParser::closeOpenSelect()
+{
+    // No select takes a control: one left open (its end tag forgotten, as often before a submit button) ends
+    // here, so that the control joins the form instead of being dropped, and the text after it stays out of
+    // the last option.
+    if (!m_inSelect)
+        return;
+    m_inSelect = false;
+    closeBlock(ID_SELECT);
 }
 
 ElementImpl* OrvelParser::createFrameSet(ParserToken* token)
@@ -1003,7 +1047,11 @@ void OrvelParser::closeOptionalBlock(quint32 id)
         }
         if (entry->level > priority)
             return;
-        if (endTagRuleOf(entry->id) != EndTagOptional && !isFormattingTag(entry->id))
+        // In strict mode nothing but a list takes a list item, so a div, heading or pre the previous item left
+        // open would refuse the new one and lose it: there the new item also closes those, up to the previous
+        // item of its own list. In the other modes they take it, and it stays inside them.
+        if (endTagRuleOf(entry->id) != EndTagOptional && !isFormattingTag(entry->id)
+            && !(id == ID_LI && strict() && !isListTag(entry->id) && !isScopingTag(entry->id)))
             return;
     }
 }
@@ -1071,7 +1119,7 @@ bool OrvelParser::placeNode(NodeImpl* node, bool flat)
             return placeAccepted(node, id, flat);
 
         const quint32 cur = currentId();
-        if ((cur == ID_DT || cur == ID_P) && !node->isInline()) {
+        if ((cur == ID_DT || cur == ID_P) && !isInlineForParsing(node)) {
             closeBlock(cur);
             continue;
         }
@@ -1103,7 +1151,7 @@ bool OrvelParser::placeAccepted(NodeImpl* node, quint32 id, bool flat)
     }
     attachNode(node);
     if (!flat && level != 0) {
-        if (node->isInline())
+        if (isInlineForParsing(node))
             m_inlineSeen = true;
         openBlock(id, level, node);
         return true;
@@ -1111,7 +1159,7 @@ bool OrvelParser::placeAccepted(NodeImpl* node, quint32 id, bool flat)
     if (node->maintainsFormState())
         completeControl(node);
     node->close();
-    if (node->isInline())
+    if (isInlineForParsing(node))
         m_inlineSeen = true;
     return true;
 }
@@ -1298,7 +1346,7 @@ int OrvelParser::recoverByCurrent(NodeImpl* node, bool& flat, bool afterImplicit
     case ID_H5:
     case ID_H6:
     case ID_P:
-        if (node->isInline())
+        if (isInlineForParsing(node))
             return drop;
         closeBlock(cur);
         flat = false;
@@ -1364,9 +1412,9 @@ int OrvelParser::recoverByCurrent(NodeImpl* node, bool& flat, bool afterImplicit
         break;
     }
 
-    if (m_current->isElementNode() && m_current->isInline() && cur != ID_BODY) {
+    if (m_current->isElementNode() && isInlineForParsing(m_current) && cur != ID_BODY) {
         bool closedAny = false;
-        while (m_blockStack && m_current->isInline() && currentId() != ID_FONT) {
+        while (m_blockStack && m_current->isElementNode() && isInlineForParsing(m_current) && currentId() != ID_FONT) {
             closeTopBlock();
             closedAny = true;
         }

@@ -52,6 +52,7 @@ public:
     void handleToken(ParserToken* token) override;
     DOM::NameBudget* nameBudget() const override;
     void handleDoctype(DoctypeRecord* doctype) override;
+    void endOfData() override;
 
     // Read by the tokenizer.
     DOM::NodeImpl* current() const { return m_current; }
@@ -69,6 +70,7 @@ private:
 
     DOM::NodeImpl* createElementForToken(ParserToken* token);
     DOM::ElementImpl* createFrameSet(ParserToken* token);
+    void closeOpenSelect();
     bool isAdFiltered(ParserToken* token) const;
 
     void openBlock(quint32 id, qint32 level, DOM::NodeImpl* node);

@@ -19,6 +19,8 @@ public:
     // The token is reset by the caller right after the call; keep references to keep parts of it.
     virtual void handleToken(ParserToken* token) = 0;
     virtual void handleDoctype(DoctypeRecord* doctype) = 0;
+    // The data has ended: what the tree builder still holds back goes into the tree.
+    virtual void endOfData() { }
 
     virtual bool inBody() const = 0;
     virtual bool inlineSeen() const = 0;

@@ -255,7 +255,30 @@ int drawnSegmentWidth(const Font* shared, const QChar* chars, int len)
 
 void FontSpec::setWeight(int weight)
 {
-    flags = quint16((flags & ~(0xFF << 2)) | (std::clamp(weight, 0, 255) << 2));
+    flags = quint16((flags & ~(0xFF << 2) & ~(0xF << SpecifiedWeightShift)) | (std::clamp(weight, 0, 255) << 2));
+}
+
+int FontSpec::specifiedWeight() const
+{
+    if (const int hundreds = (flags >> SpecifiedWeightShift) & 0xF)
+        return hundreds * 100;
+    // The QFont weights of the nine CSS weights are 0, 12, 25, 50, 57, 63, 75, 81 and 87; each takes the
+    // weights up to half way to the next.
+    static const int upperBounds[] = {6, 18, 37, 53, 60, 69, 78, 84};
+    const int w = weight();
+    int hundreds = 1;
+    for (const int bound : upperBounds) {
+        if (w <= bound)
+            break;
+        ++hundreds;
+    }
+    return hundreds * 100;
+}
+
+void FontSpec::setSpecifiedWeight(int cssWeight)
+{
+    const int hundreds = std::clamp(cssWeight / 100, 1, 9);
+    flags = quint16((flags & ~(0xF << SpecifiedWeightShift)) | (hundreds << SpecifiedWeightShift));
 }
 
 // ---- StyleFontData ----
@@ -307,7 +330,9 @@ StyleFontData::~StyleFontData()
 
 bool StyleFontData::operator==(const StyleFontData& o) const
 {
-    return sameSpec(o) && letterSpacing == o.letterSpacing && wordSpacing == o.wordSpacing;
+    // The whole flag word: a specified weight or oblique style that matches the same font still reads
+    // differently.
+    return sameSpec(o) && flags == o.flags && letterSpacing == o.letterSpacing && wordSpacing == o.wordSpacing;
 }
 
 Font* StyleFontData::sharedFont() const

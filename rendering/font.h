@@ -24,15 +24,25 @@ class FontFamilyEntry;
 // italic, small-caps and weight bits are.
 class FontSpec {
 public:
-    enum { SpecBits = 0x3FF };
+    // Bits 0-9 select the font; bits 10-13 hold the specified weight in hundreds (0: none), bit 14 oblique.
+    enum { SpecBits = 0x3FF, SpecifiedWeightShift = 10, ObliqueBit = 1 << 14 };
 
     bool italic() const { return flags & 1; }
-    void setItalic(bool on) { flags = quint16(on ? flags | 1 : flags & ~1); }
+    // Also forgets an oblique style: oblique is asked for after italic.
+    void setItalic(bool on) { flags = quint16(on ? (flags | 1) & ~ObliqueBit : flags & ~(1 | ObliqueBit)); }
+    // font-style oblique: matched and drawn as italic, and read back as written.
+    bool oblique() const { return flags & ObliqueBit; }
+    void setOblique(bool on) { flags = quint16(on ? flags | ObliqueBit : flags & ~ObliqueBit); }
     bool smallCaps() const { return flags & 2; }
     void setSmallCaps(bool on) { flags = quint16(on ? flags | 2 : flags & ~2); }
-    // QFont weight, 0-99 (25 light, 50 normal, 63 demi-bold, 75 bold, 87 black).
+    // QFont weight, 0-99 (25 light, 50 normal, 63 demi-bold, 75 bold, 87 black): what the font is matched
+    // with. Setting it forgets a specified weight.
     int weight() const { return (flags >> 2) & 0xFF; }
     void setWeight(int weight);
+    // The CSS weight (100 to 900) as specified, which the computed style reports: several of them match the
+    // same installed face. Without one set, the CSS weight nearest to the QFont weight.
+    int specifiedWeight() const;
+    void setSpecifiedWeight(int cssWeight);
     bool sameSpec(const FontSpec& o) const
     {
         return family == o.family && pixelSize == o.pixelSize && (flags & SpecBits) == (o.flags & SpecBits);

@@ -520,7 +520,8 @@ void InlineTextBox::paintBox(PaintInfo& info, int tx, int ty)
         }
     }
 
-    const int decorations = style->textDecorationsInEffect();
+    // Blink is kept in the style but draws nothing.
+    const int decorations = style->textDecorationsInEffect() & ~RenderStyle::Blink;
     if (decorations && info.phase != PaintPhaseSelection && style->quirksDocument()) {
         // In standards mode the enclosing flow boxes draw the lines across the whole flow.
         p->setPen(style->color());

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -26,9 +27,7 @@ QString resolvedFamily(const QString& family)
 
 // The platform's fixed font, when it is one: without a platform theme (offscreen, minimal) the
 // "fixed" system font is the general one, and monospace text would come out proportional. Next the
-// font system's answer for monospace; but that answer need not be fixed-pitch either (a "mono"
-// family with a few glyphs of other widths is not, to the font database), and text in the fixed
-// slot has to line up, so then the first fixed-pitch scalable family installed is taken.
+// font system's answer for monospace (orvel::fixedFamilyFor).
 QString systemFixedFamily()
 {
     const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -37,17 +36,7 @@ QString systemFixedFamily()
     QFont font(QStringLiteral("Monospace"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    const QFontInfo monospace(font);
-    if (monospace.fixedPitch())
-        return monospace.family();
-    const QFontDatabase database;
-    const QStringList families = database.families();
-    for (const QString& family : families) {
-        if (database.isFixedPitch(family) && database.isSmoothlyScalable(family)
-            && QFontInfo(QFont(family)).fixedPitch())
-            return family;
-    }
-    return monospace.family();
+    return orvel::fixedFamilyFor(QFontInfo(font).family());
 }
 
 // In the first pass every key is read, with its default when absent; in the second pass only
@@ -184,6 +173,46 @@ void readHtmlSettings(Data* d, const ZConfigGroup& group, bool reset)
 }
 
 } // namespace
+
+namespace orvel {
+
+bool hasOneAdvance(const QString& family)
+{
+    QFont font(family);
+    font.setPixelSize(100);
+    // A family that is not installed measures the fallback the font system puts in its place.
+    if (QFontInfo(font).family().compare(family, Qt::CaseInsensitive) != 0)
+        return false;
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char(' '));
+    if (advance <= 0)
+        return false;
+    for (ushort u = 0x21; u < 0x7F; ++u) {
+        const QChar c(u);
+        if (!metrics.inFont(c) || qAbs(metrics.horizontalAdvance(c) - advance) > 0.01)
+            return false;
+    }
+    return true;
+}
+
+QString fixedFamilyFor(const QString& monospace)
+{
+    // The font database counts a family as fixed-pitch only when every glyph has one advance, and many
+    // monospace families hold some wider ones (CJK, symbols): the text set in the fixed slot lines up all
+    // the same, and the family is the one the rest of the system shows monospace text in.
+    if (!monospace.isEmpty() && hasOneAdvance(monospace))
+        return monospace;
+    const QFontDatabase database;
+    const QStringList families = database.families();
+    for (const QString& family : families) {
+        if (database.isFixedPitch(family) && database.isSmoothlyScalable(family)
+            && QFontInfo(QFont(family)).fixedPitch())
+            return family;
+    }
+    return monospace;
+}
+
+} // namespace orvel
 
 OrvelSettings::OrvelSettings()
     : d(new OrvelSettingsPrivate)

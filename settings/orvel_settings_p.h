@@ -10,6 +10,16 @@
 
 class ZJob;
 
+namespace orvel {
+// The family of the fixed slot when the platform names no fixed-pitch font, from the font system's
+// answer for monospace: that family when its glyphs have one advance, else the first fixed-pitch
+// scalable family installed (and the answer when there is none).
+QString fixedFamilyFor(const QString& monospace);
+// Whether the family is installed and every printable ASCII character of it has the advance of
+// the space.
+bool hasOneAdvance(const QString& family);
+} // namespace orvel
+
 struct OrvelSettingsData {
     // One bit each in the flag word.
     enum Flag : quint32 {

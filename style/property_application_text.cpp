@@ -307,56 +307,73 @@ void CSSStyleSelector::applyTextProperty(int id, CSSValueImpl* value)
             on = true;
         else
             return;
-        if (italic)
+        if (italic) {
             font.setItalic(on);
-        else
+            // Drawn with the italic face either way; oblique reads back as written.
+            font.setOblique(m_isInherit ? m_parentStyle->fontData().oblique() : ident == CSS_VAL_OBLIQUE);
+        } else {
             font.setSmallCaps(on);
+        }
         if (s->setFontData(font))
             m_fontDirty = true;
         return;
     }
     case CSS_PROP_FONT_WEIGHT: {
         StyleFontData font = s->fontData();
-        const int parentWeight = m_parentStyle->fontData().weight();
+        const StyleFontData& parent = m_parentStyle->fontData();
+        const int parentWeight = parent.weight();
+        const int parentSpecified = parent.specifiedWeight();
+        // The QFont weight matches the installed faces; the CSS weight is what the style reports.
         int weight;
+        int specified;
         if (m_isInherit) {
             weight = parentWeight;
+            specified = parentSpecified;
         } else if (m_isInitial) {
             weight = 50;
+            specified = 400;
         } else {
             switch (ident) {
             case CSS_VAL_100:
             case CSS_VAL_200:
             case CSS_VAL_300:
                 weight = 25;
+                specified = (ident - CSS_VAL_100 + 1) * 100;
                 break;
             case CSS_VAL_NORMAL:
             case CSS_VAL_400:
             case CSS_VAL_500:
                 weight = 50;
+                specified = ident == CSS_VAL_500 ? 500 : 400;
                 break;
             case CSS_VAL_600:
                 weight = 63;
+                specified = 600;
                 break;
             case CSS_VAL_BOLD:
             case CSS_VAL_700:
                 weight = 75;
+                specified = 700;
                 break;
             case CSS_VAL_800:
             case CSS_VAL_900:
                 weight = 87;
+                specified = ident == CSS_VAL_800 ? 800 : 900;
                 break;
             case CSS_VAL_BOLDER:
                 weight = parentWeight <= 49 ? 50 : (parentWeight <= 62 ? 63 : (parentWeight <= 74 ? 75 : 87));
+                specified = parentSpecified < 400 ? 400 : (parentSpecified < 600 ? 700 : 900);
                 break;
             case CSS_VAL_LIGHTER:
                 weight = parentWeight >= 76 ? 75 : (parentWeight >= 64 ? 63 : (parentWeight >= 51 ? 50 : 25));
+                specified = parentSpecified < 600 ? 100 : (parentSpecified < 800 ? 400 : 700);
                 break;
             default:
                 return;
             }
         }
         font.setWeight(weight);
+        font.setSpecifiedWeight(specified);
         if (s->setFontData(font))
             m_fontDirty = true;
         return;

@@ -300,10 +300,12 @@ void TestCSSTextParser::propertyValue_data()
     QTest::newRow("cursor url") << "cursor: url(a.cur)" << true << "";
     QTest::newRow("display") << "display: inline-block" << true << "display: inline-block;";
     QTest::newRow("display bad") << "display: flexbox" << true << "";
+    QTest::newRow("float left") << "float: left" << true << "float: left;";
+    QTest::newRow("float center") << "float: center" << true << "";
     QTest::newRow("display two") << "display: block inline" << true << "";
-    QTest::newRow("text-decoration blink dropped")
-        << "text-decoration: underline blink" << true << "text-decoration: underline;";
-    QTest::newRow("text-decoration blink alone") << "text-decoration: blink" << true << "";
+    QTest::newRow("text-decoration blink kept")
+        << "text-decoration: underline blink" << true << "text-decoration: underline blink;";
+    QTest::newRow("text-decoration blink alone") << "text-decoration: blink" << true << "text-decoration: blink;";
     QTest::newRow("text-decoration junk") << "text-decoration: underline foo" << true << "";
     QTest::newRow("text-decoration two") << "text-decoration: overline underline" << true
                                          << "text-decoration: overline underline;";

@@ -92,6 +92,20 @@ void TestHTMLTokenizer::tokens_data()
                                 << "<p class=\"a\">";
     QTest::newRow("br self-closing") << "<br/>"
                                      << "<br/>";
+    // A solidus ends the tag name and counts as a blank between attributes; before ">" it marks the tag
+    // self-closing, as it always did.
+    QTest::newRow("solidus after the tag name") << "<b/x>"
+                                                << "<b x=\"\">";
+    QTest::newRow("solidus before an attribute") << "<img/src=a.png>"
+                                                 << "<img src=\"a.png\">";
+    QTest::newRow("solidus after a quoted value") << "<img src=\"a\"/alt=b/>"
+                                                  << "<img src=\"a\" alt=\"b/\">";
+    QTest::newRow("solidus then blank is no self-closing") << "<br/ >"
+                                                           << "<br>";
+    QTest::newRow("end tag with a solidus") << "</b/>"
+                                            << "</b>";
+    QTest::newRow("self-closing after an attribute") << "<br class=a />"
+                                                     << "<br class=\"a\"/>";
     QTest::newRow("div self-closing in html") << "<div/>"
                                               << "<div>";
     QTest::newRow("quoted value loses final line feed") << "<a title=\"x\n\">"
@@ -316,6 +330,20 @@ void TestHTMLTokenizer::characterReferences_data()
                                   << "\"&foo;x\"";
     QTest::newRow("unknown name in an attribute") << "<a href=\"?a=1&b;c\">"
                                                   << "<a href=\"?a=1&b;c\">";
+    // Without its ";" a name in an attribute value stays as written when the text goes on with "=", a letter
+    // or a digit: the parameters of a URL. Text keeps reading such names.
+    QTest::newRow("copy parameter in a URL") << "<a href=\"s?a=1&copy=3\">"
+                                             << "<a href=\"s?a=1&copy=3\">";
+    QTest::newRow("parameters named like references") << "<a href=\"?x&not=1&reg=2&para=3&lt=4\">"
+                                                      << "<a href=\"?x&not=1&reg=2&para=3&lt=4\">";
+    QTest::newRow("unquoted URL parameter") << "<a href=s?a=1&amp=2&copy=3>"
+                                            << "<a href=\"s?a=1&amp=2&copy=3\">";
+    QTest::newRow("name before a blank in an attribute") << "<a title=\"&copy 2\">"
+                                                         << "<a title=\"\\u00a9 2\">";
+    QTest::newRow("name with its semicolon in an attribute") << "<a href=\"?a&copy;=3\">"
+                                                             << "<a href=\"?a\\u00a9=3\">";
+    QTest::newRow("name before an equals sign in text") << "a&copy=3"
+                                                        << "\"a\\u00a9=3\"";
     QTest::newRow("known prefix keeps the semicolon of the name") << "&ltx;"
                                                                   << "\"<x;\"";
     QTest::newRow("reference is never markup") << "&lt;b>"
@@ -398,6 +426,7 @@ void TestHTMLTokenizer::chunkBoundaryInvariance_data()
         "<p>Numbers: &#65;&#x42;&#X43; &#150; &#129; &#65601; &#x1F600; &#0; &#xD800; &#x110000;</p>",
         "<p>Names: &lt; &gt &amp &ltx &hellip; &hellip &copy &nbsp;x &unknown; &#; & ; &</p>",
         "<a href=\"page.html?x=1&y=2&amp;z=3\" title=\"&quot;q&quot; &hellip x\">link</a>",
+        "<a href=\"s?a=1&copy=3&not=4\" title=\"&copy 5\">c</a><b/x><img/src=a.png alt=b/>",
         "<img src=a.png alt=\"A &amp; B\" width=10 height=20/><br/><hr noshade/>",
         "<div/><span/><p id=a id=b class=c CLASS=d>dup</p>",
         "<p xml:lang=\"en\" xmlns:foo=\"urn:x\" foo:bar=baz>ns</p>",

@@ -11,6 +11,7 @@
 #include "settings/orvel_global.h"
 #include "settings/orvel_settings.h"
 #include "tests/common/owning_view.h"
+#include "tests/common/shown_page.h"
 #include "view/orvel_view.h"
 
 #include "core/nesting_limits.h"
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void noscript();
     void scriptPlacement_data();
     void scriptPlacement();
+    void sameTreeWithOrWithoutView_data();
+    void sameTreeWithOrWithoutView();
 
 private:
     QTemporaryDir m_home;
@@ -172,8 +175,9 @@ void TreeBuilderTest::corpus_data()
                                                        << R"(html(body(div("x") table(tbody(tr(td("a")))))))";
     QTest::newRow("options are siblings") << "<select><option>a<option>b</select>"
                                           << R"(html(body(select(option("a") option("b")))))";
-    QTest::newRow("hidden input in select dropped") << "<select><input type=hidden><option>a</select>"
-                                                    << R"(html(body(select(option("a")))))";
+    // A select takes no control: the input ends it and stays in the form.
+    QTest::newRow("hidden input ends the select") << "<select><input type=hidden><option>a</select>"
+                                                  << R"(html(body(select input[type=hidden] "a")))";
     QTest::newRow("select inside option closes the select") << "<select><option>a<select><option>b</select>c"
                                                             << R"(html(body(select(option("a")) "b" "c")))";
     QTest::newRow("second body merges attributes") << "<body bgcolor=red>a<body text=blue bgcolor=green>b"
@@ -292,6 +296,45 @@ void TreeBuilderTest::keptContent_data()
                                                   << R"(html(head(style("p{}"))))";
     QTest::newRow("second title in the body keeps its text") << "<title>A</title><p>x<title>B</title>"
                                                              << R"(html(head(title("A")) body(p("x" "B"))))";
+    // A page of one isindex still gets its body and form.
+    QTest::newRow("isindex alone") << R"(<isindex prompt="Search: ">)"
+                                   << R"(html(body(form(hr "Search: " isindex[name=isindex type=orvel_isindex] hr))))";
+    QTest::newRow("isindex alone in the head")
+        << "<head><isindex prompt=Q></head>"
+        << R"(html(head body(form(hr "Q" isindex[name=isindex type=orvel_isindex] hr))))";
+    // A solidus in a tag separates attributes; the element stays.
+    QTest::newRow("solidus after a tag name") << "<b/x>bold</b>"
+                                              << R"(html(body(b[x=]("bold"))))";
+    QTest::newRow("solidus before an attribute") << "<img/src=a.png>"
+                                                 << R"(html(body(img[src=a.png])))";
+    QTest::newRow("solidus between attributes") << R"(<p><img src="a.png"/alt="b"/>x)"
+                                                << R"(html(body(p(img[src=a.png alt=b] "x"))))";
+    QTest::newRow("self-closing br") << "a<br/>b<br />c"
+                                     << R"(html(body("a" br "b" br "c")))";
+    // Controls after a select left open end it: the form keeps them and the text after them stays out of the
+    // last option.
+    QTest::newRow("submit after an unclosed select")
+        << "<form><select><option>1<option>2<input type=submit>X</form>"
+        << R"(html(body(form(select(option("1") option("2")) input[type=submit] "X"))))";
+    QTest::newRow("textarea after an unclosed select") << "<select><option>1<textarea>t</textarea>x"
+                                                       << R"(html(body(select(option("1")) textarea("t") "x")))";
+    QTest::newRow("keygen after an unclosed select")
+        << "<select><option>1<keygen name=k>x"
+        << R"t(html(body(select(option("1")) keygen[name=k](option("2048 (High Grade)")) "x")))t";
+    QTest::newRow("option after the select a control ended") << "<select><option>1<input><option>2</select>y"
+                                                             << R"(html(body(select(option("1")) input "2" "y")))";
+    QTest::newRow("blanks after a control that ended the select")
+        << "<select><option>1<input type=submit> X <b>y</b>"
+        << R"(html(body(select(option("1")) input[type=submit] " X " b("y"))))";
+    // In strict mode, where only a list takes an item, a new item ends what the previous one left open.
+    QTest::newRow("li after an open div") << "<!DOCTYPE html><ul><li><div>a<li>b</ul>"
+                                          << R"(<!doctype html> html(body(ul(li(div("a")) li("b")))))";
+    QTest::newRow("li after open inline and block elements")
+        << "<!DOCTYPE html><ul><li><address><span>a<li>b<li><h3>c<li><pre>d<li>e</ul>"
+        << R"(<!doctype html> html(body(ul(li(address(span("a"))) li("b") li(h3("c")) li(pre("d")) li("e")))))";
+    QTest::newRow("li does not leave a nested list")
+        << "<!DOCTYPE html><ul><li><div><ul><li>a<li>b</ul></div><li>c</ul>"
+        << R"(<!doctype html> html(body(ul(li(div(ul(li("a") li("b")))) li("c")))))";
     // A head element inside a paragraph closes it, as any block would; the paragraph's end tag then makes
     // an empty one. Nothing is lost.
     QTest::newRow("link inside a paragraph") << R"(<p>a <link href="x">b</p>)"
@@ -348,6 +391,10 @@ void TreeBuilderTest::parseModes_data()
         << "<p>a<table><tr><td>b</table>" << 2 << R"(html(body(p("a" table(tbody(tr(td("b"))))))))";
     QTest::newRow("table in p, strict") << "<p>a<table><tr><td>b</table>" << 3
                                         << R"(html(body(p("a") table(tbody(tr(td("b")))))))";
+    QTest::newRow("li after an open div, transitional")
+        << "<ul><li><div>a<li>b</ul>" << 2 << R"(html(body(ul(li(div("a" li("b")))))))";
+    QTest::newRow("li after an open div, strict")
+        << "<ul><li><div>a<li>b</ul>" << 3 << R"(html(body(ul(li(div("a")) li("b")))))";
     QTest::newRow("dd in a list, compatibility") << "<ul><dd>x</ul>" << 1 << R"(html(body(ul(dd("x")))))";
     QTest::newRow("doctype before anything")
         << "<!DOCTYPE html><!DOCTYPE other>x" << 1 << R"(<!doctype html> html(body("x")))";
@@ -513,6 +560,60 @@ void TreeBuilderTest::scriptPlacement()
     // The page after the script is not lost.
     QVERIFY(serialiseTree(document).contains(QLatin1String("body(")));
     document->deref();
+}
+
+// A page parsed for a view, its renderers made as the nodes are placed, and the same page parsed with no view:
+// one tree. Elements without an inline tag that render inline (tags met at run time, SVG written into HTML)
+// are where the two could part.
+void TreeBuilderTest::sameTreeWithOrWithoutView_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("option in a datalist") << "<p><datalist><option>Apple</datalist>x</p>"
+                                          << R"(html(body(p(datalist("Apple") "x"))))";
+    QTest::newRow("rows in a template") << "<template><tr><td>a</td></tr></template>b"
+                                        << R"(html(body(template("a") "b")))";
+    QTest::newRow("cell in svg") << "<p><svg><td>x</td><rect/></svg>y"
+                                 << R"(html(body(p(svg("x" rect) "y"))))";
+    QTest::newRow("list item in an unknown element") << "<!DOCTYPE html><p><x-card><li>a</li></x-card>b"
+                                                     << R"(<!doctype html> html(body(p(x-card("a") "b"))))";
+    // An element of an inline tag closes for content it refuses, on both roads.
+    QTest::newRow("inline tag") << "<p><b><option>a</b>c"
+                                << R"(html(body(p(b) "a" "c")))";
+}
+
+void TreeBuilderTest::sameTreeWithOrWithoutView()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, tree);
+    auto treeOf = [](HTMLDocumentImpl* document) {
+        QStringList top;
+        for (const NodeImpl* child = document->firstChild(); child; child = child->nextSibling())
+            top << serialiseTree(child);
+        return top.join(QLatin1Char(' '));
+    };
+
+    SwitchView view(false);
+    auto* shown = new HTMLDocumentImpl(&view);
+    shown->ref();
+    shown->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/page.html")));
+    showPage(shown, markup);
+    QVERIFY(shown->documentElement() && shown->documentElement()->renderer());
+    const QString withView = treeOf(shown);
+    shown->detach();
+    shown->deref();
+
+    auto* plain = new HTMLDocumentImpl(nullptr);
+    plain->ref();
+    plain->open();
+    plain->write(markup);
+    plain->close();
+    const QString withoutView = treeOf(plain);
+    plain->deref();
+
+    QCOMPARE(withView, tree);
+    QCOMPARE(withoutView, tree);
 }
 
 void TreeBuilderTest::depthLimit_data()

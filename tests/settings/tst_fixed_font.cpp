@@ -1,8 +1,10 @@
-// The fixed-font slot on a machine whose font system answers "monospace" with a family that the
-// font database does not count as fixed-pitch (as happens once a "mono" family with glyphs of
-// other widths is installed): the slot still gets a fixed-pitch family.
+// The fixed-font slot on a machine whose font system answers "monospace" with a family that is not
+// monospace at all: the slot still gets a fixed-pitch family. And the choice between the answer and
+// another family, made by the advances of the answer's glyphs, not by the font database's flag:
+// measured with the variants of the generated test font, which this test alone loads.
 
 #include "settings/orvel_settings.h"
+#include "settings/orvel_settings_p.h"
 
 #include "settings_fixture.h"
 
@@ -24,6 +26,10 @@ private slots:
     void init();
     void defaultFixedSlotIsFixedPitch();
     void configuredFixedFontIsKept();
+    void oneAdvance_data();
+    void oneAdvance();
+    void monospaceAnswerOfOneAdvanceIsKept();
+    void proportionalAnswerIsReplaced();
 
 private:
     std::unique_ptr<SettingsFixture> m_fixture;
@@ -40,6 +46,10 @@ void FixedFontTest::initTestCase()
     const QFontInfo info(monospace);
     QVERIFY2(!info.fixedPitch(), qPrintable(info.family()));
     QVERIFY2(QFontDatabase().isFixedPitch(QStringLiteral("DejaVu Sans Mono")), "DejaVu Sans Mono is not installed");
+    for (const char* variant : {"dual", "proportional"}) {
+        const QString file = QStringLiteral(ORVEL_TEST_EXTRA_FONT_DIR "/orvel-test-%1.ttf").arg(QLatin1String(variant));
+        QVERIFY2(QFontDatabase::addApplicationFont(file) >= 0, qPrintable(file));
+    }
 }
 
 void FixedFontTest::init()
@@ -63,6 +73,38 @@ void FixedFontTest::configuredFixedFontIsKept()
     m_fixture->writeEngine(QStringLiteral("[HTML Settings]\nFixedFont=DejaVu Serif\n"));
     const OrvelSettings settings;
     QCOMPARE(settings.fixedFontName(), QStringLiteral("DejaVu Serif"));
+}
+
+void FixedFontTest::oneAdvance_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("oneAdvance");
+    QTest::newRow("test font") << "Orvel Test" << true;
+    QTest::newRow("wide CJK glyphs") << "Orvel Test Dual" << true;
+    QTest::newRow("narrow ASCII glyphs") << "Orvel Test Proportional" << false;
+    QTest::newRow("not installed") << "Orvel Test Nowhere" << false;
+}
+
+void FixedFontTest::oneAdvance()
+{
+    QFETCH(QString, family);
+    QTEST(orvel::hasOneAdvance(family), "oneAdvance");
+}
+
+void FixedFontTest::monospaceAnswerOfOneAdvanceIsKept()
+{
+    // Its CJK glyphs are two ems wide: the font database does not count it as fixed-pitch, yet the ASCII
+    // text of pre and code lines up in it, and it is the family the system shows such text in.
+    const QString dual = QStringLiteral("Orvel Test Dual");
+    QVERIFY(!QFontInfo(QFont(dual)).fixedPitch());
+    QCOMPARE(orvel::fixedFamilyFor(dual), dual);
+}
+
+void FixedFontTest::proportionalAnswerIsReplaced()
+{
+    const QString fixed = orvel::fixedFamilyFor(QStringLiteral("Orvel Test Proportional"));
+    QVERIFY(fixed != QLatin1String("Orvel Test Proportional"));
+    QVERIFY2(QFontInfo(QFont(fixed)).fixedPitch(), qPrintable(fixed));
 }
 
 // fontconfig reads its configuration once, when the application's font database starts: the

@@ -23,6 +23,8 @@ private slots:
     void readBack();
     void packedValues_data();
     void packedValues();
+    void fontWeights_data();
+    void fontWeights();
     void fontSizes_data();
     void fontSizes();
     void fontScaleAndZoom();
@@ -88,6 +90,10 @@ void PropertyApplicationTest::readBack_data()
                                               << "display: list-item; float: center"
                                               << "display"
                                               << "list-item";
+    QTest::newRow("float center after left is dropped") << ""
+                                                        << "float: left; float: center"
+                                                        << "float"
+                                                        << "left";
     QTest::newRow("margin quirk-free length") << ""
                                               << "margin-top: 10px"
                                               << "margin-top"
@@ -185,15 +191,23 @@ void PropertyApplicationTest::readBack_data()
     QTest::newRow("bolder from 600") << "font-weight: 600"
                                      << "font-weight: bolder"
                                      << "font-weight"
-                                     << "bold";
+                                     << "900";
     QTest::newRow("lighter from normal") << ""
                                          << "font-weight: lighter"
                                          << "font-weight"
-                                         << "300";
+                                         << "100";
     QTest::newRow("font-style oblique") << ""
                                         << "font-style: oblique"
                                         << "font-style"
-                                        << "italic";
+                                        << "oblique";
+    QTest::newRow("font-style oblique inherited") << "font-style: oblique"
+                                                  << "font-style: inherit"
+                                                  << "font-style"
+                                                  << "oblique";
+    QTest::newRow("font-style italic after oblique") << "font-style: oblique"
+                                                     << "font-style: italic"
+                                                     << "font-style"
+                                                     << "italic";
     QTest::newRow("line-height percent of the font") << ""
                                                      << "font-size: 12px; line-height: 150%"
                                                      << "line-height"
@@ -202,6 +216,14 @@ void PropertyApplicationTest::readBack_data()
                                           << "text-decoration: underline overline"
                                           << "text-decoration"
                                           << "underline overline";
+    QTest::newRow("text-decoration blink") << ""
+                                           << "text-decoration: blink"
+                                           << "text-decoration"
+                                           << "blink";
+    QTest::newRow("text-decoration underline blink") << ""
+                                                     << "text-decoration: blink underline"
+                                                     << "text-decoration"
+                                                     << "underline blink";
     QTest::newRow("text-decoration none") << ""
                                           << "text-decoration: underline; text-decoration: none"
                                           << "text-decoration"
@@ -316,6 +338,12 @@ void PropertyApplicationTest::packedValues_data()
     QTest::newRow("text-decoration list") << ""
                                           << "text-decoration: overline line-through"
                                           << "textDecoration" << qint64(6);
+    QTest::newRow("text-decoration blink") << ""
+                                           << "text-decoration: blink"
+                                           << "textDecoration" << qint64(8);
+    QTest::newRow("oblique is drawn italic") << ""
+                                             << "font-style: oblique"
+                                             << "italic" << qint64(1);
     QTest::newRow("vertical-align length") << ""
                                            << "vertical-align: 3px"
                                            << "verticalAlignLength" << qint64(Length(3, orvel::Fixed).packed());
@@ -386,9 +414,86 @@ void PropertyApplicationTest::packedValues()
         {QStringLiteral("explicitInherit"), s->explicitInherit()},
         {QStringLiteral("verticalAlignLength"), s->verticalAlignLength().packed()},
         {QStringLiteral("lineHeight"), s->lineHeight().packed()},
-        {QStringLiteral("textIndent"), s->textIndent().packed()}};
+        {QStringLiteral("textIndent"), s->textIndent().packed()}, {QStringLiteral("italic"), s->fontData().italic()}};
     QVERIFY(fields.contains(field));
     QCOMPARE(fields.value(field), value);
+}
+
+// The face is matched with the QFont weight the weight keywords map to; the computed value reports the
+// weight as specified, also where several of them match the same face.
+void PropertyApplicationTest::fontWeights_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("child");
+    QTest::addColumn<QString>("reported");
+    QTest::addColumn<int>("matched");
+
+    QTest::newRow("100") << ""
+                         << "font-weight: 100"
+                         << "100" << 25;
+    QTest::newRow("200") << ""
+                         << "font-weight: 200"
+                         << "200" << 25;
+    QTest::newRow("300") << ""
+                         << "font-weight: 300"
+                         << "300" << 25;
+    QTest::newRow("400") << ""
+                         << "font-weight: 400"
+                         << "normal" << 50;
+    QTest::newRow("500") << ""
+                         << "font-weight: 500"
+                         << "500" << 50;
+    QTest::newRow("600") << ""
+                         << "font-weight: 600"
+                         << "600" << 63;
+    QTest::newRow("700") << ""
+                         << "font-weight: 700"
+                         << "bold" << 75;
+    QTest::newRow("800") << ""
+                         << "font-weight: 800"
+                         << "800" << 87;
+    QTest::newRow("900") << ""
+                         << "font-weight: 900"
+                         << "900" << 87;
+    QTest::newRow("bolder on normal") << ""
+                                      << "font-weight: bolder"
+                                      << "bold" << 63;
+    QTest::newRow("bolder on 300") << "font-weight: 300"
+                                   << "font-weight: bolder"
+                                   << "normal" << 50;
+    QTest::newRow("bolder on bold") << "font-weight: bold"
+                                    << "font-weight: bolder"
+                                    << "900" << 87;
+    QTest::newRow("bolder on bolder") << "font-weight: bolder"
+                                      << "font-weight: bolder"
+                                      << "900" << 75;
+    QTest::newRow("lighter on 900") << "font-weight: 900"
+                                    << "font-weight: lighter"
+                                    << "bold" << 75;
+    QTest::newRow("lighter on 600") << "font-weight: 600"
+                                    << "font-weight: lighter"
+                                    << "normal" << 50;
+    QTest::newRow("inherit of 800") << "font-weight: 800"
+                                    << "font-weight: inherit"
+                                    << "800" << 87;
+    QTest::newRow("initial after 200") << ""
+                                       << "font-weight: 200; font-weight: initial"
+                                       << "normal" << 50;
+    QTest::newRow("font shorthand") << ""
+                                    << "font: 200 12px serif"
+                                    << "200" << 25;
+}
+
+void PropertyApplicationTest::fontWeights()
+{
+    QFETCH(QString, parent);
+    QFETCH(QString, child);
+    QFETCH(int, matched);
+    StyledPage styled(pageWith(parent, child));
+    QTEST(computed(styled, QStringLiteral("c"), QStringLiteral("font-weight")), "reported");
+    RenderStyle* s = styled.style(QStringLiteral("c"));
+    QVERIFY(s);
+    QCOMPARE(s->fontData().weight(), matched);
 }
 
 void PropertyApplicationTest::fontSizes_data()

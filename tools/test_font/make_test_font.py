@@ -4,7 +4,12 @@
 Each glyph is a box filling the whole em (advance 1 em, ascent 0.8 em, descent 0.2 em), so at a
 pixel size that is a multiple of 5 every metric is a whole number of pixels and a drawn run is a
 row of solid rectangles that a test can probe pixel by pixel. The space is blank and the combining
-marks have no advance. Usage: make_test_font.py OUTPUT.ttf
+marks have no advance. Usage: make_test_font.py OUTPUT.ttf [dual | proportional]
+
+Two variants serve the fixed-font test, which loads them into its own process only:
+  dual          "Orvel Test Dual": the same boxes, but the CJK and full-width characters two ems wide, as
+                in a monospace family that the font database does not count as fixed-pitch;
+  proportional  "Orvel Test Proportional": a few ASCII characters half an em wide.
 """
 
 import sys
@@ -64,11 +69,20 @@ MARK_CHARS = list(ranges(
 SPACE_CHARS = [0x20, 0xA0, 0x3000]
 
 
+# The characters the variants draw at another width.
+WIDE_CHARS = list(ranges((0x3001, 0x3002), (0x3008, 0x3011), (0x3041, 0x3096), (0x4E00, 0x4E3F), (0xFF01, 0xFF5E)))
+NARROW_CHARS = [ord(c) for c in "il.,:;'!|"]
+VARIANTS = {"dual": FAMILY + " Dual", "proportional": FAMILY + " Proportional"}
+
+
 def main():
-    if len(sys.argv) != 2:
-        sys.stderr.write("usage: make_test_font.py OUTPUT.ttf\n")
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] not in VARIANTS):
+        sys.stderr.write("usage: make_test_font.py OUTPUT.ttf [dual | proportional]\n")
         return 2
-    order = [".notdef", "box", "space", "mark"]
+    variant = sys.argv[2] if len(sys.argv) == 3 else None
+    # The base font keeps exactly its own glyphs; a variant adds the one glyph it draws at another width.
+    extra = {"dual": ("wide", 2 * EM), "proportional": ("narrow", EM // 2)}.get(variant)
+    order = [".notdef", "box", "space", "mark"] + ([extra[0]] if extra else [])
     fb = FontBuilder(EM, isTTF=True)
     fb.setupGlyphOrder(order)
     cmap = {}
@@ -79,12 +93,22 @@ def main():
     for c in SPACE_CHARS:
         cmap[c] = "space"
     cmap[0xAD] = "mark"  # soft hyphen: no advance; a line end shows it as "-"
+    if variant == "dual":
+        for c in WIDE_CHARS:
+            cmap[c] = "wide"
+    elif variant == "proportional":
+        for c in NARROW_CHARS:
+            cmap[c] = "narrow"
     fb.setupCharacterMap(cmap)
-    fb.setupGlyf({".notdef": box_glyph(), "box": box_glyph(), "space": empty_glyph(), "mark": empty_glyph()})
-    fb.setupHorizontalMetrics({
-        ".notdef": (EM, 0), "box": (EM, 0), "space": (EM, 0), "mark": (0, 0)})
+    glyphs = {".notdef": box_glyph(), "box": box_glyph(), "space": empty_glyph(), "mark": empty_glyph()}
+    metrics = {".notdef": (EM, 0), "box": (EM, 0), "space": (EM, 0), "mark": (0, 0)}
+    if extra:
+        glyphs[extra[0]] = box_glyph()
+        metrics[extra[0]] = (extra[1], 0)
+    fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics(metrics)
     fb.setupHorizontalHeader(ascent=ASCENT, descent=-DESCENT, lineGap=0)
-    fb.setupNameTable({"familyName": FAMILY, "styleName": "Regular"})
+    fb.setupNameTable({"familyName": VARIANTS.get(variant, FAMILY), "styleName": "Regular"})
     fb.setupOS2(
         version=4, sTypoAscender=ASCENT, sTypoDescender=-DESCENT, sTypoLineGap=0,
         usWinAscent=ASCENT, usWinDescent=DESCENT, sxHeight=500, sCapHeight=ASCENT,
