@@ -239,8 +239,9 @@ bool CSSTextParser::parsePropertyValue(int propertyId, bool important)
         keywordOk = isOneOf(id, {CSS_VAL_HIDE, CSS_VAL_SHOW});
         break;
     case CSS_PROP_FLOAT:
-        // No center: a declaration that cannot float is dropped, not taken as none.
-        keywordOk = isOneOf(id, {CSS_VAL_NONE, CSS_VAL_LEFT, CSS_VAL_RIGHT, CSS_VAL_ORVEL_LEFT, CSS_VAL_ORVEL_RIGHT});
+        // center is the engine's own: it is accepted and floats nothing.
+        keywordOk = isOneOf(
+            id, {CSS_VAL_NONE, CSS_VAL_LEFT, CSS_VAL_RIGHT, CSS_VAL_CENTER, CSS_VAL_ORVEL_LEFT, CSS_VAL_ORVEL_RIGHT});
         break;
     case CSS_PROP_FONT_SIZE:
         keywordOk = inRange(id, CSS_VAL_XX_SMALL, CSS_VAL_LARGER);

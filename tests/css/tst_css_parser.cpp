@@ -301,7 +301,7 @@ void TestCSSTextParser::propertyValue_data()
     QTest::newRow("display") << "display: inline-block" << true << "display: inline-block;";
     QTest::newRow("display bad") << "display: flexbox" << true << "";
     QTest::newRow("float left") << "float: left" << true << "float: left;";
-    QTest::newRow("float center") << "float: center" << true << "";
+    QTest::newRow("float center") << "float: center" << true << "float: center;";
     QTest::newRow("display two") << "display: block inline" << true << "";
     QTest::newRow("text-decoration blink kept")
         << "text-decoration: underline blink" << true << "text-decoration: underline blink;";

@@ -90,10 +90,10 @@ void PropertyApplicationTest::readBack_data()
                                               << "display: list-item; float: center"
                                               << "display"
                                               << "list-item";
-    QTest::newRow("float center after left is dropped") << ""
-                                                        << "float: left; float: center"
-                                                        << "float"
-                                                        << "left";
+    QTest::newRow("float center after left floats nothing") << ""
+                                                            << "float: left; float: center"
+                                                            << "float"
+                                                            << "none";
     QTest::newRow("margin quirk-free length") << ""
                                               << "margin-top: 10px"
                                               << "margin-top"
