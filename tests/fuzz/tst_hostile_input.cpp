@@ -12,6 +12,7 @@
 #include "css/css_text_parser.h"
 #include "css/parsed_selector.h"
 #include "fuzz/fuzz_support.h"
+#include "part/orvel_part.h"
 #include "svg/svg_paint_server.h"
 #include "svg/svg_path_builders.h"
 #include "svg/svg_path_seg.h"
@@ -522,6 +523,19 @@ void TestHostileInput::hostileInput_data()
     });
     QTest::newRow("layout_unclosed_table") << Limits {60, 1500} << std::function<void()>([] {
         orvelFuzz::layOutAndPaint(repeated("<table><tr><td>", 50000) + QStringLiteral("x"));
+    });
+    // Pages whose scripts pull the page apart under the engine's feet, shown as a host shows them.
+    QTest::newRow("script_rows_after_last_section") << Limits {60, 1500} << std::function<void()>([] {
+        // The rows added once the table's only section had gone were grown against no columns; the
+        // next refresh of the sections gave the table one, which painting then took from each row.
+        const bool kept = orvelFuzz::showScriptedPage(
+            QStringLiteral("<table id=t border=1><tbody id=s><tr><td>x</td></tr></tbody></table><script>"
+                           "var t = document.getElementById('t'); document.body.offsetHeight;"
+                           "t.removeChild(document.getElementById('s')); document.body.offsetHeight;"
+                           "t.insertRow(-1); t.insertRow(-1); document.body.offsetHeight; t.deleteRow(0);"
+                           "document.title = t.rows.length;</script>"),
+            [](OrvelPart* part) { QCOMPARE(part->xmlDocImpl()->title().string(), QStringLiteral("1")); });
+        QVERIFY(kept);
     });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
