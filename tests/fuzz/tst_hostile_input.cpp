@@ -537,6 +537,39 @@ void TestHostileInput::hostileInput_data()
             [](OrvelPart* part) { QCOMPARE(part->xmlDocImpl()->title().string(), QStringLiteral("1")); });
         QVERIFY(kept);
     });
+    QTest::newRow("script_walker_filter_mutations") << Limits {60, 1500} << std::function<void()>([] {
+        // Each filter takes away a node the walk still stands on: the node it is asked about once
+        // accepted or skipped, an ancestor the walk climbs through, or (by moving the walker) the
+        // detached current node the walk starts from. The wrapper a filter got went with its call,
+        // and the node with it, before the walk went on from there.
+        const QString page = QStringLiteral(
+            "<div id=box></div><script>"
+            "var box = document.getElementById('box'), out = [];"
+            "function tree() { box.innerHTML = '<div id=r><p id=a><b id=a1></b></p><p id=b></p></div>';"
+            "  return document.getElementById('r'); }"
+            "function cut(n) { n.parentNode.removeChild(n); }"
+            "function name(n) { return n ? n.id : 'null'; }"
+            "function walk(root, filter) {"
+            "  return document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT, filter, false); }"
+            "var w = walk(tree(), function (n) { if (n.id == 'a') cut(n); return 1; });"
+            "out.push(name(w.nextNode()), name(w.nextNode()));"
+            "w = walk(tree(), function (n) { if (n.id == 'a') { cut(n); return 3; } return 1; });"
+            "out.push(name(w.firstChild()));"
+            "w = walk(tree(), function (n) { if (n.id == 'a') { cut(n); return 2; } return 1; });"
+            "out.push(name(w.firstChild()));"
+            "w = walk(tree(), function (n) { if (n.id == 'a') { cut(n); return 3; } return 1; });"
+            "w.currentNode = document.getElementById('a1');"
+            "out.push(name(w.parentNode()), name(w.previousNode()));"
+            "var e = document.createElement('i'); e.id = 'e'; e.appendChild(document.createElement('u')).id = 'u';"
+            "w = walk(tree(), function (n) { w.currentNode = box; return 1; });"
+            "w.currentNode = e; e = null;"
+            "out.push(name(w.firstChild()), name(w.nextNode()));"
+            "document.title = out.join(' ');</script>");
+        const bool kept = orvelFuzz::showScriptedPage(page, [](OrvelPart* part) {
+            QCOMPARE(part->xmlDocImpl()->title().string(), QStringLiteral("a a1 a1 null null null u null"));
+        });
+        QVERIFY(kept);
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
