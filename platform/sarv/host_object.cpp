@@ -10,6 +10,8 @@ namespace Sarv {
 
 const char* const hostPointerKey = "\xFF"
                                    "SarvHost";
+const char* const prototypeProxyKey = "\xFF"
+                                      "SarvPrototypeProxy";
 
 namespace {
 
@@ -498,10 +500,19 @@ void pushPrototypeLink(duk_context* ctx, const JSValue& prototype)
         return;
     }
     HostData* data = object->hostData();
-    if (data && data->exotic() && data->target)
+    if (data && data->exotic() && data->target) {
         duk_push_heapptr(ctx, data->target);
-    else
+        // Instances link to the target and reach the host object through it, also once nothing else
+        // holds the proxy (the global that cached the prototype was cleared for a new page): the
+        // target keeps its proxy, so the host object's engine object lives as long as its target.
+        if (!data->targetKeepsProxy) {
+            duk_push_heapptr(ctx, object->engineObject());
+            duk_put_prop_string(ctx, -2, prototypeProxyKey);
+            data->targetKeepsProxy = true;
+        }
+    } else {
         duk_push_heapptr(ctx, object->engineObject());
+    }
 }
 
 Interpreter* interpreterFor(duk_context* ctx)

@@ -570,6 +570,39 @@ void TestHostileInput::hostileInput_data()
         });
         QVERIFY(kept);
     });
+    QTest::newRow("script_url_replaces_running_page") << Limits {60, 1500} << std::function<void()>([] {
+        // The text a script URL gives replaces the document at once, while the script that asked for
+        // it still runs in the tokenizer of the document it replaces; the rest of that page is dropped.
+        const bool kept = orvelFuzz::showScriptedPage(
+            QStringLiteral("<p id=before>before</p><script>var t = document.title;"
+                           "location.href = 'javascript:\"<title>replaced</title><p id=new>new</p>\"';"
+                           "document.title = document.getElementById('new') ? 'seen' : 'unseen';"
+                           "</script><p id=after>after</p><script>document.title = 'old page ran on';</script>"),
+            [](OrvelPart* part) {
+                DOM::DocumentImpl* document = part->xmlDocImpl();
+                QVERIFY(document->getElementById(DOM::DOMString("new")));
+                QVERIFY(!document->getElementById(DOM::DOMString("before")));
+                QVERIFY(!document->getElementById(DOM::DOMString("after")));
+                QCOMPARE(document->title().string(), QStringLiteral("seen"));
+            });
+        QVERIFY(kept);
+    });
+    QTest::newRow("script_url_replaces_page_from_listener") << Limits {60, 1500} << std::function<void()>([] {
+        // The same from a load listener, which goes on with a node of the old page: the new page's
+        // environment retired the realm the listener was called in, and the global that cached
+        // the node's prototype was cleared, while the listener still ran.
+        const bool kept = orvelFuzz::showScriptedPage(
+            QStringLiteral("<body onload=\"var p = document.getElementById('old');"
+                           "location.href = 'javascript:\\'<p id=new>new</p>\\'';"
+                           "document.title = p.nodeName + ' ' + typeof p.appendChild + ' ' + p.textContent\">"
+                           "<p id=old>old</p></body>"),
+            [](OrvelPart* part) {
+                DOM::DocumentImpl* document = part->xmlDocImpl();
+                QVERIFY(document->getElementById(DOM::DOMString("new")));
+                QCOMPARE(document->title().string(), QStringLiteral("P function old"));
+            });
+        QVERIFY(kept);
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
