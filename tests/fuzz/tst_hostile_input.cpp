@@ -13,6 +13,7 @@
 #include "css/parsed_selector.h"
 #include "fuzz/fuzz_support.h"
 #include "part/orvel_part.h"
+#include "platform/sarv/collector.h"
 #include "svg/svg_paint_server.h"
 #include "svg/svg_path_builders.h"
 #include "svg/svg_path_seg.h"
@@ -602,6 +603,26 @@ void TestHostileInput::hostileInput_data()
                 QCOMPARE(document->title().string(), QStringLiteral("P function old"));
             });
         QVERIFY(kept);
+    });
+    QTest::newRow("script_many_frames_teardown") << Limits {120, 2000} << std::function<void()>([] {
+        // Each frame's script environment, as it went, collected the whole script heap that all the
+        // frames share: a page's teardown grew with the square of its frames. Counted in collections.
+        const auto collectionsOfTeardown = [](int frames) {
+            const QString page = repeated("<iframe></iframe>", frames)
+                + QStringLiteral("<script>for (var i = 0; i < frames.length; ++i) frames[i].name = 'f' + i;"
+                                 "document.title = frames.length;</script>");
+            unsigned long long before = 0;
+            const bool kept = orvelFuzz::showScriptedPage(page, [&](OrvelPart* part) {
+                QCOMPARE(part->xmlDocImpl()->title().string(), QString::number(frames));
+                before = Sarv::Collector::collections();
+            });
+            return kept ? Sarv::Collector::collections() - before : 0;
+        };
+        const unsigned long long few = collectionsOfTeardown(10);
+        const unsigned long long many = collectionsOfTeardown(80);
+        QVERIFY(few > 0);
+        QVERIFY2(
+            many <= few + 2, qPrintable(QStringLiteral("%1 collections for 10 frames, %2 for 80").arg(few).arg(many)));
     });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
