@@ -400,6 +400,7 @@ duk_ret_t finalizeHost(duk_context* ctx)
     duk_get_memory_functions(ctx, &functions);
     auto* heap = static_cast<EngineHeap*>(functions.udata);
     heap->forgetHost(duk_get_heapptr(ctx, 0));
+    EngineHeap::unmarkHostTarget(duk_get_heapptr(ctx, 0));
     duk_push_pointer(ctx, nullptr);
     duk_put_prop_string(ctx, 0, hostPointerKey);
     heap->hostFinalized();
@@ -542,6 +543,7 @@ JSObject::JSObject(const JSValue& prototype, ObjectFace face)
     duk_set_finalizer(ctx, target);
     duk_pop(ctx);
     m_host->target = duk_get_heapptr(ctx, target);
+    EngineHeap::markHostTarget(m_host->target, this);
     if (face != ObjectFace::PlainFunction) {
         duk_push_heap_stash(ctx);
         duk_get_prop_index(ctx, -1, face == ObjectFace::ExoticCallable ? CallableHandler : PlainHandler);

@@ -624,6 +624,19 @@ void TestHostileInput::hostileInput_data()
         QVERIFY2(
             many <= few + 2, qPrintable(QStringLiteral("%1 collections for 10 frames, %2 for 80").arg(few).arg(many)));
     });
+    QTest::newRow("script_nested_dispatch_to_stack_limit") << Limits {120, 1500} << std::function<void()>([] {
+        // Each insertion's listener inserts again, until the native stack runs out: the wrapper of the
+        // deepest event was released where the engine had no room left to run its finalizer, which
+        // it then never ran again (the process's leak check sees what stays).
+        const bool kept = orvelFuzz::showScriptedPage(
+            QStringLiteral("<div id=d></div><script>var d = document.getElementById('d'), depth = 0;"
+                           "d.addEventListener('DOMNodeInserted', function () {"
+                           "  ++depth; d.appendChild(document.createElement('b')); }, false);"
+                           "try { d.appendChild(document.createElement('b')); } catch (x) {}"
+                           "document.title = depth > 10 ? 'deep' : 'shallow ' + depth;</script>"),
+            [](OrvelPart* part) { QCOMPARE(part->xmlDocImpl()->title().string(), QStringLiteral("deep")); });
+        QVERIFY(kept);
+    });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
         for (const char* url : {"data:,", "data:text/html,<p>x", "data:;base64,", "data:text/plain;base64,!!!!",
