@@ -1,8 +1,8 @@
 #include "bindings/script_proxy.h"
 
 #include "bindings/binding_conversions.h"
-#include "bindings/js_event_listener.h"
 #include "bindings/dom_node.h"
+#include "bindings/js_event_listener.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/window.h"
 #include "core/event_impl.h"
@@ -19,6 +19,7 @@
 #include <QChar>
 
 #include <cstdio>
+#include <utility>
 
 using namespace Sarv;
 
@@ -98,6 +99,15 @@ ScriptProxy::Factory& installedFactory()
     return factory;
 }
 
+// The collection batches open now, and whether a proxy that went inside them left its collection.
+int s_collectionBatches = 0;
+bool s_collectionOwed = false;
+
+void collectUntilNothingFreed()
+{
+    while (Collector::collect()) { }
+}
+
 } // namespace
 
 ScriptProxy::ScriptProxy(orvel::ChildFrame* frame)
@@ -114,9 +124,27 @@ ScriptProxy::~ScriptProxy()
         window->detachAllListeners();
     if (auto* global = static_cast<JSGlobalObject*>(m_interpreter->globalObject()))
         global->clearProperties();
+    // Each collection walks the whole heap, which every frame shares: one per proxy would make a
+    // page's teardown grow with the square of its frames.
+    if (s_collectionBatches > 0) {
+        m_interpreter.reset();
+        s_collectionOwed = true;
+        return;
+    }
     while (m_interpreter->collect()) { }
     m_interpreter.reset();
-    while (Collector::collect()) { }
+    collectUntilNothingFreed();
+}
+
+ScriptProxy::CollectionBatch::CollectionBatch()
+{
+    ++s_collectionBatches;
+}
+
+ScriptProxy::CollectionBatch::~CollectionBatch()
+{
+    if (--s_collectionBatches == 0 && std::exchange(s_collectionOwed, false))
+        collectUntilNothingFreed();
 }
 
 void ScriptProxy::setFactory(const Factory& factory)
@@ -236,7 +264,11 @@ void ScriptProxy::clear()
         if (window->frame() && window->anyPart())
             applyCompatibilityMode();
     }
-    while (m_interpreter->collect()) { }
+    if (s_collectionBatches > 0) {
+        s_collectionOwed = true;
+        return;
+    }
+    collectUntilNothingFreed();
 }
 
 void ScriptProxy::finishedWithEvent(const DOM::Event& event)

@@ -76,6 +76,17 @@ public:
     // The compatibility mode a user-agent string asks for, or -1 for none.
     static int compatibilityModeFor(const QString& userAgent);
 
+    // While one lives, the proxies that go leave the collection of the shared script heap to it, and
+    // the outermost one collects as it ends: a page's frames go together at the cost of one
+    // collection of everything, not one each.
+    class CollectionBatch {
+    public:
+        CollectionBatch();
+        ~CollectionBatch();
+        CollectionBatch(const CollectionBatch&) = delete;
+        CollectionBatch& operator=(const CollectionBatch&) = delete;
+    };
+
 private:
     void createEnvironment();
     void installDebugFunction();

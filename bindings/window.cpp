@@ -49,6 +49,7 @@
 #include "settings/orvel_settings.h"
 #include "view/orvel_view.h"
 
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -334,9 +335,13 @@ void Window::timeoutClose()
     OrvelPart* engine = part();
     if (!engine)
         return;
-    // No frame-name lookup may find the part while it waits to go.
+    // No frame-name lookup may find the part while it waits to go. Its hosts hear of it first; one
+    // of them may delete it there and then.
     engine->setObjectName(QString());
-    engine->deleteLater();
+    const QPointer<OrvelPart> closing(engine);
+    emit engine->closedByScript();
+    if (closing)
+        closing->deleteLater();
 }
 
 JSEventListener* Window::getJSEventListener(const JSValue& value, bool html)

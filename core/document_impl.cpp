@@ -42,6 +42,7 @@
 #include "view/orvel_view.h"
 
 #include <QHash>
+#include <utility>
 
 namespace DOM {
 
@@ -783,8 +784,7 @@ void DocumentImpl::open(bool clearWindowListeners)
         return;
     if (m_tokenizer) {
         close();
-        delete m_tokenizer;
-        m_tokenizer = nullptr;
+        dropTokenizer();
     }
     OrvelView* view = m_view;
     const bool wasAttached = attached();
@@ -812,6 +812,23 @@ void DocumentImpl::open(bool clearWindowListeners)
         connect(m_tokenizer, &orvel::Tokenizer::finishedParsing, this, &DocumentImpl::finishedParsing);
         m_tokenizer->begin();
     }
+}
+
+void DocumentImpl::dropTokenizer()
+{
+    orvel::Tokenizer* tokenizer = std::exchange(m_tokenizer, nullptr);
+    if (!tokenizer)
+        return;
+    if (!tokenizer->isRunningScript()) {
+        delete tokenizer;
+        return;
+    }
+    tokenizer->abortWrite();
+    tokenizer->setPaused(true);
+    disconnect(tokenizer, nullptr, this, nullptr);
+    ref();
+    connect(tokenizer, &QObject::destroyed, [document = this] { document->deref(); });
+    tokenizer->deleteLater();
 }
 
 void DocumentImpl::write(const QString& text)

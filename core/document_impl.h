@@ -454,6 +454,11 @@ protected:
     int m_parseMode = 3;
 
 private:
+    // Ends the document's input. A tokenizer that is running a script (one that has just taken this
+    // document down or replaced it) is still on the stack: it stops reading and goes after the
+    // current event, keeping the document until then.
+    void dropTokenizer();
+
     OrvelView* m_view;
     QColor m_textColor {0, 0, 0};
     quint32 m_treeVersions[3] = {0, 0, 0};

@@ -560,8 +560,7 @@ void DocumentImpl::detach()
 {
     orvel::RenderObject* root = renderer();
     setRenderer(nullptr);
-    delete m_tokenizer;
-    m_tokenizer = nullptr;
+    dropTokenizer();
     m_imageLoadEventsSoon.clear();
     m_imageLoadEventsDispatching.clear();
     if (m_imageLoadEventTimer) {

@@ -229,7 +229,7 @@ void TreeWalkerImpl::setCurrentNode(NodeImpl* node, int& exceptionCode)
         exceptionCode = 9;
         return;
     }
-    moveTo(node);
+    moveTo(NodeRef(node));
 }
 
 void TreeWalkerImpl::setFilter(NodeFilterImpl* filter)
@@ -241,7 +241,7 @@ void TreeWalkerImpl::setFilter(NodeFilterImpl* filter)
     m_filter = filter;
 }
 
-NodeImpl* TreeWalkerImpl::moveTo(NodeImpl* node)
+NodeImpl* TreeWalkerImpl::moveTo(const NodeRef& node)
 {
     if (node) {
         node->ref();
@@ -251,20 +251,20 @@ NodeImpl* TreeWalkerImpl::moveTo(NodeImpl* node)
     return node;
 }
 
-NodeImpl* TreeWalkerImpl::getParentNode(NodeImpl* n, int& exception) const
+NodeRef TreeWalkerImpl::getParentNode(NodeImpl* n, int& exception) const
 {
     if (n == m_root)
-        return nullptr;
-    for (NodeImpl* p = n->parentNode(); p; p = p->parentNode()) {
+        return NodeRef();
+    for (NodeRef p(n->parentNode()); p; p = p->parentNode()) {
         const short result = acceptNode(p, exception);
         if (exception)
-            return nullptr;
+            return NodeRef();
         if (result == NodeFilterImpl::Accept)
             return p;
         if (p == m_root)
-            return nullptr;
+            return NodeRef();
     }
-    return nullptr;
+    return NodeRef();
 }
 
 namespace {
@@ -282,114 +282,124 @@ NodeImpl* nextOrPreviousSibling(NodeImpl* n, bool forward)
 } // namespace
 
 // The first (forward) or last accepted child, looking into the children of skipped ones.
-NodeImpl* TreeWalkerImpl::edgeChild(NodeImpl* n, bool forward, int& exception) const
+NodeRef TreeWalkerImpl::edgeChild(NodeImpl* n, bool forward, int& exception) const
 {
-    for (NodeImpl* c = firstOrLastChild(n, forward); c; c = nextOrPreviousSibling(c, forward)) {
+    for (NodeRef c(firstOrLastChild(n, forward)); c; c = nextOrPreviousSibling(c, forward)) {
         const short result = acceptNode(c, exception);
         if (exception)
-            return nullptr;
+            return NodeRef();
         if (result == NodeFilterImpl::Accept)
             return c;
         if (result == NodeFilterImpl::Skip) {
-            if (NodeImpl* inner = edgeChild(c, forward, exception))
+            if (NodeRef inner = edgeChild(c, forward, exception))
                 return inner;
             if (exception)
-                return nullptr;
+                return NodeRef();
         }
     }
-    return nullptr;
+    return NodeRef();
 }
 
 // The next (forward) or previous accepted sibling, looking into skipped siblings and climbing out
 // of skipped parents below the root.
-NodeImpl* TreeWalkerImpl::adjacentSibling(NodeImpl* n, bool forward, int& exception) const
+NodeRef TreeWalkerImpl::adjacentSibling(NodeImpl* n, bool forward, int& exception) const
 {
     if (n == m_root)
-        return nullptr;
-    for (NodeImpl* s = nextOrPreviousSibling(n, forward); s; s = nextOrPreviousSibling(s, forward)) {
+        return NodeRef();
+    for (NodeRef s(nextOrPreviousSibling(n, forward)); s; s = nextOrPreviousSibling(s, forward)) {
         const short result = acceptNode(s, exception);
         if (exception)
-            return nullptr;
+            return NodeRef();
         if (result == NodeFilterImpl::Accept)
             return s;
         if (result == NodeFilterImpl::Skip) {
-            if (NodeImpl* inner = edgeChild(s, forward, exception))
+            if (NodeRef inner = edgeChild(s, forward, exception))
                 return inner;
             if (exception)
-                return nullptr;
+                return NodeRef();
         }
     }
-    NodeImpl* parent = n->parentNode();
+    const NodeRef parent(n->parentNode());
     if (!parent || parent == m_root)
-        return nullptr;
+        return NodeRef();
     const short result = acceptNode(parent, exception);
     if (exception || result == NodeFilterImpl::Accept)
-        return nullptr;
+        return NodeRef();
     return adjacentSibling(parent, forward, exception);
 }
 
-NodeImpl* TreeWalkerImpl::getNextNode(int& exception) const
+NodeRef TreeWalkerImpl::getNextNode(NodeImpl* from, int& exception) const
 {
-    if (NodeImpl* child = edgeChild(m_current, true, exception))
+    if (NodeRef child = edgeChild(from, true, exception))
         return child;
     if (exception)
-        return nullptr;
-    if (NodeImpl* sibling = adjacentSibling(m_current, true, exception))
+        return NodeRef();
+    if (NodeRef sibling = adjacentSibling(from, true, exception))
         return sibling;
     if (exception)
-        return nullptr;
-    for (NodeImpl* p = getParentNode(m_current, exception); p && !exception; p = getParentNode(p, exception)) {
-        if (NodeImpl* sibling = adjacentSibling(p, true, exception))
+        return NodeRef();
+    for (NodeRef p = getParentNode(from, exception); p && !exception; p = getParentNode(p, exception)) {
+        if (NodeRef sibling = adjacentSibling(p, true, exception))
             return sibling;
     }
-    return nullptr;
+    return NodeRef();
 }
 
-NodeImpl* TreeWalkerImpl::getPreviousNode(int& exception) const
+NodeRef TreeWalkerImpl::getPreviousNode(NodeImpl* from, int& exception) const
 {
-    NodeImpl* s = adjacentSibling(m_current, false, exception);
+    NodeRef s = adjacentSibling(from, false, exception);
     if (exception)
-        return nullptr;
+        return NodeRef();
     if (!s)
-        return getParentNode(m_current, exception);
-    while (NodeImpl* last = edgeChild(s, false, exception))
+        return getParentNode(from, exception);
+    while (NodeRef last = edgeChild(s, false, exception))
         s = last;
-    return exception ? nullptr : s;
+    return exception ? NodeRef() : s;
 }
+
+// Each move starts from a current node of its own: a filter that moves the walker would otherwise
+// release the node the walk is going from.
 
 NodeImpl* TreeWalkerImpl::parentNode(int& exception)
 {
-    return moveTo(getParentNode(m_current, exception));
+    const NodeRef from(m_current);
+    return moveTo(getParentNode(from, exception));
 }
 
 NodeImpl* TreeWalkerImpl::firstChild(int& exception)
 {
-    return moveTo(edgeChild(m_current, true, exception));
+    const NodeRef from(m_current);
+    return moveTo(edgeChild(from, true, exception));
 }
 
 NodeImpl* TreeWalkerImpl::lastChild(int& exception)
 {
-    return moveTo(edgeChild(m_current, false, exception));
+    const NodeRef from(m_current);
+    return moveTo(edgeChild(from, false, exception));
 }
 
 NodeImpl* TreeWalkerImpl::previousSibling(int& exception)
 {
-    return moveTo(adjacentSibling(m_current, false, exception));
+    const NodeRef from(m_current);
+    return moveTo(adjacentSibling(from, false, exception));
 }
 
 NodeImpl* TreeWalkerImpl::nextSibling(int& exception)
 {
-    return moveTo(adjacentSibling(m_current, true, exception));
+    const NodeRef from(m_current);
+    return moveTo(adjacentSibling(from, true, exception));
 }
 
 NodeImpl* TreeWalkerImpl::nextNode(int& exception)
 {
-    return moveTo(getNextNode(exception));
+    const NodeRef from(m_current);
+    return moveTo(getNextNode(from, exception));
 }
 
 NodeImpl* TreeWalkerImpl::previousNode(int& exception)
 {
-    return moveTo(getPreviousNode(exception));
+    const NodeRef from(m_current);
+    return moveTo(getPreviousNode(from, exception));
 }
 
 } // namespace DOM

@@ -2,6 +2,7 @@
 #define ORVEL_CORE_TRAVERSAL_IMPL_H
 
 #include "core/dom_shared.h"
+#include "core/node_ref.h"
 #include "core/shared.h"
 
 namespace DOM {
@@ -101,12 +102,14 @@ public:
     NodeImpl* previousNode(int& exception);
 
 private:
-    NodeImpl* moveTo(NodeImpl* node);
-    NodeImpl* getParentNode(NodeImpl* n, int& exception) const;
-    NodeImpl* edgeChild(NodeImpl* n, bool forward, int& exception) const;
-    NodeImpl* adjacentSibling(NodeImpl* n, bool forward, int& exception) const;
-    NodeImpl* getNextNode(int& exception) const;
-    NodeImpl* getPreviousNode(int& exception) const;
+    // The filter may take any node out of the tree, the one it is asked about included, and may
+    // move the walker: the walk holds every node it stands on, and hands its answer over held.
+    NodeImpl* moveTo(const NodeRef& node);
+    NodeRef getParentNode(NodeImpl* n, int& exception) const;
+    NodeRef edgeChild(NodeImpl* n, bool forward, int& exception) const;
+    NodeRef adjacentSibling(NodeImpl* n, bool forward, int& exception) const;
+    NodeRef getNextNode(NodeImpl* from, int& exception) const;
+    NodeRef getPreviousNode(NodeImpl* from, int& exception) const;
 
     NodeImpl* m_current;
 };

@@ -22,7 +22,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QVector>
 
 #include <algorithm>
@@ -234,6 +236,34 @@ void layOutAndPaint(const QString& page, std::vector<int> cuts)
         document->detach();
     document->deref();
     orvel::RenderObject::cleanup();
+}
+
+bool showScriptedPage(const QString& page, const std::function<void(OrvelPart*)>& inspect)
+{
+    QPointer<OrvelPart> part = new OrvelPart(static_cast<QWidget*>(nullptr), nullptr, OrvelPart::BrowserViewGUI);
+    part->setJScriptEnabled(true);
+    part->view()->resize(viewWidth, viewHeight);
+    bool completed = false;
+    QObject::connect(part, QOverload<>::of(&OrvelPart::completed), [&completed] { completed = true; });
+    QObject::connect(part, QOverload<bool>::of(&OrvelPart::completed), [&completed] { completed = true; });
+    part->begin(QUrl(QStringLiteral("http://hostile.example/")));
+    part->write(page);
+    part->end();
+    for (int turn = 0; part && !completed && turn < 10000; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // What the page's scripts left for after the current event (a deferred close among them).
+    for (int turn = 0; part && turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    if (!part)
+        return false;
+    if (OrvelView* view = part->view()) {
+        view->layout();
+        view->grab();
+    }
+    if (inspect)
+        inspect(part);
+    delete part.data();
+    return true;
 }
 
 } // namespace orvelFuzz

@@ -10,7 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class OrvelPart;
 
 namespace DOM {
 class DocumentImpl;
@@ -47,6 +50,13 @@ void styleDocument(DOM::DocumentImpl* document);
 // the root layer. The view lives as long as the process; nothing is loaded from outside. Needs the
 // widget environment.
 void layOutAndPaint(const QString& page, std::vector<int> cuts = {});
+
+// Shows the HTML page as a host does, in a part of its own with scripts on, at an http address of
+// its own: written in one piece and run until the part completes (a page that never does is cut off
+// after a bounded number of loop turns); then the view, 800 by 600 pixels, is laid out and painted,
+// inspect sees the part, and the part is deleted. A page whose script closed its window has no part
+// left by then: inspect is not called and the answer is false. Needs the widget environment.
+bool showScriptedPage(const QString& page, const std::function<void(OrvelPart*)>& inspect = {});
 
 } // namespace orvelFuzz
 

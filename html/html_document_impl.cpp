@@ -3,6 +3,7 @@
 #include "core/element_impl.h"
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
+#include "core/ref_ptr.h"
 #include "core/xml_names.h"
 #include "forms/form_login_store.h"
 #include "forms/html_form_element_impl.h"
@@ -101,6 +102,8 @@ void HTMLDocumentImpl::close()
     DocumentImpl::close();
     if (!hadTokenizer)
         return;
+    // A load listener may replace the page and let go of this document: it stays until the step is done.
+    const VirelBase::RefPtr<HTMLDocumentImpl> keep(this);
     // Every page sets its title at least once, so the component and the window caption hear of it.
     if (title().isEmpty())
         setTitle(DOMString());

@@ -429,24 +429,29 @@ void OrvelPart::clear()
 
     if (d->partManagerRef)
         disconnect(d->partManagerRef, &Vessa::PartManager::activePartChanged, this, &OrvelPart::slotActiveFrameChanged);
-    const QList<orvel::ChildFrame*> frames = std::exchange(d->frames, {});
-    for (orvel::ChildFrame* record : frames) {
-        if (d->keepRestoredFrames && record->restoredFromHistory) {
-            d->frames.append(record);
-            continue;
+    {
+        // The frames' script environments go together, with one collection of the script heap after
+        // the last of them.
+        const ScriptProxy::CollectionBatch collection;
+        const QList<orvel::ChildFrame*> frames = std::exchange(d->frames, {});
+        for (orvel::ChildFrame* record : frames) {
+            if (d->keepRestoredFrames && record->restoredFromHistory) {
+                d->frames.append(record);
+                continue;
+            }
+            if (Vessa::ReadOnlyPart* child = record->childPart) {
+                if (Vessa::PartManager* manager = partManager())
+                    manager->removePart(child);
+                delete child;
+            }
+            delete record;
         }
-        if (Vessa::ReadOnlyPart* child = record->childPart) {
-            if (Vessa::PartManager* manager = partManager())
-                manager->removePart(child);
-            delete child;
+        d->blockedPopups.clear();
+        const QList<orvel::ChildFrame*> objects = std::exchange(d->objects, {});
+        for (orvel::ChildFrame* record : objects) {
+            delete record->childPart.data();
+            delete record;
         }
-        delete record;
-    }
-    d->blockedPopups.clear();
-    const QList<orvel::ChildFrame*> objects = std::exchange(d->objects, {});
-    for (orvel::ChildFrame* record : objects) {
-        delete record->childPart.data();
-        delete record;
     }
     if (d->partManagerRef)
         connect(d->partManagerRef, &Vessa::PartManager::activePartChanged, this, &OrvelPart::slotActiveFrameChanged,

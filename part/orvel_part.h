@@ -551,6 +551,9 @@ Q_SIGNALS:
     void docCreated();
     void caretPositionChanged(const DOM::Node& node, long offset);
     void configurationChanged();
+    // The page's script closed its window: the part goes after the current event. A host lets go of
+    // it here and uses it no more.
+    void closedByScript();
 
 public Q_SLOTS:
     void stopAnimations();

@@ -369,6 +369,14 @@ void RenderTable::refreshSections()
     }
     if (!anySection)
         columns = 0;
+    // A section without an occupied slot still counts one column, which rows that were grown
+    // against no columns at all do not have yet.
+    if (columns > m_effectiveColumns.size()) {
+        for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+            if (RenderTableSection* section = asSection(child))
+                section->widenRows(columns);
+        }
+    }
     m_effectiveColumns.resize(columns);
     if (m_columnStarts.size() > columns + 1)
         m_columnStarts.resize(columns + 1);

@@ -292,6 +292,14 @@ void RenderTableSection::columnAppended()
         entry.cellSlots.append(TableSlot());
 }
 
+void RenderTableSection::widenRows(int columns)
+{
+    for (TableRowEntry& entry : m_rowEntries) {
+        if (entry.cellSlots.size() < columns)
+            entry.cellSlots.resize(columns);
+    }
+}
+
 void RenderTableSection::rebuildCells()
 {
     m_fillRow = -1;

@@ -89,6 +89,9 @@ public:
     // Column changes of the table that every grid follows.
     void columnDivided(int position);
     void columnAppended();
+    // Gives every row at least that many slots: rows grown while the table had fewer columns (none,
+    // once its last section went) would be shorter than the grid.
+    void widenRows(int columns);
 
     // Layout.
     bool relayoutPercentHeightChildren(RenderTableCell* cell);

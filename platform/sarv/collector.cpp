@@ -16,11 +16,25 @@ void Collector::unprotect(const JSValue& value)
         object->unpin();
 }
 
+namespace {
+
+unsigned long long s_collections = 0;
+
+} // namespace
+
 bool Collector::collect()
 {
     assertGuiThread();
     EngineHeap* heap = EngineHeap::current();
-    return heap && heap->collect();
+    if (!heap)
+        return false;
+    ++s_collections;
+    return heap->collect();
+}
+
+unsigned long long Collector::collections()
+{
+    return s_collections;
 }
 
 } // namespace Sarv

@@ -13,6 +13,8 @@ public:
     // One full collection. True when it freed something (engine bytes or live host objects went down);
     // a freed object may release others on the next run, so callers repeat until false.
     static bool collect();
+    // The full collections run so far in this process: what measurements of teardown count.
+    static unsigned long long collections();
 };
 
 } // namespace Sarv

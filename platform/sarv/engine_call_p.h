@@ -26,6 +26,9 @@ struct EngineCall {
     template <class Fn> JSValue value(ExecState* exec, Fn&& fn, const JSValue& fallback = JSValue())
     {
         EntryScope scope;
+        // The thread stays entered until its result is read: a realm retired meanwhile (a new page
+        // replaced the one whose script called) would otherwise go as the call returns.
+        ThreadEntry entry(heap, ctx);
         const duk_idx_t top = duk_get_top(ctx);
         JSValue result = fallback;
         if (heap->safeCall(ctx, 0, 1, std::forward<Fn>(fn)) == DUK_EXEC_SUCCESS)
@@ -42,6 +45,8 @@ struct EngineCall {
     // caller's scope, not in one of the operation's own.
     template <class Fn> JSObject* object(ExecState* exec, Fn&& fn)
     {
+        // As in value(): entered until the result is read.
+        ThreadEntry entry(heap, ctx);
         JSObject* result = nullptr;
         if (heap->safeCall(ctx, 0, 1, std::forward<Fn>(fn)) == DUK_EXEC_SUCCESS) {
             if (duk_is_object(ctx, -1))

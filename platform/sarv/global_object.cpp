@@ -421,7 +421,7 @@ void JSGlobalObject::clearProperties()
         const unsigned char lead = bytes && length ? static_cast<unsigned char>(bytes[0]) : 0;
         const bool layerKey = bytes
             && (std::strcmp(bytes, hostPointerKey) == 0 || std::strcmp(bytes, readerKey) == 0
-                || std::strcmp(bytes, heldArrayKey) == 0);
+                || std::strcmp(bytes, heldArrayKey) == 0 || std::strcmp(bytes, prototypeProxyKey) == 0);
         const bool internalKey = lead == 0x82;
         if (layerKey || internalKey) {
             duk_pop(ctx);

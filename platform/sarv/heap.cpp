@@ -349,12 +349,15 @@ void EngineHeap::leaveThread(duk_context* thread)
     Q_ASSERT(!m_entries.empty() && m_entries.back() == thread);
     Q_UNUSED(thread);
     m_entries.pop_back();
-    if (!m_entries.empty() || m_retiredThreads.empty())
+    if (!m_entries.empty())
         return;
-    const auto retired = std::move(m_retiredThreads);
-    m_retiredThreads.clear();
-    for (const auto& entry : retired)
-        releaseThread(entry.first, entry.second);
+    if (!m_retiredThreads.empty()) {
+        const auto retired = std::move(m_retiredThreads);
+        m_retiredThreads.clear();
+        for (const auto& entry : retired)
+            releaseThread(entry.first, entry.second);
+    }
+    releaseOrphanedHosts();
 }
 
 void EngineHeap::releaseThread(duk_context* thread, int slot)
@@ -375,6 +378,8 @@ namespace {
 // Each block carries its size, so that the heap can count its bytes against the cap.
 struct alignas(std::max_align_t) BlockHeader {
     std::size_t size;
+    // The host object whose target this block is, until the target's finalizer has run.
+    JSObject* host;
 };
 
 } // namespace
@@ -394,6 +399,7 @@ void* EngineHeap::allocate(void* udata, duk_size_t size)
     if (!header)
         return nullptr;
     header->size = size;
+    header->host = nullptr;
     heap->m_bytes += size;
     return header + 1;
 }
@@ -428,7 +434,36 @@ void EngineHeap::release(void* udata, void* pointer)
     EngineHeap* heap = static_cast<EngineHeap*>(udata);
     BlockHeader* header = static_cast<BlockHeader*>(pointer) - 1;
     heap->m_bytes -= header->size;
+    if (header->host)
+        heap->m_orphanedHosts.push_back(header->host);
     std::free(header);
+}
+
+void EngineHeap::markHostTarget(void* target, JSObject* host)
+{
+    (static_cast<BlockHeader*>(target) - 1)->host = host;
+}
+
+void EngineHeap::unmarkHostTarget(void* target)
+{
+    (static_cast<BlockHeader*>(target) - 1)->host = nullptr;
+}
+
+void EngineHeap::releaseOrphanedHosts()
+{
+    // Deleting a host may release others (its values), whose blocks then come here too.
+    while (!m_orphanedHosts.empty()) {
+        JSObject* host = m_orphanedHosts.back();
+        m_orphanedHosts.pop_back();
+        HostData* data = host->hostData();
+        forgetHost(data->target);
+        hostFinalized();
+        data->finalized = true;
+        data->target = nullptr;
+        JSObjectAccess::engineObject(host) = nullptr;
+        if (!JSObjectAccess::pins(host) && !JSObjectAccess::anchors(host))
+            delete host;
+    }
 }
 
 namespace {
@@ -469,6 +504,7 @@ EngineHeap::EngineHeap()
 EngineHeap::~EngineHeap()
 {
     duk_destroy_heap(m_base);
+    releaseOrphanedHosts();
 }
 
 EngineHeap* EngineHeap::instance()
@@ -529,6 +565,8 @@ bool EngineHeap::collect()
     const std::size_t bytesBefore = m_bytes;
     const std::size_t handlesBefore = liveHandles() + hostObjects();
     duk_gc(m_base, 0);
+    if (m_entries.empty())
+        releaseOrphanedHosts();
     return m_bytes < bytesBefore || liveHandles() + hostObjects() < handlesBefore;
 }
 

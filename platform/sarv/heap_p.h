@@ -149,6 +149,12 @@ public:
         if (target == m_lastTarget)
             rememberHost(nullptr, nullptr);
     }
+    // The engine refuses every call past its recursion limit, a finalizer's too, and never calls that
+    // finalizer again: the block of a host's target knows its host until the finalizer has run, and a
+    // host whose target goes without it is released at the next point outside the engine.
+    static void markHostTarget(void* target, JSObject* host);
+    static void unmarkHostTarget(void* target);
+    void releaseOrphanedHosts();
 
     // Anchors the object at index, whose C++ side is handle, in the innermost scope.
     void anchor(duk_context* ctx, duk_idx_t index, JSObject* handle);
@@ -196,6 +202,7 @@ private:
     void* m_symbols[3] = {nullptr, nullptr, nullptr};
     void* m_tombstone = nullptr;
     void* m_hostKeyString = nullptr;
+    std::vector<JSObject*> m_orphanedHosts;
     void* m_lastTarget = nullptr;
     JSObject* m_lastHost = nullptr;
     QHash<void*, Identifier> m_pinnedKeys;

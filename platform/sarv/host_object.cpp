@@ -10,6 +10,8 @@ namespace Sarv {
 
 const char* const hostPointerKey = "\xFF"
                                    "SarvHost";
+const char* const prototypeProxyKey = "\xFF"
+                                      "SarvPrototypeProxy";
 
 namespace {
 
@@ -398,6 +400,7 @@ duk_ret_t finalizeHost(duk_context* ctx)
     duk_get_memory_functions(ctx, &functions);
     auto* heap = static_cast<EngineHeap*>(functions.udata);
     heap->forgetHost(duk_get_heapptr(ctx, 0));
+    EngineHeap::unmarkHostTarget(duk_get_heapptr(ctx, 0));
     duk_push_pointer(ctx, nullptr);
     duk_put_prop_string(ctx, 0, hostPointerKey);
     heap->hostFinalized();
@@ -498,10 +501,19 @@ void pushPrototypeLink(duk_context* ctx, const JSValue& prototype)
         return;
     }
     HostData* data = object->hostData();
-    if (data && data->exotic() && data->target)
+    if (data && data->exotic() && data->target) {
         duk_push_heapptr(ctx, data->target);
-    else
+        // Instances link to the target and reach the host object through it, also once nothing else
+        // holds the proxy (the global that cached the prototype was cleared for a new page): the
+        // target keeps its proxy, so the host object's engine object lives as long as its target.
+        if (!data->targetKeepsProxy) {
+            duk_push_heapptr(ctx, object->engineObject());
+            duk_put_prop_string(ctx, -2, prototypeProxyKey);
+            data->targetKeepsProxy = true;
+        }
+    } else {
         duk_push_heapptr(ctx, object->engineObject());
+    }
 }
 
 Interpreter* interpreterFor(duk_context* ctx)
@@ -531,6 +543,7 @@ JSObject::JSObject(const JSValue& prototype, ObjectFace face)
     duk_set_finalizer(ctx, target);
     duk_pop(ctx);
     m_host->target = duk_get_heapptr(ctx, target);
+    EngineHeap::markHostTarget(m_host->target, this);
     if (face != ObjectFace::PlainFunction) {
         duk_push_heap_stash(ctx);
         duk_get_prop_index(ctx, -1, face == ObjectFace::ExoticCallable ? CallableHandler : PlainHandler);

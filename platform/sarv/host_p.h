@@ -14,6 +14,8 @@ namespace Sarv {
 
 // The hidden key under which a host object's target (or plain function) carries its C++ pointer.
 extern const char* const hostPointerKey;
+// The hidden key under which the target of a host object that serves as a prototype keeps its proxy.
+extern const char* const prototypeProxyKey;
 // The hidden key of a holder's array of held values.
 extern const char* const heldArrayKey;
 
@@ -32,6 +34,8 @@ struct HostData {
     int heldNext = 0;
     std::vector<int> heldFree;
     bool finalized = false;
+    // The target keeps the proxy (it serves as a prototype).
+    bool targetKeepsProxy = false;
     // Set for a global object, whose own properties live in the raw table of its script face.
     JSGlobalObject* global = nullptr;
 

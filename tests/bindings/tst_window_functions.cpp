@@ -371,10 +371,17 @@ void WindowFunctionsTest::close()
         caller->setGlobal("target", Window::retrieve(page.part));
         running = caller->part;
     }
+    // The host hears of the close while the part is still there.
+    int told = 0;
+    QObject::connect(page.part, &OrvelPart::closedByScript, [&told, &guard] {
+        ++told;
+        QVERIFY(guard);
+    });
     DialogAnswers answers {ZMessageBox::ButtonCode(answer)};
     run(running, callerSite.isEmpty() ? QStringLiteral("close(); 'after'") : QStringLiteral("target.close()"));
     // Never inside the running script.
     QVERIFY(guard);
+    QCOMPARE(told, 0);
     QCOMPARE(answers.requests.size(), asked ? 1 : 0);
     if (asked) {
         QCOMPARE(answers.requests.first().text, QStringLiteral("Close window?"));
@@ -382,11 +389,13 @@ void WindowFunctionsTest::close()
     }
     if (closed) {
         QTRY_VERIFY(!guard);
+        QCOMPARE(told, 1);
         page.part = nullptr;
     } else {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(guard);
+        QCOMPARE(told, 0);
         page.part->browserExtension()->setBrowserInterface(nullptr);
     }
 }

@@ -12,6 +12,8 @@
 #include "css/css_text_parser.h"
 #include "css/parsed_selector.h"
 #include "fuzz/fuzz_support.h"
+#include "part/orvel_part.h"
+#include "platform/sarv/collector.h"
 #include "svg/svg_paint_server.h"
 #include "svg/svg_path_builders.h"
 #include "svg/svg_path_seg.h"
@@ -522,6 +524,118 @@ void TestHostileInput::hostileInput_data()
     });
     QTest::newRow("layout_unclosed_table") << Limits {60, 1500} << std::function<void()>([] {
         orvelFuzz::layOutAndPaint(repeated("<table><tr><td>", 50000) + QStringLiteral("x"));
+    });
+    // Pages whose scripts pull the page apart under the engine's feet, shown as a host shows them.
+    QTest::newRow("script_rows_after_last_section") << Limits {60, 1500} << std::function<void()>([] {
+        // The rows added once the table's only section had gone were grown against no columns; the
+        // next refresh of the sections gave the table one, which painting then took from each row.
+        const bool kept = orvelFuzz::showScriptedPage(
+            QStringLiteral("<table id=t border=1><tbody id=s><tr><td>x</td></tr></tbody></table><script>"
+                           "var t = document.getElementById('t'); document.body.offsetHeight;"
+                           "t.removeChild(document.getElementById('s')); document.body.offsetHeight;"
+                           "t.insertRow(-1); t.insertRow(-1); document.body.offsetHeight; t.deleteRow(0);"
+                           "document.title = t.rows.length;</script>"),
+            [](OrvelPart* part) { QCOMPARE(part->xmlDocImpl()->title().string(), QStringLiteral("1")); });
+        QVERIFY(kept);
+    });
+    QTest::newRow("script_walker_filter_mutations") << Limits {60, 1500} << std::function<void()>([] {
+        // Each filter takes away a node the walk still stands on: the node it is asked about once
+        // accepted or skipped, an ancestor the walk climbs through, or (by moving the walker) the
+        // detached current node the walk starts from. The wrapper a filter got went with its call,
+        // and the node with it, before the walk went on from there.
+        const QString page = QStringLiteral(
+            "<div id=box></div><script>"
+            "var box = document.getElementById('box'), out = [];"
+            "function tree() { box.innerHTML = '<div id=r><p id=a><b id=a1></b></p><p id=b></p></div>';"
+            "  return document.getElementById('r'); }"
+            "function cut(n) { n.parentNode.removeChild(n); }"
+            "function name(n) { return n ? n.id : 'null'; }"
+            "function walk(root, filter) {"
+            "  return document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT, filter, false); }"
+            "var w = walk(tree(), function (n) { if (n.id == 'a') cut(n); return 1; });"
+            "out.push(name(w.nextNode()), name(w.nextNode()));"
+            "w = walk(tree(), function (n) { if (n.id == 'a') { cut(n); return 3; } return 1; });"
+            "out.push(name(w.firstChild()));"
+            "w = walk(tree(), function (n) { if (n.id == 'a') { cut(n); return 2; } return 1; });"
+            "out.push(name(w.firstChild()));"
+            "w = walk(tree(), function (n) { if (n.id == 'a') { cut(n); return 3; } return 1; });"
+            "w.currentNode = document.getElementById('a1');"
+            "out.push(name(w.parentNode()), name(w.previousNode()));"
+            "var e = document.createElement('i'); e.id = 'e'; e.appendChild(document.createElement('u')).id = 'u';"
+            "w = walk(tree(), function (n) { w.currentNode = box; return 1; });"
+            "w.currentNode = e; e = null;"
+            "out.push(name(w.firstChild()), name(w.nextNode()));"
+            "document.title = out.join(' ');</script>");
+        const bool kept = orvelFuzz::showScriptedPage(page, [](OrvelPart* part) {
+            QCOMPARE(part->xmlDocImpl()->title().string(), QStringLiteral("a a1 a1 null null null u null"));
+        });
+        QVERIFY(kept);
+    });
+    QTest::newRow("script_url_replaces_running_page") << Limits {60, 1500} << std::function<void()>([] {
+        // The text a script URL gives replaces the document at once, while the script that asked for
+        // it still runs in the tokenizer of the document it replaces; the rest of that page is dropped.
+        const bool kept = orvelFuzz::showScriptedPage(
+            QStringLiteral("<p id=before>before</p><script>var t = document.title;"
+                           "location.href = 'javascript:\"<title>replaced</title><p id=new>new</p>\"';"
+                           "document.title = document.getElementById('new') ? 'seen' : 'unseen';"
+                           "</script><p id=after>after</p><script>document.title = 'old page ran on';</script>"),
+            [](OrvelPart* part) {
+                DOM::DocumentImpl* document = part->xmlDocImpl();
+                QVERIFY(document->getElementById(DOM::DOMString("new")));
+                QVERIFY(!document->getElementById(DOM::DOMString("before")));
+                QVERIFY(!document->getElementById(DOM::DOMString("after")));
+                QCOMPARE(document->title().string(), QStringLiteral("seen"));
+            });
+        QVERIFY(kept);
+    });
+    QTest::newRow("script_url_replaces_page_from_listener") << Limits {60, 1500} << std::function<void()>([] {
+        // The same from a load listener, which goes on with a node of the old page: the new page's
+        // environment retired the realm the listener was called in, and the global that cached
+        // the node's prototype was cleared, while the listener still ran.
+        const bool kept = orvelFuzz::showScriptedPage(
+            QStringLiteral("<body onload=\"var p = document.getElementById('old');"
+                           "location.href = 'javascript:\\'<p id=new>new</p>\\'';"
+                           "document.title = p.nodeName + ' ' + typeof p.appendChild + ' ' + p.textContent\">"
+                           "<p id=old>old</p></body>"),
+            [](OrvelPart* part) {
+                DOM::DocumentImpl* document = part->xmlDocImpl();
+                QVERIFY(document->getElementById(DOM::DOMString("new")));
+                QCOMPARE(document->title().string(), QStringLiteral("P function old"));
+            });
+        QVERIFY(kept);
+    });
+    QTest::newRow("script_many_frames_teardown") << Limits {120, 2000} << std::function<void()>([] {
+        // Each frame's script environment, as it went, collected the whole script heap that all the
+        // frames share: a page's teardown grew with the square of its frames. Counted in collections.
+        const auto collectionsOfTeardown = [](int frames) {
+            const QString page = repeated("<iframe></iframe>", frames)
+                + QStringLiteral("<script>for (var i = 0; i < frames.length; ++i) frames[i].name = 'f' + i;"
+                                 "document.title = frames.length;</script>");
+            unsigned long long before = 0;
+            const bool kept = orvelFuzz::showScriptedPage(page, [&](OrvelPart* part) {
+                QCOMPARE(part->xmlDocImpl()->title().string(), QString::number(frames));
+                before = Sarv::Collector::collections();
+            });
+            return kept ? Sarv::Collector::collections() - before : 0;
+        };
+        const unsigned long long few = collectionsOfTeardown(10);
+        const unsigned long long many = collectionsOfTeardown(80);
+        QVERIFY(few > 0);
+        QVERIFY2(
+            many <= few + 2, qPrintable(QStringLiteral("%1 collections for 10 frames, %2 for 80").arg(few).arg(many)));
+    });
+    QTest::newRow("script_nested_dispatch_to_stack_limit") << Limits {120, 1500} << std::function<void()>([] {
+        // Each insertion's listener inserts again, until the native stack runs out: the wrapper of the
+        // deepest event was released where the engine had no room left to run its finalizer, which
+        // it then never ran again (the process's leak check sees what stays).
+        const bool kept = orvelFuzz::showScriptedPage(
+            QStringLiteral("<div id=d></div><script>var d = document.getElementById('d'), depth = 0;"
+                           "d.addEventListener('DOMNodeInserted', function () {"
+                           "  ++depth; d.appendChild(document.createElement('b')); }, false);"
+                           "try { d.appendChild(document.createElement('b')); } catch (x) {}"
+                           "document.title = depth > 10 ? 'deep' : 'shallow ' + depth;</script>"),
+            [](OrvelPart* part) { QCOMPARE(part->xmlDocImpl()->title().string(), QStringLiteral("deep")); });
+        QVERIFY(kept);
     });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;

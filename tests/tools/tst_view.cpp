@@ -18,6 +18,7 @@ private slots:
     void runsThePagesScripts_data();
     void runsThePagesScripts();
     void opensTheWindowsOfScripts();
+    void saysWhenThePageClosesItsWindow();
 
 private:
     struct Run {
@@ -248,6 +249,20 @@ void ViewToolTest::opensTheWindowsOfScripts()
         qputenv("XDG_CONFIG_HOME", saved);
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.err.contains(QLatin1String("--> window true child\n")), qPrintable(result.err));
+#endif
+}
+
+void ViewToolTest::saysWhenThePageClosesItsWindow()
+{
+#ifdef ORVEL_VIEW_PATH
+    // The window's part goes after the load event, while the tool still lays out the page's frames.
+    const QString input = page(QStringLiteral("closing.html"),
+        QByteArray("<body onload='window.close()'><iframe srcdoc='<p>in a frame'></iframe><p>x</p>"));
+    const QString output = m_dir.filePath(QStringLiteral("closing.png"));
+    const Run result = run(QStringLiteral(ORVEL_VIEW_PATH), {QStringLiteral("--grab"), output, input});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("the page closed its window")), qPrintable(result.err));
+    QVERIFY(!QFile::exists(output));
 #endif
 }
 

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QLayout>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdio>
@@ -70,15 +72,24 @@ bool layOutForDump(DOM::DocumentImpl* document, OrvelView* view, int width, Rela
 
 void layOutFrames(OrvelPart& part)
 {
-    // The frames' new sizes reach their views as resize events.
+    // The frames' new sizes reach their views as resize events; the events may also close the
+    // page's window, and a frame's part may go while another is laid out.
+    const QPointer<OrvelPart> alive(&part);
     QCoreApplication::processEvents();
+    if (!alive)
+        return;
+    QList<QPointer<OrvelPart>> frames;
     for (Vessa::ReadOnlyPart* child : part.frames()) {
-        auto* frame = qobject_cast<OrvelPart*>(child);
+        if (auto* frame = qobject_cast<OrvelPart*>(child))
+            frames.append(frame);
+    }
+    for (const QPointer<OrvelPart>& frame : qAsConst(frames)) {
         if (!frame || !frame->xmlDocImpl() || !frame->view())
             continue;
         frame->xmlDocImpl()->updateRendering();
         frame->view()->layout();
-        layOutFrames(*frame);
+        if (frame)
+            layOutFrames(*frame);
     }
 }
 

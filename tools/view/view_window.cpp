@@ -62,7 +62,9 @@ ViewWindow::ViewWindow(QWidget* parent)
     updateHistoryActions();
     // The page gets the keys as soon as the window is shown, with no click needed first.
     setFocusProxy(m_part->widget());
-    // A page's script may close the window: its part goes, and the window with it.
+    // A page's script may close the window: its part goes, and the window with it. The window lets
+    // go of the part as soon as it hears, before the part is deleted.
+    connect(m_part, &OrvelPart::closedByScript, this, [this] { dropPart(); });
     connect(m_part, &QObject::destroyed, this, [this] {
         m_part = nullptr;
         close();
@@ -77,6 +79,16 @@ ViewWindow::~ViewWindow()
     disconnect(m_part, &QObject::destroyed, this, nullptr);
     m_factory->removeClient(m_part);
     delete m_part;
+}
+
+void ViewWindow::dropPart()
+{
+    if (!m_part)
+        return;
+    disconnect(m_part, nullptr, this, nullptr);
+    m_factory->removeClient(m_part);
+    m_part = nullptr;
+    close();
 }
 
 void ViewWindow::createActions()

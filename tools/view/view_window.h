@@ -97,6 +97,8 @@ private:
 
     void createActions();
     void connectPart();
+    // The page closed its window: the part is no longer the window's to use or delete.
+    void dropPart();
     void load(const Entry& entry);
     void saveCurrentState();
     void updateHistoryActions();
