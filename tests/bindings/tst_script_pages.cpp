@@ -110,11 +110,15 @@ QString firstUnmet(const QString& name, const QString& expectations, const DumpR
 {
     if (run.exitCode != 0) {
         const QStringList said = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // The tool's own lines say why; where it said nothing of its own (a sanitizer's report ends
+        // a run with exit code 1 too), the first lines of what was said do.
+        const QStringList own = said.filter(QStringLiteral("orvel-dump"));
         return QStringLiteral("%1: the run failed (exit code %2): %3")
             .arg(name)
             .arg(run.exitCode)
-            .arg(said.isEmpty() ? QStringLiteral("nothing said")
-                                : said.filter(QStringLiteral("orvel-dump")).join(QLatin1String(" | ")));
+            .arg(said.isEmpty()     ? QStringLiteral("nothing said")
+                    : own.isEmpty() ? said.mid(0, 12).join(QLatin1String(" | "))
+                                    : own.join(QLatin1String(" | ")));
     }
     const QVector<TreeLine> tree = treeLines(run.out);
     QStringList reported;
@@ -446,8 +450,8 @@ void ScriptPagesTest::scriptNavigationIsFollowed()
     // given 1 s and 5 s, which is what its message names; one that settles is given a minute of
     // sheet wait, which it never uses up, so that a loaded machine cannot make it miss the deadline.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ORVEL_DUMP_SHEET_WAIT_MS"),
-        exitCode == 0 ? QStringLiteral("60000") : QStringLiteral("1000"));
+    environment.insert(
+        QStringLiteral("ORVEL_DUMP_SHEET_WAIT_MS"), exitCode == 0 ? QStringLiteral("60000") : QStringLiteral("1000"));
     const DumpRun run
         = runDump({QStringLiteral("--scripts"), directory.filePath(QStringLiteral("t.html"))}, environment);
     QCOMPARE(run.exitCode, exitCode);
