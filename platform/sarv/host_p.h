@@ -32,6 +32,10 @@ struct HostData {
     int heldNext = 0;
     std::vector<int> heldFree;
     bool finalized = false;
+    // The host object whose target the target last linked to as its prototype, and that link: while the
+    // link is the same, so is the object, which the link keeps alive.
+    void* prototypeLink = nullptr;
+    JSObject* prototypeHost = nullptr;
     // Set for a global object, whose own properties live in the raw table of its script face.
     JSGlobalObject* global = nullptr;
 
