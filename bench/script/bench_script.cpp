@@ -297,8 +297,8 @@ const CallRow s_callRows[] = {
     {"nextSibling",
         "function run() { var n = 0;"
         " for (var k = 0; k < 10; k++) { var e = walkStart;"
-        " for (var i = 0; i < 1000; i++) { e = e.nextSibling; if (e) n++; else e = walkStart; } }"
-        " return n; }"},
+        " for (var i = 0; i < 1000; i++) { e = e.nextSibling || walkStart; n++; } }"
+        " return e.nodeType === 1 ? n : 0; }"},
 };
 
 const int s_callSizes[] = {1000, 100000};
