@@ -642,15 +642,23 @@ JSValue JSObject::getDirect(const Identifier& name) const
         const auto entry = m_host->own.constFind(name.rep());
         if (entry == m_host->own.constEnd() || entry->accessor)
             return JSValue();
-        // The index says the target has it as a plain data property, so a plain read finds it there
-        // without walking the chain or making a descriptor.
+        // The index says the target has it as a plain data property, so its own table holds the value:
+        // read there, without the engine's general property path.
         EntryScope scope;
         duk_context* ctx = heap->base();
-        duk_push_heapptr(ctx, m_host->target);
         EngineHeap::pushKey(ctx, name);
-        duk_get_prop(ctx, -2);
-        JSValue value = heap->toValue(ctx, -1);
-        duk_pop_2(ctx);
+        JSValue value;
+        if (pushRawOwnValue(ctx, m_host->target, -1) == RawOwnEntry::Data) {
+            value = heap->toValue(ctx, -1);
+            duk_pop(ctx);
+        } else {
+            duk_push_heapptr(ctx, m_host->target);
+            duk_dup(ctx, -2);
+            duk_get_prop(ctx, -2);
+            value = heap->toValue(ctx, -1);
+            duk_pop_2(ctx);
+        }
+        duk_pop(ctx);
         return value;
     }
     return ownValue(heap, storageOf(this), name);
