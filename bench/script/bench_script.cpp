@@ -47,7 +47,8 @@ namespace {
 
 struct Script {
     const char* name;
-    // Defines setup(), run once before the timed runs, and run(), which returns the check value.
+    // Defines setup(), run before the timed runs until it answers anything but false, and run(), which
+    // returns the check value.
     const char* source;
     double check;
     // For the call rows: the number of elements of the page, and the calls a run makes.
@@ -251,19 +252,21 @@ const Script s_scripts[] = {
 
 // The call rows' document: SIZE paragraphs with an id, a title and a text each, in one holder. The
 // 1,000 chosen ones are spread evenly through it; the walk goes over 1,000 siblings in its middle.
-// Building it again in the same page is skipped, so the rows of one size share one document.
+// Building it again in the same page is skipped, so the rows of one size share one document. Each setup()
+// builds at most 10,000 and answers whether the document is complete: in a page a script that ran for
+// all of 100,000 could meet the script time limit, whose question waits for a person.
 const char* const s_callDocument = R"js(
-var callHolder, chosen, chosenIds, walkStart;
+var callHolder, chosen, chosenIds, walkStart, callBuilt = 0;
 function setup() {
-    if (callHolder)
-        return;
-    callHolder = document.createElement('div');
-    document.documentElement.lastChild.appendChild(callHolder);
-    chosen = [];
-    chosenIds = [];
+    if (!callHolder) {
+        callHolder = document.createElement('div');
+        document.documentElement.lastChild.appendChild(callHolder);
+        chosen = [];
+        chosenIds = [];
+    }
     var stride = SIZE / 1000, middle = (SIZE - 1000) / 2;
-    for (var i = 0; i < SIZE; i++) {
-        var e = document.createElement('p');
+    for (var end = Math.min(SIZE, callBuilt + 10000); callBuilt < end; callBuilt++) {
+        var i = callBuilt, e = document.createElement('p');
         e.setAttribute('id', 'c' + i);
         e.setAttribute('title', 't');
         e.appendChild(document.createTextNode('x'));
@@ -271,6 +274,7 @@ function setup() {
         if (i % stride === 0) { chosen.push(e); chosenIds.push('c' + i); }
         if (i === middle) walkStart = e;
     }
+    return callBuilt === SIZE;
 }
 )js";
 
@@ -378,8 +382,12 @@ void runDom(benchmark::State& state, const Script& script)
     }
     // Each script's globals stay in the window: the names differ from one script to the next, but for
     // the call rows of one size, which share their document.
-    const QVariant ready
-        = page->evaluate(script.name, QString::fromLatin1(script.source) + QStringLiteral("\nsetup(); 1;"));
+    QVariant ready = page->evaluate(script.name, QString::fromLatin1(script.source) + QStringLiteral("\n1;"));
+    for (int round = 0; ready.toInt() == 1 && round < 1000; ++round) {
+        if (page->evaluate(script.name, QStringLiteral("setup() === false ? 0 : 1;")).toInt() == 1)
+            break;
+    }
+    ready = page->evaluate(script.name, QStringLiteral("typeof run === 'function' ? 1 : 0;"));
     if (ready.toInt() != 1) {
         state.SkipWithError("the setup failed");
         return;
@@ -407,7 +415,7 @@ void runPlain(benchmark::State& state, const Script& script)
         Sarv::EntryScope scope;
         interpreter = std::make_unique<Sarv::Interpreter>(new BenchWindow);
     }
-    const std::string prelude = std::string(s_standIn) + script.source + "\nsetup(); 0;";
+    const std::string prelude = std::string(s_standIn) + script.source + "\nwhile (setup() === false) { } 0;";
     const Sarv::Completion ready = interpreter->evaluate(Sarv::UString(script.name), 1, Sarv::UString(prelude.c_str()));
     if (ready.type != Sarv::Normal) {
         state.SkipWithError("the setup failed");
@@ -456,13 +464,14 @@ void runNode(benchmark::State& state, const Script& script)
     }
     file.write(s_standIn);
     file.write(script.source);
-    file.write(QStringLiteral("\nsetup();\nvar check = 0;\nfor (var w = 0; w < 5; w++) check = run();\n"
-                              "var times = [];\nfor (var r = 0; r < %1; r++) {\n"
-                              "    var start = process.hrtime.bigint();\n    check = run();\n"
-                              "    times.push(Number(process.hrtime.bigint() - start));\n}\n"
-                              "console.log(check);\nconsole.log(times.join('\\n'));\n")
-                   .arg(qlonglong(runs))
-                   .toLatin1());
+    file.write(
+        QStringLiteral("\nwhile (setup() === false) { }\nvar check = 0;\nfor (var w = 0; w < 5; w++) check = run();\n"
+                       "var times = [];\nfor (var r = 0; r < %1; r++) {\n"
+                       "    var start = process.hrtime.bigint();\n    check = run();\n"
+                       "    times.push(Number(process.hrtime.bigint() - start));\n}\n"
+                       "console.log(check);\nconsole.log(times.join('\\n'));\n")
+            .arg(qlonglong(runs))
+            .toLatin1());
     file.close();
     QProcess process;
     process.start(node, {path});
@@ -527,7 +536,8 @@ void runFirefox(benchmark::State& state, const Script& script)
     }
     const QString key = QStringLiteral("window['bench %1']").arg(QString::fromLatin1(script.name));
     const QJsonValue ready = peer.session.executeScript(QString::fromLatin1(script.source)
-        + QStringLiteral("\nsetup();\n%1 = run;\nfor (var w = 0; w < 5; w++) run();\nreturn 1;").arg(key));
+        + QStringLiteral("\nwhile (setup() === false) { }\n%1 = run;\nfor (var w = 0; w < 5; w++) run();\nreturn 1;")
+              .arg(key));
     if (ready.toInt() != 1) {
         state.SkipWithError("the setup failed in firefox-esr");
         return;
