@@ -387,7 +387,9 @@ void runDom(benchmark::State& state, const Script& script)
         if (page->evaluate(script.name, QStringLiteral("setup() === false ? 0 : 1;")).toInt() == 1)
             break;
     }
-    ready = page->evaluate(script.name, QStringLiteral("typeof run === 'function' ? 1 : 0;"));
+    // One untimed run first, as node and Firefox have theirs: caches that a first run fills (the ids of
+    // elements the document has not looked up yet) are not what a call costs.
+    ready = page->evaluate(script.name, QStringLiteral("typeof run === 'function' ? (run(), 1) : 0;"));
     if (ready.toInt() != 1) {
         state.SkipWithError("the setup failed");
         return;
@@ -415,7 +417,7 @@ void runPlain(benchmark::State& state, const Script& script)
         Sarv::EntryScope scope;
         interpreter = std::make_unique<Sarv::Interpreter>(new BenchWindow);
     }
-    const std::string prelude = std::string(s_standIn) + script.source + "\nwhile (setup() === false) { } 0;";
+    const std::string prelude = std::string(s_standIn) + script.source + "\nwhile (setup() === false) { } run(); 0;";
     const Sarv::Completion ready = interpreter->evaluate(Sarv::UString(script.name), 1, Sarv::UString(prelude.c_str()));
     if (ready.type != Sarv::Normal) {
         state.SkipWithError("the setup failed");
