@@ -92,6 +92,16 @@ public:
         return command(QStringLiteral("WebDriver:Navigate"), QJsonObject {{QStringLiteral("url"), url}}, limitMs);
     }
 
+    // Runs a script in the loaded page as the body of a function and answers its return value;
+    // undefined when the command failed.
+    QJsonValue executeScript(const QString& body, int limitMs = 300000)
+    {
+        QJsonValue value;
+        command(QStringLiteral("WebDriver:ExecuteScript"),
+            QJsonObject {{QStringLiteral("script"), body}, {QStringLiteral("args"), QJsonArray()}}, limitMs, &value);
+        return value;
+    }
+
     bool setWindowSize(int width, int height)
     {
         return command(QStringLiteral("WebDriver:SetWindowRect"),
@@ -111,7 +121,8 @@ public:
 
 private:
     // Sends one command and waits for its answer, sampling the browser's memory meanwhile.
-    RunResult command(const QString& name, const QJsonObject& parameters, int limitMs = 60000)
+    RunResult command(
+        const QString& name, const QJsonObject& parameters, int limitMs = 60000, QJsonValue* answerValue = nullptr)
     {
         RunResult result;
         const int id = ++m_lastId;
@@ -134,6 +145,8 @@ private:
             if (fields.size() == 4 && fields.at(1).toInt() == id) {
                 result.seconds = clock.nsecsElapsed() / 1e9;
                 result.ok = fields.at(2).isNull();
+                if (answerValue && result.ok)
+                    *answerValue = fields.at(3).toObject().value(QStringLiteral("value"));
                 return result;
             }
         }

@@ -65,7 +65,7 @@ void addTableNames(const HashTable* table, PropertyNameArray& names, PropertyMod
 JSObject* cachedGlobalObject(ExecState* exec, const Identifier& hiddenName)
 {
     // Directly on the global: a prototype's hidden names are not this interpreter's.
-    return exec->lexicalInterpreter()->globalObject()->getDirect(hiddenName).getObject();
+    return exec->lexicalInterpreter()->globalObject()->hiddenObject(hiddenName);
 }
 
 void storeGlobalObject(ExecState* exec, const Identifier& hiddenName, JSObject* object)

@@ -86,8 +86,11 @@ JSValue ScriptInterpreter::cacheWrapper(ExecState* exec, void* impl, WrapperFact
     DOMObject* wrapper = make(exec, impl);
     if (!wrapper)
         return jsNull();
-    if (interpreter)
+    if (interpreter) {
         interpreter->enterWrapper(impl, wrapper);
+        // Last: the wrapper this pushes out of the budget may go at once.
+        interpreter->keepRecent(wrapper);
+    }
     return JSValue(wrapper);
 }
 
@@ -157,6 +160,25 @@ bool ScriptInterpreter::confirmStopScript()
     return answer == ZMessageBox::PrimaryAction;
 }
 
+void ScriptInterpreter::mark(bool wholeHeap)
+{
+    // Gathered first: letting a wrapper go may free it, and its destructor changes the map. The carrying
+    // ones are kept before the engine's part lets the recent wrappers go, which may be all that holds one.
+    QVector<DOMObject*> carrying;
+    QVector<DOMObject*> bare;
+    m_wrappers.forEach([&](uint64_t, DOMObject* wrapper) {
+        if (wrapper->hasOwnProperties())
+            carrying.append(wrapper);
+        else if (isKeptAlive(wrapper))
+            bare.append(wrapper);
+    });
+    for (DOMObject* wrapper : qAsConst(carrying))
+        keepAlive(wrapper);
+    Interpreter::mark(wholeHeap);
+    for (DOMObject* wrapper : qAsConst(bare))
+        releaseKeptAlive(wrapper);
+}
+
 void ScriptInterpreter::clearWrapperMap()
 {
     QVector<DOMObject*> wrappers;
@@ -168,6 +190,7 @@ void ScriptInterpreter::clearWrapperMap()
     // Only now may wrappers go: releasing them can run their finalizers.
     for (DOMObject* wrapper : qAsConst(wrappers))
         releaseKeptAlive(wrapper);
+    releaseRecent();
 }
 
 void ScriptInterpreter::wrapperPropertiesChanged(DOMObject* wrapper, bool nowEmpty)

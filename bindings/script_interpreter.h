@@ -50,7 +50,9 @@ public:
     // The wrapper cache. The wrapper of impl in the executing interpreter's map, else a new one from
     // make(exec, impl), entered there; null gives null. Only the executing interpreter's map is asked and
     // its prototypes used, so one implementation object has one wrapper per interpreter and no frame is
-    // handed another frame's prototype objects.
+    // handed another frame's prototype objects. A new wrapper joins the interpreter's recent objects: a
+    // wrapper read for one call is still in the map for the next, until a collection or newer wrappers
+    // decide on it.
     using WrapperFactory = DOMObject* (*)(ExecState* exec, void* impl);
     static JSValue cacheWrapper(ExecState* exec, void* impl, WrapperFactory make);
     template <class Wrapper, class Impl> static JSValue cacheWrapper(ExecState* exec, Impl* impl)
@@ -72,6 +74,15 @@ public:
     // Asks the user whether to stop the running script; true stops it.
     bool confirmStopScript();
     bool shouldInterruptScript() override { return confirmStopScript(); }
+
+    // Marking: every wrapper of the map that carries properties set by scripts is kept through the
+    // collection, then the engine's part lets the recent wrappers go, and a bare wrapper is left to the
+    // collection and rebuilt when next asked for. The keep-alive set is how the engine keeps them; it
+    // follows each wrapper's own map as it changes, and this brings it up to the rule wherever it drifted.
+    void mark(bool wholeHeap) override;
+    // Wrappers made for one call stay in the map among the recent objects, and a collection decides on them.
+    bool keepsRecentObjects() const override { return true; }
+    bool releasesRecentAtCollection() const override { return true; }
 
     const DOMObjectMap& wrapperMap() const { return m_wrappers; }
     DOMObject* cachedWrapper(const void* impl) const { return m_wrappers.find(DOMObjectMap::keyOf(impl)); }

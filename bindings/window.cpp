@@ -421,6 +421,7 @@ void Window::clear(ExecState* exec)
     m_delayedActions.clear();
     // The kept location and the other environment objects go with the own properties.
     clearProperties();
+    m_settledValues.clear();
     setPrototype(exec, jsNull());
     detachListeners();
     if (m_frame && m_frame->scriptProxy) {
@@ -772,8 +773,62 @@ bool Window::getTableSlot(ExecState* exec, const Identifier& name, const HashEnt
         slot.setStaticEntry(this, entry, &methodGetter<WindowFunc>);
         return true;
     }
+    // A value that stays one object while the document lives is stored in the own store on its own
+    // interpreter's first read; that interpreter's scripts then read it as a global variable, without the
+    // table and its getter. It keeps the entry's attributes but for read-only: an assignment replaces it,
+    // as it replaced the table value, and clearing the window for a new document takes it away.
+    if (isSettledTableValue(entry->value) && exec->interpreter() == interpreter()
+        && exec->lexicalInterpreter() == interpreter()) {
+        const JSValue value = getValueProperty(exec, entry->value);
+        if (JSObject* object = value.getObject()) {
+            rawPut(name, value, entry->attr & ~(ReadOnly | Function));
+            m_settledValues.insert(name.rep(), object);
+            slot.setValueSlot(this, value);
+            return true;
+        }
+    }
     slot.setStaticEntry(this, entry, &windowValueGetter);
     return true;
+}
+
+bool Window::isSettledTableValue(int token)
+{
+    switch (token) {
+    case Document:
+    case Self:
+    case Window_:
+    case NodeCtor:
+    case NodeListCtor:
+    case DocumentFragmentCtor:
+    case DocumentCtor:
+    case ElementCtor:
+    case EventCtor:
+    case EventExceptionCtor:
+    case RangeCtor:
+    case NodeFilterCtor:
+    case DOMExceptionCtor:
+    case RangeExceptionCtor:
+    case CSSRuleCtor:
+    case CSSStyleDeclarationCtor:
+    case StyleSheetCtor:
+    case KeyboardEventCtor:
+    case MutationEventCtor:
+    case MessageEventCtor:
+    case HashChangeEventCtor:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Window::holdsSettledValue(const Identifier& name) const
+{
+    const auto settled = m_settledValues.constFind(name.rep());
+    if (settled == m_settledValues.constEnd())
+        return false;
+    JSValue value;
+    bool accessor = false;
+    return rawGet(name, value, accessor) && !accessor && value.getObject() == settled.value();
 }
 
 bool Window::getNamedItemSlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
@@ -827,7 +882,8 @@ bool Window::getOwnPropertySlot(ExecState* exec, const Identifier& name, Propert
             slot.setUndefined(this);
             return true;
         }
-        if (own)
+        // A settled table value is the own interpreter's; another frame is answered from the table.
+        if (own && !(entry && holdsSettledValue(name)))
             return JSGlobalObject::getOwnPropertySlot(exec, name, slot);
     }
     if (entry)
@@ -914,8 +970,15 @@ bool Window::ownStoreAnswersScript(ExecState* exec)
     Vessa::ReadOnlyPart* windowPart = anyPart();
     if (!windowPart)
         return false;
+    // The window's own scripts, on every read of a global variable: their part is the frame's.
+    if (exec->interpreter() == interpreter()) {
+        OrvelPart* own = part();
+        return own && static_cast<Vessa::ReadOnlyPart*>(own) == windowPart;
+    }
+    // A script of another frame, even of the same origin, goes the full way, where settled table values
+    // are answered from the table for it.
     OrvelPart* active = activePartOf(exec);
-    return active == windowPart || isSafeScript(active);
+    return active == windowPart || (isSafeScript(active) && m_settledValues.isEmpty());
 }
 
 void Window::getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode)

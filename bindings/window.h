@@ -364,6 +364,11 @@ private:
     void leaveListener(JSObject* object, bool html, JSEventListener* listener);
     void detachListeners();
     bool getTableSlot(ExecState* exec, const Identifier& name, const struct HashEntry* entry, PropertySlot& slot);
+    // Whether the table value of token is one object for the whole life of a document in this window's own
+    // interpreter (the document, the window itself, the constructor objects kept per interpreter).
+    static bool isSettledTableValue(int token);
+    // The table value name last settled in the own store, when that store still holds it as it was stored.
+    bool holdsSettledValue(const Identifier& name) const;
     bool getNamedItemSlot(ExecState* exec, const Identifier& name, PropertySlot& slot);
     // The HTML document whose window listeners the running script may read and set, or null.
     DOM::DocumentImpl* listenerDocument(ExecState* exec) const;
@@ -376,6 +381,10 @@ private:
     DOM::EventImpl* m_currentEvent = nullptr;
     QList<DelayedAction*> m_delayedActions;
     QList<SuppressedWindow> m_suppressedWindows;
+    // Table values that the own interpreter's first read stored in the own store, where later reads of that
+    // interpreter's scripts find them without asking the table: what was stored, by name. Another frame's
+    // script still reads the table, so that it is given its own wrappers and constructors.
+    QHash<const IdentifierRep*, JSObject*> m_settledValues;
 };
 
 // Moves the browser host's history by a number of steps.

@@ -1,17 +1,27 @@
-// Scripts over the DOM against the engine alone and against node, in the same run. Each benchmark is
-// one script, run three ways:
+// Scripts over the DOM against the engine alone, against node and against a browser, in the same run.
+// Each benchmark is one script, run four ways:
 //  - Dom: by our engine in a part, over the real document of a loaded page;
 //  - Plain: by our engine in a bare realm, over a stand-in written in plain script (objects, arrays
 //    and a map of ids) that answers the same calls;
 //  - Node: by node over the same stand-in, timed inside the script, so process start-up is left out
-//    (a few untimed runs first, so its compiler has warmed up as in a long-lived page).
+//    (a few untimed runs first, so its compiler has warmed up as in a long-lived page);
+//  - Firefox: by firefox-esr, headless, over the same page loaded in it, timed inside the script (a
+//    few untimed runs first, as for node).
 // Dom against Plain is what the wrappers and the DOM cost on top of the engine; Plain against Node is
-// our engine against node's. Every run returns a check value, the same for all three ways: a stand-in
-// that drifted from the DOM shows as an error rather than as a figure.
+// our engine against node's; Dom against Firefox is the whole of it against a browser. Every run
+// returns a check value, the same for all ways: a stand-in that drifted from the DOM shows as an error
+// rather than as a figure.
+//
+// The call rows time single DOM calls in documents of two sizes, each in a page of its own that holds
+// nothing else: the same 10,000 calls over the same 1,000 elements, spread through the document, so a
+// call that costs more in the larger document shows as a difference between the two rows. Their
+// per_call counter is the time of one call, the loop included.
 #include "dom-api/dom_node.h"
 #include "part/orvel_part.h"
 #include "tools/common/page_loading.h"
 #include "tools/common/page_styling.h"
+
+#include "bench/firefox_session.h"
 
 #include "platform/sarv/global_object.h"
 #include "platform/sarv/heap.h"
@@ -21,21 +31,29 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Script {
     const char* name;
-    // Defines setup(), run once before the timed runs, and run(), which returns the check value.
+    // Defines setup(), run before the timed runs until it answers anything but false, and run(), which
+    // returns the check value.
     const char* source;
     double check;
+    // For the call rows: the number of elements of the page, and the calls a run makes.
+    int documentSize = 0;
+    int calls = 0;
 };
 
 // The stand-in for the document: just what the benchmarks call, in plain objects. The scripts reach the
@@ -232,12 +250,91 @@ const Script s_scripts[] = {
     {"events", s_events, 70000},
 };
 
+// The call rows' document: SIZE paragraphs with an id, a title and a text each, in one holder. The
+// 1,000 chosen ones are spread evenly through it; the walk goes over 1,000 siblings in its middle.
+// Building it again in the same page is skipped, so the rows of one size share one document. Each setup()
+// builds at most 10,000 and answers whether the document is complete: in a page a script that ran for
+// all of 100,000 could meet the script time limit, whose question waits for a person.
+const char* const s_callDocument = R"js(
+var callHolder, chosen, chosenIds, walkStart, callBuilt = 0;
+function setup() {
+    if (!callHolder) {
+        callHolder = document.createElement('div');
+        document.documentElement.lastChild.appendChild(callHolder);
+        chosen = [];
+        chosenIds = [];
+    }
+    var stride = SIZE / 1000, middle = (SIZE - 1000) / 2;
+    for (var end = Math.min(SIZE, callBuilt + 10000); callBuilt < end; callBuilt++) {
+        var i = callBuilt, e = document.createElement('p');
+        e.setAttribute('id', 'c' + i);
+        e.setAttribute('title', 't');
+        e.appendChild(document.createTextNode('x'));
+        callHolder.appendChild(e);
+        if (i % stride === 0) { chosen.push(e); chosenIds.push('c' + i); }
+        if (i === middle) walkStart = e;
+    }
+    return callBuilt === SIZE;
+}
+)js";
+
+struct CallRow {
+    const char* name;
+    const char* run;
+};
+
+// Each returns 10,000, the number of calls it made that gave what was asked for.
+const CallRow s_callRows[] = {
+    {"emptyLoop", "function run() { var n = 0; for (var i = 0; i < 10000; i++) n++; return n; }"},
+    {"getElementById",
+        "function run() { var d = document, ids = chosenIds, n = 0;"
+        " for (var i = 0; i < 10000; i++) if (d.getElementById(ids[i % 1000])) n++; return n; }"},
+    {"getAttribute",
+        "function run() { var c = chosen, n = 0;"
+        " for (var i = 0; i < 10000; i++) n += c[i % 1000].getAttribute('title').length; return n; }"},
+    {"setAttribute",
+        "function run() { var c = chosen;"
+        " for (var i = 0; i < 10000; i++) c[i % 1000].setAttribute('title', 't'); return 10000; }"},
+    {"firstChild",
+        "function run() { var c = chosen, n = 0;"
+        " for (var i = 0; i < 10000; i++) n += c[i % 1000].firstChild.nodeType === 3 ? 1 : 0; return n; }"},
+    {"nextSibling",
+        "function run() { var n = 0;"
+        " for (var k = 0; k < 10; k++) { var e = walkStart;"
+        " for (var i = 0; i < 1000; i++) { e = e.nextSibling || walkStart; n++; } }"
+        " return e.nodeType === 1 ? n : 0; }"},
+};
+
+const int s_callSizes[] = {1000, 100000};
+
+// The call rows' scripts, made once; their texts and names live as long as the program.
+const std::vector<Script>& callScripts()
+{
+    static std::list<std::string> texts;
+    static std::vector<Script> scripts;
+    if (!scripts.empty())
+        return scripts;
+    for (const int size : s_callSizes) {
+        std::string document = s_callDocument;
+        for (std::size_t at = document.find("SIZE"); at != std::string::npos; at = document.find("SIZE", at))
+            document.replace(at, 4, std::to_string(size));
+        for (const CallRow& row : s_callRows) {
+            const char* name = texts.emplace_back(std::string("call.") + row.name + "/" + std::to_string(size)).c_str();
+            const char* source = texts.emplace_back(document + row.run + "\n").c_str();
+            scripts.push_back(Script {name, source, 10000, size, 10000});
+        }
+    }
+    return scripts;
+}
+
 bool sameCheck(double value, double check)
 {
     return std::fabs(value - check) < 0.5;
 }
 
 // ---- Our engine over the real document ----
+
+const char* const s_pageMarkup = "<!DOCTYPE html><html><head><title>bench</title></head><body></body></html>";
 
 // A page with an empty body, loaded once through a part; every script's setup runs in it once.
 struct DomPage {
@@ -250,7 +347,7 @@ struct DomPage {
         const QString path = dir.filePath(QStringLiteral("page.html"));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
-            file.write("<!DOCTYPE html><html><head><title>bench</title></head><body></body></html>");
+            file.write(s_pageMarkup);
         file.close();
         part = std::make_unique<OrvelPart>(static_cast<QWidget*>(nullptr));
         // Alert and the error dialog would wait for a person.
@@ -264,31 +361,48 @@ struct DomPage {
     }
 };
 
-std::unique_ptr<DomPage> s_domPage;
+// The page of the script rows, and one page for each size of the call rows.
+std::map<int, std::unique_ptr<DomPage>> s_domPages;
+
+void countCalls(benchmark::State& state, const Script& script)
+{
+    if (script.calls)
+        state.counters["per_call"] = benchmark::Counter(
+            double(script.calls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 
 void runDom(benchmark::State& state, const Script& script)
 {
-    if (!s_domPage)
-        s_domPage = std::make_unique<DomPage>();
-    if (!s_domPage->loaded) {
+    std::unique_ptr<DomPage>& page = s_domPages[script.documentSize];
+    if (!page)
+        page = std::make_unique<DomPage>();
+    if (!page->loaded) {
         state.SkipWithError("the page did not load");
         return;
     }
-    // Each script's globals stay in the window: the names differ from one script to the next.
-    const QVariant ready
-        = s_domPage->evaluate(script.name, QString::fromLatin1(script.source) + QStringLiteral("\nsetup(); 1;"));
+    // Each script's globals stay in the window: the names differ from one script to the next, but for
+    // the call rows of one size, which share their document.
+    QVariant ready = page->evaluate(script.name, QString::fromLatin1(script.source) + QStringLiteral("\n1;"));
+    for (int round = 0; ready.toInt() == 1 && round < 1000; ++round) {
+        if (page->evaluate(script.name, QStringLiteral("setup() === false ? 0 : 1;")).toInt() == 1)
+            break;
+    }
+    // One untimed run first, as node and Firefox have theirs: caches that a first run fills (the ids of
+    // elements the document has not looked up yet) are not what a call costs.
+    ready = page->evaluate(script.name, QStringLiteral("typeof run === 'function' ? (run(), 1) : 0;"));
     if (ready.toInt() != 1) {
         state.SkipWithError("the setup failed");
         return;
     }
     const QString call = QStringLiteral("run()");
     for (auto _ : state) {
-        const QVariant result = s_domPage->evaluate(script.name, call);
+        const QVariant result = page->evaluate(script.name, call);
         if (!result.isValid() || !sameCheck(result.toDouble(), script.check)) {
             state.SkipWithError(qPrintable(QStringLiteral("wrong check value %1").arg(result.toString())));
             break;
         }
     }
+    countCalls(state, script);
 }
 
 // ---- Our engine over the stand-in ----
@@ -303,7 +417,7 @@ void runPlain(benchmark::State& state, const Script& script)
         Sarv::EntryScope scope;
         interpreter = std::make_unique<Sarv::Interpreter>(new BenchWindow);
     }
-    const std::string prelude = std::string(s_standIn) + script.source + "\nsetup(); 0;";
+    const std::string prelude = std::string(s_standIn) + script.source + "\nwhile (setup() === false) { } run(); 0;";
     const Sarv::Completion ready = interpreter->evaluate(Sarv::UString(script.name), 1, Sarv::UString(prelude.c_str()));
     if (ready.type != Sarv::Normal) {
         state.SkipWithError("the setup failed");
@@ -320,6 +434,7 @@ void runPlain(benchmark::State& state, const Script& script)
             break;
         }
     }
+    countCalls(state, script);
 }
 
 // ---- Node over the stand-in ----
@@ -351,13 +466,14 @@ void runNode(benchmark::State& state, const Script& script)
     }
     file.write(s_standIn);
     file.write(script.source);
-    file.write(QStringLiteral("\nsetup();\nvar check = 0;\nfor (var w = 0; w < 5; w++) check = run();\n"
-                              "var times = [];\nfor (var r = 0; r < %1; r++) {\n"
-                              "    var start = process.hrtime.bigint();\n    check = run();\n"
-                              "    times.push(Number(process.hrtime.bigint() - start));\n}\n"
-                              "console.log(check);\nconsole.log(times.join('\\n'));\n")
-                   .arg(qlonglong(runs))
-                   .toLatin1());
+    file.write(
+        QStringLiteral("\nwhile (setup() === false) { }\nvar check = 0;\nfor (var w = 0; w < 5; w++) check = run();\n"
+                       "var times = [];\nfor (var r = 0; r < %1; r++) {\n"
+                       "    var start = process.hrtime.bigint();\n    check = run();\n"
+                       "    times.push(Number(process.hrtime.bigint() - start));\n}\n"
+                       "console.log(check);\nconsole.log(times.join('\\n'));\n")
+            .arg(qlonglong(runs))
+            .toLatin1());
     file.close();
     QProcess process;
     process.start(node, {path});
@@ -375,23 +491,103 @@ void runNode(benchmark::State& state, const Script& script)
     int next = 1;
     for (auto _ : state)
         state.SetIterationTime(lines.at(next++).toDouble() * 1e-9);
+    countCalls(state, script);
+}
+
+// ---- Firefox over the real document ----
+
+// One browser for the whole run, and for each page size the file it loads, the same markup as ours.
+struct FirefoxPeer {
+    QTemporaryDir dir;
+    orvelBench::FirefoxSession session;
+    bool started = false;
+    int loadedSize = -1;
+};
+
+std::unique_ptr<FirefoxPeer> s_firefox;
+
+// Firefox runs the script in the page: its functions are kept on the window under the script's name,
+// and each timed command answers the check value and the milliseconds a run took, from the page's clock.
+void runFirefox(benchmark::State& state, const Script& script)
+{
+    if (!orvelBench::firefoxPath()) {
+        state.SkipWithError("firefox-esr is not installed");
+        return;
+    }
+    if (!s_firefox) {
+        s_firefox = std::make_unique<FirefoxPeer>();
+        QFile file(s_firefox->dir.filePath(QStringLiteral("page.html")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(s_pageMarkup);
+        file.close();
+        s_firefox->started = s_firefox->session.start(800, 600, QStringLiteral("about:blank"));
+    }
+    FirefoxPeer& peer = *s_firefox;
+    if (!peer.started) {
+        state.SkipWithError("firefox-esr did not start under remote control");
+        return;
+    }
+    // A fresh document for each size, as our call rows have a page of their own.
+    if (peer.loadedSize != script.documentSize || !script.documentSize) {
+        const QString url = QUrl::fromLocalFile(peer.dir.filePath(QStringLiteral("page.html"))).toString();
+        if (!peer.session.navigate(url).ok) {
+            state.SkipWithError("firefox-esr did not load the page");
+            return;
+        }
+        peer.loadedSize = script.documentSize;
+    }
+    const QString key = QStringLiteral("window['bench %1']").arg(QString::fromLatin1(script.name));
+    const QJsonValue ready = peer.session.executeScript(QString::fromLatin1(script.source)
+        + QStringLiteral("\nwhile (setup() === false) { }\n%1 = run;\nfor (var w = 0; w < 5; w++) run();\nreturn 1;")
+              .arg(key));
+    if (ready.toInt() != 1) {
+        state.SkipWithError("the setup failed in firefox-esr");
+        return;
+    }
+    // The page's clock is coarse: each command repeats the run for at least 50 ms and answers the mean.
+    const QString timed = QStringLiteral("var start = performance.now(), runs = 0, check;"
+                                         " do { check = %1(); runs++; } while (performance.now() - start < 50);"
+                                         " return [check, (performance.now() - start) / runs];")
+                              .arg(key);
+    for (auto _ : state) {
+        const QJsonArray answer = peer.session.executeScript(timed).toArray();
+        if (answer.size() != 2 || !sameCheck(answer.at(0).toDouble(), script.check)) {
+            state.SkipWithError("firefox-esr gave a wrong check value");
+            break;
+        }
+        state.SetIterationTime(answer.at(1).toDouble() * 1e-3);
+    }
+    countCalls(state, script);
+}
+
+void registerScript(const Script& script)
+{
+    const std::string name = script.name;
+    benchmark::RegisterBenchmark(("dom/" + name).c_str(), [&script](benchmark::State& state) {
+        runDom(state, script);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("plain/" + name).c_str(), [&script](benchmark::State& state) {
+        runPlain(state, script);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        ("node/" + name).c_str(), [&script](benchmark::State& state) { runNode(state, script); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    // A fixed count: each command takes at least 50 ms however short a run is, so the benchmark must not
+    // pick the count from the run's time.
+    benchmark::RegisterBenchmark(
+        ("firefox/" + name).c_str(), [&script](benchmark::State& state) { runFirefox(state, script); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
 }
 
 void registerAll()
 {
-    for (const Script& script : s_scripts) {
-        const std::string name = script.name;
-        benchmark::RegisterBenchmark(("dom/" + name).c_str(), [&script](benchmark::State& state) {
-            runDom(state, script);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("plain/" + name).c_str(), [&script](benchmark::State& state) {
-            runPlain(state, script);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            ("node/" + name).c_str(), [&script](benchmark::State& state) { runNode(state, script); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime();
-    }
+    for (const Script& script : s_scripts)
+        registerScript(script);
+    for (const Script& script : callScripts())
+        registerScript(script);
 }
 
 } // namespace
@@ -404,7 +600,8 @@ int main(int argc, char** argv)
     registerAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    // The part goes before the application does.
-    s_domPage.reset();
+    // The parts go before the application does.
+    s_domPages.clear();
+    s_firefox.reset();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/sarv/heap_p.h"
 
+#include "platform/sarv/engine_raw_access_p.h"
 #include "platform/sarv/host_p.h"
 
 #include "platform/sarv/function.h"
@@ -10,6 +11,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <pthread.h>
 
@@ -220,10 +222,13 @@ void EngineHeap::anchor(duk_context* ctx, duk_idx_t index, JSObject* handle)
 {
     Q_ASSERT_X(s_scopeDepth > 0, "Sarv", "an object made outside every Sarv::EntryScope is not anchored");
     index = duk_normalize_index(ctx, index);
-    duk_push_heapptr(ctx, m_anchorArray);
-    duk_dup(ctx, index);
-    duk_put_prop_index(ctx, -2, duk_uarridx_t(m_anchored.size()));
-    duk_pop(ctx);
+    // The array keeps the length of the deepest nesting seen, so an anchor is mostly written in place.
+    if (!rawArrayPut(ctx, m_anchorArray, duk_uarridx_t(m_anchored.size()), index)) {
+        duk_push_heapptr(ctx, m_anchorArray);
+        duk_dup(ctx, index);
+        duk_put_prop_index(ctx, -2, duk_uarridx_t(m_anchored.size()));
+        duk_pop(ctx);
+    }
     m_anchored.push_back(handle);
     ++handle->m_anchors;
 }
@@ -232,11 +237,21 @@ void EngineHeap::unwindAnchors(int top)
 {
     if (top >= int(m_anchored.size()))
         return;
-    std::vector<JSObject*> released(m_anchored.begin() + top, m_anchored.end());
-    m_anchored.resize(std::size_t(top));
-    duk_push_heapptr(m_base, m_anchorArray);
-    duk_set_length(m_base, -1, duk_size_t(top));
+    const int end = int(m_anchored.size());
+    // The slots are emptied rather than the array shortened. Emptying one may finalize its object; a scope
+    // that its destructor opens anchors above end and is gone again before the next slot is emptied.
+    duk_push_undefined(m_base);
+    bool inPlace = true;
+    for (int slot = top; slot < end && inPlace; ++slot)
+        inPlace = rawArrayPut(m_base, m_anchorArray, duk_uarridx_t(slot), -1);
     duk_pop(m_base);
+    if (!inPlace) {
+        duk_push_heapptr(m_base, m_anchorArray);
+        duk_set_length(m_base, -1, duk_size_t(top));
+        duk_pop(m_base);
+    }
+    QVarLengthArray<JSObject*, 32> released(m_anchored.begin() + top, m_anchored.begin() + end);
+    m_anchored.resize(std::size_t(top));
     for (JSObject* handle : released) {
         --handle->m_anchors;
         releaseIfUnreferenced(handle);
@@ -253,18 +268,26 @@ int EngineHeap::pinEngineValue(duk_context* ctx, duk_idx_t index)
     } else {
         slot = m_pinSlots++;
     }
-    duk_push_heapptr(ctx, m_pinArray);
-    duk_dup(ctx, index);
-    duk_put_prop_index(ctx, -2, duk_uarridx_t(slot));
-    duk_pop(ctx);
+    // A slot below the array's length is written in place; the engine's general write is many times dearer,
+    // and this runs for every value C++ holds.
+    if (!rawArrayPut(ctx, m_pinArray, duk_uarridx_t(slot), index)) {
+        duk_push_heapptr(ctx, m_pinArray);
+        duk_dup(ctx, index);
+        duk_put_prop_index(ctx, -2, duk_uarridx_t(slot));
+        duk_pop(ctx);
+    }
     return slot;
 }
 
 void EngineHeap::releasePinSlot(int slot)
 {
-    duk_push_heapptr(m_base, m_pinArray);
     duk_push_undefined(m_base);
-    duk_put_prop_index(m_base, -2, duk_uarridx_t(slot));
+    if (!rawArrayPut(m_base, m_pinArray, duk_uarridx_t(slot), -1)) {
+        duk_push_heapptr(m_base, m_pinArray);
+        duk_push_undefined(m_base);
+        duk_put_prop_index(m_base, -2, duk_uarridx_t(slot));
+        duk_pop(m_base);
+    }
     duk_pop(m_base);
     m_freePinSlots.push_back(slot);
 }
@@ -564,6 +587,13 @@ bool EngineHeap::collect()
 {
     const std::size_t bytesBefore = m_bytes;
     const std::size_t handlesBefore = liveHandles() + hostObjects();
+    // Each interpreter marks what it keeps through the collection first. A copy: marking may free objects
+    // whose destructors end interpreters.
+    const QVector<Interpreter*> interpreters = m_interpreters;
+    for (Interpreter* interpreter : interpreters) {
+        if (m_interpreters.contains(interpreter))
+            interpreter->mark(true);
+    }
     duk_gc(m_base, 0);
     if (m_entries.empty())
         releaseOrphanedHosts();

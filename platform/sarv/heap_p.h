@@ -302,6 +302,10 @@ struct InterpreterPrivate {
     QHash<JSObject*, int> keptAlive;
     std::vector<int> freeKeepAliveSlots;
     int keepAliveNext = 0;
+    // The budget of recent objects: an engine array pinned like the keep-alive set, used as a ring.
+    int recentSlot = -1;
+    int recentNext = 0;
+    int recentCount = 0;
 };
 
 } // namespace Sarv

@@ -463,23 +463,22 @@ JSObject* hostAt(duk_context* ctx, duk_idx_t index)
 {
     if (!duk_is_object(ctx, index))
         return nullptr;
-    // A hidden key passes a proxy's traps and reads its target. The key's engine string is kept, as this
-    // runs in every trap.
+    // The key's engine string is kept, as this runs in every trap and every conversion of an object.
     EngineHeap* heap = EngineHeap::current();
     void* pointer = duk_get_heapptr(ctx, index);
     if (heap) {
         if (JSObject* host = heap->lastHostOf(pointer))
             return host;
     }
+    JSObject* host = nullptr;
     if (heap && heap->hostKeyString()) {
-        index = duk_normalize_index(ctx, index);
-        duk_push_heapptr(ctx, heap->hostKeyString());
-        duk_get_prop(ctx, index);
+        // The pointer is an own property of the target (of the function, for the plain face).
+        host = static_cast<JSObject*>(rawOwnPointer(ctx, pointer, heap->hostKeyString()));
     } else {
         duk_get_prop_string(ctx, index, hostPointerKey);
+        host = static_cast<JSObject*>(duk_get_pointer(ctx, -1));
+        duk_pop(ctx);
     }
-    JSObject* host = static_cast<JSObject*>(duk_get_pointer(ctx, -1));
-    duk_pop(ctx);
     if (!host)
         return nullptr;
     // The key is inherited by objects made with a host object as prototype; they are not that object.

@@ -25,19 +25,25 @@ struct OwnEntry {
     bool accessor = false;
 };
 
+// One for every host object, and so for every wrapper a page's script holds: the pointers first and the
+// small fields last, so that it packs without holes.
 struct HostData {
-    ObjectFace face = ObjectFace::Exotic;
     void* target = nullptr; // the proxy's target, or the function itself for the plain face
+    // Set for a global object, whose own properties live in the raw table of its script face.
+    JSGlobalObject* global = nullptr;
+    // The host object whose target the target last linked to as its prototype, and that link: while the
+    // link is the same, so is the object, which the link keeps alive.
+    void* prototypeLink = nullptr;
+    JSObject* prototypeHost = nullptr;
     QHash<const IdentifierRep*, OwnEntry> own;
     QVector<Identifier> order; // own names in insertion order
     QHash<const IdentifierRep*, bool> placeholders; // listed names standing in on the target: enumerable
+    QVector<int> heldFree;
+    ObjectFace face = ObjectFace::Exotic;
     int heldNext = 0;
-    std::vector<int> heldFree;
     bool finalized = false;
     // The target keeps the proxy (it serves as a prototype).
     bool targetKeepsProxy = false;
-    // Set for a global object, whose own properties live in the raw table of its script face.
-    JSGlobalObject* global = nullptr;
 
     bool exotic() const { return face != ObjectFace::PlainFunction; }
 };

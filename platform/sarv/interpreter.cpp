@@ -181,6 +181,9 @@ Interpreter::Interpreter(JSGlobalObject* global)
     duk_push_array(base);
     d->keepAliveSlot = heap->pinEngineValue(base, -1);
     duk_pop(base);
+    duk_push_array(base);
+    d->recentSlot = heap->pinEngineValue(base, -1);
+    duk_pop(base);
     buildRealm(d.get(), heap);
 }
 
@@ -206,6 +209,7 @@ Interpreter::~Interpreter()
     }
     if (heap && d->thread) {
         heap->releasePinSlot(d->keepAliveSlot);
+        heap->releasePinSlot(d->recentSlot);
         for (const auto& helper : d->helpers)
             heap->releaseThread(helper.first, helper.second);
         heap->releaseThread(d->thread, d->threadSlot);
@@ -357,16 +361,22 @@ void Interpreter::stopTimeoutCheck()
 
 namespace {
 
-// Pushes the interpreter's keep-alive array.
-bool pushKeepAliveArray(InterpreterPrivate* d, EngineHeap* heap)
+// Pushes the array the interpreter keeps in the pin array's slot.
+bool pushPinnedArray(InterpreterPrivate* d, EngineHeap* heap, int slot)
 {
-    if (!heap || !d->thread || d->keepAliveSlot < 0)
+    if (!heap || !d->thread || slot < 0)
         return false;
     duk_context* ctx = heap->base();
     duk_push_heapptr(ctx, heap->pinArray());
-    duk_get_prop_index(ctx, -1, duk_uarridx_t(d->keepAliveSlot));
+    duk_get_prop_index(ctx, -1, duk_uarridx_t(slot));
     duk_remove(ctx, -2);
     return true;
+}
+
+// Pushes the interpreter's keep-alive array.
+bool pushKeepAliveArray(InterpreterPrivate* d, EngineHeap* heap)
+{
+    return pushPinnedArray(d, heap, d->keepAliveSlot);
 }
 
 } // namespace
@@ -421,6 +431,47 @@ void Interpreter::releaseAllKeptAlive()
 bool Interpreter::isKeptAlive(JSObject* object) const
 {
     return d->keptAlive.contains(object);
+}
+
+void Interpreter::keepRecent(JSObject* object)
+{
+    if (!keepsRecentObjects() || !object || !object->engineObject())
+        return;
+    EngineHeap* heap = EngineHeap::current();
+    if (!pushPinnedArray(d.get(), heap, d->recentSlot))
+        return;
+    duk_context* ctx = heap->base();
+    const int at = d->recentNext;
+    d->recentNext = (at + 1) % recentBudget;
+    d->recentCount = qMin(d->recentCount + 1, recentBudget);
+    duk_push_heapptr(ctx, object->engineObject());
+    // The object this replaces may be freed here, and its destructor run: callers hold nothing that it
+    // could change.
+    duk_put_prop_index(ctx, -2, duk_uarridx_t(at));
+    duk_pop(ctx);
+}
+
+void Interpreter::releaseRecent()
+{
+    EngineHeap* heap = EngineHeap::current();
+    if (!d->recentCount || !pushPinnedArray(d.get(), heap, d->recentSlot))
+        return;
+    d->recentNext = 0;
+    d->recentCount = 0;
+    duk_set_length(heap->base(), -1, 0);
+    duk_pop(heap->base());
+}
+
+int Interpreter::recentCount() const
+{
+    return d->recentCount;
+}
+
+void Interpreter::mark(bool wholeHeap)
+{
+    Q_UNUSED(wholeHeap);
+    if (releasesRecentAtCollection())
+        releaseRecent();
 }
 
 bool Interpreter::isScriptBlocked()

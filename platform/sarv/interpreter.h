@@ -76,6 +76,31 @@ public:
     void releaseAllKeptAlive();
     bool isKeptAlive(JSObject* object) const;
 
+    // The budget of recent objects: the last recentBudget objects handed to keepRecent live at least until
+    // the next full collection or until as many newer ones have come, even when nothing else refers to them.
+    // The engine frees an object the moment its last reference goes, so a wrapper made for one call would
+    // otherwise be made again on the next; this is what lets a wrapper cache hit. Nothing is kept unless
+    // keepsRecentObjects says so.
+    static constexpr int recentBudget = 16384;
+    void keepRecent(JSObject* object);
+    // Lets every recent object go; those nothing else refers to are freed at once.
+    void releaseRecent();
+    int recentCount() const;
+
+    // The interpreter's two answers to the engine, both false for a plain realm. keepsRecentObjects: whether
+    // keepRecent keeps anything. releasesRecentAtCollection: whether marking lets the recent objects go, so
+    // that a full collection frees those nothing else refers to; without it they stay until newer ones
+    // push them out.
+    virtual bool keepsRecentObjects() const { return false; }
+    virtual bool releasesRecentAtCollection() const { return false; }
+
+    // Marking, before every full collection: what the interpreter keeps through it. The engine's part keeps
+    // the keep-alive set as it is and, when releasesRecentAtCollection says so, lets the recent objects go.
+    // A subclass that keeps objects by a rule of its own brings its keep-alive set up to that rule and calls
+    // this. wholeHeap says the collection takes in the whole heap, as every one that collect() runs does;
+    // the reference counting that frees objects between collections never marks.
+    virtual void mark(bool wholeHeap);
+
     // Layer-internal.
     InterpreterPrivate* d_func() const { return d.get(); }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <cstdint>
 #include <vector>
 
 namespace Sarv {
@@ -27,16 +28,32 @@ QHash<const HashTable*, InternedTable*>& internedTables()
     return instance.tables;
 }
 
+InternedTable* makeInterned(const HashTable* table)
+{
+    auto* record = new InternedTable;
+    record->keys.reserve(std::size_t(table->size));
+    for (int i = 0; i < table->size; ++i) {
+        const char* key = table->entries[i].key;
+        record->keys.push_back(key ? Identifier(key) : Identifier());
+    }
+    return record;
+}
+
 const InternedTable& interned(const HashTable* table)
 {
-    InternedTable*& record = internedTables()[table];
+    // Every property lookup of a wrapper asks for the tables of its class and its prototypes, the same few
+    // over and over: the last ones are found by address before the map is asked.
+    static const HashTable* s_recentTables[16] = {};
+    static InternedTable* s_recentRecords[16] = {};
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(table) >> 4) & 15;
+    InternedTable* record = s_recentTables[slot] == table ? s_recentRecords[slot] : nullptr;
     if (!record) {
-        record = new InternedTable;
-        record->keys.reserve(std::size_t(table->size));
-        for (int i = 0; i < table->size; ++i) {
-            const char* key = table->entries[i].key;
-            record->keys.push_back(key ? Identifier(key) : Identifier());
-        }
+        InternedTable*& stored = internedTables()[table];
+        if (!stored)
+            stored = makeInterned(table);
+        record = stored;
+        s_recentTables[slot] = table;
+        s_recentRecords[slot] = record;
     }
     // Trap keys of these names then map to their identifiers by the engine string's address.
     EngineHeap* heap = EngineHeap::current();

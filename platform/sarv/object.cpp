@@ -1,6 +1,7 @@
 #include "platform/sarv/object.h"
 
 #include "platform/sarv/engine_call_p.h"
+#include "platform/sarv/engine_raw_access_p.h"
 #include "platform/sarv/error.h"
 #include "platform/sarv/global_object.h"
 #include "platform/sarv/host_p.h"
@@ -402,6 +403,35 @@ bool JSObject::getOwnPropertySlot(ExecState* exec, unsigned index, PropertySlot&
 
 namespace {
 
+// The prototype of a host object when that is a host object too, found from the raw link of its target
+// without a handle or a pin: true with the answer in next (null for no prototype), false where the walk
+// must take the general way (a script object in the chain, or no heap).
+bool hostPrototypeOf(JSObject* object, JSObject*& next)
+{
+    HostData* data = object->hostData();
+    EngineHeap* heap = EngineHeap::current();
+    if (!data || !data->target || !heap)
+        return false;
+    duk_context* ctx = heap->base();
+    void* link = rawPrototypeOf(ctx, data->target);
+    if (!link) {
+        next = nullptr;
+        return true;
+    }
+    if (link != data->prototypeLink) {
+        duk_push_heapptr(ctx, link);
+        JSObject* host = hostAt(ctx, -1);
+        duk_pop(ctx);
+        // Host targets link to their prototypes' targets; anything else is a script object.
+        if (!host || !host->hostData() || host->hostData()->target != link)
+            return false;
+        data->prototypeLink = link;
+        data->prototypeHost = host;
+    }
+    next = data->prototypeHost;
+    return true;
+}
+
 // The own lookup at each level of the chain from object, by name or by index.
 template <class Key> bool lookUpChain(JSObject* object, ExecState* exec, const Key& key, PropertySlot& slot)
 {
@@ -411,6 +441,18 @@ template <class Key> bool lookUpChain(JSObject* object, ExecState* exec, const K
         return true;
     if (exec && exec->hadException())
         return false;
+    // Along host prototypes (the bindings' prototype objects) each level is held by the link of the one
+    // below, and their lookups run no script that could change a link: no holding is needed.
+    int depth = 0;
+    for (JSObject* next = nullptr; depth < 10000 && hostPrototypeOf(object, next); ++depth) {
+        if (!next)
+            return false;
+        object = next;
+        if (object->getOwnPropertySlot(exec, key, slot))
+            return true;
+        if (exec && exec->hadException())
+            return false;
+    }
     JSValue level = object->prototype();
     // A bound on the walk guards against a chain that C++ could not see closing.
     for (int depth = 0; level.isObject() && depth < 10000; ++depth) {
@@ -600,15 +642,23 @@ JSValue JSObject::getDirect(const Identifier& name) const
         const auto entry = m_host->own.constFind(name.rep());
         if (entry == m_host->own.constEnd() || entry->accessor)
             return JSValue();
-        // The index says the target has it as a plain data property, so a plain read finds it there
-        // without walking the chain or making a descriptor.
+        // The index says the target has it as a plain data property, so its own table holds the value:
+        // read there, without the engine's general property path.
         EntryScope scope;
         duk_context* ctx = heap->base();
-        duk_push_heapptr(ctx, m_host->target);
         EngineHeap::pushKey(ctx, name);
-        duk_get_prop(ctx, -2);
-        JSValue value = heap->toValue(ctx, -1);
-        duk_pop_2(ctx);
+        JSValue value;
+        if (pushRawOwnValue(ctx, m_host->target, -1) == RawOwnEntry::Data) {
+            value = heap->toValue(ctx, -1);
+            duk_pop(ctx);
+        } else {
+            duk_push_heapptr(ctx, m_host->target);
+            duk_dup(ctx, -2);
+            duk_get_prop(ctx, -2);
+            value = heap->toValue(ctx, -1);
+            duk_pop_2(ctx);
+        }
+        duk_pop(ctx);
         return value;
     }
     return ownValue(heap, storageOf(this), name);
@@ -839,8 +889,45 @@ JSValue JSObject::getHiddenSlot(const Identifier& hiddenName) const
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !storageOf(this))
         return JSValue();
-    // Own slots only: a prototype's slots are not the object's.
-    return ownValue(heap, storageOf(this), hiddenName);
+    // Own slots only: a prototype's slots are not the object's. A host object keeps them as plain data on
+    // its target, read straight from its table: the bindings ask for their per-interpreter prototypes on
+    // the global for every wrapper they make.
+    if (!m_host)
+        return ownValue(heap, storageOf(this), hiddenName);
+    EntryScope scope;
+    duk_context* ctx = heap->base();
+    EngineHeap::pushKey(ctx, hiddenName);
+    JSValue result;
+    const RawOwnEntry entry = pushRawOwnValue(ctx, storageOf(this), -1);
+    if (entry == RawOwnEntry::Data) {
+        result = heap->toValue(ctx, -1);
+        duk_pop(ctx);
+    }
+    duk_pop(ctx);
+    if (entry == RawOwnEntry::Other)
+        return ownValue(heap, storageOf(this), hiddenName);
+    return result;
+}
+
+JSObject* JSObject::hiddenObject(const Identifier& hiddenName) const
+{
+    EngineHeap* heap = EngineHeap::current();
+    if (!m_host || !heap || !storageOf(this))
+        return getHiddenSlot(hiddenName).getObject();
+    duk_context* ctx = heap->base();
+    EngineHeap::pushKey(ctx, hiddenName);
+    const RawOwnEntry entry = pushRawOwnValue(ctx, storageOf(this), -1);
+    if (entry != RawOwnEntry::Data) {
+        duk_pop(ctx);
+        return entry == RawOwnEntry::Other ? getHiddenSlot(hiddenName).getObject() : nullptr;
+    }
+    // Host objects are found through their own record; anything else needs a handle.
+    JSObject* host = duk_is_object(ctx, -1) ? hostAt(ctx, -1) : nullptr;
+    const bool object = duk_is_object(ctx, -1);
+    duk_pop_2(ctx);
+    if (host)
+        return host;
+    return object ? getHiddenSlot(hiddenName).getObject() : nullptr;
 }
 
 namespace {

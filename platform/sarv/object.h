@@ -105,6 +105,8 @@ public:
     // cycle through them is collected.
     void setHiddenSlot(const Identifier& hiddenName, const JSValue& value);
     JSValue getHiddenSlot(const Identifier& hiddenName) const;
+    // The object under a hidden name, or null, without a handle: it lives while the slot holds it.
+    JSObject* hiddenObject(const Identifier& hiddenName) const;
 
     virtual JSValue defaultValue(ExecState* exec, JSType hint) const;
     virtual JSValue toPrimitive(ExecState* exec, JSType preferredType = UnspecifiedType) const;

@@ -22,6 +22,9 @@ private slots:
     void userGestureWithoutEvent();
     void oneWrapperPerInterpreterWithItsOwnPrototypes();
     void expandoSurvivesCollectionBareWrapperIsRebuilt();
+    void droppedWrapperStaysCachedUntilCollection();
+    void recentWrappersAreBounded();
+    void markingKeepsOnlyWrappersCarryingProperties();
     void destroyedWrapperLeavesTheSiblingsEntry();
     void clearingTheMapReleasesExpandoWrappers();
     void forgettingAnImplementationEmptiesEveryMap();
@@ -163,6 +166,104 @@ void ScriptInterpreterTest::expandoSurvivesCollectionBareWrapperIsRebuilt()
     collectAll();
     QCOMPARE(SampleWrapper::s_alive, 0);
     kept->deref();
+    bare->deref();
+}
+
+void ScriptInterpreterTest::droppedWrapperStaysCachedUntilCollection()
+{
+    // A wrapper that script let go of at once, as the result of one call, is still the cached one for the
+    // next call: the same object, not a new one made and dropped on every call.
+    ScriptFrame script;
+    SampleImpl* impl = new SampleImpl("call");
+    impl->ref();
+    JSObject* first = nullptr;
+    {
+        EntryScope scope;
+        first = wrapSample(script.exec(), impl).getObject();
+    }
+    QCOMPARE(script.evaluate("1"), QStringLiteral("1"));
+    QCOMPARE(script.interpreter->cachedWrapper(impl), first);
+    QCOMPARE(SampleWrapper::s_alive, 1);
+    {
+        EntryScope scope;
+        QCOMPARE(wrapSample(script.exec(), impl).getObject(), first);
+    }
+    QCOMPARE(SampleWrapper::s_alive, 1);
+    // A collection decides on it like on any other unreferenced object.
+    collectAll();
+    QVERIFY(!script.interpreter->cachedWrapper(impl));
+    QCOMPARE(SampleWrapper::s_alive, 0);
+    impl->deref();
+}
+
+void ScriptInterpreterTest::recentWrappersAreBounded()
+{
+    // Wrappers nothing refers to do not pile up between collections: past the budget the oldest go.
+    ScriptFrame script;
+    const int extra = 10;
+    QVector<SampleImpl*> impls;
+    for (int i = 0; i < Interpreter::recentBudget + extra; ++i) {
+        impls.append(new SampleImpl(QString::number(i)));
+        impls.last()->ref();
+        EntryScope scope;
+        wrapSample(script.exec(), impls.last());
+    }
+    QCOMPARE(SampleWrapper::s_alive, Interpreter::recentBudget);
+    QCOMPARE(script.interpreter->wrapperMap().keyCount(), Interpreter::recentBudget);
+    QVERIFY(!script.interpreter->cachedWrapper(impls.first()));
+    QVERIFY(script.interpreter->cachedWrapper(impls.last()));
+    // One that script holds survives being pushed out of the budget.
+    {
+        EntryScope scope;
+        script.setGlobal("held", wrapSample(script.exec(), impls.first()));
+    }
+    for (int i = 0; i < Interpreter::recentBudget; ++i) {
+        impls.append(new SampleImpl(QStringLiteral("later")));
+        impls.last()->ref();
+        EntryScope scope;
+        wrapSample(script.exec(), impls.last());
+    }
+    QCOMPARE(SampleWrapper::s_alive, Interpreter::recentBudget + 1);
+    QVERIFY(script.interpreter->cachedWrapper(impls.first()));
+    QCOMPARE(script.evaluate("held.label"), QStringLiteral("0"));
+    script.evaluate("held = null");
+    collectAll();
+    QCOMPARE(SampleWrapper::s_alive, 0);
+    for (SampleImpl* impl : qAsConst(impls))
+        impl->deref();
+}
+
+void ScriptInterpreterTest::markingKeepsOnlyWrappersCarryingProperties()
+{
+    // Marking brings the keep-alive set up to the rule: a wrapper whose own map is not empty is kept through
+    // the collection, a bare one is not, whatever the set held before.
+    ScriptFrame script;
+    SampleImpl* carrying = new SampleImpl("carrying");
+    SampleImpl* bare = new SampleImpl("bare");
+    carrying->ref();
+    bare->ref();
+    JSObject* carryingWrapper = nullptr;
+    JSObject* bareWrapper = nullptr;
+    {
+        EntryScope scope;
+        carryingWrapper = wrapSample(script.exec(), carrying).getObject();
+        bareWrapper = wrapSample(script.exec(), bare).getObject();
+        carryingWrapper->putDirect(Identifier("note"), jsNumber(1));
+        // The set drifted from the rule: the carrying wrapper is out of it and the bare one in.
+        script.interpreter->releaseKeptAlive(carryingWrapper);
+        script.interpreter->keepAlive(bareWrapper);
+    }
+    script.interpreter->mark(true);
+    QVERIFY(script.interpreter->isKeptAlive(carryingWrapper));
+    QVERIFY(!script.interpreter->isKeptAlive(bareWrapper));
+    QCOMPARE(script.interpreter->recentCount(), 0);
+    collectAll();
+    QCOMPARE(script.interpreter->cachedWrapper(carrying), carryingWrapper);
+    QVERIFY(!script.interpreter->cachedWrapper(bare));
+    QCOMPARE(SampleWrapper::s_alive, 1);
+    script.interpreter->clearWrapperMap();
+    collectAll();
+    carrying->deref();
     bare->deref();
 }
 

@@ -7,6 +7,7 @@
 #include "bound_page.h"
 #include "core/event_name_ref.h"
 #include "core/ref_ptr.h"
+#include "dom-api/dom_node.h"
 #include "forms/html_option_element_impl.h"
 #include "platform/vessa/open_url_arguments.h"
 #include "platform/zconfig/zconfig.h"
@@ -33,6 +34,7 @@ private slots:
     void handlersOfAnotherOrigin();
     void handlersWithoutAnHTMLDocument();
     void frameElementOfAChildFrame();
+    void settledValuesFollowTheDocumentAndTheCaller();
     void statusTexts();
     void statusUnderARefusingPolicy();
     void geometryOfTheView();
@@ -230,6 +232,40 @@ void WindowPropertiesTest::frameElementOfAChildFrame()
                                           "document.getElementById('f'), child.parent === window, child.top === "
                                           "window, child.frameElement === child.frameElement].join(' ')")),
         QStringLiteral("1 true true true true true"));
+}
+
+void WindowPropertiesTest::settledValuesFollowTheDocumentAndTheCaller()
+{
+    // The document, the window and the constructors read from the window's own script are one object each
+    // for as long as the document lives; a new document brings a new one, and another frame's script is
+    // given its own wrapper and constructors, not the ones the frame's own script settled on.
+    BoundPage page(QStringLiteral("<p id=a>one</p><iframe name=child></iframe>"));
+    QTRY_COMPARE(page.part->frames().size(), 1);
+    auto* child = qobject_cast<OrvelPart*>(page.part->frames().first());
+    QVERIFY(child && child->jScript());
+    QTRY_VERIFY(child->xmlDocImpl() && !child->xmlDocImpl()->parsing());
+    QCOMPARE(child
+                 ->executeScript(QString(), 0, DOM::Node(),
+                     QStringLiteral("[document === document, window === self, Node === Node, document instanceof Node,"
+                                    " document.getElementById('a') === null].join(' ')"))
+                 .toString(),
+        QStringLiteral("true true true true true"));
+    QCOMPARE(
+        page.evaluate(QStringLiteral("[document === document, window === window, Node === Node,"
+                                     " document.getElementById('a').textContent, child.document === child.document,"
+                                     " child.document instanceof Node, child.Node === Node,"
+                                     " child.document === document].join(' ')")),
+        QStringLiteral("true true true one true true true false"));
+    // Names that scripts assign keep what the script gave them.
+    QCOMPARE(page.evaluate(QStringLiteral("Node = 5; [Node, typeof document].join(' ')")), QStringLiteral("5 object"));
+
+    page.part->begin(QUrl(QStringLiteral("http://a.example.org/second")));
+    page.part->write(QStringLiteral("<p id=a>two</p>"));
+    page.part->end();
+    QTRY_VERIFY(page.document() && !page.document()->parsing());
+    QCOMPARE(page.evaluate(QStringLiteral("[document.getElementById('a').textContent, typeof Node,"
+                                          " document === document].join(' ')")),
+        QStringLiteral("two object true"));
 }
 
 void WindowPropertiesTest::statusTexts()
