@@ -334,6 +334,10 @@ bool ArrayBufferViewConstructorImp<T, View>::getOwnPropertySlot(
         slot.setValueSlot(this, jsNumber(double(View::elementSize)));
         return true;
     }
+    if (name == ExecState::propertyNames().prototype) {
+        slot.setValueSlot(this, JSValue(View::Prototype::self(exec)));
+        return true;
+    }
     return FunctionPrototype::getOwnPropertySlot(exec, name, slot);
 }
 

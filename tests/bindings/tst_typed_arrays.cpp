@@ -44,6 +44,8 @@ private slots:
     void storeConversions();
     void viewKeepsItsBufferThroughCollection();
     void constructorsAndPrototypes();
+    void instancesOfTheirConstructors_data();
+    void instancesOfTheirConstructors();
 
 private:
     std::unique_ptr<TypedArrayPage> m_page;
@@ -247,6 +249,29 @@ void TypedArraysTest::constructorsAndPrototypes()
                                              " Object, Object.getPrototypeOf(new Int8Array(1)) ==="
                                              " Object.getPrototypeOf(new Int8Array(2))].join()")),
         QStringLiteral("function,function,true,true"));
+}
+
+// Every read of a typed-array name gives a new constructor; a view is an instance of each of its own
+// type's, and of no other type's.
+void TypedArraysTest::instancesOfTheirConstructors_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Int8Array", "Uint8Array", "Int16Array", "Uint16Array", "Int32Array", "Uint32Array",
+             "Float32Array", "Float64Array"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TypedArraysTest::instancesOfTheirConstructors()
+{
+    QFETCH(QString, name);
+    const QString other
+        = name == QLatin1String("Int8Array") ? QStringLiteral("Uint8Array") : QStringLiteral("Int8Array");
+    QCOMPARE(m_page->evaluate(QStringLiteral("var C = %1, v = new %1(2);"
+                                             "[v instanceof %1, v instanceof C, new C(1) instanceof %1,"
+                                             " v instanceof %2, new %2(1) instanceof %1, [] instanceof %1,"
+                                             " %1.prototype === Object.getPrototypeOf(v)].join()")
+                                  .arg(name, other)),
+        QStringLiteral("true,true,true,false,false,false,true"));
 }
 
 QTEST_MAIN(TypedArraysTest)
