@@ -291,6 +291,10 @@ JSValue postMessage(ExecState* exec, Window* window, OrvelPart* part, const List
     // A value that cannot be copied still sends its message, without data; the error stays raised.
     const JSValue copy = cloneMessageValue(exec, args.at(0));
     window->appendDelayedAction(new DelayedPostMessage(sender, origin, targetOrigin, copy));
+    // The target runs its deferred actions after a script of its own; a message to a window that runs
+    // none (another frame, an opener) would otherwise wait there for ever.
+    if (sender != part && window->timerOwner())
+        window->timerOwner()->runDelayedActionsLater();
     return jsUndefined();
 }
 
