@@ -317,9 +317,12 @@ JSValue computedStyle(ExecState* exec, OrvelPart* part, const List& args)
     DOM::NodeImpl* node = toNode(args.at(0));
     if (!node || node->nodeType() != DOM::NodeImpl::ELEMENT_NODE)
         return jsUndefined();
-    // FIXME: the second argument names a pseudo-element, but the computed declaration has no form
-    // for one yet: the answer is the element's own style.
-    auto* declaration = new orvel::RenderStyleDeclarationImpl(node);
+    // A missing or null second argument names no pseudo-element.
+    const JSValue pseudo = args.at(1);
+    const int kind = pseudo.isUndefinedOrNull()
+        ? 0
+        : orvel::RenderStyleDeclarationImpl::pseudoKindFromName(pseudo.toString(exec).domString());
+    auto* declaration = new orvel::RenderStyleDeclarationImpl(node, kind);
     declaration->ref();
     const JSValue wrapper = wrapStyleDeclaration(exec, declaration);
     declaration->deref();

@@ -154,6 +154,8 @@ private Q_SLOTS:
     void aMessageFromAPageWithoutDocumentIsRefused();
     void computedStyleOfElementsOnly_data();
     void computedStyleOfElementsOnly();
+    void computedStyleOfPseudoElements_data();
+    void computedStyleOfPseudoElements();
     void selectionIsNewOnEveryCall();
     void methodsOfAnotherSiteAreNotReached();
     void openPolicy_data();
@@ -554,6 +556,66 @@ void WindowFunctionsTest::computedStyleOfElementsOnly()
     QFETCH(QString, expected);
     BoundPage page(QStringLiteral("<p id=p style='color: blue'>text</p>"));
     QCOMPARE(page.evaluate(code), expected);
+}
+
+void WindowFunctionsTest::computedStyleOfPseudoElements_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("pseudo");
+    QTest::addColumn<QString>("color");
+    QTest::newRow("::before") << "p"
+                              << "'::before'"
+                              << "rgb(255, 0, 0)";
+    QTest::newRow(":before") << "p"
+                             << "':before'"
+                             << "rgb(255, 0, 0)";
+    QTest::newRow("::AFTER") << "p"
+                             << "'::AFTER'"
+                             << "rgb(0, 128, 0)";
+    QTest::newRow(":after") << "p"
+                            << "':after'"
+                            << "rgb(0, 128, 0)";
+    QTest::newRow("::first-line") << "p"
+                                  << "'::first-line'"
+                                  << "rgb(1, 2, 3)";
+    QTest::newRow("null") << "p"
+                          << "null"
+                          << "rgb(0, 0, 255)";
+    QTest::newRow("the empty string") << "p"
+                                      << "''"
+                                      << "rgb(0, 0, 255)";
+    QTest::newRow("missing") << "p"
+                             << "undefined"
+                             << "rgb(0, 0, 255)";
+    QTest::newRow("no colon") << "p"
+                              << "'before'"
+                              << "rgb(0, 0, 255)";
+    // A pseudo-element no element has a style for, and one this element has none for, read empty.
+    QTest::newRow("unknown") << "p"
+                             << "'::nonsense'"
+                             << "";
+    QTest::newRow("none for this element") << "q"
+                                           << "'::before'"
+                                           << "";
+}
+
+// The second argument picks the pseudo-element's own style, and the declaration follows later changes.
+void WindowFunctionsTest::computedStyleOfPseudoElements()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, pseudo);
+    QFETCH(QString, color);
+    BoundPage page(QStringLiteral("<style>#p::before { content: 'b'; color: red } #p::after { content: 'a';"
+                                  " color: green } #p::first-line { color: rgb(1, 2, 3) }</style>"
+                                  "<p id=p style='color: blue'>text</p><p id=q>plain</p>"));
+    QCOMPARE(page.evaluate(QStringLiteral("var s = getComputedStyle(document.getElementById('%1'), %2);"
+                                          "s.getPropertyValue('color')")
+                               .arg(element, pseudo)),
+        color);
+    // The pseudo-element inherits what its rule does not set.
+    page.evaluate(QStringLiteral("document.getElementById('p').style.fontSize = '31px'"));
+    if (!color.isEmpty())
+        QCOMPARE(page.evaluate(QStringLiteral("s.getPropertyValue('font-size')")), QStringLiteral("31px"));
 }
 
 void WindowFunctionsTest::selectionIsNewOnEveryCall()
