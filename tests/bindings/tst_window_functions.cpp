@@ -110,7 +110,7 @@ private:
 // Runs code through the script proxy, so the window's deferred actions run after it.
 QString run(OrvelPart* part, const QString& code)
 {
-    return part->jScript()->evaluate(QString(), 1, code, nullptr).toString();
+    return part->jScript()->evaluate(QString(), 1, code, DOM::Node()).toString();
 }
 
 QString describe(const Vessa::WindowArgs& args)
