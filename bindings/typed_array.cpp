@@ -249,8 +249,8 @@ ArrayBufferViewProtoFunc<T, View>::ArrayBufferViewProtoFunc(
 template <class T, class View>
 JSValue ArrayBufferViewProtoFunc<T, View>::callAsFunction(ExecState* exec, JSObject* thisObj, const List& args)
 {
-    if (!thisObj || !thisObj->inherits(&View::info))
-        return jsUndefined();
+    if (!checkThisObject(exec, thisObj, &View::info))
+        return exec->exception();
     View* view = static_cast<View*>(thisObj);
     switch (token()) {
     case ArrayBufferViewToken::Set:

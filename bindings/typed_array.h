@@ -59,7 +59,7 @@ public:
     using JSObject::getOwnPropertySlot;
 };
 
-// set and subarray. A this of another type does nothing and answers undefined.
+// set and subarray. A this of another type raises the binding base's type error.
 template <class T, class View> class ArrayBufferViewProtoFunc : public DOMFunction {
 public:
     ArrayBufferViewProtoFunc(ExecState* exec, const Identifier& name, int token, int params);

@@ -822,6 +822,11 @@ bool Window::getOwnPropertySlot(ExecState* exec, const Identifier& name, Propert
             slot.setUndefined(this);
             return true;
         }
+        static const Identifier s_eval("eval");
+        if (own && part() && name == s_eval) {
+            slot.setValueSlot(this, JSValue(new OtherWindowEval(exec, part())));
+            return true;
+        }
         if (own)
             return JSGlobalObject::getOwnPropertySlot(exec, name, slot);
     }
@@ -909,8 +914,8 @@ bool Window::ownStoreAnswersScript(ExecState* exec)
     Vessa::ReadOnlyPart* windowPart = anyPart();
     if (!windowPart)
         return false;
-    OrvelPart* active = activePartOf(exec);
-    return active == windowPart || isSafeScript(active);
+    // Another window's script reads this one's names on the full path, where its eval is answered.
+    return activePartOf(exec) == windowPart;
 }
 
 void Window::getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode)

@@ -307,7 +307,8 @@ JSValue base64(ExecState* exec, int token, const List& args)
     }
     const QByteArray bytes = text.toLatin1();
     const QByteArray result = token == Window::Atob ? QByteArray::fromBase64(bytes) : bytes.toBase64();
-    return jsString(QString::fromLatin1(result));
+    // With its length: a decoded NUL is a character like any other.
+    return jsString(QString::fromLatin1(result.constData(), result.size()));
 }
 
 JSValue computedStyle(ExecState* exec, OrvelPart* part, const List& args)
@@ -546,6 +547,30 @@ Vessa::WindowArgs parseWindowFeatures(const QString& features, const QRect& scre
             args.setFullScreen(flag);
     }
     return args;
+}
+
+OtherWindowEval::OtherWindowEval(ExecState* exec, OrvelPart* part)
+    : InternalFunctionImp(exec->lexicalInterpreter()->builtinFunctionPrototype(), Identifier("eval"), 1)
+    , m_part(part)
+{
+}
+
+JSValue OtherWindowEval::callAsFunction(ExecState* exec, JSObject*, const List& args)
+{
+    const JSValue code = args.at(0);
+    // As the engine's eval: anything but a string is its own answer.
+    if (!code.isString())
+        return code;
+    Window* window = m_part ? Window::retrieveWindow(m_part) : nullptr;
+    Interpreter* interpreter = window ? window->interpreter() : nullptr;
+    if (!interpreter || !window->isSafeScript(activePartOf(exec)))
+        return jsUndefined();
+    const Completion completion = interpreter->evaluate(UString("eval"), 1, code.toString(exec), JSValue(window));
+    if (completion.type == Throw) {
+        exec->setException(completion.value);
+        return completion.value;
+    }
+    return completion.type == Interrupted || completion.value.isNull() ? jsUndefined() : completion.value;
 }
 
 bool Window::targetIsExistingWindow(OrvelPart* part, const QString& frameName)

@@ -158,6 +158,7 @@ private Q_SLOTS:
     void computedStyleOfPseudoElements();
     void selectionIsNewOnEveryCall();
     void methodsOfAnotherSiteAreNotReached();
+    void otherWindowEvalRunsThere();
     void openPolicy_data();
     void openPolicy();
     void shownSuppressedWindowsOpen();
@@ -188,6 +189,8 @@ void WindowFunctionsTest::base64_data()
                                                 << "undefined";
     QTest::newRow("a zero byte") << "btoa('x\\u0000y')"
                                  << "eAB5";
+    QTest::newRow("a zero byte decoded") << "var d = atob('eAB5'); [d.length, d.charCodeAt(1), d.charAt(2)].join()"
+                                         << "3,0,y";
 }
 
 void WindowFunctionsTest::base64()
@@ -643,6 +646,34 @@ void WindowFunctionsTest::methodsOfAnotherSiteAreNotReached()
     QCOMPARE(caller.evaluate(QStringLiteral("window.btoa.call(other, 'ab')")), QStringLiteral("YWI="));
     QCOMPARE(caller.evaluate(QStringLiteral("try { window.btoa.call({}, 'a') } catch (e) { e instanceof TypeError }")),
         QStringLiteral("true"));
+}
+
+// Another window's eval runs the code there: its scope, its declarations and its this; the caller's own
+// eval stays its own, and a window of another site does not hand its eval out.
+void WindowFunctionsTest::otherWindowEvalRunsThere()
+{
+    BoundPage target(QStringLiteral("<p>target</p>"), nullptr, s_siteA);
+    BoundPage caller(QStringLiteral("<p>caller</p>"), nullptr, s_siteA);
+    BoundPage stranger(QStringLiteral("<p>stranger</p>"), nullptr, s_siteB);
+    target.evaluate(QStringLiteral("var where = 'target';"));
+    caller.evaluate(QStringLiteral("var where = 'caller';"));
+    {
+        EntryScope scope;
+        caller.setGlobal("other", Window::retrieve(target.part));
+        stranger.setGlobal("other", Window::retrieve(target.part));
+    }
+    QCOMPARE(caller.evaluate(QStringLiteral("[other.eval('where'), eval('where'), other.eval('this') === other,"
+                                            " other.eval(5), typeof other.eval].join()")),
+        QStringLiteral("target,caller,true,5,function"));
+    QCOMPARE(caller.evaluate(QStringLiteral("other.eval('var declared = 1; function made() { return where; }');"
+                                            "[typeof declared, typeof other.declared, other.made()].join()")),
+        QStringLiteral("undefined,number,target"));
+    QCOMPARE(target.evaluate(QStringLiteral("typeof declared")), QStringLiteral("number"));
+    // What the code throws reaches the caller.
+    QCOMPARE(caller.evaluate(QStringLiteral("try { other.eval('throw new RangeError(\"there\")'); 'ran' }"
+                                            " catch (e) { e.name + ' ' + e.message }")),
+        QStringLiteral("RangeError there"));
+    QCOMPARE(stranger.evaluate(QStringLiteral("typeof other.eval")), QStringLiteral("undefined"));
 }
 
 void WindowFunctionsTest::openPolicy_data()

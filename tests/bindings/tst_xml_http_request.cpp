@@ -512,6 +512,8 @@ void XMLHttpRequestTest::decoding_data()
                                    << QByteArray("\xC3\xA9") << "195,169";
     QTest::newRow("x-user-defined keeps every byte")
         << QByteArray("text/plain; charset=x-user-defined") << QString() << QByteArray("\xE9\x80\x01") << "233,128,1";
+    QTest::newRow("x-user-defined keeps a zero byte")
+        << QByteArray("text/plain; charset=x-user-defined") << QString() << QByteArray("a\0b", 3) << "97,0,98";
 }
 
 void XMLHttpRequestTest::decoding()
