@@ -308,6 +308,8 @@ private slots:
         QCOMPARE(matrix.transformPoint(QPointF(0, 0)), QPointF(origin));
         QCOMPARE(matrix.transformPoint(QPointF(1, 1)), QPointF(origin + QPoint(2, 2)));
         QCOMPARE(rect->fixedBoundsRect(), PixelRect(origin.x() + 10, origin.y() + 20, 20, 20));
+        // The client rectangles answer that box, as the view shows it.
+        QCOMPARE(rect->clientRectList(), QList<QRectF> {QRectF(origin.x() + 10, origin.y() + 20, 20, 20)});
 
         // A moved shape repaints where it was and where it is, in the document.
         page.settle();
