@@ -1,14 +1,18 @@
 #include "bindings/abstract_view.h"
 
+#include "bindings/css_declarations.h"
 #include "bindings/dom_node.h"
 #include "bindings/window.h"
 #include "core/abstract_view_impl.h"
 #include "core/document_impl.h"
+#include "core/element_impl.h"
+#include "css/render_style_declaration_impl.h"
 #include "part/orvel_browser_extension.h"
 #include "part/orvel_part.h"
 #include "platform/sarv/list.h"
 
 #include "abstract_view.table.h"
+#include "abstract_view_proto.table.h"
 #include "sidebar.table.h"
 
 #include <QUrl>
@@ -16,13 +20,50 @@
 namespace Sarv {
 
 const ClassInfo DOMAbstractView::info = {"AbstractView", nullptr, &DOMAbstractViewTable, nullptr};
+const ClassInfo DOMAbstractViewProto::info = {"DOMAbstractView", nullptr, &DOMAbstractViewProtoTable, nullptr};
 const ClassInfo MozillaSidebarExtension::info = {"sidebar", nullptr, &MozillaSidebarExtensionTable, nullptr};
 
 // ---- Abstract view ----
 
 DOMAbstractView::DOMAbstractView(ExecState* exec, DOM::AbstractViewImpl* view)
-    : DOMWrapperObject<DOM::AbstractViewImpl>(ObjectPrototype::self(exec), view)
+    : DOMWrapperObject<DOM::AbstractViewImpl>(DOMAbstractViewProto::self(exec), view)
 {
+}
+
+JSValue DOMAbstractView::callMethod(ExecState* exec, DOMAbstractView* self, int token, const List& args, int&)
+{
+    if (token != GetComputedStyle)
+        return jsUndefined();
+    DOM::AbstractViewImpl* view = self->toAbstractViewImpl();
+    DOM::ElementImpl* element = toElement(args.at(0));
+    if (!view || !element)
+        return jsUndefined();
+    const JSValue pseudo = args.at(1);
+    const int kind = pseudo.isUndefinedOrNull()
+        ? 0
+        : orvel::RenderStyleDeclarationImpl::pseudoKindFromName(pseudo.toString(exec).domString());
+    auto* declaration = new orvel::RenderStyleDeclarationImpl(element, kind);
+    declaration->ref();
+    const JSValue wrapper = wrapStyleDeclaration(exec, declaration);
+    declaration->deref();
+    return wrapper;
+}
+
+DOMAbstractViewProto::DOMAbstractViewProto(ExecState* exec)
+    : DOMObject(JSValue(ObjectPrototype::self(exec)))
+{
+}
+
+JSObject* DOMAbstractViewProto::self(ExecState* exec)
+{
+    static const Identifier name = Identifier::hidden("DOMAbstractView.prototype");
+    return cacheGlobalObject<DOMAbstractViewProto>(exec, name);
+}
+
+bool DOMAbstractViewProto::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
+{
+    return getStaticFunctionSlot<DOMAbstractViewProtoFunc, DOMObject>(
+        exec, &DOMAbstractViewProtoTable, this, name, slot);
 }
 
 bool DOMAbstractView::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)

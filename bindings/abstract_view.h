@@ -19,7 +19,7 @@ namespace Sarv {
 
 class DOMAbstractView : public DOMWrapperObject<DOM::AbstractViewImpl> {
 public:
-    enum { Document = 0 };
+    enum { Document = 0, GetComputedStyle = 1 };
 
     static const ClassInfo info;
     const ClassInfo* classInfo() const override { return &info; }
@@ -32,7 +32,24 @@ public:
 
     JSValue getValueProperty(ExecState* exec, int token) const;
     virtual DOM::AbstractViewImpl* toAbstractViewImpl() const { return impl(); }
+
+    // getComputedStyle(element, pseudo-element), as the window's: undefined for anything but an element.
+    static JSValue callMethod(ExecState* exec, DOMAbstractView* self, int token, const List& args, int& exceptionCode);
 };
+
+// The abstract view's prototype, one per interpreter: the wrappers take it, so that a document no
+// component shows still answers getComputedStyle through its defaultView.
+class DOMAbstractViewProto : public DOMObject {
+public:
+    static const ClassInfo info;
+    const ClassInfo* classInfo() const override { return &info; }
+    explicit DOMAbstractViewProto(ExecState* exec);
+    static JSObject* self(ExecState* exec);
+    bool getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot) override;
+    using DOMObject::getOwnPropertySlot;
+};
+
+using DOMAbstractViewProtoFunc = DOMMethod<DOMAbstractView>;
 
 // The one wrapper of view in the executing interpreter; the script null for none.
 JSValue wrapAbstractView(ExecState* exec, DOM::AbstractViewImpl* view);

@@ -7,8 +7,10 @@
 
 #include "counter.table.h"
 #include "css_primitive_value.table.h"
+#include "css_primitive_value_constructor.table.h"
 #include "css_primitive_value_proto.table.h"
 #include "css_value.table.h"
+#include "css_value_constructor.table.h"
 #include "css_value_list.table.h"
 #include "rect.table.h"
 #include "rgb_color.table.h"
@@ -323,6 +325,34 @@ JSValue wrapCounter(ExecState* exec, DOM::CounterImpl* counter)
     if (!counter)
         return jsNull();
     return ScriptInterpreter::cacheWrapper<DOMCounter>(exec, counter);
+}
+
+// ---- Constant objects ----
+
+const ClassInfo CSSValueConstructor::info = {"CSSValueConstructor", nullptr, &CSSValueConstructorTable, nullptr};
+const ClassInfo CSSPrimitiveValueConstructor::info
+    = {"CSSPrimitiveValueConstructor", nullptr, &CSSPrimitiveValueConstructorTable, nullptr};
+
+CSSValueConstructor::CSSValueConstructor(ExecState* exec)
+    : DOMConstantTableObject(JSValue(ObjectPrototype::self(exec)))
+{
+}
+
+JSObject* CSSValueConstructor::self(ExecState* exec)
+{
+    static const Identifier name = Identifier::hidden("cssValue.constructor");
+    return cacheGlobalObject<CSSValueConstructor>(exec, name);
+}
+
+CSSPrimitiveValueConstructor::CSSPrimitiveValueConstructor(ExecState* exec)
+    : DOMConstantTableObject(JSValue(ObjectPrototype::self(exec)))
+{
+}
+
+JSObject* CSSPrimitiveValueConstructor::self(ExecState* exec)
+{
+    static const Identifier name = Identifier::hidden("cssPrimitiveValue.constructor");
+    return cacheGlobalObject<CSSPrimitiveValueConstructor>(exec, name);
 }
 
 } // namespace Sarv

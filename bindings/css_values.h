@@ -151,6 +151,25 @@ JSValue wrapCSSValue(ExecState* exec, DOM::CSSValueImpl* value);
 JSValue wrapRect(ExecState* exec, DOM::RectImpl* rect);
 JSValue wrapCounter(ExecState* exec, DOM::CounterImpl* counter);
 
+// The value-type and unit-type codes as read-only constants, as a CSSValue and a CSSPrimitiveValue
+// constructor would carry them. Neither is callable nor a constructor; each is made once per interpreter
+// on request. The window offers neither: its table names no CSSValue.
+class CSSValueConstructor : public DOMConstantTableObject {
+public:
+    static const ClassInfo info;
+    const ClassInfo* classInfo() const override { return &info; }
+    explicit CSSValueConstructor(ExecState* exec);
+    static JSObject* self(ExecState* exec);
+};
+
+class CSSPrimitiveValueConstructor : public DOMConstantTableObject {
+public:
+    static const ClassInfo info;
+    const ClassInfo* classInfo() const override { return &info; }
+    explicit CSSPrimitiveValueConstructor(ExecState* exec);
+    static JSObject* self(ExecState* exec);
+};
+
 } // namespace Sarv
 
 #endif

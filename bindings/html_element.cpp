@@ -534,11 +534,43 @@ HTMLElementFunction::HTMLElementFunction(ExecState* exec, const Identifier& name
 {
 }
 
+namespace {
+
+bool tableHasMethod(const HashTable* table, int token)
+{
+    if (!table)
+        return false;
+    for (int i = 0; i < table->size; ++i) {
+        const HashEntry& entry = table->entries[i];
+        if (entry.key && (entry.attr & Function) && entry.value == token)
+            return true;
+    }
+    return false;
+}
+
+// The first element kind whose prototype has the method, for the type error of a call on another kind.
+const ClassInfo* kindWithMethod(int token)
+{
+    for (int kind = 0; kind < HTMLElementKindCount; ++kind) {
+        if (tableHasMethod(htmlElementKindMethods(HTMLElementKind(kind)), token))
+            return htmlElementKindInfo(HTMLElementKind(kind));
+    }
+    return &HTMLElement::info;
+}
+
+} // namespace
+
 JSValue HTMLElementFunction::callAsFunction(ExecState* exec, JSObject* thisObj, const List& args)
 {
     if (!checkThisObject(exec, thisObj, &HTMLElement::info))
         return exec->exception();
     auto* self = static_cast<HTMLElement*>(thisObj);
+    // A kind's method taken to an element of another kind (a form's submit called on a div) is refused as
+    // a call on anything but an element is.
+    if (!tableHasMethod(htmlElementKindMethods(HTMLElementKind::HTMLElement), token())
+        && !tableHasMethod(htmlElementKindMethods(htmlElementKindForTag(self->element()->id() & 0xffff)), token())
+        && !checkThisObject(exec, thisObj, kindWithMethod(token())))
+        return exec->exception();
     int exceptionCode = 0;
     JSValue result = jsUndefined();
     if (token() == HTMLElement::ScrollIntoView) {

@@ -405,6 +405,11 @@ const ObjectGetter kindPrototypes[HTMLElementKindCount] = {
     ORVEL_HTML_ELEMENT_KINDS(ORVEL_HTML_KIND_PROTO)
 #undef ORVEL_HTML_KIND_PROTO
 };
+const ClassInfo* const kindPrototypeInfos[HTMLElementKindCount] = {
+#define ORVEL_HTML_KIND_PROTO_INFO(Kind) &Kind##Proto::info,
+    ORVEL_HTML_ELEMENT_KINDS(ORVEL_HTML_KIND_PROTO_INFO)
+#undef ORVEL_HTML_KIND_PROTO_INFO
+};
 const ObjectGetter kindConstructors[HTMLElementKindCount] = {
 #define ORVEL_HTML_KIND_CTOR(Kind) &Kind##PseudoCtor::self,
     ORVEL_HTML_ELEMENT_KINDS(ORVEL_HTML_KIND_CTOR)
@@ -424,6 +429,11 @@ HTMLElementKind htmlElementKindForTag(unsigned tagId)
 const ClassInfo* htmlElementKindInfo(HTMLElementKind kind)
 {
     return kindInfos[int(kind)];
+}
+
+const HashTable* htmlElementKindMethods(HTMLElementKind kind)
+{
+    return kindPrototypeInfos[int(kind)]->propHashTable;
 }
 
 JSObject* htmlElementKindPrototype(ExecState* exec, HTMLElementKind kind)

@@ -106,6 +106,9 @@ HTMLElementKind htmlElementKindForTag(unsigned tagId);
 // The kind's class record, prototype and constructor object.
 const ClassInfo* htmlElementKindInfo(HTMLElementKind kind);
 JSObject* htmlElementKindPrototype(ExecState* exec, HTMLElementKind kind);
+// The method table of the kind's prototype (HTMLElement's own for the plain kind); null for a kind without
+// methods of its own.
+const HashTable* htmlElementKindMethods(HTMLElementKind kind);
 JSObject* htmlElementKindConstructor(ExecState* exec, HTMLElementKind kind);
 
 } // namespace Sarv

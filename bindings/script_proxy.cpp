@@ -7,6 +7,7 @@
 #include "bindings/window.h"
 #include "core/event_impl.h"
 #include "dom-api/dom_event.h"
+#include "dom-api/dom_node.h"
 #include "part/child_frame.h"
 #include "part/orvel_part.h"
 #include "platform/rulo/zprotocol_manager.h"
@@ -214,8 +215,9 @@ void ScriptProxy::applyCompatibilityMode()
 }
 
 QVariant ScriptProxy::evaluate(
-    const QString& fileName, int baseLine, const QString& code, DOM::NodeImpl* node, Completion* completion)
+    const QString& fileName, int baseLine, const QString& code, const DOM::Node& handle, Completion* completion)
 {
+    DOM::NodeImpl* node = handle.handle();
     ++m_depth;
     createEnvironment();
     ScriptInterpreter* interpreter = m_interpreter.get();

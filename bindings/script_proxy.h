@@ -19,6 +19,7 @@
 namespace DOM {
 class Event;
 class EventListener;
+class Node;
 class NodeImpl;
 } // namespace DOM
 
@@ -37,10 +38,10 @@ public:
     ScriptProxy(const ScriptProxy&) = delete;
     ScriptProxy& operator=(const ScriptProxy&) = delete;
 
-    // Runs script text with the node's wrapper as this (the window for none); a null file name marks the
-    // code as inline. The result is the script's value as a variant, invalid for a throw, an interrupted
-    // script or no value; the whole completion goes to completion when one is asked for.
-    virtual QVariant evaluate(const QString& fileName, int baseLine, const QString& code, DOM::NodeImpl* node,
+    // Runs script text with the node's wrapper as this (the window for a null handle); a null file name
+    // marks the code as inline. The result is the script's value as a variant, invalid for a throw, an
+    // interrupted script or no value; the whole completion goes to completion when one is asked for.
+    virtual QVariant evaluate(const QString& fileName, int baseLine, const QString& code, const DOM::Node& node,
         Sarv::Completion* completion = nullptr);
     // The text of a thrown value, as the error reports show it.
     virtual QString exceptionText(const Sarv::JSValue& value);

@@ -249,8 +249,8 @@ ArrayBufferViewProtoFunc<T, View>::ArrayBufferViewProtoFunc(
 template <class T, class View>
 JSValue ArrayBufferViewProtoFunc<T, View>::callAsFunction(ExecState* exec, JSObject* thisObj, const List& args)
 {
-    if (!thisObj || !thisObj->inherits(&View::info))
-        return jsUndefined();
+    if (!checkThisObject(exec, thisObj, &View::info))
+        return exec->exception();
     View* view = static_cast<View*>(thisObj);
     switch (token()) {
     case ArrayBufferViewToken::Set:
@@ -332,6 +332,10 @@ bool ArrayBufferViewConstructorImp<T, View>::getOwnPropertySlot(
 {
     if (Lookup::findEntry(&ArrayBufferViewConstructorTable, name)) {
         slot.setValueSlot(this, jsNumber(double(View::elementSize)));
+        return true;
+    }
+    if (name == ExecState::propertyNames().prototype) {
+        slot.setValueSlot(this, JSValue(View::Prototype::self(exec)));
         return true;
     }
     return FunctionPrototype::getOwnPropertySlot(exec, name, slot);

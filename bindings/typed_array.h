@@ -59,7 +59,7 @@ public:
     using JSObject::getOwnPropertySlot;
 };
 
-// set and subarray. A this of another type does nothing and answers undefined.
+// set and subarray. A this of another type raises the binding base's type error.
 template <class T, class View> class ArrayBufferViewProtoFunc : public DOMFunction {
 public:
     ArrayBufferViewProtoFunc(ExecState* exec, const Identifier& name, int token, int params);
@@ -80,6 +80,9 @@ public:
     bool implementsConstruct() const override { return true; }
     JSObject* construct(ExecState* exec, const List& args) override;
     using JSObject::construct;
+    // Each read of the window's property makes a new constructor: instanceof goes through the shared
+    // per-type prototype its "prototype" answers, so a view made by any of them is an instance of all.
+    bool implementsHasInstance() const override { return true; }
 
 protected:
     ArrayBufferViewConstructorImp(ExecState* exec, DOM::DocumentImpl* document, const char* globalName);

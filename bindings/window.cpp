@@ -882,6 +882,11 @@ bool Window::getOwnPropertySlot(ExecState* exec, const Identifier& name, Propert
             slot.setUndefined(this);
             return true;
         }
+        static const Identifier s_eval("eval");
+        if (own && part() && name == s_eval) {
+            slot.setValueSlot(this, JSValue(new OtherWindowEval(exec, part())));
+            return true;
+        }
         // A settled table value is the own interpreter's; another frame is answered from the table.
         if (own && !(entry && holdsSettledValue(name)))
             return JSGlobalObject::getOwnPropertySlot(exec, name, slot);
@@ -975,10 +980,9 @@ bool Window::ownStoreAnswersScript(ExecState* exec)
         OrvelPart* own = part();
         return own && static_cast<Vessa::ReadOnlyPart*>(own) == windowPart;
     }
-    // A script of another frame, even of the same origin, goes the full way, where settled table values
-    // are answered from the table for it.
-    OrvelPart* active = activePartOf(exec);
-    return active == windowPart || (isSafeScript(active) && m_settledValues.isEmpty());
+    // A script of another frame, even of the same origin, reads this window's names on the full path,
+    // where settled table values and this window's eval are answered for it.
+    return activePartOf(exec) == windowPart;
 }
 
 void Window::getOwnPropertyNames(ExecState* exec, PropertyNameArray& names, PropertyMode mode)

@@ -291,6 +291,10 @@ JSValue postMessage(ExecState* exec, Window* window, OrvelPart* part, const List
     // A value that cannot be copied still sends its message, without data; the error stays raised.
     const JSValue copy = cloneMessageValue(exec, args.at(0));
     window->appendDelayedAction(new DelayedPostMessage(sender, origin, targetOrigin, copy));
+    // The target runs its deferred actions after a script of its own; a message to a window that runs
+    // none (another frame, an opener) would otherwise wait there for ever.
+    if (sender != part && window->timerOwner())
+        window->timerOwner()->runDelayedActionsLater();
     return jsUndefined();
 }
 
@@ -303,7 +307,8 @@ JSValue base64(ExecState* exec, int token, const List& args)
     }
     const QByteArray bytes = text.toLatin1();
     const QByteArray result = token == Window::Atob ? QByteArray::fromBase64(bytes) : bytes.toBase64();
-    return jsString(QString::fromLatin1(result));
+    // With its length: a decoded NUL is a character like any other.
+    return jsString(QString::fromLatin1(result.constData(), result.size()));
 }
 
 JSValue computedStyle(ExecState* exec, OrvelPart* part, const List& args)
@@ -313,9 +318,12 @@ JSValue computedStyle(ExecState* exec, OrvelPart* part, const List& args)
     DOM::NodeImpl* node = toNode(args.at(0));
     if (!node || node->nodeType() != DOM::NodeImpl::ELEMENT_NODE)
         return jsUndefined();
-    // FIXME: the second argument names a pseudo-element, but the computed declaration has no form
-    // for one yet: the answer is the element's own style.
-    auto* declaration = new orvel::RenderStyleDeclarationImpl(node);
+    // A missing or null second argument names no pseudo-element.
+    const JSValue pseudo = args.at(1);
+    const int kind = pseudo.isUndefinedOrNull()
+        ? 0
+        : orvel::RenderStyleDeclarationImpl::pseudoKindFromName(pseudo.toString(exec).domString());
+    auto* declaration = new orvel::RenderStyleDeclarationImpl(node, kind);
     declaration->ref();
     const JSValue wrapper = wrapStyleDeclaration(exec, declaration);
     declaration->deref();
@@ -539,6 +547,30 @@ Vessa::WindowArgs parseWindowFeatures(const QString& features, const QRect& scre
             args.setFullScreen(flag);
     }
     return args;
+}
+
+OtherWindowEval::OtherWindowEval(ExecState* exec, OrvelPart* part)
+    : InternalFunctionImp(exec->lexicalInterpreter()->builtinFunctionPrototype(), Identifier("eval"), 1)
+    , m_part(part)
+{
+}
+
+JSValue OtherWindowEval::callAsFunction(ExecState* exec, JSObject*, const List& args)
+{
+    const JSValue code = args.at(0);
+    // As the engine's eval: anything but a string is its own answer.
+    if (!code.isString())
+        return code;
+    Window* window = m_part ? Window::retrieveWindow(m_part) : nullptr;
+    Interpreter* interpreter = window ? window->interpreter() : nullptr;
+    if (!interpreter || !window->isSafeScript(activePartOf(exec)))
+        return jsUndefined();
+    const Completion completion = interpreter->evaluate(UString("eval"), 1, code.toString(exec), JSValue(window));
+    if (completion.type == Throw) {
+        exec->setException(completion.value);
+        return completion.value;
+    }
+    return completion.type == Interrupted || completion.value.isNull() ? jsUndefined() : completion.value;
 }
 
 bool Window::targetIsExistingWindow(OrvelPart* part, const QString& frameName)

@@ -7,10 +7,13 @@
 #include "bindings/dom_object.h"
 #include "platform/vessa/window_args.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
 #include <functional>
+
+class OrvelPart;
 
 namespace Sarv {
 
@@ -25,6 +28,19 @@ public:
     using PromptHook
         = std::function<bool(const QString& title, const QString& label, const QString& text, QString* answer)>;
     static void setPromptHook(const PromptHook& hook);
+};
+
+// What another window's "eval" answers to a script: the code runs in that window, its global object as
+// this and its scope for declarations, and answers or throws there as the engine's own eval would. The
+// engine's eval runs in the scope of whoever calls it, whichever realm it came from. It follows the
+// window's part, and a page of another origin loaded there meanwhile refuses the call.
+class OtherWindowEval : public InternalFunctionImp {
+public:
+    OtherWindowEval(ExecState* exec, OrvelPart* part);
+    JSValue callAsFunction(ExecState* exec, JSObject* thisObj, const List& args) override;
+
+private:
+    QPointer<OrvelPart> m_part;
 };
 
 // The window arguments of a features text of window.open, on a screen of the given geometry and a

@@ -251,6 +251,17 @@ void WindowQObject::timerEvent(QTimerEvent*)
         m_window->executeDelayedActions();
 }
 
+void WindowQObject::runDelayedActionsLater()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_pauseLevel == 0)
+                m_window->executeDelayedActions();
+        },
+        Qt::QueuedConnection);
+}
+
 void WindowQObject::setNextTimer()
 {
     if (m_inTimerEvent || m_actions.isEmpty())

@@ -85,6 +85,10 @@ public:
     // The delay of the Qt timer armed last, or -1 while none runs.
     int armedDelay() const { return m_armedTimers.isEmpty() ? -1 : m_lastDelay; }
 
+    // Runs the window's deferred actions from the event loop, unless a script dialog holds its timers:
+    // they then wait for the window's next script, as they would have.
+    void runDelayedActionsLater();
+
     // The timer handler: runs every due action. The Qt event is not read, so it may be called with none.
     void timerEvent(QTimerEvent* event) override;
 

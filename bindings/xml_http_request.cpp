@@ -644,8 +644,8 @@ void XMLHttpRequest::slotData(Rulo::Job* job, const QByteArray& data)
     }
     if (data.isEmpty())
         return;
-    m_receivedText
-        += m_binaryResponse ? QString::fromLatin1(data) : m_textDecoder->decode(data.constData(), data.size());
+    m_receivedText += m_binaryResponse ? QString::fromLatin1(data.constData(), data.size())
+                                       : m_textDecoder->decode(data.constData(), data.size());
     if (!m_wasAborted)
         setReadyState(Loading);
 }

@@ -197,6 +197,9 @@ public:
 
     bool implementsConstruct() const override { return true; }
     JSObject* construct(ExecState* exec, const List& args) override;
+    // A new constructor answers each read of the window's property; instanceof goes through the one
+    // request prototype its "prototype" holds.
+    bool implementsHasInstance() const override { return true; }
 
 private:
     DOM::DocumentImpl* m_document;

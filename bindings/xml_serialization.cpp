@@ -4,6 +4,7 @@
 #include "core/document_impl.h"
 #include "core/dom_implementation_impl.h"
 #include "core/node_impl.h"
+#include "core/node_markup.h"
 #include "platform/sarv/exec_state.h"
 #include "platform/sarv/list.h"
 
@@ -64,8 +65,13 @@ JSValue XMLSerializer::callMethod(ExecState* exec, XMLSerializer*, int token, co
     DOM::NodeImpl* node = toNode(JSValue(object));
     if (!node)
         return jsUndefined();
-    // The core reports no failure while it writes markup, so there is no error to hand on here.
-    return jsStringOrNull(node->toMarkup());
+    int exceptionCode = 0;
+    const DOM::DOMString markup = DOM::markupText(node, exceptionCode);
+    if (exceptionCode) {
+        throwError(exec, GeneralError, UString("Exception serializing document"));
+        return jsUndefined();
+    }
+    return jsStringOrNull(markup);
 }
 
 XMLSerializerProto::XMLSerializerProto(ExecState* exec)

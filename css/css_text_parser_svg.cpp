@@ -136,8 +136,12 @@ bool CSSTextParser::parseSvgPropertyValue(int propertyId, bool important)
             m_valueList->next();
             // A fallback must be a paint itself; anything else makes the declaration invalid rather
             // than being swallowed unexamined.
+            // The fallback keyword is kept: a reference that finds nothing paints nothing, or the current
+            // colour, and not the black of a bare reference.
             if (fallback->id == CSS_VAL_NONE || fallback->id == CSS_VAL_CURRENTCOLOR) {
-                auto* paint = new SVGPaintImpl(SVGPaintImpl::SVG_PAINTTYPE_URI, uri, DOMString(), DOMString());
+                const int type = fallback->id == CSS_VAL_NONE ? SVGPaintImpl::SVG_PAINTTYPE_URI_NONE
+                                                              : SVGPaintImpl::SVG_PAINTTYPE_URI_CURRENTCOLOR;
+                auto* paint = new SVGPaintImpl(type, uri, DOMString(), DOMString());
                 return acceptSingle(propertyId, paint, important);
             }
             CSSPrimitiveValueImpl* color = parseColorValue(fallback);

@@ -129,9 +129,10 @@ bool isUnhandled(int id)
 
 } // namespace
 
-RenderStyleDeclarationImpl::RenderStyleDeclarationImpl(DOM::NodeImpl* node)
+RenderStyleDeclarationImpl::RenderStyleDeclarationImpl(DOM::NodeImpl* node, int pseudoKind)
     : DOM::CSSStyleDeclarationImpl(nullptr)
     , m_reportedNode(node)
+    , m_pseudoKind(pseudoKind)
 {
     if (m_reportedNode)
         m_reportedNode->ref();
@@ -141,6 +142,23 @@ RenderStyleDeclarationImpl::~RenderStyleDeclarationImpl()
 {
     if (m_reportedNode)
         m_reportedNode->deref();
+}
+
+int RenderStyleDeclarationImpl::pseudoKindFromName(const DOMString& name)
+{
+    QString text = name.string();
+    if (!text.startsWith(QLatin1Char(':')))
+        return NoPseudo;
+    text = text.mid(text.startsWith(QLatin1String("::")) ? 2 : 1).toLower();
+    if (text == QLatin1String("before"))
+        return Before;
+    if (text == QLatin1String("after"))
+        return After;
+    if (text == QLatin1String("first-line"))
+        return FirstLine;
+    if (text == QLatin1String("first-letter"))
+        return FirstLetter;
+    return UnknownPseudo;
 }
 
 unsigned long RenderStyleDeclarationImpl::length() const
@@ -206,9 +224,12 @@ CSSValueImpl* RenderStyleDeclarationImpl::getPropertyCSSValue(int id) const
     CSSOMServices* services = cssomServices();
     services->updateLayoutForQuery(m_reportedNode);
     const RenderStyle* style = services->styleForQuery(m_reportedNode);
+    if (style && m_pseudoKind != NoPseudo)
+        style = m_pseudoKind == UnknownPseudo ? nullptr : style->findPseudoStyle(m_pseudoKind);
     if (!style)
         return nullptr;
-    const CSSLayoutBox box = services->layoutBox(m_reportedNode);
+    // The element's box is not its pseudo-element's.
+    const CSSLayoutBox box = m_pseudoKind == NoPseudo ? services->layoutBox(m_reportedNode) : CSSLayoutBox();
     if (isUnhandled(id)) {
         qCWarning(orvelLoggingCategory) << "Unhandled property:" << cssPropertyName(id).string();
         return nullptr;

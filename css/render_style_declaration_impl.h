@@ -12,9 +12,17 @@ namespace orvel {
 // The read-only declaration of an element's computed style. It holds no entries: each query
 // reads the node's current computed style (and, where the answer depends on layout, its
 // render object) and builds a new value. Every change is refused.
+//
+// For a pseudo-element (a kind of orvel::PseudoKind) it reads the style the element keeps for it; a
+// pseudo-element has no box of its own here, so what only layout knows reads as its style gives it,
+// or empty. An element that has no style for that pseudo-element, or a kind that none can have,
+// reads empty throughout.
 class RenderStyleDeclarationImpl : public DOM::CSSStyleDeclarationImpl {
 public:
-    explicit RenderStyleDeclarationImpl(DOM::NodeImpl* node);
+    // Any kind other than these four is none an element keeps a style for.
+    static constexpr int UnknownPseudo = -1;
+
+    explicit RenderStyleDeclarationImpl(DOM::NodeImpl* node, int pseudoKind = 0);
     ~RenderStyleDeclarationImpl() override;
 
     static constexpr int reportedCount = 95;
@@ -42,9 +50,16 @@ public:
     using DOM::CSSStyleDeclarationImpl::setProperty;
 
     DOM::NodeImpl* node() const { return m_reportedNode; }
+    int pseudoKind() const { return m_pseudoKind; }
+
+    // The kind getComputedStyle's second argument names: "::before" or ":before" (and the same for after,
+    // first-line and first-letter, in any letter case) give theirs; a null or empty text, or one that does
+    // not start with a colon, the element itself (0); any other name UnknownPseudo.
+    static int pseudoKindFromName(const DOM::DOMString& name);
 
 private:
     DOM::NodeImpl* m_reportedNode;
+    int m_pseudoKind;
 };
 
 } // namespace orvel

@@ -99,6 +99,8 @@ DOMString SVGPaintImpl::cssText() const
     case SVG_PAINTTYPE_CURRENTCOLOR:
         return DOMString("currentColor");
     case SVG_PAINTTYPE_URI:
+    case SVG_PAINTTYPE_URI_NONE:
+    case SVG_PAINTTYPE_URI_CURRENTCOLOR:
         return m_uri;
     default:
         return SVGColorImpl::cssText();

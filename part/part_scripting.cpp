@@ -89,7 +89,7 @@ QVariant OrvelPart::executeScript(const DOM::Node& node, const QString& script)
         d->documentImpl->attachHeldNodes();
     Sarv::Completion completion;
     ++d->scriptNesting;
-    const QVariant result = proxy->evaluate(QString(), 1, script, node.handle(), &completion);
+    const QVariant result = proxy->evaluate(QString(), 1, script, node, &completion);
     --d->scriptNesting;
     // The evaluation may have closed this part's page; the part itself is still here.
     if (completion.type == Sarv::Throw) {
@@ -115,7 +115,7 @@ QVariant OrvelPart::executeScript(const QString& fileName, int baseLine, const D
     if (d->documentImpl)
         d->documentImpl->attachHeldNodes();
     Sarv::Completion completion;
-    const QVariant result = proxy->evaluate(fileName, baseLine, script, node.handle(), &completion);
+    const QVariant result = proxy->evaluate(fileName, baseLine, script, node, &completion);
     if (completion.type == Sarv::Throw) {
         const QString text = proxy->exceptionText(completion.value);
         qCWarning(orvelLoggingCategory).noquote() << "Script error:" << fileName << ":" << text;

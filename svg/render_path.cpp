@@ -117,4 +117,14 @@ void RenderPath::addFixedBoundsRect(VirelBase::Vector<PixelRect>& list) const
     list.append(fixedBoundsRect());
 }
 
+QList<QRectF> RenderPath::clientRectList() const
+{
+    VirelBase::Vector<PixelRect> bounds;
+    addFixedBoundsRect(bounds);
+    QList<QRectF> rects;
+    for (const PixelRect& rect : bounds)
+        rects.append(viewportRect(QRectF(rect.x(), rect.y(), rect.width(), rect.height())));
+    return rects;
+}
+
 } // namespace Virel

@@ -31,6 +31,9 @@ public:
     // Only in the foreground phase.
     void paint(orvel::PaintInfo& info, int tx, int ty) override;
     void layout() override;
+    // The rectangle queries of the render tree (client rectangles) answer the box the shape covers,
+    // through its fixed bounds rectangle; a renderer takes no CSS box of its own.
+    QList<QRectF> clientRectList() const override;
 
     // Whether the point (in the renderer's own coordinates) lies in the path by the style's fill
     // rule; false for an empty path, and with fill required also when nothing fills it.

@@ -59,6 +59,19 @@ void RenderSVGContainer::addChild(orvel::RenderObject* child, orvel::RenderObjec
     linkSVGChild(this, child, before);
 }
 
+void RenderSVGContainer::takeOverChild(orvel::RenderObject* child)
+{
+    if (!child)
+        return;
+    for (const orvel::RenderObject* up = this; up; up = up->parent()) {
+        if (up == child)
+            return;
+    }
+    if (orvel::RenderObject* from = child->parent())
+        from->removeChild(child);
+    addChild(child);
+}
+
 bool RenderSVGContainer::removeChild(orvel::RenderObject* child)
 {
     if (!child)

@@ -40,6 +40,10 @@ public:
     virtual AffineMatrix viewportTransform() const { return AffineMatrix(); }
     void applyLocalTransformToPainter(orvel::PaintInfo& info) const;
 
+    // Moves child out of the container it is in and appends it here, its subtree with it; the child of
+    // an ancestor of this container, or the container itself, stays where it is.
+    void takeOverChild(orvel::RenderObject* child);
+
     bool drawsContents() const { return m_drawsContents; }
     void setDrawsContents(bool on) { m_drawsContents = on; }
 

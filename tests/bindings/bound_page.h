@@ -10,6 +10,7 @@
 #include "bindings/window.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "dom-api/dom_node.h"
 #include "part/orvel_part.h"
 #include "platform/sarv/exec_state.h"
 #include "platform/sarv/function.h"

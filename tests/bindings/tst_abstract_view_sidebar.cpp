@@ -22,6 +22,8 @@ private slots:
     void addPanelAfterThePartIsGone();
     void toAbstractViewOfValues();
     void abstractViewWrapper();
+    void abstractViewComputesStyles_data();
+    void abstractViewComputesStyles();
 };
 
 void AbstractViewSidebarTest::addPanel_data()
@@ -127,7 +129,7 @@ void AbstractViewSidebarTest::abstractViewWrapper()
     QCOMPARE(
         page.evaluate(QStringLiteral("var v = viewlessView(); [v === viewlessView(), v.document === viewlessDocument(),"
                                      " Object.prototype.toString.call(v),"
-                                     " Object.getPrototypeOf(v) === Object.prototype].join()")),
+                                     " Object.getPrototypeOf(Object.getPrototypeOf(v)) === Object.prototype].join()")),
         QStringLiteral("true,true,[object AbstractView],true"));
     QCOMPARE(
         page.evaluate(QStringLiteral("v.document = null; v.document === viewlessDocument()")), QStringLiteral("true"));
@@ -135,6 +137,42 @@ void AbstractViewSidebarTest::abstractViewWrapper()
         EntryScope scope;
         QVERIFY(wrapAbstractView(page.exec(), nullptr).isNull());
     }
+    page.evaluate(QStringLiteral("v = null"));
+    viewless->deref();
+}
+
+// The view's prototype gives getComputedStyle, as the window's does: an element's style or its
+// pseudo-element's, undefined for anything but an element, and the type error on another object.
+void AbstractViewSidebarTest::abstractViewComputesStyles_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("an element") << "v.getComputedStyle(p, null).getPropertyValue('color')"
+                                << "rgb(0, 0, 255)";
+    QTest::newRow("its pseudo-element") << "v.getComputedStyle(p, '::before').getPropertyValue('color')"
+                                        << "rgb(255, 0, 0)";
+    QTest::newRow("a text node") << "typeof v.getComputedStyle(p.firstChild)"
+                                 << "undefined";
+    QTest::newRow("another object as this") << "try { v.getComputedStyle.call({}, p); 'ran' } catch (e) { e.message }"
+                                            << "Attempt at calling a function that expects a AbstractView on a Object";
+    QTest::newRow("on the prototype, two parameters")
+        << "[Object.getPrototypeOf(v).hasOwnProperty('getComputedStyle'), v.getComputedStyle.length,"
+           " delete Object.getPrototypeOf(v).getComputedStyle, typeof v.getComputedStyle].join()"
+        << "true,2,false,function";
+}
+
+void AbstractViewSidebarTest::abstractViewComputesStyles()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, expected);
+    BoundPage page(
+        QStringLiteral("<style>#p::before { content: 'b'; color: red }</style><p id=p style='color: blue'>page</p>"));
+    DOM::DocumentImpl* viewless = page.document()->implementation()->createHTMLDocument(QStringLiteral("t"));
+    viewless->ref();
+    page.define("viewlessView",
+        [viewless](ExecState* exec, const List&) { return wrapAbstractView(exec, viewless->defaultView()); });
+    QCOMPARE(
+        page.evaluate(QStringLiteral("var v = viewlessView(), p = document.getElementById('p');") + code), expected);
     page.evaluate(QStringLiteral("v = null"));
     viewless->deref();
 }

@@ -32,6 +32,7 @@
 #include "platform/sarv/lookup.h"
 
 #include "abstract_view.table.h"
+#include "abstract_view_proto.table.h"
 #include "array_buffer.table.h"
 #include "array_buffer_proto.table.h"
 #include "attr.table.h"
@@ -53,6 +54,7 @@
 #include "css_namespace_rule.table.h"
 #include "css_page_rule.table.h"
 #include "css_primitive_value.table.h"
+#include "css_primitive_value_constructor.table.h"
 #include "css_primitive_value_proto.table.h"
 #include "css_rule.table.h"
 #include "css_rule_constants.table.h"
@@ -63,6 +65,7 @@
 #include "css_style_sheet.table.h"
 #include "css_style_sheet_proto.table.h"
 #include "css_value.table.h"
+#include "css_value_constructor.table.h"
 #include "css_value_list.table.h"
 #include "document.table.h"
 #include "document_fragment_proto.table.h"
@@ -259,6 +262,7 @@ const BindingTable s_tables[] = {
     {"css_namespace_rule.table", &DOMCSSNamespaceRuleTable, -1, -1},
     {"css_page_rule.table", &DOMCSSPageRuleTable, -1, -1},
     {"css_primitive_value.table", &DOMCSSPrimitiveValueTable, -1, -1},
+    {"css_primitive_value_constructor.table", &CSSPrimitiveValueConstructorTable, -1, -1},
     {"css_primitive_value_proto.table", &DOMCSSPrimitiveValueProtoTable, -1, -1},
     {"css_rule.table", &DOMCSSRuleTable, -1, -1},
     {"css_rule_constants.table", &CSSRuleConstructorTable, -1, -1},
@@ -269,6 +273,7 @@ const BindingTable s_tables[] = {
     {"css_style_sheet.table", &DOMCSSStyleSheetTable, -1, -1},
     {"css_style_sheet_proto.table", &DOMCSSStyleSheetProtoTable, -1, -1},
     {"css_value.table", &DOMCSSValueTable, -1, -1},
+    {"css_value_constructor.table", &CSSValueConstructorTable, -1, -1},
     {"css_value_list.table", &DOMCSSValueListTable, -1, -1},
     {"document_fragment_proto.table", &DOMDocumentFragmentProtoTable, -1, -1},
     {"document_type.table", &DOMDocumentTypeTable, -1, -1},
@@ -301,6 +306,7 @@ const BindingTable s_tables[] = {
     {"text_proto.table", &DOMTextProtoTable, -1, -1},
     {"window.table", &WindowTable, 286, 233},
     {"abstract_view.table", &DOMAbstractViewTable, -1, -1},
+    {"abstract_view_proto.table", &DOMAbstractViewProtoTable, -1, -1},
     {"node_filter_constructor.table", &NodeFilterConstructorTable, -1, -1},
     {"node_iterator.table", &DOMNodeIteratorTable, -1, -1},
     {"node_iterator_proto.table", &DOMNodeIteratorProtoTable, -1, -1},

@@ -21,6 +21,8 @@ private slots:
     void values_data();
     void values();
     void wrapperClassFollowsTheValueKind();
+    void constantObjects_data();
+    void constantObjects();
 
 private:
     std::unique_ptr<ScriptFrame> m_script;
@@ -192,6 +194,40 @@ void CSSValuesTest::wrapperClassFollowsTheValueKind()
     m_script->evaluate(QStringLiteral("inherit = counted = uri = c = null"));
     m_script.reset();
     collectAll();
+}
+
+// The value-type and unit-type codes as the constant objects carry them: read-only numbers, one object per
+// interpreter, neither callable nor a constructor.
+void CSSValuesTest::constantObjects_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("value types") << "[v.CSS_INHERIT, v.CSS_PRIMITIVE_VALUE, v.CSS_VALUE_LIST, v.CSS_CUSTOM].join()"
+                                 << "0,1,2,3";
+    QTest::newRow("unit types in the engine's numbering")
+        << "[u.CSS_UNKNOWN, u.CSS_EMS, u.CSS_CHS, u.CSS_REMS, u.CSS_PX, u.CSS_DEG, u.CSS_DIMENSION, u.CSS_STRING,"
+           " u.CSS_RGBCOLOR].join()"
+        << "0,3,5,6,7,13,20,21,27";
+    QTest::newRow("read-only") << "u.CSS_PX = 5; delete u.CSS_PX; v.CSS_CUSTOM = 9; [u.CSS_PX, v.CSS_CUSTOM].join()"
+                               << "7,3";
+    QTest::newRow("two objects") << "[v !== u, typeof v, typeof u].join()"
+                                 << "true,object,object";
+    QTest::newRow("not a constructor") << "try { new v(); 'made' } catch (e) { e instanceof TypeError }"
+                                       << "true";
+}
+
+void CSSValuesTest::constantObjects()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, expected);
+    {
+        EntryScope scope;
+        m_script->setGlobal("v", JSValue(CSSValueConstructor::self(m_script->exec())));
+        m_script->setGlobal("u", JSValue(CSSPrimitiveValueConstructor::self(m_script->exec())));
+    }
+    QCOMPARE(m_script->evaluate(code), expected);
+    EntryScope scope;
+    QCOMPARE(CSSValueConstructor::self(m_script->exec()), CSSValueConstructor::self(m_script->exec()));
 }
 
 QTEST_MAIN(CSSValuesTest)

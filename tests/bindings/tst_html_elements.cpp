@@ -432,6 +432,22 @@ void HtmlElementsTest::methodRefusesOtherObjects_data()
         << "TypeError: Attempt at calling a function that expects a HTMLElement on a Text";
     QTest::newRow("a plain object") << "try { HTMLBodyElement.prototype.focus.call({}); 'ran' } catch (e) { e.message }"
                                     << "Attempt at calling a function that expects a HTMLElement on a Object";
+    // A kind's method on an element of another kind is refused the same way, naming the kind it is for.
+    QTest::newRow("a form's method on a div")
+        << "try { HTMLFormElement.prototype.submit.call(document.createElement('div')); 'ran' }"
+           "catch (e) { e.name + ': ' + e.message }"
+        << "TypeError: Attempt at calling a function that expects a HTMLFormElement on a HTMLDivElement";
+    QTest::newRow("a table's method on a form")
+        << "try { HTMLTableElement.prototype.insertRow.call(document.createElement('form'), 0); 'ran' }"
+           "catch (e) { e.message }"
+        << "Attempt at calling a function that expects a HTMLTableElement on a HTMLFormElement";
+    QTest::newRow("a select's method on an input")
+        << "try { document.createElement('select').add.call(document.createElement('input'), null, null); 'ran' }"
+           "catch (e) { e.message }"
+        << "Attempt at calling a function that expects a HTMLSelectElement on a HTMLInputElement";
+    QTest::newRow("its own kind") << "var f = document.createElement('form'); HTMLFormElement.prototype.reset.call(f);"
+                                     " document.createElement('input').focus.call(document.createElement('a')); 'ran'"
+                                  << "ran";
 }
 
 void HtmlElementsTest::methodRefusesOtherObjects()

@@ -319,16 +319,18 @@ void HtmlFrameObjectElementsTest::methodsAnswerOnlyTheirKind_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");
-    // A method object taken from one kind and called on another finds nothing of its kind there.
+    // A method object taken from one kind and called on another is refused there.
     QTest::newRow("iframe's getSVGDocument on a body")
-        << "typeof HTMLIFrameElement.prototype.getSVGDocument.call(document.body)"
-        << "undefined";
+        << "try { HTMLIFrameElement.prototype.getSVGDocument.call(document.body); 'ran' } catch (e) { e.message }"
+        << "Attempt at calling a function that expects a HTMLIFrameElement on a HTMLBodyElement";
     QTest::newRow("iframe's getSVGDocument on an object")
-        << "typeof HTMLIFrameElement.prototype.getSVGDocument.call(document.getElementById('drawing'))"
-        << "undefined";
+        << "try { HTMLIFrameElement.prototype.getSVGDocument.call(document.getElementById('drawing')); 'ran' }"
+           " catch (e) { e.name }"
+        << "TypeError";
     QTest::newRow("object's getSVGDocument on an iframe")
-        << "typeof HTMLObjectElement.prototype.getSVGDocument.call(document.getElementById('drawingframe'))"
-        << "undefined";
+        << "try { HTMLObjectElement.prototype.getSVGDocument.call(document.getElementById('drawingframe')); 'ran' }"
+           " catch (e) { e.name }"
+        << "TypeError";
     QTest::newRow("frames have no getSVGDocument") << "typeof document.createElement('frame').getSVGDocument"
                                                    << "undefined";
     QTest::newRow("an object's form is null inside a form")

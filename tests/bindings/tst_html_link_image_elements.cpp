@@ -173,11 +173,12 @@ void HtmlLinkImageElementsTest::anchorTextClickAndString()
                                 "a.onclick = function (e) { seen.push(e.type + ' ' + e.button + ' ' + e.detail); };"
                                 "var r = a.click(); seen.join(',') + ' ' + r")),
         QStringLiteral("click 0 1 undefined"));
-    // An area has no click or toString of its own; the anchor's refuse it quietly.
-    QCOMPARE(page.evaluate(
-                 QStringLiteral("var r = document.getElementById('r'), n = 0; r.onclick = function () { ++n; };"
-                                "[typeof r.click, String(HTMLAnchorElement.prototype.click.call(r)), n].join(' ')")),
-        QStringLiteral("undefined undefined 0"));
+    // An area has no click or toString of its own; the anchor's refuse it with a type error.
+    QCOMPARE(page.evaluate(QStringLiteral(
+                 "var r = document.getElementById('r'), n = 0; r.onclick = function () { ++n; };"
+                 "var refused; try { HTMLAnchorElement.prototype.click.call(r); } catch (e) { refused = e.name; }"
+                 "[typeof r.click, refused, n].join(' ')")),
+        QStringLiteral("undefined TypeError 0"));
 }
 
 void HtmlLinkImageElementsTest::imageGeometry_data()
@@ -286,10 +287,10 @@ void HtmlLinkImageElementsTest::canvasContext()
     QCOMPARE(page.evaluate(QStringLiteral("attempt(function () { return c.getContext({ toString: function () {"
                                           " throw new RangeError('no'); } }); })")),
         QStringLiteral("RangeError: no"));
-    // Called on another element the canvas's methods do nothing.
-    QCOMPARE(page.evaluate(QStringLiteral("[HTMLCanvasElement.prototype.getContext.call(document.body, '2d'),"
-                                          " HTMLCanvasElement.prototype.toDataURL.call(document.body)].join(' ')")),
-        QStringLiteral(" "));
+    // Called on another element the canvas's methods are refused.
+    QCOMPARE(page.evaluate(QStringLiteral("try { HTMLCanvasElement.prototype.getContext.call(document.body, '2d');"
+                                          " 'ran' } catch (e) { e.message }")),
+        QStringLiteral("Attempt at calling a function that expects a HTMLCanvasElement on a HTMLBodyElement"));
 }
 
 void HtmlLinkImageElementsTest::canvasDataUrl()

@@ -174,11 +174,13 @@ void HtmlStructureElementsTest::kindProperties_data()
         << "<p>text</p>"
         << "String(document.body.focus()) + ' ' + document.body.focus.length"
         << "undefined 0";
-    QTest::newRow("a kind's method on an element of another kind does nothing")
+    QTest::newRow("a kind's method on an element of another kind is refused")
         << "<div id=d></div><marquee id=m>m</marquee>"
         << "var focus = document.body.focus, stop = $('m').stop;"
-           "[String(focus.call($('d'))), String(stop.call($('d')))].join(' ')"
-        << "undefined undefined";
+           "var refused = function (f) { try { f(); return 'ran'; } catch (e) { return e.message; } };"
+           "[refused(function () { focus.call($('d')); }), refused(function () { stop.call($('d')); })].join(' | ')"
+        << "Attempt at calling a function that expects a HTMLBodyElement on a HTMLDivElement | Attempt at calling a "
+           "function that expects a HTMLMarqueeElement on a HTMLDivElement";
 }
 
 void HtmlStructureElementsTest::kindProperties()

@@ -153,10 +153,11 @@ void HtmlTableElementsTest::rowsAndCells_data()
         "  if (e.target.tagName == 'TR') e.target.parentNode.removeChild(e.target); }, false);"
         "[String($('b').insertRow(-1)), String($('t').insertRow(0)), shape($('t'))].join(' ')",
         "null null " + unchanged);
-    addCase("a table method on a section does nothing", table,
-        "[String(HTMLTableElement.prototype.insertRow.call($('b'), 0)),"
-        " String(HTMLTableElement.prototype.createCaption.call($('b'))), shape($('t'))].join(' ')",
-        "undefined undefined " + unchanged);
+    addCase("a table method on a section is refused and changes nothing", table,
+        "var refused = function (f) { try { f(); return 'ran'; } catch (e) { return e.name; } };"
+        "[refused(function () { HTMLTableElement.prototype.insertRow.call($('b'), 0); }),"
+        " refused(function () { HTMLTableElement.prototype.createCaption.call($('b')); }), shape($('t'))].join(' ')",
+        "TypeError TypeError " + unchanged);
 }
 
 void HtmlTableElementsTest::rowsAndCells()

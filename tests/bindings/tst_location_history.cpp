@@ -32,7 +32,10 @@ struct LocationPage : BoundPage {
     {
     }
     // Through the script proxy, which runs the window's deferred actions after the script.
-    QString run(const QString& code) const { return part->jScript()->evaluate(QString(), 1, code, nullptr).toString(); }
+    QString run(const QString& code) const
+    {
+        return part->jScript()->evaluate(QString(), 1, code, DOM::Node()).toString();
+    }
     QString scheduled() const { return part->scheduledRedirectionURL(); }
 };
 

@@ -56,6 +56,7 @@ private slots:
     void messagesArriveInCallOrder();
     void aDestroyedSenderLeavesNoSource();
     void aRefusedPayloadArrivesAsUndefinedData();
+    void aWindowThatRunsNoScriptGetsItsMessage();
 };
 
 void PostMessageDeliveryTest::targetOrigin_data()
@@ -156,6 +157,31 @@ void PostMessageDeliveryTest::aRefusedPayloadArrivesAsUndefinedData()
         QStringLiteral("undefined|http://sender.example.org|other|message|false|false"));
     // The refusal is not left pending in the receiver.
     QCOMPARE(receiver.evaluate(QStringLiteral("1 + 1")), QStringLiteral("2"));
+}
+
+// A window that runs no script of its own after the message was posted still gets it, from the event
+// loop: a frame that only listens is the common receiver.
+void PostMessageDeliveryTest::aWindowThatRunsNoScriptGetsItsMessage()
+{
+    BoundPage sender(QStringLiteral("<p>sender</p>"), nullptr, QUrl(QStringLiteral("http://sender.example.org/")));
+    ReceiverPage receiver {QUrl(QStringLiteral("http://r.example.org/"))};
+    {
+        EntryScope scope;
+        sender.setGlobal("target", Window::retrieve(receiver.part));
+    }
+    QCOMPARE(sender.evaluate(QStringLiteral("target.postMessage({text: 'hello'}, 'http://r.example.org')")),
+        QStringLiteral("undefined"));
+    // Read without running a script in the receiver, which would run its deferred actions itself.
+    const auto logged = [&receiver] {
+        EntryScope scope;
+        const JSValue log = receiver.interpreter()->globalObject()->get(receiver.exec(), Identifier("log"));
+        return log.getObject() ? log.getObject()->get(receiver.exec(), Identifier("length")).toNumber(receiver.exec())
+                               : -1.0;
+    };
+    QCOMPARE(logged(), 0.0);
+    QTRY_COMPARE_WITH_TIMEOUT(logged(), 1.0, 30000);
+    QCOMPARE(receiver.evaluate(QStringLiteral("log[0]")),
+        QStringLiteral("{\"text\":\"hello\"}|http://sender.example.org|other|message|false|false"));
 }
 
 QTEST_MAIN(PostMessageDeliveryTest)

@@ -44,6 +44,8 @@ private slots:
     void storeConversions();
     void viewKeepsItsBufferThroughCollection();
     void constructorsAndPrototypes();
+    void instancesOfTheirConstructors_data();
+    void instancesOfTheirConstructors();
 
 private:
     std::unique_ptr<TypedArrayPage> m_page;
@@ -160,9 +162,11 @@ void TypedArraysTest::scriptResults_data()
         "0,1,0,1,2,3");
     row("set from other types does nothing",
         "var t = new Int8Array(2); t.set(new Uint8Array([5, 5])); t.set({0: 5, length: 1}); t.set(5); bytes(t)", "0,0");
+    // A this of another type is refused as in every method table, and nothing is written.
     row("set with a foreign this",
-        "var t = new Uint8Array(2); String(new Int8Array(1).set.call(t, new Uint8Array([4, 4]))) + ' ' + bytes(t)",
-        "undefined 0,0");
+        "var t = new Uint8Array(2); outcome(function () { new Int8Array(1).set.call(t, new Uint8Array([4, 4])); })"
+        " + ' ' + bytes(t)",
+        "TypeError 0,0");
 
     // subarray: clamped, sharing the buffer, and empty for an empty range.
     row("subarray from 3", "bytes(new Int8Array(seq(10)).subarray(3))", "3,4,5,6,7,8,9");
@@ -181,7 +185,10 @@ void TypedArraysTest::scriptResults_data()
         "var v = new Int8Array(4), s = v.subarray(1, 3); s[0] = 9; s[5] = 9; [bytes(v), s.buffer === v.buffer].join(' "
         "')",
         "0,9,0,0 true");
-    row("subarray with a foreign this", "String(new Int8Array(2).subarray.call(new Int16Array(2), 1))", "undefined");
+    row("subarray with a foreign this",
+        "outcome(function () { return new Int8Array(2).subarray.call(new Int16Array(2), 1); })", "TypeError");
+    row("the message of a foreign this", "try { new Int8Array(1).subarray.call({}, 0); 'ran' } catch (e) { e.message }",
+        "Attempt at calling a function that expects a ArrayBufferInt8 on a Object");
 }
 
 void TypedArraysTest::scriptResults()
@@ -247,6 +254,29 @@ void TypedArraysTest::constructorsAndPrototypes()
                                              " Object, Object.getPrototypeOf(new Int8Array(1)) ==="
                                              " Object.getPrototypeOf(new Int8Array(2))].join()")),
         QStringLiteral("function,function,true,true"));
+}
+
+// Every read of a typed-array name gives a new constructor; a view is an instance of each of its own
+// type's, and of no other type's.
+void TypedArraysTest::instancesOfTheirConstructors_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Int8Array", "Uint8Array", "Int16Array", "Uint16Array", "Int32Array", "Uint32Array",
+             "Float32Array", "Float64Array"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TypedArraysTest::instancesOfTheirConstructors()
+{
+    QFETCH(QString, name);
+    const QString other
+        = name == QLatin1String("Int8Array") ? QStringLiteral("Uint8Array") : QStringLiteral("Int8Array");
+    QCOMPARE(m_page->evaluate(QStringLiteral("var C = %1, v = new %1(2);"
+                                             "[v instanceof %1, v instanceof C, new C(1) instanceof %1,"
+                                             " v instanceof %2, new %2(1) instanceof %1, [] instanceof %1,"
+                                             " %1.prototype === Object.getPrototypeOf(v)].join()")
+                                  .arg(name, other)),
+        QStringLiteral("true,true,true,false,false,false,true"));
 }
 
 QTEST_MAIN(TypedArraysTest)

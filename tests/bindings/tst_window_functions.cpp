@@ -110,7 +110,7 @@ private:
 // Runs code through the script proxy, so the window's deferred actions run after it.
 QString run(OrvelPart* part, const QString& code)
 {
-    return part->jScript()->evaluate(QString(), 1, code, nullptr).toString();
+    return part->jScript()->evaluate(QString(), 1, code, DOM::Node()).toString();
 }
 
 QString describe(const Vessa::WindowArgs& args)
@@ -154,8 +154,11 @@ private Q_SLOTS:
     void aMessageFromAPageWithoutDocumentIsRefused();
     void computedStyleOfElementsOnly_data();
     void computedStyleOfElementsOnly();
+    void computedStyleOfPseudoElements_data();
+    void computedStyleOfPseudoElements();
     void selectionIsNewOnEveryCall();
     void methodsOfAnotherSiteAreNotReached();
+    void otherWindowEvalRunsThere();
     void openPolicy_data();
     void openPolicy();
     void shownSuppressedWindowsOpen();
@@ -186,6 +189,8 @@ void WindowFunctionsTest::base64_data()
                                                 << "undefined";
     QTest::newRow("a zero byte") << "btoa('x\\u0000y')"
                                  << "eAB5";
+    QTest::newRow("a zero byte decoded") << "var d = atob('eAB5'); [d.length, d.charCodeAt(1), d.charAt(2)].join()"
+                                         << "3,0,y";
 }
 
 void WindowFunctionsTest::base64()
@@ -565,6 +570,66 @@ void WindowFunctionsTest::computedStyleOfElementsOnly()
     QCOMPARE(page.evaluate(code), expected);
 }
 
+void WindowFunctionsTest::computedStyleOfPseudoElements_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("pseudo");
+    QTest::addColumn<QString>("color");
+    QTest::newRow("::before") << "p"
+                              << "'::before'"
+                              << "rgb(255, 0, 0)";
+    QTest::newRow(":before") << "p"
+                             << "':before'"
+                             << "rgb(255, 0, 0)";
+    QTest::newRow("::AFTER") << "p"
+                             << "'::AFTER'"
+                             << "rgb(0, 128, 0)";
+    QTest::newRow(":after") << "p"
+                            << "':after'"
+                            << "rgb(0, 128, 0)";
+    QTest::newRow("::first-line") << "p"
+                                  << "'::first-line'"
+                                  << "rgb(1, 2, 3)";
+    QTest::newRow("null") << "p"
+                          << "null"
+                          << "rgb(0, 0, 255)";
+    QTest::newRow("the empty string") << "p"
+                                      << "''"
+                                      << "rgb(0, 0, 255)";
+    QTest::newRow("missing") << "p"
+                             << "undefined"
+                             << "rgb(0, 0, 255)";
+    QTest::newRow("no colon") << "p"
+                              << "'before'"
+                              << "rgb(0, 0, 255)";
+    // A pseudo-element no element has a style for, and one this element has none for, read empty.
+    QTest::newRow("unknown") << "p"
+                             << "'::nonsense'"
+                             << "";
+    QTest::newRow("none for this element") << "q"
+                                           << "'::before'"
+                                           << "";
+}
+
+// The second argument picks the pseudo-element's own style, and the declaration follows later changes.
+void WindowFunctionsTest::computedStyleOfPseudoElements()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, pseudo);
+    QFETCH(QString, color);
+    BoundPage page(QStringLiteral("<style>#p::before { content: 'b'; color: red } #p::after { content: 'a';"
+                                  " color: green } #p::first-line { color: rgb(1, 2, 3) }</style>"
+                                  "<p id=p style='color: blue'>text</p><p id=q>plain</p>"));
+    QCOMPARE(page.evaluate(QStringLiteral("var s = getComputedStyle(document.getElementById('%1'), %2);"
+                                          "s.getPropertyValue('color')")
+                               .arg(element, pseudo)),
+        color);
+    // The pseudo-element inherits what its rule does not set.
+    page.evaluate(QStringLiteral("document.getElementById('p').style.fontSize = '31px'"));
+    if (!color.isEmpty())
+        QCOMPARE(page.evaluate(QStringLiteral("s.getPropertyValue('font-size')")), QStringLiteral("31px"));
+}
+
 void WindowFunctionsTest::selectionIsNewOnEveryCall()
 {
     BoundPage page(QStringLiteral("<p id=p>text</p>"));
@@ -590,6 +655,34 @@ void WindowFunctionsTest::methodsOfAnotherSiteAreNotReached()
     QCOMPARE(caller.evaluate(QStringLiteral("window.btoa.call(other, 'ab')")), QStringLiteral("YWI="));
     QCOMPARE(caller.evaluate(QStringLiteral("try { window.btoa.call({}, 'a') } catch (e) { e instanceof TypeError }")),
         QStringLiteral("true"));
+}
+
+// Another window's eval runs the code there: its scope, its declarations and its this; the caller's own
+// eval stays its own, and a window of another site does not hand its eval out.
+void WindowFunctionsTest::otherWindowEvalRunsThere()
+{
+    BoundPage target(QStringLiteral("<p>target</p>"), nullptr, s_siteA);
+    BoundPage caller(QStringLiteral("<p>caller</p>"), nullptr, s_siteA);
+    BoundPage stranger(QStringLiteral("<p>stranger</p>"), nullptr, s_siteB);
+    target.evaluate(QStringLiteral("var where = 'target';"));
+    caller.evaluate(QStringLiteral("var where = 'caller';"));
+    {
+        EntryScope scope;
+        caller.setGlobal("other", Window::retrieve(target.part));
+        stranger.setGlobal("other", Window::retrieve(target.part));
+    }
+    QCOMPARE(caller.evaluate(QStringLiteral("[other.eval('where'), eval('where'), other.eval('this') === other,"
+                                            " other.eval(5), typeof other.eval].join()")),
+        QStringLiteral("target,caller,true,5,function"));
+    QCOMPARE(caller.evaluate(QStringLiteral("other.eval('var declared = 1; function made() { return where; }');"
+                                            "[typeof declared, typeof other.declared, other.made()].join()")),
+        QStringLiteral("undefined,number,target"));
+    QCOMPARE(target.evaluate(QStringLiteral("typeof declared")), QStringLiteral("number"));
+    // What the code throws reaches the caller.
+    QCOMPARE(caller.evaluate(QStringLiteral("try { other.eval('throw new RangeError(\"there\")'); 'ran' }"
+                                            " catch (e) { e.name + ' ' + e.message }")),
+        QStringLiteral("RangeError there"));
+    QCOMPARE(stranger.evaluate(QStringLiteral("typeof other.eval")), QStringLiteral("undefined"));
 }
 
 void WindowFunctionsTest::openPolicy_data()

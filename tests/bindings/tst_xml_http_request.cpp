@@ -125,6 +125,11 @@ void XMLHttpRequestTest::newRequest()
                                           " XMLHttpRequest.prototype === Object.getPrototypeOf(r),"
                                           " delete XMLHttpRequest.prototype].join()")),
         QStringLiteral("false,true,false"));
+    // Each of those constructors knows every request as its instance, and nothing else.
+    QCOMPARE(page.evaluate(QStringLiteral("var C = XMLHttpRequest;"
+                                          "[r instanceof XMLHttpRequest, r instanceof C, new C() instanceof"
+                                          " XMLHttpRequest, ({}) instanceof XMLHttpRequest, 5 instanceof C].join()")),
+        QStringLiteral("true,true,true,false,false"));
     // Read-only values ignore writes; assigning something that is no function removes a handler.
     QCOMPARE(page.evaluate(QStringLiteral("r.readyState = 3; r.onload = function () {}; var had = typeof r.onload;"
                                           " r.onload = 5; [r.readyState, had, r.onload].join()")),
@@ -507,6 +512,8 @@ void XMLHttpRequestTest::decoding_data()
                                    << QByteArray("\xC3\xA9") << "195,169";
     QTest::newRow("x-user-defined keeps every byte")
         << QByteArray("text/plain; charset=x-user-defined") << QString() << QByteArray("\xE9\x80\x01") << "233,128,1";
+    QTest::newRow("x-user-defined keeps a zero byte")
+        << QByteArray("text/plain; charset=x-user-defined") << QString() << QByteArray("a\0b", 3) << "97,0,98";
 }
 
 void XMLHttpRequestTest::decoding()

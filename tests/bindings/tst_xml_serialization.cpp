@@ -2,8 +2,8 @@
 
 #include "bindings/dom_node.h"
 #include "bindings/xml_serialization.h"
-#include "core/dom_implementation_impl.h"
 #include "core/document_impl.h"
+#include "core/dom_implementation_impl.h"
 
 #include <QTest>
 
@@ -97,6 +97,20 @@ void XMLSerializationTest::scripts_data()
         << "true";
     QTest::newRow("class texts") << "String(new XMLSerializer()) + String(new DOMParser())"
                                  << "[object XMLSerializer][object DOMParser]";
+
+    // A tree nested deeper than markup can be written for is reported, not written (nor crashed on); one
+    // at the limit is written whole.
+    const QString nest = "function nest(levels) { var top = document.createElement('div'), at = top;"
+                         " for (var i = 0; i < levels; ++i) at = at.appendChild(document.createElement('i'));"
+                         " at.appendChild(document.createTextNode('x')); return top; }";
+    QTest::newRow("too deep to write") << nest
+            + "try { new XMLSerializer().serializeToString(nest(20000)); 'written' }"
+              " catch (e) { [e instanceof Error, e.name, e.message].join() }"
+                                       << "true,Error,Exception serializing document";
+    QTest::newRow("as deep as can be written") << nest
+            + "var m = new XMLSerializer().serializeToString(nest(2047));"
+              " [m.length, m.indexOf('<i><i>'), m.slice(-10)].join()"
+                                               << "14341,5,</i></div>";
 }
 
 void XMLSerializationTest::scripts()
@@ -140,7 +154,8 @@ void XMLSerializationTest::parserOutlivesItsDocument()
         owner->deref();
         QVERIFY(!parser->ownerDocument());
     }
-    QCOMPARE(page.evaluate(QStringLiteral("kept.parseFromString('<z><y/></z>', 'text/xml').documentElement.firstChild.nodeName")),
+    QCOMPARE(page.evaluate(
+                 QStringLiteral("kept.parseFromString('<z><y/></z>', 'text/xml').documentElement.firstChild.nodeName")),
         QStringLiteral("y"));
 }
 

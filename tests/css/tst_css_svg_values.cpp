@@ -147,6 +147,8 @@ void TestSVGValues::paints_data()
     QTest::newRow("currentColor") << "currentColor" << 102 << "" << 0u << "currentColor";
     QTest::newRow("url") << "url(#g)" << 107 << "#g" << 0u << "#g";
     QTest::newRow("url with fallback") << "url(#g) red" << 105 << "#g" << 0xFFFF0000u << "#ff0000";
+    QTest::newRow("url with none") << "url(#g) none" << 103 << "#g" << 0u << "#g";
+    QTest::newRow("url with currentColor") << "url(#g) currentColor" << 104 << "#g" << 0u << "#g";
     QTest::newRow("colour") << "#0000ff" << 1 << "" << 0xFF0000FFu << "#0000ff";
     QTest::newRow("translucent colour") << "rgba(0, 128, 0, 0.5)" << 1 << "" << 0x7F008000u << "rgba(0, 128, 0, 0.499)";
     QTest::newRow("transparent") << "transparent" << 1 << "" << 0u << "rgba(0, 0, 0, 0)";

@@ -12,6 +12,7 @@
 #include "core/event_listener.h"
 #include "core/named_attr_map_impl.h"
 #include "css/css_style_declaration_impl.h"
+#include "dom-api/dom_node.h"
 #include "html/html_document_impl.h"
 #include "html/html_element_impl.h"
 #include "part/orvel_part.h"
@@ -33,7 +34,7 @@ public:
 class RecordingProxy : public ScriptProxy {
 public:
     void finishedWithEvent(const DOM::Event&) override { }
-    QVariant evaluate(const QString& fileName, int, const QString& code, DOM::NodeImpl*, Sarv::Completion*) override
+    QVariant evaluate(const QString& fileName, int, const QString& code, const DOM::Node&, Sarv::Completion*) override
     {
         runs << code;
         fileNames << fileName;

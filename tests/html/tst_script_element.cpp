@@ -1,6 +1,7 @@
 #include "bindings/script_proxy.h"
 #include "core/character_data_impl.h"
 #include "core/local_name_ids.h"
+#include "dom-api/dom_node.h"
 #include "html/html_document_impl.h"
 #include "html/html_script_element_impl.h"
 #include "loader/cached_script.h"
@@ -20,12 +21,12 @@ class RecordingProxy : public ScriptProxy {
 public:
     void finishedWithEvent(const Event&) override { }
     QVariant evaluate(
-        const QString& fileName, int baseLine, const QString& code, NodeImpl* node, Sarv::Completion*) override
+        const QString& fileName, int baseLine, const QString& code, const DOM::Node& node, Sarv::Completion*) override
     {
         runs << code;
         fileNames << fileName;
         lines << baseLine;
-        thisNodes << node;
+        thisNodes << node.handle();
         return QVariant();
     }
     QStringList runs;

@@ -14,12 +14,12 @@ ProxyDouble::~ProxyDouble()
 }
 
 QVariant ProxyDouble::evaluate(
-    const QString& fileName, int baseLine, const QString& code, DOM::NodeImpl* node, Sarv::Completion* completion)
+    const QString& fileName, int baseLine, const QString& code, const DOM::Node& node, Sarv::Completion* completion)
 {
     codes << code;
     fileNames << fileName;
     lines << baseLine;
-    nodes << node;
+    nodes << node.handle();
     if (during)
         during();
     if (thrown.isValid()) {

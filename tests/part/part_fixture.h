@@ -6,6 +6,7 @@
 // of chosen origins, and a recorder of the questions the part asks.
 
 #include "bindings/script_proxy.h"
+#include "dom-api/dom_node.h"
 #include "part/orvel_part.h"
 #include "platform/vessa/browser_arguments.h"
 #include "platform/vessa/open_url_arguments.h"
@@ -31,7 +32,7 @@ public:
     }
     ~ProxyDouble() override;
     void finishedWithEvent(const DOM::Event&) override { }
-    QVariant evaluate(const QString& fileName, int baseLine, const QString& code, DOM::NodeImpl* node,
+    QVariant evaluate(const QString& fileName, int baseLine, const QString& code, const DOM::Node& node,
         Sarv::Completion* completion) override;
     void clear() override { ++clears; }
 

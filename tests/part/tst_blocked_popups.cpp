@@ -48,7 +48,8 @@ void suppressOneWindow(OrvelPart* part)
     Sarv::Window* window = Sarv::Window::retrieveWindow(part);
     QVERIFY(window);
     const int before = window->suppressedWindows().size();
-    part->jScript()->evaluate(QString(), 1, QStringLiteral("window.open('http://example.org/popup', 'w')"), nullptr);
+    part->jScript()->evaluate(
+        QString(), 1, QStringLiteral("window.open('http://example.org/popup', 'w')"), DOM::Node());
     QCOMPARE(window->suppressedWindows().size(), before + 1);
     QCOMPARE(window->suppressedWindows().last().url, QUrl(QStringLiteral("http://example.org/popup")));
     QCOMPARE(window->suppressedWindows().last().frameName, QStringLiteral("w"));

@@ -2,8 +2,8 @@
 // mode a host's user agent asks for, the time limit and its question, the page's debug function, the
 // line of an event-handler attribute and the error log.
 
-#include "bindings/js_event_listener.h"
 #include "bindings/dom_node.h"
+#include "bindings/js_event_listener.h"
 #include "bindings/script_interpreter.h"
 #include "bindings/window.h"
 #include "core/document_impl.h"
@@ -126,14 +126,15 @@ void ScriptProxyTest::evaluationCompletions()
     ScriptProxy* proxy = part.jScript();
     QVERIFY(proxy);
     Sarv::Completion completion;
-    const QVariant value = proxy->evaluate(QStringLiteral("http://a.example.org/s.js"), 1, code, nullptr, &completion);
+    const QVariant value
+        = proxy->evaluate(QStringLiteral("http://a.example.org/s.js"), 1, code, DOM::Node(), &completion);
     QCOMPARE(int(completion.type), type);
     QCOMPARE(value, result);
     if (!errorText.isEmpty())
         QVERIFY2(proxy->exceptionText(completion.value).contains(errorText),
             qPrintable(proxy->exceptionText(completion.value)));
     // Without a completion record the result is the same.
-    QCOMPARE(proxy->evaluate(QStringLiteral("s.js"), 1, code, nullptr), result);
+    QCOMPARE(proxy->evaluate(QStringLiteral("s.js"), 1, code, DOM::Node()), result);
     QVERIFY(!proxy->isEvaluating());
 }
 
@@ -145,16 +146,16 @@ void ScriptProxyTest::thisValueAndInlineCode()
     ScriptProxy* proxy = part.jScript();
     DOM::ElementImpl* paragraph = part.xmlDocImpl()->getElementById(DOM::DOMString("p"));
     QVERIFY(paragraph);
-    QCOMPARE(proxy->evaluate(QString(), 1, QStringLiteral("this === window"), nullptr), QVariant(true));
+    QCOMPARE(proxy->evaluate(QString(), 1, QStringLiteral("this === window"), DOM::Node()), QVariant(true));
     Sarv::Completion completion;
     proxy->evaluate(QString(), 1, QStringLiteral("this"), paragraph, &completion);
     QCOMPARE(Sarv::toNode(completion.value), static_cast<DOM::NodeImpl*>(paragraph));
 
     // A null file name marks inline code, which counts as the user's doing; an empty one does not.
     Sarv::ScriptInterpreter* interpreter = proxy->interpreter();
-    proxy->evaluate(QString(), 1, QStringLiteral("1"), nullptr);
+    proxy->evaluate(QString(), 1, QStringLiteral("1"), DOM::Node());
     QVERIFY(interpreter->isUserGesture());
-    proxy->evaluate(QLatin1String(""), 1, QStringLiteral("1"), nullptr);
+    proxy->evaluate(QLatin1String(""), 1, QStringLiteral("1"), DOM::Node());
     QVERIFY(!interpreter->isUserGesture());
 }
 
@@ -285,7 +286,7 @@ void ScriptProxyTest::endlessScriptIsStoppedOnTheAnswer()
     ScriptProxy* proxy = part.jScript();
     StopQuestion question(answers);
     Sarv::Completion completion;
-    const QVariant result = proxy->evaluate(QString(), 1, QStringLiteral("while (true) {}"), nullptr, &completion);
+    const QVariant result = proxy->evaluate(QString(), 1, QStringLiteral("while (true) {}"), DOM::Node(), &completion);
     QCOMPARE(int(completion.type), int(Sarv::Interrupted));
     QVERIFY(!result.isValid());
     QCOMPARE(question.requests.size(), questions);
@@ -302,7 +303,7 @@ void ScriptProxyTest::endlessScriptIsStoppedOnTheAnswer()
     QCOMPARE(request.dontAskAgainName, QStringLiteral("sarvcupguard_alarmhandler"));
     QCOMPARE(int(request.options), 5);
     // The page's next script runs normally.
-    QCOMPARE(proxy->evaluate(QString(), 1, QStringLiteral("6 * 7"), nullptr), QVariant(42.0));
+    QCOMPARE(proxy->evaluate(QString(), 1, QStringLiteral("6 * 7"), DOM::Node()), QVariant(42.0));
 }
 
 void ScriptProxyTest::storedAnswerStopsWithoutAQuestion()
@@ -312,7 +313,7 @@ void ScriptProxyTest::storedAnswerStopsWithoutAQuestion()
     ZMessageBox::saveDontShowAgainTwoActions(QStringLiteral("sarvcupguard_alarmhandler"), ZMessageBox::PrimaryAction);
     StopQuestion question({ZMessageBox::SecondaryAction});
     Sarv::Completion completion;
-    part.jScript()->evaluate(QString(), 1, QStringLiteral("for (;;) {}"), nullptr, &completion);
+    part.jScript()->evaluate(QString(), 1, QStringLiteral("for (;;) {}"), DOM::Node(), &completion);
     QCOMPARE(int(completion.type), int(Sarv::Interrupted));
     QVERIFY(question.requests.isEmpty());
     ZMessageBox::enableMessage(QStringLiteral("sarvcupguard_alarmhandler"));

@@ -184,7 +184,7 @@ void WindowObjectTest::tableNamesComeBeforeFramesAndFramesBeforeElements()
         QStringLiteral("true,undefined,undefined"));
     // An id alone reaches its element.
     Sarv::Completion completion;
-    top.jScript()->evaluate(QStringLiteral("t"), 1, QStringLiteral("onlyid"), nullptr, &completion);
+    top.jScript()->evaluate(QStringLiteral("t"), 1, QStringLiteral("onlyid"), DOM::Node(), &completion);
     QCOMPARE(int(completion.type), int(Sarv::Normal));
     QCOMPARE(Sarv::toNode(completion.value),
         static_cast<DOM::NodeImpl*>(top.xmlDocImpl()->getElementById(DOM::DOMString("onlyid"))));
@@ -198,7 +198,7 @@ void WindowObjectTest::namedItemsAnswerTheElementOrTheCollection()
                        "</body></html>"));
     ScriptProxy* proxy = top.jScript();
     Sarv::Completion completion;
-    proxy->evaluate(QStringLiteral("t"), 1, QStringLiteral("one"), nullptr, &completion);
+    proxy->evaluate(QStringLiteral("t"), 1, QStringLiteral("one"), DOM::Node(), &completion);
     DOM::NodeImpl* one = Sarv::toNode(completion.value);
     QVERIFY(one);
     QCOMPARE(static_cast<DOM::ElementImpl*>(one)->getAttribute(DOM::DOMString("name")).string(), QStringLiteral("one"));
@@ -206,7 +206,7 @@ void WindowObjectTest::namedItemsAnswerTheElementOrTheCollection()
     QCOMPARE(run(&top, QStringLiteral("one === window.one")), QStringLiteral("true"));
     // Two elements of one name answer as their collection.
     QCOMPARE(run(&top, QStringLiteral("two.length")), QStringLiteral("2"));
-    proxy->evaluate(QStringLiteral("t"), 1, QStringLiteral("two"), nullptr, &completion);
+    proxy->evaluate(QStringLiteral("t"), 1, QStringLiteral("two"), DOM::Node(), &completion);
     QVERIFY(!Sarv::toNode(completion.value));
     QCOMPARE(run(&top, QStringLiteral("typeof nothere")), QStringLiteral("undefined"));
 }

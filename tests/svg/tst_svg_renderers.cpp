@@ -3,6 +3,7 @@
 #include "core/local_name_ids.h"
 #include "rendering/render_layer.h"
 #include "svg/render_path.h"
+#include "svg/render_svg_container.h"
 #include "svg/render_svg_root.h"
 #include "svg/svg_paint_server.h"
 #include "svg/svg_resource.h"
@@ -52,14 +53,8 @@ QRect united(const QList<QRect>& rects)
 class SVGRenderersTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        TestSVGElement::svgRenderers = true;
-    }
-    void cleanup()
-    {
-        TestSVGElement::svgRenderers = false;
-    }
+    void init() { TestSVGElement::svgRenderers = true; }
+    void cleanup() { TestSVGElement::svgRenderers = false; }
 
     void renderTree_data()
     {
@@ -81,8 +76,9 @@ private slots:
         QTest::newRow("text between shapes has no renderer") << "text<rect/>more"
                                                              << "RenderSVGRoot(RenderPath)";
         // Outside text a link is a group of its own.
-        QTest::newRow("a link around shapes") << "<a><rect/><circle/></a>"
-                                              << "RenderSVGRoot(RenderSVGTransformableContainer(RenderPath,RenderPath))";
+        QTest::newRow("a link around shapes")
+            << "<a><rect/><circle/></a>"
+            << "RenderSVGRoot(RenderSVGTransformableContainer(RenderPath,RenderPath))";
     }
     void renderTree()
     {
@@ -312,6 +308,8 @@ private slots:
         QCOMPARE(matrix.transformPoint(QPointF(0, 0)), QPointF(origin));
         QCOMPARE(matrix.transformPoint(QPointF(1, 1)), QPointF(origin + QPoint(2, 2)));
         QCOMPARE(rect->fixedBoundsRect(), PixelRect(origin.x() + 10, origin.y() + 20, 20, 20));
+        // The client rectangles answer that box, as the view shows it.
+        QCOMPARE(rect->clientRectList(), QList<QRectF> {QRectF(origin.x() + 10, origin.y() + 20, 20, 20)});
 
         // A moved shape repaints where it was and where it is, in the document.
         page.settle();
@@ -480,6 +478,34 @@ private slots:
         orvel::RenderObject* object = page.rendererById(QStringLiteral("o"));
         QTEST(object->localBoundingRect(false), "fill");
         QTEST(object->localBoundingRect(true), "stroked");
+    }
+
+    // A container takes a child over with its subtree: out of the other container's list, last in its own,
+    // laid out and counted in its box there; a container that would take over its own ancestor keeps still.
+    void containerTakesOverAChild()
+    {
+        SVGPage page(drawing(QStringLiteral("<g id='from'><rect id='r' x='10' y='10' width='10' height='10'/>"
+                                            "<rect id='s' x='40' y='10' width='10' height='10'/></g>"
+                                            "<g id='to' transform='translate(100, 0)'><g id='inner'/></g>")));
+        page.layOut();
+        auto* from = static_cast<Virel::RenderSVGContainer*>(page.rendererById(QStringLiteral("from")));
+        auto* to = static_cast<Virel::RenderSVGContainer*>(page.rendererById(QStringLiteral("to")));
+        orvel::RenderObject* rect = page.rendererById(QStringLiteral("r"));
+        QVERIFY(from && to && rect);
+        to->takeOverChild(rect);
+        QCOMPARE(rect->parent(), to);
+        QCOMPARE(to->lastChild(), rect);
+        QCOMPARE(from->firstChild(), page.rendererById(QStringLiteral("s")));
+        QCOMPARE(from->firstChild()->previousSibling(), nullptr);
+        QVERIFY(rect->needsLayout());
+        page.root()->layout();
+        QCOMPARE(from->localBoundingRect(false), QRectF(40, 10, 10, 10));
+        QCOMPARE(to->localBoundingRect(false), QRectF(10, 10, 10, 10));
+        auto* inner = static_cast<Virel::RenderSVGContainer*>(page.rendererById(QStringLiteral("inner")));
+        inner->takeOverChild(to);
+        inner->takeOverChild(inner);
+        QCOMPARE(inner->parent(), to);
+        QCOMPARE(inner->firstChild(), nullptr);
     }
 
     void fillContains_data()

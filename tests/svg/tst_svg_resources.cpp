@@ -195,6 +195,12 @@ private slots:
         QTest::newRow("fill missing uri is black") << true << 107 << QColor() << QColor(Qt::black);
         QTest::newRow("stroke missing uri draws nothing") << false << 107 << QColor() << none;
         QTest::newRow("missing uri with a colour") << false << 105 << QColor(Qt::green) << QColor(Qt::green);
+        // The fallbacks a reference names: nothing, the current colour, a colour with an ICC colour.
+        QTest::newRow("fill missing uri, none") << true << 103 << QColor() << none;
+        QTest::newRow("stroke missing uri, none") << false << 103 << QColor() << none;
+        QTest::newRow("fill missing uri, current colour") << true << 104 << QColor() << QColor(Qt::magenta);
+        QTest::newRow("stroke missing uri, current colour") << false << 104 << QColor() << QColor(Qt::magenta);
+        QTest::newRow("missing uri, colour and ICC colour") << true << 106 << QColor(Qt::green) << QColor(Qt::green);
         QTest::newRow("fill current colour") << true << 102 << QColor() << QColor(Qt::magenta);
         QTest::newRow("stroke current colour") << false << 102 << QColor() << QColor(Qt::magenta);
         QTest::newRow("fill colour") << true << 1 << QColor(Qt::red) << QColor(Qt::red);
@@ -213,6 +219,8 @@ private slots:
         DOM::SVGPaintImpl* paint = type == 107 ? new DOM::SVGPaintImpl(DOM::DOMString("url(#missing)"))
             : type == 105                      ? new DOM::SVGPaintImpl(DOM::DOMString("url(#missing)"), colour)
             : type == 1                        ? new DOM::SVGPaintImpl(colour)
+            : type >= 103                      ? new DOM::SVGPaintImpl(type, DOM::DOMString("url(#missing)"),
+                                       DOM::DOMString(colour.isValid() ? colour.name() : QString()), DOM::DOMString())
                                                : new DOM::SVGPaintImpl(type);
         setPaint(style, fill, paint);
         SVGPaintServer* server = fill ? SVGPaintServer::paintServerForFill(style, rect)

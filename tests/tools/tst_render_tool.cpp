@@ -1,8 +1,104 @@
 #include "tool_run.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
+
+namespace {
+
+quint32 sfnt32(const QByteArray& data, int at)
+{
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(data.constData()) + at);
+}
+
+quint16 sfnt16(const QByteArray& data, int at)
+{
+    return qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(data.constData()) + at);
+}
+
+quint32 tableChecksum(const QByteArray& table)
+{
+    QByteArray padded = table;
+    padded.append(QByteArray((4 - padded.size() % 4) % 4, '\0'));
+    quint32 sum = 0;
+    for (int i = 0; i < padded.size(); i += 4)
+        sum += sfnt32(padded, i);
+    return sum;
+}
+
+void append32(QByteArray& out, quint32 value)
+{
+    uchar bytes[4];
+    qToBigEndian(value, bytes);
+    out.append(reinterpret_cast<const char*>(bytes), 4);
+}
+
+void append16(QByteArray& out, quint16 value)
+{
+    uchar bytes[2];
+    qToBigEndian(value, bytes);
+    out.append(reinterpret_cast<const char*>(bytes), 2);
+}
+
+// The test font as a WOFF file whose box glyph advances two ems, its outline still one em wide: text in
+// it is a row of boxes with gaps as wide as they are, which neither the test font nor any installed font
+// draws. The tables are stored, not compressed, as WOFF allows.
+QByteArray wideBoxWoff(const QString& sfntPath)
+{
+    QFile file(sfntPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray sfnt = file.readAll();
+    const int numTables = sfnt16(sfnt, 4);
+    struct Table {
+        quint32 tag;
+        QByteArray data;
+    };
+    QVector<Table> tables;
+    for (int i = 0; i < numTables; ++i) {
+        const int entry = 12 + 16 * i;
+        Table table {sfnt32(sfnt, entry), sfnt.mid(int(sfnt32(sfnt, entry + 8)), int(sfnt32(sfnt, entry + 12)))};
+        // hmtx: one (advance, left bearing) pair per glyph, in the order .notdef, box, space, mark.
+        if (table.tag == 0x686D7478 && table.data.size() >= 8) {
+            uchar advance[2];
+            qToBigEndian<quint16>(2000, advance);
+            table.data[4] = char(advance[0]);
+            table.data[5] = char(advance[1]);
+        }
+        tables.append(table);
+    }
+    quint32 sfntSize = 12 + 16 * quint32(numTables);
+    for (const Table& table : qAsConst(tables))
+        sfntSize += (quint32(table.data.size()) + 3) & ~3u;
+
+    QByteArray directory;
+    QByteArray data;
+    const quint32 dataStart = 44 + 20 * quint32(numTables);
+    for (const Table& table : qAsConst(tables)) {
+        append32(directory, table.tag);
+        append32(directory, dataStart + quint32(data.size()));
+        append32(directory, quint32(table.data.size()));
+        append32(directory, quint32(table.data.size()));
+        append32(directory, tableChecksum(table.data));
+        data += table.data;
+        data.append(QByteArray((4 - data.size() % 4) % 4, '\0'));
+    }
+    QByteArray woff("wOFF");
+    append32(woff, sfnt32(sfnt, 0));
+    append32(woff, dataStart + quint32(data.size()));
+    append16(woff, quint16(numTables));
+    append16(woff, 0);
+    append32(woff, sfntSize);
+    append16(woff, 1);
+    append16(woff, 0);
+    for (int i = 0; i < 5; ++i) // no metadata, no private data
+        append32(woff, 0);
+    return woff + directory + data;
+}
+
+} // namespace
 
 // The render tool end to end: a page in, a PNG of the whole laid-out document out.
 class RenderToolTest : public QObject {
@@ -20,6 +116,8 @@ private slots:
     void followsARefreshStub();
     void reportsErrors_data();
     void reportsErrors();
+    void webFontIsDrawn_data();
+    void webFontIsDrawn();
 
 private:
     ToolRun run(const QStringList& arguments,
@@ -243,6 +341,47 @@ void RenderToolTest::reportsErrors()
     const ToolRun result = run(arguments);
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
+}
+
+void RenderToolTest::webFontIsDrawn_data()
+{
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("a WOFF font") << false;
+    // A file that is not WOFF, under the WOFF format: the text falls back to the next family.
+    QTest::newRow("a broken WOFF font") << true;
+}
+
+// A page's WOFF font, fetched with the page, draws its text: boxes every two ems with gaps between,
+// where the next family of the list, the test font, draws a solid row one em a box.
+void RenderToolTest::webFontIsDrawn()
+{
+    QFETCH(bool, broken);
+    QByteArray woff = wideBoxWoff(QStringLiteral(ORVEL_TEST_FONT_FILE));
+    QVERIFY(!woff.isEmpty());
+    if (broken)
+        woff.truncate(100);
+    QFile font(m_dir.filePath(QStringLiteral("wide.woff")));
+    QVERIFY(font.open(QIODevice::WriteOnly));
+    font.write(woff);
+    font.close();
+    const QString page = writePage(QStringLiteral("font.html"),
+        QStringLiteral("<!DOCTYPE html><style>@font-face { font-family: 'Wide Boxes'; src: url(wide.woff) "
+                       "format('woff') } p { margin: 0; font: 20px/20px 'Wide Boxes', 'Orvel Test' }</style>"
+                       "<body style='margin: 0'><p>xxxx</p></body>"));
+    const QString out = m_dir.filePath(QStringLiteral("font.png"));
+    QFile::remove(out);
+    const ToolRun result = run({page, out, QStringLiteral("--width"), QStringLiteral("300")});
+    QCOMPARE(result.exitCode, 0);
+    const QImage image(out);
+    QVERIFY(!image.isNull());
+    const auto dark = [&image](int x) { return qGray(image.pixel(x, 10)) < 128; };
+    // Inside the first box, in the gap after it, in the third and fourth boxes (past the four of the test
+    // font), past the last.
+    QCOMPARE(dark(10), true);
+    QCOMPARE(dark(30), broken);
+    QCOMPARE(dark(90), !broken);
+    QCOMPARE(dark(130), !broken);
+    QCOMPARE(dark(150), false);
 }
 
 QTEST_MAIN(RenderToolTest)

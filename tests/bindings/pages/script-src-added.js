@@ -1,0 +1,1 @@
+var addedRan = 'added ran';

@@ -1,0 +1,2 @@
+var loadedScripts = ['first'];
+function fromFirst() { return 'first'; }
