@@ -96,6 +96,8 @@ private slots:
     void findBarKeysMoveToTheNextMatch_data();
     void findBarKeysMoveToTheNextMatch();
     void closedFindBarLeavesNoBand();
+    void closingTheWindowDuringTheFirstLoadQuits_data();
+    void closingTheWindowDuringTheFirstLoadQuits();
 
 private:
     void openAndWait(const QString& path);
@@ -163,6 +165,16 @@ void ViewWindowTest::initTestCase()
         return HttpFixture::Response::html("<html><body style='margin:0; background:white'>"
                                            "<p id=p1>one word</p><p id=p2>two word</p><p id=p3>three word</p>"
                                            "</body></html>");
+    });
+    m_server.route(QStringLiteral("/slow.html"), [](const HttpFixture::Request&) {
+        // A page that takes minutes to arrive: a heading at once, then a line a second.
+        HttpFixture::Response response;
+        response.header("Content-Type", "text/html");
+        response.chunks.append("<html><body><h1 id=start>Slow</h1>");
+        for (int i = 0; i < 300; ++i)
+            response.chunks.append("<p>line " + QByteArray::number(i) + "</p>");
+        response.chunkDelayMs = 1000;
+        return response;
     });
     m_server.route(QStringLiteral("/wide.html"), [](const HttpFixture::Request&) {
         return HttpFixture::Response::html("<html><body style='margin:0'><div id=box>box</div></body></html>");
@@ -448,6 +460,42 @@ void ViewWindowTest::closedFindBarLeavesNoBand()
     const int scrollBar = view->verticalScrollBar()->isVisible() ? view->verticalScrollBar()->width() : 0;
     for (int y : {before.height() - 40, before.height() - 3})
         QCOMPARE(shown.pixelColor(before.width() / 2 - scrollBar, y), QColor(Qt::white));
+}
+
+void ViewWindowTest::closingTheWindowDuringTheFirstLoadQuits_data()
+{
+    QTest::addColumn<bool>("withQuitKey");
+    QTest::newRow("window manager's close") << false;
+    QTest::newRow("ctrl+q") << true;
+}
+
+void ViewWindowTest::closingTheWindowDuringTheFirstLoadQuits()
+{
+    QFETCH(bool, withQuitKey);
+    // The program as a person starts it: the first page opens and the application's loop runs.
+    // The window is closed once the page has begun to arrive, long before it ends.
+    OrvelPart* part = m_window->part();
+    connect(part, &OrvelPart::docCreated, m_window, [this, withQuitKey] {
+        QTimer::singleShot(0, m_window, [this, withQuitKey] {
+            if (withQuitKey)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+            else
+                m_window->close();
+        });
+    });
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    m_window->openFirstPage(m_server.url(QStringLiteral("/slow.html")), kLoadTimeout);
+    // Only a hang ends here: the page takes five minutes to arrive.
+    constexpr int kHung = 99;
+    QTimer hang;
+    hang.setSingleShot(true);
+    connect(&hang, &QTimer::timeout, qApp, [] { QCoreApplication::exit(kHung); });
+    hang.start(3 * kLoadTimeout);
+    const int status = QApplication::exec();
+    QCOMPARE(status, 0);
+    QCOMPARE(quitting.count(), 1);
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(part->xmlDocImpl() && part->xmlDocImpl()->parsing());
 }
 
 QTEST_MAIN(ViewWindowTest)

@@ -114,6 +114,10 @@ int main(int argc, char** argv)
     // The sizes are the view's first size; the window adds its bars and may be resized later.
     window.setViewSize(width, height);
     window.show();
+    if (grabPath.isEmpty()) {
+        window.openFirstPage(url, kLoadWaitMilliseconds);
+        return app.exec();
+    }
     QCoreApplication::processEvents();
     // The first page opens as any later one: a history entry of the window. A refresh stub is
     // followed before the page is grabbed; the window opens its target.
@@ -126,8 +130,6 @@ int main(int argc, char** argv)
     if (loaded.timedOut)
         std::fprintf(stderr, "orvel-view: %s: not complete after %d ms; shown as far as it came\n",
             qPrintable(url.toDisplayString()), kLoadWaitMilliseconds);
-    if (grabPath.isEmpty())
-        return app.exec();
 
     // What a host sees at completion: laid out and painted.
     QCoreApplication::processEvents();

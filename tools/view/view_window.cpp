@@ -5,6 +5,7 @@
 #include "platform/rulo/job.h"
 #include "platform/vessa/browser_host_extension.h"
 #include "platform/zxmlgui/zxmlgui_factory.h"
+#include "tools/common/page_loading.h"
 #include "view/orvel_view.h"
 
 #include <QAction>
@@ -18,6 +19,9 @@
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -97,7 +101,11 @@ void ViewWindow::createActions()
     m_copy = make(tr("&Copy"), QKeySequence::keyBindings(QKeySequence::Copy), [this] { triggerExtension("copy"); });
     m_print
         = make(tr("&Print..."), QKeySequence::keyBindings(QKeySequence::Print), [this] { triggerExtension("print"); });
-    m_quit = make(tr("&Quit"), QKeySequence::keyBindings(QKeySequence::Quit), [] { QApplication::closeAllWindows(); });
+    // Some platforms' key schemes have no key for Quit; the window offers Ctrl+Q there too.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quitKeys.isEmpty())
+        quitKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quit = make(tr("&Quit"), quitKeys, [] { QApplication::closeAllWindows(); });
     // Only Escape stops, and only while the page loads, so that the page and its fields keep it
     // otherwise.
     m_stop->setEnabled(false);
@@ -141,6 +149,29 @@ void ViewWindow::connectPart()
     connect(m_part, &Vessa::ReadOnlyPart::started, this, [this] { m_stop->setEnabled(true); });
     connect(m_part, QOverload<>::of(&Vessa::ReadOnlyPart::completed), this, [this] { m_stop->setEnabled(false); });
     connect(m_part, &Vessa::ReadOnlyPart::canceled, this, [this] { m_stop->setEnabled(false); });
+}
+
+void ViewWindow::openFirstPage(const QUrl& url, int waitMilliseconds)
+{
+    // The load waits in an event loop of its own. Started before the application's loop, that wait
+    // would hold on to a window that is gone, and the application's loop after it would have no
+    // window left to end it; started from it, the application's quit ends the wait as well.
+    QTimer::singleShot(0, this, [this, url, waitMilliseconds] {
+        if (!m_part)
+            return;
+        // The first page opens as any later one: a history entry of the window. A refresh stub
+        // is followed; the window opens its target.
+        const orvelTools::LoadResult loaded = orvelTools::loadPage(*m_part, url, waitMilliseconds, true,
+            [this](const QUrl& page, const Vessa::OpenUrlArguments& arguments) { openUrl(page, arguments); });
+        if (loaded.failed) {
+            std::fprintf(
+                stderr, "orvel-view: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
+            QCoreApplication::exit(1);
+        } else if (loaded.timedOut) {
+            std::fprintf(stderr, "orvel-view: %s: not complete after %d ms; shown as far as it came\n",
+                qPrintable(url.toDisplayString()), waitMilliseconds);
+        }
+    });
 }
 
 void ViewWindow::setUnattended()

@@ -66,6 +66,13 @@ public:
 
     QString statusText() const;
 
+    // Opens the window's first page as a person starts the program with it: from the application's
+    // event loop, which must be running, so that closing the last window, or Quit, ends the program
+    // at once whatever is still loading. A first page that cannot be loaded is reported on the
+    // standard error and ends the program with status 1; one not complete after waitMilliseconds
+    // once parsed is reported and stays, as far as it came.
+    void openFirstPage(const QUrl& url, int waitMilliseconds);
+
     // No one is there to answer: the pages' alert, confirm and prompt show nothing and answer
     // undefined, on every page the window shows and in every window it opens.
     void setUnattended();
