@@ -7,9 +7,11 @@
 // Quit) with their usual keys.
 
 #include "platform/vessa/browser_arguments.h"
+#include "platform/vessa/browser_extension.h"
 #include "platform/vessa/browser_interface.h"
 #include "platform/vessa/open_url_arguments.h"
 #include "platform/vessa/window_args.h"
+#include "platform/zxmlgui/zxmlgui_client.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,7 +42,7 @@ private:
     ViewWindow* m_window;
 };
 
-class ViewWindow : public QMainWindow {
+class ViewWindow : public QMainWindow, public ZXMLGUIClient {
     Q_OBJECT
 public:
     explicit ViewWindow(QWidget* parent = nullptr);
@@ -113,6 +115,13 @@ private:
         const Vessa::BrowserArguments& browserArguments, const Vessa::WindowArgs& windowArgs,
         Vessa::ReadOnlyPart** made);
     void triggerExtension(const char* name);
+    // The page's context menu: the window's navigation entries by the flags, then the part's
+    // action lists.
+    void showContextMenu(const QPoint& global, const QUrl& url, mode_t mode, const Vessa::OpenUrlArguments& arguments,
+        const Vessa::BrowserArguments& browserArguments, Vessa::BrowserExtension::PopupFlags flags,
+        const Vessa::BrowserExtension::ActionGroupMap& actionGroups);
+    // The shown window whose page has that name, or null; special targets name none.
+    static ViewWindow* windowNamed(const QString& name);
 
     OrvelPart* m_part = nullptr;
     ZXMLGUIFactory* m_factory = nullptr;
