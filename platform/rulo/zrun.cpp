@@ -31,6 +31,12 @@ ZRun::OpenWithHook& openWithHook()
     return hook;
 }
 
+ZRun::HostHandler& hostHandler()
+{
+    static ZRun::HostHandler handler;
+    return handler;
+}
+
 // The private folder a run copies a document into; it goes when the application has finished
 // with it.
 using PrivateFolder = std::shared_ptr<QTemporaryDir>;
@@ -590,6 +596,11 @@ bool ZRun::runUrl(const QUrl& url, const QString& mimeType, QWidget* window, Run
 {
     if (!url.isValid())
         return false;
+    if (hostHandler() && hostHandler()(url, mimeType, window)) {
+        if (url.isLocalFile() && (flags & DeleteTemporaryFiles))
+            QFile::remove(url.toLocalFile());
+        return true;
+    }
     if (url.isLocalFile()) {
         const QString application = defaultApplication(mimeType);
         if (!application.isEmpty())
@@ -742,6 +753,11 @@ bool ZRun::splitCommand(const QString& command, QStringList* words)
     if (words)
         *words = result;
     return true;
+}
+
+void ZRun::setHostHandler(const HostHandler& handler)
+{
+    hostHandler() = handler;
 }
 
 void ZRun::setOpenWithTestHook(const OpenWithHook& hook)
