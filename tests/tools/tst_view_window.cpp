@@ -10,6 +10,7 @@
 #include "part/orvel_find_bar.h"
 #include "part/orvel_part.h"
 #include "part/part_internals.h"
+#include "platform/rulo/zrun.h"
 #include "platform/rulo/zssl_settings.h"
 #include "platform/vessa/part_manager.h"
 #include "platform/zcompletion/zhistory_combo_box.h"
@@ -103,6 +104,7 @@ private slots:
     void closedFindBarLeavesNoBand();
     void menuBarNamesEachMenuOnce();
     void errorPageShowsItsIcon();
+    void viewSourceShowsThePageText();
     void rightClickOpensTheContextMenu_data();
     void rightClickOpensTheContextMenu();
     void namedTargetReusesItsWindow_data();
@@ -125,6 +127,10 @@ void ViewWindowTest::initTestCase()
     ZSSLSettings settings(true);
     settings.setWarnOnUnencrypted(false);
     settings.save();
+    // View Source shows the text in a window of the tool, as the program does; anything that would
+    // still ask for an application is answered with Cancel.
+    ZRun::setHostHandler(&ViewWindow::showPlainText);
+    ZRun::setOpenWithTestHook([](const QList<QUrl>&, const QString&) { return QString(); });
     QVERIFY(m_server.start());
     m_server.route(QStringLiteral("/a.html"), [](const HttpFixture::Request&) {
         return HttpFixture::Response::html("<html><body><a id=link href='b.html'>to b</a>"
@@ -535,6 +541,33 @@ void ViewWindowTest::menuBarNamesEachMenuOnce()
     QVERIFY(edit->actions().contains(m_window->copyAction()));
     QVERIFY(edit->actions().contains(m_window->part()->actionCollection()->action(QStringLiteral("selectAll"))));
     QTest::keyClick(edit, Qt::Key_Escape);
+}
+
+void ViewWindowTest::viewSourceShowsThePageText()
+{
+    openAndWait(QStringLiteral("/copy.html"));
+    QSignalSpy opened(m_window, &ViewWindow::windowOpened);
+    // View, then View Document Source, with the mouse.
+    QMenuBar* bar = m_window->menuBar();
+    QMenu* view = nullptr;
+    for (QAction* menu : bar->actions()) {
+        if (menu->text() == QLatin1String("&View")) {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu).center());
+            view = menu->menu();
+        }
+    }
+    QVERIFY(view);
+    QTRY_VERIFY(view->isVisible());
+    QAction* source = m_window->part()->actionCollection()->action(QStringLiteral("viewDocumentSource"));
+    QVERIFY(view->actions().contains(source));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->actionGeometry(source).center());
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, kLoadTimeout);
+    QPointer<ViewWindow> window = opened.at(0).at(0).value<ViewWindow*>();
+    QVERIFY(window && window->isVisible());
+    // The markup itself, as text, not the page it makes.
+    QTRY_VERIFY_WITH_TIMEOUT(textOf(window->part()).contains(QLatin1String("<p>Copied words</p>")), kLoadTimeout);
+    QVERIFY(window->windowTitle().contains(QLatin1String("copy.html")));
+    delete window;
 }
 
 void ViewWindowTest::errorPageShowsItsIcon()

@@ -5,6 +5,7 @@
 
 #include "part/orvel_browser_extension.h"
 #include "part/orvel_part.h"
+#include "platform/rulo/zrun.h"
 #include "platform/vessa/browser_open_or_save_question.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
 #include "tools/common/page_layout.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv)
     }
     const QUrl url = orvelTools::urlForArgument(arguments[0]);
 
+    // A page's source shows in a window of the tool, not in whatever the desktop has for text.
+    ZRun::setHostHandler(&ViewWindow::showPlainText);
     ViewWindow window;
     window.setWindowTitle(url.toDisplayString());
     OrvelPart* part = window.part();

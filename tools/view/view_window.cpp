@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDataStream>
+#include <QFile>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
@@ -430,6 +431,41 @@ void ViewWindow::showContextMenu(const QPoint& global, const QUrl& url, mode_t,
     if (menu.isEmpty())
         return;
     menu.exec(global);
+}
+
+bool ViewWindow::showPlainText(const QUrl& url, const QString& mimeType, QWidget* window)
+{
+    if (mimeType != QLatin1String("text/plain") || !url.isLocalFile())
+        return false;
+    QFile file(url.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = file.readAll();
+    auto* opener = window ? qobject_cast<ViewWindow*>(window->window()) : nullptr;
+    auto* shown = new ViewWindow;
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    if (opener) {
+        if (opener->testAttribute(Qt::WA_DontShowOnScreen))
+            shown->setAttribute(Qt::WA_DontShowOnScreen);
+        if (opener->m_unattended)
+            shown->setUnattended();
+        const QSize size = opener->m_part->widget()->size();
+        shown->setViewSize(size.width(), size.height());
+    }
+    // The text is the window's page: no history entry, nothing to load again.
+    Vessa::OpenUrlArguments arguments;
+    arguments.setMimeType(mimeType);
+    OrvelPart* part = shown->m_part;
+    part->setArguments(arguments);
+    part->begin(url);
+    part->write(text.constData(), text.size());
+    part->end();
+    const QString title = opener && opener->m_part ? opener->m_part->url().toDisplayString() : url.fileName();
+    shown->setWindowTitle(tr("Source of %1").arg(title));
+    shown->show();
+    if (opener)
+        emit opener->windowOpened(shown);
+    return true;
 }
 
 ViewWindow* ViewWindow::windowNamed(const QString& name)

@@ -75,6 +75,11 @@ public:
     // once parsed is reported and stays, as far as it came.
     void openFirstPage(const QUrl& url, int waitMilliseconds);
 
+    // Shows a local plain-text file (a page's source, as View Source hands it over) in a new
+    // window of the tool; the desktop's applications are the host's choice only for what this
+    // declines: other types and remote files. The file is read at once.
+    static bool showPlainText(const QUrl& url, const QString& mimeType, QWidget* window);
+
     // No one is there to answer: the pages' alert, confirm and prompt show nothing and answer
     // undefined, on every page the window shows and in every window it opens.
     void setUnattended();
