@@ -710,13 +710,15 @@ JSValue Window::executeOpenWindow(ExecState* exec, const QUrl& url, const QStrin
         opened->begin(QUrl());
         opened->write(QStringLiteral("<HTML><BODY>"));
         opened->end();
-    }
-    // The new window's document belongs to the opener's site and resolves its links like it.
-    DOM::DocumentImpl* own = engine->xmlDocImpl();
-    DOM::DocumentImpl* fresh = opened->xmlDocImpl();
-    if (own && own->isHTMLDocument() && fresh) {
-        fresh->setOrigin(own->origin());
-        fresh->setBaseURL(own->baseURL().isEmpty() ? own->url() : own->baseURL());
+        // The new window's empty document belongs to the opener's site and resolves its links like
+        // it. A window of that name that the host reused keeps its own page's origin: taking the
+        // opener's would open that page to the opener's scripts.
+        DOM::DocumentImpl* own = engine->xmlDocImpl();
+        DOM::DocumentImpl* fresh = opened->xmlDocImpl();
+        if (own && own->isHTMLDocument() && fresh) {
+            fresh->setOrigin(own->origin());
+            fresh->setBaseURL(own->baseURL().isEmpty() ? own->url() : own->baseURL());
+        }
     }
     arguments.setMimeType(QString());
     if (name == QLatin1String("_blank"))

@@ -6,8 +6,17 @@
 #include "settings/orvel_logging.h"
 #include "style/css_style_selector.h"
 
+#include "platform/ziconthemes/zicon_loader.h"
+#include "settings/orvel_global.h"
+
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QRegularExpression>
 
 namespace orvel {
@@ -51,7 +60,56 @@ QString bodyText(const ErrorPageDetail& detail, const QString& escapedUrl, const
     return text;
 }
 
+constexpr int kIconSize = 64;
+
+// A yellow warning triangle with an exclamation mark, drawn with shapes only so that it needs
+// neither fonts nor files.
+QImage drawnWarningIcon()
+{
+    QImage image(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath triangle;
+    triangle.moveTo(kIconSize / 2.0, 4);
+    triangle.lineTo(kIconSize - 3, kIconSize - 6);
+    triangle.lineTo(3, kIconSize - 6);
+    triangle.closeSubpath();
+    painter.setPen(QPen(QColor(150, 110, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(QColor(250, 200, 30));
+    painter.drawPath(triangle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(40, 40, 40));
+    painter.drawRoundedRect(QRectF(kIconSize / 2.0 - 3.5, 20, 7, 24), 3, 3);
+    painter.drawEllipse(QPointF(kIconSize / 2.0, 51), 4, 4);
+    return image;
+}
+
+QString pngDataUrl(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QLatin1String("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
 } // namespace
+
+QString errorPageIconUrl()
+{
+    QImage icon;
+    // The icon loader reads pixmaps, which need the GUI.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QString path;
+        const QPixmap pixmap = OrvelGlobal::iconLoader()->loadIcon(
+            QStringLiteral("dialog-warning"), ZIconLoader::NoGroup, kIconSize, 0, QStringList(), &path, true);
+        if (!path.isEmpty())
+            return QUrl::fromLocalFile(path).toString();
+        icon = pixmap.toImage();
+    }
+    return pngDataUrl(icon.isNull() ? drawnWarningIcon() : icon);
+}
 
 ErrorPageDetail errorPageDetail(int errorCode, const QString& text, const QUrl& url)
 {

@@ -23,6 +23,11 @@ ErrorPageDetail errorPageDetail(int errorCode, const QString& text, const QUrl& 
 // The error page's template: the installed one, else the copy built into the library.
 QString errorPageTemplate();
 
+// The URL the error page shows its warning icon from: the icon file's when the icon loader found
+// one, else a PNG data URL of the icon the theme gives, or of a warning sign drawn here, so that
+// the page never shows a broken image on a machine without the icon file.
+QString errorPageIconUrl();
+
 // Fills the template's placeholders TITLE, DIRECTION, ICON_PATH and TEXT in one pass, so that
 // text put in is never read as a placeholder; every value that comes from outside (the URL, the
 // error texts, the additional information) is HTML-escaped once.

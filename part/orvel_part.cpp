@@ -875,14 +875,9 @@ void OrvelPart::htmlError(int errorCode, const QString& text, const QUrl& reques
     d->errorPageShown = true;
 
     const orvel::ErrorPageDetail detail = orvel::errorPageDetail(errorCode, text, pageUrl);
-    QString iconPath;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        OrvelGlobal::iconLoader()->loadIcon(
-            QStringLiteral("dialog-warning"), ZIconLoader::NoGroup, 64, 0, QStringList(), &iconPath, true);
     const QString page = orvel::buildErrorPage(orvel::errorPageTemplate(), detail, pageUrl, text,
         QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat),
-        QApplication::layoutDirection() == Qt::RightToLeft,
-        iconPath.isEmpty() ? QString() : QUrl::fromLocalFile(iconPath).toString());
+        QApplication::layoutDirection() == Qt::RightToLeft, orvel::errorPageIconUrl());
     write(page);
     end();
 

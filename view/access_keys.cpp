@@ -277,15 +277,23 @@ private:
 
     void assign()
     {
+        // Candidates that got a key, or were dropped, are marked rather than taken out of the list,
+        // and the links to one place are found through their URL: a page of many links costs one
+        // pass over them per priority, not a shift of the whole list for each one.
+        QVector<bool> done(m_candidates.size(), false);
+        QHash<QString, QVector<int>> byUrl;
+        for (int i = 0; i < m_candidates.size(); ++i) {
+            if (!m_candidates.at(i).url.isEmpty())
+                byUrl[m_candidates.at(i).url].append(i);
+        }
         for (int priority = 10; priority >= 0; --priority) {
-            for (int i = 0; i < m_candidates.size();) {
-                if (m_candidates.at(i).priority != priority) {
-                    ++i;
+            for (int i = 0; i < m_candidates.size(); ++i) {
+                if (done.at(i) || m_candidates.at(i).priority != priority)
                     continue;
-                }
                 if (m_available.isEmpty())
                     return;
-                const Candidate candidate = m_candidates.takeAt(i);
+                done[i] = true;
+                const Candidate& candidate = m_candidates.at(i);
                 if (!candidate.url.isEmpty() && m_ownKeyUrls.contains(candidate.url))
                     continue;
                 const QChar key = keyFor(candidate);
@@ -293,17 +301,13 @@ private:
                 m_available.removeAll(key);
                 if (candidate.url.isEmpty() || isJavaScriptUrl(candidate.url))
                     continue;
-                // Links to one place share one key. The removal may take candidates before i,
-                // of a higher priority already handed out, which are gone from the list.
-                for (int j = 0; j < m_candidates.size();) {
-                    if (m_candidates.at(j).url == candidate.url) {
-                        m_keys.insert(m_candidates.at(j).element, key);
-                        m_candidates.removeAt(j);
-                        if (j < i)
-                            --i;
-                    } else {
-                        ++j;
-                    }
+                // Links to one place share one key, those of a higher priority handed out before
+                // included.
+                for (const int j : byUrl.value(candidate.url)) {
+                    if (done.at(j))
+                        continue;
+                    m_keys.insert(m_candidates.at(j).element, key);
+                    done[j] = true;
                 }
             }
         }

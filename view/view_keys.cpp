@@ -103,6 +103,10 @@ void OrvelView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Ctrl held for a chord (Ctrl+Home, Ctrl+F ...) was not pressed alone: its release shows no
+    // labels, whichever of the two keys is let go first.
+    if (key != Qt::Key_Control)
+        m_accessKeys.armed = false;
     if (key == Qt::Key_Shift && onlyModifier(event, Qt::ShiftModifier))
         d->setFlag(OrvelViewState::LoneShiftHeld, true);
     if (m_accessKeys.shown) {

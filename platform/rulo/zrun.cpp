@@ -31,6 +31,12 @@ ZRun::OpenWithHook& openWithHook()
     return hook;
 }
 
+ZRun::HostHandler& hostHandler()
+{
+    static ZRun::HostHandler handler;
+    return handler;
+}
+
 // The private folder a run copies a document into; it goes when the application has finished
 // with it.
 using PrivateFolder = std::shared_ptr<QTemporaryDir>;
@@ -269,6 +275,27 @@ bool openWithAnswer(const QString& answer, const QList<QUrl>& urls, ZRun::RunFla
     return openCopies(DesktopEntry::read(entryFile), urls, flags, suggested);
 }
 
+// An application that can be started here: listed, with a command, and with a terminal to run in
+// when it needs one.
+bool isStartable(const DesktopEntry& entry)
+{
+    return entry.isValid() && !entry.boolValue(QStringLiteral("Hidden"))
+        && !entry.value(QStringLiteral("Exec")).isEmpty() && (!needsTerminal(entry) || !terminalCommand().isEmpty());
+}
+
+// Opens the URLs with what the user answered; a named application that cannot be started is said
+// so, rather than nothing happening.
+bool openWithAnswerOrTell(
+    const QString& answer, const QList<QUrl>& urls, ZRun::RunFlags flags, const QString& suggested, QWidget* window)
+{
+    if (answer.trimmed().isEmpty())
+        return false;
+    if (openWithAnswer(answer, urls, flags, suggested))
+        return true;
+    ZMessageBox::error(window, QObject::tr("The application \"%1\" could not be started.").arg(answer.trimmed()));
+    return false;
+}
+
 QString askOpenWith(const QList<QUrl>& urls, const QString& mimeType, QWidget* window)
 {
     if (openWithHook())
@@ -278,7 +305,7 @@ QString askOpenWith(const QList<QUrl>& urls, const QString& mimeType, QWidget* w
     QStringList candidates;
     for (const QString& path : DesktopEntry::allApplications()) {
         const DesktopEntry entry = DesktopEntry::read(path);
-        if (entry.list(QStringLiteral("MimeType")).contains(mimeType))
+        if (entry.list(QStringLiteral("MimeType")).contains(mimeType) && isStartable(entry))
             candidates.append(entry.entryName());
     }
     const QString name = urls.value(0).fileName();
@@ -331,11 +358,8 @@ QString usableEntry(const QStringList& entries)
         const QString path = DesktopEntry::locateApplication(name);
         if (path.isEmpty())
             continue;
-        const DesktopEntry entry = DesktopEntry::read(path);
         // An application that needs a terminal is not offered where there is none to start it in.
-        if (entry.isValid() && !entry.boolValue(QStringLiteral("Hidden"))
-            && !entry.value(QStringLiteral("Exec")).isEmpty()
-            && (!needsTerminal(entry) || !terminalCommand().isEmpty()))
+        if (isStartable(DesktopEntry::read(path)))
             return name;
     }
     return QString();
@@ -454,7 +478,8 @@ void ZRun::foundMimeType(const QString& type)
             ok = openCopies(DesktopEntry::read(DesktopEntry::locateApplication(application)), {m_url}, m_flags,
                 m_suggestedFileName);
         else
-            ok = openWithAnswer(askOpenWith({m_url}, type, m_window), {m_url}, m_flags, m_suggestedFileName);
+            ok = openWithAnswerOrTell(
+                askOpenWith({m_url}, type, m_window), {m_url}, m_flags, m_suggestedFileName, m_window);
         setError(!ok);
         setFinished(true);
         return;
@@ -516,8 +541,8 @@ void ZRun::openDownloaded(const QString& path)
     if (!entryPath.isEmpty())
         ok = openCopies(DesktopEntry::read(entryPath), {local}, DeleteTemporaryFiles, m_suggestedFileName);
     else
-        ok = openWithAnswer(
-            askOpenWith({m_url}, m_mimeType, m_window), {local}, DeleteTemporaryFiles, m_suggestedFileName);
+        ok = openWithAnswerOrTell(
+            askOpenWith({m_url}, m_mimeType, m_window), {local}, DeleteTemporaryFiles, m_suggestedFileName, m_window);
     setError(!ok);
     setFinished(true);
 }
@@ -590,12 +615,17 @@ bool ZRun::runUrl(const QUrl& url, const QString& mimeType, QWidget* window, Run
 {
     if (!url.isValid())
         return false;
+    if (hostHandler() && hostHandler()(url, mimeType, window)) {
+        if (url.isLocalFile() && (flags & DeleteTemporaryFiles))
+            QFile::remove(url.toLocalFile());
+        return true;
+    }
     if (url.isLocalFile()) {
         const QString application = defaultApplication(mimeType);
         if (!application.isEmpty())
             return openCopies(
                 DesktopEntry::read(DesktopEntry::locateApplication(application)), {url}, flags, suggestedFileName);
-        return openWithAnswer(askOpenWith({url}, mimeType, window), {url}, flags, suggestedFileName);
+        return openWithAnswerOrTell(askOpenWith({url}, mimeType, window), {url}, flags, suggestedFileName, window);
     }
     auto* run = new ZRun(url, window, true, asn);
     run->setKnownMimeType(mimeType);
@@ -638,7 +668,8 @@ bool ZRun::displayOpenWithDialog(
     for (const QUrl& url : urls)
         allLocal = allLocal && url.isLocalFile();
     if (allLocal)
-        return openWithAnswer(answer, urls, tempFiles ? DeleteTemporaryFiles : NoFlags, suggestedFileName);
+        return openWithAnswerOrTell(
+            answer, urls, tempFiles ? DeleteTemporaryFiles : NoFlags, suggestedFileName, window);
     // A remote URL is fetched first, then opened with what the user named.
     auto* run = new ZRun(urls.first(), window);
     run->setKnownMimeType(mimeType);
@@ -742,6 +773,11 @@ bool ZRun::splitCommand(const QString& command, QStringList* words)
     if (words)
         *words = result;
     return true;
+}
+
+void ZRun::setHostHandler(const HostHandler& handler)
+{
+    hostHandler() = handler;
 }
 
 void ZRun::setOpenWithTestHook(const OpenWithHook& hook)

@@ -82,6 +82,12 @@ public:
     // Splits a command line as runCommand does; false when it needs a shell or is malformed.
     static bool splitCommand(const QString& command, QStringList* words);
 
+    // A host program that shows some types itself (a browser its pages' source) is asked first by
+    // runUrl: true when it took the URL. A local file handed over for deletion is deleted right
+    // after the answer, so the handler reads what it needs at once.
+    using HostHandler = std::function<bool(const QUrl& url, const QString& mimeType, QWidget* window)>;
+    static void setHostHandler(const HostHandler& handler);
+
     // Tests answer the open-with dialog through this hook: it gets the URLs and the MIME type
     // and answers a desktop-entry name or a command line, empty for Cancel.
     using OpenWithHook = std::function<QString(const QList<QUrl>& urls, const QString& mimeType)>;

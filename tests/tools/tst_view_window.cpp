@@ -4,13 +4,17 @@
 
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "core/page_origin.h"
 #include "editing/selection.h"
+#include "html/html_image_element_impl.h"
 #include "part/orvel_find_bar.h"
 #include "part/orvel_part.h"
 #include "part/part_internals.h"
+#include "platform/rulo/zrun.h"
 #include "platform/rulo/zssl_settings.h"
 #include "platform/vessa/part_manager.h"
 #include "platform/zcompletion/zhistory_combo_box.h"
+#include "platform/zxmlgui/zaction_collection.h"
 #include "tests/common/http_fixture.h"
 #include "tools/view/view_window.h"
 #include "view/orvel_view.h"
@@ -18,6 +22,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrintDialog>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -96,6 +102,16 @@ private slots:
     void findBarKeysMoveToTheNextMatch_data();
     void findBarKeysMoveToTheNextMatch();
     void closedFindBarLeavesNoBand();
+    void menuBarNamesEachMenuOnce();
+    void errorPageShowsItsIcon();
+    void viewSourceShowsThePageText();
+    void rightClickOpensTheContextMenu_data();
+    void rightClickOpensTheContextMenu();
+    void namedTargetReusesItsWindow_data();
+    void namedTargetReusesItsWindow();
+    void reusedWindowKeepsItsSite();
+    void closingTheWindowDuringTheFirstLoadQuits_data();
+    void closingTheWindowDuringTheFirstLoadQuits();
 
 private:
     void openAndWait(const QString& path);
@@ -111,6 +127,10 @@ void ViewWindowTest::initTestCase()
     ZSSLSettings settings(true);
     settings.setWarnOnUnencrypted(false);
     settings.save();
+    // View Source shows the text in a window of the tool, as the program does; anything that would
+    // still ask for an application is answered with Cancel.
+    ZRun::setHostHandler(&ViewWindow::showPlainText);
+    ZRun::setOpenWithTestHook([](const QList<QUrl>&, const QString&) { return QString(); });
     QVERIFY(m_server.start());
     m_server.route(QStringLiteral("/a.html"), [](const HttpFixture::Request&) {
         return HttpFixture::Response::html("<html><body><a id=link href='b.html'>to b</a>"
@@ -163,6 +183,35 @@ void ViewWindowTest::initTestCase()
         return HttpFixture::Response::html("<html><body style='margin:0; background:white'>"
                                            "<p id=p1>one word</p><p id=p2>two word</p><p id=p3>three word</p>"
                                            "</body></html>");
+    });
+    m_server.route(QStringLiteral("/named.html"), [this](const HttpFixture::Request&) {
+        const QByteArray elsewhere = "http://localhost:" + QByteArray::number(m_server.port()) + "/b.html";
+        return HttpFixture::Response::html(
+            "<html><body><a id=first href='b.html' target=w>first</a> <a id=second href='c.html' target=w>second</a>"
+            "<button id=open onclick=\"opened = window.open('b.html', 'popup')\">open</button>"
+            "<button id=again onclick=\"var w = window.open('c.html', 'popup');"
+            " document.getElementById('out').textContent = String(w === opened)\">again</button>"
+            "<button id=away onclick=\"window.open('"
+            + elsewhere
+            + "', 'away')\">away</button>"
+              "<button id=peek onclick=\"var w = window.open('', 'away');"
+              " document.getElementById('out').textContent = typeof w\">peek</button>"
+              "<p id=out>none</p></body></html>");
+    });
+    m_server.route(QStringLiteral("/dead-link.html"), [](const HttpFixture::Request&) {
+        // Port 1 on the loopback has no server: the connection is refused.
+        return HttpFixture::Response::html("<html><body><a id=link href='http://127.0.0.1:1/gone.html'>gone</a>"
+                                           "</body></html>");
+    });
+    m_server.route(QStringLiteral("/slow.html"), [](const HttpFixture::Request&) {
+        // A page that takes minutes to arrive: a heading at once, then a line a second.
+        HttpFixture::Response response;
+        response.header("Content-Type", "text/html");
+        response.chunks.append("<html><body><h1 id=start>Slow</h1>");
+        for (int i = 0; i < 300; ++i)
+            response.chunks.append("<p>line " + QByteArray::number(i) + "</p>");
+        response.chunkDelayMs = 1000;
+        return response;
     });
     m_server.route(QStringLiteral("/wide.html"), [](const HttpFixture::Request&) {
         return HttpFixture::Response::html("<html><body style='margin:0'><div id=box>box</div></body></html>");
@@ -448,6 +497,254 @@ void ViewWindowTest::closedFindBarLeavesNoBand()
     const int scrollBar = view->verticalScrollBar()->isVisible() ? view->verticalScrollBar()->width() : 0;
     for (int y : {before.height() - 40, before.height() - 3})
         QCOMPARE(shown.pixelColor(before.width() / 2 - scrollBar, y), QColor(Qt::white));
+}
+
+void ViewWindowTest::menuBarNamesEachMenuOnce()
+{
+    openAndWait(QStringLiteral("/a.html"));
+    QMenuBar* bar = m_window->menuBar();
+    QStringList titles;
+    const QList<QAction*> menus = bar->actions();
+    for (QAction* menu : menus) {
+        if (menu->isVisible())
+            titles << menu->text();
+    }
+    QStringList once = titles;
+    once.removeDuplicates();
+    QCOMPARE(titles, once);
+    QVERIFY2(titles.contains(QStringLiteral("&File")) && titles.contains(QStringLiteral("&Edit"))
+            && titles.contains(QStringLiteral("&Go")),
+        qPrintable(titles.join(QLatin1Char(' '))));
+
+    // Opened with a click, File holds the page's commands and the window's, Quit last.
+    const auto open = [bar, &menus](const QString& title) -> QMenu* {
+        for (QAction* menu : menus) {
+            if (menu->text() == title) {
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu).center());
+                return menu->menu();
+            }
+        }
+        return nullptr;
+    };
+    QMenu* file = open(QStringLiteral("&File"));
+    QVERIFY(file);
+    QTRY_VERIFY(file->isVisible());
+    const QList<QAction*> entries = file->actions();
+    QVERIFY(entries.contains(m_window->part()->actionCollection()->action(QStringLiteral("saveDocument"))));
+    QVERIFY(entries.contains(m_window->printAction()));
+    QCOMPARE(entries.last(), m_window->quitAction());
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_VERIFY(!file->isVisible());
+    QMenu* edit = open(QStringLiteral("&Edit"));
+    QVERIFY(edit);
+    QTRY_VERIFY(edit->isVisible());
+    QVERIFY(edit->actions().contains(m_window->copyAction()));
+    QVERIFY(edit->actions().contains(m_window->part()->actionCollection()->action(QStringLiteral("selectAll"))));
+    QTest::keyClick(edit, Qt::Key_Escape);
+}
+
+void ViewWindowTest::viewSourceShowsThePageText()
+{
+    openAndWait(QStringLiteral("/copy.html"));
+    QSignalSpy opened(m_window, &ViewWindow::windowOpened);
+    // View, then View Document Source, with the mouse.
+    QMenuBar* bar = m_window->menuBar();
+    QMenu* view = nullptr;
+    for (QAction* menu : bar->actions()) {
+        if (menu->text() == QLatin1String("&View")) {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu).center());
+            view = menu->menu();
+        }
+    }
+    QVERIFY(view);
+    QTRY_VERIFY(view->isVisible());
+    QAction* source = m_window->part()->actionCollection()->action(QStringLiteral("viewDocumentSource"));
+    QVERIFY(view->actions().contains(source));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->actionGeometry(source).center());
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, kLoadTimeout);
+    QPointer<ViewWindow> window = opened.at(0).at(0).value<ViewWindow*>();
+    QVERIFY(window && window->isVisible());
+    // The markup itself, as text, not the page it makes.
+    QTRY_VERIFY_WITH_TIMEOUT(textOf(window->part()).contains(QLatin1String("<p>Copied words</p>")), kLoadTimeout);
+    QVERIFY(window->windowTitle().contains(QLatin1String("copy.html")));
+    delete window;
+}
+
+void ViewWindowTest::errorPageShowsItsIcon()
+{
+    openAndWait(QStringLiteral("/dead-link.html"));
+    OrvelPart* part = m_window->part();
+    click(part, QStringLiteral("link"));
+    QTRY_VERIFY_WITH_TIMEOUT(textOf(part).contains(QLatin1String("could not be completed")), kLoadTimeout);
+    DOM::HTMLImageElementImpl* icon = nullptr;
+    for (DOM::NodeImpl* node = part->xmlDocImpl(); node && !icon; node = node->traverseNextNode()) {
+        if (node->isElementNode() && static_cast<DOM::ElementImpl*>(node)->tagName().string().toLower() == "img")
+            icon = static_cast<DOM::HTMLImageElementImpl*>(node);
+    }
+    QVERIFY(icon);
+    // The warning icon is there on any machine, with or without an icon theme.
+    QTRY_VERIFY_WITH_TIMEOUT(icon->complete(), kLoadTimeout);
+    QVERIFY(!icon->currentImage().isNull());
+}
+
+void ViewWindowTest::rightClickOpensTheContextMenu_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("on a link") << QStringLiteral("/a.html") << QStringLiteral("link")
+                               << QStringList {QStringLiteral("Open Link in New &Window"),
+                                      QStringLiteral("&Save Link As..."), QStringLiteral("&Copy Link Address")}
+                               << QStringLiteral("&Copy Link Address");
+    QTest::newRow("on the page") << QStringLiteral("/find.html") << QStringLiteral("p2")
+                                 << QStringList {QStringLiteral("&Back"), QStringLiteral("&Reload"),
+                                        QStringLiteral("View Do&cument Source")}
+                                 << QStringLiteral("&Reload");
+}
+
+void ViewWindowTest::rightClickOpensTheContextMenu()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, id);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, chosen);
+    openAndWait(path);
+    OrvelPart* part = m_window->part();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    const int requests = m_server.requestCount(path);
+
+    // The menu runs while the click is handled; it is read and answered from inside.
+    QStringList shown;
+    bool picked = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                shown << action->text();
+            if (action->text() == chosen && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                picked = true;
+            }
+        }
+        if (!picked)
+            menu->close();
+    });
+    part->view()->layout();
+    QTest::mouseClick(part->view()->QScrollArea::widget(), Qt::RightButton, Qt::NoModifier, centreOf(part, id));
+    QTRY_VERIFY2(picked, qPrintable(shown.join(QLatin1String(", "))));
+    for (const QString& text : qAsConst(offered))
+        QVERIFY2(shown.contains(text), qPrintable(text + QLatin1String(" not in: ") + shown.join(QLatin1String(", "))));
+
+    if (chosen == QLatin1String("&Copy Link Address"))
+        QTRY_COMPARE(QApplication::clipboard()->text(), m_server.url(QStringLiteral("/b.html")).toString());
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(path) > requests, kLoadTimeout);
+}
+
+void ViewWindowTest::namedTargetReusesItsWindow_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("links with one target")
+        << QStringLiteral("first") << QStringLiteral("second") << QStringLiteral("w");
+    QTest::newRow("window.open with one name")
+        << QStringLiteral("open") << QStringLiteral("again") << QStringLiteral("popup");
+}
+
+void ViewWindowTest::namedTargetReusesItsWindow()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, name);
+    openAndWait(QStringLiteral("/named.html"));
+    OrvelPart* part = m_window->part();
+    QSignalSpy opened(m_window, &ViewWindow::windowOpened);
+    click(part, first);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, kLoadTimeout);
+    QPointer<ViewWindow> window = opened.at(0).at(0).value<ViewWindow*>();
+    QTRY_VERIFY_WITH_TIMEOUT(shows(window->part(), m_server.url(QStringLiteral("/b.html"))), kLoadTimeout);
+    QCOMPARE(window->part()->objectName(), name);
+
+    // The second request for the name loads into that window; no other one opens.
+    QApplication::setActiveWindow(m_window);
+    click(part, second);
+    QTRY_VERIFY_WITH_TIMEOUT(window && shows(window->part(), m_server.url(QStringLiteral("/c.html"))), kLoadTimeout);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(window->historyLength(), 2);
+    QCOMPARE(m_window->part()->url(), m_server.url(QStringLiteral("/named.html")));
+    if (name == QLatin1String("popup")) {
+        // The script gets the window it had.
+        QCOMPARE(
+            part->xmlDocImpl()->getElementById(DOM::DOMString("out"))->textContent().string(), QStringLiteral("true"));
+    }
+    delete window;
+}
+
+void ViewWindowTest::reusedWindowKeepsItsSite()
+{
+    // A window named by this page shows a page of another site. The page gets that window back by
+    // its name; the other site's document stays of its own site.
+    openAndWait(QStringLiteral("/named.html"));
+    OrvelPart* part = m_window->part();
+    QSignalSpy opened(m_window, &ViewWindow::windowOpened);
+    click(part, QStringLiteral("away"));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, kLoadTimeout);
+    QPointer<ViewWindow> window = opened.at(0).at(0).value<ViewWindow*>();
+    QUrl elsewhere = m_server.url(QStringLiteral("/b.html"));
+    elsewhere.setHost(QStringLiteral("localhost"));
+    // The part names its URL at once; the page is there once its own document has parsed.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        shows(window->part(), elsewhere) && window->part()->xmlDocImpl()->url() == elsewhere, kLoadTimeout);
+    QCOMPARE(window->part()->xmlDocImpl()->origin()->host(), QStringLiteral("localhost"));
+
+    QApplication::setActiveWindow(m_window);
+    click(part, QStringLiteral("peek"));
+    DOM::ElementImpl* out = part->xmlDocImpl()->getElementById(DOM::DOMString("out"));
+    QTRY_COMPARE_WITH_TIMEOUT(out->textContent().string(), QStringLiteral("object"), kLoadTimeout);
+    QCOMPARE(opened.count(), 1);
+    QVERIFY(shows(window->part(), elsewhere));
+    QCOMPARE(window->part()->xmlDocImpl()->origin()->host(), QStringLiteral("localhost"));
+    delete window;
+}
+
+void ViewWindowTest::closingTheWindowDuringTheFirstLoadQuits_data()
+{
+    QTest::addColumn<bool>("withQuitKey");
+    QTest::newRow("window manager's close") << false;
+    QTest::newRow("ctrl+q") << true;
+}
+
+void ViewWindowTest::closingTheWindowDuringTheFirstLoadQuits()
+{
+    QFETCH(bool, withQuitKey);
+    // The program as a person starts it: the first page opens and the application's loop runs.
+    // The window is closed once the page has begun to arrive, long before it ends.
+    OrvelPart* part = m_window->part();
+    connect(part, &OrvelPart::docCreated, m_window, [this, withQuitKey] {
+        QTimer::singleShot(0, m_window, [this, withQuitKey] {
+            if (withQuitKey)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+            else
+                m_window->close();
+        });
+    });
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    m_window->openFirstPage(m_server.url(QStringLiteral("/slow.html")), kLoadTimeout);
+    // Only a hang ends here: the page takes five minutes to arrive.
+    constexpr int kHung = 99;
+    QTimer hang;
+    hang.setSingleShot(true);
+    connect(&hang, &QTimer::timeout, qApp, [] { QCoreApplication::exit(kHung); });
+    hang.start(3 * kLoadTimeout);
+    const int status = QApplication::exec();
+    QCOMPARE(status, 0);
+    QCOMPARE(quitting.count(), 1);
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(part->xmlDocImpl() && part->xmlDocImpl()->parsing());
 }
 
 QTEST_MAIN(ViewWindowTest)

@@ -430,13 +430,21 @@ void ViewKeysTest::loneCtrlArmsAccessKeys_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("focused");
+    // No labels at any step, not only at the end.
+    QTest::addColumn<bool>("neverShown");
     // "+key" presses, "-key" releases; Ctrl counts as held between its press and release.
-    QTest::newRow("Ctrl alone shows the labels") << QStringList {"+ctrl", "-ctrl"} << true << QString();
-    QTest::newRow("a key in between cancels") << QStringList {"+ctrl", "+x", "-x", "-ctrl"} << false << QString();
+    QTest::newRow("Ctrl alone shows the labels") << QStringList {"+ctrl", "-ctrl"} << true << QString() << false;
+    QTest::newRow("a key in between cancels")
+        << QStringList {"+ctrl", "+x", "-x", "-ctrl"} << false << QString() << true;
+    QTest::newRow("a chord let go Ctrl first cancels")
+        << QStringList {"+ctrl", "+home", "-ctrl", "-home"} << false << QString() << true;
+    QTest::newRow("a chord whose key's release never comes cancels")
+        << QStringList {"+ctrl", "+home", "-ctrl"} << false << QString() << true;
     QTest::newRow("the next key takes its element")
-        << QStringList {"+ctrl", "-ctrl", "+h", "-h"} << false << QStringLiteral("home");
-    QTest::newRow("Ctrl again hides them") << QStringList {"+ctrl", "-ctrl", "+ctrl", "-ctrl"} << false << QString();
-    QTest::newRow("Shift keeps them up") << QStringList {"+ctrl", "-ctrl", "+shift"} << true << QString();
+        << QStringList {"+ctrl", "-ctrl", "+h", "-h"} << false << QStringLiteral("home") << false;
+    QTest::newRow("Ctrl again hides them")
+        << QStringList {"+ctrl", "-ctrl", "+ctrl", "-ctrl"} << false << QString() << false;
+    QTest::newRow("Shift keeps them up") << QStringList {"+ctrl", "-ctrl", "+shift"} << true << QString() << false;
 }
 
 void ViewKeysTest::loneCtrlArmsAccessKeys()
@@ -444,12 +452,13 @@ void ViewKeysTest::loneCtrlArmsAccessKeys()
     QFETCH(QStringList, keys);
     QFETCH(bool, shown);
     QFETCH(QString, focused);
+    QFETCH(bool, neverShown);
     ViewTestPage page(QStringLiteral("<a id=home href=/home>Home</a>"));
     page.view.show();
     page.view.layout();
     QVERIFY(page.view.accessKeysEnabled());
-    const QHash<QString, int> codes {
-        {"ctrl", Qt::Key_Control}, {"shift", Qt::Key_Shift}, {"x", Qt::Key_X}, {"h", Qt::Key_H}};
+    const QHash<QString, int> codes {{"ctrl", Qt::Key_Control}, {"shift", Qt::Key_Shift}, {"x", Qt::Key_X},
+        {"h", Qt::Key_H}, {"home", Qt::Key_Home}};
     // Every event carries the modifiers held before it, as the platform sends them.
     Qt::KeyboardModifiers held;
     for (const QString& step : keys) {
@@ -460,6 +469,8 @@ void ViewKeysTest::loneCtrlArmsAccessKeys()
             : key == Qt::Key_Shift                                   ? Qt::ShiftModifier
                                                                      : Qt::NoModifier;
         held = press ? held | modifier : held & ~Qt::KeyboardModifiers(modifier);
+        if (neverShown)
+            QVERIFY2(!page.view.accessKeysShown(), qPrintable(step));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(page.view.accessKeysShown(), shown);

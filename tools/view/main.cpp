@@ -5,6 +5,7 @@
 
 #include "part/orvel_browser_extension.h"
 #include "part/orvel_part.h"
+#include "platform/rulo/zrun.h"
 #include "platform/vessa/browser_open_or_save_question.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
 #include "tools/common/page_layout.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv)
     }
     const QUrl url = orvelTools::urlForArgument(arguments[0]);
 
+    // A page's source shows in a window of the tool, not in whatever the desktop has for text.
+    ZRun::setHostHandler(&ViewWindow::showPlainText);
     ViewWindow window;
     window.setWindowTitle(url.toDisplayString());
     OrvelPart* part = window.part();
@@ -114,6 +117,10 @@ int main(int argc, char** argv)
     // The sizes are the view's first size; the window adds its bars and may be resized later.
     window.setViewSize(width, height);
     window.show();
+    if (grabPath.isEmpty()) {
+        window.openFirstPage(url, kLoadWaitMilliseconds);
+        return app.exec();
+    }
     QCoreApplication::processEvents();
     // The first page opens as any later one: a history entry of the window. A refresh stub is
     // followed before the page is grabbed; the window opens its target.
@@ -126,8 +133,6 @@ int main(int argc, char** argv)
     if (loaded.timedOut)
         std::fprintf(stderr, "orvel-view: %s: not complete after %d ms; shown as far as it came\n",
             qPrintable(url.toDisplayString()), kLoadWaitMilliseconds);
-    if (grabPath.isEmpty())
-        return app.exec();
 
     // What a host sees at completion: laid out and painted.
     QCoreApplication::processEvents();

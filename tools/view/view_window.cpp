@@ -4,12 +4,15 @@
 #include "part/orvel_part.h"
 #include "platform/rulo/job.h"
 #include "platform/vessa/browser_host_extension.h"
+#include "platform/zxmlgui/zaction_collection.h"
 #include "platform/zxmlgui/zxmlgui_factory.h"
+#include "tools/common/page_loading.h"
 #include "view/orvel_view.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDataStream>
+#include <QFile>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
@@ -18,8 +21,34 @@
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace {
+
+// The window's own menus; the part's menus of the same names fill them first.
+const char s_windowGui[] = "<!DOCTYPE gui>\n"
+                           "<gui name=\"orvel_view_window\" version=\"1\">\n"
+                           "<MenuBar>\n"
+                           " <Menu name=\"file\"><text>&amp;File</text>\n"
+                           "  <Action name=\"print\"/>\n"
+                           "  <Separator/>\n"
+                           "  <Action name=\"quit\"/>\n"
+                           " </Menu>\n"
+                           " <Menu name=\"edit\"><text>&amp;Edit</text>\n"
+                           "  <Separator/>\n"
+                           "  <Action name=\"copy\"/>\n"
+                           " </Menu>\n"
+                           " <Menu name=\"go\"><text>&amp;Go</text>\n"
+                           "  <Action name=\"back\"/>\n"
+                           "  <Action name=\"forward\"/>\n"
+                           "  <Separator/>\n"
+                           "  <Action name=\"reload\"/>\n"
+                           "  <Action name=\"stop\"/>\n"
+                           " </Menu>\n"
+                           "</MenuBar>\n"
+                           "</gui>\n";
 
 // Frame names that name no frame: the page itself, its parents, or a new window.
 bool isSpecialTarget(const QString& name)
@@ -55,8 +84,12 @@ ViewWindow::ViewWindow(QWidget* parent)
     setCentralWidget(m_part->widget());
     m_interface = new ViewWindowInterface(this);
     createActions();
+    // The window's menus are a GUI client too, so that they and the part's menus of the same name
+    // (File, Edit) become one menu each; the window's entries come last in them.
+    setXML(QString::fromLatin1(s_windowGui));
     m_factory = new ZXMLGUIFactory(this, this);
     m_factory->addClient(m_part);
+    m_factory->addClient(this);
     statusBar();
     connectPart();
     updateHistoryActions();
@@ -73,6 +106,7 @@ ViewWindow::ViewWindow(QWidget* parent)
 
 ViewWindow::~ViewWindow()
 {
+    m_factory->removeClient(this);
     // The part's widget is a child of this window; the part goes first, while it still has it.
     if (!m_part)
         return;
@@ -93,8 +127,8 @@ void ViewWindow::dropPart()
 
 void ViewWindow::createActions()
 {
-    const auto make = [this](const QString& text, const QList<QKeySequence>& keys, auto slot) {
-        auto* action = new QAction(text, this);
+    const auto make = [this](const char* name, const QString& text, const QList<QKeySequence>& keys, auto slot) {
+        auto* action = actionCollection()->addAction(QLatin1String(name), new QAction(text, this));
         action->setShortcuts(keys);
         // The keys work wherever the focus is in the window, form fields included.
         action->setShortcutContext(Qt::WindowShortcut);
@@ -102,30 +136,24 @@ void ViewWindow::createActions()
         addAction(action);
         return action;
     };
-    m_back = make(tr("&Back"), QKeySequence::keyBindings(QKeySequence::Back), [this] { goHistory(-1); });
-    m_forward = make(tr("&Forward"), QKeySequence::keyBindings(QKeySequence::Forward), [this] { goHistory(1); });
-    m_reload = make(tr("&Reload"), QKeySequence::keyBindings(QKeySequence::Refresh), [this] { goHistory(0); });
-    m_stop = make(tr("&Stop"), {QKeySequence(Qt::Key_Escape)}, [this] { m_part->closeUrl(); });
-    m_copy = make(tr("&Copy"), QKeySequence::keyBindings(QKeySequence::Copy), [this] { triggerExtension("copy"); });
-    m_print
-        = make(tr("&Print..."), QKeySequence::keyBindings(QKeySequence::Print), [this] { triggerExtension("print"); });
-    m_quit = make(tr("&Quit"), QKeySequence::keyBindings(QKeySequence::Quit), [] { QApplication::closeAllWindows(); });
+    m_back = make("back", tr("&Back"), QKeySequence::keyBindings(QKeySequence::Back), [this] { goHistory(-1); });
+    m_forward
+        = make("forward", tr("&Forward"), QKeySequence::keyBindings(QKeySequence::Forward), [this] { goHistory(1); });
+    m_reload
+        = make("reload", tr("&Reload"), QKeySequence::keyBindings(QKeySequence::Refresh), [this] { goHistory(0); });
+    m_stop = make("stop", tr("&Stop"), {QKeySequence(Qt::Key_Escape)}, [this] { m_part->closeUrl(); });
+    m_copy = make(
+        "copy", tr("&Copy"), QKeySequence::keyBindings(QKeySequence::Copy), [this] { triggerExtension("copy"); });
+    m_print = make("print", tr("&Print..."), QKeySequence::keyBindings(QKeySequence::Print),
+        [this] { triggerExtension("print"); });
+    // Some platforms' key schemes have no key for Quit; the window offers Ctrl+Q there too.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quitKeys.isEmpty())
+        quitKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quit = make("quit", tr("&Quit"), quitKeys, [] { QApplication::closeAllWindows(); });
     // Only Escape stops, and only while the page loads, so that the page and its fields keep it
     // otherwise.
     m_stop->setEnabled(false);
-
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(m_print);
-    file->addSeparator();
-    file->addAction(m_quit);
-    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    edit->addAction(m_copy);
-    QMenu* go = menuBar()->addMenu(tr("&Go"));
-    go->addAction(m_back);
-    go->addAction(m_forward);
-    go->addSeparator();
-    go->addAction(m_reload);
-    go->addAction(m_stop);
 }
 
 void ViewWindow::connectPart()
@@ -141,6 +169,11 @@ void ViewWindow::connectPart()
             m_print->setEnabled(enabled);
     });
     m_copy->setEnabled(extension->isActionEnabled("copy"));
+    connect(extension,
+        QOverload<const QPoint&, const QUrl&, mode_t, const Vessa::OpenUrlArguments&, const Vessa::BrowserArguments&,
+            Vessa::BrowserExtension::PopupFlags,
+            const Vessa::BrowserExtension::ActionGroupMap&>::of(&Vessa::BrowserExtension::popupMenu),
+        this, &ViewWindow::showContextMenu);
     connect(m_part, &Vessa::Part::setStatusBarText, this, [this](const QString& text) {
         // Rich text from the part (a link's target in bold) is shown as its plain words.
         const QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
@@ -153,6 +186,29 @@ void ViewWindow::connectPart()
     connect(m_part, &Vessa::ReadOnlyPart::started, this, [this] { m_stop->setEnabled(true); });
     connect(m_part, QOverload<>::of(&Vessa::ReadOnlyPart::completed), this, [this] { m_stop->setEnabled(false); });
     connect(m_part, &Vessa::ReadOnlyPart::canceled, this, [this] { m_stop->setEnabled(false); });
+}
+
+void ViewWindow::openFirstPage(const QUrl& url, int waitMilliseconds)
+{
+    // The load waits in an event loop of its own. Started before the application's loop, that wait
+    // would hold on to a window that is gone, and the application's loop after it would have no
+    // window left to end it; started from it, the application's quit ends the wait as well.
+    QTimer::singleShot(0, this, [this, url, waitMilliseconds] {
+        if (!m_part)
+            return;
+        // The first page opens as any later one: a history entry of the window. A refresh stub
+        // is followed; the window opens its target.
+        const orvelTools::LoadResult loaded = orvelTools::loadPage(*m_part, url, waitMilliseconds, true,
+            [this](const QUrl& page, const Vessa::OpenUrlArguments& arguments) { openUrl(page, arguments); });
+        if (loaded.failed) {
+            std::fprintf(
+                stderr, "orvel-view: %s: %s\n", qPrintable(url.toDisplayString()), qPrintable(loaded.errorText));
+            QCoreApplication::exit(1);
+        } else if (loaded.timedOut) {
+            std::fprintf(stderr, "orvel-view: %s: not complete after %d ms; shown as far as it came\n",
+                qPrintable(url.toDisplayString()), waitMilliseconds);
+        }
+    });
 }
 
 void ViewWindow::setUnattended()
@@ -305,6 +361,20 @@ void ViewWindow::openRequested(
 void ViewWindow::newWindowRequested(const QUrl& url, const Vessa::OpenUrlArguments& arguments,
     const Vessa::BrowserArguments& browserArguments, const Vessa::WindowArgs& windowArgs, Vessa::ReadOnlyPart** made)
 {
+    Vessa::BrowserArguments opened = browserArguments;
+    const QString frame = opened.frameName();
+    // The window's page is named by the target, so that later links to it find it.
+    opened.setFrameName(QString());
+    // A window of that name shows the page instead of a new one, as a browser reuses it.
+    if (ViewWindow* named = windowNamed(frame)) {
+        if (made)
+            *made = named->m_part;
+        if (!url.isEmpty() && url != QUrl(QStringLiteral("about:blank")))
+            named->openUrl(url, arguments, opened);
+        named->raise();
+        named->activateWindow();
+        return;
+    }
     auto* window = new ViewWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (testAttribute(Qt::WA_DontShowOnScreen))
@@ -318,10 +388,6 @@ void ViewWindow::newWindowRequested(const QUrl& url, const Vessa::OpenUrlArgumen
         window->menuBar()->hide();
     if (!windowArgs.isStatusBarVisible())
         window->statusBar()->hide();
-    Vessa::BrowserArguments opened = browserArguments;
-    const QString frame = opened.frameName();
-    // The new window's page is named by the target, so that later links to it find it.
-    opened.setFrameName(QString());
     if (!isSpecialTarget(frame))
         window->m_part->setObjectName(frame);
     if (made)
@@ -333,6 +399,99 @@ void ViewWindow::newWindowRequested(const QUrl& url, const Vessa::OpenUrlArgumen
     else
         window->showMinimized();
     emit windowOpened(window);
+}
+
+void ViewWindow::showContextMenu(const QPoint& global, const QUrl& url, mode_t,
+    const Vessa::OpenUrlArguments& arguments, const Vessa::BrowserArguments& browserArguments,
+    Vessa::BrowserExtension::PopupFlags flags, const Vessa::BrowserExtension::ActionGroupMap& actionGroups)
+{
+    // The part's actions live as long as this request: the menu runs, and is gone, before it
+    // returns.
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("contextMenu"));
+    if (flags & Vessa::BrowserExtension::IsLink) {
+        QAction* open = menu.addAction(tr("Open Link in New &Window"));
+        connect(open, &QAction::triggered, this, [this, url, arguments, browserArguments] {
+            Vessa::BrowserArguments inWindow = browserArguments;
+            inWindow.setForcesNewWindow(true);
+            newWindowRequested(url, arguments, inWindow, Vessa::WindowArgs(), nullptr);
+        });
+        menu.addSeparator();
+    }
+    if (flags & Vessa::BrowserExtension::ShowNavigationItems) {
+        menu.addAction(m_back);
+        menu.addAction(m_forward);
+    }
+    if (flags & Vessa::BrowserExtension::ShowReload)
+        menu.addAction(m_reload);
+    // The part's lists in the order a browser shows them; any other list after them.
+    QStringList names {QStringLiteral("editactions"), QStringLiteral("linkactions"), QStringLiteral("partactions")};
+    for (auto it = actionGroups.cbegin(); it != actionGroups.cend(); ++it) {
+        if (!names.contains(it.key()))
+            names.append(it.key());
+    }
+    for (const QString& name : qAsConst(names)) {
+        const QList<QAction*> actions = actionGroups.value(name);
+        if (actions.isEmpty())
+            continue;
+        menu.addSeparator();
+        for (QAction* action : actions) {
+            if (action)
+                menu.addAction(action);
+        }
+    }
+    if (menu.isEmpty())
+        return;
+    menu.exec(global);
+}
+
+bool ViewWindow::showPlainText(const QUrl& url, const QString& mimeType, QWidget* window)
+{
+    if (mimeType != QLatin1String("text/plain") || !url.isLocalFile())
+        return false;
+    QFile file(url.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = file.readAll();
+    auto* opener = window ? qobject_cast<ViewWindow*>(window->window()) : nullptr;
+    auto* shown = new ViewWindow;
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    if (opener) {
+        if (opener->testAttribute(Qt::WA_DontShowOnScreen))
+            shown->setAttribute(Qt::WA_DontShowOnScreen);
+        if (opener->m_unattended)
+            shown->setUnattended();
+        const QSize size = opener->m_part->widget()->size();
+        shown->setViewSize(size.width(), size.height());
+    }
+    // The text is the window's page: no history entry, nothing to load again.
+    Vessa::OpenUrlArguments arguments;
+    arguments.setMimeType(mimeType);
+    OrvelPart* part = shown->m_part;
+    part->setArguments(arguments);
+    part->begin(url);
+    part->write(text.constData(), text.size());
+    part->end();
+    const QString title = opener && opener->m_part ? opener->m_part->url().toDisplayString() : url.fileName();
+    shown->setWindowTitle(tr("Source of %1").arg(title));
+    shown->show();
+    if (opener)
+        emit opener->windowOpened(shown);
+    return true;
+}
+
+ViewWindow* ViewWindow::windowNamed(const QString& name)
+{
+    if (isSpecialTarget(name))
+        return nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* widget : windows) {
+        auto* window = qobject_cast<ViewWindow*>(widget);
+        // A closed window is no longer there to show a page, even while it lives on.
+        if (window && window->m_part && window->isVisible() && window->m_part->objectName() == name)
+            return window;
+    }
+    return nullptr;
 }
 
 void ViewWindow::triggerExtension(const char* name)

@@ -7,9 +7,11 @@
 // Quit) with their usual keys.
 
 #include "platform/vessa/browser_arguments.h"
+#include "platform/vessa/browser_extension.h"
 #include "platform/vessa/browser_interface.h"
 #include "platform/vessa/open_url_arguments.h"
 #include "platform/vessa/window_args.h"
+#include "platform/zxmlgui/zxmlgui_client.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,7 +42,7 @@ private:
     ViewWindow* m_window;
 };
 
-class ViewWindow : public QMainWindow {
+class ViewWindow : public QMainWindow, public ZXMLGUIClient {
     Q_OBJECT
 public:
     explicit ViewWindow(QWidget* parent = nullptr);
@@ -65,6 +67,18 @@ public:
     void goHistory(int steps);
 
     QString statusText() const;
+
+    // Opens the window's first page as a person starts the program with it: from the application's
+    // event loop, which must be running, so that closing the last window, or Quit, ends the program
+    // at once whatever is still loading. A first page that cannot be loaded is reported on the
+    // standard error and ends the program with status 1; one not complete after waitMilliseconds
+    // once parsed is reported and stays, as far as it came.
+    void openFirstPage(const QUrl& url, int waitMilliseconds);
+
+    // Shows a local plain-text file (a page's source, as View Source hands it over) in a new
+    // window of the tool; the desktop's applications are the host's choice only for what this
+    // declines: other types and remote files. The file is read at once.
+    static bool showPlainText(const QUrl& url, const QString& mimeType, QWidget* window);
 
     // No one is there to answer: the pages' alert, confirm and prompt show nothing and answer
     // undefined, on every page the window shows and in every window it opens.
@@ -108,6 +122,13 @@ private:
         const Vessa::BrowserArguments& browserArguments, const Vessa::WindowArgs& windowArgs,
         Vessa::ReadOnlyPart** made);
     void triggerExtension(const char* name);
+    // The page's context menu: the window's navigation entries by the flags, then the part's
+    // action lists.
+    void showContextMenu(const QPoint& global, const QUrl& url, mode_t mode, const Vessa::OpenUrlArguments& arguments,
+        const Vessa::BrowserArguments& browserArguments, Vessa::BrowserExtension::PopupFlags flags,
+        const Vessa::BrowserExtension::ActionGroupMap& actionGroups);
+    // The shown window whose page has that name, or null; special targets name none.
+    static ViewWindow* windowNamed(const QString& name);
 
     OrvelPart* m_part = nullptr;
     ZXMLGUIFactory* m_factory = nullptr;

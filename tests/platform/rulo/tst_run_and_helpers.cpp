@@ -64,6 +64,8 @@ private slots:
     void downloadedScriptNeverRuns_data();
     void downloadedScriptNeverRuns();
     void remoteScriptOpenedAsCopy();
+    void hostHandlerComesFirst_data();
+    void hostHandlerComesFirst();
     void terminalApplication_data();
     void terminalApplication();
     void splitCommand_data();
@@ -185,6 +187,47 @@ void RunTest::remoteScriptOpenedAsCopy()
     QCOMPARE(m_openWithAsked, 0);
 }
 
+void RunTest::hostHandlerComesFirst_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("temporary");
+    QTest::newRow("taken, a temporary copy") << true << true;
+    QTest::newRow("taken, the user's file") << true << false;
+    QTest::newRow("declined") << false << true;
+}
+
+void RunTest::hostHandlerComesFirst()
+{
+    QFETCH(bool, taken);
+    QFETCH(bool, temporary);
+    m_desktop->setDefaultApplication(QStringLiteral("text/plain"), QStringLiteral("viewer"));
+    const QString page = m_dir.filePath(QStringLiteral("handled.txt"));
+    QVERIFY(writeFile(page, "<p>source</p>", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QByteArray read;
+    ZRun::setHostHandler([&](const QUrl& url, const QString& mimeType, QWidget*) {
+        if (!taken || mimeType != QLatin1String("text/plain"))
+            return false;
+        read = readFile(url.toLocalFile());
+        return true;
+    });
+    const bool started = ZRun::runUrl(QUrl::fromLocalFile(page), QStringLiteral("text/plain"), nullptr,
+        temporary ? ZRun::DeleteTemporaryFiles : ZRun::NoFlags);
+    ZRun::setHostHandler(ZRun::HostHandler());
+    QVERIFY(started);
+    const QString record = m_desktop->recordPath(QStringLiteral("viewer"));
+    if (taken) {
+        // The host read the file before it went; the desktop's application never ran.
+        QCOMPARE(read, QByteArray("<p>source</p>"));
+        QCOMPARE(QFile::exists(page), !temporary);
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(record));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+    }
+    QCOMPARE(m_openWithAsked, 0);
+    m_desktop->writeConfig(QStringLiteral("mimeapps.list"), QString());
+}
+
 void RunTest::terminalApplication_data()
 {
     QTest::addColumn<bool>("terminalThere");
@@ -211,7 +254,16 @@ void RunTest::terminalApplication()
     QVERIFY(writeFile(page, "<p>text</p>", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(
         ZRun::defaultApplication(QStringLiteral("text/plain")), terminalThere ? QStringLiteral("pager") : QString());
+    // Named all the same in the question, it cannot start without a terminal, and the user is told.
+    m_openWithAnswer = QStringLiteral("pager");
+    QStringList errors;
+    ZMessageBox::setTestHook([&errors](const ZMessageBox::Request& request) {
+        if (request.type == ZMessageBox::Error)
+            errors << request.text;
+        return ZMessageBox::Answer();
+    });
     const bool started = ZRun::runUrl(QUrl::fromLocalFile(page), QStringLiteral("text/plain"), nullptr);
+    ZMessageBox::setTestHook([](const ZMessageBox::Request&) { return ZMessageBox::Answer(); });
     if (terminalThere) {
         QVERIFY(started);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
@@ -221,10 +273,13 @@ void RunTest::terminalApplication()
         QCOMPARE(arguments.at(1), m_desktop->path(QStringLiteral("bin/pager.sh")));
         QVERIFY(arguments.at(2).endsWith(QStringLiteral("/source.txt")));
         QCOMPARE(m_openWithAsked, 0);
+        QVERIFY(errors.isEmpty());
     } else {
-        // The open-with question comes instead, and nobody answers it.
+        // The open-with question comes instead.
         QVERIFY(!started);
         QCOMPARE(m_openWithAsked, 1);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.at(0).contains(QLatin1String("\"pager\" could not be started")), qPrintable(errors.at(0)));
     }
     // The viewer itself never ran outside a terminal.
     QTest::qWait(100);
