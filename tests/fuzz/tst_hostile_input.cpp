@@ -542,13 +542,14 @@ void TestHostileInput::hostileInput_data()
         // Each filter takes away a node the walk still stands on: the node it is asked about once
         // accepted or skipped, an ancestor the walk climbs through, or (by moving the walker) the
         // detached current node the walk starts from. The wrapper a filter got went with its call,
-        // and the node with it, before the walk went on from there.
+        // and the node with it, before the walk went on from there. A walk may ask about a node
+        // again once it is out of the tree, so cutting it twice does nothing.
         const QString page = QStringLiteral(
             "<div id=box></div><script>"
             "var box = document.getElementById('box'), out = [];"
             "function tree() { box.innerHTML = '<div id=r><p id=a><b id=a1></b></p><p id=b></p></div>';"
             "  return document.getElementById('r'); }"
-            "function cut(n) { n.parentNode.removeChild(n); }"
+            "function cut(n) { if (n.parentNode) n.parentNode.removeChild(n); }"
             "function name(n) { return n ? n.id : 'null'; }"
             "function walk(root, filter) {"
             "  return document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT, filter, false); }"
