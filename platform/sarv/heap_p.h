@@ -106,6 +106,7 @@ public:
     qint64 busyTime() const;
     void dispatcherAboutToBlock();
     void dispatcherAwake();
+    void scriptRunning();
 
     // Allocation.
     static void* allocate(void* udata, duk_size_t size);

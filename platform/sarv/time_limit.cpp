@@ -14,7 +14,10 @@ int sarv_exec_timeout_check(void* udata)
 namespace Sarv {
 
 // Waiting in a dialog, a synchronous request or the blocking cookie read is not the script's doing, so
-// time the GUI thread's event dispatcher spends blocked does not count against the limit.
+// time the GUI thread's event dispatcher spends blocked does not count against the limit. A dispatcher
+// does not always say when the wait is over: the glib one announces aboutToBlock, then polls and runs
+// the timers, input and posted events it found before it reports awake. Script that runs is never
+// waiting, so arming a limit and checking it both end a wait still open (scriptRunning).
 void EngineHeap::watchDispatcher()
 {
     QCoreApplication* application = QCoreApplication::instance();
@@ -44,6 +47,11 @@ void EngineHeap::dispatcherAwake()
     }
 }
 
+void EngineHeap::scriptRunning()
+{
+    dispatcherAwake();
+}
+
 qint64 EngineHeap::busyTime() const
 {
     const qint64 now = m_clock.elapsed();
@@ -53,6 +61,7 @@ qint64 EngineHeap::busyTime() const
 
 void EngineHeap::startTimeoutCheck(Interpreter* interpreter, qint64 limitMs)
 {
+    scriptRunning();
     m_armed.push_back(ArmedLimit {interpreter, limitMs, busyTime(), false});
 }
 
@@ -63,9 +72,18 @@ void EngineHeap::stopTimeoutCheck(Interpreter* interpreter)
     Q_UNUSED(interpreter);
     if (m_armed.empty())
         return;
-    if (m_armed.back().stopping)
-        --m_stopping;
+    const bool stopped = m_armed.back().stopping;
     m_armed.pop_back();
+    if (!stopped)
+        return;
+    --m_stopping;
+    // The user stopped the inner script; the time it ran is no reason to ask about the ones around it at
+    // once, so each gets its limit anew.
+    if (m_stopping == 0) {
+        const qint64 now = busyTime();
+        for (ArmedLimit& outer : m_armed)
+            outer.busyAtStart = now;
+    }
 }
 
 bool EngineHeap::timeoutCheck()
@@ -76,6 +94,7 @@ bool EngineHeap::timeoutCheck()
         return true;
     if (m_armed.empty() || m_questionOpen)
         return false;
+    scriptRunning();
     const std::size_t innermost = m_armed.size() - 1;
     if (busyTime() - m_armed[innermost].busyAtStart < m_armed[innermost].limitMs)
         return false;

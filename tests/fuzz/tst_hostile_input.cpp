@@ -12,13 +12,19 @@
 #include "css/css_text_parser.h"
 #include "css/parsed_selector.h"
 #include "fuzz/fuzz_support.h"
+#include "part/orvel_browser_extension.h"
+#include "part/orvel_part.h"
+#include "platform/zwidgetsaddons/zmessage_box.h"
+#include "settings/orvel_settings.h"
 #include "svg/svg_paint_server.h"
 #include "svg/svg_path_builders.h"
 #include "svg/svg_path_seg.h"
 #include "svg/svg_point_list.h"
 #include "svg/svg_use_element.h"
+#include "tests/common/hang_guard.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -118,6 +124,50 @@ void checkUseCapped(DOM::DocumentImpl* document, const char* id)
     QVERIFY(!use->shadowRoot());
     QVERIFY(!use->rootInstance());
     QVERIFY(document->getElementById(DOM::DOMString("after")));
+}
+
+// The time limit the table's configuration gives scripts: a fraction of a second, so that a script
+// that runs away is asked about at once.
+constexpr int kShortScriptLimit = 200;
+
+// Loads the page into a part with scripts on, as a host shows it, answers "stop" whenever the time
+// limit asks about a script, and runs the event loop until it has asked `wanted` times; then the
+// part must run a script as before, and check what is left of the page. A script
+// navigation is followed, as a host does. A page that is never asked about is a failure of its own,
+// reported by the guard: its script spins where no timer of the test gets to run.
+void stopRunawayScripts(const QString& markup, int wanted, const std::function<void(OrvelPart&)>& check = {})
+{
+    HangGuard guard(120, QTest::currentDataTag());
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    QVERIFY2(part.settings()->scriptTimeLimit() == kShortScriptLimit,
+        "the table runs with ScriptTimeLimit=200 in [Java/JavaScript Settings] of its orvelrc");
+    int asked = 0;
+    QEventLoop loop;
+    ZMessageBox::setTestHook([&](const ZMessageBox::Request& request) {
+        ZMessageBox::Answer answer;
+        answer.button = ZMessageBox::SecondaryAction;
+        if (request.dontAskAgainName == QLatin1String("sarvcupguard_alarmhandler")) {
+            answer.button = ZMessageBox::PrimaryAction;
+            if (++asked >= wanted)
+                loop.quit();
+        }
+        return answer;
+    });
+    QObject::connect(part.browserExtension(), &Vessa::BrowserExtension::openUrlRequest, &part,
+        [&part](const QUrl& target) { QTimer::singleShot(0, &part, [&part, target] { part.openUrl(target); }); });
+    // The page arrives from the event loop, as a host's transfer delivers it.
+    QTimer::singleShot(0, &part, [&] {
+        part.begin(QUrl(QStringLiteral("http://a.example/page.html")));
+        part.write(markup);
+        part.end();
+    });
+    loop.exec();
+    ZMessageBox::setTestHook(ZMessageBox::TestHook());
+    QCOMPARE(asked, wanted);
+    // Stopped scripts leave the engine as it was.
+    QCOMPARE(part.executeScript(QStringLiteral("6 * 7")).toInt(), 42);
+    if (check)
+        check(part);
 }
 
 } // namespace
@@ -522,6 +572,32 @@ void TestHostileInput::hostileInput_data()
     });
     QTest::newRow("layout_unclosed_table") << Limits {60, 1500} << std::function<void()>([] {
         orvelFuzz::layOutAndPaint(repeated("<table><tr><td>", 50000) + QStringLiteral("x"));
+    });
+    // Scripts that never end, wherever they run: each is asked about within the limit and stopped.
+    QTest::newRow("script_endless_onload") << Limits {60, 1500} << std::function<void()>([] {
+        stopRunawayScripts(QStringLiteral("<body onload='for (;;) {}'><p id=after>x</p>"), 1);
+    });
+    QTest::newRow("script_endless_content_loaded") << Limits {60, 1500} << std::function<void()>([] {
+        stopRunawayScripts(QStringLiteral("<script>document.addEventListener('DOMContentLoaded', function () {"
+                                          " for (;;) {} })</script><p id=after>x</p>"),
+            1);
+    });
+    QTest::newRow("script_endless_timeout") << Limits {60, 1500} << std::function<void()>([] {
+        stopRunawayScripts(QStringLiteral("<script>setTimeout(function () { for (;;) {} }, 0)</script>"), 1);
+    });
+    QTest::newRow("script_endless_interval") << Limits {60, 1500} << std::function<void()>([] {
+        // Each run of the interval is a call of its own and is asked about anew.
+        stopRunawayScripts(
+            QStringLiteral("<script>var n = 0; setInterval(function () { if (++n < 3) for (;;) {} }, 1)</script>"), 2);
+    });
+    QTest::newRow("script_endless_written_from_onload") << Limits {60, 1500} << std::function<void()>([] {
+        // The written script is stopped, and the handler that wrote it is not asked about for its time.
+        stopRunawayScripts(QStringLiteral("<body onload=\"document.write('<script>for (;;) {}<\\/script>')\">x"), 1);
+    });
+    QTest::newRow("script_endless_after_navigation") << Limits {60, 1500} << std::function<void()>([] {
+        stopRunawayScripts(
+            QStringLiteral("<script>location.href = 'data:text/html,<body onload=\"for (;;) {}\">next'</script>"), 1,
+            [](OrvelPart& part) { QCOMPARE(part.url().scheme(), QStringLiteral("data")); });
     });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
