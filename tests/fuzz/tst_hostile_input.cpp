@@ -155,13 +155,10 @@ void stopRunawayScripts(const QString& markup, int wanted, const std::function<v
     });
     QObject::connect(part.browserExtension(), &Vessa::BrowserExtension::openUrlRequest, &part,
         [&part](const QUrl& target) { QTimer::singleShot(0, &part, [&part, target] { part.openUrl(target); }); });
-    // The page arrives from the event loop, as a host's transfer delivers it.
-    QTimer::singleShot(0, &part, [&] {
-        part.begin(QUrl(QStringLiteral("http://a.example/page.html")));
-        part.write(markup);
-        part.end();
-    });
-    loop.exec();
+    // Opened as a host opens a page: its data arrive from the event loop.
+    part.openUrl(QUrl(QStringLiteral("data:text/html,") + QString::fromLatin1(QUrl::toPercentEncoding(markup))));
+    if (asked < wanted)
+        loop.exec();
     ZMessageBox::setTestHook(ZMessageBox::TestHook());
     QCOMPARE(asked, wanted);
     // Stopped scripts leave the engine as it was.
@@ -597,7 +594,10 @@ void TestHostileInput::hostileInput_data()
     QTest::newRow("script_endless_after_navigation") << Limits {60, 1500} << std::function<void()>([] {
         stopRunawayScripts(
             QStringLiteral("<script>location.href = 'data:text/html,<body onload=\"for (;;) {}\">next'</script>"), 1,
-            [](OrvelPart& part) { QCOMPARE(part.url().scheme(), QStringLiteral("data")); });
+            [](OrvelPart& part) {
+                QVERIFY(part.xmlDocImpl());
+                QCOMPARE(part.xmlDocImpl()->documentElement()->textContent().string(), QStringLiteral("next"));
+            });
     });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;
