@@ -142,22 +142,32 @@ void stopRunawayScripts(const QString& markup, int wanted, const std::function<v
     QVERIFY2(part.settings()->scriptTimeLimit() == kShortScriptLimit,
         "the table runs with ScriptTimeLimit=200 in [Java/JavaScript Settings] of its orvelrc");
     int asked = 0;
+    bool done = false;
     QEventLoop loop;
     ZMessageBox::setTestHook([&](const ZMessageBox::Request& request) {
         ZMessageBox::Answer answer;
         answer.button = ZMessageBox::SecondaryAction;
         if (request.dontAskAgainName == QLatin1String("sarvcupguard_alarmhandler")) {
             answer.button = ZMessageBox::PrimaryAction;
-            if (++asked >= wanted)
+            if (++asked >= wanted) {
+                done = true;
                 loop.quit();
+            }
         }
         return answer;
     });
     QObject::connect(part.browserExtension(), &Vessa::BrowserExtension::openUrlRequest, &part,
         [&part](const QUrl& target) { QTimer::singleShot(0, &part, [&part, target] { part.openUrl(target); }); });
+    // A page that is to be asked nothing is done when it has completed.
+    QObject::connect(&part, QOverload<>::of(&OrvelPart::completed), &loop, [&] {
+        if (wanted == 0) {
+            done = true;
+            loop.quit();
+        }
+    });
     // Opened as a host opens a page: its data arrive from the event loop.
     part.openUrl(QUrl(QStringLiteral("data:text/html,") + QString::fromLatin1(QUrl::toPercentEncoding(markup))));
-    if (asked < wanted)
+    if (!done)
         loop.exec();
     ZMessageBox::setTestHook(ZMessageBox::TestHook());
     QCOMPARE(asked, wanted);
@@ -597,6 +607,40 @@ void TestHostileInput::hostileInput_data()
             [](OrvelPart& part) {
                 QVERIFY(part.xmlDocImpl());
                 QCOMPARE(part.xmlDocImpl()->documentElement()->textContent().string(), QStringLiteral("next"));
+            });
+    });
+    // One built-in call that runs long is asked about as a loop is, and what comes after it in the page
+    // still runs. A stop thrown from inside a built-in cannot be caught to go on.
+    const auto afterBuiltin = [](OrvelPart& part) {
+        QCOMPARE(part.executeScript(QStringLiteral("String(window.result)")).toString(), QStringLiteral("undefined"));
+        QCOMPARE(part.executeScript(QStringLiteral("document.getElementById('after').textContent")).toString(),
+            QStringLiteral("after"));
+    };
+    const QVector<QPair<const char*, const char*>> builtins {{"replace", "'x'.repeat(3e7).replace(/x/g, 'xx')"},
+        {"replace_function", "'x'.repeat(1e7).replace(/x/g, function () { return 'yy' })"},
+        {"join", "new Array(1e8).join('x')"}, {"backtracking", "/^(a+)+$/.test('a'.repeat(40) + '!')"},
+        {"split", "'ab'.repeat(3e7).split('b')"}, {"split_characters", "'x'.repeat(3e7).split('')"},
+        {"match", "'x'.repeat(3e7).match(/x/g)"}};
+    for (const auto& [name, call] : builtins) {
+        QTest::newRow(qPrintable(QStringLiteral("script_builtin_%1").arg(QLatin1String(name))))
+            << Limits {60, 2500} << std::function<void()>([call = call, afterBuiltin] {
+                   stopRunawayScripts(QStringLiteral("<script>try { window.result = %1 } catch (e) { for (;;) {} }"
+                                                     "</script><p id=after>after</p><script>"
+                                                     "document.getElementById('after').textContent = 'after'</script>")
+                                          .arg(QLatin1String(call)),
+                       1, afterBuiltin);
+               });
+    }
+    QTest::newRow("script_eval_nested") << Limits {60, 1500} << std::function<void()>([] {
+        // Nesting is bounded by the compiler's and the native stack's depth limits, long before the time
+        // limit: a RangeError at once.
+        stopRunawayScripts(QStringLiteral("<script>var depth = 10000; try { eval('eval('.repeat(depth) + '1' +"
+                                          " ')'.repeat(depth)) } catch (e) { window.first = e.name }"
+                                          " try { (function f(n) { return n ? eval('f(' + (n - 1) + ')') : 0 })(depth)"
+                                          " } catch (e) { window.second = e.name }</script>"),
+            0, [](OrvelPart& part) {
+                QCOMPARE(part.executeScript(QStringLiteral("first + ' ' + second")).toString(),
+                    QStringLiteral("RangeError RangeError"));
             });
     });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
