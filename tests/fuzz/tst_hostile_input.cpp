@@ -609,6 +609,12 @@ void TestHostileInput::hostileInput_data()
                 QCOMPARE(part.xmlDocImpl()->documentElement()->textContent().string(), QStringLiteral("next"));
             });
     });
+    QTest::newRow("script_endless_error_text") << Limits {60, 1500} << std::function<void()>([] {
+        // The text of an uncaught error is read by running its toString: script like any other.
+        stopRunawayScripts(QStringLiteral("<script>var e = new Error('x'); e.toString = function () { for (;;) {} };"
+                                          " throw e</script><p id=after>x</p>"),
+            1);
+    });
     // One built-in call that runs long is asked about as a loop is, and what comes after it in the page
     // still runs. A stop thrown from inside a built-in cannot be caught to go on.
     const auto afterBuiltin = [](OrvelPart& part) {
