@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -165,8 +166,13 @@ void stopRunawayScripts(const QString& markup, int wanted, const std::function<v
             loop.quit();
         }
     });
-    // Opened as a host opens a page: its data arrive from the event loop.
-    part.openUrl(QUrl(QStringLiteral("data:text/html,") + QString::fromLatin1(QUrl::toPercentEncoding(markup))));
+    // Opened from a file as a host opens a page: its data arrive from the event loop, and onload runs
+    // from a callback of that loop.
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("page.html")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(markup.toUtf8()) > 0);
+    file.close();
+    part.openUrl(QUrl::fromLocalFile(file.fileName()));
     if (!done)
         loop.exec();
     ZMessageBox::setTestHook(ZMessageBox::TestHook());
