@@ -18,9 +18,9 @@
 // sanitizers, whose frames are several times larger.
 #define DUK_USE_NATIVE_STACK_CHECK() sarv_native_stack_check()
 
-// Built-ins that loop inside one call (joining, replacing, splitting, matching a regular expression) ask
-// the same question between their rounds, so that one call cannot outlast the limit; the build puts the
-// checks into those loops. A stop is thrown as the engine's own check throws it, with the counter at zero
+// Built-ins that loop inside one call (joining, replacing, splitting, matching a regular expression, walking
+// an array's indices, encoding an array as JSON) ask the same question between their rounds, so that one
+// call cannot outlast the limit; the build puts the checks into those loops. A stop is thrown as the engine's own check throws it, with the counter at zero
 // so that the next instruction checks again and the script cannot go on after catching it.
 #define SARV_BUILTIN_TIMEOUT_CHECK(thr) \
     do { \

@@ -632,7 +632,13 @@ void TestHostileInput::hostileInput_data()
         {"replace_function", "'x'.repeat(1e7).replace(/x/g, function () { return 'yy' })"},
         {"join", "new Array(1e8).join('x')"}, {"backtracking", "/^(a+)+$/.test('a'.repeat(40) + '!')"},
         {"split", "'ab'.repeat(3e7).split('b')"}, {"split_characters", "'x'.repeat(3e7).split('')"},
-        {"match", "'x'.repeat(3e7).match(/x/g)"}};
+        {"match", "'x'.repeat(3e7).match(/x/g)"},
+        // Array built-ins walk every index of a sparse array, holes included.
+        {"index_of", "new Array(1e8).indexOf(1)"}, {"last_index_of", "new Array(1e8).lastIndexOf(1)"},
+        {"reverse", "new Array(3e7).reverse()"}, {"slice", "new Array(1e8).slice(0)"},
+        {"concat", "new Array(3e7).concat([1])"}, {"for_each", "new Array(1e9).forEach(function () {})"},
+        {"reduce", "new Array(1e9).reduce(function (a) { return a }, 0)"}, {"splice", "new Array(1e8).splice(0, 1e8)"},
+        {"json", "JSON.stringify(new Array(3e7))"}};
     for (const auto& [name, call] : builtins) {
         QTest::newRow(qPrintable(QStringLiteral("script_builtin_%1").arg(QLatin1String(name))))
             << Limits {60, 2500} << std::function<void()>([call = call, afterBuiltin] {
