@@ -195,7 +195,7 @@ void SarvTimeLimitTest::blockedDispatcherTimeDoesNotCount()
         QCOMPARE(completion.type, Normal);
         QCOMPARE(interpreter.asked, 0);
     }
-    // The same wait unreported counts.
+    // Nor does the same wait unreported: the limit counts the time the thread works.
     {
         TestInterpreter interpreter;
         interpreter.answer = [](int) { return false; };
@@ -205,7 +205,7 @@ void SarvTimeLimitTest::blockedDispatcherTimeDoesNotCount()
         const Completion completion = interpreter.evaluate(UString("busy.js"), 1, UString(busyLoop));
         interpreter.stopTimeoutCheck();
         QCOMPARE(completion.type, Normal);
-        QVERIFY(interpreter.asked >= 1);
+        QCOMPARE(interpreter.asked, 0);
     }
 }
 
