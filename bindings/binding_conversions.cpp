@@ -1,4 +1,5 @@
 #include "bindings/binding_conversions.h"
+#include "bindings/dom_exception_objects.h"
 
 #include "platform/sarv/exec_state.h"
 #include "platform/sarv/interpreter.h"
@@ -75,7 +76,10 @@ QString exceptionToString(ExecState* exec, const JSValue& value)
 {
     JSObject* object = value.getObject();
     const int kind = object ? builtinErrorKind(exec, object) : -1;
-    if (kind < 0)
+    // A DOM or range exception would read "[object DOMException]", which says nothing of what went wrong.
+    const bool domException
+        = object && (object->inherits(&JSDOMException::info) || object->inherits(&RangeException::info));
+    if (kind < 0 && !domException)
         return valueToDebugString(value);
 
     // Reading the error may run its getters; what they throw must not replace the exception being reported.
@@ -83,7 +87,13 @@ QString exceptionToString(ExecState* exec, const JSValue& value)
     const JSValue pending = exec->exception();
     exec->clearException();
     QString text;
-    if (kind == SyntaxError) {
+    if (domException) {
+        const CommonIdentifiers& names = ExecState::propertyNames();
+        text = QStringLiteral("%1: %2 (code %3)")
+                   .arg(object->get(exec, names.name).toString(exec).qstring(),
+                       object->get(exec, names.message).toString(exec).qstring())
+                   .arg(object->get(exec, Identifier("code")).toInt32(exec));
+    } else if (kind == SyntaxError) {
         const QString url = object->get(exec, Identifier("sourceURL")).toString(exec).qstring();
         // "line" is zero-based, so that this prints the document line.
         const int line = object->get(exec, Identifier("line")).toInt32(exec) + 1;

@@ -118,8 +118,13 @@ void JSEventListener::handleEvent(DOM::Event& event)
         interpreter->setCurrentEvent(outerEvent);
 
         if (exec->hadException()) {
-            // A listener's errors reach nobody: the dispatch and the next listener go on.
+            // A listener's errors reach no script: the dispatch and the next listener go on. They are
+            // reported as those of the page's scripts are.
+            const JSValue thrown = exec->exception();
             exec->clearException();
+            // The listener may have closed the page; its part reports, when it is still there.
+            if (ScriptProxy* reporting = proxyOf(window))
+                reporting->reportUncaught(thrown);
         } else if (m_html) {
             const QVariant answer = valueToVariant(exec, result);
             if (answer.type() == QVariant::Bool && !answer.toBool())

@@ -7,6 +7,7 @@
 #include "platform/sarv/global_object.h"
 #include "platform/zi18n/zi18n.h"
 #include "platform/zwidgetsaddons/zmessage_box.h"
+#include "settings/orvel_settings.h"
 
 #include <QVector>
 
@@ -140,7 +141,9 @@ void ScriptInterpreter::forgetDOMObject(const void* impl, const DOMObject* wrapp
 
 void ScriptInterpreter::armTimeLimit()
 {
-    setTimeoutTime(5000);
+    const OrvelPart* owner = part();
+    const OrvelSettings* settings = owner ? owner->settings() : nullptr;
+    setTimeoutTime(unsigned(settings ? settings->scriptTimeLimit() : 5000));
     startTimeoutCheck();
 }
 

@@ -67,8 +67,8 @@ public:
     // so a sibling wrapper in another interpreter keeps its entry.
     static void forgetDOMObject(const void* impl, const DOMObject* wrapper);
 
-    // The time limit of one evaluation or listener call: 5000 ms of busy time, then the question whether to
-    // stop the script. There is no switch that turns it off.
+    // The time limit of one evaluation or listener call: the part's configured busy time (5000 ms unless
+    // set otherwise), then the question whether to stop the script. There is no switch that turns it off.
     void armTimeLimit();
     void disarmTimeLimit();
     // Asks the user whether to stop the running script; true stops it.

@@ -16,6 +16,9 @@
 #include "platform/sarv/heap.h"
 #include "platform/sarv/list.h"
 #include "platform/sarv/unicode_support.h"
+#include "platform/zi18n/zi18n.h"
+#include "settings/orvel_logging.h"
+#include "view/sarv_error_dlg.h"
 
 #include <QChar>
 
@@ -246,9 +249,23 @@ QVariant ScriptProxy::evaluate(
 
 QString ScriptProxy::exceptionText(const JSValue& value)
 {
-    if (m_interpreter)
-        return exceptionToString(m_interpreter->globalExec(), value);
-    return value.isString() ? value.getString().qstring() : valueToDebugString(value);
+    if (!m_interpreter)
+        return value.isString() ? value.getString().qstring() : valueToDebugString(value);
+    // Reading the text may run the page's own toString, which is script like any other.
+    m_interpreter->armTimeLimit();
+    const QString text = exceptionToString(m_interpreter->globalExec(), value);
+    m_interpreter->disarmTimeLimit();
+    return text;
+}
+
+void ScriptProxy::reportUncaught(const JSValue& exception)
+{
+    auto* part = m_frame ? qobject_cast<OrvelPart*>(m_frame->childPart.data()) : nullptr;
+    const QString where = part ? part->url().toDisplayString() : QString();
+    const QString text = exceptionText(exception);
+    qCWarning(orvelLoggingCategory).noquote() << "Script error:" << where << ":" << text;
+    if (auto* dialog = part ? static_cast<SarvErrorDlg*>(part->jsErrorExtension()) : nullptr)
+        dialog->addError(zi18n("<qt><b>Error</b>: %1: %2</qt>", where.toHtmlEscaped(), text.toHtmlEscaped()));
 }
 
 void ScriptProxy::clear()

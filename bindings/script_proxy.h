@@ -45,6 +45,9 @@ public:
         Sarv::Completion* completion = nullptr);
     // The text of a thrown value, as the error reports show it.
     virtual QString exceptionText(const Sarv::JSValue& value);
+    // An exception that a listener or a timer function left: reported as the component reports those of
+    // the scripts it runs, on its log and in its script-error dialog. It reaches no script.
+    void reportUncaught(const Sarv::JSValue& exception);
     // A new document: the window and the wrappers of the old one go.
     virtual void clear();
     // Drops the wrappers of a dispatched event in every interpreter.

@@ -1,6 +1,7 @@
 #include "bindings/window_qobject.h"
 
 #include "bindings/script_interpreter.h"
+#include "bindings/script_proxy.h"
 #include "bindings/window.h"
 #include "core/document_impl.h"
 #include "dom-api/dom_node.h"
@@ -98,10 +99,15 @@ bool ScheduledAction::execute(Window* window)
             interpreter->armTimeLimit();
             callee->call(exec, window, arguments);
             interpreter->disarmTimeLimit();
-            // Timer functions report no errors.
-            if (exec->hadException())
-                exec->clearException();
+            // What a timer function throws reaches no script; it is reported as the page's scripts' errors are,
+            // by the part that is still there.
             OrvelPart* after = window->part();
+            if (exec->hadException()) {
+                const JSValue thrown = exec->exception();
+                exec->clearException();
+                if (ScriptProxy* proxy = after ? after->jScript() : nullptr)
+                    proxy->reportUncaught(thrown);
+            }
             if (DOM::DocumentImpl* document = after ? after->xmlDocImpl() : nullptr)
                 document->updateRendering();
         }

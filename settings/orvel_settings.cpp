@@ -102,8 +102,7 @@ void readDefaultFonts(Data* d, const ZConfigGroup& group)
     d->defaultFonts.clear();
     d->defaultFonts << group.readEntry(
         QStringLiteral("StandardFont"), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-    d->defaultFonts << group.readEntry(
-        QStringLiteral("FixedFont"), systemFixedFamily());
+    d->defaultFonts << group.readEntry(QStringLiteral("FixedFont"), systemFixedFamily());
     d->defaultFonts << group.readEntry(QStringLiteral("SerifFont"), resolvedFamily(QStringLiteral("Serif")));
     d->defaultFonts << group.readEntry(QStringLiteral("SansSerifFont"), resolvedFamily(QStringLiteral("Sans Serif")));
     d->defaultFonts << group.readEntry(QStringLiteral("CursiveFont"), resolvedFamily(QStringLiteral("Cursive")));
@@ -281,6 +280,10 @@ void OrvelSettings::init(ZConfig* config, bool reset)
         readFlag(d, scripts, "EnableJavaScriptDebug", false, Data::JavaScriptDebug, reset);
         readFlag(d, scripts, "ReportJavaScriptErrors", false, Data::JavaScriptErrorReporting, reset);
         readFlag(d, scripts, "PopupBlockerPassivePopup", true, Data::JsPopupBlockerPassivePopup, reset);
+        readInt(scripts, "ScriptTimeLimit", 5000, &d->scriptTimeLimit, reset);
+        // No value switches the limit off: zero, negative or unreadable entries mean the default.
+        if (d->scriptTimeLimit <= 0)
+            d->scriptTimeLimit = 5000;
         readPolicies(config, scripts, reset);
     }
 }
@@ -437,6 +440,11 @@ void OrvelSettings::setJSErrorsEnabled(bool enabled)
     ZConfigGroup group(config, QStringLiteral("HTML Settings"));
     group.writeEntry(QStringLiteral("ReportJSErrors"), enabled, ZConfigBase::Persistent);
     group.sync();
+}
+
+int OrvelSettings::scriptTimeLimit() const
+{
+    return d->scriptTimeLimit;
 }
 
 bool OrvelSettings::jsPopupBlockerPassivePopup() const

@@ -130,6 +130,9 @@ public:
     bool jsErrorsEnabled() const;
     void setJSErrorsEnabled(bool enabled);
     bool jsPopupBlockerPassivePopup() const;
+    // Milliseconds of busy time a script evaluation or listener call may take before the user is asked
+    // whether to stop it; 5000 unless configured. The limit cannot be switched off.
+    int scriptTimeLimit() const;
     void setJSPopupBlockerPassivePopup(bool enabled);
     bool autoSpellCheck() const;
     QVector<QPair<QString, QChar>> fallbackAccessKeysAssignments() const;

@@ -51,6 +51,7 @@ struct OrvelSettingsData {
     int mediumFontSize = 0;
     int minFontSize = 0;
     int maxFormCompletionItems = 0;
+    int scriptTimeLimit = 5000;
     OrvelSettings::AnimationPolicy showAnimations = OrvelSettings::AnimateNever;
     OrvelSettings::SmoothScrollPolicy smoothScrolling = OrvelSettings::SmoothScrollNever;
     OrvelSettings::PrefetchPolicy dnsPrefetch = OrvelSettings::PrefetchNever;

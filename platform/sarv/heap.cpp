@@ -520,8 +520,6 @@ EngineHeap::EngineHeap()
     duk_put_prop_index(m_base, -2, PinArray);
     duk_pop(m_base);
     setUpHostSupport();
-    m_clock.start();
-    watchDispatcher();
 }
 
 EngineHeap::~EngineHeap()

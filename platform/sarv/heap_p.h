@@ -103,9 +103,8 @@ public:
     void startTimeoutCheck(Interpreter* interpreter, qint64 limitMs);
     void stopTimeoutCheck(Interpreter* interpreter);
     bool timeoutCheck();
-    qint64 busyTime() const;
-    void dispatcherAboutToBlock();
-    void dispatcherAwake();
+    // Milliseconds of processor time the GUI thread has used: what the limit counts.
+    static qint64 busyTime();
 
     // Allocation.
     static void* allocate(void* udata, duk_size_t size);
@@ -162,7 +161,6 @@ public:
 private:
     EngineHeap();
     ~EngineHeap();
-    void watchDispatcher();
 
     static EngineHeap* s_current;
     static int s_generation;
@@ -193,10 +191,6 @@ private:
     std::vector<ArmedLimit> m_armed;
     int m_stopping = 0;
     bool m_questionOpen = false;
-    QElapsedTimer m_clock;
-    qint64 m_blockedTotal = 0;
-    qint64 m_blockedSince = -1;
-    std::unique_ptr<QObject> m_dispatcherWatch;
 
     std::size_t m_hostObjects = 0;
     void* m_symbols[3] = {nullptr, nullptr, nullptr};

@@ -1,8 +1,7 @@
 #include "platform/sarv/heap_p.h"
 #include "platform/sarv/interpreter.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <time.h>
 
 // Called by the engine every 256K instructions with the heap it runs in. A heap made without our
 // allocator (a plain engine heap, as the benchmarks' peer uses) has no limit.
@@ -13,42 +12,15 @@ int sarv_exec_timeout_check(void* udata)
 
 namespace Sarv {
 
-// Waiting in a dialog, a synchronous request or the blocking cookie read is not the script's doing, so
-// time the GUI thread's event dispatcher spends blocked does not count against the limit.
-void EngineHeap::watchDispatcher()
+// The limit counts the processor time of the thread that runs the engine, not the time on the clock. Waiting
+// in a dialog, a synchronous request or the blocking cookie read is not the script's doing and costs no
+// processor time, whichever event loop waits and whether or not it says so; and a script is not asked about
+// sooner because the machine is busy with other work.
+qint64 EngineHeap::busyTime()
 {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application)
-        return;
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(application->thread());
-    if (!dispatcher)
-        return;
-    m_dispatcherWatch = std::make_unique<QObject>();
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_dispatcherWatch.get(),
-        [this] { dispatcherAboutToBlock(); });
-    QObject::connect(
-        dispatcher, &QAbstractEventDispatcher::awake, m_dispatcherWatch.get(), [this] { dispatcherAwake(); });
-}
-
-void EngineHeap::dispatcherAboutToBlock()
-{
-    if (m_blockedSince < 0)
-        m_blockedSince = m_clock.elapsed();
-}
-
-void EngineHeap::dispatcherAwake()
-{
-    if (m_blockedSince >= 0) {
-        m_blockedTotal += m_clock.elapsed() - m_blockedSince;
-        m_blockedSince = -1;
-    }
-}
-
-qint64 EngineHeap::busyTime() const
-{
-    const qint64 now = m_clock.elapsed();
-    const qint64 blocked = m_blockedTotal + (m_blockedSince >= 0 ? now - m_blockedSince : 0);
-    return now - blocked;
+    timespec used {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
 }
 
 void EngineHeap::startTimeoutCheck(Interpreter* interpreter, qint64 limitMs)
@@ -63,9 +35,18 @@ void EngineHeap::stopTimeoutCheck(Interpreter* interpreter)
     Q_UNUSED(interpreter);
     if (m_armed.empty())
         return;
-    if (m_armed.back().stopping)
-        --m_stopping;
+    const bool stopped = m_armed.back().stopping;
     m_armed.pop_back();
+    if (!stopped)
+        return;
+    --m_stopping;
+    // The user stopped the inner script; the time it ran is no reason to ask about the ones around it at
+    // once, so each gets its limit anew.
+    if (m_stopping == 0) {
+        const qint64 now = busyTime();
+        for (ArmedLimit& outer : m_armed)
+            outer.busyAtStart = now;
+    }
 }
 
 bool EngineHeap::timeoutCheck()

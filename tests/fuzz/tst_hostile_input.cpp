@@ -12,18 +12,24 @@
 #include "css/css_text_parser.h"
 #include "css/parsed_selector.h"
 #include "fuzz/fuzz_support.h"
+#include "part/orvel_browser_extension.h"
 #include "part/orvel_part.h"
 #include "platform/sarv/collector.h"
+#include "platform/zwidgetsaddons/zmessage_box.h"
+#include "settings/orvel_settings.h"
 #include "svg/svg_paint_server.h"
 #include "svg/svg_path_builders.h"
 #include "svg/svg_path_seg.h"
 #include "svg/svg_point_list.h"
 #include "svg/svg_use_element.h"
+#include "tests/common/hang_guard.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -120,6 +126,62 @@ void checkUseCapped(DOM::DocumentImpl* document, const char* id)
     QVERIFY(!use->shadowRoot());
     QVERIFY(!use->rootInstance());
     QVERIFY(document->getElementById(DOM::DOMString("after")));
+}
+
+// The time limit the table's configuration gives scripts: a fraction of a second, so that a script
+// that runs away is asked about at once.
+constexpr int kShortScriptLimit = 200;
+
+// Loads the page into a part with scripts on, as a host shows it, answers "stop" whenever the time
+// limit asks about a script, and runs the event loop until it has asked `wanted` times; then the
+// part must run a script as before, and check what is left of the page. A script
+// navigation is followed, as a host does. A page that is never asked about is a failure of its own,
+// reported by the guard: its script spins where no timer of the test gets to run.
+void stopRunawayScripts(const QString& markup, int wanted, const std::function<void(OrvelPart&)>& check = {})
+{
+    HangGuard guard(120, QTest::currentDataTag());
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    QVERIFY2(part.settings()->scriptTimeLimit() == kShortScriptLimit,
+        "the table runs with ScriptTimeLimit=200 in [Java/JavaScript Settings] of its orvelrc");
+    int asked = 0;
+    bool done = false;
+    QEventLoop loop;
+    ZMessageBox::setTestHook([&](const ZMessageBox::Request& request) {
+        ZMessageBox::Answer answer;
+        answer.button = ZMessageBox::SecondaryAction;
+        if (request.dontAskAgainName == QLatin1String("sarvcupguard_alarmhandler")) {
+            answer.button = ZMessageBox::PrimaryAction;
+            if (++asked >= wanted) {
+                done = true;
+                loop.quit();
+            }
+        }
+        return answer;
+    });
+    QObject::connect(part.browserExtension(), &Vessa::BrowserExtension::openUrlRequest, &part,
+        [&part](const QUrl& target) { QTimer::singleShot(0, &part, [&part, target] { part.openUrl(target); }); });
+    // A page that is to be asked nothing is done when it has completed.
+    QObject::connect(&part, QOverload<>::of(&OrvelPart::completed), &loop, [&] {
+        if (wanted == 0) {
+            done = true;
+            loop.quit();
+        }
+    });
+    // Opened from a file as a host opens a page: its data arrive from the event loop, and onload runs
+    // from a callback of that loop.
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("page.html")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(markup.toUtf8()) > 0);
+    file.close();
+    part.openUrl(QUrl::fromLocalFile(file.fileName()));
+    if (!done)
+        loop.exec();
+    ZMessageBox::setTestHook(ZMessageBox::TestHook());
+    QCOMPARE(asked, wanted);
+    // Stopped scripts leave the engine as it was.
+    QCOMPARE(part.executeScript(QStringLiteral("6 * 7")).toInt(), 42);
+    if (check)
+        check(part);
 }
 
 } // namespace
@@ -637,6 +699,80 @@ void TestHostileInput::hostileInput_data()
                            "document.title = depth > 10 ? 'deep' : 'shallow ' + depth;</script>"),
             [](OrvelPart* part) { QCOMPARE(part->xmlDocImpl()->title().string(), QStringLiteral("deep")); });
         QVERIFY(kept);
+    // Scripts that never end, wherever they run: each is asked about within the limit and stopped.
+    QTest::newRow("script_endless_onload") << Limits {60, 1500} << std::function<void()>([] {
+        stopRunawayScripts(QStringLiteral("<body onload='for (;;) {}'><p id=after>x</p>"), 1);
+    });
+    QTest::newRow("script_endless_content_loaded") << Limits {60, 1500} << std::function<void()>([] {
+        stopRunawayScripts(QStringLiteral("<script>document.addEventListener('DOMContentLoaded', function () {"
+                                          " for (;;) {} })</script><p id=after>x</p>"),
+            1);
+    });
+    QTest::newRow("script_endless_timeout") << Limits {60, 1500} << std::function<void()>([] {
+        stopRunawayScripts(QStringLiteral("<script>setTimeout(function () { for (;;) {} }, 0)</script>"), 1);
+    });
+    QTest::newRow("script_endless_interval") << Limits {60, 1500} << std::function<void()>([] {
+        // Each run of the interval is a call of its own and is asked about anew.
+        stopRunawayScripts(
+            QStringLiteral("<script>var n = 0; setInterval(function () { if (++n < 3) for (;;) {} }, 1)</script>"), 2);
+    });
+    QTest::newRow("script_endless_written_from_onload") << Limits {60, 1500} << std::function<void()>([] {
+        // The written script is stopped, and the handler that wrote it is not asked about for its time.
+        stopRunawayScripts(QStringLiteral("<body onload=\"document.write('<script>for (;;) {}<\\/script>')\">x"), 1);
+    });
+    QTest::newRow("script_endless_after_navigation") << Limits {60, 1500} << std::function<void()>([] {
+        stopRunawayScripts(
+            QStringLiteral("<script>location.href = 'data:text/html,<body onload=\"for (;;) {}\">next'</script>"), 1,
+            [](OrvelPart& part) {
+                QVERIFY(part.xmlDocImpl());
+                QCOMPARE(part.xmlDocImpl()->documentElement()->textContent().string(), QStringLiteral("next"));
+            });
+    });
+    QTest::newRow("script_endless_error_text") << Limits {60, 1500} << std::function<void()>([] {
+        // The text of an uncaught error is read by running its toString: script like any other.
+        stopRunawayScripts(QStringLiteral("<script>var e = new Error('x'); e.toString = function () { for (;;) {} };"
+                                          " throw e</script><p id=after>x</p>"),
+            1);
+    });
+    // One built-in call that runs long is asked about as a loop is, and what comes after it in the page
+    // still runs. A stop thrown from inside a built-in cannot be caught to go on.
+    const auto afterBuiltin = [](OrvelPart& part) {
+        QCOMPARE(part.executeScript(QStringLiteral("String(window.result)")).toString(), QStringLiteral("undefined"));
+        QCOMPARE(part.executeScript(QStringLiteral("document.getElementById('after').textContent")).toString(),
+            QStringLiteral("after"));
+    };
+    const QVector<QPair<const char*, const char*>> builtins {{"replace", "'x'.repeat(3e7).replace(/x/g, 'xx')"},
+        {"replace_function", "'x'.repeat(1e7).replace(/x/g, function () { return 'yy' })"},
+        {"join", "new Array(1e8).join('x')"}, {"backtracking", "/^(a+)+$/.test('a'.repeat(40) + '!')"},
+        {"split", "'ab'.repeat(3e7).split('b')"}, {"split_characters", "'x'.repeat(3e7).split('')"},
+        {"match", "'x'.repeat(3e7).match(/x/g)"},
+        // Array built-ins walk every index of a sparse array, holes included.
+        {"index_of", "new Array(1e8).indexOf(1)"}, {"last_index_of", "new Array(1e8).lastIndexOf(1)"},
+        {"reverse", "new Array(3e7).reverse()"}, {"slice", "new Array(1e8).slice(0)"},
+        {"concat", "new Array(3e7).concat([1])"}, {"for_each", "new Array(1e9).forEach(function () {})"},
+        {"reduce", "new Array(1e9).reduce(function (a) { return a }, 0)"}, {"splice", "new Array(1e8).splice(0, 1e8)"},
+        {"json", "JSON.stringify(new Array(3e7))"}};
+    for (const auto& [name, call] : builtins) {
+        QTest::newRow(qPrintable(QStringLiteral("script_builtin_%1").arg(QLatin1String(name))))
+            << Limits {60, 2500} << std::function<void()>([call = call, afterBuiltin] {
+                   stopRunawayScripts(QStringLiteral("<script>try { window.result = %1 } catch (e) { for (;;) {} }"
+                                                     "</script><p id=after>after</p><script>"
+                                                     "document.getElementById('after').textContent = 'after'</script>")
+                                          .arg(QLatin1String(call)),
+                       1, afterBuiltin);
+               });
+    }
+    QTest::newRow("script_eval_nested") << Limits {60, 1500} << std::function<void()>([] {
+        // Nesting is bounded by the compiler's and the native stack's depth limits, long before the time
+        // limit: a RangeError at once.
+        stopRunawayScripts(QStringLiteral("<script>var depth = 10000; try { eval('eval('.repeat(depth) + '1' +"
+                                          " ')'.repeat(depth)) } catch (e) { window.first = e.name }"
+                                          " try { (function f(n) { return n ? eval('f(' + (n - 1) + ')') : 0 })(depth)"
+                                          " } catch (e) { window.second = e.name }</script>"),
+            0, [](OrvelPart& part) {
+                QCOMPARE(part.executeScript(QStringLiteral("first + ' ' + second")).toString(),
+                    QStringLiteral("RangeError RangeError"));
+            });
     });
     QTest::newRow("data_urls") << Limits {30, 1000} << std::function<void()>([] {
         QString markup;

@@ -98,7 +98,7 @@ private slots:
     void thisIsTheWindowWithoutAScriptTarget();
     void returnFalse_data();
     void returnFalse();
-    void throwingListenerLeavesNothingPending();
+    void throwingListenerIsReportedAndLeavesNothingPending();
     void attributeCodeCompilesOnce();
     void syntaxErrorNeverRunsNorReports();
     void eventWhileTheQuestionIsOpenKeepsTheCode();
@@ -209,7 +209,7 @@ void ScriptListenersTest::returnFalse()
     QCOMPARE(click(p, cancelable), prevented);
 }
 
-void ScriptListenersTest::throwingListenerLeavesNothingPending()
+void ScriptListenersTest::throwingListenerIsReportedAndLeavesNothingPending()
 {
     run(QStringLiteral("p.addEventListener('click', function () { throw new Error('first') });"
                        "p.addEventListener('click', function () { log.push('second') });"));
@@ -219,7 +219,9 @@ void ScriptListenersTest::throwingListenerLeavesNothingPending()
     qInstallMessageHandler(previous);
     QVERIFY(!m_part->jScriptInterpreter()->globalExec()->hadException());
     QCOMPARE(run(QStringLiteral("log.join()")), QStringLiteral("attr:true:click,second"));
-    QVERIFY2(s_messages.isEmpty(), qPrintable(s_messages.join(QLatin1Char('\n'))));
+    // Reported once, as the errors of the page's scripts are.
+    QCOMPARE(s_messages.filter(QStringLiteral("Script error")).size(), 1);
+    QVERIFY2(s_messages.first().contains(QStringLiteral("Error: first")), qPrintable(s_messages.first()));
 }
 
 void ScriptListenersTest::attributeCodeCompilesOnce()

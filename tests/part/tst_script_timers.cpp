@@ -71,7 +71,7 @@ private slots:
     void blockedEngineDefersTheRun();
     void timerMethods_data();
     void timerMethods();
-    void codeErrorsAreReportedFunctionErrorsAreNot();
+    void timerErrorsAreReported();
     void realTimersRun();
 
 private:
@@ -314,7 +314,7 @@ void ScriptTimersTest::timerMethods()
     QCOMPARE(run(m_part, QStringLiteral("log.join()")), logged);
 }
 
-void ScriptTimersTest::codeErrorsAreReportedFunctionErrorsAreNot()
+void ScriptTimersTest::timerErrorsAreReported()
 {
     run(m_part,
         QStringLiteral("setTimeout(function () { null.x }, 10); setTimeout('missingName()', 20);"
@@ -325,10 +325,12 @@ void ScriptTimersTest::codeErrorsAreReportedFunctionErrorsAreNot()
     fireAt(s_now + 30);
     qInstallMessageHandler(previous);
     QCOMPARE(run(m_part, QStringLiteral("log.join()")), QStringLiteral("after"));
-    // The code's error is reported as any evaluation's; the function's throw reaches nobody.
-    QCOMPARE(s_messages.filter(QStringLiteral("Script error")).size(), 1);
-    QVERIFY(s_messages.filter(QStringLiteral("Script error")).first().contains(QStringLiteral("missingName")));
-    QVERIFY(s_messages.filter(QStringLiteral("TypeError")).isEmpty());
+    // The code's error and the function's throw are each reported as any evaluation's error, in the
+    // order the timers ran, and the timers after them run.
+    const QStringList reported = s_messages.filter(QStringLiteral("Script error"));
+    QCOMPARE(reported.size(), 2);
+    QVERIFY2(reported[0].contains(QStringLiteral("TypeError")), qPrintable(reported[0]));
+    QVERIFY2(reported[1].contains(QStringLiteral("missingName")), qPrintable(reported[1]));
 }
 
 void ScriptTimersTest::realTimersRun()

@@ -44,6 +44,7 @@ QVariant probe(const OrvelSettings& s, const QString& name)
         {"linkColor", [](const OrvelSettings& s) { return QVariant(s.linkColor()); }},
         {"vLinkColor", [](const OrvelSettings& s) { return QVariant(s.vLinkColor()); }},
         {"passivePopup", [](const OrvelSettings& s) { return QVariant(s.jsPopupBlockerPassivePopup()); }},
+        {"scriptTimeLimit", [](const OrvelSettings& s) { return QVariant(s.scriptTimeLimit()); }},
         {"jsDebug", [](const OrvelSettings& s) { return QVariant(s.isJavaScriptDebugEnabled(QString())); }},
         {"jsErrorReporting",
             [](const OrvelSettings& s) { return QVariant(s.isJavaScriptErrorReportingEnabled(QString())); }},
@@ -152,6 +153,7 @@ void TestSettings::defaults_data()
     QTest::newRow("link colour") << "linkColor" << QVariant(QColor(Qt::blue));
     QTest::newRow("visited colour") << "vLinkColor" << QVariant(QColor(Qt::magenta));
     QTest::newRow("passive popup") << "passivePopup" << QVariant(true);
+    QTest::newRow("script time limit") << "scriptTimeLimit" << QVariant(5000);
     QTest::newRow("script debug") << "jsDebug" << QVariant(false);
     QTest::newRow("script error reporting") << "jsErrorReporting" << QVariant(false);
     QTest::newRow("user style sheet") << "userStyleSheet" << QVariant(QString());
@@ -270,6 +272,18 @@ void TestSettings::twoPasses_data()
         << "[Java/JavaScript Settings]\nPopupBlockerPassivePopup=false\n"
         << "[Java/JavaScript Settings]\nEnableJava=true\n"
         << "passivePopup" << QVariant(false);
+    QTest::newRow("script time limit") << "[Java/JavaScript Settings]\nScriptTimeLimit=200\n"
+                                       << QString() << "scriptTimeLimit" << QVariant(200);
+    QTest::newRow("script time limit from host") << "[Java/JavaScript Settings]\nScriptTimeLimit=200\n"
+                                                 << "[Java/JavaScript Settings]\nScriptTimeLimit=900\n"
+                                                 << "scriptTimeLimit" << QVariant(900);
+    // Nothing switches the limit off.
+    QTest::newRow("script time limit of 0") << "[Java/JavaScript Settings]\nScriptTimeLimit=0\n"
+                                            << QString() << "scriptTimeLimit" << QVariant(5000);
+    QTest::newRow("negative script time limit") << "[Java/JavaScript Settings]\nScriptTimeLimit=-1\n"
+                                                << QString() << "scriptTimeLimit" << QVariant(5000);
+    QTest::newRow("unreadable script time limit") << "[Java/JavaScript Settings]\nScriptTimeLimit=soon\n"
+                                                  << QString() << "scriptTimeLimit" << QVariant(5000);
     QTest::newRow("global java from host") << QString() << "[Java/JavaScript Settings]\nEnableJava=true\n"
                                            << "java" << QVariant(true);
     QTest::newRow("global window open low bits") << "[Java/JavaScript Settings]\nWindowOpenPolicy=6\n"

@@ -22,8 +22,10 @@ private slots:
     void continueAsksAgainAfterAnotherLimit();
     void scriptWithinTheLimitIsNotAsked();
     void innerStoppedEntryLetsOuterOneGoOn();
+    void outerEntryHasItsLimitAnewAfterAnInnerStop();
     void listenerStoppedInsideAScriptLetsTheScriptGoOn();
     void blockedDispatcherTimeDoesNotCount();
+    void scriptRunInsideTheDispatchersWaitCounts();
     void entriesAreRefusedWhileTheQuestionIsOpen();
 };
 
@@ -137,6 +139,23 @@ void SarvTimeLimitTest::innerStoppedEntryLetsOuterOneGoOn()
     QCOMPARE(outer.asked, 0);
 }
 
+void SarvTimeLimitTest::outerEntryHasItsLimitAnewAfterAnInnerStop()
+{
+    TestInterpreter outer;
+    TestInterpreter inner;
+    outer.setTimeoutTime(200);
+    outer.startTimeoutCheck();
+    // The inner script runs past the outer limit before it is stopped.
+    QCOMPARE(runArmed(inner, "while (true) {}", 300).type, Interrupted);
+    QCOMPARE(inner.asked, 1);
+    // The outer script is not asked about at once for the time the stopped one took.
+    const Completion goesOn
+        = outer.evaluate(UString("outer.js"), 1, UString("var t = Date.now(); while (Date.now() - t < 50) {} 'done'"));
+    outer.stopTimeoutCheck();
+    QCOMPARE(goesOn.type, Normal);
+    QCOMPARE(outer.asked, 0);
+}
+
 void SarvTimeLimitTest::listenerStoppedInsideAScriptLetsTheScriptGoOn()
 {
     TestInterpreter interpreter;
@@ -176,7 +195,7 @@ void SarvTimeLimitTest::blockedDispatcherTimeDoesNotCount()
         QCOMPARE(completion.type, Normal);
         QCOMPARE(interpreter.asked, 0);
     }
-    // The same wait unreported counts.
+    // Nor does the same wait unreported: the limit counts the time the thread works.
     {
         TestInterpreter interpreter;
         interpreter.answer = [](int) { return false; };
@@ -186,8 +205,24 @@ void SarvTimeLimitTest::blockedDispatcherTimeDoesNotCount()
         const Completion completion = interpreter.evaluate(UString("busy.js"), 1, UString(busyLoop));
         interpreter.stopTimeoutCheck();
         QCOMPARE(completion.type, Normal);
-        QVERIFY(interpreter.asked >= 1);
+        QCOMPARE(interpreter.asked, 0);
     }
+}
+
+// The glib dispatcher announces its wait, then runs the timers and input it found, and reports awake only
+// after them: a script it runs that way is running, not waiting.
+void SarvTimeLimitTest::scriptRunInsideTheDispatchersWaitCounts()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QVERIFY(dispatcher);
+    TestInterpreter interpreter;
+    interpreter.answer = [](int) { return false; };
+    emit dispatcher->aboutToBlock();
+    const Completion completion
+        = runArmed(interpreter, "var t = Date.now(); while (Date.now() - t < 300) {} 'done'", 50);
+    emit dispatcher->awake();
+    QCOMPARE(completion.type, Normal);
+    QVERIFY(interpreter.asked >= 1);
 }
 
 void SarvTimeLimitTest::entriesAreRefusedWhileTheQuestionIsOpen()
