@@ -699,6 +699,7 @@ void TestHostileInput::hostileInput_data()
                            "document.title = depth > 10 ? 'deep' : 'shallow ' + depth;</script>"),
             [](OrvelPart* part) { QCOMPARE(part->xmlDocImpl()->title().string(), QStringLiteral("deep")); });
         QVERIFY(kept);
+    });
     // Scripts that never end, wherever they run: each is asked about within the limit and stopped.
     QTest::newRow("script_endless_onload") << Limits {60, 1500} << std::function<void()>([] {
         stopRunawayScripts(QStringLiteral("<body onload='for (;;) {}'><p id=after>x</p>"), 1);
