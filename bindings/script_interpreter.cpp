@@ -1,6 +1,7 @@
 #include "bindings/script_interpreter.h"
 
 #include "core/event_impl.h"
+#include "core/memory_budget.h"
 #include "dom-api/dom_event.h"
 #include "part/child_frame.h"
 #include "part/orvel_part.h"
@@ -28,7 +29,10 @@ const QList<ScriptInterpreter*>& noInterpreters()
 ScriptInterpreter::ScriptInterpreter(JSGlobalObject* global, orvel::ChildFrame* frame)
     : Interpreter(global)
     , m_frame(frame)
+    , m_memoryBudget(DOM::MemoryBudget::create())
 {
+    setHostCallSlot(DOM::MemoryBudget::currentSlot());
+    setHostCallTag(m_memoryBudget->id());
     if (!s_interpreters)
         s_interpreters = new QList<ScriptInterpreter*>;
     s_interpreters->append(this);
@@ -43,6 +47,8 @@ ScriptInterpreter::~ScriptInterpreter()
     }
     // Wrappers may outlive their interpreter (another frame holds them); they must not reach it afterwards.
     clearWrapperMap();
+    // Texts and buffers charged to the budget keep it until they go.
+    m_memoryBudget->deref();
 }
 
 OrvelPart* ScriptInterpreter::part() const

@@ -11,7 +11,8 @@ class OrvelPart;
 
 namespace DOM {
 class Event;
-}
+class MemoryBudget;
+} // namespace DOM
 
 namespace orvel {
 class ChildFrame;
@@ -73,6 +74,10 @@ public:
     bool confirmStopScript();
     bool shouldInterruptScript() override { return confirmStopScript(); }
 
+    // What the page's scripts hold outside the script heap: array buffers and the DOM texts their calls
+    // make. Current around every call this interpreter's scripts make into the engine.
+    DOM::MemoryBudget* memoryBudget() const { return m_memoryBudget; }
+
     const DOMObjectMap& wrapperMap() const { return m_wrappers; }
     DOMObject* cachedWrapper(const void* impl) const { return m_wrappers.find(DOMObjectMap::keyOf(impl)); }
     // Drops the map, as a new document does: wrappers with script-set properties are no longer kept.
@@ -87,6 +92,7 @@ private:
     orvel::ChildFrame* m_frame;
     DOMObjectMap m_wrappers;
     DOM::Event* m_currentEvent = nullptr;
+    DOM::MemoryBudget* m_memoryBudget;
     bool m_inlineCode = false;
     bool m_timerAction = false;
 };
