@@ -141,9 +141,23 @@ void ScriptInterpreter::forgetDOMObject(const void* impl, const DOMObject* wrapp
     }
 }
 
+namespace {
+unsigned s_timeLimit = 5000;
+}
+
+void ScriptInterpreter::setTimeLimit(unsigned milliseconds)
+{
+    s_timeLimit = milliseconds;
+}
+
+unsigned ScriptInterpreter::timeLimit()
+{
+    return s_timeLimit;
+}
+
 void ScriptInterpreter::armTimeLimit()
 {
-    setTimeoutTime(5000);
+    setTimeoutTime(s_timeLimit);
     startTimeoutCheck();
 }
 

@@ -67,8 +67,11 @@ public:
     static void forgetDOMObject(const void* impl, const DOMObject* wrapper);
 
     // The time limit of one evaluation or listener call: 5000 ms of busy time, then the question whether to
-    // stop the script. There is no switch that turns it off.
+    // stop the script. There is no switch that turns it off; a host that runs pages unattended and many at
+    // a time (a fuzzer) may shorten it for every interpreter.
     void armTimeLimit();
+    static void setTimeLimit(unsigned milliseconds);
+    static unsigned timeLimit();
     void disarmTimeLimit();
     // Asks the user whether to stop the running script; true stops it.
     bool confirmStopScript();
