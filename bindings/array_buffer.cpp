@@ -1,6 +1,8 @@
 #include "bindings/array_buffer.h"
 
+#include "bindings/script_interpreter.h"
 #include "core/document_impl.h"
+#include "core/memory_budget.h"
 #include "platform/sarv/error.h"
 #include "platform/sarv/list.h"
 #include "platform/sarv/property_slot.h"
@@ -62,6 +64,18 @@ ArrayBuffer* ArrayBuffer::create(ExecState* exec, uint64_t byteLength, const uns
                         .arg(maximumByteLength)));
         return nullptr;
     }
+    ScriptInterpreter* interpreter = ScriptInterpreter::of(exec);
+    DOM::MemoryBudget* budget = interpreter ? interpreter->memoryBudget() : nullptr;
+    // Buffers the page let go of may still wait for the collector; they are freed before the page is told no.
+    if (budget && !budget->admits(byteLength))
+        interpreter->collect();
+    if (budget && !budget->admits(byteLength)) {
+        throwError(exec, RangeError,
+            UString(QStringLiteral("Out of memory: an array buffer of %1 bytes is past the page's limit of %2 bytes")
+                        .arg(byteLength)
+                        .arg(budget->limit())));
+        return nullptr;
+    }
     std::unique_ptr<unsigned char[]> data;
     if (byteLength) {
         data.reset(
@@ -74,7 +88,21 @@ ArrayBuffer* ArrayBuffer::create(ExecState* exec, uint64_t byteLength, const uns
         if (source)
             std::memcpy(data.get(), source, byteLength);
     }
-    return new ArrayBuffer(exec, byteLength, std::move(data));
+    ArrayBuffer* buffer = new ArrayBuffer(exec, byteLength, std::move(data));
+    if (budget && byteLength) {
+        budget->ref();
+        budget->charge(byteLength);
+        buffer->m_budget = budget;
+    }
+    return buffer;
+}
+
+ArrayBuffer::~ArrayBuffer()
+{
+    if (m_budget) {
+        m_budget->release(m_byteLength);
+        m_budget->deref();
+    }
 }
 
 bool ArrayBuffer::isBuffer(const JSObject* object)

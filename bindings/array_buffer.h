@@ -11,7 +11,8 @@
 
 namespace DOM {
 class DocumentImpl;
-}
+class MemoryBudget;
+} // namespace DOM
 
 namespace Sarv {
 
@@ -27,7 +28,8 @@ public:
     const ClassInfo* classInfo() const override { return &info; }
 
     // A zero-filled buffer, or a copy of source's byteLength bytes. Null with a RangeError pending on exec
-    // when the length is above the limit or cannot be allocated.
+    // when the length is above the limit, when the page's memory budget cannot take it (all the buffers a
+    // page holds count against it) or when it cannot be allocated.
     static ArrayBuffer* create(ExecState* exec, uint64_t byteLength);
     static ArrayBuffer* create(ExecState* exec, uint64_t byteLength, const unsigned char* source);
     // Whether object is a buffer (its class record is the buffers' or one below it).
@@ -44,11 +46,14 @@ public:
     // The copy of the byte range [begin, end) clamped to the buffer, as splice and slice make it.
     static JSValue callMethod(ExecState* exec, ArrayBuffer* self, int token, const List& args);
 
+    ~ArrayBuffer() override;
+
 private:
     ArrayBuffer(ExecState* exec, uint64_t byteLength, std::unique_ptr<unsigned char[]> data);
 
     uint64_t m_byteLength;
     std::unique_ptr<unsigned char[]> m_data;
+    DOM::MemoryBudget* m_budget = nullptr; // charged with the bytes, referenced while they live
 };
 
 class ArrayBufferProto : public JSObject {

@@ -22,6 +22,12 @@ JSValue jsStringOrNull(const DOM::DOMString& string);
 // The null DOM string for the script null; every other value's string conversion.
 DOM::DOMString valueToStringWithNullCheck(ExecState* exec, const JSValue& value);
 
+// Whether the page of the script that is calling into the engine may have a DOM text of that many
+// units more (core/memory_budget.h); when not, a RangeError is made pending on exec (or, without one,
+// on the innermost call into the engine) and the caller does nothing with the text. Outside script
+// every text is admitted. UString::domString asks it for every script string it converts.
+bool admitPageText(ExecState* exec, qint64 units);
+
 // Numbers as double, booleans as bool, strings as QString; undefined, null and objects give an invalid
 // variant.
 QVariant valueToVariant(ExecState* exec, const JSValue& value);

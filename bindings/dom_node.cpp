@@ -449,9 +449,13 @@ JSValue DOMNode::callMethod(ExecState* exec, DOMNode* self, int token, const Lis
         const DOM::DOMString version = args[1].toString(exec).domString();
         return jsBoolean(implementation && implementation->hasFeature(feature, version));
     }
-    case InsertAdjacentHTML:
-        insertAdjacentHTML(node, args[0].toString(exec).qstring(), args[1].toString(exec).domString(), exceptionCode);
+    case InsertAdjacentHTML: {
+        const QString where = args[0].toString(exec).qstring();
+        const DOM::DOMString markup = args[1].toString(exec).domString();
+        if (!exec->hadException())
+            insertAdjacentHTML(node, where, markup, exceptionCode);
         return jsUndefined();
+    }
     case AddEventListener:
     case RemoveEventListener: {
         Window* window = Window::retrieveActive(exec);

@@ -1,7 +1,11 @@
 // The script strings' conversions from and to DOM strings. The engine layer declares them and leaves them
 // here, so that it does not depend on the DOM core; the null rules are the bindings'.
 
+#include "bindings/binding_conversions.h"
 #include "core/dom_string.h"
+#include "core/memory_budget.h"
+#include "platform/sarv/error.h"
+#include "platform/sarv/exec_state.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/ustring.h"
 
@@ -28,7 +32,28 @@ UString::UString(const DOM::DOMString& string)
 
 DOM::DOMString UString::domString() const
 {
+    // Past the page's budget the call that asked raises a RangeError and goes on with the null string,
+    // so that a page copying a huge string over and over is stopped before it takes the process's
+    // memory.
+    if (!admitPageText(nullptr, m_string.size()))
+        return DOM::DOMString();
     return DOM::DOMString(m_string);
+}
+
+bool admitPageText(ExecState* exec, qint64 units)
+{
+    DOM::MemoryBudget* budget = DOM::MemoryBudget::current();
+    if (!budget || budget->admits(sizeof(DOM::DOMStringImpl) + quint64(units) * sizeof(QChar)))
+        return true;
+    if (!exec)
+        exec = ExecState::innermostHostCall();
+    if (exec && !exec->hadException()) {
+        throwError(exec, RangeError,
+            UString(QStringLiteral("Out of memory: a text of %1 characters is past the page's limit of %2 bytes")
+                        .arg(units)
+                        .arg(budget->limit())));
+    }
+    return false;
 }
 
 Identifier::Identifier(const DOM::DOMString& string)

@@ -246,7 +246,7 @@ void HTMLDocument::putValueProperty(ExecState* exec, int token, const JSValue& v
 {
     DOM::DocumentImpl& document = *this->document();
     auto* html = dynamic_cast<DOM::HTMLDocumentImpl*>(&document);
-    const DOM::DOMString text(value.toString(exec).qstring());
+    const DOM::DOMString text(value.toString(exec).domString());
     if (exec->hadException())
         return;
     int exceptionCode = 0;
@@ -337,12 +337,14 @@ JSValue HTMLDocument::callMethod(ExecState* exec, HTMLDocument* self, int token,
         }
         if (token == WriteLn)
             text += QLatin1Char('\n');
+        if (!admitPageText(exec, text.size()))
+            return jsUndefined();
         document.write(text);
         return jsUndefined();
     }
     case GetElementsByName: {
         auto* html = dynamic_cast<DOM::HTMLDocumentImpl*>(&document);
-        const DOM::DOMString name(args[0].toString(exec).qstring());
+        const DOM::DOMString name(args[0].toString(exec).domString());
         if (exec->hadException() || !html)
             return jsUndefined();
         DOM::NodeListImpl* list = html->getElementsByName(name);

@@ -343,7 +343,7 @@ void HTMLElement::putValueProperty(ExecState* exec, int token, const JSValue& va
         if (kind.put(exec, *this, token, value))
             return;
     }
-    const DOM::DOMString text = value.isNull() ? DOM::DOMString() : DOM::DOMString(value.toString(exec).qstring());
+    const DOM::DOMString text = value.isNull() ? DOM::DOMString() : value.toString(exec).domString();
     if (exec->hadException())
         return;
     int exceptionCode = 0;
@@ -406,7 +406,7 @@ bool HTMLElement::putBoundProperty(ExecState* exec, int token, const JSValue& va
         return false;
     if (binding->kind == AttributeBinding::Collection)
         return false;
-    const DOM::DOMString text = value.isNull() ? DOM::DOMString() : DOM::DOMString(value.toString(exec).qstring());
+    const DOM::DOMString text = value.isNull() ? DOM::DOMString() : value.toString(exec).domString();
     if (exec->hadException())
         return true;
     DOM::ElementImpl& element = *this->element();

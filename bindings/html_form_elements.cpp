@@ -105,7 +105,7 @@ long truncatedLong(double value)
 
 DOM::DOMString stringOf(ExecState* exec, const JSValue& value)
 {
-    return DOM::DOMString(value.toString(exec).qstring());
+    return value.toString(exec).domString();
 }
 
 JSValue formOf(ExecState* exec, DOM::ElementImpl* element)

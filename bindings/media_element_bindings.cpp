@@ -120,7 +120,7 @@ void JSHTMLMediaElement::putValueProperty(ExecState* exec, int token, const JSVa
     int exceptionCode = 0;
     switch (token) {
     case Src:
-        media.setSrc(DOM::DOMString(value.toString(exec).qstring()));
+        media.setSrc(value.toString(exec).domString());
         return;
     case Autobuffer:
         media.setAutobuffer(value.toBoolean(exec));

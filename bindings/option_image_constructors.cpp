@@ -47,14 +47,14 @@ JSObject* OptionConstructorImp::construct(ExecState* exec, const List& args)
 
     int exceptionCode = 0;
     if (args.size() > 0) {
-        const DOM::DOMString data(args[0].toString(exec).qstring());
+        const DOM::DOMString data(args[0].toString(exec).domString());
         if (exec->hadException())
             return nullptr;
         text->setData(data, exceptionCode);
     }
     if (auto* option = dynamic_cast<DOM::HTMLOptionElementImpl*>(element)) {
         if (args.size() > 1) {
-            const DOM::DOMString value(args[1].toString(exec).qstring());
+            const DOM::DOMString value(args[1].toString(exec).domString());
             if (exec->hadException())
                 return nullptr;
             option->setValue(value);

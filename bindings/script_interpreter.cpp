@@ -1,6 +1,7 @@
 #include "bindings/script_interpreter.h"
 
 #include "core/event_impl.h"
+#include "core/memory_budget.h"
 #include "dom-api/dom_event.h"
 #include "part/child_frame.h"
 #include "part/orvel_part.h"
@@ -29,7 +30,10 @@ const QList<ScriptInterpreter*>& noInterpreters()
 ScriptInterpreter::ScriptInterpreter(JSGlobalObject* global, orvel::ChildFrame* frame)
     : Interpreter(global)
     , m_frame(frame)
+    , m_memoryBudget(DOM::MemoryBudget::create())
 {
+    setHostCallSlot(DOM::MemoryBudget::currentSlot());
+    setHostCallTag(m_memoryBudget->id());
     if (!s_interpreters)
         s_interpreters = new QList<ScriptInterpreter*>;
     s_interpreters->append(this);
@@ -44,6 +48,8 @@ ScriptInterpreter::~ScriptInterpreter()
     }
     // Wrappers may outlive their interpreter (another frame holds them); they must not reach it afterwards.
     clearWrapperMap();
+    // Texts and buffers charged to the budget keep it until they go.
+    m_memoryBudget->deref();
 }
 
 OrvelPart* ScriptInterpreter::part() const
@@ -139,11 +145,23 @@ void ScriptInterpreter::forgetDOMObject(const void* impl, const DOMObject* wrapp
     }
 }
 
+namespace {
+unsigned s_timeLimitOverride = 0;
+}
+
+void ScriptInterpreter::setTimeLimit(unsigned milliseconds)
+{
+    s_timeLimitOverride = milliseconds;
+}
+
 void ScriptInterpreter::armTimeLimit()
 {
     const OrvelPart* owner = part();
     const OrvelSettings* settings = owner ? owner->settings() : nullptr;
-    setTimeoutTime(unsigned(settings ? settings->scriptTimeLimit() : 5000));
+    if (s_timeLimitOverride)
+        setTimeoutTime(s_timeLimitOverride);
+    else
+        setTimeoutTime(unsigned(settings ? settings->scriptTimeLimit() : 5000));
     startTimeoutCheck();
 }
 

@@ -11,7 +11,8 @@ class OrvelPart;
 
 namespace DOM {
 class Event;
-}
+class MemoryBudget;
+} // namespace DOM
 
 namespace orvel {
 class ChildFrame;
@@ -68,8 +69,11 @@ public:
     static void forgetDOMObject(const void* impl, const DOMObject* wrapper);
 
     // The time limit of one evaluation or listener call: the part's configured busy time (5000 ms unless
-    // set otherwise), then the question whether to stop the script. There is no switch that turns it off.
+    // set otherwise), then the question whether to stop the script. There is no switch that turns it off; a
+    // host that runs pages unattended and many at a time (a fuzzer) may shorten it for every interpreter.
     void armTimeLimit();
+    // A limit for every interpreter over the parts' settings; 0 gives the settings back their say.
+    static void setTimeLimit(unsigned milliseconds);
     void disarmTimeLimit();
     // Asks the user whether to stop the running script; true stops it.
     bool confirmStopScript();
@@ -83,6 +87,10 @@ public:
     // Wrappers made for one call stay in the map among the recent objects, and a collection decides on them.
     bool keepsRecentObjects() const override { return true; }
     bool releasesRecentAtCollection() const override { return true; }
+
+    // What the page's scripts hold outside the script heap: array buffers and the DOM texts their calls
+    // make. Current around every call this interpreter's scripts make into the engine.
+    DOM::MemoryBudget* memoryBudget() const { return m_memoryBudget; }
 
     const DOMObjectMap& wrapperMap() const { return m_wrappers; }
     DOMObject* cachedWrapper(const void* impl) const { return m_wrappers.find(DOMObjectMap::keyOf(impl)); }
@@ -98,6 +106,7 @@ private:
     orvel::ChildFrame* m_frame;
     DOMObjectMap m_wrappers;
     DOM::Event* m_currentEvent = nullptr;
+    DOM::MemoryBudget* m_memoryBudget;
     bool m_inlineCode = false;
     bool m_timerAction = false;
 };

@@ -16,7 +16,10 @@
 #include <QPointer>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace Sarv {
 
@@ -215,14 +218,19 @@ void WindowQObject::timerEvent(QTimerEvent*)
     m_inTimerEvent = true;
     // A snapshot by id: actions cleared meanwhile are skipped, and those scheduled meanwhile wait for the
     // next run. An action still running in an outer run (a dialog's resume runs this again) is not due.
+    // When several came due while the page was busy they run by due time, as they would have had it
+    // been idle, and those due at the same moment in the order they were set.
     const qint64 current = now();
-    QList<int> due;
+    std::vector<std::pair<qint64, int>> due;
     for (const ScheduledAction* action : qAsConst(m_actions)) {
         if (action->dueTime() <= current && !action->isExecuting())
-            due.append(action->timerId());
+            due.emplace_back(action->dueTime(), action->timerId());
     }
+    std::stable_sort(due.begin(), due.end(),
+        [](const std::pair<qint64, int>& a, const std::pair<qint64, int>& b) { return a.first < b.first; });
     QPointer<WindowQObject> alive(this);
-    for (int id : qAsConst(due)) {
+    for (const auto& entry : due) {
+        const int id = entry.second;
         ScheduledAction* action = nullptr;
         for (ScheduledAction* candidate : qAsConst(m_actions)) {
             if (candidate->timerId() == id) {

@@ -708,7 +708,7 @@ JSValue XMLHttpRequest::callMethod(
         if (!enough(2))
             return jsUndefined();
         const QString method = args[0].toString(exec).qstring();
-        const DOM::DOMString urlText = DOM::DOMString(args[1].toString(exec).qstring()).trimSpaces();
+        const DOM::DOMString urlText = args[1].toString(exec).domString().trimSpaces();
         if (exec->hadException())
             return jsUndefined();
         QUrl url(self->m_ownerDocument->completeURL(urlText.string()), QUrl::TolerantMode);

@@ -1,6 +1,7 @@
 #include "core/dom_string_impl.h"
 
 #include "core/intern_table.h"
+#include "core/memory_budget.h"
 #include "core/small_block_pool.h"
 
 #include <algorithm>
@@ -99,6 +100,12 @@ template <class Mapper> unsigned superFastHash(const QChar* units, unsigned leng
     return h ? h : 0x80000000u;
 }
 
+// What a body of that length takes, its own size included, so that many short texts count as well.
+quint64 bodyBytes(unsigned length)
+{
+    return sizeof(DOMStringImpl) + quint64(length) * sizeof(QChar);
+}
+
 // Converts the run [0, end) the way the attribute parsers do: through QString::toInt, base 10.
 int convertPrefix(const QChar* units, unsigned end, bool* ok)
 {
@@ -112,6 +119,7 @@ DOMStringImpl::DOMStringImpl(const char* latin1)
     const unsigned length = latin1 ? unsigned(std::strlen(latin1)) : 0;
     m_chars = widenLatin1(latin1, length);
     m_length = length;
+    chargeCurrentBudget();
 }
 
 DOMStringImpl::DOMStringImpl(const char* latin1, unsigned length)
@@ -120,6 +128,7 @@ DOMStringImpl::DOMStringImpl(const char* latin1, unsigned length)
         length = 0;
     m_chars = widenLatin1(latin1, length);
     m_length = length;
+    chargeCurrentBudget();
 }
 
 DOMStringImpl::DOMStringImpl(const QChar* units, unsigned length)
@@ -130,6 +139,7 @@ DOMStringImpl::DOMStringImpl(const QChar* units, unsigned length)
     if (length)
         std::memcpy(static_cast<void*>(m_chars), units, length * sizeof(QChar));
     m_length = length;
+    chargeCurrentBudget();
 }
 
 DOMStringImpl::DOMStringImpl(ShallowCopyTag, const QChar* units, unsigned length)
@@ -145,6 +155,17 @@ DOMStringImpl::DOMStringImpl(InlineUnitsTag, unsigned length)
     , m_length(length)
     , m_flags(BorrowedUnits)
 {
+    chargeCurrentBudget();
+}
+
+void DOMStringImpl::chargeCurrentBudget()
+{
+    MemoryBudget* budget = MemoryBudget::current();
+    if (!budget)
+        return;
+    budget->ref();
+    budget->charge(bodyBytes(m_length));
+    m_budget = budget->id();
 }
 
 void* DOMStringImpl::operator new(std::size_t size)
@@ -198,6 +219,12 @@ DOMStringImpl::~DOMStringImpl()
         removeInternedString(this);
     if (!(m_flags & BorrowedUnits))
         delete[] m_chars;
+    if (m_budget) {
+        // The body holds a reference, so its budget is there.
+        MemoryBudget* budget = MemoryBudget::withId(m_budget);
+        budget->release(bodyBytes(m_length));
+        budget->deref();
+    }
 }
 
 DOMStringImpl* DOMStringImpl::sharedEmpty()
@@ -224,7 +251,15 @@ void DOMStringImpl::adopt(QChar* buffer, unsigned length)
         delete[] m_chars;
     m_flags &= ~BorrowedUnits;
     m_chars = buffer;
+    const unsigned oldLength = m_length;
     m_length = length;
+    if (m_budget) {
+        MemoryBudget* budget = MemoryBudget::withId(m_budget);
+        budget->release(bodyBytes(oldLength));
+        budget->charge(bodyBytes(length));
+    } else {
+        chargeCurrentBudget();
+    }
 }
 
 void DOMStringImpl::append(const DOMStringImpl* other)

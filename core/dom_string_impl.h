@@ -105,12 +105,18 @@ private:
     DOMStringImpl(InlineUnitsTag, unsigned length);
 
     void adopt(QChar* buffer, unsigned length);
+    // A body made or resized while a page's script calls into the engine counts against that page's
+    // memory budget (core/memory_budget.h) until it goes.
+    void chargeCurrentBudget();
 
     int m_refCount = 0;
     QChar* m_chars = nullptr;
     unsigned m_length = 0;
     mutable unsigned m_hash = 0;
     unsigned char m_flags = 0;
+    // The id of the budget charged for this body, 0 for none; it fits beside the flags, so a body
+    // stays as large as it was.
+    unsigned m_budget = 0;
 };
 
 // 0 when the two texts are equal ignoring case, 1 otherwise; an absent body equals an empty one.

@@ -1,13 +1,20 @@
 #include "fuzz/fuzz_support.h"
 
+#include "bindings/script_interpreter.h"
+#include "bindings/window.h"
+#include "bindings/window_qobject.h"
 #include "core/document_impl.h"
 #include "core/element_impl.h"
+#include "core/memory_budget.h"
 #include "core/tokenizer_input_string.h"
 #include "html/html_document_impl.h"
 #include "parser/html_tokenizer.h"
 #include "parser/orvel_parser.h"
 #include "parser/text_decoder.h"
 #include "part/orvel_part.h"
+#include "platform/sarv/heap.h"
+#include "platform/zconfig/zconfig.h"
+#include "platform/zwidgetsaddons/zmessage_box.h"
 #include "rendering/line_breaker.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
@@ -23,6 +30,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QVector>
@@ -97,10 +105,12 @@ void layOut(DOM::HTMLDocumentImpl* document)
         root->layout();
 }
 
-void paint(DOM::HTMLDocumentImpl* document)
+void paint(DOM::DocumentImpl* document)
 {
+    if (!document->renderer() || !document->renderer()->isCanvasObject())
+        return;
     auto* root = static_cast<orvel::RenderCanvas*>(document->renderer());
-    if (!root || !root->ownLayer())
+    if (!root->ownLayer())
         return;
     const int height = std::clamp(root->computeDocumentHeight(), 1, maxPaintHeight);
     QImage image(viewWidth, height, QImage::Format_RGB32);
@@ -109,7 +119,78 @@ void paint(DOM::HTMLDocumentImpl* document)
     root->ownLayer()->paint(&painter, QRect(0, 0, viewWidth, height), false);
 }
 
+// The clock the script timers read while a page of the scripting part runs.
+qint64 s_timerClock = 0;
+
+// Nobody answers: a script that runs too long is stopped, every other question gets its safe answer.
+ZMessageBox::Answer answerUnattended(const ZMessageBox::Request& request)
+{
+    ZMessageBox::Answer answer;
+    answer.button = request.dontAskAgainName == QLatin1String("sarvcupguard_alarmhandler")
+        ? ZMessageBox::PrimaryAction
+        : ZMessageBox::SecondaryAction;
+    return answer;
+}
+
+// A page's script that closes its window must not have the part deleted.
+class KeptPart : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::DeferredDelete; }
+};
+
 } // namespace
+
+OrvelPart* scriptingPart()
+{
+    static OrvelPart* part = nullptr;
+    if (part)
+        return part;
+    ensureEnvironment(true);
+    // Remembered answers live in a file of the run's own, so that none a person once stored decides.
+    static QTemporaryDir answers;
+    static ZConfig answerConfig(answers.filePath(QStringLiteral("answers")), ZConfig::SimpleConfig);
+    ZMessageBox::setDontShowAgainConfig(&answerConfig);
+    ZMessageBox::setTestHook(answerUnattended);
+    Sarv::ScriptInterpreter::setTimeLimit(scriptTimeLimitMs);
+    DOM::MemoryBudget::setLimitForNewBudgets(scriptMemoryLimit);
+    Sarv::Heap::setMemoryCap(std::size_t(scriptMemoryLimit));
+    Sarv::WindowQObject::setClock([] { return s_timerClock; });
+    part = new OrvelPart(static_cast<QWidget*>(nullptr)); // lives as long as the process
+    part->installEventFilter(new KeptPart);
+    part->view()->resize(viewWidth, viewHeight);
+    // Alert, confirm and prompt show nothing, on every page: each new page clears the view.
+    part->view()->closeChildDialogs();
+    QObject::connect(part->view(), &OrvelView::cleared, part->view(), &OrvelView::closeChildDialogs);
+    return part;
+}
+
+void runScriptPage(const QString& page, const QString& mimeType)
+{
+    OrvelPart* part = scriptingPart();
+    Vessa::OpenUrlArguments arguments = part->arguments();
+    arguments.setMimeType(mimeType);
+    part->setArguments(arguments);
+    part->begin(QUrl(QStringLiteral("file:///nonexistent-fuzz-page/page.html")));
+    part->write(page);
+    part->end();
+    for (int turn = 0; turn < 1000 && !part->isComplete(); ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (DOM::DocumentImpl* document = part->xmlDocImpl()) {
+        document->updateRendering();
+        part->view()->layout();
+        paint(document);
+    }
+    for (int turn = 0; turn < scriptTimerTurns; ++turn) {
+        Sarv::Window* window = Sarv::Window::retrieveWindow(part);
+        Sarv::WindowQObject* timers = window ? window->timerOwner() : nullptr;
+        if (!timers || timers->scheduledActions().isEmpty())
+            break;
+        s_timerClock += 1000;
+        timers->timerEvent(nullptr);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void ensureEnvironment(bool widgets)
 {

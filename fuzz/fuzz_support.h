@@ -58,6 +58,22 @@ void layOutAndPaint(const QString& page, std::vector<int> cuts = {});
 // left by then: inspect is not called and the answer is false. Needs the widget environment.
 bool showScriptedPage(const QString& page, const std::function<void(OrvelPart*)>& inspect = {});
 
+// Loads the page (HTML, or another kind by its MIME type: an SVG drawing as image/svg+xml) into the
+// process's one scripting part as `orvel-dump --scripts` runs a page:
+// its scripts run while it loads, dialogs show nothing, a script busy for longer than the short time
+// limit is stopped, and nothing is fetched from a network (the page's address is a missing local
+// file). Then the page is laid out and its timers get a bounded number of turns, each a second later
+// on the timers' own clock, so that every timer of a second or less comes due without real waiting.
+// The page's scripts may hold at most scriptMemoryLimit bytes of texts and buffers, and the script
+// heap is capped likewise, so that no input takes more memory than the fuzzer allows. Needs the
+// widget environment, which the first call makes.
+constexpr unsigned scriptTimeLimitMs = 200;
+constexpr unsigned long long scriptMemoryLimit = 256ull * 1024 * 1024;
+constexpr int scriptTimerTurns = 16;
+void runScriptPage(const QString& page, const QString& mimeType = QStringLiteral("text/html"));
+// The part runScriptPage loads into, made on first use.
+OrvelPart* scriptingPart();
+
 } // namespace orvelFuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

@@ -571,6 +571,13 @@ void RenderBlock::forgetChildReach(const RenderObject* child)
         records->valid = qMin(records->valid, at + 1);
 }
 
+void RenderBlock::forgetStackFrom(const RenderObject* child)
+{
+    forgetChildReach(child);
+    if (m_stackRecords)
+        m_stackRecords->forget(child);
+}
+
 const ChildReach* RenderBlock::knownChildReach() const
 {
     // Known while nothing among the children changed since the pass that stacked them all.

@@ -221,6 +221,9 @@ public:
     // A descendant moved without a layout of this block, inside child: the children's reach is walked
     // again, and a stacking that starts after child would take up the reach from before the move.
     void forgetChildReach(const RenderObject* child);
+    // The child starts or stops floating or being positioned: it takes a place of its own in the
+    // stacking or leaves it, so what was recorded from it on no longer holds.
+    void forgetStackFrom(const RenderObject* child);
     // The block's lines (line layout). breakBeforeLine: 0 ordinary, n > 0 the 1-based line that must
     // start on a new page, -1 no forced break.
     void layoutLineContent(bool relayoutChildren, int breakBeforeLine);

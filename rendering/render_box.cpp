@@ -963,6 +963,8 @@ void RenderBox::setStyle(RenderStyle* newStyle)
     const bool rejoinAfterwards = style() && !flag(IsFloatingBox) && !flag(IsOutOfFlowPositioned) && !isInlineLevel()
         && (newStyle->isFloating() || newStyle->isPositioned()) && p && p->isBlockFlowObject();
 
+    const bool hadStyle = style();
+    const bool wasOutOfFlow = flag(IsFloatingBox) || flag(IsOutOfFlowPositioned);
     RenderContainer::setStyle(newStyle);
     const RenderStyle* s = style();
 
@@ -1006,6 +1008,11 @@ void RenderBox::setStyle(RenderStyle* newStyle)
         }
     }
     setFlag(ClipsOverflow, clips);
+    // The block recorded where its children stacked as they were; a child that floats or is
+    // positioned now, or no longer, stacks differently from itself on, though it changed no size.
+    const bool outOfFlow = flag(IsFloatingBox) || flag(IsOutOfFlowPositioned);
+    if (hadStyle && outOfFlow != wasOutOfFlow && p && p->isBlockObject())
+        static_cast<RenderBlock*>(const_cast<RenderObject*>(p))->forgetStackFrom(this);
 
     RenderArena* arena = renderArena();
     if (needsOwnLayer() || isCanvasObject()) {

@@ -28,7 +28,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -813,6 +815,16 @@ void OrvelView::paintEvent(QPaintEvent* event)
 void OrvelView::resizeEvent(QResizeEvent* event)
 {
     Q_UNUSED(event);
+    // A hidden view resized keeps the resize pending, and Qt delivers it when a form control of the
+    // page is rendered into the page's picture: from inside the painting of the very tree a layout
+    // would rebuild. The resize is taken up once the painting is over.
+    if (orvel::RenderWidget::paintingOffscreenWidgets()) {
+        QTimer::singleShot(0, this, [this] {
+            QResizeEvent later(size(), size());
+            resizeEvent(&later);
+        });
+        return;
+    }
     updateScrollBars();
     DOM::DocumentImpl* document = viewDocument();
     if (!document)

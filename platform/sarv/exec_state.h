@@ -57,6 +57,10 @@ public:
 
     static const CommonIdentifiers& propertyNames();
 
+    // The state of the innermost call the engine is making into a host object, or null outside one: where
+    // code that has no state of its own (a conversion) raises an error for the script that called.
+    static ExecState* innermostHostCall();
+
     // Layer-internal: the engine thread (a duk_context); an interpreter's global exec follows its realm.
     void* context() const { return m_context; }
     void setContext(void* context) { m_context = context; }

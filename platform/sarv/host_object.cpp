@@ -443,11 +443,45 @@ void pushHandler(duk_context* ctx, bool callable)
 
 } // namespace
 
+namespace {
+quintptr* s_hostCallSlot = nullptr;
+HostCallFrame* s_innermostFrame = nullptr;
+} // namespace
+
+ExecState* ExecState::innermostHostCall()
+{
+    return s_innermostFrame ? &s_innermostFrame->exec : nullptr;
+}
+
+void Interpreter::setHostCallSlot(quintptr* slot)
+{
+    s_hostCallSlot = slot;
+}
+
+quintptr* Interpreter::hostCallSlot()
+{
+    return s_hostCallSlot;
+}
+
 HostCallFrame::HostCallFrame(duk_context* ctx)
     : heap(EngineHeap::current())
     , entry(heap, ctx)
     , exec(interpreterFor(ctx), ctx)
+    , outer(s_innermostFrame)
 {
+    s_innermostFrame = this;
+    if (s_hostCallSlot) {
+        outerTag = *s_hostCallSlot;
+        *s_hostCallSlot = exec.interpreter() ? exec.interpreter()->hostCallTag() : 0;
+    }
+}
+
+HostCallFrame::~HostCallFrame()
+{
+    // Also when an engine error unwinds the call: the engine throws C++ exceptions.
+    if (s_hostCallSlot)
+        *s_hostCallSlot = outerTag;
+    s_innermostFrame = outer;
 }
 
 void HostCallFrame::rethrowPending(duk_context* ctx)

@@ -63,7 +63,12 @@ struct HostCallFrame {
     ThreadEntry entry;
     EntryScope scope;
     ExecState exec;
+    quintptr outerTag = 0; // what the embedder's host-call slot held before
+    HostCallFrame* outer;
     explicit HostCallFrame(duk_context* ctx);
+    ~HostCallFrame();
+    HostCallFrame(const HostCallFrame&) = delete;
+    HostCallFrame& operator=(const HostCallFrame&) = delete;
     // After a virtual returned: a pending exception goes into the engine, where script catch sees it.
     void rethrowPending(duk_context* ctx);
 };

@@ -4,6 +4,8 @@
 #include "platform/sarv/error.h"
 #include "platform/sarv/exec_state.h"
 
+#include <QtGlobal>
+
 #include <memory>
 
 namespace Sarv {
@@ -101,6 +103,15 @@ public:
     // the reference counting that frees objects between collections never marks.
     virtual void mark(bool wholeHeap);
 
+    // A tag the embedder ties to this realm: while the engine runs a host object's operation for a script
+    // of this realm, the slot given to setHostCallSlot holds the tag, and afterwards what it held before
+    // (0 for calls from no realm). The embedder learns so whose script a host operation serves, at the
+    // cost of two stores a call.
+    void setHostCallTag(quintptr tag) { m_hostCallTag = tag; }
+    quintptr hostCallTag() const { return m_hostCallTag; }
+    static void setHostCallSlot(quintptr* slot);
+    static quintptr* hostCallSlot();
+
     // Layer-internal.
     InterpreterPrivate* d_func() const { return d.get(); }
 
@@ -108,6 +119,7 @@ private:
     std::unique_ptr<InterpreterPrivate> d;
     unsigned m_timeoutTime = 5000;
     int m_compatibilityMode = 0;
+    quintptr m_hostCallTag = 0;
 };
 
 } // namespace Sarv

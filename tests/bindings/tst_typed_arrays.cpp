@@ -4,6 +4,8 @@
 
 #include "bound_page.h"
 
+#include "core/memory_budget.h"
+
 #include <QTest>
 
 using namespace Sarv;
@@ -43,6 +45,9 @@ private slots:
     void storeConversions_data();
     void storeConversions();
     void viewKeepsItsBufferThroughCollection();
+    void buffersOfAPageShareOneBudget_data();
+    void buffersOfAPageShareOneBudget();
+    void budgetComesBackWhenBuffersGo();
     void constructorsAndPrototypes();
     void instancesOfTheirConstructors_data();
     void instancesOfTheirConstructors();
@@ -246,6 +251,63 @@ void TypedArraysTest::viewKeepsItsBufferThroughCollection()
     for (int i = 0; i < 5 && m_page->interpreter()->collect(); ++i)
         freed = true;
     QVERIFY(freed);
+}
+
+// Room for eight buffers of 8 MB and what else the page holds, not for nine.
+constexpr quint64 s_pageBufferLimit = 68 * 1024 * 1024;
+const char s_keepUntilRefused[]
+    = "var kept = [], error = 'none';"
+      "try { for (var i = 0; i < 41; ++i) kept.push(make(i)); } catch (e) { error = e.name; }"
+      "kept.length + ' ' + error";
+
+void TypedArraysTest::buffersOfAPageShareOneBudget_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("expected");
+    // Each 8 MB, under the limit of one buffer; eight of them fill the page's budget, and the ninth is
+    // refused however it is made.
+    QTest::newRow("buffers") << "function make() { return new ArrayBuffer(8 * 1024 * 1024); }"
+                             << "8 RangeError";
+    QTest::newRow("views of their own buffers") << "function make() { return new Float64Array(1024 * 1024); }"
+                                                << "8 RangeError";
+    QTest::newRow("copies of one buffer") << "var b = new ArrayBuffer(8 * 1024 * 1024);"
+                                             "function make() { return b.splice(0); }"
+                                          << "7 RangeError";
+    QTest::newRow("copying views") << "var v = new Uint8Array(8 * 1024 * 1024);"
+                                      "function make() { return new Uint8Array(v); }"
+                                   << "7 RangeError";
+    // Views sharing a buffer take nothing more.
+    QTest::newRow("views sharing one buffer") << "var b = new ArrayBuffer(8 * 1024 * 1024);"
+                                                 "function make(i) { return new Uint8Array(b, i); }"
+                                              << "41 none";
+    // Buffers the page lets go of are given back, by the collector if need be.
+    QTest::newRow("buffers let go of") << "var cycle = {}; function make() { var b = new ArrayBuffer(8 * 1024 * 1024);"
+                                          " b.self = b; b.other = cycle; cycle.b = b; return 0; }"
+                                       << "41 none";
+}
+
+void TypedArraysTest::buffersOfAPageShareOneBudget()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, expected);
+    m_page->interpreter()->memoryBudget()->setLimit(s_pageBufferLimit);
+    QCOMPARE(m_page->evaluate(make + QLatin1String(s_keepUntilRefused)), expected);
+    QVERIFY(m_page->interpreter()->memoryBudget()->used() <= s_pageBufferLimit);
+}
+
+void TypedArraysTest::budgetComesBackWhenBuffersGo()
+{
+    DOM::MemoryBudget* budget = m_page->interpreter()->memoryBudget();
+    budget->setLimit(s_pageBufferLimit);
+    const quint64 before = budget->used();
+    QCOMPARE(m_page->evaluate(
+                 QStringLiteral("var source = new ArrayBuffer(10);"
+                                "var kept = [new ArrayBuffer(1000), new Int16Array(500), source.splice(2)]; 0")),
+        QStringLiteral("0"));
+    QCOMPARE(budget->used() - before, quint64(10 + 1000 + 1000 + 8));
+    QCOMPARE(m_page->evaluate(QStringLiteral("kept = source = null; 0")), QStringLiteral("0"));
+    for (int i = 0; i < 5 && m_page->interpreter()->collect(); ++i) { }
+    QCOMPARE(budget->used(), before);
 }
 
 void TypedArraysTest::constructorsAndPrototypes()

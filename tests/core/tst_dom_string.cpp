@@ -1,5 +1,6 @@
 #include "core/dom_string.h"
 #include "core/intern_table.h"
+#include "core/memory_budget.h"
 
 #include <QtTest>
 
@@ -77,6 +78,7 @@ private slots:
     void percentageAndFormat();
     void internTableGrowsAndShrinks();
     void internTableIdentity();
+    void budgetCountsTextsWhileTheyLive();
 };
 
 void DomStringTest::hashVectors_data()
@@ -707,5 +709,43 @@ void DomStringTest::internTableGrowsAndShrinks()
     QVERIFY(DOM::internTableStats().size <= 65536);
 }
 
+void DomStringTest::budgetCountsTextsWhileTheyLive()
+{
+    using DOM::MemoryBudget;
+    const quint64 body = sizeof(DOM::DOMStringImpl);
+    MemoryBudget* budget = MemoryBudget::create();
+    const unsigned id = budget->id();
+    std::unique_ptr<DOM::DOMString> made, copied, grown, outside;
+    {
+        // As around a call of the page's script.
+        *MemoryBudget::currentSlot() = id;
+        made.reset(new DOM::DOMString(QStringLiteral("0123456789")));
+        copied.reset(new DOM::DOMString(made->copy()));
+        copied->truncate(4);
+        grown.reset(new DOM::DOMString(QStringLiteral("ab")));
+        *MemoryBudget::currentSlot() = 0;
+    }
+    QCOMPARE(budget->used(), 3 * body + 2 * (10 + 4 + 2));
+    // Outside script, texts are charged to nobody, but a charged text keeps its charge exact as it
+    // changes in place.
+    outside.reset(new DOM::DOMString(QStringLiteral("outside")));
+    grown->insert(*outside, 1);
+    QCOMPARE(budget->used(), 3 * body + 2 * (10 + 4 + 9));
+    // The owner lets go first: the budget stays for the texts charged to it.
+    budget->deref();
+    QCOMPARE(MemoryBudget::withId(id), budget);
+    made.reset();
+    copied.reset();
+    QCOMPARE(budget->used(), body + 2 * 9);
+    grown.reset();
+    QVERIFY(!MemoryBudget::withId(id));
+    // A budget gone leaves none current, though its id was left in the slot.
+    *MemoryBudget::currentSlot() = id;
+    QVERIFY(!MemoryBudget::current());
+    DOM::DOMString later(QStringLiteral("later"));
+    *MemoryBudget::currentSlot() = 0;
+}
+
 QTEST_MAIN(DomStringTest)
+
 #include "tst_dom_string.moc"

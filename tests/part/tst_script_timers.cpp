@@ -64,6 +64,8 @@ private slots:
     void minimumInterval();
     void lateRepeatCatchesUpFromItsDueTime();
     void intervalClearedInsideItsOwnRun();
+    void dueActionsRunByDueTime_data();
+    void dueActionsRunByDueTime();
     void pausesNestAndShiftDueTimes_data();
     void pausesNestAndShiftDueTimes();
     void scriptsSwitchedOffDropTheAction();
@@ -176,6 +178,44 @@ void ScriptTimersTest::intervalClearedInsideItsOwnRun()
     QCOMPARE(run(m_part, QStringLiteral("n")), QStringLiteral("3"));
     // The action went once its own run was over (the sanitizers watch that nothing reads it afterwards).
     QVERIFY(owner()->scheduledActions().isEmpty());
+}
+
+void ScriptTimersTest::dueActionsRunByDueTime_data()
+{
+    // The page schedules and then stays busy (advanceClock) past every due time, so that one handler
+    // run finds them all due at once.
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("set later, due sooner") << "setTimeout(function () { log.push('a') }, 20);"
+                                              "setTimeout(function () { log.push('b') }, 10); advanceClock(50)"
+                                           << "b,a";
+    QTest::newRow("ties in the order of setting") << "setTimeout(function () { log.push('a') }, 30);"
+                                                     "setTimeout(function () { log.push('b') }, 30);"
+                                                     "setTimeout(function () { log.push('c') }, 30); advanceClock(50)"
+                                                  << "a,b,c";
+    // Both come due at 20: the one set first runs first, though its requested delay was 0.
+    QTest::newRow("minimum interval ties with its equal") << "setTimeout(function () { log.push('ten') }, 10);"
+                                                             "advanceClock(10);"
+                                                             "setTimeout(function () { log.push('zero') }, 0);"
+                                                             "advanceClock(40)"
+                                                          << "ten,zero";
+    QTest::newRow("code and functions alike") << "setTimeout(\"log.push('code')\", 40);"
+                                                 "setInterval(function () { log.push('interval') }, 25);"
+                                                 "setTimeout(function () { log.push('soon') }, 15); advanceClock(45)"
+                                              << "soon,interval,code";
+    // Scheduled while the page was busy: due times count from when each call was made.
+    QTest::newRow("set during the busy time") << "setTimeout(function () { log.push('first') }, 40); advanceClock(5);"
+                                                 "setTimeout(function () { log.push('second') }, 10); advanceClock(50)"
+                                              << "second,first";
+}
+
+void ScriptTimersTest::dueActionsRunByDueTime()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, logged);
+    run(m_part, code);
+    owner()->timerEvent(nullptr);
+    QCOMPARE(run(m_part, QStringLiteral("log.join()")), logged);
 }
 
 void ScriptTimersTest::pausesNestAndShiftDueTimes_data()
