@@ -3,6 +3,7 @@
 // must not grow with the document; the summary prints the mean keystroke per size, its ratio to
 // the smallest document, and the curve inside each run (mean per tenth of the keystrokes).
 
+#include "bench/gui_main.h"
 #include "core/character_data_impl.h"
 #include "core/element_impl.h"
 #include "editing/editor.h"
@@ -176,14 +177,8 @@ BENCHMARK(BM_TypeThenDelete)
 
 int main(int argc, char** argv)
 {
-    // Nothing is shown; the document still expects a GUI application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printCurves("typing 10,000 characters", s_typing);
-    printCurves("deleting them with Backspace", s_deleting);
-    return 0;
+    return orvelBench::runWithApplication(argc, argv, [] {
+        printCurves("typing 10,000 characters", s_typing);
+        printCurves("deleting them with Backspace", s_deleting);
+    });
 }

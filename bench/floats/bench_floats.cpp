@@ -15,6 +15,7 @@
 // (the render tool cut there through ORVEL_RENDER_MAX_HEIGHT) after laying out the whole page.
 // ORVEL_BENCH_RENDER names another render tool to run in place of this build's (to compare builds).
 
+#include "bench/gui_main.h"
 #include "bench/process_run.h"
 #include "bench/step_timing.h"
 #include "core/document_impl.h"
@@ -349,15 +350,7 @@ BENCHMARK_TEMPLATE(BM_Program, Spans, true)->Arg(100000)->UseManualTime()->Itera
 
 int main(int argc, char** argv)
 {
-    // Nothing is shown; the part and its view still expect a GUI application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The render tool lays the whole page out but paints only the peer's window.
     qputenv("ORVEL_RENDER_MAX_HEIGHT", QByteArray::number(s_windowHeight));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printGrowth();
-    return 0;
+    return orvelBench::runWithApplication(argc, argv, printGrowth);
 }

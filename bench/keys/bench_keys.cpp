@@ -7,6 +7,7 @@
 // pressed alone, which shows the access-key labels with a fallback key for the page's 35,000
 // links: its time should stay within a few times that of a key that scrolls.
 
+#include "bench/gui_main.h"
 #include "part/orvel_part.h"
 #include "tools/common/page_loading.h"
 #include "view/orvel_view.h"
@@ -171,11 +172,5 @@ BENCHMARK(BM_AccessKeys)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvelBench::runWithApplication(argc, argv);
 }

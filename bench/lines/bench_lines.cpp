@@ -9,6 +9,7 @@
 // Last, one text change in the middle of a table of N rows, relaid out, beside the same change in
 // the middle of N paragraphs: a change must cost what it changes, not what the table holds.
 
+#include "bench/gui_main.h"
 #include "bench/step_timing.h"
 #include "core/character_data_impl.h"
 #include "core/element_impl.h"
@@ -231,13 +232,5 @@ BENCHMARK(BM_FullLayout)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(ben
 
 int main(int argc, char** argv)
 {
-    // Nothing is shown; the document still expects a GUI application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printSummary();
-    return 0;
+    return orvelBench::runWithApplication(argc, argv, printSummary);
 }

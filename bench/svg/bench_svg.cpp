@@ -17,6 +17,7 @@
 // ratios, and the peak resident set of each (the kernel's count for the process, taken when it
 // ends).
 
+#include "bench/gui_main.h"
 #include "bench/process_run.h"
 #include "core/document_impl.h"
 #include "part/orvel_part.h"
@@ -556,14 +557,8 @@ BENCHMARK(BM_VersusRsvg)
 
 int main(int argc, char** argv)
 {
-    // Nothing is shown; the part and its view still expect a GUI application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printCurves();
-    s_drawings.clear();
-    return 0;
+    return orvelBench::runWithApplication(argc, argv, [] {
+        printCurves();
+        s_drawings.clear();
+    });
 }
