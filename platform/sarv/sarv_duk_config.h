@@ -5,7 +5,7 @@
 // Every built-in stays compiled in: the shipped source carries pre-generated built-in tables, and an option
 // that removes a built-in object leaves those tables pointing at functions that do not exist.
 
-// The time limit: the engine counts instructions and asks the layer every 256K of them whether the
+// The time limit: the engine counts instructions and asks the layer every 16K of them whether the
 // running script has used up its time.
 #define DUK_USE_INTERRUPT_COUNTER
 #define DUK_USE_EXEC_TIMEOUT_CHECK(udata) sarv_exec_timeout_check(udata)

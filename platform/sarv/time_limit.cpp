@@ -3,7 +3,7 @@
 
 #include <time.h>
 
-// Called by the engine every 256K instructions with the heap it runs in. A heap made without our
+// Called by the engine every 16K instructions with the heap it runs in. A heap made without our
 // allocator (a plain engine heap, as the benchmarks' peer uses) has no limit.
 int sarv_exec_timeout_check(void* udata)
 {
