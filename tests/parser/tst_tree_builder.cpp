@@ -87,16 +87,23 @@ public:
     }
 };
 
+// The document's children, each as its tree, one after the other.
+QString topLevelTrees(const DocumentImpl* document)
+{
+    QStringList top;
+    for (const NodeImpl* child = document->firstChild(); child; child = child->nextSibling())
+        top << serialiseTree(child);
+    return top.join(QLatin1Char(' '));
+}
+
 QString parse(const QString& markup, int parseMode = 3, OrvelView* view = nullptr)
 {
     DocumentImpl* document = newHTMLTestDocument(parseMode);
     document->ref();
     parseMarkup(document, markup, view);
-    QStringList top;
-    for (const NodeImpl* child = document->firstChild(); child; child = child->nextSibling())
-        top << serialiseTree(child);
+    const QString trees = topLevelTrees(document);
     document->deref();
-    return top.join(QLatin1Char(' '));
+    return trees;
 }
 
 // Feeds markup to a tokenizer that builds into the document and hands its scripts to the environment.
@@ -587,20 +594,13 @@ void TreeBuilderTest::sameTreeWithOrWithoutView()
 {
     QFETCH(QString, markup);
     QFETCH(QString, tree);
-    auto treeOf = [](HTMLDocumentImpl* document) {
-        QStringList top;
-        for (const NodeImpl* child = document->firstChild(); child; child = child->nextSibling())
-            top << serialiseTree(child);
-        return top.join(QLatin1Char(' '));
-    };
-
     SwitchView view(false);
     auto* shown = new HTMLDocumentImpl(&view);
     shown->ref();
     shown->setURL(QUrl(QStringLiteral("http://127.0.0.1:1/page.html")));
     showPage(shown, markup);
     QVERIFY(shown->documentElement() && shown->documentElement()->renderer());
-    const QString withView = treeOf(shown);
+    const QString withView = topLevelTrees(shown);
     shown->detach();
     shown->deref();
 
@@ -609,7 +609,7 @@ void TreeBuilderTest::sameTreeWithOrWithoutView()
     plain->open();
     plain->write(markup);
     plain->close();
-    const QString withoutView = treeOf(plain);
+    const QString withoutView = topLevelTrees(plain);
     plain->deref();
 
     QCOMPARE(withView, tree);
