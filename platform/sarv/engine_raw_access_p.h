@@ -27,9 +27,24 @@ void* rawPrototypeOf(duk_context* ctx, void* object);
 // as the engine's own writes release it, which may finalize an object at once.
 bool rawArrayPut(duk_context* ctx, void* array, duk_uarridx_t index, duk_idx_t value);
 
-// The pointer object keeps as its own property under the key string key (for a proxy: its target's), or
-// null when it has none, read without a trap, a chain lookup or a value on the stack.
-void* rawOwnPointer(duk_context* ctx, void* object, void* key);
+// Gives the fresh object at index target of ctx (a bare object or a native function, extensible and with
+// no own properties yet) the host pointer host under the key string hostKey and the finalizer function
+// finalizer, as duk_put_prop_string and duk_set_finalizer would, written straight into its own table.
+void defineHostRecords(duk_context* ctx, duk_idx_t target, void* hostKey, void* host, void* finalizer);
+
+// Replaces the pointer object keeps as its own data property under the key string key; false, with nothing
+// changed, where it has no such property.
+bool setRawOwnPointer(duk_context* ctx, void* object, void* key, void* pointer);
+
+// The target of object where it is a proxy (null for a revoked one), else null.
+void* rawProxyTarget(void* object);
+
+// How the layer answers the engine's lookup of a global variable whose environment's object is a proxy
+// with the host object target: not at all (the traps decide), or from the entry itself, for reads only or
+// for reads and writes. valueObject is the entry's value where that is an object, else null;
+// engineWritable is the entry's own flag.
+enum class GlobalLookup { Traps, Read, ReadWrite };
+GlobalLookup globalLookupFor(duk_context* ctx, void* target, void* valueObject, bool engineWritable);
 
 } // namespace Sarv
 

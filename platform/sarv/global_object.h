@@ -72,6 +72,10 @@ public:
     // nothing pushed or changed, where the full path must run.
     bool pushOwnValueForScript(void* context, int key);
     bool assignOwnValueForScript(void* context, int key, int value);
+    // For the engine's own lookup of a global variable, whose entry in the raw store holds valueObject (null
+    // when the value is no object) with the engine's writable flag engineWritable: whether the get and set
+    // traps would answer it from that entry, as above. 0: no, 1: a read only, 2: a read and an assignment.
+    int ownStoreAnswersLookup(void* context, void* valueObject, bool engineWritable);
 
 private:
     enum class RawState { Absent, Tombstone, Present };

@@ -472,6 +472,11 @@ void EngineHeap::unmarkHostTarget(void* target)
     (static_cast<BlockHeader*>(target) - 1)->host = nullptr;
 }
 
+JSObject* EngineHeap::markedHost(void* target)
+{
+    return (static_cast<BlockHeader*>(target) - 1)->host;
+}
+
 void EngineHeap::releaseOrphanedHosts()
 {
     // Deleting a host may release others (its values), whose blocks then come here too.
@@ -479,7 +484,6 @@ void EngineHeap::releaseOrphanedHosts()
         JSObject* host = m_orphanedHosts.back();
         m_orphanedHosts.pop_back();
         HostData* data = host->hostData();
-        forgetHost(data->target);
         hostFinalized();
         data->finalized = true;
         data->target = nullptr;

@@ -135,24 +135,16 @@ public:
     void* tombstone() const { return m_tombstone; }
     // The engine string of the host pointer's hidden key.
     void* hostKeyString() const { return m_hostKeyString; }
-    // The host of the target a trap met last: a loop over one object's properties (the window's globals
-    // above all) finds it without reading the target. A target's finalizer forgets it before the target goes.
-    JSObject* lastHostOf(void* target) const { return target == m_lastTarget ? m_lastHost : nullptr; }
-    void rememberHost(void* target, JSObject* host)
-    {
-        m_lastTarget = target;
-        m_lastHost = host;
-    }
-    void forgetHost(void* target)
-    {
-        if (target == m_lastTarget)
-            rememberHost(nullptr, nullptr);
-    }
+    // What every host object is made with, held in the stash: its targets' finalizer and the proxy handlers.
+    void* hostFinalizer() const { return m_hostFinalizer; }
+    void* proxyHandler(bool callable) const { return m_proxyHandlers[callable ? 1 : 0]; }
     // The engine refuses every call past its recursion limit, a finalizer's too, and never calls that
     // finalizer again: the block of a host's target knows its host until the finalizer has run, and a
     // host whose target goes without it is released at the next point outside the engine.
     static void markHostTarget(void* target, JSObject* host);
     static void unmarkHostTarget(void* target);
+    // The host object whose target the engine block target is, or null: for any live engine object.
+    static JSObject* markedHost(void* target);
     void releaseOrphanedHosts();
 
     // Anchors the object at index, whose C++ side is handle, in the innermost scope.
@@ -196,9 +188,9 @@ private:
     void* m_symbols[3] = {nullptr, nullptr, nullptr};
     void* m_tombstone = nullptr;
     void* m_hostKeyString = nullptr;
+    void* m_hostFinalizer = nullptr;
+    void* m_proxyHandlers[2] = {nullptr, nullptr};
     std::vector<JSObject*> m_orphanedHosts;
-    void* m_lastTarget = nullptr;
-    JSObject* m_lastHost = nullptr;
     QHash<void*, Identifier> m_pinnedKeys;
     QHash<const IdentifierRep*, void*> m_pinnedNames; // and their engine strings
     int m_keyCount = 0;

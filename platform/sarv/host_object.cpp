@@ -334,18 +334,28 @@ duk_ret_t plainFunctionTrampoline(duk_context* ctx)
     if (!host)
         return 0;
     EngineHeap* heap = EngineHeap::current();
-    EntryScope scope;
-    List args;
     const duk_idx_t count = duk_get_top(ctx);
+    if (duk_is_constructor_call(ctx)) {
+        EntryScope scope;
+        List args;
+        for (duk_idx_t i = 0; i < count; ++i)
+            args.append(heap->toValue(ctx, i));
+        return constructHost(ctx, host, args);
+    }
+    HostCallFrame frame(ctx);
+    List args;
     for (duk_idx_t i = 0; i < count; ++i)
         args.append(heap->toValue(ctx, i));
-    if (duk_is_constructor_call(ctx))
-        return constructHost(ctx, host, args);
-    HostCallFrame frame(ctx);
+    // A host object as this (a method called on a wrapper, the common case) is held by the call itself.
     duk_push_this(ctx);
-    const JSValue thisValue = thisValueFor(frame.exec, heap, ctx, -1);
+    JSObject* thisObject = hostAt(ctx, -1);
+    JSValue thisValue;
+    if (!thisObject) {
+        thisValue = thisValueFor(frame.exec, heap, ctx, -1);
+        thisObject = thisValue.getObject();
+    }
     duk_pop(ctx);
-    const JSValue result = host->callAsFunction(&frame.exec, thisValue.getObject(), args);
+    const JSValue result = host->callAsFunction(&frame.exec, thisObject, args);
     frame.rethrowPending(ctx);
     heap->push(ctx, result);
     return 1;
@@ -399,10 +409,11 @@ duk_ret_t finalizeHost(duk_context* ctx)
     duk_memory_functions functions;
     duk_get_memory_functions(ctx, &functions);
     auto* heap = static_cast<EngineHeap*>(functions.udata);
-    heap->forgetHost(duk_get_heapptr(ctx, 0));
     EngineHeap::unmarkHostTarget(duk_get_heapptr(ctx, 0));
-    duk_push_pointer(ctx, nullptr);
-    duk_put_prop_string(ctx, 0, hostPointerKey);
+    if (!setRawOwnPointer(ctx, duk_get_heapptr(ctx, 0), heap->hostKeyString(), nullptr)) {
+        duk_push_pointer(ctx, nullptr);
+        duk_put_prop_string(ctx, 0, hostPointerKey);
+    }
     heap->hostFinalized();
     HostData* data = host->hostData();
     data->finalized = true;
@@ -497,17 +508,18 @@ JSObject* hostAt(duk_context* ctx, duk_idx_t index)
 {
     if (!duk_is_object(ctx, index))
         return nullptr;
-    // The key's engine string is kept, as this runs in every trap and every conversion of an object.
     EngineHeap* heap = EngineHeap::current();
     void* pointer = duk_get_heapptr(ctx, index);
-    if (heap) {
-        if (JSObject* host = heap->lastHostOf(pointer))
-            return host;
-    }
     JSObject* host = nullptr;
-    if (heap && heap->hostKeyString()) {
-        // The pointer is an own property of the target (of the function, for the plain face).
-        host = static_cast<JSObject*>(rawOwnPointer(ctx, pointer, heap->hostKeyString()));
+    if (heap) {
+        // This runs in every trap and every conversion of an object, so no property is read: the block of
+        // a target (of the function, for the plain face) knows its host until the finalizer has run, and a
+        // proxy is known by its target.
+        host = EngineHeap::markedHost(pointer);
+        if (!host) {
+            if (void* target = rawProxyTarget(pointer))
+                host = EngineHeap::markedHost(target);
+        }
     } else {
         duk_get_prop_string(ctx, index, hostPointerKey);
         host = static_cast<JSObject*>(duk_get_pointer(ctx, -1));
@@ -518,10 +530,6 @@ JSObject* hostAt(duk_context* ctx, duk_idx_t index)
     // The key is inherited by objects made with a host object as prototype; they are not that object.
     if (pointer != JSObjectAccess::engineObject(host) && pointer != host->hostData()->target)
         return nullptr;
-    // Only targets are remembered: a target outlives its proxy until its finalizer has run, so its
-    // address cannot pass to another object while remembered.
-    if (heap && pointer == host->hostData()->target)
-        heap->rememberHost(pointer, host);
     return host;
 }
 
@@ -569,18 +577,13 @@ JSObject::JSObject(const JSValue& prototype, ObjectFace face)
     const duk_idx_t target = duk_get_top_index(ctx);
     pushPrototypeLink(ctx, prototype);
     duk_set_prototype(ctx, target);
-    duk_push_pointer(ctx, this);
-    duk_put_prop_string(ctx, target, hostPointerKey);
-    duk_push_heap_stash(ctx);
-    duk_get_prop_index(ctx, -1, HostFinalizer);
-    duk_set_finalizer(ctx, target);
-    duk_pop(ctx);
+    // Every host object is made here, wrappers by the thousand: the records go straight into the fresh
+    // target's table, and the finalizer and handlers come from the heap rather than from stash lookups.
+    defineHostRecords(ctx, target, heap->hostKeyString(), this, heap->hostFinalizer());
     m_host->target = duk_get_heapptr(ctx, target);
     EngineHeap::markHostTarget(m_host->target, this);
     if (face != ObjectFace::PlainFunction) {
-        duk_push_heap_stash(ctx);
-        duk_get_prop_index(ctx, -1, face == ObjectFace::ExoticCallable ? CallableHandler : PlainHandler);
-        duk_remove(ctx, -2);
+        duk_push_heapptr(ctx, heap->proxyHandler(face == ObjectFace::ExoticCallable));
         duk_push_proxy(ctx, 0);
     }
     m_engineObject = duk_get_heapptr(ctx, -1);
@@ -594,10 +597,13 @@ void EngineHeap::setUpHostSupport()
     duk_context* ctx = m_base;
     duk_push_heap_stash(ctx);
     pushHandler(ctx, false);
+    m_proxyHandlers[0] = duk_get_heapptr(ctx, -1);
     duk_put_prop_index(ctx, -2, PlainHandler);
     pushHandler(ctx, true);
+    m_proxyHandlers[1] = duk_get_heapptr(ctx, -1);
     duk_put_prop_index(ctx, -2, CallableHandler);
     duk_push_c_function(ctx, &finalizeHost, 2);
+    m_hostFinalizer = duk_get_heapptr(ctx, -1);
     duk_put_prop_index(ctx, -2, HostFinalizer);
     duk_push_c_function(ctx, &hostToPrimitive, 1);
     duk_put_prop_index(ctx, -2, ToPrimitiveFunction);

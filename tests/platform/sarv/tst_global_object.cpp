@@ -200,6 +200,29 @@ void SarvGlobalObjectTest::globalsAsScriptsSeeThem_data()
         << "Object.defineProperty(this, 'both', {get: function() { return 'getter'; }, configurable: true});"
            "eval('function both() { return \"fn\"; }'); both()"
         << "fn";
+    // Reads and writes of global variables are answered from the window's own store where that is exactly
+    // what the window would answer; these are the cases where it is not, or only partly.
+    QTest::newRow("a with statement over the window binds this")
+        << "var self = this, v = 1; function who() { 'use strict'; return this === self; }"
+           " with (this) { [v, who()].join(); }"
+        << "1,true";
+    QTest::newRow("a named item shows again once the global over it is deleted")
+        << "myItem = 'mine'; var before = myItem; delete myItem; [before, myItem, 'myItem' in this].join()"
+        << "mine,the item,true";
+    QTest::newRow("in and typeof follow a deleted global")
+        << "gone = 1; var was = ['gone' in this, typeof gone].join(); delete gone;"
+           " [was, 'gone' in this, typeof gone].join()"
+        << "true,number,false,undefined";
+    QTest::newRow("a getter on the window's prototype reads with the window as this")
+        << "var self = this, proto = {}; Object.defineProperty(proto, 'inherited',"
+           " {get: function() { return this === self; }, configurable: true}); this.__proto__ = proto;"
+           " [inherited, 'inherited' in this, this.hasOwnProperty('inherited'), typeof inheritedNot].join()"
+        << "true,true,false,undefined";
+    QTest::newRow("a table value declared as a variable stays the table's")
+        << "var status = 0; for (var i = 0; i < 3; i++) status = status + i; [status, typeof status].join()"
+        << "0012,string";
+    QTest::newRow("the prototype link is no variable") << "try { __proto__; 'no error'; } catch (e) { e.name; }"
+                                                       << "ReferenceError";
     QTest::newRow("strict assignment to an undeclared name")
         << "(function() { 'use strict'; try { undeclared = 1; return 'no error'; } catch (e) { return e.name; } })()"
         << "ReferenceError";

@@ -169,9 +169,9 @@ void SarvLifetimeTest::trapsReachTheHostMadeAfterACollectedOne()
 {
     Interpreter interpreter;
     installTestBinding(interpreter);
-    // The traps remember the last object they met: one that was collected must not answer for a newer one
-    // the engine may have put at its address. Each wrapper is the this of a script, so the first trap of a
-    // round meets it before any other object.
+    // The traps find a host through the block of its target: one that was collected must not answer for a
+    // newer one the engine may have put at its address. Each wrapper is the this of a script, so the first
+    // trap of a round meets it before any other object.
     for (int round = 0; round < 20; ++round) {
         const QString label = QStringLiteral("round %1").arg(round);
         TestImpl* impl = new TestImpl(label);
@@ -186,13 +186,11 @@ void SarvLifetimeTest::trapsReachTheHostMadeAfterACollectedOne()
             const Completion completion = interpreter.evaluate(UString("this.js"), 1, UString("this.label"), wrapper);
             QCOMPARE(completion.type, Normal);
             QCOMPARE(completion.value.toString(interpreter.globalExec()).qstring(), label);
-            QCOMPARE(EngineHeap::current()->lastHostOf(target), host);
+            QCOMPARE(EngineHeap::markedHost(target), host);
         }
         impl->deref();
         collectAll();
         QCOMPARE(TestNode::s_alive, 0);
-        // Where the allocator reuses addresses late (as under the address sanitizer), only this shows it.
-        QVERIFY(!EngineHeap::current()->lastHostOf(target));
     }
 }
 
