@@ -139,20 +139,69 @@ DOMString ElementImpl::openTagMarkup(bool resolveURLs) const
     return DOMString(markup);
 }
 
+namespace {
+
+// Whether node's markup is its children's between an opening and a closing of its own: an element or a
+// container (document, fragment) with children. Those the walk below writes itself; every other node is
+// written by its own kind's rule.
+bool writesAroundChildren(const NodeImpl* node)
+{
+    if (!node->firstChild())
+        return false;
+    switch (node->nodeType()) {
+    case NodeImpl::ELEMENT_NODE:
+    case NodeImpl::DOCUMENT_NODE:
+    case NodeImpl::DOCUMENT_FRAGMENT_NODE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void appendOpening(QString& markup, const NodeImpl* node)
+{
+    if (node->nodeType() == NodeImpl::ELEMENT_NODE)
+        markup += openTag(node, false) + QLatin1Char('>');
+}
+
+void appendClosing(QString& markup, const NodeImpl* node)
+{
+    if (node->nodeType() == NodeImpl::ELEMENT_NODE)
+        markup += QLatin1String("</") + elementName(node) + QLatin1Char('>');
+}
+
+} // namespace
+
 DOMString NodeImpl::toMarkup() const
 {
+    if (writesAroundChildren(this)) {
+        // One walk into one string: a level of recursion per level of the tree would run out of stack on a
+        // tree a script nests without end, and copy each subtree's text once for every ancestor.
+        QString markup = QLatin1String("");
+        appendOpening(markup, this);
+        const NodeImpl* at = firstChild();
+        for (;;) {
+            if (writesAroundChildren(at)) {
+                appendOpening(markup, at);
+                at = at->firstChild();
+                continue;
+            }
+            markup += at->toMarkup().string();
+            while (!at->nextSibling()) {
+                at = at->parentNode();
+                appendClosing(markup, at);
+                if (at == this)
+                    return DOMString(markup);
+            }
+            at = at->nextSibling();
+        }
+    }
     switch (nodeType()) {
     case ELEMENT_NODE: {
         const QString start = openTag(this, false);
-        if (!firstChild()) {
-            if (start.size() == 1)
-                return DOMString("");
-            return DOMString(start + QLatin1String(" />"));
-        }
-        QString markup = start + QLatin1Char('>');
-        for (NodeImpl* child = firstChild(); child; child = child->nextSibling())
-            markup += child->toMarkup().string();
-        return DOMString(markup + QLatin1String("</") + elementName(this) + QLatin1Char('>'));
+        if (start.size() == 1)
+            return DOMString("");
+        return DOMString(start + QLatin1String(" />"));
     }
     case ATTRIBUTE_NODE:
         return DOMString(attributeMarkup(nodeName().string(), nodeValue(), false));
@@ -167,6 +216,7 @@ DOMString NodeImpl::toMarkup() const
     case COMMENT_NODE:
         return DOMString(QLatin1String("<!--") + commentData(nodeValue().string()) + QLatin1String("-->"));
     default: {
+        // A node of no kind above that has children (an entity reference without a rule of its own).
         QString markup = QLatin1String("");
         for (NodeImpl* child = firstChild(); child; child = child->nextSibling())
             markup += child->toMarkup().string();

@@ -5,6 +5,7 @@
 #include "core/named_attr_map_impl.h"
 #include "core/tokenizer_input_string.h"
 #include "html/html_document_impl.h"
+#include "html/html_element_impl.h"
 #include "parser/html_tokenizer.h"
 #include "parser/token_handler.h"
 
@@ -100,6 +101,8 @@ private slots:
     void attributeForms();
     void resolvedURLs();
     void markupUpTo();
+    void deepTreeWrittenWhole_data();
+    void deepTreeWrittenWhole();
     void rangeMarkup_data();
     void rangeMarkup();
 };
@@ -191,6 +194,47 @@ void TestMarkup::elementMarkup()
     int pos = 0;
     NodeImpl* node = ::build(page, build, pos, page.body());
     QCOMPARE(node->toMarkup().string(), expected);
+}
+
+void TestMarkup::deepTreeWrittenWhole_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("three levels") << 3;
+    // Far past what a level of recursion each could write without running out of stack.
+    QTest::newRow("a hundred thousand levels") << 100000;
+}
+
+// Each level holds "a", the next level and "b"; the deepest holds "x". Built from the deepest up, so that
+// no insertion has ancestors to check.
+void TestMarkup::deepTreeWrittenWhole()
+{
+    QFETCH(int, depth);
+    HtmlPage page;
+    ElementImpl* outer = page.document->createElement(DOMString("div"));
+    outer->ref();
+    int code = 0;
+    outer->appendChild(new TextImpl(page.document, DOMString("x")), code);
+    for (int level = 1; level < depth; ++level) {
+        ElementImpl* parent = page.document->createElement(DOMString("div"));
+        parent->ref();
+        parent->appendChild(new TextImpl(page.document, DOMString("a")), code);
+        parent->appendChild(outer, code);
+        parent->appendChild(new TextImpl(page.document, DOMString("b")), code);
+        outer->deref();
+        outer = parent;
+    }
+    QCOMPARE(code, 0);
+    QString expected;
+    for (int level = 1; level < depth; ++level)
+        expected += QLatin1String("<div>a");
+    expected += QLatin1String("<div>x</div>");
+    for (int level = 1; level < depth; ++level)
+        expected += QLatin1String("b</div>");
+    QCOMPARE(outer->toMarkup().string(), expected);
+    auto* html = dynamic_cast<HTMLElementImpl*>(outer);
+    QVERIFY(html);
+    QCOMPARE(html->innerHTML().string(), expected.mid(5, expected.size() - 11));
+    outer->deref();
 }
 
 // Hostile attribute values: serialised, then read back by the HTML tokenizer, each must come
