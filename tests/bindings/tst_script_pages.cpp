@@ -245,7 +245,12 @@ QString checkPage(const QString& pagePath, const QString& expectationPath, bool 
         }
         target = server.url(QLatin1Char('/') + QFileInfo(pagePath).fileName()).toString();
     }
-    const DumpRun run = runDump({QStringLiteral("--scripts"), target});
+    // The run's deadline is the sheet wait and the settling time. A minute of sheet wait, which no page
+    // here uses up, leaves a script stopped after its five seconds of processor time the rest of the
+    // run on a loaded machine; a page that never settles still gets its five seconds of settling.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORVEL_DUMP_SHEET_WAIT_MS"), QStringLiteral("60000"));
+    const DumpRun run = runDump({QStringLiteral("--scripts"), target}, environment);
     return firstUnmet(QFileInfo(expectationPath).fileName(), readFile(expectationPath), run);
 }
 
