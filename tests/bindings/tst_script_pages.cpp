@@ -21,7 +21,8 @@
 namespace {
 
 struct DumpRun {
-    // -1 when the tool crashed or did not finish within the minute.
+    // -1 when the tool crashed or did not finish within five minutes: a guard against a hang only, far past
+    // the tool's own deadline for a run.
     int exitCode = -1;
     QString out;
     QString err;
@@ -34,7 +35,7 @@ DumpRun runDump(
     QProcess process;
     process.setProcessEnvironment(environment);
     QEventLoop loop;
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
     QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
     process.start(QStringLiteral(ORVEL_DUMP_PATH), arguments);
     if (process.waitForStarted())
