@@ -193,7 +193,9 @@ CSSParserValue textValue(const CSSParserString& text, int unit)
     return value;
 }
 
-int lookupLowerCase(const CSSParserString& text, bool property)
+// Names outside ASCII take the Unicode lower-casing, which may change their length or bring a
+// character into Latin-1.
+int lookupLowerCaseUnicode(const CSSParserString& text, bool property)
 {
     const QString lower = text.lower();
     QByteArray latin1;
@@ -205,6 +207,21 @@ int lookupLowerCase(const CSSParserString& text, bool property)
     }
     return property ? lookupCSSProperty(latin1.constData(), unsigned(latin1.size()))
                     : lookupCSSValue(latin1.constData(), unsigned(latin1.size()));
+}
+
+// Every property and keyword name is short ASCII: those are folded on the stack, without a string.
+int lookupLowerCase(const CSSParserString& text, bool property)
+{
+    char lower[64];
+    if (text.length > int(sizeof(lower)))
+        return lookupLowerCaseUnicode(text, property);
+    for (int i = 0; i < text.length; ++i) {
+        const ushort c = text.characters[i].unicode();
+        if (c >= 0x80)
+            return lookupLowerCaseUnicode(text, property);
+        lower[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return property ? lookupCSSProperty(lower, unsigned(text.length)) : lookupCSSValue(lower, unsigned(text.length));
 }
 
 void destroyValue(CSSParserValue& value)
