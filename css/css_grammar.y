@@ -33,6 +33,7 @@ class ParsedSelector;
 }
 
 %code {
+#include "core/intern_table.h"
 #include "css/css_names.h"
 #include "css/css_rule_impl.h"
 #include "css/css_style_declaration_impl.h"
@@ -150,10 +151,16 @@ quint32 elementNameOf(CSSTextParser* parser, const CSSParserString& text)
     return (quint32(parser->defaultNamespace()) << 16) | parser->localNameId(text);
 }
 
+// The selector keeps its value interned: a name that the sheet repeats is found in the table
+// without a body made for it first.
+DOMString internedText(const CSSParserString& text)
+{
+    return DOMString(internString(text.characters, unsigned(text.length)));
+}
+
 DOMString foldedSelectorValue(CSSTextParser* parser, const CSSParserString& text)
 {
-    DOMString value = text.domString();
-    return parser->inQuirksDocument() ? value.lower() : value;
+    return parser->inQuirksDocument() ? text.domString().lower() : internedText(text);
 }
 
 ParsedSelector* attributeSelector(quint16 localId, int match)
@@ -746,8 +753,7 @@ specifier_sequence
 
 simple_specifier
     : HASH_IDENT {
-        static const QChar idName[] = { 'i', 'd' };
-        $$ = attributeSelector(parser->localNameId(CSSParserString { idName, 2 }), ParsedSelector::Id);
+        $$ = attributeSelector(parser->idAttributeId(), ParsedSelector::Id);
         $$->setValue(foldedSelectorValue(parser, $1));
     }
     | class
@@ -757,8 +763,7 @@ simple_specifier
 
 class
     : '.' IDENT {
-        static const QChar className[] = { 'c', 'l', 'a', 's', 's' };
-        $$ = attributeSelector(parser->localNameId(CSSParserString { className, 5 }), ParsedSelector::Class);
+        $$ = attributeSelector(parser->classAttributeId(), ParsedSelector::Class);
         $$->setValue(foldedSelectorValue(parser, $2));
     }
     ;
@@ -805,12 +810,12 @@ pseudo
     : ':' IDENT {
         $$ = new ParsedSelector;
         $$->setMatch(ParsedSelector::PseudoClass);
-        $$->setValue($2.domString());
+        $$->setValue(internedText($2));
     }
     | ':' ':' IDENT {
         $$ = new ParsedSelector;
         $$->setMatch(ParsedSelector::PseudoElement);
-        $$->setValue($3.domString());
+        $$->setValue(internedText($3));
     }
     | ':' FUNCTION optional_space NTH optional_space ')' { $$ = functionalPseudo($2, $4.domString()); }
     | ':' FUNCTION optional_space IDENT optional_space ')' { $$ = functionalPseudo($2, $4.domString()); }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRgb>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVector>
 
 namespace orvel {
@@ -79,7 +80,8 @@ public:
     CSSParserValue* valueAt(int index) { return index >= 0 && index < m_values.size() ? &m_values[index] : nullptr; }
 
 private:
-    QVector<CSSParserValue> m_values;
+    // Most declarations hold a few values: they stay inside the list, without a block of their own.
+    QVarLengthArray<CSSParserValue, 8> m_values;
     int m_current = 0;
 };
 
@@ -136,6 +138,9 @@ public:
     quint16 defaultNamespace();
     DocumentImpl* document();
     quint16 localNameId(const CSSParserString& text);
+    // The ids of the "id" and "class" attribute names, which every id and class selector asks for.
+    quint16 idAttributeId();
+    quint16 classAttributeId();
     // The style base when it is a CSS style sheet.
     CSSStyleSheetImpl* styleSheet() const;
     StyleBaseImpl* styleBase() const { return m_styleBase; }
@@ -225,6 +230,9 @@ private:
     bool m_implicit = false;
     CSSScanner m_scanner;
     QVector<quint16> m_heldNameIds;
+    // Held among m_heldNameIds while set; cleared with them.
+    quint16 m_idAttributeId = 0;
+    quint16 m_classAttributeId = 0;
 };
 
 // The grammar run over the current parser: 0 accepted, 1 stopped on an error it could not
