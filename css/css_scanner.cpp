@@ -555,8 +555,11 @@ bool isQuote(ushort c)
 // Resolves the escapes of text[0, length) in place and answers the new length.
 int resolveEscapes(QChar* text, int length, bool inString)
 {
-    int out = 0;
+    // Most tokens hold no escape: nothing moves before the first backslash.
     int i = 0;
+    while (i < length && text[i].unicode() != '\\')
+        ++i;
+    int out = i;
     while (i < length) {
         const ushort c = text[i].unicode();
         if (c != '\\' || i + 1 >= length) {
