@@ -2,6 +2,7 @@
 #define ORVEL_CSS_CSS_TEXT_PARSER_H
 
 #include "core/dom_string.h"
+#include "core/small_block_pool.h"
 #include "css/css_scanner.h"
 
 #include <QList>
@@ -62,6 +63,10 @@ struct CSSParserValue {
 // value parser. Destroying the list destroys its function records.
 class CSSParserValueList {
 public:
+    // One a declaration, and one a function's arguments.
+    static void* operator new(std::size_t size) { return orvel::SmallBlockPool::allocateShared(size); }
+    static void operator delete(void* block) { orvel::SmallBlockPool::freeShared(block); }
+
     CSSParserValueList() = default;
     ~CSSParserValueList();
     CSSParserValueList(const CSSParserValueList&) = delete;
@@ -81,11 +86,14 @@ public:
 
 private:
     // Most declarations hold a few values: they stay inside the list, without a block of their own.
-    QVarLengthArray<CSSParserValue, 8> m_values;
+    QVarLengthArray<CSSParserValue, 4> m_values;
     int m_current = 0;
 };
 
 struct CSSParserFunction {
+    static void* operator new(std::size_t size) { return orvel::SmallBlockPool::allocateShared(size); }
+    static void operator delete(void* block) { orvel::SmallBlockPool::freeShared(block); }
+
     CSSParserString name; // with its "("
     CSSParserValueList* arguments = nullptr; // null after an error inside the parentheses
     ~CSSParserFunction() { delete arguments; }
