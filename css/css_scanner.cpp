@@ -253,6 +253,11 @@ std::vector<Rule> makeRules()
 // construction turns into a deterministic one with a transition table over character groups (code
 // units that every pattern treats alike). Built once per process on first use, read-only afterwards.
 
+bool isWhiteSpace(ushort c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
 struct NfaState {
     enum Kind { Step, Fork, Accept };
     Kind kind;
@@ -289,6 +294,7 @@ private:
     void buildCharacterGroups();
     void buildDfa();
     void buildTransitionTable(const std::vector<std::vector<int>>& next);
+    void findShortCuts();
 
     std::vector<Rule> m_rules;
     std::vector<NfaState> m_nfa;
@@ -306,6 +312,13 @@ private:
     std::vector<int> m_transitions;
     std::vector<int> m_accepts;
     std::vector<char> m_open;
+
+    // Short cuts the automaton itself allows, found once it is built, for the tokens a sheet is
+    // mostly made of. m_singleUnit[condition][unit] is the rule of a code unit that is a whole token
+    // whatever follows it (a brace, a colon ...), -1 for the others; m_whiteRunRule[condition] is the
+    // rule a run of white space matches as a whole, -1 when the automaton does not work that way.
+    signed char m_singleUnit[3][256];
+    int m_whiteRunRule[3] = {-1, -1, -1};
 };
 
 Automaton::Automaton()
@@ -318,6 +331,40 @@ Automaton::Automaton()
     }
     buildCharacterGroups();
     buildDfa();
+    findShortCuts();
+}
+
+void Automaton::findShortCuts()
+{
+    static const char white[] = " \t\r\n\f";
+    for (int condition = 0; condition < 3; ++condition) {
+        const int start = m_start[condition];
+        for (unsigned u = 0; u < 256; ++u) {
+            const int next = m_transitions[start * m_groupCount + m_group[u]];
+            const bool whole = next >= 0 && !m_open[next] && m_accepts[next] >= 0 && m_accepts[next] < 128;
+            m_singleUnit[condition][u] = static_cast<signed char>(whole ? m_accepts[next] : -1);
+        }
+        // Every white character must lead to one accepting state, and from there every further one to
+        // a second that accepts the same rule and loops on white space; neither goes on with anything else.
+        const int first = m_transitions[start * m_groupCount + m_group[' ']];
+        if (first < 0 || m_accepts[first] < 0)
+            continue;
+        const int rest = m_transitions[first * m_groupCount + m_group[' ']];
+        if (rest < 0 || m_accepts[rest] != m_accepts[first])
+            continue;
+        bool loops = true;
+        for (const char* w = white; *w; ++w)
+            loops = loops && m_transitions[start * m_groupCount + m_group[uchar(*w)]] == first;
+        for (unsigned u = 0; u < 256 && loops; ++u) {
+            const bool isWhite = u && std::strchr(white, int(u));
+            for (const int state : {first, rest}) {
+                const int next = m_transitions[state * m_groupCount + m_group[u]];
+                loops = loops && (isWhite ? next == rest : next < 0);
+            }
+        }
+        if (loops && m_open[first] && m_open[rest])
+            m_whiteRunRule[condition] = m_accepts[first];
+    }
 }
 
 int Automaton::addNfaState(NfaState::Kind kind)
@@ -501,10 +548,27 @@ Automaton::Match Automaton::longestMatch(const QChar* text, CSSScanner::StartCon
 {
     // The zero code unit is a group of its own that leads nowhere, so the loop stops at the end of
     // the input without a test of its own; a state that could still go on there read the end.
+    Match match;
+    const ushort first = text[0].unicode();
+    const int single = m_singleUnit[condition][first > 0xFF ? 0xFF : first];
+    if (single >= 0) {
+        match.rule = single;
+        match.length = 1;
+        return match;
+    }
+    if (m_whiteRunRule[condition] >= 0 && isWhiteSpace(first)) {
+        int length = 1;
+        while (isWhiteSpace(text[length].unicode()))
+            ++length;
+        match.rule = m_whiteRunRule[condition];
+        match.length = length;
+        match.readEnd = text[length].unicode() == 0;
+        return match;
+    }
+
     const int* transitions = m_transitions.data();
     const int* accepts = m_accepts.data();
     const int groupCount = m_groupCount;
-    Match match;
     int state = m_start[condition];
     int position = 0;
     for (;;) {
@@ -540,11 +604,6 @@ int hexValue(ushort c)
     if (c <= '9')
         return c - '0';
     return (c | 0x20) - 'a' + 10;
-}
-
-bool isWhiteSpace(ushort c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 bool isQuote(ushort c)
