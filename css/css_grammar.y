@@ -33,6 +33,7 @@ class ParsedSelector;
 }
 
 %code {
+#include "core/intern_table.h"
 #include "css/css_names.h"
 #include "css/css_rule_impl.h"
 #include "css/css_style_declaration_impl.h"
@@ -150,10 +151,16 @@ quint32 elementNameOf(CSSTextParser* parser, const CSSParserString& text)
     return (quint32(parser->defaultNamespace()) << 16) | parser->localNameId(text);
 }
 
+// The selector keeps its value interned: a name that the sheet repeats is found in the table
+// without a body made for it first.
+DOMString internedText(const CSSParserString& text)
+{
+    return DOMString(internString(text.characters, unsigned(text.length)));
+}
+
 DOMString foldedSelectorValue(CSSTextParser* parser, const CSSParserString& text)
 {
-    DOMString value = text.domString();
-    return parser->inQuirksDocument() ? value.lower() : value;
+    return parser->inQuirksDocument() ? text.domString().lower() : internedText(text);
 }
 
 ParsedSelector* attributeSelector(quint16 localId, int match)
@@ -193,7 +200,9 @@ CSSParserValue textValue(const CSSParserString& text, int unit)
     return value;
 }
 
-int lookupLowerCase(const CSSParserString& text, bool property)
+// Names outside ASCII take the Unicode lower-casing, which may change their length or bring a
+// character into Latin-1.
+int lookupLowerCaseUnicode(const CSSParserString& text, bool property)
 {
     const QString lower = text.lower();
     QByteArray latin1;
@@ -205,6 +214,21 @@ int lookupLowerCase(const CSSParserString& text, bool property)
     }
     return property ? lookupCSSProperty(latin1.constData(), unsigned(latin1.size()))
                     : lookupCSSValue(latin1.constData(), unsigned(latin1.size()));
+}
+
+// Every property and keyword name is short ASCII: those are folded on the stack, without a string.
+int lookupLowerCase(const CSSParserString& text, bool property)
+{
+    char lower[64];
+    if (text.length > int(sizeof(lower)))
+        return lookupLowerCaseUnicode(text, property);
+    for (int i = 0; i < text.length; ++i) {
+        const ushort c = text.characters[i].unicode();
+        if (c >= 0x80)
+            return lookupLowerCaseUnicode(text, property);
+        lower[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return property ? lookupCSSProperty(lower, unsigned(text.length)) : lookupCSSValue(lower, unsigned(text.length));
 }
 
 void destroyValue(CSSParserValue& value)
@@ -729,8 +753,7 @@ specifier_sequence
 
 simple_specifier
     : HASH_IDENT {
-        static const QChar idName[] = { 'i', 'd' };
-        $$ = attributeSelector(parser->localNameId(CSSParserString { idName, 2 }), ParsedSelector::Id);
+        $$ = attributeSelector(parser->idAttributeId(), ParsedSelector::Id);
         $$->setValue(foldedSelectorValue(parser, $1));
     }
     | class
@@ -740,8 +763,7 @@ simple_specifier
 
 class
     : '.' IDENT {
-        static const QChar className[] = { 'c', 'l', 'a', 's', 's' };
-        $$ = attributeSelector(parser->localNameId(CSSParserString { className, 5 }), ParsedSelector::Class);
+        $$ = attributeSelector(parser->classAttributeId(), ParsedSelector::Class);
         $$->setValue(foldedSelectorValue(parser, $2));
     }
     ;
@@ -788,12 +810,12 @@ pseudo
     : ':' IDENT {
         $$ = new ParsedSelector;
         $$->setMatch(ParsedSelector::PseudoClass);
-        $$->setValue($2.domString());
+        $$->setValue(internedText($2));
     }
     | ':' ':' IDENT {
         $$ = new ParsedSelector;
         $$->setMatch(ParsedSelector::PseudoElement);
-        $$->setValue($3.domString());
+        $$->setValue(internedText($3));
     }
     | ':' FUNCTION optional_space NTH optional_space ')' { $$ = functionalPseudo($2, $4.domString()); }
     | ':' FUNCTION optional_space IDENT optional_space ')' { $$ = functionalPseudo($2, $4.domString()); }

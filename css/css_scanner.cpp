@@ -253,6 +253,11 @@ std::vector<Rule> makeRules()
 // construction turns into a deterministic one with a transition table over character groups (code
 // units that every pattern treats alike). Built once per process on first use, read-only afterwards.
 
+bool isWhiteSpace(ushort c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
 struct NfaState {
     enum Kind { Step, Fork, Accept };
     Kind kind;
@@ -279,7 +284,6 @@ private:
     struct DfaState {
         int rule = -1; // the accepted rule, -1 when the state accepts nothing
         bool open = false; // some pattern can still go on
-        std::vector<int> next; // by character group; -1 is the dead end
     };
 
     int addNfaState(NfaState::Kind kind);
@@ -289,6 +293,8 @@ private:
     int dfaState(std::vector<int>& set, std::map<std::vector<int>, int>& index, std::vector<std::vector<int>>& sets);
     void buildCharacterGroups();
     void buildDfa();
+    void buildTransitionTable(const std::vector<std::vector<int>>& next);
+    void findShortCuts();
 
     std::vector<Rule> m_rules;
     std::vector<NfaState> m_nfa;
@@ -298,6 +304,21 @@ private:
     std::vector<unsigned char> m_groupRepresentative;
     std::vector<DfaState> m_dfa;
     int m_start[3] = {-1, -1, -1}; // by start condition
+
+    // What the matching loop reads, in one block each, as it runs once per character of the input:
+    // m_transitions[state * m_groupCount + group] is the next state (-1 the dead end), m_accepts[state]
+    // the rule a state accepts (-1 none) and m_open[state] whether some pattern can still go on.
+    int m_groupCount = 0;
+    std::vector<int> m_transitions;
+    std::vector<int> m_accepts;
+    std::vector<char> m_open;
+
+    // Short cuts the automaton itself allows, found once it is built, for the tokens a sheet is
+    // mostly made of. m_singleUnit[condition][unit] is the rule of a code unit that is a whole token
+    // whatever follows it (a brace, a colon ...), -1 for the others; m_whiteRunRule[condition] is the
+    // rule a run of white space matches as a whole, -1 when the automaton does not work that way.
+    signed char m_singleUnit[3][256];
+    int m_whiteRunRule[3] = {-1, -1, -1};
 };
 
 Automaton::Automaton()
@@ -310,6 +331,40 @@ Automaton::Automaton()
     }
     buildCharacterGroups();
     buildDfa();
+    findShortCuts();
+}
+
+void Automaton::findShortCuts()
+{
+    static const char white[] = " \t\r\n\f";
+    for (int condition = 0; condition < 3; ++condition) {
+        const int start = m_start[condition];
+        for (unsigned u = 0; u < 256; ++u) {
+            const int next = m_transitions[start * m_groupCount + m_group[u]];
+            const bool whole = next >= 0 && !m_open[next] && m_accepts[next] >= 0 && m_accepts[next] < 128;
+            m_singleUnit[condition][u] = static_cast<signed char>(whole ? m_accepts[next] : -1);
+        }
+        // Every white character must lead to one accepting state, and from there every further one to
+        // a second that accepts the same rule and loops on white space; neither goes on with anything else.
+        const int first = m_transitions[start * m_groupCount + m_group[' ']];
+        if (first < 0 || m_accepts[first] < 0)
+            continue;
+        const int rest = m_transitions[first * m_groupCount + m_group[' ']];
+        if (rest < 0 || m_accepts[rest] != m_accepts[first])
+            continue;
+        bool loops = true;
+        for (const char* w = white; *w; ++w)
+            loops = loops && m_transitions[start * m_groupCount + m_group[uchar(*w)]] == first;
+        for (unsigned u = 0; u < 256 && loops; ++u) {
+            const bool isWhite = u && std::strchr(white, int(u));
+            for (const int state : {first, rest}) {
+                const int next = m_transitions[state * m_groupCount + m_group[u]];
+                loops = loops && (isWhite ? next == rest : next < 0);
+            }
+        }
+        if (loops && m_open[first] && m_open[rest])
+            m_whiteRunRule[condition] = m_accepts[first];
+    }
 }
 
 int Automaton::addNfaState(NfaState::Kind kind)
@@ -455,6 +510,7 @@ void Automaton::buildDfa()
     }
 
     const int groups = int(m_groupRepresentative.size());
+    std::vector<std::vector<int>> transitions;
     for (int id = 0; id < int(m_dfa.size()); ++id) {
         std::vector<int> next(groups, -1);
         if (m_dfa[id].open) {
@@ -471,31 +527,64 @@ void Automaton::buildDfa()
                     next[g] = dfaState(set, index, sets);
             }
         }
-        m_dfa[id].next = std::move(next);
+        transitions.push_back(std::move(next));
+    }
+    buildTransitionTable(transitions);
+}
+
+void Automaton::buildTransitionTable(const std::vector<std::vector<int>>& next)
+{
+    m_groupCount = int(m_groupRepresentative.size());
+    m_transitions.reserve(m_dfa.size() * size_t(m_groupCount));
+    for (const std::vector<int>& row : next)
+        m_transitions.insert(m_transitions.end(), row.begin(), row.end());
+    for (const DfaState& state : m_dfa) {
+        m_accepts.push_back(state.rule);
+        m_open.push_back(state.open ? 1 : 0);
     }
 }
 
 Automaton::Match Automaton::longestMatch(const QChar* text, CSSScanner::StartCondition condition) const
 {
+    // The zero code unit is a group of its own that leads nowhere, so the loop stops at the end of
+    // the input without a test of its own; a state that could still go on there read the end.
     Match match;
+    const ushort first = text[0].unicode();
+    const int single = m_singleUnit[condition][first > 0xFF ? 0xFF : first];
+    if (single >= 0) {
+        match.rule = single;
+        match.length = 1;
+        return match;
+    }
+    if (m_whiteRunRule[condition] >= 0 && isWhiteSpace(first)) {
+        int length = 1;
+        while (isWhiteSpace(text[length].unicode()))
+            ++length;
+        match.rule = m_whiteRunRule[condition];
+        match.length = length;
+        match.readEnd = text[length].unicode() == 0;
+        return match;
+    }
+
+    const int* transitions = m_transitions.data();
+    const int* accepts = m_accepts.data();
+    const int groupCount = m_groupCount;
     int state = m_start[condition];
-    for (int position = 0;; ++position) {
-        const DfaState& s = m_dfa[state];
-        if (s.rule >= 0) {
-            match.rule = s.rule;
+    int position = 0;
+    for (;;) {
+        const int rule = accepts[state];
+        if (rule >= 0) {
+            match.rule = rule;
             match.length = position;
         }
-        if (!s.open)
-            break;
         const ushort unit = text[position].unicode();
-        if (!unit) {
-            match.readEnd = true;
+        const int next = transitions[state * groupCount + m_group[unit > 0xFF ? 0xFF : unit]];
+        if (next < 0)
             break;
-        }
-        state = s.next[m_group[unit > 0xFF ? 0xFF : unit]];
-        if (state < 0)
-            break;
+        state = next;
+        ++position;
     }
+    match.readEnd = m_open[state] && text[position].unicode() == 0;
     return match;
 }
 
@@ -517,11 +606,6 @@ int hexValue(ushort c)
     return (c | 0x20) - 'a' + 10;
 }
 
-bool isWhiteSpace(ushort c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 bool isQuote(ushort c)
 {
     return c == '"' || c == '\'';
@@ -530,8 +614,11 @@ bool isQuote(ushort c)
 // Resolves the escapes of text[0, length) in place and answers the new length.
 int resolveEscapes(QChar* text, int length, bool inString)
 {
-    int out = 0;
+    // Most tokens hold no escape: nothing moves before the first backslash.
     int i = 0;
+    while (i < length && text[i].unicode() != '\\')
+        ++i;
+    int out = i;
     while (i < length) {
         const ushort c = text[i].unicode();
         if (c != '\\' || i + 1 >= length) {
@@ -594,6 +681,33 @@ int unitLength(int token)
     }
 }
 
+// The value of the digits and at most one "." of a numeric token. Most numbers of a sheet have few
+// digits: their digits as an integer and the power of ten they are divided by are both exact
+// doubles, so the one division is rounded once, as the full conversion rounds.
+double numberValue(const QChar* text, int length)
+{
+    static const double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
+        1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr quint64 exactLimit = quint64(1) << 53;
+    quint64 digits = 0;
+    int fractionDigits = -1;
+    for (int i = 0; i < length; ++i) {
+        const ushort c = text[i].unicode();
+        if (c == '.' && fractionDigits < 0) {
+            fractionDigits = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || digits >= exactLimit / 10)
+            return QString::fromRawData(text, length).toDouble();
+        digits = digits * 10 + (c - '0');
+        if (fractionDigits >= 0)
+            ++fractionDigits;
+    }
+    if (fractionDigits > 22)
+        return QString::fromRawData(text, length).toDouble();
+    return fractionDigits > 0 ? double(digits) / powersOfTen[fractionDigits] : double(digits);
+}
+
 bool isNumericToken(int token)
 {
     return (token >= CSSToken::QUIRKY_EMS && token <= CSSToken::DPCM_RESOLUTION)
@@ -626,17 +740,18 @@ CSSScanner::CSSScanner() = default;
 
 CSSScanner::~CSSScanner()
 {
-    delete[] m_buffer;
+    delete[] reinterpret_cast<char16_t*>(m_buffer);
 }
 
 void CSSScanner::setInput(const char* prefix, const DOMString& text, const char* suffix)
 {
-    delete[] m_buffer;
+    delete[] reinterpret_cast<char16_t*>(m_buffer);
     const int prefixLength = prefix ? int(std::strlen(prefix)) : 0;
     const int suffixLength = suffix ? int(std::strlen(suffix)) : 0;
     const int textLength = int(text.length());
     m_bufferLength = prefixLength + textLength + suffixLength;
-    m_buffer = new QChar[m_bufferLength + 8];
+    // Every unit is written below: a QChar array would first zero the whole sheet.
+    m_buffer = reinterpret_cast<QChar*>(new char16_t[m_bufferLength + 8]);
 
     QChar* p = m_buffer;
     for (int i = 0; i < prefixLength; ++i)
@@ -793,7 +908,7 @@ int CSSScanner::nextToken(CSSTokenValue* value)
         value->text.length = cleanTokenText(token);
     } else if (isNumericToken(token) && value) {
         const int numberLength = m_tokenLength - unitLength(token);
-        const double number = QString::fromRawData(m_buffer + m_tokenStart, numberLength).toDouble();
+        const double number = numberValue(m_buffer + m_tokenStart, numberLength);
         // Overflowing digit runs come back as infinity.
         value->number = number > 2147483647.0 ? 2147483647.0 : number;
     }

@@ -1,6 +1,7 @@
 #ifndef ORVEL_CSS_CSS_STYLE_DECLARATION_IMPL_H
 #define ORVEL_CSS_CSS_STYLE_DECLARATION_IMPL_H
 
+#include "core/small_block_pool.h"
 #include "css/style_base_impl.h"
 
 #include <QList>
@@ -14,6 +15,10 @@ class ElementImpl;
 // One entry of a declaration block.
 class CSSProperty {
 public:
+    // Made and dropped with their sheets, by the ten thousand.
+    static void* operator new(std::size_t size) { return orvel::SmallBlockPool::allocateShared(size); }
+    static void operator delete(void* block) { orvel::SmallBlockPool::freeShared(block); }
+
     // Takes a reference to the value.
     CSSProperty(int id, CSSValueImpl* value, bool important = false, bool implicit = false);
     ~CSSProperty();

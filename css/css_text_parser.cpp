@@ -148,6 +148,8 @@ void CSSTextParser::run()
 
 void CSSTextParser::releaseHeldNames()
 {
+    m_idAttributeId = 0;
+    m_classAttributeId = 0;
     if (m_heldNameIds.isEmpty())
         return;
     NameIdTable* table = nameTable(NameTableKind::LocalName);
@@ -355,6 +357,24 @@ quint16 CSSTextParser::localNameId(const CSSParserString& text)
         m_heldNameIds.append(id);
     }
     return id;
+}
+
+quint16 CSSTextParser::idAttributeId()
+{
+    if (!m_idAttributeId) {
+        static const QChar idName[] = {'i', 'd'};
+        m_idAttributeId = localNameId(CSSParserString {idName, 2});
+    }
+    return m_idAttributeId;
+}
+
+quint16 CSSTextParser::classAttributeId()
+{
+    if (!m_classAttributeId) {
+        static const QChar className[] = {'c', 'l', 'a', 's', 's'};
+        m_classAttributeId = localNameId(CSSParserString {className, 5});
+    }
+    return m_classAttributeId;
 }
 
 void CSSTextParser::registerSelectorNames(ParsedSelector* selector)

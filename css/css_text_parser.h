@@ -2,11 +2,13 @@
 #define ORVEL_CSS_CSS_TEXT_PARSER_H
 
 #include "core/dom_string.h"
+#include "core/small_block_pool.h"
 #include "css/css_scanner.h"
 
 #include <QList>
 #include <QRgb>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVector>
 
 namespace orvel {
@@ -61,6 +63,10 @@ struct CSSParserValue {
 // value parser. Destroying the list destroys its function records.
 class CSSParserValueList {
 public:
+    // One a declaration, and one a function's arguments.
+    static void* operator new(std::size_t size) { return orvel::SmallBlockPool::allocateShared(size); }
+    static void operator delete(void* block) { orvel::SmallBlockPool::freeShared(block); }
+
     CSSParserValueList() = default;
     ~CSSParserValueList();
     CSSParserValueList(const CSSParserValueList&) = delete;
@@ -79,11 +85,15 @@ public:
     CSSParserValue* valueAt(int index) { return index >= 0 && index < m_values.size() ? &m_values[index] : nullptr; }
 
 private:
-    QVector<CSSParserValue> m_values;
+    // Most declarations hold a few values: they stay inside the list, without a block of their own.
+    QVarLengthArray<CSSParserValue, 4> m_values;
     int m_current = 0;
 };
 
 struct CSSParserFunction {
+    static void* operator new(std::size_t size) { return orvel::SmallBlockPool::allocateShared(size); }
+    static void operator delete(void* block) { orvel::SmallBlockPool::freeShared(block); }
+
     CSSParserString name; // with its "("
     CSSParserValueList* arguments = nullptr; // null after an error inside the parentheses
     ~CSSParserFunction() { delete arguments; }
@@ -136,6 +146,9 @@ public:
     quint16 defaultNamespace();
     DocumentImpl* document();
     quint16 localNameId(const CSSParserString& text);
+    // The ids of the "id" and "class" attribute names, which every id and class selector asks for.
+    quint16 idAttributeId();
+    quint16 classAttributeId();
     // The style base when it is a CSS style sheet.
     CSSStyleSheetImpl* styleSheet() const;
     StyleBaseImpl* styleBase() const { return m_styleBase; }
@@ -225,6 +238,9 @@ private:
     bool m_implicit = false;
     CSSScanner m_scanner;
     QVector<quint16> m_heldNameIds;
+    // Held among m_heldNameIds while set; cleared with them.
+    quint16 m_idAttributeId = 0;
+    quint16 m_classAttributeId = 0;
 };
 
 // The grammar run over the current parser: 0 accepted, 1 stopped on an error it could not

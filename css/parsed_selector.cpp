@@ -165,6 +165,31 @@ void ParsedSelector::setTag(quint16 namespaceId, quint16 localId)
     m_tagLocal.setId(localId);
 }
 
+namespace {
+
+bool isLowerCaseAscii(const DOMString& text)
+{
+    const QChar* units = text.unicode();
+    for (unsigned i = 0; i < text.length(); ++i) {
+        const ushort c = units[i].unicode();
+        if (c >= 0x80 || (c >= 'A' && c <= 'Z'))
+            return false;
+    }
+    return true;
+}
+
+bool equalsLatin1(const QChar* units, unsigned length, const char* name)
+{
+    unsigned i = 0;
+    for (; i < length && name[i]; ++i) {
+        if (units[i].unicode() != static_cast<unsigned char>(name[i]))
+            return false;
+    }
+    return i == length && !name[i];
+}
+
+} // namespace
+
 ParsedSelector::PseudoType ParsedSelector::pseudoType()
 {
     if (storedPseudoType() != PseudoNotComputed)
@@ -174,10 +199,13 @@ ParsedSelector::PseudoType ParsedSelector::pseudoType()
     setPseudoType(PseudoOther);
     if (m_value.isEmpty())
         return PseudoOther;
-    setValue(m_value.lower());
-    const QString name = m_value.string();
+    // The value is interned, so a name already in lower case (nearly all are) stays the body it is.
+    if (!isLowerCaseAscii(m_value))
+        setValue(m_value.lower());
+    const QChar* units = m_value.unicode();
+    const unsigned length = m_value.length();
     for (const PseudoName& entry : pseudoNames) {
-        if (name != QLatin1String(entry.name))
+        if (!equalsLatin1(units, length, entry.name))
             continue;
         switch (entry.kind) {
         case PseudoName::Class:

@@ -3,6 +3,7 @@
 
 #include "core/dom_string.h"
 #include "core/name_id_table.h"
+#include "core/small_block_pool.h"
 
 namespace DOM {
 
@@ -12,6 +13,10 @@ namespace DOM {
 // chain.
 class ParsedSelector {
 public:
+    // A sheet makes its selector components by the ten thousand and drops them with the sheet.
+    static void* operator new(std::size_t size) { return orvel::SmallBlockPool::allocateShared(size); }
+    static void operator delete(void* block) { orvel::SmallBlockPool::freeShared(block); }
+
     enum Relation { Descendant = 0, Child = 1, DirectAdjacent = 2, IndirectAdjacent = 3, SubSelector = 4 };
     enum Match {
         None = 0,

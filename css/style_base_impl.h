@@ -3,6 +3,7 @@
 
 #include "core/dom_string.h"
 #include "core/shared.h"
+#include "core/small_block_pool.h"
 
 #include <QList>
 #include <QUrl>
@@ -22,6 +23,10 @@ public:
 
     explicit StyleBaseImpl(StyleBaseImpl* parent = nullptr);
     ~StyleBaseImpl() override;
+
+    // A sheet's rules, declaration blocks and values are made by the thousand and go with it.
+    static void* operator new(std::size_t size) { return orvel::SmallBlockPool::allocateShared(size); }
+    static void operator delete(void* block) { orvel::SmallBlockPool::freeShared(block); }
 
     virtual bool isStyleSheet() const { return false; }
     virtual bool isCSSStyleSheet() const { return false; }

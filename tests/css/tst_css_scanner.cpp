@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <cstring>
+
 using namespace DOM;
 
 namespace {
@@ -91,6 +93,8 @@ private slots:
     void startConditionSurvivesNewInput();
     void scannersAreIndependent();
     void arbitraryInputTerminates();
+    void numbersMatchTheFullConversion_data();
+    void numbersMatchTheFullConversion();
 };
 
 void CSSScannerTest::tokens_data()
@@ -459,6 +463,40 @@ void CSSScannerTest::arbitraryInputTerminates()
         QVERIFY2(closed >= opened, qPrintable(text));
         QCOMPARE(scanner.braceDepth(), 0);
         QCOMPARE(scanner.nextToken(nullptr), 0);
+    }
+}
+
+void CSSScannerTest::numbersMatchTheFullConversion_data()
+{
+    QTest::addColumn<QString>("digits");
+
+    // Short numbers are read without the full conversion: they must round to the very same double.
+    QTest::newRow("tenth") << "0.1";
+    QTest::newRow("inexact fraction") << "1.15";
+    QTest::newRow("leading zeros") << "007.0300";
+    QTest::newRow("sixteen digits") << "0.1234567890123456";
+    QTest::newRow("digits just above 2^53") << "0.9007199254740993";
+    QTest::newRow("twenty-two fraction digits") << "0.0000000000000000000001";
+    QTest::newRow("twenty-three fraction digits") << "0.00000000000000000000001";
+    QTest::newRow("long fraction of a large number") << "2147483.6474836471234";
+    QTest::newRow("integer") << "2147483646";
+}
+
+void CSSScannerTest::numbersMatchTheFullConversion()
+{
+    QFETCH(QString, digits);
+    for (const char* unit : {"", "px", "%"}) {
+        CSSScanner scanner;
+        scanner.setInput(nullptr, DOMString(digits + QLatin1String(unit) + QLatin1Char(';')), nullptr);
+        CSSTokenValue value;
+        QVERIFY(scanner.nextToken(&value) != CSSToken::END);
+        const double expected = digits.toDouble();
+        // Bit for bit: QCOMPARE of doubles would forgive the last places.
+        quint64 got = 0;
+        quint64 wanted = 0;
+        std::memcpy(&got, &value.number, sizeof got);
+        std::memcpy(&wanted, &expected, sizeof wanted);
+        QCOMPARE(got, wanted);
     }
 }
 

@@ -122,6 +122,14 @@ void CSSSelectorsTest::pseudoTypes_data()
                             << int(ParsedSelector::PseudoElement) << "-orvel-marker";
     QTest::newRow("unknown") << ":nosuch" << int(ParsedSelector::PseudoOther) << int(ParsedSelector::PseudoClass)
                              << "nosuch";
+    QTest::newRow("upper case name") << ":First-Child" << int(ParsedSelector::PseudoFirstChild)
+                                     << int(ParsedSelector::PseudoClass) << "first-child";
+    QTest::newRow("upper case one-colon element")
+        << ":BEFORE" << int(ParsedSelector::PseudoBefore) << int(ParsedSelector::PseudoElement) << "before";
+    // The Kelvin sign lower-cases to an ASCII k.
+    QTest::newRow("name outside ASCII folding into it")
+        << QStringLiteral(":lin\u212A") << int(ParsedSelector::PseudoLink) << int(ParsedSelector::PseudoClass)
+        << "link";
 }
 
 void CSSSelectorsTest::pseudoTypes()
