@@ -11,6 +11,7 @@
 #include "css_style_declaration.table.h"
 #include "css_style_declaration_proto.table.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QVector>
 
@@ -50,10 +51,21 @@ bool isBareNumber(const QString& text)
     return number.match(text).hasMatch();
 }
 
-// The property a script name stands for, 0 for none.
+// The property a script name stands for, 0 for none. Scripts use the same few names over and over,
+// and the mapping goes through three strings, so the answers are kept by identifier. Only names that
+// map are kept: finitely many names map to a property, and identifiers are never freed.
 int mappedPropertyId(const Identifier& name, bool& pixelOrPos)
 {
-    return cssPropertyIdOfMappedName(mapStylePropertyName(name.qstring(), pixelOrPos));
+    static QHash<const IdentifierRep*, int> mapped;
+    const auto known = mapped.constFind(name.rep());
+    if (known != mapped.cend()) {
+        pixelOrPos = *known < 0;
+        return qAbs(*known);
+    }
+    const int id = cssPropertyIdOfMappedName(mapStylePropertyName(name.qstring(), pixelOrPos));
+    if (id)
+        mapped.insert(name.rep(), pixelOrPos ? -id : id);
+    return id;
 }
 
 JSValue scriptPropertyGetter(ExecState* exec, JSObject*, const Identifier& name, const PropertySlot& slot)

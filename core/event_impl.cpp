@@ -15,7 +15,7 @@ EventImpl::EventImpl()
     , m_defaultPrevented(false)
     , m_defaultHandled(false)
     , m_eventPhase(NoPhase)
-    , m_createTime(QDateTime::currentDateTime())
+    , m_createTime(QDateTime::currentMSecsSinceEpoch())
 {
 }
 
@@ -52,7 +52,8 @@ void EventImpl::setTarget(EventTargetImpl* target)
 quint64 EventImpl::timeStamp() const
 {
     const QDateTime epoch(QDate(1970, 1, 1), QTime(0, 0), Qt::LocalTime);
-    return quint64(epoch.secsTo(m_createTime)) * 1000 + quint64(m_createTime.time().msec());
+    const QDateTime created = createTime();
+    return quint64(epoch.secsTo(created)) * 1000 + quint64(created.time().msec());
 }
 
 UIEventImpl::UIEventImpl(quint16 id, bool canBubble, bool cancelable, AbstractViewImpl* view, qint64 detail)

@@ -60,7 +60,7 @@ public:
     EventTargetImpl* target() const { return m_target; }
     void setTarget(EventTargetImpl* target);
 
-    QDateTime createTime() const { return m_createTime; }
+    QDateTime createTime() const { return QDateTime::fromMSecsSinceEpoch(m_createTime); }
     quint64 timeStamp() const;
 
     DOMString message() const { return m_message; }
@@ -79,7 +79,9 @@ private:
     unsigned m_eventPhase : 2;
     EventTargetImpl* m_currentTarget = nullptr;
     EventTargetImpl* m_target = nullptr;
-    QDateTime m_createTime;
+    // Milliseconds since the epoch: reading the clock in local time for every event made costs more than
+    // the rest of making it, and few events are ever asked their time.
+    qint64 m_createTime;
     DOMString m_message;
 };
 

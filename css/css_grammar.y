@@ -204,6 +204,20 @@ CSSParserValue textValue(const CSSParserString& text, int unit)
 // character into Latin-1.
 int lookupLowerCaseUnicode(const CSSParserString& text, bool property)
 {
+    // Names are short and ASCII nearly always: folded in place, without a string made for them. Other
+    // names take Unicode's lower case, which folds some letters beyond Latin-1 into ASCII ones.
+    char ascii[64];
+    if (text.length <= int(sizeof ascii)) {
+        bool plain = true;
+        for (int i = 0; i < text.length && plain; ++i) {
+            const ushort c = text.characters[i].unicode();
+            plain = c < 0x80;
+            ascii[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        }
+        if (plain)
+            return property ? lookupCSSProperty(ascii, unsigned(text.length))
+                            : lookupCSSValue(ascii, unsigned(text.length));
+    }
     const QString lower = text.lower();
     QByteArray latin1;
     latin1.reserve(lower.size());
@@ -1026,6 +1040,78 @@ namespace DOM {
 int parseStyleSheetGrammar(CSSTextParser* parser)
 {
     return cssyyparse(parser);
+}
+
+namespace {
+
+// The term a single token makes, by the term rules above; false for a token that is no term alone.
+bool singleTokenTerm(int code, const CSSYYSTYPE& token, CSSParserValue& value)
+{
+    switch (code) {
+    case CSSToken::INTEGER: value = numericValue(token.number, 1, true); return true;
+    case CSSToken::FLOAT_NUMBER: value = numericValue(token.number, 1); return true;
+    case CSSToken::PERCENTAGE: value = numericValue(token.number, 2); return true;
+    case CSSToken::PX_LENGTH: value = numericValue(token.number, 7); return true;
+    case CSSToken::CM_LENGTH: value = numericValue(token.number, 8); return true;
+    case CSSToken::MM_LENGTH: value = numericValue(token.number, 9); return true;
+    case CSSToken::IN_LENGTH: value = numericValue(token.number, 10); return true;
+    case CSSToken::PT_LENGTH: value = numericValue(token.number, 11); return true;
+    case CSSToken::PC_LENGTH: value = numericValue(token.number, 12); return true;
+    case CSSToken::DEG_ANGLE: value = numericValue(token.number, 13); return true;
+    case CSSToken::RAD_ANGLE: value = numericValue(token.number, 14); return true;
+    case CSSToken::GRAD_ANGLE: value = numericValue(token.number, 15); return true;
+    case CSSToken::MS_TIME: value = numericValue(token.number, 16); return true;
+    case CSSToken::S_TIME: value = numericValue(token.number, 17); return true;
+    case CSSToken::HZ_FREQ: value = numericValue(token.number, 18); return true;
+    case CSSToken::KHZ_FREQ: value = numericValue(token.number, 19); return true;
+    case CSSToken::EMS: value = numericValue(token.number, 3); return true;
+    case CSSToken::QUIRKY_EMS: value = numericValue(token.number, CSSParserValue::QuirkyEms); return true;
+    case CSSToken::EXS: value = numericValue(token.number, 4); return true;
+    case CSSToken::CHS: value = numericValue(token.number, 5); return true;
+    case CSSToken::REMS: value = numericValue(token.number, 6); return true;
+    case CSSToken::DPI_RESOLUTION: value = numericValue(token.number, 28); return true;
+    case CSSToken::DPCM_RESOLUTION: value = numericValue(token.number, 29); return true;
+    case CSSToken::DIMENSION: value = textValue(token.string, 20); return true;
+    case CSSToken::STRING: value = textValue(token.string, 21); return true;
+    case CSSToken::IDENT:
+        value = textValue(token.string, 23);
+        value.id = lookupLowerCase(token.string, false);
+        return true;
+    case CSSToken::URI: value = textValue(token.string, 22); return true;
+    case CSSToken::HASH: value = textValue(token.string, 27); return true;
+    default: return false;
+    }
+}
+
+int nextSignificantToken(CSSYYSTYPE* token, CSSTextParser* parser)
+{
+    int code;
+    do
+        code = cssyylex(token, parser);
+    while (code == CSSToken::WHITESPACE);
+    return code;
+}
+
+} // namespace
+
+bool parseSingleTermValue(CSSTextParser* parser)
+{
+    CSSYYSTYPE token;
+    if (cssyylex(&token, parser) != CSSToken::VALUE_ENTRY_SYM || cssyylex(&token, parser) != '{')
+        return false;
+    CSSParserValue value;
+    if (!singleTokenTerm(nextSignificantToken(&token, parser), token, value))
+        return false;
+    // The whole input is read before anything is built: a value that goes on is the grammar's.
+    CSSYYSTYPE rest;
+    if (nextSignificantToken(&rest, parser) != '}' || nextSignificantToken(&rest, parser) != CSSToken::END)
+        return false;
+    auto* list = new CSSParserValueList;
+    list->append(value);
+    parser->setValueList(list);
+    parser->parsePropertyValue(parser->m_propertyId, parser->m_important);
+    parser->setValueList(nullptr);
+    return true;
 }
 
 } // namespace DOM

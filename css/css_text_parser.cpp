@@ -146,6 +146,17 @@ void CSSTextParser::run()
     releaseHeldNames();
 }
 
+bool CSSTextParser::runSingleTermValue()
+{
+    CSSTextParser* outer = currentParser;
+    currentParser = this;
+    m_openDeclarationStart = -1;
+    const bool taken = parseSingleTermValue(this);
+    currentParser = outer;
+    releaseHeldNames();
+    return taken;
+}
+
 void CSSTextParser::releaseHeldNames()
 {
     m_idAttributeId = 0;
@@ -203,7 +214,12 @@ bool CSSTextParser::parseValue(CSSStyleDeclarationImpl* block, int propertyId, c
     m_important = important;
     m_multiLength = block && block->isNonCSSHint();
     prepareBuffer(valueEntry, text, entrySuffix);
-    run();
+    // Most values a script writes are one keyword or one length; the grammar's run costs several times
+    // what the value's own parse does.
+    if (!runSingleTermValue()) {
+        prepareBuffer(valueEntry, text, entrySuffix);
+        run();
+    }
     m_propertyId = 0;
     m_important = false;
     m_multiLength = false;

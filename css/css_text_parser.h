@@ -180,6 +180,7 @@ public:
 private:
     void prepareBuffer(const char* prefix, const DOMString& text, const char* suffix);
     void run();
+    bool runSingleTermValue();
     void mergeInto(CSSStyleDeclarationImpl* block);
     void releaseHeldNames();
     void setStyleBaseOf(CSSStyleDeclarationImpl* block);
@@ -246,6 +247,11 @@ private:
 // The grammar run over the current parser: 0 accepted, 1 stopped on an error it could not
 // recover from, 2 stack exhausted.
 int parseStyleSheetGrammar(CSSTextParser* parser);
+
+// The value entry's rules for a value that is a single term between optional white space, without
+// the grammar's tables; false, with nothing built, for any other input, which the grammar then reads.
+// The input must be the value entry the parser prepared.
+bool parseSingleTermValue(CSSTextParser* parser);
 
 // Clean-up of URL attribute values: strips white space, a url( ) wrapper, matching quotes and
 // control characters. Null stays null.

@@ -252,17 +252,21 @@ const Script s_scripts[] = {
 
 // The call rows' document: SIZE paragraphs with an id, a title and a text each, in one holder. The
 // 1,000 chosen ones are spread evenly through it; the walk goes over 1,000 siblings in its middle.
-// Building it again in the same page is skipped, so the rows of one size share one document. Each setup()
+// Building it again in the same page is skipped, so the rows of one size share one document: every row,
+// and every repetition of a row, evaluates this text again, so the count of elements built starts with
+// the holder; a declaration with a value would start it over and add another set of elements under the
+// same ids, which makes every id shared and each lookup walk the tree. Each setup()
 // builds at most 10,000 and answers whether the document is complete: in a page a script that ran for
 // all of 100,000 could meet the script time limit, whose question waits for a person.
 const char* const s_callDocument = R"js(
-var callHolder, chosen, chosenIds, walkStart, callBuilt = 0;
+var callHolder, chosen, chosenIds, walkStart, callBuilt;
 function setup() {
     if (!callHolder) {
         callHolder = document.createElement('div');
         document.documentElement.lastChild.appendChild(callHolder);
         chosen = [];
         chosenIds = [];
+        callBuilt = 0;
     }
     var stride = SIZE / 1000, middle = (SIZE - 1000) / 2;
     for (var end = Math.min(SIZE, callBuilt + 10000); callBuilt < end; callBuilt++) {

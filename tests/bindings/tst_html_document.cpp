@@ -28,6 +28,8 @@ private slots:
     void namedItems_data();
     void namedItems();
     void namedItemCache();
+    void idsAcrossScripts_data();
+    void idsAcrossScripts();
     void childFrameByName();
     void writeDuringParsing();
     void openWithThreeArgumentsOnlyOpensAWindow();
@@ -164,6 +166,67 @@ void HTMLDocumentTest::namedItemCache()
     QCOMPARE(page.evaluate(QStringLiteral("var i = document.getElementById('i'); i.parentNode.removeChild(i);"
                                           "typeof document.logo")),
         QStringLiteral("undefined"));
+}
+
+void HTMLDocumentTest::idsAcrossScripts_data()
+{
+    QTest::addColumn<QStringList>("scripts"); // run one after another, each on its own
+    QTest::addColumn<QString>("expected"); // id=name of the element found, or id= for none
+
+    // Every script has make(id, name), which appends a paragraph to the holder; the holder and every
+    // paragraph stay reachable from later scripts as made[name].
+    QTest::newRow("built over several scripts") << QStringList {"make('a', 'a1'); make('b', 'b1');", "make('c', 'c1');",
+        "make('d', 'd1');"} << "a=a1 b=b1 c=c1 d=d1";
+    QTest::newRow("removed and added again") << QStringList {"make('a', 'a1'); make('b', 'b1');",
+        "holder.removeChild(made.a1);", "holder.appendChild(made.a1);"}
+                                             << "a=a1 b=b1";
+    QTest::newRow("removed and another made")
+        << QStringList {"make('a', 'a1');", "holder.removeChild(made.a1);", "make('a', 'a2');"} << "a=a2";
+    QTest::newRow("renamed by property") << QStringList {"make('a', 'a1'); make('b', 'b1');", "made.a1.id = 'z';"}
+                                         << "a= b=b1 z=a1";
+    QTest::newRow("renamed by attribute after a move") << QStringList {"make('a', 'a1'); make('b', 'b1');",
+        "holder.insertBefore(made.b1, made.a1);", "made.b1.setAttribute('id', 'y');"}
+                                                       << "a=a1 b= y=b1";
+    QTest::newRow("renamed while out of the document") << QStringList {"make('a', 'a1');",
+        "holder.removeChild(made.a1); made.a1.id = 'b';", "holder.appendChild(made.a1);"}
+                                                       << "a= b=a1";
+    QTest::newRow("holder taken out and put back") << QStringList {"make('a', 'a1'); make('b', 'b1');",
+        "document.body.removeChild(holder);", "document.body.insertBefore(holder, document.body.firstChild);"}
+                                                   << "a=a1 b=b1";
+    QTest::newRow("id removed and set again") << QStringList {"make('a', 'a1');", "made.a1.removeAttribute('id');",
+        "made.a1.setAttribute('id', 'a');"} << "a=a1";
+    QTest::newRow("replaced through markup")
+        << QStringList {"make('a', 'a1');", "holder.innerHTML = '<p id=a name=a2></p>';"} << "a=a2";
+}
+
+// However a page's scripts make, move, rename and take out its elements, each id is registered once for
+// each element that carries it, so a lookup of an id only one element carries finds it without a walk.
+void HTMLDocumentTest::idsAcrossScripts()
+{
+    QFETCH(QStringList, scripts);
+    QFETCH(QString, expected);
+    BoundPage page(QStringLiteral("<body><script>var made = {}, holder = document.createElement('div');"
+                                  "document.body.appendChild(holder);"
+                                  "function make(id, name) { var e = document.createElement('p'); e.id = id;"
+                                  " e.setAttribute('name', name); made[name] = e; holder.appendChild(e); }"
+                                  "</script></body>"));
+    for (const QString& script : scripts)
+        QCOMPARE(page.evaluate(script + QStringLiteral("; 'ran'")), QStringLiteral("ran"));
+    for (const QString& pair : expected.split(QLatin1Char(' '))) {
+        const QString id = pair.section(QLatin1Char('='), 0, 0);
+        const QString name = pair.section(QLatin1Char('='), 1);
+        DOM::ElementMappingCache::Record* record = page.document()->elementsById().get(id);
+        if (name.isEmpty()) {
+            QVERIFY2(!record, qPrintable(id));
+            continue;
+        }
+        QVERIFY2(record, qPrintable(id));
+        QCOMPARE(record->count, 1);
+        // Known before the lookup: the lookup answers from the record and walks nothing.
+        QVERIFY2(record->element, qPrintable(id));
+        QCOMPARE(record->element->getAttribute(QStringLiteral("name")).string(), name);
+        QCOMPARE(page.evaluate(QStringLiteral("document.getElementById('%1').getAttribute('name')").arg(id)), name);
+    }
 }
 
 void HTMLDocumentTest::childFrameByName()

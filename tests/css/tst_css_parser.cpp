@@ -114,6 +114,8 @@ private slots:
     void parseRuleEntry_data();
     void parseRuleEntry();
     void parseValueKeepsImportant();
+    void parseValueAgreesWithDeclarations_data();
+    void parseValueAgreesWithDeclarations();
     void parseMediaQuery();
     void parseSelectorEntry_data();
     void parseSelectorEntry();
@@ -570,6 +572,98 @@ void TestCSSTextParser::parseValueKeepsImportant()
     QVERIFY(parser.parseValue(b.block, CSS_PROP_MARGIN_TOP, DOMString("7px"), true));
     QVERIFY(b.text().startsWith(QLatin1String("margin-right")));
     QVERIFY(b.text().endsWith(QLatin1String("margin-top: 7px !important;")));
+}
+
+void TestCSSTextParser::parseValueAgreesWithDeclarations_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<QString>("expected"); // the block's text after the value was set, empty when refused
+
+    QTest::newRow("length") << "width"
+                            << "12px" << true << "width: 12px;";
+    QTest::newRow("blanks around") << "width"
+                                   << "  \t12px \n"
+                                   << true << "width: 12px;";
+    QTest::newRow("fraction in em") << "width"
+                                    << ".5em" << true << "width: 0.5em;";
+    QTest::newRow("percentage") << "width"
+                                << "50%" << true << "width: 50%;";
+    QTest::newRow("zero without unit") << "width"
+                                       << "0" << true << "width: 0px;";
+    QTest::newRow("number without unit, strict") << "width"
+                                                 << "10" << true << "";
+    QTest::newRow("number without unit, quirks") << "width"
+                                                 << "10" << false << "width: 10px;";
+    QTest::newRow("negative length") << "margin-left"
+                                     << "-3pt" << true << "margin-left: -3pt;";
+    QTest::newRow("signed length") << "margin-left"
+                                   << "+3pt" << true << "margin-left: 3pt;";
+    QTest::newRow("negative width refused") << "width"
+                                            << "-3px" << true << "";
+    QTest::newRow("unknown unit") << "width"
+                                  << "3qq" << true << "";
+    QTest::newRow("integer") << "z-index"
+                             << "7" << true << "z-index: 7;";
+    QTest::newRow("keyword") << "display"
+                             << "inline" << true << "display: inline;";
+    QTest::newRow("keyword in capitals") << "display"
+                                         << "INLINE-Block" << true << "display: inline-block;";
+    QTest::newRow("keyword folding into ASCII")
+        << "display" << QString::fromUtf8("inline-bloc\u212A") << true << "display: inline-block;";
+    QTest::newRow("keyword of another property") << "display"
+                                                 << "red" << true << "";
+    QTest::newRow("inherit") << "color"
+                             << "inherit" << true << "color: inherit;";
+    QTest::newRow("colour name") << "color"
+                                 << "Red" << true << "color: red;";
+    QTest::newRow("hex colour") << "color"
+                                << "#0f0" << true << "color: rgb(0, 255, 0);";
+    QTest::newRow("hex colour without #, quirks") << "color"
+                                                  << "00ff00" << false << "color: rgb(0, 255, 0);";
+    QTest::newRow("hex colour without #, strict") << "color"
+                                                  << "00ff00" << true << "";
+    QTest::newRow("string") << "font-family"
+                            << "'Times New Roman'" << true << "font-family: 'Times New Roman';";
+    QTest::newRow("url") << "background-image"
+                         << "url(i.png)" << true << "background-image: url(\"i.png\");";
+    QTest::newRow("function") << "color"
+                              << "rgb(1, 2, 3)" << true << "color: rgb(1, 2, 3);";
+    QTest::newRow("two terms") << "margin"
+                               << "1px 2px" << true
+                               << "margin-top: 1px; margin-right: 2px; margin-bottom: 1px; margin-left: 2px;";
+    QTest::newRow("term and comma") << "width"
+                                    << "1px," << true << "";
+    QTest::newRow("comment after the term") << "width"
+                                            << "1px/**/" << true << "width: 1px;";
+    // The grammar's own reading, which the shorter way leaves to it: a stray brace ends the value.
+    QTest::newRow("closing brace") << "width"
+                                   << "1px}" << true << "width: 1px;";
+    QTest::newRow("empty") << "width"
+                           << "" << true << "";
+}
+
+// A value set through the value entry is stored as the same value in a declaration would be, for the
+// values of one term that have a shorter way through the parser and for those that take the grammar.
+void TestCSSTextParser::parseValueAgreesWithDeclarations()
+{
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    QFETCH(bool, strict);
+    QFETCH(QString, expected);
+    const QByteArray name = property.toLatin1();
+    const int id = lookupCSSProperty(name.constData(), unsigned(name.size()));
+    QVERIFY(id);
+
+    Block set(strict);
+    CSSTextParser parser(strict);
+    QCOMPARE(parser.parseValue(set.block, id, DOMString(value), false), !expected.isEmpty());
+    QCOMPARE(set.text(), expected);
+
+    Block declared(strict);
+    declared.add(property + QLatin1String(": ") + value);
+    QCOMPARE(set.entries(), declared.entries());
 }
 
 void TestCSSTextParser::parseMediaQuery()
