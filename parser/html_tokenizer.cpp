@@ -483,6 +483,17 @@ void HTMLTokenizer::runMainLoop()
                 // A run of blanks (the indentation of the markup, mostly) is taken here, each unit as a turn
                 // of its own would take it: nothing a blank does changes which branch the next unit takes.
                 // A carriage return ends the run, as the line feed after it is skipped on the next turn.
+                // What the blanks flush collects here and goes into the text in one append after the run, in
+                // plain units: an array of QChar would be cleared on every run.
+                char16_t written[textRunLength];
+                int used = 0;
+                const auto flushInto = [&] {
+                    if (used > textRunLength - 8) {
+                        m_text.append(reinterpret_cast<const QChar*>(written), used);
+                        used = 0;
+                    }
+                    used += pendingSpaceUnits(written + used);
+                };
                 ushort blank = u;
                 for (;;) {
                     if (blank == '\n' || blank == '\r') {
@@ -491,7 +502,7 @@ void HTMLTokenizer::runMainLoop()
                         } else if (m_discard != Discard::All) {
                             m_discard = Discard::None;
                             if (m_pendingSpace != Space::None && !m_select)
-                                flushPendingSpace();
+                                flushInto();
                             m_pendingSpace = Space::LineFeed;
                         }
                         if (blank == '\r') {
@@ -505,7 +516,7 @@ void HTMLTokenizer::runMainLoop()
                         m_discard = Discard::None;
                         if (!m_select) {
                             if (m_pendingSpace != Space::None)
-                                flushPendingSpace();
+                                flushInto();
                             m_pendingSpace = blank == ' ' ? Space::Space : Space::Tab;
                         } else if (m_pendingSpace == Space::None) {
                             m_pendingSpace = Space::Space;
@@ -518,6 +529,8 @@ void HTMLTokenizer::runMainLoop()
                     if (blank != ' ' && blank != '\t' && blank != '\n')
                         break;
                 }
+                if (used)
+                    m_text.append(reinterpret_cast<const QChar*>(written), used);
             } else {
                 if (m_pendingSpace != Space::None)
                     flushPendingSpace();
@@ -750,6 +763,36 @@ void HTMLTokenizer::flushPendingSpace()
         }
     }
     m_pendingSpace = Space::None;
+}
+
+int HTMLTokenizer::pendingSpaceUnits(char16_t* out)
+{
+    int written = 0;
+    switch (m_pendingSpace) {
+    case Space::Space:
+        out[written++] = u' ';
+        ++m_column;
+        break;
+    case Space::Tab: {
+        const int n = 8 - m_column % 8;
+        if (m_textarea || m_script) {
+            out[written++] = u'\t';
+        } else {
+            while (written < n)
+                out[written++] = u' ';
+        }
+        m_column += n;
+        break;
+    }
+    case Space::LineFeed:
+        out[written++] = u'\n';
+        m_column = 0;
+        break;
+    case Space::None:
+        break;
+    }
+    m_pendingSpace = Space::None;
+    return written;
 }
 
 void HTMLTokenizer::copyListingText(const QString& text)

@@ -88,6 +88,9 @@ private:
     void runMainLoop();
     void emitToken();
     void flushPendingSpace();
+    // Outside a select: writes what flushPendingSpace would write into out, which has room for 8 units,
+    // and returns how many it wrote. A run of blanks collects its white space this way for one append.
+    int pendingSpaceUnits(char16_t* out);
     void copyListingText(const QString& text);
     void writeTextChar(QChar c);
     // Takes the run of ordinary text units at the front of the input (available units in its piece).

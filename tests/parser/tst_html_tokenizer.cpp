@@ -274,6 +274,15 @@ void TestHTMLTokenizer::tokens_data()
         << "<p>\n\"a\"\n<br/>\n\"  \\n b\"\n<img src=\"x\">\n\"       \\n c\"";
     QTest::newRow("blanks at the end of the input") << "<p>a \n\t "
                                                     << "<p>\n\"a \\n        \"";
+    // A run of blanks longer than what goes into the text in one append: the tab after the 60th blank
+    // expands to the column the blanks before it reached (4 spaces to 64), across the hand-over.
+    QTest::newRow("blank run longer than one append")
+        << QStringLiteral("<p>a\n%1\t%2b</p>").arg(QString(60, QLatin1Char(' ')), QString(30, QLatin1Char(' ')))
+        << QStringLiteral("<p>\n\"a\\n%1b\"\n</p>").arg(QString(94, QLatin1Char(' ')));
+    QTest::newRow("tabs in a long run keep their columns")
+        << QStringLiteral("<p>x%1\t \t\n\t%1y").arg(QString(13, QLatin1Char(' ')))
+        << QStringLiteral("<p>\n\"x%1\\n%2y\"")
+               .arg(QString(13 + 3 + 1 + 7, QLatin1Char(' ')), QString(8 + 13, QLatin1Char(' ')));
 }
 
 void TestHTMLTokenizer::tokens()
@@ -460,6 +469,8 @@ void TestHTMLTokenizer::chunkBoundaryInvariance_data()
         // Every way from one attribute state into the next: blanks around "=", a value right after a quoted
         // one, names without values before "<", ">" and the end of a quoted text without "=".
         "<a b = \"c\" d='e'f=g h i=\"j&amp;k\"l=m&lt;n o<p x=1 y><q r \"s\" t><u v=\"w\"><x y=z/>",
+        // Indentation longer than one append of white space, with tabs on either side of the hand-over.
+        "<ul>\n                                                      \t  \t <li>a\n\t\t\t\t\t\t\t\t <li>b</ul>",
     };
     int i = 0;
     for (const char* page : pages)
