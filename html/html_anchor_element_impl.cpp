@@ -14,6 +14,7 @@
 #include "rendering/render_object.h"
 #include "view/orvel_view.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QUrl>
@@ -37,6 +38,35 @@ NodeImpl* HTMLAnchorElementImpl::cloneNode(bool deep)
     return cloneElement<HTMLAnchorElementImpl>(deep);
 }
 
+// A host comes only after the "//" of an authority. Most links of a large page are fragments or
+// plain relative paths, and parsing each as a URL would cost more than the rest of the attribute.
+static bool mayNameHost(const DOMStringImpl* text)
+{
+    if (!text)
+        return false;
+    for (unsigned i = 0; i < text->length(); ++i) {
+        const QChar c = text->unicode()[i];
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            return true;
+    }
+    return false;
+}
+
+// The host of an href parsed as a URL as it stands. A page links to the same few addresses again
+// and again, so the answers for recent texts are kept: the text alone decides the host.
+static QString hostOfLink(const QString& href)
+{
+    static QHash<QString, QString> recent;
+    const auto found = recent.constFind(href);
+    if (found != recent.constEnd())
+        return found.value();
+    if (recent.size() >= 512)
+        recent.clear();
+    const QString host = QUrl(href).host(QUrl::FullyDecoded);
+    recent.insert(href, host);
+    return host;
+}
+
 void HTMLAnchorElementImpl::handleAttribute(AttributeEntry* entry)
 {
     if (entry->namespaceId() != emptyNamespace) {
@@ -54,10 +84,9 @@ void HTMLAnchorElementImpl::handleAttribute(AttributeEntry* entry)
         if (wasLink != link)
             setChanged(true);
         OrvelPart* part = doc ? doc->part() : nullptr;
-        if (link && part && part->dnsPrefetch()) {
+        if (link && part && part->dnsPrefetch() && mayNameHost(entry->value())) {
             // Only the host matters here: a relative href has none and prefetches nothing.
-            const QUrl url(DOMString(entry->value()).string());
-            const QString host = url.host(QUrl::FullyDecoded);
+            const QString host = hostOfLink(DOMString(entry->value()).string());
             if (!host.isEmpty())
                 part->mayPrefetchHostname(host);
         }

@@ -1143,16 +1143,17 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
         sortEntries(m_pseudoList);
 
         applyEntries();
+        // A reference is a rendered sibling or the parent, and no element has a box under a parent without one.
+        // The style shares before it is kept: the elements that take it from there then hold the same groups, and
+        // need no reference of their own.
+        if (!forQuery && parentRendered) {
+            if (RenderStyle* reference = findSharingReference()) {
+                style->shareEqualGroupsWith(reference);
+                style->shareEqualPseudoGroupsWith(reference);
+            }
+        }
         if (keepable)
             keepMatchedStyle(key, style);
-    }
-
-    // A reference is a rendered sibling or the parent, and no element has a box under a parent without one.
-    if (!forQuery && parentRendered) {
-        if (RenderStyle* reference = findSharingReference()) {
-            style->shareEqualGroupsWith(reference);
-            style->shareEqualPseudoGroupsWith(reference);
-        }
     }
     m_style = nullptr;
     m_element = nullptr;

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void enterFollowsAFocusedLink();
     void serverSideImageMap();
     void linkStateAndPrefetch();
+    void prefetchedHostOfHref_data();
+    void prefetchedHostOfHref();
     void fontSize_data();
     void fontSize();
     void lineBreakClear_data();
@@ -213,6 +215,34 @@ void LinksAndImagesTest::linkStateAndPrefetch()
     page.part.prefetch = false;
     ElementPage::set(anchor, "href", "http://third.test/");
     QCOMPARE(page.part.prefetched.size(), 1);
+}
+
+void LinksAndImagesTest::prefetchedHostOfHref_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("host");
+    QTest::newRow("fragment") << "#section" << QString();
+    QTest::newRow("relative path") << "dir/page.html" << QString();
+    QTest::newRow("scheme-relative") << "//cdn.test/lib.js"
+                                     << "cdn.test";
+    QTest::newRow("host in capitals") << "HTTP://Mixed.Test/"
+                                      << "mixed.test";
+    QTest::newRow("user and port") << "http://me@port.test:8080/a"
+                                   << "port.test";
+    QTest::newRow("mail address") << "mailto:me@mail.test" << QString();
+}
+
+// Each anchor asks for its own host, also when an earlier one had the same href.
+void LinksAndImagesTest::prefetchedHostOfHref()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, host);
+    ElementPage page;
+    page.part.prefetch = true;
+    for (int i = 0; i < 2; ++i)
+        ElementPage::set(page.add("a"), "href", href);
+    const QStringList expected = host.isEmpty() ? QStringList() : QStringList {host, host};
+    QCOMPARE(page.part.prefetched, expected);
 }
 
 void LinksAndImagesTest::fontSize_data()

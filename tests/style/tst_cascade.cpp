@@ -3,6 +3,8 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/ref_ptr.h"
+#include "part/orvel_part.h"
+#include "rendering/render_object.h"
 #include "style/css_style_selector.h"
 #include "style/render_style.h"
 
@@ -35,6 +37,8 @@ private slots:
     void rulesWithAttributesAndAncestors_data();
     void rulesWithAttributesAndAncestors();
     void bareFocusRule();
+    void siblingsSharingAStyleDifferLater_data();
+    void siblingsSharingAStyleDifferLater();
 };
 
 void CascadeTest::order_data()
@@ -497,6 +501,59 @@ void CascadeTest::bareFocusRule()
     QVERIFY(unfocused->color() != red);
     focused->deref();
     unfocused->deref();
+}
+
+// Siblings that match the same rules under the same parent get one style worked out once, whose data
+// they share with the styles of their neighbours. A later change of one of them, one a rule or its own
+// declarations see, is its own: the siblings around it keep what they had.
+void CascadeTest::siblingsSharingAStyleDifferLater_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("hover") << 0 << "#ff0000";
+    QTest::newRow("attribute a rule tests") << 1 << "#0000ff";
+    QTest::newRow("inline style") << 2 << "#800080";
+}
+
+void CascadeTest::siblingsSharingAStyleDifferLater()
+{
+    QFETCH(int, change);
+    OrvelPart part(static_cast<QWidget*>(nullptr));
+    part.setJScriptEnabled(false);
+    part.begin(QUrl(QStringLiteral("http://example.com/page.html")));
+    part.write(QStringLiteral("<!DOCTYPE html><style>p { margin-left: 2px; color: green } p:hover { color: red }"
+                              " p[title] { color: blue }</style>"
+                              "<div><p id=a>1</p><p id=b>2</p><p id=c>3</p><p id=d>4</p></div>"));
+    part.end();
+    QTRY_VERIFY(part.xmlDocImpl() && !part.xmlDocImpl()->parsing());
+    DOM::DocumentImpl* document = part.xmlDocImpl();
+    document->updateRendering();
+    const auto styleOf = [&](const char* id) -> RenderStyle* {
+        DOM::ElementImpl* element = document->getElementById(DOM::DOMString(QString::fromLatin1(id)));
+        return element && element->renderer() ? element->renderer()->style() : nullptr;
+    };
+    for (const char* id : {"a", "b", "c", "d"})
+        QVERIFY(styleOf(id));
+    QVERIFY(styleOf("b")->sharesGroupsWith(*styleOf("a")));
+    QVERIFY(styleOf("d")->sharesGroupsWith(*styleOf("c")));
+
+    DOM::ElementImpl* b = document->getElementById(DOM::DOMString(QStringLiteral("b")));
+    int code = 0;
+    if (change == 0)
+        b->setHovered(true);
+    else if (change == 1)
+        b->setAttribute(DOM::DOMString(QStringLiteral("title")), DOM::DOMString(QStringLiteral("t")), code);
+    else
+        b->setAttribute(DOM::DOMString(QStringLiteral("style")), DOM::DOMString(QStringLiteral("color: purple")), code);
+    QCOMPARE(code, 0);
+    document->updateRendering();
+
+    QFETCH(QString, colour);
+    QCOMPARE(styleOf("b")->color().name(), colour);
+    QCOMPARE(styleOf("b")->marginLeft().value(), 2);
+    for (const char* id : {"a", "c", "d"})
+        QCOMPARE(styleOf(id)->color().name(), QStringLiteral("#008000"));
+    QVERIFY(styleOf("d")->sharesGroupsWith(*styleOf("c")));
 }
 
 QTEST_MAIN(CascadeTest)
