@@ -154,6 +154,69 @@ void RenderTableSection::markCellsDirty()
         t->markSectionsDirty();
 }
 
+void RenderTableSection::noteRowTouched(RenderObject* row, bool widthBounds)
+{
+    if (!m_markedRows || !m_markedRows->known[widthBounds])
+        return;
+    QVector<RenderObject*>& rows = m_markedRows->rows[widthBounds];
+    if (rows.contains(row))
+        return;
+    if (rows.size() >= MarkedRows::limit) {
+        m_markedRows->known[widthBounds] = false;
+        rows.clear();
+        return;
+    }
+    rows.append(row);
+}
+
+bool RenderTableSection::takeMarkedRows(bool widthBounds, QVector<RenderObject*>& rows)
+{
+    if (!m_markedRows)
+        m_markedRows = std::make_unique<MarkedRows>();
+    const bool known = m_markedRows->known[widthBounds];
+    rows.clear();
+    if (known)
+        rows.swap(m_markedRows->rows[widthBounds]);
+    // What is marked from here on is recorded for the next walk.
+    m_markedRows->rows[widthBounds].clear();
+    m_markedRows->known[widthBounds] = true;
+    return known;
+}
+
+void RenderTableSection::linkChildAtEnd(RenderObject* child)
+{
+    forgetMarkedRows();
+    RenderBox::linkChildAtEnd(child);
+}
+
+void RenderTableSection::linkChildBefore(RenderObject* child, RenderObject* before)
+{
+    forgetMarkedRows();
+    RenderBox::linkChildBefore(child, before);
+}
+
+void RenderTableSection::layout()
+{
+    RenderCanvas* root = rootObject();
+    QVector<RenderObject*> rows;
+    if (!takeMarkedRows(false, rows) || (root && root->isPrinting())) {
+        RenderBox::layout();
+        return;
+    }
+    // A row that is not marked carries no page-break flag the section has not already taken.
+    for (RenderObject* child : rows) {
+        if (child->parent() != this)
+            continue;
+        if (child->needsLayout())
+            child->layout();
+        if (child->hasPushedContent())
+            setFlag(HasPushedContent, true);
+        if (child->hasUnresolvedPageBreak())
+            setFlag(HasUnresolvedPageBreak, true);
+    }
+    markNeedsLayout(false);
+}
+
 void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
 {
     if (!child)
@@ -207,6 +270,7 @@ void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
 RenderObject* RenderTableSection::detachChildLink(RenderObject* child)
 {
     markCellsDirty();
+    forgetMarkedRows();
     return RenderBox::detachChildLink(child);
 }
 
