@@ -145,7 +145,12 @@ private:
     int cellsExtent(int own, bool includeOverflowInterior, CellReach reach, int RowCellReach::*side, bool vertical,
         bool largest) const;
     int walkCellsExtent(int own, CellReach reach, bool vertical, bool largest) const;
-    void gatherCellReach(int from, int to, bool narrow);
+    void gatherCellReach(int from, int to, bool narrow, int shiftedFrom, int shiftDelta);
+    // Moves the edges of the rows from first on by delta when every one of them keeps its height
+    // and its cells' places; false, with nothing moved, when one does not.
+    bool shiftSettledRows(int first, int delta);
+    // The grid row of a row object, told by a cell that starts in it; -1 for a row without cells.
+    static int gridRowOf(const RenderObject* row);
 
     // The rows marked since the last walk of a kind, in the order they were marked; past a few,
     // or once children come or go, only a walk over every row is sure to meet them all. Kept
@@ -201,6 +206,9 @@ private:
     int m_changedRowsFrom = 0;
     int m_changedRowsTo = 0;
     bool m_changedRowsKnown = false;
+    // The rows from m_shiftedRowsFrom on only moved by m_shiftDelta in that walk (none: the row count).
+    int m_shiftedRowsFrom = 0;
+    int m_shiftDelta = 0;
     // The column edges and spacing the cells last got their widths from.
     QVector<int> m_appliedColumnEdges;
     int m_appliedSpacing = 0;
@@ -214,6 +222,8 @@ private:
     // while not known.
     struct ReachHolders {
         const RenderObject* rows[4] = {nullptr, nullptr, nullptr, nullptr};
+        // No row's cells reach above its top or below its bottom.
+        bool withinRows = true;
     };
     std::unique_ptr<ReachHolders> m_reachHolders;
 };
