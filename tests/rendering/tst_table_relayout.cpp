@@ -388,6 +388,25 @@ void TableRelayoutTest::sequenceEqualsFreshLayout_data()
     const QString tall = QString(wide).repeated(4);
     QTest::newRow("rows reaching past the section, the lower one moved past the upper")
         << reachingRows << QStringList {"text m " + tall, "text m m", "text m " + tall + tall, "text m " + wide};
+    // A cell that only widens its column: the table takes the new widths without gathering the
+    // other cells, and what holds the table measures it again.
+    QTest::newRow("a cell's longest word grows past its column's, then past that")
+        << plain
+        << QStringList {"text a1 averyverylongword", "text b2 averyveryverylongwordindeed", "text a1 a",
+               "text a1 averyveryveryverylongwordindeedreally"};
+    QTest::newRow("a table inside a cell, its cell widened")
+        << QStringLiteral("<table border=1><tr><td>") + longTable()
+            + QStringLiteral("</td><td id=o>outer</td></tr></table>")
+        << QStringList {"text a1 averyverylongword", "text o averyveryverylongwordindeed",
+               "text a1 averyveryveryverylongwordindeedreally"};
+    QTest::newRow("a table in a shrinking block beside a float")
+        << QStringLiteral("<div style='float: left; width: 50px'>f</div><div style='display: inline-block'>")
+            + longTable(QStringLiteral("style='width: auto'")) + QStringLiteral("</div>")
+        << QStringList {"text a1 averyverylongword", "text a1 averyveryveryverylongwordindeedreally", "text b1 bb"};
+    QTest::newRow("a table with a wide caption")
+        << longTable().replace(QStringLiteral("<table id=t border=1 >"),
+               QStringLiteral("<table id=t border=1><caption>acaptionwiderthanthecolumnsofthetable</caption>"))
+        << QStringList {"text a1 averyverylongword", "text a1 averyveryveryveryveryveryverylongwordindeedreally"};
     QTest::newRow("a fixed layout table")
         << longTable(QStringLiteral("style='table-layout: fixed; width: 280px'"))
         << QStringList {"text a1 " + wide, "text b2 averyveryverylongwordindeed", "text a1 a"};
