@@ -93,8 +93,10 @@ void AutoTableLayout::rebuildColumnInfo()
         column += walk.column()->span();
     }
     Q_UNUSED(column);
+    m_gathering = true;
     for (int c = 0; c < n; ++c)
         gatherColumnWidths(c);
+    m_gathering = false;
 }
 
 void AutoTableLayout::gatherColumnWidths(int c)
@@ -173,17 +175,26 @@ void AutoTableLayout::gatherColumnWidths(int c)
 // cells changes nothing the table computed: the column keeps its largest minimum and maximum.
 // Only columns without a width of their own, from an element or a cell, are judged so: there
 // the widest cell decides nothing but the widths.
-bool AutoTableLayout::absorbsCellWidths(const RenderTableCell* cell, int oldMinimum, int oldMaximum) const
+int AutoTableLayout::judgedColumnOf(const RenderTableCell* cell) const
 {
-    if (m_gathered.size() != m_columns.size() || m_spreadPending || cell->spannedColumns() != 1
+    if (m_gathering || m_gathered.size() != m_columns.size() || m_spreadPending || cell->spannedColumns() != 1
         || cell->firstColumn() < 0 || !cell->style() || !cell->style()->width().isAuto() || !hasContent(cell))
-        return false;
+        return -1;
     const int c = m_table->effectiveIndexOf(cell->firstColumn());
     if (c < 0 || c >= m_gathered.size() || m_table->spanOfColumn(c) != 1)
-        return false;
+        return -1;
     const GatheredColumn& column = m_gathered.at(c);
     if (!column.autoWidth || column.contentless)
+        return -1;
+    return c;
+}
+
+bool AutoTableLayout::absorbsCellWidths(const RenderTableCell* cell, int oldMinimum, int oldMaximum) const
+{
+    const int c = judgedColumnOf(cell);
+    if (c < 0)
         return false;
+    const GatheredColumn& column = m_gathered.at(c);
     const int newMinimum = cell->minimumWidth();
     const int newMaximum = cell->maximumWidth();
     // The column's value stays when the cell neither reaches it nor was the one (or one of those)
@@ -192,6 +203,30 @@ bool AutoTableLayout::absorbsCellWidths(const RenderTableCell* cell, int oldMini
         return after == before || (after <= gathered && before < gathered);
     };
     return stays(column.minWidth, oldMinimum, newMinimum) && stays(column.maxWidth, oldMaximum, newMaximum);
+}
+
+// The column's largest minimum and maximum are known again without the other cells when the cell
+// reaches them or did not hold them before; only a cell that held one and falls below it leaves
+// the column to be gathered anew.
+bool AutoTableLayout::takeCellWidths(const RenderTableCell* cell, int oldMinimum, int oldMaximum)
+{
+    const int c = judgedColumnOf(cell);
+    if (c < 0)
+        return false;
+    GatheredColumn& column = m_gathered[c];
+    const int newMinimum = cell->minimumWidth();
+    const int newMaximum = cell->maximumWidth();
+    const auto known
+        = [](int gathered, int before, int after) { return after >= gathered || before < gathered || after == before; };
+    if (!known(column.minWidth, oldMinimum, newMinimum) || !known(column.maxWidth, oldMaximum, newMaximum))
+        return false;
+    column.minWidth = qMax<int>(column.minWidth, newMinimum);
+    column.maxWidth = qMax<int>(column.maxWidth, newMaximum);
+    ColumnInfo& info = m_columns[c];
+    info.minWidth = column.minWidth;
+    info.maxWidth = qMax<int>(column.maxWidth, column.minWidth);
+    finishMinMaxWidths();
+    return true;
 }
 
 void AutoTableLayout::addSpanningCell(RenderTableCell* cell)
@@ -254,6 +289,11 @@ bool AutoTableLayout::percentagesScale() const
 void AutoTableLayout::computeMinMaxWidths()
 {
     rebuildColumnInfo();
+    finishMinMaxWidths();
+}
+
+void AutoTableLayout::finishMinMaxWidths()
+{
     const int spanMax = spreadSpanningCells();
 
     qint64 minSum = 0;

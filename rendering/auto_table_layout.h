@@ -20,6 +20,7 @@ public:
     void computeMinMaxWidths() override;
     void layout() override;
     bool absorbsCellWidths(const RenderTableCell* cell, int oldMinimum, int oldMaximum) const override;
+    bool takeCellWidths(const RenderTableCell* cell, int oldMinimum, int oldMaximum) override;
     void forgetGatheredCells() override { m_gathered.clear(); }
 
     struct ColumnInfo {
@@ -36,6 +37,11 @@ public:
 
 private:
     void rebuildColumnInfo();
+    // The table's minimum and maximum widths from the gathered columns.
+    void finishMinMaxWidths();
+    // The effective column of a cell that absorbsCellWidths and takeCellWidths can judge by its
+    // widths alone, or -1.
+    int judgedColumnOf(const RenderTableCell* cell) const;
     void gatherColumnWidths(int column);
     void addSpanningCell(RenderTableCell* cell);
     int spreadSpanningCells();
@@ -54,6 +60,8 @@ private:
     QVector<RenderTableCell*> m_multiColumnCells;
     bool m_sawPercentCell = false;
     bool m_spreadPending = true;
+    // The cells are being gathered: what they report meanwhile is what the gathering reads.
+    bool m_gathering = false;
 };
 
 } // namespace orvel

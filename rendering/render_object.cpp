@@ -1365,6 +1365,8 @@ void RenderObject::noteTouched(bool widthBounds)
     }
     if (p && p->isBlockObject())
         static_cast<RenderBlock*>(p)->noteChildTouched(child, widthBounds);
+    else if (p && p == m_parent && p->isTableSectionObject())
+        static_cast<RenderTableSection*>(p)->noteRowTouched(this, widthBounds);
 }
 
 void RenderObject::recomputeWidthBounds()
@@ -1376,6 +1378,9 @@ void RenderObject::recomputeWidthBounds()
     // quote's depth follows the quotes before it, which can sit in a part already walked). The
     // marks are cleared before the walk, so that what it marks again is walked again instead of
     // being forgotten with the rest; a few passes settle any real page.
+    // A table section knows the rows marked since its last walk in the same way, whatever they hold.
+    RenderTableSection* section = isTableSectionObject() ? static_cast<RenderTableSection*>(this) : nullptr;
+    QVector<RenderObject*> markedRows;
     constexpr int passes = 4;
     for (int pass = 0; pass < passes; ++pass) {
         RenderObject* first = firstChildRenderer();
@@ -1383,10 +1388,11 @@ void RenderObject::recomputeWidthBounds()
             Q_ASSERT(block->cleanBeforeFirstDirtyChild(true));
             first = block->firstDirtyChild(true);
         }
+        const bool onlyMarked = section && section->takeMarkedRows(true, markedRows);
         setFlag(DescendantWidthBoundsStale, false);
         if (block)
             block->forgetDirtyChildren(true);
-        for (RenderObject* child = first; child; child = child->nextSibling()) {
+        const auto visit = [this](RenderObject* child) {
             const bool check
                 = !child->flag(WidthBoundsValid) || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
             const int oldMin = check ? child->minimumWidth() : 0;
@@ -1397,6 +1403,15 @@ void RenderObject::recomputeWidthBounds()
                 child->computeMinMaxWidths();
             if (check && flag(WidthBoundsValid) && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
                 setFlag(WidthBoundsValid, false);
+        };
+        if (onlyMarked) {
+            for (RenderObject* child : markedRows) {
+                if (child->parent() == this)
+                    visit(child);
+            }
+        } else {
+            for (RenderObject* child = first; child; child = child->nextSibling())
+                visit(child);
         }
         if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())
             setFlag(WidthBoundsValid, false);

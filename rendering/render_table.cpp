@@ -545,6 +545,12 @@ void RenderTable::computeMinMaxWidths()
     refreshIfDirty();
     if (m_layoutAlgorithm)
         m_layoutAlgorithm->computeMinMaxWidths();
+    takeCaptionMinimum();
+    setFlag(WidthBoundsValid, true);
+}
+
+void RenderTable::takeCaptionMinimum()
+{
     if (m_captionBox) {
         if (auto* caption = asBox(m_captionBox)) {
             caption->computeWidth();
@@ -553,7 +559,6 @@ void RenderTable::computeMinMaxWidths()
                 setIntrinsicWidths(captionMin, maximumWidth());
         }
     }
-    setFlag(WidthBoundsValid, true);
 }
 
 void RenderTable::placeCaption()

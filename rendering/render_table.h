@@ -33,6 +33,9 @@ public:
     void paint(PaintInfo& info, int tx, int ty) override;
     void paintDecorations(PaintInfo& info, int tx, int ty) override;
     void computeMinMaxWidths() override;
+    // A cell's new widths changed the columns' without a new gathering: the table's minimum and
+    // maximum widths were set from the columns, and the caption may still ask for more.
+    void takeCaptionMinimum();
     void computeWidth() override;
     void layout() override;
     void markWidthBoundsStale() override;

@@ -150,8 +150,26 @@ void RenderTableCell::computeMinMaxWidths()
     RenderTable* t = table();
     if (t && (minimumWidth() != oldMinimum || maximumWidth() != oldMaximum)) {
         TableLayout* algorithm = t->layoutAlgorithm();
-        if (!algorithm || !algorithm->absorbsCellWidths(this, oldMinimum, oldMaximum))
+        if (algorithm && algorithm->absorbsCellWidths(this, oldMinimum, oldMaximum))
+            return;
+        // A cell that only widens its column changes the table's widths without the other cells.
+        const int tableMinimum = t->minimumWidth();
+        const int tableMaximum = t->maximumWidth();
+        if (!algorithm || !t->flag(WidthBoundsValid) || t->sectionsDirty()
+            || !algorithm->takeCellWidths(this, oldMinimum, oldMaximum)) {
             t->setFlag(WidthBoundsValid, false);
+            return;
+        }
+        t->takeCaptionMinimum();
+        // The table's widths changed where no walk from above may ask: what holds it measures
+        // itself again.
+        if (t->minimumWidth() != tableMinimum || t->maximumWidth() != tableMaximum) {
+            if (RenderObject* p = t->parent()) {
+                p->setFlag(WidthBoundsValid, false);
+                for (RenderObject* a = p; a; a = a->parent())
+                    a->setFlag(DescendantWidthBoundsStale, true);
+            }
+        }
     }
 }
 

@@ -154,6 +154,69 @@ void RenderTableSection::markCellsDirty()
         t->markSectionsDirty();
 }
 
+void RenderTableSection::noteRowTouched(RenderObject* row, bool widthBounds)
+{
+    if (!m_markedRows || !m_markedRows->known[widthBounds])
+        return;
+    QVector<RenderObject*>& rows = m_markedRows->rows[widthBounds];
+    if (rows.contains(row))
+        return;
+    if (rows.size() >= MarkedRows::limit) {
+        m_markedRows->known[widthBounds] = false;
+        rows.clear();
+        return;
+    }
+    rows.append(row);
+}
+
+bool RenderTableSection::takeMarkedRows(bool widthBounds, QVector<RenderObject*>& rows)
+{
+    if (!m_markedRows)
+        m_markedRows = std::make_unique<MarkedRows>();
+    const bool known = m_markedRows->known[widthBounds];
+    rows.clear();
+    if (known)
+        rows.swap(m_markedRows->rows[widthBounds]);
+    // What is marked from here on is recorded for the next walk.
+    m_markedRows->rows[widthBounds].clear();
+    m_markedRows->known[widthBounds] = true;
+    return known;
+}
+
+void RenderTableSection::linkChildAtEnd(RenderObject* child)
+{
+    forgetMarkedRows();
+    RenderBox::linkChildAtEnd(child);
+}
+
+void RenderTableSection::linkChildBefore(RenderObject* child, RenderObject* before)
+{
+    forgetMarkedRows();
+    RenderBox::linkChildBefore(child, before);
+}
+
+void RenderTableSection::layout()
+{
+    RenderCanvas* root = rootObject();
+    QVector<RenderObject*> rows;
+    if (!takeMarkedRows(false, rows) || (root && root->isPrinting())) {
+        RenderBox::layout();
+        return;
+    }
+    // A row that is not marked carries no page-break flag the section has not already taken.
+    for (RenderObject* child : rows) {
+        if (child->parent() != this)
+            continue;
+        if (child->needsLayout())
+            child->layout();
+        if (child->hasPushedContent())
+            setFlag(HasPushedContent, true);
+        if (child->hasUnresolvedPageBreak())
+            setFlag(HasUnresolvedPageBreak, true);
+    }
+    markNeedsLayout(false);
+}
+
 void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
 {
     if (!child)
@@ -207,6 +270,7 @@ void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
 RenderObject* RenderTableSection::detachChildLink(RenderObject* child)
 {
     markCellsDirty();
+    forgetMarkedRows();
     return RenderBox::detachChildLink(child);
 }
 
@@ -572,15 +636,25 @@ void RenderTableSection::computeRowEdges()
     m_changedRowsFrom = from;
     m_changedRowsTo = rows;
     m_changedRowsKnown = narrow;
+    m_shiftedRowsFrom = rows;
+    m_shiftDelta = 0;
     bool allKeepable = true;
 
     for (int r = from; r < rows; ++r) {
         TableRowEntry& entry = m_rowEntries[r];
         if (keep && entry.settled && entry.keepable) {
             const int edge = m_rowEdges.at(r) + entry.ownHeight;
-            if (narrow && r > m_lastUnsettledRow && edge == m_rowEdges.at(r + 1)) {
-                m_changedRowsTo = r + 1;
-                break;
+            if (narrow && r > m_lastUnsettledRow) {
+                if (edge == m_rowEdges.at(r + 1)) {
+                    m_changedRowsTo = r + 1;
+                    break;
+                }
+                // Every row from here on keeps its height: they all move by the same amount, and
+                // their cells stay where they are inside them.
+                if (shiftSettledRows(r, edge - m_rowEdges.at(r + 1))) {
+                    m_changedRowsTo = r;
+                    break;
+                }
             }
             m_rowEdges[r + 1] = edge;
             continue;
@@ -645,6 +719,31 @@ void RenderTableSection::computeRowEdges()
     // A walk over every row tells whether all of them keep; a narrow one can only lose that.
     m_allRowsKeepable
         = (from == 0 && m_changedRowsTo == rows && !narrow) ? allKeepable : m_allRowsKeepable && allKeepable;
+}
+
+int RenderTableSection::gridRowOf(const RenderObject* row)
+{
+    for (const RenderObject* child = row->firstChildRenderer(); child; child = child->nextSibling()) {
+        if (child->isTableCellObject())
+            return static_cast<const RenderTableCell*>(child)->firstRow();
+    }
+    return -1;
+}
+
+bool RenderTableSection::shiftSettledRows(int first, int delta)
+{
+    const int rows = m_rowEntries.size();
+    const TableRowEntry* entries = m_rowEntries.constData();
+    for (int r = first; r < rows; ++r) {
+        if (!entries[r].settled || !entries[r].keepable)
+            return false;
+    }
+    int* edges = m_rowEdges.data();
+    for (int r = first + 1; r <= rows; ++r)
+        edges[r] += delta;
+    m_shiftedRowsFrom = first;
+    m_shiftDelta = delta;
+    return true;
 }
 
 void RenderTableSection::distributeExtraHeight(int extra)
@@ -817,7 +916,12 @@ int RenderTableSection::positionRows(int extra)
     const bool narrow = keep && m_changedRowsKnown && extra == 0;
     const int from = narrow ? m_changedRowsFrom : 0;
     const int to = narrow ? qMin(m_changedRowsTo, rows) : rows;
+    // Below them, rows that only moved.
+    const int shiftedFrom = narrow ? qMin(m_shiftedRowsFrom, rows) : rows;
+    const int shiftDelta = shiftedFrom < rows ? m_shiftDelta : 0;
     m_changedRowsKnown = false;
+    m_shiftedRowsFrom = rows;
+    m_shiftDelta = 0;
     // What placement below marks unsettled is taken up by the next layout.
     m_firstUnsettledRow = rows;
     m_lastUnsettledRow = -1;
@@ -837,13 +941,19 @@ int RenderTableSection::positionRows(int extra)
         if (!m_rowEntries.at(r).keepable)
             m_allRowsKeepable = false;
     }
+    const TableRowEntry* entries = m_rowEntries.constData();
+    const int* edges = m_rowEdges.constData();
+    for (int r = shiftedFrom; r < rows; ++r) {
+        if (RenderTableRow* row = entries[r].rowObject)
+            row->setPosition(0, edges[r]);
+    }
     m_fitInputs = std::move(inputs);
     RenderCanvas* root = rootObject();
     m_fitKnown = !(root && root->isPrinting());
     // Distributed extra height left other edges than the rows' own heights give.
     m_edgesAsPositioned = m_fitKnown && (extra == 0 || m_edgesAsPositioned);
     assignHeight(m_rowEdges.at(rows));
-    gatherCellReach(from, to, narrow);
+    gatherCellReach(from, to, narrow, shiftedFrom, shiftDelta);
     return boxHeight();
 }
 
@@ -851,7 +961,7 @@ int RenderTableSection::positionRows(int extra)
 // changes, so after a small change only the changed rows ask their cells again. When the rows
 // positioned again (from to to, the others standing where they were) hold none of the sides of
 // the last reach, the others' part of it is the last reach itself, and only those rows are asked.
-void RenderTableSection::gatherCellReach(int from, int to, bool narrow)
+void RenderTableSection::gatherCellReach(int from, int to, bool narrow, int shiftedFrom, int shiftDelta)
 {
     RenderCanvas* root = rootObject();
     if (root && root->isPrinting()) {
@@ -863,6 +973,9 @@ void RenderTableSection::gatherCellReach(int from, int to, bool narrow)
     ReachHolders holders;
     auto addRow = [&holders](RowCellReach& reach, const RenderObject* child, const RowCellReach& own) {
         const int y = child->yPosition();
+        if ((own.top != std::numeric_limits<int>::max() && own.top < 0)
+            || (own.bottom != std::numeric_limits<int>::min() && own.bottom > child->boxHeight()))
+            holders.withinRows = false;
         if (own.bottom != std::numeric_limits<int>::min() && y + own.bottom > reach.bottom) {
             reach.bottom = y + own.bottom;
             holders.rows[Bottom] = child;
@@ -889,8 +1002,36 @@ void RenderTableSection::gatherCellReach(int from, int to, bool narrow)
             for (const RenderObject* holder : holders.rows)
                 holderMoves = holderMoves || (row && row == holder);
         }
+        RowCellReach reach = m_cellReach;
+        if (!holderMoves && shiftDelta != 0) {
+            // The rows that moved all moved alike. A side stays known when its holder moved with
+            // them away from the others (its reach moves as far), or stayed while they moved back
+            // from it; otherwise another row may have taken it over.
+            const int rows = m_rowEntries.size();
+            for (int side : {Bottom, Top}) {
+                const RenderObject* holder = holders.rows[side];
+                if (!holder)
+                    continue;
+                const int index = gridRowOf(holder);
+                if (index < 0 || index >= rows) {
+                    holderMoves = true;
+                    break;
+                }
+                const bool moved = index >= shiftedFrom;
+                const bool away = side == Bottom ? shiftDelta > 0 : shiftDelta < 0;
+                // While every row's cells stay inside the row, no row above the moved ones reaches
+                // below the top of the first of them, nor does a moved one reach above it: rows
+                // moving up keep a bottom that moved with them and a top that stayed.
+                const bool keptInside = holders.withinRows && shiftDelta < 0 && moved == (side == Bottom);
+                if (moved != away && !keptInside) {
+                    holderMoves = true;
+                    break;
+                }
+                if (moved)
+                    (side == Bottom ? reach.bottom : reach.top) += shiftDelta;
+            }
+        }
         if (!holderMoves) {
-            RowCellReach reach = m_cellReach;
             for (int r = from; r < to; ++r) {
                 if (RenderTableRow* row = m_rowEntries.at(r).rowObject)
                     addRow(reach, row, row->cellReach());

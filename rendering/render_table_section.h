@@ -59,6 +59,11 @@ public:
     int borderLeftWidth() const override;
     int borderRightWidth() const override;
     void placeFromInlineBox(InlineBox*, int, int, bool) override { }
+    void linkChildAtEnd(RenderObject* child) override;
+    void linkChildBefore(RenderObject* child, RenderObject* before) override;
+    // Every row that needs layout is laid out, as in every container; a small change visits only
+    // the rows it marked.
+    void layout() override;
     int bottomExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
     int rightExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
     int leftExtent(bool includeOverflowInterior = true, bool includeSelf = true) const override;
@@ -113,6 +118,14 @@ public:
     // places are worked out again at the next layout, the other rows' are kept.
     void unsettleRows(int first, int count);
 
+    // Which rows may have gone dirty for layout or, with widthBounds, for the width bounds since
+    // the last walk of that kind, so that a long section's walks visit only those. Told by the
+    // rows themselves whenever they take a mark.
+    void noteRowTouched(RenderObject* row, bool widthBounds);
+    // Hands the rows to walk for that kind over to the walk, which starts a new record: false
+    // when they are not known and every row must be visited.
+    bool takeMarkedRows(bool widthBounds, QVector<RenderObject*>& rows);
+
     // Painting.
     void paintCellBackdrop(RenderTableCell* cell, PaintInfo& info, int x, int y, RenderObject* source);
     // The rows and effective columns painting visits for a damage rectangle at offsets (tx, ty)
@@ -132,8 +145,24 @@ private:
     int cellsExtent(int own, bool includeOverflowInterior, CellReach reach, int RowCellReach::*side, bool vertical,
         bool largest) const;
     int walkCellsExtent(int own, CellReach reach, bool vertical, bool largest) const;
-    void gatherCellReach(int from, int to, bool narrow);
+    void gatherCellReach(int from, int to, bool narrow, int shiftedFrom, int shiftDelta);
+    // Moves the edges of the rows from first on by delta when every one of them keeps its height
+    // and its cells' places; false, with nothing moved, when one does not.
+    bool shiftSettledRows(int first, int delta);
+    // The grid row of a row object, told by a cell that starts in it; -1 for a row without cells.
+    static int gridRowOf(const RenderObject* row);
 
+    // The rows marked since the last walk of a kind, in the order they were marked; past a few,
+    // or once children come or go, only a walk over every row is sure to meet them all. Kept
+    // apart from the section, whose size the arena bounds; null while neither kind is known.
+    struct MarkedRows {
+        static constexpr int limit = 32;
+        QVector<RenderObject*> rows[2];
+        bool known[2] = {false, false};
+    };
+    void forgetMarkedRows() { m_markedRows.reset(); }
+
+    std::unique_ptr<MarkedRows> m_markedRows;
     QVector<TableRowEntry> m_rowEntries;
     QVector<int> m_rowEdges;
     std::multimap<int, RenderTableCell*> m_openColumnSpans;
@@ -177,6 +206,9 @@ private:
     int m_changedRowsFrom = 0;
     int m_changedRowsTo = 0;
     bool m_changedRowsKnown = false;
+    // The rows from m_shiftedRowsFrom on only moved by m_shiftDelta in that walk (none: the row count).
+    int m_shiftedRowsFrom = 0;
+    int m_shiftDelta = 0;
     // The column edges and spacing the cells last got their widths from.
     QVector<int> m_appliedColumnEdges;
     int m_appliedSpacing = 0;
@@ -190,6 +222,8 @@ private:
     // while not known.
     struct ReachHolders {
         const RenderObject* rows[4] = {nullptr, nullptr, nullptr, nullptr};
+        // No row's cells reach above its top or below its bottom.
+        bool withinRows = true;
     };
     std::unique_ptr<ReachHolders> m_reachHolders;
 };

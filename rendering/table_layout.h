@@ -30,6 +30,10 @@ public:
     // Whether a cell's new minimum and maximum widths leave the table's own ones and its columns
     // as the last computeMinMaxWidths made them, so that they need not be computed again.
     virtual bool absorbsCellWidths(const RenderTableCell*, int, int) const { return false; }
+    // Whether a cell's new minimum and maximum widths, which change its column only by widening it
+    // to them, could be taken into the columns without gathering the other cells again; the
+    // table's own minimum and maximum widths then follow from the columns.
+    virtual bool takeCellWidths(const RenderTableCell*, int, int) { return false; }
     // A change that absorbsCellWidths cannot judge by the widths alone (a cell's width style).
     virtual void forgetGatheredCells() { }
 

@@ -475,9 +475,14 @@ LoadedPage& changedPage(ChangedPage kind, int rows)
     return *page;
 }
 
+// How many changes the run made, printed at its end: a profiler's count of this step alone,
+// divided by it, gives the cost of one change whatever iterations the framework chose.
+long s_textChanges = 0;
+
 // Out of line, so that a profiler can be told to count this step alone.
 Q_NEVER_INLINE void changeTextAndLayOut(LoadedPage& page, DOM::NodeImpl* text, const QString& data)
 {
+    ++s_textChanges;
     int exceptionCode = 0;
     static_cast<DOM::TextImpl*>(text)->setData(data, exceptionCode);
     page.document->updateRendering();
@@ -753,6 +758,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printCurve();
+    if (s_textChanges)
+        std::printf("\ntext changes made: %ld\n", s_textChanges);
     s_generatedPages.clear();
     s_filePages.clear();
     s_warmPeer.reset();

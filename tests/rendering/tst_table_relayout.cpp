@@ -123,6 +123,8 @@ private slots:
     void changeEqualsFreshLayout_data();
     void changeEqualsFreshLayout();
     void changesInTurnEqualFreshLayout();
+    void sequenceEqualsFreshLayout_data();
+    void sequenceEqualsFreshLayout();
 };
 
 void TableRelayoutTest::changeEqualsFreshLayout_data()
@@ -299,6 +301,140 @@ void TableRelayoutTest::changesInTurnEqualFreshLayout()
         applyChange(changed, QLatin1String(step.change), QLatin1String(step.id), step.argument);
         update(changed);
         applyChange(fresh, QLatin1String(step.change), QLatin1String(step.id), step.argument);
+    }
+    update(fresh);
+    QCOMPARE(geometry(changed.root()), geometry(fresh.root()));
+}
+
+namespace {
+
+// Rows of cells in three columns, many more than a change touches, with the rows #r1 and #r2
+// (cells #a1 #b1 #c1 and #a2 #b2 #c2) among them. The first row's long cells give every column
+// more than the changes below ask, so that a change moves rows without changing the columns.
+QString longTable(const QString& tableAttributes = QString(), const QString& r1Cells = QString())
+{
+    QString markup = QStringLiteral("<table id=t border=1 %1>").arg(tableAttributes);
+    const QString widest = QString(words).repeated(40);
+    markup += QStringLiteral("<tr><td>%1</td><td>%1</td><td>%1</td></tr>").arg(widest);
+    for (int r = 0; r < 30; ++r) {
+        if (r == 8) {
+            markup += r1Cells.isEmpty()
+                ? QStringLiteral("<tr id=r1><td id=a1>a</td><td id=b1>b</td><td id=c1>c</td></tr>")
+                : QStringLiteral("<tr id=r1>%1</tr>").arg(r1Cells);
+        } else if (r == 20) {
+            markup += QStringLiteral("<tr id=r2><td id=a2>a</td><td id=b2>b</td><td id=c2>c</td></tr>");
+        } else {
+            markup += QStringLiteral("<tr><td>%1</td><td>cell</td><td>text</td></tr>").arg(r);
+        }
+    }
+    return markup + QStringLiteral("</table><p>after the table</p>");
+}
+
+} // namespace
+
+// Each step is "change id argument" (the argument may hold spaces); the changed page is laid out
+// after every step, the fresh one once with all of them made.
+void TableRelayoutTest::sequenceEqualsFreshLayout_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QStringList>("steps");
+
+    const QString wide = words + words + words + words;
+    const QString plain = longTable();
+    QTest::newRow("a row grows and shrinks back, the rows below move both ways")
+        << plain << QStringList {"text a1 " + wide, "text a1 a", "text a1 " + words, "text a1 x"};
+    QTest::newRow("two rows apart change in turn")
+        << plain << QStringList {"text a1 " + wide, "text b2 " + wide, "text a1 a", "text c2 " + words, "text b2 b"};
+    QTest::newRow("a column's widest cell grows, then narrows below the others")
+        << plain
+        << QStringList {"text b1 averyveryverylongwordindeed", "text b1 bb", "text b2 cellcellcellcell", "text b2 b"};
+    QTest::newRow("the last row grows and shrinks")
+        << longTable() + QString() << QStringList {"text c2 " + wide, "text c2 c", "text c2 " + words};
+    QTest::newRow("a row's height set, then the row grows past it and back")
+        << plain << QStringList {"style r1 height: 80px", "text a1 " + wide + wide, "text a1 a", "style r1 "};
+    QTest::newRow("a cell over three rows grows and shrinks")
+        << longTable(QString(), QStringLiteral("<td id=a1 rowspan=3>a</td><td id=b1>b</td><td id=c1>c</td>"))
+        << QStringList {"text a1 " + wide + wide, "text b1 " + wide, "text a1 a", "text b1 b"};
+    QTest::newRow("a cell over two columns grows and shrinks")
+        << longTable(QString(), QStringLiteral("<td id=a1 colspan=2>a</td><td id=c1>c</td>"))
+        << QStringList {"text a1 " + wide, "text a1 averyveryverylongwordindeed", "text a1 a"};
+    // Content reaching out of its row: the part of the section's reach that the rows which only
+    // move keep, or lose to another row.
+    QTest::newRow("content below the change reaching further down")
+        << longTable(QString(),
+               QStringLiteral("<td id=a1>a</td><td id=b1>b<span style='position: relative; top: 2000px'>far</span>"
+                              "</td><td id=c1>c</td>"))
+        << QStringList {"text a2 " + wide, "text a2 a", "text c2 " + wide + wide};
+    QTest::newRow("content above the change reaching past the rows below")
+        << longTable(QString(),
+               QStringLiteral("<td id=a1>a</td><td id=b1>b<span id=s style='position: relative; top: 500px'>far</span>"
+                              "</td><td id=c1>c</td>"))
+        << QStringList {"text a2 " + wide + wide + wide, "text a2 a", "style s position: relative; top: -300px",
+               "text a2 " + wide};
+    // A block moved down by its offsets makes its cell reach below the row, here past the
+    // section's end: the row above the change (#r1) by far, the one below it (#r2) by less, until
+    // the change moves it further down than the first, and back.
+    const auto overflowing = [](const QString& id, int by) {
+        return QStringLiteral("<td id=a%1>a</td><td><div style='position: relative; top: %2px'>moved</div></td>"
+                              "<td>c</td>")
+            .arg(id)
+            .arg(by);
+    };
+    QString reachingRows = longTable();
+    reachingRows.replace(QStringLiteral("<td id=a1>a</td><td id=b1>b</td><td id=c1>c</td>"), overflowing("1", 1500))
+        .replace(QStringLiteral("<td id=a2>a</td><td id=b2>b</td><td id=c2>c</td>"), overflowing("2", 800));
+    reachingRows.replace(QStringLiteral("<tr><td>12</td><td>cell</td><td>text</td></tr>"),
+        QStringLiteral("<tr><td id=m>m</td><td>cell</td><td>text</td></tr>"));
+    const QString tall = QString(wide).repeated(4);
+    QTest::newRow("rows reaching past the section, the lower one moved past the upper")
+        << reachingRows << QStringList {"text m " + tall, "text m m", "text m " + tall + tall, "text m " + wide};
+    // A cell that only widens its column: the table takes the new widths without gathering the
+    // other cells, and what holds the table measures it again.
+    QTest::newRow("a cell's longest word grows past its column's, then past that")
+        << plain
+        << QStringList {"text a1 averyverylongword", "text b2 averyveryverylongwordindeed", "text a1 a",
+               "text a1 averyveryveryverylongwordindeedreally"};
+    QTest::newRow("a table inside a cell, its cell widened")
+        << QStringLiteral("<table border=1><tr><td>") + longTable()
+            + QStringLiteral("</td><td id=o>outer</td></tr></table>")
+        << QStringList {"text a1 averyverylongword", "text o averyveryverylongwordindeed",
+               "text a1 averyveryveryverylongwordindeedreally"};
+    QTest::newRow("a table in a shrinking block beside a float")
+        << QStringLiteral("<div style='float: left; width: 50px'>f</div><div style='display: inline-block'>")
+            + longTable(QStringLiteral("style='width: auto'")) + QStringLiteral("</div>")
+        << QStringList {"text a1 averyverylongword", "text a1 averyveryveryverylongwordindeedreally", "text b1 bb"};
+    QTest::newRow("a table with a wide caption")
+        << longTable().replace(QStringLiteral("<table id=t border=1 >"),
+               QStringLiteral("<table id=t border=1><caption>acaptionwiderthanthecolumnsofthetable</caption>"))
+        << QStringList {"text a1 averyverylongword", "text a1 averyveryveryveryveryveryverylongwordindeedreally"};
+    QTest::newRow("a fixed layout table")
+        << longTable(QStringLiteral("style='table-layout: fixed; width: 280px'"))
+        << QStringList {"text a1 " + wide, "text b2 averyveryverylongwordindeed", "text a1 a"};
+    QTest::newRow("percentage columns") << longTable(
+        QString(), QStringLiteral("<td id=a1 width='20%'>a</td><td id=b1 width='50%'>b</td><td id=c1>c</td>"))
+                                        << QStringList {"text a1 " + wide, "text b1 averyveryverylongwordindeed",
+                                               "text a1 a", "text b1 b"};
+    QTest::newRow("a table of a given height") << longTable(QStringLiteral("style='height: 1500px'"))
+                                               << QStringList {"text a1 " + wide, "text c2 " + wide, "text a1 a"};
+    QTest::newRow("spacing between the rows") << longTable(QStringLiteral("style='border-spacing: 3px 9px'"))
+                                              << QStringList {"text a1 " + wide, "text a1 a", "text a2 " + words};
+}
+
+void TableRelayoutTest::sequenceEqualsFreshLayout()
+{
+    QFETCH(QString, markup);
+    QFETCH(QStringList, steps);
+
+    RenderPage changed(markup, pageCss);
+    layOut(changed);
+    RenderPage fresh(markup, pageCss);
+    for (const QString& step : steps) {
+        const QStringList parts = step.split(QLatin1Char(' '));
+        QVERIFY(parts.size() >= 2);
+        const QString argument = parts.mid(2).join(QLatin1Char(' '));
+        applyChange(changed, parts.at(0), parts.at(1), argument);
+        update(changed);
+        applyChange(fresh, parts.at(0), parts.at(1), argument);
     }
     update(fresh);
     QCOMPARE(geometry(changed.root()), geometry(fresh.root()));
