@@ -1211,7 +1211,7 @@ void RenderObject::markPreLayoutRepaintAbove(bool exemptSelf)
             return;
         first = false;
         RenderObject* p = o->parent();
-        if (!p || p->flag(PreLayoutRepaintPending))
+        if (!p || p->flag(PreLayoutRepaintPending) || p->repaintsMarkedDescendants())
             return;
         p->setFlag(PreLayoutRepaintPending, true);
         o = p;

@@ -216,6 +216,9 @@ public:
     virtual bool isSVGContainerObject() const { return false; }
     virtual bool isSVGTextObject() const { return false; }
     virtual bool isSVGHiddenContainerObject() const { return false; }
+    // Whether the repaint marks of a change below the object stop at it: it finds the marked
+    // objects itself at its layout and repaints their areas rather than its whole box.
+    virtual bool repaintsMarkedDescendants() const { return false; }
     // The object's box in its own coordinates; with stroke, also what its outline paints.
     virtual QRectF localBoundingRect(bool withStroke) const
     {

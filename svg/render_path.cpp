@@ -5,6 +5,7 @@
 #include "style/svg_style_block.h"
 #include "svg/render_svg_container.h"
 #include "svg/svg_paint_server.h"
+#include "svg/svg_repaint.h"
 #include "svg/svg_styled_transformable_element.h"
 
 #include <QPainter>
@@ -34,6 +35,19 @@ void RenderPath::layout()
     m_fillBoundingBox = FloatRect();
     m_strokeBoundingBox = FloatRect();
     markNeedsLayout(false);
+}
+
+void RenderPath::setStyle(orvel::RenderStyle* newStyle)
+{
+    // The cache lives until the next layout: filled now, it holds what the old stroke painted.
+    if (parent() && style() && newStyle != style())
+        localBoundingRect(true);
+    orvel::RenderObject::setStyle(newStyle);
+}
+
+void RenderPath::invalidateDisplay(int kind)
+{
+    repaintSVGRenderer(this, kind);
 }
 
 bool RenderPath::strokePen(QPen& pen) const

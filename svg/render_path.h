@@ -31,6 +31,11 @@ public:
     // Only in the foreground phase.
     void paint(orvel::PaintInfo& info, int tx, int ty) override;
     void layout() override;
+    // The shape's stroke box is kept as the old style painted it, for the repaint before the
+    // layout the new one brings.
+    void setStyle(orvel::RenderStyle* style) override;
+    // The box the shape paints, in the outermost root's box, not that whole box.
+    void invalidateDisplay(int kind) override;
     // The rectangle queries of the render tree (client rectangles) answer the box the shape covers,
     // through its fixed bounds rectangle; a renderer takes no CSS box of its own.
     QList<QRectF> clientRectList() const override;

@@ -3,6 +3,7 @@
 #include "core/document_impl.h"
 #include "style/render_style.h"
 #include "style/svg_style_block.h"
+#include "svg/svg_repaint.h"
 #include "svg/svg_resource.h"
 #include "svg/svg_styled_transformable_element.h"
 #include "svg/svg_uri_reference.h"
@@ -76,6 +77,10 @@ bool RenderSVGContainer::removeChild(orvel::RenderObject* child)
 {
     if (!child)
         return false;
+    // The root repaints only the marked renderers still in its tree: the child's area goes now.
+    DOM::DocumentImpl* doc = document();
+    if (doc && doc->renderer())
+        child->invalidateDisplay(1);
     child->leaveFloatAndPositionedLists();
     detachChildLink(child);
     return false;
@@ -94,6 +99,11 @@ QRectF RenderSVGContainer::localBoundingRect(bool withStroke) const
         united = united.isNull() ? box : united.united(box);
     }
     return united;
+}
+
+void RenderSVGContainer::invalidateDisplay(int kind)
+{
+    repaintSVGRenderer(this, kind);
 }
 
 int RenderSVGContainer::lineHeight(bool) const

@@ -33,6 +33,8 @@ public:
     void layout() override;
     int boxWidth() const override { return m_width; }
     int boxHeight() const override { return m_height; }
+    // What the children paint, in the outermost root's box.
+    void invalidateDisplay(int kind) override;
 
     // Takes the element's transform; true when it changed.
     virtual bool refreshLocalTransform() { return false; }
@@ -85,6 +87,8 @@ public:
     int baselinePosition(bool) const override { return 0; }
     void paint(orvel::PaintInfo&, int, int) override { }
     void layout() override;
+    // Nothing of it is painted.
+    void invalidateDisplay(int) override { }
 };
 
 // The clip path the renderer's style names, applied to the painter with the given bounding box

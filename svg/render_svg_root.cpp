@@ -1,8 +1,10 @@
 #include "svg/render_svg_root.h"
 
 #include "core/document_impl.h"
+#include "rendering/render_canvas.h"
 #include "style/render_style.h"
 #include "svg/render_svg_container.h"
+#include "svg/svg_repaint.h"
 #include "svg/svg_svg_element.h"
 
 #include <QPainter>
@@ -81,8 +83,15 @@ void RenderSVGRoot::invalidateDisplay(int kind)
         orvel::RenderReplaced::invalidateDisplay(kind);
         return;
     }
-    if (parent())
-        parent()->invalidateDisplay(kind);
+    repaintSVGRenderer(this, kind);
+}
+
+bool RenderSVGRoot::removeChild(orvel::RenderObject* child)
+{
+    DOM::DocumentImpl* doc = document();
+    if (child && doc && doc->renderer())
+        child->invalidateDisplay(1);
+    return orvel::RenderReplaced::removeChild(child);
 }
 
 void RenderSVGRoot::computeViewportRect()
@@ -111,7 +120,33 @@ void clearRepaintMarks(orvel::RenderObject* object)
     }
 }
 
+// A mark on a renderer comes with a mark on each of its ancestors up to the root. A group that was
+// not itself changed holds the renderers that were; anything else marked is repainted whole, now
+// where it was and after the layout where it went.
+void repaintMarkedChildren(orvel::RenderObject* parent, orvel::RenderCanvas* canvas)
+{
+    for (orvel::RenderObject* child = parent->firstChildRenderer(); child; child = child->nextSibling()) {
+        if (!child->flag(orvel::RenderObject::PreLayoutRepaintPending) || child->isSVGHiddenContainerObject())
+            continue;
+        const bool group = child->isSVGContainerObject() || child->isSVGRootObject();
+        if (group && !child->flag(orvel::RenderObject::SelfLayoutPending)) {
+            repaintMarkedChildren(child, canvas);
+            continue;
+        }
+        child->invalidateDisplay(1);
+        canvas->addPendingRepaint(child);
+    }
+}
+
 } // namespace
+
+void RenderSVGRoot::repaintMarkedContent()
+{
+    orvel::RenderCanvas* canvas = rootObject();
+    if (!canvas || canvas->isFullRepaintOrPrinting())
+        return;
+    repaintMarkedChildren(this, canvas);
+}
 
 void RenderSVGRoot::layout()
 {
@@ -119,6 +154,9 @@ void RenderSVGRoot::layout()
     if (flag(PreLayoutRepaintPending)) {
         repaintBeforeLayout();
         setFlag(PreLayoutRepaintPending, false);
+    } else if (!isNested()) {
+        // The marks of changes inside stop here, and the box is repainted only where they were.
+        repaintMarkedContent();
     }
     clearRepaintMarks(this);
     const bool own = flag(SelfLayoutPending);
@@ -133,6 +171,8 @@ void RenderSVGRoot::layout()
         computeWidth();
         computeHeight();
     }
+    m_placedTransform = contentTransform();
+    m_placedClip = contentClip();
     // The content is measured against the viewport and the box: when neither changed and the root
     // itself was not asked for a layout (a child was, as each one appended while a large drawing
     // parses), only the children marked are laid out again.
@@ -145,6 +185,9 @@ void RenderSVGRoot::layout()
         if (child->needsLayout())
             child->layout();
     }
+    // Marks made while the children were laid out are met by this layout; one left over would stop
+    // the mark of a later change below it on its way up.
+    clearRepaintMarks(this);
     markNeedsLayout(false);
 }
 
@@ -188,6 +231,16 @@ QRectF RenderSVGRoot::contentClip() const
     }
     return QRectF(borderLeftWidth() + paddingLeft(), borderTopWidth() + paddingTop(),
         qMax(0, boxWidth() - horizontalBordersPaddings()), qMax(0, boxHeight() - verticalBordersPaddings()));
+}
+
+AffineMatrix RenderSVGRoot::placedContentTransform() const
+{
+    return isNested() ? m_placedTransform : contentTransform();
+}
+
+QRectF RenderSVGRoot::placedContentClip() const
+{
+    return isNested() ? m_placedClip : contentClip();
 }
 
 AffineMatrix RenderSVGRoot::absoluteTransform() const

@@ -38,8 +38,13 @@ public:
     // keeps the size of an image without one.
     int naturalWidth() const override;
     int naturalHeight() const override;
-    // A nested root repaints through the outermost one, whose box holds everything SVG paints.
+    // A nested root repaints its viewport through the outermost one, whose box holds everything
+    // SVG paints.
     void invalidateDisplay(int kind) override;
+    // The outermost root repaints what changed inside it, not its whole box.
+    bool repaintsMarkedDescendants() const override { return !isNested(); }
+    // A child's area is repainted as it goes: nothing marks it once it is out of the tree.
+    bool removeChild(orvel::RenderObject* child) override;
 
     // The element's size: (0, 0, width, height) in its parent's user space.
     void computeViewportRect();
@@ -50,14 +55,23 @@ public:
     // the parent's user space (nested), and the clip rectangle in those coordinates.
     AffineMatrix contentTransform() const;
     QRectF contentClip() const;
+    // The two as the content was last laid out and painted, for repaints: a nested root's element
+    // may have changed since, and its content stays where it was until the next layout. The
+    // outermost root's are always the current ones: a change to them repaints its whole box.
+    AffineMatrix placedContentTransform() const;
+    QRectF placedContentClip() const;
 
 private:
     SVGSVGElement* svgElement() const;
     // The element when it is its document's document element, else null.
     SVGSVGElement* documentRootElement() const;
     void paintContent(orvel::PaintInfo& info);
+    // Repaints where the renderers marked below were painted, and once laid out where they are.
+    void repaintMarkedContent();
 
     FloatRect m_viewport;
+    AffineMatrix m_placedTransform;
+    QRectF m_placedClip;
 };
 
 } // namespace Virel

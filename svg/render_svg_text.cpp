@@ -4,6 +4,7 @@
 #include "style/render_style.h"
 #include "style/svg_style_block.h"
 #include "svg/svg_inline_boxes.h"
+#include "svg/svg_repaint.h"
 #include "svg/svg_text_positioning_element.h"
 
 #include <limits>
@@ -118,7 +119,19 @@ void RenderSVGText::layout()
     }
     orvel::RenderBlock::layout();
     m_cachedRepaintRect = absoluteRepaintRect();
+    RenderSVGRoot* root = nullptr;
+    m_rootRepaintKnown = repaintRectInRootBox(this, m_rootRepaintRect, root);
     markNeedsLayout(false);
+}
+
+void RenderSVGText::invalidateDisplay(int kind)
+{
+    repaintInRootBox(this, m_rootRepaintRect, m_rootRepaintKnown ? outermostSVGRoot(this) : nullptr, kind);
+}
+
+void RenderSVGText::invalidateArea(int, int, int, int, int kind, bool)
+{
+    invalidateDisplay(kind);
 }
 
 int RenderSVGText::availableLineWidth(int y, bool* canClear) const

@@ -40,6 +40,11 @@ public:
     void layout() override;
     // SVG text keeps one line, however narrow the box around it: no width limit breaks it.
     int availableLineWidth(int y, bool* canClear = nullptr) const override;
+    // The text repaints as a whole, where its last layout put it: its line boxes may be gone by
+    // the time a change inside asks, and its children's boxes stand where the glyph placement
+    // moved them from. The area of a child is thus the text's.
+    void invalidateDisplay(int kind) override;
+    void invalidateArea(int x, int y, int width, int height, int kind, bool fixed) override;
 
     // The union of the boxes of the text's line, moved by the block's position; with the stroke,
     // grown by the stroke width on every side when there is a stroke.
@@ -57,6 +62,10 @@ private:
 
     AffineMatrix m_localTransform;
     PixelRect m_cachedRepaintRect;
+    // The rectangle of the last layout in the outermost root's box; empty before the first, when
+    // nothing is painted yet. Not known: the whole root box repaints.
+    QRect m_rootRepaintRect;
+    bool m_rootRepaintKnown = true;
 };
 
 } // namespace Virel

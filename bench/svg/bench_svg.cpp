@@ -16,10 +16,18 @@
 // on drawings of plain shapes, at the same size, their runs interleaved: the medians of both, their
 // ratios, and the peak resident set of each (the kernel's count for the process, taken when it
 // ends).
+//
+// Repaint per change: 2,000 small rects in one 1000 x 1000 drawing shown in a view of that size; at
+// each step one rect's fill changes, the view lays the document out as its timer would, and the
+// region the render tree asked the view to repaint is painted through the root layer, clipped to
+// it, as the view's flush paints it. The repainted area per change is the figure to watch; the
+// paint of one change is the function paintRepaintedRegion, for an instruction count under
+// callgrind (--toggle-collect='*paintRepaintedRegion*').
 
 #include "bench/gui_main.h"
 #include "bench/process_run.h"
 #include "core/document_impl.h"
+#include "core/element_impl.h"
 #include "part/orvel_part.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
@@ -38,6 +46,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -64,7 +73,7 @@ const int s_resources = 8;
 // Each text element holds this many characters: "abcd", "efgh" in the tspan, "ij".
 const int s_charactersPerText = 10;
 
-enum class Kind { Paths, Texts, Icon, Shapes };
+enum class Kind { Paths, Texts, Icon, Shapes, Grid };
 
 QString pathDrawing(int count)
 {
@@ -180,6 +189,24 @@ QString shapesDrawing(int count)
     return markup;
 }
 
+// 2,000 rects of 10 x 10 in cells of 25 x 20, 40 to a row, in a drawing of 1000 x 1000.
+const int s_gridSide = 1000;
+const int s_gridShapes = 2000;
+
+QString gridDrawing()
+{
+    QString markup = QStringLiteral("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                    "width=\"%1\" height=\"%1\">\n")
+                         .arg(s_gridSide);
+    for (int i = 0; i < s_gridShapes; ++i)
+        markup += QStringLiteral("<rect id=\"s%1\" x=\"%2\" y=\"%3\" width=\"10\" height=\"10\" fill=\"teal\"/>\n")
+                      .arg(i)
+                      .arg((i % 40) * 25 + 5)
+                      .arg((i / 40) * 20 + 5);
+    markup += QStringLiteral("</svg>\n");
+    return markup;
+}
+
 QTemporaryDir& generatedDir()
 {
     static QTemporaryDir dir;
@@ -192,7 +219,7 @@ QString drawingFile(Kind kind, int count)
     static std::map<std::pair<Kind, int>, QString> files;
     QString& path = files[{kind, count}];
     if (path.isEmpty()) {
-        static const char* const names[] = {"paths", "texts", "icon", "shapes"};
+        static const char* const names[] = {"paths", "texts", "icon", "shapes", "grid"};
         path = generatedDir().filePath(QStringLiteral("%1-%2.svg").arg(QLatin1String(names[int(kind)])).arg(count));
         QFile file(path);
         QString markup;
@@ -208,6 +235,9 @@ QString drawingFile(Kind kind, int count)
             break;
         case Kind::Shapes:
             markup = shapesDrawing(count);
+            break;
+        case Kind::Grid:
+            markup = gridDrawing();
             break;
         }
         if (file.open(QIODevice::WriteOnly))
@@ -370,6 +400,86 @@ void BM_TextLayout(benchmark::State& state)
     s_textLayoutNs[count] = ns / characters;
     state.counters["characters"] = characters;
     state.counters["ns_per_character"] = ns / characters;
+}
+
+// A view that keeps the rectangles the render tree asks it to repaint, and still schedules them.
+class RepaintRecordingView : public OrvelView {
+public:
+    using OrvelView::updateContents;
+    void scheduleRepaint(int x, int y, int width, int height, bool asap) override
+    {
+        requested += QRect(x, y, width, height);
+        OrvelView::scheduleRepaint(x, y, width, height, asap);
+    }
+    void updateContents(int x, int y, int width, int height) override
+    {
+        requested += QRect(x, y, width, height);
+        OrvelView::updateContents(x, y, width, height);
+    }
+    QRegion requested;
+};
+
+qint64 areaOf(const QRegion& region)
+{
+    qint64 area = 0;
+    for (const QRect& rect : region)
+        area += qint64(rect.width()) * rect.height();
+    return area;
+}
+
+// Paints the region of the document through the root layer, clipped to it.
+Q_NEVER_INLINE void paintRepaintedRegion(orvel::RenderCanvas* root, const QRegion& region, QImage& image)
+{
+    QPainter painter(&image);
+    painter.setClipRegion(region);
+    if (orvel::RenderLayer* layer = root->ownLayer())
+        layer->paint(&painter, region.boundingRect(), false);
+}
+
+void BM_FillChangeRepaint(benchmark::State& state)
+{
+    auto* view = new RepaintRecordingView;
+    OrvelPart part(view);
+    orvelTools::loadPage(part, QUrl::fromLocalFile(drawingFile(Kind::Grid, s_gridShapes)), 60000);
+    DOM::DocumentImpl* document = part.xmlDocImpl();
+    if (!document || !orvelTools::layOutForDump(document, view, s_gridSide, orvelTools::Relayout::Always, s_gridSide)) {
+        state.SkipWithError("the drawing did not load");
+        return;
+    }
+    // The view's own layout, as its timer runs it: past the first one, and at an unchanged size, a
+    // layout repaints only what changed.
+    view->layout();
+    auto* root = static_cast<orvel::RenderCanvas*>(document->renderer());
+    std::vector<DOM::ElementImpl*> shapes;
+    for (int i = 0; i < s_gridShapes; ++i)
+        shapes.push_back(document->getElementById(DOM::DOMString(QStringLiteral("s%1").arg(i))));
+    if (std::find(shapes.begin(), shapes.end(), nullptr) != shapes.end()) {
+        state.SkipWithError("a shape is missing");
+        return;
+    }
+    QImage image(s_gridSide, s_gridSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    view->requested = QRegion();
+    qint64 area = 0;
+    qint64 changes = 0;
+    int exception = 0;
+    for (auto _ : state) {
+        // Spread over the drawing, each shape turning back and forth between two colours.
+        const int index = int((changes * 7919) % s_gridShapes);
+        const bool odd = (changes / s_gridShapes) % 2;
+        shapes[index]->setAttribute(
+            DOM::DOMString("fill"), DOM::DOMString(odd ? QStringLiteral("teal") : QStringLiteral("orange")), exception);
+        document->updateRendering();
+        view->layout();
+        const QRegion region = view->requested;
+        view->requested = QRegion();
+        paintRepaintedRegion(root, region, image);
+        area += areaOf(region);
+        ++changes;
+    }
+    view->unscheduleRepaint();
+    state.counters["repainted_px_per_change"] = changes ? double(area) / changes : 0;
+    state.counters["root_box_px"] = double(s_gridSide) * s_gridSide;
 }
 
 // Whole programs, on the generated files: range(0) is the kind, range(1) the count.
@@ -546,6 +656,7 @@ BENCHMARK(BM_PathParse)->Apply(pathCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathLayout)->Apply(pathCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathPaint)->Apply(pathCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextLayout)->Apply(textCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillChangeRepaint)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderTool)->Apply(programFiles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerScreenshot)->Apply(programFiles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VersusRsvg)
