@@ -1379,14 +1379,18 @@ void RenderObject::recomputeWidthBounds()
     constexpr int passes = 4;
     for (int pass = 0; pass < passes; ++pass) {
         RenderObject* first = firstChildRenderer();
+        // When one child alone may have changed, the ones after it keep their bounds too.
+        RenderObject* only = nullptr;
         if (block && block->widthDirtyChildrenKnown()) {
             Q_ASSERT(block->cleanBeforeFirstDirtyChild(true));
             first = block->firstDirtyChild(true);
+            only = block->onlyDirtyChild(true);
+            Q_ASSERT(!only || block->cleanAfterOnlyDirtyChild(true));
         }
         setFlag(DescendantWidthBoundsStale, false);
         if (block)
             block->forgetDirtyChildren(true);
-        for (RenderObject* child = first; child; child = child->nextSibling()) {
+        for (RenderObject* child = first; child; child = child == only ? nullptr : child->nextSibling()) {
             const bool check
                 = !child->flag(WidthBoundsValid) || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
             const int oldMin = check ? child->minimumWidth() : 0;
@@ -1400,8 +1404,10 @@ void RenderObject::recomputeWidthBounds()
         }
         if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())
             setFlag(WidthBoundsValid, false);
-        if (!flag(WidthBoundsValid))
+        if (!flag(WidthBoundsValid)) {
+            const RenderBlock::WidthChangeScope changed(only);
             computeMinMaxWidths();
+        }
         if (!flag(DescendantWidthBoundsStale))
             return;
     }
