@@ -377,6 +377,10 @@ public:
     // childless node put in (the parser's and most scripts' way of building) changes nobody's.
     quint64 ancestryVersion() const { return m_ancestryVersion; }
     void noteAncestryChange() { ++m_ancestryVersion; }
+    // Whether an entity or entity reference node was ever made for this document: until one is,
+    // no node of it is read-only, and the read-only test need not climb the ancestors.
+    bool madeEntityNodes() const { return m_madeEntityNodes; }
+    void noteEntityNodeMade() { m_madeEntityNodes = true; }
 
     // The nodes marked changed since the marks were last cleared, while they are few and all still
     // in the tree: a style recalculation that passes nothing on to its children then walks only
@@ -474,6 +478,7 @@ private:
     bool m_renderersHeld = false;
     bool m_inChangedList = false;
     bool m_destroying = false;
+    bool m_madeEntityNodes = false;
     mutable NodeImpl* m_documentElementCache = nullptr;
     orvel::RenderArena* m_renderArena = nullptr;
     QHash<const orvel::RenderObject*, RenderCounterMap> m_renderCounterTable;

@@ -186,7 +186,10 @@ bool NodeBaseImpl::checkAddChild(NodeImpl* newChild, int& exceptionCode, NodeImp
         exceptionCode = 4;
         return false;
     }
-    if (newChild == this || newChild->isAncestorOf(this)) {
+    // A node without children can only be an ancestor of this one by being this one: the climb
+    // is needed only for a node with children (a script that nests each new element in the last
+    // would otherwise climb the whole nest on every insertion).
+    if (newChild == this || (newChild->firstChild() && newChild->isAncestorOf(this))) {
         exceptionCode = 3;
         return false;
     }
@@ -259,7 +262,7 @@ bool NodeBaseImpl::takeFromOldParent(NodeImpl* child, int& exceptionCode)
         exceptionCode = 8;
         return false;
     }
-    if (child == this || child->isAncestorOf(this)) {
+    if (child == this || (child->firstChild() && child->isAncestorOf(this))) {
         exceptionCode = 3;
         return false;
     }

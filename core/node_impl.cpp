@@ -66,6 +66,9 @@ void NodeImpl::setDocument(DocumentImpl* document)
         leaveStyleSheetOwners();
     DocumentImpl* old = m_document;
     m_document = document;
+    const unsigned short type = nodeType();
+    if (document && (type == ENTITY_NODE || type == ENTITY_REFERENCE_NODE))
+        document->noteEntityNodeMade();
     if (old) {
         // The old document's styling may know this node as an ancestor; it will not hear of it again.
         old->noteAncestryChange();
@@ -248,6 +251,9 @@ bool NodeImpl::checkSetPrefix(const DOMString& newPrefix, int& exceptionCode) co
 
 bool NodeImpl::isReadOnly() const
 {
+    // Only entities and entity references make nodes read-only; most documents never have one.
+    if (m_document && !m_document->madeEntityNodes())
+        return false;
     for (const NodeImpl* node = this; node; node = node->parentNode()) {
         const unsigned short type = node->nodeType();
         if (type == ENTITY_REFERENCE_NODE || type == ENTITY_NODE)

@@ -1,5 +1,7 @@
 #include "parser/entity_impl.h"
 
+#include "core/document_impl.h"
+
 namespace DOM {
 
 namespace {
@@ -24,17 +26,26 @@ QString quoted(const DOMString& text)
     return QLatin1Char('"') + text.string() + QLatin1Char('"');
 }
 
+// From now on the document's nodes may sit under a read-only node.
+void noteEntityNode(DocumentImpl* document)
+{
+    if (document)
+        document->noteEntityNodeMade();
+}
+
 } // namespace
 
 EntityImpl::EntityImpl(DocumentImpl* document)
     : NodeBaseImpl(document)
 {
+    noteEntityNode(document);
 }
 
 EntityImpl::EntityImpl(DocumentImpl* document, const DOMString& name)
     : NodeBaseImpl(document)
     , m_name(name)
 {
+    noteEntityNode(document);
 }
 
 EntityImpl::EntityImpl(
@@ -44,6 +55,7 @@ EntityImpl::EntityImpl(
     , m_systemId(systemId)
     , m_notationName(notationName)
 {
+    noteEntityNode(document);
 }
 
 NodeImpl* EntityImpl::cloneNode(bool)
@@ -74,12 +86,14 @@ DOMString EntityImpl::toMarkup() const
 EntityReferenceImpl::EntityReferenceImpl(DocumentImpl* document)
     : NodeBaseImpl(document)
 {
+    noteEntityNode(document);
 }
 
 EntityReferenceImpl::EntityReferenceImpl(DocumentImpl* document, const DOMString& name)
     : NodeBaseImpl(document)
     , m_name(name)
 {
+    noteEntityNode(document);
 }
 
 NodeImpl* EntityReferenceImpl::cloneNode(bool deep)

@@ -12,6 +12,8 @@ namespace orvel {
 
 ORVEL_ARENA_CLASS_FITS(RenderBlock);
 
+const RenderObject* RenderBlock::s_widthChangedChild = nullptr;
+
 namespace {
 
 RenderBlock* asBlock(RenderObject* object)
@@ -269,10 +271,15 @@ StackStart RenderBlock::currentStackStart(int top, int bottom, const CollapseSta
 
 int StackRecords::indexOf(const RenderObject* child) const
 {
-    // Edits mostly happen near the end of the content: look from the back.
+    // Edits come in runs in one child (typing): the one found last is looked at first.
+    if (lastFound >= 0 && lastFound < valid && entries[size_t(lastFound)].child == child)
+        return lastFound;
+    // Otherwise they mostly happen near the end of the content: look from the back.
     for (int i = valid - 1; i >= 0; --i) {
-        if (entries[size_t(i)].child == child)
+        if (entries[size_t(i)].child == child) {
+            lastFound = i;
             return i;
+        }
     }
     return -1;
 }
@@ -320,6 +327,7 @@ bool RenderBlock::resumeStacking(const StackStart& start, StackRecord& resume, i
     takeUpStackRecord(resume);
     resume.child = from;
     index = at;
+    records->validBeforeResume = records->valid;
     records->valid = at;
     return true;
 }
@@ -360,6 +368,7 @@ void RenderBlock::stackBlockChildren(bool relayoutChildren)
             m_stackRecords = std::make_unique<StackRecords>();
         m_stackRecords->start = start;
         m_stackRecords->valid = 0;
+        m_stackRecords->validBeforeResume = 0;
     }
     // Paged passes move children to page tops; a fieldset's legend is placed outside the stacking.
     stackFrom(from, index, top, bottom, relayoutChildren, legend, !paged && !legend);
@@ -373,6 +382,7 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
     RenderObject* legend, bool recording)
 {
     RenderObject* child = from.child;
+    const int firstIndex = index;
     CollapseState state = from.state;
     int floatReach = from.floatReach;
     int h = floatReach;
@@ -391,7 +401,7 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
     bool plain = recording && !(m_floatList && !m_floatList->isEmpty());
     auto record = [&](RenderObject* c) {
         const StackRecord r {c, state, boxHeight(), floatReach, m_extentBottom, m_extentRight, m_extentLeft,
-            m_topPlusMargin, m_topMinusMargin, blockFlag(TopMarginQuirky), reach};
+            m_topPlusMargin, m_topMinusMargin, blockFlag(TopMarginQuirky), reach, {}};
         if (size_t(index) >= records->entries.size())
             records->entries.resize(size_t(index) + 1);
         records->entries[size_t(index)] = r;
@@ -402,6 +412,11 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
         if (child == legend) {
             child = child->nextSibling();
             continue;
+        }
+        if (plain && m_stackResumed && m_moveCleanChildren && index > firstIndex) {
+            child = moveCleanChildren(child, index, state, floatReach, h, reach);
+            if (!child)
+                break;
         }
         const qint16 savedTopPlus = m_topPlusMargin;
         const qint16 savedTopMinus = m_topMinusMargin;
@@ -414,6 +429,7 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
         if (!fullyPositioned && (relayoutChildren || forced))
             child->markChildNeedsLayout(true);
 
+        const int recordedAt = plain ? index : -1;
         if (plain) {
             const int display = cs ? cs->display() : RenderStyle::Block;
             plain = !forced && !child->isFloatOrOutOfFlow() && display != RenderStyle::Compact
@@ -497,11 +513,36 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
         if (childBlock && child->floatsOverhang() && !childKeepsClear)
             copyIntrudingFloats(childBlock, -child->xPosition(), -child->yPosition(), true);
 
-        addChildExtents(child);
+        const QRect box = childExtentBox(child);
+        m_extentRight = qMax(m_extentRight, box.left() + box.width());
+        m_extentLeft = qMin(m_extentLeft, box.left());
+        m_extentBottom = qMax(m_extentBottom, box.top() + box.height());
+        m_extentTop = qMin(m_extentTop, box.top());
         if (childBlock)
             floatReach = qMax(floatReach, child->yPosition() + childBlock->lowestFloatBottom());
-        if (plain && contributesToExtents(child))
-            reach.add(child);
+        if (plain && recordedAt >= 0) {
+            StackRecord& entry = records->entries[size_t(recordedAt)];
+            const int y = child->yPosition();
+            const bool contributes = contributesToExtents(child);
+            if (contributes) {
+                ChildReach childReach;
+                childReach.add(child);
+                reach.bottom = qMax(reach.bottom, childReach.bottom);
+                reach.right = qMax(reach.right, childReach.right);
+                reach.left = qMin(reach.left, childReach.left);
+                reach.top = qMin(reach.top, childReach.top);
+                entry.own.reach = childReach;
+                entry.own.reach.bottom -= y;
+                entry.own.reach.top -= y;
+            }
+            // A child moves as a whole when nothing of its layout depends on where it is: it keeps
+            // no floats that could meet others, and does not fit itself beside floats.
+            entry.own.movable = childBlock && contributes && !childKeepsClear && !childNarrows && !child->holdsFloats();
+            entry.own.extentTop = box.top() - y;
+            entry.own.extentBottom = box.top() + box.height() - y;
+            entry.own.extentLeft = box.left();
+            entry.own.extentRight = box.left() + box.width();
+        }
         // A float in the block makes what comes after it depend on where the float went.
         if (plain && m_floatList && !m_floatList->isEmpty())
             plain = false;
@@ -544,9 +585,10 @@ void RenderBlock::checkResumedStacking(bool relayoutChildren)
     // The check leaves the block as the resumed pass did, so that a debug build goes on as a release build.
     const StackRecords kept = *m_stackRecords;
     const StackStart start = m_stackRecords->start;
+    m_moveCleanChildren = false;
     clearFloatList();
     const StackRecord from {firstChildRenderer(), start.state, start.top, 0, start.top, start.extentRight,
-        start.extentLeft, start.topPlusMargin, start.topMinusMargin, bool(start.quirkFlags & TopMarginQuirky), {}};
+        start.extentLeft, start.topPlusMargin, start.topMinusMargin, bool(start.quirkFlags & TopMarginQuirky), {}, {}};
     takeUpStackRecord(from);
     m_bottomPlusMargin = start.bottomPlusMargin;
     m_bottomMinusMargin = start.bottomMinusMargin;
@@ -557,6 +599,7 @@ void RenderBlock::checkResumedStacking(bool relayoutChildren)
     Q_ASSERT_X(resumedReach.isEmpty() || endReach() == resumedReach, "stackBlockChildren",
         "starting at a dirty child kept a stale reach of the children");
     *m_stackRecords = kept;
+    m_moveCleanChildren = true;
 }
 #endif
 
@@ -600,7 +643,7 @@ void RenderBlock::recordChildReach(const ChildReach& reach)
     m_stackRecords->reachFresh = true;
 }
 
-void RenderBlock::addChildExtents(RenderObject* child)
+QRect RenderBlock::childExtentBox(RenderObject* child)
 {
     const bool clip = child->clipsOverflow();
     const int t = child->cellExtraTop();
@@ -610,10 +653,93 @@ void RenderBlock::addChildExtents(RenderObject* child)
     const int height = clip ? child->boxHeight() + child->cellExtraTop() + child->cellExtraBottom()
                             : qMax(child->overflowExtentHeight() - child->overflowExtentTop(),
                                 child->boxHeight() + child->cellExtraTop() + child->cellExtraBottom());
-    m_extentRight = qMax(m_extentRight, left + width);
-    m_extentLeft = qMin(m_extentLeft, left);
-    m_extentBottom = qMax(m_extentBottom, top + height);
-    m_extentTop = qMin(m_extentTop, top);
+    return QRect(left, top, width, height);
+}
+
+void RenderBlock::addChildExtents(RenderObject* child)
+{
+    const QRect box = childExtentBox(child);
+    m_extentRight = qMax(m_extentRight, box.left() + box.width());
+    m_extentLeft = qMin(m_extentLeft, box.left());
+    m_extentBottom = qMax(m_extentBottom, box.top() + box.height());
+    m_extentTop = qMin(m_extentTop, box.top());
+}
+
+RenderObject* RenderBlock::moveCleanChildren(
+    RenderObject* child, int& index, CollapseState& state, int& floatReach, int& h, ChildReach& reach)
+{
+    StackRecords& records = *m_stackRecords;
+    const int end = records.validBeforeResume;
+    // Each child needs the record after its own too: that one holds the state the stacking is in
+    // after the child, which the last pass found and this one would find again.
+    if (index + 1 >= end)
+        return child;
+    const StackRecord& first = records.entries[size_t(index)];
+    if (first.child != child || first.state.bits != state.bits || first.state.plusMargin != state.plusMargin
+        || first.state.minusMargin != state.minusMargin || first.topPlusMargin != m_topPlusMargin
+        || first.topMinusMargin != m_topMinusMargin || first.topMarginQuirky != blockFlag(TopMarginQuirky))
+        return child;
+    const int delta = boxHeight() - first.height;
+
+    // Nothing above them changed height or reach, and none of them went dirty: the rest of the
+    // children stay as the last pass left them, and so does what it reached at the end.
+    const DirtyChildren& dirty = m_dirtyChildren[false];
+    const StackRecord& last = records.entries[size_t(end - 1)];
+    if (delta == 0 && !last.child && dirty.state == DirtyChildren::From && dirty.onlyFrom
+        && first.floatReach == floatReach && first.extentBottom == m_extentBottom && first.extentRight == m_extentRight
+        && first.extentLeft == m_extentLeft && first.reach.bottom == reach.bottom && first.reach.right == reach.right
+        && first.reach.left == reach.left && first.reach.top == reach.top) {
+        // The top extent is kept across passes: the children below are already in it.
+        state = last.state;
+        floatReach = last.floatReach;
+        reach = last.reach;
+        takeUpStackRecord(last);
+        index = end - 1;
+        records.valid = index;
+        return nullptr;
+    }
+
+    // Each child that has not changed moves by the change in height above it; everything it
+    // contributes moves with it, so it is added from its record instead of being asked again.
+    while (index + 1 < end) {
+        StackRecord& entry = records.entries[size_t(index)];
+        if (entry.child != child || !entry.own.movable || (child->flags() & anyLayoutPending))
+            break;
+        const StackRecord& next = records.entries[size_t(index + 1)];
+        entry.height = boxHeight();
+        entry.floatReach = floatReach;
+        entry.extentBottom = m_extentBottom;
+        entry.extentRight = m_extentRight;
+        entry.extentLeft = m_extentLeft;
+        entry.reach = reach;
+        records.valid = index + 1;
+
+        // A movable child is a block: its position is read and set without asking its class.
+        RenderBox* box = static_cast<RenderBox*>(child);
+        const int oldY = box->RenderBox::yPosition();
+        const int y = oldY + delta;
+        // The child holds no floats: its float bottom is 0, taken where it was before it moved.
+        h = qMax(h, oldY);
+        box->RenderBox::setPosition(box->RenderBox::xPosition(), y);
+        m_extentRight = qMax(m_extentRight, entry.own.extentRight);
+        m_extentLeft = qMin(m_extentLeft, entry.own.extentLeft);
+        m_extentBottom = qMax(m_extentBottom, y + entry.own.extentBottom);
+        m_extentTop = qMin(m_extentTop, y + entry.own.extentTop);
+        floatReach = qMax(floatReach, y);
+        reach.bottom = qMax(reach.bottom, y + entry.own.reach.bottom);
+        reach.right = qMax(reach.right, entry.own.reach.right);
+        reach.left = qMin(reach.left, entry.own.reach.left);
+        reach.top = qMin(reach.top, y + entry.own.reach.top);
+
+        state = next.state;
+        assignHeight(next.height + delta);
+        m_topPlusMargin = next.topPlusMargin;
+        m_topMinusMargin = next.topMinusMargin;
+        setBlockFlag(TopMarginQuirky, next.topMarginQuirky);
+        ++index;
+        child = child->nextSibling();
+    }
+    return child;
 }
 
 RenderObject* RenderBlock::takeSpecialChild(RenderObject* child, CollapseState& state, CompactSlot& slot, bool& handled)
@@ -1020,10 +1146,13 @@ void RenderBlock::noteChildTouched(RenderObject* child, bool widthBounds)
     case DirtyChildren::None:
         dirty.state = DirtyChildren::From;
         dirty.from = child;
+        dirty.onlyFrom = true;
         return;
     case DirtyChildren::From:
         break;
     }
+    if (child != dirty.from)
+        dirty.onlyFrom = false;
     // Content grows at its end, so the marked child is nearly always the first dirty one or after
     // it; a short look either way settles the order, anything farther gives up on knowing.
     if (child == dirty.from || child == lastChildRenderer())
@@ -1052,13 +1181,28 @@ void RenderBlock::noteChildLeaving(RenderObject* child)
         else
             m_stackRecords->forget(child);
     }
+    // Whatever was known of the one child that changed held with this child still there.
+    if (m_stackRecords)
+        m_stackRecords->widthSplit = WidthSplit {};
     for (DirtyChildren& dirty : m_dirtyChildren) {
+        dirty.onlyFrom = false;
         if (dirty.state == DirtyChildren::From && dirty.from == child) {
             dirty.from = child->nextSibling();
             if (!dirty.from)
                 dirty.state = DirtyChildren::None;
         }
     }
+}
+
+bool RenderBlock::cleanAfterOnlyDirtyChild(bool widthBounds) const
+{
+    const RenderObject* only = onlyDirtyChild(widthBounds);
+    const quint32 marks = widthBounds ? quint32(DescendantWidthBoundsStale) : layoutTouchingFlags;
+    for (const RenderObject* o = only ? only->nextSibling() : nullptr; o; o = o->nextSibling()) {
+        if ((o->flags() & marks) || (widthBounds && !o->flag(WidthBoundsValid)))
+            return false;
+    }
+    return true;
 }
 
 bool RenderBlock::cleanBeforeFirstDirtyChild(bool widthBounds) const

@@ -82,6 +82,16 @@ struct StackRecord {
     bool topMarginQuirky = false;
     // The union of the extents of the children before.
     ChildReach reach;
+    // What the child itself added after it was stacked, for a later pass that only moves it down
+    // or up: its extents and reach, with the vertical parts relative to its y.
+    struct Own {
+        bool movable = false;
+        qint32 extentTop = 0;
+        qint32 extentBottom = 0;
+        qint32 extentLeft = 0;
+        qint32 extentRight = 0;
+        ChildReach reach;
+    } own;
 };
 
 // The conditions one stacking pass started from; a pass may only take up records of a pass that
@@ -112,6 +122,19 @@ struct StackStart {
     bool operator!=(const StackStart& o) const { return !(*this == o); }
 };
 
+// The block-level width walk split at one child: what the children before it gave (with the
+// floats still open there) and what the ones after it gave on their own, so that when that child
+// alone changes again its new widths are combined with the two without a walk.
+struct WidthSplit {
+    const RenderObject* child = nullptr;
+    int minBefore = 0;
+    int maxBefore = 0;
+    int floatLeftBefore = 0;
+    int floatRightBefore = 0;
+    int minAfter = 0;
+    int maxAfter = 0;
+};
+
 // The records of a block's last stacking pass, one per child in order while the children were
 // plain enough to start again at (no float, positioned, compact or run-in child and no float
 // in the block yet), then one with a null child when the pass got to the end that way.
@@ -120,12 +143,18 @@ struct StackRecords {
     std::vector<StackRecord> entries;
     // Entries from the first on that still describe the children as they are.
     int valid = 0;
+    // How many entries were valid when a pass started again at a child: those after it still
+    // describe the children the pass has not reached yet.
+    int validBeforeResume = 0;
     // Whether the reach of the end entry is the children's as they are: a child moved by its
     // offsets alone changes it without a layout.
     bool reachFresh = false;
+    // Kept here, beside the stacking, for blocks of block-level children.
+    WidthSplit widthSplit;
 
     // The index of the entry of child among the valid ones, or -1.
     int indexOf(const RenderObject* child) const;
+    mutable int lastFound = -1;
     // A child that leaves takes the entries from its own on with it.
     void forget(const RenderObject* child);
 };
@@ -345,6 +374,29 @@ public:
     }
     // The first child that may be dirty, or null when none is (only while dirtyChildrenKnown).
     RenderObject* firstDirtyChild(bool widthBounds) const { return m_dirtyChildren[widthBounds].from; }
+    // That child when it is the only one that may be dirty, else null.
+    RenderObject* onlyDirtyChild(bool widthBounds) const
+    {
+        const DirtyChildren& dirty = m_dirtyChildren[widthBounds];
+        return dirty.state == DirtyChildren::From && dirty.onlyFrom ? dirty.from : nullptr;
+    }
+    // Whether no child after that one carries a mark that the walk would act on.
+    bool cleanAfterOnlyDirtyChild(bool widthBounds) const;
+    // While one lives, width bounds worked out for the parent of child follow from its change alone.
+    class WidthChangeScope {
+    public:
+        explicit WidthChangeScope(const RenderObject* child)
+            : m_saved(s_widthChangedChild)
+        {
+            s_widthChangedChild = child;
+        }
+        ~WidthChangeScope() { s_widthChangedChild = m_saved; }
+        WidthChangeScope(const WidthChangeScope&) = delete;
+        WidthChangeScope& operator=(const WidthChangeScope&) = delete;
+
+    private:
+        const RenderObject* m_saved;
+    };
     void forgetDirtyChildren(bool widthBounds) { m_dirtyChildren[widthBounds] = DirtyChildren {}; }
     // Whether no child before the first dirty one carries a mark that the walk would act on.
     bool cleanBeforeFirstDirtyChild(bool widthBounds) const;
@@ -396,6 +448,13 @@ private:
     void placeChildHorizontally(RenderObject* child);
     void finishBottomEdge(int top, int bottom, CollapseState& state);
     void addChildExtents(RenderObject* child);
+    // The area a child's content covers, in this block's coordinates.
+    static QRect childExtentBox(RenderObject* child);
+    // Moves the clean children from child on by the change in height since the last pass, while
+    // the stacking reaches each of them in the state it was recorded in; returns the first child
+    // that must be stacked again (null after the last one).
+    RenderObject* moveCleanChildren(
+        RenderObject* child, int& index, CollapseState& state, int& floatReach, int& h, ChildReach& reach);
     int horizontalScrollbarEdge() const;
     int floatBottom(int side) const;
     void clearFloatList();
@@ -439,11 +498,18 @@ private:
         enum State : quint8 { None, From, Any };
         RenderObject* from = nullptr;
         State state = None;
+        // No child but from was touched.
+        bool onlyFrom = false;
     };
     // For the lines, then for the width bounds; a new block knows nothing of its children yet.
     DirtyChildren m_dirtyChildren[2] = {{nullptr, DirtyChildren::Any}, {nullptr, DirtyChildren::Any}};
     std::unique_ptr<StackRecords> m_stackRecords;
     bool m_stackResumed = false;
+    // The child whose change the width bounds being worked out follow alone (one walk at a time:
+    // the GUI thread's, like the line layout state).
+    static const RenderObject* s_widthChangedChild;
+    // Off while a debug build stacks every child again to check a resumed pass.
+    bool m_moveCleanChildren = true;
 
 public:
     // ---- Painting, hit testing and positions (render_block_paint.cpp) ----

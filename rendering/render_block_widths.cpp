@@ -128,14 +128,69 @@ void RenderBlock::computeMinMaxWidths()
     setFlag(WidthBoundsValid, true);
 }
 
+namespace {
+
+// A child whose part in the block-level width walk is the same wherever it stands: in flow, no
+// float beside it to sum with, margins of its own, and none of the table quirks.
+bool widthsSplitAt(const RenderObject* child)
+{
+    const RenderStyle* cs = child->style();
+    const bool keepsClear = child->isReplacedObject() || child->isInlineBlockOrOverflowClip();
+    return cs && !child->isFloatOrOutOfFlow() && !keepsClear && !child->isTableObject() && !cs->marginLeft().isPercent()
+        && !cs->marginRight().isPercent();
+}
+
+} // namespace
+
 void RenderBlock::computeBlockMinMaxWidths(int& minWidth, int& maxWidth)
 {
     const RenderStyle* s = style();
     const bool blockWraps = wraps(s);
+    const RenderObject* changed = s_widthChangedChild;
+    if (m_stackRecords && changed && m_stackRecords->widthSplit.child == changed && changed->parent() == this
+        && widthsSplitAt(changed)) {
+        const WidthSplit& split = m_stackRecords->widthSplit;
+        const int margins = fixedMargins(changed->style());
+        const int w = margins + changed->minimumWidth();
+        minWidth = qMax(qMax(minWidth, split.minBefore), w);
+        maxWidth = qMax(qMax(maxWidth, split.maxBefore), split.floatLeftBefore + split.floatRightBefore);
+        if (!blockWraps)
+            maxWidth = qMax(maxWidth, w);
+        maxWidth = qMax(maxWidth, margins + changed->maximumWidth());
+        minWidth = qMax(minWidth, split.minAfter);
+        maxWidth = qMax(maxWidth, split.maxAfter);
+        return;
+    }
+    if (m_stackRecords)
+        m_stackRecords->widthSplit = WidthSplit {};
+    // The walk is split at the changed child: the children after it start from nothing, as no
+    // float stays open past it, and their part is kept apart from what came before.
+    WidthSplit found;
+    WidthSplit* split = &found;
+    const bool splitting = changed && changed->parent() == this && widthsSplitAt(changed);
+    // The quirk that widens the block for a percentage table reads the sum so far.
+    bool keepSplit = splitting;
+    bool pastSplit = false;
+    int callerMin = minWidth;
+    int callerMax = maxWidth;
     int floatLeft = 0;
     int floatRight = 0;
     bool ownWidthKnown = false;
     for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
+        if (splitting && child == changed) {
+            split->child = changed;
+            split->minBefore = minWidth;
+            split->maxBefore = maxWidth;
+            split->floatLeftBefore = floatLeft;
+            split->floatRightBefore = floatRight;
+        } else if (splitting && split->child && !pastSplit) {
+            // Everything up to and with the changed child is what stands before the rest.
+            pastSplit = true;
+            callerMin = minWidth;
+            callerMax = maxWidth;
+            minWidth = 0;
+            maxWidth = 0;
+        }
         const RenderStyle* cs = child->style();
         if (!cs || child->flag(IsOutOfFlowPositioned))
             continue;
@@ -201,9 +256,22 @@ void RenderBlock::computeBlockMinMaxWidths(int& minWidth, int& maxWidth)
             }
             if (!inCell)
                 maxWidth = 15000;
+            keepSplit = false;
         }
     }
     maxWidth = qMax(maxWidth, floatLeft + floatRight);
+    if (pastSplit) {
+        split->minAfter = minWidth;
+        split->maxAfter = maxWidth;
+        minWidth = qMax(callerMin, minWidth);
+        maxWidth = qMax(callerMax, maxWidth);
+    }
+    // With nothing after the changed child, the part after it is nothing: its floats were closed at it.
+    if (keepSplit && split->child && !ownWidthKnown) {
+        if (!m_stackRecords)
+            m_stackRecords = std::make_unique<StackRecords>();
+        m_stackRecords->widthSplit = found;
+    }
 }
 
 void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth, bool& follows) const

@@ -1384,9 +1384,13 @@ void RenderObject::recomputeWidthBounds()
     constexpr int passes = 4;
     for (int pass = 0; pass < passes; ++pass) {
         RenderObject* first = firstChildRenderer();
+        // When one child alone may have changed, the ones after it keep their bounds too.
+        RenderObject* only = nullptr;
         if (block && block->widthDirtyChildrenKnown()) {
             Q_ASSERT(block->cleanBeforeFirstDirtyChild(true));
             first = block->firstDirtyChild(true);
+            only = block->onlyDirtyChild(true);
+            Q_ASSERT(!only || block->cleanAfterOnlyDirtyChild(true));
         }
         const bool onlyMarked = section && section->takeMarkedRows(true, markedRows);
         setFlag(DescendantWidthBoundsStale, false);
@@ -1410,13 +1414,15 @@ void RenderObject::recomputeWidthBounds()
                     visit(child);
             }
         } else {
-            for (RenderObject* child = first; child; child = child->nextSibling())
+            for (RenderObject* child = first; child; child = child == only ? nullptr : child->nextSibling())
                 visit(child);
         }
         if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())
             setFlag(WidthBoundsValid, false);
-        if (!flag(WidthBoundsValid))
+        if (!flag(WidthBoundsValid)) {
+            const RenderBlock::WidthChangeScope changed(only);
             computeMinMaxWidths();
+        }
         if (!flag(DescendantWidthBoundsStale))
             return;
     }

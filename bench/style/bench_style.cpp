@@ -13,9 +13,14 @@
 #include "css/css_rule_impl.h"
 #include "css/css_style_sheet_impl.h"
 #include "html/html_document_impl.h"
+#include "part/orvel_part.h"
+#include "platform/zwidgetsaddons/zmessage_box.h"
 #include "style/css_style_selector.h"
+#include "tools/common/page_layout.h"
+#include "tools/common/page_loading.h"
 #include "tools/common/page_parsing.h"
 #include "tools/common/page_styling.h"
+#include "view/orvel_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +29,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <malloc.h>
 
@@ -31,6 +37,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -186,6 +193,62 @@ void BM_StyleResolution(benchmark::State& state)
     state.counters["rules"] = ruleCount;
     state.counters["ns_per_element"] = seconds * 1e9 / (double(state.iterations()) * elements);
     document->deref();
+}
+
+// A page whose script makes levels divs, each appended to the one made before it.
+QByteArray nestingPage(int levels)
+{
+    return "<!DOCTYPE html><html><head><title>nest</title></head><body><div id=top></div><script>\n"
+           "var last = document.getElementById('top');\n"
+           "for (var i = 0; i < "
+        + QByteArray::number(levels)
+        + "; i++) { var d = document.createElement('div'); last.appendChild(d); last = d; }\n"
+          "last.appendChild(document.createTextNode('deep'));\n"
+          "</script></body></html>\n";
+}
+
+// The whole load as the dump tool's script run does it: parse, the script's insertions, style and
+// layout. Out of line, so that a profiler can be told to count this step alone.
+Q_NEVER_INLINE std::unique_ptr<OrvelPart> loadScriptedPage(const QString& path)
+{
+    auto part = std::make_unique<OrvelPart>(static_cast<QWidget*>(nullptr));
+    part->view()->closeChildDialogs();
+    orvelTools::prepareViewForLoad(part->view(), 1024);
+    orvelTools::loadPage(*part, QUrl::fromLocalFile(path), 10000);
+    if (DOM::DocumentImpl* document = part->xmlDocImpl())
+        orvelTools::layOutForDump(document, part->view(), 1024, orvelTools::Relayout::WhenStale);
+    return part;
+}
+
+// Style resolution alone is flat in the depth of the tree; this row shows what a deep tree costs
+// the rest of a load, the part's teardown left out.
+void BM_ScriptNestingLoad(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nesting.html"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(nestingPage(int(state.range(0)))) < 0) {
+        state.SkipWithError("the page could not be written");
+        return;
+    }
+    file.close();
+    // A run slowed down by a profiler would ask whether to stop the long script and wait for a
+    // person: it goes on, so that the insertions measured are all made.
+    ZMessageBox::setTestHook([](const ZMessageBox::Request&) {
+        ZMessageBox::Answer answer;
+        answer.button = ZMessageBox::SecondaryAction;
+        return answer;
+    });
+    int elements = 0;
+    for (auto _ : state) {
+        std::unique_ptr<OrvelPart> part = loadScriptedPage(path);
+        state.PauseTiming();
+        elements = part->xmlDocImpl() ? elementCount(part->xmlDocImpl()) : 0;
+        part.reset();
+        state.ResumeTiming();
+    }
+    ZMessageBox::setTestHook(ZMessageBox::TestHook());
+    state.counters["elements"] = elements;
 }
 
 enum class ReferencePass { Parse, Style, Queries };
@@ -366,6 +429,7 @@ void printSummary()
 } // namespace
 
 BENCHMARK(BM_StyleResolution)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptNestingLoad)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 // 260,000 elements make a page of about 8 MB.
 BENCHMARK(BM_ReferenceMemory)->Arg(50000)->Arg(260000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

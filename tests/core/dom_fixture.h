@@ -7,6 +7,7 @@
 #include "core/event_impl.h"
 #include "core/event_listener.h"
 #include "core/xml_element_impl.h"
+#include "parser/entity_impl.h"
 #include "part/orvel_part.h"
 #include "view/orvel_view.h"
 
@@ -67,13 +68,12 @@ public:
     NodeImpl* cloneNode(bool deep) override;
 };
 
-class TestEntityReference : public DOM::NodeBaseImpl {
+class TestEntityReference : public DOM::EntityReferenceImpl {
 public:
     explicit TestEntityReference(DOM::DocumentImpl* document)
-        : NodeBaseImpl(document)
+        : EntityReferenceImpl(document)
     {
     }
-    unsigned short nodeType() const override { return ENTITY_REFERENCE_NODE; }
     bool childTypeAllowed(unsigned short) const override { return true; }
     NodeImpl* cloneNode(bool deep) override;
 };

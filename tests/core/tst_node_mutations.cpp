@@ -183,6 +183,69 @@ private slots:
         foreign->deref();
     }
 
+    // A nest made the way scripts make one, each new element appended to the last; insertions
+    // into its deepest element must still refuse every node the deepest one lies in.
+    void hierarchyInDeepNest_data()
+    {
+        QTest::addColumn<QString>("child");
+        QTest::addColumn<int>("code");
+        QTest::newRow("the deepest element itself") << "deepest" << 3;
+        QTest::newRow("its parent") << "parent" << 3;
+        QTest::newRow("the top of the nest") << "top" << 3;
+        QTest::newRow("the document's root element") << "html" << 3;
+        QTest::newRow("a fragment holding the nest") << "fragment" << 3;
+        QTest::newRow("a new element") << "new" << 0;
+        QTest::newRow("an element with children elsewhere") << "elsewhere" << 0;
+    }
+    void hierarchyInDeepNest()
+    {
+        QFETCH(QString, child);
+        QFETCH(int, code);
+        Page page;
+        DocumentImpl* document = page.document.get();
+        TestFragment* fragment = new TestFragment(document);
+        fragment->ref();
+        const bool inFragment = child == QLatin1String("fragment");
+        NodeImpl* top = new TestElement(document, QStringLiteral("top"));
+        int actual = -1;
+        (inFragment ? static_cast<NodeImpl*>(fragment) : page.body)->appendChild(top, actual);
+        QCOMPARE(actual, 0);
+        NodeImpl* last = top;
+        for (int i = 0; i < 50; ++i) {
+            NodeImpl* next = new TestElement(document, QStringLiteral("level"));
+            last->appendChild(next, actual);
+            QCOMPARE(actual, 0);
+            last = next;
+        }
+        NodeImpl* elsewhere = page.node(QStringLiteral("a"));
+        elsewhere->appendChild(new TestElement(document, QStringLiteral("inner")), actual);
+        NodeImpl* added = new TestElement(document, QStringLiteral("new"));
+        added->ref();
+        NodeImpl* picked = child == QLatin1String("deepest") ? last
+            : child == QLatin1String("parent")               ? last->parentNode()
+            : child == QLatin1String("top")                  ? top
+            : child == QLatin1String("html")                 ? page.root
+            : inFragment                                     ? static_cast<NodeImpl*>(fragment)
+            : child == QLatin1String("new")                  ? added
+                                                             : elsewhere;
+        NodeImpl* parentBefore = picked->parentNode();
+        const QString before = page.tree();
+        NodeImpl* result = last->appendChild(picked, actual);
+        QCOMPARE(actual, code);
+        if (code) {
+            QVERIFY(!result);
+            QCOMPARE(picked->parentNode(), parentBefore);
+            QCOMPARE(page.tree(), before);
+            QVERIFY(!last->firstChild());
+        } else {
+            QCOMPARE(result, picked);
+            QCOMPARE(last->lastChild(), picked);
+        }
+        QCOMPARE(page.integrity(), QString());
+        added->deref();
+        fragment->deref();
+    }
+
     void noOpCases()
     {
         Page page;

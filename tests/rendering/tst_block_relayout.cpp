@@ -5,6 +5,7 @@
 
 #include "core/character_data_impl.h"
 #include "core/element_impl.h"
+#include "rendering/render_text.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -26,11 +27,15 @@ void update(RenderPage& page)
     layOut(page);
 }
 
-// Everything block layout decides for the page, one object per line, after the document's size.
-QString geometry(const orvel::RenderCanvas* top)
+// Everything block layout decides for the page, one object per line, after the document's size;
+// with widths, each block's width bounds too.
+QString geometry(const orvel::RenderCanvas* top, bool widths = false)
 {
     QString out = QStringLiteral("document %1x%2\n").arg(top->documentWidth()).arg(top->documentHeight());
     std::function<void(const RenderObject*, int)> walk = [&](const RenderObject* o, int depth) {
+        // A text emptied by an edit keeps its object, without boxes; loaded empty, it has none.
+        if (widths && o->isTextObject() && static_cast<const orvel::RenderText*>(o)->text().isEmpty())
+            return;
         out += QStringLiteral("%1%2 %3,%4 %5x%6")
                    .arg(QString(depth, QLatin1Char(' ')), QLatin1String(o->debugClassName()))
                    .arg(o->xPosition())
@@ -52,6 +57,8 @@ QString geometry(const orvel::RenderCanvas* top)
                        .arg(o->topExtent(false))
                        .arg(o->rightExtent(false))
                        .arg(o->bottomExtent(false));
+            if (widths)
+                out += QStringLiteral(" widths %1 %2").arg(o->minimumWidth()).arg(o->maximumWidth());
         }
         out += QLatin1Char('\n');
         for (const RenderObject* c = o->firstChildRenderer(); c; c = c->nextSibling())
@@ -106,6 +113,8 @@ private slots:
     void editEqualsFullLayout();
     void editSequenceEqualsFullLayout();
     void typingAtTheEndRestartsAtTheLastChild();
+    void textChangesEqualFreshPage_data();
+    void textChangesEqualFreshPage();
 };
 
 void BlockRelayoutTest::editEqualsFullLayout_data()
@@ -346,6 +355,95 @@ void BlockRelayoutTest::typingAtTheEndRestartsAtTheLastChild()
         // The last paragraph's bottom margin collapses through the block's bottom.
         QCOMPARE(block->boxHeight(), y + last->boxHeight());
     }
+}
+
+void BlockRelayoutTest::textChangesEqualFreshPage_data()
+{
+    // The page, with %1 standing for #t's text; the texts #t gets one after the other, each laid out.
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QStringList>("texts");
+
+    // Many paragraphs after the one that changes, so that those below it move.
+    QString after;
+    for (int i = 0; i < 20; ++i)
+        after += QStringLiteral("<p>%1 %2</p>").arg(i).arg(words.repeated(1 + i % 3));
+    // {w} is a paragraph's worth of words, {after} the paragraphs above.
+    auto page = [&](const char* markup, const QString& following) {
+        return QString::fromLatin1(markup)
+            .replace(QLatin1String("{w}"), words)
+            .replace(QLatin1String("{after}"), following);
+    };
+    const QString plain = page("<div id=d><p>{w}</p><p id=t>%1</p>{after}</div><p>below</p>", after);
+    const QString one = QStringLiteral("one");
+    const QString two = QStringLiteral("two");
+    const QString tall = words.repeated(4);
+    const QString mid = words.repeated(2);
+
+    QTest::newRow("same height") << plain << QStringList {two, one, two};
+    QTest::newRow("taller") << plain << QStringList {mid, tall};
+    QTest::newRow("shorter") << plain << QStringList {tall, mid, one};
+    QTest::newRow("taller, then back") << plain << QStringList {tall, one, tall, one};
+    QTest::newRow("in a nested block") << page(
+        "<div id=d><p>{w}</p><div style='margin:10px 0'><p>{w}</p><div><p id=t>%1</p>{after}</div>"
+        "<p>{w}</p></div>{after}</div>",
+        after) << QStringList {tall, one, mid};
+    QTest::newRow("with a float beside") << page(
+        "<div id=d><div style='float:left;width:60px;height:150px'></div><p>{w}</p><p id=t>%1</p>{after}"
+        "</div>",
+        after) << QStringList {tall, one, mid};
+    QTest::newRow("with a float after") << page(
+        "<div id=d><p id=t>%1</p><p>{w}</p><div style='float:right;width:60px;height:50px'></div>{after}"
+        "<p style='clear:both'>{w}</p></div>",
+        after) << QStringList {tall, one, mid};
+    QTest::newRow("margins collapsing through an emptied paragraph") << page(
+        "<div id=d><p style='margin:20px 0'>{w}</p><p id=t style='margin:30px 0 40px'>%1</p>"
+        "<p style='margin-top:-5px'>{w}</p>{after}</div>",
+        after) << QStringList {QString(), mid, QString(), one, QString()};
+    QTest::newRow("an emptied last paragraph, through the block's bottom")
+        << page("<div id=d>{after}<p id=t style='margin:25px 0'>%1</p></div><p>below</p>", after)
+        << QStringList {QString(), tall, QString()};
+    // The widths of a block that shrinks to fit its paragraphs follow the one that changes,
+    // widest or not.
+    QTest::newRow("the widest paragraph of a float narrowing")
+        << page("<div style='float:left'><p style='width:auto'>{w}</p><p id=t style='width:auto'>%1</p>{after}</div>",
+               QString(after).replace(QStringLiteral("<p>"), QStringLiteral("<p style='width:40px'>")))
+        << QStringList {mid, one, tall, QString(), mid};
+    QTest::newRow("a child of a table cell") << page(
+        "<table><tr><td><p>{w}</p><p id=t style='width:auto'>%1</p>{after}</td>"
+        "<td>cell</td></tr></table>",
+        after) << QStringList {tall, one, mid, one};
+    QTest::newRow("beside a float in a float that does not wrap") << page(
+        "<div style='float:left;white-space:nowrap'><p>{w}</p><p id=t style='width:auto'>%1</p><div "
+        "style='float:left'>{w}{w}</div><p>{w}</p></div>",
+        after) << QStringList {tall, one, mid};
+}
+
+// Text changes in one paragraph, each laid out, leave the page as a page loaded with the last
+// text: the children after the paragraph only move, and the widths follow the one child.
+void BlockRelayoutTest::textChangesEqualFreshPage()
+{
+    QFETCH(QString, markup);
+    QFETCH(QStringList, texts);
+
+    const QString doctype = QStringLiteral("<!DOCTYPE html>");
+    RenderPage page(doctype + markup.arg(words), pageCss);
+    layOut(page);
+    DOM::TextImpl* text = textOf(page, QStringLiteral("t"));
+    QVERIFY(text);
+    for (const QString& t : texts) {
+        int code = 0;
+        text->setData(DOM::DOMString(t), code);
+        QCOMPARE(code, 0);
+        update(page);
+    }
+    const QString edited = geometry(page.root(), true);
+
+    RenderPage fresh(doctype + markup.arg(texts.last()), pageCss);
+    layOut(fresh);
+    const QString loaded = geometry(fresh.root(), true);
+    if (edited != loaded)
+        qWarning().noquote() << "after the changes:\n" << edited << "\nloaded:\n" << loaded;
+    QCOMPARE(edited, loaded);
 }
 
 QTEST_MAIN(BlockRelayoutTest)
