@@ -3,6 +3,7 @@
 #include "platform/sarv/heap_p.h"
 
 #include <QHash>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <vector>
@@ -67,12 +68,29 @@ const InternedTable& interned(const HashTable* table)
     return *record;
 }
 
-} // namespace
+// The answers of recent lookups, misses included. A wrapper's read asks the table of each class up its
+// chain for the same name, and most of those ask in vain; the tables are static and identifiers live as
+// long as the process, so an answer once found holds for good. An answer is kept with the heap's
+// generation, so a new heap goes the full way once and has its keys pinned.
+struct RecentAnswer {
+    const HashTable* table = nullptr;
+    const IdentifierRep* name = nullptr;
+    const HashEntry* entry = nullptr;
+    int heapGeneration = -1;
+};
 
-const HashEntry* Lookup::findEntry(const HashTable* table, const Identifier& name)
+constexpr std::size_t recentAnswerCount = 512;
+
+RecentAnswer& recentAnswer(const HashTable* table, const Identifier& name)
 {
-    if (!table || !table->entries || table->hashSize <= 0 || name.isNull() || name.isHidden())
-        return nullptr;
+    static RecentAnswer s_answers[recentAnswerCount];
+    const std::uintptr_t mixed
+        = (reinterpret_cast<std::uintptr_t>(table) >> 3) * 31u + (reinterpret_cast<std::uintptr_t>(name.rep()) >> 3);
+    return s_answers[(mixed ^ (mixed >> 9)) & (recentAnswerCount - 1)];
+}
+
+const HashEntry* findInTable(const HashTable* table, const Identifier& name)
+{
     const HashEntry* entry = &table->entries[name.hash() % unsigned(table->hashSize)];
     if (!entry->key)
         return nullptr;
@@ -82,6 +100,33 @@ const HashEntry* Lookup::findEntry(const HashTable* table, const Identifier& nam
             return entry;
     }
     return nullptr;
+}
+
+// The full lookup, out of line so that a remembered answer costs no more than its few compares.
+Q_NEVER_INLINE const HashEntry* findAndRemember(RecentAnswer& recent, const HashTable* table, const Identifier& name)
+{
+    if (!table || !table->entries || table->hashSize <= 0 || name.isNull() || name.isHidden())
+        return nullptr;
+    const HashEntry* entry = findInTable(table, name);
+    // Without a heap no keys were pinned: the answer is not kept, so the first lookup under a heap pins.
+    if (EngineHeap::current()) {
+        recent.table = table;
+        recent.name = name.rep();
+        recent.entry = entry;
+        recent.heapGeneration = EngineHeap::generation();
+    }
+    return entry;
+}
+
+} // namespace
+
+const HashEntry* Lookup::findEntry(const HashTable* table, const Identifier& name)
+{
+    RecentAnswer& recent = recentAnswer(table, name);
+    if (recent.table == table && recent.name == name.rep() && recent.heapGeneration == EngineHeap::generation()
+        && EngineHeap::current())
+        return recent.entry;
+    return findAndRemember(recent, table, name);
 }
 
 } // namespace Sarv

@@ -1,4 +1,6 @@
+#include "platform/sarv/heap.h"
 #include "platform/sarv/identifier.h"
+#include "platform/sarv/interpreter.h"
 #include "platform/sarv/lookup.h"
 
 #include "test_binding.h"
@@ -106,6 +108,7 @@ private slots:
     void findEntryFindsEveryKey_data();
     void findEntryFindsEveryKey();
     void findEntryRejectsNearMisses();
+    void findEntryAnswersAlikeWhenAskedAgain();
     void layoutFollowsTheHash();
     void generatorHashEqualsTheEngineHash();
     void generatorRefusesBadInput_data();
@@ -162,6 +165,55 @@ void SarvTablesTest::findEntryRejectsNearMisses()
     }
     QVERIFY(!Lookup::findEntry(nullptr, Identifier("title")));
     QVERIFY(!Lookup::findEntry(&TestNodeTable, Identifier()));
+}
+
+// The record of name in table found by reading every record: what a lookup must answer however often the
+// same question was asked before.
+static const HashEntry* scannedEntry(const HashTable* table, const Identifier& name)
+{
+    if (name.isHidden())
+        return nullptr;
+    for (int i = 0; i < table->size; ++i) {
+        const char* key = table->entries[i].key;
+        if (key && QLatin1String(key) == name.qstring())
+            return &table->entries[i];
+    }
+    return nullptr;
+}
+
+void SarvTablesTest::findEntryAnswersAlikeWhenAskedAgain()
+{
+    // Every name of every table, asked of every table: the tables share some names and lack most, and
+    // each is asked with its neighbours in case and length and a hidden twin, beside numeric names.
+    QVector<Identifier> names {Identifier("0"), Identifier("4294967295"), Identifier("")};
+    for (const GeneratedTable& generated : s_tables) {
+        for (const Line& line : readTableFile(generated.file)) {
+            names << Identifier(line.name) << Identifier(line.name.toUpper()) << Identifier(line.name + "x")
+                  << Identifier::hidden(line.name.toLatin1().constData());
+        }
+    }
+    QVERIFY(names.size() > 20);
+    // Far more questions than a lookup can keep answers for, so that kept answers are overwritten by
+    // others of the same table and of the same name.
+    for (int i = 0; i < 2000; ++i)
+        names << Identifier(QStringLiteral("name%1").arg(i));
+    // Twice under one heap and again under the next: answers are kept between lookups and heaps.
+    for (int heap = 0; heap < 2; ++heap) {
+        Interpreter interpreter;
+        EntryScope scope;
+        for (int round = 0; round < 2; ++round) {
+            for (const Identifier& name : names) {
+                for (const GeneratedTable& generated : s_tables) {
+                    QVERIFY2(Lookup::findEntry(generated.table, name) == scannedEntry(generated.table, name),
+                        qPrintable(QStringLiteral("%1 in %2, heap %3, round %4")
+                                       .arg(name.qstring(), QLatin1String(generated.file))
+                                       .arg(heap)
+                                       .arg(round)));
+                }
+            }
+        }
+        QVERIFY(!Lookup::findEntry(&TestNodeTable, Identifier()));
+    }
 }
 
 void SarvTablesTest::layoutFollowsTheHash()
