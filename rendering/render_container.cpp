@@ -382,14 +382,19 @@ void RenderContainer::layout()
     for (RenderObject* child = m_firstChild; child; child = child->nextSibling()) {
         if (root && root->isPrinting())
             child->markNeedsLayout(true, false);
-        if (child->needsLayout())
-            child->layout();
-        if (child->hasPushedContent())
-            setFlag(HasPushedContent, true);
-        if (child->hasUnresolvedPageBreak())
-            setFlag(HasUnresolvedPageBreak, true);
+        layOutChild(child);
     }
     markNeedsLayout(false);
+}
+
+void RenderContainer::layOutChild(RenderObject* child)
+{
+    if (child->needsLayout())
+        child->layout();
+    if (child->hasPushedContent())
+        setFlag(HasPushedContent, true);
+    if (child->hasUnresolvedPageBreak())
+        setFlag(HasUnresolvedPageBreak, true);
 }
 
 DOM::Position RenderContainer::positionAtPoint(int x, int y) const

@@ -40,6 +40,8 @@ public:
 protected:
     // Children go first; each detaches itself from this container as it goes.
     void detachChildren();
+    // Lays out a child that needs it, and takes up the page-break flags the child carries.
+    void layOutChild(RenderObject* child);
 
 private:
     void linkChild(RenderObject* child, RenderObject* before);

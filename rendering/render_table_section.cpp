@@ -205,14 +205,8 @@ void RenderTableSection::layout()
     }
     // A row that is not marked carries no page-break flag the section has not already taken.
     for (RenderObject* child : rows) {
-        if (child->parent() != this)
-            continue;
-        if (child->needsLayout())
-            child->layout();
-        if (child->hasPushedContent())
-            setFlag(HasPushedContent, true);
-        if (child->hasUnresolvedPageBreak())
-            setFlag(HasUnresolvedPageBreak, true);
+        if (child->parent() == this)
+            layOutChild(child);
     }
     markNeedsLayout(false);
 }

@@ -36,6 +36,7 @@
 #include "tools/common/page_loading.h"
 #include "tools/common/page_parsing.h"
 #include "tools/common/page_styling.h"
+#include "tools/common/repaint_recording_view.h"
 #include "view/orvel_view.h"
 
 #include <benchmark/benchmark.h>
@@ -402,22 +403,7 @@ void BM_TextLayout(benchmark::State& state)
     state.counters["ns_per_character"] = ns / characters;
 }
 
-// A view that keeps the rectangles the render tree asks it to repaint, and still schedules them.
-class RepaintRecordingView : public OrvelView {
-public:
-    using OrvelView::updateContents;
-    void scheduleRepaint(int x, int y, int width, int height, bool asap) override
-    {
-        requested += QRect(x, y, width, height);
-        OrvelView::scheduleRepaint(x, y, width, height, asap);
-    }
-    void updateContents(int x, int y, int width, int height) override
-    {
-        requested += QRect(x, y, width, height);
-        OrvelView::updateContents(x, y, width, height);
-    }
-    QRegion requested;
-};
+using orvelTools::RepaintRecordingView;
 
 qint64 areaOf(const QRegion& region)
 {

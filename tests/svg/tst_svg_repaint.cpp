@@ -6,6 +6,7 @@
 #include "part/orvel_part.h"
 #include "platform/vessa/open_url_arguments.h"
 #include "rendering/render_object.h"
+#include "tools/common/repaint_recording_view.h"
 #include "view/orvel_view.h"
 
 #include <QGuiApplication>
@@ -16,22 +17,7 @@
 
 namespace {
 
-// A view that keeps the rectangles the render tree asks it to repaint, and still repaints them.
-class RecordingView : public OrvelView {
-public:
-    using OrvelView::updateContents;
-    void scheduleRepaint(int x, int y, int width, int height, bool asap) override
-    {
-        requested += QRect(x, y, width, height);
-        OrvelView::scheduleRepaint(x, y, width, height, asap);
-    }
-    void updateContents(int x, int y, int width, int height) override
-    {
-        requested += QRect(x, y, width, height);
-        OrvelView::updateContents(x, y, width, height);
-    }
-    QRegion requested;
-};
+using RecordingView = orvelTools::RepaintRecordingView;
 
 const QSize s_viewSize(900, 700);
 
