@@ -374,6 +374,10 @@ bool ElementImpl::childAllowed(NodeImpl* newChild) const
         return false;
     if (isGenericXMLElement() || newChild->isGenericXMLElement())
         return true;
+    // The HTML nesting rules are HTML's: an element of another namespace (SVG written inline in a page served
+    // as XHTML) takes whatever is written inside it, as it does in an XML document.
+    if (namespacePart(id()) != xhtmlNamespace)
+        return true;
     DocumentImpl* doc = document();
     const bool strict = doc && doc->parseMode() == 3;
     return orvel::isChildAllowed(contentModelId(this), contentModelId(newChild), strict);

@@ -26,6 +26,7 @@
 #include "view/orvel_view.h"
 
 #include <QChar>
+#include <QHash>
 
 using namespace DOM;
 
@@ -184,6 +185,57 @@ DOMString tokenAttribute(const ParserToken* token, quint16 localNameId)
                              : DOMString();
 }
 
+// SVG names are partly mixed case (linearGradient, clipPath, foreignObject), while the tokenizer folds every
+// tag name it reads: the written case is taken back from the SVG names themselves.
+QHash<QString, quint16> mixedCaseNames(quint16 first, quint16 last)
+{
+    NameIdTable* names = nameTable(NameTableKind::LocalName);
+    QHash<QString, quint16> table;
+    for (quint32 id = first; id <= last; ++id) {
+        const QString name = names->nameOf(quint16(id)).string();
+        if (name != name.toLower())
+            table.insert(name.toLower(), quint16(id));
+    }
+    return table;
+}
+
+// The id of the SVG element name that a folded tag name stands for; the folded id itself for every other name.
+quint16 svgElementId(quint16 tokenId)
+{
+    static const QHash<QString, quint16> mixedCase = mixedCaseNames(SVG_ALTGLYPH, SVG_VKERN);
+    const quint16 id = mixedCase.value(nameTable(NameTableKind::LocalName)->nameOf(tokenId).string(), 0);
+    return id ? id : tokenId;
+}
+
+// The same for the attributes of an SVG element (viewBox, preserveAspectRatio, gradientUnits): a new map
+// holding the attributes under their SVG names, or null when no name needed it. The caller takes it.
+NamedAttrMapImpl* withSVGAttributeNames(const NamedAttrMapImpl* folded)
+{
+    static const QHash<QString, quint16> mixedCase = mixedCaseNames(SVGATTR_ACCENT_HEIGHT, SVGATTR_ZOOMANDPAN);
+    NameIdTable* names = nameTable(NameTableKind::LocalName);
+    auto svgId = [&](const AttributeEntry& entry) -> quint16 {
+        if (entry.prefixId() != emptyPrefix || namespacePart(entry.id()) != emptyNamespace)
+            return 0;
+        return mixedCase.value(names->nameOf(localNamePart(entry.id())).string(), 0);
+    };
+    bool renamed = false;
+    for (unsigned i = 0; i < folded->length() && !renamed; ++i)
+        renamed = svgId(folded->entryAt(i)) != 0;
+    if (!renamed)
+        return nullptr;
+    auto* attributes = new NamedAttrMapImpl(nullptr);
+    attributes->ref();
+    for (unsigned i = 0; i < folded->length(); ++i) {
+        const AttributeEntry& entry = folded->entryAt(i);
+        const quint16 id = svgId(entry);
+        const quint32 combined = id ? makeCombinedId(emptyNamespace, id) : entry.id();
+        // The first of two names that differ only in case wins, as it does for any repeated name.
+        if (!attributes->getValue(combined, entry.prefixId()))
+            attributes->setValue(combined, entry.value(), entry.prefixId());
+    }
+    return attributes;
+}
+
 } // namespace
 
 bool isFormattingTag(quint32 tagId)
@@ -250,6 +302,8 @@ OrvelParser::OrvelParser(OrvelView* view, DocumentImpl* document)
     , m_forbiddenTags(new unsigned short[ForbiddenTagCounterCount]())
 {
     m_current->ref();
+    if (const auto* html = dynamic_cast<const HTMLDocumentImpl*>(document))
+        m_servedAsXHTML = !html->htmlRequested();
 }
 
 OrvelParser::OrvelParser(NodeImpl* node, DocumentImpl* document)
@@ -356,11 +410,18 @@ void OrvelParser::handleToken(ParserToken* token)
     if (token->id == EndTagOffset + ID_BR && m_document->parseMode() == 1)
         token->id = ID_BR;
     if (token->id >= EndTagOffset) {
+        // The end tag of a mixed-case SVG name must find the element its start tag made.
+        if (m_servedAsXHTML)
+            token->id = EndTagOffset + svgElementId(token->id - EndTagOffset);
         handleEndTag(token);
         return;
     }
 
     const quint32 id = token->id;
+    if (id != ID_TEXT && id != ID_COMMENT && startsSVGElement(token)) {
+        handleSVGStartTag(token);
+        return;
+    }
     // Once set the flag stays: the text of every later token needs no look.
     if (id == ID_TEXT && token->text && m_inBody && !m_haveContent) {
         const quint32 cur = currentId();
@@ -400,6 +461,43 @@ void OrvelParser::handleToken(ParserToken* token)
         m_enterBodyOncePlaced = false;
         enterBody();
     }
+}
+
+// SVG written inline in a page served as XHTML. The tags know no namespace, so the namespace is read as the
+// XML reader reads it: an element declaring the SVG namespace as its default, and every element inside one
+// that declares no namespace of its own, is an SVG element. Pages served as HTML, and markup parsed into
+// fragments, keep the HTML reading of every tag.
+bool OrvelParser::startsSVGElement(const ParserToken* token) const
+{
+    if (!m_servedAsXHTML || m_document->htmlMode() != 2)
+        return false;
+    const DOMString declared = tokenAttribute(token, ATTR_XMLNS);
+    if (!declared.isNull())
+        return declared == SVG_NAMESPACE;
+    return m_current->isElementNode() && namespacePart(m_current->id()) == svgNamespace;
+}
+
+// An SVG element goes where it is written. None of the HTML tags' rules apply to it, even where it shares a
+// tag's name (a, title, script, style): it closes no open element, goes to no head and joins no form.
+void OrvelParser::handleSVGStartTag(ParserToken* token)
+{
+    const DOMString name = nameTable(NameTableKind::LocalName)->nameOf(svgElementId(token->id));
+    if (name.isEmpty())
+        return;
+    ElementImpl* element = m_document->createElementNS(DOMString(SVG_NAMESPACE), name, nullptr);
+    if (!element)
+        return;
+    element->ref();
+    if (token->attributes) {
+        if (NamedAttrMapImpl* renamed = withSVGAttributeNames(token->attributes)) {
+            element->setAttributeMap(renamed);
+            renamed->deref();
+        } else {
+            element->setAttributeMap(token->attributes);
+        }
+    }
+    placeNode(element, token->selfClosing);
+    element->deref();
 }
 
 void OrvelParser::endOfData()

@@ -69,6 +69,8 @@ private:
     bool closeEndTagWithinScope(quint32 id, bool anyHeading);
 
     DOM::NodeImpl* createElementForToken(ParserToken* token);
+    bool startsSVGElement(const ParserToken* token) const;
+    void handleSVGStartTag(ParserToken* token);
     DOM::ElementImpl* createFrameSet(ParserToken* token);
     void closeOpenSelect();
     bool isAdFiltered(ParserToken* token) const;
@@ -122,6 +124,8 @@ private:
     // stands for a page, so a head written at its top is kept (to be dropped with its content later) and
     // nothing is ever added to the document's own tree.
     DOM::NodeImpl* m_fragmentRoot = nullptr;
+    // The page was served as XHTML: the document's requested-as-HTML flag is fixed before it opens.
+    bool m_servedAsXHTML = false;
     bool m_inBody = false;
     bool m_haveContent = false;
     bool m_haveBody = false;
