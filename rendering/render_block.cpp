@@ -513,11 +513,7 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
         if (childBlock && child->floatsOverhang() && !childKeepsClear)
             copyIntrudingFloats(childBlock, -child->xPosition(), -child->yPosition(), true);
 
-        const QRect box = childExtentBox(child);
-        m_extentRight = qMax(m_extentRight, box.left() + box.width());
-        m_extentLeft = qMin(m_extentLeft, box.left());
-        m_extentBottom = qMax(m_extentBottom, box.top() + box.height());
-        m_extentTop = qMin(m_extentTop, box.top());
+        const QRect box = addChildExtents(child);
         if (childBlock)
             floatReach = qMax(floatReach, child->yPosition() + childBlock->lowestFloatBottom());
         if (plain && recordedAt >= 0) {
@@ -527,10 +523,7 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
             if (contributes) {
                 ChildReach childReach;
                 childReach.add(child);
-                reach.bottom = qMax(reach.bottom, childReach.bottom);
-                reach.right = qMax(reach.right, childReach.right);
-                reach.left = qMin(reach.left, childReach.left);
-                reach.top = qMin(reach.top, childReach.top);
+                reach.unite(childReach);
                 entry.own.reach = childReach;
                 entry.own.reach.bottom -= y;
                 entry.own.reach.top -= y;
@@ -656,13 +649,14 @@ QRect RenderBlock::childExtentBox(RenderObject* child)
     return QRect(left, top, width, height);
 }
 
-void RenderBlock::addChildExtents(RenderObject* child)
+QRect RenderBlock::addChildExtents(RenderObject* child)
 {
     const QRect box = childExtentBox(child);
     m_extentRight = qMax(m_extentRight, box.left() + box.width());
     m_extentLeft = qMin(m_extentLeft, box.left());
     m_extentBottom = qMax(m_extentBottom, box.top() + box.height());
     m_extentTop = qMin(m_extentTop, box.top());
+    return box;
 }
 
 RenderObject* RenderBlock::moveCleanChildren(
@@ -726,10 +720,7 @@ RenderObject* RenderBlock::moveCleanChildren(
         m_extentBottom = qMax(m_extentBottom, y + entry.own.extentBottom);
         m_extentTop = qMin(m_extentTop, y + entry.own.extentTop);
         floatReach = qMax(floatReach, y);
-        reach.bottom = qMax(reach.bottom, y + entry.own.reach.bottom);
-        reach.right = qMax(reach.right, entry.own.reach.right);
-        reach.left = qMin(reach.left, entry.own.reach.left);
-        reach.top = qMin(reach.top, y + entry.own.reach.top);
+        reach.unite(entry.own.reach, y);
 
         state = next.state;
         assignHeight(next.height + delta);

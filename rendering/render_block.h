@@ -447,7 +447,8 @@ private:
     int clearanceFor(RenderObject* child, int y);
     void placeChildHorizontally(RenderObject* child);
     void finishBottomEdge(int top, int bottom, CollapseState& state);
-    void addChildExtents(RenderObject* child);
+    // Takes the child's extent box into the block's extents, and answers it.
+    QRect addChildExtents(RenderObject* child);
     // The area a child's content covers, in this block's coordinates.
     static QRect childExtentBox(RenderObject* child);
     // Moves the clean children from child on by the change in height since the last pass, while

@@ -26,6 +26,14 @@ struct ChildReach {
         left = qMin(left, child->xPosition() + child->leftExtent(false, true));
         top = qMin(top, child->yPosition() + child->topExtent(false, true));
     }
+    // Takes in what another reach covers, moved down by dy.
+    void unite(const ChildReach& other, int dy = 0)
+    {
+        bottom = qMax(bottom, other.bottom + dy);
+        right = qMax(right, other.right);
+        left = qMin(left, other.left);
+        top = qMin(top, other.top + dy);
+    }
 };
 
 class RenderFlow : public RenderBox {
