@@ -77,10 +77,7 @@ bool RenderSVGContainer::removeChild(orvel::RenderObject* child)
 {
     if (!child)
         return false;
-    // The root repaints only the marked renderers still in its tree: the child's area goes now.
-    DOM::DocumentImpl* doc = document();
-    if (doc && doc->renderer())
-        child->invalidateDisplay(1);
+    repaintLeavingChild(child);
     child->leaveFloatAndPositionedLists();
     detachChildLink(child);
     return false;

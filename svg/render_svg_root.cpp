@@ -88,9 +88,7 @@ void RenderSVGRoot::invalidateDisplay(int kind)
 
 bool RenderSVGRoot::removeChild(orvel::RenderObject* child)
 {
-    DOM::DocumentImpl* doc = document();
-    if (child && doc && doc->renderer())
-        child->invalidateDisplay(1);
+    repaintLeavingChild(child);
     return orvel::RenderReplaced::removeChild(child);
 }
 

@@ -1,5 +1,6 @@
 #include "svg/svg_repaint.h"
 
+#include "core/document_impl.h"
 #include "rendering/render_object.h"
 #include "style/render_style.h"
 #include "style/svg_style_block.h"
@@ -179,9 +180,16 @@ void repaintSVGRenderer(const orvel::RenderObject* renderer, int kind)
 {
     QRect rect;
     RenderSVGRoot* root = nullptr;
-    if (!repaintRectInRootBox(renderer, rect, root))
-        root = nullptr;
+    // Without a rectangle the root stays null, and the whole box is repainted.
+    repaintRectInRootBox(renderer, rect, root);
     repaintInRootBox(renderer, rect, root, kind);
+}
+
+void repaintLeavingChild(orvel::RenderObject* child)
+{
+    DOM::DocumentImpl* document = child ? child->document() : nullptr;
+    if (document && document->renderer())
+        child->invalidateDisplay(1);
 }
 
 } // namespace Virel

@@ -30,6 +30,10 @@ void repaintSVGRenderer(const orvel::RenderObject* renderer, int kind);
 // is null; the rectangle of a renderer worked out before.
 void repaintInRootBox(const orvel::RenderObject* renderer, const QRect& rect, RenderSVGRoot* root, int kind);
 
+// Repaints where a child leaving an SVG container or root was: the root repaints only the marked
+// renderers still in its tree, so the area of one that goes is asked for as it goes.
+void repaintLeavingChild(orvel::RenderObject* child);
+
 // The outermost svg root above the renderer, or the renderer itself when it is one; null outside SVG.
 RenderSVGRoot* outermostSVGRoot(const orvel::RenderObject* renderer);
 
