@@ -375,23 +375,23 @@ bool JSGlobalObject::assignOwnValueForScript(void* context, int key, int value)
     return setRawOwnValue(ctx, engineObject(), key, value);
 }
 
-int JSGlobalObject::ownStoreAnswersLookup(void* context, void* valueObject, bool engineWritable)
+GlobalLookup JSGlobalObject::ownStoreAnswersLookup(void* context, void* valueObject, bool engineWritable)
 {
     auto* ctx = static_cast<duk_context*>(context);
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !m_reader || !engineObject())
-        return 0;
+        return GlobalLookup::Traps;
     // As pushPlainRawValue: tombstones read as absent, and an accessor pair is stored as an array.
     if (valueObject && (valueObject == heap->tombstone() || !m_accessors.isEmpty()))
-        return 0;
+        return GlobalLookup::Traps;
     ExecState exec(interpreterFor(ctx), ctx);
     if (!ownStoreAnswersScript(&exec))
-        return 0;
+        return GlobalLookup::Traps;
     // A name the layer made read-only has an entry the engine flags read-only: while there are such names,
     // the set trap checks those entries by name. Every other entry the set trap writes as it stands.
     if (!engineWritable && !m_readOnly.isEmpty())
-        return 1;
-    return 2;
+        return GlobalLookup::Read;
+    return GlobalLookup::ReadWrite;
 }
 
 GlobalLookup globalLookupFor(duk_context* ctx, void* target, void* valueObject, bool engineWritable)
@@ -400,14 +400,7 @@ GlobalLookup globalLookupFor(duk_context* ctx, void* target, void* valueObject, 
     JSGlobalObject* global = host ? host->hostData()->global : nullptr;
     if (!global)
         return GlobalLookup::Traps;
-    switch (global->ownStoreAnswersLookup(ctx, valueObject, engineWritable)) {
-    case 1:
-        return GlobalLookup::Read;
-    case 2:
-        return GlobalLookup::ReadWrite;
-    default:
-        return GlobalLookup::Traps;
-    }
+    return global->ownStoreAnswersLookup(ctx, valueObject, engineWritable);
 }
 
 bool JSGlobalObject::deleteProperty(ExecState* exec, const Identifier& name)

@@ -8,6 +8,9 @@
 
 namespace Sarv {
 
+// How the engine's lookup of a global variable is answered (engine_raw_access_p.h).
+enum class GlobalLookup;
+
 // The global object of a realm with host behaviour (the window): an exotic host object whose own
 // properties live where the engine itself puts global declarations, in the script face's own raw table,
 // which no trap sees. The layer reads that table through a private reader object, marks deleted names
@@ -74,8 +77,9 @@ public:
     bool assignOwnValueForScript(void* context, int key, int value);
     // For the engine's own lookup of a global variable, whose entry in the raw store holds valueObject (null
     // when the value is no object) with the engine's writable flag engineWritable: whether the get and set
-    // traps would answer it from that entry, as above. 0: no, 1: a read only, 2: a read and an assignment.
-    int ownStoreAnswersLookup(void* context, void* valueObject, bool engineWritable);
+    // traps would answer it from that entry, as above: not at all, for a read only, or for a read and an
+    // assignment.
+    GlobalLookup ownStoreAnswersLookup(void* context, void* valueObject, bool engineWritable);
 
 private:
     enum class RawState { Absent, Tombstone, Present };
