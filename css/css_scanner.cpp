@@ -356,7 +356,7 @@ void Automaton::findShortCuts()
         for (const char* w = white; *w; ++w)
             loops = loops && m_transitions[start * m_groupCount + m_group[uchar(*w)]] == first;
         for (unsigned u = 0; u < 256 && loops; ++u) {
-            const bool isWhite = u && std::strchr(white, int(u));
+            const bool isWhite = isWhiteSpace(ushort(u));
             for (const int state : {first, rest}) {
                 const int next = m_transitions[state * m_groupCount + m_group[u]];
                 loops = loops && (isWhite ? next == rest : next < 0);
