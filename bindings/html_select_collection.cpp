@@ -120,6 +120,9 @@ void HTMLSelectCollection::putLength(ExecState* exec, const JSValue& value)
             const VirelBase::RefPtr<DOM::ElementImpl> made(option);
             m_select->add(option, nullptr, exceptionCode);
         }
+    } else if (!m_select->document()->listenerKindMask()) {
+        // No mutation listener can run a script between the removals to change the list.
+        m_select->removeFrom(long(newLength));
     } else {
         for (long i = length - 1; i >= long(newLength); --i)
             m_select->remove(i);

@@ -5,6 +5,7 @@
 #include "core/event_name_ref.h"
 #include "core/local_name_ids.h"
 #include "core/named_attr_map_impl.h"
+#include "core/ref_ptr.h"
 #include "forms/html_form_element_impl.h"
 #include "forms/html_opt_group_element_impl.h"
 #include "forms/html_option_element_impl.h"
@@ -301,9 +302,31 @@ void HTMLSelectElementImpl::remove(long optionIndex)
     const int listIndex = optionIndex >= 0 && optionIndex <= 0x7FFFFFFF ? optionToListIndex(int(optionIndex)) : -1;
     if (listIndex == -1)
         return;
+    removeListItem(m_listItems.at(listIndex));
+}
+
+void HTMLSelectElementImpl::removeFrom(long optionIndex)
+{
+    ensureListItems();
+    if (optionIndex < 0 || optionIndex >= m_optionCount)
+        return;
+    // Each removal marks the list for a rebuild, and finding an index walks it: one at a time, taking
+    // thousands of options off would cost their square.
+    QVector<VirelBase::RefPtr<NodeImpl>> doomed;
+    doomed.reserve(m_optionCount - int(optionIndex));
+    long seen = 0;
+    for (HTMLGenericFormElementImpl* item : qAsConst(m_listItems)) {
+        if (asOption(item) && seen++ >= optionIndex)
+            doomed.append(VirelBase::RefPtr<NodeImpl>(item));
+    }
+    for (int i = doomed.size() - 1; i >= 0; --i)
+        removeListItem(doomed.at(i).get());
+}
+
+void HTMLSelectElementImpl::removeListItem(NodeImpl* option)
+{
     // An option inside a group is a child of the group: removing it from the select would fail and leave
     // the option in place.
-    NodeImpl* option = m_listItems.at(listIndex);
     NodeImpl* parent = option->parentNode();
     int exceptionCode = 0;
     if (parent == this) {

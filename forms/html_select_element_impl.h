@@ -59,6 +59,9 @@ public:
     void setValue(const DOMString& text);
     void add(NodeImpl* element, NodeImpl* before, int& exceptionCode);
     void remove(long optionIndex);
+    // The options from the index to the end taken out, the last first: what remove() called for each
+    // of them from the last leaves, for callers during which no script can run between the removals.
+    void removeFrom(long optionIndex);
 
     bool multiple() const { return m_multiple; }
     // The size attribute, at least 1 once it was seen; 0 when it never appeared (a combo box).
@@ -84,6 +87,7 @@ protected:
     void handleControlAttribute(AttributeEntry* entry) { HTMLGenericFormElementImpl::handleAttribute(entry); }
 
 private:
+    void removeListItem(NodeImpl* option);
     // The insertion without marking the items dirty.
     void insertBeforeKeepingItems(NodeImpl* child, NodeImpl* before, int& exceptionCode);
     bool isComboBox() const { return !m_multiple && m_size <= 1; }

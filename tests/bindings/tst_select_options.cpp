@@ -93,6 +93,23 @@ void SelectOptionsTest::writes_data()
                                        << "|-1";
     QTest::newRow("10000 accepted") << "opts.length = 10000; return opts.length"
                                     << "10000";
+    // Taken off one at a time with a rebuild of the list after each, these cost their square (seconds
+    // under the sanitizer, past the script limit of a page).
+    QTest::newRow("10000 shrunk to one") << "opts.length = 10000; opts.length = 1; return list() + ' ' + s.length"
+                                         << "a 1";
+    QTest::newRow("shrink past the selected option")
+        << "opts[2].selected = true; opts.length = 2; return opts.selectedIndex + ' ' + list()"
+        << "0 a b";
+    QTest::newRow("shrink tells removal listeners, the last first")
+        << "var seen = []; s.addEventListener('DOMNodeRemoved', function (e) { seen.push(e.target.id); }, false);"
+           "opts.length = 1; return seen.join(' ') + ' / ' + list()"
+        << "c b / a";
+    // The indices to remove are those of the length before the first removal.
+    QTest::newRow("a removal listener that adds an option")
+        << "s.addEventListener('DOMNodeRemoved', function (e) {"
+           "  if (e.target.id === 'c') s.appendChild(new Option('x')); }, false);"
+           "opts.length = 1; return list()"
+        << "a x";
     QTest::newRow("10001 refused") << "opts.length = 10001; return 'no error'"
                                    << "DOM 1 / a b c";
     QTest::newRow("negative length ignored") << "opts.length = -1; return list()"
