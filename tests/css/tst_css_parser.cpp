@@ -116,6 +116,8 @@ private slots:
     void parseValueKeepsImportant();
     void parseValueAgreesWithDeclarations_data();
     void parseValueAgreesWithDeclarations();
+    void ruleBlockAgreesWithDeclarationList_data();
+    void ruleBlockAgreesWithDeclarationList();
     void parseMediaQuery();
     void parseSelectorEntry_data();
     void parseSelectorEntry();
@@ -642,6 +644,26 @@ void TestCSSTextParser::parseValueAgreesWithDeclarations_data()
                                    << "1px}" << true << "width: 1px;";
     QTest::newRow("empty") << "width"
                            << "" << true << "";
+    // Values of several terms, which a declaration reads whole and the value entry through the grammar.
+    QTest::newRow("signed terms") << "margin"
+                                  << "0 -1px +2px -3.5em" << true
+                                  << "margin-top: 0px; margin-right: -1px; margin-bottom: 2px; margin-left: -3.5em;";
+    QTest::newRow("slash and commas") << "font"
+                                      << "italic 12px/1.5 'A B', serif" << true
+                                      << "font-family: 'A B', serif; font-style: italic; font-variant: normal; "
+                                         "font-weight: normal; font-size: 12px; line-height: 1.5;";
+    QTest::newRow("functions among terms") << "border"
+                                           << "1px solid rgba(0, 0, 0, .5)" << true
+                                           << "border-top-color: rgba(0, 0, 0, 0.498039); border-right-color: rgba(0, "
+                                              "0, 0, 0.498039); border-bottom-color: rgba(0, 0, 0, 0.498039); "
+                                              "border-left-color: rgba(0, 0, 0, 0.498039); border-width: 1px; "
+                                              "border-style: solid;";
+    QTest::newRow("sign apart from its number") << "margin"
+                                                << "1px - 2px" << true << "";
+    QTest::newRow("operator at the end") << "font-family"
+                                         << "a," << true << "";
+    QTest::newRow("calc with blanks") << "width"
+                                      << "calc(1px + 2px)" << true << "";
 }
 
 // A value set through the value entry is stored as the same value in a declaration would be, for the
@@ -664,6 +686,74 @@ void TestCSSTextParser::parseValueAgreesWithDeclarations()
     Block declared(strict);
     declared.add(property + QLatin1String(": ") + value);
     QCOMPARE(set.entries(), declared.entries());
+}
+
+// A style rule's declaration block, which the parser may read in one step, keeps what the same
+// declarations give in a list of their own, which takes the grammar's declaration rules.
+void TestCSSTextParser::ruleBlockAgreesWithDeclarationList_data()
+{
+    QTest::addColumn<QString>("declarations");
+    QTest::addColumn<QString>("expected"); // the rule's block as text
+
+    QTest::newRow("plain terms") << "color: red; margin: 0 1px -2px +3px"
+                                 << "color: red; margin-top: 0px; margin-right: 1px; margin-bottom: -2px; "
+                                    "margin-left: 3px;";
+    QTest::newRow("important and blanks") << "color : red ! important ;width:1px!important"
+                                          << "color: red !important; width: 1px !important;";
+    QTest::newRow("closing semicolon") << "width: 1px; height: 2px; "
+                                       << "width: 1px; height: 2px;";
+    QTest::newRow("unknown property") << "foo: bar; width: 1px"
+                                      << "width: 1px;";
+    QTest::newRow("refused value") << "width: red; height: 2px"
+                                   << "height: 2px;";
+    QTest::newRow("later value wins") << "width: 1px; width: 2px"
+                                      << "width: 2px;";
+    QTest::newRow("double semicolon") << "width: 1px;; height: 2px"
+                                      << "width: 1px; height: 2px;";
+    QTest::newRow("garbage after important") << "width: 1px !important x; height: 2px"
+                                             << "height: 2px;";
+    QTest::newRow("value left to the grammar") << "width: calc(1px + 2px); height: 2px"
+                                               << "height: 2px;";
+    QTest::newRow("unclosed function") << "color: rgb(1, 2; width: 0"
+                                       << "width: 0px;";
+    QTest::newRow("colon in the value") << "width: 1px: 2px; height: 0"
+                                        << "height: 0px;";
+    QTest::newRow("block in the value") << "color: red { x } ; width: 0"
+                                        << "width: 0px;";
+    QTest::newRow("missing value") << "width: ; height: 0"
+                                   << "height: 0px;";
+    QTest::newRow("missing colon") << "width 1px; height: 0"
+                                   << "height: 0px;";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("only semicolons") << ";;"
+                                     << "";
+    QString nested = QStringLiteral("1px");
+    for (int i = 0; i < 40; ++i)
+        nested = QStringLiteral("f(%1)").arg(nested);
+    QTest::newRow("deeply nested functions") << QStringLiteral("width: %1; height: 0").arg(nested) << "height: 0px;";
+    QStringList families;
+    for (int i = 0; i < 100; ++i)
+        families << QStringLiteral("f%1").arg(i);
+    QTest::newRow("long value") << QStringLiteral("font-family: %1").arg(families.join(QLatin1String(", ")))
+                                << QStringLiteral("font-family: %1;").arg(families.join(QLatin1String(", ")));
+}
+
+void TestCSSTextParser::ruleBlockAgreesWithDeclarationList()
+{
+    QFETCH(QString, declarations);
+    QFETCH(QString, expected);
+    Sheet s(QStringLiteral("p { ") + declarations + QStringLiteral(" } q { color: red }"));
+    QCOMPARE(s.sheet->length(), 2u);
+    QCOMPARE(s.rule(0)->type(), CSSRuleImpl::STYLE_RULE);
+    CSSStyleDeclarationImpl* declaration = static_cast<CSSStyleRuleImpl*>(s.rule(0))->declaration();
+    QCOMPARE(declaration->cssText().string().trimmed(), expected);
+    QCOMPARE(static_cast<CSSStyleRuleImpl*>(s.rule(1))->declaration()->cssText().string().trimmed(),
+        QStringLiteral("color: red;"));
+
+    Block listed;
+    listed.add(declarations);
+    QCOMPARE(declaration->cssText().string(), listed.block->cssText().string());
 }
 
 void TestCSSTextParser::parseMediaQuery()
