@@ -261,6 +261,28 @@ CSSParserValue operatorValue(int op)
     return value;
 }
 
+// A style rule among others has been reduced. When no lookahead was read for it, the token the grammar
+// asks for next is the first after the rule.
+void noteStyleRuleEnd(CSSTextParser* parser, int lookahead)
+{
+    parser->m_selectorsFollow = lookahead == CSSYYEMPTY;
+}
+
+// The selectors_group rules' actions over a group of selectors read ahead, in their order: each valid
+// selector is registered up to the first that is not, which takes the whole group with it, and the
+// selectors after it unregistered.
+QList<ParsedSelector*>* acceptSelectorGroup(CSSTextParser* parser, QList<ParsedSelector*>* chains)
+{
+    for (ParsedSelector* chain : qAsConst(*chains)) {
+        if (!CSSTextParser::isValidSelector(chain)) {
+            discardSelectorList(chains);
+            return nullptr;
+        }
+        parser->registerSelectorNames(chain);
+    }
+    return chains;
+}
+
 int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, bool important)
 {
     if (!propertyId || !values) {
@@ -319,9 +341,11 @@ int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, b
 %token <number> PERCENTAGE 307 FLOAT_NUMBER 308 INTEGER 309
 %token <string> URI 310 FUNCTION 311 NEGATION_FUNCTION 312 UNICODE_RANGE 313
 /* Not the scanner's: a declaration's whole value, and a style rule's whole declaration block after its
-   '{', which the lexer reads ahead when they are made of plain terms (see DeclarationReader). */
+   '{', which the lexer reads ahead when they are made of plain terms (see RuleReader). */
 %token <valueList> WHOLE_VALUE 314
 %token <integer> WHOLE_BLOCK 315
+/* And a style rule's selector group up to its '{', when it follows another style rule. */
+%token <selectorList> WHOLE_SELECTORS 316
 
 %type <rule> charset import namespace single_rule body_rule media_body_rule media page font_face
 %type <rule> unknown_at_rule broken_rule ruleset misplaced_charset
@@ -473,7 +497,7 @@ body_rules
     ;
 
 body_rule
-    : ruleset
+    : ruleset { $$ = $1; noteStyleRuleEnd(parser, yychar); }
     | media
     | page
     | font_face
@@ -522,7 +546,7 @@ media_rules
     ;
 
 media_body_rule
-    : ruleset
+    : ruleset { $$ = $1; noteStyleRuleEnd(parser, yychar); }
     | broken_rule
     | unknown_at_rule
     | misplaced_charset
@@ -662,7 +686,8 @@ ruleset
     ;
 
 selectors_group
-    : selector {
+    : WHOLE_SELECTORS { $$ = acceptSelectorGroup(parser, $1); }
+    | selector {
         if ($1 && CSSTextParser::isValidSelector($1)) {
             $$ = new QList<ParsedSelector*>;
             $$->append($1);
@@ -1109,17 +1134,18 @@ bool singleTokenTerm(int code, const CSSYYSTYPE& token, CSSParserValue& value)
 }
 
 // Nearly every declaration's value is a list of terms of one token each, with functions of such
-// terms among them, and nearly every declaration block a list of such declarations: this reads
-// them ahead of the grammar, builds what the declaration, expr and term rules would build and
-// runs their actions in the same order, which spares the grammar a dozen steps a declaration. It
+// terms among them, nearly every declaration block a list of such declarations, and nearly every
+// selector made of names, classes, ids and plain pseudo-classes: this reads them ahead of the
+// grammar, builds what the declaration, expr, term and selector rules would build and runs their
+// actions in the same order, which spares the grammar a dozen steps a declaration or selector. It
 // takes a value only where those rules would end it as this does, at a ';', '}' or "!important"
-// after the last term, and a block only where every declaration in it is so and each ends in a
-// ';' or the block's '}'. On anything else it takes nothing, and the grammar reads the same
-// tokens itself: a value or block that is broken, or that uses what is left out here, keeps the
-// grammar's reading and recovery.
-class DeclarationReader {
+// after the last term, a block only where every declaration in it is so and each ends in a ';' or
+// the block's '}', and a selector group only up to the '{' of its block. On anything else it
+// takes nothing, and the grammar reads the same tokens itself: what is broken, or uses what is
+// left out here, keeps the grammar's reading and recovery.
+class RuleReader {
 public:
-    explicit DeclarationReader(CSSTextParser* parser)
+    explicit RuleReader(CSSTextParser* parser)
         : m_parser(parser)
     {
     }
@@ -1148,7 +1174,7 @@ public:
         bool taken = false;
         skipSpace();
         for (;;) {
-            if (peek() != CSSToken::IDENT)
+            if (!withinReach() || peek() != CSSToken::IDENT)
                 break;
             const int propertyId = lookupLowerCase(currentText(), true);
             ++m_next;
@@ -1175,7 +1201,8 @@ public:
             if (end != ';')
                 break;
             skipSpace();
-            // An empty declaration or block after the ';' is the grammar's recovery.
+            // A ';' may close the last declaration as well; an empty one (";;"), like an empty block, is
+            // the grammar's recovery.
             if (peek() == '}') {
                 ++m_next;
                 taken = true;
@@ -1196,13 +1223,174 @@ public:
         return true;
     }
 
+    // The selectors of the group that starts at the next token, after white space, up to the '{' after
+    // them, which stays; null when the group is not taken. The white space is taken with the group: the
+    // rules between style rules only skip it. The selectors_group actions are left to the grammar.
+    QList<ParsedSelector*>* takeSelectors()
+    {
+        skipSpace();
+        if (!startsSequence(peek()))
+            return nullptr;
+        auto* chains = new QList<ParsedSelector*>;
+        for (;;) {
+            ParsedSelector* chain = withinReach() ? readSelector() : nullptr;
+            if (!chain)
+                break;
+            chains->append(chain);
+            const int code = peek();
+            if (code == '{') {
+                m_parser->consumeReadTokens(m_next);
+                return chains;
+            }
+            if (code != ',')
+                break;
+            ++m_next;
+            skipSpace();
+        }
+        discardSelectorList(chains);
+        return nullptr;
+    }
+
 private:
-    // Deeper nesting is left to the grammar, whose stack limit decides what becomes of it.
+    // Deeper nesting is left to the grammar, whose stack limit decides what becomes of it, and so is a
+    // longer reach, which keeps what is read ahead small however long a block is.
     static constexpr int maximumDepth = 16;
+    static constexpr size_t maximumReach = 4096;
+
+    static bool startsSequence(int code)
+    {
+        return code == CSSToken::IDENT || code == '*' || code == CSSToken::HASH_IDENT || code == '.' || code == ':';
+    }
+
+    // selector: sequences joined by combinators, with the white space after the last one.
+    ParsedSelector* readSelector()
+    {
+        ParsedSelector* selector = readSequence();
+        while (selector) {
+            if (!withinReach()) {
+                delete selector;
+                return nullptr;
+            }
+            bool space = false;
+            while (withinReach() && peek() == CSSToken::WHITESPACE) {
+                space = true;
+                ++m_next;
+            }
+            const int code = peek();
+            int relation;
+            if (code == '>')
+                relation = ParsedSelector::Child;
+            else if (code == '+')
+                relation = ParsedSelector::DirectAdjacent;
+            else if (code == '~')
+                relation = ParsedSelector::IndirectAdjacent;
+            else if (space && startsSequence(code))
+                relation = ParsedSelector::Descendant;
+            else
+                return selector;
+            if (relation != ParsedSelector::Descendant) {
+                ++m_next;
+                skipSpace();
+            }
+            ParsedSelector* sequence = readSequence();
+            if (!sequence) {
+                delete selector;
+                return nullptr;
+            }
+            selector = linkSelectors(selector, relation, sequence);
+        }
+        return nullptr;
+    }
+
+    // simple_selector_sequence without a namespace prefix, its specifiers those without brackets or arguments.
+    ParsedSelector* readSequence()
+    {
+        quint32 tag = (quint32(m_parser->defaultNamespace()) << 16) | ParsedSelector::anyName;
+        const int first = peek();
+        if (first == CSSToken::IDENT || first == '*') {
+            // A name before a '|' is a namespace prefix.
+            const CSSParserString name = currentText();
+            if (m_parser->tokenAhead(m_next + 1).code == '|')
+                return nullptr;
+            if (first == CSSToken::IDENT)
+                tag = elementNameOf(m_parser, name);
+            ++m_next;
+        }
+        ParsedSelector* sequence = nullptr;
+        for (;;) {
+            ParsedSelector* specifier = withinReach() ? readSpecifier() : nullptr;
+            if (!specifier)
+                break;
+            if (sequence) {
+                ParsedSelector* last = lastLink(sequence);
+                last->setRelation(ParsedSelector::SubSelector);
+                last->setNext(specifier);
+            } else {
+                sequence = specifier;
+            }
+        }
+        if (m_failed) {
+            delete sequence;
+            return nullptr;
+        }
+        if (!sequence) {
+            if (first != CSSToken::IDENT && first != '*')
+                return nullptr;
+            sequence = new ParsedSelector;
+        }
+        setTagOfSequence(sequence, tag);
+        return sequence;
+    }
+
+    // A simple_specifier without brackets or arguments; null at the end of the sequence, and null with
+    // m_failed set for one this does not read.
+    ParsedSelector* readSpecifier()
+    {
+        const int code = peek();
+        if (code == CSSToken::HASH_IDENT) {
+            ParsedSelector* selector = attributeSelector(m_parser->idAttributeId(), ParsedSelector::Id);
+            selector->setValue(foldedSelectorValue(m_parser, currentText()));
+            ++m_next;
+            return selector;
+        }
+        if (code == '.') {
+            ++m_next;
+            if (peek() != CSSToken::IDENT) {
+                m_failed = true;
+                return nullptr;
+            }
+            ParsedSelector* selector = attributeSelector(m_parser->classAttributeId(), ParsedSelector::Class);
+            selector->setValue(foldedSelectorValue(m_parser, currentText()));
+            ++m_next;
+            return selector;
+        }
+        if (code == ':') {
+            ++m_next;
+            ParsedSelector::Match match = ParsedSelector::PseudoClass;
+            if (peek() == ':') {
+                match = ParsedSelector::PseudoElement;
+                ++m_next;
+            }
+            if (peek() != CSSToken::IDENT) {
+                m_failed = true;
+                return nullptr;
+            }
+            auto* selector = new ParsedSelector;
+            selector->setMatch(match);
+            selector->setValue(internedText(currentText()));
+            ++m_next;
+            return selector;
+        }
+        if (code == '[' || code == '|' || code == CSSToken::HASH)
+            m_failed = true;
+        return nullptr;
+    }
 
     static bool endsValue(int code) { return code == ';' || code == '}' || code == CSSToken::IMPORTANT_SYM; }
 
     int peek() { return m_parser->tokenAhead(m_next).code; }
+    // Checked once a step of every loop here, each of which takes a token or more a step.
+    bool withinReach() const { return m_next < maximumReach; }
     // The token peek() answered for.
     const CSSTextParser::ReadToken& current() { return m_parser->tokenAhead(m_next); }
     CSSParserString currentText()
@@ -1212,7 +1400,7 @@ private:
     }
     void skipSpace()
     {
-        while (peek() == CSSToken::WHITESPACE)
+        while (withinReach() && peek() == CSSToken::WHITESPACE)
             ++m_next;
     }
 
@@ -1233,7 +1421,7 @@ private:
     {
         for (;;) {
             CSSParserValue term;
-            if (!readTerm(term, depth))
+            if (!withinReach() || !readTerm(term, depth))
                 return false;
             values->append(term);
             const int code = peek();
@@ -1301,21 +1489,29 @@ private:
     CSSTextParser* m_parser;
     // Tokens looked at, counted from the grammar's next one.
     size_t m_next = 0;
+    bool m_failed = false;
 };
 
 int cssyylex(CSSYYSTYPE* value, CSSTextParser* parser)
 {
+    if (parser->m_selectorsFollow) {
+        parser->m_selectorsFollow = false;
+        if (QList<ParsedSelector*>* chains = RuleReader(parser).takeSelectors()) {
+            value->selectorList = chains;
+            return WHOLE_SELECTORS;
+        }
+    }
     if (parser->m_blockFollows) {
         parser->m_blockFollows = false;
         int produced = 0;
-        if (DeclarationReader(parser).takeBlock(produced)) {
+        if (RuleReader(parser).takeBlock(produced)) {
             value->integer = produced;
             return WHOLE_BLOCK;
         }
     }
     if (parser->m_valueFollows) {
         parser->m_valueFollows = false;
-        if (CSSParserValueList* values = DeclarationReader(parser).takeValue()) {
+        if (CSSParserValueList* values = RuleReader(parser).takeValue()) {
             value->valueList = values;
             return WHOLE_VALUE;
         }
