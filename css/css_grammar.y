@@ -251,6 +251,51 @@ void destroyValue(CSSParserValue& value)
         delete value.function;
 }
 
+CSSParserValue operatorValue(int op)
+{
+    CSSParserValue value;
+    value.id = 0;
+    value.isInt = false;
+    value.op = op;
+    value.unit = CSSParserValue::Operator;
+    return value;
+}
+
+// A style rule among others has been reduced. When no lookahead was read for it, the token the grammar
+// asks for next is the first after the rule.
+void noteStyleRuleEnd(CSSTextParser* parser, int lookahead)
+{
+    parser->m_selectorsFollow = lookahead == CSSYYEMPTY;
+}
+
+// The selectors_group rules' actions over a group of selectors read ahead, in their order: each valid
+// selector is registered up to the first that is not, which takes the whole group with it, and the
+// selectors after it unregistered.
+QList<ParsedSelector*>* acceptSelectorGroup(CSSTextParser* parser, QList<ParsedSelector*>* chains)
+{
+    for (ParsedSelector* chain : qAsConst(*chains)) {
+        if (!CSSTextParser::isValidSelector(chain)) {
+            discardSelectorList(chains);
+            return nullptr;
+        }
+        parser->registerSelectorNames(chain);
+    }
+    return chains;
+}
+
+int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, bool important)
+{
+    if (!propertyId || !values) {
+        delete values;
+        return 0;
+    }
+    parser->openDeclaration(parser->parsedPropertyCount());
+    parser->setValueList(values);
+    const int produced = parser->parsePropertyValue(propertyId, important);
+    parser->setValueList(nullptr);
+    return produced;
+}
+
 } // namespace
 }
 
@@ -295,6 +340,12 @@ void destroyValue(CSSParserValue& value)
 %token <string> DIMENSION 306
 %token <number> PERCENTAGE 307 FLOAT_NUMBER 308 INTEGER 309
 %token <string> URI 310 FUNCTION 311 NEGATION_FUNCTION 312 UNICODE_RANGE 313
+/* Not the scanner's: a declaration's whole value, and a style rule's whole declaration block after its
+   '{', which the lexer reads ahead when they are made of plain terms (see RuleReader). */
+%token <valueList> WHOLE_VALUE 314
+%token <integer> WHOLE_BLOCK 315
+/* And a style rule's selector group up to its '{', when it follows another style rule. */
+%token <selectorList> WHOLE_SELECTORS 316
 
 %type <rule> charset import namespace single_rule body_rule media_body_rule media page font_face
 %type <rule> unknown_at_rule broken_rule ruleset misplaced_charset
@@ -446,7 +497,7 @@ body_rules
     ;
 
 body_rule
-    : ruleset
+    : ruleset { $$ = $1; noteStyleRuleEnd(parser, yychar); }
     | media
     | page
     | font_face
@@ -495,7 +546,7 @@ media_rules
     ;
 
 media_body_rule
-    : ruleset
+    : ruleset { $$ = $1; noteStyleRuleEnd(parser, yychar); }
     | broken_rule
     | unknown_at_rule
     | misplaced_charset
@@ -621,7 +672,7 @@ optional_feature_value
 /* Selectors */
 
 ruleset
-    : selectors_group declaration_block {
+    : selectors_group block_start declaration_block {
         if ($1) {
             CSSStyleRuleImpl* rule = new CSSStyleRuleImpl(parser->styleBase());
             rule->setDeclaration(parser->createStyleDeclaration(rule));
@@ -635,7 +686,8 @@ ruleset
     ;
 
 selectors_group
-    : selector {
+    : WHOLE_SELECTORS { $$ = acceptSelectorGroup(parser, $1); }
+    | selector {
         if ($1 && CSSTextParser::isValidSelector($1)) {
             $$ = new QList<ParsedSelector*>;
             $$->append($1);
@@ -660,6 +712,12 @@ selectors_group
         discardSelectorList($1);
         $$ = nullptr;
     }
+    ;
+
+/* Reduced with the block's '{' as the lookahead, which is shifted next: the token asked for after it is the
+   first in the block. */
+block_start
+    : %empty { parser->m_blockFollows = yychar == '{'; }
     ;
 
 selector
@@ -853,7 +911,8 @@ optional_plus
 /* Declarations */
 
 declaration_block
-    : '{' optional_space declaration '}' { parser->closeDeclaration(); $$ = $3; }
+    : '{' WHOLE_BLOCK { $$ = $2; }
+    | '{' optional_space declaration '}' { parser->closeDeclaration(); $$ = $3; }
     | '{' optional_space declaration_sequence '}' { $$ = $3; }
     | '{' optional_space declaration_sequence declaration '}' { parser->closeDeclaration(); $$ = $3 || $4; }
     | '{' optional_space declaration_sequence error '}' { parser->dropOpenDeclaration(); $$ = $3; }
@@ -868,22 +927,17 @@ declaration_sequence
     ;
 
 declaration
-    : property ':' optional_space expr prio {
-        $$ = 0;
-        if ($1 && $4) {
-            parser->openDeclaration(parser->parsedPropertyCount());
-            parser->setValueList($4);
-            $$ = parser->parsePropertyValue($1, $5);
-            parser->setValueList(nullptr);
-        } else {
-            delete $4;
-        }
-    }
+    : property ':' optional_space expr prio { $$ = declare(parser, $1, $4, $5); }
+    | property ':' WHOLE_VALUE prio { $$ = declare(parser, $1, $3, $4); }
     | error skipped_block { $$ = 0; }
     ;
 
 property
-    : IDENT optional_space { $$ = lookupLowerCase($1, true); }
+    : IDENT optional_space {
+        $$ = lookupLowerCase($1, true);
+        // The ':' is the lookahead here and is shifted next: the token asked for after it starts the value.
+        parser->m_valueFollows = yychar == ':';
+    }
     ;
 
 prio
@@ -900,14 +954,8 @@ expr
     }
     | expr operator term {
         $$ = $1;
-        if ($2) {
-            CSSParserValue op;
-            op.id = 0;
-            op.isInt = false;
-            op.op = $2;
-            op.unit = CSSParserValue::Operator;
-            $$->append(op);
-        }
+        if ($2)
+            $$->append(operatorValue($2));
         $$->append($3);
     }
     ;
@@ -1014,16 +1062,463 @@ bool isTextToken(int token)
     }
 }
 
-int cssyylex(CSSYYSTYPE* value, CSSTextParser* parser)
+void setTokenValue(int code, const CSSTokenValue& token, CSSYYSTYPE* value)
 {
-    CSSTokenValue token;
-    const int code = parser->nextToken(&token);
     if (isTextToken(code)) {
         value->string.characters = token.text.characters;
         value->string.length = token.text.length;
     } else {
         value->number = token.number;
     }
+}
+
+bool isNumericTerm(int code)
+{
+    return (code >= CSSToken::QUIRKY_EMS && code <= CSSToken::DPCM_RESOLUTION)
+        || (code >= CSSToken::PERCENTAGE && code <= CSSToken::INTEGER);
+}
+
+// The tokens a term may start with, by the term rules.
+bool startsTerm(int code)
+{
+    switch (code) {
+    case CSSToken::DIMENSION:
+    case CSSToken::STRING:
+    case CSSToken::IDENT:
+    case CSSToken::URI:
+    case CSSToken::UNICODE_RANGE:
+    case CSSToken::HASH:
+    case CSSToken::FUNCTION:
+    case '-':
+    case '+':
+        return true;
+    default:
+        return isNumericTerm(code);
+    }
+}
+
+// The numeric term a token makes, by the numeric_term rules; the token is one that isNumericTerm() accepts.
+void numericTerm(int code, double number, CSSParserValue& value)
+{
+    // By token code from QUIRKY_EMS up to INTEGER; DIMENSION, among them, is no numeric term.
+    static const int units[] = {CSSParserValue::QuirkyEms, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+        19, 28, 29, 0, 2, 1, 1};
+    static_assert(sizeof(units) / sizeof(units[0]) == CSSToken::INTEGER - CSSToken::QUIRKY_EMS + 1, "one unit a token");
+    value = numericValue(number, units[code - CSSToken::QUIRKY_EMS], code == CSSToken::INTEGER);
+}
+
+// The term a text token makes alone, by the term rules; false for the text tokens that make none.
+bool textTerm(int code, const CSSParserString& text, CSSParserValue& value)
+{
+    switch (code) {
+    case CSSToken::DIMENSION: value = textValue(text, 20); return true;
+    case CSSToken::STRING: value = textValue(text, 21); return true;
+    case CSSToken::IDENT:
+        value = textValue(text, 23);
+        value.id = lookupLowerCase(text, false);
+        return true;
+    case CSSToken::URI: value = textValue(text, 22); return true;
+    case CSSToken::HASH: value = textValue(text, 27); return true;
+    default: return false;
+    }
+}
+
+// The term a single token makes, by the term rules above; false for a token that is no term alone.
+bool singleTokenTerm(int code, const CSSYYSTYPE& token, CSSParserValue& value)
+{
+    if (isNumericTerm(code)) {
+        numericTerm(code, token.number, value);
+        return true;
+    }
+    return isTextToken(code) && textTerm(code, token.string, value);
+}
+
+// Nearly every declaration's value is a list of terms of one token each, with functions of such
+// terms among them, nearly every declaration block a list of such declarations, and nearly every
+// selector made of names, classes, ids and plain pseudo-classes: this reads them ahead of the
+// grammar, builds what the declaration, expr, term and selector rules would build and runs their
+// actions in the same order, which spares the grammar a dozen steps a declaration or selector. It
+// takes a value only where those rules would end it as this does, at a ';', '}' or "!important"
+// after the last term, a block only where every declaration in it is so and each ends in a ';' or
+// the block's '}', and a selector group only up to the '{' of its block. On anything else it
+// takes nothing, and the grammar reads the same tokens itself: what is broken, or uses what is
+// left out here, keeps the grammar's reading and recovery.
+class RuleReader {
+public:
+    explicit RuleReader(CSSTextParser* parser)
+        : m_parser(parser)
+    {
+    }
+
+    // The value that starts at the next token, up to the token that ends it, which stays; null when
+    // the value is not taken.
+    CSSParserValueList* takeValue()
+    {
+        CSSParserValueList* values = readValue();
+        if (values)
+            m_parser->consumeReadTokens(m_next);
+        return values;
+    }
+
+    // The declarations of the block whose '{' was just read, up to its '}', with the declaration
+    // actions run; false, with nothing run, when the block is not taken. `produced` is the block's
+    // value by the declaration_block rules: whether a declaration produced a property.
+    bool takeBlock(int& produced)
+    {
+        struct Declared {
+            int propertyId;
+            CSSParserValueList* values;
+            bool important;
+        };
+        QVarLengthArray<Declared, 16> declarations;
+        bool taken = false;
+        skipSpace();
+        for (;;) {
+            if (!withinReach() || peek() != CSSToken::IDENT)
+                break;
+            const int propertyId = lookupLowerCase(currentText(), true);
+            ++m_next;
+            skipSpace();
+            if (peek() != ':')
+                break;
+            ++m_next;
+            CSSParserValueList* values = readValue();
+            if (!values)
+                break;
+            bool important = false;
+            if (peek() == CSSToken::IMPORTANT_SYM) {
+                important = true;
+                ++m_next;
+                skipSpace();
+            }
+            declarations.append(Declared {propertyId, values, important});
+            const int end = peek();
+            ++m_next;
+            if (end == '}') {
+                taken = true;
+                break;
+            }
+            if (end != ';')
+                break;
+            skipSpace();
+            // A ';' may close the last declaration as well; an empty one (";;"), like an empty block, is
+            // the grammar's recovery.
+            if (peek() == '}') {
+                ++m_next;
+                taken = true;
+                break;
+            }
+        }
+        if (!taken) {
+            for (const Declared& declaration : declarations)
+                delete declaration.values;
+            return false;
+        }
+        m_parser->consumeReadTokens(m_next);
+        produced = 0;
+        for (const Declared& declaration : declarations) {
+            produced |= declare(m_parser, declaration.propertyId, declaration.values, declaration.important);
+            m_parser->closeDeclaration();
+        }
+        return true;
+    }
+
+    // The selectors of the group that starts at the next token, after white space, up to the '{' after
+    // them, which stays; null when the group is not taken. The white space is taken with the group: the
+    // rules between style rules only skip it. The selectors_group actions are left to the grammar.
+    QList<ParsedSelector*>* takeSelectors()
+    {
+        skipSpace();
+        if (!startsSequence(peek()))
+            return nullptr;
+        auto* chains = new QList<ParsedSelector*>;
+        for (;;) {
+            ParsedSelector* chain = withinReach() ? readSelector() : nullptr;
+            if (!chain)
+                break;
+            chains->append(chain);
+            const int code = peek();
+            if (code == '{') {
+                m_parser->consumeReadTokens(m_next);
+                return chains;
+            }
+            if (code != ',')
+                break;
+            ++m_next;
+            skipSpace();
+        }
+        discardSelectorList(chains);
+        return nullptr;
+    }
+
+private:
+    // Deeper nesting is left to the grammar, whose stack limit decides what becomes of it, and so is a
+    // longer reach, which keeps what is read ahead small however long a block is.
+    static constexpr int maximumDepth = 16;
+    static constexpr size_t maximumReach = 4096;
+
+    static bool startsSequence(int code)
+    {
+        return code == CSSToken::IDENT || code == '*' || code == CSSToken::HASH_IDENT || code == '.' || code == ':';
+    }
+
+    // selector: sequences joined by combinators, with the white space after the last one.
+    ParsedSelector* readSelector()
+    {
+        ParsedSelector* selector = readSequence();
+        while (selector) {
+            if (!withinReach()) {
+                delete selector;
+                return nullptr;
+            }
+            bool space = false;
+            while (withinReach() && peek() == CSSToken::WHITESPACE) {
+                space = true;
+                ++m_next;
+            }
+            const int code = peek();
+            int relation;
+            if (code == '>')
+                relation = ParsedSelector::Child;
+            else if (code == '+')
+                relation = ParsedSelector::DirectAdjacent;
+            else if (code == '~')
+                relation = ParsedSelector::IndirectAdjacent;
+            else if (space && startsSequence(code))
+                relation = ParsedSelector::Descendant;
+            else
+                return selector;
+            if (relation != ParsedSelector::Descendant) {
+                ++m_next;
+                skipSpace();
+            }
+            ParsedSelector* sequence = readSequence();
+            if (!sequence) {
+                delete selector;
+                return nullptr;
+            }
+            selector = linkSelectors(selector, relation, sequence);
+        }
+        return nullptr;
+    }
+
+    // simple_selector_sequence without a namespace prefix, its specifiers those without brackets or arguments.
+    ParsedSelector* readSequence()
+    {
+        quint32 tag = (quint32(m_parser->defaultNamespace()) << 16) | ParsedSelector::anyName;
+        const int first = peek();
+        if (first == CSSToken::IDENT || first == '*') {
+            // A name before a '|' is a namespace prefix.
+            const CSSParserString name = currentText();
+            if (m_parser->tokenAhead(m_next + 1).code == '|')
+                return nullptr;
+            if (first == CSSToken::IDENT)
+                tag = elementNameOf(m_parser, name);
+            ++m_next;
+        }
+        ParsedSelector* sequence = nullptr;
+        for (;;) {
+            ParsedSelector* specifier = withinReach() ? readSpecifier() : nullptr;
+            if (!specifier)
+                break;
+            if (sequence) {
+                ParsedSelector* last = lastLink(sequence);
+                last->setRelation(ParsedSelector::SubSelector);
+                last->setNext(specifier);
+            } else {
+                sequence = specifier;
+            }
+        }
+        if (m_failed) {
+            delete sequence;
+            return nullptr;
+        }
+        if (!sequence) {
+            if (first != CSSToken::IDENT && first != '*')
+                return nullptr;
+            sequence = new ParsedSelector;
+        }
+        setTagOfSequence(sequence, tag);
+        return sequence;
+    }
+
+    // A simple_specifier without brackets or arguments; null at the end of the sequence, and null with
+    // m_failed set for one this does not read.
+    ParsedSelector* readSpecifier()
+    {
+        const int code = peek();
+        if (code == CSSToken::HASH_IDENT) {
+            ParsedSelector* selector = attributeSelector(m_parser->idAttributeId(), ParsedSelector::Id);
+            selector->setValue(foldedSelectorValue(m_parser, currentText()));
+            ++m_next;
+            return selector;
+        }
+        if (code == '.') {
+            ++m_next;
+            if (peek() != CSSToken::IDENT) {
+                m_failed = true;
+                return nullptr;
+            }
+            ParsedSelector* selector = attributeSelector(m_parser->classAttributeId(), ParsedSelector::Class);
+            selector->setValue(foldedSelectorValue(m_parser, currentText()));
+            ++m_next;
+            return selector;
+        }
+        if (code == ':') {
+            ++m_next;
+            ParsedSelector::Match match = ParsedSelector::PseudoClass;
+            if (peek() == ':') {
+                match = ParsedSelector::PseudoElement;
+                ++m_next;
+            }
+            if (peek() != CSSToken::IDENT) {
+                m_failed = true;
+                return nullptr;
+            }
+            auto* selector = new ParsedSelector;
+            selector->setMatch(match);
+            selector->setValue(internedText(currentText()));
+            ++m_next;
+            return selector;
+        }
+        if (code == '[' || code == '|' || code == CSSToken::HASH)
+            m_failed = true;
+        return nullptr;
+    }
+
+    static bool endsValue(int code) { return code == ';' || code == '}' || code == CSSToken::IMPORTANT_SYM; }
+
+    int peek() { return m_parser->tokenAhead(m_next).code; }
+    // Checked once a step of every loop here, each of which takes a token or more a step.
+    bool withinReach() const { return m_next < maximumReach; }
+    // The token peek() answered for.
+    const CSSTextParser::ReadToken& current() { return m_parser->tokenAhead(m_next); }
+    CSSParserString currentText()
+    {
+        const CSSTextParser::ReadToken& token = current();
+        return CSSParserString {token.characters, token.length};
+    }
+    void skipSpace()
+    {
+        while (withinReach() && peek() == CSSToken::WHITESPACE)
+            ++m_next;
+    }
+
+    // optional_space expr, when what follows ends a value; null otherwise, with the position lost.
+    CSSParserValueList* readValue()
+    {
+        skipSpace();
+        auto* values = new CSSParserValueList;
+        if (!readExpr(values, 0) || !endsValue(peek())) {
+            delete values;
+            return nullptr;
+        }
+        return values;
+    }
+
+    // expr: term, then any number of (operator term), where the operator may be empty.
+    bool readExpr(CSSParserValueList* values, int depth)
+    {
+        for (;;) {
+            CSSParserValue term;
+            if (!withinReach() || !readTerm(term, depth))
+                return false;
+            values->append(term);
+            const int code = peek();
+            if (code == '/' || code == ',') {
+                ++m_next;
+                skipSpace();
+                values->append(operatorValue(code));
+            } else if (!startsTerm(code)) {
+                return true;
+            }
+        }
+    }
+
+    // A term with the white space after it.
+    bool readTerm(CSSParserValue& value, int depth)
+    {
+        const int code = peek();
+        if (code == '-' || code == '+') {
+            const double sign = code == '-' ? -1.0 : 1.0;
+            ++m_next;
+            const int number = peek();
+            if (!isNumericTerm(number))
+                return false;
+            numericTerm(number, current().number, value);
+            value.number *= sign;
+        } else if (isNumericTerm(code)) {
+            numericTerm(code, current().number, value);
+        } else if (code == CSSToken::FUNCTION) {
+            return readFunction(value, depth);
+        } else if (code == CSSToken::UNICODE_RANGE) {
+            value = textValue(currentText(), 0);
+            value.string.characters = nullptr;
+            value.string.length = 0;
+        } else if (!textTerm(code, currentText(), value)) {
+            return false;
+        }
+        ++m_next;
+        skipSpace();
+        return true;
+    }
+
+    // FUNCTION optional_space expr ')' optional_space.
+    bool readFunction(CSSParserValue& value, int depth)
+    {
+        if (depth == maximumDepth)
+            return false;
+        const CSSParserString name = currentText();
+        ++m_next;
+        skipSpace();
+        auto* arguments = new CSSParserValueList;
+        if (!readExpr(arguments, depth + 1) || peek() != ')') {
+            delete arguments;
+            return false;
+        }
+        ++m_next;
+        skipSpace();
+        auto* record = new CSSParserFunction;
+        record->name = name;
+        record->arguments = arguments;
+        value = textValue(name, CSSParserValue::Function);
+        value.function = record;
+        return true;
+    }
+
+    CSSTextParser* m_parser;
+    // Tokens looked at, counted from the grammar's next one.
+    size_t m_next = 0;
+    bool m_failed = false;
+};
+
+int cssyylex(CSSYYSTYPE* value, CSSTextParser* parser)
+{
+    if (parser->m_selectorsFollow) {
+        parser->m_selectorsFollow = false;
+        if (QList<ParsedSelector*>* chains = RuleReader(parser).takeSelectors()) {
+            value->selectorList = chains;
+            return WHOLE_SELECTORS;
+        }
+    }
+    if (parser->m_blockFollows) {
+        parser->m_blockFollows = false;
+        int produced = 0;
+        if (RuleReader(parser).takeBlock(produced)) {
+            value->integer = produced;
+            return WHOLE_BLOCK;
+        }
+    }
+    if (parser->m_valueFollows) {
+        parser->m_valueFollows = false;
+        if (CSSParserValueList* values = RuleReader(parser).takeValue()) {
+            value->valueList = values;
+            return WHOLE_VALUE;
+        }
+    }
+    CSSTokenValue token;
+    const int code = parser->nextToken(&token);
+    setTokenValue(code, token, value);
     return code;
 }
 
@@ -1043,45 +1538,6 @@ int parseStyleSheetGrammar(CSSTextParser* parser)
 }
 
 namespace {
-
-// The term a single token makes, by the term rules above; false for a token that is no term alone.
-bool singleTokenTerm(int code, const CSSYYSTYPE& token, CSSParserValue& value)
-{
-    switch (code) {
-    case CSSToken::INTEGER: value = numericValue(token.number, 1, true); return true;
-    case CSSToken::FLOAT_NUMBER: value = numericValue(token.number, 1); return true;
-    case CSSToken::PERCENTAGE: value = numericValue(token.number, 2); return true;
-    case CSSToken::PX_LENGTH: value = numericValue(token.number, 7); return true;
-    case CSSToken::CM_LENGTH: value = numericValue(token.number, 8); return true;
-    case CSSToken::MM_LENGTH: value = numericValue(token.number, 9); return true;
-    case CSSToken::IN_LENGTH: value = numericValue(token.number, 10); return true;
-    case CSSToken::PT_LENGTH: value = numericValue(token.number, 11); return true;
-    case CSSToken::PC_LENGTH: value = numericValue(token.number, 12); return true;
-    case CSSToken::DEG_ANGLE: value = numericValue(token.number, 13); return true;
-    case CSSToken::RAD_ANGLE: value = numericValue(token.number, 14); return true;
-    case CSSToken::GRAD_ANGLE: value = numericValue(token.number, 15); return true;
-    case CSSToken::MS_TIME: value = numericValue(token.number, 16); return true;
-    case CSSToken::S_TIME: value = numericValue(token.number, 17); return true;
-    case CSSToken::HZ_FREQ: value = numericValue(token.number, 18); return true;
-    case CSSToken::KHZ_FREQ: value = numericValue(token.number, 19); return true;
-    case CSSToken::EMS: value = numericValue(token.number, 3); return true;
-    case CSSToken::QUIRKY_EMS: value = numericValue(token.number, CSSParserValue::QuirkyEms); return true;
-    case CSSToken::EXS: value = numericValue(token.number, 4); return true;
-    case CSSToken::CHS: value = numericValue(token.number, 5); return true;
-    case CSSToken::REMS: value = numericValue(token.number, 6); return true;
-    case CSSToken::DPI_RESOLUTION: value = numericValue(token.number, 28); return true;
-    case CSSToken::DPCM_RESOLUTION: value = numericValue(token.number, 29); return true;
-    case CSSToken::DIMENSION: value = textValue(token.string, 20); return true;
-    case CSSToken::STRING: value = textValue(token.string, 21); return true;
-    case CSSToken::IDENT:
-        value = textValue(token.string, 23);
-        value.id = lookupLowerCase(token.string, false);
-        return true;
-    case CSSToken::URI: value = textValue(token.string, 22); return true;
-    case CSSToken::HASH: value = textValue(token.string, 27); return true;
-    default: return false;
-    }
-}
 
 int nextSignificantToken(CSSYYSTYPE* token, CSSTextParser* parser)
 {

@@ -134,6 +134,42 @@ void CSSTextParser::setValueList(CSSParserValueList* list)
 void CSSTextParser::prepareBuffer(const char* prefix, const DOMString& text, const char* suffix)
 {
     m_scanner.setInput(prefix, text, suffix);
+    m_readTokens.clear();
+    m_nextReadToken = 0;
+    m_valueFollows = false;
+    m_blockFollows = false;
+}
+
+int CSSTextParser::takeReadToken(CSSTokenValue* value)
+{
+    const ReadToken& token = m_readTokens[m_nextReadToken++];
+    const int code = token.code;
+    if (value) {
+        value->text.characters = token.characters;
+        value->text.length = token.length;
+        value->number = token.number;
+    }
+    if (m_nextReadToken == m_readTokens.size()) {
+        m_readTokens.clear();
+        m_nextReadToken = 0;
+    }
+    return code;
+}
+
+void CSSTextParser::readAhead()
+{
+    CSSTokenValue value;
+    const int code = m_scanner.nextToken(&value);
+    m_readTokens.push_back(ReadToken {code, value.text.characters, value.text.length, value.number});
+}
+
+void CSSTextParser::consumeReadTokens(size_t count)
+{
+    m_nextReadToken += count;
+    if (m_nextReadToken >= m_readTokens.size()) {
+        m_readTokens.clear();
+        m_nextReadToken = 0;
+    }
 }
 
 void CSSTextParser::run()

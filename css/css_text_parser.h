@@ -11,6 +11,8 @@
 #include <QVarLengthArray>
 #include <QVector>
 
+#include <vector>
+
 namespace orvel {
 class MediaCondition;
 }
@@ -125,7 +127,31 @@ public:
     static bool validUnit(CSSParserValue* value, int flags, bool strict);
 
     // --- Used by the grammar's actions ---
-    int nextToken(CSSTokenValue* value) { return m_scanner.nextToken(value); }
+    // A token read ahead of the grammar, with its value as nextToken() gives it.
+    struct ReadToken {
+        int code;
+        const QChar* characters;
+        int length;
+        double number;
+    };
+    // The next token for the grammar: those read ahead first, then the scanner's.
+    int nextToken(CSSTokenValue* value)
+    {
+        if (m_nextReadToken < m_readTokens.size())
+            return takeReadToken(value);
+        return m_scanner.nextToken(value);
+    }
+    // The token `index` places after the next one the grammar gets, scanned when it was not read yet;
+    // the indexes are asked in order. The reference lasts until the next token is read ahead.
+    const ReadToken& tokenAhead(size_t index)
+    {
+        const size_t at = m_nextReadToken + index;
+        if (at == m_readTokens.size())
+            readAhead();
+        return m_readTokens[at];
+    }
+    // The grammar will not get the next `count` tokens read ahead, which were taken in another way.
+    void consumeReadTokens(size_t count);
     bool parsePropertyValue(int propertyId, bool important);
     void addProperty(int propertyId, CSSValueImpl* value, bool important);
     void clearParsedProperties();
@@ -166,6 +192,13 @@ public:
 
     int m_propertyId = 0;
     bool m_important = false;
+    // Set by the grammar when the token it asks for next is the first after a declaration's ':', or
+    // the first in a style rule's declaration block.
+    bool m_valueFollows = false;
+    bool m_blockFollows = false;
+    // Set by the grammar when a style rule among the sheet's or a media rule's rules has just ended: the
+    // token it asks for next, or the first after white space, may start the next style rule.
+    bool m_selectorsFollow = false;
     CSSRuleImpl* m_resultRule = nullptr;
     orvel::MediaCondition* m_resultMediaQuery = nullptr;
     QList<ParsedSelector*>* m_resultSelectors = nullptr;
@@ -179,6 +212,8 @@ public:
 
 private:
     void prepareBuffer(const char* prefix, const DOMString& text, const char* suffix);
+    int takeReadToken(CSSTokenValue* value);
+    void readAhead();
     void run();
     bool runSingleTermValue();
     void mergeInto(CSSStyleDeclarationImpl* block);
@@ -238,6 +273,11 @@ private:
     int m_outermostShorthand = 0;
     bool m_implicit = false;
     CSSScanner m_scanner;
+    // A declaration block or value is looked at whole before the grammar reads it; what is not taken
+    // whole goes to the grammar from here, token by token. The views stay valid: the scanner cleans a
+    // token's text inside the token's own characters.
+    std::vector<ReadToken> m_readTokens;
+    size_t m_nextReadToken = 0;
     QVector<quint16> m_heldNameIds;
     // Held among m_heldNameIds while set; cleared with them.
     quint16 m_idAttributeId = 0;

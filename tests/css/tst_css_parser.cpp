@@ -116,6 +116,10 @@ private slots:
     void parseValueKeepsImportant();
     void parseValueAgreesWithDeclarations_data();
     void parseValueAgreesWithDeclarations();
+    void ruleBlockAgreesWithDeclarationList_data();
+    void ruleBlockAgreesWithDeclarationList();
+    void followingRuleKeepsSelectors_data();
+    void followingRuleKeepsSelectors();
     void parseMediaQuery();
     void parseSelectorEntry_data();
     void parseSelectorEntry();
@@ -642,6 +646,27 @@ void TestCSSTextParser::parseValueAgreesWithDeclarations_data()
                                    << "1px}" << true << "width: 1px;";
     QTest::newRow("empty") << "width"
                            << "" << true << "";
+    // Values of several terms, which a declaration reads whole and the value entry through the grammar.
+    QTest::newRow("signed terms") << "margin"
+                                  << "0 -1px +2px -3.5em" << true
+                                  << "margin-top: 0px; margin-right: -1px; margin-bottom: 2px; margin-left: -3.5em;";
+    QTest::newRow("slash and commas") << "font"
+                                      << "italic 12px/1.5 'A B', serif" << true
+                                      << "font-family: 'A B', serif; font-style: italic; font-variant: normal; "
+                                         "font-weight: normal; font-size: 12px; line-height: 1.5;";
+    QTest::newRow("functions among terms")
+        << "border"
+        << "1px solid rgba(0, 0, 0, .5)" << true
+        << "border-top-width: 1px; border-right-width: 1px; border-bottom-width: 1px; border-left-width: 1px; "
+           "border-top-style: solid; border-right-style: solid; border-bottom-style: solid; border-left-style: solid; "
+           "border-top-color: rgba(0, 0, 0, 0.498039); border-right-color: rgba(0, 0, 0, 0.498039); "
+           "border-bottom-color: rgba(0, 0, 0, 0.498039); border-left-color: rgba(0, 0, 0, 0.498039);";
+    QTest::newRow("sign apart from its number") << "margin"
+                                                << "1px - 2px" << true << "";
+    QTest::newRow("operator at the end") << "font-family"
+                                         << "a," << true << "";
+    QTest::newRow("calc with blanks") << "width"
+                                      << "calc(1px + 2px)" << true << "";
 }
 
 // A value set through the value entry is stored as the same value in a declaration would be, for the
@@ -664,6 +689,136 @@ void TestCSSTextParser::parseValueAgreesWithDeclarations()
     Block declared(strict);
     declared.add(property + QLatin1String(": ") + value);
     QCOMPARE(set.entries(), declared.entries());
+}
+
+// A style rule's declaration block, which the parser may read in one step, keeps what the grammar's
+// declaration rules make of the same declarations, which they read when an empty one comes first.
+void TestCSSTextParser::ruleBlockAgreesWithDeclarationList_data()
+{
+    QTest::addColumn<QString>("declarations");
+    QTest::addColumn<QString>("expected"); // the rule's block as text
+
+    QTest::newRow("plain terms") << "color: red; margin: 0 1px -2px +3px"
+                                 << "color: red; margin-top: 0px; margin-right: 1px; margin-bottom: -2px; "
+                                    "margin-left: 3px;";
+    QTest::newRow("important and blanks") << "color : red ! important ;width:1px!important"
+                                          << "color: red !important; width: 1px !important;";
+    QTest::newRow("closing semicolon") << "width: 1px; height: 2px; "
+                                       << "width: 1px; height: 2px;";
+    QTest::newRow("unknown property") << "foo: bar; width: 1px"
+                                      << "width: 1px;";
+    QTest::newRow("refused value") << "width: red; height: 2px"
+                                   << "height: 2px;";
+    QTest::newRow("repeated property") << "width: 1px; width: 2px"
+                                       << "width: 1px; width: 2px;";
+    QTest::newRow("double semicolon") << "width: 1px;; height: 2px"
+                                      << "width: 1px; height: 2px;";
+    QTest::newRow("garbage after important") << "width: 1px !important x; height: 2px"
+                                             << "height: 2px;";
+    QTest::newRow("value left to the grammar") << "width: calc(1px + 2px); height: 2px"
+                                               << "height: 2px;";
+    QTest::newRow("unclosed function") << "color: rgb(1, 2; width: 0"
+                                       << "width: 0px;";
+    QTest::newRow("colon in the value") << "width: 1px: 2px; height: 0"
+                                        << "height: 0px;";
+    QTest::newRow("block in the value") << "color: red { x } ; width: 0"
+                                        << "width: 0px;";
+    QTest::newRow("missing value") << "width: ; height: 0"
+                                   << "height: 0px;";
+    QTest::newRow("missing colon") << "width 1px; height: 0"
+                                   << "height: 0px;";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("only semicolons") << ";;"
+                                     << "";
+    QString nested = QStringLiteral("1px");
+    for (int i = 0; i < 40; ++i)
+        nested = QStringLiteral("f(%1)").arg(nested);
+    QTest::newRow("deeply nested functions") << QStringLiteral("width: %1; height: 0").arg(nested) << "height: 0px;";
+    QStringList families;
+    for (int i = 0; i < 100; ++i)
+        families << QStringLiteral("f%1").arg(i);
+    QTest::newRow("long value") << QStringLiteral("font-family: %1").arg(families.join(QLatin1String(", ")))
+                                << QStringLiteral("font-family: %1;").arg(families.join(QLatin1String(", ")));
+    QTest::newRow("long block") << QStringLiteral("width: 1px; ").repeated(2000) + QStringLiteral("height: 2px")
+                                << QStringLiteral("width: 1px; ").repeated(2000) + QStringLiteral("height: 2px;");
+}
+
+void TestCSSTextParser::ruleBlockAgreesWithDeclarationList()
+{
+    QFETCH(QString, declarations);
+    QFETCH(QString, expected);
+    Sheet s(QStringLiteral("p { ") + declarations + QStringLiteral(" } q { color: red }"));
+    QCOMPARE(s.sheet->length(), 2u);
+    QCOMPARE(s.rule(0)->type(), CSSRuleImpl::STYLE_RULE);
+    const QString text = static_cast<CSSStyleRuleImpl*>(s.rule(0))->declaration()->cssText().string();
+    QCOMPARE(text.trimmed(), expected);
+    QCOMPARE(static_cast<CSSStyleRuleImpl*>(s.rule(1))->declaration()->cssText().string().trimmed(),
+        QStringLiteral("color: red;"));
+
+    Sheet grammar(QStringLiteral("p { ; ") + declarations + QStringLiteral(" }"));
+    QCOMPARE(grammar.sheet->length(), 1u);
+    QCOMPARE(static_cast<CSSStyleRuleImpl*>(grammar.rule(0))->declaration()->cssText().string(), text);
+}
+
+// The selectors of a style rule that follows another, which the parser may read in one step, are the
+// ones the same rule has first in a sheet, where the grammar reads them.
+void TestCSSTextParser::followingRuleKeepsSelectors_data()
+{
+    QTest::addColumn<QString>("selectors");
+    QTest::addColumn<QString>("expected"); // the rules the sheet keeps, in short
+
+    QTest::newRow("compound") << "a.b#c:hover::before"
+                              << "a.b#c:hover::before{color}";
+    QTest::newRow("combinators") << "a > b + c ~ d e"
+                                 << "a > b + c ~ d e{color}";
+    QTest::newRow("combinators without blanks") << "a>b+c~d"
+                                                << "a > b + c ~ d{color}";
+    QTest::newRow("descendant after a comment") << "a/**/ /**/b"
+                                                << "a b{color}";
+    QTest::newRow("universal and pseudo alone") << "* :first-child , *.x"
+                                                << "* :first-child, .x{color}";
+    QTest::newRow("group") << "a,b , c"
+                           << "a, b, c{color}";
+    QTest::newRow("unknown pseudo-class drops the group") << "a, b:nosuch, c"
+                                                          << "";
+    QTest::newRow("unknown pseudo-element") << "a::nosuch"
+                                            << "";
+    QTest::newRow("namespace prefix") << "*|a, |b"
+                                      << "a, b{color}";
+    QTest::newRow("attribute") << "a[x=y] b"
+                               << "a[x=\"y\"] b{color}";
+    QTest::newRow("negation") << "a:not(.b) c"
+                              << "a:not(.b) c{color}";
+    QTest::newRow("nth") << "li:nth-child(2n+1)"
+                         << "li:nth-child(2n+1){color}";
+    QTest::newRow("combinator at the end") << "a >"
+                                           << "";
+    QTest::newRow("two combinators") << "a > > b"
+                                     << "";
+    QTest::newRow("empty selector in the group") << "a, , b"
+                                                 << "";
+    QTest::newRow("dot without a name") << "a. b"
+                                        << "";
+    QTest::newRow("colon without a name") << "a: b"
+                                          << "";
+    QTest::newRow("long group") << QStringLiteral("a, ").repeated(2000) + QStringLiteral("b")
+                                << QStringLiteral("a, ").repeated(2000) + QStringLiteral("b{color}");
+}
+
+void TestCSSTextParser::followingRuleKeepsSelectors()
+{
+    QFETCH(QString, selectors);
+    QFETCH(QString, expected);
+    const QString rule = selectors + QStringLiteral(" { color: red }");
+    Sheet first(rule);
+    QCOMPARE(sheetSummary(first), expected);
+
+    const QString after = expected.isEmpty() ? QString() : QLatin1Char(' ') + expected;
+    Sheet following(QStringLiteral("p { }\n") + rule + QStringLiteral(" q { }"));
+    QCOMPARE(sheetSummary(following), QStringLiteral("p{}") + after + QStringLiteral(" q{}"));
+    Sheet inMedia(QStringLiteral("@media print { p { } ") + rule + QStringLiteral(" q { } }"));
+    QCOMPARE(sheetSummary(inMedia), QStringLiteral("@media print[p{}") + after + QStringLiteral(" q{}]"));
 }
 
 void TestCSSTextParser::parseMediaQuery()
