@@ -92,6 +92,17 @@ bool mayNeedTidying(const QString& url)
     return false;
 }
 
+// Whether the text holds a "://" anywhere, read in place: a search through QString for a Latin-1 needle
+// costs several times this plain look at a link's few dozen characters.
+bool hasSchemeSeparator(const QChar* chars, int length)
+{
+    for (int i = 0; i + 2 < length; ++i) {
+        if (chars[i] == QLatin1Char(':') && chars[i + 1] == QLatin1Char('/') && chars[i + 2] == QLatin1Char('/'))
+            return true;
+    }
+    return false;
+}
+
 // Whether the address has exactly two slashes, as a bare "scheme://host" has: the count stops at the third, which
 // a link into a folder reaches a few characters in.
 bool hasTwoSlashes(const QString& url)
@@ -910,15 +921,21 @@ int CSSStyleSelector::linkStateOf(DOM::NodeImpl* node) const
         return NotALink;
     if (m_linksUnvisited)
         return UnvisitedLink;
-    QString url = href.string();
-    if (!url.contains(QLatin1String("://"))) {
-        if (url.startsWith(QLatin1Char('/')))
-            url.prepend(m_hostUrl);
-        else if (url.startsWith(QLatin1Char('#')))
-            url.prepend(m_fileUrl);
-        else
-            url.prepend(m_directoryUrl);
-        url = tidyAddress(url);
+    const QChar* chars = href.unicode();
+    const int length = int(href.length());
+    QString url;
+    if (hasSchemeSeparator(chars, length)) {
+        url = href.string();
+    } else {
+        // The address is built once at its full length: a copy of the link's text that then has
+        // the base put in front of it costs a second allocation and a move of every character.
+        const QChar first = length ? chars[0] : QChar();
+        const QString& base
+            = first == QLatin1Char('/') ? m_hostUrl : (first == QLatin1Char('#') ? m_fileUrl : m_directoryUrl);
+        url.reserve(base.size() + length);
+        url.append(base);
+        url.append(chars, length);
+        url = tidyAddress(std::move(url));
     }
     const Vessa::HistoryProvider* history = Vessa::HistoryProvider::self();
     if (history->contains(url))

@@ -494,6 +494,15 @@ void SelectorMatchingTest::linkAddresses_data()
                                                 << "http://other.org/x/" << false;
     QTest::newRow("not in the history") << "seen.html"
                                         << "http://example.com/seen.html" << false;
+    // Where the scheme's separator is looked for: anywhere in the link, up to its last character.
+    QTest::newRow("separator in the query") << "go.html?to=http://x.org"
+                                            << "go.html?to=http://x.org" << true;
+    QTest::newRow("separator cut short at the end") << "a:/"
+                                                    << "http://example.com/dir/a:/" << true;
+    QTest::newRow("separator as the whole link") << "://"
+                                                 << "://" << true;
+    QTest::newRow("empty link") << ""
+                                << "http://example.com/dir/" << true;
 }
 
 void SelectorMatchingTest::linkAddresses()
