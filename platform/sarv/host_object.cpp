@@ -81,6 +81,17 @@ List argumentsOf(EngineHeap* heap, duk_context* ctx, duk_idx_t array)
     return args;
 }
 
+// Pushes the own data property that the string at index key names on holder, read from its target's
+// table; false, with nothing pushed, where the table does not hold it so (a global's raw store, a key
+// that is no string), which leaves the read to the slot.
+bool pushOwnData(duk_context* ctx, JSObject* holder, duk_idx_t key)
+{
+    const HostData* data = holder->hostData();
+    if (!data || data->global || !data->target)
+        return false;
+    return pushRawOwnValue(ctx, data->target, key) == RawOwnEntry::Data;
+}
+
 // ---- Traps: (target, key, receiver) and kin ----
 
 duk_ret_t trapGet(duk_context* ctx)
@@ -119,12 +130,21 @@ duk_ret_t trapGet(duk_context* ctx)
     }
     const TrapKey key = trapKey(heap, ctx, 1);
     JSValue result;
-    if (key.isIndex)
+    if (key.isIndex) {
         result = host->get(&frame.exec, key.index);
-    else if (key.name.qstring() == QLatin1String("__proto__"))
+    } else if (key.name.qstring() == QLatin1String("__proto__")) {
         result = host->prototype();
-    else
-        result = host->get(&frame.exec, key.name);
+    } else {
+        // What get by name answers, but a plain data property found in an own map (a method a prototype
+        // keeps once made, a script's expando) goes from its holder's target straight to the engine,
+        // without a handle and the pin it would take.
+        PropertySlot slot;
+        if (host->getPropertySlot(&frame.exec, key.name, slot)) {
+            if (slot.isOwnData() && !frame.exec.hadException() && pushOwnData(ctx, slot.slotBase(), 1))
+                return 1;
+            result = slot.getValue(&frame.exec, host, key.name);
+        }
+    }
     frame.rethrowPending(ctx);
     heap->push(ctx, result);
     return 1;
