@@ -363,7 +363,10 @@ duk_ret_t plainFunctionTrampoline(duk_context* ctx)
         return constructHost(ctx, host, args);
     }
     HostCallFrame frame(ctx);
+    // Every method call of a page comes here: the arguments move into the list, which holds a few in
+    // itself and takes more in one allocation.
     List args;
+    args.reserve(int(count));
     for (duk_idx_t i = 0; i < count; ++i)
         args.append(heap->toValue(ctx, i));
     // A host object as this (a method called on a wrapper, the common case) is held by the call itself.
