@@ -75,6 +75,25 @@ void SarvValuesTest::conversionsAgreeWithScript_data()
     QTest::newRow("ToString 1e20") << "String"
                                    << "1e20"
                                    << "100000000000000000000";
+    // Integers up to 2^53 print as their digits; past it the engine's shortest form pads with zeros.
+    QTest::newRow("ToString 2^53") << "String"
+                                   << "9007199254740992"
+                                   << "9007199254740992";
+    QTest::newRow("ToString -2^53") << "String"
+                                    << "-9007199254740992"
+                                    << "-9007199254740992";
+    QTest::newRow("ToString 2^53 + 2") << "String"
+                                       << "9007199254740994"
+                                       << "9007199254740994";
+    QTest::newRow("ToString 2^60") << "String"
+                                   << "1152921504606846976"
+                                   << "1152921504606847000";
+    QTest::newRow("ToString -42") << "String"
+                                  << "-42"
+                                  << "-42";
+    QTest::newRow("ToString 2.5") << "String"
+                                  << "2.5"
+                                  << "2.5";
     QTest::newRow("ToString -0") << "String"
                                  << "-0"
                                  << "0";
