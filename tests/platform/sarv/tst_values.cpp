@@ -365,6 +365,12 @@ void SarvValuesTest::stringsCrossUnchanged_data()
     QTest::newRow("embedded NUL") << QString::fromUtf16(u"a\u0000b", 3) << 3;
     QTest::newRow("Latin-1 and BMP") << QString::fromUtf16(u"\u00e9\u20ac\uffff") << 3;
     QTest::newRow("ASCII") << "plain" << 5;
+    QTest::newRow("empty") << QString(QLatin1String("")) << 0;
+    // Short ASCII strings go to the engine from a buffer of 128 bytes: both sides of its end, and a text
+    // that leaves it at its last unit.
+    QTest::newRow("ASCII, 128 units") << QString(128, QLatin1Char('a')) << 128;
+    QTest::newRow("ASCII, 129 units") << QString(129, QLatin1Char('b')) << 129;
+    QTest::newRow("ASCII then Latin-1 at 128") << (QString(127, QLatin1Char('c')) + QChar(0xe9)) << 128;
 }
 
 void SarvValuesTest::stringsCrossUnchanged()
