@@ -349,6 +349,7 @@ void EngineHeap::removeInterpreter(Interpreter* interpreter)
         if (owner.value() == interpreter)
             owner.value() = nullptr;
     }
+    m_lastThread = nullptr;
 }
 
 bool EngineHeap::canEnter(duk_context* thread) const
@@ -406,6 +407,7 @@ void EngineHeap::releaseThread(duk_context* thread, int slot)
         return;
     }
     m_threadOwners.remove(thread);
+    m_lastThread = nullptr;
     releasePinSlot(slot);
 }
 
@@ -587,6 +589,7 @@ void EngineHeap::destroy(bool logLeaks)
         interpreter->globalExec()->setContext(nullptr);
     }
     heap->m_threadOwners.clear();
+    heap->m_lastThread = nullptr;
     heap->m_retiredThreads.clear();
     heap->m_interpreters.clear();
     heap->m_anchored.clear();

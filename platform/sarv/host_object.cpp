@@ -49,6 +49,10 @@ TrapKey trapKey(EngineHeap* heap, duk_context* ctx, duk_idx_t index)
         return key;
     }
     key.name = heap->identifierAt(ctx, index);
+    // Only a name that starts with a digit can be an index; most are words.
+    const QString& text = key.name.qstring();
+    if (text.isEmpty() || text.at(0).unicode() < '0' || text.at(0).unicode() > '9')
+        return key;
     bool ok = false;
     const uint32_t value = key.name.toStrictUInt32(&ok);
     if (ok && value != 4294967295u) {
@@ -670,20 +674,31 @@ EngineHeap::WellKnown EngineHeap::wellKnownSymbol(void* key) const
 Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
 {
     void* string = duk_get_heapptr(ctx, index);
+    KeyMemo& memo = m_keyMemo[(reinterpret_cast<quintptr>(string) >> 4) & (keyMemoSize - 1)];
+    if (string && memo.string == string)
+        return memo.name;
     const auto pinned = m_pinnedKeys.constFind(string);
-    if (pinned != m_pinnedKeys.constEnd())
+    if (pinned != m_pinnedKeys.constEnd()) {
+        memo.string = string;
+        memo.name = pinned.value();
         return pinned.value();
+    }
     duk_size_t length = 0;
     const char* bytes = duk_get_lstring(ctx, index, &length);
     if (!bytes)
         return Identifier(UString(duk_to_string(ctx, index)));
     const auto cached = m_keyCache.constFind(string);
-    if (cached != m_keyCache.constEnd())
+    if (cached != m_keyCache.constEnd()) {
+        memo.string = string;
+        memo.name = cached.value();
         return cached.value();
+    }
     // A script walking o['k' + i] meets ever new names; the cache starts over rather than grow.
     duk_push_heap_stash(m_base);
     duk_get_prop_index(m_base, -1, CachedKeyArray);
     if (m_keyCache.size() >= keyCacheLimit) {
+        for (KeyMemo& entry : m_keyMemo)
+            entry.string = nullptr;
         m_keyCache.clear();
         m_cachedKeyStrings.clear();
         m_cachedKeyCount = 0;
@@ -691,6 +706,8 @@ Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
     }
     const Identifier name(fromEngineBytes(bytes, length));
     m_keyCache.insert(string, name);
+    memo.string = string;
+    memo.name = name;
     duk_push_heapptr(m_base, string);
     duk_put_prop_index(m_base, -2, duk_uarridx_t(m_cachedKeyCount++));
     duk_pop_2(m_base);
