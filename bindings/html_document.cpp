@@ -86,10 +86,12 @@ bool HTMLDocument::getOwnPropertySlot(ExecState* exec, const Identifier& name, P
         return true;
     }
     DOM::DocumentImpl* document = this->document();
-    const DOM::DOMString key(name.qstring());
 
-    // Named items first: a form named cookie hides the cookie.
-    if (DOM::ElementMappingCache::Record* record = document->namedElements().get(key)) {
+    // Named items first: a form named cookie hides the cookie. Every read of the document comes here, so
+    // the name is made a DOM string only when the document has named items at all.
+    DOM::ElementMappingCache& namedElements = document->namedElements();
+    const DOM::DOMString key = namedElements.size() ? DOM::DOMString(name.qstring()) : DOM::DOMString();
+    if (DOM::ElementMappingCache::Record* record = namedElements.size() ? namedElements.get(key) : nullptr) {
         bool found = record->element
             && DOM::HTMLMappedNameCollectionImpl::matchesName(
                 record->element, DOM::HTMLCollectionImpl::NamedItems, key);

@@ -189,8 +189,10 @@ bool HTMLElement::getOwnPropertySlot(ExecState* exec, const Identifier& name, Pr
         return true;
     }
 
-    // The kind's table, then the HTMLElement table (the same one for a plain HTML element).
-    const HashTable* kindTable = classInfo() == &info ? nullptr : classInfo()->propHashTable;
+    // The kind's table, then the HTMLElement table (the same one for a plain HTML element). The kind's
+    // record comes from the tag already read: every property read of an element passes here.
+    const ClassInfo* kind = classInfoForTag(tag);
+    const HashTable* kindTable = kind == &info ? nullptr : kind->propHashTable;
     const HashTable* tables[] = {kindTable, &HTMLElementTable};
     for (const HashTable* table : tables) {
         const HashEntry* entry = table ? Lookup::findEntry(table, name) : nullptr;
@@ -271,7 +273,8 @@ void HTMLElement::put(ExecState* exec, const Identifier& name, const JSValue& va
         }
     }
 
-    const HashTable* kindTable = classInfo() == &info ? nullptr : classInfo()->propHashTable;
+    const ClassInfo* kind = classInfoForTag(tag);
+    const HashTable* kindTable = kind == &info ? nullptr : kind->propHashTable;
     if (kindTable) {
         if (const HashEntry* entry = Lookup::findEntry(kindTable, name)) {
             if (entry->attr & Function) {

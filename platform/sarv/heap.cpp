@@ -111,6 +111,21 @@ QString fromEngineBytes(const char* bytes, std::size_t length)
 
 void EngineHeap::pushString(duk_context* ctx, const QString& string)
 {
+    // Most strings that cross here (attribute values, names, short texts) are short and ASCII, whose bytes
+    // are their units: they go from a buffer on the stack rather than through an allocated array.
+    constexpr int shortLength = 128;
+    const int length = string.size();
+    if (length <= shortLength) {
+        char buffer[shortLength];
+        const QChar* units = string.constData();
+        int i = 0;
+        for (; i < length && units[i].unicode() < 0x80; ++i)
+            buffer[i] = char(units[i].unicode());
+        if (i == length) {
+            duk_push_lstring(ctx, buffer, duk_size_t(length));
+            return;
+        }
+    }
     const QByteArray bytes = toEngineBytes(string);
     duk_push_lstring(ctx, bytes.constData(), duk_size_t(bytes.size()));
 }
@@ -334,6 +349,7 @@ void EngineHeap::removeInterpreter(Interpreter* interpreter)
         if (owner.value() == interpreter)
             owner.value() = nullptr;
     }
+    m_lastThread = nullptr;
 }
 
 bool EngineHeap::canEnter(duk_context* thread) const
@@ -391,6 +407,7 @@ void EngineHeap::releaseThread(duk_context* thread, int slot)
         return;
     }
     m_threadOwners.remove(thread);
+    m_lastThread = nullptr;
     releasePinSlot(slot);
 }
 
@@ -572,6 +589,7 @@ void EngineHeap::destroy(bool logLeaks)
         interpreter->globalExec()->setContext(nullptr);
     }
     heap->m_threadOwners.clear();
+    heap->m_lastThread = nullptr;
     heap->m_retiredThreads.clear();
     heap->m_interpreters.clear();
     heap->m_anchored.clear();

@@ -73,10 +73,22 @@ public:
     // Threads and entries. The engine calls into a thread only when it is inactive or the current one, so
     // the heap keeps the stack of threads that entries and trampolines run on, and knows which interpreter
     // owns each thread: realm threads and their helpers, which share the realm's globals and built-ins.
-    void registerThread(duk_context* thread, Interpreter* owner) { m_threadOwners.insert(thread, owner); }
+    void registerThread(duk_context* thread, Interpreter* owner)
+    {
+        m_threadOwners.insert(thread, owner);
+        m_lastThread = nullptr;
+    }
     // Lets the thread (pinned in slot) go once no entry runs on it any more.
     void releaseThread(duk_context* thread, int slot);
-    Interpreter* ownerOf(duk_context* thread) const { return m_threadOwners.value(thread); }
+    // Every host call asks, nearly always for the thread asked for last.
+    Interpreter* ownerOf(duk_context* thread) const
+    {
+        if (thread != m_lastThread) {
+            m_lastOwner = m_threadOwners.value(thread);
+            m_lastThread = thread;
+        }
+        return m_lastOwner;
+    }
     // The thread is current or runs no entry.
     bool canEnter(duk_context* thread) const;
     // The thread an entry meant for thread runs on: thread itself when it can be entered, else a free helper
@@ -169,6 +181,9 @@ private:
     int m_pinnedObjects = 0;
     QVector<Interpreter*> m_interpreters;
     QHash<void*, Interpreter*> m_threadOwners;
+    // The last answer of ownerOf; every change of the owners forgets it.
+    mutable void* m_lastThread = nullptr;
+    mutable Interpreter* m_lastOwner = nullptr;
     std::vector<duk_context*> m_entries;
     std::vector<std::pair<duk_context*, int>> m_retiredThreads; // released once no entry runs on them
     std::size_t m_bytes = 0;
@@ -200,6 +215,14 @@ private:
     // The same strings by name, so that pushing a cached name needs no conversion; they go with the cache.
     QHash<const IdentifierRep*, void*> m_cachedKeyStrings;
     int m_cachedKeyCount = 0;
+    // The names of recent trap keys by their string's address, in front of both tables above: only strings
+    // that one of them holds, so an address here cannot have been reused, and it starts over with the cache.
+    struct KeyMemo {
+        void* string = nullptr;
+        Identifier name;
+    };
+    static constexpr std::size_t keyMemoSize = 256;
+    KeyMemo m_keyMemo[keyMemoSize];
 };
 
 // The stash slots the heap keeps its arrays in.

@@ -49,6 +49,10 @@ TrapKey trapKey(EngineHeap* heap, duk_context* ctx, duk_idx_t index)
         return key;
     }
     key.name = heap->identifierAt(ctx, index);
+    // Only a name that starts with a digit can be an index; most are words.
+    const QString& text = key.name.qstring();
+    if (text.isEmpty() || text.at(0).unicode() < '0' || text.at(0).unicode() > '9')
+        return key;
     bool ok = false;
     const uint32_t value = key.name.toStrictUInt32(&ok);
     if (ok && value != 4294967295u) {
@@ -79,6 +83,17 @@ List argumentsOf(EngineHeap* heap, duk_context* ctx, duk_idx_t array)
         duk_pop(ctx);
     }
     return args;
+}
+
+// Pushes the own data property that the string at index key names on holder, read from its target's
+// table; false, with nothing pushed, where the table does not hold it so (a global's raw store, a key
+// that is no string), which leaves the read to the slot.
+bool pushOwnData(duk_context* ctx, JSObject* holder, duk_idx_t key)
+{
+    const HostData* data = holder->hostData();
+    if (!data || data->global || !data->target)
+        return false;
+    return pushRawOwnValue(ctx, data->target, key) == RawOwnEntry::Data;
 }
 
 // ---- Traps: (target, key, receiver) and kin ----
@@ -119,12 +134,21 @@ duk_ret_t trapGet(duk_context* ctx)
     }
     const TrapKey key = trapKey(heap, ctx, 1);
     JSValue result;
-    if (key.isIndex)
+    if (key.isIndex) {
         result = host->get(&frame.exec, key.index);
-    else if (key.name.qstring() == QLatin1String("__proto__"))
+    } else if (key.name.qstring() == QLatin1String("__proto__")) {
         result = host->prototype();
-    else
-        result = host->get(&frame.exec, key.name);
+    } else {
+        // What get by name answers, but a plain data property found in an own map (a method a prototype
+        // keeps once made, a script's expando) goes from its holder's target straight to the engine,
+        // without a handle and the pin it would take.
+        PropertySlot slot;
+        if (host->getPropertySlot(&frame.exec, key.name, slot)) {
+            if (slot.isOwnData() && !frame.exec.hadException() && pushOwnData(ctx, slot.slotBase(), 1))
+                return 1;
+            result = slot.getValue(&frame.exec, host, key.name);
+        }
+    }
     frame.rethrowPending(ctx);
     heap->push(ctx, result);
     return 1;
@@ -343,7 +367,10 @@ duk_ret_t plainFunctionTrampoline(duk_context* ctx)
         return constructHost(ctx, host, args);
     }
     HostCallFrame frame(ctx);
+    // Every method call of a page comes here: the arguments move into the list, which holds a few in
+    // itself and takes more in one allocation.
     List args;
+    args.reserve(int(count));
     for (duk_idx_t i = 0; i < count; ++i)
         args.append(heap->toValue(ctx, i));
     // A host object as this (a method called on a wrapper, the common case) is held by the call itself.
@@ -647,20 +674,31 @@ EngineHeap::WellKnown EngineHeap::wellKnownSymbol(void* key) const
 Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
 {
     void* string = duk_get_heapptr(ctx, index);
+    KeyMemo& memo = m_keyMemo[(reinterpret_cast<quintptr>(string) >> 4) & (keyMemoSize - 1)];
+    if (string && memo.string == string)
+        return memo.name;
     const auto pinned = m_pinnedKeys.constFind(string);
-    if (pinned != m_pinnedKeys.constEnd())
+    if (pinned != m_pinnedKeys.constEnd()) {
+        memo.string = string;
+        memo.name = pinned.value();
         return pinned.value();
+    }
     duk_size_t length = 0;
     const char* bytes = duk_get_lstring(ctx, index, &length);
     if (!bytes)
         return Identifier(UString(duk_to_string(ctx, index)));
     const auto cached = m_keyCache.constFind(string);
-    if (cached != m_keyCache.constEnd())
+    if (cached != m_keyCache.constEnd()) {
+        memo.string = string;
+        memo.name = cached.value();
         return cached.value();
+    }
     // A script walking o['k' + i] meets ever new names; the cache starts over rather than grow.
     duk_push_heap_stash(m_base);
     duk_get_prop_index(m_base, -1, CachedKeyArray);
     if (m_keyCache.size() >= keyCacheLimit) {
+        for (KeyMemo& entry : m_keyMemo)
+            entry.string = nullptr;
         m_keyCache.clear();
         m_cachedKeyStrings.clear();
         m_cachedKeyCount = 0;
@@ -668,6 +706,8 @@ Identifier EngineHeap::identifierAt(duk_context* ctx, duk_idx_t index)
     }
     const Identifier name(fromEngineBytes(bytes, length));
     m_keyCache.insert(string, name);
+    memo.string = string;
+    memo.name = name;
     duk_push_heapptr(m_base, string);
     duk_put_prop_index(m_base, -2, duk_uarridx_t(m_cachedKeyCount++));
     duk_pop_2(m_base);

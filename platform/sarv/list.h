@@ -3,11 +3,14 @@
 
 #include "platform/sarv/value.h"
 
-#include <QVector>
+#include <QVarLengthArray>
+
+#include <utility>
 
 namespace Sarv {
 
-// An argument list: the values a function gets, read past its end as undefined.
+// An argument list: the values a function gets, read past its end as undefined. Almost every call has a
+// few arguments, which live inside the list: a host call makes no allocation for them.
 class List {
 public:
     List() = default;
@@ -17,6 +20,8 @@ public:
     }
 
     void append(const JSValue& value) { m_values.append(value); }
+    void append(JSValue&& value) { m_values.append(std::move(value)); }
+    void reserve(int count) { m_values.reserve(count); }
     void clear() { m_values.clear(); }
     int size() const { return m_values.size(); }
     bool isEmpty() const { return m_values.isEmpty(); }
@@ -26,7 +31,7 @@ public:
     static const List& empty();
 
 private:
-    QVector<JSValue> m_values;
+    QVarLengthArray<JSValue, 4> m_values;
 };
 
 } // namespace Sarv

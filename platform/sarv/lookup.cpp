@@ -79,14 +79,19 @@ struct RecentAnswer {
     int heapGeneration = -1;
 };
 
-constexpr std::size_t recentAnswerCount = 512;
+// Pairs of answers: a pair is chosen by a multiplicative hash of both addresses, and a new answer goes
+// first in its pair, pushing the other one back. Tables are static data next to each other and names are
+// allocated in a row, so a hash of the plain addresses let a handful of pairs a page uses share a slot and
+// evict each other on every read, depending on where the linker put the tables.
+constexpr std::size_t recentPairCount = 256;
 
-RecentAnswer& recentAnswer(const HashTable* table, const Identifier& name)
+RecentAnswer* recentPair(const HashTable* table, const Identifier& name)
 {
-    static RecentAnswer s_answers[recentAnswerCount];
-    const std::uintptr_t mixed
-        = (reinterpret_cast<std::uintptr_t>(table) >> 3) * 31u + (reinterpret_cast<std::uintptr_t>(name.rep()) >> 3);
-    return s_answers[(mixed ^ (mixed >> 9)) & (recentAnswerCount - 1)];
+    static RecentAnswer s_answers[recentPairCount][2];
+    constexpr quint64 golden = 0x9E3779B97F4A7C15ull;
+    const quint64 mixed = (quint64(reinterpret_cast<std::uintptr_t>(table)) * golden)
+        ^ quint64(reinterpret_cast<std::uintptr_t>(name.rep()));
+    return s_answers[(mixed * golden) >> 56];
 }
 
 const HashEntry* findInTable(const HashTable* table, const Identifier& name)
@@ -103,17 +108,18 @@ const HashEntry* findInTable(const HashTable* table, const Identifier& name)
 }
 
 // The full lookup, out of line so that a remembered answer costs no more than its few compares.
-Q_NEVER_INLINE const HashEntry* findAndRemember(RecentAnswer& recent, const HashTable* table, const Identifier& name)
+Q_NEVER_INLINE const HashEntry* findAndRemember(RecentAnswer* pair, const HashTable* table, const Identifier& name)
 {
     if (!table || !table->entries || table->hashSize <= 0 || name.isNull() || name.isHidden())
         return nullptr;
     const HashEntry* entry = findInTable(table, name);
     // Without a heap no keys were pinned: the answer is not kept, so the first lookup under a heap pins.
     if (EngineHeap::current()) {
-        recent.table = table;
-        recent.name = name.rep();
-        recent.entry = entry;
-        recent.heapGeneration = EngineHeap::generation();
+        pair[1] = pair[0];
+        pair[0].table = table;
+        pair[0].name = name.rep();
+        pair[0].entry = entry;
+        pair[0].heapGeneration = EngineHeap::generation();
     }
     return entry;
 }
@@ -122,11 +128,15 @@ Q_NEVER_INLINE const HashEntry* findAndRemember(RecentAnswer& recent, const Hash
 
 const HashEntry* Lookup::findEntry(const HashTable* table, const Identifier& name)
 {
-    RecentAnswer& recent = recentAnswer(table, name);
-    if (recent.table == table && recent.name == name.rep() && recent.heapGeneration == EngineHeap::generation()
-        && EngineHeap::current())
-        return recent.entry;
-    return findAndRemember(recent, table, name);
+    RecentAnswer* pair = recentPair(table, name);
+    const int generation = EngineHeap::generation();
+    for (int i = 0; i < 2; ++i) {
+        const RecentAnswer& recent = pair[i];
+        if (recent.table == table && recent.name == name.rep() && recent.heapGeneration == generation
+            && EngineHeap::current())
+            return recent.entry;
+    }
+    return findAndRemember(pair, table, name);
 }
 
 } // namespace Sarv

@@ -370,6 +370,8 @@ JSValue PropertySlot::getValue(ExecState* exec, JSObject* originalObject, const 
         return m_getter ? m_getter(exec, originalObject, name, *this) : JSValue();
     case Getter:
         return m_value.isObject() ? m_value.getObject()->call(exec, originalObject, List()) : JSValue();
+    case OwnData:
+        return m_base->getDirect(name);
     }
     return JSValue();
 }
@@ -392,7 +394,7 @@ bool JSObject::getOwnPropertySlot(ExecState*, const Identifier& name, PropertySl
         setAccessorSlot(slot, this, getter);
         return true;
     }
-    slot.setValueSlot(this, getDirect(name));
+    slot.setOwnDataSlot(this);
     return true;
 }
 

@@ -72,7 +72,9 @@ public:
     bool getPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot);
     bool getPropertySlot(ExecState* exec, unsigned index, PropertySlot& slot);
 
-    virtual JSValue get(ExecState* exec, const Identifier& name) const;
+    // Final: a script's read of a host object asks getPropertySlot itself (so that a plain own value
+    // goes to the engine without a handle), and an override here would answer C++ callers only.
+    virtual JSValue get(ExecState* exec, const Identifier& name) const final;
     virtual JSValue get(ExecState* exec, unsigned index) const;
     // attr None is a script's assignment (read-only names are ignored silently); other attributes define
     // the property; Internal replaces a property whatever its ReadOnly bit.

@@ -59,6 +59,15 @@ public:
         m_value = JSValue(getterFunction);
         m_getter = nullptr;
     }
+    // A plain data property of a host object's own map, read from its target only when the value is
+    // wanted: the script-facing read pushes it straight from the target's table, so a method kept on a
+    // prototype reaches the engine without a handle or a pin.
+    void setOwnDataSlot(JSObject* slotBase)
+    {
+        m_kind = OwnData;
+        m_base = slotBase;
+        m_getter = nullptr;
+    }
     void setUndefined(JSObject* slotBase)
     {
         m_kind = Value;
@@ -74,11 +83,12 @@ public:
     const HashEntry* staticEntry() const { return m_entry; }
     unsigned index() const { return m_index; }
     bool isGetter() const { return m_kind == Getter; }
-    // The value of a value slot (and the getter function of a getter slot).
+    bool isOwnData() const { return m_kind == OwnData; }
+    // The value of a value slot (and the getter function of a getter slot); an own data slot holds none.
     const JSValue& value() const { return m_value; }
 
 private:
-    enum Kind { Value, Custom, Getter };
+    enum Kind { Value, Custom, Getter, OwnData };
     Kind m_kind = Value;
     JSObject* m_base = nullptr;
     GetValueFunc m_getter = nullptr;

@@ -268,6 +268,22 @@ UString JSValue::toString(ExecState* exec) const
     case StringType:
         return stringPayload(m_string);
     case NumberType:
+        // An integer within the range doubles hold exactly reads as its plain digits (negative zero as
+        // "0"), which is what the engine prints for it: numbers passed as attribute values and the like
+        // need no trip through the engine.
+        if (std::fabs(m_number) <= 9007199254740992.0 && m_number == std::trunc(m_number)) {
+            const qlonglong integer = qlonglong(m_number);
+            quint64 magnitude = quint64(integer < 0 ? -integer : integer);
+            char digits[24];
+            int at = int(sizeof(digits));
+            do {
+                digits[--at] = char('0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude);
+            if (integer < 0)
+                digits[--at] = '-';
+            return UString(QString::fromLatin1(digits + at, int(sizeof(digits)) - at));
+        }
         // The engine's number formatting: the shortest digits that read back exactly, with its exponent rules.
         return convertPrimitive(exec, *this, [](duk_context* ctx) {
             duk_to_string(ctx, -1);

@@ -97,6 +97,19 @@ void SarvHostObjectsTest::scriptSeesHostObjects_data()
                                                      << "renamed,title of renamed";
     QTest::newRow("expando") << "w.extra = 5; w.extra + 1"
                              << "6";
+    QTest::newRow("expando keeps an object's identity")
+        << "var o = {}; w.obj = o; [w.obj === o, w.obj === w.obj].join()"
+        << "true,true";
+    QTest::newRow("expando rewritten and removed") << "w.n = 'one'; w.n = null; var a = w.n; delete w.n;"
+                                                      " [String(a), typeof w.n].join()"
+                                                   << "null,undefined";
+    QTest::newRow("expando shadows a prototype method")
+        << "w.describe = function() { return 'own'; };"
+           " [w.describe(), Object.getPrototypeOf(w).describe.call(w, 'y')].join()"
+        << "own,node a y";
+    QTest::newRow("value kept on the prototype reaches the wrapper")
+        << "var p = Object.getPrototypeOf(w); p.shared = {k: 1}; [w.shared === p.shared, w.shared.k].join()"
+        << "true,1";
     QTest::newRow("delete expando") << "w.gone = 1; [delete w.gone, w.gone, 'gone' in w].join()"
                                     << "true,,false";
     QTest::newRow("delete DontDelete, sloppy") << "[delete w.title, w.title].join()"

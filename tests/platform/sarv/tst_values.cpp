@@ -75,6 +75,25 @@ void SarvValuesTest::conversionsAgreeWithScript_data()
     QTest::newRow("ToString 1e20") << "String"
                                    << "1e20"
                                    << "100000000000000000000";
+    // Integers up to 2^53 print as their digits; past it the engine's shortest form pads with zeros.
+    QTest::newRow("ToString 2^53") << "String"
+                                   << "9007199254740992"
+                                   << "9007199254740992";
+    QTest::newRow("ToString -2^53") << "String"
+                                    << "-9007199254740992"
+                                    << "-9007199254740992";
+    QTest::newRow("ToString 2^53 + 2") << "String"
+                                       << "9007199254740994"
+                                       << "9007199254740994";
+    QTest::newRow("ToString 2^60") << "String"
+                                   << "1152921504606846976"
+                                   << "1152921504606847000";
+    QTest::newRow("ToString -42") << "String"
+                                  << "-42"
+                                  << "-42";
+    QTest::newRow("ToString 2.5") << "String"
+                                  << "2.5"
+                                  << "2.5";
     QTest::newRow("ToString -0") << "String"
                                  << "-0"
                                  << "0";
@@ -346,6 +365,12 @@ void SarvValuesTest::stringsCrossUnchanged_data()
     QTest::newRow("embedded NUL") << QString::fromUtf16(u"a\u0000b", 3) << 3;
     QTest::newRow("Latin-1 and BMP") << QString::fromUtf16(u"\u00e9\u20ac\uffff") << 3;
     QTest::newRow("ASCII") << "plain" << 5;
+    QTest::newRow("empty") << QString(QLatin1String("")) << 0;
+    // Short ASCII strings go to the engine from a buffer of 128 bytes: both sides of its end, and a text
+    // that leaves it at its last unit.
+    QTest::newRow("ASCII, 128 units") << QString(128, QLatin1Char('a')) << 128;
+    QTest::newRow("ASCII, 129 units") << QString(129, QLatin1Char('b')) << 129;
+    QTest::newRow("ASCII then Latin-1 at 128") << (QString(127, QLatin1Char('c')) + QChar(0xe9)) << 128;
 }
 
 void SarvValuesTest::stringsCrossUnchanged()
