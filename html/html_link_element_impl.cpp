@@ -40,6 +40,12 @@ bool hasIconToken(const QString& rel)
 // Whether a sheet for this media text could apply on any medium the engine renders for.
 bool mediaMayApply(const QString& media)
 {
+    // What nearly every link says: no media, or one medium the engine renders for. Those apply without a list
+    // parsed for them.
+    const QString medium = media.trimmed();
+    if (medium.isEmpty() || medium == QLatin1String("screen") || medium == QLatin1String("print")
+        || medium == QLatin1String("all"))
+        return true;
     auto* list = new MediaListImpl(nullptr, DOMString(media), true);
     list->ref();
     const bool applies = orvel::MediaMatcher(true).matches(list) || orvel::MediaMatcher("screen", true).matches(list)

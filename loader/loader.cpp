@@ -41,6 +41,7 @@ Loader::~Loader()
 {
     // The jobs run on and end by themselves; their signals die with this object.
     qDeleteAll(m_requests);
+    qDeleteAll(m_waiting);
 }
 
 bool Loader::mayRefer(const QUrl& page, const QUrl& dest)
@@ -79,15 +80,42 @@ QString Loader::urlForLog(const QString& url)
 void Loader::load(DocLoader* docLoader, CachedObject* object, bool incremental, int priority)
 {
     LoadRequest* request = new LoadRequest(docLoader, object, incremental, priority);
-    startJob(request);
+    object->setFinalUrl(QUrl());
+    // A component follows its document's loads and shows them as they arrive, in an order its pages and
+    // hosts see: its jobs are made at once, as they always were.
+    if (!docLoader || docLoader->part()) {
+        startJob(request);
+        emit requestStarted(docLoader, object);
+        return;
+    }
+    m_waiting.push_back(request);
+    if (!m_waitingJobsPosted) {
+        m_waitingJobsPosted = true;
+        QMetaObject::invokeMethod(this, &Loader::waitingJobsDue, Qt::QueuedConnection);
+    }
     emit requestStarted(docLoader, object);
+}
+
+void Loader::waitingJobsDue()
+{
+    m_waitingJobsPosted = false;
+    startWaitingJobs();
+}
+
+void Loader::startWaitingJobs()
+{
+    // One at a time from the front: whatever a job's setup reaches may cancel the requests still waiting.
+    while (!m_waiting.empty()) {
+        LoadRequest* request = m_waiting.front();
+        m_waiting.pop_front();
+        startJob(request);
+    }
 }
 
 void Loader::startJob(LoadRequest* request)
 {
     CachedObject* object = request->object;
     const QUrl url(object->url().string());
-    object->setFinalUrl(QUrl());
     Rulo::TransferJob* job = Rulo::get(url, Rulo::NoReload, Rulo::HideProgressInfo);
 
     job->addMetaData(
@@ -189,6 +217,16 @@ void Loader::slotFinished(ZJob* job)
 
 void Loader::cancelRequests(DocLoader* docLoader)
 {
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        LoadRequest* request = *it;
+        if (request->docLoader != docLoader) {
+            ++it;
+            continue;
+        }
+        Cache::removeObject(request->object);
+        delete request;
+        it = m_waiting.erase(it);
+    }
     for (auto it = m_requests.begin(); it != m_requests.end();) {
         LoadRequest* request = it.value();
         if (request->docLoader != docLoader) {
@@ -210,11 +248,16 @@ int Loader::numRequests(DocLoader* docLoader) const
         if (request->docLoader == docLoader)
             ++count;
     }
+    for (const LoadRequest* request : m_waiting) {
+        if (request->docLoader == docLoader)
+            ++count;
+    }
     return count;
 }
 
-ZJob* Loader::jobForURL(const DOM::DOMString& url) const
+ZJob* Loader::jobForURL(const DOM::DOMString& url)
 {
+    startWaitingJobs();
     for (auto it = m_requests.cbegin(); it != m_requests.cend(); ++it) {
         if (it.value()->object->url() == url)
             return it.key();

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <deque>
+
 class ZJob;
 
 namespace Rulo {
@@ -45,8 +47,10 @@ public:
 
     void load(DocLoader* docLoader, CachedObject* object, bool incremental = true, int priority = 0);
     void cancelRequests(DocLoader* docLoader);
+    // Requests whose job is still to be made count as running.
     int numRequests(DocLoader* docLoader) const;
-    ZJob* jobForURL(const DOM::DOMString& url) const;
+    // Makes the jobs still waiting first, so that a request is found with its job from the moment it is made.
+    ZJob* jobForURL(const DOM::DOMString& url);
 
     QStringList supportedImageTypes() const { return m_supportedImageTypes; }
 
@@ -67,6 +71,10 @@ private Q_SLOTS:
     void slotData(Rulo::Job* job, const QByteArray& data);
 
 private:
+    // Posted when a request waits: makes the jobs of the requests made since the event loop last ran.
+    void waitingJobsDue();
+    // Makes the jobs of the waiting requests, in the order of the requests.
+    void startWaitingJobs();
     void startJob(LoadRequest* request);
     static bool mayRefer(const QUrl& page, const QUrl& dest);
     // referrerFor(page, dest), kept for the last page that asked.
@@ -74,6 +82,10 @@ private:
     static void recordFinalUrl(CachedObject* object, ZJob* job);
 
     QHash<ZJob*, LoadRequest*> m_requests;
+    // Requests of documents without a component, whose job is made when the event loop next runs: a job starts
+    // from the event loop anyway, and a page parsed and dropped before that costs no job to make and kill.
+    std::deque<LoadRequest*> m_waiting;
+    bool m_waitingJobsPosted = false;
     QStringList m_supportedImageTypes;
     QUrl m_referrerPage;
     QString m_referrerText;

@@ -28,6 +28,8 @@
 #include <QChar>
 #include <QHash>
 
+#include <bitset>
+
 using namespace DOM;
 
 namespace orvel {
@@ -187,23 +189,54 @@ DOMString tokenAttribute(const ParserToken* token, quint16 localNameId)
 
 // SVG names are partly mixed case (linearGradient, clipPath, foreignObject), while the tokenizer folds every
 // tag name it reads: the written case is taken back from the SVG names themselves.
-QHash<QString, quint16> mixedCaseNames(quint16 first, quint16 last)
-{
-    NameIdTable* names = nameTable(NameTableKind::LocalName);
-    QHash<QString, quint16> table;
-    for (quint32 id = first; id <= last; ++id) {
-        const QString name = names->nameOf(quint16(id)).string();
-        if (name != name.toLower())
-            table.insert(name.toLower(), quint16(id));
+class MixedCaseNames {
+public:
+    MixedCaseNames(quint16 first, quint16 last)
+    {
+        NameIdTable* names = nameTable(NameTableKind::LocalName);
+        for (quint32 id = first; id <= last; ++id) {
+            const QString name = names->nameOf(quint16(id)).string();
+            const QString folded = name.toLower();
+            if (name == folded)
+                continue;
+            m_byFoldedName.insert(folded, quint16(id));
+            m_candidates.set(candidateIndex(folded.unicode(), unsigned(folded.size())));
+        }
     }
-    return table;
-}
+
+    // The id of the mixed-case name whose folded form this is, or 0.
+    quint16 idOf(const DOMStringImpl* folded) const
+    {
+        if (!folded)
+            return 0;
+        // Asked for every end tag of a page served as XHTML, nearly always with an HTML name: a name whose
+        // length and first unit no mixed-case name shares is answered without a string made for the lookup.
+        if (!m_candidates.test(candidateIndex(folded->unicode(), folded->length())))
+            return 0;
+        return m_byFoldedName.value(QString(folded->unicode(), int(folded->length())), 0);
+    }
+
+private:
+    static constexpr unsigned lengthSlots = 32;
+    static constexpr unsigned unitSlots = 128;
+
+    // Longer names share the last length slot and units beyond ASCII the last unit slot.
+    static unsigned candidateIndex(const QChar* units, unsigned length)
+    {
+        const unsigned lengthSlot = length < lengthSlots ? length : lengthSlots - 1;
+        const unsigned unit = length ? units[0].unicode() : 0;
+        return lengthSlot * unitSlots + (unit < unitSlots ? unit : unitSlots - 1);
+    }
+
+    QHash<QString, quint16> m_byFoldedName;
+    std::bitset<lengthSlots * unitSlots> m_candidates;
+};
 
 // The id of the SVG element name that a folded tag name stands for; the folded id itself for every other name.
 quint16 svgElementId(quint16 tokenId)
 {
-    static const QHash<QString, quint16> mixedCase = mixedCaseNames(SVG_ALTGLYPH, SVG_VKERN);
-    const quint16 id = mixedCase.value(nameTable(NameTableKind::LocalName)->nameOf(tokenId).string(), 0);
+    static const MixedCaseNames mixedCase(SVG_ALTGLYPH, SVG_VKERN);
+    const quint16 id = mixedCase.idOf(nameTable(NameTableKind::LocalName)->nameImplOf(tokenId));
     return id ? id : tokenId;
 }
 
@@ -211,12 +244,12 @@ quint16 svgElementId(quint16 tokenId)
 // holding the attributes under their SVG names, or null when no name needed it. The caller takes it.
 NamedAttrMapImpl* withSVGAttributeNames(const NamedAttrMapImpl* folded)
 {
-    static const QHash<QString, quint16> mixedCase = mixedCaseNames(SVGATTR_ACCENT_HEIGHT, SVGATTR_ZOOMANDPAN);
+    static const MixedCaseNames mixedCase(SVGATTR_ACCENT_HEIGHT, SVGATTR_ZOOMANDPAN);
     NameIdTable* names = nameTable(NameTableKind::LocalName);
     auto svgId = [&](const AttributeEntry& entry) -> quint16 {
         if (entry.prefixId() != emptyPrefix || namespacePart(entry.id()) != emptyNamespace)
             return 0;
-        return mixedCase.value(names->nameOf(localNamePart(entry.id())).string(), 0);
+        return mixedCase.idOf(names->nameImplOf(localNamePart(entry.id())));
     };
     bool renamed = false;
     for (unsigned i = 0; i < folded->length() && !renamed; ++i)

@@ -269,6 +269,16 @@ void TestStyleSheetOwners::linkMedia_data()
     QTest::newRow("print") << "print" << true;
     QTest::newRow("handheld") << "handheld" << false;
     QTest::newRow("screen with a feature") << "screen and (min-width: 10000px)" << true;
+    // One medium alone, as nearly every page writes it, in any case and with blanks around.
+    QTest::newRow("screen") << "screen" << true;
+    QTest::newRow("print in capitals") << "PRINT" << true;
+    QTest::newRow("print between blanks") << " print\t" << true;
+    QTest::newRow("blanks only") << "  " << true;
+    // Near misses of those names are media of their own.
+    QTest::newRow("printer") << "printer" << false;
+    QTest::newRow("screens") << "screens" << false;
+    QTest::newRow("only print") << "only print" << true;
+    QTest::newRow("not all") << "not all" << false;
 }
 
 void TestStyleSheetOwners::linkMedia()

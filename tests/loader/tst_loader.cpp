@@ -53,6 +53,7 @@ private Q_SLOTS:
     void expiredObjectIsFetchedOncePerDocument();
     void mimetypeWithoutSlash();
     void quietCancel();
+    void cancelBeforeTheEventLoop();
     void unsafeTargetsAreNeverRequested();
 
 private:
@@ -451,6 +452,40 @@ void TestLoader::quietCancel()
     QVERIFY(again != sheet);
     waitForIdle(&docLoader);
     QCOMPARE(again->sheet().string(), QStringLiteral("p{}"));
+}
+
+// A page parsed and dropped before the event loop runs (one without a view) cancels requests whose
+// transfers have not started: they count as running until then, and only the dropped page's go.
+void TestLoader::cancelBeforeTheEventLoop()
+{
+    m_server.route(QStringLiteral("/dropped-a.css"), [](const Request&) { return textResponse("text/css", "a{}"); });
+    m_server.route(QStringLiteral("/dropped-b.css"), [](const Request&) { return textResponse("text/css", "b{}"); });
+    m_server.route(QStringLiteral("/kept.css"), [](const Request&) { return textResponse("text/css", "k{}"); });
+    const QString droppedA = m_server.url(QStringLiteral("/dropped-a.css")).toString();
+    const QString droppedB = m_server.url(QStringLiteral("/dropped-b.css")).toString();
+    const QString keptURL = m_server.url(QStringLiteral("/kept.css")).toString();
+    DocLoader dropped(nullptr, nullptr);
+    DocLoader kept(nullptr, nullptr);
+    orvel::CachedCSSStyleSheet* a = dropped.requestStyleSheet(DOM::DOMString(droppedA), QString());
+    orvel::CachedCSSStyleSheet* sheet = kept.requestStyleSheet(DOM::DOMString(keptURL), QString());
+    orvel::CachedCSSStyleSheet* b = dropped.requestStyleSheet(DOM::DOMString(droppedB), QString());
+    QVERIFY(a && b && sheet);
+    QCOMPARE(Cache::loader()->numRequests(&dropped), 2);
+    QCOMPARE(Cache::loader()->numRequests(&kept), 1);
+    QCOMPARE(a->status(), CachedObject::Pending);
+    QVERIFY(a->request() && b->request());
+
+    Cache::loader()->cancelRequests(&dropped);
+    QCOMPARE(Cache::loader()->numRequests(&dropped), 0);
+    QCOMPARE(Cache::loader()->numRequests(&kept), 1);
+    QVERIFY(!Cache::objectForURL(droppedA) && !Cache::objectForURL(droppedB));
+    QVERIFY(a->isInFreeList() && !a->request());
+    QVERIFY(b->isInFreeList() && !b->request());
+
+    waitForIdle(&kept);
+    QCOMPARE(sheet->sheet().string(), QStringLiteral("k{}"));
+    QCOMPARE(m_server.requestCount(QStringLiteral("/dropped-a.css")), 0);
+    QCOMPARE(m_server.requestCount(QStringLiteral("/dropped-b.css")), 0);
 }
 
 void TestLoader::unsafeTargetsAreNeverRequested()
