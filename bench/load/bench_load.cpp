@@ -62,6 +62,9 @@ void parseAlone(const QString& path)
     auto* document = new DOM::HTMLDocumentImpl(nullptr);
     document->ref();
     document->setURL(QUrl::fromLocalFile(path));
+    // Read as text/html, the way the component reads these pages: a document made without one would take
+    // them as served as XHTML.
+    document->setHTMLRequested(true);
     orvelTools::parseHTMLPage(document, text);
     text = QString();
     benchmark::DoNotOptimize(document->firstChild());

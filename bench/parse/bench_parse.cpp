@@ -119,6 +119,9 @@ void parseOrvel(const Page& page)
     auto* document = new DOM::HTMLDocumentImpl(nullptr);
     document->ref();
     document->setURL(page.url);
+    // Read as text/html, the way the component reads these pages: a document made without one would take
+    // them as served as XHTML.
+    document->setHTMLRequested(true);
     // The tree alone, as the other parsers build it: the page's images are not fetched and decoded.
     document->docLoader()->setAutoloadImages(false);
     orvelTools::parseHTMLPage(document, text);
