@@ -152,6 +152,8 @@ protected:
     JSObject();
     // An assignment of name that an inherited setter took or an inherited read-only name refused.
     bool assignedThroughPrototypes(ExecState* exec, const Identifier& name, const JSValue& value);
+    // hiddenObject read from the slot itself, without what a global remembers.
+    JSObject* lookUpHiddenObject(const Identifier& hiddenName) const;
 
 private:
     friend class EngineHeap;
