@@ -41,7 +41,7 @@ DOMEvent::DOMEvent(ExecState* exec, DOM::EventImpl* event)
 }
 
 DOMEvent::DOMEvent(JSObject* prototype, DOM::EventImpl* event)
-    : DOMObject(JSValue(prototype))
+    : DOMObject(prototype)
     , m_impl(event)
 {
     if (m_impl)

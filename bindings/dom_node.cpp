@@ -152,7 +152,7 @@ DOMNode::DOMNode(ExecState* exec, DOM::NodeImpl* node)
 }
 
 DOMNode::DOMNode(JSObject* prototype, DOM::NodeImpl* node)
-    : DOMObject(JSValue(prototype))
+    : DOMObject(prototype)
     , m_impl(node)
 {
     if (m_impl)

@@ -10,6 +10,11 @@ DOMObject::DOMObject(const JSValue& prototype, ObjectFace face)
 {
 }
 
+DOMObject::DOMObject(JSObject* prototype, ObjectFace face)
+    : JSObject(prototype, face)
+{
+}
+
 DOMObject::~DOMObject() = default;
 
 UString DOMObject::toString(ExecState*) const

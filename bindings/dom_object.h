@@ -39,6 +39,8 @@ public:
 
 protected:
     explicit DOMObject(const JSValue& prototype, ObjectFace face = ObjectFace::Exotic);
+    // A prototype the caller keeps alive, as an interpreter's own prototypes are on its global.
+    explicit DOMObject(JSObject* prototype, ObjectFace face = ObjectFace::Exotic);
 
 private:
     friend class ScriptInterpreter;

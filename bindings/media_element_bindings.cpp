@@ -347,6 +347,11 @@ JSObject* JSHTMLVideoElementConstructor::self(ExecState* exec)
 
 DOMObject* makeMediaElementWrapper(ExecState* exec, DOM::NodeImpl* node)
 {
+    // Every node's wrapper is asked for here first: the id settles it for all but the two media tags,
+    // without a cast that fails through the whole element hierarchy.
+    const quint32 id = node->id();
+    if (id != DOM::ID_AUDIO && id != DOM::ID_VIDEO)
+        return nullptr;
     HTMLMediaElement* media = dynamic_cast<HTMLMediaElement*>(node);
     if (!media)
         return nullptr;

@@ -18,6 +18,8 @@ namespace {
 
 // Made with the first interpreter and deleted with the last.
 QList<ScriptInterpreter*>* s_interpreters = nullptr;
+// The interpreter of() found last: it is asked for every wrapper, and a live one answers without a cast.
+ScriptInterpreter* s_lastFound = nullptr;
 
 const QList<ScriptInterpreter*>& noInterpreters()
 {
@@ -41,6 +43,8 @@ ScriptInterpreter::ScriptInterpreter(JSGlobalObject* global, orvel::ChildFrame* 
 
 ScriptInterpreter::~ScriptInterpreter()
 {
+    if (s_lastFound == this)
+        s_lastFound = nullptr;
     s_interpreters->removeAll(this);
     if (s_interpreters->isEmpty()) {
         delete s_interpreters;
@@ -78,7 +82,15 @@ const QList<ScriptInterpreter*>& ScriptInterpreter::interpreters()
 
 ScriptInterpreter* ScriptInterpreter::of(ExecState* exec)
 {
-    return exec ? dynamic_cast<ScriptInterpreter*>(exec->interpreter()) : nullptr;
+    Interpreter* interpreter = exec ? exec->interpreter() : nullptr;
+    if (!interpreter)
+        return nullptr;
+    if (interpreter == s_lastFound)
+        return s_lastFound;
+    ScriptInterpreter* found = dynamic_cast<ScriptInterpreter*>(interpreter);
+    if (found)
+        s_lastFound = found;
+    return found;
 }
 
 JSValue ScriptInterpreter::cacheWrapper(ExecState* exec, void* impl, WrapperFactory make)

@@ -422,8 +422,22 @@ void JSGlobalObject::getOwnPropertyNames(ExecState* exec, PropertyNameArray& nam
     rawNames(names, mode == EnumerableOnly);
 }
 
+JSObject* JSGlobalObject::rememberedHiddenObject(const Identifier& hiddenName)
+{
+    const auto remembered = m_hiddenObjects.constFind(hiddenName.rep());
+    if (remembered != m_hiddenObjects.constEnd())
+        return remembered->object;
+    JSObject* object = lookUpHiddenObject(hiddenName);
+    // Only a host object keeps its address for its whole life; anything else is reached through a handle.
+    if (object && object->isHostObject())
+        m_hiddenObjects.insert(hiddenName.rep(), RememberedObject {hiddenName, object});
+    return object;
+}
+
 void JSGlobalObject::clearProperties()
 {
+    // Before anything can go: the hidden slots are emptied below, and with them what they kept alive.
+    m_hiddenObjects.clear();
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !engineObject())
         return;

@@ -80,6 +80,10 @@ public:
     // traps would answer it from that entry, as above: not at all, for a read only, or for a read and an
     // assignment.
     GlobalLookup ownStoreAnswersLookup(void* context, void* valueObject, bool engineWritable);
+    // hiddenObject of the global, remembered per name while the slot holds the same host object: the
+    // slot keeps it alive, and setting the slot or clearing the properties forgets it.
+    JSObject* rememberedHiddenObject(const Identifier& hiddenName);
+    void forgetHiddenObject(const Identifier& hiddenName) { m_hiddenObjects.remove(hiddenName.rep()); }
 
 private:
     enum class RawState { Absent, Tombstone, Present };
@@ -102,6 +106,12 @@ private:
     // The accessor pairs the layer stored, each a small array; a raw value is a pair only while it is
     // still this very array.
     QHash<const IdentifierRep*, void*> m_accessors;
+    // What rememberedHiddenObject answered; the name keeps its key from being reused for another.
+    struct RememberedObject {
+        Identifier name;
+        JSObject* object;
+    };
+    QHash<const IdentifierRep*, RememberedObject> m_hiddenObjects;
 };
 
 } // namespace Sarv

@@ -313,6 +313,7 @@ struct InterpreterPrivate {
     int keepAliveNext = 0;
     // The budget of recent objects: an engine array pinned like the keep-alive set, used as a ring.
     int recentSlot = -1;
+    void* recentArray = nullptr; // the array in that slot
     int recentNext = 0;
     int recentCount = 0;
 };

@@ -562,7 +562,11 @@ JSObject* hostAt(duk_context* ctx, duk_idx_t index)
 
 void pushPrototypeLink(duk_context* ctx, const JSValue& prototype)
 {
-    JSObject* object = prototype.getObject();
+    pushPrototypeLink(ctx, prototype.getObject());
+}
+
+void pushPrototypeLink(duk_context* ctx, JSObject* object)
+{
     if (!object || !object->engineObject()) {
         // The engine's "no prototype" is undefined here; it refuses null with an error no one would catch.
         duk_push_undefined(ctx);
@@ -591,6 +595,11 @@ Interpreter* interpreterFor(duk_context* ctx)
 }
 
 JSObject::JSObject(const JSValue& prototype, ObjectFace face)
+    : JSObject(prototype.getObject(), face)
+{
+}
+
+JSObject::JSObject(JSObject* prototype, ObjectFace face)
     : m_host(std::make_unique<HostData>())
 {
     assertGuiThread();

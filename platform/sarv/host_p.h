@@ -90,6 +90,7 @@ JSObject* hostAt(duk_context* ctx, duk_idx_t index);
 // Pushes the object the engine links as prototype for value: a host object's target, a script object
 // itself, or null.
 void pushPrototypeLink(duk_context* ctx, const JSValue& prototype);
+void pushPrototypeLink(duk_context* ctx, JSObject* prototype);
 // The interpreter whose realm thread ctx is (null for the heap's base thread).
 Interpreter* interpreterFor(duk_context* ctx);
 

@@ -4,6 +4,7 @@
 
 #include "platform/sarv/collector.h"
 #include "platform/sarv/engine_call_p.h"
+#include "platform/sarv/engine_raw_access_p.h"
 #include "platform/sarv/global_object.h"
 #include "platform/sarv/native_object.h"
 
@@ -183,6 +184,7 @@ Interpreter::Interpreter(JSGlobalObject* global)
     duk_pop(base);
     duk_push_array(base);
     d->recentSlot = heap->pinEngineValue(base, -1);
+    d->recentArray = duk_get_heapptr(base, -1);
     duk_pop(base);
     buildRealm(d.get(), heap);
 }
@@ -438,7 +440,7 @@ void Interpreter::keepRecent(JSObject* object)
     if (!keepsRecentObjects() || !object || !object->engineObject())
         return;
     EngineHeap* heap = EngineHeap::current();
-    if (!pushPinnedArray(d.get(), heap, d->recentSlot))
+    if (!heap || !d->thread || d->recentSlot < 0)
         return;
     duk_context* ctx = heap->base();
     const int at = d->recentNext;
@@ -446,8 +448,14 @@ void Interpreter::keepRecent(JSObject* object)
     d->recentCount = qMin(d->recentCount + 1, recentBudget);
     duk_push_heapptr(ctx, object->engineObject());
     // The object this replaces may be freed here, and its destructor run: callers hold nothing that it
-    // could change.
-    duk_put_prop_index(ctx, -2, duk_uarridx_t(at));
+    // could change. Every wrapper the bindings make comes here, and the ring is written in place once its
+    // slots exist; the pin keeps the array, so its address stays good.
+    if (!rawArrayPut(ctx, d->recentArray, duk_uarridx_t(at), -1)) {
+        duk_push_heapptr(ctx, d->recentArray);
+        duk_dup(ctx, -2);
+        duk_put_prop_index(ctx, -2, duk_uarridx_t(at));
+        duk_pop(ctx);
+    }
     duk_pop(ctx);
 }
 

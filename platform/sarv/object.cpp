@@ -875,6 +875,8 @@ bool JSObject::getDirectAccessors(const Identifier& name, JSValue& getter, JSVal
 void JSObject::setHiddenSlot(const Identifier& hiddenName, const JSValue& value)
 {
     Q_ASSERT(hiddenName.isHidden());
+    if (m_host && m_host->global)
+        m_host->global->forgetHiddenObject(hiddenName);
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !storageOf(this))
         return;
@@ -912,6 +914,15 @@ JSValue JSObject::getHiddenSlot(const Identifier& hiddenName) const
 }
 
 JSObject* JSObject::hiddenObject(const Identifier& hiddenName) const
+{
+    // The bindings ask the global for their per-realm prototypes for every wrapper they make: a global
+    // remembers its answers until the slot changes.
+    if (m_host && m_host->global)
+        return m_host->global->rememberedHiddenObject(hiddenName);
+    return lookUpHiddenObject(hiddenName);
+}
+
+JSObject* JSObject::lookUpHiddenObject(const Identifier& hiddenName) const
 {
     EngineHeap* heap = EngineHeap::current();
     if (!m_host || !heap || !storageOf(this))

@@ -150,10 +150,15 @@ protected:
     // A host object with the given prototype (null or undefined: none) and face, anchored in the innermost
     // entry scope.
     explicit JSObject(const JSValue& prototype, ObjectFace face = ObjectFace::Exotic);
+    // The same for a prototype the caller keeps alive: no value pins it for the construction, which the
+    // bindings, making a wrapper on a prototype their global holds, would pay for every wrapper.
+    explicit JSObject(JSObject* prototype, ObjectFace face = ObjectFace::Exotic);
     // A handle of a script object.
     JSObject();
     // An assignment of name that an inherited setter took or an inherited read-only name refused.
     bool assignedThroughPrototypes(ExecState* exec, const Identifier& name, const JSValue& value);
+    // hiddenObject read from the slot itself, without what a global remembers.
+    JSObject* lookUpHiddenObject(const Identifier& hiddenName) const;
 
 private:
     friend class EngineHeap;

@@ -193,6 +193,17 @@ void ScriptInterpreterTest::droppedWrapperStaysCachedUntilCollection()
     collectAll();
     QVERIFY(!script.interpreter->cachedWrapper(impl));
     QCOMPARE(SampleWrapper::s_alive, 0);
+    // The collection let every recent wrapper go; one made afterwards is kept among them again.
+    JSObject* second = nullptr;
+    {
+        EntryScope scope;
+        second = wrapSample(script.exec(), impl).getObject();
+    }
+    QCOMPARE(script.evaluate("1"), QStringLiteral("1"));
+    QCOMPARE(script.interpreter->cachedWrapper(impl), second);
+    QCOMPARE(SampleWrapper::s_alive, 1);
+    collectAll();
+    QCOMPARE(SampleWrapper::s_alive, 0);
     impl->deref();
 }
 

@@ -37,6 +37,15 @@ JSValue evaluateFromNative(Interpreter& interpreter, const List& args, ExecState
     return jsString(completionText(interpreter, interpreter.evaluate(UString("nested.js"), 1, UString(code))));
 }
 
+// A host object with nothing of its own, to be kept under a hidden name.
+class Kept : public JSObject {
+public:
+    Kept()
+        : JSObject(jsNull())
+    {
+    }
+};
+
 } // namespace
 
 // The window as a global: declarations land where the engine puts them, and the window's table and dynamic
@@ -55,6 +64,8 @@ private slots:
     void layerReadOnlyGlobalIgnoresScriptWrites();
     void cppAndScriptAgree();
     void clearAndNewRealm();
+    void hiddenObjectFollowsItsSlot_data();
+    void hiddenObjectFollowsItsSlot();
     void functionOfAnotherRealmResolvesItsGlobals_data();
     void functionOfAnotherRealmResolvesItsGlobals();
     void reentryThroughAHelperThread();
@@ -378,6 +389,49 @@ void SarvGlobalObjectTest::clearAndNewRealm()
     QCOMPARE(evaluateToString(a, "[typeof before, typeof [].mark, typeof collectGarbage, typeof renew].join()"),
         QStringLiteral("undefined,undefined,number,undefined"));
     m_topA = stackTop(a);
+    checkBalanced();
+}
+
+void SarvGlobalObjectTest::hiddenObjectFollowsItsSlot_data()
+{
+    // How the slot changes after its object was read once, and whether the replacement is read back.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("replaced");
+
+    QTest::newRow("set again") << "setHiddenSlot" << true;
+    QTest::newRow("put by the layer") << "put" << true;
+    QTest::newRow("own map write") << "putDirect" << true;
+    QTest::newRow("emptied") << "empty" << false;
+    QTest::newRow("properties cleared for a new page") << "clearProperties" << false;
+}
+
+void SarvGlobalObjectTest::hiddenObjectFollowsItsSlot()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, replaced);
+    ExecState* exec = m_a.interpreter->globalExec();
+    const Identifier name = Identifier::hidden("[[TestWindow.prototype]]");
+    EntryScope scope;
+    JSObject* first = new Kept;
+    m_a.window->setHiddenSlot(name, JSValue(first));
+    QCOMPARE(m_a.window->hiddenObject(name), first);
+    QCOMPARE(m_a.window->hiddenObject(name), first);
+    // Another frame's global keeps its own objects under the same name.
+    QVERIFY(!m_b.window->hiddenObject(name));
+
+    JSObject* second = new Kept;
+    if (change == QLatin1String("setHiddenSlot"))
+        m_a.window->setHiddenSlot(name, JSValue(second));
+    else if (change == QLatin1String("put"))
+        m_a.window->put(exec, name, JSValue(second), DontEnum | Internal);
+    else if (change == QLatin1String("putDirect"))
+        m_a.window->putDirect(name, JSValue(second), DontEnum);
+    else if (change == QLatin1String("empty"))
+        m_a.window->setHiddenSlot(name, JSValue());
+    else
+        m_a.window->clearProperties();
+    QCOMPARE(m_a.window->hiddenObject(name), replaced ? second : nullptr);
+    QCOMPARE(m_a.window->getHiddenSlot(name).getObject(), replaced ? second : nullptr);
     checkBalanced();
 }
 
