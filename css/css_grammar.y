@@ -1492,7 +1492,9 @@ private:
     bool m_failed = false;
 };
 
-int cssyylex(CSSYYSTYPE* value, CSSTextParser* parser)
+// The tokens after the points the grammar marks, read whole where they can be; kept apart so that the
+// ordinary token, asked for far more often, stays a few loads.
+__attribute__((noinline)) int lexAfterMark(CSSYYSTYPE* value, CSSTextParser* parser)
 {
     if (parser->m_selectorsFollow) {
         parser->m_selectorsFollow = false;
@@ -1516,6 +1518,16 @@ int cssyylex(CSSYYSTYPE* value, CSSTextParser* parser)
             return WHOLE_VALUE;
         }
     }
+    CSSTokenValue token;
+    const int code = parser->nextToken(&token);
+    setTokenValue(code, token, value);
+    return code;
+}
+
+int cssyylex(CSSYYSTYPE* value, CSSTextParser* parser)
+{
+    if (parser->m_selectorsFollow || parser->m_blockFollows || parser->m_valueFollows)
+        return lexAfterMark(value, parser);
     CSSTokenValue token;
     const int code = parser->nextToken(&token);
     setTokenValue(code, token, value);
