@@ -90,8 +90,13 @@ bool HTMLDocument::getOwnPropertySlot(ExecState* exec, const Identifier& name, P
     // Named items first: a form named cookie hides the cookie. Every read of the document comes here, so
     // the name is made a DOM string only when the document has named items at all.
     DOM::ElementMappingCache& namedElements = document->namedElements();
-    const DOM::DOMString key = namedElements.size() ? DOM::DOMString(name.qstring()) : DOM::DOMString();
-    if (DOM::ElementMappingCache::Record* record = namedElements.size() ? namedElements.get(key) : nullptr) {
+    DOM::DOMString key;
+    DOM::ElementMappingCache::Record* record = nullptr;
+    if (namedElements.size()) {
+        key = DOM::DOMString(name.qstring());
+        record = namedElements.get(key);
+    }
+    if (record) {
         bool found = record->element
             && DOM::HTMLMappedNameCollectionImpl::matchesName(
                 record->element, DOM::HTMLCollectionImpl::NamedItems, key);

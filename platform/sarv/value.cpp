@@ -270,7 +270,8 @@ UString JSValue::toString(ExecState* exec) const
     case NumberType:
         // An integer within the range doubles hold exactly reads as its plain digits (negative zero as
         // "0"), which is what the engine prints for it: numbers passed as attribute values and the like
-        // need no trip through the engine.
+        // need no trip through the engine. Written out here: QString::number goes through the C locale's
+        // formatting, which costs the attributes benchmark another 1 %.
         if (std::fabs(m_number) <= 9007199254740992.0 && m_number == std::trunc(m_number)) {
             const qlonglong integer = qlonglong(m_number);
             quint64 magnitude = quint64(integer < 0 ? -integer : integer);
