@@ -7,6 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace DOM {
@@ -162,6 +164,19 @@ struct Macros {
         star(seq({chars(allBut("/*")), star(chars(allBut("*"))), plus(literal("*"))})), literal("/")});
 };
 
+// The deterministic states made so far, by their set of automaton states. Hashed: the construction
+// looks sets up tens of thousands of times, and an ordered map compares a set with several others.
+struct StateSetHash {
+    size_t operator()(const std::vector<int>& set) const
+    {
+        size_t hash = set.size();
+        for (int state : set)
+            hash = hash * 1000003u ^ size_t(state);
+        return hash;
+    }
+};
+using StateIndex = std::unordered_map<std::vector<int>, int, StateSetHash>;
+
 enum ConditionMask { InInitial = 1, InMediaQuery = 2, InBlock = 4, Anywhere = 7 };
 
 // A token that is skipped rather than returned.
@@ -183,69 +198,73 @@ std::vector<Rule> makeRules()
     // Rules in order of precedence for matches of equal length. The media-query keywords come before
     // IDENT, HASH before HASH_IDENT and "not(" before FUNCTION, so that the narrower token wins where
     // its condition allows it; a bare "n" stays an IDENT because IDENT precedes NTH.
-    return {
-        {Comment, Anywhere, m.comment},
-        {WHITESPACE, Anywhere, plus(m.white)},
-        {CDO_CDC, Anywhere, alt({literal("<!--"), literal("-->")})},
-        {INCLUDES, Anywhere, literal("~=")},
-        {DASHMATCH, Anywhere, literal("|=")},
-        {PREFIXMATCH, Anywhere, literal("^=")},
-        {SUFFIXMATCH, Anywhere, literal("$=")},
-        {SUBSTRINGMATCH, Anywhere, literal("*=")},
-        {STRING, Anywhere, m.string},
-        {ONLY_KEYWORD, InMediaQuery, literal("only")},
-        {NOT_KEYWORD, InMediaQuery, literal("not")},
-        {AND_KEYWORD, InMediaQuery, literal("and")},
-        {IDENT, Anywhere, m.ident},
-        {NTH, Anywhere,
-            seq({opt(chars(oneOf("+-"))), star(m.digit), literal("n"),
-                opt(seq({m.w, chars(oneOf("+-")), m.w, m.intnum}))})},
-        {HASH, InBlock, seq({literal("#"), alt({times(m.h, 3, 3), times(m.h, 6, 6)})})},
-        {HASH_IDENT, Anywhere, seq({literal("#"), m.ident})},
-        {IMPORT_SYM, Anywhere, literal("@import")},
-        {PAGE_SYM, Anywhere, literal("@page")},
-        {MEDIA_SYM, Anywhere, literal("@media")},
-        {FONT_FACE_SYM, Anywhere, literal("@font-face")},
-        {CHARSET_SYM, Anywhere, literal("@charset")},
-        {NAMESPACE_SYM, Anywhere, literal("@namespace")},
-        {RULE_ENTRY_SYM, Anywhere, literal("@-orvel-rule")},
-        {DECLS_ENTRY_SYM, Anywhere, literal("@-orvel-decls")},
-        {VALUE_ENTRY_SYM, Anywhere, literal("@-orvel-value")},
-        {MEDIAQUERY_ENTRY_SYM, Anywhere, literal("@-orvel-mediaquery")},
-        {SELECTORS_ENTRY_SYM, Anywhere, literal("@-orvel-selectors")},
-        // Comments may stand between "!" and "important" as well as white space.
-        {IMPORTANT_SYM, Anywhere, seq({literal("!"), star(alt({m.white, m.comment})), literal("important")})},
-        {QUIRKY_EMS, Anywhere, number("__qem")},
-        {EMS, Anywhere, number("em")},
-        {EXS, Anywhere, number("ex")},
-        {CHS, Anywhere, number("ch")},
-        {REMS, Anywhere, number("rem")},
-        {PX_LENGTH, Anywhere, number("px")},
-        {CM_LENGTH, Anywhere, number("cm")},
-        {MM_LENGTH, Anywhere, number("mm")},
-        {IN_LENGTH, Anywhere, number("in")},
-        {PT_LENGTH, Anywhere, number("pt")},
-        {PC_LENGTH, Anywhere, number("pc")},
-        {DEG_ANGLE, Anywhere, number("deg")},
-        {RAD_ANGLE, Anywhere, number("rad")},
-        {GRAD_ANGLE, Anywhere, number("grad")},
-        {MS_TIME, Anywhere, number("ms")},
-        {S_TIME, Anywhere, number("s")},
-        {HZ_FREQ, Anywhere, number("hz")},
-        {KHZ_FREQ, Anywhere, number("khz")},
-        {DPI_RESOLUTION, InMediaQuery, number("dpi")},
-        {DPCM_RESOLUTION, InMediaQuery, number("dpcm")},
-        {DIMENSION, Anywhere, seq({m.num, m.ident})},
-        {PERCENTAGE, Anywhere, seq({m.num, literal("%")})},
-        {FLOAT_NUMBER, Anywhere, seq({star(m.digit), literal("."), m.intnum})},
-        {INTEGER, Anywhere, m.intnum},
-        {URI, Anywhere, seq({literal("url("), m.w, alt({m.string, m.url}), m.w, literal(")")})},
-        {NEGATION_FUNCTION, Anywhere, literal("not(")},
-        {FUNCTION, Anywhere, seq({m.ident, literal("(")})},
-        {UNICODE_RANGE, Anywhere,
-            seq({literal("u+"), alt({m.unirange, seq({times(m.h, 1, 6), literal("-"), times(m.h, 1, 6)})})})},
-        {SingleCharacter, Anywhere, chars(range(1, 0xFF))},
+    std::vector<Rule> rules;
+    // Each pattern is moved into its rule: a list of rules would copy every pattern's tree once more.
+    auto add = [&rules](int token, int conditions, Regex pattern) {
+        rules.push_back(Rule {token, conditions, std::move(pattern)});
     };
+    add(Comment, Anywhere, m.comment);
+    add(WHITESPACE, Anywhere, plus(m.white));
+    add(CDO_CDC, Anywhere, alt({literal("<!--"), literal("-->")}));
+    add(INCLUDES, Anywhere, literal("~="));
+    add(DASHMATCH, Anywhere, literal("|="));
+    add(PREFIXMATCH, Anywhere, literal("^="));
+    add(SUFFIXMATCH, Anywhere, literal("$="));
+    add(SUBSTRINGMATCH, Anywhere, literal("*="));
+    add(STRING, Anywhere, m.string);
+    add(ONLY_KEYWORD, InMediaQuery, literal("only"));
+    add(NOT_KEYWORD, InMediaQuery, literal("not"));
+    add(AND_KEYWORD, InMediaQuery, literal("and"));
+    add(IDENT, Anywhere, m.ident);
+    add(NTH, Anywhere,
+        seq({opt(chars(oneOf("+-"))), star(m.digit), literal("n"),
+            opt(seq({m.w, chars(oneOf("+-")), m.w, m.intnum}))}));
+    add(HASH, InBlock, seq({literal("#"), alt({times(m.h, 3, 3), times(m.h, 6, 6)})}));
+    add(HASH_IDENT, Anywhere, seq({literal("#"), m.ident}));
+    add(IMPORT_SYM, Anywhere, literal("@import"));
+    add(PAGE_SYM, Anywhere, literal("@page"));
+    add(MEDIA_SYM, Anywhere, literal("@media"));
+    add(FONT_FACE_SYM, Anywhere, literal("@font-face"));
+    add(CHARSET_SYM, Anywhere, literal("@charset"));
+    add(NAMESPACE_SYM, Anywhere, literal("@namespace"));
+    add(RULE_ENTRY_SYM, Anywhere, literal("@-orvel-rule"));
+    add(DECLS_ENTRY_SYM, Anywhere, literal("@-orvel-decls"));
+    add(VALUE_ENTRY_SYM, Anywhere, literal("@-orvel-value"));
+    add(MEDIAQUERY_ENTRY_SYM, Anywhere, literal("@-orvel-mediaquery"));
+    add(SELECTORS_ENTRY_SYM, Anywhere, literal("@-orvel-selectors"));
+    // Comments may stand between "!" and "important" as well as white space.
+    add(IMPORTANT_SYM, Anywhere, seq({literal("!"), star(alt({m.white, m.comment})), literal("important")}));
+    add(QUIRKY_EMS, Anywhere, number("__qem"));
+    add(EMS, Anywhere, number("em"));
+    add(EXS, Anywhere, number("ex"));
+    add(CHS, Anywhere, number("ch"));
+    add(REMS, Anywhere, number("rem"));
+    add(PX_LENGTH, Anywhere, number("px"));
+    add(CM_LENGTH, Anywhere, number("cm"));
+    add(MM_LENGTH, Anywhere, number("mm"));
+    add(IN_LENGTH, Anywhere, number("in"));
+    add(PT_LENGTH, Anywhere, number("pt"));
+    add(PC_LENGTH, Anywhere, number("pc"));
+    add(DEG_ANGLE, Anywhere, number("deg"));
+    add(RAD_ANGLE, Anywhere, number("rad"));
+    add(GRAD_ANGLE, Anywhere, number("grad"));
+    add(MS_TIME, Anywhere, number("ms"));
+    add(S_TIME, Anywhere, number("s"));
+    add(HZ_FREQ, Anywhere, number("hz"));
+    add(KHZ_FREQ, Anywhere, number("khz"));
+    add(DPI_RESOLUTION, InMediaQuery, number("dpi"));
+    add(DPCM_RESOLUTION, InMediaQuery, number("dpcm"));
+    add(DIMENSION, Anywhere, seq({m.num, m.ident}));
+    add(PERCENTAGE, Anywhere, seq({m.num, literal("%")}));
+    add(FLOAT_NUMBER, Anywhere, seq({star(m.digit), literal("."), m.intnum}));
+    add(INTEGER, Anywhere, m.intnum);
+    add(URI, Anywhere, seq({literal("url("), m.w, alt({m.string, m.url}), m.w, literal(")")}));
+    add(NEGATION_FUNCTION, Anywhere, literal("not("));
+    add(FUNCTION, Anywhere, seq({m.ident, literal("(")}));
+    add(UNICODE_RANGE, Anywhere,
+        seq({literal("u+"), alt({m.unirange, seq({times(m.h, 1, 6), literal("-"), times(m.h, 1, 6)})})}));
+    add(SingleCharacter, Anywhere, chars(range(1, 0xFF)));
+    return rules;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -290,7 +309,7 @@ private:
     int compile(const Regex& r, int next);
     int classIndex(const CharClass& c);
     void addWithClosure(int state, std::vector<int>& set, std::vector<int>& seen, int mark) const;
-    int dfaState(std::vector<int>& set, std::map<std::vector<int>, int>& index, std::vector<std::vector<int>>& sets);
+    int dfaState(std::vector<int>& set, StateIndex& index, std::vector<std::vector<int>>& sets);
     void buildCharacterGroups();
     void buildDfa();
     void buildTransitionTable(const std::vector<std::vector<int>>& next);
@@ -445,25 +464,21 @@ void Automaton::addWithClosure(int state, std::vector<int>& set, std::vector<int
 // belongs to no class and so forms a group of its own that never leads anywhere.
 void Automaton::buildCharacterGroups()
 {
-    std::vector<std::vector<bool>> signatures;
+    // A signature holds one byte a class: compared whole, it costs a fraction of a bit vector's compare.
+    std::map<std::string, int> groups;
+    std::string signature(m_classes.size(), '\0');
     for (unsigned u = 0; u < 256; ++u) {
-        std::vector<bool> signature(m_classes.size());
         for (size_t i = 0; i < m_classes.size(); ++i)
-            signature[i] = m_classes[i].test(u);
-        size_t group = 0;
-        while (group < signatures.size() && signatures[group] != signature)
-            ++group;
-        if (group == signatures.size()) {
-            signatures.push_back(signature);
+            signature[i] = m_classes[i].test(u) ? 1 : 0;
+        const auto found = groups.emplace(signature, int(groups.size()));
+        if (found.second)
             m_groupRepresentative.push_back(static_cast<unsigned char>(u));
-        }
-        m_group[u] = static_cast<unsigned char>(group);
+        m_group[u] = static_cast<unsigned char>(found.first->second);
     }
 }
 
 // Sorts `set` in place; it is copied only when it makes a new state.
-int Automaton::dfaState(
-    std::vector<int>& set, std::map<std::vector<int>, int>& index, std::vector<std::vector<int>>& sets)
+int Automaton::dfaState(std::vector<int>& set, StateIndex& index, std::vector<std::vector<int>>& sets)
 {
     std::sort(set.begin(), set.end());
     const auto found = index.find(set);
@@ -488,7 +503,7 @@ int Automaton::dfaState(
 
 void Automaton::buildDfa()
 {
-    std::map<std::vector<int>, int> index;
+    StateIndex index;
     std::vector<std::vector<int>> sets;
     std::vector<int> seen(m_nfa.size(), 0);
     int mark = 0;
