@@ -1011,6 +1011,40 @@ void CSSScanner::setInput(const char* prefix, const DOMString& text, const char*
     m_lastAcceptingPosition = 0;
 }
 
+int CSSScanner::readLoneToken(const DOMString& text, QChar* buffer, CSSTokenValue* value)
+{
+    const QChar* characters = text.unicode();
+    int begin = 0;
+    int end = int(text.length());
+    while (begin < end && isWhiteSpace(characters[begin].unicode()))
+        ++begin;
+    while (end > begin && isWhiteSpace(characters[end - 1].unicode()))
+        --end;
+    const int length = end - begin;
+    if (!length || length > loneTokenBuffer - 2)
+        return CSSToken::END;
+    // The token stops at the block's "}" the value is wrapped in; a token that takes the whole text
+    // stops there for the automaton too.
+    std::memcpy(static_cast<void*>(buffer), characters + begin, length * sizeof(QChar));
+    buffer[length] = QLatin1Char('}');
+    buffer[length + 1] = QChar(0);
+    int tokenLength = 0;
+    const int token = quickToken(buffer, Block, tokenLength);
+    if (token < 128 || tokenLength != length)
+        return CSSToken::END;
+    if (isNumericToken(token)) {
+        const double number = numberValue(buffer, length - unitLength(token));
+        value->number = number > 2147483647.0 ? 2147483647.0 : number;
+    } else if (token == CSSToken::HASH || token == CSSToken::HASH_IDENT) {
+        value->text.characters = buffer + 1;
+        value->text.length = length - 1;
+    } else {
+        value->text.characters = buffer;
+        value->text.length = length;
+    }
+    return token;
+}
+
 void CSSScanner::restoreHeldCharacter()
 {
     if (m_tokenLength)

@@ -112,6 +112,12 @@ public:
     // and its value.
     int nextToken(CSSTokenValue* value);
 
+    // The one name, number or hash that `text` holds between optional white space, as a declaration
+    // block's token with its value; 0 when the text holds anything else, which the scanner must then
+    // read in full. The value's text lies in `buffer`, loneTokenBuffer code units long.
+    static constexpr int loneTokenBuffer = 64;
+    static int readLoneToken(const DOMString& text, QChar* buffer, CSSTokenValue* value);
+
     // Reads every token with the automaton, without the hand-written reading of the common ones: the
     // reading that one must agree with, token for token.
     void setAutomatonOnly(bool automatonOnly) { m_automatonOnly = automatonOnly; }
