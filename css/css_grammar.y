@@ -1551,6 +1551,16 @@ int parseStyleSheetGrammar(CSSTextParser* parser)
 
 namespace {
 
+// The value entry's actions for a value of the one term `term`.
+void parseTermValue(CSSTextParser* parser, const CSSParserValue& term)
+{
+    auto* list = new CSSParserValueList;
+    list->append(term);
+    parser->setValueList(list);
+    parser->parsePropertyValue(parser->m_propertyId, parser->m_important);
+    parser->setValueList(nullptr);
+}
+
 int nextSignificantToken(CSSYYSTYPE* token, CSSTextParser* parser)
 {
     int code;
@@ -1574,11 +1584,18 @@ bool parseSingleTermValue(CSSTextParser* parser)
     CSSYYSTYPE rest;
     if (nextSignificantToken(&rest, parser) != '}' || nextSignificantToken(&rest, parser) != CSSToken::END)
         return false;
-    auto* list = new CSSParserValueList;
-    list->append(value);
-    parser->setValueList(list);
-    parser->parsePropertyValue(parser->m_propertyId, parser->m_important);
-    parser->setValueList(nullptr);
+    parseTermValue(parser, value);
+    return true;
+}
+
+bool parseSingleTokenValue(CSSTextParser* parser, int code, const CSSTokenValue& token)
+{
+    CSSYYSTYPE value;
+    setTokenValue(code, token, &value);
+    CSSParserValue term;
+    if (!singleTokenTerm(code, value, term))
+        return false;
+    parseTermValue(parser, term);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace DOM {
@@ -162,6 +164,19 @@ struct Macros {
         star(seq({chars(allBut("/*")), star(chars(allBut("*"))), plus(literal("*"))})), literal("/")});
 };
 
+// The deterministic states made so far, by their set of automaton states. Hashed: the construction
+// looks sets up tens of thousands of times, and an ordered map compares a set with several others.
+struct StateSetHash {
+    size_t operator()(const std::vector<int>& set) const
+    {
+        size_t hash = set.size();
+        for (int state : set)
+            hash = hash * 1000003u ^ size_t(state);
+        return hash;
+    }
+};
+using StateIndex = std::unordered_map<std::vector<int>, int, StateSetHash>;
+
 enum ConditionMask { InInitial = 1, InMediaQuery = 2, InBlock = 4, Anywhere = 7 };
 
 // A token that is skipped rather than returned.
@@ -183,69 +198,73 @@ std::vector<Rule> makeRules()
     // Rules in order of precedence for matches of equal length. The media-query keywords come before
     // IDENT, HASH before HASH_IDENT and "not(" before FUNCTION, so that the narrower token wins where
     // its condition allows it; a bare "n" stays an IDENT because IDENT precedes NTH.
-    return {
-        {Comment, Anywhere, m.comment},
-        {WHITESPACE, Anywhere, plus(m.white)},
-        {CDO_CDC, Anywhere, alt({literal("<!--"), literal("-->")})},
-        {INCLUDES, Anywhere, literal("~=")},
-        {DASHMATCH, Anywhere, literal("|=")},
-        {PREFIXMATCH, Anywhere, literal("^=")},
-        {SUFFIXMATCH, Anywhere, literal("$=")},
-        {SUBSTRINGMATCH, Anywhere, literal("*=")},
-        {STRING, Anywhere, m.string},
-        {ONLY_KEYWORD, InMediaQuery, literal("only")},
-        {NOT_KEYWORD, InMediaQuery, literal("not")},
-        {AND_KEYWORD, InMediaQuery, literal("and")},
-        {IDENT, Anywhere, m.ident},
-        {NTH, Anywhere,
-            seq({opt(chars(oneOf("+-"))), star(m.digit), literal("n"),
-                opt(seq({m.w, chars(oneOf("+-")), m.w, m.intnum}))})},
-        {HASH, InBlock, seq({literal("#"), alt({times(m.h, 3, 3), times(m.h, 6, 6)})})},
-        {HASH_IDENT, Anywhere, seq({literal("#"), m.ident})},
-        {IMPORT_SYM, Anywhere, literal("@import")},
-        {PAGE_SYM, Anywhere, literal("@page")},
-        {MEDIA_SYM, Anywhere, literal("@media")},
-        {FONT_FACE_SYM, Anywhere, literal("@font-face")},
-        {CHARSET_SYM, Anywhere, literal("@charset")},
-        {NAMESPACE_SYM, Anywhere, literal("@namespace")},
-        {RULE_ENTRY_SYM, Anywhere, literal("@-orvel-rule")},
-        {DECLS_ENTRY_SYM, Anywhere, literal("@-orvel-decls")},
-        {VALUE_ENTRY_SYM, Anywhere, literal("@-orvel-value")},
-        {MEDIAQUERY_ENTRY_SYM, Anywhere, literal("@-orvel-mediaquery")},
-        {SELECTORS_ENTRY_SYM, Anywhere, literal("@-orvel-selectors")},
-        // Comments may stand between "!" and "important" as well as white space.
-        {IMPORTANT_SYM, Anywhere, seq({literal("!"), star(alt({m.white, m.comment})), literal("important")})},
-        {QUIRKY_EMS, Anywhere, number("__qem")},
-        {EMS, Anywhere, number("em")},
-        {EXS, Anywhere, number("ex")},
-        {CHS, Anywhere, number("ch")},
-        {REMS, Anywhere, number("rem")},
-        {PX_LENGTH, Anywhere, number("px")},
-        {CM_LENGTH, Anywhere, number("cm")},
-        {MM_LENGTH, Anywhere, number("mm")},
-        {IN_LENGTH, Anywhere, number("in")},
-        {PT_LENGTH, Anywhere, number("pt")},
-        {PC_LENGTH, Anywhere, number("pc")},
-        {DEG_ANGLE, Anywhere, number("deg")},
-        {RAD_ANGLE, Anywhere, number("rad")},
-        {GRAD_ANGLE, Anywhere, number("grad")},
-        {MS_TIME, Anywhere, number("ms")},
-        {S_TIME, Anywhere, number("s")},
-        {HZ_FREQ, Anywhere, number("hz")},
-        {KHZ_FREQ, Anywhere, number("khz")},
-        {DPI_RESOLUTION, InMediaQuery, number("dpi")},
-        {DPCM_RESOLUTION, InMediaQuery, number("dpcm")},
-        {DIMENSION, Anywhere, seq({m.num, m.ident})},
-        {PERCENTAGE, Anywhere, seq({m.num, literal("%")})},
-        {FLOAT_NUMBER, Anywhere, seq({star(m.digit), literal("."), m.intnum})},
-        {INTEGER, Anywhere, m.intnum},
-        {URI, Anywhere, seq({literal("url("), m.w, alt({m.string, m.url}), m.w, literal(")")})},
-        {NEGATION_FUNCTION, Anywhere, literal("not(")},
-        {FUNCTION, Anywhere, seq({m.ident, literal("(")})},
-        {UNICODE_RANGE, Anywhere,
-            seq({literal("u+"), alt({m.unirange, seq({times(m.h, 1, 6), literal("-"), times(m.h, 1, 6)})})})},
-        {SingleCharacter, Anywhere, chars(range(1, 0xFF))},
+    std::vector<Rule> rules;
+    // Each pattern is moved into its rule: a list of rules would copy every pattern's tree once more.
+    auto add = [&rules](int token, int conditions, Regex pattern) {
+        rules.push_back(Rule {token, conditions, std::move(pattern)});
     };
+    add(Comment, Anywhere, m.comment);
+    add(WHITESPACE, Anywhere, plus(m.white));
+    add(CDO_CDC, Anywhere, alt({literal("<!--"), literal("-->")}));
+    add(INCLUDES, Anywhere, literal("~="));
+    add(DASHMATCH, Anywhere, literal("|="));
+    add(PREFIXMATCH, Anywhere, literal("^="));
+    add(SUFFIXMATCH, Anywhere, literal("$="));
+    add(SUBSTRINGMATCH, Anywhere, literal("*="));
+    add(STRING, Anywhere, m.string);
+    add(ONLY_KEYWORD, InMediaQuery, literal("only"));
+    add(NOT_KEYWORD, InMediaQuery, literal("not"));
+    add(AND_KEYWORD, InMediaQuery, literal("and"));
+    add(IDENT, Anywhere, m.ident);
+    add(NTH, Anywhere,
+        seq({opt(chars(oneOf("+-"))), star(m.digit), literal("n"),
+            opt(seq({m.w, chars(oneOf("+-")), m.w, m.intnum}))}));
+    add(HASH, InBlock, seq({literal("#"), alt({times(m.h, 3, 3), times(m.h, 6, 6)})}));
+    add(HASH_IDENT, Anywhere, seq({literal("#"), m.ident}));
+    add(IMPORT_SYM, Anywhere, literal("@import"));
+    add(PAGE_SYM, Anywhere, literal("@page"));
+    add(MEDIA_SYM, Anywhere, literal("@media"));
+    add(FONT_FACE_SYM, Anywhere, literal("@font-face"));
+    add(CHARSET_SYM, Anywhere, literal("@charset"));
+    add(NAMESPACE_SYM, Anywhere, literal("@namespace"));
+    add(RULE_ENTRY_SYM, Anywhere, literal("@-orvel-rule"));
+    add(DECLS_ENTRY_SYM, Anywhere, literal("@-orvel-decls"));
+    add(VALUE_ENTRY_SYM, Anywhere, literal("@-orvel-value"));
+    add(MEDIAQUERY_ENTRY_SYM, Anywhere, literal("@-orvel-mediaquery"));
+    add(SELECTORS_ENTRY_SYM, Anywhere, literal("@-orvel-selectors"));
+    // Comments may stand between "!" and "important" as well as white space.
+    add(IMPORTANT_SYM, Anywhere, seq({literal("!"), star(alt({m.white, m.comment})), literal("important")}));
+    add(QUIRKY_EMS, Anywhere, number("__qem"));
+    add(EMS, Anywhere, number("em"));
+    add(EXS, Anywhere, number("ex"));
+    add(CHS, Anywhere, number("ch"));
+    add(REMS, Anywhere, number("rem"));
+    add(PX_LENGTH, Anywhere, number("px"));
+    add(CM_LENGTH, Anywhere, number("cm"));
+    add(MM_LENGTH, Anywhere, number("mm"));
+    add(IN_LENGTH, Anywhere, number("in"));
+    add(PT_LENGTH, Anywhere, number("pt"));
+    add(PC_LENGTH, Anywhere, number("pc"));
+    add(DEG_ANGLE, Anywhere, number("deg"));
+    add(RAD_ANGLE, Anywhere, number("rad"));
+    add(GRAD_ANGLE, Anywhere, number("grad"));
+    add(MS_TIME, Anywhere, number("ms"));
+    add(S_TIME, Anywhere, number("s"));
+    add(HZ_FREQ, Anywhere, number("hz"));
+    add(KHZ_FREQ, Anywhere, number("khz"));
+    add(DPI_RESOLUTION, InMediaQuery, number("dpi"));
+    add(DPCM_RESOLUTION, InMediaQuery, number("dpcm"));
+    add(DIMENSION, Anywhere, seq({m.num, m.ident}));
+    add(PERCENTAGE, Anywhere, seq({m.num, literal("%")}));
+    add(FLOAT_NUMBER, Anywhere, seq({star(m.digit), literal("."), m.intnum}));
+    add(INTEGER, Anywhere, m.intnum);
+    add(URI, Anywhere, seq({literal("url("), m.w, alt({m.string, m.url}), m.w, literal(")")}));
+    add(NEGATION_FUNCTION, Anywhere, literal("not("));
+    add(FUNCTION, Anywhere, seq({m.ident, literal("(")}));
+    add(UNICODE_RANGE, Anywhere,
+        seq({literal("u+"), alt({m.unirange, seq({times(m.h, 1, 6), literal("-"), times(m.h, 1, 6)})})}));
+    add(SingleCharacter, Anywhere, chars(range(1, 0xFF)));
+    return rules;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -271,6 +290,11 @@ public:
     Automaton();
 
     int ruleToken(int rule) const { return m_rules[rule].token; }
+    // Whether the ASCII unit `unit` is a token of its own whatever follows it.
+    bool isSingleCharacter(CSSScanner::StartCondition condition, ushort unit) const
+    {
+        return m_singleCharacter[condition][unit];
+    }
 
     struct Match {
         int rule = -1; // -1: no pattern matched
@@ -290,7 +314,7 @@ private:
     int compile(const Regex& r, int next);
     int classIndex(const CharClass& c);
     void addWithClosure(int state, std::vector<int>& set, std::vector<int>& seen, int mark) const;
-    int dfaState(std::vector<int>& set, std::map<std::vector<int>, int>& index, std::vector<std::vector<int>>& sets);
+    int dfaState(std::vector<int>& set, StateIndex& index, std::vector<std::vector<int>>& sets);
     void buildCharacterGroups();
     void buildDfa();
     void buildTransitionTable(const std::vector<std::vector<int>>& next);
@@ -318,6 +342,7 @@ private:
     // whatever follows it (a brace, a colon ...), -1 for the others; m_whiteRunRule[condition] is the
     // rule a run of white space matches as a whole, -1 when the automaton does not work that way.
     signed char m_singleUnit[3][256];
+    bool m_singleCharacter[3][128] = {};
     int m_whiteRunRule[3] = {-1, -1, -1};
 };
 
@@ -343,6 +368,8 @@ void Automaton::findShortCuts()
             const int next = m_transitions[start * m_groupCount + m_group[u]];
             const bool whole = next >= 0 && !m_open[next] && m_accepts[next] >= 0 && m_accepts[next] < 128;
             m_singleUnit[condition][u] = static_cast<signed char>(whole ? m_accepts[next] : -1);
+            if (u < 128)
+                m_singleCharacter[condition][u] = whole && m_rules[m_accepts[next]].token == SingleCharacter;
         }
         // Every white character must lead to one accepting state, and from there every further one to
         // a second that accepts the same rule and loops on white space; neither goes on with anything else.
@@ -445,25 +472,21 @@ void Automaton::addWithClosure(int state, std::vector<int>& set, std::vector<int
 // belongs to no class and so forms a group of its own that never leads anywhere.
 void Automaton::buildCharacterGroups()
 {
-    std::vector<std::vector<bool>> signatures;
+    // A signature holds one byte a class: compared whole, it costs a fraction of a bit vector's compare.
+    std::map<std::string, int> groups;
+    std::string signature(m_classes.size(), '\0');
     for (unsigned u = 0; u < 256; ++u) {
-        std::vector<bool> signature(m_classes.size());
         for (size_t i = 0; i < m_classes.size(); ++i)
-            signature[i] = m_classes[i].test(u);
-        size_t group = 0;
-        while (group < signatures.size() && signatures[group] != signature)
-            ++group;
-        if (group == signatures.size()) {
-            signatures.push_back(signature);
+            signature[i] = m_classes[i].test(u) ? 1 : 0;
+        const auto found = groups.emplace(signature, int(groups.size()));
+        if (found.second)
             m_groupRepresentative.push_back(static_cast<unsigned char>(u));
-        }
-        m_group[u] = static_cast<unsigned char>(group);
+        m_group[u] = static_cast<unsigned char>(found.first->second);
     }
 }
 
 // Sorts `set` in place; it is copied only when it makes a new state.
-int Automaton::dfaState(
-    std::vector<int>& set, std::map<std::vector<int>, int>& index, std::vector<std::vector<int>>& sets)
+int Automaton::dfaState(std::vector<int>& set, StateIndex& index, std::vector<std::vector<int>>& sets)
 {
     std::sort(set.begin(), set.end());
     const auto found = index.find(set);
@@ -488,7 +511,7 @@ int Automaton::dfaState(
 
 void Automaton::buildDfa()
 {
-    std::map<std::vector<int>, int> index;
+    StateIndex index;
     std::vector<std::vector<int>> sets;
     std::vector<int> seen(m_nfa.size(), 0);
     int mark = 0;
@@ -592,6 +615,220 @@ const Automaton& automaton()
 {
     static const Automaton instance;
     return instance;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The common tokens read by hand. Names, functions, numbers with or without their unit and hashes make
+// most of what the automaton would otherwise step through a code unit at a time. Each reading below
+// stops where the automaton's longest match stops and answers the token it would answer; wherever the
+// automaton could read further or choose differently (an escape or a non-ASCII unit that may go on with
+// a name, the end of the input, "url(", "not(", "u+", an+b forms, the media-query keywords) it answers
+// 0 and the automaton reads the token itself.
+
+enum AsciiClass : unsigned char { NameStart = 1, NameChar = 2, Digit = 4, HexDigit = 8 };
+
+struct AsciiClasses {
+    unsigned char bits[128] = {};
+    constexpr AsciiClasses()
+    {
+        for (int c = 'a'; c <= 'z'; ++c) {
+            bits[c] |= NameStart | NameChar;
+            bits[c - 'a' + 'A'] |= NameStart | NameChar;
+        }
+        bits['_'] |= NameStart | NameChar;
+        bits['-'] |= NameChar;
+        for (int c = '0'; c <= '9'; ++c)
+            bits[c] |= NameChar | Digit | HexDigit;
+        for (int c = 'a'; c <= 'f'; ++c) {
+            bits[c] |= HexDigit;
+            bits[c - 'a' + 'A'] |= HexDigit;
+        }
+    }
+};
+
+constexpr AsciiClasses asciiClasses;
+
+inline unsigned asciiClass(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 128 ? asciiClasses.bits[u] : 0;
+}
+
+// Whether a name or number that stops before `c` stops there for the automaton as well: a backslash or
+// a unit above ASCII may continue it, and at the zero unit the automaton decides by the end of input.
+inline bool stopsHere(QChar c)
+{
+    const ushort u = c.unicode();
+    return u != 0 && u != '\\' && u < 0x80;
+}
+
+inline bool startsName(const QChar* text)
+{
+    return (asciiClass(text[0]) & NameStart) || (text[0].unicode() == '-' && (asciiClass(text[1]) & NameStart));
+}
+
+// The end of the name characters from `at` on.
+inline int nameEnd(const QChar* text, int at)
+{
+    while (asciiClass(text[at]) & NameChar)
+        ++at;
+    return at;
+}
+
+// Whether text[0, length) is the lower-case ASCII `word` in any case.
+bool isWord(const QChar* text, int length, const char* word)
+{
+    for (int i = 0; i < length; ++i, ++word) {
+        ushort c = text[i].unicode();
+        if (c >= 'A' && c <= 'Z')
+            c += 'a' - 'A';
+        if (!*word || c != static_cast<unsigned char>(*word))
+            return false;
+    }
+    return !*word;
+}
+
+// The token of a number followed by the name `unit`, outside media queries.
+int unitToken(const QChar* unit, int length)
+{
+    using namespace CSSToken;
+    struct Unit {
+        const char* name;
+        int token;
+    };
+    static const Unit units[] = {{"px", PX_LENGTH}, {"em", EMS}, {"rem", REMS}, {"s", S_TIME}, {"ms", MS_TIME},
+        {"deg", DEG_ANGLE}, {"ex", EXS}, {"ch", CHS}, {"pt", PT_LENGTH}, {"cm", CM_LENGTH}, {"mm", MM_LENGTH},
+        {"in", IN_LENGTH}, {"pc", PC_LENGTH}, {"rad", RAD_ANGLE}, {"grad", GRAD_ANGLE}, {"hz", HZ_FREQ},
+        {"khz", KHZ_FREQ}, {"__qem", QUIRKY_EMS}};
+    if (length <= 5) {
+        for (const Unit& u : units) {
+            if (isWord(unit, length, u.name))
+                return u.token;
+        }
+    }
+    return DIMENSION;
+}
+
+// A name, or a function's name with its "(".
+int quickName(const QChar* text, int& length)
+{
+    const int start = text[0].unicode() == '-' ? 1 : 0;
+    const int end = nameEnd(text, start + 1);
+    if (!stopsHere(text[end]))
+        return 0;
+    if (text[end].unicode() == '(') {
+        if (isWord(text, end, "url") || isWord(text, end, "not"))
+            return 0;
+        length = end + 1;
+        return CSSToken::FUNCTION;
+    }
+    // "n", "-n" and "n-" may begin an an+b form that runs on through white space and signs, and "u" a
+    // unicode range: longer matches than the name.
+    const ushort first = text[start].unicode() | 0x20;
+    if ((first == 'n' && end - start <= 2) || (first == 'u' && end == 1))
+        return 0;
+    length = end;
+    return CSSToken::IDENT;
+}
+
+// Digits, at most one "." with digits after it, then a unit, a "%" or nothing.
+int quickNumber(const QChar* text, int& length)
+{
+    int end = 0;
+    while (asciiClass(text[end]) & Digit)
+        ++end;
+    bool fraction = false;
+    if (text[end].unicode() == '.') {
+        if (asciiClass(text[end + 1]) & Digit) {
+            end = end + 2;
+            while (asciiClass(text[end]) & Digit)
+                ++end;
+            fraction = true;
+        } else if (text[end + 1].isNull()) {
+            return 0;
+        }
+    }
+    if (end == 0) {
+        // A "." that starts no number.
+        length = 1;
+        return '.';
+    }
+    const QChar* unit = text + end;
+    if (unit->unicode() == '%') {
+        length = end + 1;
+        return CSSToken::PERCENTAGE;
+    }
+    if (startsName(unit)) {
+        // A unit that starts with "n" may make an an+b form.
+        if ((unit->unicode() | 0x20) == 'n')
+            return 0;
+        const int unitEnd = nameEnd(unit, unit->unicode() == '-' ? 2 : 1);
+        if (!stopsHere(unit[unitEnd]))
+            return 0;
+        length = end + unitEnd;
+        return unitToken(unit, unitEnd);
+    }
+    if (!stopsHere(unit[0]) || (unit->unicode() == '-' && !stopsHere(unit[1])))
+        return 0;
+    length = end;
+    return fraction ? CSSToken::FLOAT_NUMBER : CSSToken::INTEGER;
+}
+
+// "#" and a run of name characters: a colour in a declaration block where it is one, else a name.
+int quickHash(const QChar* text, bool inBlock, int& length)
+{
+    const int end = nameEnd(text, 1);
+    if (!stopsHere(text[end]))
+        return 0;
+    const QChar* run = text + 1;
+    const int runLength = end - 1;
+    const bool name = runLength > 0 && startsName(run);
+    int hashLength = 0;
+    if (inBlock) {
+        int hex = 0;
+        while (hex < runLength && hex < 6 && (asciiClass(run[hex]) & HexDigit))
+            ++hex;
+        hashLength = hex == 6 ? 7 : hex >= 3 ? 4 : 0;
+    }
+    const int nameLength = name ? end : 0;
+    if (!hashLength && !nameLength)
+        return 0;
+    // The colour wins a tie, as it does in the automaton.
+    if (hashLength >= nameLength) {
+        length = hashLength;
+        return CSSToken::HASH;
+    }
+    length = nameLength;
+    return CSSToken::HASH_IDENT;
+}
+
+// The token at `text` and its length in `length`; 0 when the automaton must read it.
+inline int quickToken(const QChar* text, CSSScanner::StartCondition condition, int& length)
+{
+    const ushort c = text[0].unicode();
+    if (c < 128 && automaton().isSingleCharacter(condition, c)) {
+        length = 1;
+        return c;
+    }
+    if (isWhiteSpace(c)) {
+        int end = 1;
+        while (isWhiteSpace(text[end].unicode()))
+            ++end;
+        // At the end of the input the automaton decides.
+        if (text[end].isNull())
+            return 0;
+        length = end;
+        return CSSToken::WHITESPACE;
+    }
+    if (condition == CSSScanner::MediaQuery)
+        return 0;
+    if (startsName(text))
+        return quickName(text, length);
+    if ((asciiClass(text[0]) & Digit) || c == '.')
+        return quickNumber(text, length);
+    if (c == '#')
+        return quickHash(text, condition == CSSScanner::Block, length);
+    return 0;
 }
 
 bool isHexDigit(ushort c)
@@ -774,6 +1011,40 @@ void CSSScanner::setInput(const char* prefix, const DOMString& text, const char*
     m_lastAcceptingPosition = 0;
 }
 
+int CSSScanner::readLoneToken(const DOMString& text, QChar* buffer, CSSTokenValue* value)
+{
+    const QChar* characters = text.unicode();
+    int begin = 0;
+    int end = int(text.length());
+    while (begin < end && isWhiteSpace(characters[begin].unicode()))
+        ++begin;
+    while (end > begin && isWhiteSpace(characters[end - 1].unicode()))
+        --end;
+    const int length = end - begin;
+    if (!length || length > loneTokenBuffer - 2)
+        return CSSToken::END;
+    // The token stops at the block's "}" the value is wrapped in; a token that takes the whole text
+    // stops there for the automaton too.
+    std::memcpy(static_cast<void*>(buffer), characters + begin, length * sizeof(QChar));
+    buffer[length] = QLatin1Char('}');
+    buffer[length + 1] = QChar(0);
+    int tokenLength = 0;
+    const int token = quickToken(buffer, Block, tokenLength);
+    if (token < 128 || tokenLength != length)
+        return CSSToken::END;
+    if (isNumericToken(token)) {
+        const double number = numberValue(buffer, length - unitLength(token));
+        value->number = number > 2147483647.0 ? 2147483647.0 : number;
+    } else if (token == CSSToken::HASH || token == CSSToken::HASH_IDENT) {
+        value->text.characters = buffer + 1;
+        value->text.length = length - 1;
+    } else {
+        value->text.characters = buffer;
+        value->text.length = length;
+    }
+    return token;
+}
+
 void CSSScanner::restoreHeldCharacter()
 {
     if (m_tokenLength)
@@ -782,67 +1053,94 @@ void CSSScanner::restoreHeldCharacter()
 }
 
 // One raw token: its code, with its text at m_tokenStart for m_tokenLength code units.
-int CSSScanner::scanToken()
+// Inlined into nextToken(), its only caller: the call and return cost about a tenth of a token's reading.
+__attribute__((always_inline)) inline int CSSScanner::scanToken()
 {
     if (!m_buffer)
         return CSSToken::END;
-    const Automaton& dfa = automaton();
     for (;;) {
         restoreHeldCharacter();
         m_tokenStart = m_position;
-        if (m_buffer[m_position].isNull())
+        QChar* text = m_buffer + m_position;
+        if (text->isNull())
             return CSSToken::END;
-
-        const Automaton::Match match = dfa.longestMatch(m_buffer + m_position, m_startCondition);
-        m_lastAcceptingRule = match.rule;
-        m_lastAcceptingPosition = m_position + match.length;
-
-        // The input ended inside an open match. A token that is complete right at the end is still
-        // delivered, so that a sheet without a trailing blank keeps its last word; an unterminated
-        // string, comment, url( or escape runs to the end and is dropped. Either way every later call
-        // reports the end.
-        if (match.readEnd) {
-            int end = m_position;
-            while (!m_buffer[end].isNull())
-                ++end;
-            if (match.rule < 0 || m_lastAcceptingPosition != end) {
-                m_position = end;
-                m_tokenStart = end;
-                return CSSToken::END;
+        if (!m_automatonOnly) {
+            int length = 0;
+            const int token = quickToken(text, m_startCondition, length);
+            if (token) {
+                holdToken(length);
+                m_tokenIsPlain = true;
+                return token < 128 ? singleCharacter(ushort(token)) : token;
             }
         }
-        if (match.rule < 0)
-            qFatal("fatal flex scanner internal error--no action found");
-
-        m_position = m_lastAcceptingPosition;
-        m_tokenLength = match.length;
-        m_heldCharacter = m_buffer[m_position];
-        m_buffer[m_position] = QChar(0);
-
-        const int token = dfa.ruleToken(match.rule);
-        switch (token) {
-        case Comment:
-            continue;
-        case SingleCharacter: {
-            const ushort c = m_buffer[m_tokenStart].unicode();
-            if (c == '{' && m_startCondition == Initial)
-                m_startCondition = Block;
-            else if (c == '{' && m_startCondition == MediaQuery)
-                m_startCondition = Initial;
-            else if (c == '}' && m_startCondition == Block)
-                m_startCondition = Initial;
-            else if (c == ';' && m_startCondition == MediaQuery)
-                m_startCondition = Initial;
-            return c;
-        }
-        case CSSToken::IMPORT_SYM:
-        case CSSToken::MEDIA_SYM:
-        case CSSToken::MEDIAQUERY_ENTRY_SYM:
-            m_startCondition = MediaQuery;
+        m_tokenIsPlain = false;
+        const int token = scanWithAutomaton();
+        if (token != Comment)
             return token;
-        default:
-            return token;
+    }
+}
+
+// Ends the current token after `length` code units, holding the unit after it.
+void CSSScanner::holdToken(int length)
+{
+    m_position += length;
+    m_tokenLength = length;
+    m_heldCharacter = m_buffer[m_position];
+    m_buffer[m_position] = QChar(0);
+}
+
+// A single character as a token, with the start condition it leads to.
+int CSSScanner::singleCharacter(ushort c)
+{
+    if (c == '{' && m_startCondition == Initial)
+        m_startCondition = Block;
+    else if (c == '{' && m_startCondition == MediaQuery)
+        m_startCondition = Initial;
+    else if (c == '}' && m_startCondition == Block)
+        m_startCondition = Initial;
+    else if (c == ';' && m_startCondition == MediaQuery)
+        m_startCondition = Initial;
+    return c;
+}
+
+// The token at the position by the automaton's longest match, or Comment for one that is skipped.
+int CSSScanner::scanWithAutomaton()
+{
+    const Automaton& dfa = automaton();
+    const Automaton::Match match = dfa.longestMatch(m_buffer + m_position, m_startCondition);
+    m_lastAcceptingRule = match.rule;
+    m_lastAcceptingPosition = m_position + match.length;
+
+    // The input ended inside an open match. A token that is complete right at the end is still
+    // delivered, so that a sheet without a trailing blank keeps its last word; an unterminated
+    // string, comment, url( or escape runs to the end and is dropped. Either way every later call
+    // reports the end.
+    if (match.readEnd) {
+        int end = m_position;
+        while (!m_buffer[end].isNull())
+            ++end;
+        if (match.rule < 0 || m_lastAcceptingPosition != end) {
+            m_position = end;
+            m_tokenStart = end;
+            return CSSToken::END;
         }
+    }
+    if (match.rule < 0)
+        qFatal("fatal flex scanner internal error--no action found");
+
+    holdToken(match.length);
+
+    const int token = dfa.ruleToken(match.rule);
+    switch (token) {
+    case SingleCharacter:
+        return singleCharacter(m_buffer[m_tokenStart].unicode());
+    case CSSToken::IMPORT_SYM:
+    case CSSToken::MEDIA_SYM:
+    case CSSToken::MEDIAQUERY_ENTRY_SYM:
+        m_startCondition = MediaQuery;
+        return token;
+    default:
+        return token;
     }
 }
 
@@ -885,6 +1183,8 @@ int CSSScanner::cleanTokenText(int token)
     QChar* start = m_buffer + m_tokenStart;
     if (text != start)
         std::memmove(static_cast<void*>(start), text, length * sizeof(QChar));
+    if (m_tokenIsPlain)
+        return length;
     return resolveEscapes(start, length, token == CSSToken::STRING);
 }
 
@@ -905,7 +1205,9 @@ int CSSScanner::nextToken(CSSTokenValue* value)
             --m_braceDepth;
     } else if (isTextToken(token) && value) {
         value->text.characters = m_buffer + m_tokenStart;
-        value->text.length = cleanTokenText(token);
+        // A name, function or dimension read by hand is its own clean text.
+        const bool clean = m_tokenIsPlain && token != CSSToken::HASH && token != CSSToken::HASH_IDENT;
+        value->text.length = clean ? m_tokenLength : cleanTokenText(token);
     } else if (isNumericToken(token) && value) {
         const int numberLength = m_tokenLength - unitLength(token);
         const double number = numberValue(m_buffer + m_tokenStart, numberLength);

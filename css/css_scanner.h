@@ -112,12 +112,25 @@ public:
     // and its value.
     int nextToken(CSSTokenValue* value);
 
+    // The one name, number or hash that `text` holds between optional white space, as a declaration
+    // block's token with its value; 0 when the text holds anything else, which the scanner must then
+    // read in full. The value's text lies in `buffer`, loneTokenBuffer code units long.
+    static constexpr int loneTokenBuffer = 64;
+    static int readLoneToken(const DOMString& text, QChar* buffer, CSSTokenValue* value);
+
+    // Reads every token with the automaton, without the hand-written reading of the common ones: the
+    // reading that one must agree with, token for token.
+    void setAutomatonOnly(bool automatonOnly) { m_automatonOnly = automatonOnly; }
+
     StartCondition startCondition() const { return m_startCondition; }
     int lastToken() const { return m_lastToken; }
     int braceDepth() const { return m_braceDepth; }
 
 private:
     int scanToken();
+    int scanWithAutomaton();
+    void holdToken(int length);
+    int singleCharacter(ushort c);
     void restoreHeldCharacter();
     int cleanTokenText(int token);
 
@@ -132,6 +145,9 @@ private:
     int m_braceDepth = 0;
     int m_lastToken = -1;
     StartCondition m_startCondition = Initial;
+    // The current token was read by hand: it holds no escape.
+    bool m_tokenIsPlain = false;
+    bool m_automatonOnly = false;
 };
 
 } // namespace DOM

@@ -193,6 +193,22 @@ bool CSSTextParser::runSingleTermValue()
     return taken;
 }
 
+bool CSSTextParser::runLoneTokenValue(const DOMString& text)
+{
+    QChar buffer[CSSScanner::loneTokenBuffer];
+    CSSTokenValue token;
+    const int code = CSSScanner::readLoneToken(text, buffer, &token);
+    if (!code)
+        return false;
+    CSSTextParser* outer = currentParser;
+    currentParser = this;
+    m_openDeclarationStart = -1;
+    const bool taken = parseSingleTokenValue(this, code, token);
+    currentParser = outer;
+    releaseHeldNames();
+    return taken;
+}
+
 void CSSTextParser::releaseHeldNames()
 {
     m_idAttributeId = 0;
@@ -249,12 +265,14 @@ bool CSSTextParser::parseValue(CSSStyleDeclarationImpl* block, int propertyId, c
     m_propertyId = propertyId;
     m_important = important;
     m_multiLength = block && block->isNonCSSHint();
-    prepareBuffer(valueEntry, text, entrySuffix);
     // Most values a script writes are one keyword or one length; the grammar's run costs several times
-    // what the value's own parse does.
-    if (!runSingleTermValue()) {
+    // what the value's own parse does, and for a lone name or number so does the scanner's set-up.
+    if (!runLoneTokenValue(text)) {
         prepareBuffer(valueEntry, text, entrySuffix);
-        run();
+        if (!runSingleTermValue()) {
+            prepareBuffer(valueEntry, text, entrySuffix);
+            run();
+        }
     }
     m_propertyId = 0;
     m_important = false;

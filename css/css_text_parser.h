@@ -216,6 +216,7 @@ private:
     void readAhead();
     void run();
     bool runSingleTermValue();
+    bool runLoneTokenValue(const DOMString& text);
     void mergeInto(CSSStyleDeclarationImpl* block);
     void releaseHeldNames();
     void setStyleBaseOf(CSSStyleDeclarationImpl* block);
@@ -292,6 +293,10 @@ int parseStyleSheetGrammar(CSSTextParser* parser);
 // the grammar's tables; false, with nothing built, for any other input, which the grammar then reads.
 // The input must be the value entry the parser prepared.
 bool parseSingleTermValue(CSSTextParser* parser);
+
+// The same for a value that is the single token `code` with its value `token`, already read: false, with
+// nothing built, when that token is no term alone.
+bool parseSingleTokenValue(CSSTextParser* parser, int code, const CSSTokenValue& token);
 
 // Clean-up of URL attribute values: strips white space, a url( ) wrapper, matching quotes and
 // control characters. Null stays null.

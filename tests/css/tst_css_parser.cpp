@@ -667,6 +667,40 @@ void TestCSSTextParser::parseValueAgreesWithDeclarations_data()
                                          << "a," << true << "";
     QTest::newRow("calc with blanks") << "width"
                                       << "calc(1px + 2px)" << true << "";
+    // Lone names, numbers and hashes are read straight from the value's text; what they cannot hold
+    // goes the scanner's way.
+    QTest::newRow("six-digit hex colour") << "color"
+                                          << " #00FF00 " << true << "color: rgb(0, 255, 0);";
+    QTest::newRow("hash of four digits") << "color"
+                                         << "#0f0f" << true << "";
+    QTest::newRow("hash name") << "color"
+                               << "#abcdeg" << true << "";
+    QTest::newRow("six-digit hex colour, quirks") << "color"
+                                                  << "#ff00ff" << false << "color: rgb(255, 0, 255);";
+    QTest::newRow("exponent is a unit") << "width"
+                                        << "1e3px" << true << "";
+    QTest::newRow("unit in capitals") << "width"
+                                      << "2PX" << true << "width: 2px;";
+    QTest::newRow("number above the integer range") << "width"
+                                                    << "99999999999px" << true << "width: 2.14748e+09px;";
+    QTest::newRow("escaped unit is no unit") << "width"
+                                             << "2p\\78" << true << "";
+    QTest::newRow("escaped keyword") << "display"
+                                     << "\\62lock" << true << "display: block;";
+    QTest::newRow("non-ASCII after a keyword") << "display" << QString::fromUtf8("block\u00e9") << true << "";
+    QTest::newRow("zero unit inside") << "display" << QStringLiteral("block") + QChar(0) + QStringLiteral("x") << true
+                                      << "display: block;";
+    QTest::newRow("fraction point at the end") << "width"
+                                               << "2." << true << "";
+    QTest::newRow("only blanks") << "width"
+                                 << " \t " << true << "";
+    QTest::newRow("keyword longer than the short way reads")
+        << "font-family" << QStringLiteral("a").repeated(80) << true
+        << QStringLiteral("font-family: %1;").arg(QStringLiteral("a").repeated(80));
+    QTest::newRow("an+b form") << "display"
+                               << "n-1" << true << "";
+    QTest::newRow("number") << "line-height"
+                            << "1.5" << true << "line-height: 1.5;";
 }
 
 // A value set through the value entry is stored as the same value in a declaration would be, for the

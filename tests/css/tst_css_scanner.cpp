@@ -1,5 +1,7 @@
 #include "css/css_scanner.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QtTest>
 
 #include <cstring>
@@ -95,6 +97,10 @@ private slots:
     void arbitraryInputTerminates();
     void numbersMatchTheFullConversion_data();
     void numbersMatchTheFullConversion();
+    void quickReadingAgreesWithAutomaton_data();
+    void quickReadingAgreesWithAutomaton();
+    void quickReadingAgreesOnArbitraryInput();
+    void quickReadingAgreesOnInstalledSheets();
 };
 
 void CSSScannerTest::tokens_data()
@@ -498,6 +504,123 @@ void CSSScannerTest::numbersMatchTheFullConversion()
         std::memcpy(&wanted, &expected, sizeof wanted);
         QCOMPARE(got, wanted);
     }
+}
+
+namespace {
+
+// Every token of `text` as the common tokens' hand-written reading and the automaton each read it, in
+// a sheet, a declaration block and a media query; the first difference, or nothing.
+QString firstDisagreement(const QString& text)
+{
+    const DOMString input(text);
+    for (const char* prefix : {"", "p{", "@media "}) {
+        CSSScanner quick;
+        CSSScanner automaton;
+        automaton.setAutomatonOnly(true);
+        quick.setInput(prefix, input, "} ");
+        automaton.setInput(prefix, input, "} ");
+        QStringList read;
+        for (;;) {
+            CSSTokenValue quickValue;
+            CSSTokenValue automatonValue;
+            const int quickCode = quick.nextToken(&quickValue);
+            const int automatonCode = automaton.nextToken(&automatonValue);
+            const QString quickToken = describe(quickCode, quickValue);
+            const QString automatonToken = describe(automatonCode, automatonValue);
+            if (quickToken != automatonToken || quick.startCondition() != automaton.startCondition())
+                return QStringLiteral("after [%1] %2: %3 instead of %4")
+                    .arg(QLatin1String(prefix), read.join(QLatin1Char(' ')), quickToken, automatonToken);
+            if (!quickCode)
+                break;
+            read << quickToken;
+            if (read.size() > 8)
+                read.removeFirst();
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+// Names, functions, numbers and hashes are read by hand in front of the automaton: wherever the
+// automaton's longest match could differ (an an+b form, a unicode range, "url(", an escape, a unit
+// above ASCII, the end of the input) the hand-written reading must give way to it.
+void CSSScannerTest::quickReadingAgreesWithAutomaton_data()
+{
+    QTest::addColumn<QString>("input");
+
+    QTest::newRow("names and functions") << "a -b _c d-1 e( -f( a-( x";
+    QTest::newRow("url and not functions in any case") << "url(x) URL( y ) Url('z') not(a) NOT( b";
+    QTest::newRow("an+b forms") << "n n+1 -n+2 n- 3 -n- 4 n -1 N + 5 n-1 nx n-x 2n+1 -2n 3N - 1 2nd 4n-";
+    QTest::newRow("unicode ranges") << "u+0-7f U+26 u+?? u x u+ u+x";
+    QTest::newRow("escapes after names and units") << "a\\62 c 1p\\78 #a\\62 -\\61 x 5\\n";
+    QTest::newRow("non-ASCII after names and units") << QStringLiteral("ab\u00e9 1px\u4e00 #f\u00e9 2\u00e9");
+    QTest::newRow("numbers and units")
+        << "1 1.5 .5 1. 1.x 5px 5PX 5pxx 5e3 5e-3 5-px 5--x 5-3 5% 1.5% 12__qem 3dpi 3dpcm";
+    QTest::newRow("every unit") << "1em 1ex 1ch 1rem 1px 1cm 1mm 1in 1pt 1pc 1deg 1rad 1grad 1ms 1s 1hz 1khz 1x";
+    QTest::newRow("dots") << ".a .5 . .. 1.2.3";
+    QTest::newRow("hashes") << "#abc #abcd #abcdef #abcdefa #123 #1234 #12345 #123456 #1234567 #-a #-1 # #_x";
+    QTest::newRow("media query keywords") << "@media only screen and (color), not print { a { b: c } }";
+    QTest::newRow("name at the end") << "abc";
+    QTest::newRow("number at the end") << "12";
+    QTest::newRow("fraction point at the end") << "12.";
+    QTest::newRow("unit at the end") << "12px";
+    QTest::newRow("dash at the end") << "12-";
+    QTest::newRow("hash at the end") << "#abc";
+    QTest::newRow("white space at the end") << "a  ";
+    QTest::newRow("zero inside") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd 1") + QChar(0)
+            + QStringLiteral("2");
+    QTest::newRow("single characters and start conditions") << "@import x; a{b:c;d:{e}}f;g{@media h{i{j:k}}}";
+}
+
+void CSSScannerTest::quickReadingAgreesWithAutomaton()
+{
+    QFETCH(QString, input);
+    QCOMPARE(firstDisagreement(input), QString());
+}
+
+void CSSScannerTest::quickReadingAgreesOnArbitraryInput()
+{
+    const QStringList pieces = {QStringLiteral("a"), QStringLiteral("n"), QStringLiteral("N"), QStringLiteral("u"),
+        QStringLiteral("-"), QStringLiteral("+"), QStringLiteral("."), QStringLiteral("#"), QStringLiteral("0"),
+        QStringLiteral("5"), QStringLiteral("e"), QStringLiteral("px"), QStringLiteral("%"), QStringLiteral("("),
+        QStringLiteral("\\"), QStringLiteral("\u00e9"), QStringLiteral(" "), QStringLiteral("{"), QStringLiteral("}"),
+        QStringLiteral(";"), QStringLiteral("url"), QStringLiteral("not"), QStringLiteral("fff"), QStringLiteral("?"),
+        QStringLiteral("_"), QStringLiteral("__qem"), QStringLiteral("dpi"), QString(QChar(0)), QStringLiteral("/*"),
+        QStringLiteral("*/"), QStringLiteral("'"), QStringLiteral("\n"), QStringLiteral("n-"), QStringLiteral("2n"),
+        QStringLiteral("u+"), QStringLiteral("@media"), QStringLiteral("and"), QStringLiteral("123456")};
+    quint32 seed = 2024;
+    auto random = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(bound));
+    };
+    for (int run = 0; run < 20000; ++run) {
+        QString text;
+        for (int i = random(10); i >= 0; --i)
+            text += pieces[random(pieces.size())];
+        const QString disagreement = firstDisagreement(text);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(text + QLatin1String(": ") + disagreement));
+    }
+}
+
+void CSSScannerTest::quickReadingAgreesOnInstalledSheets()
+{
+    int sheets = 0;
+    for (const char* directory : {"/usr/share/nodejs/bootstrap/dist/css", "/usr/share/javascript/jquery-ui/themes",
+             "/usr/share/doc/python3.11", "/usr/share/doc/rust-doc"}) {
+        QDirIterator it(
+            QString::fromLatin1(directory), {QStringLiteral("*.css")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            ++sheets;
+            const QString disagreement = firstDisagreement(QString::fromUtf8(file.readAll()).left(200000));
+            QVERIFY2(disagreement.isEmpty(), qPrintable(file.fileName() + QLatin1String(": ") + disagreement));
+        }
+    }
+    if (!sheets)
+        QSKIP("no installed style sheets: install the packages of scripts/test-data-packages.txt");
 }
 
 QTEST_GUILESS_MAIN(CSSScannerTest)
