@@ -33,7 +33,6 @@ int Cache::s_cacheSize = 2096 * 1024;
 int Cache::s_totalLRUSize = 0;
 Cache::LRUList Cache::s_lruLists[Cache::LRUListCount] = {};
 
-
 void Cache::init()
 {
     if (!s_cache)
@@ -42,16 +41,26 @@ void Cache::init()
         s_docLoaders = new std::list<DocLoader*>;
     if (!s_nullPixmap)
         s_nullPixmap = new QPixmap;
-    if (!s_brokenPixmap) {
-        s_brokenPixmap = new QPixmap(OrvelGlobal::iconLoader()->loadIcon(QStringLiteral("image-missing"),
-            ZIconLoader::Group(0), 16, ZIconLoader::DisabledState, QStringList(), nullptr, false));
-    }
-    if (!s_blockedPixmap)
-        s_blockedPixmap = new QPixmap(QPixmap::fromImage(orvelImLoad::PlaceholderImages::blocked()));
     if (!s_loader)
         s_loader = new Loader;
     if (!s_freeList)
         s_freeList = new std::list<CachedObject*>;
+}
+
+QPixmap* Cache::brokenPixmap()
+{
+    if (!s_brokenPixmap) {
+        s_brokenPixmap = new QPixmap(OrvelGlobal::iconLoader()->loadIcon(QStringLiteral("image-missing"),
+            ZIconLoader::Group(0), 16, ZIconLoader::DisabledState, QStringList(), nullptr, false));
+    }
+    return s_brokenPixmap;
+}
+
+QPixmap* Cache::blockedPixmap()
+{
+    if (!s_blockedPixmap)
+        s_blockedPixmap = new QPixmap(QPixmap::fromImage(orvelImLoad::PlaceholderImages::blocked()));
+    return s_blockedPixmap;
 }
 
 void Cache::clear()

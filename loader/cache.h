@@ -52,8 +52,10 @@ public:
     static Loader* loader() { return s_loader; }
     static std::list<DocLoader*>* docLoaders() { return s_docLoaders; }
     static QPixmap* nullPixmap() { return s_nullPixmap; }
-    static QPixmap* brokenPixmap() { return s_brokenPixmap; }
-    static QPixmap* blockedPixmap() { return s_blockedPixmap; }
+    // Made on first use: most pages never show them, and the first icon drawn sets up the font
+    // system and the icon theme.
+    static QPixmap* brokenPixmap();
+    static QPixmap* blockedPixmap();
 
     // For tests and diagnostics.
     static CachedObject* objectForURL(const QString& url);

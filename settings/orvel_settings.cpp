@@ -97,17 +97,47 @@ OrvelSettings::PrefetchPolicy prefetchPolicy(const QString& text)
     return OrvelSettings::PrefetchNever;
 }
 
+// The keys of the default font slots, in slot order.
+const char* const s_defaultFontKeys[Data::DefaultFontSlots]
+    = {"StandardFont", "FixedFont", "SerifFont", "SansSerifFont", "CursiveFont", "FantasyFont"};
+
+// A configured family is taken as it is; a slot without one gets the font system's answer, asked
+// only when the slot is first looked up: each answer is a font match (the first one sets the font
+// system up), and most pages use two or three of the slots, or none when their style names
+// installed families.
 void readDefaultFonts(Data* d, const ZConfigGroup& group)
 {
     d->defaultFonts.clear();
-    d->defaultFonts << group.readEntry(
-        QStringLiteral("StandardFont"), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-    d->defaultFonts << group.readEntry(QStringLiteral("FixedFont"), systemFixedFamily());
-    d->defaultFonts << group.readEntry(QStringLiteral("SerifFont"), resolvedFamily(QStringLiteral("Serif")));
-    d->defaultFonts << group.readEntry(QStringLiteral("SansSerifFont"), resolvedFamily(QStringLiteral("Sans Serif")));
-    d->defaultFonts << group.readEntry(QStringLiteral("CursiveFont"), resolvedFamily(QStringLiteral("Cursive")));
-    d->defaultFonts << group.readEntry(QStringLiteral("FantasyFont"), resolvedFamily(QStringLiteral("Fantasy")));
+    d->unresolvedDefaultFonts = 0;
+    for (int slot = 0; slot < Data::DefaultFontSlots; ++slot) {
+        const QString key = QLatin1String(s_defaultFontKeys[slot]);
+        if (group.hasKey(key)) {
+            d->defaultFonts << group.readEntry(key, QString());
+        } else {
+            d->defaultFonts << QString();
+            d->unresolvedDefaultFonts |= 1u << slot;
+        }
+    }
     d->defaultFonts << QStringLiteral("0"); // the slot without a font
+}
+
+QString systemDefaultFamily(int slot)
+{
+    switch (slot) {
+    case 0:
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    case 1:
+        return systemFixedFamily();
+    case 2:
+        return resolvedFamily(QStringLiteral("Serif"));
+    case 3:
+        return resolvedFamily(QStringLiteral("Sans Serif"));
+    case 4:
+        return resolvedFamily(QStringLiteral("Cursive"));
+    case 5:
+        return resolvedFamily(QStringLiteral("Fantasy"));
+    }
+    return QString();
 }
 
 void readFallbackAccessKeys(Data* d, const QStringList& entries)
@@ -477,6 +507,10 @@ QString OrvelSettings::lookupFont(int i) const
 {
     if (i >= 0 && i < d->fonts.size() && !d->fonts.at(i).isEmpty())
         return d->fonts.at(i);
+    if (i >= 0 && i < Data::DefaultFontSlots && (d->unresolvedDefaultFonts & (1u << i))) {
+        d->defaultFonts[i] = systemDefaultFamily(i);
+        d->unresolvedDefaultFonts &= ~(1u << i);
+    }
     return d->defaultFonts.value(i);
 }
 

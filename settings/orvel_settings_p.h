@@ -63,7 +63,11 @@ struct OrvelSettingsData {
     QColor vLinkColor;
     QMap<QString, ZPerDomainSettings> domainPolicy;
     QStringList fonts;
+    // The six slots of readDefaultFonts and the empty seventh; a slot whose bit is set in
+    // unresolvedDefaultFonts is empty until its first lookup asks the font system.
+    enum { DefaultFontSlots = 6 };
     QStringList defaultFonts;
+    quint8 unresolvedDefaultFonts = 0;
     orvel::UrlRuleSet adBlackList;
     orvel::UrlRuleSet adWhiteList;
     QVector<QPair<QString, QChar>> fallbackAccessKeysAssignments;

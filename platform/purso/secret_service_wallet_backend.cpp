@@ -12,9 +12,90 @@
 #undef signals
 #include <libsecret/secret.h>
 
+#include <dlfcn.h>
+
+#include <type_traits>
+
 namespace Purso {
 
 namespace {
+
+// The secret service library is opened on the store's first use, not linked: with it a process
+// would map eight more libraries at start (gio, mount, selinux ...) and relocate them, though most
+// never store a password. What it and glib give us comes through this table.
+struct SecretLibrary {
+    decltype(&g_hash_table_new_full) hashTableNewFull = nullptr;
+    decltype(&g_hash_table_insert) hashTableInsert = nullptr;
+    decltype(&g_hash_table_unref) hashTableUnref = nullptr;
+    decltype(&g_hash_table_iter_init) hashTableIterInit = nullptr;
+    decltype(&g_hash_table_iter_next) hashTableIterNext = nullptr;
+    decltype(&g_str_hash) strHash = nullptr;
+    decltype(&g_str_equal) strEqual = nullptr;
+    decltype(&g_strdup) strdup = nullptr;
+    decltype(&g_free) free = nullptr;
+    decltype(&g_error_free) errorFree = nullptr;
+    decltype(&g_list_free_full) listFreeFull = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+    decltype(&secret_password_searchv_sync) searchSync = nullptr;
+    decltype(&secret_retrievable_get_attributes) retrievableAttributes = nullptr;
+    decltype(&secret_password_storev_sync) storeSync = nullptr;
+    decltype(&secret_password_clearv_sync) clearSync = nullptr;
+    decltype(&secret_password_lookupv_sync) lookupSync = nullptr;
+    decltype(&secret_password_free) passwordFree = nullptr;
+    decltype(&secret_service_get_sync) serviceGetSync = nullptr;
+};
+
+// Null when the library or one of its calls is missing; the store then keeps passwords in memory.
+// The library stays loaded for the life of the process: glib's type system cannot be unloaded.
+const SecretLibrary* secretLibrary()
+{
+    static const SecretLibrary* const library = []() -> const SecretLibrary* {
+        void* handle = dlopen(ORVEL_LIBSECRET_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            qCWarning(orvelLoggingCategory) << "password store: cannot open" << ORVEL_LIBSECRET_SONAME << dlerror();
+            return nullptr;
+        }
+        static SecretLibrary calls;
+        bool complete = true;
+        auto resolve = [&](auto& slot, const char* name) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(handle, name));
+            complete = complete && slot;
+        };
+        resolve(calls.hashTableNewFull, "g_hash_table_new_full");
+        resolve(calls.hashTableInsert, "g_hash_table_insert");
+        resolve(calls.hashTableUnref, "g_hash_table_unref");
+        resolve(calls.hashTableIterInit, "g_hash_table_iter_init");
+        resolve(calls.hashTableIterNext, "g_hash_table_iter_next");
+        resolve(calls.strHash, "g_str_hash");
+        resolve(calls.strEqual, "g_str_equal");
+        resolve(calls.strdup, "g_strdup");
+        resolve(calls.free, "g_free");
+        resolve(calls.errorFree, "g_error_free");
+        resolve(calls.listFreeFull, "g_list_free_full");
+        resolve(calls.objectUnref, "g_object_unref");
+        resolve(calls.searchSync, "secret_password_searchv_sync");
+        resolve(calls.retrievableAttributes, "secret_retrievable_get_attributes");
+        resolve(calls.storeSync, "secret_password_storev_sync");
+        resolve(calls.clearSync, "secret_password_clearv_sync");
+        resolve(calls.lookupSync, "secret_password_lookupv_sync");
+        resolve(calls.passwordFree, "secret_password_free");
+        resolve(calls.serviceGetSync, "secret_service_get_sync");
+        if (!complete) {
+            qCWarning(orvelLoggingCategory) << "password store:" << ORVEL_LIBSECRET_SONAME << "lacks a call it needs";
+            dlclose(handle);
+            return nullptr;
+        }
+        return &calls;
+    }();
+    return library;
+}
+
+// Every path to a call below starts at an Attributes with a table or at open(), which both
+// check for the library first.
+const SecretLibrary& lib()
+{
+    return *secretLibrary();
+}
 
 const char s_serviceName[] = "org.freedesktop.secrets";
 const char s_kindEntry[] = "entry";
@@ -38,17 +119,24 @@ const SecretSchema* schema()
 class Attributes {
 public:
     Attributes(const QString& wallet, const char* kind, const QString* folder = nullptr, const QString* key = nullptr)
-        : m_table(g_hash_table_new_full(g_str_hash, g_str_equal, nullptr, g_free))
     {
+        // Without the library every request made with these attributes fails.
+        if (!secretLibrary())
+            return;
+        m_table = lib().hashTableNewFull(lib().strHash, lib().strEqual, nullptr, lib().free);
         insert("store", wallet);
         if (kind)
-            g_hash_table_insert(m_table, const_cast<char*>("kind"), g_strdup(kind));
+            lib().hashTableInsert(m_table, const_cast<char*>("kind"), lib().strdup(kind));
         if (folder)
             insert("folder", *folder);
         if (key)
             insert("key", *key);
     }
-    ~Attributes() { g_hash_table_unref(m_table); }
+    ~Attributes()
+    {
+        if (m_table)
+            lib().hashTableUnref(m_table);
+    }
     Attributes(const Attributes&) = delete;
     Attributes& operator=(const Attributes&) = delete;
 
@@ -57,10 +145,10 @@ public:
 private:
     void insert(const char* name, const QString& value)
     {
-        g_hash_table_insert(m_table, const_cast<char*>(name), g_strdup(value.toUtf8().constData()));
+        lib().hashTableInsert(m_table, const_cast<char*>(name), lib().strdup(value.toUtf8().constData()));
     }
 
-    GHashTable* m_table;
+    GHashTable* m_table = nullptr;
 };
 
 bool reportError(GError* error, const char* what)
@@ -69,7 +157,7 @@ bool reportError(GError* error, const char* what)
         return true;
     // The service's message names the failure, never the secret.
     qCWarning(orvelLoggingCategory) << "password store:" << what << "failed:" << error->message;
-    g_error_free(error);
+    lib().errorFree(error);
     return false;
 }
 
@@ -77,39 +165,46 @@ bool reportError(GError* error, const char* what)
 QList<QMap<QString, QString>> search(const Attributes& attributes)
 {
     QList<QMap<QString, QString>> found;
+    if (!attributes.table())
+        return found;
     GError* error = nullptr;
-    GList* items = secret_password_searchv_sync(schema(), attributes.table(), SECRET_SEARCH_ALL, nullptr, &error);
+    GList* items = lib().searchSync(schema(), attributes.table(), SECRET_SEARCH_ALL, nullptr, &error);
     if (!reportError(error, "search"))
         return found;
     for (GList* item = items; item; item = item->next) {
-        GHashTable* itemAttributes = secret_retrievable_get_attributes(SECRET_RETRIEVABLE(item->data));
+        // The search gives retrievable items only; the checked cast would be a call into gobject.
+        GHashTable* itemAttributes = lib().retrievableAttributes(static_cast<SecretRetrievable*>(item->data));
         QMap<QString, QString> values;
         GHashTableIter iter;
         gpointer name = nullptr;
         gpointer value = nullptr;
-        g_hash_table_iter_init(&iter, itemAttributes);
-        while (g_hash_table_iter_next(&iter, &name, &value))
+        lib().hashTableIterInit(&iter, itemAttributes);
+        while (lib().hashTableIterNext(&iter, &name, &value))
             values.insert(
                 QString::fromUtf8(static_cast<const char*>(name)), QString::fromUtf8(static_cast<const char*>(value)));
-        g_hash_table_unref(itemAttributes);
+        lib().hashTableUnref(itemAttributes);
         found << values;
     }
-    g_list_free_full(items, g_object_unref);
+    lib().listFreeFull(items, lib().objectUnref);
     return found;
 }
 
 bool store(const Attributes& attributes, const QString& label, const QByteArray& secret)
 {
+    if (!attributes.table())
+        return false;
     GError* error = nullptr;
-    secret_password_storev_sync(schema(), attributes.table(), SECRET_COLLECTION_DEFAULT, label.toUtf8().constData(),
+    lib().storeSync(schema(), attributes.table(), SECRET_COLLECTION_DEFAULT, label.toUtf8().constData(),
         secret.constData(), nullptr, &error);
     return reportError(error, "storing an entry");
 }
 
 bool clear(const Attributes& attributes)
 {
+    if (!attributes.table())
+        return false;
     GError* error = nullptr;
-    const bool removed = secret_password_clearv_sync(schema(), attributes.table(), nullptr, &error);
+    const bool removed = lib().clearSync(schema(), attributes.table(), nullptr, &error);
     return reportError(error, "removing an entry") && removed;
 }
 
@@ -135,18 +230,26 @@ bool SecretServiceWalletBackend::isReachable()
     if (!bus.isConnected() || !bus.interface())
         return false;
     const QString service = QLatin1String(s_serviceName);
-    if (bus.interface()->isServiceRegistered(service).value())
-        return true;
-    return bus.interface()->activatableServiceNames().value().contains(service);
+    const bool present = bus.interface()->isServiceRegistered(service).value()
+        || bus.interface()->activatableServiceNames().value().contains(service);
+    // A service we have no library to speak to is as good as none.
+    return present && hasLibrary();
+}
+
+bool SecretServiceWalletBackend::hasLibrary()
+{
+    return secretLibrary();
 }
 
 bool SecretServiceWalletBackend::open(const QString&)
 {
+    if (!secretLibrary())
+        return false;
     GError* error = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    SecretService* service = lib().serviceGetSync(SECRET_SERVICE_NONE, nullptr, &error);
     if (!reportError(error, "connecting to the secret service") || !service)
         return false;
-    g_object_unref(service);
+    lib().objectUnref(service);
     return true;
 }
 
@@ -199,12 +302,14 @@ bool SecretServiceWalletBackend::readMap(
 {
     GError* error = nullptr;
     const Attributes attributes(wallet, s_kindEntry, &folder, &key);
-    gchar* secret = secret_password_lookupv_sync(schema(), attributes.table(), nullptr, &error);
+    if (!attributes.table())
+        return false;
+    gchar* secret = lib().lookupSync(schema(), attributes.table(), nullptr, &error);
     if (!reportError(error, "reading an entry") || !secret)
         return false;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray(secret));
     // Wipes the secret's bytes before freeing them.
-    secret_password_free(secret);
+    lib().passwordFree(secret);
     if (!document.isObject())
         return false;
     value.clear();

@@ -12,6 +12,9 @@ class SecretServiceWalletBackend : public WalletBackend {
 public:
     // Whether a secret service runs on, or can be started by, the session bus.
     static bool isReachable();
+    // Whether the secret service library and every call the store makes through it are there; the
+    // first call opens it. Without it each operation fails.
+    static bool hasLibrary();
 
     bool open(const QString& wallet) override;
     QStringList folderList(const QString& wallet) override;

@@ -4,6 +4,7 @@
 #include "settings_fixture.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QtTest>
 
@@ -93,6 +94,9 @@ private Q_SLOTS:
     void copyIsIndependent();
 
     void fontSlots();
+    void defaultFontSlots_data();
+    void defaultFontSlots();
+    void defaultFontSlotsAfterCopyAndReread();
     void unknownFamilyIsSubstituted();
     void availableFamilies();
     void linkStyleSheet_data();
@@ -397,6 +401,65 @@ void TestSettings::fontSlots()
     settings.setFixedFontName(QStringLiteral("Fixed In Memory"));
     QCOMPARE(settings.fixedFontName(), QStringLiteral("Fixed In Memory"));
     QCOMPARE(settings.stdFontName(), QStringLiteral("DejaVu Sans"));
+}
+
+namespace {
+QString fontSystemFamily(const char* generic)
+{
+    return QFontInfo(QFont(QLatin1String(generic), -1, -1, false)).family();
+}
+} // namespace
+
+void TestSettings::defaultFontSlots_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("family");
+
+    const QString html = QStringLiteral("[HTML Settings]\n");
+    QTest::newRow("standard from the platform")
+        << QString() << 0 << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QTest::newRow("serif from the font system") << QString() << 2 << fontSystemFamily("Serif");
+    QTest::newRow("sans-serif from the font system") << QString() << 3 << fontSystemFamily("Sans Serif");
+    QTest::newRow("cursive from the font system") << QString() << 4 << fontSystemFamily("Cursive");
+    QTest::newRow("fantasy from the font system") << QString() << 5 << fontSystemFamily("Fantasy");
+    QTest::newRow("configured family kept") << html + "FantasyFont=DejaVu Serif\n" << 5 << "DejaVu Serif";
+    // A key present without a value is a configured empty family, not a missing key.
+    QTest::newRow("configured empty family kept") << html + "CursiveFont=\n" << 4 << QString();
+    QTest::newRow("other slot configured") << html + "SerifFont=DejaVu Sans\n" << 4 << fontSystemFamily("Cursive");
+}
+
+void TestSettings::defaultFontSlots()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, slot);
+    QFETCH(QString, family);
+    m_fixture->writeEngine(engine);
+    const OrvelSettings settings;
+    QCOMPARE(settings.lookupFont(slot), family);
+    // Asked again, the slot answers the same.
+    QCOMPARE(settings.lookupFont(slot), family);
+}
+
+void TestSettings::defaultFontSlotsAfterCopyAndReread()
+{
+    const QString cursive = fontSystemFamily("Cursive");
+    OrvelSettings settings;
+    // A copy made before any slot was looked up answers as the original does, each on its own.
+    const OrvelSettings copy(settings);
+    QCOMPARE(copy.cursiveFontName(), cursive);
+    QCOMPARE(settings.cursiveFontName(), cursive);
+    QCOMPARE(copy.fixedFontName(), settings.fixedFontName());
+
+    // A reread replaces a slot already answered by the configured family, and a later reread
+    // without the key gives the font system's answer back.
+    m_fixture->writeEngine(QStringLiteral("[HTML Settings]\nCursiveFont=DejaVu Sans\n"));
+    settings.init();
+    QCOMPARE(settings.cursiveFontName(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(copy.cursiveFontName(), cursive);
+    m_fixture->writeEngine(QString());
+    settings.init();
+    QCOMPARE(settings.cursiveFontName(), cursive);
 }
 
 void TestSettings::unknownFamilyIsSubstituted()

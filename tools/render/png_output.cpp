@@ -9,6 +9,11 @@
 #include <png.h>
 #include <zlib.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define ORVEL_PNG_SSSE3 1
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -29,6 +34,101 @@ constexpr int kRowsPerBand = 512;
 // Deflating is the whole cost of a tall page's file; past a few threads the disk and the memory bus
 // are what it waits for.
 constexpr int kMostThreads = 8;
+
+// Red, green and blue of each pixel, in that order, at out; the pixel rows' own loop is the one
+// the writer started with, kept for the tail and for processors without byte shuffles.
+void packRowPlain(const QRgb* pixels, int width, unsigned char* out)
+{
+    for (int x = 0; x < width; ++x) {
+        const QRgb pixel = pixels[x];
+        out[0] = static_cast<unsigned char>(qRed(pixel));
+        out[1] = static_cast<unsigned char>(qGreen(pixel));
+        out[2] = static_cast<unsigned char>(qBlue(pixel));
+        out += 3;
+    }
+}
+
+#ifdef ORVEL_PNG_SSSE3
+// Four pixels at a time by one byte shuffle: most of a row's conversion time went on moving single
+// bytes. Each store writes 16 bytes of which 12 are kept, so out needs 4 bytes of room past the row.
+__attribute__((target("ssse3"))) void packRowShuffled(const QRgb* pixels, int width, unsigned char* out)
+{
+    // A pixel is blue, green, red, alpha in memory.
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 4 <= width; x += 4, out += 12) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(four, order));
+    }
+    packRowPlain(pixels + x, width - x, out);
+}
+
+// zlib's checksum, 16 bytes a step: byte sums by psadbw, and the weighted sums (each byte counts
+// once for every byte from it to the end of the run) by pmaddubsw. zlib's own loop took as long as
+// the deflating. Runs are cut at 5552 bytes, zlib's bound for reducing the sums without overflow.
+__attribute__((target("ssse3"))) uLong adlerShuffled(uLong adler, const unsigned char* data, size_t length)
+{
+    constexpr quint32 kBase = 65521;
+    constexpr size_t kMostRun = 5552 / 16 * 16;
+    quint32 s1 = quint32(adler & 0xffff);
+    quint32 s2 = quint32(adler >> 16);
+    const __m128i weights = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    while (length >= 16) {
+        const size_t run = std::min(length, kMostRun) / 16 * 16;
+        __m128i sums = zero; // byte sums so far, in the low halves of the two 64-bit lanes
+        __m128i earlier = zero; // the byte sums before each step, added up
+        __m128i weighted = zero;
+        for (size_t i = 0; i < run; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            earlier = _mm_add_epi32(earlier, sums);
+            sums = _mm_add_epi32(sums, _mm_sad_epu8(bytes, zero));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_maddubs_epi16(bytes, weights), ones));
+        }
+        alignas(16) quint32 lanes[3][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), sums);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), earlier);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), weighted);
+        const quint64 byteSum = quint64(lanes[0][0]) + lanes[0][2];
+        const quint64 earlierSum = quint64(lanes[1][0]) + lanes[1][2];
+        const quint64 weightedSum = quint64(lanes[2][0]) + lanes[2][1] + lanes[2][2] + lanes[2][3];
+        s2 = quint32((s2 + quint64(s1) * run + 16 * earlierSum + weightedSum) % kBase);
+        s1 = quint32((s1 + byteSum) % kBase);
+        data += run;
+        length -= run;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        s1 += data[i];
+        s2 += s1;
+    }
+    return uLong((s2 % kBase) << 16 | (s1 % kBase));
+}
+
+bool hasByteShuffles()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+void packRow(const QRgb* pixels, int width, unsigned char* out)
+{
+#ifdef ORVEL_PNG_SSSE3
+    if (hasByteShuffles())
+        return packRowShuffled(pixels, width, out);
+#endif
+    packRowPlain(pixels, width, out);
+}
+
+uLong rowChecksum(uLong adler, const unsigned char* data, size_t length)
+{
+#ifdef ORVEL_PNG_SSSE3
+    if (hasByteShuffles())
+        return adlerShuffled(adler, data, length);
+#endif
+    return adler32(adler, data, uInt(length));
+}
 
 struct Band {
     int firstRow = 0;
@@ -62,7 +162,8 @@ public:
             return;
         const int width = image.width();
         const uInt rowLength = uInt(1 + 3 * width);
-        m_row.resize(rowLength);
+        // The shuffled packing stores 4 bytes past the row.
+        m_row.resize(rowLength + 4);
         band.rawLength = uLong(rowLength) * uLong(band.rowCount);
         // Room for the whole band, so that each call takes all its input; the flush marker comes on top.
         m_out.resize(deflateBound(&m_stream, band.rawLength) + 16);
@@ -72,16 +173,9 @@ public:
         bool ok = true;
         for (int i = 0; i < band.rowCount && ok; ++i) {
             const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(band.firstRow + i));
-            unsigned char* out = m_row.data();
-            *out++ = 0;
-            for (int x = 0; x < width; ++x) {
-                const QRgb pixel = pixels[x];
-                out[0] = static_cast<unsigned char>(qRed(pixel));
-                out[1] = static_cast<unsigned char>(qGreen(pixel));
-                out[2] = static_cast<unsigned char>(qBlue(pixel));
-                out += 3;
-            }
-            band.adler = adler32(band.adler, m_row.data(), rowLength);
+            m_row[0] = 0;
+            packRow(pixels, width, m_row.data() + 1);
+            band.adler = rowChecksum(band.adler, m_row.data(), rowLength);
             m_stream.next_in = m_row.data();
             m_stream.avail_in = rowLength;
             const bool lastRow = i + 1 == band.rowCount;

@@ -1,3 +1,4 @@
+#include "platform/purso/secret_service_wallet_backend.h"
 #include "platform/purso/wallet.h"
 
 #include <QProcess>
@@ -19,12 +20,21 @@ const char s_childVariable[] = "ORVEL_PURSO_PRIVATE_BUS";
 class SecretServiceTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void libraryOpensWithEveryCall();
     void storesEntriesInTheSecretService();
 
 private:
     void runOnPrivateBus();
     void roundTrip();
 };
+
+// The backend opens the secret service library itself: a wrong name for it or for one of its
+// calls would leave every host's passwords in memory only, with no other sign. Runs without a
+// service or a bus.
+void SecretServiceTest::libraryOpensWithEveryCall()
+{
+    QVERIFY(Purso::SecretServiceWalletBackend::hasLibrary());
+}
 
 void SecretServiceTest::storesEntriesInTheSecretService()
 {
