@@ -127,8 +127,8 @@ void PngOutputTest::readsBack_data()
     QTest::newRow("a band and a row") << 3 << 513 << int(Pattern::Noise);
     QTest::newRow("many bands, noise") << 300 << 3001 << int(Pattern::Noise);
     QTest::newRow("tall page") << 1024 << 6000 << int(Pattern::Page);
-    // Rows longer than the run the checksum sums up at a time before reducing them; white rows
-    // have every byte at its largest, where sums overflow first.
+    // Rows far wider than a window, whose packing ends in a part shorter than one vector step;
+    // white rows have every byte at its largest.
     QTest::newRow("wide rows, white") << 4000 << 3 << int(Pattern::White);
     QTest::newRow("wide rows, noise") << 1851 << 5 << int(Pattern::Noise);
     QTest::newRow("wide rows, page") << 5000 << 30 << int(Pattern::Page);

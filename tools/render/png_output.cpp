@@ -63,48 +63,6 @@ __attribute__((target("ssse3"))) void packRowShuffled(const QRgb* pixels, int wi
     packRowPlain(pixels + x, width - x, out);
 }
 
-// zlib's checksum, 16 bytes a step: byte sums by psadbw, and the weighted sums (each byte counts
-// once for every byte from it to the end of the run) by pmaddubsw. zlib's own loop took as long as
-// the deflating. Runs are cut at 5552 bytes, zlib's bound for reducing the sums without overflow.
-__attribute__((target("ssse3"))) uLong adlerShuffled(uLong adler, const unsigned char* data, size_t length)
-{
-    constexpr quint32 kBase = 65521;
-    constexpr size_t kMostRun = 5552 / 16 * 16;
-    quint32 s1 = quint32(adler & 0xffff);
-    quint32 s2 = quint32(adler >> 16);
-    const __m128i weights = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
-    const __m128i ones = _mm_set1_epi16(1);
-    const __m128i zero = _mm_setzero_si128();
-    while (length >= 16) {
-        const size_t run = std::min(length, kMostRun) / 16 * 16;
-        __m128i sums = zero; // byte sums so far, in the low halves of the two 64-bit lanes
-        __m128i earlier = zero; // the byte sums before each step, added up
-        __m128i weighted = zero;
-        for (size_t i = 0; i < run; i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            earlier = _mm_add_epi32(earlier, sums);
-            sums = _mm_add_epi32(sums, _mm_sad_epu8(bytes, zero));
-            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_maddubs_epi16(bytes, weights), ones));
-        }
-        alignas(16) quint32 lanes[3][4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), sums);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), earlier);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), weighted);
-        const quint64 byteSum = quint64(lanes[0][0]) + lanes[0][2];
-        const quint64 earlierSum = quint64(lanes[1][0]) + lanes[1][2];
-        const quint64 weightedSum = quint64(lanes[2][0]) + lanes[2][1] + lanes[2][2] + lanes[2][3];
-        s2 = quint32((s2 + quint64(s1) * run + 16 * earlierSum + weightedSum) % kBase);
-        s1 = quint32((s1 + byteSum) % kBase);
-        data += run;
-        length -= run;
-    }
-    for (size_t i = 0; i < length; ++i) {
-        s1 += data[i];
-        s2 += s1;
-    }
-    return uLong((s2 % kBase) << 16 | (s1 % kBase));
-}
-
 bool hasByteShuffles()
 {
     static const bool has = __builtin_cpu_supports("ssse3");
@@ -123,10 +81,6 @@ void packRow(const QRgb* pixels, int width, unsigned char* out)
 
 uLong rowChecksum(uLong adler, const unsigned char* data, size_t length)
 {
-#ifdef ORVEL_PNG_SSSE3
-    if (hasByteShuffles())
-        return adlerShuffled(adler, data, length);
-#endif
     return adler32(adler, data, uInt(length));
 }
 
