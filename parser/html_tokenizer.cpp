@@ -395,6 +395,7 @@ void HTMLTokenizer::runMainLoop()
     // The names a page brings in are charged to its document, so one page cannot fill the tables
     // every document shares.
     DOM::NameBudget::Scope names(m_treeBuilder ? m_treeBuilder->nameBudget() : nullptr);
+    noteWhetherHandlerLinesMatter();
     m_sliceClock.start();
     int steps = 0;
     while (!m_input.isEmpty()) {
@@ -661,6 +662,7 @@ void HTMLTokenizer::finish()
 
 void HTMLTokenizer::end()
 {
+    noteWhetherHandlerLinesMatter();
     if (m_bufferAllocated) {
         if (m_refState != RefState::None) {
             finishCharacterReference(nullptr);
@@ -704,9 +706,17 @@ void HTMLTokenizer::end()
 
 // ---- tokens and white space ----
 
+void HTMLTokenizer::noteWhetherHandlerLinesMatter()
+{
+    // The line goes to the script environment twice a token, which added up to a good part of a
+    // long page's parse with scripts off, where no listener is ever made from an attribute. Asked
+    // once for each run of the loop instead: scripting is switched between runs, not inside one.
+    m_reportsHandlerLines = m_environment && m_environment->scriptingEnabled();
+}
+
 void HTMLTokenizer::emitToken()
 {
-    if (m_environment)
+    if (m_reportsHandlerLines)
         m_environment->setEventHandlerLineNumber(m_tagStartLine);
     if (!m_text.isEmpty()) {
         if (m_token.text)
@@ -717,7 +727,7 @@ void HTMLTokenizer::emitToken()
             m_token.id = tokenText;
     } else if (m_token.id == 0) {
         m_token.reset();
-        if (m_environment)
+        if (m_reportsHandlerLines)
             m_environment->setEventHandlerLineNumber(m_lineBase + m_input.lineCount());
         return;
     }
@@ -731,7 +741,7 @@ void HTMLTokenizer::emitToken()
         && !m_treeBuilder->inSelect())
         m_discard = Discard::None;
     m_token.reset();
-    if (m_environment)
+    if (m_reportsHandlerLines)
         m_environment->setEventHandlerLineNumber(0);
 }
 

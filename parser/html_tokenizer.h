@@ -87,6 +87,7 @@ private:
     void reset();
     void runMainLoop();
     void emitToken();
+    void noteWhetherHandlerLinesMatter();
     void flushPendingSpace();
     // Outside a select: writes what flushPendingSpace would write into out, which has room for 8 units,
     // and returns how many it wrote. A run of blanks collects its white space this way for one append.
@@ -241,6 +242,8 @@ private:
     bool m_documentTokenizer = true;
 
     TokenizerEnvironment* m_environment = nullptr;
+    // Whether the environment runs scripts, and so wants each token's line for its listeners.
+    bool m_reportsHandlerLines = false;
     TokenHandler* m_treeBuilder = nullptr;
     PreloadScanner* m_preloadScanner = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "platform/vessa/vessa_event.h"
 #include "platform/zwidgetsaddons/ztoggle_action.h"
 #include "platform/zxmlgui/zxmlgui_factory.h"
+#include "rendering/render_widget.h"
 #include "settings/orvel_global.h"
 #include "settings/orvel_logging.h"
 #include "settings/orvel_settings.h"
@@ -71,6 +72,7 @@ void OrvelPart::reparseConfiguration()
 {
     OrvelSettings* settings = OrvelGlobal::defaultHTMLSettings();
     settings->init();
+    orvel::RenderWidget::forgetDesktopContrast();
 
     setAutoloadImages(settings->autoLoadImages());
     if (d->documentImpl && d->documentImpl->docLoader())

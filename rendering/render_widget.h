@@ -122,6 +122,9 @@ public:
     static void markWidgetTreePainting(QWidget* widget, bool on, bool recurse);
     // True only while renderWidgetInto runs; the host view's event filter passes paints then.
     static bool paintingOffscreenWidgets();
+    // The desktop's contrast setting is read once for all controls; after the settings have been
+    // read again, the next control reads it again too.
+    static void forgetDesktopContrast();
 
 public Q_SLOTS:
     void slotWidgetDestructed();

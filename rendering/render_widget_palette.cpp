@@ -39,7 +39,95 @@ QColor disabledTextColour(const QColor& text, int darkerFactor, int lighterFacto
     return Qt::darkGray;
 }
 
+// The desktop's contrast, read from its settings file once, and again after the settings are.
+int s_desktopContrast = -1;
+
+int desktopContrast()
+{
+    if (s_desktopContrast < 0)
+        s_desktopContrast = ZColorScheme::contrast();
+    return s_desktopContrast;
+}
+
+// What a control's two palettes are made from.
+struct PaletteRecipe {
+    qint64 applicationPalette = 0;
+    QPalette::ColorRole backgroundRole = QPalette::NoRole;
+    QColor text;
+    QColor background;
+    bool noNativeBackground = false;
+    bool shades = false;
+    int contrast = 0;
+
+    bool operator==(const PaletteRecipe& other) const
+    {
+        return applicationPalette == other.applicationPalette && backgroundRole == other.backgroundRole
+            && text == other.text && background == other.background && noNativeBackground == other.noNativeBackground
+            && shades == other.shades && contrast == other.contrast;
+    }
+};
+
+// The last two palettes made, with their recipe: the controls of a page mostly come in runs of
+// one style (a long page's hundreds of check boxes), and each made the same palettes again.
+struct BuiltPalettes {
+    bool valid = false;
+    PaletteRecipe recipe;
+    QPalette full;
+    QPalette textOnly;
+};
+
+BuiltPalettes& lastBuiltPalettes()
+{
+    static BuiltPalettes built;
+    return built;
+}
+
+// Fills in the two palettes: shades that follow the background, the background roles, and the
+// text colours with a readable disabled variant.
+void buildPalettes(const PaletteRecipe& recipe, QPalette& full, QPalette& textOnly)
+{
+    const int k = 2 * recipe.contrast + 4;
+    const int lighterFactor = 16 * k / 10 + 100;
+    const int darkerFactor = 10 * k + 100;
+    const QColor& background = recipe.background;
+    const QColor roleColour = recipe.noNativeBackground ? transparentBlack : background;
+    if (recipe.shades || recipe.noNativeBackground) {
+        full.setColor(recipe.backgroundRole, roleColour);
+        for (QPalette::ColorGroup group : shadedGroups) {
+            if (recipe.shades) {
+                full.setColor(group, QPalette::Window, background);
+                full.setColor(group, QPalette::Light, background.lighter(lighterFactor));
+                full.setColor(group, QPalette::Dark, background.darker(darkerFactor));
+                full.setColor(group, QPalette::Mid, background.darker(120));
+                full.setColor(group, QPalette::Midlight, background.lighter(110));
+            }
+            full.setColor(group, QPalette::Button, roleColour);
+            full.setColor(group, QPalette::Base, roleColour);
+        }
+    }
+
+    const QColor& text = recipe.text;
+    if (text.isValid()) {
+        const QColor disabled = disabledTextColour(text, darkerFactor, lighterFactor);
+        for (QPalette* palette : {&full, &textOnly}) {
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                palette->setColor(group, QPalette::WindowText, text);
+                palette->setColor(group, QPalette::ButtonText, text);
+                palette->setColor(group, QPalette::Text, text);
+            }
+            palette->setColor(QPalette::Disabled, QPalette::WindowText, disabled);
+            palette->setColor(QPalette::Disabled, QPalette::Text, disabled);
+            palette->setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+        }
+    }
+}
+
 } // namespace
+
+void RenderWidget::forgetDesktopContrast()
+{
+    s_desktopContrast = -1;
+}
 
 void RenderWidget::refreshFromElement()
 {
@@ -63,10 +151,6 @@ void RenderWidget::refreshFromElement()
     QPalette full = QApplication::palette(widget);
     QPalette textOnly = full;
     if (text.isValid() || background.isValid() || noNativeBackground) {
-        const int k = 2 * ZColorScheme::contrast() + 4;
-        const int lighterFactor = 16 * k / 10 + 100;
-        const int darkerFactor = 10 * k + 100;
-
         bool shades = true;
         if (!background.isValid()) {
             // Quirks mode without a background colour: the shades follow the widget's own one.
@@ -75,34 +159,15 @@ void RenderWidget::refreshFromElement()
             shades = background != colorForCSSValue(DOM::CSS_VAL_WINDOW)
                 && background != colorForCSSValue(DOM::CSS_VAL_BUTTONFACE);
         }
-        const QColor roleColour = noNativeBackground ? transparentBlack : background;
-        if (shades || noNativeBackground) {
-            full.setColor(widget->backgroundRole(), roleColour);
-            for (QPalette::ColorGroup group : shadedGroups) {
-                if (shades) {
-                    full.setColor(group, QPalette::Window, background);
-                    full.setColor(group, QPalette::Light, background.lighter(lighterFactor));
-                    full.setColor(group, QPalette::Dark, background.darker(darkerFactor));
-                    full.setColor(group, QPalette::Mid, background.darker(120));
-                    full.setColor(group, QPalette::Midlight, background.lighter(110));
-                }
-                full.setColor(group, QPalette::Button, roleColour);
-                full.setColor(group, QPalette::Base, roleColour);
-            }
-        }
-
-        if (text.isValid()) {
-            const QColor disabled = disabledTextColour(text, darkerFactor, lighterFactor);
-            for (QPalette* palette : {&full, &textOnly}) {
-                for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-                    palette->setColor(group, QPalette::WindowText, text);
-                    palette->setColor(group, QPalette::ButtonText, text);
-                    palette->setColor(group, QPalette::Text, text);
-                }
-                palette->setColor(QPalette::Disabled, QPalette::WindowText, disabled);
-                palette->setColor(QPalette::Disabled, QPalette::Text, disabled);
-                palette->setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
-            }
+        const PaletteRecipe recipe {
+            full.cacheKey(), widget->backgroundRole(), text, background, noNativeBackground, shades, desktopContrast()};
+        BuiltPalettes& built = lastBuiltPalettes();
+        if (built.valid && built.recipe == recipe) {
+            full = built.full;
+            textOnly = built.textOnly;
+        } else {
+            buildPalettes(recipe, full, textOnly);
+            built = {true, recipe, full, textOnly};
         }
     }
 

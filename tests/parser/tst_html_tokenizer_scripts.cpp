@@ -60,6 +60,7 @@ private Q_SLOTS:
     void streamDataWhileBlocked();
     void inlineScriptLine();
     void eventHandlerLine();
+    void eventHandlerLineFollowsScripting();
 };
 
 void TestHTMLTokenizerScripts::inlineWrites_data()
@@ -271,6 +272,27 @@ void TestHTMLTokenizerScripts::eventHandlerLine()
     page.write(QStringLiteral("a\n<body\nonload=x>\n\n<p onclick=y>"));
     page.tokenizer.finish();
     QCOMPARE(seen, QStringList({"\"a\\n\"@1", "<body onload=\"x\">@1", "\"\\n\\n\"@4", "<p onclick=\"y\">@4"}));
+}
+
+// Lines are told only while the environment runs scripts (nothing else reads them); scripting
+// switched on between two pieces of data counts from the next piece on.
+void TestHTMLTokenizerScripts::eventHandlerLineFollowsScripting()
+{
+    Page page;
+    QStringList seen;
+    // The tags, whose attributes listeners are made from; lines count from 0 as the tokenizer does.
+    page.recorder->onToken = [&seen, &page](const ParserToken* token) {
+        const QString described = TokenRecorder::describe(token);
+        if (described.startsWith(QLatin1Char('<')))
+            seen << QStringLiteral("%1@%2").arg(described).arg(page.environment.eventHandlerLine);
+    };
+    page.environment.scripting = false;
+    page.environment.eventHandlerLine = -1;
+    page.write(QStringLiteral("<p onclick=x>\n"));
+    page.environment.scripting = true;
+    page.write(QStringLiteral("\n<p\nonclick=y>"));
+    page.tokenizer.finish();
+    QCOMPARE(seen, QStringList({"<p onclick=\"x\">@-1", "<p onclick=\"y\">@2"}));
 }
 
 QTEST_MAIN(TestHTMLTokenizerScripts)

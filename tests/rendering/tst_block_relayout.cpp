@@ -113,6 +113,8 @@ private slots:
     void editEqualsFullLayout();
     void editSequenceEqualsFullLayout();
     void typingAtTheEndRestartsAtTheLastChild();
+    void linesBesideAGoneFloat_data();
+    void linesBesideAGoneFloat();
     void textChangesEqualFreshPage_data();
     void textChangesEqualFreshPage();
 };
@@ -355,6 +357,51 @@ void BlockRelayoutTest::typingAtTheEndRestartsAtTheLastChild()
         // The last paragraph's bottom margin collapses through the block's bottom.
         QCOMPARE(block->boxHeight(), y + last->boxHeight());
     }
+}
+
+// Lines built beside a float are built again when the float goes, though the paragraph's own
+// float list is then empty and its width has not changed.
+void BlockRelayoutTest::linesBesideAGoneFloat_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("the float removed") << "remove" << QString();
+    QTest::newRow("the float hidden") << "style"
+                                      << "display: none";
+    QTest::newRow("the float no longer floating") << "style"
+                                                  << "width: 80px; height: 0";
+    QTest::newRow("the float made short") << "style"
+                                          << "float: left; width: 80px; height: 1px";
+}
+
+void BlockRelayoutTest::linesBesideAGoneFloat()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, argument);
+    RenderPage page(QStringLiteral("<!DOCTYPE html><div id=d><div id=f style='float: left; width: 80px; height: "
+                                   "200px'></div><p id=t style='width: 200px; margin-top: 0'>%1%1%1%1</p></div>")
+                        .arg(words),
+        pageCss);
+    layOut(page);
+    RenderBlock* paragraph = page.blockById(QStringLiteral("t"));
+    QVERIFY(paragraph);
+    const QList<orvel::RootInlineBox*> before = linesOf(paragraph);
+    QVERIFY(before.size() > 2);
+    QCOMPARE(before.last()->x(), 80);
+
+    int code = 0;
+    DOM::ElementImpl* floating = page.byId(QStringLiteral("f"));
+    if (edit == QLatin1String("remove"))
+        floating->parentNode()->removeChild(floating, code);
+    else
+        floating->setAttribute(DOM::DOMString(QStringLiteral("style")), DOM::DOMString(argument), code);
+    QCOMPARE(code, 0);
+    update(page);
+
+    const QString partial = lineGeometry(paragraph);
+    QCOMPARE(linesOf(paragraph).last()->x(), 0);
+    fullLayoutGeometry(page);
+    QCOMPARE(partial, lineGeometry(paragraph));
 }
 
 void BlockRelayoutTest::textChangesEqualFreshPage_data()

@@ -3,9 +3,11 @@
 #include "core/element_impl.h"
 #include "rendering/render_layer.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QtTest>
 
 using orvel::RenderReplaced;
@@ -50,6 +52,9 @@ private slots:
     void widgetDeletedByItsOwner();
     void palette_data();
     void palette();
+    void indicatorPalette_data();
+    void indicatorPalette();
+    void alternatingStylesKeepTheirPalettes();
     void nativeFrameFollowsCssBorders();
     void masksOnlyRequestedWidgets();
 };
@@ -337,6 +342,110 @@ void RenderWidgetTest::palette()
     QCOMPARE(p.color(QPalette::Active, QPalette::Base), base);
     QCOMPARE(p.color(QPalette::Inactive, QPalette::Light), light);
     QCOMPARE(p.color(QPalette::Disabled, QPalette::Text), disabledText);
+}
+
+// A check box or radio button on a transparent background takes only the text colours, so that
+// its indicator keeps the native shades; on a coloured background it takes the whole palette.
+void RenderWidgetTest::indicatorPalette_data()
+{
+    QTest::addColumn<bool>("radio");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("light");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("disabledText");
+
+    // No colour: the widget's own, from the application palette for its class.
+    const QColor appBase;
+    const QColor appLight;
+    const QColor black(Qt::black);
+    const QColor grey(Qt::darkGray);
+    const QColor green(0, 128, 0);
+    const QColor pale(200, 200, 200);
+    const QColor mid(100, 100, 100);
+    QTest::newRow("check box, transparent: native shades")
+        << false << QString() << appBase << appLight << black << grey;
+    QTest::newRow("radio button, transparent: native shades")
+        << true << QString() << appBase << appLight << black << grey;
+    // The disabled variants still follow the desktop's contrast (7 when unset).
+    QTest::newRow("check box, transparent, light text")
+        << false << QStringLiteral("color: rgb(200, 200, 200)") << appBase << appLight << pale << pale.darker(280);
+    QTest::newRow("check box, transparent, mid text")
+        << false << QStringLiteral("color: rgb(100, 100, 100)") << appBase << appLight << mid << mid.lighter(128);
+    QTest::newRow("check box, coloured background: whole palette")
+        << false << QStringLiteral("background-color: rgb(0, 128, 0)") << green << green.lighter(128) << black << grey;
+    QTest::newRow("radio button, coloured background and light text")
+        << true << QStringLiteral("background-color: rgb(0, 128, 0); color: rgb(200, 200, 200)") << green
+        << green.lighter(128) << pale << pale.darker(280);
+}
+
+void RenderWidgetTest::indicatorPalette()
+{
+    QFETCH(bool, radio);
+    QFETCH(QString, style);
+    QFETCH(QColor, base);
+    QFETCH(QColor, light);
+    QFETCH(QColor, text);
+    QFETCH(QColor, disabledText);
+    RenderPage page(QStringLiteral("<!DOCTYPE html>") + hostPage);
+    TestHost* host = addHost(page, QStringLiteral("c"), style);
+    QVERIFY(host);
+    QAbstractButton* button = radio ? static_cast<QAbstractButton*>(new QRadioButton) : new QCheckBox;
+    host->installWidget(button);
+    host->refreshFromElement();
+    const QPalette own = QApplication::palette(button);
+    const QPalette p = button->palette();
+    QCOMPARE(
+        p.color(QPalette::Active, QPalette::Base), base.isValid() ? base : own.color(QPalette::Active, QPalette::Base));
+    QCOMPARE(p.color(QPalette::Inactive, QPalette::Light),
+        light.isValid() ? light : own.color(QPalette::Inactive, QPalette::Light));
+    QCOMPARE(p.color(QPalette::Active, QPalette::WindowText), text);
+    QCOMPARE(p.color(QPalette::Inactive, QPalette::Text), text);
+    QCOMPARE(p.color(QPalette::Disabled, QPalette::ButtonText), disabledText);
+}
+
+// Controls of one style share the palettes made for the first of them; a control of another
+// style in between, or a change of its own style, never gets the palettes of the one before.
+void RenderWidgetTest::alternatingStylesKeepTheirPalettes()
+{
+    RenderPage page(QStringLiteral("<!DOCTYPE html><div id=c></div>"));
+    const QString greenStyle = QStringLiteral("background-color: rgb(0, 128, 0)");
+    const QString redStyle = QStringLiteral("background-color: rgb(128, 0, 0); color: rgb(200, 200, 200)");
+    TestHost* first = addHost(page, QStringLiteral("c"), greenStyle);
+    TestHost* other = addHost(page, QStringLiteral("c"), redStyle);
+    TestHost* second = addHost(page, QStringLiteral("c"), greenStyle);
+    QVERIFY(first && other && second);
+    QLineEdit* edits[3] = {new QLineEdit, new QLineEdit, new QLineEdit};
+    first->installWidget(edits[0]);
+    other->installWidget(edits[1]);
+    second->installWidget(edits[2]);
+    for (TestHost* host : {first, other, second})
+        host->refreshFromElement();
+
+    const QColor green(0, 128, 0);
+    const QColor red(128, 0, 0);
+    const QColor pale(200, 200, 200);
+    for (QLineEdit* edit : {edits[0], edits[2]}) {
+        QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Base), green);
+        QCOMPARE(edit->palette().color(QPalette::Inactive, QPalette::Light), green.lighter(128));
+        QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+    }
+    QCOMPARE(edits[1]->palette().color(QPalette::Active, QPalette::Base), red);
+    QCOMPARE(edits[1]->palette().color(QPalette::Inactive, QPalette::Dark), red.darker(280));
+    QCOMPARE(edits[1]->palette().color(QPalette::Active, QPalette::Text), pale);
+    QCOMPARE(edits[1]->palette().color(QPalette::Disabled, QPalette::Text), pale.darker(280));
+
+    // The second green control takes the red style: it follows, the first one stays green.
+    int code = 0;
+    auto* secondElement = static_cast<DOM::ElementImpl*>(second->node());
+    secondElement->setAttribute(DOM::DOMString("style"), DOM::DOMString(redStyle), code);
+    page.document->updateRendering();
+    QCOMPARE(secondElement->renderer(), static_cast<orvel::RenderObject*>(second));
+    second->refreshFromElement();
+    QCOMPARE(edits[2]->palette().color(QPalette::Active, QPalette::Base), red);
+    QCOMPARE(edits[2]->palette().color(QPalette::Active, QPalette::Text), pale);
+    first->refreshFromElement();
+    QCOMPARE(edits[0]->palette().color(QPalette::Active, QPalette::Base), green);
 }
 
 void RenderWidgetTest::nativeFrameFollowsCssBorders()
