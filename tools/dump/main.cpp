@@ -174,7 +174,12 @@ bool settle(OrvelPart& part, const QDeadlineTimer& deadline)
                 orvelTools::openWithType(part, target);
             });
         });
-    while (!part.isComplete() || timersPending(part) || navigating) {
+    // A script's navigation is armed on the part's redirection timer, due at once, and asks the host
+    // only when that fires: a loop that woke between the two saw nothing under way and printed the
+    // old page. A refresh that waits some seconds is not waited for.
+    const auto redirectionDue
+        = [&part] { return !part.scheduledRedirectionURL().isEmpty() && part.scheduledRedirectionDelay() <= 0; };
+    while (!part.isComplete() || timersPending(part) || navigating || redirectionDue()) {
         const qint64 left = deadline.remainingTime();
         if (left == 0)
             return false;
