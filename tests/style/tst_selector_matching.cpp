@@ -55,6 +55,8 @@ private slots:
     void ancestorsFollowTreeChanges();
     void stateTestsOfTheSubject_data();
     void stateTestsOfTheSubject();
+    void negationsInTheCascade_data();
+    void negationsInTheCascade();
 };
 
 namespace {
@@ -969,6 +971,10 @@ void SelectorMatchingTest::stateTestsOfTheSubject_data()
                                                     << "hover" << true << true;
     QTest::newRow("quirks: a hover of a tag") << true << "a:hover"
                                               << "hover" << true << true;
+    QTest::newRow("several hover rules of the subject") << false << "a:hover, div a:hover, ul a:hover"
+                                                        << "hover" << true << true;
+    QTest::newRow("hover rules, then an active one") << false << "a:hover, div a:hover, a:active"
+                                                     << "active" << true << true;
 }
 
 void SelectorMatchingTest::stateTestsOfTheSubject()
@@ -998,6 +1004,55 @@ void SelectorMatchingTest::stateTestsOfTheSubject()
     style->ref();
     QCOMPARE(style->textIndent().value(), matchesInState ? 7 : 0);
     style->deref();
+}
+
+// A rule that is a negation alone applies to every element the negated test fails for, as the cascade
+// computes styles (queries take another road). Negations of a place or a tag are there to show that only the
+// plain attribute tests are answered at once.
+void SelectorMatchingTest::negationsInTheCascade_data()
+{
+    QTest::addColumn<bool>("quirks");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("styled");
+
+    QTest::newRow("class") << false << ":not(.x)"
+                           << "b c d";
+    QTest::newRow("id") << false << ":not(#b)"
+                        << "a c d";
+    QTest::newRow("attribute set") << false << ":not([title])"
+                                   << "a c d";
+    QTest::newRow("attribute value without case") << false << ":not([align=left])"
+                                                  << "a b d";
+    QTest::newRow("quirks: class without case") << true << ":not(.bar)"
+                                                << "a b c";
+    QTest::newRow("quirks: id without case") << true << ":not(#B)"
+                                             << "a c d";
+    QTest::newRow("strict: class with case") << false << ":not(.bar)"
+                                             << "a b c d";
+    QTest::newRow("tag") << false << ":not(p)"
+                         << "";
+    QTest::newRow("place") << false << ":not(:first-child)"
+                           << "b c d";
+    QTest::newRow("two negations") << false << ":not(.x):not(#c)"
+                                   << "b d";
+}
+
+void SelectorMatchingTest::negationsInTheCascade()
+{
+    QFETCH(bool, quirks);
+    QFETCH(QString, selector);
+    QFETCH(QString, styled);
+    StyledPage page((quirks ? QString() : QStringLiteral("<!DOCTYPE html>")) + QStringLiteral("<style>") + selector
+            + QStringLiteral(" { margin-left: 7px }</style>"
+                             "<div><p id=a class='x y'>1</p><p id=b title=T>2</p><p id=c align=LEFT>3</p>"
+                             "<p id=d class=Bar>4</p></div>"),
+        QString(), quirks ? StyledPage::Quirks : StyledPage::FromDocument);
+    QStringList found;
+    for (const QString& id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}) {
+        if (page.style(id)->marginLeft().value() == 7)
+            found << id;
+    }
+    QCOMPARE(found.join(QLatin1Char(' ')), styled);
 }
 
 QTEST_MAIN(SelectorMatchingTest)
