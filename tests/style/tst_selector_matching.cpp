@@ -170,6 +170,13 @@ void SelectorMatchingTest::matches_data()
                              << "p";
     QTest::newRow("empty value never matches") << false << attrs << "[title^=''], [title$=''], [title*='']"
                                                << "";
+    const QString emptyTitles = QStringLiteral("<p id=e title=''>x</p><p id=f title=x>y</p><p id=g>z</p>");
+    QTest::newRow("set, an empty value too") << false << emptyTitles << "[title]"
+                                             << "e f";
+    QTest::newRow("exact: an empty value") << false << emptyTitles << "[title='']"
+                                           << "e";
+    QTest::newRow("list: an empty word never matches") << false << emptyTitles << "[title~='']"
+                                                       << "";
 
     const QString quirksTable = QStringLiteral("<table id=t><tr id=r><td id=c>x</table>");
     QTest::newRow("strict: child sees the implied row group") << false << quirksTable << "table > tr > td"
