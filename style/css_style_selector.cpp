@@ -912,7 +912,9 @@ void CSSStyleSelector::collectCandidates(DOM::ElementImpl* element)
             }
         }
     }
-    if (!m_idMap.isEmpty()) {
+    // The flag is set by every id an element is given (and stays when it is taken away): the ancestor filter
+    // trusts it the same way.
+    if (!m_idMap.isEmpty() && element->flag(DOM::NodeImpl::HasIdFlag)) {
         const DOM::DOMString id = element->getAttribute(DOM::ATTR_ID);
         if (!id.isEmpty())
             appendChain(m_idMap.value(foldIdCase(id.string()), qint32(m_selectors.size())));

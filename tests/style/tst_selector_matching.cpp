@@ -57,6 +57,8 @@ private slots:
     void stateTestsOfTheSubject();
     void negationsInTheCascade_data();
     void negationsInTheCascade();
+    void idRulesReachEveryElementWithAnId_data();
+    void idRulesReachEveryElementWithAnId();
 };
 
 namespace {
@@ -1060,6 +1062,56 @@ void SelectorMatchingTest::negationsInTheCascade()
             found << id;
     }
     QCOMPARE(found.join(QLatin1Char(' ')), styled);
+}
+
+// An id rule is a candidate of the elements that carry the id, whatever gave it: the parser, for HTML and SVG
+// elements alike, or a script after the element was first styled.
+void SelectorMatchingTest::idRulesReachEveryElementWithAnId_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("givenLater"); // the id a script sets on the element #s before it is styled again
+
+    QTest::newRow("HTML element from the parser") << "<p id=t>x</p>" << QString();
+    QTest::newRow("SVG element from the parser") << "<svg><rect id=t width=5 height=5 /></svg>" << QString();
+    QTest::newRow("HTML element given the id later") << "<p id=s>x</p>"
+                                                     << "t";
+    QTest::newRow("element without an id attribute until later") << "<p class=s>x</p>"
+                                                                 << "t";
+}
+
+void SelectorMatchingTest::idRulesReachEveryElementWithAnId()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, givenLater);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>#t { margin-left: 7px } div { margin-left: 1px }</style>"
+                                   "<div id=d>")
+        + body + QStringLiteral("</div>"));
+    DOM::ElementImpl* element = nullptr;
+    if (givenLater.isNull()) {
+        element = page.element(QStringLiteral("t"));
+    } else {
+        element = page.element(QStringLiteral("s"));
+        if (!element) {
+            DOM::NodeImpl* child = page.element(QStringLiteral("d"))->firstChild();
+            QVERIFY(child && child->isElementNode());
+            element = static_cast<DOM::ElementImpl*>(child);
+        }
+        orvel::RenderStyle* before
+            = page.document()->styleSelector()->computeElementStyle(element, page.style(QStringLiteral("d")));
+        before->ref();
+        const int marginBefore = before->marginLeft().value();
+        before->deref();
+        QCOMPARE(marginBefore, 0);
+        int code = 0;
+        element->setAttribute(DOM::DOMString("id"), DOM::DOMString(givenLater), code);
+        QCOMPARE(code, 0);
+    }
+    QVERIFY(element);
+    orvel::RenderStyle* style
+        = page.document()->styleSelector()->computeElementStyle(element, page.style(QStringLiteral("d")));
+    style->ref();
+    QCOMPARE(style->marginLeft().value(), 7);
+    style->deref();
 }
 
 QTEST_MAIN(SelectorMatchingTest)
