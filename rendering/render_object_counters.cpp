@@ -209,9 +209,12 @@ void RenderObject::releaseCounters()
     DOM::DocumentImpl* doc = document();
     if (!doc)
         return;
+    // Every object that leaves the tree comes here, and most own no counter: most pages have none at all.
     auto& table = doc->renderCounterTable();
-    const auto entry = table.find(this);
-    if (entry == table.end())
+    if (table.isEmpty())
+        return;
+    const auto entry = table.constFind(this);
+    if (entry == table.constEnd())
         return;
     const DOM::DocumentImpl::RenderCounterMap nodes = entry.value();
     table.erase(entry);

@@ -584,6 +584,9 @@ void CSSStyleSelector::buildRuleIndex()
                     check.stateTest = SubjectCheck::RootTest;
                 else if (selector->pseudoType() == DOM::ParsedSelector::PseudoFocus)
                     check.stateTest = SubjectCheck::FocusTest;
+                else if (selector->pseudoType() == DOM::ParsedSelector::PseudoNot
+                    && isPlainAttributeTest(selector->negated()))
+                    check.stateTest = SubjectCheck::NegatedAttributeTest;
             }
         }
         if (check.stateTest == SubjectCheck::NoStateTest && check.matchesEveryElement < 0
@@ -729,6 +732,22 @@ void CSSStyleSelector::indexRuleList(const CSSStyleSelectorList* list, int norma
                 priorityOf(property, specificity, normalOrigin, importantOrigin), false});
         }
     }
+}
+
+bool CSSStyleSelector::isPlainAttributeTest(DOM::ParsedSelector* component)
+{
+    // What the chain matching would test of the component is then its attribute alone: no tag, no pseudo-class
+    // and nothing after it.
+    using DOM::ParsedSelector;
+    if (!component || component->next() || component->negated() || component->tagLocalId() != ParsedSelector::anyName
+        || component->tagNamespaceId() != ParsedSelector::anyName)
+        return false;
+    const ParsedSelector::Match match = component->match();
+    if (match == ParsedSelector::PseudoClass || match == ParsedSelector::PseudoElement)
+        return false;
+    const quint16 attribute = component->attrLocalId();
+    return match == ParsedSelector::Class || match == ParsedSelector::Id
+        || (attribute && attribute != ParsedSelector::anyName);
 }
 
 bool CSSStyleSelector::fitsTag(DOM::ParsedSelector* selector, DOM::ElementImpl* element) const
@@ -893,7 +912,9 @@ void CSSStyleSelector::collectCandidates(DOM::ElementImpl* element)
             }
         }
     }
-    if (!m_idMap.isEmpty()) {
+    // The flag is set by every id an element is given (and stays when it is taken away): the ancestor filter
+    // trusts it the same way.
+    if (!m_idMap.isEmpty() && element->flag(DOM::NodeImpl::HasIdFlag)) {
         const DOM::DOMString id = element->getAttribute(DOM::ATTR_ID);
         if (!id.isEmpty())
             appendChain(m_idMap.value(foldIdCase(id.string()), qint32(m_selectors.size())));
@@ -1057,6 +1078,8 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     const SubjectFacts facts = subjectFactsOf(element);
     // Only the state of the selectors kept is read afterwards: one that fails leaves its record alone.
     const qint32 selectorCount = qint32(m_selectors.size());
+    bool recordedOwnHover = false;
+    bool recordedOwnActive = false;
     for (const qint32 head : m_candidateHeads) {
         for (qint32 index = head; index < selectorCount; index = m_links[size_t(index)]) {
             const SubjectCheck& check = m_subjectChecks[size_t(index)];
@@ -1074,13 +1097,22 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             } else if (check.stateTest == SubjectCheck::FocusTest) {
                 if (!element->focused())
                     continue;
+            } else if (check.stateTest == SubjectCheck::NegatedAttributeTest) {
+                if (matchAttribute(selector->negated(), element))
+                    continue;
             } else if (check.stateTest >= SubjectCheck::FirstHoverTest) {
+                // A link is a candidate for many hover rules ("a:hover", "#toc a:hover", ...): the element's record
+                // of its own state is one flag, set by the first of them.
                 if (check.stateTest == SubjectCheck::FirstHoverTest && !element->hovered()) {
-                    recordDependency(element, DOM::RestyleTracker::Hover);
+                    if (!recordedOwnHover)
+                        recordDependency(element, DOM::RestyleTracker::Hover);
+                    recordedOwnHover = true;
                     continue;
                 }
                 if (check.stateTest == SubjectCheck::FirstActiveTest && !element->active()) {
-                    recordDependency(element, DOM::RestyleTracker::Active);
+                    if (!recordedOwnActive)
+                        recordDependency(element, DOM::RestyleTracker::Active);
+                    recordedOwnActive = true;
                     continue;
                 }
                 if (check.stateTest == SubjectCheck::FirstFocusTest && !element->focused())

@@ -283,8 +283,17 @@ private:
         // A selector that is one state test of the element itself (":root", ":focus"): that test alone, which
         // records nothing for the element being styled. Or a selector whose chain starts with a hover, active
         // or focus test of the element ("a:hover", "h4 span:hover"): when the test fails, its record (none for
-        // focus) is all the chain would do.
-        enum StateTest : quint8 { NoStateTest, RootTest, FocusTest, FirstHoverTest, FirstActiveTest, FirstFocusTest };
+        // focus) is all the chain would do. A negation of one attribute, class or id test (":not(.dark)") is that
+        // test of the element, the other way round, and records nothing either.
+        enum StateTest : quint8 {
+            NoStateTest,
+            RootTest,
+            FocusTest,
+            NegatedAttributeTest,
+            FirstHoverTest,
+            FirstActiveTest,
+            FirstFocusTest
+        };
         quint8 stateTest = NoStateTest;
     };
     // The pseudo-element a pseudo-element selector's type stands for.
@@ -296,6 +305,9 @@ private:
     // the chain goes on to fail: any pseudo-class but the deferred place tests, :root and a negation of plain
     // tests.
     static bool mayRecord(DOM::ParsedSelector* component);
+    // Whether the chain matching tests nothing of the component but its attribute (a class, an id or an
+    // attribute test of any tag, alone): the argument a negation in the candidate loop may test at once.
+    static bool isPlainAttributeTest(DOM::ParsedSelector* component);
     // Fills the subject check of a selector, adding what its ancestors need to m_ancestorNeeds.
     SubjectCheck subjectCheckOf(DOM::ParsedSelector* selector);
     // One thing an ancestor of the subject must have: a tag (anyName when the need is a name), a class or an

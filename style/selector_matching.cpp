@@ -44,9 +44,16 @@ bool isSpace(QChar c)
     return (u >= 9 && u <= 13) || u == 32 || u == 133 || u == 160 || c.isSpace();
 }
 
-bool equalText(const QString& a, const QString& b, Qt::CaseSensitivity cs)
+bool equalText(QStringView a, QStringView b, Qt::CaseSensitivity cs)
 {
     return a.size() == b.size() && a.compare(b, cs) == 0;
+}
+
+// The characters of a string of the tree, read where they are: an attribute test reads both the element's value
+// and the selector's, for every element it is tried on.
+QStringView charactersOf(const DOM::DOMStringImpl* text)
+{
+    return text ? QStringView(text->unicode(), qsizetype(text->length())) : QStringView();
 }
 
 // The qualified tag name as text, for the of-type pseudo-classes.
@@ -507,8 +514,8 @@ bool CSSStyleSelector::matchAttribute(DOM::ParsedSelector* component, DOM::NodeI
     if (!found)
         return false;
     const bool xhtml = m_document && m_document->htmlMode() == xhtmlMode;
-    const QString value = DOM::DOMString(found->value()).string();
-    const QString wanted = component->value().string();
+    const QStringView value = charactersOf(found->value());
+    const QStringView wanted = charactersOf(component->value().implementation());
 
     bool caseSensitive = local > lastCaseInsensitiveAttribute || xhtml;
     if (!caseSensitive && ns != ParsedSelector::anyName && ns != DOM::emptyNamespace)

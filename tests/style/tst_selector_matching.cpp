@@ -55,6 +55,10 @@ private slots:
     void ancestorsFollowTreeChanges();
     void stateTestsOfTheSubject_data();
     void stateTestsOfTheSubject();
+    void negationsInTheCascade_data();
+    void negationsInTheCascade();
+    void idRulesReachEveryElementWithAnId_data();
+    void idRulesReachEveryElementWithAnId();
 };
 
 namespace {
@@ -168,6 +172,13 @@ void SelectorMatchingTest::matches_data()
                              << "p";
     QTest::newRow("empty value never matches") << false << attrs << "[title^=''], [title$=''], [title*='']"
                                                << "";
+    const QString emptyTitles = QStringLiteral("<p id=e title=''>x</p><p id=f title=x>y</p><p id=g>z</p>");
+    QTest::newRow("set, an empty value too") << false << emptyTitles << "[title]"
+                                             << "e f";
+    QTest::newRow("exact: an empty value") << false << emptyTitles << "[title='']"
+                                           << "e";
+    QTest::newRow("list: an empty word never matches") << false << emptyTitles << "[title~='']"
+                                                       << "";
 
     const QString quirksTable = QStringLiteral("<table id=t><tr id=r><td id=c>x</table>");
     QTest::newRow("strict: child sees the implied row group") << false << quirksTable << "table > tr > td"
@@ -969,6 +980,10 @@ void SelectorMatchingTest::stateTestsOfTheSubject_data()
                                                     << "hover" << true << true;
     QTest::newRow("quirks: a hover of a tag") << true << "a:hover"
                                               << "hover" << true << true;
+    QTest::newRow("several hover rules of the subject") << false << "a:hover, div a:hover, ul a:hover"
+                                                        << "hover" << true << true;
+    QTest::newRow("hover rules, then an active one") << false << "a:hover, div a:hover, a:active"
+                                                     << "active" << true << true;
 }
 
 void SelectorMatchingTest::stateTestsOfTheSubject()
@@ -997,6 +1012,105 @@ void SelectorMatchingTest::stateTestsOfTheSubject()
         = page.document()->styleSelector()->computeElementStyle(element, page.style(QStringLiteral("d")));
     style->ref();
     QCOMPARE(style->textIndent().value(), matchesInState ? 7 : 0);
+    style->deref();
+}
+
+// A rule that is a negation alone applies to every element the negated test fails for, as the cascade
+// computes styles (queries take another road). Negations of a place or a tag are there to show that only the
+// plain attribute tests are answered at once.
+void SelectorMatchingTest::negationsInTheCascade_data()
+{
+    QTest::addColumn<bool>("quirks");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("styled");
+
+    QTest::newRow("class") << false << ":not(.x)"
+                           << "b c d";
+    QTest::newRow("id") << false << ":not(#b)"
+                        << "a c d";
+    QTest::newRow("attribute set") << false << ":not([title])"
+                                   << "a c d";
+    QTest::newRow("attribute value without case") << false << ":not([align=left])"
+                                                  << "a b d";
+    QTest::newRow("quirks: class without case") << true << ":not(.bar)"
+                                                << "a b c";
+    QTest::newRow("quirks: id without case") << true << ":not(#B)"
+                                             << "a c d";
+    QTest::newRow("strict: class with case") << false << ":not(.bar)"
+                                             << "a b c d";
+    QTest::newRow("tag") << false << ":not(p)"
+                         << "";
+    QTest::newRow("place") << false << ":not(:first-child)"
+                           << "b c d";
+    QTest::newRow("two negations") << false << ":not(.x):not(#c)"
+                                   << "b d";
+}
+
+void SelectorMatchingTest::negationsInTheCascade()
+{
+    QFETCH(bool, quirks);
+    QFETCH(QString, selector);
+    QFETCH(QString, styled);
+    StyledPage page((quirks ? QString() : QStringLiteral("<!DOCTYPE html>")) + QStringLiteral("<style>") + selector
+            + QStringLiteral(" { margin-left: 7px }</style>"
+                             "<div><p id=a class='x y'>1</p><p id=b title=T>2</p><p id=c align=LEFT>3</p>"
+                             "<p id=d class=Bar>4</p></div>"),
+        QString(), quirks ? StyledPage::Quirks : StyledPage::FromDocument);
+    QStringList found;
+    for (const QString& id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}) {
+        if (page.style(id)->marginLeft().value() == 7)
+            found << id;
+    }
+    QCOMPARE(found.join(QLatin1Char(' ')), styled);
+}
+
+// An id rule is a candidate of the elements that carry the id, whatever gave it: the parser, for HTML and SVG
+// elements alike, or a script after the element was first styled.
+void SelectorMatchingTest::idRulesReachEveryElementWithAnId_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("givenLater"); // the id a script sets on the element #s before it is styled again
+
+    QTest::newRow("HTML element from the parser") << "<p id=t>x</p>" << QString();
+    QTest::newRow("SVG element from the parser") << "<svg><rect id=t width=5 height=5 /></svg>" << QString();
+    QTest::newRow("HTML element given the id later") << "<p id=s>x</p>"
+                                                     << "t";
+    QTest::newRow("element without an id attribute until later") << "<p class=s>x</p>"
+                                                                 << "t";
+}
+
+void SelectorMatchingTest::idRulesReachEveryElementWithAnId()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, givenLater);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>#t { margin-left: 7px } div { margin-left: 1px }</style>"
+                                   "<div id=d>")
+        + body + QStringLiteral("</div>"));
+    DOM::ElementImpl* element = nullptr;
+    if (givenLater.isNull()) {
+        element = page.element(QStringLiteral("t"));
+    } else {
+        element = page.element(QStringLiteral("s"));
+        if (!element) {
+            DOM::NodeImpl* child = page.element(QStringLiteral("d"))->firstChild();
+            QVERIFY(child && child->isElementNode());
+            element = static_cast<DOM::ElementImpl*>(child);
+        }
+        orvel::RenderStyle* before
+            = page.document()->styleSelector()->computeElementStyle(element, page.style(QStringLiteral("d")));
+        before->ref();
+        const int marginBefore = before->marginLeft().value();
+        before->deref();
+        QCOMPARE(marginBefore, 0);
+        int code = 0;
+        element->setAttribute(DOM::DOMString("id"), DOM::DOMString(givenLater), code);
+        QCOMPARE(code, 0);
+    }
+    QVERIFY(element);
+    orvel::RenderStyle* style
+        = page.document()->styleSelector()->computeElementStyle(element, page.style(QStringLiteral("d")));
+    style->ref();
+    QCOMPARE(style->marginLeft().value(), 7);
     style->deref();
 }
 
