@@ -98,41 +98,50 @@ bool pushOwnData(duk_context* ctx, JSObject* holder, duk_idx_t key)
 
 // ---- Traps: (target, key, receiver) and kin ----
 
-duk_ret_t trapGet(duk_context* ctx)
+} // namespace
+
+// The trap itself and the engine's read of a layer proxy (sarv_host_get) both come here.
+void pushHostGet(duk_context* ctx, duk_idx_t target, duk_idx_t keyIndex)
 {
-    JSObject* host = hostOfTarget(ctx, 0);
-    if (!host)
-        return 0; // a dying object answers undefined
+    JSObject* host = hostOfTarget(ctx, target);
+    if (!host) {
+        duk_push_undefined(ctx); // a dying object answers undefined
+        return;
+    }
     // A global variable the script reads is answered from the raw store, without a name or a virtual.
     if (JSGlobalObject* global = host->hostData()->global) {
-        if (global->pushOwnValueForScript(ctx, 1))
-            return 1;
+        if (global->pushOwnValueForScript(ctx, keyIndex))
+            return;
     }
     HostCallFrame frame(ctx);
     EngineHeap* heap = frame.heap;
-    if (duk_is_symbol(ctx, 1)) {
-        switch (heap->wellKnownSymbol(duk_get_heapptr(ctx, 1))) {
+    if (duk_is_symbol(ctx, keyIndex)) {
+        switch (heap->wellKnownSymbol(duk_get_heapptr(ctx, keyIndex))) {
         case EngineHeap::ToPrimitiveSymbol:
             duk_push_heap_stash(ctx);
             duk_get_prop_index(ctx, -1, ToPrimitiveFunction);
-            return 1;
+            duk_remove(ctx, -2);
+            return;
         case EngineHeap::ToStringTagSymbol:
             EngineHeap::pushString(ctx, host->className().qstring());
-            return 1;
+            return;
         case EngineHeap::HasInstanceSymbol:
             // Without an instance test the engine's own TypeError stands.
-            if (!host->implementsHasInstance() && !host->implementsCall())
-                return 0;
+            if (!host->implementsHasInstance() && !host->implementsCall()) {
+                duk_push_undefined(ctx);
+                return;
+            }
             duk_push_heap_stash(ctx);
             duk_get_prop_index(ctx, -1, HasInstanceFunction);
-            return 1;
+            duk_remove(ctx, -2);
+            return;
         case EngineHeap::NoSymbol:
-            duk_dup(ctx, 1);
-            duk_get_prop(ctx, 0);
-            return 1;
+            duk_dup(ctx, keyIndex);
+            duk_get_prop(ctx, target);
+            return;
         }
     }
-    const TrapKey key = trapKey(heap, ctx, 1);
+    const TrapKey key = trapKey(heap, ctx, keyIndex);
     JSValue result;
     if (key.isIndex) {
         result = host->get(&frame.exec, key.index);
@@ -144,13 +153,20 @@ duk_ret_t trapGet(duk_context* ctx)
         // without a handle and the pin it would take.
         PropertySlot slot;
         if (host->getPropertySlot(&frame.exec, key.name, slot)) {
-            if (slot.isOwnData() && !frame.exec.hadException() && pushOwnData(ctx, slot.slotBase(), 1))
-                return 1;
+            if (slot.isOwnData() && !frame.exec.hadException() && pushOwnData(ctx, slot.slotBase(), keyIndex))
+                return;
             result = slot.getValue(&frame.exec, host, key.name);
         }
     }
     frame.rethrowPending(ctx);
     heap->push(ctx, result);
+}
+
+namespace {
+
+duk_ret_t trapGet(duk_context* ctx)
+{
+    pushHostGet(ctx, 0, 1);
     return 1;
 }
 
@@ -638,6 +654,7 @@ void EngineHeap::setUpHostSupport()
     pushHandler(ctx, true);
     m_proxyHandlers[1] = duk_get_heapptr(ctx, -1);
     duk_put_prop_index(ctx, -2, CallableHandler);
+    setHostProxyHandlers(m_proxyHandlers[0], m_proxyHandlers[1]);
     duk_push_c_function(ctx, &finalizeHost, 2);
     m_hostFinalizer = duk_get_heapptr(ctx, -1);
     duk_put_prop_index(ctx, -2, HostFinalizer);
