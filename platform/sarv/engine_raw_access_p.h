@@ -46,9 +46,9 @@ void* rawProxyTarget(void* object);
 enum class GlobalLookup { Traps, Read, ReadWrite };
 GlobalLookup globalLookupFor(duk_context* ctx, void* target, void* valueObject, bool engineWritable);
 
-// The layer's get trap as a plain call (host_object.cpp): with the target of one of its proxies at index
-// target of ctx and a key at index key, pushes the one value that trap answers.
-void pushHostGet(duk_context* ctx, duk_idx_t target, duk_idx_t key);
+// The layer's get trap as a plain call (host_object.cpp): for the target of one of its proxies and the key
+// at index key of ctx, pushes the one value that trap answers.
+void pushHostGet(duk_context* ctx, void* target, duk_idx_t key);
 
 // The handlers of the layer's proxies, whose reads the engine hands to pushHostGet (sarv_host_get).
 void setHostProxyHandlers(void* plain, void* callable);

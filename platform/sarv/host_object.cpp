@@ -100,10 +100,12 @@ bool pushOwnData(duk_context* ctx, JSObject* holder, duk_idx_t key)
 
 } // namespace
 
-// The trap itself and the engine's read of a layer proxy (sarv_host_get) both come here.
-void pushHostGet(duk_context* ctx, duk_idx_t target, duk_idx_t keyIndex)
+namespace {
+
+// What the get trap answers for the key at index keyIndex on host, whose target is target, pushed as one
+// value: the trap itself and the engine's read of a layer proxy (sarv_host_get) both come here.
+void pushHostGetOf(duk_context* ctx, JSObject* host, void* target, duk_idx_t keyIndex)
 {
-    JSObject* host = hostOfTarget(ctx, target);
     if (!host) {
         duk_push_undefined(ctx); // a dying object answers undefined
         return;
@@ -136,8 +138,10 @@ void pushHostGet(duk_context* ctx, duk_idx_t target, duk_idx_t keyIndex)
             duk_remove(ctx, -2);
             return;
         case EngineHeap::NoSymbol:
+            duk_push_heapptr(ctx, target);
             duk_dup(ctx, keyIndex);
-            duk_get_prop(ctx, target);
+            duk_get_prop(ctx, -2);
+            duk_remove(ctx, -2);
             return;
         }
     }
@@ -162,11 +166,9 @@ void pushHostGet(duk_context* ctx, duk_idx_t target, duk_idx_t keyIndex)
     heap->push(ctx, result);
 }
 
-namespace {
-
 duk_ret_t trapGet(duk_context* ctx)
 {
-    pushHostGet(ctx, 0, 1);
+    pushHostGetOf(ctx, hostOfTarget(ctx, 0), duk_get_heapptr(ctx, 0), 1);
     return 1;
 }
 
@@ -496,6 +498,15 @@ void pushHandler(duk_context* ctx, bool callable)
 }
 
 } // namespace
+
+void pushHostGet(duk_context* ctx, void* target, duk_idx_t key)
+{
+    // The engine hands over its proxy's target itself, whose block knows its host while it lives.
+    JSObject* host = target ? EngineHeap::markedHost(target) : nullptr;
+    if (host && host->hostData()->target != target)
+        host = nullptr;
+    pushHostGetOf(ctx, host, target, key);
+}
 
 namespace {
 quintptr* s_hostCallSlot = nullptr;
