@@ -29,7 +29,8 @@ struct TrapKey {
     Identifier name;
 };
 
-TrapKey trapKey(EngineHeap* heap, duk_context* ctx, duk_idx_t index)
+// The get path has answered symbols before it asks, and says so with noSymbol.
+TrapKey trapKey(EngineHeap* heap, duk_context* ctx, duk_idx_t index, bool noSymbol = false)
 {
     TrapKey key;
     if (duk_is_number(ctx, index)) {
@@ -44,7 +45,7 @@ TrapKey trapKey(EngineHeap* heap, duk_context* ctx, duk_idx_t index)
         duk_pop(ctx);
         return key;
     }
-    if (duk_is_symbol(ctx, index)) {
+    if (!noSymbol && duk_is_symbol(ctx, index)) {
         key.isSymbol = true;
         return key;
     }
@@ -145,7 +146,7 @@ void pushHostGetOf(duk_context* ctx, JSObject* host, void* target, duk_idx_t key
             return;
         }
     }
-    const TrapKey key = trapKey(heap, ctx, keyIndex);
+    const TrapKey key = trapKey(heap, ctx, keyIndex, true);
     JSValue result;
     if (key.isIndex) {
         result = host->get(&frame.exec, key.index);
