@@ -27,6 +27,9 @@ void* rawPrototypeOf(duk_context* ctx, void* object);
 // as the engine's own writes release it, which may finalize an object at once.
 bool rawArrayPut(duk_context* ctx, void* array, duk_uarridx_t index, duk_idx_t value);
 
+// As rawArrayPut, for the object object itself (undefined for null) rather than a value on a stack.
+bool rawArrayPutObject(duk_context* ctx, void* array, duk_uarridx_t index, void* object);
+
 // Gives the fresh object at index target of ctx (a bare object or a native function, extensible and with
 // no own properties yet) the host pointer host under the key string hostKey and the finalizer function
 // finalizer, as duk_put_prop_string and duk_set_finalizer would, written straight into its own table.
@@ -45,6 +48,13 @@ void* rawProxyTarget(void* object);
 // engineWritable is the entry's own flag.
 enum class GlobalLookup { Traps, Read, ReadWrite };
 GlobalLookup globalLookupFor(duk_context* ctx, void* target, void* valueObject, bool engineWritable);
+
+// The layer's get trap as a plain call (host_object.cpp): for the target of one of its proxies and the key
+// at index key of ctx, pushes the one value that trap answers.
+void pushHostGet(duk_context* ctx, void* target, duk_idx_t key);
+
+// The handlers of the layer's proxies, whose reads the engine hands to pushHostGet (sarv_host_get).
+void setHostProxyHandlers(void* plain, void* callable);
 
 } // namespace Sarv
 

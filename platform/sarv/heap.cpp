@@ -296,6 +296,10 @@ int EngineHeap::pinEngineValue(duk_context* ctx, duk_idx_t index)
 
 void EngineHeap::releasePinSlot(int slot)
 {
+    if (rawArrayPutObject(m_base, m_pinArray, duk_uarridx_t(slot), nullptr)) {
+        m_freePinSlots.push_back(slot);
+        return;
+    }
     duk_push_undefined(m_base);
     if (!rawArrayPut(m_base, m_pinArray, duk_uarridx_t(slot), -1)) {
         duk_push_heapptr(m_base, m_pinArray);
@@ -309,6 +313,17 @@ void EngineHeap::releasePinSlot(int slot)
 
 void EngineHeap::pinObject(JSObject* object)
 {
+    // Every first hold of an object from C++ comes here: a free slot below the array's length takes the
+    // object straight, without a trip over the value stack.
+    if (!m_freePinSlots.empty()) {
+        const int slot = m_freePinSlots.back();
+        if (rawArrayPutObject(m_base, m_pinArray, duk_uarridx_t(slot), object->m_engineObject)) {
+            m_freePinSlots.pop_back();
+            object->m_pinSlot = slot;
+            ++m_pinnedObjects;
+            return;
+        }
+    }
     duk_push_heapptr(m_base, object->m_engineObject);
     object->m_pinSlot = pinEngineValue(m_base, -1);
     duk_pop(m_base);

@@ -29,7 +29,8 @@ struct TrapKey {
     Identifier name;
 };
 
-TrapKey trapKey(EngineHeap* heap, duk_context* ctx, duk_idx_t index)
+// The get path has answered symbols before it asks, and says so with noSymbol.
+TrapKey trapKey(EngineHeap* heap, duk_context* ctx, duk_idx_t index, bool noSymbol = false)
 {
     TrapKey key;
     if (duk_is_number(ctx, index)) {
@@ -44,7 +45,7 @@ TrapKey trapKey(EngineHeap* heap, duk_context* ctx, duk_idx_t index)
         duk_pop(ctx);
         return key;
     }
-    if (duk_is_symbol(ctx, index)) {
+    if (!noSymbol && duk_is_symbol(ctx, index)) {
         key.isSymbol = true;
         return key;
     }
@@ -98,41 +99,54 @@ bool pushOwnData(duk_context* ctx, JSObject* holder, duk_idx_t key)
 
 // ---- Traps: (target, key, receiver) and kin ----
 
-duk_ret_t trapGet(duk_context* ctx)
+} // namespace
+
+namespace {
+
+// What the get trap answers for the key at index keyIndex on host, whose target is target, pushed as one
+// value: the trap itself and the engine's read of a layer proxy (sarv_host_get) both come here.
+void pushHostGetOf(duk_context* ctx, JSObject* host, void* target, duk_idx_t keyIndex)
 {
-    JSObject* host = hostOfTarget(ctx, 0);
-    if (!host)
-        return 0; // a dying object answers undefined
+    if (!host) {
+        duk_push_undefined(ctx); // a dying object answers undefined
+        return;
+    }
     // A global variable the script reads is answered from the raw store, without a name or a virtual.
     if (JSGlobalObject* global = host->hostData()->global) {
-        if (global->pushOwnValueForScript(ctx, 1))
-            return 1;
+        if (global->pushOwnValueForScript(ctx, keyIndex))
+            return;
     }
     HostCallFrame frame(ctx);
     EngineHeap* heap = frame.heap;
-    if (duk_is_symbol(ctx, 1)) {
-        switch (heap->wellKnownSymbol(duk_get_heapptr(ctx, 1))) {
+    if (duk_is_symbol(ctx, keyIndex)) {
+        switch (heap->wellKnownSymbol(duk_get_heapptr(ctx, keyIndex))) {
         case EngineHeap::ToPrimitiveSymbol:
             duk_push_heap_stash(ctx);
             duk_get_prop_index(ctx, -1, ToPrimitiveFunction);
-            return 1;
+            duk_remove(ctx, -2);
+            return;
         case EngineHeap::ToStringTagSymbol:
             EngineHeap::pushString(ctx, host->className().qstring());
-            return 1;
+            return;
         case EngineHeap::HasInstanceSymbol:
             // Without an instance test the engine's own TypeError stands.
-            if (!host->implementsHasInstance() && !host->implementsCall())
-                return 0;
+            if (!host->implementsHasInstance() && !host->implementsCall()) {
+                duk_push_undefined(ctx);
+                return;
+            }
             duk_push_heap_stash(ctx);
             duk_get_prop_index(ctx, -1, HasInstanceFunction);
-            return 1;
+            duk_remove(ctx, -2);
+            return;
         case EngineHeap::NoSymbol:
-            duk_dup(ctx, 1);
-            duk_get_prop(ctx, 0);
-            return 1;
+            duk_push_heapptr(ctx, target);
+            duk_dup(ctx, keyIndex);
+            duk_get_prop(ctx, -2);
+            duk_remove(ctx, -2);
+            return;
         }
     }
-    const TrapKey key = trapKey(heap, ctx, 1);
+    const TrapKey key = trapKey(heap, ctx, keyIndex, true);
     JSValue result;
     if (key.isIndex) {
         result = host->get(&frame.exec, key.index);
@@ -144,13 +158,18 @@ duk_ret_t trapGet(duk_context* ctx)
         // without a handle and the pin it would take.
         PropertySlot slot;
         if (host->getPropertySlot(&frame.exec, key.name, slot)) {
-            if (slot.isOwnData() && !frame.exec.hadException() && pushOwnData(ctx, slot.slotBase(), 1))
-                return 1;
+            if (slot.isOwnData() && !frame.exec.hadException() && pushOwnData(ctx, slot.slotBase(), keyIndex))
+                return;
             result = slot.getValue(&frame.exec, host, key.name);
         }
     }
     frame.rethrowPending(ctx);
     heap->push(ctx, result);
+}
+
+duk_ret_t trapGet(duk_context* ctx)
+{
+    pushHostGetOf(ctx, hostOfTarget(ctx, 0), duk_get_heapptr(ctx, 0), 1);
     return 1;
 }
 
@@ -481,6 +500,15 @@ void pushHandler(duk_context* ctx, bool callable)
 
 } // namespace
 
+void pushHostGet(duk_context* ctx, void* target, duk_idx_t key)
+{
+    // The engine hands over its proxy's target itself, whose block knows its host while it lives.
+    JSObject* host = target ? EngineHeap::markedHost(target) : nullptr;
+    if (host && host->hostData()->target != target)
+        host = nullptr;
+    pushHostGetOf(ctx, host, target, key);
+}
+
 namespace {
 quintptr* s_hostCallSlot = nullptr;
 HostCallFrame* s_innermostFrame = nullptr;
@@ -638,6 +666,7 @@ void EngineHeap::setUpHostSupport()
     pushHandler(ctx, true);
     m_proxyHandlers[1] = duk_get_heapptr(ctx, -1);
     duk_put_prop_index(ctx, -2, CallableHandler);
+    setHostProxyHandlers(m_proxyHandlers[0], m_proxyHandlers[1]);
     duk_push_c_function(ctx, &finalizeHost, 2);
     m_hostFinalizer = duk_get_heapptr(ctx, -1);
     duk_put_prop_index(ctx, -2, HostFinalizer);
