@@ -9,6 +9,7 @@
 // null; undefined gives "undefined") into the null DOM string.
 
 #include "core/dom_string.h"
+#include "core/dom_string_impl.h"
 #include "platform/sarv/value.h"
 
 #include <QVariant>
@@ -27,6 +28,24 @@ DOM::DOMString valueToStringWithNullCheck(ExecState* exec, const JSValue& value)
 // on the innermost call into the engine) and the caller does nothing with the text. Outside script
 // every text is admitted. UString::domString asks it for every script string it converts.
 bool admitPageText(ExecState* exec, qint64 units);
+
+// A script string read as a DOM string for the length of one call, its units borrowed rather than copied:
+// for a name or a key that the DOM only reads and copies whatever it keeps (the name tables copy a
+// borrowed body). Null where UString::domString would give null, past the page's text budget included.
+class BorrowedDOMString {
+public:
+    BorrowedDOMString(ExecState* exec, const JSValue& value);
+    BorrowedDOMString(const BorrowedDOMString&) = delete;
+    BorrowedDOMString& operator=(const BorrowedDOMString&) = delete;
+
+    const DOM::DOMString& string() const { return m_string; }
+    operator const DOM::DOMString&() const { return m_string; }
+
+private:
+    UString m_text;
+    DOM::DOMStringImpl m_body;
+    DOM::DOMString m_string;
+};
 
 // Numbers as double, booleans as bool, strings as QString; undefined, null and objects give an invalid
 // variant.

@@ -1,6 +1,7 @@
 #include "bindings/dom_document.h"
 
 #include "bindings/abstract_view.h"
+#include "bindings/binding_conversions.h"
 #include "bindings/css_style_sheets.h"
 #include "bindings/dom_core_objects.h"
 #include "bindings/dom_event.h"
@@ -257,6 +258,9 @@ void DOMDocument::load(ExecState* exec, DOM::DocumentImpl& document, const QStri
 JSValue DOMDocument::callMethod(ExecState* exec, DOMDocument* self, int token, const List& args, int& exceptionCode)
 {
     DOM::DocumentImpl& document = *self->document();
+    // The id is only looked up: it is read in place, with no copy of its text.
+    if (token == GetElementById)
+        return getDOMNode(exec, document.getElementById(BorrowedDOMString(exec, args[0])));
     const DOM::DOMString first = args[0].toString(exec).domString();
     auto string = [&](int i) { return args[i].toString(exec).domString(); };
     switch (token) {
@@ -288,8 +292,6 @@ JSValue DOMDocument::callMethod(ExecState* exec, DOMDocument* self, int token, c
             exec, document.createAttributeNS(valueToStringWithNullCheck(exec, args[0]), string(1), &exceptionCode));
     case GetElementsByTagNameNS:
         return listValue(exec, document.getElementsByTagNameNS(first, string(1)));
-    case GetElementById:
-        return getDOMNode(exec, document.getElementById(first));
     case CreateRange:
         return wrapRange(exec, document.createRange());
     case CreateNodeIterator:

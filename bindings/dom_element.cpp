@@ -1,5 +1,6 @@
 #include "bindings/dom_element.h"
 
+#include "bindings/binding_conversions.h"
 #include "bindings/client_rect.h"
 #include "bindings/css_declarations.h"
 #include "bindings/dom_node_list.h"
@@ -136,10 +137,14 @@ JSValue DOMElement::callMethod(ExecState* exec, DOMElement* self, int token, con
     auto string = [&](int i) { return args[i].toString(exec).domString(); };
     switch (token) {
     case GetAttribute:
-        return jsStringOrNull(element.getAttribute(string(0)));
-    case SetAttribute:
-        element.setAttribute(string(0), string(1), exceptionCode);
+        return jsStringOrNull(element.getAttribute(BorrowedDOMString(exec, args[0])));
+    case SetAttribute: {
+        // The value is converted before the name, as this binding always has (a page can tell by their
+        // toString methods); the name is only looked up, so it is read in place.
+        const DOM::DOMString value = string(1);
+        element.setAttribute(BorrowedDOMString(exec, args[0]), value, exceptionCode);
         return jsUndefined();
+    }
     case RemoveAttribute:
         element.removeAttribute(string(0), exceptionCode);
         return jsUndefined();

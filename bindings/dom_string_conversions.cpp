@@ -40,6 +40,15 @@ DOM::DOMString UString::domString() const
     return DOM::DOMString(m_string);
 }
 
+BorrowedDOMString::BorrowedDOMString(ExecState* exec, const JSValue& value)
+    : m_text(value.toString(exec))
+    , m_body(DOM::DOMStringImpl::ShallowCopy, m_text.data(), unsigned(m_text.size()))
+{
+    // The same answer as the copy would have had: a text the page may not hold reads as null here too.
+    if (!m_text.isNull() && admitPageText(nullptr, m_text.size()))
+        m_string = DOM::DOMString(&m_body);
+}
+
 bool admitPageText(ExecState* exec, qint64 units)
 {
     DOM::MemoryBudget* budget = DOM::MemoryBudget::current();

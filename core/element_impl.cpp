@@ -197,8 +197,10 @@ DOMString ElementImpl::getAttribute(quint32 id, quint16 prefixId, bool namespace
 
 void ElementImpl::setAttribute(const DOMString& name, const DOMString& value, int& exceptionCode)
 {
+    // The empty namespace as a text, made once: a new one per call was most of what the check cost.
+    static const DOMString noNamespace("");
     int colon = -1;
-    if (!validateNameAndNamespace(name, DOMString(""), &colon, false, false, &exceptionCode))
+    if (!validateNameAndNamespace(name, noNamespace, &colon, false, false, &exceptionCode))
         return;
     ScopedNameIds ids;
     splitName(name, ids.prefixId, ids.localNameId, colon < 0 ? -1 : colon);

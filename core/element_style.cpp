@@ -322,6 +322,8 @@ void ElementImpl::defaultEventHandler(EventImpl* event)
 
 void ElementImpl::attributeIdChanged(quint32 id)
 {
+    if (RestatedAttributeScope::take(this, id))
+        return;
     DocumentImpl* doc = document();
     if (doc)
         doc->noteStyleInputChange();

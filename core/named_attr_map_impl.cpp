@@ -7,6 +7,7 @@
 #include "core/document_impl.h"
 #include "core/element_impl.h"
 #include "core/name_id_triple.h"
+#include "core/restyle_tracker.h"
 
 #include <algorithm>
 
@@ -40,6 +41,15 @@ template <NameTableKind Kind> void derefId(quint16 id)
 bool isNonEmpty(const DOMStringImpl* value)
 {
     return value && value->length();
+}
+
+// Whether value is the text a value-form entry holds now, in another body.
+bool holdsText(const AttributeEntry& entry, const DOMStringImpl* value)
+{
+    const DOMStringImpl* held = entry.value();
+    if (!held || !value || held == value || held->length() != value->length())
+        return false;
+    return std::equal(value->unicode(), value->unicode() + value->length(), held->unicode());
 }
 
 } // namespace
@@ -420,7 +430,19 @@ void NamedAttrMapImpl::setValue(quint32 id, DOMStringImpl* value, quint16 prefix
                 node->setPrefix(nameTable(NameTableKind::Prefix)->nameOf(prefixId), code);
             }
         } else {
+            const bool samePrefix = entry.prefixId() == prefixId;
             entry.setPrefixId(prefixId);
+            if (samePrefix && m_owner && holdsText(entry, value)) {
+                // The same text again: the stored text stays and the element hears of the write as
+                // ever, but nothing that reads only names and texts is told of a change. The id map
+                // keeps its record: taking the text out and putting it back would give the same answers.
+                ElementImpl* owner = m_owner;
+                const quint32 attributeId = entry.id();
+                owner->handleAttribute(&entry);
+                const RestatedAttributeScope restated(owner, attributeId);
+                owner->attributeIdChanged(attributeId);
+                return;
+            }
         }
         entry.setValue(value, m_owner);
         return;

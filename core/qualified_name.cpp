@@ -2,6 +2,8 @@
 
 #include "core/name_id_table.h"
 
+#include <algorithm>
+
 namespace DOM {
 
 void splitQualifiedNameText(DOMStringImpl* name, DOMString& prefix, DOMString& localName, int colonPosition)
@@ -27,18 +29,37 @@ void splitQualifiedNameText(DOMStringImpl* name, DOMString& prefix, DOMString& l
 void splitPrefixLocalName(
     DOMStringImpl* name, quint16& prefixId, quint16& localNameId, bool foldCase, int colonPosition)
 {
+    const NameIdTable::CaseMode mode = foldCase ? NameIdTable::LowerCase : NameIdTable::Exact;
+    const unsigned length = name ? name->length() : 0;
+    if (colonPosition == searchForColon) {
+        const QChar* units = name ? name->unicode() : nullptr;
+        const QChar* colon = std::find(units, units + length, QLatin1Char(':'));
+        colonPosition = colon == units + length ? -1 : int(colon - units);
+    }
+    NameIdTable* prefixes = buildPrefixTable();
+    NameIdTable* localNames = buildLocalNameTable();
+    if (length && (colonPosition < 0 || unsigned(colonPosition) >= length)) {
+        // Nearly every name a script passes has no prefix: the name itself is interned, and the
+        // prefix is the empty one that a split would have found, without the two copies a split makes.
+        prefixes->refId(emptyPrefix);
+        if (prefixId != NameIdTable::noId)
+            prefixes->derefId(prefixId);
+        prefixId = emptyPrefix;
+        const quint16 newLocal = localNames->addName(name, mode);
+        if (localNameId != NameIdTable::noId)
+            localNames->derefId(localNameId);
+        localNameId = newLocal;
+        return;
+    }
+
     DOMString prefix;
     DOMString localName;
     splitQualifiedNameText(name, prefix, localName, colonPosition);
-    const NameIdTable::CaseMode mode = foldCase ? NameIdTable::LowerCase : NameIdTable::Exact;
-
-    NameIdTable* prefixes = buildPrefixTable();
     const quint16 newPrefix = prefixes->addName(prefix, mode);
     if (prefixId != NameIdTable::noId)
         prefixes->derefId(prefixId);
     prefixId = newPrefix;
 
-    NameIdTable* localNames = buildLocalNameTable();
     const quint16 newLocal = localNames->addName(localName, mode);
     if (localNameId != NameIdTable::noId)
         localNames->derefId(localNameId);

@@ -9,6 +9,35 @@ namespace DOM {
 
 namespace {
 
+const NodeImpl* s_restatedElement = nullptr;
+quint32 s_restatedId = 0;
+
+} // namespace
+
+RestatedAttributeScope::RestatedAttributeScope(const NodeImpl* element, quint32 attributeId)
+    : m_previousElement(s_restatedElement)
+    , m_previousId(s_restatedId)
+{
+    s_restatedElement = element;
+    s_restatedId = attributeId;
+}
+
+RestatedAttributeScope::~RestatedAttributeScope()
+{
+    s_restatedElement = m_previousElement;
+    s_restatedId = m_previousId;
+}
+
+bool RestatedAttributeScope::take(const NodeImpl* element, quint32 attributeId)
+{
+    if (!element || s_restatedElement != element || s_restatedId != attributeId)
+        return false;
+    s_restatedElement = nullptr;
+    return true;
+}
+
+namespace {
+
 unsigned attributeBit(quint32 attributeId)
 {
     return unsigned((quint64(attributeId) * 257) % 512);

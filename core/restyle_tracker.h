@@ -9,6 +9,25 @@ namespace DOM {
 
 class NodeImpl;
 
+// Marks, while it lives, the report of a write that gave an attribute of an element the text it already
+// had: no selector can match otherwise, so the element's base attributeIdChanged has nothing to mark. The
+// element classes still hear of the write, as a media src acts on every one.
+class RestatedAttributeScope {
+public:
+    RestatedAttributeScope(const NodeImpl* element, quint32 attributeId);
+    ~RestatedAttributeScope();
+    RestatedAttributeScope(const RestatedAttributeScope&) = delete;
+    RestatedAttributeScope& operator=(const RestatedAttributeScope&) = delete;
+
+    // Whether the innermost scope is for this element and attribute; once asked, it answers no more, so a
+    // write made while the report is under way is not taken for the restated one.
+    static bool take(const NodeImpl* element, quint32 attributeId);
+
+private:
+    const NodeImpl* m_previousElement;
+    quint32 m_previousId;
+};
+
 // Which elements' styles depend on which other elements, and for what kind of change, as the
 // style selector records it while matching: when that change happens to an element, exactly
 // its recorded dependents are restyled. Plain pointers, no references: an element's records,

@@ -241,7 +241,8 @@ void HTMLElementImpl::handleAttribute(AttributeEntry* entry)
         return;
     DOMStringImpl* valueImpl = entry->value();
     const DOMString value(valueImpl);
-    switch (entry->localNameId()) {
+    const quint16 localNameId = entry->localNameId();
+    switch (localNameId) {
     case ID_STYLE: // the attribute shares the tag's name id
         setStyleAttribute(value);
         return;
@@ -306,7 +307,7 @@ void HTMLElementImpl::handleAttribute(AttributeEntry* entry)
         {ATTR_ONSCROLL, SCROLL_EVENT, "onscroll"},
     };
     for (const auto& handler : handlers) {
-        if (handler.attribute == entry->localNameId()) {
+        if (handler.attribute == localNameId) {
             setEventHandlerAttribute(handler.event, DOMString(handler.name), valueImpl);
             return;
         }

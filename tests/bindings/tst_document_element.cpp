@@ -65,6 +65,12 @@ struct LoadTarget {
     DOM::DocumentImpl* document = nullptr;
 };
 
+// A rule that reads an attribute's text, and two elements sharing an id, the first in tree order a div.
+const char s_attributePage[] = "<!DOCTYPE html><html><head><title>T</title>"
+                               "<style>p[title=a] { color: rgb(1, 2, 3) }</style></head><body>"
+                               "<p id='p' class='a b'>one</p><div id='twin'></div><span id='twin'></span>"
+                               "</body></html>";
+
 } // namespace
 
 // The document and element wrappers: their attributes, the DOM codes and type errors of their methods,
@@ -85,6 +91,8 @@ private slots:
     void elementMethods_data();
     void elementMethods();
     void elementMethodOnAnotherNodeKindChangesNothing();
+    void attributeNamesAndTexts_data();
+    void attributeNamesAndTexts();
     void focusAndBlurMoveTheDocumentFocus();
     void loadComparesOrigins_data();
     void loadComparesOrigins();
@@ -352,6 +360,98 @@ void DocumentElementTest::elementMethods()
     QFETCH(QString, expected);
     BoundPage page(QString::fromLatin1(s_page));
     page.evaluate(QStringLiteral("var p = document.getElementById('p'), b = document.getElementById('b');"));
+    QCOMPARE(page.evaluate(code), expected);
+}
+
+// Names as scripts pass them (case, prefixes, the names refused), texts written again unchanged, and
+// ids looked up after such writes.
+void DocumentElementTest::attributeNamesAndTexts_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("expected");
+    const auto refused = [](const char* name) {
+        return QStringLiteral("try { p.setAttribute('%1', '1'); 'set' } catch (e) { e.code }").arg(QLatin1String(name));
+    };
+    QTest::newRow("HTML folds the name") << "p.setAttribute('Data-K', 'v'); [p.getAttribute('DATA-K'),"
+                                            " p.getAttribute('data-k'), p.attributes[p.attributes.length - 1].name]"
+                                            ".join()"
+                                         << "v,v,data-k";
+    QTest::newRow("a prefix is part of the name")
+        << "p.setAttribute('x:Y', '1'); [p.getAttribute('X:y'), p.getAttribute('y'), p.hasAttribute('x:y'),"
+           " p.attributes[p.attributes.length - 1].name].join()"
+        << "1,,true,x:y";
+    QTest::newRow("colon last") << refused("k:") << "14";
+    QTest::newRow("colon first") << refused(":k") << "14";
+    QTest::newRow("empty name") << refused("") << "5";
+    QTest::newRow("xmlns prefix") << refused("xmlns:q") << "14";
+    QTest::newRow("xml prefix") << refused("xml:q") << "14";
+    QTest::newRow("xmlns alone") << "p.setAttribute('xmlns', '1'); p.getAttribute('xmlns')"
+                                 << "1";
+    QTest::newRow("reads of names nobody set")
+        << "[p.getAttribute(''), p.getAttribute(':'), p.getAttribute('a:'), p.getAttribute(undefined)].join('|')"
+        << "|||";
+    QTest::newRow("names from other values") << "p.setAttribute(null, 'n'); p.setAttribute(undefined, 'u');"
+                                                " [p.getAttribute('null'), p.getAttribute('undefined')].join()"
+                                             << "n,u";
+    QTest::newRow("the value is converted before the name")
+        << "var log = []; p.setAttribute({ toString: function () { log.push('name'); return 'o'; } },"
+           " { toString: function () { log.push('value'); return 'v'; } }); log.join() + ' ' + p.getAttribute('o')"
+        << "value,name v";
+    QTest::newRow("shared id written again")
+        << "var s = document.getElementsByTagName('span')[0], d = document.getElementsByTagName('div')[0];"
+           " s.setAttribute('id', 'twin'); var a = document.getElementById('twin').tagName;"
+           " d.setAttribute('id', 'twin'); var b = document.getElementById('twin').tagName;"
+           " d.removeAttribute('id'); [a, b, document.getElementById('twin').tagName].join()"
+        << "DIV,DIV,SPAN";
+    QTest::newRow("id written again, then another")
+        << "p.setAttribute('id', 'p'); var r = [document.getElementById('p') === p]; p.setAttribute('id', 'q');"
+           " r.push(document.getElementById('p'), document.getElementById('q') === p); r.join()"
+        << "true,,true";
+    QTest::newRow("ids nobody has") << "[document.getElementById('nope'), document.getElementById('')].join('|')"
+                                    << "|";
+    // The element still hears of a write of the same text: the attribute's handler takes over again from
+    // the one a script set.
+    QTest::newRow("onclick written again")
+        << "var hits = 0, other = 0; window.count = function () { hits++; }; p.setAttribute('onclick', 'count()');"
+           " p.onclick = function () { other++; }; p.setAttribute('onclick', 'count()');"
+           " var e = document.createEvent('MouseEvents'); e.initMouseEvent('click', true, true, window, 1,"
+           " 0, 0, 0, 0, false, false, false, false, 0, null); p.dispatchEvent(e); hits + ',' + other"
+        << "1,0";
+    // The attribute is compared as the declaration has it now, not as it was last written.
+    QTest::newRow("style written again after a declaration change")
+        << "p.setAttribute('style', 'color: blue'); p.style.color = 'red'; p.setAttribute('style', 'color: blue');"
+           " var a = p.style.color; p.style.color = 'green'; p.setAttribute('style', p.getAttribute('style'));"
+           " a + ',' + p.style.color"
+        << "blue,green";
+    QTest::newRow("class written again")
+        << "p.setAttribute('class', 'a b'); document.getElementsByClassName('b').length"
+        << "1";
+    // Texts of one length: a text that differs must restyle, one written again must keep the style.
+    QTest::newRow("restyle by the attribute's text")
+        << "var r = [], cs = function () { r.push(getComputedStyle(p, null).color); };"
+           " p.setAttribute('title', 'a'); cs(); p.setAttribute('title', 'a'); cs(); p.setAttribute('title', 'b');"
+           " cs(); p.setAttribute('title', 'a'); cs(); r.join(' ')"
+        << "rgb(1, 2, 3) rgb(1, 2, 3) rgb(0, 0, 0) rgb(1, 2, 3)";
+    // An XML document keeps the case, and its name table keeps names made from a script's texts.
+    QTest::newRow("XML names keep their case")
+        << "var x = document.implementation.createDocument('', 'r', null).documentElement, n = 'Fresh' + 1;"
+           " x.setAttribute(n, 'v'); x.setAttribute('p:' + n, 'w'); [x.getAttribute('Fresh1'),"
+           " x.getAttribute('fresh1'), x.getAttribute('p:Fresh1'), x.attributes[0].name, x.attributes[1].name].join()"
+        << "v,,w,Fresh1,p:Fresh1";
+    QTest::newRow("XML names made in a loop")
+        << "var x = document.implementation.createDocument('', 'r', null).documentElement;"
+           " for (var i = 0; i < 40; i++) x.setAttribute('N' + i + 'x', String(i)); var s = [];"
+           " for (var i = 0; i < 40; i += 13) s.push(x.attributes[i].name + '=' + x.getAttribute('N' + i + 'x'));"
+           " s.join()"
+        << "N0x=0,N13x=13,N26x=26,N39x=39";
+}
+
+void DocumentElementTest::attributeNamesAndTexts()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, expected);
+    BoundPage page(QString::fromLatin1(s_attributePage));
+    page.evaluate(QStringLiteral("var p = document.getElementById('p');"));
     QCOMPARE(page.evaluate(code), expected);
 }
 
