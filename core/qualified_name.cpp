@@ -26,6 +26,18 @@ void splitQualifiedNameText(DOMStringImpl* name, DOMString& prefix, DOMString& l
     localName = DOMString(name->unicode() + colonPosition + 1, length - unsigned(colonPosition) - 1);
 }
 
+namespace {
+
+// Puts a name's new id, already counted, in its slot and gives up the one the slot held.
+void replaceId(NameIdTable* table, quint16& slot, quint16 newId)
+{
+    if (slot != NameIdTable::noId)
+        table->derefId(slot);
+    slot = newId;
+}
+
+} // namespace
+
 void splitPrefixLocalName(
     DOMStringImpl* name, quint16& prefixId, quint16& localNameId, bool foldCase, int colonPosition)
 {
@@ -42,28 +54,16 @@ void splitPrefixLocalName(
         // Nearly every name a script passes has no prefix: the name itself is interned, and the
         // prefix is the empty one that a split would have found, without the two copies a split makes.
         prefixes->refId(emptyPrefix);
-        if (prefixId != NameIdTable::noId)
-            prefixes->derefId(prefixId);
-        prefixId = emptyPrefix;
-        const quint16 newLocal = localNames->addName(name, mode);
-        if (localNameId != NameIdTable::noId)
-            localNames->derefId(localNameId);
-        localNameId = newLocal;
+        replaceId(prefixes, prefixId, emptyPrefix);
+        replaceId(localNames, localNameId, localNames->addName(name, mode));
         return;
     }
 
     DOMString prefix;
     DOMString localName;
     splitQualifiedNameText(name, prefix, localName, colonPosition);
-    const quint16 newPrefix = prefixes->addName(prefix, mode);
-    if (prefixId != NameIdTable::noId)
-        prefixes->derefId(prefixId);
-    prefixId = newPrefix;
-
-    const quint16 newLocal = localNames->addName(localName, mode);
-    if (localNameId != NameIdTable::noId)
-        localNames->derefId(localNameId);
-    localNameId = newLocal;
+    replaceId(prefixes, prefixId, prefixes->addName(prefix, mode));
+    replaceId(localNames, localNameId, localNames->addName(localName, mode));
 }
 
 } // namespace DOM
