@@ -176,8 +176,9 @@ duk_ret_t trapGet(duk_context* ctx)
 // What the set trap does for the key at index keyIndex and the value at index valueIndex on host, whose
 // target sits at index targetIndex: the trap itself and the engine's write to a layer proxy
 // (sarv_host_put) both come here. It always succeeds: read-only names are ignored silently, in strict code
-// too.
-void hostPutOf(duk_context* ctx, JSObject* host, duk_idx_t targetIndex, duk_idx_t keyIndex, duk_idx_t valueIndex)
+// too. The engine's write hands over only keys it has seen are no symbols, and says so with noSymbol.
+void hostPutOf(
+    duk_context* ctx, JSObject* host, duk_idx_t targetIndex, duk_idx_t keyIndex, duk_idx_t valueIndex, bool noSymbol)
 {
     if (!host)
         return;
@@ -188,13 +189,14 @@ void hostPutOf(duk_context* ctx, JSObject* host, duk_idx_t targetIndex, duk_idx_
     }
     HostCallFrame frame(ctx);
     EngineHeap* heap = frame.heap;
-    if (duk_is_symbol(ctx, keyIndex)) {
+    if (!noSymbol && duk_is_symbol(ctx, keyIndex)) {
         duk_dup(ctx, keyIndex);
         duk_dup(ctx, valueIndex);
         duk_put_prop(ctx, targetIndex);
         return;
     }
-    const TrapKey key = trapKey(heap, ctx, keyIndex);
+    // Symbols have been answered above, or were never handed over.
+    const TrapKey key = trapKey(heap, ctx, keyIndex, true);
     const JSValue value = heap->toValue(ctx, valueIndex);
     if (!key.isIndex && key.name.qstring() == QLatin1String("__proto__")) {
         if (value.isObject() || value.isNull())
@@ -209,7 +211,7 @@ void hostPutOf(duk_context* ctx, JSObject* host, duk_idx_t targetIndex, duk_idx_
 
 duk_ret_t trapSet(duk_context* ctx)
 {
-    hostPutOf(ctx, hostOfTarget(ctx, 0), 0, 1, 2);
+    hostPutOf(ctx, hostOfTarget(ctx, 0), 0, 1, 2, false);
     duk_push_true(ctx);
     return 1;
 }
@@ -516,7 +518,7 @@ void hostPut(duk_context* ctx, void* target, duk_idx_t targetIndex, duk_idx_t ke
     JSObject* host = target ? EngineHeap::markedHost(target) : nullptr;
     if (host && host->hostData()->target != target)
         host = nullptr;
-    hostPutOf(ctx, host, targetIndex, key, value);
+    hostPutOf(ctx, host, targetIndex, key, value, true);
 }
 
 namespace {
