@@ -53,7 +53,12 @@ GlobalLookup globalLookupFor(duk_context* ctx, void* target, void* valueObject, 
 // at index key of ctx, pushes the one value that trap answers.
 void pushHostGet(duk_context* ctx, void* target, duk_idx_t key);
 
-// The handlers of the layer's proxies, whose reads the engine hands to pushHostGet (sarv_host_get).
+// The layer's set trap as a plain call: for the target of one of its proxies, at index targetIndex of ctx,
+// writes the value at index value under the key at index key as that trap would, pushing nothing.
+void hostPut(duk_context* ctx, void* target, duk_idx_t targetIndex, duk_idx_t key, duk_idx_t value);
+
+// The handlers of the layer's proxies, whose reads and writes the engine hands to pushHostGet and hostPut
+// (sarv_host_get, sarv_host_put).
 void setHostProxyHandlers(void* plain, void* callable);
 
 } // namespace Sarv

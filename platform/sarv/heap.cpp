@@ -202,7 +202,7 @@ JSValue EngineHeap::toValue(duk_context* ctx, duk_idx_t index)
         // The value model the bindings work with has no symbol type: a symbol reaches C++ as undefined.
         if (duk_is_symbol(ctx, index))
             return jsUndefined();
-        return jsString(UString(getString(ctx, index)));
+        return jsString(UString(valueText(ctx, index)));
     case DUK_TYPE_OBJECT:
         return JSValue(handleFor(ctx, index));
     case DUK_TYPE_BUFFER:
@@ -217,6 +217,34 @@ JSValue EngineHeap::toValue(duk_context* ctx, duk_idx_t index)
     default:
         return jsUndefined();
     }
+}
+
+QString EngineHeap::valueText(duk_context* ctx, duk_idx_t index)
+{
+    duk_size_t length = 0;
+    const char* bytes = duk_get_lstring(ctx, index, &length);
+    if (!bytes)
+        return QString();
+    // The empty text keeps its own form, and long texts are seldom handed over twice.
+    if (!length || length > textMemoLength)
+        return fromEngineBytes(bytes, length);
+    void* string = duk_get_heapptr(ctx, index);
+    TextMemo& memo = m_textMemo[(reinterpret_cast<quintptr>(string) >> 4) & (textMemoSize - 1)];
+    if (memo.string == string && duk_size_t(memo.text.size()) == length) {
+        const QChar* units = memo.text.constData();
+        duk_size_t i = 0;
+        while (i < length && units[i].unicode() == static_cast<unsigned char>(bytes[i]))
+            ++i;
+        if (i == length)
+            return memo.text;
+    }
+    for (duk_size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return fromEngineBytes(bytes, length);
+    }
+    memo.string = string;
+    memo.text = QString::fromLatin1(bytes, int(length));
+    return memo.text;
 }
 
 JSObject* EngineHeap::handleFor(duk_context* ctx, duk_idx_t index)

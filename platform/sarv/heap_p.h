@@ -50,6 +50,8 @@ public:
     static void pushKey(duk_context* ctx, const Identifier& name);
     void push(duk_context* ctx, const JSValue& value);
     JSValue toValue(duk_context* ctx, duk_idx_t index);
+    // The text of the string at index, as getString gives it, kept for short texts scripts hand over again.
+    QString valueText(duk_context* ctx, duk_idx_t index);
     // The handle of the object at index: the one already made for it, or a new NativeObject anchored in
     // the innermost scope.
     JSObject* handleFor(duk_context* ctx, duk_idx_t index);
@@ -223,6 +225,17 @@ private:
     };
     static constexpr std::size_t keyMemoSize = 256;
     KeyMemo m_keyMemo[keyMemoSize];
+    // The texts of recent short string values by their string's address: a script hands the same keyword or
+    // colour over again and again, and each conversion made a new text. The engine frees strings and gives
+    // their addresses to others, so a hit is checked against the bytes; only ASCII texts are kept, whose
+    // units match the bytes one to one.
+    struct TextMemo {
+        void* string = nullptr;
+        QString text;
+    };
+    static constexpr std::size_t textMemoSize = 64;
+    static constexpr duk_size_t textMemoLength = 32;
+    TextMemo m_textMemo[textMemoSize];
 };
 
 // The stash slots the heap keeps its arrays in.

@@ -173,32 +173,31 @@ duk_ret_t trapGet(duk_context* ctx)
     return 1;
 }
 
-duk_ret_t trapSet(duk_context* ctx)
+// What the set trap does for the key at index keyIndex and the value at index valueIndex on host, whose
+// target sits at index targetIndex: the trap itself and the engine's write to a layer proxy
+// (sarv_host_put) both come here. It always succeeds: read-only names are ignored silently, in strict code
+// too. The engine's write hands over only keys it has seen are no symbols, and says so with noSymbol.
+void hostPutOf(
+    duk_context* ctx, JSObject* host, duk_idx_t targetIndex, duk_idx_t keyIndex, duk_idx_t valueIndex, bool noSymbol)
 {
-    JSObject* host = hostOfTarget(ctx, 0);
-    // Always true: read-only names are ignored silently, in strict code too.
-    if (!host) {
-        duk_push_true(ctx);
-        return 1;
-    }
-    // So is an assignment to one.
+    if (!host)
+        return;
+    // A global variable the script assigns is written into the raw store, without a name or a virtual.
     if (JSGlobalObject* global = host->hostData()->global) {
-        if (global->assignOwnValueForScript(ctx, 1, 2)) {
-            duk_push_true(ctx);
-            return 1;
-        }
+        if (global->assignOwnValueForScript(ctx, keyIndex, valueIndex))
+            return;
     }
     HostCallFrame frame(ctx);
     EngineHeap* heap = frame.heap;
-    if (duk_is_symbol(ctx, 1)) {
-        duk_dup(ctx, 1);
-        duk_dup(ctx, 2);
-        duk_put_prop(ctx, 0);
-        duk_push_true(ctx);
-        return 1;
+    if (!noSymbol && duk_is_symbol(ctx, keyIndex)) {
+        duk_dup(ctx, keyIndex);
+        duk_dup(ctx, valueIndex);
+        duk_put_prop(ctx, targetIndex);
+        return;
     }
-    const TrapKey key = trapKey(heap, ctx, 1);
-    const JSValue value = heap->toValue(ctx, 2);
+    // Symbols have been answered above, or were never handed over.
+    const TrapKey key = trapKey(heap, ctx, keyIndex, true);
+    const JSValue value = heap->toValue(ctx, valueIndex);
     if (!key.isIndex && key.name.qstring() == QLatin1String("__proto__")) {
         if (value.isObject() || value.isNull())
             host->setPrototype(&frame.exec, value);
@@ -208,6 +207,11 @@ duk_ret_t trapSet(duk_context* ctx)
         host->put(&frame.exec, key.name, value);
     }
     frame.rethrowPending(ctx);
+}
+
+duk_ret_t trapSet(duk_context* ctx)
+{
+    hostPutOf(ctx, hostOfTarget(ctx, 0), 0, 1, 2, false);
     duk_push_true(ctx);
     return 1;
 }
@@ -507,6 +511,14 @@ void pushHostGet(duk_context* ctx, void* target, duk_idx_t key)
     if (host && host->hostData()->target != target)
         host = nullptr;
     pushHostGetOf(ctx, host, target, key);
+}
+
+void hostPut(duk_context* ctx, void* target, duk_idx_t targetIndex, duk_idx_t key, duk_idx_t value)
+{
+    JSObject* host = target ? EngineHeap::markedHost(target) : nullptr;
+    if (host && host->hostData()->target != target)
+        host = nullptr;
+    hostPutOf(ctx, host, targetIndex, key, value, true);
 }
 
 namespace {

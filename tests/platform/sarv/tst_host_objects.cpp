@@ -110,6 +110,26 @@ void SarvHostObjectsTest::scriptSeesHostObjects_data()
     QTest::newRow("value kept on the prototype reaches the wrapper")
         << "var p = Object.getPrototypeOf(w); p.shared = {k: 1}; [w.shared === p.shared, w.shared.k].join()"
         << "true,1";
+    // Writes the engine hands to the layer without a call of the set trap, once the target holds an own
+    // property (the expando) and while it holds none.
+    QTest::newRow("writes around an expando on the target")
+        << "var before = [w.label = 'p', w.label].join(); w.extra = 1; w.label = 'q'; w.extra = 2;"
+           " [before, w.label, w.extra, w.title].join()"
+        << "p,p,q,2,title of q";
+    QTest::newRow("index keys are written as names") << "w[3] = 'three'; w['4'] = 'four'; [w['3'], w[4]].join()"
+                                                     << "three,four";
+    QTest::newRow("setter on the host prototype gets the write")
+        << "var seen; Object.defineProperty(Object.getPrototypeOf(w), 'viaProto', {set: function(x) {"
+           " seen = [this === w, x].join(); }, configurable: true});"
+           " w.viaProto = 5; [seen, Object.keys(w).indexOf('viaProto')].join()"
+        << "true,5,-1";
+    QTest::newRow("read-only name on the host prototype, strict")
+        << "Object.defineProperty(Object.getPrototypeOf(w), 'ro', {value: 1, configurable: true});"
+           " (function() { 'use strict'; w.ro = 2; return w.ro; })()"
+        << "1";
+    // Symbol keys are written by the trap, onto the target.
+    QTest::newRow("symbol-keyed write") << "var k = Symbol('k'); w[k] = 'sym'; [w[k], k in w].join()"
+                                        << "sym,true";
     QTest::newRow("delete expando") << "w.gone = 1; [delete w.gone, w.gone, 'gone' in w].join()"
                                     << "true,,false";
     QTest::newRow("delete DontDelete, sloppy") << "[delete w.title, w.title].join()"
@@ -421,6 +441,21 @@ void SarvHostObjectsTest::engineBehaviourPins_data()
     QTest::newRow("chains read proxies raw")
         << "var o = Object.create(new Proxy({}, {get: function() { return 'trap'; }})); String(o.x)"
         << "undefined";
+    // Writes to proxies of other kinds still call their set trap and take the engine's checks of it.
+    QTest::newRow("a script proxy's set trap sees every write")
+        << "var log = []; var p = new Proxy({}, {set: function(t, k, v, r) { log.push(k + '=' + v + (r === p));"
+           " t[k] = v; return true; }}); p.a = 1; p[2] = 'b'; [log.join(), p.a].join()"
+        << "a=1true,2=btrue,1";
+    QTest::newRow("a script proxy refusing a write, sloppy and strict")
+        << "var p = new Proxy({}, {set: function() { return false; }});"
+           " [(function() { p.a = 1; return 'ignored'; })(),"
+           " (function() { 'use strict'; try { p.a = 1; return 'no error'; } catch (e) { return e.name; } })()].join()"
+        << "ignored,TypeError";
+    QTest::newRow("a script proxy's write against a fixed target property")
+        << "var t = {}; Object.defineProperty(t, 'f', {value: 1}); var p = new Proxy(t, {set: function() {"
+           " return true; }}); var same = (p.f = 1, 'same'); try { p.f = 2; [same, 'no error'].join() }"
+           " catch (e) { [same, e.name].join() }"
+        << "same,TypeError";
     QTest::newRow("the get trap is asked for the well-known symbols")
         << "var asked = []; var p = new Proxy({}, {get: function(t, k) { asked.push(String(k)); }});"
            "try { String(p); } catch (e) {} Object.prototype.toString.call(p);"

@@ -31,6 +31,7 @@ private slots:
     void toStrictUInt32();
     void stringsCrossUnchanged_data();
     void stringsCrossUnchanged();
+    void shortStringsComeOutAsMadeEachTime();
     void nullStringStaysNull();
     void identifiers();
     void objectOperationsFromCpp();
@@ -392,6 +393,26 @@ void SarvValuesTest::stringsCrossUnchanged()
     const Completion back = interpreter.evaluate(UString("strings.js"), 1, UString("s.slice(0)"));
     QCOMPARE(back.value.getString().qstring(), text);
     QCOMPARE(interpreter.globalObject()->get(exec, Identifier("s")).getString().qstring(), text);
+}
+
+void SarvValuesTest::shortStringsComeOutAsMadeEachTime()
+{
+    Interpreter interpreter;
+    // Strings made and dropped one after another, as a loop's values are: the engine gives a freed string's
+    // address to the next, and a text of the same length, ASCII or not, still comes out as it was made.
+    for (int i = 0; i < 300; ++i) {
+        const QString expected = (i % 3 == 2 ? QString(QChar(0xe9)) : QStringLiteral("k")) + QString::number(i % 50);
+        const QString code = QStringLiteral("(%1 % 3 == 2 ? '\\u00e9' : 'k') + (%1 % 50)").arg(i);
+        const Completion completion = interpreter.evaluate(UString("again.js"), 1, UString(code));
+        QCOMPARE(completion.value.getString().qstring(), expected);
+    }
+    // One string kept in a variable and handed over again gives its text every time; the empty one too.
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(evaluateToString(interpreter, "var kept = 'block'; kept"), QStringLiteral("block"));
+        const Completion empty = interpreter.evaluate(UString("again.js"), 1, UString("''"));
+        QVERIFY(empty.value.getString().qstring().isEmpty());
+        QVERIFY(!empty.value.getString().isNull());
+    }
 }
 
 void SarvValuesTest::nullStringStaysNull()
