@@ -222,6 +222,47 @@ private slots:
         QCOMPARE(page.defaults, defaults);
     }
 
+    // Every level in order, capture from the window in and bubbling back out, for a path that fits the
+    // dispatcher's own room and for one that has to go beyond it.
+    void deepPath_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("a few levels") << 3;
+        QTest::newRow("more levels than are kept inline") << 70;
+    }
+    void deepPath()
+    {
+        QFETCH(int, depth);
+        Page page;
+        QString notation = QStringLiteral("div");
+        for (int i = 1; i < depth; ++i)
+            notation = QStringLiteral("div(%1)").arg(notation);
+        NodeImpl* chain = buildTree(page.document.get(), notation);
+        int code = 0;
+        page.p->appendChild(chain, code);
+        QCOMPARE(code, 0);
+        EventTargetImpl* window = page.document->windowTarget();
+        page.listen(window, QStringLiteral("window-capture"), CLICK_EVENT, true);
+        page.listen(window, QStringLiteral("window-bubble"), CLICK_EVENT, false);
+        QStringList capture = {"window-capture:click:1"};
+        QStringList bubble = {"window-bubble:click:3"};
+        NodeImpl* innermost = chain;
+        for (int level = 0; level < depth; ++level) {
+            const QString c = QStringLiteral("c%1").arg(level);
+            const QString b = QStringLiteral("b%1").arg(level);
+            page.listen(innermost, c, CLICK_EVENT, true);
+            page.listen(innermost, b, CLICK_EVENT, false);
+            const bool target = level == depth - 1;
+            capture << QStringLiteral("%1:click:%2").arg(c).arg(target ? 2 : 1);
+            bubble.prepend(QStringLiteral("%1:click:%2").arg(b).arg(target ? 2 : 3));
+            if (!target)
+                innermost = innermost->firstChild();
+        }
+        QVERIFY(innermost->inDocument());
+        innermost->dispatchHTMLEvent(CLICK_EVENT, true, false);
+        QCOMPARE(page.log, capture + bubble);
+    }
+
     void pathIsFixedBeforeListenersRun()
     {
         Page page;
