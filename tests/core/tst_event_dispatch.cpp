@@ -184,6 +184,45 @@ private slots:
         again->deref();
     }
 
+    // The listeners of one target after the first has run: all of them while the registry stands as it
+    // was, only those still registered once it has changed.
+    void registryAsTheFirstListenerLeftIt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("heard");
+        const QStringList all = {"first:click:2", "second:click:2", "third:click:2"};
+        QTest::newRow("unchanged") << "" << all;
+        QTest::newRow("another target's registry changed") << "body" << all;
+        QTest::newRow("a later one removed") << "remove" << QStringList({"first:click:2", "third:click:2"});
+        QTest::newRow("a later one removed and added again") << "readd" << all;
+        QTest::newRow("all removed") << "all" << QStringList({"first:click:2"});
+    }
+    void registryAsTheFirstListenerLeftIt()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, heard);
+        Page page;
+        RecordingListener* second = nullptr;
+        page.listen(page.p, QStringLiteral("first"), CLICK_EVENT, false, [&](Event&) {
+            if (change == QLatin1String("body")) {
+                page.listen(page.body, QStringLiteral("body"), CLICK_EVENT, false);
+            } else if (change == QLatin1String("remove")) {
+                page.p->removeEventListener(CLICK_EVENT, second, false);
+            } else if (change == QLatin1String("readd")) {
+                page.p->removeEventListener(CLICK_EVENT, second, false);
+                page.p->addEventListener(CLICK_EVENT, second, false);
+            } else if (change == QLatin1String("all")) {
+                page.p->removeAllEventListeners();
+            }
+        });
+        second = page.listen(page.p, QStringLiteral("second"), CLICK_EVENT, false);
+        page.listen(page.p, QStringLiteral("third"), CLICK_EVENT, false);
+        second->ref(); // survives its removal inside the listener
+        page.p->dispatchHTMLEvent(CLICK_EVENT, false, false);
+        QCOMPARE(page.log, heard);
+        second->deref();
+    }
+
     void propagationPath_data()
     {
         QTest::addColumn<QString>("stopAt");
