@@ -97,14 +97,10 @@ void JSEventListener::handleEvent(DOM::Event& event)
         args.append(wrapEvent(exec, impl));
         // A registered function sees the node (or window) it was registered on; an object with
         // "handleEvent" sees itself.
-        JSValue thisValue;
-        if (m_object.getObject() == function) {
-            thisValue = eventTargetValue(exec, impl->currentTarget());
-            if (!thisValue.isObject())
-                thisValue = keptWindow;
-        } else {
-            thisValue = m_object.isObject() ? m_object : keptWindow;
-        }
+        JSValue thisValue = m_object.getObject() == function ? eventTargetValue(exec, impl->currentTarget())
+                                                             : (m_object.isObject() ? m_object : keptWindow);
+        if (!thisValue.isObject())
+            thisValue = keptWindow;
 
         // Nested dispatches restore the event of the listener they interrupted.
         DOM::EventImpl* outerWindowEvent = window->currentEvent();

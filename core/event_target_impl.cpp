@@ -169,7 +169,9 @@ void EventTargetImpl::invokeListeners(EventImpl* event, bool useCapture)
     const bool doubleClick = leftClick && static_cast<MouseEventImpl*>(event)->isDoubleClick();
 
     for (const ListenerEntry& entry : snapshot) {
-        if (!m_listeners || !m_listeners->contains(entry))
+        // Every change to the registry detaches it from the snapshot; while they still share their
+        // entries, each one is still registered.
+        if (!m_listeners || (!m_listeners->isSharedWith(snapshot) && !m_listeners->contains(entry)))
             continue;
         if (entry.useCapture() != useCapture)
             continue;

@@ -15,10 +15,10 @@
 #include "view/orvel_view.h"
 
 #include <QMouseEvent>
-#include <QVector>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace DOM {
 
@@ -526,7 +526,9 @@ void NodeImpl::dispatchGenericEvent(EventImpl* event)
     // so the counts come out right either way.
     const NodeRef self(this);
 
-    QVector<EventTargetImpl*> path;
+    // From the outermost target to this one. Most trees are shallow enough for the path and its
+    // references to stay off the heap.
+    QVarLengthArray<EventTargetImpl*, 32> path;
     EventTargetImpl* target = event->target();
     if (target && target->eventTargetKind() != NodeKind) {
         path.append(target);
@@ -534,13 +536,17 @@ void NodeImpl::dispatchGenericEvent(EventImpl* event)
             event->setTarget(m_document);
     } else if (inDocument()) {
         for (NodeImpl* n = this; n; n = n->parentNode())
-            path.prepend(n);
+            path.append(n);
         if (event->id() != LOAD_EVENT && m_document && m_document->windowTarget())
-            path.prepend(m_document->windowTarget());
+            path.append(m_document->windowTarget());
+        std::reverse(path.begin(), path.end());
     } else {
         path.append(this);
     }
-    std::vector<VirelBase::RefPtr<EventTargetImpl>> held(path.cbegin(), path.cend());
+    QVarLengthArray<VirelBase::RefPtr<EventTargetImpl>, 32> held;
+    held.reserve(path.size());
+    for (EventTargetImpl* element : path)
+        held.append(element);
 
     event->setEventPhase(EventImpl::CapturingPhase);
     for (EventTargetImpl* element : path) {

@@ -184,6 +184,45 @@ private slots:
         again->deref();
     }
 
+    // The listeners of one target after the first has run: all of them while the registry stands as it
+    // was, only those still registered once it has changed.
+    void registryAsTheFirstListenerLeftIt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("heard");
+        const QStringList all = {"first:click:2", "second:click:2", "third:click:2"};
+        QTest::newRow("unchanged") << "" << all;
+        QTest::newRow("another target's registry changed") << "body" << all;
+        QTest::newRow("a later one removed") << "remove" << QStringList({"first:click:2", "third:click:2"});
+        QTest::newRow("a later one removed and added again") << "readd" << all;
+        QTest::newRow("all removed") << "all" << QStringList({"first:click:2"});
+    }
+    void registryAsTheFirstListenerLeftIt()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, heard);
+        Page page;
+        RecordingListener* second = nullptr;
+        page.listen(page.p, QStringLiteral("first"), CLICK_EVENT, false, [&](Event&) {
+            if (change == QLatin1String("body")) {
+                page.listen(page.body, QStringLiteral("body"), CLICK_EVENT, false);
+            } else if (change == QLatin1String("remove")) {
+                page.p->removeEventListener(CLICK_EVENT, second, false);
+            } else if (change == QLatin1String("readd")) {
+                page.p->removeEventListener(CLICK_EVENT, second, false);
+                page.p->addEventListener(CLICK_EVENT, second, false);
+            } else if (change == QLatin1String("all")) {
+                page.p->removeAllEventListeners();
+            }
+        });
+        second = page.listen(page.p, QStringLiteral("second"), CLICK_EVENT, false);
+        page.listen(page.p, QStringLiteral("third"), CLICK_EVENT, false);
+        second->ref(); // survives its removal inside the listener
+        page.p->dispatchHTMLEvent(CLICK_EVENT, false, false);
+        QCOMPARE(page.log, heard);
+        second->deref();
+    }
+
     void propagationPath_data()
     {
         QTest::addColumn<QString>("stopAt");
@@ -220,6 +259,47 @@ private slots:
         page.p->dispatchHTMLEvent(CLICK_EVENT, true, true);
         QCOMPARE(page.log, calls);
         QCOMPARE(page.defaults, defaults);
+    }
+
+    // Every level in order, capture from the window in and bubbling back out, for a path that fits the
+    // dispatcher's own room and for one that has to go beyond it.
+    void deepPath_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("a few levels") << 3;
+        QTest::newRow("more levels than are kept inline") << 70;
+    }
+    void deepPath()
+    {
+        QFETCH(int, depth);
+        Page page;
+        QString notation = QStringLiteral("div");
+        for (int i = 1; i < depth; ++i)
+            notation = QStringLiteral("div(%1)").arg(notation);
+        NodeImpl* chain = buildTree(page.document.get(), notation);
+        int code = 0;
+        page.p->appendChild(chain, code);
+        QCOMPARE(code, 0);
+        EventTargetImpl* window = page.document->windowTarget();
+        page.listen(window, QStringLiteral("window-capture"), CLICK_EVENT, true);
+        page.listen(window, QStringLiteral("window-bubble"), CLICK_EVENT, false);
+        QStringList capture = {"window-capture:click:1"};
+        QStringList bubble = {"window-bubble:click:3"};
+        NodeImpl* innermost = chain;
+        for (int level = 0; level < depth; ++level) {
+            const QString c = QStringLiteral("c%1").arg(level);
+            const QString b = QStringLiteral("b%1").arg(level);
+            page.listen(innermost, c, CLICK_EVENT, true);
+            page.listen(innermost, b, CLICK_EVENT, false);
+            const bool target = level == depth - 1;
+            capture << QStringLiteral("%1:click:%2").arg(c).arg(target ? 2 : 1);
+            bubble.prepend(QStringLiteral("%1:click:%2").arg(b).arg(target ? 2 : 3));
+            if (!target)
+                innermost = innermost->firstChild();
+        }
+        QVERIFY(innermost->inDocument());
+        innermost->dispatchHTMLEvent(CLICK_EVENT, true, false);
+        QCOMPARE(page.log, capture + bubble);
     }
 
     void pathIsFixedBeforeListenersRun()
