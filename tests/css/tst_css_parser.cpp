@@ -395,6 +395,10 @@ void TestCSSTextParser::color_data()
     QTest::newRow("hex6") << "#00ff00" << true << 0 << 0xFF00FF00u;
     QTest::newRow("hex3") << "#0F0" << true << 0 << 0xFF00FF00u;
     QTest::newRow("hex5") << "#00ff0" << true << -1 << 0u;
+    QTest::newRow("hex6 mixed case") << "#aBcDeF" << true << 0 << 0xFFABCDEFu;
+    QTest::newRow("hex3 quirks") << "#fA0" << false << 0 << 0xFFFFAA00u;
+    QTest::newRow("hex4") << "#abcd" << true << -1 << 0u;
+    QTest::newRow("hex7") << "#1234567" << false << -1 << 0u;
     QTest::newRow("bare hex strict") << "00ff00" << true << -1 << 0u;
     QTest::newRow("bare hex quirks") << "00ff00" << false << 0 << 0xFF00FF00u;
     QTest::newRow("ident hex quirks") << "abc" << false << 0 << 0xFFAABBCCu;
