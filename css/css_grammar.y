@@ -283,6 +283,20 @@ QList<ParsedSelector*>* acceptSelectorGroup(CSSTextParser* parser, QList<ParsedS
     return chains;
 }
 
+// The ruleset rule's rule from its selector group (null when a selector was invalid) and the properties
+// its block produced.
+CSSRuleImpl* makeStyleRule(CSSTextParser* parser, QList<ParsedSelector*>* selectors)
+{
+    if (!selectors) {
+        parser->clearParsedProperties();
+        return nullptr;
+    }
+    CSSStyleRuleImpl* rule = new CSSStyleRuleImpl(parser->styleBase());
+    rule->setDeclaration(parser->createStyleDeclaration(rule));
+    rule->setSelectors(selectors);
+    return rule;
+}
+
 int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, bool important)
 {
     if (!propertyId || !values) {
@@ -344,8 +358,10 @@ int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, b
    '{', which the lexer reads ahead when they are made of plain terms (see RuleReader). */
 %token <valueList> WHOLE_VALUE 314
 %token <integer> WHOLE_BLOCK 315
-/* And a style rule's selector group up to its '{', when it follows another style rule. */
+/* And a style rule's selector group up to its '{', when it follows another style rule; or the whole rule
+   then, its block included, when the block is read whole as well: the rule the ruleset rule builds. */
 %token <selectorList> WHOLE_SELECTORS 316
+%token <rule> WHOLE_RULE 317
 
 %type <rule> charset import namespace single_rule body_rule media_body_rule media page font_face
 %type <rule> unknown_at_rule broken_rule ruleset misplaced_charset
@@ -672,17 +688,8 @@ optional_feature_value
 /* Selectors */
 
 ruleset
-    : selectors_group block_start declaration_block {
-        if ($1) {
-            CSSStyleRuleImpl* rule = new CSSStyleRuleImpl(parser->styleBase());
-            rule->setDeclaration(parser->createStyleDeclaration(rule));
-            rule->setSelectors($1);
-            $$ = rule;
-        } else {
-            parser->clearParsedProperties();
-            $$ = nullptr;
-        }
-    }
+    : selectors_group block_start declaration_block { $$ = makeStyleRule(parser, $1); }
+    | WHOLE_RULE { $$ = $1; }
     ;
 
 selectors_group
@@ -1165,12 +1172,53 @@ public:
     // value by the declaration_block rules: whether a declaration produced a property.
     bool takeBlock(int& produced)
     {
-        struct Declared {
-            int propertyId;
-            CSSParserValueList* values;
-            bool important;
-        };
-        QVarLengthArray<Declared, 16> declarations;
+        Declarations declarations;
+        if (!readBlock(declarations))
+            return false;
+        m_parser->consumeReadTokens(m_next);
+        produced = declareAll(declarations);
+        return true;
+    }
+
+    // The style rule whose selector group starts at the next token, after white space, when its
+    // declaration block is read whole too: the group and the block are taken, the selectors_group,
+    // declaration and ruleset actions run in the grammar's order, and `rule` is what the ruleset
+    // rule builds. When only the group can be read, it is taken alone into `selectors` and false is
+    // answered; when not even the group, both stay null.
+    bool takeRule(CSSRuleImpl*& rule, QList<ParsedSelector*>*& selectors)
+    {
+        rule = nullptr;
+        selectors = readSelectors();
+        if (!selectors)
+            return false;
+        const size_t groupEnd = m_next;
+        // The '{' after the group.
+        ++m_next;
+        Declarations declarations;
+        if (!readBlock(declarations)) {
+            m_parser->consumeReadTokens(groupEnd);
+            return false;
+        }
+        m_parser->consumeReadTokens(m_next);
+        QList<ParsedSelector*>* accepted = acceptSelectorGroup(m_parser, selectors);
+        selectors = nullptr;
+        declareAll(declarations);
+        rule = makeStyleRule(m_parser, accepted);
+        return true;
+    }
+
+private:
+    struct Declared {
+        int propertyId;
+        CSSParserValueList* values;
+        bool important;
+    };
+    using Declarations = QVarLengthArray<Declared, 16>;
+
+    // The declarations of the block whose '{' was just looked at, up to its '}', read without their
+    // actions; false, with nothing kept, when the block is not taken.
+    bool readBlock(Declarations& declarations)
+    {
         bool taken = false;
         skipSpace();
         for (;;) {
@@ -1212,21 +1260,41 @@ public:
         if (!taken) {
             for (const Declared& declaration : declarations)
                 delete declaration.values;
+            declarations.clear();
             return false;
         }
-        m_parser->consumeReadTokens(m_next);
-        produced = 0;
+        return true;
+    }
+
+    // The declaration actions over a block read whole, in its order; the block's value by the
+    // declaration_block rules.
+    int declareAll(const Declarations& declarations)
+    {
+        int produced = 0;
         for (const Declared& declaration : declarations) {
             produced |= declare(m_parser, declaration.propertyId, declaration.values, declaration.important);
             m_parser->closeDeclaration();
         }
-        return true;
+        return produced;
     }
+
+public:
 
     // The selectors of the group that starts at the next token, after white space, up to the '{' after
     // them, which stays; null when the group is not taken. The white space is taken with the group: the
     // rules between style rules only skip it. The selectors_group actions are left to the grammar.
     QList<ParsedSelector*>* takeSelectors()
+    {
+        QList<ParsedSelector*>* chains = readSelectors();
+        if (chains)
+            m_parser->consumeReadTokens(m_next);
+        return chains;
+    }
+
+private:
+    // The selectors of the group as takeSelectors() takes them, looked at up to the '{', which is the
+    // token looked at next; nothing is taken yet.
+    QList<ParsedSelector*>* readSelectors()
     {
         skipSpace();
         if (!startsSequence(peek()))
@@ -1238,10 +1306,8 @@ public:
                 break;
             chains->append(chain);
             const int code = peek();
-            if (code == '{') {
-                m_parser->consumeReadTokens(m_next);
+            if (code == '{')
                 return chains;
-            }
             if (code != ',')
                 break;
             ++m_next;
@@ -1498,7 +1564,10 @@ __attribute__((noinline)) int lexAfterMark(CSSYYSTYPE* value, CSSTextParser* par
 {
     if (parser->m_selectorsFollow) {
         parser->m_selectorsFollow = false;
-        if (QList<ParsedSelector*>* chains = RuleReader(parser).takeSelectors()) {
+        QList<ParsedSelector*>* chains = nullptr;
+        if (RuleReader(parser).takeRule(value->rule, chains))
+            return WHOLE_RULE;
+        if (chains) {
             value->selectorList = chains;
             return WHOLE_SELECTORS;
         }

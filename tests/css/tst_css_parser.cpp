@@ -797,6 +797,13 @@ void TestCSSTextParser::ruleBlockAgreesWithDeclarationList()
     Sheet grammar(QStringLiteral("p { ; ") + declarations + QStringLiteral(" }"));
     QCOMPARE(grammar.sheet->length(), 1u);
     QCOMPARE(static_cast<CSSStyleRuleImpl*>(grammar.rule(0))->declaration()->cssText().string(), text);
+
+    // A rule that follows another may be read whole, its selectors and block in one step.
+    Sheet following(QStringLiteral("q { }\np { ") + declarations + QStringLiteral(" }\nr { width: 0 }"));
+    QCOMPARE(following.sheet->length(), 3u);
+    QCOMPARE(static_cast<CSSStyleRuleImpl*>(following.rule(1))->declaration()->cssText().string(), text);
+    QCOMPARE(static_cast<CSSStyleRuleImpl*>(following.rule(2))->declaration()->cssText().string().trimmed(),
+        QStringLiteral("width: 0px;"));
 }
 
 // The selectors of a style rule that follows another, which the parser may read in one step, are the
