@@ -1003,7 +1003,6 @@ void CSSScanner::setInput(const char* prefix, const DOMString& text, const char*
 
     m_tokenStart = 0;
     m_position = 0;
-    m_heldCharacter = m_buffer[0];
     m_tokenLength = 0;
     m_lastToken = -1;
     m_braceDepth = 0;
@@ -1045,13 +1044,6 @@ int CSSScanner::readLoneToken(const DOMString& text, QChar* buffer, CSSTokenValu
     return token;
 }
 
-void CSSScanner::restoreHeldCharacter()
-{
-    if (m_tokenLength)
-        m_buffer[m_tokenStart + m_tokenLength] = m_heldCharacter;
-    m_tokenLength = 0;
-}
-
 // One raw token: its code, with its text at m_tokenStart for m_tokenLength code units.
 // Inlined into nextToken(), its only caller: the call and return cost about a tenth of a token's reading.
 __attribute__((always_inline)) inline int CSSScanner::scanToken()
@@ -1059,7 +1051,7 @@ __attribute__((always_inline)) inline int CSSScanner::scanToken()
     if (!m_buffer)
         return CSSToken::END;
     for (;;) {
-        restoreHeldCharacter();
+        m_tokenLength = 0;
         m_tokenStart = m_position;
         QChar* text = m_buffer + m_position;
         if (text->isNull())
@@ -1068,7 +1060,7 @@ __attribute__((always_inline)) inline int CSSScanner::scanToken()
             int length = 0;
             const int token = quickToken(text, m_startCondition, length);
             if (token) {
-                holdToken(length);
+                endToken(length);
                 m_tokenIsPlain = true;
                 return token < 128 ? singleCharacter(ushort(token)) : token;
             }
@@ -1080,13 +1072,12 @@ __attribute__((always_inline)) inline int CSSScanner::scanToken()
     }
 }
 
-// Ends the current token after `length` code units, holding the unit after it.
-void CSSScanner::holdToken(int length)
+// Ends the current token after `length` code units. The unit after it stays as it is: every reader of a
+// token's text goes by its length, and the tokens read ahead of the grammar lie side by side.
+void CSSScanner::endToken(int length)
 {
     m_position += length;
     m_tokenLength = length;
-    m_heldCharacter = m_buffer[m_position];
-    m_buffer[m_position] = QChar(0);
 }
 
 // A single character as a token, with the start condition it leads to.
@@ -1128,7 +1119,7 @@ int CSSScanner::scanWithAutomaton()
     if (match.rule < 0)
         qFatal("fatal flex scanner internal error--no action found");
 
-    holdToken(match.length);
+    endToken(match.length);
 
     const int token = dfa.ruleToken(match.rule);
     switch (token) {

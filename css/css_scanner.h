@@ -129,16 +129,14 @@ public:
 private:
     int scanToken();
     int scanWithAutomaton();
-    void holdToken(int length);
+    void endToken(int length);
     int singleCharacter(ushort c);
-    void restoreHeldCharacter();
     int cleanTokenText(int token);
 
     QChar* m_buffer = nullptr;
     int m_bufferLength = 0; // code units before the terminating zeros
     int m_tokenStart = 0;
     int m_position = 0;
-    QChar m_heldCharacter;
     int m_tokenLength = 0;
     int m_lastAcceptingRule = -1;
     int m_lastAcceptingPosition = 0;
