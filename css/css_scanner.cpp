@@ -295,6 +295,8 @@ public:
     {
         return m_singleCharacter[condition][unit];
     }
+    // The same by start condition and ASCII unit, for a scanner to keep.
+    const bool (*singleCharacters() const)[128] { return m_singleCharacter; }
 
     struct Match {
         int rule = -1; // -1: no pattern matched
@@ -802,11 +804,13 @@ int quickHash(const QChar* text, bool inBlock, int& length)
     return CSSToken::HASH_IDENT;
 }
 
-// The token at `text` and its length in `length`; 0 when the automaton must read it.
-inline int quickToken(const QChar* text, CSSScanner::StartCondition condition, int& length)
+// The token at `text` and its length in `length`; 0 when the automaton must read it. `singleCharacters` is
+// the automaton's table of the units that are a token alone in `condition`.
+inline int quickToken(
+    const QChar* text, CSSScanner::StartCondition condition, const bool* singleCharacters, int& length)
 {
     const ushort c = text[0].unicode();
-    if (c < 128 && automaton().isSingleCharacter(condition, c)) {
+    if (c < 128 && singleCharacters[c]) {
         length = 1;
         return c;
     }
@@ -1001,6 +1005,8 @@ void CSSScanner::setInput(const char* prefix, const DOMString& text, const char*
     for (int i = 0; i < 8; ++i)
         *p++ = QChar(0);
 
+    // Looked up once a run rather than a token: the automaton is made on first use.
+    m_singleCharacters = automaton().singleCharacters();
     m_tokenStart = 0;
     m_position = 0;
     m_tokenLength = 0;
@@ -1028,7 +1034,7 @@ int CSSScanner::readLoneToken(const DOMString& text, QChar* buffer, CSSTokenValu
     buffer[length] = QLatin1Char('}');
     buffer[length + 1] = QChar(0);
     int tokenLength = 0;
-    const int token = quickToken(buffer, Block, tokenLength);
+    const int token = quickToken(buffer, Block, automaton().singleCharacters()[Block], tokenLength);
     if (token < 128 || tokenLength != length)
         return CSSToken::END;
     if (isNumericToken(token)) {
@@ -1058,7 +1064,7 @@ __attribute__((always_inline)) inline int CSSScanner::scanToken()
             return CSSToken::END;
         if (!m_automatonOnly) {
             int length = 0;
-            const int token = quickToken(text, m_startCondition, length);
+            const int token = quickToken(text, m_startCondition, m_singleCharacters[m_startCondition], length);
             if (token) {
                 endToken(length);
                 m_tokenIsPlain = true;

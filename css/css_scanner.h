@@ -134,6 +134,8 @@ private:
     int cleanTokenText(int token);
 
     QChar* m_buffer = nullptr;
+    // The automaton's units that are a token alone, by start condition.
+    const bool (*m_singleCharacters)[128] = nullptr;
     int m_bufferLength = 0; // code units before the terminating zeros
     int m_tokenStart = 0;
     int m_position = 0;
