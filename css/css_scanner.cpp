@@ -1185,7 +1185,8 @@ int CSSScanner::cleanTokenText(int token)
     return resolveEscapes(start, length, token == CSSToken::STRING);
 }
 
-int CSSScanner::nextToken(CSSTokenValue* value)
+// Inlined into nextToken() and nextTokens(): a run read in one call saves most of a call a token.
+__attribute__((always_inline)) inline int CSSScanner::readToken(CSSTokenValue* value)
 {
     int token = scanToken();
 
@@ -1213,6 +1214,23 @@ int CSSScanner::nextToken(CSSTokenValue* value)
     }
     m_lastToken = token;
     return token;
+}
+
+int CSSScanner::nextToken(CSSTokenValue* value)
+{
+    return readToken(value);
+}
+
+int CSSScanner::nextTokens(CSSScannedToken* tokens, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        CSSTokenValue value;
+        const int code = readToken(&value);
+        tokens[i] = CSSScannedToken {code, value.text.characters, value.text.length, value.number};
+        if (code == CSSToken::END)
+            return i + 1;
+    }
+    return count;
 }
 
 } // namespace DOM

@@ -158,9 +158,13 @@ int CSSTextParser::takeReadToken(CSSTokenValue* value)
 
 void CSSTextParser::readAhead()
 {
-    CSSTokenValue value;
-    const int code = m_scanner.nextToken(&value);
-    m_readTokens.push_back(ReadToken {code, value.text.characters, value.text.length, value.number});
+    // A few at a time: whoever reads ahead nearly always goes on to the next ones, and a run costs the
+    // scanner one call rather than one a token.
+    constexpr int run = 16;
+    const size_t at = m_readTokens.size();
+    m_readTokens.resize(at + run);
+    const int count = m_scanner.nextTokens(&m_readTokens[at], run);
+    m_readTokens.resize(at + size_t(count));
 }
 
 void CSSTextParser::consumeReadTokens(size_t count)

@@ -128,12 +128,7 @@ public:
 
     // --- Used by the grammar's actions ---
     // A token read ahead of the grammar, with its value as nextToken() gives it.
-    struct ReadToken {
-        int code;
-        const QChar* characters;
-        int length;
-        double number;
-    };
+    using ReadToken = CSSScannedToken;
     // The next token for the grammar: those read ahead first, then the scanner's.
     int nextToken(CSSTokenValue* value)
     {
