@@ -1325,7 +1325,8 @@ private:
 
     static bool startsSequence(int code)
     {
-        return code == CSSToken::IDENT || code == '*' || code == CSSToken::HASH_IDENT || code == '.' || code == ':';
+        return code == CSSToken::IDENT || code == '*' || code == CSSToken::HASH_IDENT || code == '.' || code == ':'
+            || code == '[';
     }
 
     // selector: sequences joined by combinators, with the white space after the last one.
@@ -1430,12 +1431,21 @@ private:
             ++m_next;
             return selector;
         }
+        if (code == '[')
+            return readAttribute();
         if (code == ':') {
             ++m_next;
             ParsedSelector::Match match = ParsedSelector::PseudoClass;
             if (peek() == ':') {
                 match = ParsedSelector::PseudoElement;
                 ++m_next;
+            } else if (peek() == CSSToken::NEGATION_FUNCTION) {
+                // A negation inside another is left to the grammar, whose stack limit decides a deep one.
+                if (m_inNegation) {
+                    m_failed = true;
+                    return nullptr;
+                }
+                return readNegation();
             }
             if (peek() != CSSToken::IDENT) {
                 m_failed = true;
@@ -1447,9 +1457,97 @@ private:
             ++m_next;
             return selector;
         }
-        if (code == '[' || code == '|' || code == CSSToken::HASH)
+        if (code == '|' || code == CSSToken::HASH)
             m_failed = true;
         return nullptr;
+    }
+
+    // An attrib without a namespace prefix, from its '['.
+    ParsedSelector* readAttribute()
+    {
+        ++m_next;
+        skipSpace();
+        if (peek() != CSSToken::IDENT || m_parser->tokenAhead(m_next + 1).code == '|') {
+            m_failed = true;
+            return nullptr;
+        }
+        const quint16 localId = m_parser->localNameId(currentText());
+        ++m_next;
+        skipSpace();
+        const int code = peek();
+        if (code == ']') {
+            ++m_next;
+            return attributeSelector(localId, ParsedSelector::Set);
+        }
+        int match;
+        switch (code) {
+        case '=': match = ParsedSelector::Exact; break;
+        case CSSToken::INCLUDES: match = ParsedSelector::List; break;
+        case CSSToken::DASHMATCH: match = ParsedSelector::Hyphen; break;
+        case CSSToken::PREFIXMATCH: match = ParsedSelector::Begin; break;
+        case CSSToken::SUFFIXMATCH: match = ParsedSelector::End; break;
+        case CSSToken::SUBSTRINGMATCH: match = ParsedSelector::Contain; break;
+        default: m_failed = true; return nullptr;
+        }
+        ++m_next;
+        skipSpace();
+        if (peek() != CSSToken::IDENT && peek() != CSSToken::STRING) {
+            m_failed = true;
+            return nullptr;
+        }
+        const CSSParserString value = currentText();
+        ++m_next;
+        skipSpace();
+        if (!withinReach() || peek() != ']') {
+            m_failed = true;
+            return nullptr;
+        }
+        ++m_next;
+        ParsedSelector* selector = attributeSelector(localId, match);
+        selector->setValue(value.domString());
+        return selector;
+    }
+
+    // A ':not(' with its argument, an element name or a specifier without a namespace prefix, and its ')'.
+    ParsedSelector* readNegation()
+    {
+        ++m_next;
+        skipSpace();
+        ParsedSelector* argument = nullptr;
+        const int code = peek();
+        if (code == CSSToken::IDENT || code == '*') {
+            if (m_parser->tokenAhead(m_next + 1).code == '|') {
+                m_failed = true;
+                return nullptr;
+            }
+            const quint32 tag = code == CSSToken::IDENT
+                ? elementNameOf(m_parser, currentText())
+                : (quint32(m_parser->defaultNamespace()) << 16) | ParsedSelector::anyName;
+            ++m_next;
+            argument = new ParsedSelector;
+            setTagOfSequence(argument, tag);
+        } else {
+            m_inNegation = true;
+            argument = withinReach() ? readSpecifier() : nullptr;
+            m_inNegation = false;
+            if (!argument) {
+                m_failed = true;
+                return nullptr;
+            }
+            setTagOfSequence(argument, (quint32(m_parser->defaultNamespace()) << 16) | ParsedSelector::anyName);
+        }
+        skipSpace();
+        if (!withinReach() || peek() != ')') {
+            delete argument;
+            m_failed = true;
+            return nullptr;
+        }
+        ++m_next;
+        auto* selector = new ParsedSelector;
+        selector->setMatch(ParsedSelector::PseudoClass);
+        selector->setValue(DOMString("not("));
+        selector->setNegated(argument);
+        return selector;
     }
 
     static bool endsValue(int code) { return code == ';' || code == '}' || code == CSSToken::IMPORTANT_SYM; }
@@ -1556,6 +1654,7 @@ private:
     // Tokens looked at, counted from the grammar's next one.
     size_t m_next = 0;
     bool m_failed = false;
+    bool m_inNegation = false;
 };
 
 // The tokens after the points the grammar marks, read whole where they can be; kept apart so that the

@@ -835,6 +835,44 @@ void TestCSSTextParser::followingRuleKeepsSelectors_data()
                                << "a[x=\"y\"] b{color}";
     QTest::newRow("negation") << "a:not(.b) c"
                               << "a:not(.b) c{color}";
+    QTest::newRow("attribute set") << "a[x]"
+                                   << "a[x]{color}";
+    QTest::newRow("attribute operators") << "[a~=b][c|=d][e^=f][g$=h][i*=j]"
+                                         << "[a~=\"b\"][c|=\"d\"][e^=\"f\"][g$=\"h\"][i*=\"j\"]{color}";
+    QTest::newRow("attribute blanks and string") << "[ x = 'y z' ]"
+                                                 << "[x=\"y z\"]{color}";
+    QTest::newRow("attribute after a blank") << "a [x]"
+                                             << "a [x]{color}";
+    QTest::newRow("attribute with a namespace") << "[n|x]"
+                                                << "[x]{color}";
+    QTest::newRow("attribute number") << "[x=1]"
+                                      << "";
+    QTest::newRow("attribute without a value") << "[x=]"
+                                               << "";
+    QTest::newRow("attribute unclosed") << "[x=y"
+                                        << "";
+    QTest::newRow("negation of an element") << "a:not(b)"
+                                            << "a:not(b){color}";
+    QTest::newRow("negation of any element") << ":not(*)"
+                                             << ":not(*){color}";
+    QTest::newRow("negation of an id") << "p:not(#i)"
+                                       << "p:not(#i){color}";
+    QTest::newRow("negation of an attribute") << ":not([x=y])"
+                                              << ":not([x=\"y\"]){color}";
+    QTest::newRow("negation of a pseudo-class") << "a:not(:hover)"
+                                                << "a:not(:hover){color}";
+    QTest::newRow("negation of a pseudo-element") << ":not(::before)"
+                                                  << ":not(::before){color}";
+    QTest::newRow("negation with blanks") << "a:not( .b ) c"
+                                          << "a:not(.b) c{color}";
+    QTest::newRow("negation in a negation") << ":not(:not(a))"
+                                            << ":not(:not(a)){color}";
+    QTest::newRow("negation of a namespace") << ":not(n|a)"
+                                             << ":not(a){color}";
+    QTest::newRow("negation of a compound") << ":not(a.b)"
+                                            << "";
+    QTest::newRow("negation unclosed") << "a:not(b"
+                                       << "";
     QTest::newRow("nth") << "li:nth-child(2n+1)"
                          << "li:nth-child(2n+1){color}";
     QTest::newRow("combinator at the end") << "a >"
