@@ -261,9 +261,9 @@ CSSParserValue operatorValue(int op)
     return value;
 }
 
-// A style rule among others has been reduced. When no lookahead was read for it, the token the grammar
-// asks for next is the first after the rule.
-void noteStyleRuleEnd(CSSTextParser* parser, int lookahead)
+// A style or media rule among others has been reduced, or a media rule's block opened. When no lookahead
+// was read for it, the token the grammar asks for next is the first after it, which may start a style rule.
+void noteRuleEnd(CSSTextParser* parser, int lookahead)
 {
     parser->m_selectorsFollow = lookahead == CSSYYEMPTY;
 }
@@ -513,8 +513,8 @@ body_rules
     ;
 
 body_rule
-    : ruleset { $$ = $1; noteStyleRuleEnd(parser, yychar); }
-    | media
+    : ruleset { $$ = $1; noteRuleEnd(parser, yychar); }
+    | media { $$ = $1; noteRuleEnd(parser, yychar); }
     | page
     | font_face
     | broken_rule
@@ -530,23 +530,29 @@ misplaced_charset
     ;
 
 media
-    : MEDIA_SYM optional_space media_query_list '{' optional_space media_rules '}' {
-        if ($3 && $6 && sheetOf(parser)) {
-            $$ = new CSSMediaRuleImpl(parser->styleBase(), $3, $6);
+    : MEDIA_SYM optional_space media_query_list '{' media_block_start optional_space media_rules '}' {
+        if ($3 && $7 && sheetOf(parser)) {
+            $$ = new CSSMediaRuleImpl(parser->styleBase(), $3, $7);
         } else {
             discardMediaList($3);
+            discardRuleList($7);
+            $$ = nullptr;
+        }
+    }
+    | MEDIA_SYM optional_space '{' media_block_start optional_space media_rules '}' {
+        if ($6 && sheetOf(parser)) {
+            $$ = new CSSMediaRuleImpl(parser->styleBase(), nullptr, $6);
+        } else {
             discardRuleList($6);
             $$ = nullptr;
         }
     }
-    | MEDIA_SYM optional_space '{' optional_space media_rules '}' {
-        if ($5 && sheetOf(parser)) {
-            $$ = new CSSMediaRuleImpl(parser->styleBase(), nullptr, $5);
-        } else {
-            discardRuleList($5);
-            $$ = nullptr;
-        }
-    }
+    ;
+
+/* Reduced right after the block's '{': the token asked for next, or the first after white space, may start
+   the block's first style rule. */
+media_block_start
+    : %empty { noteRuleEnd(parser, yychar); }
     ;
 
 media_rules
@@ -562,7 +568,7 @@ media_rules
     ;
 
 media_body_rule
-    : ruleset { $$ = $1; noteStyleRuleEnd(parser, yychar); }
+    : ruleset { $$ = $1; noteRuleEnd(parser, yychar); }
     | broken_rule
     | unknown_at_rule
     | misplaced_charset

@@ -191,8 +191,9 @@ public:
     // the first in a style rule's declaration block.
     bool m_valueFollows = false;
     bool m_blockFollows = false;
-    // Set by the grammar when a style rule among the sheet's or a media rule's rules has just ended: the
-    // token it asks for next, or the first after white space, may start the next style rule.
+    // Set by the grammar when a style or media rule among the sheet's or a media rule's rules has just
+    // ended, or a media rule's block opened: the token it asks for next, or the first after white space,
+    // may start a style rule.
     bool m_selectorsFollow = false;
     CSSRuleImpl* m_resultRule = nullptr;
     orvel::MediaCondition* m_resultMediaQuery = nullptr;

@@ -902,6 +902,12 @@ void TestCSSTextParser::followingRuleKeepsSelectors()
     QCOMPARE(sheetSummary(following), QStringLiteral("p{}") + after + QStringLiteral(" q{}"));
     Sheet inMedia(QStringLiteral("@media print { p { } ") + rule + QStringLiteral(" q { } }"));
     QCOMPARE(sheetSummary(inMedia), QStringLiteral("@media print[p{}") + after + QStringLiteral(" q{}]"));
+    Sheet firstInMedia(QStringLiteral("@media print {") + rule + QStringLiteral(" q { } }"));
+    QCOMPARE(sheetSummary(firstInMedia),
+        QStringLiteral("@media print[") + (expected.isEmpty() ? QString() : expected + QLatin1Char(' '))
+            + QStringLiteral("q{}]"));
+    Sheet afterMedia(QStringLiteral("@media print { p { } }\n") + rule + QStringLiteral(" q { }"));
+    QCOMPARE(sheetSummary(afterMedia), QStringLiteral("@media print[p{}]") + after + QStringLiteral(" q{}"));
 }
 
 void TestCSSTextParser::parseMediaQuery()
