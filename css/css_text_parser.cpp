@@ -161,10 +161,9 @@ void CSSTextParser::readAhead()
     // A few at a time: whoever reads ahead nearly always goes on to the next ones, and a run costs the
     // scanner one call rather than one a token.
     constexpr int run = 16;
-    const size_t at = m_readTokens.size();
-    m_readTokens.resize(at + run);
-    const int count = m_scanner.nextTokens(&m_readTokens[at], run);
-    m_readTokens.resize(at + size_t(count));
+    ReadToken tokens[run];
+    const int count = m_scanner.nextTokens(tokens, run);
+    m_readTokens.insert(m_readTokens.end(), tokens, tokens + count);
 }
 
 void CSSTextParser::consumeReadTokens(size_t count)
