@@ -1383,7 +1383,7 @@ private:
         if (first == CSSToken::IDENT || first == '*') {
             // A name before a '|' is a namespace prefix.
             const CSSParserString name = currentText();
-            if (m_parser->tokenAhead(m_next + 1).code == '|')
+            if (tokenAt(m_next + 1).code == '|')
                 return nullptr;
             if (first == CSSToken::IDENT)
                 tag = elementNameOf(m_parser, name);
@@ -1473,7 +1473,7 @@ private:
     {
         ++m_next;
         skipSpace();
-        if (peek() != CSSToken::IDENT || m_parser->tokenAhead(m_next + 1).code == '|') {
+        if (peek() != CSSToken::IDENT || tokenAt(m_next + 1).code == '|') {
             m_failed = true;
             return nullptr;
         }
@@ -1522,7 +1522,7 @@ private:
         ParsedSelector* argument = nullptr;
         const int code = peek();
         if (code == CSSToken::IDENT || code == '*') {
-            if (m_parser->tokenAhead(m_next + 1).code == '|') {
+            if (tokenAt(m_next + 1).code == '|') {
                 m_failed = true;
                 return nullptr;
             }
@@ -1558,11 +1558,21 @@ private:
 
     static bool endsValue(int code) { return code == ';' || code == '}' || code == CSSToken::IMPORTANT_SYM; }
 
-    int peek() { return m_parser->tokenAhead(m_next).code; }
+    // The token `index` places after the grammar's next one, from the tokens read ahead as last seen; the
+    // parser is asked again only when `index` goes past them.
+    const CSSTextParser::ReadToken& tokenAt(size_t index)
+    {
+        if (index >= m_available) {
+            m_parser->tokenAhead(index);
+            m_tokens = m_parser->readTokensAhead(m_available);
+        }
+        return m_tokens[index];
+    }
+    int peek() { return tokenAt(m_next).code; }
     // Checked once a step of every loop here, each of which takes a token or more a step.
     bool withinReach() const { return m_next < maximumReach; }
     // The token peek() answered for.
-    const CSSTextParser::ReadToken& current() { return m_parser->tokenAhead(m_next); }
+    const CSSTextParser::ReadToken& current() { return tokenAt(m_next); }
     CSSParserString currentText()
     {
         const CSSTextParser::ReadToken& token = current();
@@ -1659,6 +1669,9 @@ private:
     CSSTextParser* m_parser;
     // Tokens looked at, counted from the grammar's next one.
     size_t m_next = 0;
+    // The tokens read ahead, as tokenAt() last saw them; valid until more are read or some taken.
+    const CSSTextParser::ReadToken* m_tokens = nullptr;
+    size_t m_available = 0;
     bool m_failed = false;
     bool m_inNegation = false;
 };

@@ -145,6 +145,13 @@ public:
             readAhead();
         return m_readTokens[at];
     }
+    // The tokens read ahead that the grammar has not got yet, from its next one on, and in `count` how many;
+    // valid until more are read ahead or some taken.
+    const ReadToken* readTokensAhead(size_t& count) const
+    {
+        count = m_readTokens.size() - m_nextReadToken;
+        return m_readTokens.data() + m_nextReadToken;
+    }
     // The grammar will not get the next `count` tokens read ahead, which were taken in another way.
     void consumeReadTokens(size_t count);
     bool parsePropertyValue(int propertyId, bool important);
