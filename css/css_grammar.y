@@ -165,8 +165,7 @@ DOMString foldedSelectorValue(CSSTextParser* parser, const CSSParserString& text
 
 ParsedSelector* attributeSelector(quint16 localId, int match)
 {
-    ParsedSelector* selector = new ParsedSelector;
-    selector->setAttr(1, localId);
+    ParsedSelector* selector = new ParsedSelector(1, localId);
     selector->setMatch(ParsedSelector::Match(match));
     return selector;
 }

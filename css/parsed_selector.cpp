@@ -104,6 +104,13 @@ ParsedSelector::ParsedSelector()
     m_attrNamespace.setId(0);
 }
 
+// Class and id components are made by the thousand: their ids are taken once, not set to 0 first.
+ParsedSelector::ParsedSelector(quint16 attrNamespaceId, quint16 attrLocalId)
+{
+    m_attrLocal.setId(attrLocalId);
+    m_attrNamespace.setId(attrNamespaceId);
+}
+
 ParsedSelector::~ParsedSelector()
 {
     // A long chain is deleted iteratively, so that its length cannot exhaust the stack.
