@@ -1679,6 +1679,11 @@ private:
 // ordinary token, asked for far more often, stays a few loads.
 __attribute__((noinline)) int lexAfterMark(CSSYYSTYPE* value, CSSTextParser* parser)
 {
+    if (parser->grammarOnly()) {
+        parser->m_selectorsFollow = false;
+        parser->m_blockFollows = false;
+        parser->m_valueFollows = false;
+    }
     if (parser->m_selectorsFollow) {
         parser->m_selectorsFollow = false;
         QList<ParsedSelector*>* chains = nullptr;

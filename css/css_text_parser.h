@@ -113,6 +113,10 @@ public:
     CSSTextParser& operator=(const CSSTextParser&) = delete;
 
     void parseSheet(CSSStyleSheetImpl* sheet, const DOMString& text);
+    // Leaves every token to the grammar, without the values, blocks, selector groups and rules read
+    // whole ahead of it: the reading that one must agree with.
+    void setGrammarOnly(bool grammarOnly) { m_grammarOnly = grammarOnly; }
+    bool grammarOnly() const { return m_grammarOnly; }
     // Owned by the caller; null when the text is not one style, @import or @namespace rule.
     CSSRuleImpl* parseRule(StyleBaseImpl* styleBase, const DOMString& text);
     bool parseValue(CSSStyleDeclarationImpl* block, int propertyId, const DOMString& text, bool important);
@@ -265,6 +269,7 @@ private:
     CSSValueImpl* parseBackgroundSize();
 
     bool m_strict;
+    bool m_grammarOnly = false;
     // The value comes from a multi-length attribute: a bare number is a relative width.
     bool m_multiLength = false;
     StyleBaseImpl* m_styleBase = nullptr;

@@ -9,6 +9,9 @@
 #include "css/media_list_impl.h"
 #include "css/parsed_selector.h"
 
+#include <QDirIterator>
+#include <QFile>
+
 #include "declaration_block.h"
 
 #include <QtTest>
@@ -120,6 +123,7 @@ private slots:
     void ruleBlockAgreesWithDeclarationList();
     void followingRuleKeepsSelectors_data();
     void followingRuleKeepsSelectors();
+    void readingAheadAgreesOnInstalledSheets();
     void parseMediaQuery();
     void parseSelectorEntry_data();
     void parseSelectorEntry();
@@ -908,6 +912,45 @@ void TestCSSTextParser::followingRuleKeepsSelectors()
             + QStringLiteral("q{}]"));
     Sheet afterMedia(QStringLiteral("@media print { p { } }\n") + rule + QStringLiteral(" q { }"));
     QCOMPARE(sheetSummary(afterMedia), QStringLiteral("@media print[p{}]") + after + QStringLiteral(" q{}"));
+}
+
+// Every sheet installed on the machine reads to the same rules with the values, blocks, selectors and
+// rules read ahead of the grammar as with the grammar alone.
+void TestCSSTextParser::readingAheadAgreesOnInstalledSheets()
+{
+    auto parse = [](const QString& text, bool grammarOnly) {
+        auto* sheet = new CSSStyleSheetImpl(static_cast<StyleBaseImpl*>(nullptr));
+        sheet->ref();
+        CSSTextParser parser(true);
+        parser.setGrammarOnly(grammarOnly);
+        parser.parseSheet(sheet, DOMString(text));
+        QStringList texts;
+        for (unsigned i = 0; i < sheet->length(); ++i)
+            texts << static_cast<CSSRuleImpl*>(sheet->item(i))->cssText().string();
+        sheet->deref();
+        return texts;
+    };
+    int sheets = 0;
+    for (const char* directory : {"/usr/share/nodejs/bootstrap/dist/css", "/usr/share/javascript/jquery-ui/themes",
+             "/usr/share/doc/python3.11", "/usr/share/doc/rust-doc"}) {
+        QDirIterator it(
+            QString::fromLatin1(directory), {QStringLiteral("*.css")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            ++sheets;
+            const QString text = QString::fromUtf8(file.readAll()).left(200000);
+            const QStringList readAhead = parse(text, false);
+            const QStringList grammar = parse(text, true);
+            QVERIFY2(readAhead.size() == grammar.size(), qPrintable(file.fileName()));
+            for (int i = 0; i < readAhead.size(); ++i)
+                QVERIFY2(readAhead.at(i) == grammar.at(i),
+                    qPrintable(file.fileName() + QLatin1String(": ") + grammar.at(i)));
+        }
+    }
+    if (!sheets)
+        QSKIP("no installed style sheets: install the packages of scripts/test-data-packages.txt");
 }
 
 void TestCSSTextParser::parseMediaQuery()
