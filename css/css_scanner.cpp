@@ -804,6 +804,39 @@ int quickHash(const QChar* text, bool inBlock, int& length)
     return CSSToken::HASH_IDENT;
 }
 
+// A string without escapes or line breaks, quotes included.
+int quickString(const QChar* text, int& length)
+{
+    const ushort quote = text[0].unicode();
+    int end = 1;
+    for (;;) {
+        const ushort c = text[end].unicode();
+        if (c == quote)
+            break;
+        if (!c || c == '\\' || c == '\n' || c == '\r' || c == '\f')
+            return 0;
+        ++end;
+    }
+    length = end + 1;
+    return CSSToken::STRING;
+}
+
+// "!important" in any case, with white space but no comment after the "!".
+int quickImportant(const QChar* text, int& length)
+{
+    int at = 1;
+    while (isWhiteSpace(text[at].unicode()))
+        ++at;
+    static const char word[] = "important";
+    for (int i = 0; i < 9; ++i) {
+        const ushort c = text[at + i].unicode();
+        if (c >= 0x80 || (c | 0x20) != word[i])
+            return 0;
+    }
+    length = at + 9;
+    return CSSToken::IMPORTANT_SYM;
+}
+
 // The token at `text` and its length in `length`; 0 when the automaton must read it. `singleCharacters` is
 // the automaton's table of the units that are a token alone in `condition`.
 inline int quickToken(
@@ -832,6 +865,10 @@ inline int quickToken(
         return quickNumber(text, length);
     if (c == '#')
         return quickHash(text, condition == CSSScanner::Block, length);
+    if (c == '!')
+        return quickImportant(text, length);
+    if (c == '"' || c == '\'')
+        return quickString(text, length);
     return 0;
 }
 
@@ -1035,7 +1072,8 @@ int CSSScanner::readLoneToken(const DOMString& text, QChar* buffer, CSSTokenValu
     buffer[length + 1] = QChar(0);
     int tokenLength = 0;
     const int token = quickToken(buffer, Block, automaton().singleCharacters()[Block], tokenLength);
-    if (token < 128 || tokenLength != length)
+    // A string keeps its quotes here and "!important" is no value: both are left to the scanner.
+    if (token < 128 || tokenLength != length || token == CSSToken::STRING || token == CSSToken::IMPORTANT_SYM)
         return CSSToken::END;
     if (isNumericToken(token)) {
         const double number = numberValue(buffer, length - unitLength(token));
@@ -1204,7 +1242,8 @@ __attribute__((always_inline)) inline int CSSScanner::readToken(CSSTokenValue* v
     } else if (isTextToken(token) && value) {
         value->text.characters = m_buffer + m_tokenStart;
         // A name, function or dimension read by hand is its own clean text.
-        const bool clean = m_tokenIsPlain && token != CSSToken::HASH && token != CSSToken::HASH_IDENT;
+        const bool clean = m_tokenIsPlain
+            && (token == CSSToken::IDENT || token == CSSToken::FUNCTION || token == CSSToken::DIMENSION);
         value->text.length = clean ? m_tokenLength : cleanTokenText(token);
     } else if (isNumericToken(token) && value) {
         const int numberLength = m_tokenLength - unitLength(token);

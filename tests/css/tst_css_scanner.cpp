@@ -614,6 +614,11 @@ void CSSScannerTest::quickReadingAgreesWithAutomaton_data()
     QTest::newRow("dots") << ".a .5 . .. 1.2.3";
     QTest::newRow("hashes") << "#abc #abcd #abcdef #abcdefa #123 #1234 #12345 #123456 #1234567 #-a #-1 # #_x";
     QTest::newRow("media query keywords") << "@media only screen and (color), not print { a { b: c } }";
+    QTest::newRow("strings") << "'a' \"b c\" '' 'it\"s' \"it's\" 'x\\'y' 'a\\\nb' 'c\nd' \"\u00e9\" 'e\ff'";
+    QTest::newRow("important")
+        << "!important ! important !IMPORTANT !\t\nImportant !/**/important ! imp !importantly !x";
+    QTest::newRow("string at the end") << "'abc";
+    QTest::newRow("important at the end") << "a !important";
     QTest::newRow("name at the end") << "abc";
     QTest::newRow("number at the end") << "12";
     QTest::newRow("fraction point at the end") << "12.";
@@ -641,7 +646,8 @@ void CSSScannerTest::quickReadingAgreesOnArbitraryInput()
         QStringLiteral(";"), QStringLiteral("url"), QStringLiteral("not"), QStringLiteral("fff"), QStringLiteral("?"),
         QStringLiteral("_"), QStringLiteral("__qem"), QStringLiteral("dpi"), QString(QChar(0)), QStringLiteral("/*"),
         QStringLiteral("*/"), QStringLiteral("'"), QStringLiteral("\n"), QStringLiteral("n-"), QStringLiteral("2n"),
-        QStringLiteral("u+"), QStringLiteral("@media"), QStringLiteral("and"), QStringLiteral("123456")};
+        QStringLiteral("u+"), QStringLiteral("@media"), QStringLiteral("and"), QStringLiteral("123456"),
+        QStringLiteral("!"), QStringLiteral("important"), QStringLiteral("\""), QStringLiteral("\f")};
     quint32 seed = 2024;
     auto random = [&seed](int bound) {
         seed = seed * 1103515245u + 12345u;
