@@ -11,6 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace DOM {
 
 namespace {
@@ -670,12 +674,39 @@ inline bool startsName(const QChar* text)
 }
 
 // The end of the name characters from `at` on.
+#ifdef __SSE2__
+// Eight units a step. Every text read here ends in eight zero units, which end a name: a step that
+// starts inside the text or on its first zero reads no further than the last of them.
+inline int nameEnd(const QChar* text, int at)
+{
+    const __m128i beforeA = _mm_set1_epi16('a' - 1);
+    const __m128i afterZ = _mm_set1_epi16('z' + 1);
+    const __m128i before0 = _mm_set1_epi16('0' - 1);
+    const __m128i after9 = _mm_set1_epi16('9' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i dash = _mm_set1_epi16('-');
+    const __m128i underscore = _mm_set1_epi16('_');
+    for (;;) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        // Units from 0x8000 on compare as negative: no name character, as for the table.
+        const __m128i folded = _mm_or_si128(units, caseBit);
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, beforeA), _mm_cmplt_epi16(folded, afterZ));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(units, before0), _mm_cmplt_epi16(units, after9));
+        const __m128i other = _mm_or_si128(_mm_cmpeq_epi16(units, dash), _mm_cmpeq_epi16(units, underscore));
+        const unsigned name = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other)));
+        if (name != 0xFFFF)
+            return at + __builtin_ctz(~name) / 2;
+        at += 8;
+    }
+}
+#else
 inline int nameEnd(const QChar* text, int at)
 {
     while (asciiClass(text[at]) & NameChar)
         ++at;
     return at;
 }
+#endif
 
 // Whether text[0, length) is the lower-case ASCII `word` in any case.
 bool isWord(const QChar* text, int length, const char* word)
@@ -1063,13 +1094,14 @@ int CSSScanner::readLoneToken(const DOMString& text, QChar* buffer, CSSTokenValu
     while (end > begin && isWhiteSpace(characters[end - 1].unicode()))
         --end;
     const int length = end - begin;
-    if (!length || length > loneTokenBuffer - 2)
+    if (!length || length > loneTokenBuffer - 9)
         return CSSToken::END;
     // The token stops at the block's "}" the value is wrapped in; a token that takes the whole text
-    // stops there for the automaton too.
+    // stops there for the automaton too. Eight zero units end the text, as they end the scanner's.
     std::memcpy(static_cast<void*>(buffer), characters + begin, length * sizeof(QChar));
     buffer[length] = QLatin1Char('}');
-    buffer[length + 1] = QChar(0);
+    for (int i = length + 1; i <= length + 8; ++i)
+        buffer[i] = QChar(0);
     int tokenLength = 0;
     const int token = quickToken(buffer, Block, automaton().singleCharacters()[Block], tokenLength);
     // A string keeps its quotes here and "!important" is no value: both are left to the scanner.

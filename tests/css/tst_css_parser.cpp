@@ -595,6 +595,12 @@ void TestCSSTextParser::parseValueAgreesWithDeclarations_data()
 
     QTest::newRow("length") << "width"
                             << "12px" << true << "width: 12px;";
+    // Names about as long as the text a lone token is read from by hand, on either side of it.
+    for (int length : {50, 54, 55, 56, 62, 63, 70}) {
+        const QString name = QStringLiteral("f") + QString(length - 1, QLatin1Char('a'));
+        QTest::addRow("family name of %d", length)
+            << "font-family" << name << true << QStringLiteral("font-family: %1;").arg(name);
+    }
     QTest::newRow("blanks around") << "width"
                                    << "  \t12px \n"
                                    << true << "width: 12px;";
