@@ -165,8 +165,7 @@ DOMString foldedSelectorValue(CSSTextParser* parser, const CSSParserString& text
 
 ParsedSelector* attributeSelector(quint16 localId, int match)
 {
-    ParsedSelector* selector = new ParsedSelector;
-    selector->setAttr(1, localId);
+    ParsedSelector* selector = new ParsedSelector(1, localId);
     selector->setMatch(ParsedSelector::Match(match));
     return selector;
 }
@@ -261,9 +260,9 @@ CSSParserValue operatorValue(int op)
     return value;
 }
 
-// A style rule among others has been reduced. When no lookahead was read for it, the token the grammar
-// asks for next is the first after the rule.
-void noteStyleRuleEnd(CSSTextParser* parser, int lookahead)
+// A style or media rule among others has been reduced, or a media rule's block opened. When no lookahead
+// was read for it, the token the grammar asks for next is the first after it, which may start a style rule.
+void noteRuleEnd(CSSTextParser* parser, int lookahead)
 {
     parser->m_selectorsFollow = lookahead == CSSYYEMPTY;
 }
@@ -281,6 +280,20 @@ QList<ParsedSelector*>* acceptSelectorGroup(CSSTextParser* parser, QList<ParsedS
         parser->registerSelectorNames(chain);
     }
     return chains;
+}
+
+// The ruleset rule's rule from its selector group (null when a selector was invalid) and the properties
+// its block produced.
+CSSRuleImpl* makeStyleRule(CSSTextParser* parser, QList<ParsedSelector*>* selectors)
+{
+    if (!selectors) {
+        parser->clearParsedProperties();
+        return nullptr;
+    }
+    CSSStyleRuleImpl* rule = new CSSStyleRuleImpl(parser->styleBase());
+    rule->setDeclaration(parser->createStyleDeclaration(rule));
+    rule->setSelectors(selectors);
+    return rule;
 }
 
 int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, bool important)
@@ -344,8 +357,10 @@ int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, b
    '{', which the lexer reads ahead when they are made of plain terms (see RuleReader). */
 %token <valueList> WHOLE_VALUE 314
 %token <integer> WHOLE_BLOCK 315
-/* And a style rule's selector group up to its '{', when it follows another style rule. */
+/* And a style rule's selector group up to its '{', when it follows another style rule; or the whole rule
+   then, its block included, when the block is read whole as well: the rule the ruleset rule builds. */
 %token <selectorList> WHOLE_SELECTORS 316
+%token <rule> WHOLE_RULE 317
 
 %type <rule> charset import namespace single_rule body_rule media_body_rule media page font_face
 %type <rule> unknown_at_rule broken_rule ruleset misplaced_charset
@@ -497,8 +512,8 @@ body_rules
     ;
 
 body_rule
-    : ruleset { $$ = $1; noteStyleRuleEnd(parser, yychar); }
-    | media
+    : ruleset { $$ = $1; noteRuleEnd(parser, yychar); }
+    | media { $$ = $1; noteRuleEnd(parser, yychar); }
     | page
     | font_face
     | broken_rule
@@ -514,23 +529,29 @@ misplaced_charset
     ;
 
 media
-    : MEDIA_SYM optional_space media_query_list '{' optional_space media_rules '}' {
-        if ($3 && $6 && sheetOf(parser)) {
-            $$ = new CSSMediaRuleImpl(parser->styleBase(), $3, $6);
+    : MEDIA_SYM optional_space media_query_list '{' media_block_start optional_space media_rules '}' {
+        if ($3 && $7 && sheetOf(parser)) {
+            $$ = new CSSMediaRuleImpl(parser->styleBase(), $3, $7);
         } else {
             discardMediaList($3);
+            discardRuleList($7);
+            $$ = nullptr;
+        }
+    }
+    | MEDIA_SYM optional_space '{' media_block_start optional_space media_rules '}' {
+        if ($6 && sheetOf(parser)) {
+            $$ = new CSSMediaRuleImpl(parser->styleBase(), nullptr, $6);
+        } else {
             discardRuleList($6);
             $$ = nullptr;
         }
     }
-    | MEDIA_SYM optional_space '{' optional_space media_rules '}' {
-        if ($5 && sheetOf(parser)) {
-            $$ = new CSSMediaRuleImpl(parser->styleBase(), nullptr, $5);
-        } else {
-            discardRuleList($5);
-            $$ = nullptr;
-        }
-    }
+    ;
+
+/* Reduced right after the block's '{': the token asked for next, or the first after white space, may start
+   the block's first style rule. */
+media_block_start
+    : %empty { noteRuleEnd(parser, yychar); }
     ;
 
 media_rules
@@ -546,7 +567,7 @@ media_rules
     ;
 
 media_body_rule
-    : ruleset { $$ = $1; noteStyleRuleEnd(parser, yychar); }
+    : ruleset { $$ = $1; noteRuleEnd(parser, yychar); }
     | broken_rule
     | unknown_at_rule
     | misplaced_charset
@@ -672,17 +693,8 @@ optional_feature_value
 /* Selectors */
 
 ruleset
-    : selectors_group block_start declaration_block {
-        if ($1) {
-            CSSStyleRuleImpl* rule = new CSSStyleRuleImpl(parser->styleBase());
-            rule->setDeclaration(parser->createStyleDeclaration(rule));
-            rule->setSelectors($1);
-            $$ = rule;
-        } else {
-            parser->clearParsedProperties();
-            $$ = nullptr;
-        }
-    }
+    : selectors_group block_start declaration_block { $$ = makeStyleRule(parser, $1); }
+    | WHOLE_RULE { $$ = $1; }
     ;
 
 selectors_group
@@ -1165,12 +1177,53 @@ public:
     // value by the declaration_block rules: whether a declaration produced a property.
     bool takeBlock(int& produced)
     {
-        struct Declared {
-            int propertyId;
-            CSSParserValueList* values;
-            bool important;
-        };
-        QVarLengthArray<Declared, 16> declarations;
+        Declarations declarations;
+        if (!readBlock(declarations))
+            return false;
+        m_parser->consumeReadTokens(m_next);
+        produced = declareAll(declarations);
+        return true;
+    }
+
+    // The style rule whose selector group starts at the next token, after white space, when its
+    // declaration block is read whole too: the group and the block are taken, the selectors_group,
+    // declaration and ruleset actions run in the grammar's order, and `rule` is what the ruleset
+    // rule builds. When only the group can be read, it is taken alone into `selectors` and false is
+    // answered; when not even the group, both stay null.
+    bool takeRule(CSSRuleImpl*& rule, QList<ParsedSelector*>*& selectors)
+    {
+        rule = nullptr;
+        selectors = readSelectors();
+        if (!selectors)
+            return false;
+        const size_t groupEnd = m_next;
+        // The '{' after the group.
+        ++m_next;
+        Declarations declarations;
+        if (!readBlock(declarations)) {
+            m_parser->consumeReadTokens(groupEnd);
+            return false;
+        }
+        m_parser->consumeReadTokens(m_next);
+        QList<ParsedSelector*>* accepted = acceptSelectorGroup(m_parser, selectors);
+        selectors = nullptr;
+        declareAll(declarations);
+        rule = makeStyleRule(m_parser, accepted);
+        return true;
+    }
+
+private:
+    struct Declared {
+        int propertyId;
+        CSSParserValueList* values;
+        bool important;
+    };
+    using Declarations = QVarLengthArray<Declared, 16>;
+
+    // The declarations of the block whose '{' was just looked at, up to its '}', read without their
+    // actions; false, with nothing kept, when the block is not taken.
+    bool readBlock(Declarations& declarations)
+    {
         bool taken = false;
         skipSpace();
         for (;;) {
@@ -1212,21 +1265,41 @@ public:
         if (!taken) {
             for (const Declared& declaration : declarations)
                 delete declaration.values;
+            declarations.clear();
             return false;
         }
-        m_parser->consumeReadTokens(m_next);
-        produced = 0;
+        return true;
+    }
+
+    // The declaration actions over a block read whole, in its order; the block's value by the
+    // declaration_block rules.
+    int declareAll(const Declarations& declarations)
+    {
+        int produced = 0;
         for (const Declared& declaration : declarations) {
             produced |= declare(m_parser, declaration.propertyId, declaration.values, declaration.important);
             m_parser->closeDeclaration();
         }
-        return true;
+        return produced;
     }
+
+public:
 
     // The selectors of the group that starts at the next token, after white space, up to the '{' after
     // them, which stays; null when the group is not taken. The white space is taken with the group: the
     // rules between style rules only skip it. The selectors_group actions are left to the grammar.
     QList<ParsedSelector*>* takeSelectors()
+    {
+        QList<ParsedSelector*>* chains = readSelectors();
+        if (chains)
+            m_parser->consumeReadTokens(m_next);
+        return chains;
+    }
+
+private:
+    // The selectors of the group as takeSelectors() takes them, looked at up to the '{', which is the
+    // token looked at next; nothing is taken yet.
+    QList<ParsedSelector*>* readSelectors()
     {
         skipSpace();
         if (!startsSequence(peek()))
@@ -1238,10 +1311,8 @@ public:
                 break;
             chains->append(chain);
             const int code = peek();
-            if (code == '{') {
-                m_parser->consumeReadTokens(m_next);
+            if (code == '{')
                 return chains;
-            }
             if (code != ',')
                 break;
             ++m_next;
@@ -1259,7 +1330,8 @@ private:
 
     static bool startsSequence(int code)
     {
-        return code == CSSToken::IDENT || code == '*' || code == CSSToken::HASH_IDENT || code == '.' || code == ':';
+        return code == CSSToken::IDENT || code == '*' || code == CSSToken::HASH_IDENT || code == '.' || code == ':'
+            || code == '[';
     }
 
     // selector: sequences joined by combinators, with the white space after the last one.
@@ -1310,7 +1382,7 @@ private:
         if (first == CSSToken::IDENT || first == '*') {
             // A name before a '|' is a namespace prefix.
             const CSSParserString name = currentText();
-            if (m_parser->tokenAhead(m_next + 1).code == '|')
+            if (tokenAt(m_next + 1).code == '|')
                 return nullptr;
             if (first == CSSToken::IDENT)
                 tag = elementNameOf(m_parser, name);
@@ -1364,12 +1436,21 @@ private:
             ++m_next;
             return selector;
         }
+        if (code == '[')
+            return readAttribute();
         if (code == ':') {
             ++m_next;
             ParsedSelector::Match match = ParsedSelector::PseudoClass;
             if (peek() == ':') {
                 match = ParsedSelector::PseudoElement;
                 ++m_next;
+            } else if (peek() == CSSToken::NEGATION_FUNCTION) {
+                // A negation inside another is left to the grammar, whose stack limit decides a deep one.
+                if (m_inNegation) {
+                    m_failed = true;
+                    return nullptr;
+                }
+                return readNegation();
             }
             if (peek() != CSSToken::IDENT) {
                 m_failed = true;
@@ -1381,18 +1462,116 @@ private:
             ++m_next;
             return selector;
         }
-        if (code == '[' || code == '|' || code == CSSToken::HASH)
+        if (code == '|' || code == CSSToken::HASH)
             m_failed = true;
         return nullptr;
     }
 
+    // An attrib without a namespace prefix, from its '['.
+    ParsedSelector* readAttribute()
+    {
+        ++m_next;
+        skipSpace();
+        if (peek() != CSSToken::IDENT || tokenAt(m_next + 1).code == '|') {
+            m_failed = true;
+            return nullptr;
+        }
+        const quint16 localId = m_parser->localNameId(currentText());
+        ++m_next;
+        skipSpace();
+        const int code = peek();
+        if (code == ']') {
+            ++m_next;
+            return attributeSelector(localId, ParsedSelector::Set);
+        }
+        int match;
+        switch (code) {
+        case '=': match = ParsedSelector::Exact; break;
+        case CSSToken::INCLUDES: match = ParsedSelector::List; break;
+        case CSSToken::DASHMATCH: match = ParsedSelector::Hyphen; break;
+        case CSSToken::PREFIXMATCH: match = ParsedSelector::Begin; break;
+        case CSSToken::SUFFIXMATCH: match = ParsedSelector::End; break;
+        case CSSToken::SUBSTRINGMATCH: match = ParsedSelector::Contain; break;
+        default: m_failed = true; return nullptr;
+        }
+        ++m_next;
+        skipSpace();
+        if (peek() != CSSToken::IDENT && peek() != CSSToken::STRING) {
+            m_failed = true;
+            return nullptr;
+        }
+        const CSSParserString value = currentText();
+        ++m_next;
+        skipSpace();
+        if (!withinReach() || peek() != ']') {
+            m_failed = true;
+            return nullptr;
+        }
+        ++m_next;
+        ParsedSelector* selector = attributeSelector(localId, match);
+        selector->setValue(value.domString());
+        return selector;
+    }
+
+    // A ':not(' with its argument, an element name or a specifier without a namespace prefix, and its ')'.
+    ParsedSelector* readNegation()
+    {
+        ++m_next;
+        skipSpace();
+        ParsedSelector* argument = nullptr;
+        const int code = peek();
+        if (code == CSSToken::IDENT || code == '*') {
+            if (tokenAt(m_next + 1).code == '|') {
+                m_failed = true;
+                return nullptr;
+            }
+            const quint32 tag = code == CSSToken::IDENT
+                ? elementNameOf(m_parser, currentText())
+                : (quint32(m_parser->defaultNamespace()) << 16) | ParsedSelector::anyName;
+            ++m_next;
+            argument = new ParsedSelector;
+            setTagOfSequence(argument, tag);
+        } else {
+            m_inNegation = true;
+            argument = withinReach() ? readSpecifier() : nullptr;
+            m_inNegation = false;
+            if (!argument) {
+                m_failed = true;
+                return nullptr;
+            }
+            setTagOfSequence(argument, (quint32(m_parser->defaultNamespace()) << 16) | ParsedSelector::anyName);
+        }
+        skipSpace();
+        if (!withinReach() || peek() != ')') {
+            delete argument;
+            m_failed = true;
+            return nullptr;
+        }
+        ++m_next;
+        auto* selector = new ParsedSelector;
+        selector->setMatch(ParsedSelector::PseudoClass);
+        selector->setValue(DOMString("not("));
+        selector->setNegated(argument);
+        return selector;
+    }
+
     static bool endsValue(int code) { return code == ';' || code == '}' || code == CSSToken::IMPORTANT_SYM; }
 
-    int peek() { return m_parser->tokenAhead(m_next).code; }
+    // The token `index` places after the grammar's next one, from the tokens read ahead as last seen; the
+    // parser is asked again only when `index` goes past them.
+    const CSSTextParser::ReadToken& tokenAt(size_t index)
+    {
+        if (index >= m_available) {
+            m_parser->tokenAhead(index);
+            m_tokens = m_parser->readTokensAhead(m_available);
+        }
+        return m_tokens[index];
+    }
+    int peek() { return tokenAt(m_next).code; }
     // Checked once a step of every loop here, each of which takes a token or more a step.
     bool withinReach() const { return m_next < maximumReach; }
     // The token peek() answered for.
-    const CSSTextParser::ReadToken& current() { return m_parser->tokenAhead(m_next); }
+    const CSSTextParser::ReadToken& current() { return tokenAt(m_next); }
     CSSParserString currentText()
     {
         const CSSTextParser::ReadToken& token = current();
@@ -1489,16 +1668,28 @@ private:
     CSSTextParser* m_parser;
     // Tokens looked at, counted from the grammar's next one.
     size_t m_next = 0;
+    // The tokens read ahead, as tokenAt() last saw them; valid until more are read or some taken.
+    const CSSTextParser::ReadToken* m_tokens = nullptr;
+    size_t m_available = 0;
     bool m_failed = false;
+    bool m_inNegation = false;
 };
 
 // The tokens after the points the grammar marks, read whole where they can be; kept apart so that the
 // ordinary token, asked for far more often, stays a few loads.
 __attribute__((noinline)) int lexAfterMark(CSSYYSTYPE* value, CSSTextParser* parser)
 {
+    if (parser->grammarOnly()) {
+        parser->m_selectorsFollow = false;
+        parser->m_blockFollows = false;
+        parser->m_valueFollows = false;
+    }
     if (parser->m_selectorsFollow) {
         parser->m_selectorsFollow = false;
-        if (QList<ParsedSelector*>* chains = RuleReader(parser).takeSelectors()) {
+        QList<ParsedSelector*>* chains = nullptr;
+        if (RuleReader(parser).takeRule(value->rule, chains))
+            return WHOLE_RULE;
+        if (chains) {
             value->selectorList = chains;
             return WHOLE_SELECTORS;
         }

@@ -11,6 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace DOM {
 
 namespace {
@@ -295,6 +299,8 @@ public:
     {
         return m_singleCharacter[condition][unit];
     }
+    // The same by start condition and ASCII unit, for a scanner to keep.
+    const bool (*singleCharacters() const)[128] { return m_singleCharacter; }
 
     struct Match {
         int rule = -1; // -1: no pattern matched
@@ -668,12 +674,39 @@ inline bool startsName(const QChar* text)
 }
 
 // The end of the name characters from `at` on.
+#ifdef __SSE2__
+// Eight units a step. Every text read here ends in eight zero units, which end a name: a step that
+// starts inside the text or on its first zero reads no further than the last of them.
+inline int nameEnd(const QChar* text, int at)
+{
+    const __m128i beforeA = _mm_set1_epi16('a' - 1);
+    const __m128i afterZ = _mm_set1_epi16('z' + 1);
+    const __m128i before0 = _mm_set1_epi16('0' - 1);
+    const __m128i after9 = _mm_set1_epi16('9' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i dash = _mm_set1_epi16('-');
+    const __m128i underscore = _mm_set1_epi16('_');
+    for (;;) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        // Units from 0x8000 on compare as negative: no name character, as for the table.
+        const __m128i folded = _mm_or_si128(units, caseBit);
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, beforeA), _mm_cmplt_epi16(folded, afterZ));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(units, before0), _mm_cmplt_epi16(units, after9));
+        const __m128i other = _mm_or_si128(_mm_cmpeq_epi16(units, dash), _mm_cmpeq_epi16(units, underscore));
+        const unsigned name = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other)));
+        if (name != 0xFFFF)
+            return at + __builtin_ctz(~name) / 2;
+        at += 8;
+    }
+}
+#else
 inline int nameEnd(const QChar* text, int at)
 {
     while (asciiClass(text[at]) & NameChar)
         ++at;
     return at;
 }
+#endif
 
 // Whether text[0, length) is the lower-case ASCII `word` in any case.
 bool isWord(const QChar* text, int length, const char* word)
@@ -802,11 +835,46 @@ int quickHash(const QChar* text, bool inBlock, int& length)
     return CSSToken::HASH_IDENT;
 }
 
-// The token at `text` and its length in `length`; 0 when the automaton must read it.
-inline int quickToken(const QChar* text, CSSScanner::StartCondition condition, int& length)
+// A string without escapes or line breaks, quotes included.
+int quickString(const QChar* text, int& length)
+{
+    const ushort quote = text[0].unicode();
+    int end = 1;
+    for (;;) {
+        const ushort c = text[end].unicode();
+        if (c == quote)
+            break;
+        if (!c || c == '\\' || c == '\n' || c == '\r' || c == '\f')
+            return 0;
+        ++end;
+    }
+    length = end + 1;
+    return CSSToken::STRING;
+}
+
+// "!important" in any case, with white space but no comment after the "!".
+int quickImportant(const QChar* text, int& length)
+{
+    int at = 1;
+    while (isWhiteSpace(text[at].unicode()))
+        ++at;
+    static const char word[] = "important";
+    for (int i = 0; i < 9; ++i) {
+        const ushort c = text[at + i].unicode();
+        if (c >= 0x80 || (c | 0x20) != word[i])
+            return 0;
+    }
+    length = at + 9;
+    return CSSToken::IMPORTANT_SYM;
+}
+
+// The token at `text` and its length in `length`; 0 when the automaton must read it. `singleCharacters` is
+// the automaton's table of the units that are a token alone in `condition`.
+inline int quickToken(
+    const QChar* text, CSSScanner::StartCondition condition, const bool* singleCharacters, int& length)
 {
     const ushort c = text[0].unicode();
-    if (c < 128 && automaton().isSingleCharacter(condition, c)) {
+    if (c < 128 && singleCharacters[c]) {
         length = 1;
         return c;
     }
@@ -828,6 +896,10 @@ inline int quickToken(const QChar* text, CSSScanner::StartCondition condition, i
         return quickNumber(text, length);
     if (c == '#')
         return quickHash(text, condition == CSSScanner::Block, length);
+    if (c == '!')
+        return quickImportant(text, length);
+    if (c == '"' || c == '\'')
+        return quickString(text, length);
     return 0;
 }
 
@@ -1001,9 +1073,10 @@ void CSSScanner::setInput(const char* prefix, const DOMString& text, const char*
     for (int i = 0; i < 8; ++i)
         *p++ = QChar(0);
 
+    // Looked up once a run rather than a token: the automaton is made on first use.
+    m_singleCharacters = automaton().singleCharacters();
     m_tokenStart = 0;
     m_position = 0;
-    m_heldCharacter = m_buffer[0];
     m_tokenLength = 0;
     m_lastToken = -1;
     m_braceDepth = 0;
@@ -1021,16 +1094,18 @@ int CSSScanner::readLoneToken(const DOMString& text, QChar* buffer, CSSTokenValu
     while (end > begin && isWhiteSpace(characters[end - 1].unicode()))
         --end;
     const int length = end - begin;
-    if (!length || length > loneTokenBuffer - 2)
+    if (!length || length > loneTokenBuffer - 9)
         return CSSToken::END;
     // The token stops at the block's "}" the value is wrapped in; a token that takes the whole text
-    // stops there for the automaton too.
+    // stops there for the automaton too. Eight zero units end the text, as they end the scanner's.
     std::memcpy(static_cast<void*>(buffer), characters + begin, length * sizeof(QChar));
     buffer[length] = QLatin1Char('}');
-    buffer[length + 1] = QChar(0);
+    for (int i = length + 1; i <= length + 8; ++i)
+        buffer[i] = QChar(0);
     int tokenLength = 0;
-    const int token = quickToken(buffer, Block, tokenLength);
-    if (token < 128 || tokenLength != length)
+    const int token = quickToken(buffer, Block, automaton().singleCharacters()[Block], tokenLength);
+    // A string keeps its quotes here and "!important" is no value: both are left to the scanner.
+    if (token < 128 || tokenLength != length || token == CSSToken::STRING || token == CSSToken::IMPORTANT_SYM)
         return CSSToken::END;
     if (isNumericToken(token)) {
         const double number = numberValue(buffer, length - unitLength(token));
@@ -1045,13 +1120,6 @@ int CSSScanner::readLoneToken(const DOMString& text, QChar* buffer, CSSTokenValu
     return token;
 }
 
-void CSSScanner::restoreHeldCharacter()
-{
-    if (m_tokenLength)
-        m_buffer[m_tokenStart + m_tokenLength] = m_heldCharacter;
-    m_tokenLength = 0;
-}
-
 // One raw token: its code, with its text at m_tokenStart for m_tokenLength code units.
 // Inlined into nextToken(), its only caller: the call and return cost about a tenth of a token's reading.
 __attribute__((always_inline)) inline int CSSScanner::scanToken()
@@ -1059,16 +1127,16 @@ __attribute__((always_inline)) inline int CSSScanner::scanToken()
     if (!m_buffer)
         return CSSToken::END;
     for (;;) {
-        restoreHeldCharacter();
+        m_tokenLength = 0;
         m_tokenStart = m_position;
         QChar* text = m_buffer + m_position;
         if (text->isNull())
             return CSSToken::END;
         if (!m_automatonOnly) {
             int length = 0;
-            const int token = quickToken(text, m_startCondition, length);
+            const int token = quickToken(text, m_startCondition, m_singleCharacters[m_startCondition], length);
             if (token) {
-                holdToken(length);
+                endToken(length);
                 m_tokenIsPlain = true;
                 return token < 128 ? singleCharacter(ushort(token)) : token;
             }
@@ -1080,13 +1148,12 @@ __attribute__((always_inline)) inline int CSSScanner::scanToken()
     }
 }
 
-// Ends the current token after `length` code units, holding the unit after it.
-void CSSScanner::holdToken(int length)
+// Ends the current token after `length` code units. The unit after it stays as it is: every reader of a
+// token's text goes by its length, and the tokens read ahead of the grammar lie side by side.
+void CSSScanner::endToken(int length)
 {
     m_position += length;
     m_tokenLength = length;
-    m_heldCharacter = m_buffer[m_position];
-    m_buffer[m_position] = QChar(0);
 }
 
 // A single character as a token, with the start condition it leads to.
@@ -1128,7 +1195,7 @@ int CSSScanner::scanWithAutomaton()
     if (match.rule < 0)
         qFatal("fatal flex scanner internal error--no action found");
 
-    holdToken(match.length);
+    endToken(match.length);
 
     const int token = dfa.ruleToken(match.rule);
     switch (token) {
@@ -1188,7 +1255,8 @@ int CSSScanner::cleanTokenText(int token)
     return resolveEscapes(start, length, token == CSSToken::STRING);
 }
 
-int CSSScanner::nextToken(CSSTokenValue* value)
+// Inlined into nextToken() and nextTokens(): a run read in one call saves most of a call a token.
+__attribute__((always_inline)) inline int CSSScanner::readToken(CSSTokenValue* value)
 {
     int token = scanToken();
 
@@ -1206,7 +1274,8 @@ int CSSScanner::nextToken(CSSTokenValue* value)
     } else if (isTextToken(token) && value) {
         value->text.characters = m_buffer + m_tokenStart;
         // A name, function or dimension read by hand is its own clean text.
-        const bool clean = m_tokenIsPlain && token != CSSToken::HASH && token != CSSToken::HASH_IDENT;
+        const bool clean = m_tokenIsPlain
+            && (token == CSSToken::IDENT || token == CSSToken::FUNCTION || token == CSSToken::DIMENSION);
         value->text.length = clean ? m_tokenLength : cleanTokenText(token);
     } else if (isNumericToken(token) && value) {
         const int numberLength = m_tokenLength - unitLength(token);
@@ -1216,6 +1285,23 @@ int CSSScanner::nextToken(CSSTokenValue* value)
     }
     m_lastToken = token;
     return token;
+}
+
+int CSSScanner::nextToken(CSSTokenValue* value)
+{
+    return readToken(value);
+}
+
+int CSSScanner::nextTokens(CSSScannedToken* tokens, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        CSSTokenValue value;
+        const int code = readToken(&value);
+        tokens[i] = CSSScannedToken {code, value.text.characters, value.text.length, value.number};
+        if (code == CSSToken::END)
+            return i + 1;
+    }
+    return count;
 }
 
 } // namespace DOM

@@ -88,6 +88,14 @@ struct CSSTokenValue {
     double number = 0;
 };
 
+// A token's code with its value, as nextTokens() stores a run of them.
+struct CSSScannedToken {
+    int code;
+    const QChar* characters;
+    int length;
+    double number;
+};
+
 // The longest-match scanner over CSS text. All state lives in this object, which the CSS parser
 // object holds, so parsers may nest or coexist. The parser prepares the buffer once per run with
 // setInput() and then pulls tokens with nextToken().
@@ -111,6 +119,9 @@ public:
     // The next token's code (0 at the end of the input, after one "}" for every block still open)
     // and its value.
     int nextToken(CSSTokenValue* value);
+    // Up to `count` tokens in a row into `tokens`, each as nextToken() reads it, the last one stored being
+    // the end of the input if it comes first; answers how many were stored.
+    int nextTokens(CSSScannedToken* tokens, int count);
 
     // The one name, number or hash that `text` holds between optional white space, as a declaration
     // block's token with its value; 0 when the text holds anything else, which the scanner must then
@@ -127,18 +138,19 @@ public:
     int braceDepth() const { return m_braceDepth; }
 
 private:
+    int readToken(CSSTokenValue* value);
     int scanToken();
     int scanWithAutomaton();
-    void holdToken(int length);
+    void endToken(int length);
     int singleCharacter(ushort c);
-    void restoreHeldCharacter();
     int cleanTokenText(int token);
 
     QChar* m_buffer = nullptr;
+    // The automaton's units that are a token alone, by start condition.
+    const bool (*m_singleCharacters)[128] = nullptr;
     int m_bufferLength = 0; // code units before the terminating zeros
     int m_tokenStart = 0;
     int m_position = 0;
-    QChar m_heldCharacter;
     int m_tokenLength = 0;
     int m_lastAcceptingRule = -1;
     int m_lastAcceptingPosition = 0;

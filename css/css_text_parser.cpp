@@ -158,9 +158,12 @@ int CSSTextParser::takeReadToken(CSSTokenValue* value)
 
 void CSSTextParser::readAhead()
 {
-    CSSTokenValue value;
-    const int code = m_scanner.nextToken(&value);
-    m_readTokens.push_back(ReadToken {code, value.text.characters, value.text.length, value.number});
+    // A few at a time: whoever reads ahead nearly always goes on to the next ones, and a run costs the
+    // scanner one call rather than one a token.
+    constexpr int run = 16;
+    ReadToken tokens[run];
+    const int count = m_scanner.nextTokens(tokens, run);
+    m_readTokens.insert(m_readTokens.end(), tokens, tokens + count);
 }
 
 void CSSTextParser::consumeReadTokens(size_t count)

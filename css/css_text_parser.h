@@ -113,6 +113,10 @@ public:
     CSSTextParser& operator=(const CSSTextParser&) = delete;
 
     void parseSheet(CSSStyleSheetImpl* sheet, const DOMString& text);
+    // Leaves every token to the grammar, without the values, blocks, selector groups and rules read
+    // whole ahead of it: the reading that one must agree with.
+    void setGrammarOnly(bool grammarOnly) { m_grammarOnly = grammarOnly; }
+    bool grammarOnly() const { return m_grammarOnly; }
     // Owned by the caller; null when the text is not one style, @import or @namespace rule.
     CSSRuleImpl* parseRule(StyleBaseImpl* styleBase, const DOMString& text);
     bool parseValue(CSSStyleDeclarationImpl* block, int propertyId, const DOMString& text, bool important);
@@ -128,12 +132,7 @@ public:
 
     // --- Used by the grammar's actions ---
     // A token read ahead of the grammar, with its value as nextToken() gives it.
-    struct ReadToken {
-        int code;
-        const QChar* characters;
-        int length;
-        double number;
-    };
+    using ReadToken = CSSScannedToken;
     // The next token for the grammar: those read ahead first, then the scanner's.
     int nextToken(CSSTokenValue* value)
     {
@@ -149,6 +148,13 @@ public:
         if (at == m_readTokens.size())
             readAhead();
         return m_readTokens[at];
+    }
+    // The tokens read ahead that the grammar has not got yet, from its next one on, and in `count` how many;
+    // valid until more are read ahead or some taken.
+    const ReadToken* readTokensAhead(size_t& count) const
+    {
+        count = m_readTokens.size() - m_nextReadToken;
+        return m_readTokens.data() + m_nextReadToken;
     }
     // The grammar will not get the next `count` tokens read ahead, which were taken in another way.
     void consumeReadTokens(size_t count);
@@ -196,8 +202,9 @@ public:
     // the first in a style rule's declaration block.
     bool m_valueFollows = false;
     bool m_blockFollows = false;
-    // Set by the grammar when a style rule among the sheet's or a media rule's rules has just ended: the
-    // token it asks for next, or the first after white space, may start the next style rule.
+    // Set by the grammar when a style or media rule among the sheet's or a media rule's rules has just
+    // ended, or a media rule's block opened: the token it asks for next, or the first after white space,
+    // may start a style rule.
     bool m_selectorsFollow = false;
     CSSRuleImpl* m_resultRule = nullptr;
     orvel::MediaCondition* m_resultMediaQuery = nullptr;
@@ -262,6 +269,7 @@ private:
     CSSValueImpl* parseBackgroundSize();
 
     bool m_strict;
+    bool m_grammarOnly = false;
     // The value comes from a multi-length attribute: a bare number is a relative width.
     bool m_multiLength = false;
     StyleBaseImpl* m_styleBase = nullptr;

@@ -28,6 +28,36 @@ bool isHexDigits(const QString& text)
     return true;
 }
 
+// The colour of three or six hex digits, read from the token's text without a string made for it.
+bool readHexColor(const QChar* text, int length, QRgb& color)
+{
+    if (length != 6 && length != 3)
+        return false;
+    uint digits = 0;
+    for (int i = 0; i < length; ++i) {
+        const ushort u = text[i].unicode();
+        uint digit;
+        if (u >= '0' && u <= '9')
+            digit = u - '0';
+        else if (u >= 'a' && u <= 'f')
+            digit = u - 'a' + 10;
+        else if (u >= 'A' && u <= 'F')
+            digit = u - 'A' + 10;
+        else
+            return false;
+        digits = digits * 16 + digit;
+    }
+    if (length == 6) {
+        color = 0xFF000000u | digits;
+    } else {
+        const uint r = (digits >> 8) & 0xF;
+        const uint g = (digits >> 4) & 0xF;
+        const uint b = digits & 0xF;
+        color = qRgb(int(r * 17), int(g * 17), int(b * 17));
+    }
+    return true;
+}
+
 bool isColorKeyword(int id, bool strict)
 {
     return id == CSS_VAL_MENU || id == CSS_VAL_ORVEL_TEXT || id == CSS_VAL_TRANSPARENT || id == CSS_VAL_CURRENTCOLOR
@@ -92,10 +122,13 @@ CSSPrimitiveValueImpl* CSSTextParser::parseColorValue(CSSParserValue* value)
             return nullptr;
         return new CSSPrimitiveValueImpl(color);
     }
-    case CSSPrimitiveValueImpl::CSS_IDENT:
     case CSSPrimitiveValueImpl::CSS_RGBCOLOR:
-        if (!parseColorText(value->unit == CSSPrimitiveValueImpl::CSS_IDENT ? IdentifierText : HexColorText,
-                value->string.string(), m_strict, color))
+        // A hash is a colour by its digits alone, in either mode.
+        if (!readHexColor(value->string.characters, value->string.length, color))
+            return nullptr;
+        return new CSSPrimitiveValueImpl(color);
+    case CSSPrimitiveValueImpl::CSS_IDENT:
+        if (!parseColorText(IdentifierText, value->string.string(), m_strict, color))
             return nullptr;
         return new CSSPrimitiveValueImpl(color);
     case CSSPrimitiveValueImpl::CSS_DIMENSION:

@@ -14,42 +14,43 @@ struct PseudoName {
     enum Kind { Class, ElementOneColon, ElementTwoColons } kind;
 };
 
-const PseudoName pseudoNames[] = {
-    {"empty", ParsedSelector::PseudoEmpty, PseudoName::Class},
-    {"first-child", ParsedSelector::PseudoFirstChild, PseudoName::Class},
-    {"last-child", ParsedSelector::PseudoLastChild, PseudoName::Class},
-    {"nth-child(", ParsedSelector::PseudoNthChild, PseudoName::Class},
-    {"nth-last-child(", ParsedSelector::PseudoNthLastChild, PseudoName::Class},
-    {"only-child", ParsedSelector::PseudoOnlyChild, PseudoName::Class},
-    {"first-of-type", ParsedSelector::PseudoFirstOfType, PseudoName::Class},
-    {"last-of-type", ParsedSelector::PseudoLastOfType, PseudoName::Class},
-    {"nth-of-type(", ParsedSelector::PseudoNthOfType, PseudoName::Class},
-    {"nth-last-of-type(", ParsedSelector::PseudoNthLastOfType, PseudoName::Class},
-    {"only-of-type", ParsedSelector::PseudoOnlyOfType, PseudoName::Class},
-    {"link", ParsedSelector::PseudoLink, PseudoName::Class},
-    {"visited", ParsedSelector::PseudoVisited, PseudoName::Class},
-    {"hover", ParsedSelector::PseudoHover, PseudoName::Class},
-    {"focus", ParsedSelector::PseudoFocus, PseudoName::Class},
-    {"active", ParsedSelector::PseudoActive, PseudoName::Class},
-    {"target", ParsedSelector::PseudoTarget, PseudoName::Class},
-    {"lang(", ParsedSelector::PseudoLang, PseudoName::Class},
-    {"not(", ParsedSelector::PseudoNot, PseudoName::Class},
-    {"contains(", ParsedSelector::PseudoContains, PseudoName::Class},
-    {"root", ParsedSelector::PseudoRoot, PseudoName::Class},
-    {"enabled", ParsedSelector::PseudoEnabled, PseudoName::Class},
-    {"disabled", ParsedSelector::PseudoDisabled, PseudoName::Class},
-    {"default", ParsedSelector::PseudoDefault, PseudoName::Class},
-    {"read-only", ParsedSelector::PseudoReadOnly, PseudoName::Class},
-    {"read-write", ParsedSelector::PseudoReadWrite, PseudoName::Class},
-    {"checked", ParsedSelector::PseudoChecked, PseudoName::Class},
-    {"indeterminate", ParsedSelector::PseudoIndeterminate, PseudoName::Class},
-    {"first-line", ParsedSelector::PseudoFirstLine, PseudoName::ElementOneColon},
-    {"first-letter", ParsedSelector::PseudoFirstLetter, PseudoName::ElementOneColon},
-    {"selection", ParsedSelector::PseudoSelection, PseudoName::ElementTwoColons},
-    {"before", ParsedSelector::PseudoBefore, PseudoName::ElementOneColon},
-    {"after", ParsedSelector::PseudoAfter, PseudoName::ElementOneColon},
+// Sorted by name, byte by byte, for the binary search in pseudoType().
+constexpr PseudoName pseudoNames[] = {
     {"-orvel-marker", ParsedSelector::PseudoMarker, PseudoName::ElementTwoColons},
     {"-orvel-replaced", ParsedSelector::PseudoReplaced, PseudoName::ElementTwoColons},
+    {"active", ParsedSelector::PseudoActive, PseudoName::Class},
+    {"after", ParsedSelector::PseudoAfter, PseudoName::ElementOneColon},
+    {"before", ParsedSelector::PseudoBefore, PseudoName::ElementOneColon},
+    {"checked", ParsedSelector::PseudoChecked, PseudoName::Class},
+    {"contains(", ParsedSelector::PseudoContains, PseudoName::Class},
+    {"default", ParsedSelector::PseudoDefault, PseudoName::Class},
+    {"disabled", ParsedSelector::PseudoDisabled, PseudoName::Class},
+    {"empty", ParsedSelector::PseudoEmpty, PseudoName::Class},
+    {"enabled", ParsedSelector::PseudoEnabled, PseudoName::Class},
+    {"first-child", ParsedSelector::PseudoFirstChild, PseudoName::Class},
+    {"first-letter", ParsedSelector::PseudoFirstLetter, PseudoName::ElementOneColon},
+    {"first-line", ParsedSelector::PseudoFirstLine, PseudoName::ElementOneColon},
+    {"first-of-type", ParsedSelector::PseudoFirstOfType, PseudoName::Class},
+    {"focus", ParsedSelector::PseudoFocus, PseudoName::Class},
+    {"hover", ParsedSelector::PseudoHover, PseudoName::Class},
+    {"indeterminate", ParsedSelector::PseudoIndeterminate, PseudoName::Class},
+    {"lang(", ParsedSelector::PseudoLang, PseudoName::Class},
+    {"last-child", ParsedSelector::PseudoLastChild, PseudoName::Class},
+    {"last-of-type", ParsedSelector::PseudoLastOfType, PseudoName::Class},
+    {"link", ParsedSelector::PseudoLink, PseudoName::Class},
+    {"not(", ParsedSelector::PseudoNot, PseudoName::Class},
+    {"nth-child(", ParsedSelector::PseudoNthChild, PseudoName::Class},
+    {"nth-last-child(", ParsedSelector::PseudoNthLastChild, PseudoName::Class},
+    {"nth-last-of-type(", ParsedSelector::PseudoNthLastOfType, PseudoName::Class},
+    {"nth-of-type(", ParsedSelector::PseudoNthOfType, PseudoName::Class},
+    {"only-child", ParsedSelector::PseudoOnlyChild, PseudoName::Class},
+    {"only-of-type", ParsedSelector::PseudoOnlyOfType, PseudoName::Class},
+    {"read-only", ParsedSelector::PseudoReadOnly, PseudoName::Class},
+    {"read-write", ParsedSelector::PseudoReadWrite, PseudoName::Class},
+    {"root", ParsedSelector::PseudoRoot, PseudoName::Class},
+    {"selection", ParsedSelector::PseudoSelection, PseudoName::ElementTwoColons},
+    {"target", ParsedSelector::PseudoTarget, PseudoName::Class},
+    {"visited", ParsedSelector::PseudoVisited, PseudoName::Class},
 };
 
 const char* relationSeparator(ParsedSelector::Relation relation)
@@ -102,6 +103,13 @@ ParsedSelector::ParsedSelector()
 {
     m_attrLocal.setId(0);
     m_attrNamespace.setId(0);
+}
+
+// Class and id components are made by the thousand: their ids are taken once, not set to 0 first.
+ParsedSelector::ParsedSelector(quint16 attrNamespaceId, quint16 attrLocalId)
+{
+    m_attrLocal.setId(attrLocalId);
+    m_attrNamespace.setId(attrNamespaceId);
 }
 
 ParsedSelector::~ParsedSelector()
@@ -178,15 +186,32 @@ bool isLowerCaseAscii(const DOMString& text)
     return true;
 }
 
-bool equalsLatin1(const QChar* units, unsigned length, const char* name)
+// Negative, zero or positive as units[0, length) sorts before, as or after the Latin-1 `name`.
+int compareLatin1(const QChar* units, unsigned length, const char* name)
 {
     unsigned i = 0;
     for (; i < length && name[i]; ++i) {
-        if (units[i].unicode() != static_cast<unsigned char>(name[i]))
+        const int difference = int(units[i].unicode()) - int(static_cast<unsigned char>(name[i]));
+        if (difference)
+            return difference;
+    }
+    return i < length ? 1 : name[i] ? -1 : 0;
+}
+
+constexpr bool namesAreSorted()
+{
+    for (size_t e = 1; e < sizeof(pseudoNames) / sizeof(pseudoNames[0]); ++e) {
+        const char* a = pseudoNames[e - 1].name;
+        const char* b = pseudoNames[e].name;
+        size_t i = 0;
+        while (a[i] && a[i] == b[i])
+            ++i;
+        if (static_cast<unsigned char>(a[i]) >= static_cast<unsigned char>(b[i]))
             return false;
     }
-    return i == length && !name[i];
+    return true;
 }
+static_assert(namesAreSorted(), "pseudoNames must stay sorted for the binary search");
 
 } // namespace
 
@@ -204,9 +229,20 @@ ParsedSelector::PseudoType ParsedSelector::pseudoType()
         setValue(m_value.lower());
     const QChar* units = m_value.unicode();
     const unsigned length = m_value.length();
-    for (const PseudoName& entry : pseudoNames) {
-        if (!equalsLatin1(units, length, entry.name))
+    const PseudoName* low = pseudoNames;
+    const PseudoName* high = pseudoNames + sizeof(pseudoNames) / sizeof(pseudoNames[0]);
+    while (low < high) {
+        const PseudoName* middle = low + (high - low) / 2;
+        const int order = compareLatin1(units, length, middle->name);
+        if (order > 0) {
+            low = middle + 1;
             continue;
+        }
+        if (order < 0) {
+            high = middle;
+            continue;
+        }
+        const PseudoName& entry = *middle;
         switch (entry.kind) {
         case PseudoName::Class:
             setPseudoType(entry.type);

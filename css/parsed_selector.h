@@ -74,6 +74,8 @@ public:
     static constexpr quint16 anyName = 0xFFFF;
 
     ParsedSelector();
+    // A component that tests the attribute of the two ids, as setAttr() would set them.
+    ParsedSelector(quint16 attrNamespaceId, quint16 attrLocalId);
     ~ParsedSelector();
     ParsedSelector(const ParsedSelector&) = delete;
     ParsedSelector& operator=(const ParsedSelector&) = delete;

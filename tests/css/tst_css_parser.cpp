@@ -9,6 +9,9 @@
 #include "css/media_list_impl.h"
 #include "css/parsed_selector.h"
 
+#include <QDirIterator>
+#include <QFile>
+
 #include "declaration_block.h"
 
 #include <QtTest>
@@ -120,6 +123,7 @@ private slots:
     void ruleBlockAgreesWithDeclarationList();
     void followingRuleKeepsSelectors_data();
     void followingRuleKeepsSelectors();
+    void readingAheadAgreesOnInstalledSheets();
     void parseMediaQuery();
     void parseSelectorEntry_data();
     void parseSelectorEntry();
@@ -395,6 +399,10 @@ void TestCSSTextParser::color_data()
     QTest::newRow("hex6") << "#00ff00" << true << 0 << 0xFF00FF00u;
     QTest::newRow("hex3") << "#0F0" << true << 0 << 0xFF00FF00u;
     QTest::newRow("hex5") << "#00ff0" << true << -1 << 0u;
+    QTest::newRow("hex6 mixed case") << "#aBcDeF" << true << 0 << 0xFFABCDEFu;
+    QTest::newRow("hex3 quirks") << "#fA0" << false << 0 << 0xFFFFAA00u;
+    QTest::newRow("hex4") << "#abcd" << true << -1 << 0u;
+    QTest::newRow("hex7") << "#1234567" << false << -1 << 0u;
     QTest::newRow("bare hex strict") << "00ff00" << true << -1 << 0u;
     QTest::newRow("bare hex quirks") << "00ff00" << false << 0 << 0xFF00FF00u;
     QTest::newRow("ident hex quirks") << "abc" << false << 0 << 0xFFAABBCCu;
@@ -587,6 +595,12 @@ void TestCSSTextParser::parseValueAgreesWithDeclarations_data()
 
     QTest::newRow("length") << "width"
                             << "12px" << true << "width: 12px;";
+    // Names about as long as the text a lone token is read from by hand, on either side of it.
+    for (int length : {50, 54, 55, 56, 62, 63, 70}) {
+        const QString name = QStringLiteral("f") + QString(length - 1, QLatin1Char('a'));
+        QTest::addRow("family name of %d", length)
+            << "font-family" << name << true << QStringLiteral("font-family: %1;").arg(name);
+    }
     QTest::newRow("blanks around") << "width"
                                    << "  \t12px \n"
                                    << true << "width: 12px;";
@@ -793,6 +807,13 @@ void TestCSSTextParser::ruleBlockAgreesWithDeclarationList()
     Sheet grammar(QStringLiteral("p { ; ") + declarations + QStringLiteral(" }"));
     QCOMPARE(grammar.sheet->length(), 1u);
     QCOMPARE(static_cast<CSSStyleRuleImpl*>(grammar.rule(0))->declaration()->cssText().string(), text);
+
+    // A rule that follows another may be read whole, its selectors and block in one step.
+    Sheet following(QStringLiteral("q { }\np { ") + declarations + QStringLiteral(" }\nr { width: 0 }"));
+    QCOMPARE(following.sheet->length(), 3u);
+    QCOMPARE(static_cast<CSSStyleRuleImpl*>(following.rule(1))->declaration()->cssText().string(), text);
+    QCOMPARE(static_cast<CSSStyleRuleImpl*>(following.rule(2))->declaration()->cssText().string().trimmed(),
+        QStringLiteral("width: 0px;"));
 }
 
 // The selectors of a style rule that follows another, which the parser may read in one step, are the
@@ -824,6 +845,44 @@ void TestCSSTextParser::followingRuleKeepsSelectors_data()
                                << "a[x=\"y\"] b{color}";
     QTest::newRow("negation") << "a:not(.b) c"
                               << "a:not(.b) c{color}";
+    QTest::newRow("attribute set") << "a[x]"
+                                   << "a[x]{color}";
+    QTest::newRow("attribute operators") << "[a~=b][c|=d][e^=f][g$=h][i*=j]"
+                                         << "[a~=\"b\"][c|=\"d\"][e^=\"f\"][g$=\"h\"][i*=\"j\"]{color}";
+    QTest::newRow("attribute blanks and string") << "[ x = 'y z' ]"
+                                                 << "[x=\"y z\"]{color}";
+    QTest::newRow("attribute after a blank") << "a [x]"
+                                             << "a [x]{color}";
+    QTest::newRow("attribute with a namespace") << "[n|x]"
+                                                << "[x]{color}";
+    QTest::newRow("attribute number") << "[x=1]"
+                                      << "";
+    QTest::newRow("attribute without a value") << "[x=]"
+                                               << "";
+    QTest::newRow("attribute unclosed") << "[x=y"
+                                        << "";
+    QTest::newRow("negation of an element") << "a:not(b)"
+                                            << "a:not(b){color}";
+    QTest::newRow("negation of any element") << ":not(*)"
+                                             << ":not(*){color}";
+    QTest::newRow("negation of an id") << "p:not(#i)"
+                                       << "p:not(#i){color}";
+    QTest::newRow("negation of an attribute") << ":not([x=y])"
+                                              << ":not([x=\"y\"]){color}";
+    QTest::newRow("negation of a pseudo-class") << "a:not(:hover)"
+                                                << "a:not(:hover){color}";
+    QTest::newRow("negation of a pseudo-element") << ":not(::before)"
+                                                  << ":not(::before){color}";
+    QTest::newRow("negation with blanks") << "a:not( .b ) c"
+                                          << "a:not(.b) c{color}";
+    QTest::newRow("negation in a negation") << ":not(:not(a))"
+                                            << ":not(:not(a)){color}";
+    QTest::newRow("negation of a namespace") << ":not(n|a)"
+                                             << ":not(a){color}";
+    QTest::newRow("negation of a compound") << ":not(a.b)"
+                                            << "";
+    QTest::newRow("negation unclosed") << "a:not(b"
+                                       << "";
     QTest::newRow("nth") << "li:nth-child(2n+1)"
                          << "li:nth-child(2n+1){color}";
     QTest::newRow("combinator at the end") << "a >"
@@ -853,6 +912,51 @@ void TestCSSTextParser::followingRuleKeepsSelectors()
     QCOMPARE(sheetSummary(following), QStringLiteral("p{}") + after + QStringLiteral(" q{}"));
     Sheet inMedia(QStringLiteral("@media print { p { } ") + rule + QStringLiteral(" q { } }"));
     QCOMPARE(sheetSummary(inMedia), QStringLiteral("@media print[p{}") + after + QStringLiteral(" q{}]"));
+    Sheet firstInMedia(QStringLiteral("@media print {") + rule + QStringLiteral(" q { } }"));
+    QCOMPARE(sheetSummary(firstInMedia),
+        QStringLiteral("@media print[") + (expected.isEmpty() ? QString() : expected + QLatin1Char(' '))
+            + QStringLiteral("q{}]"));
+    Sheet afterMedia(QStringLiteral("@media print { p { } }\n") + rule + QStringLiteral(" q { }"));
+    QCOMPARE(sheetSummary(afterMedia), QStringLiteral("@media print[p{}]") + after + QStringLiteral(" q{}"));
+}
+
+// Every sheet installed on the machine reads to the same rules with the values, blocks, selectors and
+// rules read ahead of the grammar as with the grammar alone.
+void TestCSSTextParser::readingAheadAgreesOnInstalledSheets()
+{
+    auto parse = [](const QString& text, bool grammarOnly) {
+        auto* sheet = new CSSStyleSheetImpl(static_cast<StyleBaseImpl*>(nullptr));
+        sheet->ref();
+        CSSTextParser parser(true);
+        parser.setGrammarOnly(grammarOnly);
+        parser.parseSheet(sheet, DOMString(text));
+        QStringList texts;
+        for (unsigned i = 0; i < sheet->length(); ++i)
+            texts << static_cast<CSSRuleImpl*>(sheet->item(i))->cssText().string();
+        sheet->deref();
+        return texts;
+    };
+    int sheets = 0;
+    for (const char* directory : {"/usr/share/nodejs/bootstrap/dist/css", "/usr/share/javascript/jquery-ui/themes",
+             "/usr/share/doc/python3.11", "/usr/share/doc/rust-doc"}) {
+        QDirIterator it(
+            QString::fromLatin1(directory), {QStringLiteral("*.css")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            ++sheets;
+            const QString text = QString::fromUtf8(file.readAll()).left(200000);
+            const QStringList readAhead = parse(text, false);
+            const QStringList grammar = parse(text, true);
+            QVERIFY2(readAhead.size() == grammar.size(), qPrintable(file.fileName()));
+            for (int i = 0; i < readAhead.size(); ++i)
+                QVERIFY2(readAhead.at(i) == grammar.at(i),
+                    qPrintable(file.fileName() + QLatin1String(": ") + grammar.at(i)));
+        }
+    }
+    if (!sheets)
+        QSKIP("no installed style sheets: install the packages of scripts/test-data-packages.txt");
 }
 
 void TestCSSTextParser::parseMediaQuery()

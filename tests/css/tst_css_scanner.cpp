@@ -92,6 +92,8 @@ private slots:
     void endIsReportedForever();
     void fragmentAffixes();
     void textViewsStayValid();
+    void runsAgreeWithSingleTokens_data();
+    void runsAgreeWithSingleTokens();
     void startConditionSurvivesNewInput();
     void scannersAreIndependent();
     void arbitraryInputTerminates();
@@ -406,6 +408,57 @@ void CSSScannerTest::textViewsStayValid()
     QCOMPARE(views[3].toDOMString(), DOMString("bc"));
 }
 
+void CSSScannerTest::runsAgreeWithSingleTokens_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("run");
+
+    const QString sheet = QStringLiteral("@media print { a.b > c { color: #f00; width: calc(1px + 2%) } }\n"
+                                         "/* x */ d::before { content: '\\41x' url( \"e f\" ) } g { h: 1.5em");
+    for (int run : {1, 2, 3, 16}) {
+        QTest::addRow("sheet, runs of %d", run) << sheet << run;
+        QTest::addRow("open blocks, runs of %d", run) << QStringLiteral("a { b { c") << run;
+    }
+    QTest::newRow("empty") << QString() << 4;
+    QTest::newRow("unterminated string") << QStringLiteral("a { b: 'c") << 4;
+}
+
+// Tokens read a run at a time are the ones read one by one: the same codes, texts and numbers, the
+// blocks still open closed at the end and the end stored last.
+void CSSScannerTest::runsAgreeWithSingleTokens()
+{
+    QFETCH(QString, input);
+    QFETCH(int, run);
+    CSSScanner single;
+    single.setInput(nullptr, DOMString(input), nullptr);
+    const QString expected = scanAll(single);
+
+    CSSScanner runs;
+    runs.setInput(nullptr, DOMString(input), nullptr);
+    QStringList tokens;
+    QVector<CSSScannedToken> stored(run);
+    for (int calls = 0; calls < 1000; ++calls) {
+        const int count = runs.nextTokens(stored.data(), run);
+        QVERIFY(count >= 1 && count <= run);
+        for (int i = 0; i < count; ++i) {
+            const CSSScannedToken& token = stored[i];
+            if (!token.code) {
+                QCOMPARE(i, count - 1);
+                tokens << QStringLiteral("END");
+                break;
+            }
+            CSSTokenValue value;
+            value.text.characters = token.characters;
+            value.text.length = token.length;
+            value.number = token.number;
+            tokens << describe(token.code, value);
+        }
+        if (stored[count - 1].code == CSSToken::END || count < run)
+            break;
+    }
+    QCOMPARE(tokens.join(QLatin1Char(' ')), expected);
+}
+
 void CSSScannerTest::startConditionSurvivesNewInput()
 {
     CSSScanner scanner;
@@ -561,6 +614,11 @@ void CSSScannerTest::quickReadingAgreesWithAutomaton_data()
     QTest::newRow("dots") << ".a .5 . .. 1.2.3";
     QTest::newRow("hashes") << "#abc #abcd #abcdef #abcdefa #123 #1234 #12345 #123456 #1234567 #-a #-1 # #_x";
     QTest::newRow("media query keywords") << "@media only screen and (color), not print { a { b: c } }";
+    QTest::newRow("strings") << "'a' \"b c\" '' 'it\"s' \"it's\" 'x\\'y' 'a\\\nb' 'c\nd' \"\u00e9\" 'e\ff'";
+    QTest::newRow("important")
+        << "!important ! important !IMPORTANT !\t\nImportant !/**/important ! imp !importantly !x";
+    QTest::newRow("string at the end") << "'abc";
+    QTest::newRow("important at the end") << "a !important";
     QTest::newRow("name at the end") << "abc";
     QTest::newRow("number at the end") << "12";
     QTest::newRow("fraction point at the end") << "12.";
@@ -588,7 +646,8 @@ void CSSScannerTest::quickReadingAgreesOnArbitraryInput()
         QStringLiteral(";"), QStringLiteral("url"), QStringLiteral("not"), QStringLiteral("fff"), QStringLiteral("?"),
         QStringLiteral("_"), QStringLiteral("__qem"), QStringLiteral("dpi"), QString(QChar(0)), QStringLiteral("/*"),
         QStringLiteral("*/"), QStringLiteral("'"), QStringLiteral("\n"), QStringLiteral("n-"), QStringLiteral("2n"),
-        QStringLiteral("u+"), QStringLiteral("@media"), QStringLiteral("and"), QStringLiteral("123456")};
+        QStringLiteral("u+"), QStringLiteral("@media"), QStringLiteral("and"), QStringLiteral("123456"),
+        QStringLiteral("!"), QStringLiteral("important"), QStringLiteral("\""), QStringLiteral("\f")};
     quint32 seed = 2024;
     auto random = [&seed](int bound) {
         seed = seed * 1103515245u + 12345u;

@@ -122,6 +122,22 @@ void CSSSelectorsTest::pseudoTypes_data()
                             << int(ParsedSelector::PseudoElement) << "-orvel-marker";
     QTest::newRow("unknown") << ":nosuch" << int(ParsedSelector::PseudoOther) << int(ParsedSelector::PseudoClass)
                              << "nosuch";
+    QTest::newRow("first name") << "::-orvel-replaced" << int(ParsedSelector::PseudoReplaced)
+                                << int(ParsedSelector::PseudoElement) << "-orvel-replaced";
+    QTest::newRow("last name") << ":visited" << int(ParsedSelector::PseudoVisited) << int(ParsedSelector::PseudoClass)
+                               << "visited";
+    QTest::newRow("before every name") << ":-a" << int(ParsedSelector::PseudoOther) << int(ParsedSelector::PseudoClass)
+                                       << "-a";
+    QTest::newRow("after every name") << ":zoom" << int(ParsedSelector::PseudoOther) << int(ParsedSelector::PseudoClass)
+                                      << "zoom";
+    QTest::newRow("prefix of a name") << ":first" << int(ParsedSelector::PseudoOther)
+                                      << int(ParsedSelector::PseudoClass) << "first";
+    QTest::newRow("name and more") << ":hovered" << int(ParsedSelector::PseudoOther) << int(ParsedSelector::PseudoClass)
+                                   << "hovered";
+    QTest::newRow("neighbouring names") << ":read-write" << int(ParsedSelector::PseudoReadWrite)
+                                        << int(ParsedSelector::PseudoClass) << "read-write";
+    QTest::newRow("function") << ":lang(en)" << int(ParsedSelector::PseudoLang) << int(ParsedSelector::PseudoClass)
+                              << "lang(";
     QTest::newRow("upper case name") << ":First-Child" << int(ParsedSelector::PseudoFirstChild)
                                      << int(ParsedSelector::PseudoClass) << "first-child";
     QTest::newRow("upper case one-colon element")
