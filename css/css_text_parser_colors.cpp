@@ -18,16 +18,6 @@ bool isOperator(const CSSParserValue* value, int op)
     return value && value->unit == CSSParserValue::Operator && value->op == op;
 }
 
-bool isHexDigits(const QString& text)
-{
-    for (QChar c : text) {
-        const ushort u = c.unicode();
-        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
-            return false;
-    }
-    return true;
-}
-
 // The colour of three or six hex digits, read from the token's text without a string made for it.
 bool readHexColor(const QChar* text, int length, QRgb& color)
 {
@@ -168,18 +158,8 @@ bool CSSTextParser::parseColorText(ColorTextKind kind, const QString& text, bool
     if (text.isEmpty())
         return false;
     if (kind == HexColorText || !strict) {
-        if ((text.size() == 6 || text.size() == 3) && isHexDigits(text)) {
-            const uint digits = text.toUInt(nullptr, 16);
-            if (text.size() == 6) {
-                color = 0xFF000000u | digits;
-            } else {
-                const uint r = (digits >> 8) & 0xF;
-                const uint g = (digits >> 4) & 0xF;
-                const uint b = digits & 0xF;
-                color = qRgb(int(r * 17), int(g * 17), int(b * 17));
-            }
+        if (readHexColor(text.constData(), text.size(), color))
             return true;
-        }
     }
     if (kind != IdentifierText)
         return false;

@@ -9,8 +9,7 @@
 #include "css/media_list_impl.h"
 #include "css/parsed_selector.h"
 
-#include <QDirIterator>
-#include <QFile>
+#include "tests/common/installed_sheets.h"
 
 #include "declaration_block.h"
 
@@ -936,27 +935,17 @@ void TestCSSTextParser::readingAheadAgreesOnInstalledSheets()
         sheet->deref();
         return texts;
     };
-    int sheets = 0;
-    for (const char* directory : {"/usr/share/nodejs/bootstrap/dist/css", "/usr/share/javascript/jquery-ui/themes",
-             "/usr/share/doc/python3.11", "/usr/share/doc/rust-doc"}) {
-        QDirIterator it(
-            QString::fromLatin1(directory), {QStringLiteral("*.css")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            ++sheets;
-            const QString text = QString::fromUtf8(file.readAll()).left(200000);
-            const QStringList readAhead = parse(text, false);
-            const QStringList grammar = parse(text, true);
-            QVERIFY2(readAhead.size() == grammar.size(), qPrintable(file.fileName()));
-            for (int i = 0; i < readAhead.size(); ++i)
-                QVERIFY2(readAhead.at(i) == grammar.at(i),
-                    qPrintable(file.fileName() + QLatin1String(": ") + grammar.at(i)));
-        }
-    }
-    if (!sheets)
+    const QStringList paths = installedSheetPaths();
+    if (paths.isEmpty())
         QSKIP("no installed style sheets: install the packages of scripts/test-data-packages.txt");
+    for (const QString& path : paths) {
+        const QString text = installedSheetText(path);
+        const QStringList readAhead = parse(text, false);
+        const QStringList grammar = parse(text, true);
+        QVERIFY2(readAhead.size() == grammar.size(), qPrintable(path));
+        for (int i = 0; i < readAhead.size(); ++i)
+            QVERIFY2(readAhead.at(i) == grammar.at(i), qPrintable(path + QLatin1String(": ") + grammar.at(i)));
+    }
 }
 
 void TestCSSTextParser::parseMediaQuery()

@@ -1,7 +1,6 @@
 #include "css/css_scanner.h"
 
-#include <QDirIterator>
-#include <QFile>
+#include "tests/common/installed_sheets.h"
 #include <QtTest>
 
 #include <cstring>
@@ -664,22 +663,13 @@ void CSSScannerTest::quickReadingAgreesOnArbitraryInput()
 
 void CSSScannerTest::quickReadingAgreesOnInstalledSheets()
 {
-    int sheets = 0;
-    for (const char* directory : {"/usr/share/nodejs/bootstrap/dist/css", "/usr/share/javascript/jquery-ui/themes",
-             "/usr/share/doc/python3.11", "/usr/share/doc/rust-doc"}) {
-        QDirIterator it(
-            QString::fromLatin1(directory), {QStringLiteral("*.css")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            ++sheets;
-            const QString disagreement = firstDisagreement(QString::fromUtf8(file.readAll()).left(200000));
-            QVERIFY2(disagreement.isEmpty(), qPrintable(file.fileName() + QLatin1String(": ") + disagreement));
-        }
-    }
-    if (!sheets)
+    const QStringList paths = installedSheetPaths();
+    if (paths.isEmpty())
         QSKIP("no installed style sheets: install the packages of scripts/test-data-packages.txt");
+    for (const QString& path : paths) {
+        const QString disagreement = firstDisagreement(installedSheetText(path));
+        QVERIFY2(disagreement.isEmpty(), qPrintable(path + QLatin1String(": ") + disagreement));
+    }
 }
 
 QTEST_GUILESS_MAIN(CSSScannerTest)
