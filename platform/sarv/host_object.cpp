@@ -99,10 +99,6 @@ bool pushOwnData(duk_context* ctx, JSObject* holder, duk_idx_t key)
 
 // ---- Traps: (target, key, receiver) and kin ----
 
-} // namespace
-
-namespace {
-
 // What the get trap answers for the key at index keyIndex on host, whose target is target, pushed as one
 // value: the trap itself and the engine's read of a layer proxy (sarv_host_get) both come here.
 void pushHostGetOf(duk_context* ctx, JSObject* host, void* target, duk_idx_t keyIndex)
@@ -502,23 +498,23 @@ void pushHandler(duk_context* ctx, bool callable)
     }
 }
 
+// The host of a proxy's target that the engine hands over itself: its block knows its host while it lives.
+JSObject* hostOfHandedTarget(void* target)
+{
+    JSObject* host = target ? EngineHeap::markedHost(target) : nullptr;
+    return host && host->hostData()->target == target ? host : nullptr;
+}
+
 } // namespace
 
 void pushHostGet(duk_context* ctx, void* target, duk_idx_t key)
 {
-    // The engine hands over its proxy's target itself, whose block knows its host while it lives.
-    JSObject* host = target ? EngineHeap::markedHost(target) : nullptr;
-    if (host && host->hostData()->target != target)
-        host = nullptr;
-    pushHostGetOf(ctx, host, target, key);
+    pushHostGetOf(ctx, hostOfHandedTarget(target), target, key);
 }
 
 void hostPut(duk_context* ctx, void* target, duk_idx_t targetIndex, duk_idx_t key, duk_idx_t value)
 {
-    JSObject* host = target ? EngineHeap::markedHost(target) : nullptr;
-    if (host && host->hostData()->target != target)
-        host = nullptr;
-    hostPutOf(ctx, host, targetIndex, key, value, true);
+    hostPutOf(ctx, hostOfHandedTarget(target), targetIndex, key, value, true);
 }
 
 namespace {

@@ -79,11 +79,6 @@ void packRow(const QRgb* pixels, int width, unsigned char* out)
     packRowPlain(pixels, width, out);
 }
 
-uLong rowChecksum(uLong adler, const unsigned char* data, size_t length)
-{
-    return adler32(adler, data, uInt(length));
-}
-
 struct Band {
     int firstRow = 0;
     int rowCount = 0;
@@ -129,7 +124,7 @@ public:
             const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(band.firstRow + i));
             m_row[0] = 0;
             packRow(pixels, width, m_row.data() + 1);
-            band.adler = rowChecksum(band.adler, m_row.data(), rowLength);
+            band.adler = adler32(band.adler, m_row.data(), rowLength);
             m_stream.next_in = m_row.data();
             m_stream.avail_in = rowLength;
             const bool lastRow = i + 1 == band.rowCount;
