@@ -4,6 +4,9 @@
 #include "css/css_serialization.h"
 #include "settings/orvel_logging.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace DOM {
 
 namespace {
@@ -229,33 +232,22 @@ ParsedSelector::PseudoType ParsedSelector::pseudoType()
         setValue(m_value.lower());
     const QChar* units = m_value.unicode();
     const unsigned length = m_value.length();
-    const PseudoName* low = pseudoNames;
-    const PseudoName* high = pseudoNames + sizeof(pseudoNames) / sizeof(pseudoNames[0]);
-    while (low < high) {
-        const PseudoName* middle = low + (high - low) / 2;
-        const int order = compareLatin1(units, length, middle->name);
-        if (order > 0) {
-            low = middle + 1;
-            continue;
-        }
-        if (order < 0) {
-            high = middle;
-            continue;
-        }
-        const PseudoName& entry = *middle;
-        switch (entry.kind) {
-        case PseudoName::Class:
-            setPseudoType(entry.type);
-            break;
-        case PseudoName::ElementOneColon:
-            setPseudoType(entry.type);
-            setMatch(PseudoElement);
-            break;
-        case PseudoName::ElementTwoColons:
-            if (match() == PseudoElement)
-                setPseudoType(entry.type);
-            break;
-        }
+    const PseudoName* const end = std::end(pseudoNames);
+    const PseudoName* const entry = std::lower_bound(std::begin(pseudoNames), end, 0,
+        [units, length](const PseudoName& name, int) { return compareLatin1(units, length, name.name) > 0; });
+    if (entry == end || compareLatin1(units, length, entry->name) != 0)
+        return PseudoType(storedPseudoType());
+    switch (entry->kind) {
+    case PseudoName::Class:
+        setPseudoType(entry->type);
+        break;
+    case PseudoName::ElementOneColon:
+        setPseudoType(entry->type);
+        setMatch(PseudoElement);
+        break;
+    case PseudoName::ElementTwoColons:
+        if (match() == PseudoElement)
+            setPseudoType(entry->type);
         break;
     }
     return PseudoType(storedPseudoType());
