@@ -200,6 +200,11 @@ private:
     std::vector<ArmedLimit> m_armed;
     int m_stopping = 0;
     bool m_questionOpen = false;
+    // The processor time an entry starts from: a reading taken moments before stands for it. Reading the
+    // thread's processor time is a system call, and the listeners of one dispatch arm a limit each.
+    qint64 startingBusyTime();
+    qint64 m_lastBusy = 0;
+    qint64 m_lastBusyClock = -1; // nanoseconds on the monotonic clock; negative before the first reading
 
     std::size_t m_hostObjects = 0;
     void* m_symbols[3] = {nullptr, nullptr, nullptr};

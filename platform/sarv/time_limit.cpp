@@ -23,9 +23,25 @@ qint64 EngineHeap::busyTime()
     return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
 }
 
+qint64 EngineHeap::startingBusyTime()
+{
+    // The thread's processor time grows no faster than the clock on the wall, which is cheap to read: a
+    // reading taken less than a tenth of a millisecond ago is at most that much early, well inside the
+    // millisecond the limit counts in.
+    constexpr qint64 reuseNs = 100000;
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const qint64 clock = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    if (m_lastBusyClock < 0 || clock - m_lastBusyClock >= reuseNs) {
+        m_lastBusy = busyTime();
+        m_lastBusyClock = clock;
+    }
+    return m_lastBusy;
+}
+
 void EngineHeap::startTimeoutCheck(Interpreter* interpreter, qint64 limitMs)
 {
-    m_armed.push_back(ArmedLimit {interpreter, limitMs, busyTime(), false});
+    m_armed.push_back(ArmedLimit {interpreter, limitMs, startingBusyTime(), false});
 }
 
 void EngineHeap::stopTimeoutCheck(Interpreter* interpreter)
