@@ -261,6 +261,9 @@ JSValue DOMDocument::callMethod(ExecState* exec, DOMDocument* self, int token, c
     // The id is only looked up: it is read in place, with no copy of its text.
     if (token == GetElementById)
         return getDOMNode(exec, document.getElementById(BorrowedDOMString(exec, args[0])));
+    // So is the kind of event asked for.
+    if (token == CreateEvent)
+        return wrapEvent(exec, document.createEvent(BorrowedDOMString(exec, args[0]), exceptionCode));
     const DOM::DOMString first = args[0].toString(exec).domString();
     auto string = [&](int i) { return args[i].toString(exec).domString(); };
     switch (token) {
@@ -305,8 +308,6 @@ JSValue DOMDocument::callMethod(ExecState* exec, DOMDocument* self, int token, c
                 exec, document.createNodeIterator(root, whatToShow, filter.filter, expand, exceptionCode));
         return wrapTreeWalker(exec, document.createTreeWalker(root, whatToShow, filter.filter, expand, exceptionCode));
     }
-    case CreateEvent:
-        return wrapEvent(exec, document.createEvent(first, exceptionCode));
     case GetOverrideStyle: {
         DOM::ElementImpl* element = toElement(args[0]);
         if (!element)

@@ -1,5 +1,6 @@
 #include "bindings/dom_event.h"
 
+#include "bindings/binding_conversions.h"
 #include "bindings/dom_mutation_event.h"
 #include "bindings/dom_node.h"
 #include "bindings/dom_ui_event.h"
@@ -134,7 +135,8 @@ JSValue DOMEvent::callMethod(ExecState* exec, DOMEvent* self, int token, const L
         event.preventDefault();
         break;
     case InitEvent:
-        event.initEvent(args[0].toString(exec).domString(), args[1].toBoolean(exec), args[2].toBoolean(exec));
+        // The name table copies a name it does not know yet, so the type is read in place.
+        event.initEvent(BorrowedDOMString(exec, args[0]), args[1].toBoolean(exec), args[2].toBoolean(exec));
         break;
     }
     return jsUndefined();

@@ -313,6 +313,9 @@ TreeWalkerImpl* DocumentImpl::createTreeWalker(
 EventImpl* DocumentImpl::createEvent(const DOMString& eventType, int& exceptionCode)
 {
     exceptionCode = 0;
+    // The plain kinds first: pages ask for them far more than for any other.
+    if (eventType == "HTMLEvents" || eventType == "Events" || eventType == "HTMLEvent" || eventType == "Event")
+        return new EventImpl();
     if (eventType == "UIEvents" || eventType == "UIEvent")
         return new UIEventImpl();
     if (eventType == "MouseEvents" || eventType == "MouseEvent")
@@ -323,8 +326,6 @@ EventImpl* DocumentImpl::createEvent(const DOMString& eventType, int& exceptionC
         return new KeyboardEventImpl();
     if (eventType == "MutationEvents" || eventType == "MutationEvent")
         return new MutationEventImpl();
-    if (eventType == "HTMLEvents" || eventType == "Events" || eventType == "HTMLEvent" || eventType == "Event")
-        return new EventImpl();
     exceptionCode = 9;
     return nullptr;
 }
