@@ -48,7 +48,7 @@ public:
     // to that store, as getOwnPropertySlot and put would take it; the script face then answers it without
     // them. A subclass that answers a name ahead of its own properties, or asks who is calling before it
     // reads or writes them, says false where that applies. The answer depends on the caller alone; it makes
-    // no object and throws nothing.
+    // no object, changes no property and throws nothing.
     virtual bool ownStoreAnswersScript(ExecState* exec);
 
     // The interpreter whose realm this is the global of (null before one is built on it).
