@@ -56,9 +56,16 @@ ScriptInterpreter::~ScriptInterpreter()
     m_memoryBudget->deref();
 }
 
+OrvelPart* enginePart(QObject* object)
+{
+    if (object && object->metaObject() == &OrvelPart::staticMetaObject)
+        return static_cast<OrvelPart*>(object);
+    return qobject_cast<OrvelPart*>(object);
+}
+
 OrvelPart* ScriptInterpreter::part() const
 {
-    return m_frame ? qobject_cast<OrvelPart*>(m_frame->childPart.data()) : nullptr;
+    return m_frame ? enginePart(m_frame->childPart.data()) : nullptr;
 }
 
 bool ScriptInterpreter::isUserGesture() const

@@ -8,6 +8,7 @@
 #include <QList>
 
 class OrvelPart;
+class QObject;
 
 namespace DOM {
 class Event;
@@ -21,6 +22,11 @@ class ChildFrame;
 namespace Sarv {
 
 class JSGlobalObject;
+
+// object as the engine's part, else null: what qobject_cast answers. A window and its scripts ask this on
+// every read of a global variable and every listener call, and the part is nearly always of the engine's
+// own class, which answers without the walk up the class hierarchy.
+OrvelPart* enginePart(QObject* object);
 
 // The interpreter of one component or frame, built on its window. It keeps the frame it serves, its own
 // wrapper map, the event whose listener is running and the two flags the user-gesture test reads.

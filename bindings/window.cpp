@@ -172,7 +172,7 @@ JSValue Window::retrieve(Vessa::ReadOnlyPart* part)
     if (!part)
         return JSValue();
     ScriptProxy* proxy = nullptr;
-    if (auto* engine = qobject_cast<OrvelPart*>(part))
+    if (auto* engine = enginePart(part))
         proxy = engine->jScript();
     else if (auto* parent = qobject_cast<OrvelPart*>(part->parent()))
         proxy = parent->framejScript(part);
@@ -234,7 +234,7 @@ Vessa::ReadOnlyPart* Window::anyPart() const
 
 OrvelPart* Window::part() const
 {
-    return qobject_cast<OrvelPart*>(anyPart());
+    return enginePart(anyPart());
 }
 
 bool Window::isSafeScript(OrvelPart* activePart) const
@@ -975,11 +975,10 @@ bool Window::ownStoreAnswersScript(ExecState* exec)
     Vessa::ReadOnlyPart* windowPart = anyPart();
     if (!windowPart)
         return false;
-    // The window's own scripts, on every read of a global variable: their part is the frame's.
-    if (exec->interpreter() == interpreter()) {
-        OrvelPart* own = part();
-        return own && static_cast<Vessa::ReadOnlyPart*>(own) == windowPart;
-    }
+    // The window's own scripts, on every read of a global variable: their part is the frame's, when that
+    // is an engine part.
+    if (exec->interpreter() == interpreter())
+        return enginePart(windowPart) != nullptr;
     // A script of another frame, even of the same origin, reads this window's names on the full path,
     // where settled table values and this window's eval are answered for it.
     return activePartOf(exec) == windowPart;
