@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <time.h>
+
 using namespace Sarv;
 
 // The time limit, lowered to a few tens of milliseconds, with a test answer in place of the question.
@@ -25,6 +27,7 @@ private slots:
     void outerEntryHasItsLimitAnewAfterAnInnerStop();
     void listenerStoppedInsideAScriptLetsTheScriptGoOn();
     void blockedDispatcherTimeDoesNotCount();
+    void workBeforeTheEntryDoesNotCount();
     void scriptRunInsideTheDispatchersWaitCounts();
     void entriesAreRefusedWhileTheQuestionIsOpen();
 };
@@ -207,6 +210,29 @@ void SarvTimeLimitTest::blockedDispatcherTimeDoesNotCount()
         QCOMPARE(completion.type, Normal);
         QCOMPARE(interpreter.asked, 0);
     }
+}
+
+// The thread works outside any script, as layout or parsing does between two listener calls: the entry
+// armed afterwards is charged from its own start, not from an earlier reading of the processor time.
+void SarvTimeLimitTest::workBeforeTheEntryDoesNotCount()
+{
+    TestInterpreter interpreter;
+    interpreter.answer = [](int) { return false; };
+    QCOMPARE(runArmed(interpreter, "1").type, Normal);
+    auto busyMs = [] {
+        timespec used {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+        return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+    };
+    const qint64 start = busyMs();
+    volatile unsigned sink = 0;
+    while (busyMs() - start < 120)
+        sink = sink + 1;
+    // Some 20 ms of the entry's own, past many checks, against a limit of 50.
+    const Completion completion
+        = runArmed(interpreter, "var t = Date.now(); while (Date.now() - t < 20) {} 'done'", 50);
+    QCOMPARE(completion.type, Normal);
+    QCOMPARE(interpreter.asked, 0);
 }
 
 // The glib dispatcher announces its wait, then runs the timers and input it found, and reports awake only
