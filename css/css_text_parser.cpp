@@ -50,16 +50,48 @@ CSSTextParser::CSSTextParser(bool strict)
 
 CSSTextParser::~CSSTextParser()
 {
+    releaseResults();
+}
+
+void CSSTextParser::releaseResults()
+{
     clearParsedProperties();
     delete m_valueList;
+    m_valueList = nullptr;
     releaseHeldNames();
     if (m_resultRule && m_resultRule->refCount() == 0)
         delete m_resultRule;
+    m_resultRule = nullptr;
     delete m_resultMediaQuery;
+    m_resultMediaQuery = nullptr;
     if (m_resultSelectors) {
         qDeleteAll(*m_resultSelectors);
         delete m_resultSelectors;
+        m_resultSelectors = nullptr;
     }
+}
+
+void CSSTextParser::reset(bool strict)
+{
+    releaseResults();
+    m_strict = strict;
+    m_grammarOnly = false;
+    m_multiLength = false;
+    m_styleBase = nullptr;
+    m_document = nullptr;
+    m_documentLookedUp = false;
+    m_propertyId = 0;
+    m_important = false;
+    m_valueFollows = false;
+    m_blockFollows = false;
+    m_selectorsFollow = false;
+    m_openDeclarationStart = -1;
+    m_shorthandDepth = 0;
+    m_outermostShorthand = 0;
+    m_implicit = false;
+    m_readTokens.clear();
+    m_nextReadToken = 0;
+    m_scanner.restart();
 }
 
 void CSSTextParser::clearParsedProperties()
@@ -570,8 +602,17 @@ public:
     bool parseValue(
         CSSStyleDeclarationImpl* block, int propertyId, const DOMString& text, bool important, bool strict) override
     {
-        CSSTextParser parser(strict);
-        return parser.parseValue(block, propertyId, text, important);
+        // Scripts write one value at a time, thousands in a row: one parser serves them all. A parse
+        // started while it is busy (none is known to) gets a parser of its own.
+        if (m_valueParserBusy) {
+            CSSTextParser parser(strict);
+            return parser.parseValue(block, propertyId, text, important);
+        }
+        m_valueParserBusy = true;
+        m_valueParser.reset(strict);
+        const bool parsed = m_valueParser.parseValue(block, propertyId, text, important);
+        m_valueParserBusy = false;
+        return parsed;
     }
     bool parseDeclaration(CSSStyleDeclarationImpl* block, const DOMString& text, bool strict) override
     {
@@ -583,6 +624,10 @@ public:
         CSSTextParser parser(strict);
         return parser.parseMediaQuery(list, text);
     }
+
+private:
+    CSSTextParser m_valueParser;
+    bool m_valueParserBusy = false;
 };
 
 } // namespace
