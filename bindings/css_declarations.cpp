@@ -232,8 +232,11 @@ void DOMCSSStyleDeclaration::put(ExecState* exec, const Identifier& name, const 
             important = true;
         }
     }
+    // The parser copies whatever it keeps of the text, so it reads the units in place: a copy for each
+    // write cost about what the parse of a keyword does.
+    DOM::DOMStringImpl borrowed(DOM::DOMStringImpl::ShallowCopy, text.constData(), unsigned(text.size()));
     int exceptionCode = 0;
-    block->setProperty(id, DOM::DOMString(text), important, exceptionCode);
+    block->setProperty(id, DOM::DOMString(&borrowed), important, exceptionCode);
     raiseDOMException(exec, exceptionCode);
 }
 
