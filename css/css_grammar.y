@@ -1745,11 +1745,12 @@ namespace {
 // The value entry's actions for a value of the one term `term`.
 void parseTermValue(CSSTextParser* parser, const CSSParserValue& term)
 {
-    auto* list = new CSSParserValueList;
-    list->append(term);
-    parser->setValueList(list);
+    // The value parser only reads the list, so it lives here rather than in a block of its own.
+    CSSParserValueList list;
+    list.append(term);
+    parser->setValueList(&list);
     parser->parsePropertyValue(parser->m_propertyId, parser->m_important);
-    parser->setValueList(nullptr);
+    parser->takeValueList();
 }
 
 int nextSignificantToken(CSSYYSTYPE* token, CSSTextParser* parser)

@@ -200,6 +200,13 @@ public:
     // Takes ownership of the list; the value parser reads it.
     void setValueList(CSSParserValueList* list);
     CSSParserValueList* valueList() const { return m_valueList; }
+    // Hands the list back to its caller, who owns it again.
+    CSSParserValueList* takeValueList()
+    {
+        CSSParserValueList* list = m_valueList;
+        m_valueList = nullptr;
+        return list;
+    }
 
     int m_propertyId = 0;
     bool m_important = false;
