@@ -230,7 +230,10 @@ bool CSSTextParser::runSingleTermValue()
 
 bool CSSTextParser::runLoneTokenValue(const DOMString& text)
 {
-    QChar buffer[CSSScanner::loneTokenBuffer];
+    // Left unset: the reader writes every unit it reads, and a QChar array would be zeroed first, which
+    // costs a value's write more than the reading does.
+    char16_t units[CSSScanner::loneTokenBuffer];
+    QChar* buffer = reinterpret_cast<QChar*>(units);
     CSSTokenValue token;
     const int code = CSSScanner::readLoneToken(text, buffer, &token);
     if (!code)
