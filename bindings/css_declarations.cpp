@@ -56,15 +56,30 @@ bool isBareNumber(const QString& text)
 // map are kept: finitely many names map to a property, and identifiers are never freed.
 int mappedPropertyId(const Identifier& name, bool& pixelOrPos)
 {
+    // Every read and write of a property asks: the last answers sit in a small table by address in front
+    // of the hash, whose bucket walk costs a write more than the rest of the mapping.
+    struct Recent {
+        const IdentifierRep* rep = nullptr;
+        int answer = 0;
+    };
+    static Recent recent[32];
+    Recent& slot = recent[(reinterpret_cast<quintptr>(name.rep()) >> 4) & 31];
+    if (slot.rep == name.rep()) {
+        pixelOrPos = slot.answer < 0;
+        return qAbs(slot.answer);
+    }
     static QHash<const IdentifierRep*, int> mapped;
     const auto known = mapped.constFind(name.rep());
     if (known != mapped.cend()) {
+        slot = {name.rep(), *known};
         pixelOrPos = *known < 0;
         return qAbs(*known);
     }
     const int id = cssPropertyIdOfMappedName(mapStylePropertyName(name.qstring(), pixelOrPos));
-    if (id)
+    if (id) {
         mapped.insert(name.rep(), pixelOrPos ? -id : id);
+        slot = {name.rep(), pixelOrPos ? -id : id};
+    }
     return id;
 }
 
