@@ -118,6 +118,8 @@ private slots:
     void parseValueKeepsImportant();
     void parseValueAgreesWithDeclarations_data();
     void parseValueAgreesWithDeclarations();
+    void valuesInTurnAgreeWithNewParser_data();
+    void valuesInTurnAgreeWithNewParser();
     void ruleBlockAgreesWithDeclarationList_data();
     void ruleBlockAgreesWithDeclarationList();
     void followingRuleKeepsSelectors_data();
@@ -736,6 +738,65 @@ void TestCSSTextParser::parseValueAgreesWithDeclarations()
     Block declared(strict);
     declared.add(property + QLatin1String(": ") + value);
     QCOMPARE(set.entries(), declared.entries());
+}
+
+void TestCSSTextParser::valuesInTurnAgreeWithNewParser_data()
+{
+    QTest::addColumn<QString>("before"); // a colour's value, set first
+    QTest::addColumn<bool>("beforeStrict");
+
+    QTest::newRow("media query inside") << "@media screen { x" << true;
+    QTest::newRow("media query after the value") << "red } @media screen" << true;
+    QTest::newRow("import after the value") << "red } @import 'a.css'" << true;
+    QTest::newRow("block left open") << "{ width: 1px" << true;
+    QTest::newRow("braces closed past the value") << "red } } {" << true;
+    QTest::newRow("unterminated function") << "rgb(1, 2" << true;
+    QTest::newRow("unterminated URL and string") << "url(x 'y" << true;
+    QTest::newRow("marker alone") << "!important" << true;
+    QTest::newRow("quirks value") << "f00" << false;
+    QTest::newRow("strict value") << "#f00" << true;
+}
+
+// Blocks take values through one parser in turn: whatever a value leaves in it (a start condition, a
+// block or function left open, the other mode) is nothing to the next, which reads as a new parser
+// reads it.
+void TestCSSTextParser::valuesInTurnAgreeWithNewParser()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, beforeStrict);
+    struct Probe {
+        int id;
+        const char* value;
+        bool strict;
+    };
+    const Probe probes[] = {
+        {CSS_PROP_WIDTH, "12px", true},
+        {CSS_PROP_WIDTH, "12", false},
+        {CSS_PROP_WIDTH, "12", true},
+        {CSS_PROP_COLOR, "#fff", true},
+        {CSS_PROP_COLOR, "fff", false},
+        {CSS_PROP_DISPLAY, "block", true},
+        {CSS_PROP_MARGIN, "1px 2px", true},
+        {CSS_PROP_FONT_FAMILY, "a b, 'c'", true},
+        {CSS_PROP_BACKGROUND, "url(a.png) red", true},
+        {CSS_PROP_BACKGROUND_POSITION, "left 10px", true},
+        {CSS_PROP_COLOR, "rgb(1, 2, 3) !important", true},
+        {CSS_PROP_BORDER, "1px solid #abc", true},
+        {CSS_PROP_BACKGROUND, "#123 url(a.png)", true},
+        {CSS_PROP_OUTLINE, "#123456 dotted", true},
+    };
+    for (const Probe& probe : probes) {
+        Block disturbed(beforeStrict);
+        disturbed.block->setProperty(CSS_PROP_COLOR, DOMString(before), false);
+        Block inTurn(probe.strict);
+        inTurn.block->setProperty(probe.id, DOMString(probe.value), false);
+        Block alone(probe.strict);
+        CSSTextParser parser(probe.strict);
+        parser.parseValue(alone.block, probe.id, DOMString(probe.value), false);
+        // Led by the probe, so that a failure names it.
+        QCOMPARE(QStringList(QLatin1String(probe.value)) + inTurn.entries(),
+            QStringList(QLatin1String(probe.value)) + alone.entries());
+    }
 }
 
 // A style rule's declaration block, which the parser may read in one step, keeps what the grammar's
