@@ -163,7 +163,12 @@ void CSSTextParser::releaseResults()
 
 void CSSTextParser::reset(bool strict)
 {
-    releaseResults();
+    // A value's parse nearly always leaves nothing behind: finding that here costs less than the release.
+    if (!m_parsedProperties.isEmpty() || m_valueList || !m_heldNameIds.isEmpty() || m_resultRule || m_resultMediaQuery
+        || m_resultSelectors)
+        releaseResults();
+    m_idAttributeId = 0;
+    m_classAttributeId = 0;
     m_strict = strict;
     m_grammarOnly = false;
     m_multiLength = false;
