@@ -56,15 +56,30 @@ bool isBareNumber(const QString& text)
 // map are kept: finitely many names map to a property, and identifiers are never freed.
 int mappedPropertyId(const Identifier& name, bool& pixelOrPos)
 {
+    // Every read and write of a property asks: the last answers sit in a small table by address in front
+    // of the hash, whose bucket walk costs a write more than the rest of the mapping.
+    struct Recent {
+        const IdentifierRep* rep = nullptr;
+        int answer = 0;
+    };
+    static Recent recent[32];
+    Recent& slot = recent[(reinterpret_cast<quintptr>(name.rep()) >> 4) & 31];
+    if (slot.rep == name.rep()) {
+        pixelOrPos = slot.answer < 0;
+        return qAbs(slot.answer);
+    }
     static QHash<const IdentifierRep*, int> mapped;
     const auto known = mapped.constFind(name.rep());
     if (known != mapped.cend()) {
+        slot = {name.rep(), *known};
         pixelOrPos = *known < 0;
         return qAbs(*known);
     }
     const int id = cssPropertyIdOfMappedName(mapStylePropertyName(name.qstring(), pixelOrPos));
-    if (id)
+    if (id) {
         mapped.insert(name.rep(), pixelOrPos ? -id : id);
+        slot = {name.rep(), pixelOrPos ? -id : id};
+    }
     return id;
 }
 
@@ -204,7 +219,7 @@ void DOMCSSStyleDeclaration::put(ExecState* exec, const Identifier& name, const 
         DOMObject::put(exec, name, value, attr);
         return;
     }
-    QString text = value.isNull() ? QString() : value.toString(exec).qstring();
+    const UString written = value.isNull() ? UString() : value.toString(exec);
     if (exec->hadException())
         return;
     DOM::CSSStyleDeclarationImpl* block = impl();
@@ -213,27 +228,37 @@ void DOMCSSStyleDeclaration::put(ExecState* exec, const Identifier& name, const 
         raiseDOMException(exec, noModificationAllowed);
         return;
     }
+    // The text as written is read where it is; only a changed text is made anew. Each copy of a string
+    // costs a write two atomic counts.
+    const QString* text = &written.qstring();
+    QString changed;
     // A pixel or pos name takes a bare number as pixels; a text with a unit passes as it is.
-    if (pixelOrPos && isBareNumber(text))
-        text = text.trimmed() + QLatin1String("px");
-    if (text.isEmpty()) {
+    if (pixelOrPos && isBareNumber(*text)) {
+        changed = text->trimmed() + QLatin1String("px");
+        text = &changed;
+    }
+    if (text->isEmpty()) {
         block->removeProperty(id);
         return;
     }
     bool important = false;
-    const int marker = text.indexOf(QLatin1String("!important"), 0, Qt::CaseInsensitive);
+    const int marker = text->indexOf(QLatin1String("!important"), 0, Qt::CaseInsensitive);
     if (marker > 0) {
         // The text before the marker, whether or not a blank separates them.
-        QString before = text.left(marker);
+        QString before = text->left(marker);
         while (!before.isEmpty() && before.at(before.size() - 1).isSpace())
             before.chop(1);
         if (!before.isEmpty()) {
-            text = before;
+            changed = before;
+            text = &changed;
             important = true;
         }
     }
+    // The parser copies whatever it keeps of the text, so it reads the units in place: a copy for each
+    // write cost about what the parse of a keyword does.
+    DOM::DOMStringImpl borrowed(DOM::DOMStringImpl::ShallowCopy, text->constData(), unsigned(text->size()));
     int exceptionCode = 0;
-    block->setProperty(id, DOM::DOMString(text), important, exceptionCode);
+    block->setProperty(id, DOM::DOMString(&borrowed), important, exceptionCode);
     raiseDOMException(exec, exceptionCode);
 }
 

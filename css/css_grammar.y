@@ -1122,17 +1122,23 @@ void numericTerm(int code, double number, CSSParserValue& value)
 // The term a text token makes alone, by the term rules; false for the text tokens that make none.
 bool textTerm(int code, const CSSParserString& text, CSSParserValue& value)
 {
+    int unit;
     switch (code) {
-    case CSSToken::DIMENSION: value = textValue(text, 20); return true;
-    case CSSToken::STRING: value = textValue(text, 21); return true;
-    case CSSToken::IDENT:
-        value = textValue(text, 23);
-        value.id = lookupLowerCase(text, false);
-        return true;
-    case CSSToken::URI: value = textValue(text, 22); return true;
-    case CSSToken::HASH: value = textValue(text, 27); return true;
+    case CSSToken::DIMENSION: unit = 20; break;
+    case CSSToken::STRING: unit = 21; break;
+    case CSSToken::IDENT: unit = 23; break;
+    case CSSToken::URI: unit = 22; break;
+    case CSSToken::HASH: unit = 27; break;
     default: return false;
     }
+    // Field by field: the text was just stored that way, and a value built aside and copied whole reads
+    // it back in wider loads, which the processor cannot forward from the narrower stores.
+    value.id = code == CSSToken::IDENT ? lookupLowerCase(text, false) : 0;
+    value.isInt = false;
+    value.string.characters = text.characters;
+    value.string.length = text.length;
+    value.unit = unit;
+    return true;
 }
 
 // The term a single token makes, by the term rules above; false for a token that is no term alone.
@@ -1745,11 +1751,12 @@ namespace {
 // The value entry's actions for a value of the one term `term`.
 void parseTermValue(CSSTextParser* parser, const CSSParserValue& term)
 {
-    auto* list = new CSSParserValueList;
-    list->append(term);
-    parser->setValueList(list);
+    // The value parser only reads the list, so it lives here rather than in a block of its own.
+    CSSParserValueList list;
+    list.append(term);
+    parser->setValueList(&list);
     parser->parsePropertyValue(parser->m_propertyId, parser->m_important);
-    parser->setValueList(nullptr);
+    parser->takeValueList();
 }
 
 int nextSignificantToken(CSSYYSTYPE* token, CSSTextParser* parser)

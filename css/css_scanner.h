@@ -133,6 +133,9 @@ public:
     // reading that one must agree with, token for token.
     void setAutomatonOnly(bool automatonOnly) { m_automatonOnly = automatonOnly; }
 
+    // Back to the start condition of a new scanner.
+    void restart() { m_startCondition = Initial; }
+
     StartCondition startCondition() const { return m_startCondition; }
     int lastToken() const { return m_lastToken; }
     int braceDepth() const { return m_braceDepth; }

@@ -72,6 +72,19 @@ const QHash<int, QVector<int>>& shorthandTable()
     return table;
 }
 
+// The table's entry for a shorthand, null for any other id: asked on every change of a property.
+const QVector<int>* longhandsOf(int id)
+{
+    static const QVector<const QVector<int>*> byId = [] {
+        QVector<const QVector<int>*> entries(CSS_PROP_MAX + 1, nullptr);
+        const QHash<int, QVector<int>>& table = shorthandTable();
+        for (auto it = table.cbegin(); it != table.cend(); ++it)
+            entries[it.key()] = &it.value();
+        return entries;
+    }();
+    return id > 0 && id <= CSS_PROP_MAX ? byId.at(id) : nullptr;
+}
+
 const int backgroundLonghands[] = {CSS_PROP_BACKGROUND_IMAGE, CSS_PROP_BACKGROUND_REPEAT,
     CSS_PROP_BACKGROUND_ATTACHMENT, CSS_PROP_BACKGROUND_POSITION_X, CSS_PROP_BACKGROUND_POSITION_Y,
     CSS_PROP_BACKGROUND_SIZE, CSS_PROP_BACKGROUND_ORIGIN, CSS_PROP_BACKGROUND_CLIP, CSS_PROP_BACKGROUND_COLOR};
@@ -168,8 +181,7 @@ bool CSSStyleDeclarationImpl::removeEntries(int id, DOMString* removedText)
     if (!m_values || m_values->isEmpty())
         return false;
     bool removedLonghand = false;
-    const auto shorthand = shorthandTable().constFind(id);
-    if (shorthand != shorthandTable().constEnd())
+    if (const QVector<int>* shorthand = longhandsOf(id))
         removedLonghand = removeProperties(shorthand->constData(), shorthand->size());
     for (int i = m_values->size() - 1; i >= 0; --i) {
         CSSProperty* p = m_values->at(i);

@@ -16,10 +16,100 @@
 
 #include <QRegularExpression>
 #include <cstring>
+#include <typeinfo>
 
 namespace DOM {
 
 namespace {
+
+// The values of one term that scripts write again and again (a display toggled, a colour swapped), by
+// their text, with what they made: made again without a parse. Only a value the text and the parse's
+// modes alone decide is kept: a plain keyword, number or colour for the one property asked for, never
+// one that depends on the sheet (a URL) or is of a kind of its own (a family name, a quirk).
+class RecentValues {
+public:
+    static constexpr int longestText = 15;
+
+    // A new value as the parse of the text made it last time, or null.
+    CSSPrimitiveValueImpl* make(int propertyId, unsigned mode, const DOMString& text)
+    {
+        const int length = int(text.length());
+        if (!length || length > longestText)
+            return nullptr;
+        const Entry& entry = slot(propertyId, mode, text);
+        if (entry.propertyId != propertyId || entry.mode != mode || entry.length != length
+            || std::memcmp(entry.units, text.unicode(), length * sizeof(QChar)))
+            return nullptr;
+        switch (entry.type) {
+        case CSSPrimitiveValueImpl::CSS_IDENT:
+            return new CSSPrimitiveValueImpl(entry.ident);
+        case CSSPrimitiveValueImpl::CSS_RGBCOLOR:
+            return new CSSPrimitiveValueImpl(entry.color);
+        default:
+            return new CSSPrimitiveValueImpl(entry.number, CSSPrimitiveValueImpl::UnitTypes(entry.type));
+        }
+    }
+
+    // Keeps what the text's parse made, when it is a value of the kinds above.
+    void remember(int propertyId, unsigned mode, const DOMString& text, const CSSProperty& made)
+    {
+        const int length = int(text.length());
+        if (!length || length > longestText || made.id() != propertyId || made.isImplicit() || !made.value()
+            || typeid(*made.value()) != typeid(CSSPrimitiveValueImpl))
+            return;
+        const auto* value = static_cast<const CSSPrimitiveValueImpl*>(made.value());
+        const unsigned short type = value->primitiveType();
+        if (type != CSSPrimitiveValueImpl::CSS_IDENT && type != CSSPrimitiveValueImpl::CSS_RGBCOLOR
+            && !CSSPrimitiveValueImpl::isNumberType(type) && type != CSSPrimitiveValueImpl::CSS_HTML_RELATIVE)
+            return;
+        Entry& entry = slot(propertyId, mode, text);
+        entry.propertyId = propertyId;
+        entry.mode = mode;
+        entry.length = length;
+        std::memcpy(entry.units, text.unicode(), length * sizeof(QChar));
+        entry.type = type;
+        if (type == CSSPrimitiveValueImpl::CSS_IDENT)
+            entry.ident = value->identId();
+        else if (type == CSSPrimitiveValueImpl::CSS_RGBCOLOR)
+            entry.color = value->rgbColor();
+        else
+            entry.number = value->floatValue();
+    }
+
+private:
+    struct Entry {
+        int propertyId = 0;
+        unsigned mode = 0;
+        int length = 0;
+        unsigned short type = CSSPrimitiveValueImpl::CSS_UNKNOWN;
+        char16_t units[longestText];
+        union {
+            int ident;
+            QRgb color;
+            double number = 0;
+        };
+    };
+
+    Entry& slot(int propertyId, unsigned mode, const DOMString& text)
+    {
+        unsigned hash = unsigned(propertyId) * 0x9e3779b1u ^ mode;
+        const QChar* units = text.unicode();
+        for (unsigned i = 0; i < text.length(); ++i)
+            hash = (hash ^ units[i].unicode()) * 16777619u;
+        // The top bits of the product: the low ones of the hash depend on the low bits of the units alone.
+        return m_entries[(hash * 0x9e3779b1u) >> (32 - entryBits)];
+    }
+
+    static constexpr unsigned entryBits = 6;
+    static constexpr unsigned entryCount = 1u << entryBits;
+    Entry m_entries[entryCount];
+};
+
+RecentValues& recentValues()
+{
+    static RecentValues values;
+    return values;
+}
 
 // The parser whose run is in progress; a parse started from inside another returns to the
 // outer one when it ends.
@@ -50,16 +140,53 @@ CSSTextParser::CSSTextParser(bool strict)
 
 CSSTextParser::~CSSTextParser()
 {
+    releaseResults();
+}
+
+void CSSTextParser::releaseResults()
+{
     clearParsedProperties();
     delete m_valueList;
+    m_valueList = nullptr;
     releaseHeldNames();
     if (m_resultRule && m_resultRule->refCount() == 0)
         delete m_resultRule;
+    m_resultRule = nullptr;
     delete m_resultMediaQuery;
+    m_resultMediaQuery = nullptr;
     if (m_resultSelectors) {
         qDeleteAll(*m_resultSelectors);
         delete m_resultSelectors;
+        m_resultSelectors = nullptr;
     }
+}
+
+void CSSTextParser::reset(bool strict)
+{
+    // A value's parse nearly always leaves nothing behind: finding that here costs less than the release.
+    if (!m_parsedProperties.isEmpty() || m_valueList || !m_heldNameIds.isEmpty() || m_resultRule || m_resultMediaQuery
+        || m_resultSelectors)
+        releaseResults();
+    m_idAttributeId = 0;
+    m_classAttributeId = 0;
+    m_strict = strict;
+    m_grammarOnly = false;
+    m_multiLength = false;
+    m_styleBase = nullptr;
+    m_document = nullptr;
+    m_documentLookedUp = false;
+    m_propertyId = 0;
+    m_important = false;
+    m_valueFollows = false;
+    m_blockFollows = false;
+    m_selectorsFollow = false;
+    m_openDeclarationStart = -1;
+    m_shorthandDepth = 0;
+    m_outermostShorthand = 0;
+    m_implicit = false;
+    m_readTokens.clear();
+    m_nextReadToken = 0;
+    m_scanner.restart();
 }
 
 void CSSTextParser::clearParsedProperties()
@@ -198,7 +325,10 @@ bool CSSTextParser::runSingleTermValue()
 
 bool CSSTextParser::runLoneTokenValue(const DOMString& text)
 {
-    QChar buffer[CSSScanner::loneTokenBuffer];
+    // Left unset: the reader writes every unit it reads, and a QChar array would be zeroed first, which
+    // costs a value's write more than the reading does.
+    char16_t units[CSSScanner::loneTokenBuffer];
+    QChar* buffer = reinterpret_cast<QChar*>(units);
     CSSTokenValue token;
     const int code = CSSScanner::readLoneToken(text, buffer, &token);
     if (!code)
@@ -268,9 +398,16 @@ bool CSSTextParser::parseValue(CSSStyleDeclarationImpl* block, int propertyId, c
     m_propertyId = propertyId;
     m_important = important;
     m_multiLength = block && block->isNonCSSHint();
+    // Whatever besides the text decides what a lone term makes.
+    const unsigned mode = (m_strict ? 1 : 0) | (m_multiLength ? 2 : 0) | (important ? 4 : 0);
     // Most values a script writes are one keyword or one length; the grammar's run costs several times
     // what the value's own parse does, and for a lone name or number so does the scanner's set-up.
-    if (!runLoneTokenValue(text)) {
+    if (CSSPrimitiveValueImpl* known = m_grammarOnly ? nullptr : recentValues().make(propertyId, mode, text)) {
+        addProperty(propertyId, known, important);
+    } else if (runLoneTokenValue(text)) {
+        if (!m_grammarOnly && m_parsedProperties.size() == 1)
+            recentValues().remember(propertyId, mode, text, *m_parsedProperties.first());
+    } else {
         prepareBuffer(valueEntry, text, entrySuffix);
         if (!runSingleTermValue()) {
             prepareBuffer(valueEntry, text, entrySuffix);
@@ -570,8 +707,17 @@ public:
     bool parseValue(
         CSSStyleDeclarationImpl* block, int propertyId, const DOMString& text, bool important, bool strict) override
     {
-        CSSTextParser parser(strict);
-        return parser.parseValue(block, propertyId, text, important);
+        // Scripts write one value at a time, thousands in a row: one parser serves them all. A parse
+        // started while it is busy (none is known to) gets a parser of its own.
+        if (m_valueParserBusy) {
+            CSSTextParser parser(strict);
+            return parser.parseValue(block, propertyId, text, important);
+        }
+        m_valueParserBusy = true;
+        m_valueParser.reset(strict);
+        const bool parsed = m_valueParser.parseValue(block, propertyId, text, important);
+        m_valueParserBusy = false;
+        return parsed;
     }
     bool parseDeclaration(CSSStyleDeclarationImpl* block, const DOMString& text, bool strict) override
     {
@@ -583,6 +729,10 @@ public:
         CSSTextParser parser(strict);
         return parser.parseMediaQuery(list, text);
     }
+
+private:
+    CSSTextParser m_valueParser;
+    bool m_valueParserBusy = false;
 };
 
 } // namespace

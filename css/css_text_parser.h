@@ -112,6 +112,11 @@ public:
     CSSTextParser(const CSSTextParser&) = delete;
     CSSTextParser& operator=(const CSSTextParser&) = delete;
 
+    // Back to what a new parser with the strict flag is, keeping the storage grown so far: for a caller
+    // that parses one short text after another, where making and dropping a parser each time costs
+    // about what a keyword's parse does.
+    void reset(bool strict);
+
     void parseSheet(CSSStyleSheetImpl* sheet, const DOMString& text);
     // Leaves every token to the grammar, without the values, blocks, selector groups and rules read
     // whole ahead of it: the reading that one must agree with.
@@ -195,6 +200,13 @@ public:
     // Takes ownership of the list; the value parser reads it.
     void setValueList(CSSParserValueList* list);
     CSSParserValueList* valueList() const { return m_valueList; }
+    // Hands the list back to its caller, who owns it again.
+    CSSParserValueList* takeValueList()
+    {
+        CSSParserValueList* list = m_valueList;
+        m_valueList = nullptr;
+        return list;
+    }
 
     int m_propertyId = 0;
     bool m_important = false;
@@ -225,6 +237,8 @@ private:
     bool runSingleTermValue();
     bool runLoneTokenValue(const DOMString& text);
     void mergeInto(CSSStyleDeclarationImpl* block);
+    // Drops what a parse left built and not taken.
+    void releaseResults();
     void releaseHeldNames();
     void setStyleBaseOf(CSSStyleDeclarationImpl* block);
 

@@ -118,6 +118,11 @@ private slots:
     void parseValueKeepsImportant();
     void parseValueAgreesWithDeclarations_data();
     void parseValueAgreesWithDeclarations();
+    void valuesInTurnAgreeWithNewParser_data();
+    void valuesInTurnAgreeWithNewParser();
+    void repeatedValuesAgreeWithTheirReading_data();
+    void repeatedValuesAgreeWithTheirReading();
+    void repeatedValuesAreNewValues();
     void ruleBlockAgreesWithDeclarationList_data();
     void ruleBlockAgreesWithDeclarationList();
     void followingRuleKeepsSelectors_data();
@@ -736,6 +741,163 @@ void TestCSSTextParser::parseValueAgreesWithDeclarations()
     Block declared(strict);
     declared.add(property + QLatin1String(": ") + value);
     QCOMPARE(set.entries(), declared.entries());
+}
+
+void TestCSSTextParser::valuesInTurnAgreeWithNewParser_data()
+{
+    QTest::addColumn<QString>("before"); // a colour's value, set first
+    QTest::addColumn<bool>("beforeStrict");
+
+    QTest::newRow("media query inside") << "@media screen { x" << true;
+    QTest::newRow("media query after the value") << "red } @media screen" << true;
+    QTest::newRow("import after the value") << "red } @import 'a.css'" << true;
+    QTest::newRow("block left open") << "{ width: 1px" << true;
+    QTest::newRow("braces closed past the value") << "red } } {" << true;
+    QTest::newRow("unterminated function") << "rgb(1, 2" << true;
+    QTest::newRow("unterminated URL and string") << "url(x 'y" << true;
+    QTest::newRow("marker alone") << "!important" << true;
+    QTest::newRow("quirks value") << "f00" << false;
+    QTest::newRow("strict value") << "#f00" << true;
+}
+
+// Blocks take values through one parser in turn: whatever a value leaves in it (a start condition, a
+// block or function left open, the other mode) is nothing to the next, which reads as a new parser
+// reads it.
+void TestCSSTextParser::valuesInTurnAgreeWithNewParser()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, beforeStrict);
+    struct Probe {
+        int id;
+        const char* value;
+        bool strict;
+    };
+    const Probe probes[] = {
+        {CSS_PROP_WIDTH, "12px", true},
+        {CSS_PROP_WIDTH, "12", false},
+        {CSS_PROP_WIDTH, "12", true},
+        {CSS_PROP_COLOR, "#fff", true},
+        {CSS_PROP_COLOR, "fff", false},
+        {CSS_PROP_DISPLAY, "block", true},
+        {CSS_PROP_MARGIN, "1px 2px", true},
+        {CSS_PROP_FONT_FAMILY, "a b, 'c'", true},
+        {CSS_PROP_BACKGROUND, "url(a.png) red", true},
+        {CSS_PROP_BACKGROUND_POSITION, "left 10px", true},
+        {CSS_PROP_COLOR, "rgb(1, 2, 3) !important", true},
+        {CSS_PROP_BORDER, "1px solid #abc", true},
+        {CSS_PROP_BACKGROUND, "#123 url(a.png)", true},
+        {CSS_PROP_OUTLINE, "#123456 dotted", true},
+    };
+    for (const Probe& probe : probes) {
+        Block disturbed(beforeStrict);
+        disturbed.block->setProperty(CSS_PROP_COLOR, DOMString(before), false);
+        Block inTurn(probe.strict);
+        inTurn.block->setProperty(probe.id, DOMString(probe.value), false);
+        Block alone(probe.strict);
+        CSSTextParser parser(probe.strict);
+        parser.parseValue(alone.block, probe.id, DOMString(probe.value), false);
+        // Led by the probe, so that a failure names it.
+        QCOMPARE(QStringList(QLatin1String(probe.value)) + inTurn.entries(),
+            QStringList(QLatin1String(probe.value)) + alone.entries());
+    }
+}
+
+void TestCSSTextParser::repeatedValuesAgreeWithTheirReading_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("keyword") << "display"
+                             << "block";
+    QTest::newRow("colour keyword") << "color"
+                                    << "red";
+    QTest::newRow("hash colour") << "color"
+                                 << "#abc";
+    QTest::newRow("hash colour without its hash") << "color"
+                                                  << "abc";
+    QTest::newRow("digits as a colour") << "color"
+                                        << "123456";
+    QTest::newRow("length") << "width"
+                            << "12px";
+    QTest::newRow("bare number") << "width"
+                                 << "12";
+    QTest::newRow("percentage") << "width"
+                                << "50%";
+    QTest::newRow("negative length") << "margin-left"
+                                     << "-1.5em";
+    QTest::newRow("number") << "line-height"
+                            << "1.5";
+    QTest::newRow("keyword of the wrong property") << "width"
+                                                   << "block";
+    QTest::newRow("family name") << "font-family"
+                                 << "arial";
+    QTest::newRow("shorthand of one keyword") << "border-style"
+                                              << "dotted";
+    QTest::newRow("keyword in capitals") << "display"
+                                         << "BLOCK";
+    QTest::newRow("blanks around") << "display"
+                                   << " block ";
+    QTest::newRow("quirky hand") << "cursor"
+                                 << "hand";
+}
+
+// The same text set again, in either mode and either priority and in between the other ones, makes what
+// reading it makes each time.
+void TestCSSTextParser::repeatedValuesAgreeWithTheirReading()
+{
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    const QByteArray name = property.toLatin1();
+    const int id = lookupCSSProperty(name.constData(), unsigned(name.size()));
+    QVERIFY(id);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const bool strict : {true, false}) {
+            for (const bool important : {false, true}) {
+                Block set(strict);
+                const bool taken = set.block->setProperty(id, DOMString(value), important);
+                // A parser that takes every token to the grammar keeps nothing and reuses nothing.
+                Block read(strict);
+                CSSTextParser parser(strict);
+                parser.setGrammarOnly(true);
+                QCOMPARE(taken, parser.parseValue(read.block, id, DOMString(value), important));
+                QCOMPARE(set.text(), read.text());
+                QCOMPARE(set.entries(), read.entries());
+            }
+        }
+    }
+    // A multi-length attribute's bare width is a relative one, though a script's is not.
+    if (property == QLatin1String("width") && value == QLatin1String("12")) {
+        for (int pass = 0; pass < 2; ++pass) {
+            Block hint(false);
+            hint.block->setPresentationalProperty(id, DOMString(value), false, true);
+            QCOMPARE(static_cast<CSSPrimitiveValueImpl*>(hint.value(id))->primitiveType(),
+                CSSPrimitiveValueImpl::CSS_HTML_RELATIVE);
+            Block script(false);
+            script.block->setProperty(id, DOMString(value), false);
+            QCOMPARE(script.text(), QStringLiteral("width: 12px;"));
+        }
+    }
+}
+
+// A text set twice makes two values: a change through one of them is not seen through the other.
+void TestCSSTextParser::repeatedValuesAreNewValues()
+{
+    Block first;
+    Block second;
+    for (int pass = 0; pass < 2; ++pass) {
+        QVERIFY(first.block->setProperty(CSS_PROP_DISPLAY, DOMString("inline"), false));
+        QVERIFY(second.block->setProperty(CSS_PROP_DISPLAY, DOMString("inline"), false));
+    }
+    auto* changed = static_cast<CSSPrimitiveValueImpl*>(first.value(CSS_PROP_DISPLAY));
+    QVERIFY(changed != second.value(CSS_PROP_DISPLAY));
+    int code = 0;
+    changed->setStringValue(CSSPrimitiveValueImpl::CSS_IDENT, DOMString("none"), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(first.text(), QStringLiteral("display: none;"));
+    QCOMPARE(second.text(), QStringLiteral("display: inline;"));
+    Block third;
+    QVERIFY(third.block->setProperty(CSS_PROP_DISPLAY, DOMString("inline"), false));
+    QCOMPARE(third.text(), QStringLiteral("display: inline;"));
 }
 
 // A style rule's declaration block, which the parser may read in one step, keeps what the grammar's
