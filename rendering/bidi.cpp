@@ -270,8 +270,22 @@ void EmbeddingFrame::deref()
 
 EmbeddingFrame* EmbeddingFrame::baseFrameFor(const RenderObject* block)
 {
+    // Every block's lines start from one of two frames that never change: they are shared, and
+    // held for the life of the process, instead of made again for each line layout of each block.
+    static EmbeddingFrame* const s_base[2] = {
+        [] {
+            auto* frame = new EmbeddingFrame(0, QChar::DirL, false, nullptr);
+            frame->ref();
+            return frame;
+        }(),
+        [] {
+            auto* frame = new EmbeddingFrame(1, QChar::DirR, false, nullptr);
+            frame->ref();
+            return frame;
+        }(),
+    };
     const bool rtl = block && block->style() && block->style()->rightToLeft();
-    return new EmbeddingFrame(rtl ? 1 : 0, rtl ? QChar::DirR : QChar::DirL, false, nullptr);
+    return s_base[rtl ? 1 : 0];
 }
 
 // ---- FlowPosition ----
