@@ -37,16 +37,23 @@ bool isPositioned(const RenderObject* o)
     return o->flag(RenderObject::IsOutOfFlowPositioned);
 }
 
-bool isReplacedLike(const RenderObject* o)
-{
-    return o->isReplacedObject() || o->flag(RenderObject::IsAtomicInline);
-}
+// What the leaf walk neither enters nor passes through: floats, positioned objects, and replaced
+// objects with inline-blocks (which count as replaced). The flags answer for most of them before a
+// virtual question is asked.
+const quint32 s_unenteredFlags
+    = RenderObject::IsFloatingBox | RenderObject::IsOutOfFlowPositioned | RenderObject::IsAtomicInline;
 
-bool isLeaf(const RenderObject* o)
+// Where the leaf walk stops: a leaf (text, a line break, a float, a positioned or replaced object,
+// a glyph, an inline flow without children), or with skipInlineFlows false any inline flow. No
+// inline flow is a line break, a replaced object or a glyph, so a flow is asked only about its
+// children: the walk passes inline flows more often than anything but text.
+bool stopsLeafWalk(const RenderObject* o, bool skipInlineFlows)
 {
-    // Inline-blocks count as replaced: the walk never enters them.
-    return o->isTextObject() || o->isLineBreakObject() || isFloating(o) || isPositioned(o) || isReplacedLike(o)
-        || o->isGlyphObject() || (o->isInlineFlowObject() && !o->firstChildRenderer());
+    if (o->isTextObject() || (o->flags() & s_unenteredFlags))
+        return true;
+    if (o->isInlineFlowObject())
+        return !skipInlineFlows || !o->firstChildRenderer();
+    return o->isLineBreakObject() || o->isReplacedObject() || o->isGlyphObject();
 }
 
 // Directions and space separators of the Latin-1 characters, asked of Qt once: the resolver
@@ -263,8 +270,22 @@ void EmbeddingFrame::deref()
 
 EmbeddingFrame* EmbeddingFrame::baseFrameFor(const RenderObject* block)
 {
+    // Every block's lines start from one of two frames that never change: they are shared, and
+    // held for the life of the process, instead of made again for each line layout of each block.
+    static EmbeddingFrame* const s_base[2] = {
+        [] {
+            auto* frame = new EmbeddingFrame(0, QChar::DirL, false, nullptr);
+            frame->ref();
+            return frame;
+        }(),
+        [] {
+            auto* frame = new EmbeddingFrame(1, QChar::DirR, false, nullptr);
+            frame->ref();
+            return frame;
+        }(),
+    };
     const bool rtl = block && block->style() && block->style()->rightToLeft();
-    return new EmbeddingFrame(rtl ? 1 : 0, rtl ? QChar::DirR : QChar::DirL, false, nullptr);
+    return s_base[rtl ? 1 : 0];
 }
 
 // ---- FlowPosition ----
@@ -520,7 +541,7 @@ RenderObject* nextLeafObject(
         // A text has no children and is no inline flow: most steps start at one, and it is
         // told by a flag, not by the virtual questions below.
         const bool text = current->isTextObject();
-        if (descend && !text && !isFloating(current) && !isPositioned(current) && !isReplacedLike(current)) {
+        if (descend && !text && !(current->flags() & s_unenteredFlags) && !current->isReplacedObject()) {
             next = current->firstChildRenderer();
             if (next && state && s_runs.runOpen && next->style() && next->style()->unicodeBidi()) {
                 const bool rtl = next->style()->rightToLeft();
@@ -556,7 +577,7 @@ RenderObject* nextLeafObject(
                 }
             }
         }
-        if (isLeaf(next) || (next->isInlineFlowObject() && (!skipInlineFlows || !next->firstChildRenderer())))
+        if (stopsLeafWalk(next, skipInlineFlows))
             return next;
         current = next;
         descend = true;

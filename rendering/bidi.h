@@ -61,7 +61,8 @@ public:
     EmbeddingFrame* parent() const { return m_parent; }
     int refCount() const { return m_refCount; }
 
-    // The base frame of a block: level 1 right to left, else level 0 left to right.
+    // The base frame of a block: level 1 right to left, else level 0 left to right. One frame of
+    // each is shared by all blocks; a holder takes its own reference.
     static EmbeddingFrame* baseFrameFor(const RenderObject* block);
 
 private:

@@ -22,6 +22,18 @@ RenderObject* firstLeaf(RenderObject* block)
 
 // The line's runs in visual order, as "text@level", text being the run's characters (or "*" for
 // an object that is not text).
+// A visit of the leaf walk: a text by its characters, a line break as "br", any other object by its
+// element, with a slash when the walk is at the end of an inline flow.
+QString describeVisit(RenderObject* object, bool atEnd)
+{
+    if (object->isLineBreakObject())
+        return QStringLiteral("br");
+    if (object->isTextObject())
+        return static_cast<orvel::RenderText*>(object)->text().string();
+    const QString name = object->node() ? object->node()->nodeName().string().toLower() : QStringLiteral("~");
+    return atEnd ? QLatin1Char('/') + name : name;
+}
+
 QStringList resolveWholeLine(RenderObject* block)
 {
     orvel::EmbeddingFrame* base = orvel::EmbeddingFrame::baseFrameFor(block);
@@ -216,6 +228,76 @@ private slots:
         }
         QCOMPARE(base->refCount(), 1);
         base->deref();
+    }
+
+    // Every block's lines start from one of two shared frames: the lines of a page hold references
+    // to it while they live and give all of them back with the page.
+    void testBaseFramesShared()
+    {
+        orvel::EmbeddingFrame* ltr = orvel::EmbeddingFrame::baseFrameFor(nullptr);
+        const int held = ltr->refCount();
+        {
+            RenderPage page(QStringLiteral("<p id=a>one <b>two</b> three</p><p id=b>four</p>"
+                                           "<p id=r style='direction:rtl'>\u05D0 b</p>"));
+            page.root()->layout();
+            QCOMPARE(orvel::EmbeddingFrame::baseFrameFor(page.rendererById(QStringLiteral("a"))), ltr);
+            QCOMPARE(orvel::EmbeddingFrame::baseFrameFor(page.rendererById(QStringLiteral("b"))), ltr);
+            orvel::EmbeddingFrame* rtl = orvel::EmbeddingFrame::baseFrameFor(page.rendererById(QStringLiteral("r")));
+            QVERIFY(rtl != ltr);
+            QCOMPARE(ltr->level(), 0);
+            QCOMPARE(ltr->direction(), QChar::DirL);
+            QCOMPARE(rtl->level(), 1);
+            QCOMPARE(rtl->direction(), QChar::DirR);
+            QVERIFY(!ltr->parent() && !rtl->parent());
+            QVERIFY(ltr->refCount() > held);
+        }
+        QCOMPARE(ltr->refCount(), held);
+    }
+
+    // Where the walk stops, with inline flows passed ("skipping") and visited on entry and end
+    // ("visiting"): floats, positioned objects and inline-blocks are leaves it never enters, an
+    // inline flow is a leaf only when it is empty.
+    void testLeafKinds_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("skipping");
+        QTest::addColumn<QString>("visiting");
+        QTest::newRow("flows") << "a<span>b<i></i></span>c"
+                               << "a b i c"
+                               << "a span b i /i /span c";
+        QTest::newRow("nested flows") << "a<b><i>x</i></b>c"
+                                      << "a x c"
+                                      << "a b i x /i /b c";
+        QTest::newRow("float") << "a<span style='float:left'>x<b>y</b></span>c"
+                               << "a span c"
+                               << "a span c";
+        QTest::newRow("positioned") << "a<span style='position:absolute'>x</span>c"
+                                    << "a span c"
+                                    << "a span c";
+        QTest::newRow("inline-block") << "a<span style='display:inline-block'>x<b>y</b></span>c"
+                                      << "a span c"
+                                      << "a span c";
+        QTest::newRow("image and break") << "a<img>b<br>c"
+                                         << "a img b br c"
+                                         << "a img b br c";
+    }
+
+    void testLeafKinds()
+    {
+        QFETCH(QString, markup);
+        QFETCH(QString, skipping);
+        QFETCH(QString, visiting);
+        RenderPage page(QStringLiteral("<p id=p>%1</p>").arg(markup));
+        RenderObject* block = page.rendererById(QStringLiteral("p"));
+        QStringList skipped;
+        for (RenderObject* o = firstLeaf(block); o; o = orvel::nextLeafObject(block, o, nullptr, true, nullptr))
+            skipped << describeVisit(o, false);
+        QCOMPARE(skipped.join(QLatin1Char(' ')), skipping);
+        QStringList visited;
+        quint8 endOfInline = 0;
+        for (RenderObject* o = block; (o = orvel::nextLeafObject(block, o, nullptr, false, &endOfInline));)
+            visited << describeVisit(o, endOfInline);
+        QCOMPARE(visited.join(QLatin1Char(' ')), visiting);
     }
 
     void testLeafWalk()
