@@ -269,31 +269,49 @@ void noteRuleEnd(CSSTextParser* parser, int lookahead)
 
 // The selectors_group rules' actions over a group of selectors read ahead, in their order: each valid
 // selector is registered up to the first that is not, which takes the whole group with it, and the
-// selectors after it unregistered.
-QList<ParsedSelector*>* acceptSelectorGroup(CSSTextParser* parser, QList<ParsedSelector*>* chains)
+// selectors after it unregistered. False, with the chains deleted, when one is invalid.
+bool acceptSelectorChains(CSSTextParser* parser, ParsedSelector* const* chains, int count)
 {
-    for (ParsedSelector* chain : qAsConst(*chains)) {
-        if (!CSSTextParser::isValidSelector(chain)) {
-            discardSelectorList(chains);
-            return nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (!CSSTextParser::isValidSelector(chains[i])) {
+            for (int k = 0; k < count; ++k)
+                delete chains[k];
+            return false;
         }
-        parser->registerSelectorNames(chain);
+        parser->registerSelectorNames(chains[i]);
     }
-    return chains;
+    return true;
 }
 
-// The ruleset rule's rule from its selector group (null when a selector was invalid) and the properties
+QList<ParsedSelector*>* acceptSelectorGroup(CSSTextParser* parser, QList<ParsedSelector*>* chains)
+{
+    const QVarLengthArray<ParsedSelector*, 8> group(chains->cbegin(), chains->cend());
+    if (acceptSelectorChains(parser, group.constData(), group.size()))
+        return chains;
+    delete chains;
+    return nullptr;
+}
+
+// The ruleset rule's rule from the chains of its selector group, which it adopts, and the properties
 // its block produced.
+CSSRuleImpl* makeStyleRule(CSSTextParser* parser, ParsedSelector* const* chains, int count)
+{
+    CSSStyleRuleImpl* rule = new CSSStyleRuleImpl(parser->styleBase());
+    rule->setDeclaration(parser->createStyleDeclaration(rule));
+    rule->setSelectors(chains, count);
+    return rule;
+}
+
+// The same from the group's list (null when a selector was invalid), which goes.
 CSSRuleImpl* makeStyleRule(CSSTextParser* parser, QList<ParsedSelector*>* selectors)
 {
     if (!selectors) {
         parser->clearParsedProperties();
         return nullptr;
     }
-    CSSStyleRuleImpl* rule = new CSSStyleRuleImpl(parser->styleBase());
-    rule->setDeclaration(parser->createStyleDeclaration(rule));
-    rule->setSelectors(selectors);
-    return rule;
+    const QVarLengthArray<ParsedSelector*, 8> chains(selectors->cbegin(), selectors->cend());
+    delete selectors;
+    return makeStyleRule(parser, chains.constData(), chains.size());
 }
 
 int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, bool important)
@@ -1193,8 +1211,9 @@ public:
     bool takeRule(CSSRuleImpl*& rule, QList<ParsedSelector*>*& selectors)
     {
         rule = nullptr;
-        selectors = readSelectors();
-        if (!selectors)
+        selectors = nullptr;
+        Chains chains;
+        if (!readSelectors(chains))
             return false;
         const size_t groupEnd = m_next;
         // The '{' after the group.
@@ -1202,17 +1221,32 @@ public:
         Declarations declarations;
         if (!readBlock(declarations)) {
             m_parser->consumeReadTokens(groupEnd);
+            selectors = listOf(chains);
             return false;
         }
         m_parser->consumeReadTokens(m_next);
-        QList<ParsedSelector*>* accepted = acceptSelectorGroup(m_parser, selectors);
-        selectors = nullptr;
+        const bool accepted = acceptSelectorChains(m_parser, chains.constData(), chains.size());
         declareAll(declarations);
-        rule = makeStyleRule(m_parser, accepted);
+        if (accepted) {
+            rule = makeStyleRule(m_parser, chains.constData(), chains.size());
+        } else {
+            m_parser->clearParsedProperties();
+        }
         return true;
     }
 
 private:
+    // The chains of a selector group as they are read, before any rule or list has them.
+    using Chains = QVarLengthArray<ParsedSelector*, 8>;
+    static QList<ParsedSelector*>* listOf(const Chains& chains)
+    {
+        auto* list = new QList<ParsedSelector*>;
+        list->reserve(chains.size());
+        for (ParsedSelector* chain : chains)
+            list->append(chain);
+        return list;
+    }
+
     struct Declared {
         int propertyId;
         CSSParserValueList* values;
@@ -1290,36 +1324,38 @@ public:
     // rules between style rules only skip it. The selectors_group actions are left to the grammar.
     QList<ParsedSelector*>* takeSelectors()
     {
-        QList<ParsedSelector*>* chains = readSelectors();
-        if (chains)
-            m_parser->consumeReadTokens(m_next);
-        return chains;
+        Chains chains;
+        if (!readSelectors(chains))
+            return nullptr;
+        m_parser->consumeReadTokens(m_next);
+        return listOf(chains);
     }
 
 private:
     // The selectors of the group as takeSelectors() takes them, looked at up to the '{', which is the
-    // token looked at next; nothing is taken yet.
-    QList<ParsedSelector*>* readSelectors()
+    // token looked at next; nothing is taken yet. False, with `chains` left empty, when the group is
+    // not taken.
+    bool readSelectors(Chains& chains)
     {
         skipSpace();
         if (!startsSequence(peek()))
-            return nullptr;
-        auto* chains = new QList<ParsedSelector*>;
+            return false;
         for (;;) {
             ParsedSelector* chain = withinReach() ? readSelector() : nullptr;
             if (!chain)
                 break;
-            chains->append(chain);
+            chains.append(chain);
             const int code = peek();
             if (code == '{')
-                return chains;
+                return true;
             if (code != ',')
                 break;
             ++m_next;
             skipSpace();
         }
-        discardSelectorList(chains);
-        return nullptr;
+        qDeleteAll(chains);
+        chains.clear();
+        return false;
     }
 
 private:
