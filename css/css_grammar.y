@@ -42,6 +42,10 @@ class ParsedSelector;
 #include "css/media_list_impl.h"
 #include "css/parsed_selector.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 using namespace DOM;
 
 namespace {
@@ -235,7 +239,23 @@ int lookupLowerCase(const CSSParserString& text, bool property)
     char lower[64];
     if (text.length > int(sizeof(lower)))
         return lookupLowerCaseUnicode(text, property);
-    for (int i = 0; i < text.length; ++i) {
+    int i = 0;
+#ifdef __SSE2__
+    // Eight units a step while eight are left: every declaration folds its property name here.
+    const __m128i nonAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i beforeA = _mm_set1_epi16('A' - 1);
+    const __m128i afterZ = _mm_set1_epi16('Z' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    for (; i + 8 <= text.length; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.characters + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), _mm_setzero_si128())) != 0xFFFF)
+            return lookupLowerCaseUnicode(text, property);
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(units, beforeA), _mm_cmplt_epi16(units, afterZ));
+        const __m128i folded = _mm_or_si128(units, _mm_and_si128(upper, caseBit));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(lower + i), _mm_packus_epi16(folded, folded));
+    }
+#endif
+    for (; i < text.length; ++i) {
         const ushort c = text.characters[i].unicode();
         if (c >= 0x80)
             return lookupLowerCaseUnicode(text, property);
