@@ -233,19 +233,6 @@ NameIdTable* buildLocalNameTable()
     return localNameTable;
 }
 
-NameIdTable* nameTable(NameTableKind kind)
-{
-    switch (kind) {
-    case NameTableKind::Namespace:
-        return buildNamespaceTable();
-    case NameTableKind::Prefix:
-        return buildPrefixTable();
-    case NameTableKind::LocalName:
-        break;
-    }
-    return buildLocalNameTable();
-}
-
 LocalNameIdRef emptyLocalNameId;
 PrefixIdRef emptyPrefixId;
 NamespaceIdRef emptyNamespaceId;

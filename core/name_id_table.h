@@ -103,7 +103,20 @@ extern const char* const XMLNS_NAMESPACE;
 extern const char* const XML_NAMESPACE;
 
 enum class NameTableKind { Namespace, Prefix, LocalName };
-NameIdTable* nameTable(NameTableKind kind);
+// Inline: every reference to an id is taken and let go through here, by the ten thousand for a sheet's
+// selectors, and the kind is nearly always known where it is asked.
+inline NameIdTable* nameTable(NameTableKind kind)
+{
+    switch (kind) {
+    case NameTableKind::Namespace:
+        return namespaceTable ? namespaceTable : buildNamespaceTable();
+    case NameTableKind::Prefix:
+        return prefixTable ? prefixTable : buildPrefixTable();
+    case NameTableKind::LocalName:
+        break;
+    }
+    return localNameTable ? localNameTable : buildLocalNameTable();
+}
 
 // Holds one id of one of the process-wide tables with its reference.
 template <NameTableKind Kind> class NameIdRef {

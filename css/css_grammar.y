@@ -42,6 +42,10 @@ class ParsedSelector;
 #include "css/media_list_impl.h"
 #include "css/parsed_selector.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 using namespace DOM;
 
 namespace {
@@ -235,7 +239,23 @@ int lookupLowerCase(const CSSParserString& text, bool property)
     char lower[64];
     if (text.length > int(sizeof(lower)))
         return lookupLowerCaseUnicode(text, property);
-    for (int i = 0; i < text.length; ++i) {
+    int i = 0;
+#ifdef __SSE2__
+    // Eight units a step while eight are left: every declaration folds its property name here.
+    const __m128i nonAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i beforeA = _mm_set1_epi16('A' - 1);
+    const __m128i afterZ = _mm_set1_epi16('Z' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    for (; i + 8 <= text.length; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.characters + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), _mm_setzero_si128())) != 0xFFFF)
+            return lookupLowerCaseUnicode(text, property);
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(units, beforeA), _mm_cmplt_epi16(units, afterZ));
+        const __m128i folded = _mm_or_si128(units, _mm_and_si128(upper, caseBit));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(lower + i), _mm_packus_epi16(folded, folded));
+    }
+#endif
+    for (; i < text.length; ++i) {
         const ushort c = text.characters[i].unicode();
         if (c >= 0x80)
             return lookupLowerCaseUnicode(text, property);
@@ -269,31 +289,49 @@ void noteRuleEnd(CSSTextParser* parser, int lookahead)
 
 // The selectors_group rules' actions over a group of selectors read ahead, in their order: each valid
 // selector is registered up to the first that is not, which takes the whole group with it, and the
-// selectors after it unregistered.
-QList<ParsedSelector*>* acceptSelectorGroup(CSSTextParser* parser, QList<ParsedSelector*>* chains)
+// selectors after it unregistered. False, with the chains deleted, when one is invalid.
+bool acceptSelectorChains(CSSTextParser* parser, ParsedSelector* const* chains, int count)
 {
-    for (ParsedSelector* chain : qAsConst(*chains)) {
-        if (!CSSTextParser::isValidSelector(chain)) {
-            discardSelectorList(chains);
-            return nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (!CSSTextParser::isValidSelector(chains[i])) {
+            for (int k = 0; k < count; ++k)
+                delete chains[k];
+            return false;
         }
-        parser->registerSelectorNames(chain);
+        parser->registerSelectorNames(chains[i]);
     }
-    return chains;
+    return true;
 }
 
-// The ruleset rule's rule from its selector group (null when a selector was invalid) and the properties
+QList<ParsedSelector*>* acceptSelectorGroup(CSSTextParser* parser, QList<ParsedSelector*>* chains)
+{
+    const QVarLengthArray<ParsedSelector*, 8> group(chains->cbegin(), chains->cend());
+    if (acceptSelectorChains(parser, group.constData(), group.size()))
+        return chains;
+    delete chains;
+    return nullptr;
+}
+
+// The ruleset rule's rule from the chains of its selector group, which it adopts, and the properties
 // its block produced.
+CSSRuleImpl* makeStyleRule(CSSTextParser* parser, ParsedSelector* const* chains, int count)
+{
+    CSSStyleRuleImpl* rule = new CSSStyleRuleImpl(parser->styleBase());
+    rule->setDeclaration(parser->createStyleDeclaration(rule));
+    rule->setSelectors(chains, count);
+    return rule;
+}
+
+// The same from the group's list (null when a selector was invalid), which goes.
 CSSRuleImpl* makeStyleRule(CSSTextParser* parser, QList<ParsedSelector*>* selectors)
 {
     if (!selectors) {
         parser->clearParsedProperties();
         return nullptr;
     }
-    CSSStyleRuleImpl* rule = new CSSStyleRuleImpl(parser->styleBase());
-    rule->setDeclaration(parser->createStyleDeclaration(rule));
-    rule->setSelectors(selectors);
-    return rule;
+    const QVarLengthArray<ParsedSelector*, 8> chains(selectors->cbegin(), selectors->cend());
+    delete selectors;
+    return makeStyleRule(parser, chains.constData(), chains.size());
 }
 
 int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, bool important)
@@ -1199,8 +1237,9 @@ public:
     bool takeRule(CSSRuleImpl*& rule, QList<ParsedSelector*>*& selectors)
     {
         rule = nullptr;
-        selectors = readSelectors();
-        if (!selectors)
+        selectors = nullptr;
+        Chains chains;
+        if (!readSelectors(chains))
             return false;
         const size_t groupEnd = m_next;
         // The '{' after the group.
@@ -1208,17 +1247,32 @@ public:
         Declarations declarations;
         if (!readBlock(declarations)) {
             m_parser->consumeReadTokens(groupEnd);
+            selectors = listOf(chains);
             return false;
         }
         m_parser->consumeReadTokens(m_next);
-        QList<ParsedSelector*>* accepted = acceptSelectorGroup(m_parser, selectors);
-        selectors = nullptr;
+        const bool accepted = acceptSelectorChains(m_parser, chains.constData(), chains.size());
         declareAll(declarations);
-        rule = makeStyleRule(m_parser, accepted);
+        if (accepted) {
+            rule = makeStyleRule(m_parser, chains.constData(), chains.size());
+        } else {
+            m_parser->clearParsedProperties();
+        }
         return true;
     }
 
 private:
+    // The chains of a selector group as they are read, before any rule or list has them.
+    using Chains = QVarLengthArray<ParsedSelector*, 8>;
+    static QList<ParsedSelector*>* listOf(const Chains& chains)
+    {
+        auto* list = new QList<ParsedSelector*>;
+        list->reserve(chains.size());
+        for (ParsedSelector* chain : chains)
+            list->append(chain);
+        return list;
+    }
+
     struct Declared {
         int propertyId;
         CSSParserValueList* values;
@@ -1296,36 +1350,38 @@ public:
     // rules between style rules only skip it. The selectors_group actions are left to the grammar.
     QList<ParsedSelector*>* takeSelectors()
     {
-        QList<ParsedSelector*>* chains = readSelectors();
-        if (chains)
-            m_parser->consumeReadTokens(m_next);
-        return chains;
+        Chains chains;
+        if (!readSelectors(chains))
+            return nullptr;
+        m_parser->consumeReadTokens(m_next);
+        return listOf(chains);
     }
 
 private:
     // The selectors of the group as takeSelectors() takes them, looked at up to the '{', which is the
-    // token looked at next; nothing is taken yet.
-    QList<ParsedSelector*>* readSelectors()
+    // token looked at next; nothing is taken yet. False, with `chains` left empty, when the group is
+    // not taken.
+    bool readSelectors(Chains& chains)
     {
         skipSpace();
         if (!startsSequence(peek()))
-            return nullptr;
-        auto* chains = new QList<ParsedSelector*>;
+            return false;
         for (;;) {
             ParsedSelector* chain = withinReach() ? readSelector() : nullptr;
             if (!chain)
                 break;
-            chains->append(chain);
+            chains.append(chain);
             const int code = peek();
             if (code == '{')
-                return chains;
+                return true;
             if (code != ',')
                 break;
             ++m_next;
             skipSpace();
         }
-        discardSelectorList(chains);
-        return nullptr;
+        qDeleteAll(chains);
+        chains.clear();
+        return false;
     }
 
 private:

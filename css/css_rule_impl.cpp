@@ -9,6 +9,8 @@
 #include "css/parsed_selector.h"
 #include "loader/cached_css_style_sheet.h"
 
+#include <algorithm>
+
 namespace DOM {
 
 namespace {
@@ -60,10 +62,7 @@ CSSStyleRuleImpl::CSSStyleRuleImpl(StyleBaseImpl* parent)
 CSSStyleRuleImpl::~CSSStyleRuleImpl()
 {
     releaseChild(m_style);
-    if (m_selectors) {
-        qDeleteAll(*m_selectors);
-        delete m_selectors;
-    }
+    deleteSelectors();
 }
 
 void CSSStyleRuleImpl::setDeclaration(CSSStyleDeclarationImpl* block)
@@ -71,24 +70,37 @@ void CSSStyleRuleImpl::setDeclaration(CSSStyleDeclarationImpl* block)
     replaceDeclaration(this, m_style, block);
 }
 
-void CSSStyleRuleImpl::setSelectors(QList<ParsedSelector*>* selectors)
+void CSSStyleRuleImpl::deleteSelectors()
 {
-    if (selectors == m_selectors)
-        return;
-    if (m_selectors) {
-        qDeleteAll(*m_selectors);
-        delete m_selectors;
+    ParsedSelector* const* held = chains();
+    for (int i = 0; i < m_selectorCount; ++i)
+        delete held[i];
+    if (m_selectorCount > 1)
+        orvel::SmallBlockPool::freeShared(m_selectorBlock);
+    m_selectorBlock = nullptr;
+    m_selectorCount = 0;
+}
+
+void CSSStyleRuleImpl::setSelectors(ParsedSelector* const* chains, int count)
+{
+    deleteSelectors();
+    if (count == 1) {
+        m_onlySelector = chains[0];
+    } else if (count > 1) {
+        m_selectorBlock = static_cast<ParsedSelector**>(
+            orvel::SmallBlockPool::allocateShared(sizeof(ParsedSelector*) * std::size_t(count)));
+        std::copy(chains, chains + count, m_selectorBlock);
     }
-    m_selectors = selectors;
+    m_selectorCount = count;
 }
 
 DOMString CSSStyleRuleImpl::selectorText() const
 {
-    if (!m_selectors)
+    if (!m_selectorCount)
         return DOMString();
     QStringList texts;
-    for (const ParsedSelector* selector : qAsConst(*m_selectors))
-        texts << selector->selectorText().string();
+    for (int i = 0; i < m_selectorCount; ++i)
+        texts << selectorAt(i)->selectorText().string();
     return DOMString(texts.join(QLatin1String(", ")));
 }
 

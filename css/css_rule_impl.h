@@ -63,15 +63,26 @@ public:
 
     CSSStyleDeclarationImpl* declaration() const { return m_style; }
     void setDeclaration(CSSStyleDeclarationImpl* block);
-    QList<ParsedSelector*>* selectors() const { return m_selectors; }
-    // Takes ownership of the list and its chains.
-    void setSelectors(QList<ParsedSelector*>* selectors);
+    // The selector chains of the rule, in their order.
+    int selectorCount() const { return m_selectorCount; }
+    ParsedSelector* selectorAt(int index) const { return chains()[index]; }
+    // Takes ownership of the chains, in place of those held before.
+    void setSelectors(ParsedSelector* const* chains, int count);
     DOMString selectorText() const;
     void setSelectorText(const DOMString& text, int& exceptionCode);
 
 private:
+    ParsedSelector* const* chains() const { return m_selectorCount == 1 ? &m_onlySelector : m_selectorBlock; }
+    void deleteSelectors();
+
     CSSStyleDeclarationImpl* m_style = nullptr;
-    QList<ParsedSelector*>* m_selectors = nullptr;
+    // A sheet has thousands of rules, most of one selector: that one is held in place, more in a
+    // block from the pool, so that a rule costs no heap block for its selectors.
+    union {
+        ParsedSelector* m_onlySelector;
+        ParsedSelector** m_selectorBlock = nullptr;
+    };
+    int m_selectorCount = 0;
 };
 
 class CSSCharsetRuleImpl : public CSSRuleImpl {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -19,6 +21,12 @@ namespace DOM {
 
 namespace {
 
+// A token that is skipped rather than returned.
+constexpr int Comment = -1;
+// Any single character, returned as its own code.
+constexpr int SingleCharacter = -2;
+
+#ifdef ORVEL_CSS_AUTOMATON_BUILDER
 // ---------------------------------------------------------------------------------------------------
 // The patterns. Each token is a regular expression over code units, written with the macros of the
 // CSS 2.1 tokenisation; the scanner runs all patterns of the current start condition side by side as
@@ -183,11 +191,6 @@ using StateIndex = std::unordered_map<std::vector<int>, int, StateSetHash>;
 
 enum ConditionMask { InInitial = 1, InMediaQuery = 2, InBlock = 4, Anywhere = 7 };
 
-// A token that is skipped rather than returned.
-constexpr int Comment = -1;
-// Any single character, returned as its own code.
-constexpr int SingleCharacter = -2;
-
 struct Rule {
     int token;
     int conditions;
@@ -274,12 +277,9 @@ std::vector<Rule> makeRules()
 // ---------------------------------------------------------------------------------------------------
 // The automaton. The patterns are compiled into one nondeterministic automaton, which the subset
 // construction turns into a deterministic one with a transition table over character groups (code
-// units that every pattern treats alike). Built once per process on first use, read-only afterwards.
-
-bool isWhiteSpace(ushort c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+// units that every pattern treats alike). That is done at build time, by this file compiled as a
+// program of its own (ORVEL_CSS_AUTOMATON_BUILDER), which writes the tables out; the library reads
+// them from there, read-only.
 
 struct NfaState {
     enum Kind { Step, Fork, Accept };
@@ -288,12 +288,21 @@ struct NfaState {
     std::vector<int> next; // Step: one successor; Fork: the alternatives
     int rule = -1; // Accept
 };
+#else
+#include "css/css_scanner_tables.inc"
+#endif
+
+bool isWhiteSpace(ushort c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 class Automaton {
 public:
+    // From the patterns when built as the builder, from the tables it wrote otherwise.
     Automaton();
 
-    int ruleToken(int rule) const { return m_rules[rule].token; }
+    int ruleToken(int rule) const { return m_ruleTokens[rule]; }
     // Whether the ASCII unit `unit` is a token of its own whatever follows it.
     bool isSingleCharacter(CSSScanner::StartCondition condition, ushort unit) const
     {
@@ -316,6 +325,12 @@ private:
         bool open = false; // some pattern can still go on
     };
 
+#ifdef ORVEL_CSS_AUTOMATON_BUILDER
+public:
+    // The tables the library reads, as C++ definitions.
+    void writeTables(std::FILE* out) const;
+
+private:
     int addNfaState(NfaState::Kind kind);
     int compile(const Regex& r, int next);
     int classIndex(const CharClass& c);
@@ -324,15 +339,18 @@ private:
     void buildCharacterGroups();
     void buildDfa();
     void buildTransitionTable(const std::vector<std::vector<int>>& next);
-    void findShortCuts();
 
     std::vector<Rule> m_rules;
     std::vector<NfaState> m_nfa;
     std::vector<int> m_ruleStarts;
     std::vector<CharClass> m_classes;
-    unsigned char m_group[256] = {};
     std::vector<unsigned char> m_groupRepresentative;
     std::vector<DfaState> m_dfa;
+#endif
+    void findShortCuts();
+
+    std::vector<int> m_ruleTokens; // by rule
+    unsigned char m_group[256] = {};
     int m_start[3] = {-1, -1, -1}; // by start condition
 
     // What the matching loop reads, in one block each, as it runs once per character of the input:
@@ -352,6 +370,7 @@ private:
     int m_whiteRunRule[3] = {-1, -1, -1};
 };
 
+#ifdef ORVEL_CSS_AUTOMATON_BUILDER
 Automaton::Automaton()
     : m_rules(makeRules())
 {
@@ -359,11 +378,25 @@ Automaton::Automaton()
         const int accept = addNfaState(NfaState::Accept);
         m_nfa[accept].rule = i;
         m_ruleStarts.push_back(compile(m_rules[i].pattern, accept));
+        m_ruleTokens.push_back(m_rules[i].token);
     }
     buildCharacterGroups();
     buildDfa();
     findShortCuts();
 }
+#else
+Automaton::Automaton()
+    : m_ruleTokens(std::begin(builtRuleTokens), std::end(builtRuleTokens))
+    , m_groupCount(builtGroupCount)
+    , m_transitions(std::begin(builtTransitions), std::end(builtTransitions))
+    , m_accepts(std::begin(builtAccepts), std::end(builtAccepts))
+    , m_open(std::begin(builtOpen), std::end(builtOpen))
+{
+    std::copy(std::begin(builtGroups), std::end(builtGroups), m_group);
+    std::copy(std::begin(builtStarts), std::end(builtStarts), m_start);
+    findShortCuts();
+}
+#endif
 
 void Automaton::findShortCuts()
 {
@@ -375,7 +408,7 @@ void Automaton::findShortCuts()
             const bool whole = next >= 0 && !m_open[next] && m_accepts[next] >= 0 && m_accepts[next] < 128;
             m_singleUnit[condition][u] = static_cast<signed char>(whole ? m_accepts[next] : -1);
             if (u < 128)
-                m_singleCharacter[condition][u] = whole && m_rules[m_accepts[next]].token == SingleCharacter;
+                m_singleCharacter[condition][u] = whole && m_ruleTokens[m_accepts[next]] == SingleCharacter;
         }
         // Every white character must lead to one accepting state, and from there every further one to
         // a second that accepts the same rule and loops on white space; neither goes on with anything else.
@@ -400,6 +433,7 @@ void Automaton::findShortCuts()
     }
 }
 
+#ifdef ORVEL_CSS_AUTOMATON_BUILDER
 int Automaton::addNfaState(NfaState::Kind kind)
 {
     NfaState s;
@@ -573,6 +607,31 @@ void Automaton::buildTransitionTable(const std::vector<std::vector<int>>& next)
     }
 }
 
+// One definition a table, wrapped at the formatter's width.
+template <typename T> void writeTable(std::FILE* out, const char* type, const char* name, const T* values, size_t count)
+{
+    std::fprintf(out, "const %s %s[%zu] = {", type, name, count);
+    for (size_t i = 0; i < count; ++i)
+        std::fprintf(out, "%s%d,", i % 24 ? " " : "\n    ", int(values[i]));
+    std::fprintf(out, "\n};\n");
+}
+
+void Automaton::writeTables(std::FILE* out) const
+{
+    std::fprintf(out, "// The CSS scanner's automaton, written at build time by css/css_scanner.cpp built as its own\n"
+                      "// builder. Not to be edited: the patterns in that file are what changes it.\n\n");
+    std::fprintf(out, "constexpr int builtGroupCount = %d;\n", m_groupCount);
+    writeTable(out, "int", "builtRuleTokens", m_ruleTokens.data(), m_ruleTokens.size());
+    writeTable(out, "unsigned char", "builtGroups", m_group, 256);
+    writeTable(out, "int", "builtStarts", m_start, 3);
+    writeTable(out, "int", "builtTransitions", m_transitions.data(), m_transitions.size());
+    writeTable(out, "int", "builtAccepts", m_accepts.data(), m_accepts.size());
+    writeTable(out, "char", "builtOpen", m_open.data(), m_open.size());
+}
+
+#endif
+
+#ifndef ORVEL_CSS_AUTOMATON_BUILDER
 Automaton::Match Automaton::longestMatch(const QChar* text, CSSScanner::StartCondition condition) const
 {
     // The zero code unit is a group of its own that leads nowhere, so the loop stops at the end of
@@ -616,6 +675,7 @@ Automaton::Match Automaton::longestMatch(const QChar* text, CSSScanner::StartCon
     match.readEnd = m_open[state] && text[position].unicode() == 0;
     return match;
 }
+#endif
 
 const Automaton& automaton()
 {
@@ -623,6 +683,7 @@ const Automaton& automaton()
     return instance;
 }
 
+#ifndef ORVEL_CSS_AUTOMATON_BUILDER
 // ---------------------------------------------------------------------------------------------------
 // The common tokens read by hand. Names, functions, numbers with or without their unit and hashes make
 // most of what the automaton would otherwise step through a code unit at a time. Each reading below
@@ -1043,8 +1104,11 @@ bool isTextToken(int token)
     }
 }
 
+#endif // ORVEL_CSS_AUTOMATON_BUILDER
+
 } // namespace
 
+#ifndef ORVEL_CSS_AUTOMATON_BUILDER
 CSSScanner::CSSScanner() = default;
 
 CSSScanner::~CSSScanner()
@@ -1304,4 +1368,20 @@ int CSSScanner::nextTokens(CSSScannedToken* tokens, int count)
     return count;
 }
 
+#endif // ORVEL_CSS_AUTOMATON_BUILDER
+
 } // namespace DOM
+
+#ifdef ORVEL_CSS_AUTOMATON_BUILDER
+// Writes the tables to the file named first.
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    std::FILE* out = std::fopen(argv[1], "w");
+    if (!out)
+        return 1;
+    DOM::automaton().writeTables(out);
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+#endif

@@ -15,6 +15,7 @@
 #include "css/parsed_selector.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
@@ -184,7 +185,7 @@ void CSSTextParser::reset(bool strict)
     m_shorthandDepth = 0;
     m_outermostShorthand = 0;
     m_implicit = false;
-    m_readTokens.clear();
+    m_readTokenCount = 0;
     m_nextReadToken = 0;
     m_scanner.restart();
 }
@@ -261,7 +262,7 @@ void CSSTextParser::setValueList(CSSParserValueList* list)
 void CSSTextParser::prepareBuffer(const char* prefix, const DOMString& text, const char* suffix)
 {
     m_scanner.setInput(prefix, text, suffix);
-    m_readTokens.clear();
+    m_readTokenCount = 0;
     m_nextReadToken = 0;
     m_valueFollows = false;
     m_blockFollows = false;
@@ -276,8 +277,8 @@ int CSSTextParser::takeReadToken(CSSTokenValue* value)
         value->text.length = token.length;
         value->number = token.number;
     }
-    if (m_nextReadToken == m_readTokens.size()) {
-        m_readTokens.clear();
+    if (m_nextReadToken == m_readTokenCount) {
+        m_readTokenCount = 0;
         m_nextReadToken = 0;
     }
     return code;
@@ -287,17 +288,22 @@ void CSSTextParser::readAhead()
 {
     // A few at a time: whoever reads ahead nearly always goes on to the next ones, and a run costs the
     // scanner one call rather than one a token.
-    constexpr int run = 16;
-    ReadToken tokens[run];
-    const int count = m_scanner.nextTokens(tokens, run);
-    m_readTokens.insert(m_readTokens.end(), tokens, tokens + count);
+    constexpr size_t run = 16;
+    if (m_readTokenCount + run > m_readTokenCapacity) {
+        const size_t capacity = std::max<size_t>(4 * run, 2 * m_readTokenCapacity);
+        std::unique_ptr<ReadToken[]> grown(new ReadToken[capacity]);
+        std::copy(m_readTokens.get(), m_readTokens.get() + m_readTokenCount, grown.get());
+        m_readTokens = std::move(grown);
+        m_readTokenCapacity = capacity;
+    }
+    m_readTokenCount += size_t(m_scanner.nextTokens(m_readTokens.get() + m_readTokenCount, int(run)));
 }
 
 void CSSTextParser::consumeReadTokens(size_t count)
 {
     m_nextReadToken += count;
-    if (m_nextReadToken >= m_readTokens.size()) {
-        m_readTokens.clear();
+    if (m_nextReadToken >= m_readTokenCount) {
+        m_readTokenCount = 0;
         m_nextReadToken = 0;
     }
 }

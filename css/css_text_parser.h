@@ -11,7 +11,7 @@
 #include <QVarLengthArray>
 #include <QVector>
 
-#include <vector>
+#include <memory>
 
 namespace orvel {
 class MediaCondition;
@@ -141,7 +141,7 @@ public:
     // The next token for the grammar: those read ahead first, then the scanner's.
     int nextToken(CSSTokenValue* value)
     {
-        if (m_nextReadToken < m_readTokens.size())
+        if (m_nextReadToken < m_readTokenCount)
             return takeReadToken(value);
         return m_scanner.nextToken(value);
     }
@@ -150,7 +150,7 @@ public:
     const ReadToken& tokenAhead(size_t index)
     {
         const size_t at = m_nextReadToken + index;
-        if (at == m_readTokens.size())
+        if (at == m_readTokenCount)
             readAhead();
         return m_readTokens[at];
     }
@@ -158,8 +158,8 @@ public:
     // valid until more are read ahead or some taken.
     const ReadToken* readTokensAhead(size_t& count) const
     {
-        count = m_readTokens.size() - m_nextReadToken;
-        return m_readTokens.data() + m_nextReadToken;
+        count = m_readTokenCount - m_nextReadToken;
+        return m_readTokens.get() + m_nextReadToken;
     }
     // The grammar will not get the next `count` tokens read ahead, which were taken in another way.
     void consumeReadTokens(size_t count);
@@ -298,8 +298,11 @@ private:
     CSSScanner m_scanner;
     // A declaration block or value is looked at whole before the grammar reads it; what is not taken
     // whole goes to the grammar from here, token by token. The views stay valid: the scanner cleans a
-    // token's text inside the token's own characters.
-    std::vector<ReadToken> m_readTokens;
+    // token's text inside the token's own characters. The scanner stores a run straight into the room
+    // after the last one, which is not set before.
+    std::unique_ptr<ReadToken[]> m_readTokens;
+    size_t m_readTokenCount = 0;
+    size_t m_readTokenCapacity = 0;
     size_t m_nextReadToken = 0;
     QVector<quint16> m_heldNameIds;
     // Held among m_heldNameIds while set; cleared with them.

@@ -5,8 +5,6 @@
 #include "css/css_serialization.h"
 #include "css/cssom_services.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 
@@ -32,6 +30,23 @@ bool hasIdentifierForm(const QString& text)
             return false;
     }
     return true;
+}
+
+// The family name without a last part " (...)", such as a foundry in parentheses, cut where the pattern
+// " \(.*\)$" would cut it: its "." stops at a line feed and its "$" may stand before a final one. Every
+// font-family value comes through here, so the cut is made without a regular expression.
+QString withoutParenthesisedTail(const QString& family)
+{
+    int close = family.size() - 1;
+    if (close >= 1 && family.at(close) == QLatin1Char('\n'))
+        --close;
+    if (close < 2 || family.at(close) != QLatin1Char(')'))
+        return family;
+    const int lineStart = family.lastIndexOf(QLatin1Char('\n'), close - 1) + 1;
+    const int open = family.indexOf(QLatin1String(" ("), lineStart);
+    if (open < 0 || open + 2 > close)
+        return family;
+    return family.left(open) + family.mid(close + 1);
 }
 
 const char* const unitSuffixes[]
@@ -418,10 +433,8 @@ DOMString CSSPrimitiveValueImpl::cssText() const
 
 FontFamilyValueImpl::FontFamilyValueImpl(const QString& family)
     : CSSPrimitiveValueImpl(DOMString(family), CSS_STRING)
+    , m_parsedFontName(withoutParenthesisedTail(family))
 {
-    static const QRegularExpression tail(QStringLiteral(" \\(.*\\)$"));
-    m_parsedFontName = family;
-    m_parsedFontName.remove(tail);
 }
 
 CSSImageValueImpl::CSSImageValueImpl()

@@ -135,6 +135,11 @@ void ParsedSelector::setValue(const DOMString& value)
         m_value = DOMString();
         return;
     }
+    // The parser hands over names it has interned already: nearly every class and id.
+    if (value.implementation()->isInterned()) {
+        m_value = value;
+        return;
+    }
     m_value = DOMString(internString(value.implementation()));
 }
 

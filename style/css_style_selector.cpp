@@ -117,11 +117,8 @@ CSSStyleSelectorList::~CSSStyleSelectorList()
 
 static void appendStyleRule(CSSStyleSelectorList* list, DOM::CSSStyleRuleImpl* rule)
 {
-    const QList<DOM::ParsedSelector*>* selectors = rule->selectors();
-    if (!selectors)
-        return;
-    for (int i = 0; i < selectors->size(); ++i)
-        list->append(new CSSOrderedRule(selectors->at(i), rule, i));
+    for (int i = 0; i < rule->selectorCount(); ++i)
+        list->append(new CSSOrderedRule(rule->selectorAt(i), rule, i));
 }
 
 // Whether the media apply; the viewport-dependent tests evaluated on the way go to the selector.

@@ -498,7 +498,8 @@ CSSRuleImpl* parseStyleRule(Cursor& c, StyleBaseImpl* base)
         return nullptr;
     }
     auto* rule = new CSSStyleRuleImpl(base);
-    rule->setSelectors(selectors);
+    rule->setSelectors(selectors->toVector().constData(), selectors->size());
+    delete selectors;
     auto* block = new CSSStyleDeclarationImpl(rule);
     parseDeclarationList(c, block);
     rule->setDeclaration(block);

@@ -274,6 +274,10 @@ void TestCSSTextParser::selectors_data()
                                     << "p::first-line";
     QTest::newRow("universal") << "*"
                                << "*";
+    QTest::newRow("group") << "a,b"
+                           << "a, b";
+    QTest::newRow("group of ten") << "a, .b, #c, d e, f > g, h + i, j ~ k, l[m], n:hover, o"
+                                  << "a, .b, #c, d e, f > g, h + i, j ~ k, l[m], n:hover, o";
 }
 
 void TestCSSTextParser::selectors()
@@ -283,6 +287,11 @@ void TestCSSTextParser::selectors()
     Sheet s(selector + QLatin1String(" { }"));
     QCOMPARE(s.sheet->length(), 1u);
     QCOMPARE(static_cast<CSSStyleRuleImpl*>(s.rule(0))->selectorText().string(), text);
+    // The first rule of a sheet, and one with an empty block, go to the grammar; a later rule of plain
+    // declarations is read whole ahead of it, selectors and block.
+    Sheet later(QLatin1String("x { color: red } ") + selector + QLatin1String(" { color: red }"));
+    QCOMPARE(later.sheet->length(), 2u);
+    QCOMPARE(static_cast<CSSStyleRuleImpl*>(later.rule(1))->selectorText().string(), text);
 }
 
 void TestCSSTextParser::propertyValue_data()

@@ -53,6 +53,8 @@ private slots:
     void quotes();
     void fontFaceSource_data();
     void fontFaceSource();
+    void fontFamilyName_data();
+    void fontFamilyName();
     void fontFamilyAndImage();
 };
 
@@ -347,6 +349,35 @@ void CSSValuesTest::fontFaceSource()
         source.setFormat(DOMString(format));
     QCOMPARE(source.isSupportedFormat(), supported);
     QCOMPARE(source.cssText().string(), text);
+}
+
+// The name asked of the fonts drops a last " (...)" part on the family's last line; the text stays whole.
+void CSSValuesTest::fontFamilyName_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("fontName");
+    QTest::newRow("plain") << "Foo" << "Foo";
+    QTest::newRow("from the first part") << "Foo (a) (b)" << "Foo";
+    QTest::newRow("inner parenthesis") << "A (b)x)" << "A";
+    QTest::newRow("empty part") << "A ()" << "A";
+    QTest::newRow("nothing before") << " (Bar)" << "";
+    QTest::newRow("text after") << "Foo (Bar) x" << "Foo (Bar) x";
+    QTest::newRow("final line feed stays") << "Foo (Bar)\n" << "Foo\n";
+    QTest::newRow("two final line feeds") << "A (b)\n\n" << "A (b)\n\n";
+    QTest::newRow("part on the last line") << "A (b\nc (d)" << "A (b\nc";
+    QTest::newRow("part across lines") << "A (b\nc)" << "A (b\nc)";
+    QTest::newRow("across lines, final line feed") << "A (b\n)\n" << "A (b\n)\n";
+    QTest::newRow("carriage return inside") << "A (b\r)" << "A";
+    QTest::newRow("line after") << "A (b)\nc" << "A (b)\nc";
+}
+
+void CSSValuesTest::fontFamilyName()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, fontName);
+    FontFamilyValueImpl value(family);
+    QCOMPARE(value.fontName(), fontName);
+    QCOMPARE(value.stringValue().string(), family);
 }
 
 void CSSValuesTest::fontFamilyAndImage()

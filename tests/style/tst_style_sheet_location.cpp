@@ -49,7 +49,7 @@ int styleSelectorCount(DOM::CSSStyleSheetImpl* sheet)
     for (unsigned i = 0; i < sheet->length(); ++i) {
         auto* rule = static_cast<DOM::CSSRuleImpl*>(sheet->item(i));
         if (rule->type() == DOM::CSSRuleImpl::STYLE_RULE)
-            count += static_cast<DOM::CSSStyleRuleImpl*>(rule)->selectors()->size();
+            count += static_cast<DOM::CSSStyleRuleImpl*>(rule)->selectorCount();
     }
     return count;
 }
