@@ -1343,24 +1343,9 @@ private:
         return produced;
     }
 
-public:
-
-    // The selectors of the group that starts at the next token, after white space, up to the '{' after
-    // them, which stays; null when the group is not taken. The white space is taken with the group: the
-    // rules between style rules only skip it. The selectors_group actions are left to the grammar.
-    QList<ParsedSelector*>* takeSelectors()
-    {
-        Chains chains;
-        if (!readSelectors(chains))
-            return nullptr;
-        m_parser->consumeReadTokens(m_next);
-        return listOf(chains);
-    }
-
-private:
-    // The selectors of the group as takeSelectors() takes them, looked at up to the '{', which is the
-    // token looked at next; nothing is taken yet. False, with `chains` left empty, when the group is
-    // not taken.
+    // The selectors of the group that starts at the next token, after white space, looked at up to the
+    // '{' after them, which is the token looked at next; nothing is taken yet. False, with `chains` left
+    // empty, when the group is not taken.
     bool readSelectors(Chains& chains)
     {
         skipSpace();
