@@ -242,7 +242,11 @@ void DOMCSSStyleDeclaration::put(ExecState* exec, const Identifier& name, const 
         return;
     }
     bool important = false;
-    const int marker = text->indexOf(QLatin1String("!important"), 0, Qt::CaseInsensitive);
+    // A text with the marker after a value is longer than the marker: the search, which costs a width's
+    // or a colour's write more than its memo does, is left out below that.
+    const QLatin1String importantMarker("!important");
+    const int marker
+        = text->size() > importantMarker.size() ? text->indexOf(importantMarker, 0, Qt::CaseInsensitive) : -1;
     if (marker > 0) {
         // The text before the marker, whether or not a blank separates them.
         QString before = text->left(marker);

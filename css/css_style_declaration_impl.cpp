@@ -73,7 +73,7 @@ const QHash<int, QVector<int>>& shorthandTable()
 }
 
 // The table's entry for a shorthand, null for any other id: asked on every change of a property.
-const QVector<int>* longhandsOf(int id)
+Q_ALWAYS_INLINE const QVector<int>* longhandsOf(int id)
 {
     static const QVector<const QVector<int>*> byId = [] {
         QVector<const QVector<int>*> entries(CSS_PROP_MAX + 1, nullptr);
@@ -621,13 +621,42 @@ void CSSStyleDeclarationImpl::mergeParsedProperty(CSSProperty* property)
         return;
     if (!m_values)
         m_values = new QList<CSSProperty*>;
-    if (getPropertyPriority(property->id()) && !property->isImportant()) {
+    const int id = property->id();
+    if (longhandsOf(id)) {
+        if (getPropertyPriority(id) && !property->isImportant()) {
+            delete property;
+            return;
+        }
+        // The caller of the parse sends one notice for the whole change.
+        removeEntries(id, nullptr);
+        m_values->append(property);
+        return;
+    }
+    // A longhand, what a script's style writes nearly always set: the block holds it already as often as
+    // not, and one walk finds it. The priority that counts is the first entry's, the entry that goes is
+    // the last one, and the new one goes at the end, as a removal and an append would leave them.
+    QList<CSSProperty*>& values = *m_values;
+    const int count = values.size();
+    int first = 0;
+    while (first < count && values.at(first)->id() != id)
+        ++first;
+    if (first == count) {
+        values.append(property);
+        return;
+    }
+    if (values.at(first)->isImportant() && !property->isImportant()) {
         delete property;
         return;
     }
-    // The caller of the parse sends one notice for the whole change.
-    removeEntries(property->id(), nullptr);
-    m_values->append(property);
+    int last = count - 1;
+    while (values.at(last)->id() != id)
+        --last;
+    auto at = values.begin() + last;
+    CSSProperty* old = *at;
+    for (const auto end = values.end() - 1; at != end; ++at)
+        *at = *(at + 1);
+    *at = property;
+    delete old;
 }
 
 void CSSStyleDeclarationImpl::notifySheetDocument()

@@ -409,6 +409,14 @@ bool CSSTextParser::parseValue(CSSStyleDeclarationImpl* block, int propertyId, c
     // Most values a script writes are one keyword or one length; the grammar's run costs several times
     // what the value's own parse does, and for a lone name or number so does the scanner's set-up.
     if (CSSPrimitiveValueImpl* known = m_grammarOnly ? nullptr : recentValues().make(propertyId, mode, text)) {
+        // No grammar ran, so nothing else waits in the list: the value goes into the block directly.
+        if (block && m_parsedProperties.isEmpty()) {
+            block->mergeParsedProperty(new CSSProperty(propertyId, known, important, m_implicit));
+            m_propertyId = 0;
+            m_important = false;
+            m_multiLength = false;
+            return true;
+        }
         addProperty(propertyId, known, important);
     } else if (runLoneTokenValue(text)) {
         if (!m_grammarOnly && m_parsedProperties.size() == 1)

@@ -243,7 +243,18 @@ QString EngineHeap::valueText(duk_context* ctx, duk_idx_t index)
             return fromEngineBytes(bytes, length);
     }
     memo.string = string;
-    memo.text = QString::fromLatin1(bytes, int(length));
+    // Texts a script builds as it goes (a width, a count) are new strings each time. The text the slot held
+    // before is nearly always held by nobody else by then, and its units take the new ones: a new text each
+    // time cost an allocation and a free.
+    if (memo.text.isDetached()) {
+        if (duk_size_t(memo.text.size()) != length)
+            memo.text.resize(int(length));
+        QChar* units = memo.text.data();
+        for (duk_size_t i = 0; i < length; ++i)
+            units[i] = QChar(static_cast<unsigned char>(bytes[i]));
+    } else {
+        memo.text = QString::fromLatin1(bytes, int(length));
+    }
     return memo.text;
 }
 

@@ -25,6 +25,10 @@ public:
         : m_string(string)
     {
     }
+    UString(QString&& string) noexcept
+        : m_string(std::move(string))
+    {
+    }
     UString(const QChar* units, int length);
     // Defined by the binding base, which owns the null rules of the DOM strings.
     UString(const DOM::DOMString& string);

@@ -127,6 +127,14 @@ JSValue JSValue::makeString(const UString& value)
     return result;
 }
 
+JSValue JSValue::makeString(UString&& value)
+{
+    JSValue result;
+    new (result.m_string) UString(std::move(value));
+    result.m_type = StringType;
+    return result;
+}
+
 JSValue JSValue::makeNull()
 {
     JSValue result;
@@ -361,6 +369,11 @@ JSValue jsNumber(double value)
 JSValue jsString(const UString& value)
 {
     return JSValue::makeString(value);
+}
+
+JSValue jsString(UString&& value)
+{
+    return JSValue::makeString(std::move(value));
 }
 
 JSValue jsString(const QString& value)

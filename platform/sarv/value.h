@@ -30,6 +30,7 @@ public:
     static JSValue makeBoolean(bool value);
     static JSValue makeNumber(double value);
     static JSValue makeString(const UString& value);
+    static JSValue makeString(UString&& value);
     static JSValue makeNull();
 
     JSType type() const { return JSType(m_type); }
@@ -84,6 +85,8 @@ JSValue jsNull();
 JSValue jsBoolean(bool value);
 JSValue jsNumber(double value);
 JSValue jsString(const UString& value);
+// A text made for the value moves into it, without the two atomic counts of a copy.
+JSValue jsString(UString&& value);
 JSValue jsString(const QString& value);
 JSValue jsString(const char* latin1);
 

@@ -156,6 +156,10 @@ void CSSDeclarationsTest::scriptNameWrites_data()
         << ""
         << "style.color = 'red  !ImPoRtAnT'; style.color + ',' + style.getPropertyPriority('color')"
         << "red,important";
+    QTest::newRow("important after one unit")
+        << ""
+        << "style.zIndex = '1!important'; style.zIndex + ',' + style.getPropertyPriority('z-index')"
+        << "1,important";
     QTest::newRow("the marker alone changes nothing") << "color: red"
                                                       << "style.color = '!important'; style.color"
                                                       << "red";

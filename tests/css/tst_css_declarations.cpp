@@ -65,6 +65,17 @@ void CSSDeclarationsTest::laterSetReplaces()
     // Text that does not parse changes nothing.
     QVERIFY(!b->setProperty(DOMString("color"), DOMString("nosuchcolour"), DOMString("")));
     QCOMPARE(b->getPropertyValue(DOMString("color")).string(), QStringLiteral("blue"));
+
+    // From the middle, the front and the end of a longer block, the others keeping their order.
+    Block c(QStringLiteral("top: 1px; left: 2px; width: 3px; height: 4px"));
+    QVERIFY(c->setProperty(CSS_PROP_LEFT, DOMString("5px"), false));
+    QCOMPARE(c->cssText().string(), QStringLiteral("top: 1px; width: 3px; height: 4px; left: 5px; "));
+    QVERIFY(c->setProperty(CSS_PROP_TOP, DOMString("6px"), true));
+    QCOMPARE(c->cssText().string(), QStringLiteral("width: 3px; height: 4px; left: 5px; top: 6px !important; "));
+    QVERIFY(c->setProperty(CSS_PROP_TOP, DOMString("7px"), true));
+    QCOMPARE(c->cssText().string(), QStringLiteral("width: 3px; height: 4px; left: 5px; top: 7px !important; "));
+    QCOMPARE(c->length(), 4ul);
+    QCOMPARE(c->item(3).string(), QStringLiteral("top"));
 }
 
 void CSSDeclarationsTest::priority()

@@ -399,13 +399,20 @@ void SarvValuesTest::shortStringsComeOutAsMadeEachTime()
 {
     Interpreter interpreter;
     // Strings made and dropped one after another, as a loop's values are: the engine gives a freed string's
-    // address to the next, and a text of the same length, ASCII or not, still comes out as it was made.
+    // address to the next, and a text of the same length or another, ASCII or not, still comes out as it
+    // was made. Texts C++ still holds keep theirs while the later ones come and go.
+    QVector<QPair<JSValue, QString>> held;
     for (int i = 0; i < 300; ++i) {
-        const QString expected = (i % 3 == 2 ? QString(QChar(0xe9)) : QStringLiteral("k")) + QString::number(i % 50);
-        const QString code = QStringLiteral("(%1 % 3 == 2 ? '\\u00e9' : 'k') + (%1 % 50)").arg(i);
+        const QString expected = (i % 3 == 2 ? QString(QChar(0xe9)) : QStringLiteral("k"))
+            + QString(i % 7, QLatin1Char('x')) + QString::number(i % 50);
+        const QString code = QStringLiteral("(%1 % 3 == 2 ? '\\u00e9' : 'k') + 'x'.repeat(%1 % 7) + (%1 % 50)").arg(i);
         const Completion completion = interpreter.evaluate(UString("again.js"), 1, UString(code));
         QCOMPARE(completion.value.getString().qstring(), expected);
+        if (i % 11 == 0)
+            held.append(qMakePair(completion.value, expected));
     }
+    for (const auto& kept : qAsConst(held))
+        QCOMPARE(kept.first.getString().qstring(), kept.second);
     // One string kept in a variable and handed over again gives its text every time; the empty one too.
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(evaluateToString(interpreter, "var kept = 'block'; kept"), QStringLiteral("block"));
