@@ -75,6 +75,9 @@ bool HTMLDocument::isAccessible(ExecState* exec) const
     if (!window)
         return false;
     ScriptInterpreter* calling = ScriptInterpreter::of(exec);
+    // The window's own script (one frame record behind both) has the window's part by definition.
+    if (calling && calling->frame() == window->frame())
+        return true;
     OrvelPart* callingPart = calling ? calling->part() : nullptr;
     return callingPart == window->part() || window->isSafeScript(callingPart);
 }

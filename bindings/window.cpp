@@ -187,6 +187,14 @@ Window* Window::retrieveWindow(Vessa::ReadOnlyPart* part)
     return object && object->inherits(&info) ? static_cast<Window*>(object) : nullptr;
 }
 
+Window* Window::retrieveWindow(OrvelPart* part)
+{
+    ScriptProxy* proxy = part ? part->jScript() : nullptr;
+    ScriptInterpreter* interpreter = proxy ? proxy->interpreter() : nullptr;
+    JSObject* global = interpreter ? interpreter->globalObject() : nullptr;
+    return global && global->inherits(&info) ? static_cast<Window*>(global) : nullptr;
+}
+
 Window* Window::retrieveActive(ExecState* exec)
 {
     JSObject* global = exec && exec->interpreter() ? exec->interpreter()->globalObject() : nullptr;

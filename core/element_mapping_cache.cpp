@@ -7,14 +7,10 @@ uint qHash(const DOMString& key, uint seed)
     return key.implementation() ? key.implementation()->hash() ^ seed : seed;
 }
 
-ElementMappingCache::~ElementMappingCache()
-{
-    qDeleteAll(m_records);
-}
+ElementMappingCache::~ElementMappingCache() = default;
 
 void ElementMappingCache::clear()
 {
-    qDeleteAll(m_records);
     m_records.clear();
 }
 
@@ -24,12 +20,12 @@ void ElementMappingCache::add(const DOMString& key, ElementImpl* element)
         return;
     const auto found = m_records.find(key);
     if (found != m_records.end()) {
-        ++found.value()->count;
-        found.value()->element = nullptr;
+        ++found.value().count;
+        found.value().element = nullptr;
         return;
     }
     // The key is copied: the attribute value it came from may change in place later.
-    m_records.insert(key.copy(), new Record {1, element});
+    m_records.insert(key.copy(), Record {1, element});
 }
 
 void ElementMappingCache::remove(const DOMString& key, ElementImpl* element)
@@ -39,21 +35,22 @@ void ElementMappingCache::remove(const DOMString& key, ElementImpl* element)
     const auto found = m_records.find(key);
     if (found == m_records.end())
         return;
-    Record* record = found.value();
-    if (--record->count <= 0) {
+    Record& record = found.value();
+    if (--record.count <= 0) {
         m_records.erase(found);
-        delete record;
         return;
     }
-    if (record->element == element)
-        record->element = nullptr;
+    if (record.element == element)
+        record.element = nullptr;
 }
 
 ElementMappingCache::Record* ElementMappingCache::get(const DOMString& key) const
 {
     if (key.isEmpty())
         return nullptr;
-    return m_records.value(key, nullptr);
+    // The table is never shared, so its nodes are this cache's own to hand out for writing.
+    const auto found = m_records.constFind(key);
+    return found == m_records.constEnd() ? nullptr : const_cast<Record*>(&found.value());
 }
 
 void ElementMappingCache::set(const DOMString& key, ElementImpl* element)

@@ -35,7 +35,9 @@ public:
     void clear();
 
 private:
-    QHash<DOMString, Record*> m_records;
+    // The records live in the table's own nodes, which stay where they are until erased: a lookup reaches the
+    // element without another allocation's line.
+    QHash<DOMString, Record> m_records;
 };
 
 } // namespace DOM

@@ -120,6 +120,9 @@ Vessa::ReadOnlyPart* OrvelPart::findFramePart(const QString& name)
 
 OrvelPart* OrvelPart::findFrame(const QString& name)
 {
+    // Asked on every read of a document property; a part without frames has nothing to search.
+    if (d->frames.isEmpty())
+        return nullptr;
     orvel::ChildFrame* record = nullptr;
     findFrameParent(this, name, &record);
     return record ? qobject_cast<OrvelPart*>(record->childPart.data()) : nullptr;

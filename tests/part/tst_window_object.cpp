@@ -58,6 +58,8 @@ class WindowObjectTest : public QObject {
 private slots:
     void crossFrameAccess_data();
     void crossFrameAccess();
+    void heldDocumentAnswersAsItsFrameNow_data();
+    void heldDocumentAnswersAsItsFrameNow();
     void foreignPartOffersOnlyItsWindowNames();
     void tableNamesComeBeforeFramesAndFramesBeforeElements();
     void namedItemsAnswerTheElementOrTheCollection();
@@ -151,6 +153,43 @@ void WindowObjectTest::crossFrameAccess()
     // And the frame itself always sees its own names.
     QCOMPARE(
         run(frame, QStringLiteral("typeof fn + ' ' + (window.secret === secret)")), QStringLiteral("function true"));
+}
+
+void WindowObjectTest::heldDocumentAnswersAsItsFrameNow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("topReads");
+    QTest::newRow("nothing changes") << ""
+                                     << "function,object";
+    QTest::newRow("the frame sets its domain") << "frame"
+                                               << "undefined,undefined";
+    QTest::newRow("both set their domain") << "both"
+                                           << "function,object";
+    QTest::newRow("the frame's part is gone") << "gone"
+                                              << "undefined,undefined";
+}
+
+void WindowObjectTest::heldDocumentAnswersAsItsFrameNow()
+{
+    // The top takes the frame's document while both share an origin; each later read asks again.
+    QFETCH(QString, change);
+    QFETCH(QString, topReads);
+    RecordingPart top;
+    loadPage(&top, QStringLiteral("http://a.example.org/"));
+    QPointer<RecordingPart> frame = addFrame(&top, QStringLiteral("f"), QStringLiteral("http://a.example.org/f.html"));
+    const QString probe = QStringLiteral("[typeof %1.getElementById, typeof %1.body].join()");
+    QCOMPARE(run(&top, QStringLiteral("var held = f.document; ") + probe.arg(QStringLiteral("held"))),
+        QStringLiteral("function,object"));
+    if (change == QLatin1String("frame") || change == QLatin1String("both"))
+        frame->xmlDocImpl()->setDomain(DOM::DOMString(QStringLiteral("example.org")));
+    if (change == QLatin1String("both"))
+        top.xmlDocImpl()->setDomain(DOM::DOMString(QStringLiteral("example.org")));
+    if (change == QLatin1String("gone"))
+        delete frame.data();
+    QCOMPARE(run(&top, probe.arg(QStringLiteral("held"))), topReads);
+    // The frame's own script always reaches its document.
+    if (frame)
+        QCOMPARE(run(frame, probe.arg(QStringLiteral("document"))), QStringLiteral("function,object"));
 }
 
 void WindowObjectTest::foreignPartOffersOnlyItsWindowNames()
