@@ -167,31 +167,31 @@ Window::~Window()
     detachAllListeners();
 }
 
-JSValue Window::retrieve(Vessa::ReadOnlyPart* part)
+// The global object of the script behind part: an engine part's own, or for a foreign part in a frame the
+// one its parent keeps for it; null where there is none. No script value is made: the access checks ask on
+// every read of a document property.
+static JSObject* globalOfPart(Vessa::ReadOnlyPart* part)
 {
     if (!part)
-        return JSValue();
+        return nullptr;
     ScriptProxy* proxy = nullptr;
     if (auto* engine = enginePart(part))
         proxy = engine->jScript();
     else if (auto* parent = qobject_cast<OrvelPart*>(part->parent()))
         proxy = parent->framejScript(part);
     ScriptInterpreter* interpreter = proxy ? proxy->interpreter() : nullptr;
-    return interpreter ? JSValue(interpreter->globalObject()) : JSValue();
+    return interpreter ? interpreter->globalObject() : nullptr;
+}
+
+JSValue Window::retrieve(Vessa::ReadOnlyPart* part)
+{
+    JSObject* global = globalOfPart(part);
+    return global ? JSValue(global) : JSValue();
 }
 
 Window* Window::retrieveWindow(Vessa::ReadOnlyPart* part)
 {
-    const JSValue window = retrieve(part);
-    JSObject* object = window.isObject() ? window.getObject() : nullptr;
-    return object && object->inherits(&info) ? static_cast<Window*>(object) : nullptr;
-}
-
-Window* Window::retrieveWindow(OrvelPart* part)
-{
-    ScriptProxy* proxy = part ? part->jScript() : nullptr;
-    ScriptInterpreter* interpreter = proxy ? proxy->interpreter() : nullptr;
-    JSObject* global = interpreter ? interpreter->globalObject() : nullptr;
+    JSObject* global = globalOfPart(part);
     return global && global->inherits(&info) ? static_cast<Window*>(global) : nullptr;
 }
 

@@ -259,8 +259,6 @@ public:
     // undefined when the part (or, for a foreign part in a frame, its parent) has no script proxy.
     static JSValue retrieve(Vessa::ReadOnlyPart* part);
     static Window* retrieveWindow(Vessa::ReadOnlyPart* part);
-    // The same for an engine part, without making a script value: every read of a document property asks.
-    static Window* retrieveWindow(OrvelPart* part);
     // The window of the running script.
     static Window* retrieveActive(ExecState* exec);
     // Whether the ids are those that other frames reach without the cross-frame check.

@@ -651,11 +651,9 @@ void CSSStyleDeclarationImpl::mergeParsedProperty(CSSProperty* property)
     int last = count - 1;
     while (values.at(last)->id() != id)
         --last;
-    auto at = values.begin() + last;
-    CSSProperty* old = *at;
-    for (const auto end = values.end() - 1; at != end; ++at)
-        *at = *(at + 1);
-    *at = property;
+    CSSProperty* old = values.at(last);
+    values.move(last, count - 1);
+    values[count - 1] = property;
     delete old;
 }
 

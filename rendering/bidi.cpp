@@ -272,18 +272,12 @@ EmbeddingFrame* EmbeddingFrame::baseFrameFor(const RenderObject* block)
 {
     // Every block's lines start from one of two frames that never change: they are shared, and
     // held for the life of the process, instead of made again for each line layout of each block.
-    static EmbeddingFrame* const s_base[2] = {
-        [] {
-            auto* frame = new EmbeddingFrame(0, QChar::DirL, false, nullptr);
-            frame->ref();
-            return frame;
-        }(),
-        [] {
-            auto* frame = new EmbeddingFrame(1, QChar::DirR, false, nullptr);
-            frame->ref();
-            return frame;
-        }(),
+    const auto held = [](int level, QChar::Direction direction) {
+        auto* frame = new EmbeddingFrame(level, direction, false, nullptr);
+        frame->ref();
+        return frame;
     };
+    static EmbeddingFrame* const s_base[2] = {held(0, QChar::DirL), held(1, QChar::DirR)};
     const bool rtl = block && block->style() && block->style()->rightToLeft();
     return s_base[rtl ? 1 : 0];
 }
