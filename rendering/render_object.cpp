@@ -196,11 +196,10 @@ void RenderObject::cleanup()
 
 DOM::DocumentImpl* RenderObject::document() const
 {
-    if (!m_node)
-        return nullptr;
-    if (m_node->isDocumentNode())
-        return static_cast<DOM::DocumentImpl*>(m_node);
-    return m_node->document();
+    // A document is its own document from its constructor to its destructor, which outlive every
+    // object of its render tree: the anonymous objects and the root that stand for it need no
+    // virtual test to find it.
+    return m_node ? m_node->document() : nullptr;
 }
 
 RenderArena* RenderObject::renderArena() const
