@@ -1206,11 +1206,16 @@ void RenderObject::markPreLayoutRepaintAbove(bool exemptSelf)
     RenderObject* o = this;
     bool first = true;
     while (true) {
+        // A parent that carries the mark ends the walk as a layout root does; it is the usual end
+        // (an object linked into the tree marks its new parent's chain, which marked it before),
+        // and the cheaper test.
+        RenderObject* p = o->parent();
+        if (!p || p->flag(PreLayoutRepaintPending))
+            return;
         if (!(first && exemptSelf) && o->isLayoutRoot())
             return;
         first = false;
-        RenderObject* p = o->parent();
-        if (!p || p->flag(PreLayoutRepaintPending) || p->repaintsMarkedDescendants())
+        if (p->repaintsMarkedDescendants())
             return;
         p->setFlag(PreLayoutRepaintPending, true);
         o = p;
