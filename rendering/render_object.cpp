@@ -1451,6 +1451,8 @@ void RenderObject::leaveFloatAndPositionedLists()
     // that holds it reaches them all. A document that has let go of its root object is tearing its
     // render tree down: every block holding the float goes with it, and marking them for a layout
     // that never comes walked every sibling of the outermost one for each float.
+    if (!(flags() & (IsFloatingBox | InPositionedList)))
+        return;
     const DOM::DocumentImpl* doc = document();
     if (flag(IsFloatingBox) && doc && doc->renderer()) {
         RenderBlock* outermost = nullptr;
