@@ -1017,9 +1017,14 @@ void InlineFlowBox::removeChildBox(InlineBox* child)
 {
     if (child->parentFlow() != this)
         return;
-    markStale();
-    if (RootInlineBox* line = root())
-        line->forgetBreakObject(child->object());
+    // A document that has let go of its root object is tearing its render tree down: every line
+    // goes with it, and none is laid out again to need the stale marks or the break.
+    const DOM::DocumentImpl* doc = m_object->document();
+    if (!doc || doc->renderer()) {
+        markStale();
+        if (RootInlineBox* line = root())
+            line->forgetBreakObject(child->object());
+    }
     if (child->linePrev())
         child->linePrev()->setLineNext(child->lineNext());
     else

@@ -152,6 +152,7 @@ void LineLayoutState::reset()
 {
     lineStillEmpty = true;
     prevLineHardBreak = true;
+    floatsKept = false;
     clearCollapseMarks();
     // The runs are arena memory; the arena of their document takes them back with it.
     releaseLineRuns(nullptr);

@@ -30,6 +30,8 @@ struct LineLayoutState {
     bool lineStillEmpty = true;
     // The previous line ended at a line-break object (true before the first line).
     bool prevLineHardBreak = true;
+    // Set by the block for its next line layout only: its float list stands from its last layout.
+    bool floatsKept = false;
 
     // Back to the state before any layout: the flags, the collapse marks and the run list.
     void reset();

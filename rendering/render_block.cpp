@@ -5,6 +5,7 @@
 #include "forms/html_form_element_impl.h"
 #include "rendering/bidi.h"
 #include "rendering/inline_box.h"
+#include "rendering/line_breaker.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
 
@@ -130,24 +131,97 @@ void RenderBlock::doBlockLayout(bool relayoutChildren)
         return;
     }
 
+    // A horizontal bar that came or went below lines that keep their width (the layout the
+    // refresh after layout asks for, RenderLayer::refreshScrollbarsAfterLayout) leaves the floats
+    // of the lines that are not built again where the last layout put them. The block starts its
+    // own float context, so its list holds its lines' floats only, in the order the lines met
+    // them. A float is placed no higher than the line it is met on: one above the top of the lines
+    // built again was met before them, and so was any other float that is not in their part of
+    // the content; those meet the lines as they would in a full layout. The floats of that part
+    // are the list's tail: they go, and the lines meet them again. Answers how many go, or -1
+    // when the floats cannot stay.
+    auto floatsMetAgainBelowBar = [&]() -> int {
+        const RenderLayer* layer = ownLayer();
+        if (!m_floatList || !layer || !layer->layerFlag(RenderLayer::InScrollbarRefresh) || !inlineContent()
+            || !startsFloatContext() || flag(SelfLayoutPending) || (m_outOfFlow && !m_outOfFlow->objects.isEmpty())
+            || !firstChildRenderer() || firstStaleLine())
+            return -1;
+        const auto* last = static_cast<const RootInlineBox*>(lastLineBox());
+        if (!last)
+            return -1;
+        // The line the layout resumes after, as locateFirstDirtyLine finds it with no line stale.
+        const auto* resumed = last->endsAtHardBreak() ? last : static_cast<const RootInlineBox*>(last->objectPrevBox());
+        if (!resumed || !resumed->breakObject())
+            return m_floatList->isEmpty() ? 0 : -1;
+        // The object after the block's content in tree order, where a walk of that part ends.
+        const RenderObject* end = nullptr;
+        for (const RenderObject* a = this; a && !end; a = a->parent())
+            end = a->nextSibling();
+        // A clearing break that ended that line (it has no box of its own: it sits between the line's
+        // last box and where the next line starts) moves the next line below the floats it clears, a
+        // step the resumed layout does not take.
+        const InlineBox* lastLeaf = resumed;
+        while (lastLeaf->isFlowBox() && static_cast<const InlineFlowBox*>(lastLeaf)->lastChildBox())
+            lastLeaf = static_cast<const InlineFlowBox*>(lastLeaf)->lastChildBox();
+        const RenderObject* between = lastLeaf->object();
+        for (; between != resumed->breakObject(); between = between->nextInTreeOrder()) {
+            if (!between || between == end)
+                return -1;
+            const RenderStyle* style = between->style();
+            if (between->isLineBreakObject() && style && style->clear() != ClearNone)
+                return -1;
+        }
+        const int top = resumed->blockHeightAfter();
+        auto metAgain = [&](const RenderObject* box) {
+            for (const RenderObject* o = resumed->breakObject(); o && o != end; o = o->nextInTreeOrder()) {
+                if (o == box)
+                    return true;
+            }
+            return false;
+        };
+        int tail = 0;
+        for (int i = m_floatList->size() - 1; i >= 0; --i) {
+            const FloatEntry* entry = m_floatList->at(i);
+            if (!entry->placed())
+                return -1;
+            if (entry->topY < top || !metAgain(entry->floatBox))
+                break;
+            ++tail;
+        }
+        // Whatever is before the tail stays; a float met again that came earlier in the list cannot be.
+        for (int i = m_floatList->size() - tail - 1; i >= 0; --i) {
+            const FloatEntry* entry = m_floatList->at(i);
+            if (!entry->placed() || (entry->topY >= top && metAgain(entry->floatBox)))
+                return -1;
+        }
+        return tail;
+    };
     const int oldWidth = boxWidth();
     computeWidth();
-    m_extentRight = boxWidth();
-    m_extentLeft = 0;
-    if (!s->rightToLeft()) {
-        const Length indent = s->textIndent();
-        int value = 0;
-        if (indent.isPercent()) {
-            const RenderObject* cb = containingBlock();
-            const int base = cb && cb != this ? cb->innerContentWidth() : 0;
-            value = int(qint64(base) * indent.value() / 12800);
-        } else if (indent.isFixed()) {
-            value = indent.value();
+    const int floatsMetAgain = !relayoutChildren && !paged && oldWidth == boxWidth() ? floatsMetAgainBelowBar() : -1;
+    const bool floatsKept = floatsMetAgain >= 0;
+    const int keptExtentRight = m_extentRight;
+    const int keptExtentLeft = m_extentLeft;
+    if (floatsKept) {
+        for (int i = 0; i < floatsMetAgain; ++i)
+            unregisterFloat(m_floatList->last()->floatBox);
+    } else {
+        m_extentRight = boxWidth();
+        m_extentLeft = 0;
+        if (!s->rightToLeft()) {
+            const Length indent = s->textIndent();
+            int value = 0;
+            if (indent.isPercent()) {
+                const RenderObject* cb = containingBlock();
+                const int base = cb && cb != this ? cb->innerContentWidth() : 0;
+                value = int(qint64(base) * indent.value() / 12800);
+            } else if (indent.isFixed()) {
+                value = indent.value();
+            }
+            m_extentLeft = qMin(0, value);
         }
-        m_extentLeft = qMin(0, value);
+        inheritFloats();
     }
-
-    inheritFloats();
 
     const int previousHeight = boxHeight();
     assignHeight(0);
@@ -187,7 +261,14 @@ void RenderBlock::doBlockLayout(bool relayoutChildren)
     if (inlineContent()) {
         // Records of stacked children would outlive the children going into lines.
         m_stackRecords.reset();
+        lineLayoutState().floatsKept = floatsKept;
         layoutLineContent(relayoutChildren, 0);
+        // The floats placed again widened the side extents as they did the last time, but from
+        // the extents the last layout ended with: those are what a full layout ends with.
+        if (floatsKept) {
+            m_extentRight = keptExtentRight;
+            m_extentLeft = keptExtentLeft;
+        }
     } else {
         stackBlockChildren(relayoutChildren);
     }

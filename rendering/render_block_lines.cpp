@@ -85,6 +85,9 @@ RootInlineBox* rootAfter(RootInlineBox* line)
 void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
 {
     LineLayoutState& line = lineLayoutState();
+    // Read before anything lays out another block's lines.
+    const bool floatsKept = line.floatsKept;
+    line.floatsKept = false;
     RenderArena* arena = renderArena();
     const RenderStyle* s = style();
 
@@ -94,9 +97,11 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
     assignHeight(borderTopWidth() + paddingTop());
     const int toAdd = borderBottomWidth() + paddingBottom() + horizontalScrollbarEdge();
 
-    // 2. Any float among the lines forces a full relayout.
-    const bool fullLayout
-        = !firstLineBox() || !firstChildRenderer() || flag(SelfLayoutPending) || relayoutChildren || holdsFloats();
+    // 2. Any float among the lines forces a full relayout, unless the block kept its floats
+    // because none is met on the lines built again (RenderBlock::doBlockLayout).
+    const bool fullLayout = !firstLineBox() || !firstChildRenderer() || flag(SelfLayoutPending) || relayoutChildren
+        || (holdsFloats() && !floatsKept);
+    Q_ASSERT_X(!fullLayout || !floatsKept, "layoutLineContent", "a full layout with the floats of the last one");
     if (fullLayout)
         discardInlineBoxes();
 

@@ -196,11 +196,10 @@ void RenderObject::cleanup()
 
 DOM::DocumentImpl* RenderObject::document() const
 {
-    if (!m_node)
-        return nullptr;
-    if (m_node->isDocumentNode())
-        return static_cast<DOM::DocumentImpl*>(m_node);
-    return m_node->document();
+    // A document is its own document from its constructor to its destructor, which outlive every
+    // object of its render tree: the anonymous objects and the root that stand for it need no
+    // virtual test to find it.
+    return m_node ? m_node->document() : nullptr;
 }
 
 RenderArena* RenderObject::renderArena() const
@@ -1207,11 +1206,16 @@ void RenderObject::markPreLayoutRepaintAbove(bool exemptSelf)
     RenderObject* o = this;
     bool first = true;
     while (true) {
+        // A parent that carries the mark ends the walk as a layout root does; it is the usual end
+        // (an object linked into the tree marks its new parent's chain, which marked it before),
+        // and the cheaper test.
+        RenderObject* p = o->parent();
+        if (!p || p->flag(PreLayoutRepaintPending))
+            return;
         if (!(first && exemptSelf) && o->isLayoutRoot())
             return;
         first = false;
-        RenderObject* p = o->parent();
-        if (!p || p->flag(PreLayoutRepaintPending) || p->repaintsMarkedDescendants())
+        if (p->repaintsMarkedDescendants())
             return;
         p->setFlag(PreLayoutRepaintPending, true);
         o = p;
@@ -1447,6 +1451,8 @@ void RenderObject::leaveFloatAndPositionedLists()
     // that holds it reaches them all. A document that has let go of its root object is tearing its
     // render tree down: every block holding the float goes with it, and marking them for a layout
     // that never comes walked every sibling of the outermost one for each float.
+    if (!(flags() & (IsFloatingBox | InPositionedList)))
+        return;
     const DOM::DocumentImpl* doc = document();
     if (flag(IsFloatingBox) && doc && doc->renderer()) {
         RenderBlock* outermost = nullptr;

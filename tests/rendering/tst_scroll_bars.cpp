@@ -6,6 +6,7 @@
 #include "core/event_name_ref.h"
 #include "core/key_event_impl.h"
 #include "rendering/inline_box.h"
+#include "rendering/render_block.h"
 #include "rendering/render_box.h"
 #include "rendering/render_flow.h"
 #include "rendering/render_layer.h"
@@ -106,12 +107,14 @@ bool turnWheel(RenderBox* box, int detail, Qt::Orientation orientation = Qt::Ver
 // each text, one a line: enough to tell two layouts of one tree apart.
 QString describeGeometry(const orvel::RenderObject* object, int depth = 0)
 {
-    QString out = QStringLiteral("%1%2 %3,%4 %5x%6 extent %7x%8\n")
+    QString out = QStringLiteral("%1%2 %3,%4 %5x%6 extent %7,%8 %9x%10\n")
                       .arg(QString(depth * 2, QLatin1Char(' ')), QLatin1String(object->debugClassName()))
                       .arg(object->xPosition())
                       .arg(object->yPosition())
                       .arg(object->boxWidth())
                       .arg(object->boxHeight())
+                      .arg(object->overflowExtentLeft())
+                      .arg(object->overflowExtentTop())
                       .arg(object->overflowExtentWidth())
                       .arg(object->overflowExtentHeight());
     auto boxes = [&](const orvel::InlineRunBox* box, const char* what) {
@@ -218,6 +221,56 @@ void ScrollBarsTest::barsThatComeLayOutAsBarsThereFromTheStart_data()
         << QStringLiteral("<div id=box style='width: 100px; overflow-x: %1'><div>a</div>"
                           "<div style='white-space: nowrap'>aaaaaaaaaaaaaaa</div></div>")
         << false;
+    // The lines keep their width under the bar, and so do the floats met before the last line.
+    QTest::newRow("pre with a float on its first line")
+        << QStringLiteral("<pre id=box style='width: 100px; overflow-x: %1'>"
+                          "<span style='float: right; width: 30px; height: 10px'></span>aaaaaaaaaaaaaaa\nbb\ncc</pre>")
+        << false;
+    QTest::newRow("pre with a float on its last line") << QStringLiteral(
+        "<pre id=box style='width: 100px; overflow-x: %1'>aaaaaaaaaaaaaaa\nbb<span style='float: right; width: 30px; "
+        "height: 10px'></span>cc</pre>") << false;
+    QTest::newRow("pre with floats on its first and last lines")
+        << QStringLiteral("<pre id=box style='width: 100px; overflow-x: %1'>"
+                          "<span style='float: right; width: 30px; height: 10px'></span>aaaaaaaaaaaaaaa\nbb\n"
+                          "c<span style='float: left; width: 20px; height: 10px'></span>c</pre>")
+        << false;
+    QTest::newRow("pre whose float reaches below the lines") << QStringLiteral(
+        "<pre id=box style='width: 100px; overflow-x: %1'><span style='float: left; width: 10px; height: 200px'>"
+        "</span>aaaaaaaaaaaaaaa\nbb</pre><div id=after>x</div>")
+                                                             << false;
+    QTest::newRow("pre with a float wider than the box on the right") << QStringLiteral(
+        "<pre id=box style='width: 100px; overflow-x: %1'><span style='float: right; width: 300px; height: 10px'>"
+        "</span>aaaaaaaaaaaaaaa\nbb</pre>") << false;
+    QTest::newRow("pre with a float wider than the box on the left") << QStringLiteral(
+        "<pre id=box style='width: 100px; overflow-x: %1'><span style='float: left; width: 300px; height: 10px'>"
+        "</span>aaaaaaaaaaaaaaa\nbb</pre>") << false;
+    QTest::newRow("pre with a float put below the line it was met on") << QStringLiteral(
+        "<pre id=box style='width: 100px; overflow-x: %1'>aaaaaaaaaaaaaaa\nbbbbbbbbbbbbbbbbbb<span style='float: left; "
+        "width: 90px; height: 10px'></span>\ncc</pre>") << false;
+    QTest::newRow("one line beside a float") << QStringLiteral(
+        "<div id=box style='width: 100px; overflow-x: %1; white-space: nowrap'><span style='float: left; width: 10px; "
+        "height: 10px'></span>aaaaaaaaaaaaaaa</div>")
+                                             << false;
+    QTest::newRow("pre with a float and a child placed at the bottom") << QStringLiteral(
+        "<pre id=box style='position: relative; width: 100px; overflow-x: %1'><span style='float: right; width: 30px; "
+        "height: 10px'></span>aaaaaaaaaaaaaaa\nbb<span style='position: absolute; bottom: 0; right: 0'>x</span></pre>")
+                                                                       << false;
+    QTest::newRow("pre with a float beside a float outside it") << QStringLiteral(
+        "<div style='width: 150px'><div style='float: left; width: 30px; height: 100px'></div>"
+        "<pre id=box style='margin: 0; overflow-x: %1'><span style='float: right; width: 30px; height: 10px'></span>"
+        "aaaaaaaaaaaaaaaaaaaa\nbb\ncc</pre></div>") << false;
+    QTest::newRow("pre with a float and a negative indent") << QStringLiteral(
+        "<pre id=box style='text-indent: -20px; width: 100px; overflow-x: %1'><span style='float: left; width: 30px; "
+        "height: 10px'></span>aaaaaaaaaaaaaaa\nbb\ncc</pre>")
+                                                            << false;
+    QTest::newRow("pre with a float and a clearing break before its last line") << QStringLiteral(
+        "<pre id=box style='width: 100px; overflow-x: %1'><span style='float: left; width: 20px; height: 60px'></span>"
+        "aa<br style='clear: left'>bbbbbbbbbbbbbbb</pre>") << false;
+    QTest::newRow("wrapped lines around floats above a long word") << QStringLiteral(
+        "<div id=box style='width: 100px; overflow-x: %1'><span style='float: left; width: 20px; height: 40px'></span>"
+        "aa bb cc dd ee ff gg hh aaaaaaaaaaaaaaaaaaaa ii<span style='float: right; width: 20px; height: 30px'></span> "
+        "jj"
+        "</div>") << false;
 }
 
 void ScrollBarsTest::barsThatComeLayOutAsBarsThereFromTheStart()
@@ -232,6 +285,13 @@ void ScrollBarsTest::barsThatComeLayOutAsBarsThereFromTheStart()
     QCOMPARE(bool(layer->verticalScrollbar()), vertical);
     QVERIFY(!layer->layerFlag(RenderLayer::InScrollbarRefresh));
     QCOMPARE(describeGeometry(coming.page.root()), describeGeometry(there.page.root()));
+    // The floats the box holds, as its extents and its height read them.
+    const orvel::RenderBlock* block = coming.page.blockById(QStringLiteral("box"));
+    const orvel::RenderBlock* reference = there.page.blockById(QStringLiteral("box"));
+    QVERIFY(block && reference);
+    QCOMPARE(block->lowestFloatBottom(), reference->lowestFloatBottom());
+    QCOMPARE(block->leftExtent(true, false), reference->leftExtent(true, false));
+    QCOMPARE(block->rightExtent(true, false), reference->rightExtent(true, false));
     QCOMPARE(layer->scrollHeight(), there.layer()->scrollHeight());
     QCOMPARE(layer->scrollWidth(), there.layer()->scrollWidth());
     QCOMPARE(layer->horizontalScrollbar()->maximum(), there.layer()->horizontalScrollbar()->maximum());
