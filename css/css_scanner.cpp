@@ -1358,14 +1358,109 @@ int CSSScanner::nextToken(CSSTokenValue* value)
 
 int CSSScanner::nextTokens(CSSScannedToken* tokens, int count)
 {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    while (i < count) {
+        if (m_buffer && !m_automatonOnly) {
+            i += readPlainTokens(tokens + i, count - i);
+            if (i == count)
+                break;
+        }
         CSSTokenValue value;
         const int code = readToken(&value);
-        tokens[i] = CSSScannedToken {code, value.text.characters, value.text.length, value.number};
+        tokens[i++] = CSSScannedToken {code, value.text.characters, value.text.length, value.number};
         if (code == CSSToken::END)
-            return i + 1;
+            return i;
     }
     return count;
+}
+
+// The single characters, white space, names and numbers that make most of a sheet, read as readToken()
+// reads them, with the position, start condition and brace depth in locals: stored through `tokens`, the
+// members would have to go back to memory after every token. Stops before the first token of any other
+// kind, or the end of the input, which readToken() then reads.
+int CSSScanner::readPlainTokens(CSSScannedToken* tokens, int count)
+{
+    using namespace CSSToken;
+    QChar* const buffer = m_buffer;
+    int position = m_position;
+    StartCondition condition = m_startCondition;
+    const bool* singles = m_singleCharacters[condition];
+    int braceDepth = m_braceDepth;
+    int code = m_lastToken;
+    int length = m_tokenLength;
+    int i = 0;
+    for (; i < count; ++i) {
+        QChar* text = buffer + position;
+        const ushort c = text->unicode();
+        const QChar* characters = nullptr;
+        int textLength = 0;
+        double number = 0;
+        if (c < 128 && singles[c]) {
+            code = c;
+            length = 1;
+            if (c == '{') {
+                ++braceDepth;
+                if (condition != Block)
+                    condition = condition == Initial ? Block : Initial;
+            } else if (c == '}') {
+                if (braceDepth > 0)
+                    --braceDepth;
+                if (condition == Block)
+                    condition = Initial;
+            } else if (c == ';' && condition == MediaQuery) {
+                condition = Initial;
+            }
+            singles = m_singleCharacters[condition];
+        } else if (isWhiteSpace(c)) {
+            int end = 1;
+            while (isWhiteSpace(text[end].unicode()))
+                ++end;
+            if (text[end].isNull())
+                break;
+            code = WHITESPACE;
+            length = end;
+        } else if (condition == MediaQuery) {
+            break;
+        } else if (startsName(text)) {
+            int nameLength = 0;
+            const int name = quickName(text, nameLength);
+            if (!name)
+                break;
+            code = name;
+            length = nameLength;
+            characters = text;
+            textLength = nameLength;
+        } else if ((asciiClass(text[0]) & Digit) || c == '.') {
+            int numberLength = 0;
+            const int numeric = quickNumber(text, numberLength);
+            if (!numeric)
+                break;
+            code = numeric;
+            length = numberLength;
+            if (numeric == DIMENSION) {
+                characters = text;
+                textLength = numberLength;
+            } else if (numeric != '.') {
+                number = numberValue(text, numberLength - unitLength(numeric));
+                // Overflowing digit runs come back as infinity.
+                number = number > 2147483647.0 ? 2147483647.0 : number;
+            }
+        } else {
+            break;
+        }
+        tokens[i] = CSSScannedToken {code, characters, textLength, number};
+        position += length;
+    }
+    if (i) {
+        m_position = position;
+        m_tokenStart = position - length;
+        m_tokenLength = length;
+        m_tokenIsPlain = true;
+        m_lastToken = code;
+        m_startCondition = condition;
+        m_braceDepth = braceDepth;
+    }
+    return i;
 }
 
 #endif // ORVEL_CSS_AUTOMATON_BUILDER
