@@ -506,17 +506,14 @@ CSSStyleSheetImpl* CSSTextParser::styleSheet() const
 
 CSSStyleDeclarationImpl* CSSTextParser::createStyleDeclaration(CSSRuleImpl* rule)
 {
-    auto* list = new QList<CSSProperty*>;
-    list->reserve(m_parsedProperties.size());
-    for (CSSProperty* property : qAsConst(m_parsedProperties))
-        list->append(property);
+    auto* declaration = new CSSStyleDeclarationImpl(rule, m_parsedProperties.constData(), m_parsedProperties.size());
     m_parsedProperties.clear();
-    return new CSSStyleDeclarationImpl(rule, list);
+    return declaration;
 }
 
 CSSStyleDeclarationImpl* CSSTextParser::createFontFaceDeclaration(CSSRuleImpl* rule)
 {
-    auto* list = new QList<CSSProperty*>;
+    CSSPropertyList list;
     CSSProperty* source = nullptr;
     for (CSSProperty* property : qAsConst(m_parsedProperties)) {
         const int id = property->id();
@@ -530,16 +527,16 @@ CSSStyleDeclarationImpl* CSSTextParser::createFontFaceDeclaration(CSSRuleImpl* r
             && property->value()->isPrimitiveValue()) {
             auto* values = new CSSValueListImpl(true);
             values->append(property->value());
-            list->append(new CSSProperty(id, values, property->isImportant(), property->isImplicit()));
+            list.append(new CSSProperty(id, values, property->isImportant(), property->isImplicit()));
             delete property;
             continue;
         }
-        list->append(property);
+        list.append(property);
     }
     if (source)
-        list->append(source);
+        list.append(source);
     m_parsedProperties.clear();
-    return new CSSStyleDeclarationImpl(rule, list);
+    return new CSSStyleDeclarationImpl(rule, list.constData(), list.size());
 }
 
 quint16 CSSTextParser::defaultNamespace()

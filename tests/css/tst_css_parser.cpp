@@ -63,7 +63,7 @@ QString summary(CSSRuleImpl* rule)
     case CSSRuleImpl::STYLE_RULE: {
         auto* style = static_cast<CSSStyleRuleImpl*>(rule);
         QStringList names;
-        if (const QList<CSSProperty*>* values = style->declaration()->values()) {
+        if (const CSSPropertyList* values = style->declaration()->values()) {
             for (CSSProperty* p : *values)
                 names << cssPropertyName(p->id()).string();
         }
@@ -539,7 +539,7 @@ void TestCSSTextParser::shorthand()
     const bool accepted = b.set(declaration);
     QCOMPARE(accepted, !entries.isEmpty());
     QStringList actual;
-    if (const QList<CSSProperty*>* values = b.block->values()) {
+    if (const CSSPropertyList* values = b.block->values()) {
         for (CSSProperty* p : *values) {
             QString text = cssPropertyName(p->id()).string() + QLatin1Char('=') + p->value()->cssText().string();
             if (p->isImplicit() || p->value()->isImplicitInitialValue())
@@ -1212,7 +1212,7 @@ void TestCSSTextParser::fontFaceDeclaration()
     Sheet s(QStringLiteral("@font-face { font-weight: bold; font-style: italic; width: 0 }"));
     QCOMPARE(s.sheet->length(), 1u);
     auto* rule = static_cast<CSSFontFaceRuleImpl*>(s.rule(0));
-    const QList<CSSProperty*>* values = rule->declaration()->values();
+    const CSSPropertyList* values = rule->declaration()->values();
     QCOMPARE(values->size(), 3);
     QVERIFY(values->at(0)->value()->isValueList());
     QVERIFY(values->at(1)->value()->isValueList());
