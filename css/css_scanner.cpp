@@ -803,8 +803,10 @@ int unitToken(const QChar* unit, int length)
     return DIMENSION;
 }
 
-// A name, or a function's name with its "(".
-int quickName(const QChar* text, int& length)
+// A name, or a function's name with its "(". Inlined, as is quickNumber(): in the loop over a run of tokens
+// the name test's constants then stay in registers, and the call and the length passed through memory cost
+// about what a short name's reading does.
+__attribute__((always_inline)) inline int quickName(const QChar* text, int& length)
 {
     const int start = text[0].unicode() == '-' ? 1 : 0;
     const int end = nameEnd(text, start + 1);
@@ -826,7 +828,7 @@ int quickName(const QChar* text, int& length)
 }
 
 // Digits, at most one "." with digits after it, then a unit, a "%" or nothing.
-int quickNumber(const QChar* text, int& length)
+__attribute__((always_inline)) inline int quickNumber(const QChar* text, int& length)
 {
     int end = 0;
     while (asciiClass(text[end]) & Digit)
