@@ -236,31 +236,37 @@ int lookupLowerCaseUnicode(const CSSParserString& text, bool property)
 // Every property and keyword name is short ASCII: those are folded on the stack, without a string.
 int lookupLowerCase(const CSSParserString& text, bool property)
 {
-    char lower[64];
-    if (text.length > int(sizeof(lower)))
+    // The eight bytes of the last step may go past a name of the longest length.
+    char lower[64 + 8];
+    if (text.length > 64)
         return lookupLowerCaseUnicode(text, property);
-    int i = 0;
 #ifdef __SSE2__
-    // Eight units a step while eight are left: every declaration folds its property name here.
+    // Eight units a step, the last one reading past the name's end: every name looked up here is a token's
+    // text, which lies in the scanner's buffer (or the lone token's) followed by eight zero units at least,
+    // so no step leaves it. Past the end nothing is checked, and the lookup goes by the name's length.
     const __m128i nonAscii = _mm_set1_epi16(short(0xFF80));
     const __m128i beforeA = _mm_set1_epi16('A' - 1);
     const __m128i afterZ = _mm_set1_epi16('Z' + 1);
     const __m128i caseBit = _mm_set1_epi16(0x20);
-    for (; i + 8 <= text.length; i += 8) {
+    for (int i = 0; i < text.length; i += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.characters + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), _mm_setzero_si128())) != 0xFFFF)
+        const unsigned ascii
+            = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), _mm_setzero_si128())));
+        const unsigned inName = text.length - i >= 8 ? 0xFFFFu : (1u << (2 * (text.length - i))) - 1;
+        if ((ascii & inName) != inName)
             return lookupLowerCaseUnicode(text, property);
         const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(units, beforeA), _mm_cmplt_epi16(units, afterZ));
         const __m128i folded = _mm_or_si128(units, _mm_and_si128(upper, caseBit));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(lower + i), _mm_packus_epi16(folded, folded));
     }
-#endif
-    for (; i < text.length; ++i) {
+#else
+    for (int i = 0; i < text.length; ++i) {
         const ushort c = text.characters[i].unicode();
         if (c >= 0x80)
             return lookupLowerCaseUnicode(text, property);
         lower[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
     }
+#endif
     return property ? lookupCSSProperty(lower, unsigned(text.length)) : lookupCSSValue(lower, unsigned(text.length));
 }
 
