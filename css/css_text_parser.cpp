@@ -289,6 +289,13 @@ void CSSTextParser::readAhead()
     // A few at a time: whoever reads ahead nearly always goes on to the next ones, and a run costs the
     // scanner one call rather than one a token.
     constexpr size_t run = 16;
+    // The grammar may take the tokens read ahead one by one while more are read behind them, so that the
+    // room is never emptied: those taken make room first, which keeps it as small as the reach.
+    if (m_readTokenCount + run > m_readTokenCapacity && m_nextReadToken > 0) {
+        std::copy(m_readTokens.get() + m_nextReadToken, m_readTokens.get() + m_readTokenCount, m_readTokens.get());
+        m_readTokenCount -= m_nextReadToken;
+        m_nextReadToken = 0;
+    }
     if (m_readTokenCount + run > m_readTokenCapacity) {
         const size_t capacity = std::max<size_t>(4 * run, 2 * m_readTokenCapacity);
         std::unique_ptr<ReadToken[]> grown(new ReadToken[capacity]);

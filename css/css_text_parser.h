@@ -149,10 +149,10 @@ public:
     // the indexes are asked in order. The reference lasts until the next token is read ahead.
     const ReadToken& tokenAhead(size_t index)
     {
-        const size_t at = m_nextReadToken + index;
-        if (at == m_readTokenCount)
+        if (m_nextReadToken + index == m_readTokenCount)
             readAhead();
-        return m_readTokens[at];
+        // Reading ahead may have moved the tokens not taken yet to the front.
+        return m_readTokens[m_nextReadToken + index];
     }
     // The tokens read ahead that the grammar has not got yet, from its next one on, and in `count` how many;
     // valid until more are read ahead or some taken.
