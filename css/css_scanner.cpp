@@ -1376,10 +1376,10 @@ int CSSScanner::nextTokens(CSSScannedToken* tokens, int count)
     return count;
 }
 
-// The single characters, white space, names and numbers that make most of a sheet, read as readToken()
-// reads them, with the position, start condition and brace depth in locals: stored through `tokens`, the
-// members would have to go back to memory after every token. Stops before the first token of any other
-// kind, or the end of the input, which readToken() then reads.
+// The single characters, white space, names, numbers, hashes, strings and "!important" that make most of a
+// sheet, read as readToken() reads them, with the position, start condition and brace depth in locals:
+// stored through `tokens`, the members would have to go back to memory after every token. Stops before the
+// first token of any other kind, or the end of the input, which readToken() then reads.
 int CSSScanner::readPlainTokens(CSSScannedToken* tokens, int count)
 {
     using namespace CSSToken;
@@ -1447,6 +1447,25 @@ int CSSScanner::readPlainTokens(CSSScannedToken* tokens, int count)
                 // Overflowing digit runs come back as infinity.
                 number = number > 2147483647.0 ? 2147483647.0 : number;
             }
+        } else if (c == '#' || c == '"' || c == '\'') {
+            int quotedLength = 0;
+            const int quoted
+                = c == '#' ? quickHash(text, condition == Block, quotedLength) : quickString(text, quotedLength);
+            if (!quoted)
+                break;
+            code = quoted;
+            length = quotedLength;
+            // Cleaned as cleanTokenText() cleans a token without escapes: the text without its "#" or quotes
+            // moves to the token's start.
+            textLength = quoted == STRING ? quotedLength - 2 : quotedLength - 1;
+            std::memmove(static_cast<void*>(text), text + 1, textLength * sizeof(QChar));
+            characters = text;
+        } else if (c == '!') {
+            int importantLength = 0;
+            if (!quickImportant(text, importantLength))
+                break;
+            code = IMPORTANT_SYM;
+            length = importantLength;
         } else {
             break;
         }

@@ -424,7 +424,8 @@ void CSSScannerTest::runsAgreeWithSingleTokens_data()
     const QString media
         = QStringLiteral("@import url(a) print;and{c:#fff}@media screen and (min-width:2px){e{f:#abc}and{}}#abc{}");
     const QString numbers = QStringLiteral("a{b:1 .5 7. 1.5px 2e 3n+1 -4 5% .x 10__qem 7Hz 8kHz 9dpi 6-n 2.5.5}");
-    const QString fallBacks = QStringLiteral("a\\62 c, :not(d) n-1 {-e: u+0-7f url(x) f\\(g) h\u00e9i #j}");
+    const QString fallBacks = QStringLiteral(
+        "a\\62 c, :not(d) n-1 {-e: u+0-7f url(x) f\\(g) h\u00e9i #j; k: 'l' \"m\\\"\" ! /**/important !IMPORTANT}");
     const QString braces = QStringLiteral("} } a { { b } } } c{d;e}  \n\t");
     for (int run : {1, 3, 16}) {
         QTest::addRow("media queries, runs of %d", run) << media << run;
