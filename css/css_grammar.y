@@ -352,7 +352,7 @@ CSSRuleImpl* makeStyleRule(CSSTextParser* parser, QList<ParsedSelector*>* select
 int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, bool important)
 {
     if (!propertyId || !values) {
-        delete values;
+        parser->recycleValueList(values);
         return 0;
     }
     parser->openDeclaration(parser->parsedPropertyCount());
@@ -1375,7 +1375,7 @@ private:
         }
         if (!taken) {
             for (const Declared& declaration : declarations)
-                delete declaration.values;
+                m_parser->recycleValueList(declaration.values);
             declarations.clear();
             return false;
         }
@@ -1685,9 +1685,9 @@ private:
     CSSParserValueList* readValue()
     {
         skipSpace();
-        auto* values = new CSSParserValueList;
+        CSSParserValueList* values = m_parser->newValueList();
         if (!readExpr(values, 0) || !endsValue(peek())) {
-            delete values;
+            m_parser->recycleValueList(values);
             return nullptr;
         }
         return values;

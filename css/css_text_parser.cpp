@@ -133,6 +133,16 @@ CSSParserValueList::~CSSParserValueList()
     }
 }
 
+void CSSParserValueList::clear()
+{
+    for (CSSParserValue& value : m_values) {
+        if (value.unit == CSSParserValue::Function)
+            delete value.function;
+    }
+    m_values.clear();
+    m_current = 0;
+}
+
 CSSTextParser::CSSTextParser(bool strict)
     : m_strict(strict)
 {
@@ -142,6 +152,7 @@ CSSTextParser::CSSTextParser(bool strict)
 CSSTextParser::~CSSTextParser()
 {
     releaseResults();
+    qDeleteAll(m_spareValueLists);
 }
 
 void CSSTextParser::releaseResults()
@@ -255,8 +266,29 @@ void CSSTextParser::addProperty(int propertyId, CSSValueImpl* value, bool import
 void CSSTextParser::setValueList(CSSParserValueList* list)
 {
     if (list != m_valueList)
-        delete m_valueList;
+        recycleValueList(m_valueList);
     m_valueList = list;
+}
+
+CSSParserValueList* CSSTextParser::newValueList()
+{
+    if (m_spareValueLists.isEmpty())
+        return new CSSParserValueList;
+    CSSParserValueList* list = m_spareValueLists.last();
+    m_spareValueLists.removeLast();
+    return list;
+}
+
+void CSSTextParser::recycleValueList(CSSParserValueList* list)
+{
+    if (!list)
+        return;
+    if (m_spareValueLists.size() == spareValueListCount) {
+        delete list;
+        return;
+    }
+    list->clear();
+    m_spareValueLists.append(list);
 }
 
 void CSSTextParser::prepareBuffer(const char* prefix, const DOMString& text, const char* suffix)

@@ -74,6 +74,9 @@ public:
     CSSParserValueList(const CSSParserValueList&) = delete;
     CSSParserValueList& operator=(const CSSParserValueList&) = delete;
 
+    // Back to an empty list, its function records destroyed, keeping the room grown so far.
+    void clear();
+
     void append(const CSSParserValue& value) { m_values.append(value); }
     int size() const { return m_values.size(); }
     int currentIndex() const { return m_current; }
@@ -197,8 +200,12 @@ public:
     // The value of a media feature test: the first value of the current list as a primitive.
     CSSValueImpl* featureValue();
 
-    // Takes ownership of the list; the value parser reads it.
+    // Takes ownership of the list; the value parser reads it. The list held before is recycled.
     void setValueList(CSSParserValueList* list);
+    // An empty list for a declaration's values, owned by the caller, who gives it back with recycleValueList()
+    // (or setValueList()) or deletes it. A sheet makes one a declaration: a few are kept for the next ones.
+    CSSParserValueList* newValueList();
+    void recycleValueList(CSSParserValueList* list);
     CSSParserValueList* valueList() const { return m_valueList; }
     // Hands the list back to its caller, who owns it again.
     CSSParserValueList* takeValueList()
@@ -290,6 +297,9 @@ private:
     DocumentImpl* m_document = nullptr;
     bool m_documentLookedUp = false;
     CSSParserValueList* m_valueList = nullptr;
+    // As many as a declaration block read whole holds at once, nearly always.
+    static constexpr int spareValueListCount = 16;
+    QVarLengthArray<CSSParserValueList*, spareValueListCount> m_spareValueLists;
     QVector<CSSProperty*> m_parsedProperties;
     int m_openDeclarationStart = -1;
     int m_shorthandDepth = 0;
