@@ -52,39 +52,6 @@ DOMString::DOMString(const char* latin1, unsigned length)
     m_impl->ref();
 }
 
-DOMString::DOMString(DOMStringImpl* body)
-    : m_impl(body)
-{
-    if (m_impl)
-        m_impl->ref();
-}
-
-DOMString::DOMString(const DOMString& other)
-    : m_impl(other.m_impl)
-{
-    if (m_impl)
-        m_impl->ref();
-}
-
-DOMString& DOMString::operator=(const DOMString& other)
-{
-    if (m_impl == other.m_impl)
-        return *this;
-    DOMStringImpl* old = m_impl;
-    m_impl = other.m_impl;
-    if (m_impl)
-        m_impl->ref();
-    if (old)
-        old->deref();
-    return *this;
-}
-
-DOMString::~DOMString()
-{
-    if (m_impl)
-        m_impl->deref();
-}
-
 const QChar& DOMString::operator[](unsigned i) const
 {
     if (!m_impl || i >= m_impl->length())

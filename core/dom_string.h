@@ -20,10 +20,37 @@ public:
     DOMString(const QString& text);
     DOMString(const char* latin1);
     DOMString(const char* latin1, unsigned length);
-    DOMString(DOMStringImpl* body);
-    DOMString(const DOMString& other);
-    DOMString& operator=(const DOMString& other);
-    virtual ~DOMString();
+    // Inline, as the handles are made, copied and dropped by the million: a call each costs about what the
+    // count's change does.
+    DOMString(DOMStringImpl* body)
+        : m_impl(body)
+    {
+        if (m_impl)
+            m_impl->ref();
+    }
+    DOMString(const DOMString& other)
+        : m_impl(other.m_impl)
+    {
+        if (m_impl)
+            m_impl->ref();
+    }
+    DOMString& operator=(const DOMString& other)
+    {
+        if (m_impl == other.m_impl)
+            return *this;
+        DOMStringImpl* old = m_impl;
+        m_impl = other.m_impl;
+        if (m_impl)
+            m_impl->ref();
+        if (old)
+            old->deref();
+        return *this;
+    }
+    virtual ~DOMString()
+    {
+        if (m_impl)
+            m_impl->deref();
+    }
 
     unsigned length() const { return m_impl ? m_impl->length() : 0; }
     bool isEmpty() const { return !m_impl || !m_impl->length(); }

@@ -64,6 +64,9 @@ public:
     bool isStatic() const { return m_flags & Static; }
     void setInterned(bool on) { m_flags = on ? (m_flags | Interned) : (m_flags & ~Interned); }
     unsigned cachedHash() const { return m_hash; }
+    // For a caller that has just hashed the very units with computeHash(), as a table looking the text up
+    // has: the body need not hash them again.
+    void setCachedHash(unsigned hash) const { m_hash = hash; }
 
     // In place; every handle sharing the body sees the change and the cached hash is kept.
     void append(const DOMStringImpl* other);

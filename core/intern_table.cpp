@@ -148,7 +148,8 @@ DOMStringImpl* internKey(const Key& key)
         return *found;
     DOMStringImpl* body
         = key.latin1 ? DOMStringImpl::create(key.latin1, key.length) : DOMStringImpl::create(key.units, key.length);
-    body->hash();
+    // The key's hash is that of the body's units, widened for Latin-1 as the body widens them.
+    body->setCachedHash(key.hash);
     body->setInterned(true);
     insertAt(slot, body);
     return body;

@@ -76,6 +76,15 @@ void discardRuleList(CSSRuleListImpl* list)
     }
 }
 
+void discardRuleRun(QVector<CSSRuleImpl*>* run)
+{
+    if (run) {
+        for (CSSRuleImpl* rule : qAsConst(*run))
+            discardRule(rule);
+        delete run;
+    }
+}
+
 void discardSelectorList(QList<ParsedSelector*>* list)
 {
     if (list) {
@@ -236,31 +245,37 @@ int lookupLowerCaseUnicode(const CSSParserString& text, bool property)
 // Every property and keyword name is short ASCII: those are folded on the stack, without a string.
 int lookupLowerCase(const CSSParserString& text, bool property)
 {
-    char lower[64];
-    if (text.length > int(sizeof(lower)))
+    // The eight bytes of the last step may go past a name of the longest length.
+    char lower[64 + 8];
+    if (text.length > 64)
         return lookupLowerCaseUnicode(text, property);
-    int i = 0;
 #ifdef __SSE2__
-    // Eight units a step while eight are left: every declaration folds its property name here.
+    // Eight units a step, the last one reading past the name's end: every name looked up here is a token's
+    // text, which lies in the scanner's buffer (or the lone token's) followed by eight zero units at least,
+    // so no step leaves it. Past the end nothing is checked, and the lookup goes by the name's length.
     const __m128i nonAscii = _mm_set1_epi16(short(0xFF80));
     const __m128i beforeA = _mm_set1_epi16('A' - 1);
     const __m128i afterZ = _mm_set1_epi16('Z' + 1);
     const __m128i caseBit = _mm_set1_epi16(0x20);
-    for (; i + 8 <= text.length; i += 8) {
+    for (int i = 0; i < text.length; i += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.characters + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), _mm_setzero_si128())) != 0xFFFF)
+        const unsigned ascii
+            = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), _mm_setzero_si128())));
+        const unsigned inName = text.length - i >= 8 ? 0xFFFFu : (1u << (2 * (text.length - i))) - 1;
+        if ((ascii & inName) != inName)
             return lookupLowerCaseUnicode(text, property);
         const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(units, beforeA), _mm_cmplt_epi16(units, afterZ));
         const __m128i folded = _mm_or_si128(units, _mm_and_si128(upper, caseBit));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(lower + i), _mm_packus_epi16(folded, folded));
     }
-#endif
-    for (; i < text.length; ++i) {
+#else
+    for (int i = 0; i < text.length; ++i) {
         const ushort c = text.characters[i].unicode();
         if (c >= 0x80)
             return lookupLowerCaseUnicode(text, property);
         lower[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
     }
+#endif
     return property ? lookupCSSProperty(lower, unsigned(text.length)) : lookupCSSValue(lower, unsigned(text.length));
 }
 
@@ -337,7 +352,7 @@ CSSRuleImpl* makeStyleRule(CSSTextParser* parser, QList<ParsedSelector*>* select
 int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, bool important)
 {
     if (!propertyId || !values) {
-        delete values;
+        parser->recycleValueList(values);
         return 0;
     }
     parser->openDeclaration(parser->parsedPropertyCount());
@@ -365,6 +380,7 @@ int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, b
     DOM::CSSRuleListImpl* ruleList;
     DOM::CSSParserValue value;
     DOM::CSSParserValueList* valueList;
+    QVector<DOM::CSSRuleImpl*>* ruleRun;
 }
 
 %destructor { delete $$; } <selector>
@@ -377,6 +393,7 @@ int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, b
 %destructor { discardRuleList($$); } <ruleList>
 %destructor { destroyValue($$); } <value>
 %destructor { delete $$; } <valueList>
+%destructor { discardRuleRun($$); } <ruleRun>
 
 /* 258 is a code the scanner never returns; the named tokens keep the scanner's numbers. */
 %token UNIMPORTANT_TOK 258
@@ -399,10 +416,14 @@ int declare(CSSTextParser* parser, int propertyId, CSSParserValueList* values, b
    then, its block included, when the block is read whole as well: the rule the ruleset rule builds. */
 %token <selectorList> WHOLE_SELECTORS 316
 %token <rule> WHOLE_RULE 317
+/* Two or more such rules in a row, each read whole, where the rules of the sheet or a media block go on:
+   what the ruleset rule builds for each, in their order (null for one whose selectors were invalid). */
+%token <ruleRun> WHOLE_RULES 318
 
 %type <rule> charset import namespace single_rule body_rule media_body_rule media page font_face
 %type <rule> unknown_at_rule broken_rule ruleset misplaced_charset
 %type <ruleList> media_rules
+%type <ruleRun> rule_run
 %type <string> import_target optional_prefix media_type media_feature namespace_prefix attribute_value
 %type <mediaList> optional_media_list media_query_list
 %type <mediaQuery> media_query
@@ -547,6 +568,15 @@ optional_prefix
 body_rules
     : %empty
     | body_rules body_rule optional_sgml { appendToSheet(parser, $2); }
+    | body_rules rule_run optional_sgml {
+        for (CSSRuleImpl* rule : qAsConst(*$2))
+            appendToSheet(parser, rule);
+        delete $2;
+    }
+    ;
+
+rule_run
+    : WHOLE_RULES { $$ = $1; noteRuleEnd(parser, yychar); }
     ;
 
 body_rule
@@ -601,6 +631,17 @@ media_rules
                 $$ = new CSSRuleListImpl;
             $$->append($2);
         }
+    }
+    | media_rules rule_run optional_space {
+        $$ = $1;
+        for (CSSRuleImpl* rule : qAsConst(*$2)) {
+            if (!rule)
+                continue;
+            if (!$$)
+                $$ = new CSSRuleListImpl;
+            $$->append(rule);
+        }
+        delete $2;
     }
     ;
 
@@ -1234,10 +1275,17 @@ public:
     // declaration and ruleset actions run in the grammar's order, and `rule` is what the ruleset
     // rule builds. When only the group can be read, it is taken alone into `selectors` and false is
     // answered; when not even the group, both stay null.
-    bool takeRule(CSSRuleImpl*& rule, QList<ParsedSelector*>*& selectors)
+    bool takeRule(CSSRuleImpl*& rule, QList<ParsedSelector*>*& selectors) { return takeRule(rule, &selectors); }
+
+    // The same when the whole rule can be read; otherwise nothing is taken, not even its selector group.
+    bool takeWholeRule(CSSRuleImpl*& rule) { return takeRule(rule, nullptr); }
+
+private:
+    bool takeRule(CSSRuleImpl*& rule, QList<ParsedSelector*>** selectors)
     {
         rule = nullptr;
-        selectors = nullptr;
+        if (selectors)
+            *selectors = nullptr;
         Chains chains;
         if (!readSelectors(chains))
             return false;
@@ -1246,8 +1294,12 @@ public:
         ++m_next;
         Declarations declarations;
         if (!readBlock(declarations)) {
+            if (!selectors) {
+                qDeleteAll(chains);
+                return false;
+            }
             m_parser->consumeReadTokens(groupEnd);
-            selectors = listOf(chains);
+            *selectors = listOf(chains);
             return false;
         }
         m_parser->consumeReadTokens(m_next);
@@ -1261,7 +1313,6 @@ public:
         return true;
     }
 
-private:
     // The chains of a selector group as they are read, before any rule or list has them.
     using Chains = QVarLengthArray<ParsedSelector*, 8>;
     static QList<ParsedSelector*>* listOf(const Chains& chains)
@@ -1324,7 +1375,7 @@ private:
         }
         if (!taken) {
             for (const Declared& declaration : declarations)
-                delete declaration.values;
+                m_parser->recycleValueList(declaration.values);
             declarations.clear();
             return false;
         }
@@ -1634,9 +1685,9 @@ private:
     CSSParserValueList* readValue()
     {
         skipSpace();
-        auto* values = new CSSParserValueList;
+        CSSParserValueList* values = m_parser->newValueList();
         if (!readExpr(values, 0) || !endsValue(peek())) {
-            delete values;
+            m_parser->recycleValueList(values);
             return nullptr;
         }
         return values;
@@ -1734,8 +1785,23 @@ __attribute__((noinline)) int lexAfterMark(CSSYYSTYPE* value, CSSTextParser* par
     if (parser->m_selectorsFollow) {
         parser->m_selectorsFollow = false;
         QList<ParsedSelector*>* chains = nullptr;
-        if (RuleReader(parser).takeRule(value->rule, chains))
-            return WHOLE_RULE;
+        if (RuleReader(parser).takeRule(value->rule, chains)) {
+            // The rules read whole right after it go to the grammar with it, as one token: each costs it
+            // several steps of its own otherwise.
+            QVector<CSSRuleImpl*>* run = nullptr;
+            CSSRuleImpl* next = nullptr;
+            while (RuleReader(parser).takeWholeRule(next)) {
+                if (!run) {
+                    run = new QVector<CSSRuleImpl*>;
+                    run->append(value->rule);
+                }
+                run->append(next);
+            }
+            if (!run)
+                return WHOLE_RULE;
+            value->ruleRun = run;
+            return WHOLE_RULES;
+        }
         if (chains) {
             value->selectorList = chains;
             return WHOLE_SELECTORS;

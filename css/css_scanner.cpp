@@ -803,8 +803,10 @@ int unitToken(const QChar* unit, int length)
     return DIMENSION;
 }
 
-// A name, or a function's name with its "(".
-int quickName(const QChar* text, int& length)
+// A name, or a function's name with its "(". Inlined, as is quickNumber(): in the loop over a run of tokens
+// the name test's constants then stay in registers, and the call and the length passed through memory cost
+// about what a short name's reading does.
+__attribute__((always_inline)) inline int quickName(const QChar* text, int& length)
 {
     const int start = text[0].unicode() == '-' ? 1 : 0;
     const int end = nameEnd(text, start + 1);
@@ -826,7 +828,7 @@ int quickName(const QChar* text, int& length)
 }
 
 // Digits, at most one "." with digits after it, then a unit, a "%" or nothing.
-int quickNumber(const QChar* text, int& length)
+__attribute__((always_inline)) inline int quickNumber(const QChar* text, int& length)
 {
     int end = 0;
     while (asciiClass(text[end]) & Digit)
@@ -1358,14 +1360,128 @@ int CSSScanner::nextToken(CSSTokenValue* value)
 
 int CSSScanner::nextTokens(CSSScannedToken* tokens, int count)
 {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    while (i < count) {
+        if (m_buffer && !m_automatonOnly) {
+            i += readPlainTokens(tokens + i, count - i);
+            if (i == count)
+                break;
+        }
         CSSTokenValue value;
         const int code = readToken(&value);
-        tokens[i] = CSSScannedToken {code, value.text.characters, value.text.length, value.number};
+        tokens[i++] = CSSScannedToken {code, value.text.characters, value.text.length, value.number};
         if (code == CSSToken::END)
-            return i + 1;
+            return i;
     }
     return count;
+}
+
+// The single characters, white space, names, numbers, hashes, strings and "!important" that make most of a
+// sheet, read as readToken() reads them, with the position, start condition and brace depth in locals:
+// stored through `tokens`, the members would have to go back to memory after every token. Stops before the
+// first token of any other kind, or the end of the input, which readToken() then reads.
+int CSSScanner::readPlainTokens(CSSScannedToken* tokens, int count)
+{
+    using namespace CSSToken;
+    QChar* const buffer = m_buffer;
+    int position = m_position;
+    StartCondition condition = m_startCondition;
+    const bool* singles = m_singleCharacters[condition];
+    int braceDepth = m_braceDepth;
+    int code = m_lastToken;
+    int length = m_tokenLength;
+    int i = 0;
+    for (; i < count; ++i) {
+        QChar* text = buffer + position;
+        const ushort c = text->unicode();
+        const QChar* characters = nullptr;
+        int textLength = 0;
+        double number = 0;
+        if (c < 128 && singles[c]) {
+            code = c;
+            length = 1;
+            if (c == '{') {
+                ++braceDepth;
+                if (condition != Block)
+                    condition = condition == Initial ? Block : Initial;
+            } else if (c == '}') {
+                if (braceDepth > 0)
+                    --braceDepth;
+                if (condition == Block)
+                    condition = Initial;
+            } else if (c == ';' && condition == MediaQuery) {
+                condition = Initial;
+            }
+            singles = m_singleCharacters[condition];
+        } else if (isWhiteSpace(c)) {
+            int end = 1;
+            while (isWhiteSpace(text[end].unicode()))
+                ++end;
+            if (text[end].isNull())
+                break;
+            code = WHITESPACE;
+            length = end;
+        } else if (condition == MediaQuery) {
+            break;
+        } else if (startsName(text)) {
+            int nameLength = 0;
+            const int name = quickName(text, nameLength);
+            if (!name)
+                break;
+            code = name;
+            length = nameLength;
+            characters = text;
+            textLength = nameLength;
+        } else if ((asciiClass(text[0]) & Digit) || c == '.') {
+            int numberLength = 0;
+            const int numeric = quickNumber(text, numberLength);
+            if (!numeric)
+                break;
+            code = numeric;
+            length = numberLength;
+            if (numeric == DIMENSION) {
+                characters = text;
+                textLength = numberLength;
+            } else if (numeric != '.') {
+                number = numberValue(text, numberLength - unitLength(numeric));
+                // Overflowing digit runs come back as infinity.
+                number = number > 2147483647.0 ? 2147483647.0 : number;
+            }
+        } else if (c == '#' || c == '"' || c == '\'') {
+            int quotedLength = 0;
+            const int quoted
+                = c == '#' ? quickHash(text, condition == Block, quotedLength) : quickString(text, quotedLength);
+            if (!quoted)
+                break;
+            code = quoted;
+            length = quotedLength;
+            // Cleaned as cleanTokenText() cleans a token without escapes: the text without its "#" or quotes
+            // moves to the token's start.
+            textLength = quoted == STRING ? quotedLength - 2 : quotedLength - 1;
+            std::memmove(static_cast<void*>(text), text + 1, textLength * sizeof(QChar));
+            characters = text;
+        } else if (c == '!') {
+            int importantLength = 0;
+            if (!quickImportant(text, importantLength))
+                break;
+            code = IMPORTANT_SYM;
+            length = importantLength;
+        } else {
+            break;
+        }
+        tokens[i] = CSSScannedToken {code, characters, textLength, number};
+        position += length;
+    }
+    if (i) {
+        m_position = position;
+        m_tokenStart = position - length;
+        m_tokenLength = length;
+        m_tokenIsPlain = true;
+        m_lastToken = code;
+        m_startCondition = condition;
+        m_braceDepth = braceDepth;
+    }
+    return i;
 }
 
 #endif // ORVEL_CSS_AUTOMATON_BUILDER

@@ -142,6 +142,7 @@ public:
 
 private:
     int readToken(CSSTokenValue* value);
+    int readPlainTokens(CSSScannedToken* tokens, int count);
     int scanToken();
     int scanWithAutomaton();
     void endToken(int length);

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <algorithm>
+
 namespace DOM {
 
 namespace {
@@ -123,30 +125,25 @@ CSSStyleDeclarationImpl::CSSStyleDeclarationImpl(StyleBaseImpl* parent)
 {
 }
 
-CSSStyleDeclarationImpl::CSSStyleDeclarationImpl(StyleBaseImpl* parent, QList<CSSProperty*>* list)
+CSSStyleDeclarationImpl::CSSStyleDeclarationImpl(StyleBaseImpl* parent, CSSProperty* const* properties, int count)
     : StyleBaseImpl(parent)
-    , m_values(list)
 {
+    m_values.append(properties, count);
 }
 
 CSSStyleDeclarationImpl::~CSSStyleDeclarationImpl()
 {
-    if (m_values) {
-        qDeleteAll(*m_values);
-        delete m_values;
-    }
+    qDeleteAll(m_values);
 }
 
 unsigned long CSSStyleDeclarationImpl::length() const
 {
-    return m_values ? m_values->size() : 0;
+    return m_values.size();
 }
 
 const CSSProperty* CSSStyleDeclarationImpl::findProperty(int id) const
 {
-    if (!m_values)
-        return nullptr;
-    for (const CSSProperty* p : qAsConst(*m_values)) {
+    for (const CSSProperty* p : m_values) {
         if (p->id() == id)
             return p;
     }
@@ -155,13 +152,11 @@ const CSSProperty* CSSStyleDeclarationImpl::findProperty(int id) const
 
 bool CSSStyleDeclarationImpl::removeProperties(const int* ids, int count)
 {
-    if (!m_values)
-        return false;
     bool removed = false;
     for (int k = 0; k < count; ++k) {
-        for (int i = m_values->size() - 1; i >= 0; --i) {
-            if (m_values->at(i)->id() == ids[k]) {
-                delete m_values->takeAt(i);
+        for (int i = m_values.size() - 1; i >= 0; --i) {
+            if (m_values.at(i)->id() == ids[k]) {
+                takeEntry(i);
                 removed = true;
                 break;
             }
@@ -178,18 +173,18 @@ void CSSStyleDeclarationImpl::removeProperty(int id, DOMString* removedText)
 
 bool CSSStyleDeclarationImpl::removeEntries(int id, DOMString* removedText)
 {
-    if (!m_values || m_values->isEmpty())
+    if (m_values.isEmpty())
         return false;
     bool removedLonghand = false;
     if (const QVector<int>* shorthand = longhandsOf(id))
         removedLonghand = removeProperties(shorthand->constData(), shorthand->size());
-    for (int i = m_values->size() - 1; i >= 0; --i) {
-        CSSProperty* p = m_values->at(i);
+    for (int i = m_values.size() - 1; i >= 0; --i) {
+        CSSProperty* p = m_values.at(i);
         if (p->id() != id)
             continue;
         if (removedText)
             *removedText = p->value() ? p->value()->cssText() : DOMString();
-        delete m_values->takeAt(i);
+        takeEntry(i);
         return true;
     }
     return removedLonghand;
@@ -207,8 +202,6 @@ bool CSSStyleDeclarationImpl::setProperty(int id, const DOMString& value, bool i
 
 bool CSSStyleDeclarationImpl::setProperty(int id, const DOMString& value, bool important)
 {
-    if (!m_values)
-        m_values = new QList<CSSProperty*>;
     CSSParserHook* parser = cssParserHook();
     const bool parsed = parser && parser->parseValue(this, id, value, important, useStrictParsing());
     if (parsed)
@@ -218,26 +211,22 @@ bool CSSStyleDeclarationImpl::setProperty(int id, const DOMString& value, bool i
 
 void CSSStyleDeclarationImpl::setProperty(int id, int valueId, bool important)
 {
-    if (!m_values)
-        m_values = new QList<CSSProperty*>;
     removeEntries(id, nullptr);
-    for (int i = m_values->size() - 1; i >= 0; --i) {
-        const CSSProperty* p = m_values->at(i);
+    for (int i = m_values.size() - 1; i >= 0; --i) {
+        const CSSProperty* p = m_values.at(i);
         if (p->id() == id && p->isImportant() == important) {
-            delete m_values->takeAt(i);
+            takeEntry(i);
             break;
         }
     }
-    m_values->append(new CSSProperty(id, new CSSPrimitiveValueImpl(valueId), important));
+    m_values.append(new CSSProperty(id, new CSSPrimitiveValueImpl(valueId), important));
     notifyChanged();
 }
 
 void CSSStyleDeclarationImpl::clear()
 {
-    if (!m_values)
-        return;
-    qDeleteAll(*m_values);
-    m_values->clear();
+    qDeleteAll(m_values);
+    m_values.clear();
 }
 
 void CSSStyleDeclarationImpl::setPresentationalProperty(int id, const DOMString& value, bool important, bool hint)
@@ -253,8 +242,6 @@ void CSSStyleDeclarationImpl::setPresentationalProperty(int id, const DOMString&
 
 void CSSStyleDeclarationImpl::addDeclarationsFromText(const DOMString& text)
 {
-    if (!m_values)
-        m_values = new QList<CSSProperty*>;
     if (CSSParserHook* parser = cssParserHook())
         parser->parseDeclaration(this, text, useStrictParsing());
     notifyChanged();
@@ -262,9 +249,9 @@ void CSSStyleDeclarationImpl::addDeclarationsFromText(const DOMString& text)
 
 DOMString CSSStyleDeclarationImpl::item(unsigned long index) const
 {
-    if (!m_values || index >= static_cast<unsigned long>(m_values->size()))
+    if (index >= static_cast<unsigned long>(m_values.size()))
         return DOMString();
-    return cssPropertyName(m_values->at(int(index))->id());
+    return cssPropertyName(m_values.at(int(index))->id());
 }
 
 bool CSSStyleDeclarationImpl::wasSetImplicitly(int id) const
@@ -420,7 +407,7 @@ DOMString CSSStyleDeclarationImpl::layeredBackgroundText(const int* ids, int cou
 
 DOMString CSSStyleDeclarationImpl::getPropertyValue(int id) const
 {
-    if (!m_values || m_values->isEmpty())
+    if (m_values.isEmpty())
         return DOMString();
     if (const CSSValueImpl* v = getPropertyCSSValue(id))
         return v->cssText();
@@ -522,12 +509,12 @@ DOMString CSSStyleDeclarationImpl::removeProperty(const DOMString& name)
 
 DOMString CSSStyleDeclarationImpl::cssText() const
 {
-    if (!m_values || m_values->isEmpty())
+    if (m_values.isEmpty())
         return DOMString();
     QString text;
     const CSSProperty* x = nullptr;
     const CSSProperty* y = nullptr;
-    for (const CSSProperty* p : qAsConst(*m_values)) {
+    for (const CSSProperty* p : m_values) {
         if (p->id() == CSS_PROP_BACKGROUND_POSITION_X)
             x = p;
         else if (p->id() == CSS_PROP_BACKGROUND_POSITION_Y)
@@ -571,8 +558,6 @@ void CSSStyleDeclarationImpl::setCssText(const DOMString& text)
 {
     if (isReadOnly())
         return;
-    if (!m_values)
-        m_values = new QList<CSSProperty*>;
     clear();
     if (CSSParserHook* parser = cssParserHook())
         parser->parseDeclaration(this, text, useStrictParsing());
@@ -587,8 +572,6 @@ CSSRuleImpl* CSSStyleDeclarationImpl::parentRule() const
 
 void CSSStyleDeclarationImpl::updateFromStyleAttribute(const DOMString& text)
 {
-    if (!m_values)
-        m_values = new QList<CSSProperty*>;
     clear();
     if (CSSParserHook* parser = cssParserHook())
         parser->parseDeclaration(this, text, useStrictParsing());
@@ -603,24 +586,15 @@ void CSSStyleDeclarationImpl::copyFrom(const CSSStyleDeclarationImpl& other)
 {
     if (&other == this)
         return;
-    if (m_values) {
-        qDeleteAll(*m_values);
-        delete m_values;
-        m_values = nullptr;
-    }
-    if (!other.m_values)
-        return;
-    m_values = new QList<CSSProperty*>;
-    for (const CSSProperty* p : qAsConst(*other.m_values))
-        m_values->append(new CSSProperty(p->id(), p->value(), p->isImportant()));
+    clear();
+    for (const CSSProperty* p : other.m_values)
+        m_values.append(new CSSProperty(p->id(), p->value(), p->isImportant()));
 }
 
 void CSSStyleDeclarationImpl::mergeParsedProperty(CSSProperty* property)
 {
     if (!property)
         return;
-    if (!m_values)
-        m_values = new QList<CSSProperty*>;
     const int id = property->id();
     if (longhandsOf(id)) {
         if (getPropertyPriority(id) && !property->isImportant()) {
@@ -629,13 +603,13 @@ void CSSStyleDeclarationImpl::mergeParsedProperty(CSSProperty* property)
         }
         // The caller of the parse sends one notice for the whole change.
         removeEntries(id, nullptr);
-        m_values->append(property);
+        m_values.append(property);
         return;
     }
     // A longhand, what a script's style writes nearly always set: the block holds it already as often as
     // not, and one walk finds it. The priority that counts is the first entry's, the entry that goes is
     // the last one, and the new one goes at the end, as a removal and an append would leave them.
-    QList<CSSProperty*>& values = *m_values;
+    CSSPropertyList& values = m_values;
     const int count = values.size();
     int first = 0;
     while (first < count && values.at(first)->id() != id)
@@ -652,9 +626,16 @@ void CSSStyleDeclarationImpl::mergeParsedProperty(CSSProperty* property)
     while (values.at(last)->id() != id)
         --last;
     CSSProperty* old = values.at(last);
-    values.move(last, count - 1);
+    std::move(values.begin() + last + 1, values.end(), values.begin() + last);
     values[count - 1] = property;
     delete old;
+}
+
+void CSSStyleDeclarationImpl::takeEntry(int index)
+{
+    CSSProperty* taken = m_values.at(index);
+    m_values.remove(index);
+    delete taken;
 }
 
 void CSSStyleDeclarationImpl::notifySheetDocument()

@@ -4,7 +4,7 @@
 #include "core/small_block_pool.h"
 #include "css/style_base_impl.h"
 
-#include <QList>
+#include <QVarLengthArray>
 
 namespace DOM {
 
@@ -40,11 +40,15 @@ private:
     CSSValueImpl* m_value;
 };
 
+// A declaration block's entries, in their order. Most blocks hold a few: those stay inside the block,
+// without a heap block of their own, which a sheet's rules would otherwise make one each.
+using CSSPropertyList = QVarLengthArray<CSSProperty*, 4>;
+
 class CSSStyleDeclarationImpl : public StyleBaseImpl {
 public:
     explicit CSSStyleDeclarationImpl(StyleBaseImpl* parent);
-    // Adopts the entries the parser built.
-    CSSStyleDeclarationImpl(StyleBaseImpl* parent, QList<CSSProperty*>* list);
+    // Adopts the `count` entries the parser built.
+    CSSStyleDeclarationImpl(StyleBaseImpl* parent, CSSProperty* const* properties, int count);
     ~CSSStyleDeclarationImpl() override;
 
     bool isStyleDeclaration() const override { return true; }
@@ -92,11 +96,14 @@ public:
 
     ElementImpl* ownerElement() const { return m_node; }
     void setOwnerElement(ElementImpl* element) { m_node = element; }
-    const QList<CSSProperty*>* values() const { return m_values; }
+    // Null when the block holds no entry.
+    const CSSPropertyList* values() const { return m_values.isEmpty() ? nullptr : &m_values; }
     bool isNonCSSHint() const { return m_flags & NonCSSHint; }
 
 protected:
     void notifySheetDocument();
+    // Deletes the entry at `index` and closes the gap.
+    void takeEntry(int index);
     // removeProperty without the change notice; true when an entry went.
     bool removeEntries(int id, DOMString* removedText);
     DOMString fourSidesText(const int* ids) const;
@@ -105,7 +112,7 @@ protected:
     DOMString layeredBackgroundText(const int* ids, int count) const;
     const CSSProperty* findProperty(int id) const;
 
-    QList<CSSProperty*>* m_values = nullptr;
+    CSSPropertyList m_values;
     ElementImpl* m_node = nullptr;
 };
 

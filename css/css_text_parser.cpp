@@ -133,6 +133,16 @@ CSSParserValueList::~CSSParserValueList()
     }
 }
 
+void CSSParserValueList::clear()
+{
+    for (CSSParserValue& value : m_values) {
+        if (value.unit == CSSParserValue::Function)
+            delete value.function;
+    }
+    m_values.clear();
+    m_current = 0;
+}
+
 CSSTextParser::CSSTextParser(bool strict)
     : m_strict(strict)
 {
@@ -142,6 +152,7 @@ CSSTextParser::CSSTextParser(bool strict)
 CSSTextParser::~CSSTextParser()
 {
     releaseResults();
+    qDeleteAll(m_spareValueLists);
 }
 
 void CSSTextParser::releaseResults()
@@ -255,8 +266,29 @@ void CSSTextParser::addProperty(int propertyId, CSSValueImpl* value, bool import
 void CSSTextParser::setValueList(CSSParserValueList* list)
 {
     if (list != m_valueList)
-        delete m_valueList;
+        recycleValueList(m_valueList);
     m_valueList = list;
+}
+
+CSSParserValueList* CSSTextParser::newValueList()
+{
+    if (m_spareValueLists.isEmpty())
+        return new CSSParserValueList;
+    CSSParserValueList* list = m_spareValueLists.last();
+    m_spareValueLists.removeLast();
+    return list;
+}
+
+void CSSTextParser::recycleValueList(CSSParserValueList* list)
+{
+    if (!list)
+        return;
+    if (m_spareValueLists.size() == spareValueListCount) {
+        delete list;
+        return;
+    }
+    list->clear();
+    m_spareValueLists.append(list);
 }
 
 void CSSTextParser::prepareBuffer(const char* prefix, const DOMString& text, const char* suffix)
@@ -289,6 +321,13 @@ void CSSTextParser::readAhead()
     // A few at a time: whoever reads ahead nearly always goes on to the next ones, and a run costs the
     // scanner one call rather than one a token.
     constexpr size_t run = 16;
+    // The grammar may take the tokens read ahead one by one while more are read behind them, so that the
+    // room is never emptied: those taken make room first, which keeps it as small as the reach.
+    if (m_readTokenCount + run > m_readTokenCapacity && m_nextReadToken > 0) {
+        std::copy(m_readTokens.get() + m_nextReadToken, m_readTokens.get() + m_readTokenCount, m_readTokens.get());
+        m_readTokenCount -= m_nextReadToken;
+        m_nextReadToken = 0;
+    }
     if (m_readTokenCount + run > m_readTokenCapacity) {
         const size_t capacity = std::max<size_t>(4 * run, 2 * m_readTokenCapacity);
         std::unique_ptr<ReadToken[]> grown(new ReadToken[capacity]);
@@ -506,17 +545,14 @@ CSSStyleSheetImpl* CSSTextParser::styleSheet() const
 
 CSSStyleDeclarationImpl* CSSTextParser::createStyleDeclaration(CSSRuleImpl* rule)
 {
-    auto* list = new QList<CSSProperty*>;
-    list->reserve(m_parsedProperties.size());
-    for (CSSProperty* property : qAsConst(m_parsedProperties))
-        list->append(property);
+    auto* declaration = new CSSStyleDeclarationImpl(rule, m_parsedProperties.constData(), m_parsedProperties.size());
     m_parsedProperties.clear();
-    return new CSSStyleDeclarationImpl(rule, list);
+    return declaration;
 }
 
 CSSStyleDeclarationImpl* CSSTextParser::createFontFaceDeclaration(CSSRuleImpl* rule)
 {
-    auto* list = new QList<CSSProperty*>;
+    CSSPropertyList list;
     CSSProperty* source = nullptr;
     for (CSSProperty* property : qAsConst(m_parsedProperties)) {
         const int id = property->id();
@@ -530,16 +566,16 @@ CSSStyleDeclarationImpl* CSSTextParser::createFontFaceDeclaration(CSSRuleImpl* r
             && property->value()->isPrimitiveValue()) {
             auto* values = new CSSValueListImpl(true);
             values->append(property->value());
-            list->append(new CSSProperty(id, values, property->isImportant(), property->isImplicit()));
+            list.append(new CSSProperty(id, values, property->isImportant(), property->isImplicit()));
             delete property;
             continue;
         }
-        list->append(property);
+        list.append(property);
     }
     if (source)
-        list->append(source);
+        list.append(source);
     m_parsedProperties.clear();
-    return new CSSStyleDeclarationImpl(rule, list);
+    return new CSSStyleDeclarationImpl(rule, list.constData(), list.size());
 }
 
 quint16 CSSTextParser::defaultNamespace()

@@ -74,6 +74,9 @@ public:
     CSSParserValueList(const CSSParserValueList&) = delete;
     CSSParserValueList& operator=(const CSSParserValueList&) = delete;
 
+    // Back to an empty list, its function records destroyed, keeping the room grown so far.
+    void clear();
+
     void append(const CSSParserValue& value) { m_values.append(value); }
     int size() const { return m_values.size(); }
     int currentIndex() const { return m_current; }
@@ -149,10 +152,10 @@ public:
     // the indexes are asked in order. The reference lasts until the next token is read ahead.
     const ReadToken& tokenAhead(size_t index)
     {
-        const size_t at = m_nextReadToken + index;
-        if (at == m_readTokenCount)
+        if (m_nextReadToken + index == m_readTokenCount)
             readAhead();
-        return m_readTokens[at];
+        // Reading ahead may have moved the tokens not taken yet to the front.
+        return m_readTokens[m_nextReadToken + index];
     }
     // The tokens read ahead that the grammar has not got yet, from its next one on, and in `count` how many;
     // valid until more are read ahead or some taken.
@@ -197,8 +200,12 @@ public:
     // The value of a media feature test: the first value of the current list as a primitive.
     CSSValueImpl* featureValue();
 
-    // Takes ownership of the list; the value parser reads it.
+    // Takes ownership of the list; the value parser reads it. The list held before is recycled.
     void setValueList(CSSParserValueList* list);
+    // An empty list for a declaration's values, owned by the caller, who gives it back with recycleValueList()
+    // (or setValueList()) or deletes it. A sheet makes one a declaration: a few are kept for the next ones.
+    CSSParserValueList* newValueList();
+    void recycleValueList(CSSParserValueList* list);
     CSSParserValueList* valueList() const { return m_valueList; }
     // Hands the list back to its caller, who owns it again.
     CSSParserValueList* takeValueList()
@@ -290,6 +297,9 @@ private:
     DocumentImpl* m_document = nullptr;
     bool m_documentLookedUp = false;
     CSSParserValueList* m_valueList = nullptr;
+    // As many as a declaration block read whole holds at once, nearly always.
+    static constexpr int spareValueListCount = 16;
+    QVarLengthArray<CSSParserValueList*, spareValueListCount> m_spareValueLists;
     QVector<CSSProperty*> m_parsedProperties;
     int m_openDeclarationStart = -1;
     int m_shorthandDepth = 0;

@@ -221,6 +221,41 @@ constexpr bool namesAreSorted()
 }
 static_assert(namesAreSorted(), "pseudoNames must stay sorted for the binary search");
 
+// The entry of the lower-case name `units`, null for a name of none.
+const PseudoName* searchPseudoName(const QChar* units, unsigned length)
+{
+    const PseudoName* const end = std::end(pseudoNames);
+    const PseudoName* const entry = std::lower_bound(std::begin(pseudoNames), end, 0,
+        [units, length](const PseudoName& name, int) { return compareLatin1(units, length, name.name) > 0; });
+    return entry == end || compareLatin1(units, length, entry->name) != 0 ? nullptr : entry;
+}
+
+// The same for an interned name. A sheet names the same few pseudo-classes over and over: the last names
+// looked up are kept with their bodies held, so that a body seen again is its entry without a search.
+const PseudoName* findPseudoName(const DOMString& name)
+{
+    struct Recent {
+        DOMString name;
+        const PseudoName* entry = nullptr;
+    };
+    constexpr unsigned recentCount = 8;
+    // Never destroyed: the bodies held would otherwise go after the tables they are interned in.
+    static Recent* const recent = new Recent[recentCount];
+    static unsigned next = 0;
+    const DOMStringImpl* body = name.implementation();
+    // Only an interned body is sure to keep its text.
+    if (!body->isInterned())
+        return searchPseudoName(name.unicode(), name.length());
+    for (unsigned i = 0; i < recentCount; ++i) {
+        if (recent[i].name.implementation() == body)
+            return recent[i].entry;
+    }
+    const PseudoName* entry = searchPseudoName(name.unicode(), name.length());
+    recent[next] = Recent {name, entry};
+    next = (next + 1) % recentCount;
+    return entry;
+}
+
 } // namespace
 
 ParsedSelector::PseudoType ParsedSelector::pseudoType()
@@ -235,12 +270,8 @@ ParsedSelector::PseudoType ParsedSelector::pseudoType()
     // The value is interned, so a name already in lower case (nearly all are) stays the body it is.
     if (!isLowerCaseAscii(m_value))
         setValue(m_value.lower());
-    const QChar* units = m_value.unicode();
-    const unsigned length = m_value.length();
-    const PseudoName* const end = std::end(pseudoNames);
-    const PseudoName* const entry = std::lower_bound(std::begin(pseudoNames), end, 0,
-        [units, length](const PseudoName& name, int) { return compareLatin1(units, length, name.name) > 0; });
-    if (entry == end || compareLatin1(units, length, entry->name) != 0)
+    const PseudoName* const entry = findPseudoName(m_value);
+    if (!entry)
         return PseudoType(storedPseudoType());
     switch (entry->kind) {
     case PseudoName::Class:

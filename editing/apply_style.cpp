@@ -24,7 +24,7 @@ bool isInlineLeaf(const DOM::NodeImpl* node)
 }
 
 // The value texts of a declaration's properties against a computed style: whether one differs.
-bool differsFromComputed(const QList<DOM::CSSProperty*>& properties, DOM::NodeImpl* node, bool stopAtFirst,
+bool differsFromComputed(const DOM::CSSPropertyList& properties, DOM::NodeImpl* node, bool stopAtFirst,
     const std::function<void(const DOM::CSSProperty*)>& onDifferent = {})
 {
     auto* computed = new RenderStyleDeclarationImpl(node);
@@ -62,7 +62,7 @@ ApplyStyleCommandImpl::~ApplyStyleCommandImpl()
 
 bool ApplyStyleCommandImpl::hasProperty(int id) const
 {
-    if (const QList<DOM::CSSProperty*>* values = m_style->values()) {
+    if (const DOM::CSSPropertyList* values = m_style->values()) {
         for (const DOM::CSSProperty* property : *values) {
             if (property->id() == id)
                 return true;
@@ -184,7 +184,7 @@ bool ApplyStyleCommandImpl::endsInsideSelection(DOM::NodeImpl* element) const
 
 bool ApplyStyleCommandImpl::isStyleElementFor(const DOM::ElementImpl* element) const
 {
-    if (const QList<DOM::CSSProperty*>* values = m_style->values()) {
+    if (const DOM::CSSPropertyList* values = m_style->values()) {
         for (const DOM::CSSProperty* property : *values) {
             if (property->id() == DOM::CSS_PROP_FONT_STYLE && element->id() == DOM::ID_I)
                 return true;
@@ -200,7 +200,7 @@ void ApplyStyleCommandImpl::removeStyleFrom(DOM::ElementImpl* element)
     DOM::CSSStyleDeclarationImpl* declaration = element->existingInlineStyleDecls();
     if (!declaration)
         return;
-    if (const QList<DOM::CSSProperty*>* values = m_style->values()) {
+    if (const DOM::CSSPropertyList* values = m_style->values()) {
         for (const DOM::CSSProperty* property : *values) {
             if (!declaration->getPropertyValue(property->id()).isEmpty())
                 removeCSSProperty(declaration, property->id());
@@ -249,7 +249,7 @@ void ApplyStyleCommandImpl::applyStyleToRun(DOM::NodeImpl* first, DOM::NodeImpl*
 {
     DOM::ElementImpl* target = DOM::Position(first, 0).nearestElement();
     qCDebug(orvelLoggingCategory) << "[check styling]" << (target ? target->nodeName().string() : QString());
-    const QList<DOM::CSSProperty*>* values = m_style->values();
+    const DOM::CSSPropertyList* values = m_style->values();
     if (!target || !values || !differsFromComputed(*values, target, true))
         return;
     DOM::ElementImpl* span = nullptr;
@@ -280,7 +280,7 @@ void ApplyStyleCommandImpl::applyStyleToRun(DOM::NodeImpl* first, DOM::NodeImpl*
 void ApplyStyleCommandImpl::applyStyleToElement(DOM::ElementImpl* element, DOM::CSSStyleDeclarationImpl* style)
 {
     qCDebug(orvelLoggingCategory) << "[change style]" << element->nodeName().string();
-    const QList<DOM::CSSProperty*>* values = style->values();
+    const DOM::CSSPropertyList* values = style->values();
     if (!values)
         return;
     // Set directly, not as steps: the values live on the element, which undo takes away when the

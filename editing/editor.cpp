@@ -71,7 +71,7 @@ namespace {
 // undecided, 0 different, 1 equal, 2 mixed) across calls.
 void compareWithComputed(const CSSStyleDeclarationImpl* style, const CSSStyleDeclarationImpl* computed, int& state)
 {
-    const QList<CSSProperty*>* values = style->values();
+    const CSSPropertyList* values = style->values();
     if (!values)
         return;
     for (const CSSProperty* property : *values) {
@@ -420,7 +420,7 @@ bool Editor::selectionStartHasStyle(CSSStyleDeclarationImpl* style) const
         return false;
     computed->ref();
     bool has = true;
-    if (const QList<CSSProperty*>* values = style->values()) {
+    if (const CSSPropertyList* values = style->values()) {
         for (const CSSProperty* property : *values) {
             if (strcasecmp(property->value()->cssText(), computed->getPropertyValue(property->id())) != 0) {
                 has = false;

@@ -720,7 +720,7 @@ void CSSStyleSelector::indexRuleList(const CSSStyleSelectorList* list, int norma
             m_selectorMap.insert(key, index);
         }
         DOM::CSSStyleDeclarationImpl* declaration = ordered->rule->declaration();
-        const QList<DOM::CSSProperty*>* properties = declaration ? declaration->values() : nullptr;
+        const DOM::CSSPropertyList* properties = declaration ? declaration->values() : nullptr;
         if (!properties)
             continue;
         const quint32 specificity = selector->specificity();
@@ -934,7 +934,7 @@ QString CSSStyleSelector::foldIdCase(const QString& id) const
 void CSSStyleSelector::appendDeclarationEntries(
     DOM::CSSStyleDeclarationImpl* declaration, int normalOrigin, int importantOrigin)
 {
-    const QList<DOM::CSSProperty*>* properties = declaration ? declaration->values() : nullptr;
+    const DOM::CSSPropertyList* properties = declaration ? declaration->values() : nullptr;
     if (!properties)
         return;
     for (DOM::CSSProperty* property : *properties) {

@@ -611,6 +611,8 @@ void DomStringTest::internTableIdentity()
     DOMString body("intern-me");
     QCOMPARE(DOM::internString(body.implementation()), first.implementation());
     QVERIFY(!body.implementation()->isInterned());
+    // A body the table made from Latin-1 hashes as any other body of its text, which hashes its own units.
+    QCOMPARE(first.implementation()->hash(), body.implementation()->hash());
 
     QCOMPARE(DOM::internString(""), DOMStringImpl::sharedEmpty());
     QVERIFY(!DOM::internString(static_cast<const char*>(nullptr)));

@@ -47,7 +47,7 @@ struct DeclarationBlock {
     QStringList entries() const
     {
         QStringList out;
-        if (const QList<DOM::CSSProperty*>* values = block->values()) {
+        if (const DOM::CSSPropertyList* values = block->values()) {
             for (DOM::CSSProperty* p : *values)
                 out << DOM::cssPropertyName(p->id()).string() + QLatin1String(": ") + p->value()->cssText().string()
                         + (p->isImplicit() ? QLatin1String(" (implicit)") : QLatin1String(""));

@@ -76,6 +76,15 @@ void CSSDeclarationsTest::laterSetReplaces()
     QCOMPARE(c->cssText().string(), QStringLiteral("width: 3px; height: 4px; left: 5px; top: 7px !important; "));
     QCOMPARE(c->length(), 4ul);
     QCOMPARE(c->item(3).string(), QStringLiteral("top"));
+
+    // The same past the few entries a block keeps in place, and a removal from the middle.
+    Block d(QStringLiteral("top: 1px; left: 2px; width: 3px; height: 4px; color: red; z-index: 5"));
+    QVERIFY(d->setProperty(CSS_PROP_LEFT, DOMString("6px"), false));
+    QVERIFY(d->setProperty(CSS_PROP_RIGHT, DOMString("7px"), false));
+    d->removeProperty(CSS_PROP_HEIGHT);
+    QCOMPARE(
+        d->cssText().string(), QStringLiteral("top: 1px; width: 3px; color: red; z-index: 5; left: 6px; right: 7px; "));
+    QCOMPARE(d->length(), 6ul);
 }
 
 void CSSDeclarationsTest::priority()

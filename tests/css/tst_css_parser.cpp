@@ -63,7 +63,7 @@ QString summary(CSSRuleImpl* rule)
     case CSSRuleImpl::STYLE_RULE: {
         auto* style = static_cast<CSSStyleRuleImpl*>(rule);
         QStringList names;
-        if (const QList<CSSProperty*>* values = style->declaration()->values()) {
+        if (const CSSPropertyList* values = style->declaration()->values()) {
             for (CSSProperty* p : *values)
                 names << cssPropertyName(p->id()).string();
         }
@@ -127,6 +127,8 @@ private slots:
     void ruleBlockAgreesWithDeclarationList();
     void followingRuleKeepsSelectors_data();
     void followingRuleKeepsSelectors();
+    void rulesReadInARowAgreeWithTheGrammar_data();
+    void rulesReadInARowAgreeWithTheGrammar();
     void readingAheadAgreesOnInstalledSheets();
     void parseMediaQuery();
     void parseSelectorEntry_data();
@@ -539,7 +541,7 @@ void TestCSSTextParser::shorthand()
     const bool accepted = b.set(declaration);
     QCOMPARE(accepted, !entries.isEmpty());
     QStringList actual;
-    if (const QList<CSSProperty*>* values = b.block->values()) {
+    if (const CSSPropertyList* values = b.block->values()) {
         for (CSSProperty* p : *values) {
             QString text = cssPropertyName(p->id()).string() + QLatin1Char('=') + p->value()->cssText().string();
             if (p->isImplicit() || p->value()->isImplicitInitialValue())
@@ -1090,22 +1092,56 @@ void TestCSSTextParser::followingRuleKeepsSelectors()
     QCOMPARE(sheetSummary(afterMedia), QStringLiteral("@media print[p{}]") + after + QStringLiteral(" q{}"));
 }
 
+namespace {
+
+// The text of every rule of the sheet `text` makes, with what the parser reads ahead of the grammar or
+// with the grammar alone.
+QStringList ruleTexts(const QString& text, bool grammarOnly)
+{
+    auto* sheet = new CSSStyleSheetImpl(static_cast<StyleBaseImpl*>(nullptr));
+    sheet->ref();
+    CSSTextParser parser(true);
+    parser.setGrammarOnly(grammarOnly);
+    parser.parseSheet(sheet, DOMString(text));
+    QStringList texts;
+    for (unsigned i = 0; i < sheet->length(); ++i)
+        texts << static_cast<CSSRuleImpl*>(sheet->item(i))->cssText().string();
+    sheet->deref();
+    return texts;
+}
+
+} // namespace
+
+void TestCSSTextParser::rulesReadInARowAgreeWithTheGrammar_data()
+{
+    QTest::addColumn<QString>("text");
+
+    // Style rules read whole one after the other go to the grammar together; a rule that is not read
+    // whole ends the row, and the rules after it make a row of their own.
+    QTest::newRow("one row") << "a{b:c} d e{f:1px} g>h{}";
+    QTest::newRow("a value left to the grammar") << "a{} b{c:1px} d{width:calc(1px + 2px)} e{} f{}";
+    QTest::newRow("an invalid selector in a row") << "a{} b{} :nosuch{c:d} e{} f{} :nosuch{} g{}";
+    QTest::newRow("a block left to the grammar") << "a{} b{} c{;d:e} f{} g{}";
+    QTest::newRow("in a media block") << "@media print{a{} b{} c{d:e} h{;} i{} j{}} f{} g{}";
+    QTest::newRow("SGML comments between rules") << "a{} b{} <!-- c{} --> d{} e{}";
+    QTest::newRow("at-rules between rows") << "a{} b{} @media print{c{} k{}} d{} @font-face{src:url(x)} e{} f{}";
+    QTest::newRow("up to the end") << "a{} b{} c{}";
+    QTest::newRow("an open block at the end") << "a{} b{} c{d:e";
+}
+
+void TestCSSTextParser::rulesReadInARowAgreeWithTheGrammar()
+{
+    QFETCH(QString, text);
+    const QStringList grammar = ruleTexts(text, true);
+    QVERIFY(!grammar.isEmpty());
+    QCOMPARE(ruleTexts(text, false), grammar);
+}
+
 // Every sheet installed on the machine reads to the same rules with the values, blocks, selectors and
 // rules read ahead of the grammar as with the grammar alone.
 void TestCSSTextParser::readingAheadAgreesOnInstalledSheets()
 {
-    auto parse = [](const QString& text, bool grammarOnly) {
-        auto* sheet = new CSSStyleSheetImpl(static_cast<StyleBaseImpl*>(nullptr));
-        sheet->ref();
-        CSSTextParser parser(true);
-        parser.setGrammarOnly(grammarOnly);
-        parser.parseSheet(sheet, DOMString(text));
-        QStringList texts;
-        for (unsigned i = 0; i < sheet->length(); ++i)
-            texts << static_cast<CSSRuleImpl*>(sheet->item(i))->cssText().string();
-        sheet->deref();
-        return texts;
-    };
+    const auto parse = ruleTexts;
     const QStringList paths = installedSheetPaths();
     if (paths.isEmpty())
         QSKIP("no installed style sheets: install the packages of scripts/test-data-packages.txt");
@@ -1212,7 +1248,7 @@ void TestCSSTextParser::fontFaceDeclaration()
     Sheet s(QStringLiteral("@font-face { font-weight: bold; font-style: italic; width: 0 }"));
     QCOMPARE(s.sheet->length(), 1u);
     auto* rule = static_cast<CSSFontFaceRuleImpl*>(s.rule(0));
-    const QList<CSSProperty*>* values = rule->declaration()->values();
+    const CSSPropertyList* values = rule->declaration()->values();
     QCOMPARE(values->size(), 3);
     QVERIFY(values->at(0)->value()->isValueList());
     QVERIFY(values->at(1)->value()->isValueList());

@@ -418,6 +418,21 @@ void CSSScannerTest::runsAgreeWithSingleTokens_data()
         QTest::addRow("sheet, runs of %d", run) << sheet << run;
         QTest::addRow("open blocks, runs of %d", run) << QStringLiteral("a { b { c") << run;
     }
+    // Runs stop and go on around the tokens they leave to the single reading: media queries and their
+    // keywords, escapes, an+b forms and names a unit may go on with, and white space at the very end.
+    // A start condition kept wrong shows in a colour read as a name or a name as a media keyword.
+    const QString media
+        = QStringLiteral("@import url(a) print;and{c:#fff}@media screen and (min-width:2px){e{f:#abc}and{}}#abc{}");
+    const QString numbers = QStringLiteral("a{b:1 .5 7. 1.5px 2e 3n+1 -4 5% .x 10__qem 7Hz 8kHz 9dpi 6-n 2.5.5}");
+    const QString fallBacks = QStringLiteral(
+        "a\\62 c, :not(d) n-1 {-e: u+0-7f url(x) f\\(g) h\u00e9i #j; k: 'l' \"m\\\"\" ! /**/important !IMPORTANT}");
+    const QString braces = QStringLiteral("} } a { { b } } } c{d;e}  \n\t");
+    for (int run : {1, 3, 16}) {
+        QTest::addRow("media queries, runs of %d", run) << media << run;
+        QTest::addRow("numbers, runs of %d", run) << numbers << run;
+        QTest::addRow("tokens left to the single reading, runs of %d", run) << fallBacks << run;
+        QTest::addRow("unbalanced braces, runs of %d", run) << braces << run;
+    }
     QTest::newRow("empty") << QString() << 4;
     QTest::newRow("unterminated string") << QStringLiteral("a { b: 'c") << 4;
 }

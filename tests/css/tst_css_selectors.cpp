@@ -25,6 +25,7 @@ private slots:
     void pseudoTypes_data();
     void pseudoTypes();
     void firstLineBecomesPseudoElement();
+    void namesSeenAgainKeepTheirKind();
     void equality_data();
     void equality();
     void longChainIsSafe();
@@ -172,6 +173,39 @@ void CSSSelectorsTest::firstLineBecomesPseudoElement()
     QCOMPARE(int(s->pseudoType()), int(ParsedSelector::PseudoFirstLine));
     QCOMPARE(s->selectorText().string(), QStringLiteral("p::first-line"));
     QCOMPARE(int(s->specificity()), 2);
+}
+
+// The same name read again, with one colon or two, right after itself and after so many other names
+// that it was looked up long ago: each time its own component's colons decide, as for a name read first.
+void CSSSelectorsTest::namesSeenAgainKeepTheirKind()
+{
+    using P = ParsedSelector;
+    struct Case {
+        const char* input;
+        P::PseudoType type;
+        P::Match match;
+    };
+    const Case oneColonSelection {":selection", P::PseudoOther, P::PseudoClass};
+    const Case twoColonSelection {"::selection", P::PseudoSelection, P::PseudoElement};
+    const Case oneColonBefore {":before", P::PseudoBefore, P::PseudoElement};
+    const Case upperCaseHover {":HOVER", P::PseudoHover, P::PseudoClass};
+    const Case unknown {":nosuch", P::PseudoOther, P::PseudoClass};
+    const Case sequence[] = {twoColonSelection, oneColonSelection, twoColonSelection, oneColonBefore,
+        {"::before", P::PseudoBefore, P::PseudoElement}, oneColonBefore, upperCaseHover,
+        {"::hover", P::PseudoHover, P::PseudoElement}, upperCaseHover, unknown, unknown,
+        // Enough other names to push the ones above out of those kept.
+        {":link", P::PseudoLink, P::PseudoClass}, {":visited", P::PseudoVisited, P::PseudoClass},
+        {":focus", P::PseudoFocus, P::PseudoClass}, {":active", P::PseudoActive, P::PseudoClass},
+        {":target", P::PseudoTarget, P::PseudoClass}, {":root", P::PseudoRoot, P::PseudoClass},
+        {":empty", P::PseudoEmpty, P::PseudoClass}, {":checked", P::PseudoChecked, P::PseudoClass},
+        {":enabled", P::PseudoEnabled, P::PseudoClass}, {":disabled", P::PseudoDisabled, P::PseudoClass},
+        oneColonSelection, twoColonSelection, oneColonBefore, upperCaseHover, unknown};
+    for (const Case& c : sequence) {
+        auto s = selector(QString::fromLatin1(c.input));
+        QVERIFY2(s, c.input);
+        QCOMPARE(int(s->pseudoType()), int(c.type));
+        QCOMPARE(int(s->match()), int(c.match));
+    }
 }
 
 void CSSSelectorsTest::equality_data()
