@@ -156,6 +156,17 @@ void pushHostGetOf(duk_context* ctx, JSObject* host, void* target, duk_idx_t key
         if (host->getPropertySlot(&frame.exec, key.name, slot)) {
             if (slot.isOwnData() && !frame.exec.hadException() && pushOwnData(ctx, slot.slotBase(), keyIndex))
                 return;
+            if (slot.isObjectEntry() && !frame.exec.hadException()) {
+                JSObject* object = slot.getObject(&frame.exec);
+                frame.rethrowPending(ctx);
+                if (!object)
+                    duk_push_null(ctx);
+                else if (void* pointer = object->engineObject())
+                    duk_push_heapptr(ctx, pointer);
+                else
+                    duk_push_undefined(ctx); // a host object already finalized
+                return;
+            }
             result = slot.getValue(&frame.exec, host, key.name);
         }
     }
