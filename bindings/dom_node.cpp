@@ -50,9 +50,52 @@ const ClassInfo DOMAttr::info = {"Attr", &DOMNode::info, &DOMAttrTable, nullptr}
 
 namespace {
 
+DOMObject* nodeWrapper(ExecState* exec, DOM::NodeImpl* node);
+
 JSValue nodeOrNull(ExecState* exec, DOM::NodeImpl* node)
 {
     return getDOMNode(exec, node);
+}
+
+bool isNodeLink(int token)
+{
+    switch (token) {
+    case DOMNode::ParentNode:
+    case DOMNode::ParentElement:
+    case DOMNode::FirstChild:
+    case DOMNode::LastChild:
+    case DOMNode::PreviousSibling:
+    case DOMNode::NextSibling:
+    case DOMNode::OwnerDocument:
+        return true;
+    }
+    return false;
+}
+
+// The node links as a script reads them: what getValueProperty answers for their tokens, as the wrapper
+// itself. A walk over a tree is little else.
+JSObject* nodeLinkGetter(ExecState* exec, const PropertySlot& slot)
+{
+    const DOM::NodeImpl& node = *static_cast<DOMNode*>(slot.slotBase())->impl();
+    switch (slot.staticEntry()->value) {
+    case DOMNode::ParentNode:
+        return nodeWrapper(exec, node.parentNode());
+    case DOMNode::ParentElement: {
+        DOM::NodeImpl* parent = node.parentNode();
+        return nodeWrapper(exec, parent && parent->isElementNode() ? parent : nullptr);
+    }
+    case DOMNode::FirstChild:
+        return nodeWrapper(exec, node.firstChild());
+    case DOMNode::LastChild:
+        return nodeWrapper(exec, node.lastChild());
+    case DOMNode::PreviousSibling:
+        return nodeWrapper(exec, node.previousSibling());
+    case DOMNode::NextSibling:
+        return nodeWrapper(exec, node.nextSibling());
+    case DOMNode::OwnerDocument:
+        return nodeWrapper(exec, node.ownerDocument());
+    }
+    return nullptr;
 }
 
 bool isQuirks(const orvel::RenderObject* renderer)
@@ -161,10 +204,13 @@ DOMNode::DOMNode(JSObject* prototype, DOM::NodeImpl* node)
 
 DOMNode::~DOMNode()
 {
-    // The map entries go before the node, so no map ever points to a dead wrapper.
+    // The map entries and the node's slot go before the node, so neither ever points to a dead wrapper.
     ScriptInterpreter::forgetDOMObject(m_impl, this);
-    if (m_impl)
+    if (m_impl) {
+        if (m_impl->scriptWrapper() == static_cast<DOMObject*>(this))
+            m_impl->setScriptWrapper(nullptr);
         m_impl->deref();
+    }
 }
 
 JSValue DOMNode::toPrimitive(ExecState* exec, JSType) const
@@ -188,7 +234,15 @@ UString DOMNode::toString(ExecState* exec) const
 
 bool DOMNode::getOwnPropertySlot(ExecState* exec, const Identifier& name, PropertySlot& slot)
 {
-    return getStaticValueSlot<DOMNode, DOMObject>(exec, &DOMNodeTable, this, name, slot);
+    const HashEntry* entry = Lookup::findEntry(&DOMNodeTable, name);
+    if (entry && !(entry->attr & Function)) {
+        if (isNodeLink(entry->value))
+            slot.setStaticObjectEntry(this, entry, &nodeLinkGetter);
+        else
+            slot.setStaticEntry(this, entry, &staticValueGetter<DOMNode>);
+        return true;
+    }
+    return DOMObject::getOwnPropertySlot(exec, name, slot);
 }
 
 void DOMNode::put(ExecState* exec, const Identifier& name, const JSValue& value, int attr)
@@ -661,13 +715,30 @@ DOMObject* makeNodeWrapper(ExecState* exec, void* impl)
     return new DOMNode(exec, node);
 }
 
+// The wrapper of node in the executing interpreter. The node's slot answers first; the map stays
+// complete behind it, for the interpreters the slot does not serve and for everything that walks the map.
+// The slot holds the wrapper of the first interpreter that asked while that interpreter keeps it in its
+// map; once the map lets it go (its owner is cleared), the next interpreter to make one takes the slot.
+DOMObject* nodeWrapper(ExecState* exec, DOM::NodeImpl* node)
+{
+    if (!node)
+        return nullptr;
+    ScriptInterpreter* interpreter = ScriptInterpreter::of(exec);
+    auto* kept = static_cast<DOMObject*>(node->scriptWrapper());
+    if (kept && interpreter && kept->cacheOwner() == interpreter)
+        return kept;
+    DOMObject* wrapper = ScriptInterpreter::wrapperFor(exec, node, &makeNodeWrapper);
+    if (wrapper && interpreter && wrapper->cacheOwner() == interpreter && (!kept || !kept->cacheOwner())
+        && wrapper->inherits(&DOMNode::info) && static_cast<DOMNode*>(wrapper)->impl() == node)
+        node->setScriptWrapper(wrapper);
+    return wrapper;
+}
+
 } // namespace
 
 JSValue getDOMNode(ExecState* exec, DOM::NodeImpl* node)
 {
-    if (!node)
-        return jsNull();
-    return ScriptInterpreter::cacheWrapper(exec, node, &makeNodeWrapper);
+    return JSValue(nodeWrapper(exec, node));
 }
 
 DOM::NodeImpl* toNode(const JSValue& value)

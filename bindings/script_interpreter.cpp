@@ -102,22 +102,28 @@ ScriptInterpreter* ScriptInterpreter::of(ExecState* exec)
 
 JSValue ScriptInterpreter::cacheWrapper(ExecState* exec, void* impl, WrapperFactory make)
 {
+    return JSValue(wrapperFor(exec, impl, make));
+}
+
+DOMObject* ScriptInterpreter::wrapperFor(ExecState* exec, void* impl, WrapperFactory make)
+{
     if (!impl)
-        return jsNull();
+        return nullptr;
     ScriptInterpreter* interpreter = of(exec);
     if (interpreter) {
         if (DOMObject* existing = interpreter->cachedWrapper(impl))
-            return JSValue(existing);
+            return existing;
     }
+    // A new wrapper is anchored in the innermost entry scope, so it outlasts the keepRecent below.
     DOMObject* wrapper = make(exec, impl);
     if (!wrapper)
-        return jsNull();
+        return nullptr;
     if (interpreter) {
         interpreter->enterWrapper(impl, wrapper);
         // Last: the wrapper this pushes out of the budget may go at once.
         interpreter->keepRecent(wrapper);
     }
-    return JSValue(wrapper);
+    return wrapper;
 }
 
 void ScriptInterpreter::enterWrapper(const void* impl, DOMObject* wrapper)

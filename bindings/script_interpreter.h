@@ -62,6 +62,9 @@ public:
     // decide on it.
     using WrapperFactory = DOMObject* (*)(ExecState* exec, void* impl);
     static JSValue cacheWrapper(ExecState* exec, void* impl, WrapperFactory make);
+    // The same wrapper without a value: it lives until the running host call returns, and longer only
+    // while something holds it.
+    static DOMObject* wrapperFor(ExecState* exec, void* impl, WrapperFactory make);
     template <class Wrapper, class Impl> static JSValue cacheWrapper(ExecState* exec, Impl* impl)
     {
         return cacheWrapper(exec, const_cast<void*>(static_cast<const void*>(impl)),

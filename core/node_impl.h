@@ -271,6 +271,12 @@ public:
     DocumentImpl* document() const { return m_document; }
     void setDocument(DocumentImpl* document);
 
+    // The script wrapper of the node in one interpreter, kept here for the script bindings, which alone
+    // read and write it: a read of a tree link then finds the next wrapper in the node it already
+    // touches, not in a table of a megabyte. The wrapper holds the node, and clears the slot as it goes.
+    void* scriptWrapper() const { return m_scriptWrapper; }
+    void setScriptWrapper(void* wrapper) { m_scriptWrapper = wrapper; }
+
     orvel::RenderObject* renderer() const { return m_renderer; }
     void setRenderer(orvel::RenderObject* renderer)
     {
@@ -363,6 +369,7 @@ private:
     DocumentImpl* m_document;
     NodeImpl* m_previous = nullptr;
     NodeImpl* m_next = nullptr;
+    void* m_scriptWrapper = nullptr;
     orvel::RenderObject* m_renderer = nullptr;
     quint32 m_flags = 0;
     bool m_hearsChildrenChanged = false;

@@ -99,9 +99,17 @@ bool pushOwnData(duk_context* ctx, JSObject* holder, duk_idx_t key)
 
 // ---- Traps: (target, key, receiver) and kin ----
 
+// The one name of the get and set traps that answers the prototype link rather than a property.
+const Identifier& protoName()
+{
+    static const Identifier name("__proto__");
+    return name;
+}
+
 // What the get trap answers for the key at index keyIndex on host, whose target is target, pushed as one
-// value: the trap itself and the engine's read of a layer proxy (sarv_host_get) both come here.
-void pushHostGetOf(duk_context* ctx, JSObject* host, void* target, duk_idx_t keyIndex)
+// value: the trap itself and the engine's read of a layer proxy (sarv_host_get) both come here. The
+// engine's read hands over only keys it has seen are no symbols, and says so with noSymbol.
+void pushHostGetOf(duk_context* ctx, JSObject* host, void* target, duk_idx_t keyIndex, bool noSymbol)
 {
     if (!host) {
         duk_push_undefined(ctx); // a dying object answers undefined
@@ -114,7 +122,7 @@ void pushHostGetOf(duk_context* ctx, JSObject* host, void* target, duk_idx_t key
     }
     HostCallFrame frame(ctx);
     EngineHeap* heap = frame.heap;
-    if (duk_is_symbol(ctx, keyIndex)) {
+    if (!noSymbol && duk_is_symbol(ctx, keyIndex)) {
         switch (heap->wellKnownSymbol(duk_get_heapptr(ctx, keyIndex))) {
         case EngineHeap::ToPrimitiveSymbol:
             duk_push_heap_stash(ctx);
@@ -146,7 +154,7 @@ void pushHostGetOf(duk_context* ctx, JSObject* host, void* target, duk_idx_t key
     JSValue result;
     if (key.isIndex) {
         result = host->get(&frame.exec, key.index);
-    } else if (key.name.qstring() == QLatin1String("__proto__")) {
+    } else if (key.name == protoName()) {
         result = host->prototype();
     } else {
         // What get by name answers, but a plain data property found in an own map (a method a prototype
@@ -156,6 +164,17 @@ void pushHostGetOf(duk_context* ctx, JSObject* host, void* target, duk_idx_t key
         if (host->getPropertySlot(&frame.exec, key.name, slot)) {
             if (slot.isOwnData() && !frame.exec.hadException() && pushOwnData(ctx, slot.slotBase(), keyIndex))
                 return;
+            if (slot.isObjectEntry() && !frame.exec.hadException()) {
+                JSObject* object = slot.getObject(&frame.exec);
+                frame.rethrowPending(ctx);
+                if (!object)
+                    duk_push_null(ctx);
+                else if (void* pointer = object->engineObject())
+                    duk_push_heapptr(ctx, pointer);
+                else
+                    duk_push_undefined(ctx); // a host object already finalized
+                return;
+            }
             result = slot.getValue(&frame.exec, host, key.name);
         }
     }
@@ -165,7 +184,7 @@ void pushHostGetOf(duk_context* ctx, JSObject* host, void* target, duk_idx_t key
 
 duk_ret_t trapGet(duk_context* ctx)
 {
-    pushHostGetOf(ctx, hostOfTarget(ctx, 0), duk_get_heapptr(ctx, 0), 1);
+    pushHostGetOf(ctx, hostOfTarget(ctx, 0), duk_get_heapptr(ctx, 0), 1, false);
     return 1;
 }
 
@@ -194,7 +213,7 @@ void hostPutOf(
     // Symbols have been answered above, or were never handed over.
     const TrapKey key = trapKey(heap, ctx, keyIndex, true);
     const JSValue value = heap->toValue(ctx, valueIndex);
-    if (!key.isIndex && key.name.qstring() == QLatin1String("__proto__")) {
+    if (!key.isIndex && key.name == protoName()) {
         if (value.isObject() || value.isNull())
             host->setPrototype(&frame.exec, value);
     } else if (key.isIndex) {
@@ -509,7 +528,7 @@ JSObject* hostOfHandedTarget(void* target)
 
 void pushHostGet(duk_context* ctx, void* target, duk_idx_t key)
 {
-    pushHostGetOf(ctx, hostOfHandedTarget(target), target, key);
+    pushHostGetOf(ctx, hostOfHandedTarget(target), target, key, true);
 }
 
 void hostPut(duk_context* ctx, void* target, duk_idx_t targetIndex, duk_idx_t key, duk_idx_t value)

@@ -372,6 +372,8 @@ JSValue PropertySlot::getValue(ExecState* exec, JSObject* originalObject, const 
         return m_value.isObject() ? m_value.getObject()->call(exec, originalObject, List()) : JSValue();
     case OwnData:
         return m_base->getDirect(name);
+    case ObjectEntry:
+        return JSValue(m_objectGetter(exec, *this));
     }
     return JSValue();
 }

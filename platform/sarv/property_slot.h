@@ -19,6 +19,10 @@ public:
     // originalObject is the object the lookup started at (the wrapper), slotBase the one that answered.
     typedef JSValue (*GetValueFunc)(
         ExecState* exec, JSObject* originalObject, const Identifier& name, const PropertySlot& slot);
+    // A getter whose value is always an object or null, answered without a value: the object lives at
+    // least until the host call that asked returns (it is in a wrapper map, or new and anchored there),
+    // so the script-facing read pushes it as it is, without the pin a value would take and let go.
+    typedef JSObject* (*GetObjectFunc)(ExecState* exec, const PropertySlot& slot);
 
     PropertySlot() = default;
 
@@ -37,6 +41,14 @@ public:
         m_base = slotBase;
         m_entry = entry;
         m_getter = getter;
+    }
+    // A table entry read through an object getter.
+    void setStaticObjectEntry(JSObject* slotBase, const HashEntry* entry, GetObjectFunc getter)
+    {
+        m_kind = ObjectEntry;
+        m_base = slotBase;
+        m_entry = entry;
+        m_objectGetter = getter;
     }
     void setCustom(JSObject* slotBase, GetValueFunc getter)
     {
@@ -84,14 +96,20 @@ public:
     unsigned index() const { return m_index; }
     bool isGetter() const { return m_kind == Getter; }
     bool isOwnData() const { return m_kind == OwnData; }
+    bool isObjectEntry() const { return m_kind == ObjectEntry; }
+    // The object of an object entry, or null.
+    JSObject* getObject(ExecState* exec) const { return m_objectGetter(exec, *this); }
     // The value of a value slot (and the getter function of a getter slot); an own data slot holds none.
     const JSValue& value() const { return m_value; }
 
 private:
-    enum Kind { Value, Custom, Getter, OwnData };
+    enum Kind { Value, Custom, Getter, OwnData, ObjectEntry };
     Kind m_kind = Value;
     JSObject* m_base = nullptr;
-    GetValueFunc m_getter = nullptr;
+    union {
+        GetValueFunc m_getter = nullptr;
+        GetObjectFunc m_objectGetter;
+    };
     const HashEntry* m_entry = nullptr;
     unsigned m_index = 0;
     JSValue m_value;

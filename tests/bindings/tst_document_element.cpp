@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 const char s_page[] = "<html><head><title>T</title></head><body>"
@@ -99,6 +101,7 @@ private slots:
     void clientRectangles_data();
     void clientRectangles();
     void clientRectListAnswersLengthAndIndicesOnly();
+    void nodeLinksKeepEachInterpretersWrapper();
 };
 
 void DocumentElementTest::wrapperClassesAndPrototypes_data()
@@ -628,6 +631,62 @@ void DocumentElementTest::clientRectListAnswersLengthAndIndicesOnly()
     page.evaluate(QStringLiteral("var kept = list[1]; list = null;"));
     collectAll();
     QCOMPARE(page.evaluate(QStringLiteral("kept.left + kept.width")), QStringLiteral("3"));
+}
+
+void DocumentElementTest::nodeLinksKeepEachInterpretersWrapper()
+{
+    // The nodes of one page read through the tree links by its own scripts and by another page's, which
+    // reaches them as "foreign": each interpreter keeps its own wrapper of a node, with its own properties,
+    // through collections, a cleared wrapper map and the other interpreter's end.
+    BoundPage owner(QStringLiteral("<div id='list'><p>one</p><p>two</p><p>three</p></div>"));
+    auto visitor = std::make_unique<BoundPage>(QStringLiteral("<p>visitor</p>"));
+    DOM::ElementImpl* list = owner.element("list");
+    visitor->define(
+        "foreign", [list](Sarv::ExecState* exec, const Sarv::List&) { return Sarv::getDOMNode(exec, list); });
+    const QString walk
+        = QStringLiteral("var seen = [];"
+                         "for (var n = list.firstChild; n; n = n.nextSibling)"
+                         "    seen.push(n === n.parentNode.lastChild.previousSibling.nextSibling ? 'last' : n.note);"
+                         "seen.join()");
+
+    QCOMPARE(owner.evaluate(QStringLiteral("var list = document.getElementById('list');"
+                                           "list.firstChild.note = 'o1'; list.firstChild.nextSibling.note = 'o2';")
+                 + walk),
+        QStringLiteral("o1,o2,last"));
+    // The visitor's reads do not meet the owner's wrappers, nor do its properties reach them.
+    QCOMPARE(visitor->evaluate(QStringLiteral("var list = foreign(); list.firstChild.note = 'v1';") + walk),
+        QStringLiteral("v1,,last"));
+    QCOMPARE(visitor->evaluate(QStringLiteral("list.firstChild === list.lastChild.parentNode.firstChild")),
+        QStringLiteral("true"));
+    collectAll();
+    QCOMPARE(owner.evaluate(walk), QStringLiteral("o1,o2,last"));
+    QCOMPARE(visitor->evaluate(walk), QStringLiteral("v1,,last"));
+
+    // A bare wrapper no script holds may go at a collection; one that carries a property stays.
+    QCOMPARE(owner.evaluate(QStringLiteral("list.lastChild.note")), QStringLiteral("undefined"));
+    collectAll();
+    QCOMPARE(owner.evaluate(QStringLiteral("list.lastChild.note = 'o3'; 1")), QStringLiteral("1"));
+    collectAll();
+    QCOMPARE(owner.evaluate(QStringLiteral("list.lastChild.note")), QStringLiteral("o3"));
+
+    // The owner's map goes as for a new document: its old wrappers keep what they carry, and its reads make
+    // new ones, without properties; the visitor's stay as they were.
+    QCOMPARE(owner.evaluate(QStringLiteral("var held = list.firstChild; 1")), QStringLiteral("1"));
+    owner.interpreter()->clearWrapperMap();
+    QCOMPARE(owner.evaluate(QStringLiteral("[held.note, held === list.firstChild, list.firstChild.note,"
+                                           " list.firstChild === list.firstChild].join()")),
+        QStringLiteral("o1,false,,true"));
+    QCOMPARE(visitor->evaluate(walk), QStringLiteral("v1,,last"));
+    QCOMPARE(visitor->evaluate(QStringLiteral("list.firstChild.nextSibling.note = 'v2'; list = null; 1")),
+        QStringLiteral("1"));
+    collectAll();
+
+    // The visitor's interpreter ends; the owner's reads are as before.
+    visitor.reset();
+    collectAll();
+    QCOMPARE(owner.evaluate(QStringLiteral("list.firstChild.note = 'n1';") + walk), QStringLiteral("n1,,last"));
+    collectAll();
+    QCOMPARE(owner.evaluate(walk), QStringLiteral("n1,,last"));
 }
 
 QTEST_MAIN(DocumentElementTest)
