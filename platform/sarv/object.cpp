@@ -1123,4 +1123,28 @@ JSValue JSObject::call(ExecState* exec, JSObject* thisObj, const List& args)
     });
 }
 
+JSValue JSObject::callWithArgument(ExecState* exec, JSObject* thisObj, const JSValue& argument, bool wantResult)
+{
+    EngineCall engine(exec);
+    if (!engine.ready(this))
+        return JSValue();
+    void* self = m_engineObject;
+    void* thisObject = thisObj ? thisObj->engineObject() : nullptr;
+    EngineHeap* heap = engine.heap;
+    auto callOnce = [&](duk_context* ctx) {
+        duk_push_heapptr(ctx, self);
+        if (thisObject)
+            duk_push_heapptr(ctx, thisObject);
+        else
+            duk_push_undefined(ctx);
+        heap->push(ctx, argument);
+        duk_call_method(ctx, 1);
+        return duk_ret_t(1);
+    };
+    if (wantResult)
+        return engine.value(exec, std::move(callOnce));
+    engine.discard(exec, std::move(callOnce));
+    return JSValue();
+}
+
 } // namespace Sarv

@@ -136,6 +136,10 @@ public:
     // A protected call from C++: this object with thisObj (null: undefined) and args. A script error becomes
     // exec's pending exception and the result undefined; an interrupted call gives undefined too.
     JSValue call(ExecState* exec, JSObject* thisObj, const List& args);
+    // The same with one argument, as an event listener is called, many times a dispatch: no list is made,
+    // and the result is read only when wanted (else undefined). Without wantResult a script error is
+    // anchored in the caller's scope.
+    JSValue callWithArgument(ExecState* exec, JSObject* thisObj, const JSValue& argument, bool wantResult);
 
     // Layer-internal: the engine object and its pin count.
     void* engineObject() const { return m_engineObject; }
