@@ -63,20 +63,15 @@ bool JSObject::inherits(const ClassInfo* wanted) const
     return false;
 }
 
-void JSObject::pin()
+void JSObject::pinFirst()
 {
-    if (m_pins++ == 0) {
-        EngineHeap* heap = EngineHeap::current();
-        if (heap && m_engineObject)
-            heap->pinObject(this);
-    }
+    EngineHeap* heap = EngineHeap::current();
+    if (heap && m_engineObject)
+        heap->pinObject(this);
 }
 
-void JSObject::unpin()
+void JSObject::unpinLast()
 {
-    Q_ASSERT(m_pins > 0);
-    if (--m_pins > 0)
-        return;
     EngineHeap* heap = EngineHeap::current();
     if (heap && m_pinSlot >= 0) {
         // The pin may be the engine's last reference: its release can finalize this object at once, and

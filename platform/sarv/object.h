@@ -143,8 +143,18 @@ public:
 
     // Layer-internal: the engine object and its pin count.
     void* engineObject() const { return m_engineObject; }
-    void pin();
-    void unpin();
+    // Only the first pin and the last release reach the heap; the counts between stay here.
+    void pin()
+    {
+        if (m_pins++ == 0)
+            pinFirst();
+    }
+    void unpin()
+    {
+        Q_ASSERT(m_pins > 0);
+        if (--m_pins == 0)
+            unpinLast();
+    }
     int pinCount() const { return m_pins; }
 
     // Layer-internal: the host record (target, own-map index); null for handles of script objects.
@@ -169,6 +179,8 @@ private:
     friend class JSObjectAccess;
     // Called when neither a pin nor an anchor holds the C++ side any more.
     virtual void lastReferenceGone() { }
+    void pinFirst();
+    void unpinLast();
     // Enters name into a host object's own-map index.
     void noteOwnProperty(const Identifier& name, int attr, bool accessor);
 
