@@ -586,14 +586,6 @@ EngineHeap* EngineHeap::instance()
     return s_current;
 }
 
-void EngineHeap::destroyIfIdle()
-{
-    EngineHeap* heap = s_current;
-    if (heap && heap->m_interpreters.isEmpty() && heap->m_pinnedObjects == 0 && s_scopeDepth == 0
-        && heap->m_armed.empty())
-        destroy(false);
-}
-
 void EngineHeap::destroy(bool logLeaks)
 {
     EngineHeap* heap = s_current;

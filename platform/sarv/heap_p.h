@@ -46,7 +46,13 @@ public:
     static int enterScope();
     static void leaveScope(int anchorTop, int generation);
     // Ends the heap once nothing holds it: no interpreter, no pin, no open scope.
-    static void destroyIfIdle();
+    static void destroyIfIdle()
+    {
+        EngineHeap* heap = s_current;
+        if (heap && heap->m_interpreters.isEmpty() && heap->m_pinnedObjects == 0 && s_scopeDepth == 0
+            && heap->m_armed.empty())
+            destroy(false);
+    }
     static void destroy(bool logLeaks);
 
     duk_context* base() const { return m_base; }

@@ -80,7 +80,9 @@ void JSObject::unpinLast()
         heap->unpinObject(this);
         --m_anchors;
     }
-    EngineHeap::releaseIfUnreferenced(this); // may delete this
+    // A live host object that C++ stops pinning stays the engine's, as nearly every one does.
+    if (!m_host || m_host->finalized)
+        EngineHeap::releaseIfUnreferenced(this); // may delete this
     EngineHeap::destroyIfIdle();
 }
 
