@@ -100,7 +100,6 @@ void JSEventListener::handleEvent(DOM::Event& event)
         ExecState* exec = interpreter->globalExec();
         EntryScope scope;
         const JSValue keptWindow(window);
-        const JSValue keptFunction = m_function;
         DOM::EventImpl* impl = event.handle();
 
         const JSValue eventValue = wrapEvent(exec, impl);
