@@ -312,13 +312,16 @@ void EventBindingsTest::createdEventKeepsItsWrapper()
                        "function make() { var e = document.createEvent('Events'); e.initEvent('made', true, true);"
                        " return e; }"));
     QCOMPARE(run(QStringLiteral("p.dispatchEvent(make()); log.join()")), QStringLiteral("true,true,set,true,true"));
-    // Kept by a script, it stays that wrapper past many more made and dropped and full collections, and
-    // dispatches again as itself.
+    // The listeners get the very wrapper the script made and dispatched, and it stays that wrapper past many
+    // more made and dropped and full collections.
+    QCOMPARE(run(QStringLiteral("var made = make(); log = []; p.dispatchEvent(made);"
+                                "[first === made, made.mark, log.join()].join(' ')")),
+        QStringLiteral("true set true,true,set,true,true"));
     run(QStringLiteral("for (var i = 0; i < 20000; i++) document.createEvent(i % 2 ? 'Events' : 'UIEvents');"));
     for (int runs = 0; Collector::collect() && runs < 20; ++runs) { }
-    QCOMPARE(run(QStringLiteral("var kept = first; log = []; p.dispatchEvent(kept);"
-                                "[first === kept, kept.mark, log.join()].join(' ')")),
-        QStringLiteral("true set true,true,set,true,true"));
+    QCOMPARE(run(QStringLiteral("p.addEventListener('made', function (e) { log.push(e === made); }, false);"
+                                "log = []; p.dispatchEvent(made); log.join()")),
+        QStringLiteral("true,true,true,set,true,true"));
 }
 
 QTEST_MAIN(EventBindingsTest)
