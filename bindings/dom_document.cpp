@@ -263,7 +263,7 @@ JSValue DOMDocument::callMethod(ExecState* exec, DOMDocument* self, int token, c
         return getDOMNode(exec, document.getElementById(BorrowedDOMString(exec, args[0])));
     // So is the kind of event asked for.
     if (token == CreateEvent)
-        return wrapEvent(exec, document.createEvent(BorrowedDOMString(exec, args[0]), exceptionCode));
+        return wrapCreatedEvent(exec, document.createEvent(BorrowedDOMString(exec, args[0]), exceptionCode));
     const DOM::DOMString first = args[0].toString(exec).domString();
     auto string = [&](int i) { return args[i].toString(exec).domString(); };
     switch (token) {

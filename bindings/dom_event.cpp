@@ -254,6 +254,16 @@ JSValue wrapEvent(ExecState* exec, DOM::EventImpl* event)
     return ScriptInterpreter::cacheWrapper(exec, event, &makeEventWrapper);
 }
 
+JSValue wrapCreatedEvent(ExecState* exec, DOM::EventImpl* event)
+{
+    if (!event)
+        return jsNull();
+    // Nothing but the script reaches the event before it hands the wrapper back for a dispatch, so the
+    // recent objects would only keep a made and forgotten event alive, with its wrapper, for thousands of
+    // makings more: a page making events in a loop would spread them over ever new memory.
+    return ScriptInterpreter::cacheWrapperForCaller(exec, event, &makeEventWrapper);
+}
+
 DOM::EventImpl* toEvent(const JSValue& value)
 {
     JSObject* object = value.isObject() ? value.getObject() : nullptr;

@@ -117,6 +117,8 @@ public:
 
 // The one wrapper of event in the executing interpreter, of the class its kind asks for; null for none.
 JSValue wrapEvent(ExecState* exec, DOM::EventImpl* event);
+// The same for an event just made for the calling script (createEvent), which gets the wrapper first.
+JSValue wrapCreatedEvent(ExecState* exec, DOM::EventImpl* event);
 // The event an event wrapper holds, else null.
 DOM::EventImpl* toEvent(const JSValue& value);
 // What scripts see of an event target: a node's wrapper, the window of a window target, null for none.

@@ -26,6 +26,13 @@ ScriptProxy* proxyOf(Window* window)
     return part ? part->jScript() : nullptr;
 }
 
+// An object stays callable or not for its whole life, so a listener asks once, not on every event.
+bool isCallable(const JSValue& function)
+{
+    JSObject* object = function.getObject();
+    return object && object->implementsCall();
+}
+
 } // namespace
 
 JSEventListener::JSEventListener(const JSValue& function, const JSValue& object, Window* window, bool html)
@@ -34,6 +41,7 @@ JSEventListener::JSEventListener(const JSValue& function, const JSValue& object,
     , m_window(window)
     , m_windowValue(window)
     , m_html(html)
+    , m_callable(isCallable(function))
 {
     if (m_window)
         m_window->enterListener(m_object.getObject(), m_html, this);
@@ -55,6 +63,7 @@ DOM::DOMString JSEventListener::eventListenerType()
 void JSEventListener::detach()
 {
     m_function = JSValue();
+    m_callable = false;
     m_object = JSValue();
     m_window = nullptr;
     m_windowValue = JSValue();
@@ -65,6 +74,7 @@ void JSEventListener::setFunction(const JSValue& function)
     if (m_window)
         m_window->leaveListener(m_object.getObject(), m_html, this);
     m_function = function;
+    m_callable = isCallable(function);
     m_object = function;
     if (m_window)
         m_window->enterListener(m_object.getObject(), m_html, this);
@@ -77,7 +87,7 @@ void JSEventListener::handleEvent(DOM::Event& event)
     if (!proxy)
         return;
     JSObject* function = m_function.getObject();
-    if (!function || !function->implementsCall())
+    if (!function || !m_callable)
         return;
     // While the time-limit question is open the engine refuses every entry; the call would do nothing.
     if (Interpreter::isScriptBlocked())
@@ -90,11 +100,9 @@ void JSEventListener::handleEvent(DOM::Event& event)
         ExecState* exec = interpreter->globalExec();
         EntryScope scope;
         const JSValue keptWindow(window);
-        const JSValue keptFunction = m_function;
         DOM::EventImpl* impl = event.handle();
 
-        List args;
-        args.append(wrapEvent(exec, impl));
+        const JSValue eventValue = wrapEvent(exec, impl);
         // A registered function sees the node (or window) it was registered on; an object with
         // "handleEvent" sees itself.
         JSValue thisValue = m_object.getObject() == function ? eventTargetValue(exec, impl->currentTarget())
@@ -108,7 +116,8 @@ void JSEventListener::handleEvent(DOM::Event& event)
         window->setCurrentEvent(impl);
         interpreter->setCurrentEvent(&event);
         interpreter->armTimeLimit();
-        const JSValue result = function->call(exec, thisValue.getObject(), args);
+        // Only an attribute's code answers through its result.
+        const JSValue result = function->callWithArgument(exec, thisValue.getObject(), eventValue, m_html);
         interpreter->disarmTimeLimit();
         window->setCurrentEvent(outerWindowEvent);
         interpreter->setCurrentEvent(outerEvent);

@@ -48,6 +48,7 @@ private:
     Window* m_window;
     JSValue m_windowValue;
     bool m_html;
+    bool m_callable;
 };
 
 class JSLazyEventListener : public JSEventListener {

@@ -126,6 +126,23 @@ DOMObject* ScriptInterpreter::wrapperFor(ExecState* exec, void* impl, WrapperFac
     return wrapper;
 }
 
+JSValue ScriptInterpreter::cacheWrapperForCaller(ExecState* exec, void* impl, WrapperFactory make)
+{
+    if (!impl)
+        return jsNull();
+    ScriptInterpreter* interpreter = of(exec);
+    if (interpreter) {
+        if (DOMObject* existing = interpreter->cachedWrapper(impl))
+            return JSValue(existing);
+    }
+    DOMObject* wrapper = make(exec, impl);
+    if (!wrapper)
+        return jsNull();
+    if (interpreter)
+        interpreter->enterWrapper(impl, wrapper);
+    return JSValue(wrapper);
+}
+
 void ScriptInterpreter::enterWrapper(const void* impl, DOMObject* wrapper)
 {
     const DOMObjectMap::AddResult added = m_wrappers.add(DOMObjectMap::keyOf(impl), wrapper);

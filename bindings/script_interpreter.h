@@ -71,6 +71,11 @@ public:
             [](ExecState* e, void* i) -> DOMObject* { return new Wrapper(e, static_cast<Impl*>(i)); });
     }
 
+    // As cacheWrapper, for an object the script that asked for it is the first to see (an event createEvent
+    // made): its new wrapper goes straight to that script, which holds it from then on or lets it go, and
+    // in either case no later call finds it gone, so it does not join the recent objects.
+    static JSValue cacheWrapperForCaller(ExecState* exec, void* impl, WrapperFactory make);
+
     // Removes the entries of impl from every interpreter's map (an event's wrappers when it is done).
     static void forgetDOMObject(const void* impl);
     // Removes the entries of impl that point to wrapper, and only those: what a wrapper's destructor calls,

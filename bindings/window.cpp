@@ -327,6 +327,9 @@ void Window::appendDelayedAction(DelayedAction* action)
 void Window::executeDelayedActions()
 {
     DOM::DocumentImpl::updateDocumentsRendering();
+    // After every listener call; nearly always nothing is queued.
+    if (m_delayedActions.isEmpty())
+        return;
     // Actions the running ones queue wait for the next run.
     const QList<DelayedAction*> actions = std::move(m_delayedActions);
     m_delayedActions.clear();

@@ -590,7 +590,9 @@ void NodeImpl::dispatchGenericEvent(EventImpl* event)
             dispatchUIEvent(DOMACTIVATE_EVENT, static_cast<MouseEventImpl*>(event)->detail());
     }
 
-    held.clear();
+    // Let go before the rendering update; clear() would reallocate the array in place.
+    while (!held.isEmpty())
+        held.removeLast();
 
     DocumentImpl::updateDocumentsRendering();
 }

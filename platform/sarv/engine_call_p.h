@@ -41,6 +41,17 @@ struct EngineCall {
         return result;
     }
 
+    // As value(), for a result no one reads: nothing is converted, so no scope of its own is opened, and the
+    // error of a failure is anchored in the caller's.
+    template <class Fn> void discard(ExecState* exec, Fn&& fn)
+    {
+        // As in value(): entered until a failure's error is read.
+        ThreadEntry entry(heap, ctx);
+        if (heap->safeCall(ctx, 0, 1, std::forward<Fn>(fn)) != DUK_EXEC_SUCCESS)
+            heap->reportFailure(exec, ctx);
+        duk_pop(ctx);
+    }
+
     // As value(), for an object result the caller receives as a raw pointer: it is anchored in the
     // caller's scope, not in one of the operation's own.
     template <class Fn> JSObject* object(ExecState* exec, Fn&& fn)

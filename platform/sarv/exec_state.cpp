@@ -2,12 +2,6 @@
 
 namespace Sarv {
 
-ExecState::ExecState(Interpreter* interpreter, void* context)
-    : m_interpreter(interpreter)
-    , m_context(context)
-{
-}
-
 void ExecState::setException(const JSValue& exception)
 {
     m_exception = exception;

@@ -38,7 +38,12 @@ struct CommonIdentifiers {
 // exception.
 class ExecState {
 public:
-    ExecState(Interpreter* interpreter, void* context);
+    // Every host call and global lookup makes one.
+    ExecState(Interpreter* interpreter, void* context)
+        : m_interpreter(interpreter)
+        , m_context(context)
+    {
+    }
     ExecState(const ExecState&) = delete;
     ExecState& operator=(const ExecState&) = delete;
 

@@ -467,17 +467,6 @@ void EngineHeap::releaseThread(duk_context* thread, int slot)
 
 // ---- Allocation ----
 
-namespace {
-
-// Each block carries its size, so that the heap can count its bytes against the cap.
-struct alignas(std::max_align_t) BlockHeader {
-    std::size_t size;
-    // The host object whose target this block is, until the target's finalizer has run.
-    JSObject* host;
-};
-
-} // namespace
-
 void* EngineHeap::allocate(void* udata, duk_size_t size)
 {
     EngineHeap* heap = static_cast<EngineHeap*>(udata);
@@ -531,21 +520,6 @@ void EngineHeap::release(void* udata, void* pointer)
     if (header->host)
         heap->m_orphanedHosts.push_back(header->host);
     std::free(header);
-}
-
-void EngineHeap::markHostTarget(void* target, JSObject* host)
-{
-    (static_cast<BlockHeader*>(target) - 1)->host = host;
-}
-
-void EngineHeap::unmarkHostTarget(void* target)
-{
-    (static_cast<BlockHeader*>(target) - 1)->host = nullptr;
-}
-
-JSObject* EngineHeap::markedHost(void* target)
-{
-    return (static_cast<BlockHeader*>(target) - 1)->host;
 }
 
 void EngineHeap::releaseOrphanedHosts()
@@ -610,14 +584,6 @@ EngineHeap* EngineHeap::instance()
         s_current = new EngineHeap;
     }
     return s_current;
-}
-
-void EngineHeap::destroyIfIdle()
-{
-    EngineHeap* heap = s_current;
-    if (heap && heap->m_interpreters.isEmpty() && heap->m_pinnedObjects == 0 && s_scopeDepth == 0
-        && heap->m_armed.empty())
-        destroy(false);
 }
 
 void EngineHeap::destroy(bool logLeaks)

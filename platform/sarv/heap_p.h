@@ -29,6 +29,13 @@ void assertGuiThread();
 QByteArray toEngineBytes(const QString& string);
 QString fromEngineBytes(const char* bytes, std::size_t length);
 
+// Each block the engine allocates carries its size, so that the heap can count its bytes against the cap.
+struct alignas(std::max_align_t) BlockHeader {
+    std::size_t size;
+    // The host object whose target this block is, until the target's finalizer has run.
+    JSObject* host;
+};
+
 class EngineHeap {
 public:
     static EngineHeap* current() { return s_current; }
@@ -39,7 +46,13 @@ public:
     static int enterScope();
     static void leaveScope(int anchorTop, int generation);
     // Ends the heap once nothing holds it: no interpreter, no pin, no open scope.
-    static void destroyIfIdle();
+    static void destroyIfIdle()
+    {
+        EngineHeap* heap = s_current;
+        if (heap && heap->m_interpreters.isEmpty() && heap->m_pinnedObjects == 0 && s_scopeDepth == 0
+            && heap->m_armed.empty())
+            destroy(false);
+    }
     static void destroy(bool logLeaks);
 
     duk_context* base() const { return m_base; }
@@ -155,10 +168,11 @@ public:
     // The engine refuses every call past its recursion limit, a finalizer's too, and never calls that
     // finalizer again: the block of a host's target knows its host until the finalizer has run, and a
     // host whose target goes without it is released at the next point outside the engine.
-    static void markHostTarget(void* target, JSObject* host);
-    static void unmarkHostTarget(void* target);
-    // The host object whose target the engine block target is, or null: for any live engine object.
-    static JSObject* markedHost(void* target);
+    static void markHostTarget(void* target, JSObject* host) { (static_cast<BlockHeader*>(target) - 1)->host = host; }
+    static void unmarkHostTarget(void* target) { (static_cast<BlockHeader*>(target) - 1)->host = nullptr; }
+    // The host object whose target the engine block target is, or null: for any live engine object. Every
+    // trap and conversion of an object asks.
+    static JSObject* markedHost(void* target) { return (static_cast<BlockHeader*>(target) - 1)->host; }
     void releaseOrphanedHosts();
 
     // Anchors the object at index, whose C++ side is handle, in the innermost scope.

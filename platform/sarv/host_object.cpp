@@ -643,12 +643,6 @@ void pushPrototypeLink(duk_context* ctx, JSObject* object)
     }
 }
 
-Interpreter* interpreterFor(duk_context* ctx)
-{
-    EngineHeap* heap = EngineHeap::current();
-    return heap ? heap->ownerOf(ctx) : nullptr;
-}
-
 JSObject::JSObject(const JSValue& prototype, ObjectFace face)
     : JSObject(prototype.getObject(), face)
 {

@@ -92,7 +92,11 @@ JSObject* hostAt(duk_context* ctx, duk_idx_t index);
 void pushPrototypeLink(duk_context* ctx, const JSValue& prototype);
 void pushPrototypeLink(duk_context* ctx, JSObject* prototype);
 // The interpreter whose realm thread ctx is (null for the heap's base thread).
-Interpreter* interpreterFor(duk_context* ctx);
+inline Interpreter* interpreterFor(duk_context* ctx)
+{
+    EngineHeap* heap = EngineHeap::current();
+    return heap ? heap->ownerOf(ctx) : nullptr;
+}
 
 } // namespace Sarv
 

@@ -63,20 +63,15 @@ bool JSObject::inherits(const ClassInfo* wanted) const
     return false;
 }
 
-void JSObject::pin()
+void JSObject::pinFirst()
 {
-    if (m_pins++ == 0) {
-        EngineHeap* heap = EngineHeap::current();
-        if (heap && m_engineObject)
-            heap->pinObject(this);
-    }
+    EngineHeap* heap = EngineHeap::current();
+    if (heap && m_engineObject)
+        heap->pinObject(this);
 }
 
-void JSObject::unpin()
+void JSObject::unpinLast()
 {
-    Q_ASSERT(m_pins > 0);
-    if (--m_pins > 0)
-        return;
     EngineHeap* heap = EngineHeap::current();
     if (heap && m_pinSlot >= 0) {
         // The pin may be the engine's last reference: its release can finalize this object at once, and
@@ -85,7 +80,9 @@ void JSObject::unpin()
         heap->unpinObject(this);
         --m_anchors;
     }
-    EngineHeap::releaseIfUnreferenced(this); // may delete this
+    // A live host object that C++ stops pinning stays the engine's, as nearly every one does.
+    if (!m_host || m_host->finalized)
+        EngineHeap::releaseIfUnreferenced(this); // may delete this
     EngineHeap::destroyIfIdle();
 }
 
@@ -1123,6 +1120,30 @@ JSValue JSObject::call(ExecState* exec, JSObject* thisObj, const List& args)
         duk_call_method(ctx, duk_idx_t(args.size()));
         return duk_ret_t(1);
     });
+}
+
+JSValue JSObject::callWithArgument(ExecState* exec, JSObject* thisObj, const JSValue& argument, bool wantResult)
+{
+    EngineCall engine(exec);
+    if (!engine.ready(this))
+        return JSValue();
+    void* self = m_engineObject;
+    void* thisObject = thisObj ? thisObj->engineObject() : nullptr;
+    EngineHeap* heap = engine.heap;
+    auto callOnce = [&](duk_context* ctx) {
+        duk_push_heapptr(ctx, self);
+        if (thisObject)
+            duk_push_heapptr(ctx, thisObject);
+        else
+            duk_push_undefined(ctx);
+        heap->push(ctx, argument);
+        duk_call_method(ctx, 1);
+        return duk_ret_t(1);
+    };
+    if (wantResult)
+        return engine.value(exec, std::move(callOnce));
+    engine.discard(exec, std::move(callOnce));
+    return JSValue();
 }
 
 } // namespace Sarv

@@ -136,11 +136,25 @@ public:
     // A protected call from C++: this object with thisObj (null: undefined) and args. A script error becomes
     // exec's pending exception and the result undefined; an interrupted call gives undefined too.
     JSValue call(ExecState* exec, JSObject* thisObj, const List& args);
+    // The same with one argument, as an event listener is called, many times a dispatch: no list is made,
+    // and the result is read only when wanted (else undefined). Without wantResult a script error is
+    // anchored in the caller's scope.
+    JSValue callWithArgument(ExecState* exec, JSObject* thisObj, const JSValue& argument, bool wantResult);
 
     // Layer-internal: the engine object and its pin count.
     void* engineObject() const { return m_engineObject; }
-    void pin();
-    void unpin();
+    // Only the first pin and the last release reach the heap; the counts between stay here.
+    void pin()
+    {
+        if (m_pins++ == 0)
+            pinFirst();
+    }
+    void unpin()
+    {
+        Q_ASSERT(m_pins > 0);
+        if (--m_pins == 0)
+            unpinLast();
+    }
     int pinCount() const { return m_pins; }
 
     // Layer-internal: the host record (target, own-map index); null for handles of script objects.
@@ -165,6 +179,8 @@ private:
     friend class JSObjectAccess;
     // Called when neither a pin nor an anchor holds the C++ side any more.
     virtual void lastReferenceGone() { }
+    void pinFirst();
+    void unpinLast();
     // Enters name into a host object's own-map index.
     void noteOwnProperty(const Identifier& name, int attr, bool accessor);
 

@@ -33,24 +33,11 @@ JSValue::JSValue(JSObject* object)
         object->pin();
 }
 
-JSValue::JSValue(const JSValue& other)
-    : m_type(UndefinedType)
+void JSValue::moveStringFrom(JSValue& other)
 {
-    copyFrom(other);
-}
-
-JSValue::JSValue(JSValue&& other) noexcept
-    : m_type(UndefinedType)
-{
-    if (other.m_type == StringType) {
-        new (m_string) UString(std::move(stringPayload(other.m_string)));
-        m_type = StringType;
-        other.destroy();
-        return;
-    }
-    m_type = other.m_type;
-    m_number = other.m_number; // copies whichever payload is there
-    other.m_type = UndefinedType; // an object's pin moves along
+    new (m_string) UString(std::move(stringPayload(other.m_string)));
+    m_type = StringType;
+    other.destroy();
 }
 
 JSValue& JSValue::operator=(const JSValue& other)
@@ -69,11 +56,6 @@ JSValue& JSValue::operator=(JSValue&& other) noexcept
         new (this) JSValue(std::move(other));
     }
     return *this;
-}
-
-JSValue::~JSValue()
-{
-    destroy();
 }
 
 void JSValue::destroy()

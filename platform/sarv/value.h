@@ -21,11 +21,36 @@ public:
     {
     }
     JSValue(JSObject* object); // null pointer: null
-    JSValue(const JSValue& other);
-    JSValue(JSValue&& other) noexcept;
+    // C++ copies, moves and drops values all the time, mostly without a string or an object in them: those
+    // take no call.
+    JSValue(const JSValue& other)
+        : m_type(UndefinedType)
+    {
+        if (other.m_type < StringType) {
+            m_number = other.m_number; // copies whichever payload is there
+            m_type = other.m_type;
+        } else {
+            copyFrom(other);
+        }
+    }
+    JSValue(JSValue&& other) noexcept
+        : m_type(UndefinedType)
+    {
+        if (other.m_type == StringType) {
+            moveStringFrom(other);
+            return;
+        }
+        m_type = other.m_type;
+        m_number = other.m_number;
+        other.m_type = UndefinedType; // an object's pin moves along
+    }
     JSValue& operator=(const JSValue& other);
     JSValue& operator=(JSValue&& other) noexcept;
-    ~JSValue();
+    ~JSValue()
+    {
+        if (m_type >= StringType)
+            destroy();
+    }
 
     static JSValue makeBoolean(bool value);
     static JSValue makeNumber(double value);
@@ -70,6 +95,7 @@ public:
 private:
     void destroy();
     void copyFrom(const JSValue& other);
+    void moveStringFrom(JSValue& other);
 
     uint8_t m_type;
     union {

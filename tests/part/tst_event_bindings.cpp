@@ -11,6 +11,7 @@
 #include "core/key_event_impl.h"
 #include "part/orvel_part.h"
 #include "part_fixture.h"
+#include "platform/sarv/collector.h"
 #include "platform/sarv/global_object.h"
 #include "platform/sarv/heap.h"
 
@@ -55,6 +56,7 @@ private slots:
     void constructorObjects();
     void errorEventConvertsToItsMessage();
     void dispatchEventNeedsAnEvent();
+    void createdEventKeepsItsWrapper();
 
 private:
     QString run(const QString& code) { return m_part->executeScript(code).toString(); }
@@ -296,6 +298,30 @@ void EventBindingsTest::dispatchEventNeedsAnEvent()
     QCOMPARE(run(QStringLiteral("try { p.dispatchEvent({}) } catch (e) { e.code + ' ' + e.message }")),
         QStringLiteral("8 NOT_FOUND_ERR"));
     QCOMPARE(run(QStringLiteral("try { p.dispatchEvent() } catch (e) { e.code }")), QStringLiteral("8"));
+}
+
+void EventBindingsTest::createdEventKeepsItsWrapper()
+{
+    // The dispatch's argument is the made event's only reference: every listener and window.event see that
+    // one wrapper, with what the first listener set on it.
+    run(QStringLiteral("var first = null;"
+                       "p.addEventListener('made', function (e) { first = e; e.mark = 'set';"
+                       " log.push(e === window.event); }, false);"
+                       "outer.addEventListener('made', function (e) { log.push(e === first, e.mark,"
+                       " e.target === p, this === outer); }, false);"
+                       "function make() { var e = document.createEvent('Events'); e.initEvent('made', true, true);"
+                       " return e; }"));
+    QCOMPARE(run(QStringLiteral("p.dispatchEvent(make()); log.join()")), QStringLiteral("true,true,set,true,true"));
+    // The listeners get the very wrapper the script made and dispatched, and it stays that wrapper past many
+    // more made and dropped and full collections.
+    QCOMPARE(run(QStringLiteral("var made = make(); log = []; p.dispatchEvent(made);"
+                                "[first === made, made.mark, log.join()].join(' ')")),
+        QStringLiteral("true set true,true,set,true,true"));
+    run(QStringLiteral("for (var i = 0; i < 20000; i++) document.createEvent(i % 2 ? 'Events' : 'UIEvents');"));
+    for (int runs = 0; Collector::collect() && runs < 20; ++runs) { }
+    QCOMPARE(run(QStringLiteral("p.addEventListener('made', function (e) { log.push(e === made); }, false);"
+                                "log = []; p.dispatchEvent(made); log.join()")),
+        QStringLiteral("true,true,true,set,true,true"));
 }
 
 QTEST_MAIN(EventBindingsTest)
