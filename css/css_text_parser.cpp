@@ -37,10 +37,17 @@ public:
         const int length = int(text.length());
         if (!length || length > longestText)
             return nullptr;
-        const Entry& entry = slot(propertyId, mode, text);
-        if (entry.propertyId != propertyId || entry.mode != mode || entry.length != length
-            || std::memcmp(entry.units, text.unicode(), length * sizeof(QChar)))
+        Entry* const set = setOf(propertyId, mode, text);
+        const Entry* found = nullptr;
+        for (unsigned way = 0; way < wayCount && !found; ++way) {
+            const Entry& entry = set[way];
+            if (entry.propertyId == propertyId && entry.mode == mode && entry.length == length
+                && !std::memcmp(entry.units, text.unicode(), length * sizeof(QChar)))
+                found = &entry;
+        }
+        if (!found)
             return nullptr;
+        const Entry& entry = *found;
         switch (entry.type) {
         case CSSPrimitiveValueImpl::CSS_IDENT:
             return new CSSPrimitiveValueImpl(entry.ident);
@@ -63,7 +70,11 @@ public:
         if (type != CSSPrimitiveValueImpl::CSS_IDENT && type != CSSPrimitiveValueImpl::CSS_RGBCOLOR
             && !CSSPrimitiveValueImpl::isNumberType(type) && type != CSSPrimitiveValueImpl::CSS_HTML_RELATIVE)
             return;
-        Entry& entry = slot(propertyId, mode, text);
+        // The newest goes first and the one its set took longest ago makes room: two or three texts whose
+        // hashes meet keep their places, where one entry for each hash had them push each other out.
+        Entry* const set = setOf(propertyId, mode, text);
+        std::copy_backward(set, set + wayCount - 1, set + wayCount);
+        Entry& entry = set[0];
         entry.propertyId = propertyId;
         entry.mode = mode;
         entry.length = length;
@@ -91,18 +102,22 @@ private:
         };
     };
 
-    Entry& slot(int propertyId, unsigned mode, const DOMString& text)
+    Entry* setOf(int propertyId, unsigned mode, const DOMString& text)
     {
         unsigned hash = unsigned(propertyId) * 0x9e3779b1u ^ mode;
         const QChar* units = text.unicode();
         for (unsigned i = 0; i < text.length(); ++i)
             hash = (hash ^ units[i].unicode()) * 16777619u;
         // The top bits of the product: the low ones of the hash depend on the low bits of the units alone.
-        return m_entries[(hash * 0x9e3779b1u) >> (32 - entryBits)];
+        return m_entries + ((hash * 0x9e3779b1u) >> (32 - setBits)) * wayCount;
     }
 
-    static constexpr unsigned entryBits = 6;
-    static constexpr unsigned entryCount = 1u << entryBits;
+    // Room for a few hundred texts: a script that steps a length through its range and starts over (a
+    // bar that grows, a box that slides) writes each of a few hundred texts again on every pass, and a
+    // smaller table forgot each one before it came back.
+    static constexpr unsigned setBits = 8;
+    static constexpr unsigned wayCount = 4;
+    static constexpr unsigned entryCount = (1u << setBits) * wayCount;
     Entry m_entries[entryCount];
 };
 

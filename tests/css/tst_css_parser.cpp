@@ -123,6 +123,7 @@ private slots:
     void repeatedValuesAgreeWithTheirReading_data();
     void repeatedValuesAgreeWithTheirReading();
     void repeatedValuesAreNewValues();
+    void manyTextsInTurnAgreeWithTheirReading();
     void ruleBlockAgreesWithDeclarationList_data();
     void ruleBlockAgreesWithDeclarationList();
     void followingRuleKeepsSelectors_data();
@@ -909,6 +910,38 @@ void TestCSSTextParser::repeatedValuesAreNewValues()
     Block third;
     QVERIFY(third.block->setProperty(CSS_PROP_DISPLAY, DOMString("inline"), false));
     QCOMPARE(third.text(), QStringLiteral("display: inline;"));
+}
+
+// Hundreds of texts written in turn and then again, as a script that steps a length through its range does,
+// with keywords of other properties in between: the values remembered for one text, property, mode or
+// priority are never handed out for another.
+void TestCSSTextParser::manyTextsInTurnAgreeWithTheirReading()
+{
+    struct Write {
+        int id;
+        QString value;
+        bool strict;
+        bool important;
+    };
+    QVector<Write> writes;
+    for (int i = 0; i < 700; ++i) {
+        writes.append({CSS_PROP_WIDTH, QString::number(i % 600) + QStringLiteral("px"), i % 5 != 0, i % 7 == 0});
+        writes.append({i % 2 ? CSS_PROP_HEIGHT : CSS_PROP_MARGIN_LEFT, QString::number(i % 300), i % 3 == 0, false});
+        writes.append({CSS_PROP_DISPLAY, i % 2 ? QStringLiteral("block") : QStringLiteral("inline"), true, i % 4 == 0});
+        writes.append({CSS_PROP_COLOR, QString::number(i % 400, 16), false, i % 2 == 0});
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Write& write : qAsConst(writes)) {
+            Block set(write.strict);
+            const bool taken = set.block->setProperty(write.id, DOMString(write.value), write.important);
+            Block read(write.strict);
+            CSSTextParser parser(write.strict);
+            parser.setGrammarOnly(true);
+            QCOMPARE(taken, parser.parseValue(read.block, write.id, DOMString(write.value), write.important));
+            QCOMPARE(QStringList(write.value) + set.entries(), QStringList(write.value) + read.entries());
+            QCOMPARE(set.text(), read.text());
+        }
+    }
 }
 
 // A style rule's declaration block, which the parser may read in one step, keeps what the grammar's
