@@ -31,8 +31,10 @@ class RecentValues {
 public:
     static constexpr int longestText = 15;
 
-    // A new value as the parse of the text made it last time, or null.
-    CSSPrimitiveValueImpl* make(int propertyId, unsigned mode, const DOMString& text)
+    struct Entry;
+
+    // What the parse of the text made last time, or null.
+    const Entry* find(int propertyId, unsigned mode, const DOMString& text)
     {
         const int length = int(text.length());
         if (!length || length > longestText)
@@ -45,9 +47,12 @@ public:
                 && !std::memcmp(entry.units, text.unicode(), length * sizeof(QChar)))
                 found = &entry;
         }
-        if (!found)
-            return nullptr;
-        const Entry& entry = *found;
+        return found;
+    }
+
+    // A new value as the parse made it.
+    static CSSPrimitiveValueImpl* make(const Entry& entry)
+    {
         switch (entry.type) {
         case CSSPrimitiveValueImpl::CSS_IDENT:
             return new CSSPrimitiveValueImpl(entry.ident);
@@ -55,6 +60,22 @@ public:
             return new CSSPrimitiveValueImpl(entry.color);
         default:
             return new CSSPrimitiveValueImpl(entry.number, CSSPrimitiveValueImpl::UnitTypes(entry.type));
+        }
+    }
+
+    // The value a block kept made the same.
+    static void renew(const Entry& entry, CSSPrimitiveValueImpl* value)
+    {
+        switch (entry.type) {
+        case CSSPrimitiveValueImpl::CSS_IDENT:
+            value->renewIdent(entry.ident);
+            break;
+        case CSSPrimitiveValueImpl::CSS_RGBCOLOR:
+            value->renewColor(entry.color);
+            break;
+        default:
+            value->renewNumber(entry.number, CSSPrimitiveValueImpl::UnitTypes(entry.type));
+            break;
         }
     }
 
@@ -88,7 +109,6 @@ public:
             entry.number = value->floatValue();
     }
 
-private:
     struct Entry {
         int propertyId = 0;
         unsigned mode = 0;
@@ -102,6 +122,7 @@ private:
         };
     };
 
+private:
     Entry* setOf(int propertyId, unsigned mode, const DOMString& text)
     {
         unsigned hash = unsigned(propertyId) * 0x9e3779b1u ^ mode;
@@ -462,16 +483,22 @@ bool CSSTextParser::parseValue(CSSStyleDeclarationImpl* block, int propertyId, c
     const unsigned mode = (m_strict ? 1 : 0) | (m_multiLength ? 2 : 0) | (important ? 4 : 0);
     // Most values a script writes are one keyword or one length; the grammar's run costs several times
     // what the value's own parse does, and for a lone name or number so does the scanner's set-up.
-    if (CSSPrimitiveValueImpl* known = m_grammarOnly ? nullptr : recentValues().make(propertyId, mode, text)) {
-        // No grammar ran, so nothing else waits in the list: the value goes into the block directly.
+    if (const auto* known = m_grammarOnly ? nullptr : recentValues().find(propertyId, mode, text)) {
+        // No grammar ran, so nothing else waits in the list: the value goes into the block directly. The
+        // block's entry for the property, the one the write replaces, takes it when nobody else can tell
+        // its value from a new one: a new entry and value cost more than the rest of the write.
         if (block && m_parsedProperties.isEmpty()) {
-            block->mergeParsedProperty(new CSSProperty(propertyId, known, important, m_implicit));
+            if (CSSProperty* kept = block->takeEntryToRenew(propertyId, important, m_implicit))
+                RecentValues::renew(*known, static_cast<CSSPrimitiveValueImpl*>(kept->value()));
+            else
+                block->mergeParsedProperty(
+                    new CSSProperty(propertyId, RecentValues::make(*known), important, m_implicit));
             m_propertyId = 0;
             m_important = false;
             m_multiLength = false;
             return true;
         }
-        addProperty(propertyId, known, important);
+        addProperty(propertyId, RecentValues::make(*known), important);
     } else if (runLoneTokenValue(text)) {
         if (!m_grammarOnly && m_parsedProperties.size() == 1)
             recentValues().remember(propertyId, mode, text, *m_parsedProperties.first());

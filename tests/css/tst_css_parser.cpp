@@ -124,6 +124,8 @@ private slots:
     void repeatedValuesAgreeWithTheirReading();
     void repeatedValuesAreNewValues();
     void manyTextsInTurnAgreeWithTheirReading();
+    void rewritesOfOneBlockAgreeWithTheirReading();
+    void heldValueKeepsItsTextWhenRewritten();
     void ruleBlockAgreesWithDeclarationList_data();
     void ruleBlockAgreesWithDeclarationList();
     void followingRuleKeepsSelectors_data();
@@ -941,6 +943,67 @@ void TestCSSTextParser::manyTextsInTurnAgreeWithTheirReading()
             QCOMPARE(QStringList(write.value) + set.entries(), QStringList(write.value) + read.entries());
             QCOMPARE(set.text(), read.text());
         }
+    }
+}
+
+// One block written again and again, as a script's style is: each write leaves the entries, their order and
+// their priorities as the reading of the same writes leaves them.
+void TestCSSTextParser::rewritesOfOneBlockAgreeWithTheirReading()
+{
+    struct Write {
+        int id;
+        const char* value;
+        bool important;
+    };
+    const Write writes[] = {
+        {CSS_PROP_WIDTH, "10px", false},
+        {CSS_PROP_COLOR, "red", false},
+        {CSS_PROP_WIDTH, "10px", false}, // the same text again: width goes after color
+        {CSS_PROP_DISPLAY, "block", true},
+        {CSS_PROP_DISPLAY, "inline", false}, // refused: the important one stays
+        {CSS_PROP_DISPLAY, "inline", true},
+        {CSS_PROP_WIDTH, "20px", true},
+        {CSS_PROP_WIDTH, "10px", false}, // refused
+        {CSS_PROP_COLOR, "blue", false},
+        {CSS_PROP_COLOR, "#abc", false},
+        {CSS_PROP_WIDTH, "50%", true},
+        {CSS_PROP_DISPLAY, "block", true},
+        {CSS_PROP_COLOR, "red", true},
+        {CSS_PROP_COLOR, "blue", false}, // refused
+        {CSS_PROP_LINE_HEIGHT, "1.5", false},
+        {CSS_PROP_LINE_HEIGHT, "2", false},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        Block set;
+        Block read;
+        CSSTextParser parser(true);
+        parser.setGrammarOnly(true);
+        for (const Write& write : writes) {
+            const QString step = QString::number(write.id) + QLatin1Char(' ') + QLatin1String(write.value);
+            QCOMPARE(set.block->setProperty(write.id, DOMString(write.value), write.important),
+                parser.parseValue(read.block, write.id, DOMString(write.value), write.important));
+            QCOMPARE(QStringList(step) + set.entries(), QStringList(step) + read.entries());
+            QCOMPARE(set.text(), read.text());
+            for (const int id : {CSS_PROP_WIDTH, CSS_PROP_COLOR, CSS_PROP_DISPLAY, CSS_PROP_LINE_HEIGHT})
+                QCOMPARE(set.block->getPropertyPriority(id), read.block->getPropertyPriority(id));
+        }
+    }
+}
+
+// A value the object model handed out is the holder's: a later write of the property makes a value of its
+// own, and the one held keeps its text.
+void TestCSSTextParser::heldValueKeepsItsTextWhenRewritten()
+{
+    Block block;
+    for (int pass = 0; pass < 2; ++pass) {
+        QVERIFY(block.block->setProperty(CSS_PROP_WIDTH, DOMString("10px"), false));
+        CSSValueImpl* held = block.value(CSS_PROP_WIDTH);
+        held->ref();
+        QVERIFY(block.block->setProperty(CSS_PROP_WIDTH, DOMString("20px"), false));
+        QCOMPARE(held->cssText().string(), QStringLiteral("10px"));
+        QCOMPARE(block.text(), QStringLiteral("width: 20px;"));
+        QVERIFY(block.value(CSS_PROP_WIDTH) != held);
+        held->deref();
     }
 }
 
