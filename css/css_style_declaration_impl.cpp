@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace DOM {
 
@@ -629,6 +630,32 @@ void CSSStyleDeclarationImpl::mergeParsedProperty(CSSProperty* property)
     std::move(values.begin() + last + 1, values.end(), values.begin() + last);
     values[count - 1] = property;
     delete old;
+}
+
+CSSProperty* CSSStyleDeclarationImpl::takeEntryToRenew(int id, bool important, bool implicit)
+{
+    // The same walks as the merge's above, for the case where it replaces an entry.
+    if (longhandsOf(id))
+        return nullptr;
+    CSSPropertyList& values = m_values;
+    const int count = values.size();
+    int first = 0;
+    while (first < count && values.at(first)->id() != id)
+        ++first;
+    if (first == count || (values.at(first)->isImportant() && !important))
+        return nullptr;
+    int last = count - 1;
+    while (values.at(last)->id() != id)
+        --last;
+    CSSProperty* entry = values.at(last);
+    // A value a script holds (through the object model) or one of a kind of its own stays as it is.
+    CSSValueImpl* value = entry->value();
+    if (!value || !value->hasOneRef() || value->parent() || typeid(*value) != typeid(CSSPrimitiveValueImpl))
+        return nullptr;
+    std::move(values.begin() + last + 1, values.end(), values.begin() + last);
+    values[count - 1] = entry;
+    entry->setPriority(important, implicit);
+    return entry;
 }
 
 void CSSStyleDeclarationImpl::takeEntry(int index)

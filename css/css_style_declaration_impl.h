@@ -26,6 +26,11 @@ public:
     CSSProperty& operator=(const CSSProperty&) = delete;
 
     int id() const { return m_id; }
+    void setPriority(bool important, bool implicit)
+    {
+        m_important = important;
+        m_implicit = implicit;
+    }
     bool isImportant() const { return m_important; }
     bool isImplicit() const { return m_implicit; }
     CSSValueImpl* value() const { return m_value; }
@@ -93,6 +98,11 @@ public:
     // The parser's merge of one parsed entry: a normal entry never replaces an important one;
     // otherwise the old entry goes and the new one is appended. Takes ownership.
     void mergeParsedProperty(CSSProperty* property);
+    // The entry that merging a parsed longhand `id` would replace, moved to the end as the merge leaves
+    // it and given the new priority, when the merge would replace one and that entry's value is a plain
+    // primitive one that nothing else holds: the caller then changes the value in place of a new entry.
+    // Null, with the block unchanged, when the merge must go its usual way.
+    CSSProperty* takeEntryToRenew(int id, bool important, bool implicit);
 
     ElementImpl* ownerElement() const { return m_node; }
     void setOwnerElement(ElementImpl* element) { m_node = element; }

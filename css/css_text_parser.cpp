@@ -31,16 +31,28 @@ class RecentValues {
 public:
     static constexpr int longestText = 15;
 
-    // A new value as the parse of the text made it last time, or null.
-    CSSPrimitiveValueImpl* make(int propertyId, unsigned mode, const DOMString& text)
+    struct Entry;
+
+    // What the parse of the text made last time, or null.
+    const Entry* find(int propertyId, unsigned mode, const DOMString& text)
     {
         const int length = int(text.length());
         if (!length || length > longestText)
             return nullptr;
-        const Entry& entry = slot(propertyId, mode, text);
-        if (entry.propertyId != propertyId || entry.mode != mode || entry.length != length
-            || std::memcmp(entry.units, text.unicode(), length * sizeof(QChar)))
-            return nullptr;
+        Entry* const set = setOf(propertyId, mode, text);
+        const Entry* found = nullptr;
+        for (unsigned way = 0; way < wayCount && !found; ++way) {
+            const Entry& entry = set[way];
+            if (entry.propertyId == propertyId && entry.mode == mode && entry.length == length
+                && !std::memcmp(entry.units, text.unicode(), length * sizeof(QChar)))
+                found = &entry;
+        }
+        return found;
+    }
+
+    // A new value as the parse made it.
+    static CSSPrimitiveValueImpl* make(const Entry& entry)
+    {
         switch (entry.type) {
         case CSSPrimitiveValueImpl::CSS_IDENT:
             return new CSSPrimitiveValueImpl(entry.ident);
@@ -48,6 +60,22 @@ public:
             return new CSSPrimitiveValueImpl(entry.color);
         default:
             return new CSSPrimitiveValueImpl(entry.number, CSSPrimitiveValueImpl::UnitTypes(entry.type));
+        }
+    }
+
+    // The value a block kept made the same.
+    static void renew(const Entry& entry, CSSPrimitiveValueImpl* value)
+    {
+        switch (entry.type) {
+        case CSSPrimitiveValueImpl::CSS_IDENT:
+            value->renewIdent(entry.ident);
+            break;
+        case CSSPrimitiveValueImpl::CSS_RGBCOLOR:
+            value->renewColor(entry.color);
+            break;
+        default:
+            value->renewNumber(entry.number, CSSPrimitiveValueImpl::UnitTypes(entry.type));
+            break;
         }
     }
 
@@ -63,7 +91,11 @@ public:
         if (type != CSSPrimitiveValueImpl::CSS_IDENT && type != CSSPrimitiveValueImpl::CSS_RGBCOLOR
             && !CSSPrimitiveValueImpl::isNumberType(type) && type != CSSPrimitiveValueImpl::CSS_HTML_RELATIVE)
             return;
-        Entry& entry = slot(propertyId, mode, text);
+        // The newest goes first and the one its set took longest ago makes room: two or three texts whose
+        // hashes meet keep their places, where one entry for each hash had them push each other out.
+        Entry* const set = setOf(propertyId, mode, text);
+        std::copy_backward(set, set + wayCount - 1, set + wayCount);
+        Entry& entry = set[0];
         entry.propertyId = propertyId;
         entry.mode = mode;
         entry.length = length;
@@ -77,7 +109,6 @@ public:
             entry.number = value->floatValue();
     }
 
-private:
     struct Entry {
         int propertyId = 0;
         unsigned mode = 0;
@@ -91,18 +122,23 @@ private:
         };
     };
 
-    Entry& slot(int propertyId, unsigned mode, const DOMString& text)
+private:
+    Entry* setOf(int propertyId, unsigned mode, const DOMString& text)
     {
         unsigned hash = unsigned(propertyId) * 0x9e3779b1u ^ mode;
         const QChar* units = text.unicode();
         for (unsigned i = 0; i < text.length(); ++i)
             hash = (hash ^ units[i].unicode()) * 16777619u;
         // The top bits of the product: the low ones of the hash depend on the low bits of the units alone.
-        return m_entries[(hash * 0x9e3779b1u) >> (32 - entryBits)];
+        return m_entries + ((hash * 0x9e3779b1u) >> (32 - setBits)) * wayCount;
     }
 
-    static constexpr unsigned entryBits = 6;
-    static constexpr unsigned entryCount = 1u << entryBits;
+    // Room for a few hundred texts: a script that steps a length through its range and starts over (a
+    // bar that grows, a box that slides) writes each of a few hundred texts again on every pass, and a
+    // smaller table forgot each one before it came back.
+    static constexpr unsigned setBits = 8;
+    static constexpr unsigned wayCount = 4;
+    static constexpr unsigned entryCount = (1u << setBits) * wayCount;
     Entry m_entries[entryCount];
 };
 
@@ -447,16 +483,22 @@ bool CSSTextParser::parseValue(CSSStyleDeclarationImpl* block, int propertyId, c
     const unsigned mode = (m_strict ? 1 : 0) | (m_multiLength ? 2 : 0) | (important ? 4 : 0);
     // Most values a script writes are one keyword or one length; the grammar's run costs several times
     // what the value's own parse does, and for a lone name or number so does the scanner's set-up.
-    if (CSSPrimitiveValueImpl* known = m_grammarOnly ? nullptr : recentValues().make(propertyId, mode, text)) {
-        // No grammar ran, so nothing else waits in the list: the value goes into the block directly.
+    if (const auto* known = m_grammarOnly ? nullptr : recentValues().find(propertyId, mode, text)) {
+        // No grammar ran, so nothing else waits in the list: the value goes into the block directly. The
+        // block's entry for the property, the one the write replaces, takes it when nobody else can tell
+        // its value from a new one: a new entry and value cost more than the rest of the write.
         if (block && m_parsedProperties.isEmpty()) {
-            block->mergeParsedProperty(new CSSProperty(propertyId, known, important, m_implicit));
+            if (CSSProperty* kept = block->takeEntryToRenew(propertyId, important, m_implicit))
+                RecentValues::renew(*known, static_cast<CSSPrimitiveValueImpl*>(kept->value()));
+            else
+                block->mergeParsedProperty(
+                    new CSSProperty(propertyId, RecentValues::make(*known), important, m_implicit));
             m_propertyId = 0;
             m_important = false;
             m_multiLength = false;
             return true;
         }
-        addProperty(propertyId, known, important);
+        addProperty(propertyId, RecentValues::make(*known), important);
     } else if (runLoneTokenValue(text)) {
         if (!m_grammarOnly && m_parsedProperties.size() == 1)
             recentValues().remember(propertyId, mode, text, *m_parsedProperties.first());

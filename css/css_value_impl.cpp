@@ -157,6 +157,30 @@ CSSPrimitiveValueImpl::~CSSPrimitiveValueImpl()
     cleanup();
 }
 
+void CSSPrimitiveValueImpl::renewIdent(int valueId)
+{
+    cleanup();
+    m_valueFlags = 0;
+    m_type = CSS_IDENT;
+    m_value.ident = valueId;
+}
+
+void CSSPrimitiveValueImpl::renewColor(QRgb color)
+{
+    cleanup();
+    m_valueFlags = 0;
+    m_type = CSS_RGBCOLOR;
+    m_value.color = color;
+}
+
+void CSSPrimitiveValueImpl::renewNumber(double number, UnitTypes type)
+{
+    cleanup();
+    m_valueFlags = 0;
+    m_type = isNumberType(type) || type == CSS_HTML_RELATIVE ? type : CSS_UNKNOWN;
+    m_value.number = number;
+}
+
 bool CSSPrimitiveValueImpl::isNumberType(unsigned short type)
 {
     return (type >= CSS_NUMBER && type <= CSS_DIMENSION) || type == CSS_DPI || type == CSS_DPCM;

@@ -166,6 +166,12 @@ public:
     void setFloatValue(unsigned short unitType, double number, int& exceptionCode);
     void setStringValue(unsigned short unitType, const DOMString& text, int& exceptionCode);
 
+    // For a value that nothing but its one declaration holds: it becomes what a new value made from the
+    // keyword, colour or number would be, so that a write of the same property can keep it.
+    void renewIdent(int valueId);
+    void renewColor(QRgb color);
+    void renewNumber(double number, UnitTypes type);
+
     // Pixels for a style's font and the logical resolution; -1 for a unit that is not a length.
     double computeLengthFloat(
         const orvel::RenderStyle* style, const orvel::RenderStyle* rootStyle, int logicalDpi) const;

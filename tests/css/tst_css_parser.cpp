@@ -123,6 +123,9 @@ private slots:
     void repeatedValuesAgreeWithTheirReading_data();
     void repeatedValuesAgreeWithTheirReading();
     void repeatedValuesAreNewValues();
+    void manyTextsInTurnAgreeWithTheirReading();
+    void rewritesOfOneBlockAgreeWithTheirReading();
+    void heldValueKeepsItsTextWhenRewritten();
     void ruleBlockAgreesWithDeclarationList_data();
     void ruleBlockAgreesWithDeclarationList();
     void followingRuleKeepsSelectors_data();
@@ -909,6 +912,99 @@ void TestCSSTextParser::repeatedValuesAreNewValues()
     Block third;
     QVERIFY(third.block->setProperty(CSS_PROP_DISPLAY, DOMString("inline"), false));
     QCOMPARE(third.text(), QStringLiteral("display: inline;"));
+}
+
+// Hundreds of texts written in turn and then again, as a script that steps a length through its range does,
+// with keywords of other properties in between: the values remembered for one text, property, mode or
+// priority are never handed out for another.
+void TestCSSTextParser::manyTextsInTurnAgreeWithTheirReading()
+{
+    struct Write {
+        int id;
+        QString value;
+        bool strict;
+        bool important;
+    };
+    QVector<Write> writes;
+    for (int i = 0; i < 700; ++i) {
+        writes.append({CSS_PROP_WIDTH, QString::number(i % 600) + QStringLiteral("px"), i % 5 != 0, i % 7 == 0});
+        writes.append({i % 2 ? CSS_PROP_HEIGHT : CSS_PROP_MARGIN_LEFT, QString::number(i % 300), i % 3 == 0, false});
+        writes.append({CSS_PROP_DISPLAY, i % 2 ? QStringLiteral("block") : QStringLiteral("inline"), true, i % 4 == 0});
+        writes.append({CSS_PROP_COLOR, QString::number(i % 400, 16), false, i % 2 == 0});
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Write& write : qAsConst(writes)) {
+            Block set(write.strict);
+            const bool taken = set.block->setProperty(write.id, DOMString(write.value), write.important);
+            Block read(write.strict);
+            CSSTextParser parser(write.strict);
+            parser.setGrammarOnly(true);
+            QCOMPARE(taken, parser.parseValue(read.block, write.id, DOMString(write.value), write.important));
+            QCOMPARE(QStringList(write.value) + set.entries(), QStringList(write.value) + read.entries());
+            QCOMPARE(set.text(), read.text());
+        }
+    }
+}
+
+// One block written again and again, as a script's style is: each write leaves the entries, their order and
+// their priorities as the reading of the same writes leaves them.
+void TestCSSTextParser::rewritesOfOneBlockAgreeWithTheirReading()
+{
+    struct Write {
+        int id;
+        const char* value;
+        bool important;
+    };
+    const Write writes[] = {
+        {CSS_PROP_WIDTH, "10px", false},
+        {CSS_PROP_COLOR, "red", false},
+        {CSS_PROP_WIDTH, "10px", false}, // the same text again: width goes after color
+        {CSS_PROP_DISPLAY, "block", true},
+        {CSS_PROP_DISPLAY, "inline", false}, // refused: the important one stays
+        {CSS_PROP_DISPLAY, "inline", true},
+        {CSS_PROP_WIDTH, "20px", true},
+        {CSS_PROP_WIDTH, "10px", false}, // refused
+        {CSS_PROP_COLOR, "blue", false},
+        {CSS_PROP_COLOR, "#abc", false},
+        {CSS_PROP_WIDTH, "50%", true},
+        {CSS_PROP_DISPLAY, "block", true},
+        {CSS_PROP_COLOR, "red", true},
+        {CSS_PROP_COLOR, "blue", false}, // refused
+        {CSS_PROP_LINE_HEIGHT, "1.5", false},
+        {CSS_PROP_LINE_HEIGHT, "2", false},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        Block set;
+        Block read;
+        CSSTextParser parser(true);
+        parser.setGrammarOnly(true);
+        for (const Write& write : writes) {
+            const QString step = QString::number(write.id) + QLatin1Char(' ') + QLatin1String(write.value);
+            QCOMPARE(set.block->setProperty(write.id, DOMString(write.value), write.important),
+                parser.parseValue(read.block, write.id, DOMString(write.value), write.important));
+            QCOMPARE(QStringList(step) + set.entries(), QStringList(step) + read.entries());
+            QCOMPARE(set.text(), read.text());
+            for (const int id : {CSS_PROP_WIDTH, CSS_PROP_COLOR, CSS_PROP_DISPLAY, CSS_PROP_LINE_HEIGHT})
+                QCOMPARE(set.block->getPropertyPriority(id), read.block->getPropertyPriority(id));
+        }
+    }
+}
+
+// A value the object model handed out is the holder's: a later write of the property makes a value of its
+// own, and the one held keeps its text.
+void TestCSSTextParser::heldValueKeepsItsTextWhenRewritten()
+{
+    Block block;
+    for (int pass = 0; pass < 2; ++pass) {
+        QVERIFY(block.block->setProperty(CSS_PROP_WIDTH, DOMString("10px"), false));
+        CSSValueImpl* held = block.value(CSS_PROP_WIDTH);
+        held->ref();
+        QVERIFY(block.block->setProperty(CSS_PROP_WIDTH, DOMString("20px"), false));
+        QCOMPARE(held->cssText().string(), QStringLiteral("10px"));
+        QCOMPARE(block.text(), QStringLiteral("width: 20px;"));
+        QVERIFY(block.value(CSS_PROP_WIDTH) != held);
+        held->deref();
+    }
 }
 
 // A style rule's declaration block, which the parser may read in one step, keeps what the grammar's
