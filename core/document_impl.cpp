@@ -251,15 +251,13 @@ void DocumentImpl::childrenChanged()
     }
 }
 
-NodeImpl* DocumentImpl::documentElement() const
+NodeImpl* DocumentImpl::findDocumentElement() const
 {
-    if (!m_documentElementCache) {
-        for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
-            if (child->nodeType() == ELEMENT_NODE) {
-                m_documentElementCache = child;
-                child->ref();
-                break;
-            }
+    for (NodeImpl* child = firstChild(); child; child = child->nextSibling()) {
+        if (child->nodeType() == ELEMENT_NODE) {
+            m_documentElementCache = child;
+            child->ref();
+            break;
         }
     }
     return m_documentElementCache;

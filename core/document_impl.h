@@ -235,7 +235,11 @@ public:
     OrvelView* view() const { return m_view; }
     OrvelPart* part() const;
     NodeImpl* ownerFrameElement() const;
-    NodeImpl* documentElement() const;
+    // The kept element is read inline: every element asks for it once or more as it gets its style and renderer.
+    NodeImpl* documentElement() const
+    {
+        return m_documentElementCache ? m_documentElementCache : findDocumentElement();
+    }
     // Whether the document element is the svg element of the SVG namespace; SVG documents always are.
     virtual bool hasSVGRoot() const;
     AbstractViewImpl* defaultView() const { return m_defaultView; }
@@ -458,6 +462,7 @@ protected:
     int m_parseMode = 3;
 
 private:
+    NodeImpl* findDocumentElement() const;
     // Ends the document's input. A tokenizer that is running a script (one that has just taken this
     // document down or replaced it) is still on the stack: it stops reading and goes after the
     // current event, keeping the document until then.

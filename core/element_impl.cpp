@@ -22,9 +22,11 @@ ElementImpl::ElementImpl(DocumentImpl* document)
 
 ElementImpl::~ElementImpl()
 {
-    // The tracker holds plain pointers: nothing may be left that names this element.
+    // The tracker holds plain pointers: nothing may be left that names this element. With nothing recorded
+    // there is nothing to purge, and the flags of an element going away need no clearing.
     if (DocumentImpl* doc = document()) {
-        if (RestyleTracker* tracker = doc->restyleTracker())
+        RestyleTracker* tracker = doc->restyleTracker();
+        if (tracker && !tracker->isEmpty())
             tracker->purge(this);
     }
     if (m_attributes) {

@@ -521,8 +521,14 @@ void ElementImpl::attach()
 void ElementImpl::detach()
 {
     if (DocumentImpl* doc = document()) {
-        if (RestyleTracker* tracker = doc->restyleTracker())
+        // Asked here, inline, as every element of a torn down tree comes by.
+        RestyleTracker* tracker = doc->restyleTracker();
+        if (tracker && !tracker->isEmpty()) {
             tracker->purge(this);
+        } else if (tracker) {
+            setFlag(SelfDependencyFlag, false);
+            setFlag(SelfActiveDependencyFlag, false);
+        }
     }
     releaseComputedStyle();
     NodeBaseImpl::detach();

@@ -100,6 +100,7 @@ void RestyleTracker::addDependency(NodeImpl* dependent, NodeImpl* dependee, int 
         dependent->setFlag(kind == Hover ? NodeImpl::SelfDependencyFlag : NodeImpl::SelfActiveDependencyFlag, true);
         return;
     }
+    m_recorded = true;
     addValue(m_dependencies[kind], dependee, dependent);
     const unsigned bit = dependentFilterBit(dependent);
     m_dependentFilter[bit / 64] |= quint64(1) << (bit % 64);
@@ -211,11 +212,8 @@ void RestyleTracker::removeDependee(NodeImpl* element)
 
 void RestyleTracker::purge(NodeImpl* element)
 {
-    // Every element destroyed comes here, and most documents record nothing (no view, no rule that needs it).
-    const bool noRecords = m_reverse.isEmpty()
-        && std::all_of(
-            std::begin(m_dependencies), std::end(m_dependencies), [](const Map& map) { return map.isEmpty(); });
-    if (noRecords) {
+    if (isEmpty()) {
+        m_recorded = false;
         if (element) {
             element->setFlag(NodeImpl::SelfDependencyFlag, false);
             element->setFlag(NodeImpl::SelfActiveDependencyFlag, false);
@@ -231,6 +229,7 @@ void RestyleTracker::forgetAllRecords()
     for (Map& map : m_dependencies)
         map.clear();
     m_reverse.clear();
+    m_recorded = false;
     std::fill(std::begin(m_dependentFilter), std::end(m_dependentFilter), 0);
 }
 

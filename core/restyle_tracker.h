@@ -5,6 +5,9 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <iterator>
+
 namespace DOM {
 
 class NodeImpl;
@@ -57,6 +60,10 @@ public:
     // Drops every record at once, for a document whose whole rendered tree goes: the purge of each element
     // then finds nothing to look up. The attribute names selectors use stay marked.
     void forgetAllRecords();
+    // Whether no record is held, as in most documents (no view, no rule that needs one): purging an element
+    // then only clears its own flags. Inline, as every element asks on leaving the rendered tree and again
+    // on going away.
+    bool isEmpty() const { return !m_recorded || holdsNoRecord(); }
 
     void markAttributeUse(quint32 attributeId, int position);
     bool isAttributeUsed(quint32 attributeId, int position) const;
@@ -97,7 +104,17 @@ private:
     static unsigned dependentFilterBit(const NodeImpl* node);
     bool mayBeDependent(const NodeImpl* node) const;
 
+    bool holdsNoRecord() const
+    {
+        return m_reverse.isEmpty()
+            && std::all_of(
+                std::begin(m_dependencies), std::end(m_dependencies), [](const Map& map) { return map.isEmpty(); });
+    }
+
     Map m_dependencies[5];
+    // False while no record has been made since the tables were last found or made empty: the teardown of a
+    // document empties them first, and each of its elements then needs but this one look.
+    bool m_recorded = false;
     QHash<NodeImpl*, Dependees> m_reverse;
     quint64 m_dependentFilter[dependentFilterBits / 64] = {};
     quint64 m_attributes[3][8] = {};

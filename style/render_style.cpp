@@ -446,11 +446,6 @@ template <class Group> auto& borderEdge(Group& group, RenderStyle::Side side)
 
 } // namespace
 
-const StyleBorderEdge& RenderStyle::border(Side side) const
-{
-    return borderEdge(*m_surround.get(), side);
-}
-
 StyleBorderEdge& RenderStyle::accessBorder(Side side)
 {
     return borderEdge(*m_surround.access(), side);

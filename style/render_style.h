@@ -293,7 +293,22 @@ public:
     Length paddingBottom() const { return m_surround->paddingBottom; }
     void setPaddingBottom(Length v) { setGroupValue(m_surround, &StyleSurroundGroup::paddingBottom, v); }
     enum Side { LeftSide = 0, RightSide = 1, TopSide = 2, BottomSide = 3 };
-    const StyleBorderEdge& border(Side side) const;
+    // Inline, with the side most often a constant: the boxes read their border widths many times in every layout.
+    const StyleBorderEdge& border(Side side) const
+    {
+        const StyleSurroundGroup& group = *m_surround.get();
+        switch (side) {
+        case LeftSide:
+            return group.borderLeft;
+        case RightSide:
+            return group.borderRight;
+        case TopSide:
+            return group.borderTop;
+        case BottomSide:
+            break;
+        }
+        return group.borderBottom;
+    }
     void setBorderWidth(Side side, int width);
     void setBorderStyle(Side side, int style);
     void setBorderColor(Side side, const QColor& color);

@@ -46,7 +46,7 @@ HistoryProvider::~HistoryProvider()
 
 bool HistoryProvider::contains(const QString& item) const
 {
-    return m_items.contains(item);
+    return (m_lengths & lengthBit(item)) && m_items.contains(item);
 }
 
 void HistoryProvider::insert(const QString& item)
@@ -54,6 +54,7 @@ void HistoryProvider::insert(const QString& item)
     if (item.isEmpty() || m_items.contains(item))
         return;
     m_items.insert(item);
+    m_lengths |= lengthBit(item);
     emit inserted(item);
 }
 
@@ -66,6 +67,7 @@ void HistoryProvider::remove(const QString& item)
 void HistoryProvider::clear()
 {
     m_items.clear();
+    m_lengths = 0;
     emit cleared();
 }
 

@@ -30,7 +30,13 @@ signals:
     void cleared();
 
 private:
+    static quint64 lengthBit(const QString& item) { return quint64(1) << (item.size() & 63); }
+
     QSet<QString> m_items;
+    // One bit per length, modulo 64, of the items held: a page asks about each of its links, and the
+    // history mostly holds a few addresses, so most questions are answered without hashing the address.
+    // A removal leaves its bit set; the bit only lets the set be asked.
+    quint64 m_lengths = 0;
 };
 
 } // namespace Vessa

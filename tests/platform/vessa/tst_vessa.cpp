@@ -126,6 +126,24 @@ void VessaTest::historyProvider()
     history->insert("http://a/");
     history->clear();
     QVERIFY(!history->contains("http://a/"));
+
+    // Addresses whose lengths differ by 64, and others of the same length: removing one of them, or
+    // clearing and inserting again, leaves every other one found.
+    const QString shortAddress = QStringLiteral("http://b/");
+    const QString longAddress = shortAddress + QString(64, QLatin1Char('x'));
+    history->insert(shortAddress);
+    history->insert(longAddress);
+    history->insert(QStringLiteral("http://c/"));
+    history->remove(shortAddress);
+    QVERIFY(history->contains(longAddress));
+    QVERIFY(history->contains(QStringLiteral("http://c/")));
+    QVERIFY(!history->contains(shortAddress));
+    QVERIFY(!history->contains(QStringLiteral("http://d/")));
+    history->clear();
+    QVERIFY(!history->contains(longAddress));
+    history->insert(longAddress);
+    QVERIFY(history->contains(longAddress));
+    history->clear();
 }
 
 void VessaTest::hostHistoryReplacesDefault()
