@@ -105,7 +105,7 @@ JSValue ScriptInterpreter::cacheWrapper(ExecState* exec, void* impl, WrapperFact
     return JSValue(wrapperFor(exec, impl, make));
 }
 
-DOMObject* ScriptInterpreter::wrapperFor(ExecState* exec, void* impl, WrapperFactory make)
+DOMObject* ScriptInterpreter::wrapperFor(ExecState* exec, void* impl, WrapperFactory make, bool keepRecent)
 {
     if (!impl)
         return nullptr;
@@ -121,26 +121,15 @@ DOMObject* ScriptInterpreter::wrapperFor(ExecState* exec, void* impl, WrapperFac
     if (interpreter) {
         interpreter->enterWrapper(impl, wrapper);
         // Last: the wrapper this pushes out of the budget may go at once.
-        interpreter->keepRecent(wrapper);
+        if (keepRecent)
+            interpreter->keepRecent(wrapper);
     }
     return wrapper;
 }
 
 JSValue ScriptInterpreter::cacheWrapperForCaller(ExecState* exec, void* impl, WrapperFactory make)
 {
-    if (!impl)
-        return jsNull();
-    ScriptInterpreter* interpreter = of(exec);
-    if (interpreter) {
-        if (DOMObject* existing = interpreter->cachedWrapper(impl))
-            return JSValue(existing);
-    }
-    DOMObject* wrapper = make(exec, impl);
-    if (!wrapper)
-        return jsNull();
-    if (interpreter)
-        interpreter->enterWrapper(impl, wrapper);
-    return JSValue(wrapper);
+    return JSValue(wrapperFor(exec, impl, make, false));
 }
 
 void ScriptInterpreter::enterWrapper(const void* impl, DOMObject* wrapper)

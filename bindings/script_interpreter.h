@@ -63,8 +63,8 @@ public:
     using WrapperFactory = DOMObject* (*)(ExecState* exec, void* impl);
     static JSValue cacheWrapper(ExecState* exec, void* impl, WrapperFactory make);
     // The same wrapper without a value: it lives until the running host call returns, and longer only
-    // while something holds it.
-    static DOMObject* wrapperFor(ExecState* exec, void* impl, WrapperFactory make);
+    // while something holds it. A new one joins the recent objects unless keepRecent is false.
+    static DOMObject* wrapperFor(ExecState* exec, void* impl, WrapperFactory make, bool keepRecent = true);
     template <class Wrapper, class Impl> static JSValue cacheWrapper(ExecState* exec, Impl* impl)
     {
         return cacheWrapper(exec, const_cast<void*>(static_cast<const void*>(impl)),

@@ -608,54 +608,62 @@ void CSSStyleDeclarationImpl::mergeParsedProperty(CSSProperty* property)
         return;
     }
     // A longhand, what a script's style writes nearly always set: the block holds it already as often as
-    // not, and one walk finds it. The priority that counts is the first entry's, the entry that goes is
-    // the last one, and the new one goes at the end, as a removal and an append would leave them.
-    CSSPropertyList& values = m_values;
-    const int count = values.size();
-    int first = 0;
-    while (first < count && values.at(first)->id() != id)
-        ++first;
-    if (first == count) {
-        values.append(property);
-        return;
-    }
-    if (values.at(first)->isImportant() && !property->isImportant()) {
+    // not, and one walk finds it.
+    const int at = longhandMergeIndex(id, property->isImportant());
+    if (at < 0) {
         delete property;
         return;
     }
-    int last = count - 1;
-    while (values.at(last)->id() != id)
-        --last;
-    CSSProperty* old = values.at(last);
-    std::move(values.begin() + last + 1, values.end(), values.begin() + last);
-    values[count - 1] = property;
-    delete old;
+    if (at == m_values.size()) {
+        m_values.append(property);
+        return;
+    }
+    CSSProperty*& slot = moveEntryToEnd(at);
+    delete slot;
+    slot = property;
 }
 
 CSSProperty* CSSStyleDeclarationImpl::takeEntryToRenew(int id, bool important, bool implicit)
 {
-    // The same walks as the merge's above, for the case where it replaces an entry.
     if (longhandsOf(id))
         return nullptr;
-    CSSPropertyList& values = m_values;
-    const int count = values.size();
-    int first = 0;
-    while (first < count && values.at(first)->id() != id)
-        ++first;
-    if (first == count || (values.at(first)->isImportant() && !important))
+    const int at = longhandMergeIndex(id, important);
+    if (at < 0 || at == m_values.size())
         return nullptr;
-    int last = count - 1;
-    while (values.at(last)->id() != id)
-        --last;
-    CSSProperty* entry = values.at(last);
     // A value a script holds (through the object model) or one of a kind of its own stays as it is.
-    CSSValueImpl* value = entry->value();
+    const CSSValueImpl* value = m_values.at(at)->value();
     if (!value || !value->hasOneRef() || value->parent() || typeid(*value) != typeid(CSSPrimitiveValueImpl))
         return nullptr;
-    std::move(values.begin() + last + 1, values.end(), values.begin() + last);
-    values[count - 1] = entry;
+    CSSProperty* entry = moveEntryToEnd(at);
     entry->setPriority(important, implicit);
     return entry;
+}
+
+int CSSStyleDeclarationImpl::longhandMergeIndex(int id, bool important) const
+{
+    // The priority that counts is the first entry's, the entry that goes is the last one, and the new one
+    // goes at the end, as a removal and an append would leave them.
+    const int count = m_values.size();
+    int first = 0;
+    while (first < count && m_values.at(first)->id() != id)
+        ++first;
+    if (first == count)
+        return count;
+    if (m_values.at(first)->isImportant() && !important)
+        return -1;
+    int last = count - 1;
+    while (m_values.at(last)->id() != id)
+        --last;
+    return last;
+}
+
+CSSProperty*& CSSStyleDeclarationImpl::moveEntryToEnd(int index)
+{
+    CSSProperty* entry = m_values.at(index);
+    std::move(m_values.begin() + index + 1, m_values.end(), m_values.begin() + index);
+    CSSProperty*& end = m_values[m_values.size() - 1];
+    end = entry;
+    return end;
 }
 
 void CSSStyleDeclarationImpl::takeEntry(int index)

@@ -114,6 +114,11 @@ protected:
     void notifySheetDocument();
     // Deletes the entry at `index` and closes the gap.
     void takeEntry(int index);
+    // Where merging a parsed longhand `id` puts it: the index of the entry it replaces (the last with the
+    // id), the count when the block has none, or -1 when a normal entry meets an important one.
+    int longhandMergeIndex(int id, bool important) const;
+    // Moves the entry at `index` to the end, the others closing up; gives the end slot.
+    CSSProperty*& moveEntryToEnd(int index);
     // removeProperty without the change notice; true when an entry went.
     bool removeEntries(int id, DOMString* removedText);
     DOMString fourSidesText(const int* ids) const;

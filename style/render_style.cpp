@@ -426,31 +426,6 @@ void RenderStyle::setOutlineColor(const QColor& v)
         m_background.access()->outline.color = v;
 }
 
-namespace {
-
-// The edge of one side, read-only or writable as the group is.
-template <class Group> auto& borderEdge(Group& group, RenderStyle::Side side)
-{
-    switch (side) {
-    case RenderStyle::LeftSide:
-        return group.borderLeft;
-    case RenderStyle::RightSide:
-        return group.borderRight;
-    case RenderStyle::TopSide:
-        return group.borderTop;
-    case RenderStyle::BottomSide:
-        break;
-    }
-    return group.borderBottom;
-}
-
-} // namespace
-
-StyleBorderEdge& RenderStyle::accessBorder(Side side)
-{
-    return borderEdge(*m_surround.access(), side);
-}
-
 void RenderStyle::setBorderWidth(Side side, int width)
 {
     if (border(side).storedWidth() != clampToRange(width, 0, StyleBorderEdge::MaxWidth))

@@ -294,21 +294,7 @@ public:
     void setPaddingBottom(Length v) { setGroupValue(m_surround, &StyleSurroundGroup::paddingBottom, v); }
     enum Side { LeftSide = 0, RightSide = 1, TopSide = 2, BottomSide = 3 };
     // Inline, with the side most often a constant: the boxes read their border widths many times in every layout.
-    const StyleBorderEdge& border(Side side) const
-    {
-        const StyleSurroundGroup& group = *m_surround.get();
-        switch (side) {
-        case LeftSide:
-            return group.borderLeft;
-        case RightSide:
-            return group.borderRight;
-        case TopSide:
-            return group.borderTop;
-        case BottomSide:
-            break;
-        }
-        return group.borderBottom;
-    }
+    const StyleBorderEdge& border(Side side) const { return borderEdge(*m_surround.get(), side); }
     void setBorderWidth(Side side, int width);
     void setBorderStyle(Side side, int style);
     void setBorderColor(Side side, const QColor& color);
@@ -419,8 +405,27 @@ private:
         if (!(ref.get()->*member == value))
             ref.access()->*member = value;
     }
+    // The edge of one side, read-only or writable as the group is.
+    static const StyleBorderEdge& borderEdge(const StyleSurroundGroup& group, Side side)
+    {
+        switch (side) {
+        case LeftSide:
+            return group.borderLeft;
+        case RightSide:
+            return group.borderRight;
+        case TopSide:
+            return group.borderTop;
+        case BottomSide:
+            break;
+        }
+        return group.borderBottom;
+    }
+    static StyleBorderEdge& borderEdge(StyleSurroundGroup& group, Side side)
+    {
+        return const_cast<StyleBorderEdge&>(borderEdge(static_cast<const StyleSurroundGroup&>(group), side));
+    }
     void shareGroupsOf(const RenderStyle& other);
-    StyleBorderEdge& accessBorder(Side side);
+    StyleBorderEdge& accessBorder(Side side) { return borderEdge(*m_surround.access(), side); }
     StyleChangeLevel compareFromBox(const RenderStyle* other) const;
 
     quint64 m_inherited = DefaultInheritedFlags;
