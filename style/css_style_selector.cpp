@@ -553,6 +553,8 @@ void CSSStyleSelector::buildRuleIndex()
     indexRuleList(m_implicitList.get(), PresentationalOrigin, PresentationalOrigin);
     indexRuleList(m_authorList.get(), AuthorOrigin, AuthorImportantOrigin);
 
+    // The frames' passed chains index the selectors of the old index.
+    clearAncestorFrames();
     const int n = int(m_selectors.size());
     m_records.assign(size_t(n), SelectorRecord {Untouched, qint32(m_entries.size())});
     m_links.assign(size_t(n), n);
@@ -846,18 +848,21 @@ CSSStyleSelector::SubjectFacts CSSStyleSelector::subjectFactsOf(DOM::ElementImpl
 }
 
 // Inlined into the candidate loop, the one place that calls it for every candidate of every element: the call
-// itself cost as much as the tests it makes.
-Q_ALWAYS_INLINE bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const
+// itself cost as much as the test it makes.
+Q_ALWAYS_INLINE bool CSSStyleSelector::hasCheckedAttribute(const SubjectCheck& check, const SubjectFacts& facts)
 {
-    // The tag and the attribute's bit were tested in the candidate loop.
-    if (check.attribute) {
-        const DOM::NamedAttrMapImpl* map = facts.attributes;
-        bool found = false;
-        for (unsigned i = 0, count = map->length(); i < count && !found; ++i)
-            found = map->entryAt(i).localNameId() == check.attribute;
-        if (!found)
-            return false;
+    // The attribute's bit was tested in the candidate loop.
+    const DOM::NamedAttrMapImpl* map = facts.attributes;
+    for (unsigned i = 0, count = map->length(); i < count; ++i) {
+        if (map->entryAt(i).localNameId() == check.attribute)
+            return true;
     }
+    return false;
+}
+
+// Inlined into the walk that builds the passed chains, which calls it for most candidates.
+Q_ALWAYS_INLINE bool CSSStyleSelector::passesAncestorNeeds(const SubjectCheck& check) const
+{
     for (int i = check.firstNeed, end = check.firstNeed + check.needCount; i < end; ++i) {
         const AncestorNeed& need = m_ancestorNeeds[size_t(i)];
         if (need.ofParent) {
@@ -887,6 +892,24 @@ Q_ALWAYS_INLINE bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& ch
         }
     }
     return true;
+}
+
+size_t CSSStyleSelector::passedChainOf(qint32 head)
+{
+    const size_t first = m_ancestorFrames.empty() ? 0 : m_ancestorFrames.back().firstPassedChain;
+    for (size_t i = first; i < m_passedChains.size(); ++i) {
+        if (m_passedChains[i].head == head)
+            return i;
+    }
+    const qint32 begin = qint32(m_passedCandidates.size());
+    const qint32 selectorCount = qint32(m_selectors.size());
+    for (qint32 index = head; index < selectorCount; index = m_links[size_t(index)]) {
+        const SubjectCheck& check = m_subjectChecks[size_t(index)];
+        if (!check.needCount || passesAncestorNeeds(check))
+            m_passedCandidates.push_back(index);
+    }
+    m_passedChains.push_back(PassedChain {head, begin, qint32(m_passedCandidates.size())});
+    return m_passedChains.size() - 1;
 }
 
 void CSSStyleSelector::appendChain(int head)
@@ -1074,13 +1097,14 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     kept.clear();
     const SubjectFacts facts = subjectFactsOf(element);
     // Only the state of the selectors kept is read afterwards: one that fails leaves its record alone.
-    const qint32 selectorCount = qint32(m_selectors.size());
     bool recordedOwnHover = false;
     bool recordedOwnActive = false;
     for (const qint32 head : m_candidateHeads) {
-        for (qint32 index = head; index < selectorCount; index = m_links[size_t(index)]) {
+        const PassedChain passed = m_passedChains[passedChainOf(head)];
+        for (qint32 at = passed.begin; at < passed.end; ++at) {
+            const qint32 index = m_passedCandidates[size_t(at)];
             const SubjectCheck& check = m_subjectChecks[size_t(index)];
-            // The tag and the attribute bit first, inline: most candidates fail on one of them.
+            // The tag and the attribute bit first, inline: most candidates left fail on one of them.
             if ((facts.id & check.idMask) != check.idWanted)
                 continue;
             m_matchedPseudo = NoPseudo;
@@ -1119,7 +1143,8 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             } else {
                 if (check.attribute && !(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
                     continue;
-                if (!passesSubjectCheck(check, facts) || matchChain(selector, element, true, false) != ChainMatches)
+                if ((check.attribute && !hasCheckedAttribute(check, facts))
+                    || matchChain(selector, element, true, false) != ChainMatches)
                     continue;
             }
             SelectorRecord& record = m_records[size_t(index)];

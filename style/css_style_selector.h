@@ -330,9 +330,12 @@ private:
         const DOM::NamedAttrMapImpl* attributes = nullptr;
     };
     static SubjectFacts subjectFactsOf(DOM::ElementImpl* element);
-    // The rest of the check once the tag, the namespace and the attribute's bit have passed: the attribute itself and
-    // the ancestors' needs.
-    bool passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const;
+    // The rest of the element's own check once the tag, the namespace and the attribute's bit have passed: the
+    // attribute itself.
+    static bool hasCheckedAttribute(const SubjectCheck& check, const SubjectFacts& facts);
+    // Whether the ancestors of the element being styled (the frames) have what the selector's compounds over
+    // descendant and child combinators need.
+    bool passesAncestorNeeds(const SubjectCheck& check) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
     bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
     // Whether the compound starting at component fails on node at its first test (tag, or a first class): the
@@ -431,9 +434,26 @@ private:
         QString id;
         // Held only as keys: the frame may outlive the element's class list.
         std::vector<DOM::DOMStringImpl*> classes;
+        // Where the passed chains of the element's children start (see m_passedChains).
+        size_t firstPassedChain = 0;
+        size_t firstPassedCandidate = 0;
     };
     void pushAncestor(DOM::ElementImpl* ancestor);
     void popAncestor();
+    void clearAncestorFrames();
+    // The candidates of one chain of the rule index that pass the ancestors' needs, in chain order, for the
+    // children of the innermost frame (or of no element, before the first). The needs read the frames alone, and
+    // the children of one parent share them: each chain is walked once for all of them instead of once per child,
+    // and what most of its candidates fail on is left behind. The chains of a frame follow those of the frames
+    // above it and go with it when it is popped.
+    struct PassedChain {
+        qint32 head;
+        qint32 begin; // in m_passedCandidates
+        qint32 end;
+    };
+    std::vector<PassedChain> m_passedChains;
+    std::vector<qint32> m_passedCandidates;
+    size_t passedChainOf(qint32 head);
     // Names counted exactly, with a small table of counts by a few bits of each name in front: most names asked
     // for are no ancestor's, and their slot of the table is empty.
     template <class Key> class CountedNames {

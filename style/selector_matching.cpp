@@ -158,7 +158,8 @@ QString tidyAddress(QString url)
 
 void CSSStyleSelector::pushAncestor(DOM::ElementImpl* ancestor)
 {
-    AncestorFrame frame {ancestor, DOM::localNamePart(ancestor->id()), QString(), {}};
+    AncestorFrame frame {
+        ancestor, DOM::localNamePart(ancestor->id()), QString(), {}, m_passedChains.size(), m_passedCandidates.size()};
     if (ancestor->flag(DOM::NodeImpl::HasIdFlag)) {
         const DOM::DOMString id = ancestor->getAttribute(DOM::ATTR_ID);
         if (!id.isEmpty())
@@ -187,7 +188,20 @@ void CSSStyleSelector::popAncestor()
         m_ancestorIds.drop(frame.id);
     for (DOM::DOMStringImpl* name : frame.classes)
         m_ancestorClasses.drop(name);
+    m_passedChains.resize(frame.firstPassedChain);
+    m_passedCandidates.resize(frame.firstPassedCandidate);
     m_ancestorFrames.pop_back();
+}
+
+void CSSStyleSelector::clearAncestorFrames()
+{
+    m_ancestorFrames.clear();
+    m_ancestorTags.clear();
+    m_ancestorIds.clear();
+    m_ancestorClasses.clear();
+    m_passedChains.clear();
+    m_passedCandidates.clear();
+    m_framesValid = false;
 }
 
 void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordDependencies)
@@ -202,13 +216,9 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
     const quint64 idVersion = (m_document ? m_document->ancestorNameVersion() : 0) * 2 + (foldIds ? 1 : 0);
     const quint64 classVersion = m_document ? m_document->ancestorNameVersion() : 0;
     if (idVersion != m_ancestorIdVersion || classVersion != m_ancestorClassVersion) {
-        m_ancestorFrames.clear();
-        m_ancestorTags.clear();
-        m_ancestorIds.clear();
-        m_ancestorClasses.clear();
+        clearAncestorFrames();
         m_ancestorIdVersion = idVersion;
         m_ancestorClassVersion = classVersion;
-        m_framesValid = false;
     }
     // The frames stay true while no element has changed its ancestors: a script that builds a deep tree
     // one childless element at a time styles each below the frames of the one before.
