@@ -624,6 +624,15 @@ void CSSStyleSelector::buildRuleIndex()
         *head = i;
     }
 
+    m_needsNothingFrom.assign(size_t(n), 0);
+    for (int i = n - 1; i >= 0; --i) {
+        const qint32 next = m_links[size_t(i)];
+        m_needsNothingFrom[size_t(i)]
+            = !m_subjectChecks[size_t(i)].needCount && (next >= n || m_needsNothingFrom[size_t(next)]);
+    }
+    m_wholeChainAt.assign(size_t(n), PassedChain {0, -1, -1});
+    m_wholeChains.clear();
+
     // Equal keys keep their order of creation: the sort is stable.
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const CSSCascadeEntry& a, const CSSCascadeEntry& b) {
         return a.priority != b.priority ? a.priority < b.priority : a.sequence < b.sequence;
@@ -894,22 +903,33 @@ Q_ALWAYS_INLINE bool CSSStyleSelector::passesAncestorNeeds(const SubjectCheck& c
     return true;
 }
 
-size_t CSSStyleSelector::passedChainOf(qint32 head)
+CSSStyleSelector::CandidateRange CSSStyleSelector::candidatesOf(qint32 head)
 {
+    const qint32 selectorCount = qint32(m_selectors.size());
+    if (m_needsNothingFrom[size_t(head)]) {
+        PassedChain& whole = m_wholeChainAt[size_t(head)];
+        if (whole.begin < 0) {
+            whole.begin = qint32(m_wholeChains.size());
+            for (qint32 index = head; index < selectorCount; index = m_links[size_t(index)])
+                m_wholeChains.push_back(index);
+            whole.end = qint32(m_wholeChains.size());
+        }
+        return CandidateRange {m_wholeChains.data() + whole.begin, m_wholeChains.data() + whole.end};
+    }
     const size_t first = m_ancestorFrames.empty() ? 0 : m_ancestorFrames.back().firstPassedChain;
     for (size_t i = first; i < m_passedChains.size(); ++i) {
-        if (m_passedChains[i].head == head)
-            return i;
+        const PassedChain& passed = m_passedChains[i];
+        if (passed.head == head)
+            return CandidateRange {m_passedCandidates.data() + passed.begin, m_passedCandidates.data() + passed.end};
     }
     const qint32 begin = qint32(m_passedCandidates.size());
-    const qint32 selectorCount = qint32(m_selectors.size());
     for (qint32 index = head; index < selectorCount; index = m_links[size_t(index)]) {
         const SubjectCheck& check = m_subjectChecks[size_t(index)];
         if (!check.needCount || passesAncestorNeeds(check))
             m_passedCandidates.push_back(index);
     }
     m_passedChains.push_back(PassedChain {head, begin, qint32(m_passedCandidates.size())});
-    return m_passedChains.size() - 1;
+    return CandidateRange {m_passedCandidates.data() + begin, m_passedCandidates.data() + m_passedCandidates.size()};
 }
 
 void CSSStyleSelector::appendChain(int head)
@@ -1100,9 +1120,9 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     bool recordedOwnHover = false;
     bool recordedOwnActive = false;
     for (const qint32 head : m_candidateHeads) {
-        const PassedChain passed = m_passedChains[passedChainOf(head)];
-        for (qint32 at = passed.begin; at < passed.end; ++at) {
-            const qint32 index = m_passedCandidates[size_t(at)];
+        const CandidateRange candidates = candidatesOf(head);
+        for (const qint32* at = candidates.begin; at != candidates.end; ++at) {
+            const qint32 index = *at;
             const SubjectCheck& check = m_subjectChecks[size_t(index)];
             // The tag and the attribute bit first, inline: most candidates left fail on one of them.
             if ((facts.id & check.idMask) != check.idWanted)

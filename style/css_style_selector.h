@@ -453,7 +453,19 @@ private:
     };
     std::vector<PassedChain> m_passedChains;
     std::vector<qint32> m_passedCandidates;
-    size_t passedChainOf(qint32 head);
+    // A chain none of whose candidates needs anything of the ancestors is the same for every parent: it is
+    // laid out once, in m_wholeChains, at the place m_wholeChainAt gives for its head (none yet when begin is -1).
+    // Per selector: no selector from it to the end of its chain has a need.
+    std::vector<quint8> m_needsNothingFrom;
+    std::vector<PassedChain> m_wholeChainAt;
+    std::vector<qint32> m_wholeChains;
+    struct CandidateRange {
+        const qint32* begin;
+        const qint32* end;
+    };
+    // The candidates of the chain from head for the element being styled (the frames brought up to it); valid
+    // until the next call.
+    CandidateRange candidatesOf(qint32 head);
     // Names counted exactly, with a small table of counts by a few bits of each name in front: most names asked
     // for are no ancestor's, and their slot of the table is empty.
     template <class Key> class CountedNames {
