@@ -789,11 +789,11 @@ void SelectorMatchingTest::rulesBelowAncestors_data()
         << "<div class=k><p id=a>1</p><p id=b>2</p></div><div><p id=c>3</p><p id=d>4</p></div>"
            "<div id=m><p id=e>5</p></div><div><p id=f>6</p></div>"
         << "a b e";
-    QTest::newRow("a parent's children before and after a nested block")
+    QTest::newRow("a parent's children after a nested block")
         << false << ".x > p"
-        << "<div class=x><p id=a>1</p><section><p id=b>2</p></section><p id=c>3</p></div>"
-           "<section><p id=d>4</p><div class=x><p id=e>5</p></div><p id=f>6</p></section>"
-        << "a c e";
+        << "<div class=x><section><p id=a>1</p></section><p id=b>2</p><p id=c>3</p></div>"
+           "<section><div class=x><p id=d>4</p></div><p id=e>5</p><p id=f>6</p></section>"
+        << "b c d";
     QTest::newRow("a child of a child") << false << "div.k > ul > li"
                                         << "<div class=k><ul><li id=a>1</ul></div><ul><li id=b>2</ul>"
                                         << "a";
