@@ -553,8 +553,8 @@ void CSSStyleSelector::buildRuleIndex()
     indexRuleList(m_implicitList.get(), PresentationalOrigin, PresentationalOrigin);
     indexRuleList(m_authorList.get(), AuthorOrigin, AuthorImportantOrigin);
 
-    // The frames' passed chains index the selectors of the old index.
-    clearAncestorFrames();
+    // The passed chains index the selectors of the old index.
+    clearPassedChains();
     const int n = int(m_selectors.size());
     m_records.assign(size_t(n), SelectorRecord {Untouched, qint32(m_entries.size())});
     m_links.assign(size_t(n), n);
@@ -630,7 +630,7 @@ void CSSStyleSelector::buildRuleIndex()
         m_needsNothingFrom[size_t(i)]
             = !m_subjectChecks[size_t(i)].needCount && (next >= n || m_needsNothingFrom[size_t(next)]);
     }
-    m_wholeChainAt.assign(size_t(n), PassedChain {0, -1, -1});
+    m_wholeChainAt.assign(size_t(n), CandidateSpan());
     m_wholeChains.clear();
 
     // Equal keys keep their order of creation: the sort is stable.
@@ -907,7 +907,7 @@ CSSStyleSelector::CandidateRange CSSStyleSelector::candidatesOf(qint32 head)
 {
     const qint32 selectorCount = qint32(m_selectors.size());
     if (m_needsNothingFrom[size_t(head)]) {
-        PassedChain& whole = m_wholeChainAt[size_t(head)];
+        CandidateSpan& whole = m_wholeChainAt[size_t(head)];
         if (whole.begin < 0) {
             whole.begin = qint32(m_wholeChains.size());
             for (qint32 index = head; index < selectorCount; index = m_links[size_t(index)])
@@ -916,11 +916,30 @@ CSSStyleSelector::CandidateRange CSSStyleSelector::candidatesOf(qint32 head)
         }
         return CandidateRange {m_wholeChains.data() + whole.begin, m_wholeChains.data() + whole.end};
     }
-    const size_t first = m_ancestorFrames.empty() ? 0 : m_ancestorFrames.back().firstPassedChain;
-    for (size_t i = first; i < m_passedChains.size(); ++i) {
-        const PassedChain& passed = m_passedChains[i];
-        if (passed.head == head)
-            return CandidateRange {m_passedCandidates.data() + passed.begin, m_passedCandidates.data() + passed.end};
+    const qint32 ancestry = m_ancestorFrames.empty() ? -1 : m_ancestorFrames.back().ancestry;
+    const quint64 key = quint64(quint32(ancestry + 2)) << 32 | quint32(head);
+    const auto slotOf
+        = [](quint64 key, size_t size) { return size_t((key * Q_UINT64_C(0x9E3779B97F4A7C15)) >> 32) & (size - 1); };
+    if (!m_passedSlots.empty()) {
+        for (size_t i = slotOf(key, m_passedSlots.size());; i = (i + 1) & (m_passedSlots.size() - 1)) {
+            const PassedSlot& slot = m_passedSlots[i];
+            if (slot.key == key)
+                return CandidateRange {m_passedCandidates.data() + slot.begin, m_passedCandidates.data() + slot.end};
+            if (!slot.key)
+                break;
+        }
+    }
+    if ((m_passedCount + 1) * 2 > m_passedSlots.size()) {
+        std::vector<PassedSlot> grown(std::max<size_t>(1024, m_passedSlots.size() * 2));
+        for (const PassedSlot& slot : m_passedSlots) {
+            if (!slot.key)
+                continue;
+            size_t i = slotOf(slot.key, grown.size());
+            while (grown[i].key)
+                i = (i + 1) & (grown.size() - 1);
+            grown[i] = slot;
+        }
+        m_passedSlots.swap(grown);
     }
     const qint32 begin = qint32(m_passedCandidates.size());
     for (qint32 index = head; index < selectorCount; index = m_links[size_t(index)]) {
@@ -928,7 +947,11 @@ CSSStyleSelector::CandidateRange CSSStyleSelector::candidatesOf(qint32 head)
         if (!check.needCount || passesAncestorNeeds(check))
             m_passedCandidates.push_back(index);
     }
-    m_passedChains.push_back(PassedChain {head, begin, qint32(m_passedCandidates.size())});
+    size_t i = slotOf(key, m_passedSlots.size());
+    while (m_passedSlots[i].key)
+        i = (i + 1) & (m_passedSlots.size() - 1);
+    m_passedSlots[i] = PassedSlot {key, begin, qint32(m_passedCandidates.size())};
+    ++m_passedCount;
     return CandidateRange {m_passedCandidates.data() + begin, m_passedCandidates.data() + m_passedCandidates.size()};
 }
 

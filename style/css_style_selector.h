@@ -434,30 +434,47 @@ private:
         QString id;
         // Held only as keys: the frame may outlive the element's class list.
         std::vector<DOM::DOMStringImpl*> classes;
-        // Where the passed chains of the element's children start (see m_passedChains).
-        size_t firstPassedChain = 0;
-        size_t firstPassedCandidate = 0;
+        // The ancestry the frame ends (see m_ancestries).
+        qint32 ancestry = -1;
     };
     void pushAncestor(DOM::ElementImpl* ancestor);
     void popAncestor();
     void clearAncestorFrames();
-    // The candidates of one chain of the rule index that pass the ancestors' needs, in chain order, for the
-    // children of the innermost frame (or of no element, before the first). The needs read the frames alone, and
-    // the children of one parent share them: each chain is walked once for all of them instead of once per child,
-    // and what most of its candidates fail on is left behind. The chains of a frame follow those of the frames
-    // above it and go with it when it is popped.
-    struct PassedChain {
-        qint32 head;
-        qint32 begin; // in m_passedCandidates
-        qint32 end;
+    // What the ancestors' needs read of the frames from the root down: each frame's tag, id and classes, in order.
+    // Frames alike in all of these answer every need alike, whichever elements they stand for, so the candidates
+    // of a chain of the rule index that pass the needs are worked out once per ancestry, for the children of every
+    // parent that ends one: the children of one parent, and of its cousins with the same names, share what most
+    // candidates fail on. Classes are compared the way the filter compares them, by their names' addresses: a
+    // name a need asks for belongs to the selector, and no other name takes its address while the index lasts.
+    struct Ancestry {
+        qint32 above; // the ancestry of the frames above, -1 for none
+        quint16 tag;
+        QString id;
+        std::vector<DOM::DOMStringImpl*> classes;
     };
-    std::vector<PassedChain> m_passedChains;
+    std::vector<Ancestry> m_ancestries;
+    QMultiHash<uint, qint32> m_ancestryIds;
+    qint32 ancestryOf(qint32 above, const AncestorFrame& frame);
+    // The candidates that pass, by ancestry (-1 for the children of no element) and chain head, in open addressing
+    // over m_passedSlots; an empty slot has key 0.
+    struct PassedSlot {
+        quint64 key = 0;
+        qint32 begin = 0; // in m_passedCandidates
+        qint32 end = 0;
+    };
+    std::vector<PassedSlot> m_passedSlots;
+    size_t m_passedCount = 0;
     std::vector<qint32> m_passedCandidates;
-    // A chain none of whose candidates needs anything of the ancestors is the same for every parent: it is
-    // laid out once, in m_wholeChains, at the place m_wholeChainAt gives for its head (none yet when begin is -1).
+    void clearPassedChains();
+    // A chain none of whose candidates needs anything of the ancestors is the same for every parent: it is laid
+    // out once, in m_wholeChains, at the place m_wholeChainAt gives for its head (none yet when begin is -1).
     // Per selector: no selector from it to the end of its chain has a need.
+    struct CandidateSpan {
+        qint32 begin = -1;
+        qint32 end = -1;
+    };
     std::vector<quint8> m_needsNothingFrom;
-    std::vector<PassedChain> m_wholeChainAt;
+    std::vector<CandidateSpan> m_wholeChainAt;
     std::vector<qint32> m_wholeChains;
     struct CandidateRange {
         const qint32* begin;

@@ -794,6 +794,11 @@ void SelectorMatchingTest::rulesBelowAncestors_data()
         << "<div class=x><section><p id=a>1</p></section><p id=b>2</p><p id=c>3</p></div>"
            "<section><div class=x><p id=d>4</p></div><p id=e>5</p><p id=f>6</p></section>"
         << "b c d";
+    QTest::newRow("parents alike below other ancestors")
+        << false << ".a p, #b > div > p"
+        << "<div class=a><div><p id=a>1</p></div></div><div><div><p id=c>2</p></div></div>"
+           "<div id=b><div><p id=e>3</p></div></div><div id=d><div><p id=f>4</p></div></div>"
+        << "a e";
     QTest::newRow("a child of a child") << false << "div.k > ul > li"
                                         << "<div class=k><ul><li id=a>1</ul></div><ul><li id=b>2</ul>"
                                         << "a";
