@@ -1573,20 +1573,23 @@ void RenderObject::syncImageClients(const RenderStyle* oldStyle, const RenderSty
 
 void RenderObject::registerStaticObjects(const RenderStyle* oldStyle, const RenderStyle* newStyle)
 {
+    const bool oldBg = oldStyle && hasFixedBackgroundImage(oldStyle);
+    const bool newBg = hasFixedBackgroundImage(newStyle);
+    const bool oldPos = oldStyle && oldStyle->position() == RenderStyle::FixedPosition;
+    const bool newPos = newStyle->position() == RenderStyle::FixedPosition;
+    // Nearly every box is neither fixed nor on a fixed background, before and after: the root is not looked for.
+    if (oldBg == newBg && oldPos == newPos)
+        return;
     RenderCanvas* root = rootObject();
     // Text shares its parent's style but is never placed on its own: only the parent counts.
     if (!root || !root->view() || root == this || isTextObject())
         return;
-    const bool oldBg = oldStyle && hasFixedBackgroundImage(oldStyle);
-    const bool newBg = hasFixedBackgroundImage(newStyle);
     if (oldBg != newBg) {
         if (newBg)
             root->addStaticObject(this, 0);
         else
             root->removeStaticObject(this, 0);
     }
-    const bool oldPos = oldStyle && oldStyle->position() == RenderStyle::FixedPosition;
-    const bool newPos = newStyle->position() == RenderStyle::FixedPosition;
     if (oldPos != newPos) {
         if (newPos)
             root->addStaticObject(this, 1);

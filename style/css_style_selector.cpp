@@ -553,6 +553,8 @@ void CSSStyleSelector::buildRuleIndex()
     indexRuleList(m_implicitList.get(), PresentationalOrigin, PresentationalOrigin);
     indexRuleList(m_authorList.get(), AuthorOrigin, AuthorImportantOrigin);
 
+    // The passed chains index the selectors of the old index.
+    clearPassedChains();
     const int n = int(m_selectors.size());
     m_records.assign(size_t(n), SelectorRecord {Untouched, qint32(m_entries.size())});
     m_links.assign(size_t(n), n);
@@ -621,6 +623,15 @@ void CSSStyleSelector::buildRuleIndex()
         m_links[i] = *head;
         *head = i;
     }
+
+    m_needsNothingFrom.assign(size_t(n), 0);
+    for (int i = n - 1; i >= 0; --i) {
+        const qint32 next = m_links[size_t(i)];
+        m_needsNothingFrom[size_t(i)]
+            = !m_subjectChecks[size_t(i)].needCount && (next >= n || m_needsNothingFrom[size_t(next)]);
+    }
+    m_wholeChainAt.assign(size_t(n), CandidateSpan());
+    m_wholeChains.clear();
 
     // Equal keys keep their order of creation: the sort is stable.
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const CSSCascadeEntry& a, const CSSCascadeEntry& b) {
@@ -846,18 +857,21 @@ CSSStyleSelector::SubjectFacts CSSStyleSelector::subjectFactsOf(DOM::ElementImpl
 }
 
 // Inlined into the candidate loop, the one place that calls it for every candidate of every element: the call
-// itself cost as much as the tests it makes.
-Q_ALWAYS_INLINE bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const
+// itself cost as much as the test it makes.
+Q_ALWAYS_INLINE bool CSSStyleSelector::hasCheckedAttribute(const SubjectCheck& check, const SubjectFacts& facts)
 {
-    // The tag and the attribute's bit were tested in the candidate loop.
-    if (check.attribute) {
-        const DOM::NamedAttrMapImpl* map = facts.attributes;
-        bool found = false;
-        for (unsigned i = 0, count = map->length(); i < count && !found; ++i)
-            found = map->entryAt(i).localNameId() == check.attribute;
-        if (!found)
-            return false;
+    // The attribute's bit was tested in the candidate loop.
+    const DOM::NamedAttrMapImpl* map = facts.attributes;
+    for (unsigned i = 0, count = map->length(); i < count; ++i) {
+        if (map->entryAt(i).localNameId() == check.attribute)
+            return true;
     }
+    return false;
+}
+
+// Inlined into the walk that builds the passed chains, which calls it for most candidates.
+Q_ALWAYS_INLINE bool CSSStyleSelector::passesAncestorNeeds(const SubjectCheck& check) const
+{
     for (int i = check.firstNeed, end = check.firstNeed + check.needCount; i < end; ++i) {
         const AncestorNeed& need = m_ancestorNeeds[size_t(i)];
         if (need.ofParent) {
@@ -887,6 +901,58 @@ Q_ALWAYS_INLINE bool CSSStyleSelector::passesSubjectCheck(const SubjectCheck& ch
         }
     }
     return true;
+}
+
+CSSStyleSelector::CandidateRange CSSStyleSelector::candidatesOf(qint32 head)
+{
+    const qint32 selectorCount = qint32(m_selectors.size());
+    if (m_needsNothingFrom[size_t(head)]) {
+        CandidateSpan& whole = m_wholeChainAt[size_t(head)];
+        if (whole.begin < 0) {
+            whole.begin = qint32(m_wholeChains.size());
+            for (qint32 index = head; index < selectorCount; index = m_links[size_t(index)])
+                m_wholeChains.push_back(index);
+            whole.end = qint32(m_wholeChains.size());
+        }
+        return CandidateRange {m_wholeChains.data() + whole.begin, m_wholeChains.data() + whole.end};
+    }
+    const qint32 ancestry = m_ancestorFrames.empty() ? -1 : m_ancestorFrames.back().ancestry;
+    const quint64 key = quint64(quint32(ancestry + 2)) << 32 | quint32(head);
+    const auto slotOf
+        = [](quint64 key, size_t size) { return size_t((key * Q_UINT64_C(0x9E3779B97F4A7C15)) >> 32) & (size - 1); };
+    if (!m_passedSlots.empty()) {
+        for (size_t i = slotOf(key, m_passedSlots.size());; i = (i + 1) & (m_passedSlots.size() - 1)) {
+            const PassedSlot& slot = m_passedSlots[i];
+            if (slot.key == key)
+                return CandidateRange {m_passedCandidates.data() + slot.begin, m_passedCandidates.data() + slot.end};
+            if (!slot.key)
+                break;
+        }
+    }
+    if ((m_passedCount + 1) * 2 > m_passedSlots.size()) {
+        std::vector<PassedSlot> grown(std::max<size_t>(1024, m_passedSlots.size() * 2));
+        for (const PassedSlot& slot : m_passedSlots) {
+            if (!slot.key)
+                continue;
+            size_t i = slotOf(slot.key, grown.size());
+            while (grown[i].key)
+                i = (i + 1) & (grown.size() - 1);
+            grown[i] = slot;
+        }
+        m_passedSlots.swap(grown);
+    }
+    const qint32 begin = qint32(m_passedCandidates.size());
+    for (qint32 index = head; index < selectorCount; index = m_links[size_t(index)]) {
+        const SubjectCheck& check = m_subjectChecks[size_t(index)];
+        if (!check.needCount || passesAncestorNeeds(check))
+            m_passedCandidates.push_back(index);
+    }
+    size_t i = slotOf(key, m_passedSlots.size());
+    while (m_passedSlots[i].key)
+        i = (i + 1) & (m_passedSlots.size() - 1);
+    m_passedSlots[i] = PassedSlot {key, begin, qint32(m_passedCandidates.size())};
+    ++m_passedCount;
+    return CandidateRange {m_passedCandidates.data() + begin, m_passedCandidates.data() + m_passedCandidates.size()};
 }
 
 void CSSStyleSelector::appendChain(int head)
@@ -1074,13 +1140,14 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     kept.clear();
     const SubjectFacts facts = subjectFactsOf(element);
     // Only the state of the selectors kept is read afterwards: one that fails leaves its record alone.
-    const qint32 selectorCount = qint32(m_selectors.size());
     bool recordedOwnHover = false;
     bool recordedOwnActive = false;
     for (const qint32 head : m_candidateHeads) {
-        for (qint32 index = head; index < selectorCount; index = m_links[size_t(index)]) {
+        const CandidateRange candidates = candidatesOf(head);
+        for (const qint32* at = candidates.begin; at != candidates.end; ++at) {
+            const qint32 index = *at;
             const SubjectCheck& check = m_subjectChecks[size_t(index)];
-            // The tag and the attribute bit first, inline: most candidates fail on one of them.
+            // The tag and the attribute bit first, inline: most candidates left fail on one of them.
             if ((facts.id & check.idMask) != check.idWanted)
                 continue;
             m_matchedPseudo = NoPseudo;
@@ -1119,7 +1186,8 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             } else {
                 if (check.attribute && !(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
                     continue;
-                if (!passesSubjectCheck(check, facts) || matchChain(selector, element, true, false) != ChainMatches)
+                if ((check.attribute && !hasCheckedAttribute(check, facts))
+                    || matchChain(selector, element, true, false) != ChainMatches)
                     continue;
             }
             SelectorRecord& record = m_records[size_t(index)];

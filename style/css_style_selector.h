@@ -330,9 +330,12 @@ private:
         const DOM::NamedAttrMapImpl* attributes = nullptr;
     };
     static SubjectFacts subjectFactsOf(DOM::ElementImpl* element);
-    // The rest of the check once the tag, the namespace and the attribute's bit have passed: the attribute itself and
-    // the ancestors' needs.
-    bool passesSubjectCheck(const SubjectCheck& check, const SubjectFacts& facts) const;
+    // The rest of the element's own check once the tag, the namespace and the attribute's bit have passed: the
+    // attribute itself.
+    static bool hasCheckedAttribute(const SubjectCheck& check, const SubjectFacts& facts);
+    // Whether the ancestors of the element being styled (the frames) have what the selector's compounds over
+    // descendant and child combinators need.
+    bool passesAncestorNeeds(const SubjectCheck& check) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
     bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
     // Whether the compound starting at component fails on node at its first test (tag, or a first class): the
@@ -431,9 +434,55 @@ private:
         QString id;
         // Held only as keys: the frame may outlive the element's class list.
         std::vector<DOM::DOMStringImpl*> classes;
+        // The ancestry the frame ends (see m_ancestries).
+        qint32 ancestry = -1;
     };
     void pushAncestor(DOM::ElementImpl* ancestor);
     void popAncestor();
+    void clearAncestorFrames();
+    // What the ancestors' needs read of the frames from the root down: each frame's tag, id and classes, in order.
+    // Frames alike in all of these answer every need alike, whichever elements they stand for, so the candidates
+    // of a chain of the rule index that pass the needs are worked out once per ancestry, for the children of every
+    // parent that ends one: the children of one parent, and of its cousins with the same names, share what most
+    // candidates fail on. Classes are compared the way the filter compares them, by their names' addresses: a
+    // name a need asks for belongs to the selector, and no other name takes its address while the index lasts.
+    struct Ancestry {
+        qint32 above; // the ancestry of the frames above, -1 for none
+        quint16 tag;
+        QString id;
+        std::vector<DOM::DOMStringImpl*> classes;
+    };
+    std::vector<Ancestry> m_ancestries;
+    QMultiHash<uint, qint32> m_ancestryIds;
+    qint32 ancestryOf(qint32 above, const AncestorFrame& frame);
+    // The candidates that pass, by ancestry (-1 for the children of no element) and chain head, in open addressing
+    // over m_passedSlots; an empty slot has key 0.
+    struct PassedSlot {
+        quint64 key = 0;
+        qint32 begin = 0; // in m_passedCandidates
+        qint32 end = 0;
+    };
+    std::vector<PassedSlot> m_passedSlots;
+    size_t m_passedCount = 0;
+    std::vector<qint32> m_passedCandidates;
+    void clearPassedChains();
+    // A chain none of whose candidates needs anything of the ancestors is the same for every parent: it is laid
+    // out once, in m_wholeChains, at the place m_wholeChainAt gives for its head (none yet when begin is -1).
+    // Per selector: no selector from it to the end of its chain has a need.
+    struct CandidateSpan {
+        qint32 begin = -1;
+        qint32 end = -1;
+    };
+    std::vector<quint8> m_needsNothingFrom;
+    std::vector<CandidateSpan> m_wholeChainAt;
+    std::vector<qint32> m_wholeChains;
+    struct CandidateRange {
+        const qint32* begin;
+        const qint32* end;
+    };
+    // The candidates of the chain from head for the element being styled (the frames brought up to it); valid
+    // until the next call.
+    CandidateRange candidatesOf(qint32 head);
     // Names counted exactly, with a small table of counts by a few bits of each name in front: most names asked
     // for are no ancestor's, and their slot of the table is empty.
     template <class Key> class CountedNames {

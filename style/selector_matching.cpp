@@ -176,6 +176,7 @@ void CSSStyleSelector::pushAncestor(DOM::ElementImpl* ancestor)
         m_ancestorIds.add(frame.id);
     for (DOM::DOMStringImpl* name : frame.classes)
         m_ancestorClasses.add(name);
+    frame.ancestry = ancestryOf(m_ancestorFrames.empty() ? -1 : m_ancestorFrames.back().ancestry, frame);
     m_ancestorFrames.push_back(std::move(frame));
 }
 
@@ -190,6 +191,44 @@ void CSSStyleSelector::popAncestor()
     m_ancestorFrames.pop_back();
 }
 
+void CSSStyleSelector::clearAncestorFrames()
+{
+    m_ancestorFrames.clear();
+    m_ancestorTags.clear();
+    m_ancestorIds.clear();
+    m_ancestorClasses.clear();
+    m_framesValid = false;
+}
+
+qint32 CSSStyleSelector::ancestryOf(qint32 above, const AncestorFrame& frame)
+{
+    uint hash = uint(above) * 31 + frame.tag;
+    if (!frame.id.isNull())
+        hash = hash * 31 + qHash(frame.id);
+    for (const DOM::DOMStringImpl* name : frame.classes)
+        hash = hash * 31 + uint(quintptr(name) >> 4);
+    for (auto it = m_ancestryIds.find(hash); it != m_ancestryIds.end() && it.key() == hash; ++it) {
+        const Ancestry& known = m_ancestries[size_t(it.value())];
+        if (known.above == above && known.tag == frame.tag && known.id == frame.id && known.classes == frame.classes)
+            return it.value();
+    }
+    const qint32 ancestry = qint32(m_ancestries.size());
+    m_ancestries.push_back(Ancestry {above, frame.tag, frame.id, frame.classes});
+    m_ancestryIds.insert(hash, ancestry);
+    return ancestry;
+}
+
+void CSSStyleSelector::clearPassedChains()
+{
+    // The frames name ancestries: they go too.
+    clearAncestorFrames();
+    m_ancestries.clear();
+    m_ancestryIds.clear();
+    m_passedSlots.clear();
+    m_passedCount = 0;
+    m_passedCandidates.clear();
+}
+
 void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordDependencies)
 {
     m_element = element;
@@ -202,14 +241,13 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
     const quint64 idVersion = (m_document ? m_document->ancestorNameVersion() : 0) * 2 + (foldIds ? 1 : 0);
     const quint64 classVersion = m_document ? m_document->ancestorNameVersion() : 0;
     if (idVersion != m_ancestorIdVersion || classVersion != m_ancestorClassVersion) {
-        m_ancestorFrames.clear();
-        m_ancestorTags.clear();
-        m_ancestorIds.clear();
-        m_ancestorClasses.clear();
+        clearAncestorFrames();
         m_ancestorIdVersion = idVersion;
         m_ancestorClassVersion = classVersion;
-        m_framesValid = false;
     }
+    // Bounded, for a page of endless variety; a large page has a few thousand ancestries.
+    if (m_ancestries.size() > 65536 || m_passedCandidates.size() > 4 * 1024 * 1024)
+        clearPassedChains();
     // The frames stay true while no element has changed its ancestors: a script that builds a deep tree
     // one childless element at a time styles each below the frames of the one before.
     const quint64 ancestryVersion = m_document ? m_document->ancestryVersion() : 0;

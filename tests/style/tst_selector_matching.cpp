@@ -50,6 +50,7 @@ private slots:
     void rulesBelowAncestors_data();
     void rulesBelowAncestors();
     void ancestorChangesReachRules();
+    void parentChangesBetweenSiblings();
     void dependenciesBeforeAMissingAncestor();
     void ancestorsFollowAnyStylingOrder();
     void ancestorsFollowTreeChanges();
@@ -781,6 +782,23 @@ void SelectorMatchingTest::rulesBelowAncestors_data()
         << false << "#c > p, .k > b"
         << "<div id=c><p id=p>1</p><div><p id=q>2</p></div></div><span class=k><b id=b>x</b><i><b id=n>y</b></i></span>"
         << "p b";
+    // The children of one parent share what the rules found of their ancestors: what one parent's children found
+    // is not another's, and a nested block in between leaves the parent's as they were.
+    QTest::newRow("the children of parents side by side")
+        << false << ".k > p, #m p"
+        << "<div class=k><p id=a>1</p><p id=b>2</p></div><div><p id=c>3</p><p id=d>4</p></div>"
+           "<div id=m><p id=e>5</p></div><div><p id=f>6</p></div>"
+        << "a b e";
+    QTest::newRow("a parent's children after a nested block")
+        << false << ".x > p"
+        << "<div class=x><section><p id=a>1</p></section><p id=b>2</p><p id=c>3</p></div>"
+           "<section><div class=x><p id=d>4</p></div><p id=e>5</p><p id=f>6</p></section>"
+        << "b c d";
+    QTest::newRow("parents alike below other ancestors")
+        << false << ".a p, #b > div > p"
+        << "<div class=a><div><p id=a>1</p></div></div><div><div><p id=c>2</p></div></div>"
+           "<div id=b><div><p id=e>3</p></div></div><div id=d><div><p id=f>4</p></div></div>"
+        << "a e";
     QTest::newRow("a child of a child") << false << "div.k > ul > li"
                                         << "<div class=k><ul><li id=a>1</ul></div><ul><li id=b>2</ul>"
                                         << "a";
@@ -851,6 +869,33 @@ void SelectorMatchingTest::ancestorChangesReachRules()
     QCOMPARE(style->color().name(), QStringLiteral("#ff0000"));
     QCOMPARE(style->textIndent().value(), 5);
     style->deref();
+}
+
+// What a parent's children found of their ancestors goes when the parent changes between two of them.
+void SelectorMatchingTest::parentChangesBetweenSiblings()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>.on > p { text-indent: 7px } #on p { margin-left: 3px }"
+                                   "</style><div id=d><p id=a>1</p><p id=b>2</p></div>"));
+    CSSStyleSelector* selector = page.document()->styleSelector();
+    QVERIFY(selector);
+    DOM::ElementImpl* div = page.element(QStringLiteral("d"));
+    orvel::RenderStyle* parentStyle = page.style(QStringLiteral("d"));
+    auto indentAndMargin = [&](const char* id) {
+        orvel::RenderStyle* style = selector->computeElementStyle(page.element(QLatin1String(id)), parentStyle);
+        style->ref();
+        const QPair<int, int> values(style->textIndent().value(), style->marginLeft().value());
+        style->deref();
+        return values;
+    };
+    QCOMPARE(indentAndMargin("a"), qMakePair(0, 0));
+    int code = 0;
+    div->setAttribute(DOM::DOMString("class"), DOM::DOMString("on"), code);
+    QCOMPARE(indentAndMargin("b"), qMakePair(7, 0));
+    div->setAttribute(DOM::DOMString("id"), DOM::DOMString("on"), code);
+    QCOMPARE(indentAndMargin("a"), qMakePair(7, 3));
+    div->setAttribute(DOM::DOMString("class"), DOM::DOMString("off"), code);
+    QCOMPARE(indentAndMargin("b"), qMakePair(0, 3));
+    QCOMPARE(code, 0);
 }
 
 // A rule that fails for want of an ancestor still records what it tested on the way there: a state test of
