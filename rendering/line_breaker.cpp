@@ -375,7 +375,20 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             const QChar* chars = textChars(o);
             const int length = textLength(o);
             const ThaiTextKey key = text->breakKey();
-            auto widthOf = [&](int from, int len) { return len > 0 ? text->textWidth(from, len, font) : 0; };
+            // A part of a text that sums cached advances without spacing or small caps is summed here,
+            // as StyleFontData::runWidth would sum it: the line measures a part at every break
+            // opportunity. The whole text still goes through textWidth, which may know its width.
+            Font* summedFont = font && !text->text().isNull() && text->textFlag(RenderText::UsesAdvanceCache)
+                    && !font->letterSpacing && !font->wordSpacing && !(font->smallCaps() && font->smallCapsFont)
+                ? font->sharedFont()
+                : nullptr;
+            auto widthOf = [&](int from, int len) {
+                if (len <= 0)
+                    return 0;
+                if (summedFont && from >= 0 && from + len <= length && len < length)
+                    return summedFont->cachedRunAdvance(chars + from, len);
+                return text->textWidth(from, len, font);
+            };
             int lastSpace = pos;
             for (; pos < length; ++pos) {
                 if (w != 0)
