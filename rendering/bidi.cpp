@@ -669,8 +669,12 @@ bool resolveLeftToRightLine(
     FlowPosition lastPos = start;
     // Whether the last position ended the run so far (a letter or a number does).
     bool runEndsAtLast = false;
+    // The leaves passed, in order: the run's objects.
+    QVarLengthArray<RenderObject*, 16> leaves;
     while (!(current == end) && current.object) {
         RenderObject* o = current.object;
+        if (leaves.isEmpty() || leaves.last() != o)
+            leaves.append(o);
         if (embeddingAround(block, o, checkedParent))
             return false;
         const int length = o->isTextObject() ? int(static_cast<const RenderText*>(o)->text().length()) : 0;
@@ -769,7 +773,25 @@ bool resolveLeftToRightLine(
     state.runEnd = lastPos;
     state.lastPos = lastPos;
     state.currentPos = current;
-    state.closeRun();
+    if (start.endOfInline) {
+        state.closeRun();
+    } else {
+        // What closeRun adds, from the leaves passed instead of a second walk over them (which
+        // is the same walk when no position starts on the end of an inline flow).
+        const int count = leaves.size();
+        if (count == 1) {
+            state.addRunsFor(start.offset, lastPos.offset + 1, leaves[0]);
+        } else {
+            state.addRunsFor(start.offset, lengthOf(leaves[0]), leaves[0]);
+            for (int i = 1; i + 1 < count; ++i)
+                state.addRunsFor(0, lengthOf(leaves[i]), leaves[i]);
+            state.addRunsFor(0, lastPos.offset + 1, leaves[count - 1]);
+        }
+        state.runEnd.increment(nullptr);
+        state.runStart = state.runEnd;
+        s_runs.runDirection = QChar::DirON;
+        status.end = QChar::DirON;
+    }
     status.lastStrong = QChar::DirL;
     status.last = current.object ? QChar::DirL : last;
     return true;

@@ -112,6 +112,10 @@ private slots:
             << "<p id=p>abcdefg 1st</p>" << QStringList {"abcdefg 1@0", "st@0"} << false;
         QTest::newRow("eight punctuation marks, then digits and a letter")
             << "<p id=p>a,;:!?()-1b</p>" << QStringList {"a,;:!?()-1@0", "b@0"} << false;
+        // One run over several objects still makes one of each object's part, floats left out.
+        QTest::newRow("Latin text across elements, an image and a float")
+            << "<p id=p>ab<b>cd</b><img><i>e</i><span style='float:left'>x</span>f</p>"
+            << QStringList {"ab@0", "cd@0", "*@0", "e@0", "f@0"} << false;
         QTest::newRow("left-to-right embedding") << "<p id=p>a<span style='unicode-bidi:embed'>bc</span>d</p>"
                                                  << QStringList {"a@0", "bc@2", "d@0"} << false;
     }
