@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace orvel {
 
 namespace {
@@ -210,6 +214,55 @@ void reorderRuns(const RenderObject* block)
     s_runs.first = runs.first();
     s_runs.last = runs.last();
 }
+
+// What the status's last direction becomes after a neutral or a separator d (the resolver's rule).
+QChar::Direction lastAfterNeutral(QChar::Direction last, QChar::Direction d)
+{
+    switch (last) {
+    case QChar::DirL:
+    case QChar::DirR:
+    case QChar::DirEN:
+    case QChar::DirAN:
+    case QChar::DirAL:
+        return d;
+    default:
+        return QChar::DirON;
+    }
+}
+
+// Whether the walk from or to o may apply an embedding: o or an inline flow around it inside the
+// block asks for one. checkedParent is a parent whose chain was found clean before.
+bool embeddingAround(const RenderObject* block, const RenderObject* o, const RenderObject*& checkedParent)
+{
+    const RenderObject* parent = o->parent();
+    for (const RenderObject* a = o; a && a != block; a = a->parent()) {
+        if (a->style() && a->style()->unicodeBidi())
+            return true;
+        if (a->parent() == checkedParent)
+            break;
+    }
+    checkedParent = parent;
+    return false;
+}
+
+#ifdef __SSE2__
+// Which of chars[0, 8) are ASCII letters, two bits each as the byte mask gives them; -1 when one
+// of them is a digit, a control or not ASCII.
+int asciiLetterMask(const QChar* chars)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
+    const __m128i zero = _mm_setzero_si128();
+    // Saturating subtraction leaves zero exactly for the units at or below the bound.
+    const __m128i printable
+        = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(block, _mm_set1_epi16(0x20)), _mm_set1_epi16(0x5E)), zero);
+    const __m128i digit
+        = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(block, _mm_set1_epi16('0')), _mm_set1_epi16(9)), zero);
+    if (_mm_movemask_epi8(printable) != 0xFFFF || _mm_movemask_epi8(digit))
+        return -1;
+    const __m128i folded = _mm_sub_epi16(_mm_or_si128(block, _mm_set1_epi16(0x20)), _mm_set1_epi16('a'));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(folded, _mm_set1_epi16(25)), zero));
+}
+#endif
 
 } // namespace
 
@@ -580,6 +633,172 @@ RenderObject* nextLeafObject(
 
 // ---- Resolving a line ----
 
+namespace {
+
+// A line in a left-to-right block without embeddings whose characters are left-to-right letters,
+// neutrals and European numbers that no letter follows at once is one run at level 0: what the
+// resolver would make of it by looking at every position, made from a walk that only classifies
+// them. Answers false, having changed nothing, for any line it cannot tell that of; then the
+// resolver does the line.
+bool resolveLeftToRightLine(
+    RenderObject* block, const FlowPosition& start, const FlowPosition& end, LineDirectionState& state)
+{
+    const EmbeddingFrame* frame = state.frame();
+    DirectionStatus& status = state.status;
+    if (!frame || frame->parent() || frame->isOverride() || frame->level() != 0 || frame->direction() != QChar::DirL
+        || !start.object || (status.end != QChar::DirON && status.end != QChar::DirL))
+        return false;
+    QChar::Direction last = status.last;
+    QChar::Direction lastStrong = status.lastStrong;
+    switch (last) {
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirB:
+    case QChar::DirS:
+    case QChar::DirWS:
+    case QChar::DirON:
+        break;
+    default:
+        return false;
+    }
+    const RenderObject* checkedParent = nullptr;
+    FlowPosition current = start;
+    FlowPosition lastPos = start;
+    // Whether the last position ended the run so far (a letter or a number does).
+    bool runEndsAtLast = false;
+    // The leaves passed, in order: the run's objects.
+    QVarLengthArray<RenderObject*, 16> leaves;
+    while (!(current == end) && current.object) {
+        RenderObject* o = current.object;
+        if (leaves.isEmpty() || leaves.last() != o)
+            leaves.append(o);
+        if (embeddingAround(block, o, checkedParent))
+            return false;
+        const int length = o->isTextObject() ? int(static_cast<const RenderText*>(o)->text().length()) : 0;
+        if (!o->isTextObject() || current.offset < 0 || current.offset >= length) {
+            // No text direction here: a neutral that changes nothing but the last direction.
+            last = lastAfterNeutral(last, QChar::DirON);
+            runEndsAtLast = false;
+            lastPos = current;
+            if (o->isTextObject() && current.offset + 1 < length)
+                ++current.offset;
+            else
+                current.increment(nullptr);
+            continue;
+        }
+        const QChar* chars = static_cast<const RenderText*>(o)->text().unicode();
+        const bool endsHere = end.object == o && end.offset >= current.offset && end.offset < length;
+        const int stop = endsHere ? end.offset : length;
+        for (int i = current.offset; i < stop; ++i) {
+#ifdef __SSE2__
+            // Eight at a time while they are ASCII letters, spaces and punctuation: each is a letter
+            // or a neutral, and only the last letter and what follows it tell the last direction.
+            if (last != QChar::DirEN && i + 8 <= stop) {
+                const int letters = asciiLetterMask(chars + i);
+                if (letters >= 0) {
+                    const int trailing = letters ? 7 - (31 - __builtin_clz(unsigned(letters))) / 2 : 8;
+                    if (letters)
+                        lastStrong = QChar::DirL;
+                    if (trailing == 0)
+                        last = QChar::DirL;
+                    else if (trailing == 1)
+                        last = directionOf(chars[i + 7]);
+                    else
+                        last = QChar::DirON;
+                    runEndsAtLast = trailing == 0;
+                    i += 7;
+                    continue;
+                }
+            }
+#endif
+            const QChar::Direction d = directionOf(chars[i]);
+            runEndsAtLast = d == QChar::DirL || d == QChar::DirEN || (d == QChar::DirET && last == QChar::DirEN);
+            switch (d) {
+            case QChar::DirL:
+                // A letter right after a number that followed no letter starts a run of its own.
+                if (last == QChar::DirEN)
+                    return false;
+                last = lastStrong = QChar::DirL;
+                break;
+            case QChar::DirEN:
+                if (lastStrong == QChar::DirAL || (last == QChar::DirET && lastStrong == QChar::DirR))
+                    return false;
+                if (last != QChar::DirL)
+                    last = QChar::DirEN;
+                break;
+            case QChar::DirET:
+                if (last != QChar::DirEN)
+                    last = lastAfterNeutral(last, d);
+                break;
+            case QChar::DirES:
+            case QChar::DirCS:
+            case QChar::DirS:
+            case QChar::DirWS:
+            case QChar::DirON:
+                last = lastAfterNeutral(last, d);
+                break;
+            case QChar::DirNSM:
+            case QChar::DirBN:
+                break;
+            case QChar::DirB:
+                last = d;
+                break;
+            default:
+                return false;
+            }
+        }
+        lastPos = current;
+        lastPos.offset = stop - 1;
+        current.offset = stop - 1;
+        if (endsHere)
+            current.offset = stop;
+        else
+            current.increment(nullptr);
+    }
+    if (current.object && embeddingAround(block, current.object, checkedParent))
+        return false;
+    // A line that ends on a number after a neutral closes its run where the number set its end;
+    // anything after the number would make a run of its own.
+    if (last == QChar::DirEN && !runEndsAtLast)
+        return false;
+
+    // The resolver's end of the line: its one run closed at the last position, and the status
+    // the base direction at the end leaves.
+    s_runs.runOpen = true;
+    s_runs.runDirection = QChar::DirL;
+    state.runStart = start;
+    state.runEnd = lastPos;
+    state.lastPos = lastPos;
+    state.currentPos = current;
+    if (start.endOfInline) {
+        state.closeRun();
+    } else {
+        // What closeRun adds, from the leaves passed instead of a second walk over them (which
+        // is the same walk when no position starts on the end of an inline flow).
+        const int count = leaves.size();
+        if (count == 1) {
+            state.addRunsFor(start.offset, lastPos.offset + 1, leaves[0]);
+        } else {
+            state.addRunsFor(start.offset, lengthOf(leaves[0]), leaves[0]);
+            for (int i = 1; i + 1 < count; ++i)
+                state.addRunsFor(0, lengthOf(leaves[i]), leaves[i]);
+            state.addRunsFor(0, lastPos.offset + 1, leaves[count - 1]);
+        }
+        state.runEnd.increment(nullptr);
+        state.runStart = state.runEnd;
+        s_runs.runDirection = QChar::DirON;
+        status.end = QChar::DirON;
+    }
+    status.lastStrong = QChar::DirL;
+    status.last = current.object ? QChar::DirL : last;
+    return true;
+}
+
+} // namespace
+
 void resolveLineDirections(
     RenderObject* block, const FlowPosition& start, const FlowPosition& end, LineDirectionState& state)
 {
@@ -606,7 +825,9 @@ void resolveLineDirections(
     FlowPosition& eor = state.runEnd;
     QChar::Direction& runDirection = s_runs.runDirection;
 
-    for (;;) {
+    // A plain left-to-right line is one run; any other goes through its positions one by one.
+    const bool oneRun = resolveLeftToRightLine(block, start, end, state);
+    while (!oneRun) {
         const bool atEnd = current == end || !current.object;
         EmbeddingFrame* frame = state.frame();
         QChar::Direction d = QChar::DirON;

@@ -373,8 +373,7 @@ int StyleFontData::runWidth(const QChar* chars, int stringLength, int pos, int l
                 width += isLowerChar(s[i]) ? small.charWidth(upper, i) : shared->metrics.charWidth(run, i);
         }
     } else if (fast) {
-        for (int i = 0; i < len; ++i)
-            width += shared->cachedAdvance(s[i]);
+        width = shared->cachedRunAdvance(s, len);
     } else {
         width = textWidth(shared->metrics, s, len);
     }

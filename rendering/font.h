@@ -159,6 +159,24 @@ public:
             return page[c.cell()];
         return measureAndCache(c);
     }
+    // The summed cached advances of s[0, len). Latin-1, most of nearly every page's text, is read
+    // from its page directly; the page is looked up again after a character was measured, which
+    // may have made it.
+    int cachedRunAdvance(const QChar* s, int len)
+    {
+        const quint8* latin1 = widthPages[0];
+        int width = 0;
+        for (int i = 0; i < len; ++i) {
+            const ushort u = s[i].unicode();
+            if (latin1 && u < 0x100 && latin1[u] != 255) {
+                width += latin1[u];
+            } else {
+                width += cachedAdvance(s[i]);
+                latin1 = widthPages[0];
+            }
+        }
+        return width;
+    }
     // Measures c and caches it; an advance of 255 px or more is returned as measured and cached
     // as 255, which means "measure again".
     int measureAndCache(QChar c);

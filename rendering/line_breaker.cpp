@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace orvel {
 
 namespace {
@@ -126,6 +130,31 @@ bool isPlainWordChar(QChar c)
 {
     const ushort u = c.unicode();
     return u < 0x100 && u != ' ' && u != '\n' && u != 0xAD;
+}
+
+// The last plain word character of the run that chars[from] (one of them) starts.
+int lastPlainWordChar(const QChar* chars, int from, int length)
+{
+    int i = from + 1;
+#ifdef __SSE2__
+    // Eight characters at a time: nearly every word of a page is passed in one or two blocks.
+    const __m128i space = _mm_set1_epi16(' ');
+    const __m128i lineFeed = _mm_set1_epi16('\n');
+    const __m128i softHyphen = _mm_set1_epi16(short(0xAD));
+    const __m128i highByte = _mm_set1_epi16(short(0xFF00));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= length; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, space), _mm_cmpeq_epi16(block, lineFeed)),
+            _mm_cmpeq_epi16(block, softHyphen));
+        const __m128i latin1 = _mm_cmpeq_epi16(_mm_and_si128(block, highByte), zero);
+        if (const int mask = _mm_movemask_epi8(ends) | (~_mm_movemask_epi8(latin1) & 0xFFFF))
+            return i + __builtin_ctz(unsigned(mask)) / 2 - 1;
+    }
+#endif
+    while (i < length && isPlainWordChar(chars[i]))
+        ++i;
+    return i - 1;
 }
 
 bool isWordBreakElement(const RenderObject* o)
@@ -346,7 +375,20 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             const QChar* chars = textChars(o);
             const int length = textLength(o);
             const ThaiTextKey key = text->breakKey();
-            auto widthOf = [&](int from, int len) { return len > 0 ? text->textWidth(from, len, font) : 0; };
+            // A part of a text that sums cached advances without spacing or small caps is summed here,
+            // as StyleFontData::runWidth would sum it: the line measures a part at every break
+            // opportunity. The whole text still goes through textWidth, which may know its width.
+            Font* summedFont = font && !text->text().isNull() && text->textFlag(RenderText::UsesAdvanceCache)
+                    && !font->letterSpacing && !font->wordSpacing && !(font->smallCaps() && font->smallCapsFont)
+                ? font->sharedFont()
+                : nullptr;
+            auto widthOf = [&](int from, int len) {
+                if (len <= 0)
+                    return 0;
+                if (summedFont && from >= 0 && from + len <= length && len < length)
+                    return summedFont->cachedRunAdvance(chars + from, len);
+                return text->textWidth(from, len, font);
+            };
             int lastSpace = pos;
             for (; pos < length; ++pos) {
                 if (w != 0)
@@ -354,8 +396,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
                 // Latin-1 letters inside a word, once no spaces are being collapsed, offer no break
                 // and only mark the line as having content: the rest of the word is passed at once.
                 if (!ignoringSpaces && !afterSoftHyphen && !breakWords && isPlainWordChar(chars[pos])) {
-                    while (pos + 1 < length && isPlainWordChar(chars[pos + 1]))
-                        ++pos;
+                    pos = lastPlainWordChar(chars, pos, length);
                     line.lineStillEmpty = false;
                     trailingSpaceObject = nullptr;
                     currentIsSpace = false;

@@ -96,6 +96,28 @@ private slots:
             << "<p id=p dir=rtl>ab, cd 12 ef. \u05D0</p>" << QStringList {". \u05D0@1", "ab, cd 12 ef@2"} << false;
         QTest::newRow("visual order keeps content order")
             << "<p id=p dir=rtl>123 abc</p>" << QStringList {"123@2", " @1", "abc@2"} << true;
+        // Left-to-right text is one run, but a letter right after a number that followed no
+        // letter starts another; where the number stands is told by what came before it.
+        QTest::newRow("digits between Latin words")
+            << "<p id=p>page 12 of 30</p>" << QStringList {"page 12 of 30@0"} << false;
+        QTest::newRow("digits right after letters") << "<p id=p>abc12de</p>" << QStringList {"abc12de@0"} << false;
+        QTest::newRow("digits opening the line") << "<p id=p>12 ab</p>" << QStringList {"12 ab@0"} << false;
+        QTest::newRow("a letter after digits after a space")
+            << "<p id=p>ab 1st</p>" << QStringList {"ab 1@0", "st@0"} << false;
+        QTest::newRow("a soft hyphen after the last digits")
+            << "<p id=p>ab 12\u00AD</p>" << QStringList {"ab 12@0", "\u00AD@0"} << false;
+        QTest::newRow("eight letters, then digits and a letter")
+            << "<p id=p>abcdefgh1st</p>" << QStringList {"abcdefgh1st@0"} << false;
+        QTest::newRow("seven letters and a space, then digits and a letter")
+            << "<p id=p>abcdefg 1st</p>" << QStringList {"abcdefg 1@0", "st@0"} << false;
+        QTest::newRow("eight punctuation marks, then digits and a letter")
+            << "<p id=p>a,;:!?()-1b</p>" << QStringList {"a,;:!?()-1@0", "b@0"} << false;
+        // One run over several objects still makes one of each object's part, floats left out.
+        QTest::newRow("Latin text across elements, an image and a float")
+            << "<p id=p>ab<b>cd</b><img><i>e</i><span style='float:left'>x</span>f</p>"
+            << QStringList {"ab@0", "cd@0", "*@0", "e@0", "f@0"} << false;
+        QTest::newRow("left-to-right embedding") << "<p id=p>a<span style='unicode-bidi:embed'>bc</span>d</p>"
+                                                 << QStringList {"a@0", "bc@2", "d@0"} << false;
     }
     void testRuns()
     {

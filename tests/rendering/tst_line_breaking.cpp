@@ -83,6 +83,29 @@ void LineBreakingTest::whiteSpaceModes_data()
     QTest::newRow("no-break space never breaks") << ""
                                                  << "aaa\u00a0bbb\u00a0ccc dd"
                                                  << "aaa\u00a0bbb\u00a0ccc|dd";
+    // Spacing widens the parts of a text measured at each break.
+    QTest::newRow("nine characters fit") << ""
+                                         << "aaaa bbbb"
+                                         << "aaaa bbbb";
+    QTest::newRow("letter spacing moves a word down") << "letter-spacing:2px"
+                                                      << "aaaa bbbb"
+                                                      << "aaaa|bbbb";
+    QTest::newRow("word spacing moves a word down") << "word-spacing:20px"
+                                                    << "aaaa bbbb"
+                                                    << "aaaa|bbbb";
+    // Words are passed eight characters at a time: what ends one past the first eight still counts.
+    QTest::newRow("a space after nine letters") << ""
+                                                << "aaaaaaaaa bbb"
+                                                << "aaaaaaaaa|bbb";
+    QTest::newRow("a soft hyphen after nine letters") << ""
+                                                      << "aaaaaaaaa\u00adbbbb"
+                                                      << "aaaaaaaaa\u00ad|bbbb";
+    QTest::newRow("ideographs after eight letters") << ""
+                                                    << "aaaaaaaa\u4e00\u4e01\u4e02\u4e03"
+                                                    << "aaaaaaaa\u4e00\u4e01|\u4e02\u4e03";
+    QTest::newRow("a kept line feed after nine letters") << "white-space:pre-wrap"
+                                                         << "aaaaaaaaa\nbb"
+                                                         << "aaaaaaaaa|bb";
 }
 
 void LineBreakingTest::whiteSpaceModes()
