@@ -1400,6 +1400,11 @@ bool RenderBox::removeChild(RenderObject* child)
 
 void RenderBox::destroyChildren()
 {
+    // A document that has let go of its root object tears its render tree down from the root: this
+    // object goes right after its children and the rest of the tree with it, so a child only leaves
+    // the list, spared the bookkeeping of leaving a tree that stays.
+    const DOM::DocumentImpl* doc = document();
+    const bool treeGoes = doc && !doc->renderer();
     while (RenderObject* child = firstChild()) {
         const RenderStyle* cs = child->style();
         if (cs && cs->pseudoKind() == FirstLetter && !child->isTextObject()) {
@@ -1409,6 +1414,11 @@ void RenderBox::destroyChildren()
         }
         if (!child->isAnonymous() && child->node() && child->node()->renderer() == child)
             child->node()->setRenderer(nullptr);
+        if (treeGoes) {
+            // The lists of positioned objects are found through the ancestors.
+            child->leaveFloatAndPositionedLists();
+            takeFirstChildAsTreeGoes();
+        }
         child->detach();
     }
 }

@@ -40,6 +40,9 @@ public:
 protected:
     // Children go first; each detaches itself from this container as it goes.
     void detachChildren();
+    // Takes the first child off the list and tells nobody: only for a container that goes right after
+    // its children, in a tree that goes as a whole.
+    void takeFirstChildAsTreeGoes();
     // Lays out a child that needs it, and takes up the page-break flags the child carries.
     void layOutChild(RenderObject* child);
 

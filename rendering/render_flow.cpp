@@ -674,7 +674,11 @@ void RenderFlow::detach()
     if (m_continuationFlow) {
         RenderFlow* continuation = m_continuationFlow;
         m_continuationFlow = nullptr;
-        continuation->detach();
+        // A tree torn down from its root meets every piece in its place, in tree order: a piece
+        // followed here too could be met again after it went.
+        const DOM::DocumentImpl* doc = document();
+        if (!doc || doc->renderer())
+            continuation->detach();
     }
     destroyChildren();
     RenderCanvas* canvas = document() ? rootObject() : nullptr;

@@ -206,6 +206,9 @@ bool RenderObject::takesPartInCounter(const RenderObject* object, const DOM::DOM
 
 void RenderObject::releaseCounters()
 {
+    // Plain text owns no counter (findOrCreateCounter turns it away) and is most of what leaves.
+    if (isTextObject() && !isCounterObject())
+        return;
     DOM::DocumentImpl* doc = document();
     if (!doc)
         return;

@@ -8,6 +8,7 @@
 #include "style/render_style.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace orvel {
@@ -33,6 +34,17 @@ bool wraps(RenderStyle::WhiteSpace ws)
 {
     return ws == RenderStyle::NormalWhiteSpace || ws == RenderStyle::PreWrap || ws == RenderStyle::PreLine;
 }
+
+// The Latin-1 characters a word may end before: a space, a newline, a soft hyphen.
+constexpr std::array<bool, 256> mayEndWordTable()
+{
+    std::array<bool, 256> table {};
+    table[' '] = true;
+    table['\n'] = true;
+    table[0xAD] = true;
+    return table;
+}
+constexpr std::array<bool, 256> s_mayEndWord = mayEndWordTable();
 
 // Combining marks and scripts that need shaping are measured as whole strings, never from the
 // per-character cache.
@@ -632,24 +644,46 @@ bool RenderText::walkWidthBounds(bool resume)
         int j = 0;
         int summed = 0;
         bool summing = sumsAdvances && textFlag(UsesAdvanceCache);
-        for (; i + j < len; ++j) {
-            const QChar cj = chars[i + j];
-            const ushort u = cj.unicode();
-            if (u < 0x100) {
-                if (u == ' ' || u == '\n' || (u == 0xAD && j > 0))
-                    break;
-                if (summing)
-                    summed += shared->cachedAdvance(cj);
-                continue;
+        // A space or a newline is a break opportunity of its own: no word starts there.
+        if (!space && !hardBreak) {
+            if (const quint8* advances = summing ? shared->widthPages[0] : nullptr) {
+                // Most words are Latin-1 characters the font has measured before: they are summed
+                // straight from its first page of advances up to a character that needs a closer
+                // look (one that may end the word, lies beyond Latin-1 or was never measured), where
+                // the loop below goes on.
+                const QChar* const start = chars + i;
+                const QChar* const end = chars + len;
+                const QChar* p = start;
+                for (; p != end; ++p) {
+                    const ushort u = p->unicode();
+                    if (u > 0xFF || s_mayEndWord[u])
+                        break;
+                    const quint8 advance = advances[u];
+                    if (advance == 255)
+                        break;
+                    summed += advance;
+                }
+                j = int(p - start);
             }
-            if (isBreakOpportunityBeyondLatin1(chars, i + j, len, key))
-                break;
-            latin = false;
-            if (!isSimpleChar(cj)) {
-                setTextFlag(UsesAdvanceCache, false);
-                summing = false;
-            } else if (summing) {
-                summed += shared->cachedAdvance(cj);
+            for (; i + j < len; ++j) {
+                const QChar cj = chars[i + j];
+                const ushort u = cj.unicode();
+                if (u < 0x100) {
+                    if (u == ' ' || u == '\n' || (u == 0xAD && j > 0))
+                        break;
+                    if (summing)
+                        summed += shared->cachedAdvance(cj);
+                    continue;
+                }
+                if (isBreakOpportunityBeyondLatin1(chars, i + j, len, key))
+                    break;
+                latin = false;
+                if (!isSimpleChar(cj)) {
+                    setTextFlag(UsesAdvanceCache, false);
+                    summing = false;
+                } else if (summing) {
+                    summed += shared->cachedAdvance(cj);
+                }
             }
         }
         if (j > 0) {

@@ -48,6 +48,14 @@ void IntrinsicWidthsTest::widths_data()
     QTest::addColumn<int>("maxWidth");
     QTest::newRow("words") << "<div id=t>aa bbb c</div>" << 30 << 80;
     QTest::newRow("trailing space not counted") << "<div id=t>aa bb </div>" << 20 << 50;
+    QTest::newRow("newline between words") << "<div id=t>aa\nbbb</div>" << 30 << 60;
+    // A soft hyphen is a break opportunity without width; one that starts the text is part of its word.
+    QTest::newRow("soft hyphens end words") << QString::fromUtf8("<div id=t>aa\u00adbbb\u00adc</div>") << 30 << 60;
+    QTest::newRow("leading soft hyphen") << QString::fromUtf8("<div id=t>\u00adaa b</div>") << 20 << 40;
+    QTest::newRow("beyond Latin-1 inside a word") << QString::fromUtf8("<div id=t>a\u0101\u0101a bb</div>") << 40 << 70;
+    QTest::newRow("combining mark inside a word") << QString::fromUtf8("<div id=t>ae\u0301e bb</div>") << 30 << 60;
+    // An advance of 255 px or more is measured again each time rather than cached.
+    QTest::newRow("glyphs too wide for the cache") << "<div id=t style='font-size: 255px'>aa b</div>" << 510 << 1020;
     QTest::newRow("nowrap") << "<div id=t style='white-space: nowrap'>aa bbb</div>" << 60 << 60;
     QTest::newRow("pre keeps its trailing space") << "<div id=t style='white-space: pre'>aa </div>" << 30 << 30;
     QTest::newRow("fixed width") << "<div id=t style='width: 50px'>aaaaaaaa</div>" << 50 << 50;

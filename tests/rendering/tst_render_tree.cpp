@@ -39,6 +39,8 @@ private slots:
     void verticalAlignShifts();
     void generatedContent();
     void detachTearsDownSubtrees();
+    void documentDetachTearsDownWholeTree_data();
+    void documentDetachTearsDownWholeTree();
     void firstInFlowChildFollowsChanges_data();
     void firstInFlowChildFollowsChanges();
 };
@@ -457,6 +459,50 @@ void RenderTreeTest::detachTearsDownSubtrees()
     DOM::NodeImpl* body = page.document->body();
     QVERIFY(body && body->renderer());
     QVERIFY(!body->renderer()->firstChildRenderer());
+}
+
+// A document that detaches takes its render tree down from the root, with the objects that point
+// across it (continuations, first letters, markers placed in a descendant, layers, counters); ASan
+// checks that nothing is touched after it went and that nothing is left behind.
+void RenderTreeTest::documentDetachTearsDownWholeTree_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("block inside an inline") << "<p><span id=k>a<div>b</div>c</span>d</p>";
+    QTest::newRow("blocks inside nested inlines")
+        << "<div><b>a<i id=k>b<div>c<p>d</p></div>e<span>f<div>g</div>h</span></i>j<div>k</div>l</b></div>";
+    QTest::newRow("first letters") << "<style>p::first-letter { float: left; font-size: 20px }</style>"
+                                      "<p id=k>Letter</p><p>\"Quoted</p>";
+    QTest::newRow("markers inside descendants") << "<ol><li><p id=k>a</p><li><div><p>b</p></div><li>c</ol>"
+                                                   "<ul style='list-style-position: inside'><li>d</ul>";
+    QTest::newRow("counters and quotes")
+        << "<style>p { counter-increment: c } p::before { content: counter(c) open-quote } "
+           "p::after { content: close-quote }</style><p id=k>a</p><div><p>b</p></div>";
+    QTest::newRow("table parts") << "<table><caption>c</caption><thead><tr><td>h</thead><tbody><tr>"
+                                    "<td id=k rowspan=2>a<td>b<tr><td>c</tbody><tfoot><tr><td>f</table>"
+                                    "<div style='display: table-cell'>w</div>";
+    QTest::newRow("floats and positioned objects")
+        << "<div style='position: relative'><div id=k style='position: absolute'>a<span "
+           "style='float: left'>f</span></div><span style='float: right'>g</span>b"
+           "<div style='position: fixed'>x</div><span style='position: relative'>r</span></div>";
+    QTest::newRow("scrolled layers") << "<div id=k style='overflow: scroll; width: 50px; height: 20px; opacity: 0.5'>"
+                                        "aaaa <div style='overflow: auto; height: 5px'>bbbb</div></div>";
+}
+
+void RenderTreeTest::documentDetachTearsDownWholeTree()
+{
+    QFETCH(QString, markup);
+    RenderPage page(markup);
+    page.root()->layout();
+    DOM::ElementImpl* kept = page.byId(QStringLiteral("k"));
+    QVERIFY(kept && kept->renderer());
+    // Held as a script would hold it: it outlives the tree it was rendered in.
+    kept->ref();
+    page.document->detach();
+    QVERIFY(!page.document->renderer());
+    for (DOM::NodeImpl* node = page.document; node; node = node->traverseNextNode())
+        QVERIFY2(!node->renderer() && !node->attached(), qPrintable(node->nodeName().string()));
+    QVERIFY(!kept->renderer());
+    kept->deref();
 }
 
 void RenderTreeTest::firstInFlowChildFollowsChanges_data()
