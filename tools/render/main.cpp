@@ -118,6 +118,9 @@ int main(int argc, char** argv)
     OrvelPart part(static_cast<QWidget*>(nullptr));
     // Scripting is on by default; the output shows the page as its markup builds it, scripts not run.
     part.setJScriptEnabled(false);
+    // Nothing here follows a link: host names looked up ahead of a click would cost a lookup thread,
+    // and at exit a wait for the answers, however slow the name server is to give them.
+    part.setDNSPrefetch(OrvelPart::PrefetchNever);
     // The view has the asked width before the page comes: the load's own layout is the one painted,
     // not one at the view's first width that would have to be made again.
     orvelTools::prepareViewForLoad(part.view(), width, viewHeight);
