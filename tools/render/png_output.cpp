@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -115,9 +116,16 @@ public:
         m_row.resize(rowLength + 4);
         band.rawLength = uLong(rowLength) * uLong(band.rowCount);
         // Room for the whole band, so that each call takes all its input; the flush marker comes on top.
-        m_out.resize(deflateBound(&m_stream, band.rawLength) + 16);
-        m_stream.next_out = m_out.data();
-        m_stream.avail_out = uInt(m_out.size());
+        // The room is the bound for data that does not compress, and a page compresses to a small part
+        // of it: the buffer is left as the allocator gives it, so that the kernel hands over only the
+        // pages the deflater writes, instead of all of them zeroed first.
+        const size_t room = deflateBound(&m_stream, band.rawLength) + 16;
+        if (room > m_outSize) {
+            m_out.reset(new unsigned char[room]);
+            m_outSize = room;
+        }
+        m_stream.next_out = m_out.get();
+        m_stream.avail_out = uInt(m_outSize);
         band.adler = adler32(0, nullptr, 0);
         bool ok = true;
         for (int i = 0; i < band.rowCount && ok; ++i) {
@@ -135,7 +143,7 @@ public:
         }
         if (!ok)
             return;
-        band.compressed.assign(m_out.data(), m_out.data() + (m_out.size() - m_stream.avail_out));
+        band.compressed.assign(m_out.get(), m_out.get() + (m_outSize - m_stream.avail_out));
         band.ok = true;
     }
 
@@ -143,7 +151,8 @@ private:
     z_stream m_stream {};
     bool m_ready = false;
     std::vector<unsigned char> m_row;
-    std::vector<unsigned char> m_out;
+    std::unique_ptr<unsigned char[]> m_out;
+    size_t m_outSize = 0;
 };
 
 void writeToFile(png_structp png, png_bytep data, png_size_t length)
