@@ -121,12 +121,13 @@ int main(int argc, char** argv)
     // Nothing here follows a link: host names looked up ahead of a click would cost a lookup thread,
     // and at exit a wait for the answers, however slow the name server is to give them.
     part.setDNSPrefetch(OrvelPart::PrefetchNever);
+    // The image is painted from the root layer below; the view's own paints, of its empty window
+    // when it is shown and of its first screen while the page loads, would go to a backing store
+    // that nobody sees, a window's worth of memory filled for nothing.
+    part.view()->window()->setUpdatesEnabled(false);
     // The view has the asked width before the page comes: the load's own layout is the one painted,
     // not one at the view's first width that would have to be made again.
     orvelTools::prepareViewForLoad(part.view(), width, viewHeight);
-    // The image is painted from the root layer below; the view's own paints of its first screen
-    // while the page loads would go to a backing store that nobody sees.
-    part.view()->window()->setUpdatesEnabled(false);
     const int wait = environmentValue("ORVEL_RENDER_WAIT_MS", 10000, 0);
     const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait, true);
     if (loaded.failed) {
