@@ -155,8 +155,7 @@ void MediaObject::setCurrentSource(const MediaSource& source)
         reportError(zi18n("The file %1 does not exist.", url.toLocalFile()));
         return;
     }
-    // The player's availability is a virtual function of its base; without the library there is no player.
-    if (!d->player || !static_cast<const QMediaObject*>(d->player)->isAvailable()) {
+    if (!MultimediaLibrary::hasBackend(d->player)) {
         MultimediaLibrary::setMedia(d->player, QUrl());
         reportError(zi18n("No multimedia backend is available to play %1.", url.toDisplayString()));
         return;

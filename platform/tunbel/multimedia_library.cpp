@@ -31,6 +31,7 @@ struct Calls {
     void (*destroyContent)(void* self) = nullptr;
     void (*setVideoOutput)(QMediaPlayer* self, QVideoWidget* output) = nullptr;
     int (*error)(const QMediaPlayer* self) = nullptr;
+    int (*availability)(const QMediaPlayer* self) = nullptr;
     decltype(&QMediaPlayer::hasSupport) hasSupport = nullptr;
 };
 
@@ -85,6 +86,7 @@ const Calls* calls()
         resolve(multimedia, found.destroyContent, "_ZN13QMediaContentD1Ev");
         resolve(multimedia, found.setVideoOutput, "_ZN12QMediaPlayer14setVideoOutputEP12QVideoWidget");
         resolve(multimedia, found.error, "_ZNK12QMediaPlayer5errorEv");
+        resolve(multimedia, found.availability, "_ZNK12QMediaPlayer12availabilityEv");
         resolve(multimedia, found.hasSupport, "_ZN12QMediaPlayer10hasSupportERK7QStringRK11QStringList6QFlagsINS_4FlagEE");
         const auto* playerMeta = static_cast<const QMetaObject*>(dlsym(multimedia, "_ZN12QMediaPlayer16staticMetaObjectE"));
         const auto* widgetMeta = static_cast<const QMetaObject*>(dlsym(widgets, "_ZN12QVideoWidget16staticMetaObjectE"));
@@ -158,6 +160,12 @@ int errorCode(const QMediaPlayer* player)
 {
     const Calls* library = calls();
     return library && player ? library->error(player) : int(QMediaPlayer::NoError);
+}
+
+bool hasBackend(const QMediaPlayer* player)
+{
+    const Calls* library = calls();
+    return library && player && library->availability(player) == QMultimedia::Available;
 }
 
 bool mayPlay(const QString& mimeType)

@@ -30,6 +30,8 @@ void setMedia(QMediaPlayer* player, const QUrl& url);
 void setVideoOutput(QMediaPlayer* player, QVideoWidget* output);
 // The player's error code (QMediaPlayer::Error).
 int errorCode(const QMediaPlayer* player);
+// Whether the player found a backend to play with.
+bool hasBackend(const QMediaPlayer* player);
 // Whether the installed backends may play the MIME type; false without the library.
 bool mayPlay(const QString& mimeType);
 
