@@ -622,11 +622,36 @@ float StyleFontData::fractionalWidth(const QChar* chars, int pos, int len) const
 
 // ---- Font ----
 
+namespace {
+
+// Layout sums whole-pixel advances of single characters; unhinted text is drawn with fractional
+// advances, and kerned pairs closer, so a long run would be painted narrower or wider than the
+// room laid out for it and collide with its neighbours. Fully hinted glyphs advance by whole
+// pixels, and without kerning each by its own advance, as layout counts them.
+void alignGlyphsToPixels(QFont& font)
+{
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
+}
+
+// The font a family entry's font of one pixel size is made from.
+QFont entryFont(const QString& family, int weight, bool italic, int pixelSize)
+{
+    QFont font(family, -1, -1, false);
+    font.setStyle(italic ? QFont::StyleItalic : QFont::StyleNormal);
+    font.setWeight(weight);
+    font.setPixelSize(pixelSize);
+    alignGlyphsToPixels(font);
+    return font;
+}
+
+} // namespace
+
 void Font::update(StyleFontData& data, int logicalDpiY)
 {
-    FontFamilyEntry* entry = familyEntry(data.family, data.weight(), data.italic());
     // Sizes are clamped first, so that snapping never divides by a size of zero or below.
     int px = std::clamp(int(data.pixelSize), 1, 255);
+    FontFamilyEntry* entry = familyEntry(data.family, data.weight(), data.italic(), px);
     if (!entry->smoothlyScalable) {
         const float scale = float(std::max(logicalDpiY, 96)) / 72.0f;
         float best = 1.0f;
@@ -654,16 +679,21 @@ void Font::update(StyleFontData& data, int logicalDpiY)
     }
 }
 
-FontFamilyEntry* Font::familyEntry(const QString& family, int weight, bool italic)
+FontFamilyEntry* Font::familyEntry(const QString& family, int weight, bool italic, int pixelSize)
 {
     const FamilyKey key {family, weight, italic};
     QHash<FamilyKey, FontFamilyEntry*>& cache = families();
     if (FontFamilyEntry* entry = cache.value(key))
         return entry;
     evictUnusedFamilies();
-    QFont q(family, -1, -1, false);
-    q.setStyle(italic ? QFont::StyleItalic : QFont::StyleNormal);
-    q.setWeight(weight);
+    // Which family the font system puts in place of the text is the same at every size. Asked at
+    // the size the entry's first font is made at, it loads the face that font then takes from the
+    // font system's cache, instead of one at the default size that the page may never use.
+    QFont q = pixelSize > 0 ? entryFont(family, weight, italic, pixelSize) : QFont(family, -1, -1, false);
+    if (pixelSize <= 0) {
+        q.setStyle(italic ? QFont::StyleItalic : QFont::StyleNormal);
+        q.setWeight(weight);
+    }
     const QFontInfo info(q);
     const QString resolved = info.family();
     QFontDatabase database;
@@ -725,31 +755,13 @@ int Font::familyCount()
     return s_families ? s_families->size() : 0;
 }
 
-namespace {
-
-// Layout sums whole-pixel advances of single characters; unhinted text is drawn with fractional
-// advances, and kerned pairs closer, so a long run would be painted narrower or wider than the
-// room laid out for it and collide with its neighbours. Fully hinted glyphs advance by whole
-// pixels, and without kerning each by its own advance, as layout counts them.
-void alignGlyphsToPixels(QFont& font)
-{
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setKerning(false);
-}
-
-} // namespace
 
 Font::Font(FontFamilyEntry* entry, int size)
-    : qfont(entry->family, -1, -1, false)
+    : qfont(entryFont(entry->family, entry->weight, entry->italic != 0, size))
     , metrics(qfont)
     , family(entry)
     , pixelSize(size)
 {
-    qfont.setStyle(entry->italic ? QFont::StyleItalic : QFont::StyleNormal);
-    qfont.setWeight(entry->weight);
-    qfont.setPixelSize(size);
-    alignGlyphsToPixels(qfont);
-    metrics = QFontMetrics(qfont);
     shapingSerial = ++s_lastShapingSerial;
     takeMetrics();
 }

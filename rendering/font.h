@@ -114,7 +114,9 @@ public:
     // Binds the requested font to a shared font and rebuilds the small-caps font. logicalDpiY is
     // the document's vertical resolution (0 counts as 96); it matters only for bitmap families.
     static void update(StyleFontData& data, int logicalDpiY);
-    static FontFamilyEntry* familyEntry(const QString& family, int weight, bool italic);
+    // The entry of a family text, weight and italic; made on the first call, which loads the face
+    // at pixelSize (the default size when it is 0).
+    static FontFamilyEntry* familyEntry(const QString& family, int weight, bool italic, int pixelSize = 0);
     // Builds the process-wide default font once (the standard family at 16 px, normal weight).
     static void initDefaultFont();
     static Font* defaultFont();

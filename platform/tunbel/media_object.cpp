@@ -1,10 +1,10 @@
 #include "platform/tunbel/media_object.h"
 
+#include "platform/tunbel/multimedia_library.h"
 #include "platform/zi18n/zi18n.h"
 #include "settings/orvel_logging.h"
 
 #include <QFileInfo>
-#include <QMediaContent>
 #include <QMediaPlayer>
 
 namespace Tunbel {
@@ -39,51 +39,86 @@ static QString backendErrorText(QMediaPlayer::Error error)
     return zi18n("The media cannot be played.");
 }
 
+// The player is reached through its meta-object (see multimedia_library.h); every name used here is
+// checked when the library opens, so a read that finds nothing is a fault of this file.
+static QVariant backendValue(const QMediaPlayer* player, const char* name)
+{
+    const QVariant value = player->property(name);
+    Q_ASSERT(value.isValid());
+    return value;
+}
+
+static void callBackend(QMediaPlayer* player, const char* slot, QGenericArgument argument = QGenericArgument())
+{
+    const bool invoked = QMetaObject::invokeMethod(player, slot, Qt::DirectConnection, argument);
+    Q_ASSERT(invoked);
+    Q_UNUSED(invoked);
+}
+
 MediaObject::MediaObject(QObject* parent)
     : QObject(parent)
     , d(new Private)
 {
     // For queued connections and signal recorders of callers.
     qRegisterMetaType<Tunbel::State>();
-    d->player = new QMediaPlayer(this);
+    d->player = MultimediaLibrary::newPlayer(this);
+    if (!d->player)
+        return;
     // Often enough for a seek slider to move smoothly.
-    d->player->setNotifyInterval(250);
+    d->player->setProperty("notifyInterval", 250);
 
-    connect(d->player, &QMediaPlayer::stateChanged, this, &MediaObject::updateState);
-    connect(d->player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status != QMediaPlayer::EndOfMedia || d->atEnd || d->hasError) {
-            updateState();
-            return;
-        }
-        d->atEnd = true;
-        updateState();
-        Q_EMIT finished();
-    });
-    connect(
-        d->player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, [this](QMediaPlayer::Error error) {
-            if (error == QMediaPlayer::NoError)
-                return;
-            const QString text = d->player->errorString();
-            reportError(text.isEmpty() ? backendErrorText(error) : text);
-        });
-    connect(d->player, &QMediaPlayer::positionChanged, this, &MediaObject::tick);
-    connect(d->player, &QMediaPlayer::durationChanged, this,
-        [this](qint64 duration) { Q_EMIT totalTimeChanged(qMax<qint64>(0, duration)); });
-    connect(d->player, &QMediaPlayer::seekableChanged, this, &MediaObject::seekableChanged);
-    connect(d->player, QOverload<>::of(&QMediaPlayer::metaDataChanged), this, &MediaObject::metaDataChanged);
+    const auto follow = [this](const char* signal, const char* member) {
+        const bool connected = connect(d->player, signal, this, member);
+        Q_ASSERT(connected);
+        Q_UNUSED(connected);
+    };
+    follow(SIGNAL(stateChanged(QMediaPlayer::State)), SLOT(updateState()));
+    follow(SIGNAL(mediaStatusChanged(QMediaPlayer::MediaStatus)), SLOT(backendStatusChanged()));
+    follow(SIGNAL(error(QMediaPlayer::Error)), SLOT(backendError()));
+    follow(SIGNAL(positionChanged(qint64)), SIGNAL(tick(qint64)));
+    follow(SIGNAL(durationChanged(qint64)), SLOT(backendDurationChanged(qint64)));
+    follow(SIGNAL(seekableChanged(bool)), SIGNAL(seekableChanged(bool)));
+    follow(SIGNAL(metaDataChanged()), SIGNAL(metaDataChanged()));
     // Whether there is a picture (and so its size) is part of what callers lay out from.
-    connect(d->player, &QMediaPlayer::videoAvailableChanged, this, &MediaObject::metaDataChanged);
+    follow(SIGNAL(videoAvailableChanged(bool)), SIGNAL(metaDataChanged()));
 }
 
 MediaObject::~MediaObject()
 {
     // The backend's last signals must not reach a half-destroyed object.
-    disconnect(d->player, nullptr, this, nullptr);
+    if (d->player)
+        disconnect(d->player, nullptr, this, nullptr);
 }
 
 QMediaPlayer* MediaObject::backend() const
 {
     return d->player;
+}
+
+void MediaObject::backendStatusChanged()
+{
+    const auto status = QMediaPlayer::MediaStatus(backendValue(d->player, "mediaStatus").toInt());
+    if (status != QMediaPlayer::EndOfMedia || d->atEnd || d->hasError) {
+        updateState();
+        return;
+    }
+    d->atEnd = true;
+    updateState();
+    Q_EMIT finished();
+}
+
+void MediaObject::backendError()
+{
+    const auto error = QMediaPlayer::Error(MultimediaLibrary::errorCode(d->player));
+    if (error == QMediaPlayer::NoError)
+        return;
+    const QString text = backendValue(d->player, "error").toString();
+    reportError(text.isEmpty() ? backendErrorText(error) : text);
+}
+
+void MediaObject::backendDurationChanged(qint64 duration)
+{
+    Q_EMIT totalTimeChanged(qMax<qint64>(0, duration));
 }
 
 State MediaObject::state() const
@@ -109,44 +144,44 @@ void MediaObject::setCurrentSource(const MediaSource& source)
     d->atEnd = false;
 
     if (source.isEmpty()) {
-        d->player->setMedia(QMediaContent());
+        MultimediaLibrary::setMedia(d->player, QUrl());
         updateState();
         return;
     }
     const QUrl url = source.url();
     // A missing local file is known at once; the backend would only tell later, if at all.
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
-        d->player->setMedia(QMediaContent());
+        MultimediaLibrary::setMedia(d->player, QUrl());
         reportError(zi18n("The file %1 does not exist.", url.toLocalFile()));
         return;
     }
-    if (!d->player->isAvailable()) {
-        d->player->setMedia(QMediaContent());
+    if (!MultimediaLibrary::hasBackend(d->player)) {
+        MultimediaLibrary::setMedia(d->player, QUrl());
         reportError(zi18n("No multimedia backend is available to play %1.", url.toDisplayString()));
         return;
     }
-    d->player->setMedia(QMediaContent(url));
+    MultimediaLibrary::setMedia(d->player, url);
     updateState();
 }
 
 bool MediaObject::hasVideo() const
 {
-    return d->player->isVideoAvailable();
+    return d->player && backendValue(d->player, "videoAvailable").toBool();
 }
 
 bool MediaObject::isSeekable() const
 {
-    return d->player->isSeekable();
+    return d->player && backendValue(d->player, "seekable").toBool();
 }
 
 qint64 MediaObject::currentTime() const
 {
-    return qMax<qint64>(0, d->player->position());
+    return d->player ? qMax<qint64>(0, backendValue(d->player, "position").toLongLong()) : 0;
 }
 
 qint64 MediaObject::totalTime() const
 {
-    return qMax<qint64>(0, d->player->duration());
+    return d->player ? qMax<qint64>(0, backendValue(d->player, "duration").toLongLong()) : 0;
 }
 
 qint64 MediaObject::remainingTime() const
@@ -156,12 +191,13 @@ qint64 MediaObject::remainingTime() const
     return qMax<qint64>(0, totalTime() - currentTime());
 }
 
+// Commands reach a player only with a source, and a source without a player is in the error state.
 void MediaObject::play()
 {
     if (d->hasError || d->source.isEmpty())
         return;
     d->atEnd = false;
-    d->player->play();
+    callBackend(d->player, "play");
     updateState();
 }
 
@@ -170,7 +206,7 @@ void MediaObject::pause()
     if (d->hasError || d->source.isEmpty())
         return;
     d->atEnd = false;
-    d->player->pause();
+    callBackend(d->player, "pause");
     updateState();
 }
 
@@ -179,7 +215,7 @@ void MediaObject::stop()
     if (d->hasError || d->source.isEmpty())
         return;
     d->atEnd = false;
-    d->player->stop();
+    callBackend(d->player, "stop");
     updateState();
 }
 
@@ -188,7 +224,7 @@ void MediaObject::seek(qint64 time)
     if (d->hasError || d->source.isEmpty())
         return;
     d->atEnd = false;
-    d->player->setPosition(qMax<qint64>(0, time));
+    callBackend(d->player, "setPosition", Q_ARG(qint64, qMax<qint64>(0, time)));
     updateState();
 }
 
@@ -197,10 +233,10 @@ void MediaObject::updateState()
     State state = StoppedState;
     if (d->hasError) {
         state = ErrorState;
-    } else if (d->atEnd) {
+    } else if (d->atEnd || !d->player) {
         state = StoppedState;
     } else {
-        switch (d->player->state()) {
+        switch (QMediaPlayer::State(backendValue(d->player, "state").toInt())) {
         case QMediaPlayer::PlayingState:
             state = PlayingState;
             break;
@@ -208,7 +244,9 @@ void MediaObject::updateState()
             state = PausedState;
             break;
         case QMediaPlayer::StoppedState:
-            state = d->player->mediaStatus() == QMediaPlayer::LoadingMedia ? LoadingState : StoppedState;
+            state = QMediaPlayer::MediaStatus(backendValue(d->player, "mediaStatus").toInt()) == QMediaPlayer::LoadingMedia
+                ? LoadingState
+                : StoppedState;
             break;
         }
     }
@@ -227,7 +265,8 @@ void MediaObject::reportError(const QString& text)
     d->hasError = true;
     d->errorString = text;
     qCWarning(orvelLoggingCategory) << "media error:" << text;
-    d->player->stop();
+    if (d->player)
+        callBackend(d->player, "stop");
     updateState();
 }
 

@@ -67,11 +67,17 @@ Q_SIGNALS:
     void totalTimeChanged(qint64 totalTime);
     void seekableChanged(bool seekable);
 
+private Q_SLOTS:
+    void updateState();
+    void backendStatusChanged();
+    void backendError();
+    void backendDurationChanged(qint64 duration);
+
 private:
     friend class VideoPlayer;
+    // Null when Qt Multimedia cannot be opened; the object then plays nothing.
     QMediaPlayer* backend() const;
 
-    void updateState();
     void reportError(const QString& text);
 
     struct Private;

@@ -1,6 +1,7 @@
 #include "platform/tunbel/video_player.h"
 
 #include "platform/tunbel/media_object.h"
+#include "platform/tunbel/multimedia_library.h"
 #include "platform/tunbel/video_widget.h"
 
 #include <QMediaPlayer>
@@ -17,8 +18,8 @@ VideoPlayer::VideoPlayer(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_videoWidget);
-    m_mediaObject->backend()->setVideoOutput(m_videoWidget->output());
-    m_mediaObject->backend()->setVolume(100);
+    MultimediaLibrary::setVideoOutput(m_mediaObject->backend(), m_videoWidget->output());
+    applyVolume();
 }
 
 VideoPlayer::~VideoPlayer()
@@ -83,7 +84,13 @@ void VideoPlayer::setVolume(qreal volume)
     if (qIsNaN(volume))
         return;
     m_volume = qBound<qreal>(0, volume, 1);
-    m_mediaObject->backend()->setVolume(qRound(m_volume * 100));
+    applyVolume();
+}
+
+void VideoPlayer::applyVolume()
+{
+    if (QMediaPlayer* backend = m_mediaObject->backend())
+        backend->setProperty("volume", qRound(m_volume * 100));
 }
 
 } // namespace Tunbel

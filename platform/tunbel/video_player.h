@@ -41,6 +41,8 @@ public Q_SLOTS:
     void seek(qint64 time);
 
 private:
+    void applyVolume();
+
     MediaObject* m_mediaObject;
     VideoWidget* m_videoWidget;
     qreal m_volume = 1.0;

@@ -26,7 +26,10 @@ public Q_SLOTS:
 
 private:
     friend class VideoPlayer;
+    // Null when Qt Multimedia cannot be opened; the widget then stays empty.
     QVideoWidget* output() const { return m_output; }
+    // The output as the widget it is, called through its virtual functions.
+    QWidget* picture() const;
 
     QVideoWidget* m_output;
 };

@@ -24,6 +24,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 const char* const s_usage = "usage: orvel-render FILE|URL OUT.png [--width N] [--height N]\n"
@@ -42,9 +45,26 @@ int environmentValue(const char* name, int fallback, int least)
     return ok && value >= least ? value : fallback;
 }
 
-// A page's image is tens of megabytes that the kernel hands over a page at a time as they are first
-// touched; filling bands of rows on several threads takes those faults, most of the fill's time,
-// side by side.
+// Asks the kernel for the pages of [begin, end) at once, where it can: one call instead of a fault
+// for each page as the fill first touches it, which cost several times the fill itself. The pages
+// are taken whole, inside the range.
+void populate(uchar* begin, uchar* end)
+{
+#ifdef MADV_POPULATE_WRITE
+    const auto pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (uintptr_t(begin) + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t last = uintptr_t(end) & ~(pageSize - 1);
+    // A kernel without the advice refuses it, and the fill takes the faults as before.
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(begin);
+    Q_UNUSED(end);
+#endif
+}
+
+// A page's image is tens of megabytes that the kernel hands over as they are first touched;
+// filling bands of rows on several threads has it hand them over side by side.
 void fillWhite(QImage& image)
 {
     constexpr int kRowsPerThread = 1024;
@@ -57,6 +77,7 @@ void fillWhite(QImage& image)
     // White is every byte set, in any byte order.
     const size_t lineBytes = size_t(width) * sizeof(QRgb);
     auto fillRows = [=](int first, int end) {
+        populate(bits + first * stride, bits + end * stride);
         for (int y = first; y < end; ++y)
             std::memset(bits + y * stride, 0xff, lineBytes);
     };
@@ -118,12 +139,16 @@ int main(int argc, char** argv)
     OrvelPart part(static_cast<QWidget*>(nullptr));
     // Scripting is on by default; the output shows the page as its markup builds it, scripts not run.
     part.setJScriptEnabled(false);
+    // Nothing here follows a link: host names looked up ahead of a click would cost a lookup thread,
+    // and at exit a wait for the answers, however slow the name server is to give them.
+    part.setDNSPrefetch(OrvelPart::PrefetchNever);
+    // The image is painted from the root layer below; the view's own paints, of its empty window
+    // when it is shown and of its first screen while the page loads, would go to a backing store
+    // that nobody sees, a window's worth of memory filled for nothing.
+    part.view()->window()->setUpdatesEnabled(false);
     // The view has the asked width before the page comes: the load's own layout is the one painted,
     // not one at the view's first width that would have to be made again.
     orvelTools::prepareViewForLoad(part.view(), width, viewHeight);
-    // The image is painted from the root layer below; the view's own paints of its first screen
-    // while the page loads would go to a backing store that nobody sees.
-    part.view()->window()->setUpdatesEnabled(false);
     const int wait = environmentValue("ORVEL_RENDER_WAIT_MS", 10000, 0);
     const orvelTools::LoadResult loaded = orvelTools::loadPage(part, url, wait, true);
     if (loaded.failed) {

@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -68,7 +70,58 @@ bool hasByteShuffles()
     static const bool has = __builtin_cpu_supports("ssse3");
     return has;
 }
+
+// The Adler-32 sum of the rows, 16 bytes a step: zlib's own loop, a byte at a time, took a tenth
+// of the deflating thread's time. Over a block of k steps from the sums a and b,
+// b grows by 16 k a, by 16 times the sum of the byte sums before each step, and by each step's
+// bytes weighted 16 down to 1; a grows by the byte sums. A block is short enough that none of the
+// 32-bit lanes overflows before the sums are reduced.
+__attribute__((target("ssse3"))) uLong adlerShuffled(uLong adler, const unsigned char* data, size_t length)
+{
+    constexpr uint32_t kBase = 65521;
+    constexpr size_t kBlockSteps = 5552 / 16;
+    uint32_t a = uint32_t(adler & 0xffff);
+    uint32_t b = uint32_t(adler >> 16);
+    const __m128i weights = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    auto total = [](__m128i v) {
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return uint64_t(uint32_t(_mm_cvtsi128_si32(v)));
+    };
+    while (length >= 16) {
+        const size_t steps = std::min(length / 16, kBlockSteps);
+        __m128i byteSums = zero;
+        __m128i earlierSums = zero;
+        __m128i weighted = zero;
+        for (size_t i = 0; i < steps; ++i, data += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+            earlierSums = _mm_add_epi32(earlierSums, byteSums);
+            byteSums = _mm_add_epi32(byteSums, _mm_sad_epu8(bytes, zero));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_maddubs_epi16(bytes, weights), ones));
+        }
+        length -= steps * 16;
+        const uint64_t newB = uint64_t(b) + 16 * steps * uint64_t(a) + 16 * total(earlierSums) + total(weighted);
+        a = uint32_t((a + total(byteSums)) % kBase);
+        b = uint32_t(newB % kBase);
+    }
+    for (; length > 0; --length, ++data) {
+        a += *data;
+        b += a;
+    }
+    return uLong((b % kBase) << 16 | (a % kBase));
+}
 #endif
+
+uLong rowsAdler(uLong adler, const unsigned char* data, size_t length)
+{
+#ifdef ORVEL_PNG_SSSE3
+    if (hasByteShuffles())
+        return adlerShuffled(adler, data, length);
+#endif
+    return adler32_z(adler, data, length);
+}
 
 void packRow(const QRgb* pixels, int width, unsigned char* out)
 {
@@ -115,16 +168,23 @@ public:
         m_row.resize(rowLength + 4);
         band.rawLength = uLong(rowLength) * uLong(band.rowCount);
         // Room for the whole band, so that each call takes all its input; the flush marker comes on top.
-        m_out.resize(deflateBound(&m_stream, band.rawLength) + 16);
-        m_stream.next_out = m_out.data();
-        m_stream.avail_out = uInt(m_out.size());
+        // The room is the bound for data that does not compress, and a page compresses to a small part
+        // of it: the buffer is left as the allocator gives it, so that the kernel hands over only the
+        // pages the deflater writes, instead of all of them zeroed first.
+        const size_t room = deflateBound(&m_stream, band.rawLength) + 16;
+        if (room > m_outSize) {
+            m_out.reset(new unsigned char[room]);
+            m_outSize = room;
+        }
+        m_stream.next_out = m_out.get();
+        m_stream.avail_out = uInt(m_outSize);
         band.adler = adler32(0, nullptr, 0);
         bool ok = true;
         for (int i = 0; i < band.rowCount && ok; ++i) {
             const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(band.firstRow + i));
             m_row[0] = 0;
             packRow(pixels, width, m_row.data() + 1);
-            band.adler = adler32(band.adler, m_row.data(), rowLength);
+            band.adler = rowsAdler(band.adler, m_row.data(), rowLength);
             m_stream.next_in = m_row.data();
             m_stream.avail_in = rowLength;
             const bool lastRow = i + 1 == band.rowCount;
@@ -135,7 +195,7 @@ public:
         }
         if (!ok)
             return;
-        band.compressed.assign(m_out.data(), m_out.data() + (m_out.size() - m_stream.avail_out));
+        band.compressed.assign(m_out.get(), m_out.get() + (m_outSize - m_stream.avail_out));
         band.ok = true;
     }
 
@@ -143,7 +203,8 @@ private:
     z_stream m_stream {};
     bool m_ready = false;
     std::vector<unsigned char> m_row;
-    std::vector<unsigned char> m_out;
+    std::unique_ptr<unsigned char[]> m_out;
+    size_t m_outSize = 0;
 };
 
 void writeToFile(png_structp png, png_bytep data, png_size_t length)

@@ -1,6 +1,7 @@
 #include "platform/tunbel/backend_capabilities.h"
 #include "platform/tunbel/media_object.h"
 #include "platform/tunbel/media_source.h"
+#include "platform/tunbel/multimedia_library.h"
 #include "platform/tunbel/seek_slider.h"
 #include "platform/tunbel/video_player.h"
 #include "platform/tunbel/video_widget.h"
@@ -16,6 +17,12 @@ using namespace Tunbel;
 namespace {
 
 // A mono 16-bit PCM WAV file of silence, the simplest media any backend plays.
+bool mapsQtMultimedia()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt5Multimedia");
+}
+
 bool writeSilence(const QString& path, int milliseconds)
 {
     const quint32 rate = 8000;
@@ -63,6 +70,7 @@ class VideoPlayerTest : public QObject {
 private slots:
     void initTestCase();
 
+    void libraryOpensOnFirstUseWithEveryMember();
     void freshPlayerIsStoppedAndIgnoresCommands();
     void errorsAreReported_data();
     void errorsAreReported();
@@ -88,6 +96,18 @@ void VideoPlayerTest::initTestCase()
     QFile junk(m_dir.filePath(QStringLiteral("junk.ogg")));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray("This is no media, only text that claims to be some.\n").repeated(64));
+}
+
+// Runs first. Qt Multimedia is not linked: a process maps it when it makes its first media object,
+// and a wrong name for one of its calls or members would leave every page's media unplayable.
+void VideoPlayerTest::libraryOpensOnFirstUseWithEveryMember()
+{
+    QVERIFY(!mapsQtMultimedia());
+    {
+        MediaObject media;
+        QVERIFY(mapsQtMultimedia());
+    }
+    QVERIFY(MultimediaLibrary::isAvailable());
 }
 
 void VideoPlayerTest::freshPlayerIsStoppedAndIgnoresCommands()
