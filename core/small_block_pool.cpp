@@ -214,8 +214,16 @@ void SmallBlockPool::dropPage(Page* page)
     Region* region = page->region;
     page->next = region->freePages;
     region->freePages = page;
-    if (--region->out == 0)
-        unmapRegion(region);
+    if (--region->out > 0)
+        return;
+    // One emptied region is kept: a script that builds and drops a large subtree in a loop would otherwise
+    // map a region, fault its huge page in and give it back on every round.
+    for (Region* other = m_regions; other; other = other->next) {
+        if (other != region && other->out == 0) {
+            unmapRegion(region);
+            return;
+        }
+    }
 }
 
 SmallBlockPool::Page* SmallBlockPool::takeRegionPage()
