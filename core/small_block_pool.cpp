@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace orvel {
 
 struct SmallBlockPool::Page {
@@ -17,9 +19,20 @@ struct SmallBlockPool::Page {
     Block* freeBlocks;
     char* bump;
     char* end;
+    Region* region;
     unsigned used;
     unsigned sizeClass;
     bool listed;
+};
+
+struct SmallBlockPool::Region {
+    char* base;
+    Region* next;
+    Region* previous;
+    // Pages given back to the region, linked through their next.
+    Page* freePages;
+    unsigned carved; // pages cut from the front so far
+    unsigned out; // pages the pool holds
 };
 
 namespace {
@@ -45,12 +58,9 @@ constexpr std::size_t SmallBlockPool::firstBlockOffset()
 
 SmallBlockPool::~SmallBlockPool()
 {
-    while (m_allPages) {
-        Page* next = m_allPages->allNext;
-        ORVEL_UNPOISON_MEMORY(m_allPages, pageSize);
-        ::operator delete(m_allPages);
-        m_allPages = next;
-    }
+    // Blocks still out go with their regions.
+    while (m_regions)
+        unmapRegion(m_regions);
 }
 
 void* SmallBlockPool::allocate(std::size_t size)
@@ -110,7 +120,7 @@ SmallBlockPool::Page* SmallBlockPool::newPage(unsigned sizeClass)
         --m_spareCount;
         ORVEL_UNPOISON_MEMORY(page, pageSize);
     } else {
-        page = static_cast<Page*>(::operator new(pageSize));
+        page = takeRegionPage();
         page->allPrevious = nullptr;
         page->allNext = m_allPages;
         if (m_allPages)
@@ -201,7 +211,73 @@ void SmallBlockPool::dropPage(Page* page)
     if (page->allNext)
         page->allNext->allPrevious = page->allPrevious;
     --m_pageCount;
-    ::operator delete(page);
+    Region* region = page->region;
+    page->next = region->freePages;
+    region->freePages = page;
+    if (--region->out > 0)
+        return;
+    // One emptied region is kept: a script that builds and drops a large subtree in a loop would otherwise
+    // map a region, fault its huge page in and give it back on every round.
+    for (Region* other = m_regions; other; other = other->next) {
+        if (other != region && other->out == 0) {
+            unmapRegion(region);
+            return;
+        }
+    }
+}
+
+SmallBlockPool::Page* SmallBlockPool::takeRegionPage()
+{
+    Region* region = m_regions;
+    while (region && !region->freePages && region->carved == pagesPerRegion)
+        region = region->next;
+    if (!region) {
+        // Twice the size is mapped so that an aligned region fits in it, and the rest is given back: the
+        // kernel backs a huge page only where 2 MiB of the range line up with one.
+        const std::size_t span = 2 * regionSize;
+        void* mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        char* start = static_cast<char*>(mapped);
+        char* base
+            = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + regionSize - 1) & ~(regionSize - 1));
+        if (base != start)
+            ::munmap(start, std::size_t(base - start));
+        if (base + regionSize != start + span)
+            ::munmap(base + regionSize, std::size_t(start + span - (base + regionSize)));
+#ifdef MADV_HUGEPAGE
+        ::madvise(base, regionSize, MADV_HUGEPAGE);
+#endif
+        region = new Region {base, m_regions, nullptr, nullptr, 0, 0};
+        if (m_regions)
+            m_regions->previous = region;
+        m_regions = region;
+        ++m_regionCount;
+    }
+    Page* page = region->freePages;
+    if (page) {
+        region->freePages = page->next;
+        ORVEL_UNPOISON_MEMORY(page, pageSize);
+    } else {
+        page = reinterpret_cast<Page*>(region->base + std::size_t(region->carved++) * pageSize);
+    }
+    ++region->out;
+    page->region = region;
+    return page;
+}
+
+void SmallBlockPool::unmapRegion(Region* region)
+{
+    if (region->previous)
+        region->previous->next = region->next;
+    else if (m_regions == region)
+        m_regions = region->next;
+    if (region->next)
+        region->next->previous = region->previous;
+    ORVEL_UNPOISON_MEMORY(region->base, regionSize);
+    ::munmap(region->base, regionSize);
+    --m_regionCount;
+    delete region;
 }
 
 #ifndef __SANITIZE_ADDRESS__

@@ -12,7 +12,11 @@ namespace orvel {
 // front of each) come from pages of that size only; each page keeps its own freed blocks and a count
 // of those still out. A page whose blocks are all back starts over from its beginning, so the tree of
 // the next document is laid out in the order it is built, as on a fresh heap, and not scattered over
-// the holes of the last one; beyond a few spare pages, emptied pages go back to the heap.
+// the holes of the last one; beyond a few spare pages, emptied pages go back to their region.
+// Pages are cut from regions of 2 MiB, aligned to their size and advised for transparent huge pages: the
+// nodes of a large document, their maps and texts then sit under a few translation entries rather than one
+// for every 4 KiB, which is what a script touching nodes spread through such a document pays for. A region
+// goes back to the system once none of its pages is in use.
 // The word in front of a block names its page, so a block is freed without being told its size, as
 // operator delete is; a request beyond largestPooledSize gets a heap block with a null word.
 // Not thread-safe: like the reference counts of the bodies it serves, it belongs to the GUI thread.
@@ -21,6 +25,8 @@ public:
     static constexpr std::size_t largestPooledSize = 256;
     static constexpr std::size_t pageSize = 32768;
     static constexpr unsigned maxSparePages = 32;
+    static constexpr std::size_t regionSize = std::size_t(2) << 20;
+    static constexpr unsigned pagesPerRegion = unsigned(regionSize / pageSize);
 
     SmallBlockPool() = default;
     // Gives every page back: blocks still out go with them.
@@ -36,6 +42,8 @@ public:
     // Pages held, in use or spare.
     unsigned pageCount() const { return m_pageCount; }
     unsigned sparePageCount() const { return m_spareCount; }
+    // Regions mapped.
+    unsigned regionCount() const { return m_regionCount; }
 
     // The process-wide pool behind the classes that allocate through it. Under the address sanitizer
     // these go straight to the heap, so that every node and text body stays visible to its leak and
@@ -45,6 +53,7 @@ public:
 
 private:
     struct Page;
+    struct Region;
     struct Block {
         // The block's page while it is out; the next freed block of the page while it waits.
         union {
@@ -64,14 +73,18 @@ private:
     void listWithRoom(Page* page);
     void unlistWithRoom(Page* page);
     void dropPage(Page* page);
+    Page* takeRegionPage();
+    void unmapRegion(Region* region);
 
     // Per size class: the page blocks come from, and the others that have freed blocks.
     Page* m_current[classCount] = {};
     Page* m_withRoom[classCount] = {};
     Page* m_allPages = nullptr;
     Page* m_sparePages = nullptr;
+    Region* m_regions = nullptr;
     unsigned m_pageCount = 0;
     unsigned m_spareCount = 0;
+    unsigned m_regionCount = 0;
 };
 
 } // namespace orvel

@@ -271,6 +271,37 @@ private slots:
         pool.free(small);
     }
 
+    // Pages are cut from aligned regions; a page given back is cut again before another region is
+    // mapped, and of the regions whose pages are all given back one is kept and the others go back to
+    // the system.
+    void regionsAreReusedAndGivenBack()
+    {
+        SmallBlockPool pool;
+        const unsigned perPage = unsigned(SmallBlockPool::pageSize / 272);
+        std::vector<void*> blocks;
+        for (unsigned i = 0; i < perPage * (3 * SmallBlockPool::pagesPerRegion + 2); ++i)
+            blocks.push_back(pool.allocate(256));
+        QCOMPARE(pool.regionCount(), 4u);
+        // The pages of a region lie in one aligned range of its size.
+        const std::uintptr_t first = address(blocks[0]) / SmallBlockPool::regionSize;
+        QCOMPARE(address(blocks[perPage * SmallBlockPool::pagesPerRegion - 1]) / SmallBlockPool::regionSize, first);
+        QVERIFY(address(blocks[perPage * SmallBlockPool::pagesPerRegion]) / SmallBlockPool::regionSize != first);
+        // Freed in order: the first pages become the spare ones, the rest of the first region goes back to
+        // it, the second region empties and is kept, the third empties and goes, and the last keeps the
+        // current page.
+        for (void* block : blocks)
+            pool.free(block);
+        QCOMPARE(pool.regionCount(), 3u);
+        QCOMPARE(pool.pageCount(), SmallBlockPool::maxSparePages + 1);
+        blocks.clear();
+        // The pages given back are cut again before another region is mapped.
+        for (unsigned i = 0; i < perPage * 2 * SmallBlockPool::pagesPerRegion; ++i)
+            blocks.push_back(pool.allocate(256));
+        QCOMPARE(pool.regionCount(), 3u);
+        for (void* block : blocks)
+            pool.free(block);
+    }
+
     // A request beyond the pooled sizes is a heap block of its own: freeing it gives it back (the
     // leak checker of the sanitizer build sees any that would stay).
     void largeBlocksGoBackToTheHeap()
