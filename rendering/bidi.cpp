@@ -635,6 +635,8 @@ RenderObject* nextLeafObject(
 
 namespace {
 
+bool s_plainLineShortcut = true;
+
 // A line in a left-to-right block without embeddings whose characters are left-to-right letters,
 // neutrals and European numbers that no letter follows at once is one run at level 0: what the
 // resolver would make of it by looking at every position, made from a walk that only classifies
@@ -799,6 +801,11 @@ bool resolveLeftToRightLine(
 
 } // namespace
 
+void setPlainLineShortcut(bool enabled)
+{
+    s_plainLineShortcut = enabled;
+}
+
 void resolveLineDirections(
     RenderObject* block, const FlowPosition& start, const FlowPosition& end, LineDirectionState& state)
 {
@@ -826,7 +833,7 @@ void resolveLineDirections(
     QChar::Direction& runDirection = s_runs.runDirection;
 
     // A plain left-to-right line is one run; any other goes through its positions one by one.
-    const bool oneRun = resolveLeftToRightLine(block, start, end, state);
+    const bool oneRun = s_plainLineShortcut && resolveLeftToRightLine(block, start, end, state);
     while (!oneRun) {
         const bool atEnd = current == end || !current.object;
         EmbeddingFrame* frame = state.frame();

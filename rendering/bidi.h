@@ -159,6 +159,10 @@ RenderObject* nextLeafObject(
 // Builds the run list of the line [start, end) in visual order (see lineRuns()).
 void resolveLineDirections(
     RenderObject* block, const FlowPosition& start, const FlowPosition& end, LineDirectionState& state);
+// Whether a plain left-to-right line is made one run from a walk that only classifies its
+// characters (the default). Off, every line goes through the resolver position by position, which
+// is what the walk must agree with.
+void setPlainLineShortcut(bool enabled);
 
 } // namespace orvel
 

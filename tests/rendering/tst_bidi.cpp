@@ -34,14 +34,11 @@ QString describeVisit(RenderObject* object, bool atEnd)
     return atEnd ? QLatin1Char('/') + name : name;
 }
 
-QStringList resolveWholeLine(RenderObject* block)
+// Resolves [start, end) and appends its runs to runs.
+void resolveLine(RenderObject* block, const FlowPosition& start, const FlowPosition& end, LineDirectionState& state,
+    QStringList& runs)
 {
-    orvel::EmbeddingFrame* base = orvel::EmbeddingFrame::baseFrameFor(block);
-    LineDirectionState state(base);
-    const FlowPosition start(block, firstLeaf(block), 0);
-    const FlowPosition end(block, nullptr, 0);
     orvel::resolveLineDirections(block, start, end, state);
-    QStringList runs;
     for (orvel::DirectionRun* run = orvel::lineRuns().first; run; run = run->next) {
         QString text = QStringLiteral("*");
         if (run->object->isTextObject())
@@ -50,6 +47,40 @@ QStringList resolveWholeLine(RenderObject* block)
         runs << QStringLiteral("%1@%2").arg(text).arg(run->level);
     }
     orvel::releaseLineRuns(block->renderArena());
+}
+
+// The status a line leaves for the next, as one entry.
+QString describeStatus(const LineDirectionState& state)
+{
+    return QStringLiteral("status %1 %2 %3")
+        .arg(int(state.status.end))
+        .arg(int(state.status.lastStrong))
+        .arg(int(state.status.last));
+}
+
+QStringList resolveWholeLine(RenderObject* block, bool withStatus = false)
+{
+    orvel::EmbeddingFrame* base = orvel::EmbeddingFrame::baseFrameFor(block);
+    LineDirectionState state(base);
+    QStringList runs;
+    resolveLine(block, FlowPosition(block, firstLeaf(block), 0), FlowPosition(block, nullptr, 0), state, runs);
+    if (withStatus)
+        runs << describeStatus(state);
+    return runs;
+}
+
+// A block's one text resolved as two lines split at offset, the second taking the status the first
+// left, as line layout goes from line to line.
+QStringList resolveTwoLines(RenderObject* block, int offset)
+{
+    orvel::EmbeddingFrame* base = orvel::EmbeddingFrame::baseFrameFor(block);
+    LineDirectionState state(base);
+    RenderObject* text = firstLeaf(block);
+    QStringList runs;
+    resolveLine(block, FlowPosition(block, text, 0), FlowPosition(block, text, offset), state, runs);
+    runs << describeStatus(state);
+    resolveLine(block, FlowPosition(block, text, offset), FlowPosition(block, nullptr, 0), state, runs);
+    runs << describeStatus(state);
     return runs;
 }
 
@@ -59,7 +90,11 @@ class BidiTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { orvel::clearCollapseMarks(); }
+    void cleanup()
+    {
+        orvel::clearCollapseMarks();
+        orvel::setPlainLineShortcut(true);
+    }
 
     void testRuns_data()
     {
@@ -136,6 +171,61 @@ private slots:
             style->deref();
         }
         QCOMPARE(resolveWholeLine(block), runs);
+        // What the walk over a plain line makes is what the resolver makes of it.
+        orvel::setPlainLineShortcut(false);
+        const QStringList resolved = resolveWholeLine(block, true);
+        orvel::setPlainLineShortcut(true);
+        QCOMPARE(resolveWholeLine(block, true), resolved);
+    }
+
+    // Random lines of letters, digits, separators and neutrals, most of them plain and some with a
+    // character of another direction, over one text or several objects; some of words and
+    // punctuation alone: the walk and the resolver
+    // give the same runs and leave the same status, also to a second line that goes on from the first.
+    void plainLinesAgreeWithTheResolver()
+    {
+        const QString plain = QStringLiteral("abcXYZ0123456789 ,.-+$%#/:!()\u00AD\u00A0\u00B2\u00B0");
+        const QString words = QStringLiteral("abcdefXYZ ,.;:!?()-");
+        const QString other = QStringLiteral("\u05D0\u0627\u0661\u06F1\u200E\u200F\u2007");
+        QRandomGenerator random(20261230);
+        const int paragraphs = 400;
+        QString markup;
+        QVector<int> splits;
+        for (int p = 0; p < paragraphs; ++p) {
+            // Every other paragraph is one text, split for two lines; the rest spans several objects.
+            const bool oneText = p % 2 == 0;
+            markup += QStringLiteral("<p id=p%1>").arg(p);
+            if (!oneText)
+                markup += QStringLiteral("<span>");
+            const int length = 1 + int(random.bounded(40));
+            for (int i = 0; i < length; ++i) {
+                // Every fourth paragraph is words and punctuation alone, read eight at a time.
+                const QString& from = p % 4 == 1 ? words : random.bounded(12) ? plain : other;
+                markup += from.at(int(random.bounded(from.size())));
+                if (!oneText && random.bounded(8) == 0)
+                    markup += random.bounded(4) ? QStringLiteral("</span><span>") : QStringLiteral("<img>");
+            }
+            if (!oneText)
+                markup += QStringLiteral("</span>");
+            markup += QStringLiteral("</p>");
+            splits << 1 + int(random.bounded(length));
+        }
+        RenderPage page(markup);
+        for (int p = 0; p < paragraphs; ++p) {
+            RenderObject* block = page.rendererById(QStringLiteral("p%1").arg(p));
+            QVERIFY(block);
+            RenderObject* leaf = firstLeaf(block);
+            QVERIFY(leaf);
+            const bool twoLines = p % 2 == 0 && leaf->isTextObject()
+                && splits[p] < int(static_cast<orvel::RenderText*>(leaf)->text().length());
+            orvel::setPlainLineShortcut(false);
+            const QStringList resolved = twoLines ? resolveTwoLines(block, splits[p]) : resolveWholeLine(block, true);
+            orvel::setPlainLineShortcut(true);
+            const QStringList walked = twoLines ? resolveTwoLines(block, splits[p]) : resolveWholeLine(block, true);
+            if (walked != resolved && leaf->isTextObject())
+                qWarning() << "paragraph" << p << static_cast<orvel::RenderText*>(leaf)->text().string();
+            QCOMPARE(walked, resolved);
+        }
     }
 
     void testEmbeddingDepth_data()
