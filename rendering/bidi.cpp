@@ -652,20 +652,9 @@ bool resolveLeftToRightLine(
         return false;
     QChar::Direction last = status.last;
     QChar::Direction lastStrong = status.lastStrong;
-    switch (last) {
-    case QChar::DirL:
-    case QChar::DirEN:
-    case QChar::DirES:
-    case QChar::DirET:
-    case QChar::DirCS:
-    case QChar::DirB:
-    case QChar::DirS:
-    case QChar::DirWS:
-    case QChar::DirON:
-        break;
-    default:
+    // The walk goes on from a letter, a number, or a neutral or separator other than a boundary neutral.
+    if (last != QChar::DirL && last != QChar::DirEN && (last == QChar::DirBN || !isNeutralOrWeakSeparator(last)))
         return false;
-    }
     const RenderObject* checkedParent = nullptr;
     FlowPosition current = start;
     FlowPosition lastPos = start;
