@@ -553,6 +553,9 @@ int main(int argc, char** argv)
     if (scripts)
         answers.reset(new UnattendedAnswers);
     OrvelPart part(static_cast<QWidget*>(nullptr));
+    // The tool follows no link: host names looked up ahead of a click would only make it wait at exit
+    // for the name server's answers.
+    part.setDNSPrefetch(OrvelPart::PrefetchNever);
     KeptPart keeper;
     part.installEventFilter(&keeper);
     if (scripts) {
