@@ -634,14 +634,17 @@ void alignGlyphsToPixels(QFont& font)
     font.setKerning(false);
 }
 
-// The font a family entry's font of one pixel size is made from.
+// The font a family entry's font of one pixel size is made from; at size 0, the family, weight and
+// style alone, at the default size.
 QFont entryFont(const QString& family, int weight, bool italic, int pixelSize)
 {
     QFont font(family, -1, -1, false);
     font.setStyle(italic ? QFont::StyleItalic : QFont::StyleNormal);
     font.setWeight(weight);
-    font.setPixelSize(pixelSize);
-    alignGlyphsToPixels(font);
+    if (pixelSize > 0) {
+        font.setPixelSize(pixelSize);
+        alignGlyphsToPixels(font);
+    }
     return font;
 }
 
@@ -689,11 +692,7 @@ FontFamilyEntry* Font::familyEntry(const QString& family, int weight, bool itali
     // Which family the font system puts in place of the text is the same at every size. Asked at
     // the size the entry's first font is made at, it loads the face that font then takes from the
     // font system's cache, instead of one at the default size that the page may never use.
-    QFont q = pixelSize > 0 ? entryFont(family, weight, italic, pixelSize) : QFont(family, -1, -1, false);
-    if (pixelSize <= 0) {
-        q.setStyle(italic ? QFont::StyleItalic : QFont::StyleNormal);
-        q.setWeight(weight);
-    }
+    QFont q = entryFont(family, weight, italic, pixelSize);
     const QFontInfo info(q);
     const QString resolved = info.family();
     QFontDatabase database;

@@ -76,6 +76,9 @@ public:
     // combining or complex-script character, so cached per-character advances may be summed.
     // justificationExtra is shared among the spaces of chars[runStart, runEnd) in text order;
     // this run gets the shares of its own spaces.
+    // Whether a fast run's width, justification aside, is the plain sum of the shared font's cached
+    // advances (Font::cachedRunAdvance): no small caps and no spacing to add.
+    bool sumsCachedAdvances() const { return !letterSpacing && !wordSpacing && !(smallCaps() && smallCapsFont); }
     int runWidth(const QChar* chars, int stringLength, int pos, int len, bool fast, int runStart, int runEnd,
         int justificationExtra) const;
     // Advance of chars[pos] with letter and word spacing (never a justification share).

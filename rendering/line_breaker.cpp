@@ -375,11 +375,11 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             const QChar* chars = textChars(o);
             const int length = textLength(o);
             const ThaiTextKey key = text->breakKey();
-            // A part of a text that sums cached advances without spacing or small caps is summed here,
-            // as StyleFontData::runWidth would sum it: the line measures a part at every break
+            // A part of a text whose width is the sum of cached advances is summed here, as
+            // StyleFontData::runWidth would sum it: the line measures a part at every break
             // opportunity. The whole text still goes through textWidth, which may know its width.
             Font* summedFont = font && !text->text().isNull() && text->textFlag(RenderText::UsesAdvanceCache)
-                    && !font->letterSpacing && !font->wordSpacing && !(font->smallCaps() && font->smallCapsFont)
+                    && font->sumsCachedAdvances()
                 ? font->sharedFont()
                 : nullptr;
             auto widthOf = [&](int from, int len) {
