@@ -460,6 +460,10 @@ void RenderContainer::refreshGeneratedContent()
         return;
     if (style() && (style()->pseudoKind() == Before || style()->pseudoKind() == After))
         return;
+    // A container just inserted has no children, so no generated child to find, and most styles want none: the
+    // look for either would answer nothing.
+    if (!m_firstChild && (!style() || (!style()->findPseudoStyle(Before) && !style()->findPseudoStyle(After))))
+        return;
     s_refreshingGeneratedContent = true;
     refreshGeneratedChild(Before);
     refreshGeneratedChild(After);
