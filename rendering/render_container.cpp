@@ -278,8 +278,7 @@ void RenderContainer::noteLinked(RenderObject* child, bool appended)
         if (appended ? !child->isFloatOrOutOfFlow() : !child->flag(IsFloatingBox))
             noteChildInlineChange(child);
     }
-    child->invalidateWidthBounds();
-    child->markNeedsLayout(true);
+    child->markStaleAsLinked();
     if (flag(ChildLayoutPending))
         return;
     if (!child->firstChildRenderer() && child->flag(IsOutOfFlowPositioned) && cs
