@@ -34,8 +34,8 @@ private:
 // Which elements' styles depend on which other elements, and for what kind of change, as the
 // style selector records it while matching: when that change happens to an element, its
 // recorded dependents are restyled (for a place among its children, all of them). Plain
-// pointers, no references: an element's records,
-// both as dependent and as dependee, are purged when it is detached or destroyed.
+// pointers, no references: an element's records, both as dependent and as dependee, are
+// purged when it is detached or destroyed.
 class RestyleTracker {
 public:
     enum Kind {
