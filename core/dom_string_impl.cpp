@@ -8,6 +8,10 @@
 #include <cstring>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace DOM {
 
 namespace {
@@ -16,6 +20,44 @@ QChar* allocateUnits(unsigned length)
 {
     // Exactly max(length, 1) units, zeroed: an empty text keeps one U+0000 unit.
     return new QChar[length ? length : 1];
+}
+
+// The length of the start of a text that white-space folding keeps as it is: it ends before the first tab, return or
+// line break and, unless spaces are kept, before the first space that another white-space character follows.
+unsigned unfoldedStart(const QChar* chars, unsigned length, bool preserveSpaces)
+{
+    const auto isFoldable = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    unsigned start = 0;
+#ifdef __SSE2__
+    // Eight characters a step while a block holds no control character and no space before a character at or below
+    // a space, which is all most text holds. A block that does is looked at one character at a time below (it may
+    // hold another control character or a space before one, which end nothing).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i space = _mm_set1_epi16(' ');
+    const __m128i lastControl = _mm_set1_epi16(0x1F);
+    // The character after the block is read too.
+    for (; start + 9 <= length; start += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + start));
+        __m128i ends = _mm_cmpeq_epi16(_mm_subs_epu16(block, lastControl), zero);
+        if (!preserveSpaces) {
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + start + 1));
+            const __m128i nextAtMostSpace = _mm_cmpeq_epi16(_mm_subs_epu16(next, space), zero);
+            ends = _mm_or_si128(ends, _mm_and_si128(_mm_cmpeq_epi16(block, space), nextAtMostSpace));
+        }
+        if (_mm_movemask_epi8(ends))
+            break;
+    }
+#endif
+    for (; start < length; ++start) {
+        const QChar c = chars[start];
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            break;
+        if (c == QLatin1Char(' ') && !preserveSpaces && start + 1 < length && isFoldable(chars[start + 1]))
+            break;
+    }
+    return start;
 }
 
 QChar* widenLatin1(const char* latin1, unsigned length)
@@ -387,19 +429,8 @@ DOMStringImpl* DOMStringImpl::foldWhiteSpace(bool preserveLineBreaks, bool prese
         return this;
 
     // Most runs of text come out as they are, or keep a long start as it is: that start is only looked at, not
-    // copied one character at a time, and text with nothing to fold is not copied at all. The start ends before the
-    // first tab, return or line break and before the first space that another white-space character follows.
-    const auto isFoldable = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-    };
-    unsigned start = 0;
-    for (; start < m_length; ++start) {
-        const QChar c = m_chars[start];
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            break;
-        if (c == QLatin1Char(' ') && !preserveSpaces && start + 1 < m_length && isFoldable(m_chars[start + 1]))
-            break;
-    }
+    // copied one character at a time, and text with nothing to fold is not copied at all.
+    const unsigned start = unfoldedStart(m_chars, m_length, preserveSpaces);
     if (start == m_length)
         return this;
 

@@ -101,6 +101,12 @@ void RestyleTracker::addDependency(NodeImpl* dependent, NodeImpl* dependee, int 
         return;
     }
     m_recorded = true;
+    // A place among the parent's children: one flag on the parent's record for all of them, with nothing kept per
+    // child. A child that no longer depends, or left, is only restyled once more than needed.
+    if ((kind == StructureFromStart || kind == StructureFromEnd) && dependee == dependent->parentNode()) {
+        m_dependencies[kind][dependee].children = true;
+        return;
+    }
     addValue(m_dependencies[kind], dependee, dependent);
     const unsigned bit = dependentFilterBit(dependent);
     m_dependentFilter[bit / 64] |= quint64(1) << (bit % 64);
@@ -150,6 +156,12 @@ void RestyleTracker::collectDependents(NodeImpl* node, int kind, NodeList& out) 
         out.append(node->parentNode());
     if (found->self)
         out.append(node);
+    if (found->children) {
+        for (NodeImpl* child = node->firstChild(); child; child = child->nextSibling()) {
+            if (child->isElementNode())
+                out.append(child);
+        }
+    }
     for (NodeImpl* element : found->elements)
         out.append(element);
 }

@@ -32,9 +32,10 @@ private:
 };
 
 // Which elements' styles depend on which other elements, and for what kind of change, as the
-// style selector records it while matching: when that change happens to an element, exactly
-// its recorded dependents are restyled. Plain pointers, no references: an element's records,
-// both as dependent and as dependee, are purged when it is detached or destroyed.
+// style selector records it while matching: when that change happens to an element, its
+// recorded dependents are restyled (for a place among its children, all of them). Plain
+// pointers, no references: an element's records, both as dependent and as dependee, are
+// purged when it is detached or destroyed.
 class RestyleTracker {
 public:
     enum Kind {
@@ -69,17 +70,21 @@ public:
     bool isAttributeUsed(quint32 attributeId, int position) const;
 
     using NodeList = QVarLengthArray<NodeImpl*, 256>;
-    // The dependents of node for kind, in the order parent, node itself, stored elements.
+    // The dependents of node for kind, in the order parent, node itself, children, stored elements. A child that
+    // depends on its place among node's children stands for them all: each of them is listed for that kind, and
+    // none is forgotten alone.
     void collectDependents(NodeImpl* node, int kind, NodeList& out) const;
     bool hasRecordsFor(NodeImpl* element) const;
 
 private:
-    // The parent and the key itself are kept as flags, because they can be found without a pointer.
+    // The parent and the key itself are kept as flags, because they can be found without a pointer; so are the
+    // key's children for a place among them, which nearly every child of a list or a row has when a rule tests it.
     struct Record {
         bool parent = false;
         bool self = false;
+        bool children = false;
         QSet<NodeImpl*> elements;
-        bool isEmpty() const { return !parent && !self && elements.isEmpty(); }
+        bool isEmpty() const { return !parent && !self && !children && elements.isEmpty(); }
     };
     using Map = QHash<NodeImpl*, Record>;
     // What a dependent depends on: each element with the kinds (one bit each) recorded for it, so

@@ -278,8 +278,7 @@ void RenderContainer::noteLinked(RenderObject* child, bool appended)
         if (appended ? !child->isFloatOrOutOfFlow() : !child->flag(IsFloatingBox))
             noteChildInlineChange(child);
     }
-    child->invalidateWidthBounds();
-    child->markNeedsLayout(true);
+    child->markStaleAsLinked();
     if (flag(ChildLayoutPending))
         return;
     if (!child->firstChildRenderer() && child->flag(IsOutOfFlowPositioned) && cs
@@ -459,6 +458,10 @@ void RenderContainer::refreshGeneratedContent()
     if (s_refreshingGeneratedContent)
         return;
     if (style() && (style()->pseudoKind() == Before || style()->pseudoKind() == After))
+        return;
+    // A container just inserted has no children, so no generated child to find, and most styles want none: the
+    // look for either would answer nothing.
+    if (!m_firstChild && (!style() || (!style()->findPseudoStyle(Before) && !style()->findPseudoStyle(After))))
         return;
     s_refreshingGeneratedContent = true;
     refreshGeneratedChild(Before);

@@ -90,9 +90,8 @@ void RenderInline::insertIntoFlow(RenderObject* newChild, RenderObject* beforeCh
     if (!beforeChild && isAfterContent(lastChild()))
         beforeChild = lastChild();
     if (newChild->isInlineLevel() || newChild->isFloatOrOutOfFlow()) {
+        // Linking the child marked it stale for its width bounds and layout, and told the block.
         RenderFlow::insertIntoFlow(newChild, beforeChild);
-        newChild->invalidateWidthBounds();
-        newChild->markNeedsLayout(true);
         return;
     }
     RenderBlock* newBlock = makeAnonymousBlock();

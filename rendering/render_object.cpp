@@ -1309,6 +1309,26 @@ void RenderObject::invalidateWidthBounds()
         a->setFlag(DescendantWidthBoundsStale, true);
 }
 
+void RenderObject::markStaleAsLinked()
+{
+    // A child is linked below a parent that is marked already, by its own linking or by the child before: then the
+    // walks of both marks would stop at the parent (the layout one goes on only for the parent's first child), and
+    // what is left are this object's own marks and their word to its block.
+    constexpr quint32 parentMarks = PreLayoutRepaintPending | DescendantWidthBoundsStale;
+    if (!m_parent || (m_parent->m_flags & parentMarks) != parentMarks || (m_style && m_style->isPositioned())) {
+        invalidateWidthBounds();
+        markNeedsLayout(true);
+        return;
+    }
+    const bool wasPending = flag(SelfLayoutPending);
+    m_flags = (m_flags & ~quint32(WidthBoundsValid)) | DescendantWidthBoundsStale;
+    if (!wasPending)
+        m_flags |= SelfLayoutPending | PreLayoutRepaintPending;
+    noteTouchedForBoth();
+    if (!wasPending && !m_parent->flag(ChildLayoutPending))
+        markContainingChain();
+}
+
 void RenderObject::noteFlowPlacementChange()
 {
     RenderFlow::invalidateSiblingWalks();
@@ -1371,6 +1391,36 @@ void RenderObject::noteTouched(bool widthBounds)
         static_cast<RenderBlock*>(p)->noteChildTouched(child, widthBounds);
     else if (p && p == m_parent && p->isTableSectionObject())
         static_cast<RenderTableSection*>(p)->noteRowTouched(this, widthBounds);
+}
+
+void RenderObject::noteTouchedForBoth()
+{
+    // noteTouched(true), then noteTouched(false), in one climb.
+    RenderObject* child = this;
+    RenderObject* p = m_parent;
+    bool widthBounds = true;
+    bool layout = true;
+    while (p && !p->isBlockObject() && p->isInlineFlowObject()) {
+        widthBounds = widthBounds && !p->flag(DescendantWidthBoundsStale);
+        layout = layout && !(p->flags() & anyLayoutPending);
+        if (!widthBounds && !layout)
+            return;
+        child = p;
+        p = p->parent();
+    }
+    if (p && p->isBlockObject()) {
+        RenderBlock* block = static_cast<RenderBlock*>(p);
+        if (widthBounds)
+            block->noteChildTouched(child, true);
+        if (layout)
+            block->noteChildTouched(child, false);
+    } else if (p && p == m_parent && p->isTableSectionObject()) {
+        RenderTableSection* section = static_cast<RenderTableSection*>(p);
+        if (widthBounds)
+            section->noteRowTouched(this, true);
+        if (layout)
+            section->noteRowTouched(this, false);
+    }
 }
 
 void RenderObject::recomputeWidthBounds()

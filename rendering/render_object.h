@@ -349,6 +349,7 @@ public:
     // Tells the block whose inline content this object is part of that one of its direct
     // children has gone dirty for layout or, with widthBounds, for the width bounds.
     void noteTouched(bool widthBounds);
+    void noteTouchedForBoth();
     // A child in the tree started or stopped floating or being out of flow: what was remembered
     // of its siblings' order no longer holds.
     static void noteFlowPlacementChange();
@@ -442,6 +443,8 @@ public:
     void markRepaintBeforeLayout(bool exemptSelf);
     void markContainingChain();
     void invalidateWidthBounds();
+    // What a child just linked into its parent needs: invalidateWidthBounds() and markNeedsLayout(true).
+    void markStaleAsLinked();
     void recomputeWidthBounds();
     void repaintBeforeLayout();
     void leaveFloatAndPositionedLists();

@@ -645,14 +645,13 @@ void CSSStyleSelector::buildRuleIndex()
         record.firstEntry = i;
     }
     clearMatchedStyles();
-    m_readsElement.assign(size_t(n), 0);
-    m_readsWholeParent.assign(size_t(n), 0);
+    m_keyReads.assign(size_t(n), 0);
     for (const CSSCascadeEntry& entry : m_entries) {
         const DOM::CSSValueImpl* value = entry.property->value();
         if (entry.property->id() == DOM::CSS_PROP_CONTENT && contentReadsAttribute(value))
-            m_readsElement[entry.ruleIndex] = true;
+            m_keyReads[entry.ruleIndex] |= ReadsElement;
         if (value && value->cssValueType() == DOM::CSSValueImpl::CSS_INHERIT)
-            m_readsWholeParent[entry.ruleIndex] = true;
+            m_keyReads[entry.ruleIndex] |= ReadsWholeParent;
     }
 }
 
@@ -1302,22 +1301,26 @@ bool CSSStyleSelector::makeMatchedStyleKey(
         input.textColor = documentTextColor(m_document);
         input.paletteKey = QGuiApplication::palette().cacheKey();
     }
-    key.rules.clear();
-    key.wholeParent = false;
-    uint hash = element->id();
+    // Filled in place, and the flags gathered in locals: the key's own fields may be any of the vectors read.
+    const quint32 tag = element->id();
+    key.rules.resize(matched.size() * 2);
+    qint32* out = key.rules.data();
+    quint8 reads = 0;
+    uint hash = tag;
     for (qint32 index : matched) {
         const size_t at = size_t(index);
-        if (m_readsElement[at])
-            return false;
-        key.wholeParent = key.wholeParent || m_readsWholeParent[at];
+        reads |= m_keyReads[at];
         const qint32 pseudoKind = m_records[at].state == MatchesPseudo ? m_selectors[at]->pseudoElementKind() : 0;
         const qint32 how = pseudoKind << 1 | (m_visitedSelectors[at] ? 1 : 0);
-        key.rules.push_back(index);
-        key.rules.push_back(how);
+        *out++ = index;
+        *out++ = how;
         hash = hash * 31 + uint(index);
         hash = hash * 31 + uint(how);
     }
-    key.tag = element->id();
+    if (reads & ReadsElement)
+        return false;
+    key.wholeParent = reads & ReadsWholeParent;
+    key.tag = tag;
     key.parent = m_parentStyle;
     key.hash = hash ^ (key.wholeParent ? m_parentStyle->identityHash() : m_parentStyle->inheritedIdentityHash());
     return true;

@@ -633,10 +633,10 @@ private:
     // The selectors that matched the element being styled, and its key (the parent not held).
     std::vector<qint32> m_matched;
     MatchedStyleKey m_lookupKey;
-    // Per selector: a rule of it has a content value that reads an attribute of the element; a rule of it has
-    // an inherit value, which may read any of the parent's values.
-    std::vector<quint8> m_readsElement;
-    std::vector<quint8> m_readsWholeParent;
+    // Per selector, what its rules read besides the parent's inherited values: an attribute of the element (a
+    // content value), any of the parent's values (an inherit value).
+    enum KeyRead : quint8 { ReadsElement = 1, ReadsWholeParent = 2 };
+    std::vector<quint8> m_keyReads;
 };
 
 } // namespace orvel

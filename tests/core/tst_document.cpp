@@ -1163,11 +1163,24 @@ void TestDocument::trackerForgetsDetachedDependent()
     document->appendChild(parent, code);
     ElementImpl* item = document->createElement(DOMString("li"));
     parent->appendChild(item, code);
-    document->restyleTracker()->addDependency(item, parent, RestyleTracker::StructureFromStart);
-    QVERIFY(document->restyleTracker()->hasRecordsFor(item));
+    RestyleTracker* tracker = document->restyleTracker();
+    tracker->addDependency(item, parent, RestyleTracker::StructureFromStart);
+    // A place among the parent's children is marked on the parent's record, which lists the children it has then:
+    // nothing holds the item itself.
+    RestyleTracker::NodeList dependents;
+    tracker->collectDependents(parent, RestyleTracker::StructureFromStart, dependents);
+    QCOMPARE(dependents.size(), 1);
+    QCOMPARE(dependents.at(0), static_cast<NodeImpl*>(item));
+    QVERIFY(!tracker->hasRecordsFor(item));
     item->detach();
-    QVERIFY(!document->restyleTracker()->hasRecordsFor(item));
-    QVERIFY(!document->restyleTracker()->hasRecordsFor(parent));
+    parent->removeChild(item, code);
+    QCOMPARE(code, 0);
+    dependents.clear();
+    tracker->collectDependents(parent, RestyleTracker::StructureFromStart, dependents);
+    QCOMPARE(dependents.size(), 0);
+    QVERIFY(tracker->hasRecordsFor(parent));
+    parent->detach();
+    QVERIFY(!tracker->hasRecordsFor(parent));
 }
 
 QTEST_MAIN(TestDocument)

@@ -62,6 +62,8 @@ private slots:
     void lengthLists();
     void foldWhiteSpace_data();
     void foldWhiteSpace();
+    void foldWhiteSpaceAtEveryPlace_data();
+    void foldWhiteSpaceAtEveryPlace();
     void transforms();
     void inPlaceEdits();
     void editsOnEveryKindOfBody_data();
@@ -260,6 +262,57 @@ void DomStringTest::foldWhiteSpace_data()
     QTest::newRow("run at the very start")
         << QStringLiteral("  ab") << false << false << QStringLiteral(" ab") << false;
     QTest::newRow("empty") << QStringLiteral("") << false << false << QStringLiteral("") << true;
+    // Long texts, passed several characters at a time: what is near white space but not foldable ends nothing.
+    const QString cjk
+        = QString::fromUtf16(u"\u4E00\u8A9E\u9FA5\uFFFD\uAC00\u8000\uFF01\u3000 \u4E00\u8A9E\u9FA5\uFFFD");
+    QTest::newRow("high characters") << cjk + cjk << false << false << cjk + cjk << true;
+    const QString controls = QStringLiteral("abc \x01xyz \x1Fgh\x0B ijk\x0C lmno pqrs");
+    QTest::newRow("other controls") << controls << false << false << controls << true;
+    const QString nbsp = QStringLiteral("abcdefg ") + QChar(0xA0) + QStringLiteral("hijklmnop ") + QChar(0xA0);
+    QTest::newRow("space before no-break space") << nbsp << false << false << nbsp << true;
+    QTest::newRow("long text, spaces kept, line break at the end")
+        << QStringLiteral("abcdefgh  ijklmnop  qrstuvwx\n") << false << true
+        << QStringLiteral("abcdefgh  ijklmnop  qrstuvwx ") << false;
+}
+
+// A base text of single spaces with one foldable sequence put at each place in turn: before, inside and after each
+// group of characters the start is looked at in, and at the very end.
+void DomStringTest::foldWhiteSpaceAtEveryPlace_data()
+{
+    QTest::addColumn<QString>("sequence");
+    QTest::addColumn<bool>("preserveLineBreaks");
+    QTest::addColumn<bool>("preserveSpaces");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("two spaces") << QStringLiteral("  ") << false << false << QStringLiteral(" ");
+    QTest::newRow("three spaces") << QStringLiteral("   ") << false << false << QStringLiteral(" ");
+    QTest::newRow("line break") << QStringLiteral("\n") << false << false << QStringLiteral(" ");
+    QTest::newRow("two tabs") << QStringLiteral("\t\t") << false << false << QStringLiteral(" ");
+    QTest::newRow("space, return, line break") << QStringLiteral(" \r\n") << false << false << QStringLiteral(" ");
+    QTest::newRow("space, line break kept") << QStringLiteral(" \n") << true << false << QStringLiteral("\n");
+    QTest::newRow("return, spaces kept") << QStringLiteral("\r") << false << true << QStringLiteral(" ");
+}
+
+void DomStringTest::foldWhiteSpaceAtEveryPlace()
+{
+    QFETCH(QString, sequence);
+    QFETCH(bool, preserveLineBreaks);
+    QFETCH(bool, preserveSpaces);
+    QFETCH(QString, folded);
+    const QString base = QStringLiteral("abcdef ghi jklmnopq rs tuvwxyz0");
+    Body plain(base);
+    QCOMPARE(plain->foldWhiteSpace(preserveLineBreaks, preserveSpaces), plain.impl);
+    for (int at = 0; at <= base.size(); ++at) {
+        // Put where a single space is, the sequence takes its place; right after one, it would join it.
+        const bool onSpace = at < base.size() && base.at(at) == QLatin1Char(' ');
+        if (!onSpace && at > 0 && base.at(at - 1) == QLatin1Char(' '))
+            continue;
+        const QString input = base.left(at) + sequence + base.mid(onSpace ? at + 1 : at);
+        const QString output = base.left(at) + folded + base.mid(onSpace ? at + 1 : at);
+        Body body(input);
+        DOMString result(body->foldWhiteSpace(preserveLineBreaks, preserveSpaces));
+        QVERIFY2(result.string() == output, qPrintable(QStringLiteral("at %1: \"%2\"").arg(at).arg(result.string())));
+        QVERIFY2(result.implementation() != body.impl, qPrintable(QStringLiteral("at %1").arg(at)));
+    }
 }
 
 void DomStringTest::foldWhiteSpace()

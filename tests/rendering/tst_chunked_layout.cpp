@@ -147,6 +147,19 @@ void ChunkedLayoutTest::everySplitGivesTheWholeLayout_data()
         << QStringLiteral("<p style=width:200px>a %1<img width=3 height=3> z</p>")
                .arg(QStringLiteral("<b>x</b> ").repeated(36))
         << true;
+    // Children linked below parents already marked, the first child of each after a layout, and those whose marks
+    // walk to a containing block other than the parent.
+    QTest::newRow("nested inline flows") << "<p><span><b><i>a</i>b</b>c</span> d<em><u>e</u>f</em></p>" << true;
+    QTest::newRow("positioned children")
+        << "<div style=position:relative>ab<span style=position:absolute;left:3px;top:2px>cd<b>e</b></span>f"
+           "<b style=position:relative;left:2px>gh</b><i style=position:fixed;top:1px>ij</i>k</div>"
+        << true;
+    QTest::newRow("table rows and cells")
+        << "<table><tr><td>a</td><td>bc</td></tr><tr><td>d<i>e</i></td></tr></table>" << true;
+    QTest::newRow("generated content around children")
+        << "<style>p::before{content:'<'} p::after{content:'>'}</style><p>ab<b>c</b></p><p></p>" << true;
+    QTest::newRow("white space kept") << "<pre>a  b\n<b>c  </b>\td</pre><p style=white-space:pre-line>e  f\ng</p>"
+                                      << true;
     // A quote measures itself while the width bounds are walked and changes the text of quotes
     // already walked; those marks must survive the walk. The quotes' characters are left out
     // here: one moved into the continuation of a split inline keeps the nesting level of the

@@ -59,6 +59,7 @@ private slots:
     void elementContent_data();
     void elementContent();
     void elementContentFollowsStyleChanges();
+    void beforeAndAfterFollowStyleChanges();
     void counterTextFollowsTreeChanges();
     void glyphTakesTheSizeOfX();
     void glyphPaintsOnlyInForeground_data();
@@ -182,6 +183,39 @@ void GeneratedContentTest::elementContentFollowsStyleChanges()
         const QString expected
             = qstrcmp(cls, "img") == 0 ? QStringLiteral("RenderBlock(~RenderBlock (generated)(~RenderImage))") : text;
         QCOMPARE(describeRenderTree(page.rendererById(QStringLiteral("e"))), expected);
+    }
+}
+
+// Generated children come and go with the styles of an element that has children of its own, and an element styled
+// to want none before it has any gains them once its style wants them.
+void GeneratedContentTest::beforeAndAfterFollowStyleChanges()
+{
+    RenderPage page(standards + "<div id=e>text</div><span id=s></span>",
+        ".b::before { content: 'x' } .a::after { content: 'y' } .ba::before { content: 'x' } .ba::after { content: 'y' "
+        "}");
+    page.root()->layout();
+    const QString generated = QStringLiteral("~RenderInline(~RenderTextFragment)");
+    struct Step {
+        const char* cls;
+        QString div;
+        QString span;
+    };
+    const QList<Step> steps {
+        {"b", "RenderBlock(" + generated + ",RenderText)", "RenderInline(" + generated + ")"},
+        {"ba", "RenderBlock(" + generated + ",RenderText," + generated + ")",
+            "RenderInline(" + generated + "," + generated + ")"},
+        {"a", "RenderBlock(RenderText," + generated + ")", "RenderInline(" + generated + ")"},
+        {"", "RenderBlock(RenderText)", "RenderInline"},
+    };
+    QCOMPARE(describeRenderTree(page.rendererById(QStringLiteral("e"))), QStringLiteral("RenderBlock(RenderText)"));
+    for (const Step& step : steps) {
+        int code = 0;
+        page.byId(QStringLiteral("e"))->setAttribute(DOM::DOMString("class"), DOM::DOMString(step.cls), code);
+        page.byId(QStringLiteral("s"))->setAttribute(DOM::DOMString("class"), DOM::DOMString(step.cls), code);
+        page.document->updateRendering();
+        page.root()->layout();
+        QCOMPARE(describeRenderTree(page.rendererById(QStringLiteral("e"))), step.div);
+        QCOMPARE(describeRenderTree(page.rendererById(QStringLiteral("s"))), step.span);
     }
 }
 
