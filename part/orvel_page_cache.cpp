@@ -108,8 +108,9 @@ void OrvelPageCacheItem::finish()
     // Compressing a large page costs about a tenth of its load; a thread does it while the load
     // goes on. It has the writer to itself until waitForFile() has seen it end.
     ZCompressionDevice* writer = m_writer;
-    m_writing.reset(QThread::create([writer, data = std::move(m_buffer)]() {
-        writer->write(data);
+    m_writing.reset(QThread::create([writer, chunks = std::move(m_buffer)]() {
+        for (const QByteArray& chunk : chunks)
+            writer->write(chunk);
         writer->close();
     }));
     m_buffer.clear();

@@ -28,7 +28,9 @@ public:
     OrvelPageCacheItem(const OrvelPageCacheItem&) = delete;
     OrvelPageCacheItem& operator=(const OrvelPageCacheItem&) = delete;
 
-    void append(const QByteArray& data) { m_buffer += data; }
+    // The chunks are kept as they came (shared, not copied): a page of megabytes would otherwise be
+    // copied again each time the buffer grew.
+    void append(const QByteArray& data) { m_buffer.append(data); }
     void finish();
     bool isComplete() const { return m_complete; }
     // The file is whole once this returns.
@@ -39,7 +41,7 @@ public:
 private:
     qint64 m_id;
     bool m_complete = false;
-    QByteArray m_buffer;
+    QList<QByteArray> m_buffer;
     ZCompressionDevice* m_writer = nullptr;
     // Owns the writer from finish() until it has ended.
     std::unique_ptr<QThread> m_writing;
