@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGlobalStatic>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
@@ -91,6 +92,7 @@ OrvelPageCacheItem::OrvelPageCacheItem(qint64 id, const QString& folder)
 
 OrvelPageCacheItem::~OrvelPageCacheItem()
 {
+    waitForFile();
     delete m_writer;
     if (!m_fileName.isEmpty())
         QFile::remove(m_fileName);
@@ -99,13 +101,30 @@ OrvelPageCacheItem::~OrvelPageCacheItem()
 void OrvelPageCacheItem::finish()
 {
     m_complete = true;
-    if (m_writer) {
-        m_writer->write(m_buffer);
-        m_writer->close();
-        delete m_writer;
-        m_writer = nullptr;
+    if (!m_writer || m_writing) {
+        m_buffer.clear();
+        return;
     }
+    // Compressing a large page costs about a tenth of its load; a thread does it while the load
+    // goes on. It has the writer to itself until waitForFile() has seen it end.
+    ZCompressionDevice* writer = m_writer;
+    m_writing.reset(QThread::create([writer, chunks = std::move(m_buffer)]() {
+        for (const QByteArray& chunk : chunks)
+            writer->write(chunk);
+        writer->close();
+    }));
     m_buffer.clear();
+    m_writing->start();
+}
+
+void OrvelPageCacheItem::waitForFile()
+{
+    if (!m_writing)
+        return;
+    m_writing->wait();
+    m_writing.reset();
+    delete m_writer;
+    m_writer = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -209,17 +228,21 @@ bool OrvelPageCache::entryComplete(qint64 id) const
 
 QString OrvelPageCache::fileNameOf(qint64 id) const
 {
-    const OrvelPageCacheItem* item = m_entries.value(id);
-    return item ? item->fileName() : QString();
+    OrvelPageCacheItem* item = m_entries.value(id);
+    if (!item)
+        return QString();
+    item->waitForFile();
+    return item->fileName();
 }
 
 void OrvelPageCache::deliverData(qint64 id, QObject* receiver, const char* slot)
 {
-    const OrvelPageCacheItem* item = m_entries.value(id);
+    OrvelPageCacheItem* item = m_entries.value(id);
     if (!item || !item->isComplete())
         return;
     m_expiryQueue.removeAll(id);
     m_expiryQueue.append(id);
+    item->waitForFile();
     auto* delivery = new OrvelPageCacheDelivery(receiver, item->fileName());
     connect(delivery, SIGNAL(emitData(QByteArray)), receiver, slot);
     m_deliveries.append(delivery);
@@ -271,9 +294,10 @@ void OrvelPageCache::sendData()
 
 void OrvelPageCache::saveData(qint64 id, QDataStream* stream)
 {
-    const OrvelPageCacheItem* item = m_entries.value(id);
+    OrvelPageCacheItem* item = m_entries.value(id);
     if (!item || !item->isComplete() || !stream)
         return;
+    item->waitForFile();
     ZCompressionDevice reader(item->fileName(), ZCompressionDevice::GZip);
     if (!reader.open(QIODevice::ReadOnly))
         return;

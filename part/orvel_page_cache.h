@@ -10,13 +10,17 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class PageCacheHolder;
 
 class QDataStream;
+class QThread;
 class ZCompressionDevice;
 
 // One page: collected in memory while it arrives, written compressed to a private file when the
-// transfer ends.
+// transfer ends. The compression runs on a thread of its own, so that the load goes on meanwhile;
+// whoever reads or removes the file waits for it first (waitForFile).
 class OrvelPageCacheItem {
 public:
     OrvelPageCacheItem(qint64 id, const QString& folder);
@@ -24,17 +28,23 @@ public:
     OrvelPageCacheItem(const OrvelPageCacheItem&) = delete;
     OrvelPageCacheItem& operator=(const OrvelPageCacheItem&) = delete;
 
-    void append(const QByteArray& data) { m_buffer += data; }
+    // The chunks are kept as they came (shared, not copied): a page of megabytes would otherwise be
+    // copied again each time the buffer grew.
+    void append(const QByteArray& data) { m_buffer.append(data); }
     void finish();
     bool isComplete() const { return m_complete; }
+    // The file is whole once this returns.
+    void waitForFile();
     QString fileName() const { return m_fileName; }
     qint64 id() const { return m_id; }
 
 private:
     qint64 m_id;
     bool m_complete = false;
-    QByteArray m_buffer;
+    QList<QByteArray> m_buffer;
     ZCompressionDevice* m_writer = nullptr;
+    // Owns the writer from finish() until it has ended.
+    std::unique_ptr<QThread> m_writing;
     QString m_fileName;
 };
 

@@ -182,6 +182,7 @@ void RenderTable::setStyle(RenderStyle* newStyle)
             newStyle->setFlowAroundFloats(true);
     }
     RenderBlock::setStyle(newStyle);
+    RenderTableCell::forgetCollapsedBorders();
     const RenderStyle* s = style();
     if (!s)
         return;
@@ -219,6 +220,7 @@ void RenderTable::addChild(RenderObject* child, RenderObject* before)
 {
     if (!child)
         return;
+    RenderTableCell::forgetCollapsedBorders();
     RenderTableSection* section = asSection(child);
     bool handled = true;
     switch (displayOf(child)) {
@@ -304,6 +306,7 @@ RenderObject* RenderTable::detachChildLink(RenderObject* child)
 
 void RenderTable::markSectionsDirty()
 {
+    RenderTableCell::forgetCollapsedBorders();
     m_bits |= SectionsDirtyBit;
     setFlag(WidthBoundsValid, false);
     if (m_layoutAlgorithm)
@@ -382,6 +385,7 @@ void RenderTable::refreshSections()
         m_columnStarts.resize(columns + 1);
     m_columnEdges.resize(columns + 1);
     m_bits &= ~SectionsDirtyBit;
+    RenderTableCell::forgetCollapsedBorders();
     markNeedsLayout(true);
 }
 
@@ -394,6 +398,7 @@ void RenderTable::divideColumn(int position, int firstSpan)
     EffectiveColumn rest;
     rest.span = quint16(span - firstSpan);
     m_effectiveColumns.insert(position + 1, rest);
+    RenderTableCell::forgetCollapsedBorders();
     if (m_columnStarts.size() > position + 1)
         m_columnStarts.resize(position + 1);
     for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
@@ -409,6 +414,7 @@ void RenderTable::appendEffectiveColumn(int span)
     EffectiveColumn column;
     column.span = quint16(span);
     m_effectiveColumns.append(column);
+    RenderTableCell::forgetCollapsedBorders();
     for (RenderObject* child = firstChild(); child; child = child->nextSibling()) {
         if (RenderTableSection* section = asSection(child))
             section->columnAppended();

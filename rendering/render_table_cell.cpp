@@ -69,8 +69,8 @@ bool RenderTableCell::readSpansFromElement()
     }
     if (rows == m_spannedRows && columns == m_spannedColumns)
         return false;
-    m_spannedRows = quint16(rows);
-    m_spannedColumns = quint16(columns);
+    setSpannedRows(rows);
+    setSpannedColumns(columns);
     return true;
 }
 
@@ -103,6 +103,7 @@ void RenderTableCell::setStyle(RenderStyle* newStyle)
             newStyle->setWhiteSpace(newStyle->width().isFixed() ? RenderStyle::NormalWhiteSpace : RenderStyle::NoWrap);
     }
     RenderBlock::setStyle(newStyle);
+    forgetCollapsedBorders();
     setFlag(IsInlineLevel, false);
     setFlag(IsFloatingBox, false);
     setFlag(PaintsDecorations, true);
@@ -245,13 +246,45 @@ int RenderTableCell::paddingRight() const
     return style() ? cellPadding(this, style()->paddingRight(), RenderBlock::paddingRight()) : 0;
 }
 
+quint64 RenderTableCell::s_collapsedBordersEpoch = 1;
+
+int RenderTableCell::collapsedSideWidth(CollapsedSide side, bool rightToLeft) const
+{
+    const quint8 bit = quint8(1u << side);
+    if (m_collapsedEpoch == s_collapsedBordersEpoch && (m_collapsedKnown & bit))
+        return m_collapsedWidths[side];
+    ResolvedBorder border;
+    switch (side) {
+    case CollapsedTop:
+        border = resolveTopBorder();
+        break;
+    case CollapsedBottom:
+        border = resolveBottomBorder();
+        break;
+    case CollapsedLeft:
+        border = resolveLeftBorder(rightToLeft);
+        break;
+    case CollapsedRight:
+        border = resolveRightBorder(rightToLeft);
+        break;
+    }
+    // Resolving may bring the table's grids up to date, which makes the other sides' widths old.
+    if (m_collapsedEpoch != s_collapsedBordersEpoch) {
+        m_collapsedEpoch = s_collapsedBordersEpoch;
+        m_collapsedKnown = 0;
+    }
+    m_collapsedWidths[side] = collapsedWidth(border);
+    m_collapsedKnown |= bit;
+    return m_collapsedWidths[side];
+}
+
 // Top and left take the larger half of a collapsed border, bottom and right the smaller one.
 int RenderTableCell::borderTopWidth() const
 {
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderTopWidth();
-    return (collapsedWidth(resolveTopBorder()) + 1) / 2;
+    return (collapsedSideWidth(CollapsedTop, false) + 1) / 2;
 }
 
 int RenderTableCell::borderBottomWidth() const
@@ -259,7 +292,7 @@ int RenderTableCell::borderBottomWidth() const
     const RenderTable* t = table();
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderBottomWidth();
-    return collapsedWidth(resolveBottomBorder()) / 2;
+    return collapsedSideWidth(CollapsedBottom, false) / 2;
 }
 
 int RenderTableCell::borderLeftWidth() const
@@ -268,7 +301,7 @@ int RenderTableCell::borderLeftWidth() const
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderLeftWidth();
     const bool rtl = t->style() && t->style()->rightToLeft();
-    return (collapsedWidth(resolveLeftBorder(rtl)) + 1) / 2;
+    return (collapsedSideWidth(CollapsedLeft, rtl) + 1) / 2;
 }
 
 int RenderTableCell::borderRightWidth() const
@@ -277,7 +310,7 @@ int RenderTableCell::borderRightWidth() const
     if (!t || !t->collapsesBorders())
         return RenderBlock::borderRightWidth();
     const bool rtl = t->style() && t->style()->rightToLeft();
-    return collapsedWidth(resolveRightBorder(rtl)) / 2;
+    return collapsedSideWidth(CollapsedRight, rtl) / 2;
 }
 
 namespace {

@@ -49,12 +49,28 @@ public:
     // Grid place and spans.
     int firstRow() const { return m_firstRow; }
     int firstColumn() const { return m_firstColumn; }
-    void setFirstRow(int row) { m_firstRow = row; }
-    void setFirstColumn(int column) { m_firstColumn = column; }
+    void setFirstRow(int row)
+    {
+        m_firstRow = row;
+        forgetCollapsedBorders();
+    }
+    void setFirstColumn(int column)
+    {
+        m_firstColumn = column;
+        forgetCollapsedBorders();
+    }
     int spannedRows() const { return m_spannedRows; }
     int spannedColumns() const { return m_spannedColumns; }
-    void setSpannedRows(int rows) { m_spannedRows = quint16(rows); }
-    void setSpannedColumns(int columns) { m_spannedColumns = quint16(columns); }
+    void setSpannedRows(int rows)
+    {
+        m_spannedRows = quint16(rows);
+        forgetCollapsedBorders();
+    }
+    void setSpannedColumns(int columns)
+    {
+        m_spannedColumns = quint16(columns);
+        forgetCollapsedBorders();
+    }
 
     // Vertical alignment and the content height the section imposes.
     int alignPadTop() const { return m_alignPadTop; }
@@ -85,8 +101,17 @@ public:
     // the table is painting now and that this cell owns.
     void drawCollapsedSides(PaintInfo& info, int x, int y, int width, int height);
 
+    // A side's collapsed border comes from the cell's neighbours, its row, section, columns and
+    // table; the layouts ask for its width many times over. The widths are kept until a style of
+    // any table part or the grid of any table changes, which the parts report here.
+    static void forgetCollapsedBorders() { ++s_collapsedBordersEpoch; }
+
 private:
+    enum CollapsedSide { CollapsedTop, CollapsedBottom, CollapsedLeft, CollapsedRight };
+    int collapsedSideWidth(CollapsedSide side, bool rightToLeft) const;
     void markGridDirty();
+
+    static quint64 s_collapsedBordersEpoch;
 
     qint32 m_firstRow = -1;
     qint32 m_firstColumn = -1;
@@ -97,6 +122,10 @@ private:
     quint32 m_widthChanged : 1;
     quint32 m_hasNestedPercentHeight : 1;
     qint32 m_imposedContentHeight = -1;
+    // The widths of the sides in bit i of m_collapsedKnown, resolved at m_collapsedEpoch.
+    mutable quint64 m_collapsedEpoch = 0;
+    mutable qint32 m_collapsedWidths[4] = {};
+    mutable quint8 m_collapsedKnown = 0;
 };
 
 } // namespace orvel

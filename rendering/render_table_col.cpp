@@ -4,6 +4,7 @@
 #include "html/html_table_element_impl.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_table.h"
+#include "rendering/render_table_cell.h"
 
 namespace orvel {
 
@@ -28,12 +29,26 @@ bool RenderTableCol::acceptsChildren() const
 
 void RenderTableCol::refreshFromElement()
 {
+    // Which column element covers a column decides the collapsed borders at its sides.
+    RenderTableCell::forgetCollapsedBorders();
     const quint16 tag = elementTagId();
     if (!isAnonymous() && node() && (tag == DOM::ID_COL || tag == DOM::ID_COLGROUP)) {
         m_span = static_cast<DOM::HTMLTableColElementImpl*>(node())->span();
         return;
     }
     m_span = isColumnGroup() ? 0 : 1;
+}
+
+void RenderTableCol::addChild(RenderObject* child, RenderObject* before)
+{
+    RenderTableCell::forgetCollapsedBorders();
+    RenderBox::addChild(child, before);
+}
+
+RenderObject* RenderTableCol::detachChildLink(RenderObject* child)
+{
+    RenderTableCell::forgetCollapsedBorders();
+    return RenderBox::detachChildLink(child);
 }
 
 void RenderTableCol::setStyle(RenderStyle* newStyle)

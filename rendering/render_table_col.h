@@ -17,6 +17,8 @@ public:
     const char* debugClassName() const override { return "RenderTableCol"; }
     bool isTableColumnObject() const override { return true; }
     bool acceptsChildren() const override;
+    void addChild(RenderObject* child, RenderObject* before = nullptr) override;
+    RenderObject* detachChildLink(RenderObject* child) override;
     int lineHeight(bool) const override { return 0; }
     void layout() override { markNeedsLayout(false); }
     void refreshFromElement() override;

@@ -88,6 +88,7 @@ void RenderTableRow::setStyle(RenderStyle* newStyle)
         newStyle->setDisplay(RenderStyle::TableRow);
     }
     RenderBox::setStyle(newStyle);
+    RenderTableCell::forgetCollapsedBorders();
     setFlag(IsInlineLevel, false);
 }
 

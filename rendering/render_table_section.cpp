@@ -71,6 +71,7 @@ void RenderTableSection::setStyle(RenderStyle* newStyle)
             newStyle->setDisplay(RenderStyle::TableRowGroup);
     }
     RenderBox::setStyle(newStyle);
+    RenderTableCell::forgetCollapsedBorders();
     setFlag(IsInlineLevel, false);
 }
 
@@ -147,6 +148,7 @@ bool RenderTableSection::keepsSettledRows() const
 
 void RenderTableSection::markCellsDirty()
 {
+    RenderTableCell::forgetCollapsedBorders();
     m_cellsDirty = true;
     forgetCellReach();
     forgetSettledRows();
@@ -213,6 +215,7 @@ void RenderTableSection::layout()
 
 void RenderTableSection::addChild(RenderObject* child, RenderObject* before)
 {
+    RenderTableCell::forgetCollapsedBorders();
     if (!child)
         return;
     if (!child->isTableRowObject()) {
@@ -279,8 +282,10 @@ void RenderTableSection::growRows(int count)
 {
     const RenderTable* t = table();
     const int columns = t ? t->effectiveColumnCount() : 1;
-    if (m_rowEntries.size() < count)
+    if (m_rowEntries.size() < count) {
         forgetSettledRows();
+        RenderTableCell::forgetCollapsedBorders();
+    }
     while (m_rowEntries.size() < count) {
         TableRowEntry entry;
         entry.cellSlots.resize(columns);
@@ -290,6 +295,7 @@ void RenderTableSection::growRows(int count)
 
 void RenderTableSection::releaseRows()
 {
+    RenderTableCell::forgetCollapsedBorders();
     for (int r = m_rowEntries.size() - 1; r >= 0; --r)
         m_rowEntries[r].cellSlots.clear();
 }
@@ -331,6 +337,7 @@ RenderTableCell* RenderTableSection::cellCovering(int row, int column) const
 
 void RenderTableSection::columnDivided(int position)
 {
+    RenderTableCell::forgetCollapsedBorders();
     forgetSettledRows();
     for (TableRowEntry& entry : m_rowEntries) {
         QVector<TableSlot>& rowSlots = entry.cellSlots;
@@ -345,6 +352,7 @@ void RenderTableSection::columnDivided(int position)
 
 void RenderTableSection::columnAppended()
 {
+    RenderTableCell::forgetCollapsedBorders();
     forgetSettledRows();
     for (TableRowEntry& entry : m_rowEntries)
         entry.cellSlots.append(TableSlot());
@@ -352,6 +360,7 @@ void RenderTableSection::columnAppended()
 
 void RenderTableSection::widenRows(int columns)
 {
+    RenderTableCell::forgetCollapsedBorders();
     for (TableRowEntry& entry : m_rowEntries) {
         if (entry.cellSlots.size() < columns)
             entry.cellSlots.resize(columns);
@@ -384,6 +393,7 @@ void RenderTableSection::rebuildCells()
         }
     }
     m_cellsDirty = false;
+    RenderTableCell::forgetCollapsedBorders();
     forgetSettledRows();
     markNeedsLayout(true);
 }

@@ -44,6 +44,20 @@ qint64 completeEntry(OrvelPageCache* cache, const QByteArray& data)
     return id;
 }
 
+// A page large enough that compressing it takes a while: text that varies, so it does not shrink
+// to nothing.
+QByteArray largePage()
+{
+    QByteArray page;
+    page.reserve(6 << 20);
+    quint32 seed = 77;
+    while (page.size() < (6 << 20)) {
+        seed = seed * 1103515245u + 12345u;
+        page += "<p class=c" + QByteArray::number(seed >> 20) + ">row " + QByteArray::number(seed % 9973) + "</p>\n";
+    }
+    return page;
+}
+
 int modeOf(const QString& path)
 {
     struct stat info;
@@ -62,6 +76,8 @@ private Q_SLOTS:
     void thirteenthEntryDropsTheOldest();
     void deliveringCountsAsUse();
     void savedDataRoundTrips();
+    void readRightAfterFinishing_data();
+    void readRightAfterFinishing();
     void concurrentDeliveriesAlternate();
     void incompleteEntryIsNotDelivered();
     void stopDeliveryEndsOnlyThatReceiver();
@@ -161,6 +177,65 @@ void PageCacheTest::savedDataRoundTrips()
     // The file holds the page compressed, not as it arrived.
     QVERIFY(QFileInfo(cache->fileNameOf(id)).size() < page.size() / 2);
     cache->dropEntry(id);
+}
+
+void PageCacheTest::readRightAfterFinishing_data()
+{
+    QTest::addColumn<QString>("read");
+    QTest::newRow("saved") << QStringLiteral("save");
+    QTest::newRow("delivered") << QStringLiteral("deliver");
+    QTest::newRow("delivered, then dropped") << QStringLiteral("deliver-drop");
+    QTest::newRow("file size") << QStringLiteral("size");
+    QTest::newRow("dropped") << QStringLiteral("drop");
+    QTest::newRow("pushed out by newer entries") << QStringLiteral("expire");
+}
+
+// Nothing may see the file of an entry before all of the page is in it, nor lose it to a removal
+// that comes while it is being written.
+void PageCacheTest::readRightAfterFinishing()
+{
+    QFETCH(QString, read);
+    static const QByteArray page = largePage();
+    const qint64 id = completeEntry(cache, page);
+    QVERIFY(cache->entryComplete(id));
+    if (read == QLatin1String("save")) {
+        QByteArray saved;
+        QDataStream stream(&saved, QIODevice::WriteOnly);
+        cache->saveData(id, &stream);
+        QCOMPARE(saved.size(), page.size());
+        QVERIFY(saved == page);
+    } else if (read.startsWith(QLatin1String("deliver"))) {
+        Receiver receiver;
+        cache->deliverData(id, &receiver, SLOT(take(QByteArray)));
+        if (read == QLatin1String("deliver-drop"))
+            cache->dropEntry(id);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.ended(), 20000);
+        QCOMPARE(receiver.joined().size(), page.size());
+        QVERIFY(receiver.joined() == page);
+    } else if (read == QLatin1String("size")) {
+        const QString file = cache->fileNameOf(id);
+        const qint64 size = QFileInfo(file).size();
+        QVERIFY(size > 0);
+        QTest::qWait(200);
+        QCOMPARE(QFileInfo(file).size(), size);
+    } else if (read == QLatin1String("drop")) {
+        const QStringList before = QDir(cache->folder()).entryList(QDir::Files);
+        cache->dropEntry(id);
+        QVERIFY(!cache->hasEntry(id));
+        QTest::qWait(200);
+        QCOMPARE(QDir(cache->folder()).entryList(QDir::Files).size(), before.size() - 1);
+    } else if (read == QLatin1String("expire")) {
+        QList<qint64> newer;
+        for (int i = 0; i < OrvelPageCache::maxEntries; ++i)
+            newer.append(cache->openEntry());
+        QVERIFY(!cache->hasEntry(id));
+        QTest::qWait(200);
+        QCOMPARE(QDir(cache->folder()).entryList(QDir::Files).size(), newer.size());
+        for (qint64 entry : newer)
+            cache->dropEntry(entry);
+    }
+    cache->dropEntry(id);
+    QVERIFY(QDir(cache->folder()).entryList(QDir::Files).isEmpty());
 }
 
 void PageCacheTest::concurrentDeliveriesAlternate()

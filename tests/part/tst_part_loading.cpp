@@ -16,6 +16,7 @@
 #include "view/orvel_view.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,6 +103,8 @@ private Q_SLOTS:
     void writeWithoutDocumentIsIgnored();
     void stringWritesAreStrictUnlessDoctypeHonoured();
     void restoreUrlReplaysPageCache();
+    void cachedPageReadsWholeAfterLoad_data();
+    void cachedPageReadsWholeAfterLoad();
 
 private:
     HttpFixture server;
@@ -559,6 +562,47 @@ void PartLoadingTest::restoreUrlReplaysPageCache()
     QCOMPARE(server.requestCount(QStringLiteral("/chunked")), requests);
     QVERIFY(restored.xmlDocImpl()->getElementById(DOM::DOMString("two")));
     QCOMPARE(restored.pageCacheId(), id);
+}
+
+void PartLoadingTest::cachedPageReadsWholeAfterLoad_data()
+{
+    QTest::addColumn<bool>("partGone");
+    QTest::newRow("part alive") << false;
+    QTest::newRow("part gone") << true;
+}
+
+// The entry of a large page is read back whole the moment the load has completed, and still once
+// the part that loaded it has gone.
+void PartLoadingTest::cachedPageReadsWholeAfterLoad()
+{
+    QFETCH(bool, partGone);
+    // Megabytes that cost the parser next to nothing: a comment.
+    QByteArray page = "<!DOCTYPE html><html><body><p id=top>top</p><!--";
+    for (int i = 0; page.size() < (4 << 20); ++i)
+        page += " line " + QByteArray::number(qint64(i) * 7919 % 100003);
+    page += " --><p id=end>end</p></body></html>";
+    const QString path = files.filePath(QStringLiteral("large.html"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(page);
+    file.close();
+
+    OrvelPageCache* cache = OrvelPageCache::instance();
+    auto part = std::make_unique<OrvelPart>(static_cast<QWidget*>(nullptr));
+    QSignalSpy completed(part.get(), SIGNAL(completed()));
+    part->openUrl(QUrl::fromLocalFile(path));
+    QVERIFY(waitForCompleted(part.get(), completed));
+    QVERIFY(part->xmlDocImpl()->getElementById(DOM::DOMString("end")));
+    const qint64 id = part->pageCacheId();
+    if (partGone)
+        part.reset();
+    QVERIFY(cache->entryComplete(id));
+    QByteArray saved;
+    QDataStream stream(&saved, QIODevice::WriteOnly);
+    cache->saveData(id, &stream);
+    QCOMPARE(saved.size(), page.size());
+    QVERIFY(saved == page);
+    cache->dropEntry(id);
 }
 
 QTEST_MAIN(PartLoadingTest)

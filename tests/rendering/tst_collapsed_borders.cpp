@@ -5,6 +5,8 @@
 #include "paint_fixture.h"
 #include "table_fixture.h"
 
+#include "core/element_impl.h"
+#include "html/html_document_impl.h"
 #include "rendering/render_layer.h"
 #include "rendering/render_table_cell.h"
 
@@ -78,6 +80,52 @@ QString describeList(const QList<ResolvedBorder>& list)
     return entries.join(QStringLiteral(" | "));
 }
 
+// The four halves every cell with an id reports, "id: top bottom left right" a line each.
+QString reportedHalves(const RenderPage& page, const QStringList& ids)
+{
+    QStringList lines;
+    for (const QString& id : ids) {
+        const RenderTableCell* cell = cellById(page, id);
+        if (!cell) {
+            lines << id + QStringLiteral(": none");
+            continue;
+        }
+        lines << QStringLiteral("%1: %2 %3 %4 %5")
+                     .arg(id)
+                     .arg(cell->borderTopWidth())
+                     .arg(cell->borderBottomWidth())
+                     .arg(cell->borderLeftWidth())
+                     .arg(cell->borderRightWidth());
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// "attr ID NAME VALUE", "remove ID", or "append PARENT TAG ID STYLE" (the new element goes last
+// into PARENT), "before SIBLING TAG ID STYLE" (it goes in front of SIBLING).
+void changeDocument(RenderPage& page, const QString& change)
+{
+    const QStringList words = change.split(QLatin1Char(' '));
+    int code = 0;
+    DOM::ElementImpl* target = page.byId(words.value(1));
+    QVERIFY2(target, qPrintable(change));
+    if (words.first() == QLatin1String("attr")) {
+        target->setAttribute(DOM::DOMString(words.at(2)), DOM::DOMString(words.mid(3).join(QLatin1Char(' '))), code);
+    } else if (words.first() == QLatin1String("remove")) {
+        target->parentNode()->removeChild(target, code);
+    } else {
+        DOM::ElementImpl* added = page.document->createElement(DOM::DOMString(words.at(2)));
+        added->ref();
+        added->setAttribute(DOM::DOMString("id"), DOM::DOMString(words.at(3)), code);
+        added->setAttribute(DOM::DOMString("style"), DOM::DOMString(words.mid(4).join(QLatin1Char(' '))), code);
+        if (words.first() == QLatin1String("append"))
+            target->appendChild(added, code);
+        else
+            target->parentNode()->insertBefore(added, target, code);
+        added->deref();
+    }
+    QCOMPARE(code, 0);
+}
+
 QImage paintTable(RenderPage& page, const QSize& size)
 {
     page.root()->layout();
@@ -99,6 +147,8 @@ private slots:
     void borderValueOrder();
     void collectedListOfATable();
     void halvesShapeTheLayout();
+    void halvesFollowChanges_data();
+    void halvesFollowChanges();
     void painting_data();
     void painting();
     void jointsTakeTheStrongerBorder();
@@ -425,6 +475,88 @@ void CollapsedBordersTest::halvesShapeTheLayout()
     QCOMPARE(QPoint(x->xPosition(), x->yPosition()), QPoint(3, 3));
     QCOMPARE(QPoint(y->xPosition(), y->yPosition()), QPoint(9, 7));
     QCOMPARE(b->boxHeight(), 23);
+}
+
+void CollapsedBordersTest::halvesFollowChanges_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("after");
+
+    const QString two = QStringLiteral("<table id=t style='border: 2px solid'><tbody id=s><tr id=r>"
+                                       "<td id=a style='border: 4px solid'><td id=b style='border: 6px solid'>"
+                                       "</table>");
+    QTest::newRow("the neighbour's style")
+        << two << QStringList {"attr b style border: 10px solid"} << QString(two).replace("6px", "10px");
+    QTest::newRow("the cell's own style")
+        << two << QStringList {"attr a style border: 1px solid"} << QString(two).replace("4px", "1px");
+    QTest::newRow("the row's style") << two << QStringList {"attr r style border-top: 12px solid"}
+                                     << QString(two).replace("<tr id=r>", "<tr id=r style='border-top: 12px solid'>");
+    QTest::newRow("the section's style") << two << QStringList {"attr s style border-bottom: 14px double"}
+                                         << QString(two).replace(
+                                                "<tbody id=s>", "<tbody id=s style='border-bottom: 14px double'>");
+    QTest::newRow("the table's style") << two << QStringList {"attr t style border: 16px solid"}
+                                       << QString(two).replace("2px", "16px");
+    const QString wideLeft = QString(two).replace("border: 2px solid'", "border: 2px solid; border-left: 20px solid'");
+    QTest::newRow("the table's direction") << wideLeft << QStringList {"attr t dir rtl"}
+                                           << QString(wideLeft).replace("<table id=t", "<table id=t dir=rtl");
+    QTest::newRow("a cell placed after") << two << QStringList {"append r td c border: 8px solid"}
+                                         << QString(two).replace(
+                                                "</table>", "<td id=c style='border: 8px solid'></table>");
+    QTest::newRow("a row placed below")
+        << two << QStringList {"append s tr r2 border-top: 9px solid", "append r2 td c border: 1px solid"}
+        << QString(two).replace(
+               "</table>", "<tr id=r2 style='border-top: 9px solid'><td id=c style='border: 1px solid'></table>");
+    QTest::newRow("the neighbour removed")
+        << two << QStringList {"remove b"} << QString(two).replace("<td id=b style='border: 6px solid'>", "");
+    QTest::newRow("a cell put in front") << two << QStringList {"before a td c border: 11px solid"}
+                                         << QString(two).replace(
+                                                "<td id=a", "<td id=c style='border: 11px solid'><td id=a");
+    QTest::newRow("the neighbour spans a new row")
+        << QString(two).replace("</table>", "<tr><td id=c style='border: 3px solid'><td id=d></table>")
+        << QStringList {"attr b rowspan 2"}
+        << QString(two)
+               .replace("<td id=b", "<td id=b rowspan=2")
+               .replace("</table>", "<tr><td id=c style='border: 3px solid'><td id=d></table>");
+    QTest::newRow("a column element comes")
+        << two << QStringList {"before s col k border-right: 13px solid"}
+        << QString(two).replace("<tbody", "<col id=k style='border-right: 13px solid'><tbody");
+    const QString grouped
+        = QStringLiteral("<table id=t><colgroup id=g style='border-left: 7px solid; border-right: 9px solid'>"
+                         "<col id=k></colgroup><tbody id=s><tr id=r><td id=a><td id=b></table>");
+    QTest::newRow("a column's span") << grouped << QStringList {"attr k span 2"}
+                                     << QString(grouped).replace("<col id=k>", "<col id=k span=2>");
+    QTest::newRow("a column joins the group")
+        << grouped << QStringList {"before k col k0 border-left: 15px solid"}
+        << QString(grouped).replace("<col id=k>", "<col id=k0 style='border-left: 15px solid'><col id=k>");
+    QTest::newRow("a head section above")
+        << two << QStringList {"before s thead h border-bottom: 15px solid", "append h tr hr", "append hr td x"}
+        << QString(two).replace(
+               "<tbody", "<thead id=h style='border-bottom: 15px solid'><tr id=hr><td id=x></thead><tbody");
+}
+
+// The widths a cell reports, asked before a change, follow the change: they are those of the
+// same table built in its final state.
+void CollapsedBordersTest::halvesFollowChanges()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, changes);
+    QFETCH(QString, after);
+    const QStringList ids {"a", "b", "c", "d", "x"};
+    TestTableLayoutScope layout({50});
+    RenderPage page(standards + collapsing + before);
+    page.root()->layout();
+    const QString old = reportedHalves(page, ids);
+    for (const QString& change : changes) {
+        changeDocument(page, change);
+        page.document->updateRendering();
+        page.root()->layout();
+    }
+    RenderPage fresh(standards + collapsing + after);
+    fresh.root()->layout();
+    const QString expected = reportedHalves(fresh, ids);
+    QVERIFY2(expected != old, "the change must move a half");
+    QCOMPARE(reportedHalves(page, ids), expected);
 }
 
 void CollapsedBordersTest::painting_data()
