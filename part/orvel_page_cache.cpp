@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QGlobalStatic>
 #include <QTemporaryFile>
-#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
@@ -92,7 +91,6 @@ OrvelPageCacheItem::OrvelPageCacheItem(qint64 id, const QString& folder)
 
 OrvelPageCacheItem::~OrvelPageCacheItem()
 {
-    waitForFile();
     delete m_writer;
     if (!m_fileName.isEmpty())
         QFile::remove(m_fileName);
@@ -101,30 +99,14 @@ OrvelPageCacheItem::~OrvelPageCacheItem()
 void OrvelPageCacheItem::finish()
 {
     m_complete = true;
-    if (!m_writer || m_writing) {
-        m_buffer.clear();
-        return;
+    if (m_writer) {
+        for (const QByteArray& chunk : qAsConst(m_buffer))
+            m_writer->write(chunk);
+        m_writer->close();
+        delete m_writer;
+        m_writer = nullptr;
     }
-    // Compressing a large page costs about a tenth of its load; a thread does it while the load
-    // goes on. It has the writer to itself until waitForFile() has seen it end.
-    ZCompressionDevice* writer = m_writer;
-    m_writing.reset(QThread::create([writer, chunks = std::move(m_buffer)]() {
-        for (const QByteArray& chunk : chunks)
-            writer->write(chunk);
-        writer->close();
-    }));
     m_buffer.clear();
-    m_writing->start();
-}
-
-void OrvelPageCacheItem::waitForFile()
-{
-    if (!m_writing)
-        return;
-    m_writing->wait();
-    m_writing.reset();
-    delete m_writer;
-    m_writer = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -228,21 +210,17 @@ bool OrvelPageCache::entryComplete(qint64 id) const
 
 QString OrvelPageCache::fileNameOf(qint64 id) const
 {
-    OrvelPageCacheItem* item = m_entries.value(id);
-    if (!item)
-        return QString();
-    item->waitForFile();
-    return item->fileName();
+    const OrvelPageCacheItem* item = m_entries.value(id);
+    return item ? item->fileName() : QString();
 }
 
 void OrvelPageCache::deliverData(qint64 id, QObject* receiver, const char* slot)
 {
-    OrvelPageCacheItem* item = m_entries.value(id);
+    const OrvelPageCacheItem* item = m_entries.value(id);
     if (!item || !item->isComplete())
         return;
     m_expiryQueue.removeAll(id);
     m_expiryQueue.append(id);
-    item->waitForFile();
     auto* delivery = new OrvelPageCacheDelivery(receiver, item->fileName());
     connect(delivery, SIGNAL(emitData(QByteArray)), receiver, slot);
     m_deliveries.append(delivery);
@@ -294,10 +272,9 @@ void OrvelPageCache::sendData()
 
 void OrvelPageCache::saveData(qint64 id, QDataStream* stream)
 {
-    OrvelPageCacheItem* item = m_entries.value(id);
+    const OrvelPageCacheItem* item = m_entries.value(id);
     if (!item || !item->isComplete() || !stream)
         return;
-    item->waitForFile();
     ZCompressionDevice reader(item->fileName(), ZCompressionDevice::GZip);
     if (!reader.open(QIODevice::ReadOnly))
         return;

@@ -10,17 +10,13 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 class PageCacheHolder;
 
 class QDataStream;
-class QThread;
 class ZCompressionDevice;
 
 // One page: collected in memory while it arrives, written compressed to a private file when the
-// transfer ends. The compression runs on a thread of its own, so that the load goes on meanwhile;
-// whoever reads or removes the file waits for it first (waitForFile).
+// transfer ends.
 class OrvelPageCacheItem {
 public:
     OrvelPageCacheItem(qint64 id, const QString& folder);
@@ -33,8 +29,6 @@ public:
     void append(const QByteArray& data) { m_buffer.append(data); }
     void finish();
     bool isComplete() const { return m_complete; }
-    // The file is whole once this returns.
-    void waitForFile();
     QString fileName() const { return m_fileName; }
     qint64 id() const { return m_id; }
 
@@ -43,8 +37,6 @@ private:
     bool m_complete = false;
     QList<QByteArray> m_buffer;
     ZCompressionDevice* m_writer = nullptr;
-    // Owns the writer from finish() until it has ended.
-    std::unique_ptr<QThread> m_writing;
     QString m_fileName;
 };
 
