@@ -182,6 +182,7 @@ void LineLayoutState::reset()
     lineStillEmpty = true;
     prevLineHardBreak = true;
     floatsKept = false;
+    edgesOf = nullptr;
     clearCollapseMarks();
     // The runs are arena memory; the arena of their document takes them back with it.
     releaseLineRuns(nullptr);

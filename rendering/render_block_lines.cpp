@@ -80,6 +80,36 @@ RootInlineBox* rootAfter(RootInlineBox* line)
     return line ? static_cast<RootInlineBox*>(line->objectNextBox()) : nullptr;
 }
 
+// Holds a block's content edges in the line layout state while its lines are laid out, and puts
+// back those of the block whose lines it interrupts (a float or an inline-block laid out meanwhile).
+class ContentEdgesInForce {
+public:
+    explicit ContentEdgesInForce(const RenderBlock* block)
+        : m_line(lineLayoutState())
+        , m_outer(m_line.edgesOf)
+        , m_outerLeft(m_line.contentLeft)
+        , m_outerRight(m_line.contentRight)
+    {
+        m_line.contentLeft = block->contentLeftEdge();
+        m_line.contentRight = block->contentRightEdge();
+        m_line.edgesOf = block;
+    }
+    ~ContentEdgesInForce()
+    {
+        m_line.edgesOf = m_outer;
+        m_line.contentLeft = m_outerLeft;
+        m_line.contentRight = m_outerRight;
+    }
+    ContentEdgesInForce(const ContentEdgesInForce&) = delete;
+    ContentEdgesInForce& operator=(const ContentEdgesInForce&) = delete;
+
+private:
+    LineLayoutState& m_line;
+    const RenderObject* m_outer;
+    int m_outerLeft;
+    int m_outerRight;
+};
+
 } // namespace
 
 void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
@@ -90,6 +120,7 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
     line.floatsKept = false;
     RenderArena* arena = renderArena();
     const RenderStyle* s = style();
+    const ContentEdgesInForce edges(this);
 
     // 1.
     setExtentBottom(0);
@@ -384,7 +415,9 @@ void RenderBlock::placeLineHorizontally(RootInlineBox* root, LineDirectionState&
     }
 
     const int height = boxHeight();
-    const int left = leftEdgeAt(height, contentLeftEdge(), true);
+    const LineLayoutState& line = lineLayoutState();
+    Q_ASSERT(line.edgesOf == this);
+    const int left = leftEdgeAt(height, line.contentLeft, true);
     const int available = availableLineWidth(height);
     const int diff = available - total;
     const RenderStyle* s = style();
