@@ -1331,6 +1331,7 @@ void InlineFlowBox::clampIntoExtent(int top, int bottom)
 RootInlineBox::RootInlineBox(RenderObject* block)
     : InlineFlowBox(block)
 {
+    m_kind = RootKind;
 }
 
 void RootInlineBox::discard(RenderArena* arena, bool keepInParent)
