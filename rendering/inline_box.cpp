@@ -59,15 +59,12 @@ int lineMargin(const Length& margin, int computed)
 }
 
 // Text and flow boxes whose baseline sits further from the font's ascent than half the leading
-// shrink to the font (its line spacing), keeping the baseline where it is.
-void shrinkBoxToFont(InlineBox* box)
+// shrink to the font (its line spacing) of their style s, keeping the baseline where it is.
+void shrinkBoxToFont(InlineBox* box, const RenderStyle& s)
 {
-    const RenderStyle* s = styleForBox(box);
-    if (!s)
-        return;
     // Every box of every line comes here: the shared font's copies of its metrics spare a
     // font engine lookup per box.
-    const Font* font = s->fontData().sharedFont();
+    const Font* font = s.fontData().sharedFont();
     const int halfLeading = font->leading / 2;
     if (std::abs(font->ascent - box->baseline()) > halfLeading) {
         const int newBaseline = font->ascent + halfLeading;
@@ -1277,8 +1274,8 @@ void InlineFlowBox::placeVertically(int lineTop, int lineHeight, int maxAscent, 
         int topExtent = 0;
         int bottomExtent = 0;
         if (child->isTextBox() || child->isFlowBox()) {
-            shrinkBoxToFont(child);
             if (const RenderStyle* s = styleForBox(child)) {
+                shrinkBoxToFont(child, *s);
                 for (const StyleShadow* shadow = s->textShadow(); shadow; shadow = shadow->next) {
                     bottomExtent = std::max(bottomExtent, shadow->y + shadow->blur);
                     topExtent = std::min(topExtent, shadow->y - shadow->blur);
@@ -1302,7 +1299,8 @@ void InlineFlowBox::placeVertically(int lineTop, int lineHeight, int maxAscent, 
         }
     }
     if (isRootBox()) {
-        shrinkBoxToFont(this);
+        if (const RenderStyle* s = styleForBox(this))
+            shrinkBoxToFont(this, *s);
         if (holdsTextBelow() || strict) {
             top = std::min(top, m_y);
             bottom = std::max(bottom, m_y + m_height);
