@@ -48,14 +48,14 @@ const RenderStyle* styleForBox(const InlineBox* box)
 }
 
 // A margin as a line box carries it: auto is 0, a fixed length its value, anything else what
-// layout computed.
-int lineMargin(const Length& margin, int computed)
+// layout computed, which only then is asked of the object.
+int lineMargin(const RenderObject* object, const Length& margin, bool left)
 {
     if (margin.isAuto())
         return 0;
     if (margin.isFixed())
         return margin.value();
-    return computed;
+    return left ? object->marginLeft() : object->marginRight();
 }
 
 // Text and flow boxes whose baseline sits further from the font's ascent than half the leading
@@ -1079,14 +1079,14 @@ int InlineFlowBox::leftMargin() const
 {
     if (!leftEdgeShown() || !m_object->style())
         return 0;
-    return lineMargin(m_object->style()->marginLeft(), m_object->marginLeft());
+    return lineMargin(m_object, m_object->style()->marginLeft(), true);
 }
 
 int InlineFlowBox::rightMargin() const
 {
     if (!rightEdgeShown() || !m_object->style())
         return 0;
-    return lineMargin(m_object->style()->marginRight(), m_object->marginRight());
+    return lineMargin(m_object, m_object->style()->marginRight(), false);
 }
 
 int InlineFlowBox::leftEdgeWidth() const

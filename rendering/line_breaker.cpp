@@ -59,13 +59,14 @@ const QChar* textChars(const RenderObject* o)
     return static_cast<const RenderText*>(o)->text().unicode();
 }
 
-int edgeMargin(const Length& margin, int computed)
+// Auto is 0, a fixed length its value; only anything else is asked of the object.
+int edgeMargin(const RenderObject* o, const Length& margin, bool left)
 {
     if (margin.isAuto())
         return 0;
     if (margin.isFixed())
         return margin.value();
-    return computed;
+    return left ? o->marginLeft() : o->marginRight();
 }
 
 // The margin, border and padding of the side of an inline flow that a position enters or leaves:
@@ -78,8 +79,8 @@ int flowEdgeWidth(const FlowPosition& p)
         return 0;
     const bool left = s->rightToLeft() == bool(p.endOfInline);
     if (left)
-        return edgeMargin(s->marginLeft(), o->marginLeft()) + o->borderLeftWidth() + o->paddingLeft();
-    return edgeMargin(s->marginRight(), o->marginRight()) + o->borderRightWidth() + o->paddingRight();
+        return edgeMargin(o, s->marginLeft(), true) + o->borderLeftWidth() + o->paddingLeft();
+    return edgeMargin(o, s->marginRight(), false) + o->borderRightWidth() + o->paddingRight();
 }
 
 bool atContent(const FlowPosition& p)
@@ -155,11 +156,6 @@ int lastPlainWordChar(const QChar* chars, int from, int length)
     while (i < length && isPlainWordChar(chars[i]))
         ++i;
     return i - 1;
-}
-
-bool isWordBreakElement(const RenderObject* o)
-{
-    return o->isInlineFlowObject() && o->isWordBreakObject();
 }
 
 bool startsWithSpaceOrNewline(const RenderObject* o)
@@ -506,7 +502,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             tmp += flowEdgeWidth(current);
             if (line.lineStillEmpty && tmp != 0)
                 line.lineStillEmpty = false;
-            if (isWordBreakElement(o)) {
+            if (o->isWordBreakObject()) {
                 w += tmp;
                 tmp = 0;
                 candidate = current;
@@ -516,7 +512,8 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
         // g. On to the next object, adding the edges of the flows passed on the way.
         const FlowPosition handled = current;
         advanceObject(current);
-        while (current.object && current.object->isInlineFlowObject() && !isWordBreakElement(current.object)) {
+        // A word-break element is an inline flow the line may end at: it stops the passing of flows.
+        while (current.object && current.object->isInlineFlowObject() && !current.object->isWordBreakObject()) {
             tmp += flowEdgeWidth(current);
             if (line.lineStillEmpty && tmp != 0)
                 line.lineStillEmpty = false;
