@@ -4,6 +4,7 @@
 #include "rendering/bidi.h"
 #include "rendering/break_opportunity.h"
 #include "rendering/font.h"
+#include "rendering/leaf_walk.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
 #include "rendering/render_text.h"
@@ -107,7 +108,7 @@ bool atContent(const FlowPosition& p)
 void advanceObject(FlowPosition& p)
 {
     quint8 endOfInline = p.endOfInline;
-    p.object = nextLeafObject(p.block, p.object, nullptr, false, &endOfInline);
+    p.object = stepToNextLeafObject(p.block, p.object, nullptr, false, &endOfInline);
     p.endOfInline = endOfInline;
     p.offset = 0;
 }
@@ -120,7 +121,7 @@ void stepForward(FlowPosition& p, LineDirectionState* state)
         return;
     }
     quint8 endOfInline = p.endOfInline;
-    p.object = nextLeafObject(p.block, p.object, state, false, &endOfInline);
+    p.object = stepToNextLeafObject(p.block, p.object, state, false, &endOfInline);
     p.endOfInline = endOfInline;
     p.offset = 0;
 }
@@ -274,7 +275,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             ++start.offset;
         } else {
             quint8 endOfInline = start.endOfInline;
-            start.object = nextLeafObject(this, o, &state, false, &endOfInline);
+            start.object = stepToNextLeafObject(this, o, &state, false, &endOfInline);
             start.endOfInline = endOfInline;
             start.offset = 0;
         }

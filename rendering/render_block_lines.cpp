@@ -5,6 +5,7 @@
 #include "rendering/bidi.h"
 #include "rendering/font.h"
 #include "rendering/inline_box.h"
+#include "rendering/leaf_walk.h"
 #include "rendering/line_breaker.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
@@ -151,8 +152,8 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
     if (RenderObject* o = walkStart) {
         quint8 endOfInline = 0;
         if (!isInlineLeaf(o) && !o->isInlineFlowObject())
-            o = nextLeafObject(this, o, nullptr, false, &endOfInline);
-        for (; o; o = nextLeafObject(this, o, nullptr, false, &endOfInline)) {
+            o = stepToNextLeafObject(this, o, nullptr, false, &endOfInline);
+        for (; o; o = stepToNextLeafObject(this, o, nullptr, false, &endOfInline)) {
             if (endOfInline)
                 continue;
             if (!fullLayout && o->flag(PreLayoutRepaintPending)) {
