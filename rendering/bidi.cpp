@@ -327,20 +327,30 @@ QChar FlowPosition::currentChar() const
     return chars[offset];
 }
 
+namespace {
+
+// FlowPosition::increment, inline for the plain-line walk, which takes it once a leaf.
+inline void incrementPosition(FlowPosition& p, LineDirectionState* state)
+{
+    if (!p.object)
+        return;
+    if (p.object->isTextObject()) {
+        ++p.offset;
+        if (p.offset < lengthOf(p.object))
+            return;
+        p.object = stepToNextLeafObject(p.block, p.object, state, true, nullptr);
+    } else {
+        p.object = stepToNextLeafObject(p.block, p.object, state, true, &p.endOfInline);
+        p.endOfInline = 0;
+    }
+    p.offset = 0;
+}
+
+} // namespace
+
 void FlowPosition::increment(LineDirectionState* state)
 {
-    if (!object)
-        return;
-    if (object->isTextObject()) {
-        ++offset;
-        if (offset < lengthOf(object))
-            return;
-        object = stepToNextLeafObject(block, object, state, true, nullptr);
-    } else {
-        object = stepToNextLeafObject(block, object, state, true, &endOfInline);
-        endOfInline = 0;
-    }
-    offset = 0;
+    incrementPosition(*this, state);
 }
 
 // ---- LineDirectionState ----
@@ -606,7 +616,7 @@ bool resolveLeftToRightLine(
             if (o->isTextObject() && current.offset + 1 < length)
                 ++current.offset;
             else
-                current.increment(nullptr);
+                incrementPosition(current, nullptr);
             continue;
         }
         const QChar* chars = static_cast<const RenderText*>(o)->text().unicode();
@@ -676,7 +686,7 @@ bool resolveLeftToRightLine(
         if (endsHere)
             current.offset = stop;
         else
-            current.increment(nullptr);
+            incrementPosition(current, nullptr);
     }
     if (current.object && embeddingAround(block, current.object, checkedParent))
         return false;
@@ -707,7 +717,7 @@ bool resolveLeftToRightLine(
                 state.addRunsFor(0, lengthOf(leaves[i]), leaves[i]);
             state.addRunsFor(0, lastPos.offset + 1, leaves[count - 1]);
         }
-        state.runEnd.increment(nullptr);
+        incrementPosition(state.runEnd, nullptr);
         state.runStart = state.runEnd;
         s_runs.runDirection = QChar::DirON;
         status.end = QChar::DirON;
