@@ -1251,8 +1251,10 @@ void InlineFlowBox::placeVertically(int lineTop, int lineHeight, int maxAscent, 
 {
     if (isRootBox()) {
         m_y = lineTop + maxAscent - m_baseline;
-        if (holdsText() && m_object->lineHeight(onFirstLine()) > lineHeight)
-            lineHeight = m_object->lineHeight(onFirstLine());
+        // The line's own height is still the block's line height, as alignVertically set it.
+        Q_ASSERT(m_height == m_object->lineHeight(onFirstLine()));
+        if (holdsText() && m_height > lineHeight)
+            lineHeight = m_height;
     }
     for (InlineBox* child = m_firstChildBox; child; child = child->lineNext()) {
         RenderObject* o = child->object();
