@@ -1,5 +1,6 @@
 #include "rendering/bidi.h"
 
+#include "rendering/leaf_walk.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
 #include "rendering/render_object.h"
@@ -39,25 +40,6 @@ bool isFloating(const RenderObject* o)
 bool isPositioned(const RenderObject* o)
 {
     return o->flag(RenderObject::IsOutOfFlowPositioned);
-}
-
-// What the leaf walk neither enters nor passes through: floats, positioned objects, and replaced
-// objects with inline-blocks (which count as replaced). The flags answer for most of them before a
-// virtual question is asked.
-const quint32 s_unenteredFlags
-    = RenderObject::IsFloatingBox | RenderObject::IsOutOfFlowPositioned | RenderObject::IsAtomicInline;
-
-// Where the leaf walk stops: a leaf (text, a line break, a float, a positioned or replaced object,
-// a glyph, an inline flow without children), or with skipInlineFlows false any inline flow. No
-// inline flow is a line break, a replaced object or a glyph, so a flow is asked only about its
-// children: the walk passes inline flows more often than anything but text.
-bool stopsLeafWalk(const RenderObject* o, bool skipInlineFlows)
-{
-    if (o->isTextObject() || (o->flags() & s_unenteredFlags))
-        return true;
-    if (o->isInlineFlowObject())
-        return !skipInlineFlows || !o->firstChildRenderer();
-    return o->isLineBreakObject() || o->isReplacedObject() || o->isGlyphObject();
 }
 
 // Directions and space separators of the Latin-1 characters, asked of Qt once: the resolver
@@ -345,20 +327,30 @@ QChar FlowPosition::currentChar() const
     return chars[offset];
 }
 
+namespace {
+
+// FlowPosition::increment, inline for the plain-line walk, which takes it once a leaf.
+inline void incrementPosition(FlowPosition& p, LineDirectionState* state)
+{
+    if (!p.object)
+        return;
+    if (p.object->isTextObject()) {
+        ++p.offset;
+        if (p.offset < lengthOf(p.object))
+            return;
+        p.object = stepToNextLeafObject(p.block, p.object, state, true, nullptr);
+    } else {
+        p.object = stepToNextLeafObject(p.block, p.object, state, true, &p.endOfInline);
+        p.endOfInline = 0;
+    }
+    p.offset = 0;
+}
+
+} // namespace
+
 void FlowPosition::increment(LineDirectionState* state)
 {
-    if (!object)
-        return;
-    if (object->isTextObject()) {
-        ++offset;
-        if (offset < lengthOf(object))
-            return;
-        object = nextLeafObject(block, object, state, true, nullptr);
-    } else {
-        object = nextLeafObject(block, object, state, true, &endOfInline);
-        endOfInline = 0;
-    }
-    offset = 0;
+    incrementPosition(*this, state);
 }
 
 // ---- LineDirectionState ----
@@ -575,60 +567,7 @@ QVector<FlowPosition>& collapseMarkList()
 RenderObject* nextLeafObject(
     RenderObject* block, RenderObject* object, LineDirectionState* state, bool skipInlineFlows, quint8* endOfInline)
 {
-    if (!object)
-        return nullptr;
-    bool descend = true;
-    if (endOfInline && *endOfInline) {
-        *endOfInline = 0;
-        descend = false;
-    }
-    RenderObject* current = object;
-    for (;;) {
-        RenderObject* next = nullptr;
-        // A text has no children and is no inline flow: most steps start at one, and it is
-        // told by a flag, not by the virtual questions below.
-        const bool text = current->isTextObject();
-        if (descend && !text && !(current->flags() & s_unenteredFlags) && !current->isReplacedObject()) {
-            next = current->firstChildRenderer();
-            if (next && state && s_runs.runOpen && next->style() && next->style()->unicodeBidi()) {
-                const bool rtl = next->style()->rightToLeft();
-                if (next->style()->unicodeBidi() == 1)
-                    state->applyEmbeddingCode(rtl ? QChar::DirRLE : QChar::DirLRE);
-                else
-                    state->applyEmbeddingCode(rtl ? QChar::DirRLO : QChar::DirLRO);
-            }
-        }
-        if (!next) {
-            if (descend && !text && !skipInlineFlows && current != object && current->isInlineFlowObject()
-                && endOfInline) {
-                *endOfInline = 1;
-                return current;
-            }
-            if (descend && !text && !skipInlineFlows && current == object && current->isInlineFlowObject()
-                && !current->firstChildRenderer() && endOfInline) {
-                *endOfInline = 1;
-                return current;
-            }
-            while (!next) {
-                if (current == block || !current)
-                    return nullptr;
-                next = current->nextSibling();
-                if (next)
-                    break;
-                if (state && s_runs.runOpen && current->style() && current->style()->unicodeBidi())
-                    state->applyEmbeddingCode(QChar::DirPDF);
-                current = current->parent();
-                if (!skipInlineFlows && current && current != block && current->isInlineFlowObject() && endOfInline) {
-                    *endOfInline = 1;
-                    return current;
-                }
-            }
-        }
-        if (stopsLeafWalk(next, skipInlineFlows))
-            return next;
-        current = next;
-        descend = true;
-    }
+    return stepToNextLeafObject(block, object, state, skipInlineFlows, endOfInline);
 }
 
 // ---- Resolving a line ----
@@ -677,7 +616,7 @@ bool resolveLeftToRightLine(
             if (o->isTextObject() && current.offset + 1 < length)
                 ++current.offset;
             else
-                current.increment(nullptr);
+                incrementPosition(current, nullptr);
             continue;
         }
         const QChar* chars = static_cast<const RenderText*>(o)->text().unicode();
@@ -747,7 +686,7 @@ bool resolveLeftToRightLine(
         if (endsHere)
             current.offset = stop;
         else
-            current.increment(nullptr);
+            incrementPosition(current, nullptr);
     }
     if (current.object && embeddingAround(block, current.object, checkedParent))
         return false;
@@ -778,7 +717,7 @@ bool resolveLeftToRightLine(
                 state.addRunsFor(0, lengthOf(leaves[i]), leaves[i]);
             state.addRunsFor(0, lastPos.offset + 1, leaves[count - 1]);
         }
-        state.runEnd.increment(nullptr);
+        incrementPosition(state.runEnd, nullptr);
         state.runStart = state.runEnd;
         s_runs.runDirection = QChar::DirON;
         status.end = QChar::DirON;

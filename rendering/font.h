@@ -165,20 +165,35 @@ public:
         return measureAndCache(c);
     }
     // The summed cached advances of s[0, len). Latin-1, most of nearly every page's text, is read
-    // from its page directly; the page is looked up again after a character was measured, which
-    // may have made it.
+    // from its page directly, two characters a step while both are known there; the page is
+    // looked up again after a character was measured, which may have made it.
     int cachedRunAdvance(const QChar* s, int len)
     {
-        const quint8* latin1 = widthPages[0];
         int width = 0;
-        for (int i = 0; i < len; ++i) {
-            const ushort u = s[i].unicode();
-            if (latin1 && u < 0x100 && latin1[u] != 255) {
-                width += latin1[u];
-            } else {
-                width += cachedAdvance(s[i]);
-                latin1 = widthPages[0];
+        const QChar* const end = s + len;
+        while (s < end) {
+            if (const quint8* latin1 = widthPages[0]) {
+                for (; end - s >= 2; s += 2) {
+                    const ushort u0 = s[0].unicode();
+                    const ushort u1 = s[1].unicode();
+                    if ((u0 | u1) >= 0x100)
+                        break;
+                    const int a0 = latin1[u0];
+                    const int a1 = latin1[u1];
+                    if (a0 == 255 || a1 == 255)
+                        break;
+                    width += a0 + a1;
+                }
+                for (; s < end; ++s) {
+                    const ushort u = s->unicode();
+                    if (u >= 0x100 || latin1[u] == 255)
+                        break;
+                    width += latin1[u];
+                }
+                if (s == end)
+                    break;
             }
+            width += cachedAdvance(*s++);
         }
         return width;
     }

@@ -48,26 +48,23 @@ const RenderStyle* styleForBox(const InlineBox* box)
 }
 
 // A margin as a line box carries it: auto is 0, a fixed length its value, anything else what
-// layout computed.
-int lineMargin(const Length& margin, int computed)
+// layout computed, which only then is asked of the object.
+int lineMargin(const RenderObject* object, const Length& margin, bool left)
 {
     if (margin.isAuto())
         return 0;
     if (margin.isFixed())
         return margin.value();
-    return computed;
+    return left ? object->marginLeft() : object->marginRight();
 }
 
 // Text and flow boxes whose baseline sits further from the font's ascent than half the leading
-// shrink to the font (its line spacing), keeping the baseline where it is.
-void shrinkBoxToFont(InlineBox* box)
+// shrink to the font (its line spacing) of their style s, keeping the baseline where it is.
+void shrinkBoxToFont(InlineBox* box, const RenderStyle& s)
 {
-    const RenderStyle* s = styleForBox(box);
-    if (!s)
-        return;
     // Every box of every line comes here: the shared font's copies of its metrics spare a
     // font engine lookup per box.
-    const Font* font = s->fontData().sharedFont();
+    const Font* font = s.fontData().sharedFont();
     const int halfLeading = font->leading / 2;
     if (std::abs(font->ascent - box->baseline()) > halfLeading) {
         const int newBaseline = font->ascent + halfLeading;
@@ -1082,14 +1079,14 @@ int InlineFlowBox::leftMargin() const
 {
     if (!leftEdgeShown() || !m_object->style())
         return 0;
-    return lineMargin(m_object->style()->marginLeft(), m_object->marginLeft());
+    return lineMargin(m_object, m_object->style()->marginLeft(), true);
 }
 
 int InlineFlowBox::rightMargin() const
 {
     if (!rightEdgeShown() || !m_object->style())
         return 0;
-    return lineMargin(m_object->style()->marginRight(), m_object->marginRight());
+    return lineMargin(m_object, m_object->style()->marginRight(), false);
 }
 
 int InlineFlowBox::leftEdgeWidth() const
@@ -1254,8 +1251,10 @@ void InlineFlowBox::placeVertically(int lineTop, int lineHeight, int maxAscent, 
 {
     if (isRootBox()) {
         m_y = lineTop + maxAscent - m_baseline;
-        if (holdsText() && m_object->lineHeight(onFirstLine()) > lineHeight)
-            lineHeight = m_object->lineHeight(onFirstLine());
+        // The line's own height is still the block's line height, as alignVertically set it.
+        Q_ASSERT(m_height == m_object->lineHeight(onFirstLine()));
+        if (holdsText() && m_height > lineHeight)
+            lineHeight = m_height;
     }
     for (InlineBox* child = m_firstChildBox; child; child = child->lineNext()) {
         RenderObject* o = child->object();
@@ -1277,8 +1276,8 @@ void InlineFlowBox::placeVertically(int lineTop, int lineHeight, int maxAscent, 
         int topExtent = 0;
         int bottomExtent = 0;
         if (child->isTextBox() || child->isFlowBox()) {
-            shrinkBoxToFont(child);
             if (const RenderStyle* s = styleForBox(child)) {
+                shrinkBoxToFont(child, *s);
                 for (const StyleShadow* shadow = s->textShadow(); shadow; shadow = shadow->next) {
                     bottomExtent = std::max(bottomExtent, shadow->y + shadow->blur);
                     topExtent = std::min(topExtent, shadow->y - shadow->blur);
@@ -1302,7 +1301,8 @@ void InlineFlowBox::placeVertically(int lineTop, int lineHeight, int maxAscent, 
         }
     }
     if (isRootBox()) {
-        shrinkBoxToFont(this);
+        if (const RenderStyle* s = styleForBox(this))
+            shrinkBoxToFont(this, *s);
         if (holdsTextBelow() || strict) {
             top = std::min(top, m_y);
             bottom = std::max(bottom, m_y + m_height);
@@ -1331,6 +1331,7 @@ void InlineFlowBox::clampIntoExtent(int top, int bottom)
 RootInlineBox::RootInlineBox(RenderObject* block)
     : InlineFlowBox(block)
 {
+    m_kind = RootKind;
 }
 
 void RootInlineBox::discard(RenderArena* arena, bool keepInParent)

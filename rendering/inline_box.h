@@ -48,17 +48,21 @@ public:
     virtual void paintBox(PaintInfo& info, int tx, int ty);
     virtual bool hitBox(HitTestRecord& record, int x, int y, int tx, int ty);
     virtual bool isPlaceHolder() const { return false; }
-    virtual bool isFlowBox() const { return false; }
+    // The kind of box is told by a field, not asked of the class: line layout asks it of every
+    // box several times a line.
+    bool isFlowBox() const { return m_kind >= FlowKind; }
     virtual bool reservedBoxKind() const { return false; }
-    virtual bool isTextBox() const { return false; }
-    virtual bool isRootBox() const { return false; }
+    bool isTextBox() const { return m_kind == TextKind; }
+    bool isRootBox() const { return m_kind == RootKind; }
     virtual bool isSvgRoot() const { return false; }
     // Marks the box and everything after it on its line (and, for flow boxes, inside it) built.
     virtual void markBuilt();
     virtual InlineBox* firstLeaf() { return this; }
     virtual InlineBox* lastLeaf() { return this; }
-    virtual bool holdsText() const { return true; }
-    virtual bool holdsTextBelow() const { return true; }
+    // Whether text sits in the box (a flow box: as its child; ...Below: anywhere inside it). Any
+    // other box counts as text.
+    bool holdsText() const;
+    bool holdsTextBelow() const;
     virtual int visualTop() const { return m_y; }
     virtual int visualBottom() const { return m_y + m_height; }
     virtual long caretStart() const { return 0; }
@@ -111,6 +115,14 @@ public:
     void setDetached(bool on) { setBoxFlag(Detached, on); }
 
 protected:
+    enum Kind : quint8 { PlainKind, TextKind, FlowKind, RootKind };
+
+    InlineBox(RenderObject* object, Kind kind)
+        : InlineBox(object)
+    {
+        m_kind = kind;
+    }
+
     // A visible box hit inside its own rectangle (offset by tx, ty) names its object's node.
     bool hitOwnArea(HitTestRecord& record, int x, int y, int tx, int ty);
 
@@ -121,6 +133,7 @@ protected:
     qint32 m_height = 0;
     qint32 m_baseline = 0;
     quint8 m_boxFlags = 0;
+    Kind m_kind = PlainKind;
     InlineBox* m_lineNext = nullptr;
     InlineBox* m_linePrev = nullptr;
     InlineFlowBox* m_parentFlow = nullptr;
@@ -149,7 +162,10 @@ QList<QRectF> runBoxRects(const RenderObject* object, InlineRunBox* first);
 // Painting, selection and truncation of the text itself belong to the text boxes' own code.
 class InlineTextBox : public InlineRunBox {
 public:
-    using InlineRunBox::InlineRunBox;
+    explicit InlineTextBox(RenderObject* object)
+        : InlineRunBox(object, TextKind)
+    {
+    }
 
     enum SelectionPart {
         SelectionNone = 0,
@@ -162,7 +178,6 @@ public:
     static constexpr int HiddenByEllipsis = -2;
 
     void paintBox(PaintInfo& info, int tx, int ty) override;
-    bool isTextBox() const override { return true; }
     long caretStart() const override { return m_start; }
     long caretEnd() const override { return m_start + m_length; }
     long caretRenderedEnd() const override { return m_start + m_length; }
@@ -209,7 +224,10 @@ private:
 // The box of an inline flow on one line; holds the boxes of its children on that line.
 class InlineFlowBox : public InlineRunBox {
 public:
-    using InlineRunBox::InlineRunBox;
+    explicit InlineFlowBox(RenderObject* object)
+        : InlineRunBox(object, FlowKind)
+    {
+    }
 
     enum FlowFlag : quint8 {
         LeftEdgeShown = 1,
@@ -222,11 +240,8 @@ public:
     void discard(RenderArena* arena, bool keepInParent = false) override;
     void paintBox(PaintInfo& info, int tx, int ty) override;
     bool hitBox(HitTestRecord& record, int x, int y, int tx, int ty) override;
-    bool isFlowBox() const override { return true; }
     InlineBox* firstLeaf() override { return edgeLeaf(true); }
     InlineBox* lastLeaf() override { return edgeLeaf(false); }
-    bool holdsText() const override { return flowFlag(HasTextChild); }
-    bool holdsTextBelow() const override { return flowFlag(HasTextDescendant); }
     void dropFromLine(RenderArena* arena) override;
     void detachFromObject() override;
     void reattachToObject() override;
@@ -296,6 +311,16 @@ private:
     quint8 m_flowFlags = 0;
 };
 
+inline bool InlineBox::holdsText() const
+{
+    return !isFlowBox() || static_cast<const InlineFlowBox*>(this)->flowFlag(InlineFlowBox::HasTextChild);
+}
+
+inline bool InlineBox::holdsTextBelow() const
+{
+    return !isFlowBox() || static_cast<const InlineFlowBox*>(this)->flowFlag(InlineFlowBox::HasTextDescendant);
+}
+
 // The box of one whole line of a block; it also keeps where the next line starts, so that a
 // later relayout can resume after the last clean line.
 class RootInlineBox : public InlineFlowBox {
@@ -307,7 +332,6 @@ public:
     void discard(RenderArena* arena, bool keepInParent = false) override;
     void paintBox(PaintInfo& info, int tx, int ty) override;
     bool hitBox(HitTestRecord& record, int x, int y, int tx, int ty) override;
-    bool isRootBox() const override { return true; }
     int visualTop() const override { return m_overflowTop; }
     int visualBottom() const override { return m_overflowBottom; }
     void removeTruncation() override;

@@ -4,6 +4,7 @@
 #include "rendering/bidi.h"
 #include "rendering/break_opportunity.h"
 #include "rendering/font.h"
+#include "rendering/leaf_walk.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
 #include "rendering/render_text.h"
@@ -59,13 +60,14 @@ const QChar* textChars(const RenderObject* o)
     return static_cast<const RenderText*>(o)->text().unicode();
 }
 
-int edgeMargin(const Length& margin, int computed)
+// Auto is 0, a fixed length its value; only anything else is asked of the object.
+int edgeMargin(const RenderObject* o, const Length& margin, bool left)
 {
     if (margin.isAuto())
         return 0;
     if (margin.isFixed())
         return margin.value();
-    return computed;
+    return left ? o->marginLeft() : o->marginRight();
 }
 
 // The margin, border and padding of the side of an inline flow that a position enters or leaves:
@@ -78,8 +80,8 @@ int flowEdgeWidth(const FlowPosition& p)
         return 0;
     const bool left = s->rightToLeft() == bool(p.endOfInline);
     if (left)
-        return edgeMargin(s->marginLeft(), o->marginLeft()) + o->borderLeftWidth() + o->paddingLeft();
-    return edgeMargin(s->marginRight(), o->marginRight()) + o->borderRightWidth() + o->paddingRight();
+        return edgeMargin(o, s->marginLeft(), true) + o->borderLeftWidth() + o->paddingLeft();
+    return edgeMargin(o, s->marginRight(), false) + o->borderRightWidth() + o->paddingRight();
 }
 
 bool atContent(const FlowPosition& p)
@@ -106,7 +108,7 @@ bool atContent(const FlowPosition& p)
 void advanceObject(FlowPosition& p)
 {
     quint8 endOfInline = p.endOfInline;
-    p.object = nextLeafObject(p.block, p.object, nullptr, false, &endOfInline);
+    p.object = stepToNextLeafObject(p.block, p.object, nullptr, false, &endOfInline);
     p.endOfInline = endOfInline;
     p.offset = 0;
 }
@@ -119,7 +121,7 @@ void stepForward(FlowPosition& p, LineDirectionState* state)
         return;
     }
     quint8 endOfInline = p.endOfInline;
-    p.object = nextLeafObject(p.block, p.object, state, false, &endOfInline);
+    p.object = stepToNextLeafObject(p.block, p.object, state, false, &endOfInline);
     p.endOfInline = endOfInline;
     p.offset = 0;
 }
@@ -157,11 +159,6 @@ int lastPlainWordChar(const QChar* chars, int from, int length)
     return i - 1;
 }
 
-bool isWordBreakElement(const RenderObject* o)
-{
-    return o->isInlineFlowObject() && o->isWordBreakObject();
-}
-
 bool startsWithSpaceOrNewline(const RenderObject* o)
 {
     if (!o || !o->isTextObject() || o->isLineBreakObject() || textLength(o) == 0)
@@ -182,6 +179,7 @@ void LineLayoutState::reset()
     lineStillEmpty = true;
     prevLineHardBreak = true;
     floatsKept = false;
+    edgesOf = nullptr;
     clearCollapseMarks();
     // The runs are arena memory; the arena of their document takes them back with it.
     releaseLineRuns(nullptr);
@@ -277,7 +275,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             ++start.offset;
         } else {
             quint8 endOfInline = start.endOfInline;
-            start.object = nextLeafObject(this, o, &state, false, &endOfInline);
+            start.object = stepToNextLeafObject(this, o, &state, false, &endOfInline);
             start.endOfInline = endOfInline;
             start.offset = 0;
         }
@@ -505,7 +503,7 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
             tmp += flowEdgeWidth(current);
             if (line.lineStillEmpty && tmp != 0)
                 line.lineStillEmpty = false;
-            if (isWordBreakElement(o)) {
+            if (o->isWordBreakObject()) {
                 w += tmp;
                 tmp = 0;
                 candidate = current;
@@ -515,7 +513,8 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
         // g. On to the next object, adding the edges of the flows passed on the way.
         const FlowPosition handled = current;
         advanceObject(current);
-        while (current.object && current.object->isInlineFlowObject() && !isWordBreakElement(current.object)) {
+        // A word-break element is an inline flow the line may end at: it stops the passing of flows.
+        while (current.object && current.object->isInlineFlowObject() && !current.object->isWordBreakObject()) {
             tmp += flowEdgeWidth(current);
             if (line.lineStillEmpty && tmp != 0)
                 line.lineStillEmpty = false;

@@ -32,6 +32,12 @@ struct LineLayoutState {
     bool prevLineHardBreak = true;
     // Set by the block for its next line layout only: its float list stands from its last layout.
     bool floatsKept = false;
+    // The content edges (RenderBlock::contentLeftEdge and contentRightEdge) of the block whose
+    // lines are being laid out, null outside it. They hold for all of its lines, which ask for them
+    // twice each: a table cell works its collapsed borders out again at every question.
+    const RenderObject* edgesOf = nullptr;
+    int contentLeft = 0;
+    int contentRight = 0;
 
     // Back to the state before any layout: the flags, the collapse marks and the run list.
     void reset();

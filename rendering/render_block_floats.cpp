@@ -1,5 +1,6 @@
 #include "rendering/render_block.h"
 
+#include "rendering/line_breaker.h"
 #include "rendering/render_canvas.h"
 #include "rendering/render_layer.h"
 
@@ -390,8 +391,11 @@ int RenderBlock::availableLineWidth(int y, bool* canClear) const
 {
     bool leftClear = true;
     bool rightClear = true;
-    const int width = rightEdgeAt(y, contentRightEdge(), true, nullptr, &rightClear)
-        - leftEdgeAt(y, contentLeftEdge(), true, nullptr, &leftClear);
+    const LineLayoutState& line = lineLayoutState();
+    const bool laidOut = line.edgesOf == this;
+    Q_ASSERT(!laidOut || (line.contentLeft == contentLeftEdge() && line.contentRight == contentRightEdge()));
+    const int width = rightEdgeAt(y, laidOut ? line.contentRight : contentRightEdge(), true, nullptr, &rightClear)
+        - leftEdgeAt(y, laidOut ? line.contentLeft : contentLeftEdge(), true, nullptr, &leftClear);
     if (canClear)
         *canClear = leftClear && rightClear;
     return qMax(0, width);

@@ -5,6 +5,7 @@
 #include "rendering/bidi.h"
 #include "rendering/font.h"
 #include "rendering/inline_box.h"
+#include "rendering/leaf_walk.h"
 #include "rendering/line_breaker.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
@@ -80,6 +81,36 @@ RootInlineBox* rootAfter(RootInlineBox* line)
     return line ? static_cast<RootInlineBox*>(line->objectNextBox()) : nullptr;
 }
 
+// Holds a block's content edges in the line layout state while its lines are laid out, and puts
+// back those of the block whose lines it interrupts (a float or an inline-block laid out meanwhile).
+class ContentEdgesInForce {
+public:
+    explicit ContentEdgesInForce(const RenderBlock* block)
+        : m_line(lineLayoutState())
+        , m_outer(m_line.edgesOf)
+        , m_outerLeft(m_line.contentLeft)
+        , m_outerRight(m_line.contentRight)
+    {
+        m_line.contentLeft = block->contentLeftEdge();
+        m_line.contentRight = block->contentRightEdge();
+        m_line.edgesOf = block;
+    }
+    ~ContentEdgesInForce()
+    {
+        m_line.edgesOf = m_outer;
+        m_line.contentLeft = m_outerLeft;
+        m_line.contentRight = m_outerRight;
+    }
+    ContentEdgesInForce(const ContentEdgesInForce&) = delete;
+    ContentEdgesInForce& operator=(const ContentEdgesInForce&) = delete;
+
+private:
+    LineLayoutState& m_line;
+    const RenderObject* m_outer;
+    int m_outerLeft;
+    int m_outerRight;
+};
+
 } // namespace
 
 void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
@@ -90,6 +121,7 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
     line.floatsKept = false;
     RenderArena* arena = renderArena();
     const RenderStyle* s = style();
+    const ContentEdgesInForce edges(this);
 
     // 1.
     setExtentBottom(0);
@@ -120,8 +152,8 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
     if (RenderObject* o = walkStart) {
         quint8 endOfInline = 0;
         if (!isInlineLeaf(o) && !o->isInlineFlowObject())
-            o = nextLeafObject(this, o, nullptr, false, &endOfInline);
-        for (; o; o = nextLeafObject(this, o, nullptr, false, &endOfInline)) {
+            o = stepToNextLeafObject(this, o, nullptr, false, &endOfInline);
+        for (; o; o = stepToNextLeafObject(this, o, nullptr, false, &endOfInline)) {
             if (endOfInline)
                 continue;
             if (!fullLayout && o->flag(PreLayoutRepaintPending)) {
@@ -384,7 +416,9 @@ void RenderBlock::placeLineHorizontally(RootInlineBox* root, LineDirectionState&
     }
 
     const int height = boxHeight();
-    const int left = leftEdgeAt(height, contentLeftEdge(), true);
+    const LineLayoutState& line = lineLayoutState();
+    Q_ASSERT(line.edgesOf == this);
+    const int left = leftEdgeAt(height, line.contentLeft, true);
     const int available = availableLineWidth(height);
     const int diff = available - total;
     const RenderStyle* s = style();

@@ -1378,7 +1378,9 @@ void RenderObject::noteTouched(bool widthBounds)
 {
     RenderObject* child = this;
     RenderObject* p = m_parent;
-    while (p && !p->isBlockObject() && p->isInlineFlowObject()) {
+    // Asked once per object climbed: most marks reach a block at once, and the question is virtual.
+    bool block = false;
+    while (p && !(block = p->isBlockObject()) && p->isInlineFlowObject()) {
         // An inline flow that already carries the mark told its block when it got it, and the
         // block remembers that child until a walk that clears the mark: climbing on would cost the
         // depth of the nest on every mark, so that deep inline nests were quadratic per node.
@@ -1387,7 +1389,7 @@ void RenderObject::noteTouched(bool widthBounds)
         child = p;
         p = p->parent();
     }
-    if (p && p->isBlockObject())
+    if (p && block)
         static_cast<RenderBlock*>(p)->noteChildTouched(child, widthBounds);
     else if (p && p == m_parent && p->isTableSectionObject())
         static_cast<RenderTableSection*>(p)->noteRowTouched(this, widthBounds);

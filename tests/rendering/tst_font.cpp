@@ -193,6 +193,35 @@ private slots:
         QCOMPARE(sum, data.runWidth(text.constData(), length, 0, length, true, 0, 0, 0));
     }
 
+    // A run's width and the width of every part of it are the sums of their characters' cached
+    // advances, wherever the characters that the Latin-1 page does not answer fall: first or
+    // second of two, last, or several in a row.
+    void testRunWidthSumsAdvances_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one character") << QStringLiteral("x");
+        QTest::newRow("odd length") << QStringLiteral("abcde");
+        QTest::newRow("beyond Latin-1 first") << QStringLiteral("\u0101bcd");
+        QTest::newRow("beyond Latin-1 second") << QStringLiteral("a\u0101cd");
+        QTest::newRow("beyond Latin-1 last") << QStringLiteral("abc\u0101");
+        QTest::newRow("beyond Latin-1 in a row") << QStringLiteral("ab\u0101\u4e00\u0102cd");
+        QTest::newRow("upper half of Latin-1") << QStringLiteral("\u00e9t\u00e9 \u00ff");
+    }
+    void testRunWidthSumsAdvances()
+    {
+        QFETCH(QString, text);
+        const StyleFontData data = boundFont(10);
+        const QChar* chars = text.constData();
+        const int length = text.length();
+        for (int from = 0; from < length; ++from) {
+            int sum = 0;
+            for (int to = from; to < length; ++to) {
+                sum += data.glyphAdvance(chars, length, to, true);
+                QCOMPARE(data.runWidth(chars, length, from, to - from + 1, true, 0, 0, 0), sum);
+            }
+        }
+    }
+
     // Text is drawn as whole runs and laid out as sums of single advances: with a proportional
     // font the two must agree, or runs overlap or leave gaps beside the next box on the line.
     void testDrawnWidthEqualsLaidOutWidth_data()

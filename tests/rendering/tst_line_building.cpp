@@ -105,6 +105,19 @@ void LineBuildingTest::alignment_data()
     QTest::newRow("text-indent on the first line only") << "style='text-indent:20px'"
                                                         << "aaa bbb ccc"
                                                         << "20+70 0+30";
+    // The content edges hold for all the block's lines: a left border and padding move every line,
+    // a right padding is where right-aligned lines end.
+    QTest::newRow("left border and padding move every line") << "style='padding-left:10px;border-left:5px solid'"
+                                                             << "aaa bbb ccc"
+                                                             << "15+70 15+30";
+    QTest::newRow("right padding ends right-aligned lines") << "style='text-align:right;padding-right:10px'"
+                                                            << "aaa bbb ccc"
+                                                            << "30+70 70+30";
+    // The float lays out its own lines, with its own padding, amid the block's line layout.
+    QTest::newRow("the block's edges after a float's own lines")
+        << "style='padding-left:10px'"
+        << "aa <span style='float:right;width:30px;padding-left:3px'>f</span>b"
+        << "10+40";
 }
 
 void LineBuildingTest::alignment()
