@@ -541,6 +541,19 @@ int RenderObject::verticalAlignShift(bool firstLine)
     return m_verticalShiftCache;
 }
 
+void RenderObject::forgetVerticalAlignShifts()
+{
+    resetVerticalAlignShift();
+    // A child's shift adds its own to its parent's unless the parent is a block or an atomic
+    // inline; vertical-align is not inherited, so a child's style need not change with it.
+    if (!isInlineFlowObject())
+        return;
+    for (RenderObject* child = firstChildRenderer(); child; child = child->nextSibling()) {
+        if (child->isInlineLevel() && !child->isTextObject())
+            child->forgetVerticalAlignShifts();
+    }
+}
+
 int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parentObject)
 {
     if (!parentObject)
@@ -1735,6 +1748,9 @@ void RenderObject::setStyle(RenderStyle* newStyle)
     if (level >= 3) {
         if (level == 4 && !isTextObject())
             setPreLayoutRepaintUpward(true);
+        // The shift kept for lines after the first follows vertical-align, line height and fonts.
+        if (oldStyle && isInlineLevel() && !isTextObject())
+            forgetVerticalAlignShifts();
         invalidateWidthBounds();
         markNeedsLayout(true);
         return;

@@ -409,6 +409,8 @@ public:
     void applyWidgetMasks();
     void setHitTestInnerNode(HitTestRecord& record) const;
     void resetVerticalAlignShift() { m_verticalShiftCache = verticalShiftUnknown; }
+    // This object's kept shift and those of the inline objects whose shifts build on it.
+    void forgetVerticalAlignShifts();
     // While one lives, the first-line shifts worked out are remembered: each object's shift
     // builds on its parent's, so without it every box of a first line climbs to its block, and a
     // deep nest on one line costs its depth per box. Held only while a line measures its boxes,

@@ -231,8 +231,10 @@ StyleChangeLevel RenderStyle::compareFromBox(const RenderStyle* o) const
         || whiteSpace() != o->whiteSpace() || rightToLeft() != o->rightToLeft()
         || textTransform() != o->textTransform())
         return L::Relayout;
+    // An inline box moves up or down with vertical-align as much as any other: graded as no change,
+    // its lines kept the old place until something else laid them out.
     if (overflowX() != o->overflowX() || overflowY() != o->overflowY() || clear() != o->clear()
-        || (display() != Inline && verticalAlign() != o->verticalAlign()))
+        || verticalAlign() != o->verticalAlign())
         return L::Relayout;
     if (surroundDiffers) {
         // Only the offsets of a positioned box moved: the box keeps its layout.

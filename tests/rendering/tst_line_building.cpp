@@ -53,6 +53,8 @@ private slots:
     void relayoutKeepsCleanLines();
     void partialRelayoutEqualsFullLayout_data();
     void partialRelayoutEqualsFullLayout();
+    void verticalAlignChangesEqualFreshPage_data();
+    void verticalAlignChangesEqualFreshPage();
 };
 
 // (paragraph attributes and style, content, x and width of each line)
@@ -388,6 +390,76 @@ void LineBuildingTest::partialRelayoutEqualsFullLayout()
         QCOMPARE(partial, full);
         done.clear();
     }
+}
+
+
+namespace {
+
+// Where each line and each box of the block's lines lies.
+QString placedBoxes(const RenderBlock* block)
+{
+    QString out = QStringLiteral("block height %1\n").arg(block->boxHeight());
+    for (RootInlineBox* line : linesOf(block)) {
+        for (InlineBox* box : boxesOf(line))
+            out += QStringLiteral("%1,%2 %3x%4 ").arg(box->x()).arg(box->y()).arg(box->width()).arg(box->height());
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+} // namespace
+
+void LineBuildingTest::verticalAlignChangesEqualFreshPage_data()
+{
+    // The paragraph, with %1 and %2 standing for the styles of #a and of #b; the pairs of styles the
+    // spans get one after the other, each laid out.
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QStringList>("styles");
+
+    const QString wrapped = QStringLiteral("<p id=p>aaaa bbbb <span id=a style='%1'>xx yy zz ww</span> dd "
+                                           "<span id=b style='%2'>ee ff</span> gg hh ii jj</p>");
+    const QString nested = QStringLiteral("<p id=p>aaaa <span id=a style='%1'>bb cc <span id=b style='%2'>"
+                                          "dd ee ff gg</span> hh</span> ii jj kk</p>");
+    QTest::newRow("super to baseline, on lines after the first")
+        << wrapped << QStringList {QStringLiteral("vertical-align:super|"), QStringLiteral("|")};
+    QTest::newRow("baseline to sub and back") << wrapped
+                                              << QStringList {QStringLiteral("|"),
+                                                     QStringLiteral("vertical-align:sub|vertical-align:super"),
+                                                     QStringLiteral("|vertical-align:super")};
+    QTest::newRow("a length, then a larger one")
+        << wrapped << QStringList {QStringLiteral("vertical-align:4px|"), QStringLiteral("vertical-align:9px|")};
+    // The inner span's shift builds on the outer one's, and its own style does not change.
+    QTest::newRow("the outer span of a nest moves")
+        << nested << QStringList {QStringLiteral("vertical-align:super|vertical-align:4px"),
+                         QStringLiteral("|vertical-align:4px")};
+    QTest::newRow("the outer span's line height, below a middle-aligned span")
+        << nested << QStringList {QStringLiteral("line-height:30px|vertical-align:middle"),
+                         QStringLiteral("line-height:14px|vertical-align:middle")};
+}
+
+// Style changes that move spans up or down leave every line as a page loaded with the last styles.
+void LineBuildingTest::verticalAlignChangesEqualFreshPage()
+{
+    QFETCH(QString, markup);
+    QFETCH(QStringList, styles);
+    auto withStyles = [&](const QString& pair) {
+        return markup.arg(pair.section(QLatin1Char('|'), 0, 0), pair.section(QLatin1Char('|'), 1, 1));
+    };
+    RenderPage page(withStyles(styles.first()), pageCss);
+    layOut(page);
+    for (const QString& pair : styles.mid(1)) {
+        int code = 0;
+        page.byId(QStringLiteral("a"))->setAttribute(
+            DOM::DOMString("style"), DOM::DOMString(pair.section(QLatin1Char('|'), 0, 0)), code);
+        page.byId(QStringLiteral("b"))->setAttribute(
+            DOM::DOMString("style"), DOM::DOMString(pair.section(QLatin1Char('|'), 1, 1)), code);
+        QCOMPARE(code, 0);
+        update(page);
+    }
+    const QString edited = placedBoxes(blockById(page, QStringLiteral("p")));
+    RenderPage fresh(withStyles(styles.last()), pageCss);
+    layOut(fresh);
+    QCOMPARE(edited, placedBoxes(blockById(fresh, QStringLiteral("p"))));
 }
 
 QTEST_MAIN(LineBuildingTest)

@@ -302,7 +302,8 @@ private slots:
         QTest::newRow("list type of list item") << "list-item-type" << int(StyleChangeLevel::Relayout);
         QTest::newRow("list type of block") << "block-list-type" << int(StyleChangeLevel::Same);
         QTest::newRow("overflow") << "overflow" << int(StyleChangeLevel::Relayout);
-        QTest::newRow("vertical-align of inline") << "inline-valign" << int(StyleChangeLevel::Same);
+        // An inline box moves with vertical-align as a block does: its lines are laid out again.
+        QTest::newRow("vertical-align of inline") << "inline-valign" << int(StyleChangeLevel::Relayout);
         QTest::newRow("vertical-align of block") << "block-valign" << int(StyleChangeLevel::Relayout);
         QTest::newRow("top of relative box") << "relative-top" << int(StyleChangeLevel::Reposition);
         QTest::newRow("top of absolute box") << "absolute-top" << int(StyleChangeLevel::Relayout);
