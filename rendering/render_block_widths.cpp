@@ -2,6 +2,7 @@
 // unbreakable piece) and its width when no line is broken.
 
 #include "rendering/bidi.h"
+#include "rendering/leaf_walk.h"
 #include "rendering/render_block.h"
 #include "rendering/render_layer.h"
 #include "rendering/render_marquee.h"
@@ -306,7 +307,7 @@ void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth, bool& 
     // Every inline child is met on entry, so the walk starts at the first child itself (a
     // floating or positioned block would not be entered from the block).
     quint8 endOfInline = 0;
-    for (RenderObject* o = firstChild(); o; o = nextLeafObject(self, o, nullptr, false, &endOfInline)) {
+    for (RenderObject* o = firstChild(); o; o = stepToNextLeafObject(self, o, nullptr, false, &endOfInline)) {
         const bool leaving = endOfInline;
         const bool replaced = o->isReplacedObject();
         const RenderStyle* os = replaced && o->parent() ? o->parent()->style() : o->style();
