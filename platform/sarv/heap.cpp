@@ -380,10 +380,10 @@ void EngineHeap::releaseIfUnreferenced(JSObject* object)
 {
     if (object->m_pins || object->m_anchors)
         return;
-    if (object->m_host) {
+    if (object->m_hasHost) {
         // The engine owns host objects; one finalized while C++ still held it (at shutdown, or inside the
         // release of its last pin) goes now.
-        if (object->m_host->finalized)
+        if (object->m_host.finalized)
             delete object;
         return;
     }

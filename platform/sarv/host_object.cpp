@@ -649,12 +649,12 @@ JSObject::JSObject(const JSValue& prototype, ObjectFace face)
 }
 
 JSObject::JSObject(JSObject* prototype, ObjectFace face)
-    : m_host(std::make_unique<HostData>())
+    : m_hasHost(true)
 {
     assertGuiThread();
     EngineHeap* heap = EngineHeap::instance();
     duk_context* ctx = heap->base();
-    m_host->face = face;
+    m_host.face = face;
     if (face == ObjectFace::Exotic)
         duk_push_bare_object(ctx);
     else
@@ -665,8 +665,8 @@ JSObject::JSObject(JSObject* prototype, ObjectFace face)
     // Every host object is made here, wrappers by the thousand: the records go straight into the fresh
     // target's table, and the finalizer and handlers come from the heap rather than from stash lookups.
     defineHostRecords(ctx, target, heap->hostKeyString(), this, heap->hostFinalizer());
-    m_host->target = duk_get_heapptr(ctx, target);
-    EngineHeap::markHostTarget(m_host->target, this);
+    m_host.target = duk_get_heapptr(ctx, target);
+    EngineHeap::markHostTarget(m_host.target, this);
     if (face != ObjectFace::PlainFunction) {
         duk_push_heapptr(ctx, heap->proxyHandler(face == ObjectFace::ExoticCallable));
         duk_push_proxy(ctx, 0);
