@@ -28,16 +28,33 @@ public:
 
     void add(const DOMString& key, ElementImpl* element);
     void remove(const DOMString& key, ElementImpl* element);
+    // The record of key, valid until the next add or remove.
     Record* get(const DOMString& key) const;
     void set(const DOMString& key, ElementImpl* element);
-    int size() const { return m_records.size(); }
+    int size() const { return m_keyCount; }
     // Forgets every key at once.
     void clear();
 
+    static constexpr int minimumSize = 32;
+
 private:
-    // The records live in the table's own nodes, which stay where they are until erased: a lookup reaches the
-    // element without another allocation's line.
-    QHash<DOMString, Record> m_records;
+    // Open addressing with linear probing over a power-of-two array, at most three quarters full, and
+    // without deleted marks: a removal moves the entries behind it back. A lookup of a large document's id
+    // reads one entry, its key's text and the element, where a chained table read a bucket array and a node
+    // of its own besides. A null key marks an empty entry; the table holds a reference to each key.
+    struct Entry {
+        DOMStringImpl* key;
+        unsigned hash;
+        Record record;
+    };
+
+    Entry* find(const DOMStringImpl* key, unsigned hash) const;
+    void rehash(int newSize);
+    unsigned indexOf(unsigned hash) const { return hash & unsigned(m_tableSize - 1); }
+
+    Entry* m_table = nullptr;
+    int m_tableSize = 0;
+    int m_keyCount = 0;
 };
 
 } // namespace DOM

@@ -1,11 +1,10 @@
 #include "core/small_block_pool.h"
 
+#include "core/huge_page_memory.h"
 #include "core/memory_poisoning.h"
 
 #include <cstdint>
 #include <new>
-
-#include <sys/mman.h>
 
 namespace orvel {
 
@@ -232,22 +231,9 @@ SmallBlockPool::Page* SmallBlockPool::takeRegionPage()
     while (region && !region->freePages && region->carved == pagesPerRegion)
         region = region->next;
     if (!region) {
-        // Twice the size is mapped so that an aligned region fits in it, and the rest is given back: the
-        // kernel backs a huge page only where 2 MiB of the range line up with one.
-        const std::size_t span = 2 * regionSize;
-        void* mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED)
+        char* base = static_cast<char*>(mapHugePageMemory(regionSize));
+        if (!base)
             throw std::bad_alloc();
-        char* start = static_cast<char*>(mapped);
-        char* base
-            = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + regionSize - 1) & ~(regionSize - 1));
-        if (base != start)
-            ::munmap(start, std::size_t(base - start));
-        if (base + regionSize != start + span)
-            ::munmap(base + regionSize, std::size_t(start + span - (base + regionSize)));
-#ifdef MADV_HUGEPAGE
-        ::madvise(base, regionSize, MADV_HUGEPAGE);
-#endif
         region = new Region {base, m_regions, nullptr, nullptr, 0, 0};
         if (m_regions)
             m_regions->previous = region;
@@ -275,7 +261,7 @@ void SmallBlockPool::unmapRegion(Region* region)
     if (region->next)
         region->next->previous = region->previous;
     ORVEL_UNPOISON_MEMORY(region->base, regionSize);
-    ::munmap(region->base, regionSize);
+    unmapHugePageMemory(region->base, regionSize);
     --m_regionCount;
     delete region;
 }

@@ -1,5 +1,7 @@
 #include "platform/sarv/heap_p.h"
 
+#include "core/small_block_pool.h"
+
 #include "platform/sarv/engine_raw_access_p.h"
 #include "platform/sarv/host_p.h"
 
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace Sarv {
 
@@ -380,10 +383,10 @@ void EngineHeap::releaseIfUnreferenced(JSObject* object)
 {
     if (object->m_pins || object->m_anchors)
         return;
-    if (object->m_host) {
+    if (object->m_hasHost) {
         // The engine owns host objects; one finalized while C++ still held it (at shutdown, or inside the
         // release of its last pin) goes now.
-        if (object->m_host->finalized)
+        if (object->m_host.finalized)
             delete object;
         return;
     }
@@ -467,6 +470,33 @@ void EngineHeap::releaseThread(duk_context* thread, int slot)
 
 // ---- Allocation ----
 
+namespace {
+
+// The size word of a block from the host pool carries this bit.
+constexpr std::size_t pooledBlock = std::size_t(1) << (sizeof(std::size_t) * 8 - 1);
+
+orvel::SmallBlockPool& hostBlockPool()
+{
+    // Never destroyed: the heap may end after every static destructor has run.
+    static orvel::SmallBlockPool* pool = new orvel::SmallBlockPool;
+    return *pool;
+}
+
+std::size_t blockSize(const BlockHeader* header)
+{
+    return header->size & ~pooledBlock;
+}
+
+void freeBlock(BlockHeader* header)
+{
+    if (header->size & pooledBlock)
+        hostBlockPool().free(header);
+    else
+        std::free(header);
+}
+
+} // namespace
+
 void* EngineHeap::allocate(void* udata, duk_size_t size)
 {
     EngineHeap* heap = static_cast<EngineHeap*>(udata);
@@ -478,10 +508,27 @@ void* EngineHeap::allocate(void* udata, duk_size_t size)
         heap->m_capRefused = true;
         return nullptr;
     }
-    auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
-    if (!header)
-        return nullptr;
-    header->size = size;
+    BlockHeader* header = nullptr;
+    // Under the address sanitizer every block is a heap block: its leak check does not look into the
+    // pool's regions for the pointers they hold.
+#ifdef __SANITIZE_ADDRESS__
+    const bool pooled = false;
+#else
+    const bool pooled = heap->m_hostBlocksOpen > 0;
+#endif
+    if (pooled) {
+        try {
+            header = static_cast<BlockHeader*>(hostBlockPool().allocate(sizeof(BlockHeader) + size));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        header->size = size | pooledBlock;
+    } else {
+        header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+        if (!header)
+            return nullptr;
+        header->size = size;
+    }
     header->host = nullptr;
     heap->m_bytes += size;
     return header + 1;
@@ -493,7 +540,7 @@ void* EngineHeap::reallocate(void* udata, void* pointer, duk_size_t size)
     if (!pointer)
         return allocate(udata, size);
     BlockHeader* header = static_cast<BlockHeader*>(pointer) - 1;
-    const std::size_t oldSize = header->size;
+    const std::size_t oldSize = blockSize(header);
     if (size == 0) {
         release(udata, pointer);
         return nullptr;
@@ -501,6 +548,18 @@ void* EngineHeap::reallocate(void* udata, void* pointer, duk_size_t size)
     if (size > oldSize && heap->m_bytes + (size - oldSize) > s_memoryCap) {
         heap->m_capRefused = true;
         return nullptr;
+    }
+    if (header->size & pooledBlock) {
+        // A pooled block does not grow in place: a table that grows (a script's expandos) moves to the
+        // heap, or to the pool again while a host object is being made.
+        void* moved = allocate(udata, size);
+        if (!moved)
+            return nullptr;
+        std::memcpy(moved, pointer, std::min(oldSize, std::size_t(size)));
+        static_cast<BlockHeader*>(moved)[-1].host = header->host;
+        heap->m_bytes -= oldSize;
+        freeBlock(header);
+        return moved;
     }
     auto* grown = static_cast<BlockHeader*>(std::realloc(header, sizeof(BlockHeader) + size));
     if (!grown)
@@ -516,10 +575,10 @@ void EngineHeap::release(void* udata, void* pointer)
         return;
     EngineHeap* heap = static_cast<EngineHeap*>(udata);
     BlockHeader* header = static_cast<BlockHeader*>(pointer) - 1;
-    heap->m_bytes -= header->size;
+    heap->m_bytes -= blockSize(header);
     if (header->host)
         heap->m_orphanedHosts.push_back(header->host);
-    std::free(header);
+    freeBlock(header);
 }
 
 void EngineHeap::releaseOrphanedHosts()

@@ -143,6 +143,13 @@ public:
 
     bool collect();
 
+    // While a host object is made, the blocks the engine allocates for it (its target, the target's table,
+    // its proxy) come from a pool of their own on huge pages, made one after another: a script that reads
+    // wrappers spread through a large document finds the engine side of each in a few neighbouring lines
+    // under one translation entry, rather than among the heap's other blocks.
+    void openHostBlocks() { ++m_hostBlocksOpen; }
+    void closeHostBlocks() { --m_hostBlocksOpen; }
+
     // Host objects.
     void setUpHostSupport();
     void hostCreated() { ++m_hostObjects; }
@@ -204,6 +211,7 @@ private:
     std::vector<std::pair<duk_context*, int>> m_retiredThreads; // released once no entry runs on them
     std::size_t m_bytes = 0;
     bool m_capRefused = false;
+    int m_hostBlocksOpen = 0;
 
     struct ArmedLimit {
         Interpreter* interpreter;
@@ -255,6 +263,22 @@ private:
     static constexpr std::size_t textMemoSize = 64;
     static constexpr duk_size_t textMemoLength = 32;
     TextMemo m_textMemo[textMemoSize];
+};
+
+// The blocks of one host object in the making; an engine error that unwinds the construction ends it too.
+class HostBlocks {
+public:
+    explicit HostBlocks(EngineHeap* heap)
+        : m_heap(heap)
+    {
+        m_heap->openHostBlocks();
+    }
+    ~HostBlocks() { m_heap->closeHostBlocks(); }
+    HostBlocks(const HostBlocks&) = delete;
+    HostBlocks& operator=(const HostBlocks&) = delete;
+
+private:
+    EngineHeap* m_heap;
 };
 
 // The stash slots the heap keeps its arrays in.

@@ -4,6 +4,7 @@
 // The engine side of host objects; only the layer's own units include it.
 
 #include "platform/sarv/heap_p.h"
+#include "platform/sarv/host_data.h"
 
 #include <QHash>
 #include <QVector>
@@ -18,35 +19,6 @@ extern const char* const hostPointerKey;
 extern const char* const prototypeProxyKey;
 // The hidden key of a holder's array of held values.
 extern const char* const heldArrayKey;
-
-// One own property of an exotic host object, as the C++ index knows it.
-struct OwnEntry {
-    int attr = None;
-    bool accessor = false;
-};
-
-// One for every host object, and so for every wrapper a page's script holds: the pointers first and the
-// small fields last, so that it packs without holes.
-struct HostData {
-    void* target = nullptr; // the proxy's target, or the function itself for the plain face
-    // Set for a global object, whose own properties live in the raw table of its script face.
-    JSGlobalObject* global = nullptr;
-    // The host object whose target the target last linked to as its prototype, and that link: while the
-    // link is the same, so is the object, which the link keeps alive.
-    void* prototypeLink = nullptr;
-    JSObject* prototypeHost = nullptr;
-    QHash<const IdentifierRep*, OwnEntry> own;
-    QVector<Identifier> order; // own names in insertion order
-    QHash<const IdentifierRep*, bool> placeholders; // listed names standing in on the target: enumerable
-    QVector<int> heldFree;
-    ObjectFace face = ObjectFace::Exotic;
-    int heldNext = 0;
-    bool finalized = false;
-    // The target keeps the proxy (it serves as a prototype).
-    bool targetKeepsProxy = false;
-
-    bool exotic() const { return face != ObjectFace::PlainFunction; }
-};
 
 // Access to the engine-side fields of objects for the layer's free functions.
 class JSObjectAccess {

@@ -1,5 +1,6 @@
 #include "platform/sarv/object.h"
 
+#include "core/small_block_pool.h"
 #include "platform/sarv/engine_call_p.h"
 #include "platform/sarv/engine_raw_access_p.h"
 #include "platform/sarv/error.h"
@@ -37,6 +38,38 @@ void setAccessorSlot(PropertySlot& slot, JSObject* base, const JSValue& getter)
 const ClassInfo JSObject::info = {"Object", nullptr, nullptr, nullptr};
 
 JSObject::JSObject() = default;
+
+#ifndef __SANITIZE_ADDRESS__
+namespace {
+
+orvel::SmallBlockPool& objectPool()
+{
+    // Never destroyed: objects of a heap that ends at exit go after every static destructor has run.
+    static orvel::SmallBlockPool* pool = new orvel::SmallBlockPool;
+    return *pool;
+}
+
+} // namespace
+#endif
+
+// Under the address sanitizer objects are heap blocks, so that its leak and use-after-free checks see them.
+void* JSObject::operator new(std::size_t size)
+{
+#ifdef __SANITIZE_ADDRESS__
+    return ::operator new(size);
+#else
+    return objectPool().allocate(size);
+#endif
+}
+
+void JSObject::operator delete(void* block)
+{
+#ifdef __SANITIZE_ADDRESS__
+    ::operator delete(block);
+#else
+    objectPool().free(block);
+#endif
+}
 
 JSObject::~JSObject()
 {
@@ -81,7 +114,7 @@ void JSObject::unpinLast()
         --m_anchors;
     }
     // A live host object that C++ stops pinning stays the engine's, as nearly every one does.
-    if (!m_host || m_host->finalized)
+    if (!m_hasHost || m_host.finalized)
         EngineHeap::releaseIfUnreferenced(this); // may delete this
     EngineHeap::destroyIfIdle();
 }
@@ -94,7 +127,7 @@ JSValue JSObject::prototype() const
     EntryScope scope;
     duk_context* ctx = heap->base();
     // A host object's link is on its target; the proxy's own stays null.
-    duk_push_heapptr(ctx, m_host ? m_host->target : m_engineObject);
+    duk_push_heapptr(ctx, m_hasHost ? m_host.target : m_engineObject);
     duk_get_prototype(ctx, -1);
     JSValue result = duk_is_object(ctx, -1) ? heap->toValue(ctx, -1) : jsNull();
     duk_pop_2(ctx);
@@ -115,10 +148,10 @@ void JSObject::setPrototype(ExecState* exec, const JSValue& prototype)
         }
     }
     duk_context* ctx = engine.ctx;
-    if (m_host) {
+    if (m_hasHost) {
         // Host targets link to their prototypes' targets, so the engine's instanceof walk over targets
         // reaches Object.prototype.
-        duk_push_heapptr(ctx, m_host->target);
+        duk_push_heapptr(ctx, m_host.target);
         pushPrototypeLink(ctx, prototype);
     } else {
         duk_push_heapptr(ctx, m_engineObject);
@@ -384,8 +417,8 @@ bool JSObject::getOwnPropertySlot(ExecState*, const Identifier& name, PropertySl
 {
     if (!isExoticHost(this))
         return nativeOwnSlot(this, name, slot);
-    const auto entry = m_host->own.constFind(name.rep());
-    if (entry == m_host->own.constEnd())
+    const auto entry = m_host.own.constFind(name.rep());
+    if (entry == m_host.own.constEnd())
         return false;
     if (entry->accessor) {
         JSValue getter, setter;
@@ -507,8 +540,8 @@ bool JSObject::assignedThroughPrototypes(ExecState* exec, const Identifier& name
     for (int depth = 0; level.isObject() && depth < 10000; ++depth) {
         JSObject* holder = level.getObject();
         if (isExoticHost(holder)) {
-            const auto inherited = holder->m_host->own.constFind(name.rep());
-            if (inherited != holder->m_host->own.constEnd()) {
+            const auto inherited = holder->m_host.own.constFind(name.rep());
+            if (inherited != holder->m_host.own.constEnd()) {
                 if (inherited->accessor) {
                     callSetter(exec, holder, this, name, value);
                     return true;
@@ -537,8 +570,8 @@ void JSObject::put(ExecState* exec, const Identifier& name, const JSValue& value
         setHiddenSlot(name, value);
         return;
     }
-    const auto entry = m_host->own.constFind(name.rep());
-    if (entry != m_host->own.constEnd()) {
+    const auto entry = m_host.own.constFind(name.rep());
+    if (entry != m_host.own.constEnd()) {
         if (entry->accessor && attr == None) {
             callSetter(exec, this, this, name, value);
             return;
@@ -582,8 +615,8 @@ bool JSObject::deleteProperty(ExecState* exec, const Identifier& name)
 {
     if (!isExoticHost(this))
         return nativeDeleteProperty(exec, this, name);
-    const auto entry = m_host->own.constFind(name.rep());
-    if (entry == m_host->own.constEnd()) {
+    const auto entry = m_host.own.constFind(name.rep());
+    if (entry == m_host.own.constEnd()) {
         // Names of the class tables are permanent when their entries say so.
         for (const ClassInfo* info = classInfo(); info; info = info->parentClass) {
             const HashEntry* tableEntry = Lookup::findEntry(info->propHashTable, name);
@@ -606,8 +639,8 @@ bool JSObject::deleteProperty(ExecState* exec, unsigned index)
 void JSObject::getOwnPropertyNames(ExecState*, PropertyNameArray& names, PropertyMode mode)
 {
     if (isExoticHost(this)) {
-        for (const Identifier& name : std::as_const(m_host->order)) {
-            if (mode == IncludeDontEnum || !(m_host->own.value(name.rep()).attr & DontEnum))
+        for (const Identifier& name : std::as_const(m_host.order)) {
+            if (mode == IncludeDontEnum || !(m_host.own.value(name.rep()).attr & DontEnum))
                 names.add(name);
         }
         return;
@@ -631,17 +664,17 @@ JSValue JSObject::getDirect(const Identifier& name) const
 {
     if (name.isHidden())
         return getHiddenSlot(name);
-    if (m_host && m_host->global) {
+    if (m_hasHost && m_host.global) {
         JSValue value;
         bool accessor = false;
-        return m_host->global->rawGet(name, value, accessor) && !accessor ? value : JSValue();
+        return m_host.global->rawGet(name, value, accessor) && !accessor ? value : JSValue();
     }
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !storageOf(this))
         return JSValue();
     if (isExoticHost(this)) {
-        const auto entry = m_host->own.constFind(name.rep());
-        if (entry == m_host->own.constEnd() || entry->accessor)
+        const auto entry = m_host.own.constFind(name.rep());
+        if (entry == m_host.own.constEnd() || entry->accessor)
             return JSValue();
         // The index says the target has it as a plain data property, so its own table holds the value:
         // read there, without the engine's general property path.
@@ -649,11 +682,11 @@ JSValue JSObject::getDirect(const Identifier& name) const
         duk_context* ctx = heap->base();
         EngineHeap::pushKey(ctx, name);
         JSValue value;
-        if (pushRawOwnValue(ctx, m_host->target, -1) == RawOwnEntry::Data) {
+        if (pushRawOwnValue(ctx, m_host.target, -1) == RawOwnEntry::Data) {
             value = heap->toValue(ctx, -1);
             duk_pop(ctx);
         } else {
-            duk_push_heapptr(ctx, m_host->target);
+            duk_push_heapptr(ctx, m_host.target);
             duk_dup(ctx, -2);
             duk_get_prop(ctx, -2);
             value = heap->toValue(ctx, -1);
@@ -697,11 +730,11 @@ bool engineOwnAttributes(void* object, const Identifier& name, int& attr)
 
 bool JSObject::getDirectAttributes(const Identifier& name, int& attr) const
 {
-    if (m_host && m_host->global)
-        return m_host->global->rawAttributes(name, attr);
+    if (m_hasHost && m_host.global)
+        return m_host.global->rawAttributes(name, attr);
     if (isExoticHost(this)) {
-        const auto entry = m_host->own.constFind(name.rep());
-        if (entry == m_host->own.constEnd())
+        const auto entry = m_host.own.constFind(name.rep());
+        if (entry == m_host.own.constEnd())
             return false;
         attr = entry->attr;
         return true;
@@ -715,8 +748,8 @@ void JSObject::putDirect(const Identifier& name, const JSValue& value, int attr)
         setHiddenSlot(name, value);
         return;
     }
-    if (m_host && m_host->global) {
-        m_host->global->rawPut(name, value, attr & ~Internal);
+    if (m_hasHost && m_host.global) {
+        m_host.global->rawPut(name, value, attr & ~Internal);
         return;
     }
     EngineHeap* heap = EngineHeap::current();
@@ -738,29 +771,29 @@ void JSObject::putDirect(const Identifier& name, const JSValue& value, int attr)
 
 void JSObject::noteOwnProperty(const Identifier& name, int attr, bool accessor)
 {
-    const bool wasEmpty = m_host->own.isEmpty();
-    auto entry = m_host->own.find(name.rep());
-    if (entry == m_host->own.end()) {
-        entry = m_host->own.insert(name.rep(), OwnEntry());
-        m_host->order.append(name);
+    const bool wasEmpty = m_host.own.isEmpty();
+    auto entry = m_host.own.find(name.rep());
+    if (entry == m_host.own.end()) {
+        entry = m_host.own.insert(name.rep(), OwnEntry());
+        m_host.order.append(name);
     }
     entry->attr = attr;
     entry->accessor = accessor;
-    m_host->placeholders.remove(name.rep());
+    m_host.placeholders.remove(name.rep());
     if (wasEmpty)
         ownPropertiesChanged(false);
 }
 
 void JSObject::removeDirect(const Identifier& name)
 {
-    if (m_host && m_host->global) {
-        m_host->global->rawRemove(name);
+    if (m_hasHost && m_host.global) {
+        m_host.global->rawRemove(name);
         return;
     }
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !storageOf(this))
         return;
-    if (isExoticHost(this) && !m_host->own.contains(name.rep()))
+    if (isExoticHost(this) && !m_host.own.contains(name.rep()))
         return;
     duk_context* ctx = heap->base();
     duk_push_heapptr(ctx, storageOf(this));
@@ -768,9 +801,9 @@ void JSObject::removeDirect(const Identifier& name)
     if (isExoticHost(this)) {
         duk_del_prop(ctx, -2); // configurable on the target, so this cannot throw
         duk_pop(ctx);
-        m_host->own.remove(name.rep());
-        m_host->order.removeOne(name);
-        if (m_host->own.isEmpty())
+        m_host.own.remove(name.rep());
+        m_host.order.removeOne(name);
+        if (m_host.own.isEmpty())
             ownPropertiesChanged(true);
         return;
     }
@@ -784,10 +817,10 @@ void JSObject::removeDirect(const Identifier& name)
 
 bool JSObject::hasOwnProperties() const
 {
-    if (m_host && m_host->global)
-        return m_host->global->rawHasAny();
+    if (m_hasHost && m_host.global)
+        return m_host.global->rawHasAny();
     if (isExoticHost(this))
-        return !m_host->own.isEmpty();
+        return !m_host.own.isEmpty();
     PropertyNameArray names;
     const_cast<JSObject*>(this)->getOwnPropertyNames(nullptr, names, IncludeDontEnum);
     return names.size() > 0;
@@ -796,8 +829,8 @@ bool JSObject::hasOwnProperties() const
 void JSObject::defineGetterSetter(ExecState* exec, const Identifier& name, JSObject* getter, JSObject* setter, int attr)
 {
     Q_UNUSED(exec);
-    if (m_host && m_host->global && !name.isHidden()) {
-        m_host->global->rawDefineAccessors(name, getter, setter, attr & ~Internal);
+    if (m_hasHost && m_host.global && !name.isHidden()) {
+        m_host.global->rawDefineAccessors(name, getter, setter, attr & ~Internal);
         return;
     }
     EngineHeap* heap = EngineHeap::current();
@@ -835,18 +868,18 @@ void JSObject::defineGetterSetter(ExecState* exec, const Identifier& name, JSObj
 
 bool JSObject::getDirectAccessors(const Identifier& name, JSValue& getter, JSValue& setter) const
 {
-    if (m_host && m_host->global)
-        return m_host->global->rawAccessors(name, getter, setter);
+    if (m_hasHost && m_host.global)
+        return m_host.global->rawAccessors(name, getter, setter);
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !storageOf(this))
         return false;
     EntryScope scope;
     duk_context* ctx = heap->base();
     if (isExoticHost(this)) {
-        const auto entry = m_host->own.constFind(name.rep());
-        if (entry == m_host->own.constEnd() || !entry->accessor)
+        const auto entry = m_host.own.constFind(name.rep());
+        if (entry == m_host.own.constEnd() || !entry->accessor)
             return false;
-        duk_push_heapptr(ctx, m_host->target);
+        duk_push_heapptr(ctx, m_host.target);
         EngineHeap::pushKey(ctx, name);
         duk_get_prop(ctx, -2);
         duk_get_prop_index(ctx, -1, 0);
@@ -874,8 +907,8 @@ bool JSObject::getDirectAccessors(const Identifier& name, JSValue& getter, JSVal
 void JSObject::setHiddenSlot(const Identifier& hiddenName, const JSValue& value)
 {
     Q_ASSERT(hiddenName.isHidden());
-    if (m_host && m_host->global)
-        m_host->global->forgetHiddenObject(hiddenName);
+    if (m_hasHost && m_host.global)
+        m_host.global->forgetHiddenObject(hiddenName);
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !storageOf(this))
         return;
@@ -895,7 +928,7 @@ JSValue JSObject::getHiddenSlot(const Identifier& hiddenName) const
     // Own slots only: a prototype's slots are not the object's. A host object keeps them as plain data on
     // its target, read straight from its table: the bindings ask for their per-interpreter prototypes on
     // the global for every wrapper they make.
-    if (!m_host)
+    if (!m_hasHost)
         return ownValue(heap, storageOf(this), hiddenName);
     EntryScope scope;
     duk_context* ctx = heap->base();
@@ -916,15 +949,15 @@ JSObject* JSObject::hiddenObject(const Identifier& hiddenName) const
 {
     // The bindings ask the global for their per-realm prototypes for every wrapper they make: a global
     // remembers its answers until the slot changes.
-    if (m_host && m_host->global)
-        return m_host->global->rememberedHiddenObject(hiddenName);
+    if (m_hasHost && m_host.global)
+        return m_host.global->rememberedHiddenObject(hiddenName);
     return lookUpHiddenObject(hiddenName);
 }
 
 JSObject* JSObject::lookUpHiddenObject(const Identifier& hiddenName) const
 {
     EngineHeap* heap = EngineHeap::current();
-    if (!m_host || !heap || !storageOf(this))
+    if (!m_hasHost || !heap || !storageOf(this))
         return getHiddenSlot(hiddenName).getObject();
     duk_context* ctx = heap->base();
     EngineHeap::pushKey(ctx, hiddenName);
@@ -978,7 +1011,7 @@ JSValue hostDefaultValue(ExecState* exec, const JSObject* object, JSType hint)
 
 JSValue JSObject::defaultValue(ExecState* exec, JSType hint) const
 {
-    if (m_host && m_host->exotic())
+    if (m_hasHost && m_host.exotic())
         return hostDefaultValue(exec, this, hint);
     const duk_int_t engineHint = hint == NumberType ? DUK_HINT_NUMBER
         : hint == StringType                        ? DUK_HINT_STRING
@@ -1010,7 +1043,7 @@ double JSObject::toNumber(ExecState* exec) const
 UString JSObject::toString(ExecState* exec) const
 {
     // Host objects convert like Object.prototype.toString unless their class says otherwise.
-    if (m_host && m_host->exotic())
+    if (m_hasHost && m_host.exotic())
         return UString(QLatin1String("[object ") + className().qstring() + QLatin1Char(']'));
     const JSValue primitive = toPrimitive(exec, StringType);
     if (exec->hadException() || exec->completionType() == Interrupted)
@@ -1020,7 +1053,7 @@ UString JSObject::toString(ExecState* exec) const
 
 bool JSObject::implementsCall() const
 {
-    if (m_host)
+    if (m_hasHost)
         return false;
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !m_engineObject)
@@ -1033,7 +1066,7 @@ bool JSObject::implementsCall() const
 
 JSValue JSObject::callAsFunction(ExecState* exec, JSObject* thisObj, const List& args)
 {
-    if (m_host) {
+    if (m_hasHost) {
         throwError(exec, TypeError, UString(className().qstring() + QLatin1String(" is not a function")));
         return JSValue();
     }
@@ -1042,7 +1075,7 @@ JSValue JSObject::callAsFunction(ExecState* exec, JSObject* thisObj, const List&
 
 bool JSObject::implementsConstruct() const
 {
-    if (m_host)
+    if (m_hasHost)
         return false;
     EngineHeap* heap = EngineHeap::current();
     if (!heap || !m_engineObject)
@@ -1055,7 +1088,7 @@ bool JSObject::implementsConstruct() const
 
 JSObject* JSObject::construct(ExecState* exec, const List& args)
 {
-    if (m_host) {
+    if (m_hasHost) {
         throwError(exec, TypeError, UString(className().qstring() + QLatin1String(" is not a constructor")));
         return nullptr;
     }
@@ -1075,14 +1108,14 @@ JSObject* JSObject::construct(ExecState* exec, const List& args)
 
 bool JSObject::implementsHasInstance() const
 {
-    if (m_host)
+    if (m_hasHost)
         return false;
     return implementsCall();
 }
 
 bool JSObject::hasInstance(ExecState* exec, const JSValue& value)
 {
-    if (m_host) {
+    if (m_hasHost) {
         // The value's chain against this constructor's "prototype", as the engine's own test does.
         const JSValue prototypeValue = get(exec, ExecState::propertyNames().prototype);
         if (exec->hadException())

@@ -1,10 +1,12 @@
 #ifndef SARV_OBJECT_H
 #define SARV_OBJECT_H
 
+#include "platform/sarv/host_data.h"
 #include "platform/sarv/identifier.h"
 #include "platform/sarv/property_slot.h"
 #include "platform/sarv/value.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace Sarv {
@@ -14,7 +16,6 @@ class Interpreter;
 class JSGlobalObject;
 class List;
 struct HashTable;
-struct HostData;
 
 // The record of a class: its name as scripts see it, its parent and its static property table.
 struct ClassInfo {
@@ -34,12 +35,6 @@ enum Attribute {
     Function = 1 << 5 // marks method entries of tables
 };
 
-// How a host object shows itself to scripts. Exotic: a proxy whose traps call the C++ virtuals, needed by
-// every class that overrides a property operation. PlainFunction: an ordinary engine function that calls
-// callAsFunction and construct, with "name" and "length", for method objects and simple constructors.
-// ExoticCallable is the exotic face over a callable target, for callable objects that need a table.
-enum class ObjectFace { Exotic, ExoticCallable, PlainFunction };
-
 // A script object seen from C++. Host objects (made by C++ subclasses) answer scripts through their
 // virtuals; handles of script objects (NativeObject) forward every operation to the engine. Every
 // operation that can run script (getters, setters, conversions, calls) is a protected call that leaves a
@@ -58,7 +53,7 @@ public:
     virtual const ClassInfo* classInfo() const;
     virtual UString className() const;
     bool inherits(const ClassInfo* info) const;
-    bool isHostObject() const { return m_host != nullptr; }
+    bool isHostObject() const { return m_hasHost; }
 
     JSValue prototype() const;
     // A prototype that would close a cycle is refused with a TypeError.
@@ -158,7 +153,12 @@ public:
     int pinCount() const { return m_pins; }
 
     // Layer-internal: the host record (target, own-map index); null for handles of script objects.
-    HostData* hostData() const { return m_host.get(); }
+    HostData* hostData() const { return m_hasHost ? const_cast<HostData*>(&m_host) : nullptr; }
+
+    // Wrappers are made by the thousand and read one in many, spread through a large document: their blocks
+    // come from pages of their own, on huge pages, rather than from among everything else on the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
 
 protected:
     // A host object with the given prototype (null or undefined: none) and face, anchored in the innermost
@@ -188,7 +188,10 @@ private:
     int m_pins = 0;
     int m_pinSlot = -1;
     int m_anchors = 0;
-    std::unique_ptr<HostData> m_host;
+    const bool m_hasHost = false;
+    // In the object rather than a block of its own, beside the fields every trap reads; a handle leaves it
+    // empty.
+    HostData m_host;
 };
 
 } // namespace Sarv
