@@ -1,6 +1,7 @@
 #ifndef ORVEL_CORE_SMALL_BLOCK_POOL_H
 #define ORVEL_CORE_SMALL_BLOCK_POOL_H
 
+#include "core/huge_page_memory.h"
 #include "core/orvel_export.h"
 
 #include <cstddef>
@@ -25,7 +26,7 @@ public:
     static constexpr std::size_t largestPooledSize = 256;
     static constexpr std::size_t pageSize = 32768;
     static constexpr unsigned maxSparePages = 32;
-    static constexpr std::size_t regionSize = std::size_t(2) << 20;
+    static constexpr std::size_t regionSize = hugePageSize;
     static constexpr unsigned pagesPerRegion = unsigned(regionSize / pageSize);
 
     SmallBlockPool() = default;

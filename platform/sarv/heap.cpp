@@ -470,17 +470,16 @@ void EngineHeap::releaseThread(duk_context* thread, int slot)
 
 // ---- Allocation ----
 
+orvel::SmallBlockPool& hostPool()
+{
+    static orvel::SmallBlockPool* pool = new orvel::SmallBlockPool;
+    return *pool;
+}
+
 namespace {
 
 // The size word of a block from the host pool carries this bit.
 constexpr std::size_t pooledBlock = std::size_t(1) << (sizeof(std::size_t) * 8 - 1);
-
-orvel::SmallBlockPool& hostBlockPool()
-{
-    // Never destroyed: the heap may end after every static destructor has run.
-    static orvel::SmallBlockPool* pool = new orvel::SmallBlockPool;
-    return *pool;
-}
 
 std::size_t blockSize(const BlockHeader* header)
 {
@@ -490,7 +489,7 @@ std::size_t blockSize(const BlockHeader* header)
 void freeBlock(BlockHeader* header)
 {
     if (header->size & pooledBlock)
-        hostBlockPool().free(header);
+        hostPool().free(header);
     else
         std::free(header);
 }
@@ -518,7 +517,7 @@ void* EngineHeap::allocate(void* udata, duk_size_t size)
 #endif
     if (pooled) {
         try {
-            header = static_cast<BlockHeader*>(hostBlockPool().allocate(sizeof(BlockHeader) + size));
+            header = static_cast<BlockHeader*>(hostPool().allocate(sizeof(BlockHeader) + size));
         } catch (const std::bad_alloc&) {
             return nullptr;
         }

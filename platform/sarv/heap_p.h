@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+namespace orvel {
+class SmallBlockPool;
+}
+
 namespace Sarv {
 
 class Interpreter;
@@ -264,6 +268,11 @@ private:
     static constexpr duk_size_t textMemoLength = 32;
     TextMemo m_textMemo[textMemoSize];
 };
+
+// The blocks of host objects, the C++ objects and the engine's blocks made for them, on huge-page regions:
+// a script reading wrappers spread through a large document finds each wrapper's parts close together.
+// Never destroyed: a heap may end after every static destructor has run.
+orvel::SmallBlockPool& hostPool();
 
 // The blocks of one host object in the making; an engine error that unwinds the construction ends it too.
 class HostBlocks {

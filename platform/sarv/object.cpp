@@ -39,26 +39,13 @@ const ClassInfo JSObject::info = {"Object", nullptr, nullptr, nullptr};
 
 JSObject::JSObject() = default;
 
-#ifndef __SANITIZE_ADDRESS__
-namespace {
-
-orvel::SmallBlockPool& objectPool()
-{
-    // Never destroyed: objects of a heap that ends at exit go after every static destructor has run.
-    static orvel::SmallBlockPool* pool = new orvel::SmallBlockPool;
-    return *pool;
-}
-
-} // namespace
-#endif
-
 // Under the address sanitizer objects are heap blocks, so that its leak and use-after-free checks see them.
 void* JSObject::operator new(std::size_t size)
 {
 #ifdef __SANITIZE_ADDRESS__
     return ::operator new(size);
 #else
-    return objectPool().allocate(size);
+    return hostPool().allocate(size);
 #endif
 }
 
@@ -67,7 +54,7 @@ void JSObject::operator delete(void* block)
 #ifdef __SANITIZE_ADDRESS__
     ::operator delete(block);
 #else
-    objectPool().free(block);
+    hostPool().free(block);
 #endif
 }
 
