@@ -1387,35 +1387,16 @@ RenderObject* RenderObject::firstInFlowChild() const
     return child;
 }
 
-void RenderObject::noteTouched(bool widthBounds)
+void RenderObject::noteTouchedFor(bool widthBounds, bool layout)
 {
     RenderObject* child = this;
     RenderObject* p = m_parent;
     // Asked once per object climbed: most marks reach a block at once, and the question is virtual.
     bool block = false;
     while (p && !(block = p->isBlockObject()) && p->isInlineFlowObject()) {
-        // An inline flow that already carries the mark told its block when it got it, and the
-        // block remembers that child until a walk that clears the mark: climbing on would cost the
-        // depth of the nest on every mark, so that deep inline nests were quadratic per node.
-        if (widthBounds ? p->flag(DescendantWidthBoundsStale) : (p->flags() & anyLayoutPending) != 0)
-            return;
-        child = p;
-        p = p->parent();
-    }
-    if (p && block)
-        static_cast<RenderBlock*>(p)->noteChildTouched(child, widthBounds);
-    else if (p && p == m_parent && p->isTableSectionObject())
-        static_cast<RenderTableSection*>(p)->noteRowTouched(this, widthBounds);
-}
-
-void RenderObject::noteTouchedForBoth()
-{
-    // noteTouched(true), then noteTouched(false), in one climb.
-    RenderObject* child = this;
-    RenderObject* p = m_parent;
-    bool widthBounds = true;
-    bool layout = true;
-    while (p && !p->isBlockObject() && p->isInlineFlowObject()) {
+        // An inline flow that already carries a mark told its block when it got it, and the block
+        // remembers that child until a walk that clears the mark: climbing on would cost the depth
+        // of the nest on every mark, so that deep inline nests were quadratic per node.
         widthBounds = widthBounds && !p->flag(DescendantWidthBoundsStale);
         layout = layout && !(p->flags() & anyLayoutPending);
         if (!widthBounds && !layout)
@@ -1423,12 +1404,12 @@ void RenderObject::noteTouchedForBoth()
         child = p;
         p = p->parent();
     }
-    if (p && p->isBlockObject()) {
-        RenderBlock* block = static_cast<RenderBlock*>(p);
+    if (p && block) {
+        RenderBlock* flowBlock = static_cast<RenderBlock*>(p);
         if (widthBounds)
-            block->noteChildTouched(child, true);
+            flowBlock->noteChildTouched(child, true);
         if (layout)
-            block->noteChildTouched(child, false);
+            flowBlock->noteChildTouched(child, false);
     } else if (p && p == m_parent && p->isTableSectionObject()) {
         RenderTableSection* section = static_cast<RenderTableSection*>(p);
         if (widthBounds)

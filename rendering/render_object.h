@@ -348,8 +348,10 @@ public:
     bool flag(Flag f) const { return m_flags & f; }
     // Tells the block whose inline content this object is part of that one of its direct
     // children has gone dirty for layout or, with widthBounds, for the width bounds.
-    void noteTouched(bool widthBounds);
-    void noteTouchedForBoth();
+    void noteTouched(bool widthBounds) { noteTouchedFor(widthBounds, !widthBounds); }
+    // Both at once, in one climb.
+    void noteTouchedForBoth() { noteTouchedFor(true, true); }
+    void noteTouchedFor(bool widthBounds, bool layout);
     // A child in the tree started or stopped floating or being out of flow: what was remembered
     // of its siblings' order no longer holds.
     static void noteFlowPlacementChange();
