@@ -534,11 +534,12 @@ void RenderText::computeMinMaxWidths()
     const bool resumed = walkWidthBounds(true);
 #ifndef QT_NO_DEBUG
     if (resumed) {
-        const auto bounds
-            = std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth, m_textFlags);
+        const auto bounds = std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
+            m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags);
         walkWidthBounds(false);
-        Q_ASSERT_X(
-            bounds == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth, m_textFlags),
+        Q_ASSERT_X(bounds
+                == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
+                    m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags),
             "computeMinMaxWidths", "starting near the edit measured differently");
     }
 #else
@@ -553,9 +554,13 @@ bool RenderText::walkWidthBounds(bool resume)
     m_maxTextWidth = 0;
     m_firstWordWidth = 0;
     m_lastWordWidth = 0;
+    m_lastSpaceRunStart = -1;
+    m_widthBeforeLastSpaceRun = 0;
+    m_textFlags &= quint16(~PlainLatin1);
     if (isLineBreakObject() || !style())
         return false;
-    m_textFlags &= quint16(~(HasBreakOpportunity | HasHardBreak | StartsWithSpace | EndsWithSpace | UsesAdvanceCache));
+    m_textFlags &= quint16(~(HasBreakOpportunity | HasHardBreak | StartsWithSpace | EndsWithSpace | UsesAdvanceCache
+        | HasAdjacentSpaces | HasLineFeedOrSoftHyphen));
     setTextFlag(UsesAdvanceCache, true);
     const RenderStyle::WhiteSpace ws = style()->whiteSpace();
     const bool keepsNewlines = preservesNewlines(ws);
@@ -595,6 +600,10 @@ bool RenderText::walkWidthBounds(bool resume)
         m_widthCheckpoints->font = font.sharedFont();
     }
     std::vector<WidthCheckpoint>* checkpoints = keepsCheckpoints ? &m_widthCheckpoints->entries : nullptr;
+    // Kept in locals on the way: the text's own fields are read and written through this, which
+    // the compiler must assume the characters may alias.
+    int lastSpaceRunStart = -1;
+    int widthBeforeLastSpaceRun = 0;
     int i = 0;
     bool resumed = false;
     if (checkpoints && resume) {
@@ -611,6 +620,8 @@ bool RenderText::walkWidthBounds(bool resume)
             firstLine = at.firstLine;
             m_firstWordWidth = at.firstWordWidth;
             m_lastWordWidth = at.lastWordWidth;
+            lastSpaceRunStart = at.lastSpaceRunStart;
+            widthBeforeLastSpaceRun = at.widthBeforeLastSpaceRun;
             m_textFlags |= at.textFlags;
             resumed = true;
         }
@@ -623,7 +634,11 @@ bool RenderText::walkWidthBounds(bool resume)
     for (; i < len; ++i) {
         if (checkpoints && latin && i >= nextCheckpoint && textFlag(UsesAdvanceCache)) {
             checkpoints->push_back({i, minWidth, maxWidth, lineWidth, m_firstWordWidth, m_lastWordWidth,
-                quint16(m_textFlags & (HasBreakOpportunity | HasHardBreak | StartsWithSpace)), firstWord, firstLine});
+                lastSpaceRunStart, widthBeforeLastSpaceRun,
+                quint16(m_textFlags
+                    & (HasBreakOpportunity | HasHardBreak | StartsWithSpace | HasAdjacentSpaces
+                        | HasLineFeedOrSoftHyphen)),
+                firstWord, firstLine});
             nextCheckpoint = i + checkpointSpacing;
         }
         const QChar c = chars[i];
@@ -636,8 +651,11 @@ bool RenderText::walkWidthBounds(bool resume)
             setTextFlag(HasHardBreak, true);
         if ((space || hardBreak) && i == len - 1)
             setTextFlag(EndsWithSpace, true);
-        if (c.unicode() == 0xAD && i > 0)
-            continue;
+        if (c.unicode() == 0xAD) {
+            setTextFlag(HasLineFeedOrSoftHyphen, true);
+            if (i > 0)
+                continue;
+        }
         // The word ends before a break opportunity or a soft hyphen after its first character.
         // While the text is measured from the advance cache its advances are summed on the way,
         // which is what measuring the word afterwards would add up.
@@ -701,6 +719,17 @@ bool RenderText::walkWidthBounds(bool resume)
             i += j - 1;
             continue;
         }
+        if (c == QLatin1Char(' ')) {
+            if (i > 0 && chars[i - 1] == QLatin1Char(' ')) {
+                setTextFlag(HasAdjacentSpaces, true);
+            } else {
+                lastSpaceRunStart = i;
+                widthBeforeLastSpaceRun = lineWidth;
+            }
+        } else if (space || hardBreak) {
+            // The only other space or hard break is a line feed.
+            setTextFlag(HasLineFeedOrSoftHyphen, true);
+        }
         if (wrapping || hardBreak)
             setTextFlag(HasBreakOpportunity, true);
         minWidth = std::max(minWidth, 0);
@@ -728,6 +757,10 @@ bool RenderText::walkWidthBounds(bool resume)
     }
     m_minTextWidth = minWidth;
     m_maxTextWidth = maxWidth;
+    m_lastSpaceRunStart = lastSpaceRunStart;
+    m_widthBeforeLastSpaceRun = widthBeforeLastSpaceRun;
+    if (latin && textFlag(UsesAdvanceCache) && !textFlag(HasLineFeedOrSoftHyphen))
+        setTextFlag(PlainLatin1, true);
     setFlag(WidthBoundsValid, true);
     return resumed;
 }
