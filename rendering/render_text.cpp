@@ -35,16 +35,22 @@ bool wraps(RenderStyle::WhiteSpace ws)
     return ws == RenderStyle::NormalWhiteSpace || ws == RenderStyle::PreWrap || ws == RenderStyle::PreLine;
 }
 
-// The Latin-1 characters a word may end before: a space, a newline, a soft hyphen.
-constexpr std::array<bool, 256> mayEndWordTable()
+// What the width-bounds walk tells of a Latin-1 character: whether a word may end before it (a
+// space, a newline, a soft hyphen), and whether it is a digit, a control or beyond ASCII.
+enum CharKind : quint8 { MayEndWord = 1, DigitOrBeyondAscii = 2 };
+constexpr std::array<quint8, 256> charKindTable()
 {
-    std::array<bool, 256> table {};
-    table[' '] = true;
-    table['\n'] = true;
-    table[0xAD] = true;
+    std::array<quint8, 256> table {};
+    for (int u = 0; u < 256; ++u) {
+        if (u < 0x20 || u > 0x7E || (u >= '0' && u <= '9'))
+            table[u] |= DigitOrBeyondAscii;
+    }
+    table[' '] |= MayEndWord;
+    table['\n'] |= MayEndWord;
+    table[0xAD] |= MayEndWord;
     return table;
 }
-constexpr std::array<bool, 256> s_mayEndWord = mayEndWordTable();
+constexpr std::array<quint8, 256> s_charKinds = charKindTable();
 
 // Combining marks and scripts that need shaping are measured as whole strings, never from the
 // per-character cache.
@@ -560,7 +566,7 @@ bool RenderText::walkWidthBounds(bool resume)
     if (isLineBreakObject() || !style())
         return false;
     m_textFlags &= quint16(~(HasBreakOpportunity | HasHardBreak | StartsWithSpace | EndsWithSpace | UsesAdvanceCache
-        | HasAdjacentSpaces | HasLineFeedOrSoftHyphen));
+        | HasAdjacentSpaces | HasLineFeedOrSoftHyphen | HasDigitOrBeyondAscii));
     setTextFlag(UsesAdvanceCache, true);
     const RenderStyle::WhiteSpace ws = style()->whiteSpace();
     const bool keepsNewlines = preservesNewlines(ws);
@@ -604,6 +610,7 @@ bool RenderText::walkWidthBounds(bool resume)
     // the compiler must assume the characters may alias.
     int lastSpaceRunStart = -1;
     int widthBeforeLastSpaceRun = 0;
+    quint8 kinds = 0;
     int i = 0;
     bool resumed = false;
     if (checkpoints && resume) {
@@ -623,6 +630,8 @@ bool RenderText::walkWidthBounds(bool resume)
             lastSpaceRunStart = at.lastSpaceRunStart;
             widthBeforeLastSpaceRun = at.widthBeforeLastSpaceRun;
             m_textFlags |= at.textFlags;
+            if (at.textFlags & HasDigitOrBeyondAscii)
+                kinds = DigitOrBeyondAscii;
             resumed = true;
         }
     } else if (checkpoints) {
@@ -635,9 +644,10 @@ bool RenderText::walkWidthBounds(bool resume)
         if (checkpoints && latin && i >= nextCheckpoint && textFlag(UsesAdvanceCache)) {
             checkpoints->push_back({i, minWidth, maxWidth, lineWidth, m_firstWordWidth, m_lastWordWidth,
                 lastSpaceRunStart, widthBeforeLastSpaceRun,
-                quint16(m_textFlags
-                    & (HasBreakOpportunity | HasHardBreak | StartsWithSpace | HasAdjacentSpaces
-                        | HasLineFeedOrSoftHyphen)),
+                quint16((m_textFlags
+                            & (HasBreakOpportunity | HasHardBreak | StartsWithSpace | HasAdjacentSpaces
+                                | HasLineFeedOrSoftHyphen))
+                    | ((kinds & DigitOrBeyondAscii) ? HasDigitOrBeyondAscii : 0)),
                 firstWord, firstLine});
             nextCheckpoint = i + checkpointSpacing;
         }
@@ -674,8 +684,9 @@ bool RenderText::walkWidthBounds(bool resume)
                 const QChar* p = start;
                 for (; p != end; ++p) {
                     const ushort u = p->unicode();
-                    if (u > 0xFF || s_mayEndWord[u])
+                    if (u > 0xFF || (s_charKinds[u] & MayEndWord))
                         break;
+                    kinds |= s_charKinds[u];
                     const quint8 advance = advances[u];
                     if (advance == 255)
                         break;
@@ -689,6 +700,7 @@ bool RenderText::walkWidthBounds(bool resume)
                 if (u < 0x100) {
                     if (u == ' ' || u == '\n' || (u == 0xAD && j > 0))
                         break;
+                    kinds |= s_charKinds[u];
                     if (summing)
                         summed += shared->cachedAdvance(cj);
                     continue;
@@ -759,6 +771,7 @@ bool RenderText::walkWidthBounds(bool resume)
     m_maxTextWidth = maxWidth;
     m_lastSpaceRunStart = lastSpaceRunStart;
     m_widthBeforeLastSpaceRun = widthBeforeLastSpaceRun;
+    setTextFlag(HasDigitOrBeyondAscii, kinds & DigitOrBeyondAscii);
     if (latin && textFlag(UsesAdvanceCache) && !textFlag(HasLineFeedOrSoftHyphen))
         setTextFlag(PlainLatin1, true);
     setFlag(WidthBoundsValid, true);

@@ -37,6 +37,8 @@ public:
         // a line that takes such a text whole learns what it needs from the walk's findings
         // below (see plainTextWidths).
         PlainLatin1 = 1 << 11,
+        // Found by the width-bounds walk: a digit, a control or a character beyond ASCII.
+        HasDigitOrBeyondAscii = 1 << 12,
     };
 
     const char* debugClassName() const override { return "RenderText"; }
@@ -111,6 +113,10 @@ public:
     bool textFlag(TextFlag f) const { return m_textFlags & f; }
     // Whether the width bounds stand and found the text PlainLatin1.
     bool plainTextWidths() const { return flag(WidthBoundsValid) && textFlag(PlainLatin1); }
+    // Whether the width bounds stand and found the text ASCII letters, spaces and punctuation
+    // alone: left-to-right letters and neutrals, of which only the last letter and what follows
+    // it tell the direction at the end.
+    bool asciiLettersAndPunctuation() const { return plainTextWidths() && !textFlag(HasDigitOrBeyondAscii); }
     // Where the last run of spaces starts (-1 without spaces) and the width of the text before it,
     // as the width-bounds walk summed it.
     int lastSpaceRunStart() const { return m_lastSpaceRunStart; }
