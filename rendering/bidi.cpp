@@ -227,6 +227,11 @@ bool embeddingAround(const RenderObject* block, const RenderObject* o, const Ren
     return false;
 }
 
+bool isAsciiLetter(QChar c)
+{
+    return ushort((c.unicode() | 0x20) - 'a') < 26;
+}
+
 #ifdef __SSE2__
 // Which of chars[0, 8) are ASCII letters, two bits each as the byte mask gives them; -1 when one
 // of them is a digit, a control or not ASCII.
@@ -622,7 +627,26 @@ bool resolveLeftToRightLine(
         const QChar* chars = static_cast<const RenderText*>(o)->text().unicode();
         const bool endsHere = end.object == o && end.offset >= current.offset && end.offset < length;
         const int stop = endsHere ? end.offset : length;
-        for (int i = current.offset; i < stop; ++i) {
+        int i = current.offset;
+        if (last != QChar::DirEN && i < stop && static_cast<const RenderText*>(o)->asciiLettersAndPunctuation()) {
+            // Letters and neutrals alone, as the width bounds found: the last letter and what
+            // follows it tell the last direction, as the blocks of eight below would.
+            int letter = stop - 1;
+            while (letter >= i && !isAsciiLetter(chars[letter]))
+                --letter;
+            const int trailing = stop - 1 - letter;
+            if (letter >= i)
+                lastStrong = QChar::DirL;
+            if (letter >= i && trailing == 0)
+                last = QChar::DirL;
+            else if (trailing == 1)
+                last = lastAfterNeutral(letter >= i ? QChar::DirL : last, directionOf(chars[stop - 1]));
+            else
+                last = QChar::DirON;
+            runEndsAtLast = trailing == 0;
+            i = stop;
+        }
+        for (; i < stop; ++i) {
 #ifdef __SSE2__
             // Eight at a time while they are ASCII letters, spaces and punctuation: each is a letter
             // or a neutral, and only the last letter and what follows it tell the last direction.

@@ -387,6 +387,49 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
                     return summedFont->cachedRunAdvance(chars + from, len);
                 return text->textWidth(from, len, font);
             };
+            // A text the line takes whole from its first character, with no space collapsing into
+            // it, goes through the loop below as its spaces alone decide, and the width-bounds walk
+            // found where the last of them starts and how wide the text is up to there: the loop
+            // is left nothing to do.
+            if (pos == 0 && length > 0 && !ignoringSpaces && !afterSoftHyphen && !breakWords && summedFont
+                && font == &text->style()->fontData() && text->plainTextWidths()) {
+                const int total = text->maximumWidth();
+                const int run = text->lastSpaceRunStart();
+                const bool startsWithSpace = text->textFlag(RenderText::StartsWithSpace);
+                const bool endsWithSpace = text->textFlag(RenderText::EndsWithSpace);
+                bool passed = false;
+                if (mode == RenderStyle::NormalWhiteSpace) {
+                    // Each space is a break opportunity that fits, and the last one is the candidate.
+                    if (!text->textFlag(RenderText::HasAdjacentSpaces) && !(previousIsSpace && startsWithSpace)
+                        && w + tmp + total <= width) {
+                        if (run >= 0) {
+                            const int before = text->widthBeforeLastSpaceRun();
+                            w += tmp + before;
+                            tmp = total - before;
+                            candidate = FlowPosition(this, o, run);
+                            firstSpace = candidate;
+                        } else {
+                            tmp += total;
+                        }
+                        if (length > 1 || !startsWithSpace)
+                            line.lineStillEmpty = false;
+                        trailingSpaceObject = endsWithSpace ? o : nullptr;
+                        passed = true;
+                    }
+                } else if (mode == RenderStyle::Pre) {
+                    // Nothing breaks, and every character is content.
+                    if (run > 0 || (run == 0 && !previousIsSpace))
+                        firstSpace = FlowPosition(this, o, run);
+                    tmp += total;
+                    line.lineStillEmpty = false;
+                    trailingSpaceObject = nullptr;
+                    passed = true;
+                }
+                if (passed) {
+                    currentIsSpace = previousIsSpace = endsWithSpace;
+                    pos = length;
+                }
+            }
             int lastSpace = pos;
             for (; pos < length; ++pos) {
                 if (w != 0)

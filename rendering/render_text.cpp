@@ -35,16 +35,22 @@ bool wraps(RenderStyle::WhiteSpace ws)
     return ws == RenderStyle::NormalWhiteSpace || ws == RenderStyle::PreWrap || ws == RenderStyle::PreLine;
 }
 
-// The Latin-1 characters a word may end before: a space, a newline, a soft hyphen.
-constexpr std::array<bool, 256> mayEndWordTable()
+// What the width-bounds walk tells of a Latin-1 character: whether a word may end before it (a
+// space, a newline, a soft hyphen), and whether it is a digit, a control or beyond ASCII.
+enum CharKind : quint8 { MayEndWord = 1, DigitOrBeyondAscii = 2 };
+constexpr std::array<quint8, 256> charKindTable()
 {
-    std::array<bool, 256> table {};
-    table[' '] = true;
-    table['\n'] = true;
-    table[0xAD] = true;
+    std::array<quint8, 256> table {};
+    for (int u = 0; u < 256; ++u) {
+        if (u < 0x20 || u > 0x7E || (u >= '0' && u <= '9'))
+            table[u] |= DigitOrBeyondAscii;
+    }
+    table[' '] |= MayEndWord;
+    table['\n'] |= MayEndWord;
+    table[0xAD] |= MayEndWord;
     return table;
 }
-constexpr std::array<bool, 256> s_mayEndWord = mayEndWordTable();
+constexpr std::array<quint8, 256> s_charKinds = charKindTable();
 
 // Combining marks and scripts that need shaping are measured as whole strings, never from the
 // per-character cache.
@@ -534,11 +540,12 @@ void RenderText::computeMinMaxWidths()
     const bool resumed = walkWidthBounds(true);
 #ifndef QT_NO_DEBUG
     if (resumed) {
-        const auto bounds
-            = std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth, m_textFlags);
+        const auto bounds = std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
+            m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags);
         walkWidthBounds(false);
-        Q_ASSERT_X(
-            bounds == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth, m_textFlags),
+        Q_ASSERT_X(bounds
+                == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
+                    m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags),
             "computeMinMaxWidths", "starting near the edit measured differently");
     }
 #else
@@ -553,9 +560,13 @@ bool RenderText::walkWidthBounds(bool resume)
     m_maxTextWidth = 0;
     m_firstWordWidth = 0;
     m_lastWordWidth = 0;
+    m_lastSpaceRunStart = -1;
+    m_widthBeforeLastSpaceRun = 0;
+    m_textFlags &= quint16(~PlainLatin1);
     if (isLineBreakObject() || !style())
         return false;
-    m_textFlags &= quint16(~(HasBreakOpportunity | HasHardBreak | StartsWithSpace | EndsWithSpace | UsesAdvanceCache));
+    m_textFlags &= quint16(~(HasBreakOpportunity | HasHardBreak | StartsWithSpace | EndsWithSpace | UsesAdvanceCache
+        | HasAdjacentSpaces | HasLineFeedOrSoftHyphen | HasDigitOrBeyondAscii));
     setTextFlag(UsesAdvanceCache, true);
     const RenderStyle::WhiteSpace ws = style()->whiteSpace();
     const bool keepsNewlines = preservesNewlines(ws);
@@ -595,6 +606,11 @@ bool RenderText::walkWidthBounds(bool resume)
         m_widthCheckpoints->font = font.sharedFont();
     }
     std::vector<WidthCheckpoint>* checkpoints = keepsCheckpoints ? &m_widthCheckpoints->entries : nullptr;
+    // Kept in locals on the way: the text's own fields are read and written through this, which
+    // the compiler must assume the characters may alias.
+    int lastSpaceRunStart = -1;
+    int widthBeforeLastSpaceRun = 0;
+    quint8 kinds = 0;
     int i = 0;
     bool resumed = false;
     if (checkpoints && resume) {
@@ -611,7 +627,11 @@ bool RenderText::walkWidthBounds(bool resume)
             firstLine = at.firstLine;
             m_firstWordWidth = at.firstWordWidth;
             m_lastWordWidth = at.lastWordWidth;
+            lastSpaceRunStart = at.lastSpaceRunStart;
+            widthBeforeLastSpaceRun = at.widthBeforeLastSpaceRun;
             m_textFlags |= at.textFlags;
+            if (at.textFlags & HasDigitOrBeyondAscii)
+                kinds = DigitOrBeyondAscii;
             resumed = true;
         }
     } else if (checkpoints) {
@@ -623,7 +643,12 @@ bool RenderText::walkWidthBounds(bool resume)
     for (; i < len; ++i) {
         if (checkpoints && latin && i >= nextCheckpoint && textFlag(UsesAdvanceCache)) {
             checkpoints->push_back({i, minWidth, maxWidth, lineWidth, m_firstWordWidth, m_lastWordWidth,
-                quint16(m_textFlags & (HasBreakOpportunity | HasHardBreak | StartsWithSpace)), firstWord, firstLine});
+                lastSpaceRunStart, widthBeforeLastSpaceRun,
+                quint16((m_textFlags
+                            & (HasBreakOpportunity | HasHardBreak | StartsWithSpace | HasAdjacentSpaces
+                                | HasLineFeedOrSoftHyphen))
+                    | ((kinds & DigitOrBeyondAscii) ? HasDigitOrBeyondAscii : 0)),
+                firstWord, firstLine});
             nextCheckpoint = i + checkpointSpacing;
         }
         const QChar c = chars[i];
@@ -636,8 +661,11 @@ bool RenderText::walkWidthBounds(bool resume)
             setTextFlag(HasHardBreak, true);
         if ((space || hardBreak) && i == len - 1)
             setTextFlag(EndsWithSpace, true);
-        if (c.unicode() == 0xAD && i > 0)
-            continue;
+        if (c.unicode() == 0xAD) {
+            setTextFlag(HasLineFeedOrSoftHyphen, true);
+            if (i > 0)
+                continue;
+        }
         // The word ends before a break opportunity or a soft hyphen after its first character.
         // While the text is measured from the advance cache its advances are summed on the way,
         // which is what measuring the word afterwards would add up.
@@ -656,8 +684,9 @@ bool RenderText::walkWidthBounds(bool resume)
                 const QChar* p = start;
                 for (; p != end; ++p) {
                     const ushort u = p->unicode();
-                    if (u > 0xFF || s_mayEndWord[u])
+                    if (u > 0xFF || (s_charKinds[u] & MayEndWord))
                         break;
+                    kinds |= s_charKinds[u];
                     const quint8 advance = advances[u];
                     if (advance == 255)
                         break;
@@ -671,6 +700,7 @@ bool RenderText::walkWidthBounds(bool resume)
                 if (u < 0x100) {
                     if (u == ' ' || u == '\n' || (u == 0xAD && j > 0))
                         break;
+                    kinds |= s_charKinds[u];
                     if (summing)
                         summed += shared->cachedAdvance(cj);
                     continue;
@@ -701,6 +731,17 @@ bool RenderText::walkWidthBounds(bool resume)
             i += j - 1;
             continue;
         }
+        if (c == QLatin1Char(' ')) {
+            if (i > 0 && chars[i - 1] == QLatin1Char(' ')) {
+                setTextFlag(HasAdjacentSpaces, true);
+            } else {
+                lastSpaceRunStart = i;
+                widthBeforeLastSpaceRun = lineWidth;
+            }
+        } else if (space || hardBreak) {
+            // The only other space or hard break is a line feed.
+            setTextFlag(HasLineFeedOrSoftHyphen, true);
+        }
         if (wrapping || hardBreak)
             setTextFlag(HasBreakOpportunity, true);
         minWidth = std::max(minWidth, 0);
@@ -728,6 +769,11 @@ bool RenderText::walkWidthBounds(bool resume)
     }
     m_minTextWidth = minWidth;
     m_maxTextWidth = maxWidth;
+    m_lastSpaceRunStart = lastSpaceRunStart;
+    m_widthBeforeLastSpaceRun = widthBeforeLastSpaceRun;
+    setTextFlag(HasDigitOrBeyondAscii, kinds & DigitOrBeyondAscii);
+    if (latin && textFlag(UsesAdvanceCache) && !textFlag(HasLineFeedOrSoftHyphen))
+        setTextFlag(PlainLatin1, true);
     setFlag(WidthBoundsValid, true);
     return resumed;
 }

@@ -30,6 +30,15 @@ public:
         StartsWithSpace = 1 << 6,
         EndsWithSpace = 1 << 7,
         UsesAdvanceCache = 1 << 8,
+        // Found by the width-bounds walk: two spaces in a row, and a line feed or a soft hyphen.
+        HasAdjacentSpaces = 1 << 9,
+        HasLineFeedOrSoftHyphen = 1 << 10,
+        // All Latin-1, measured from the advance cache, without a line feed or a soft hyphen:
+        // a line that takes such a text whole learns what it needs from the walk's findings
+        // below (see plainTextWidths).
+        PlainLatin1 = 1 << 11,
+        // Found by the width-bounds walk: a digit, a control or a character beyond ASCII.
+        HasDigitOrBeyondAscii = 1 << 12,
     };
 
     const char* debugClassName() const override { return "RenderText"; }
@@ -102,6 +111,16 @@ public:
     ThaiTextKey breakKey() const { return {this, m_generation}; }
 
     bool textFlag(TextFlag f) const { return m_textFlags & f; }
+    // Whether the width bounds stand and found the text PlainLatin1.
+    bool plainTextWidths() const { return flag(WidthBoundsValid) && textFlag(PlainLatin1); }
+    // Whether the width bounds stand and found the text ASCII letters, spaces and punctuation
+    // alone: left-to-right letters and neutrals, of which only the last letter and what follows
+    // it tell the direction at the end.
+    bool asciiLettersAndPunctuation() const { return plainTextWidths() && !textFlag(HasDigitOrBeyondAscii); }
+    // Where the last run of spaces starts (-1 without spaces) and the width of the text before it,
+    // as the width-bounds walk summed it.
+    int lastSpaceRunStart() const { return m_lastSpaceRunStart; }
+    int widthBeforeLastSpaceRun() const { return m_widthBeforeLastSpaceRun; }
     int firstWordWidth() const { return m_firstWordWidth; }
     int lastWordWidth() const { return m_lastWordWidth; }
     int cachedLineHeight() const { return m_cachedLineHeight; }
@@ -128,6 +147,8 @@ private:
         qint32 lineWidth = 0;
         qint32 firstWordWidth = 0;
         qint32 lastWordWidth = 0;
+        qint32 lastSpaceRunStart = -1;
+        qint32 widthBeforeLastSpaceRun = 0;
         quint16 textFlags = 0;
         bool firstWord = true;
         bool firstLine = true;
@@ -144,6 +165,8 @@ private:
     qint32 m_maxTextWidth = 0;
     qint32 m_firstWordWidth = 0;
     qint32 m_lastWordWidth = 0;
+    qint32 m_lastSpaceRunStart = -1;
+    qint32 m_widthBeforeLastSpaceRun = 0;
     quint16 m_textFlags = 0;
     // Changes with every new rendered string (see ThaiTextKey).
     quint32 m_generation = 0;

@@ -182,6 +182,8 @@ private slots:
     // character of another direction, over one text or several objects; some of words and
     // punctuation alone: the walk and the resolver
     // give the same runs and leave the same status, also to a second line that goes on from the first.
+    // Once the texts' width bounds are known the walk skips what they found to be letters and
+    // punctuation alone, and still agrees.
     void plainLinesAgreeWithTheResolver()
     {
         const QString plain = QStringLiteral("abcXYZ0123456789 ,.-+$%#/:!()\u00AD\u00A0\u00B2\u00B0");
@@ -199,8 +201,9 @@ private slots:
                 markup += QStringLiteral("<span>");
             const int length = 1 + int(random.bounded(40));
             for (int i = 0; i < length; ++i) {
-                // Every fourth paragraph is words and punctuation alone, read eight at a time.
-                const QString& from = p % 4 == 1 ? words : random.bounded(12) ? plain : other;
+                // Every fourth paragraph is words and punctuation alone, read eight at a time, and
+                // so is every eighth one of one text.
+                const QString& from = p % 4 == 1 || p % 8 == 2 ? words : random.bounded(12) ? plain : other;
                 markup += from.at(int(random.bounded(from.size())));
                 if (!oneText && random.bounded(8) == 0)
                     markup += random.bounded(4) ? QStringLiteral("</span><span>") : QStringLiteral("<img>");
@@ -211,20 +214,26 @@ private slots:
             splits << 1 + int(random.bounded(length));
         }
         RenderPage page(markup);
-        for (int p = 0; p < paragraphs; ++p) {
-            RenderObject* block = page.rendererById(QStringLiteral("p%1").arg(p));
-            QVERIFY(block);
-            RenderObject* leaf = firstLeaf(block);
-            QVERIFY(leaf);
-            const bool twoLines = p % 2 == 0 && leaf->isTextObject()
-                && splits[p] < int(static_cast<orvel::RenderText*>(leaf)->text().length());
-            orvel::setPlainLineShortcut(false);
-            const QStringList resolved = twoLines ? resolveTwoLines(block, splits[p]) : resolveWholeLine(block, true);
-            orvel::setPlainLineShortcut(true);
-            const QStringList walked = twoLines ? resolveTwoLines(block, splits[p]) : resolveWholeLine(block, true);
-            if (walked != resolved && leaf->isTextObject())
-                qWarning() << "paragraph" << p << static_cast<orvel::RenderText*>(leaf)->text().string();
-            QCOMPARE(walked, resolved);
+        for (const bool measured : {false, true}) {
+            if (measured)
+                page.root()->layout();
+            for (int p = 0; p < paragraphs; ++p) {
+                RenderObject* block = page.rendererById(QStringLiteral("p%1").arg(p));
+                QVERIFY(block);
+                RenderObject* leaf = firstLeaf(block);
+                QVERIFY(leaf);
+                const bool twoLines = p % 2 == 0 && leaf->isTextObject()
+                    && splits[p] < int(static_cast<orvel::RenderText*>(leaf)->text().length());
+                orvel::setPlainLineShortcut(false);
+                const QStringList resolved
+                    = twoLines ? resolveTwoLines(block, splits[p]) : resolveWholeLine(block, true);
+                orvel::setPlainLineShortcut(true);
+                const QStringList walked = twoLines ? resolveTwoLines(block, splits[p]) : resolveWholeLine(block, true);
+                if (walked != resolved && leaf->isTextObject())
+                    qWarning() << "paragraph" << p << measured
+                               << static_cast<orvel::RenderText*>(leaf)->text().string();
+                QCOMPARE(walked, resolved);
+            }
         }
     }
 

@@ -27,6 +27,8 @@ private slots:
     void whiteSpaceModes();
     void collapsing_data();
     void collapsing();
+    void wholeTexts_data();
+    void wholeTexts();
     void cjk_data();
     void cjk();
     void breakOpportunities_data();
@@ -164,6 +166,80 @@ void LineBreakingTest::collapsing()
     QVERIFY(block && block->firstLineBox());
     QCOMPARE(linesText(block), lines);
     QCOMPARE(block->firstLineBox()->width(), firstLineWidth);
+}
+
+// Each line's text and width.
+QString linesAndWidths(const RenderBlock* block)
+{
+    QStringList out;
+    for (RootInlineBox* line : linesOf(block))
+        out << QStringLiteral("%1:%2").arg(lineText(line)).arg(line->width());
+    return out.join(QLatin1Char('|'));
+}
+
+// Texts that a line takes whole, between elements: the last space in one is where the line may
+// end, what follows that space still counts, and spaces collapse across the texts.
+void LineBreakingTest::wholeTexts_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("the line ends at the last space of a text before") << ""
+                                                                      << "aaa <b>bb cc</b>dddddd"
+                                                                      << "aaa bb:60|ccdddddd:80";
+    QTest::newRow("the word after the last space counts") << ""
+                                                          << "aa <b>b cccc</b>ddd"
+                                                          << "aa b:40|ccccddd:70";
+    QTest::newRow("a text without spaces continues a word") << ""
+                                                            << "aaaa <b>bbb</b><i>ccc</i>d"
+                                                            << "aaaa:40|bbbcccd:70";
+    QTest::newRow("texts filling the line exactly") << ""
+                                                    << "aaa <b>bb cc</b> d"
+                                                    << "aaa bb cc:90|d:10";
+    QTest::newRow("a text of one space between words") << ""
+                                                       << "aa<b> </b>bb"
+                                                       << "aa bb:50";
+    QTest::newRow("a space alone makes no line") << ""
+                                                 << "<b> </b>"
+                                                 << "";
+    QTest::newRow("a space starting a text after one ending it") << ""
+                                                                 << "aa <b>bb </b> cc"
+                                                                 << "aa bb cc:80";
+    QTest::newRow("spaces in a row are collapsed") << ""
+                                                   << "aa <b>bb  cc</b> dd"
+                                                   << "aa bb cc:80|dd:20";
+    QTest::newRow("a line feed in a text") << ""
+                                           << "aa <b>bb\ncc</b> dd"
+                                           << "aa bb cc:80|dd:20";
+    QTest::newRow("a soft hyphen in a text") << ""
+                                             << "aa <b>bb\u00adcc</b>dddd"
+                                             << "aa bb\u00ad:50|ccdddd:60";
+    // The bold text keeps its own font on the first line.
+    QTest::newRow("the first line in its own font") << "p::first-line { font-size: 20px }"
+                                                    << "aaa <b>bb</b> cc"
+                                                    << "aaa bb:100|cc:20";
+    QTest::newRow("beside a float") << ".f { float: left; width: 30px; height: 10px }"
+                                    << "<span class=f></span>aa <b>bb cc</b> dd"
+                                    << "aa bb:50|cc dd:50";
+    QTest::newRow("pre texts side by side") << ".pre { white-space: pre }"
+                                            << "<span class=pre>aa  bb</span><span class=pre>  cc dd</span>"
+                                            << "aa  bb  cc dd:130";
+    QTest::newRow("pre spaces before a normal space") << ".pre { white-space: pre }"
+                                                      << "<span class=pre>aa  </span> bb"
+                                                      << "aa bb:50";
+    QTest::newRow("pre spaces after a normal space") << ".pre { white-space: pre }"
+                                                     << "aa <span class=pre>  bb</span>"
+                                                     << "aa   bb:70";
+}
+
+void LineBreakingTest::wholeTexts()
+{
+    QFETCH(QString, css);
+    QFETCH(QString, markup);
+    QFETCH(QString, lines);
+    RenderPage page(QStringLiteral("<p id=p>%1</p>").arg(markup), pageCss + QLatin1Char(' ') + css);
+    layOut(page);
+    QCOMPARE(linesAndWidths(blockById(page, QStringLiteral("p"))), lines);
 }
 
 // Ideographs break anywhere, except before closing and other punctuation and the characters
