@@ -47,6 +47,35 @@ QHash<FamilyKey, FontFamilyEntry*>& families()
     return *s_families;
 }
 
+// The entries found last, by the family text itself rather than its characters: a style copies its
+// family text from the rule or the parent it takes it from, so nearly every element of a page binds
+// one of a few texts, and hashing a long family list each time cost more than the rest of binding.
+// Holding the text keeps its characters alive, so no other text can come to stand at its address.
+struct RecentFamily {
+    QString family;
+    int weight = 0;
+    bool italic = false;
+    FontFamilyEntry* entry = nullptr;
+};
+const int RecentFamilySlots = 8;
+RecentFamily* s_recentFamilies = nullptr;
+
+RecentFamily& recentFamilySlot(const QString& family, int weight, bool italic)
+{
+    if (!s_recentFamilies)
+        s_recentFamilies = new RecentFamily[RecentFamilySlots];
+    const quintptr text = quintptr(family.constData());
+    return s_recentFamilies[((text >> 4) ^ (text >> 10) ^ uint(weight) ^ (italic ? 1u : 0u)) % RecentFamilySlots];
+}
+
+void forgetRecentFamilies()
+{
+    if (!s_recentFamilies)
+        return;
+    for (int i = 0; i < RecentFamilySlots; ++i)
+        s_recentFamilies[i] = RecentFamily();
+}
+
 // Pages may create any number of family texts; entries none of whose fonts is alive any more
 // are dropped once the cache grows past its bound.
 void evictUnusedFamilies()
@@ -54,6 +83,7 @@ void evictUnusedFamilies()
     QHash<FamilyKey, FontFamilyEntry*>& cache = families();
     if (cache.size() < Font::FamilyCacheBound)
         return;
+    forgetRecentFamilies();
     for (auto it = cache.begin(); it != cache.end();) {
         if (it.value()->fontsBySize.isEmpty()) {
             delete it.value();
@@ -684,10 +714,16 @@ void Font::update(StyleFontData& data, int logicalDpiY)
 
 FontFamilyEntry* Font::familyEntry(const QString& family, int weight, bool italic, int pixelSize)
 {
+    RecentFamily& recent = recentFamilySlot(family, weight, italic);
+    if (recent.entry && recent.family.constData() == family.constData() && recent.family.size() == family.size()
+        && recent.weight == weight && recent.italic == italic)
+        return recent.entry;
     const FamilyKey key {family, weight, italic};
     QHash<FamilyKey, FontFamilyEntry*>& cache = families();
-    if (FontFamilyEntry* entry = cache.value(key))
+    if (FontFamilyEntry* entry = cache.value(key)) {
+        recent = {family, weight, italic, entry};
         return entry;
+    }
     evictUnusedFamilies();
     // Which family the font system puts in place of the text is the same at every size. Asked at
     // the size the entry's first font is made at, it loads the face that font then takes from the
@@ -705,6 +741,7 @@ FontFamilyEntry* Font::familyEntry(const QString& family, int weight, bool itali
     if (!entry->smoothlyScalable)
         entry->smoothSizes = database.smoothSizes(resolved, styleName);
     cache.insert(key, entry);
+    recentFamilySlot(family, weight, italic) = {family, weight, italic, entry};
     return entry;
 }
 
@@ -753,7 +790,6 @@ int Font::familyCount()
 {
     return s_families ? s_families->size() : 0;
 }
-
 
 Font::Font(FontFamilyEntry* entry, int size)
     : qfont(entryFont(entry->family, entry->weight, entry->italic != 0, size))
