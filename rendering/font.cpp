@@ -365,10 +365,8 @@ bool StyleFontData::operator==(const StyleFontData& o) const
     return sameSpec(o) && flags == o.flags && letterSpacing == o.letterSpacing && wordSpacing == o.wordSpacing;
 }
 
-Font* StyleFontData::sharedFont() const
+Font* StyleFontData::defaultSharedFont()
 {
-    if (font)
-        return font;
     Font::initDefaultFont();
     return Font::defaultFont();
 }

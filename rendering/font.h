@@ -67,8 +67,9 @@ public:
     bool operator==(const StyleFontData& o) const;
     bool operator!=(const StyleFontData& o) const { return !(*this == o); }
 
-    // The shared font (the default font while none is bound).
-    Font* sharedFont() const;
+    // The shared font (the default font while none is bound). Asked for by every line height,
+    // baseline and width, so the bound case costs no call.
+    Font* sharedFont() const { return font ? font : defaultSharedFont(); }
     const QFont& qfont() const;
     const QFontMetrics& metrics() const;
 
@@ -106,6 +107,7 @@ private:
     friend class Font;
     struct DefaultFontTag { };
     explicit StyleFontData(DefaultFontTag);
+    static Font* defaultSharedFont();
     // drawTextInDirection, through the shaped-text cache when the painter draws with this font.
     void drawText(QPainter* painter, int direction, int x, int y, const QString& text) const;
 };
