@@ -94,6 +94,23 @@ void evictUnusedFamilies()
     }
 }
 
+// By face (the family and style the font system resolved a family text to): the pixel size it was
+// last measured at.
+QHash<QString, int*>* s_faceMeasuredSizes = nullptr;
+
+int* faceMeasuredSize(const QString& resolvedFamily, const QString& styleName)
+{
+    if (!s_faceMeasuredSizes)
+        s_faceMeasuredSizes = new QHash<QString, int*>;
+    int*& size = (*s_faceMeasuredSizes)[resolvedFamily + QLatin1Char('\n') + styleName];
+    if (!size)
+        size = new int(0);
+    return size;
+}
+
+// The printable ASCII characters any font has measured, one bit each.
+quint64 s_measuredAscii[2] = {};
+
 bool isSpaceChar(QChar c)
 {
     return c.category() == QChar::Separator_Space;
@@ -735,6 +752,7 @@ FontFamilyEntry* Font::familyEntry(const QString& family, int weight, bool itali
     entry->family = family;
     entry->weight = weight;
     entry->italic = italic ? 1 : 0;
+    entry->faceMeasuredSize = faceMeasuredSize(resolved, styleName);
     entry->smoothlyScalable = database.isSmoothlyScalable(resolved, styleName);
     if (!entry->smoothlyScalable)
         entry->smoothSizes = database.smoothSizes(resolved, styleName);
@@ -883,6 +901,27 @@ int Font::measureAndCache(QChar c)
     }
     const int advance = metrics.horizontalAdvance(c);
     page[c.cell()] = quint8(std::clamp(advance, 0, 255));
+    const ushort u = c.unicode();
+    if (u > 0x20 && u < 0x7F)
+        s_measuredAscii[u >> 6] |= quint64(1) << (u & 63);
+    // The sizes of one face share the font system's instance of it: measuring at another size than
+    // the last prepares the face for that size again, which costs as much as measuring a dozen
+    // characters, and a page's text switches between sizes all the time. So when the face was last
+    // measured at another size, the font measures along, while the face is prepared, the characters
+    // the fonts have met so far, which the text in this size is likely to come to as well.
+    int* faceSize = family ? family->faceMeasuredSize : nullptr;
+    if (!faceSize || *faceSize == pixelSize)
+        return advance;
+    *faceSize = pixelSize;
+    quint8*& latin1 = widthPages[0];
+    if (!latin1) {
+        latin1 = new quint8[256];
+        std::memset(latin1, 255, 256);
+    }
+    for (ushort a = 0x21; a < 0x7F; ++a) {
+        if (latin1[a] == 255 && (s_measuredAscii[a >> 6] >> (a & 63)) & 1)
+            latin1[a] = quint8(std::clamp(metrics.horizontalAdvance(QChar(a)), 0, 255));
+    }
     return advance;
 }
 

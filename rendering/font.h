@@ -239,6 +239,9 @@ public:
     bool smoothlyScalable = true;
     QList<int> smoothSizes; // point sizes, only for bitmap families
     QHash<int, Font*> fontsBySize;
+    // The pixel size the face the font system put in place of the family was last measured at, shared by
+    // all entries that resolved to that face (see Font::measureAndCache).
+    int* faceMeasuredSize = nullptr;
 };
 
 // Draws text in a direction at (x, y), y the baseline. A first character against the run's

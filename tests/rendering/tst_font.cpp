@@ -394,6 +394,21 @@ private slots:
         wide->deref();
     }
 
+    void testAdvancesMeasuredAlongAreOfTheirOwnSize()
+    {
+        // A font whose face was last measured at another size measures along the characters met
+        // before; each must be its advance at the font's own size.
+        const QString text = QStringLiteral("Kq!z");
+        const StyleFontData small = boundFont(9);
+        QCOMPARE(small.runWidth(text.constData(), 4, 0, 4, true, 0, 0, 0), 36);
+        const StyleFontData large = boundFont(27);
+        QCOMPARE(large.font->cachedAdvance(QLatin1Char('m')), 27);
+        for (const QChar c : text)
+            QCOMPARE(int(large.font->widthPages[0][c.unicode()]), 27);
+        QCOMPARE(large.runWidth(text.constData(), 4, 0, 4, true, 0, 0, 0), 108);
+        QCOMPARE(small.runWidth(text.constData(), 4, 0, 4, true, 0, 0, 0), 36);
+    }
+
     void testSharingAndRelease()
     {
         StyleFontData a = boundFont(13);
