@@ -460,12 +460,15 @@ private slots:
         // The test font is the second entry of the family list.
         const StyleFontData listed = boundFont(11, QStringLiteral("No Such Family,") + registerTestFont());
         const StyleFontData other = boundFont(11, QStringLiteral("Another Family"));
-        listed.font->cachedAdvance(QLatin1Char('x'));
+        // Beyond ASCII: a reloaded font measures along the ASCII characters met before as soon as it
+        // measures again, which it does when it takes its metrics.
+        const QChar accented(0xE9);
+        listed.font->cachedAdvance(accented);
         QVERIFY(listed.font->widthPages[0]);
         Font::reloadFamilies(registerTestFont().toUpper());
         QCOMPARE(int(listed.font->reloaded), 1);
         QCOMPARE(int(other.font->reloaded), 0);
-        QCOMPARE(int(listed.font->widthPages[0]['x']), 255);
+        QCOMPARE(int(listed.font->widthPages[0][accented.unicode()]), 255);
         QCOMPARE(listed.font->pixelSize, 11);
         QCOMPARE(listed.font->qfont.pixelSize(), 11);
         Font::invalidateCachedFonts();
