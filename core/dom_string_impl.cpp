@@ -38,23 +38,38 @@ unsigned unfoldedStart(const QChar* chars, unsigned length, bool preserveSpaces)
     const __m128i space = _mm_set1_epi16(' ');
     const __m128i lastControl = _mm_set1_epi16(0x1F);
     // The character after the block is read too.
-    for (; start + 9 <= length; start += 8) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + start));
+    const auto blockEnds = [&](unsigned at) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
         __m128i ends = _mm_cmpeq_epi16(_mm_subs_epu16(block, lastControl), zero);
         if (!preserveSpaces) {
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + start + 1));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at + 1));
             const __m128i nextAtMostSpace = _mm_cmpeq_epi16(_mm_subs_epu16(next, space), zero);
             ends = _mm_or_si128(ends, _mm_and_si128(_mm_cmpeq_epi16(block, space), nextAtMostSpace));
         }
-        if (_mm_movemask_epi8(ends))
+        return unsigned(_mm_movemask_epi8(ends));
+    };
+    bool ended = false;
+    for (; start + 9 <= length; start += 8) {
+        if (blockEnds(start)) {
+            ended = true;
             break;
+        }
+    }
+    // The rest but the last character as one block moved back over characters already looked at, which end
+    // nothing: the first that may end the start lies at or after where the steps stopped.
+    if (!ended && length >= 9 && start + 1 < length) {
+        const unsigned last = length - 9;
+        const unsigned ends = blockEnds(last);
+        start = ends ? last + unsigned(__builtin_ctz(ends)) / 2 : length - 1;
     }
 #endif
     for (; start < length; ++start) {
-        const QChar c = chars[start];
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        const ushort c = chars[start].unicode();
+        if (c > ' ')
+            continue;
+        if (c == '\t' || c == '\r' || c == '\n')
             break;
-        if (c == QLatin1Char(' ') && !preserveSpaces && start + 1 < length && isFoldable(chars[start + 1]))
+        if (c == ' ' && !preserveSpaces && start + 1 < length && isFoldable(chars[start + 1]))
             break;
     }
     return start;
@@ -441,6 +456,29 @@ DOMStringImpl* DOMStringImpl::foldWhiteSpace(bool preserveLineBreaks, bool prese
     bool runOpen = false;
     bool lineBreakRun = false;
     for (unsigned i = start; i < m_length; ++i) {
+#ifdef __SSE2__
+        // Between runs of white space, eight characters a step while none is at or below a space: they are copied
+        // as they are. The output never runs ahead of the input, so a whole block always fits.
+        if (!runOpen) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i space = _mm_set1_epi16(' ');
+            while (i + 8 <= m_length) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_chars + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + outLength), block);
+                const int atMostSpace = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(block, space), zero));
+                if (atMostSpace) {
+                    const unsigned ordinary = unsigned(__builtin_ctz(unsigned(atMostSpace))) / 2;
+                    i += ordinary;
+                    outLength += ordinary;
+                    break;
+                }
+                i += 8;
+                outLength += 8;
+            }
+            if (i == m_length)
+                break;
+        }
+#endif
         QChar c = m_chars[i];
         if (c == QLatin1Char('\t'))
             c = QLatin1Char(' ');

@@ -47,6 +47,35 @@ QHash<FamilyKey, FontFamilyEntry*>& families()
     return *s_families;
 }
 
+// The entries found last, by the family text itself rather than its characters: a style copies its
+// family text from the rule or the parent it takes it from, so nearly every element of a page binds
+// one of a few texts, and hashing a long family list each time cost more than the rest of binding.
+// Holding the text keeps its characters alive, so no other text can come to stand at its address.
+struct RecentFamily {
+    QString family;
+    int weight = 0;
+    bool italic = false;
+    FontFamilyEntry* entry = nullptr;
+};
+const int RecentFamilySlots = 8;
+RecentFamily* s_recentFamilies = nullptr;
+
+RecentFamily& recentFamilySlot(const QString& family, int weight, bool italic)
+{
+    if (!s_recentFamilies)
+        s_recentFamilies = new RecentFamily[RecentFamilySlots];
+    const quintptr text = quintptr(family.constData());
+    return s_recentFamilies[((text >> 4) ^ (text >> 10) ^ uint(weight) ^ (italic ? 1u : 0u)) % RecentFamilySlots];
+}
+
+void forgetRecentFamilies()
+{
+    if (!s_recentFamilies)
+        return;
+    for (int i = 0; i < RecentFamilySlots; ++i)
+        s_recentFamilies[i] = RecentFamily();
+}
+
 // Pages may create any number of family texts; entries none of whose fonts is alive any more
 // are dropped once the cache grows past its bound.
 void evictUnusedFamilies()
@@ -54,6 +83,7 @@ void evictUnusedFamilies()
     QHash<FamilyKey, FontFamilyEntry*>& cache = families();
     if (cache.size() < Font::FamilyCacheBound)
         return;
+    forgetRecentFamilies();
     for (auto it = cache.begin(); it != cache.end();) {
         if (it.value()->fontsBySize.isEmpty()) {
             delete it.value();
@@ -63,6 +93,23 @@ void evictUnusedFamilies()
         }
     }
 }
+
+// By face (the family and style the font system resolved a family text to): the pixel size it was
+// last measured at.
+QHash<QString, int*>* s_faceMeasuredSizes = nullptr;
+
+int* faceMeasuredSize(const QString& resolvedFamily, const QString& styleName)
+{
+    if (!s_faceMeasuredSizes)
+        s_faceMeasuredSizes = new QHash<QString, int*>;
+    int*& size = (*s_faceMeasuredSizes)[resolvedFamily + QLatin1Char('\n') + styleName];
+    if (!size)
+        size = new int(0);
+    return size;
+}
+
+// The printable ASCII characters any font has measured, one bit each.
+quint64 s_measuredAscii[2] = {};
 
 bool isSpaceChar(QChar c)
 {
@@ -335,10 +382,8 @@ bool StyleFontData::operator==(const StyleFontData& o) const
     return sameSpec(o) && flags == o.flags && letterSpacing == o.letterSpacing && wordSpacing == o.wordSpacing;
 }
 
-Font* StyleFontData::sharedFont() const
+Font* StyleFontData::defaultSharedFont()
 {
-    if (font)
-        return font;
     Font::initDefaultFont();
     return Font::defaultFont();
 }
@@ -684,10 +729,16 @@ void Font::update(StyleFontData& data, int logicalDpiY)
 
 FontFamilyEntry* Font::familyEntry(const QString& family, int weight, bool italic, int pixelSize)
 {
+    RecentFamily& recent = recentFamilySlot(family, weight, italic);
+    if (recent.entry && recent.family.constData() == family.constData() && recent.family.size() == family.size()
+        && recent.weight == weight && recent.italic == italic)
+        return recent.entry;
     const FamilyKey key {family, weight, italic};
     QHash<FamilyKey, FontFamilyEntry*>& cache = families();
-    if (FontFamilyEntry* entry = cache.value(key))
+    if (FontFamilyEntry* entry = cache.value(key)) {
+        recent = {family, weight, italic, entry};
         return entry;
+    }
     evictUnusedFamilies();
     // Which family the font system puts in place of the text is the same at every size. Asked at
     // the size the entry's first font is made at, it loads the face that font then takes from the
@@ -701,10 +752,12 @@ FontFamilyEntry* Font::familyEntry(const QString& family, int weight, bool itali
     entry->family = family;
     entry->weight = weight;
     entry->italic = italic ? 1 : 0;
+    entry->faceMeasuredSize = faceMeasuredSize(resolved, styleName);
     entry->smoothlyScalable = database.isSmoothlyScalable(resolved, styleName);
     if (!entry->smoothlyScalable)
         entry->smoothSizes = database.smoothSizes(resolved, styleName);
     cache.insert(key, entry);
+    recentFamilySlot(family, weight, italic) = {family, weight, italic, entry};
     return entry;
 }
 
@@ -753,7 +806,6 @@ int Font::familyCount()
 {
     return s_families ? s_families->size() : 0;
 }
-
 
 Font::Font(FontFamilyEntry* entry, int size)
     : qfont(entryFont(entry->family, entry->weight, entry->italic != 0, size))
@@ -849,6 +901,27 @@ int Font::measureAndCache(QChar c)
     }
     const int advance = metrics.horizontalAdvance(c);
     page[c.cell()] = quint8(std::clamp(advance, 0, 255));
+    const ushort u = c.unicode();
+    if (u > 0x20 && u < 0x7F)
+        s_measuredAscii[u >> 6] |= quint64(1) << (u & 63);
+    // The sizes of one face share the font system's instance of it: measuring at another size than
+    // the last prepares the face for that size again, which costs as much as measuring a dozen
+    // characters, and a page's text switches between sizes all the time. So when the face was last
+    // measured at another size, the font measures along, while the face is prepared, the characters
+    // the fonts have met so far, which the text in this size is likely to come to as well.
+    int* faceSize = family ? family->faceMeasuredSize : nullptr;
+    if (!faceSize || *faceSize == pixelSize)
+        return advance;
+    *faceSize = pixelSize;
+    quint8*& latin1 = widthPages[0];
+    if (!latin1) {
+        latin1 = new quint8[256];
+        std::memset(latin1, 255, 256);
+    }
+    for (ushort a = 0x21; a < 0x7F; ++a) {
+        if (latin1[a] == 255 && (s_measuredAscii[a >> 6] >> (a & 63)) & 1)
+            latin1[a] = quint8(std::clamp(metrics.horizontalAdvance(QChar(a)), 0, 255));
+    }
     return advance;
 }
 

@@ -67,8 +67,9 @@ public:
     bool operator==(const StyleFontData& o) const;
     bool operator!=(const StyleFontData& o) const { return !(*this == o); }
 
-    // The shared font (the default font while none is bound).
-    Font* sharedFont() const;
+    // The shared font (the default font while none is bound). Asked for by every line height,
+    // baseline and width, so the bound case costs no call.
+    Font* sharedFont() const { return font ? font : defaultSharedFont(); }
     const QFont& qfont() const;
     const QFontMetrics& metrics() const;
 
@@ -106,6 +107,7 @@ private:
     friend class Font;
     struct DefaultFontTag { };
     explicit StyleFontData(DefaultFontTag);
+    static Font* defaultSharedFont();
     // drawTextInDirection, through the shaped-text cache when the painter draws with this font.
     void drawText(QPainter* painter, int direction, int x, int y, const QString& text) const;
 };
@@ -237,6 +239,9 @@ public:
     bool smoothlyScalable = true;
     QList<int> smoothSizes; // point sizes, only for bitmap families
     QHash<int, Font*> fontsBySize;
+    // The pixel size the face the font system put in place of the family was last measured at, shared by
+    // all entries that resolved to that face (see Font::measureAndCache).
+    int* faceMeasuredSize = nullptr;
 };
 
 // Draws text in a direction at (x, y), y the baseline. A first character against the run's

@@ -446,7 +446,9 @@ InlineBox* RenderObject::inlineBoxForOffset(int) const
     return nullptr;
 }
 
-int RenderObject::lineHeightOf(const RenderStyle* style) const
+namespace {
+
+int styleLineHeight(const RenderStyle* style)
 {
     const Length lh = style->lineHeight();
     if (lh.value() < 0)
@@ -456,7 +458,18 @@ int RenderObject::lineHeightOf(const RenderStyle* style) const
     return lh.value();
 }
 
+} // namespace
+
 int RenderObject::lineHeight(bool firstLine) const
+{
+    // Asked for by every box of every line, nearly always of an object's own style: that case
+    // makes no call.
+    if (!flag(IsAtomicInline) && !(firstLine && flag(HasFirstLineStyle)) && m_style)
+        return saturate16(styleLineHeight(m_style));
+    return specialLineHeight(firstLine);
+}
+
+Q_NEVER_INLINE int RenderObject::specialLineHeight(bool firstLine) const
 {
     if (flag(IsAtomicInline) && !(isAtomicInlineBlock() && needsLayout()))
         return saturate16(boxHeight() + marginTop() + marginBottom());
@@ -465,7 +478,7 @@ int RenderObject::lineHeight(bool firstLine) const
         s = m_style ? m_style->findPseudoStyle(FirstLine) : nullptr;
     if (!s)
         return 0;
-    return saturate16(lineHeightOf(s));
+    return saturate16(styleLineHeight(s));
 }
 
 int RenderObject::baselinePosition(bool firstLine) const

@@ -509,7 +509,8 @@ private:
     void repaintOldArea(int kind);
     void syncImageClients(const RenderStyle* oldStyle, const RenderStyle* newStyle);
     void registerStaticObjects(const RenderStyle* oldStyle, const RenderStyle* newStyle);
-    int lineHeightOf(const RenderStyle* style) const;
+    // lineHeight of an atomic inline, of the first line's style or without a style.
+    int specialLineHeight(bool firstLine) const;
 
     RenderStyle* m_style = nullptr;
     DOM::NodeImpl* m_node = nullptr;

@@ -301,17 +301,31 @@ void DomStringTest::foldWhiteSpaceAtEveryPlace()
     const QString base = QStringLiteral("abcdef ghi jklmnopq rs tuvwxyz0");
     Body plain(base);
     QCOMPARE(plain->foldWhiteSpace(preserveLineBreaks, preserveSpaces), plain.impl);
-    for (int at = 0; at <= base.size(); ++at) {
-        // Put where a single space is, the sequence takes its place; right after one, it would join it.
-        const bool onSpace = at < base.size() && base.at(at) == QLatin1Char(' ');
-        if (!onSpace && at > 0 && base.at(at - 1) == QLatin1Char(' '))
-            continue;
-        const QString input = base.left(at) + sequence + base.mid(onSpace ? at + 1 : at);
-        const QString output = base.left(at) + folded + base.mid(onSpace ? at + 1 : at);
-        Body body(input);
-        DOMString result(body->foldWhiteSpace(preserveLineBreaks, preserveSpaces));
-        QVERIFY2(result.string() == output, qPrintable(QStringLiteral("at %1: \"%2\"").arg(at).arg(result.string())));
-        QVERIFY2(result.implementation() != body.impl, qPrintable(QStringLiteral("at %1").arg(at)));
+    // Once as the first thing to fold, once after a run folded before it, where the rest is copied several
+    // characters at a time.
+    for (const bool afterRun : {false, true}) {
+        const QString before = afterRun ? QStringLiteral("x\t\t") : QString();
+        const QString foldedBefore
+            = afterRun ? (preserveSpaces ? QStringLiteral("x  ") : QStringLiteral("x ")) : QString();
+        for (int at = 0; at <= base.size(); ++at) {
+            // Put where a single space is, the sequence takes its place; right after one, it would join it.
+            const bool onSpace = at < base.size() && base.at(at) == QLatin1Char(' ');
+            if (!onSpace && at > 0 && base.at(at - 1) == QLatin1Char(' '))
+                continue;
+            // At the very start it would join the run before it.
+            if (afterRun && at == 0)
+                continue;
+            const QString input = before + base.left(at) + sequence + base.mid(onSpace ? at + 1 : at);
+            const QString output = foldedBefore + base.left(at) + folded + base.mid(onSpace ? at + 1 : at);
+            Body body(input);
+            DOMString result(body->foldWhiteSpace(preserveLineBreaks, preserveSpaces));
+            QVERIFY2(result.string() == output,
+                qPrintable(QStringLiteral("at %1%2: \"%3\"")
+                               .arg(at)
+                               .arg(afterRun ? " after a run" : "")
+                               .arg(result.string())));
+            QVERIFY2(result.implementation() != body.impl, qPrintable(QStringLiteral("at %1").arg(at)));
+        }
     }
 }
 

@@ -394,6 +394,21 @@ private slots:
         wide->deref();
     }
 
+    void testAdvancesMeasuredAlongAreOfTheirOwnSize()
+    {
+        // A font whose face was last measured at another size measures along the characters met
+        // before; each must be its advance at the font's own size.
+        const QString text = QStringLiteral("Kq!z");
+        const StyleFontData small = boundFont(9);
+        QCOMPARE(small.runWidth(text.constData(), 4, 0, 4, true, 0, 0, 0), 36);
+        const StyleFontData large = boundFont(27);
+        QCOMPARE(large.font->cachedAdvance(QLatin1Char('m')), 27);
+        for (const QChar c : text)
+            QCOMPARE(int(large.font->widthPages[0][c.unicode()]), 27);
+        QCOMPARE(large.runWidth(text.constData(), 4, 0, 4, true, 0, 0, 0), 108);
+        QCOMPARE(small.runWidth(text.constData(), 4, 0, 4, true, 0, 0, 0), 36);
+    }
+
     void testSharingAndRelease()
     {
         StyleFontData a = boundFont(13);
@@ -445,12 +460,15 @@ private slots:
         // The test font is the second entry of the family list.
         const StyleFontData listed = boundFont(11, QStringLiteral("No Such Family,") + registerTestFont());
         const StyleFontData other = boundFont(11, QStringLiteral("Another Family"));
-        listed.font->cachedAdvance(QLatin1Char('x'));
+        // Beyond ASCII: a reloaded font measures along the ASCII characters met before as soon as it
+        // measures again, which it does when it takes its metrics.
+        const QChar accented(0xE9);
+        listed.font->cachedAdvance(accented);
         QVERIFY(listed.font->widthPages[0]);
         Font::reloadFamilies(registerTestFont().toUpper());
         QCOMPARE(int(listed.font->reloaded), 1);
         QCOMPARE(int(other.font->reloaded), 0);
-        QCOMPARE(int(listed.font->widthPages[0]['x']), 255);
+        QCOMPARE(int(listed.font->widthPages[0][accented.unicode()]), 255);
         QCOMPARE(listed.font->pixelSize, 11);
         QCOMPARE(listed.font->qfont.pixelSize(), 11);
         Font::invalidateCachedFonts();
