@@ -1169,8 +1169,18 @@ RenderObject* unlinkFromTree(RenderObject* object)
 
 void RenderObject::detach()
 {
-    RenderObject* dissolved = unlinkFromTree(this);
-    RenderArena* arena = renderArena();
+    RenderObject* dissolved = nullptr;
+    DOM::DocumentImpl* doc = document();
+    if (!parent() && doc && !doc->renderer()) {
+        // Taken from its parent by the teardown of the whole tree, the object has nothing left to
+        // leave: the counters went before the tree, and with the root object the lists it kept.
+        DOM::NodeImpl* node = this->node();
+        if (node && node->renderer() == this)
+            node->setRenderer(nullptr);
+    } else {
+        dissolved = unlinkFromTree(this);
+    }
+    RenderArena* arena = doc ? doc->renderArena() : nullptr;
     delete this;
     // The deleting destructor left the object's size in the block's first word.
     if (arena)

@@ -11,6 +11,8 @@
 
 #include <QVarLengthArray>
 
+#include <utility>
+
 namespace orvel {
 
 namespace {
@@ -227,6 +229,20 @@ void RenderObject::releaseCounters()
     for (CounterNode* node : nodes) {
         node->leaveTree(recount);
         delete node;
+    }
+}
+
+void RenderObject::releaseAllCounters(DOM::DocumentImpl* doc)
+{
+    // Each object that leaves would otherwise look itself up in the table, hundreds of thousands of
+    // look-ups for the few objects that own a node. Any order of deletion leaves the remaining
+    // trees whole, as one object's release does.
+    const auto table = std::exchange(doc->renderCounterTable(), {});
+    for (const DOM::DocumentImpl::RenderCounterMap& nodes : table) {
+        for (CounterNode* node : nodes) {
+            node->leaveTree(false);
+            delete node;
+        }
     }
 }
 
