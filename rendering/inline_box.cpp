@@ -133,7 +133,7 @@ void InlineBox::discardWithTree(RenderArena* arena)
 {
     delete this;
     if (arena)
-        arena->free(*reinterpret_cast<std::size_t*>(this), this);
+        arena->freeWithTree(*reinterpret_cast<std::size_t*>(this), this);
 }
 
 void InlineBox::paintBox(PaintInfo& info, int tx, int ty)
