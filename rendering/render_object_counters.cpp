@@ -7,6 +7,7 @@
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "rendering/counter_node.h"
+#include "rendering/render_list_item.h"
 #include "rendering/render_quote.h"
 
 #include <QVarLengthArray>
@@ -238,8 +239,11 @@ void RenderObject::releaseAllCounters(DOM::DocumentImpl* doc)
     // look-ups for the few objects that own a node. Any order of deletion leaves the remaining
     // trees whole, as one object's release does.
     const auto table = std::exchange(doc->renderCounterTable(), {});
-    for (const DOM::DocumentImpl::RenderCounterMap& nodes : table) {
-        for (CounterNode* node : nodes) {
+    for (auto entry = table.cbegin(); entry != table.cend(); ++entry) {
+        // A marker's destructor reads its item's node.
+        if (entry.key()->isListItemObject())
+            static_cast<RenderListItem*>(const_cast<RenderObject*>(entry.key()))->setListItemCounter(nullptr);
+        for (CounterNode* node : entry.value()) {
             node->leaveTree(false);
             delete node;
         }
