@@ -600,6 +600,9 @@ void SelectorMatchingTest::linksOfOtherPagesAndProviders()
         host = std::make_unique<HostHistory>(history);
         QCOMPARE(Vessa::HistoryProvider::self(), host.get());
     } else {
+        // Only this address's length is held: one that the made-up address shares by chance would
+        // hide an answer taken from the wrong length.
+        Vessa::HistoryProvider::self()->clear();
         Vessa::HistoryProvider::self()->insert(history);
     }
     StyledPage styled(
