@@ -571,6 +571,9 @@ void DocumentImpl::detach()
     // into tables that are emptied as a whole here; the styles made when the tree comes back record anew.
     if (m_restyleTracker)
         m_restyleTracker->forgetAllRecords();
+    // Likewise the counters, deleted together before their objects go.
+    if (!m_renderCounterTable.isEmpty())
+        orvel::RenderObject::releaseAllCounters(this);
     // The render tree goes first, from its root: each object then leaves a parent that goes right after
     // it, instead of the parent that every node's own object would leave, one by one, in tree order.
     // The nodes find their objects gone.

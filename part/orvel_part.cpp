@@ -383,6 +383,10 @@ OrvelPart::~OrvelPart()
         closeUrl();
     if (orvel::Loader* loader = orvel::Cache::loader())
         disconnect(loader, nullptr, this, nullptr);
+    // The part's widget is the view or holds it, and goes with the part.
+    if (QWidget* shown = widget(); d->viewRef && shown && autoDeleteWidget()
+        && (shown == d->viewRef.data() || shown->isAncestorOf(d->viewRef.data())))
+        d->viewRef->setGoesWithPart(true);
     clear();
     if (QWidget* shown = widget())
         shown->hide();

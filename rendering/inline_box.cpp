@@ -129,6 +129,13 @@ void InlineBox::discard(RenderArena* arena, bool keepInParent)
         arena->free(*reinterpret_cast<std::size_t*>(this), this);
 }
 
+void InlineBox::discardWithTree(RenderArena* arena)
+{
+    delete this;
+    if (arena)
+        arena->freeWithTree(*reinterpret_cast<std::size_t*>(this), this);
+}
+
 void InlineBox::paintBox(PaintInfo& info, int tx, int ty)
 {
     // The object paints as a little document of its own, with its own outline list: all its
@@ -1343,6 +1350,17 @@ void RootInlineBox::discard(RenderArena* arena, bool keepInParent)
     }
     discardEllipsis();
     InlineFlowBox::discard(arena, keepInParent);
+}
+
+void RootInlineBox::discardWithTree(RenderArena* arena)
+{
+    static_cast<RenderFlow*>(object())->forgetStaleLine(this);
+    if (m_breakFrame) {
+        m_breakFrame->deref();
+        m_breakFrame = nullptr;
+    }
+    discardEllipsis();
+    InlineBox::discardWithTree(arena);
 }
 
 void RootInlineBox::paintBox(PaintInfo& info, int tx, int ty)

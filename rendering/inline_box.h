@@ -45,6 +45,9 @@ public:
 
     // Unless keepInParent, the parent flow box lets go of the box first; then it is freed.
     virtual void discard(RenderArena* arena, bool keepInParent = false);
+    // For a render tree that goes as a whole, from its leaves up: the box's line and its children go
+    // with it, so neither is told; a flow box never reads its children again.
+    virtual void discardWithTree(RenderArena* arena);
     virtual void paintBox(PaintInfo& info, int tx, int ty);
     virtual bool hitBox(HitTestRecord& record, int x, int y, int tx, int ty);
     virtual bool isPlaceHolder() const { return false; }
@@ -330,6 +333,7 @@ public:
     static constexpr quint16 clearedBreakStatus = 0x294a;
 
     void discard(RenderArena* arena, bool keepInParent = false) override;
+    void discardWithTree(RenderArena* arena) override;
     void paintBox(PaintInfo& info, int tx, int ty) override;
     bool hitBox(HitTestRecord& record, int x, int y, int tx, int ty) override;
     int visualTop() const override { return m_overflowTop; }

@@ -2,6 +2,7 @@
 #define ORVEL_RENDERING_RENDER_ARENA_H
 
 #include "core/chunk_pool.h"
+#include "core/memory_poisoning.h"
 #include "core/shared.h"
 
 namespace orvel {
@@ -19,6 +20,9 @@ public:
     void* allocate(std::size_t size);
     // size is what the caller allocated; the block keeps the next free block in its first word.
     void free(std::size_t size, void* pointer);
+    // The block of an object or line box whose whole render tree goes, the arena's last user with
+    // it: the block comes back with the arena's chunks, so it is not put on a free list.
+    void freeWithTree(std::size_t size, void* pointer) { ORVEL_POISON_MEMORY(pointer, roundUp(size)); }
 
     const ChunkPool& pool() const { return m_pool; }
 

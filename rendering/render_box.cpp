@@ -1076,14 +1076,17 @@ void RenderBox::restoreInFlowPlacement()
     }
 }
 
-void RenderBox::discardPlaceholder()
+void RenderBox::discardPlaceholder(bool withTree)
 {
     if (!m_placeholderBox)
         return;
     InlineBox* box = m_placeholderBox;
     m_placeholderBox = nullptr;
     // A box still on a line leaves it first: the line must not keep a freed child.
-    box->discard(renderArena(), false);
+    if (withTree)
+        box->discardWithTree(renderArena());
+    else
+        box->discard(renderArena(), false);
 }
 
 InlineBox* RenderBox::makeInlineBox(bool, bool)
@@ -1438,7 +1441,10 @@ void RenderBox::detach()
     RenderArena* arena = renderArena();
     m_layer = nullptr;
     destroyChildren();
-    discardPlaceholder();
+    if (m_placeholderBox) {
+        const DOM::DocumentImpl* doc = document();
+        discardPlaceholder(doc && !doc->renderer());
+    }
     RenderObject::detach();
     // The object's block is back in the arena; only the locals remain.
     if (layer && arena)

@@ -51,7 +51,8 @@ public:
     }
     InlineBox* placeholderBox() const { return m_placeholderBox; }
     // Takes the placeholder off its line and frees it.
-    void discardPlaceholder();
+    // withTree: the render tree goes as a whole, the box's line with it (InlineBox::discardWithTree).
+    void discardPlaceholder(bool withTree = false);
 
     // Sizes from the style and the containing block.
     void computeWidth() override;

@@ -289,6 +289,18 @@ void RenderFlow::discardInlineBoxes(RenderArena* arena)
     }
 }
 
+void RenderFlow::discardInlineBoxesWithTree()
+{
+    RenderArena* arena = renderArena();
+    InlineRunBox* box = m_lineBoxHead;
+    m_lineBoxHead = m_lineBoxTail = nullptr;
+    while (box) {
+        InlineRunBox* next = box->objectNextBox();
+        box->discardWithTree(arena);
+        box = next;
+    }
+}
+
 void RenderFlow::markInlineBoxesStale(bool fullLayout, bool rootLine)
 {
     if (!rootLine && (flag(IsOutOfFlowPositioned) || isReplacedObject() || flag(IsAtomicInline))) {
@@ -671,16 +683,23 @@ void RenderFlow::detach()
 {
     // A flow made later at the same address must not inherit the remembered look.
     invalidateSiblingWalks();
+    const DOM::DocumentImpl* doc = document();
+    const bool treeGoes = doc && !doc->renderer();
     if (m_continuationFlow) {
         RenderFlow* continuation = m_continuationFlow;
         m_continuationFlow = nullptr;
         // A tree torn down from its root meets every piece in its place, in tree order: a piece
         // followed here too could be met again after it went.
-        const DOM::DocumentImpl* doc = document();
-        if (!doc || doc->renderer())
+        if (!treeGoes)
             continuation->detach();
     }
     destroyChildren();
+    if (treeGoes) {
+        // The lines go with the tree: nothing is left on them to tell, nor a selection to clear.
+        discardInlineBoxesWithTree();
+        RenderBox::detach();
+        return;
+    }
     RenderCanvas* canvas = document() ? rootObject() : nullptr;
     if (canvas) {
         if (m_lineBoxHead && (canvas->selectionStart() == this || canvas->selectionEnd() == this))

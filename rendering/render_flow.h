@@ -76,6 +76,8 @@ public:
     void forgetInlineBox(InlineBox* box) override;
     void discardInlineBoxes() override { discardInlineBoxes(nullptr); }
     void discardInlineBoxes(RenderArena* arena);
+    // For a render tree that goes as a whole (InlineBox::discardWithTree).
+    void discardInlineBoxesWithTree();
     void markInlineBoxesStale(bool fullLayout, bool rootLine) override;
     virtual void dropLastLineBox(RenderArena* arena);
     void noteChildInlineChange(RenderObject* child) override;

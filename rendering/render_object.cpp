@@ -1182,11 +1182,24 @@ RenderObject* unlinkFromTree(RenderObject* object)
 
 void RenderObject::detach()
 {
-    RenderObject* dissolved = unlinkFromTree(this);
-    RenderArena* arena = renderArena();
+    RenderObject* dissolved = nullptr;
+    DOM::DocumentImpl* doc = document();
+    const bool takenByTree = !parent() && doc && !doc->renderer();
+    if (takenByTree) {
+        // Taken from its parent by the teardown of the whole tree, the object has nothing left to
+        // leave: the counters went before the tree, and with the root object the lists it kept.
+        DOM::NodeImpl* node = this->node();
+        if (node && node->renderer() == this)
+            node->setRenderer(nullptr);
+    } else {
+        dissolved = unlinkFromTree(this);
+    }
+    RenderArena* arena = doc ? doc->renderArena() : nullptr;
     delete this;
     // The deleting destructor left the object's size in the block's first word.
-    if (arena)
+    if (arena && takenByTree)
+        arena->freeWithTree(*reinterpret_cast<std::size_t*>(this), this);
+    else if (arena)
         arena->free(*reinterpret_cast<std::size_t*>(this), this);
     // The parent gave its content back to its neighbours while this object left; it goes last,
     // once nothing of this object is touched any more.

@@ -497,6 +497,9 @@ public:
     static bool takesPartInCounter(const RenderObject* object, const DOM::DOMString& name);
     // Takes the object's nodes out of their trees and deletes them.
     void releaseCounters();
+    // Deletes every node of the document's objects at once, none recounted: for a render tree that
+    // goes as a whole.
+    static void releaseAllCounters(DOM::DocumentImpl* doc);
 
 protected:
     // What the style-aware classes below use in their own setStyle.

@@ -7,9 +7,12 @@
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "rendering/counter_node.h"
+#include "rendering/render_list_item.h"
 #include "rendering/render_quote.h"
 
 #include <QVarLengthArray>
+
+#include <utility>
 
 namespace orvel {
 
@@ -227,6 +230,23 @@ void RenderObject::releaseCounters()
     for (CounterNode* node : nodes) {
         node->leaveTree(recount);
         delete node;
+    }
+}
+
+void RenderObject::releaseAllCounters(DOM::DocumentImpl* doc)
+{
+    // Each object that leaves would otherwise look itself up in the table, hundreds of thousands of
+    // look-ups for the few objects that own a node. Any order of deletion leaves the remaining
+    // trees whole, as one object's release does.
+    const auto table = std::exchange(doc->renderCounterTable(), {});
+    for (auto entry = table.cbegin(); entry != table.cend(); ++entry) {
+        // A marker's destructor reads its item's node.
+        if (entry.key()->isListItemObject())
+            static_cast<RenderListItem*>(const_cast<RenderObject*>(entry.key()))->setListItemCounter(nullptr);
+        for (CounterNode* node : entry.value()) {
+            node->leaveTree(false);
+            delete node;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "rendering/render_text.h"
 
+#include "core/document_impl.h"
 #include "core/dom_string_impl.h"
 #include "core/node_impl.h"
 #include "rendering/break_opportunity.h"
@@ -1021,7 +1022,20 @@ void RenderText::placeFromInlineBox(InlineBox* box, int start, int length, bool 
 
 void RenderText::detach()
 {
-    discardInlineBoxes();
+    const DOM::DocumentImpl* doc = document();
+    if (doc && !doc->renderer()) {
+        // The lines go with the tree: the boxes need not leave them.
+        RenderArena* arena = renderArena();
+        InlineTextBox* box = m_firstTextBox;
+        m_firstTextBox = m_lastTextBox = nullptr;
+        while (box) {
+            InlineTextBox* next = static_cast<InlineTextBox*>(box->objectNextBox());
+            box->discardWithTree(arena);
+            box = next;
+        }
+    } else {
+        discardInlineBoxes();
+    }
     RenderObject::detach();
 }
 

@@ -71,8 +71,14 @@ RenderWidget::~RenderWidget()
         m_hostedWidget->hide();
         if (OrvelWidget* engine = engineWidget(m_hostedWidget); engine && engine->widgetState()->renderWidget == this)
             engine->widgetState()->renderWidget = nullptr;
-        if (m_ownsWidget)
-            m_hostedWidget->deleteLater();
+        if (m_ownsWidget) {
+            // A widget that would go with its view right after goes now: a deferred deletion queues
+            // an event, and each widget's destruction searches the whole queue for its own.
+            if (m_hostView && m_hostView->goesWithPart() && m_hostView->isAncestorOf(m_hostedWidget))
+                delete m_hostedWidget;
+            else
+                m_hostedWidget->deleteLater();
+        }
     }
     delete m_offscreenBuffers[0];
     delete m_offscreenBuffers[1];

@@ -92,8 +92,9 @@ public:
     }
     // Resizes the widget within maxWidgetWidth x maxWidgetHeight.
     void resizeHostedWidget(int width, int height);
-    // The widget is deleted (deferred) when replaced or when this object dies; part render
-    // objects keep their component's view and clear it.
+    // The widget is deleted (deferred) when replaced or when this object dies, at once when its
+    // view goes right after (OrvelView::goesWithPart); part render objects keep their component's
+    // view and clear it.
     bool ownsWidget() const { return m_ownsWidget; }
     void setOwnsWidget(bool owns) { m_ownsWidget = owns; }
     bool maskRequested() const { return m_maskRequested; }

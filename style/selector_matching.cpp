@@ -154,6 +154,29 @@ QString tidyAddress(QString url)
     return url;
 }
 
+bool hasSlash(const QChar* chars, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        if (chars[i] == QLatin1Char('/'))
+            return true;
+    }
+    return false;
+}
+
+// Whether the tidying leaves the base alone, kept for the last base asked about: a page asks about
+// each of its links with one of three bases. The copy keeps the text it was asked about alive, so
+// sharing it means holding the same text.
+bool isTidyBase(const QString& base)
+{
+    static QString s_base;
+    static bool s_tidy = false;
+    if (!base.isSharedWith(s_base)) {
+        s_base = base;
+        s_tidy = !mayNeedTidying(base);
+    }
+    return s_tidy;
+}
+
 } // namespace
 
 void CSSStyleSelector::pushAncestor(DOM::ElementImpl* ancestor)
@@ -966,23 +989,34 @@ int CSSStyleSelector::linkStateOf(DOM::NodeImpl* node) const
         return NotALink;
     if (m_linksUnvisited)
         return UnvisitedLink;
+    const Vessa::HistoryProvider* history = Vessa::HistoryProvider::self();
     const QChar* chars = href.unicode();
     const int length = int(href.length());
     QString url;
     if (hasSchemeSeparator(chars, length)) {
+        if (!history->mayHoldLength(length) && !history->mayHoldLength(length + 1))
+            return UnvisitedLink;
         url = href.string();
     } else {
-        // The address is built once at its full length: a copy of the link's text that then has
-        // the base put in front of it costs a second allocation and a move of every character.
         const QChar first = length ? chars[0] : QChar();
         const QString& base
             = first == QLatin1Char('/') ? m_hostUrl : (first == QLatin1Char('#') ? m_fileUrl : m_directoryUrl);
+        // Most links are answered by the length of their address, without making it: a link
+        // without a slash, after a base that the tidying leaves alone, makes an address as long as
+        // both (each step of the tidying ends in a slash, which would lie in the base).
+        if (!hasSlash(chars, length) && !(first == QLatin1Char('.') && base.endsWith(QLatin1Char('/')))
+            && isTidyBase(base)) {
+            const int total = base.size() + length;
+            if (!history->mayHoldLength(total) && !history->mayHoldLength(total + 1))
+                return UnvisitedLink;
+        }
+        // The address is built once at its full length: a copy of the link's text that then has
+        // the base put in front of it costs a second allocation and a move of every character.
         url.reserve(base.size() + length);
         url.append(base);
         url.append(chars, length);
         url = tidyAddress(std::move(url));
     }
-    const Vessa::HistoryProvider* history = Vessa::HistoryProvider::self();
     if (history->contains(url))
         return VisitedLink;
     if (hasTwoSlashes(url) && history->contains(url + QLatin1Char('/')))

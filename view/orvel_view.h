@@ -294,6 +294,10 @@ public:
     // A render widget's hosted widget is shown inside the view (true) or left it (false).
     void setWidgetVisible(orvel::RenderWidget* renderWidget, bool visible);
     bool isWidgetVisible(orvel::RenderWidget* renderWidget) const;
+    // The part that shows the view is destroyed and deletes the view right after its document,
+    // with every widget inside it.
+    void setGoesWithPart(bool goes);
+    bool goesWithPart() const;
     // Places a widget at a contents position inside the contents widget.
     void addChild(QWidget* child, int x, int y);
     // Parks the embedded widgets that are no longer inside the visible area out of sight.

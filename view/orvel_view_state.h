@@ -48,6 +48,9 @@ struct OrvelViewState {
         // A relayout was asked for while the document was parsed and nobody watched the view: it
         // waits for the view to be shown or for the load to complete.
         RelayoutHeld = 1u << 20,
+        // The view's part is destroyed and deletes the view, with every widget inside it, right
+        // after the document.
+        GoesWithPart = 1u << 21,
     };
     // Bits of the traversal-flag byte.
     enum TraversalFlag : quint8 {

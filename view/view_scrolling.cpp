@@ -453,6 +453,16 @@ bool OrvelView::isWidgetVisible(orvel::RenderWidget* renderWidget) const
     return d->visibleWidgets.contains(renderWidget);
 }
 
+void OrvelView::setGoesWithPart(bool goes)
+{
+    d->setFlag(OrvelViewState::GoesWithPart, goes);
+}
+
+bool OrvelView::goesWithPart() const
+{
+    return d->flag(OrvelViewState::GoesWithPart);
+}
+
 void OrvelView::addChild(QWidget* child, int x, int y)
 {
     if (!child)

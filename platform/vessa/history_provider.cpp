@@ -1,6 +1,7 @@
 #include "platform/vessa/history_provider.h"
 
 #include <memory>
+#include <typeinfo>
 
 namespace Vessa {
 
@@ -47,6 +48,11 @@ HistoryProvider::~HistoryProvider()
 bool HistoryProvider::contains(const QString& item) const
 {
     return (m_lengths & lengthBit(item)) && m_items.contains(item);
+}
+
+bool HistoryProvider::mayHoldLength(int length) const
+{
+    return (m_lengths & (quint64(1) << (length & 63))) || typeid(*this) != typeid(HistoryProvider);
 }
 
 void HistoryProvider::insert(const QString& item)

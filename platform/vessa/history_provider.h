@@ -24,6 +24,10 @@ public:
     virtual void remove(const QString& item);
     virtual void clear();
 
+    // False only when contains() answers false for every address of the length: for this
+    // provider's own set, from the lengths it holds; a subclass may answer from its own record.
+    bool mayHoldLength(int length) const;
+
 signals:
     void inserted(const QString& item);
     void removed(const QString& item);

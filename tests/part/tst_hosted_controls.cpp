@@ -19,6 +19,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // Counts the update requests that hosted widgets post for themselves, and the paint events of
@@ -109,6 +111,8 @@ private slots:
     void focusedControlIsOutlined_data();
     void focusedControlIsOutlined();
     void textAreaShowsItsCaret();
+    void controlsGoWithTheirPart_data();
+    void controlsGoWithTheirPart();
 };
 
 void HostedControlsTest::idlePageWithControlsPostsNothing_data()
@@ -387,6 +391,54 @@ void HostedControlsTest::textAreaShowsItsCaret()
     QCoreApplication::processEvents();
     QCOMPARE(caretPixels(), 0);
     QApplication::setCursorFlashTime(flashTime);
+}
+
+// A part that goes takes the widgets of its page with it, its controls and its boxes' scroll bars;
+// a host that keeps the view gets it back empty once its event loop has run. ASan checks that
+// nothing is touched after it went.
+void HostedControlsTest::controlsGoWithTheirPart_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("hostKeepsView");
+    const QString controls = QStringLiteral(
+        "<form><p>a <input type=checkbox checked> <input type=radio name=r> <input type=submit> <button>b</button>"
+        "</p><p><input value=v> <textarea>t</textarea> <select><option>a<option>b</select>"
+        " <select multiple><option>c</select></p></form>");
+    const QString scrolled = QStringLiteral("<div style='overflow: scroll; width: 60px; height: 30px'>aaaa bbbb cccc"
+                                            "<div style='overflow: auto; height: 10px'>dddd eeee ffff</div></div>");
+    QTest::newRow("controls") << controls << false;
+    QTest::newRow("scrolled boxes") << scrolled << false;
+    QTest::newRow("controls in a scrolled box")
+        << QStringLiteral("<div style='overflow: auto; height: 40px'>") + controls + QStringLiteral("</div>") << false;
+    QTest::newRow("controls, view kept by the host") << controls + scrolled << true;
+}
+
+void HostedControlsTest::controlsGoWithTheirPart()
+{
+    QFETCH(QString, markup);
+    QFETCH(bool, hostKeepsView);
+    auto page
+        = std::make_unique<LaidOutPage>(QStringLiteral("<html><body>") + markup + QStringLiteral("</body></html>"));
+    QPointer<OrvelView> view = page->part->view();
+    QWidget* contents = view->QScrollArea::widget();
+    QList<QPointer<QWidget>> hosted;
+    for (QWidget* widget : contents->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        hosted << widget;
+    QVERIFY(hosted.size() >= 2);
+    std::unique_ptr<QWidget> kept;
+    if (hostKeepsView) {
+        page->part->setAutoDeleteWidget(false);
+        kept.reset(page->part->widget());
+    }
+    page.reset();
+    if (hostKeepsView) {
+        QVERIFY(view);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else {
+        QVERIFY(!view);
+    }
+    for (const QPointer<QWidget>& widget : hosted)
+        QVERIFY(!widget);
 }
 
 QTEST_MAIN(HostedControlsTest)

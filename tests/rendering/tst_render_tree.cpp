@@ -486,6 +486,20 @@ void RenderTreeTest::documentDetachTearsDownWholeTree_data()
            "<div style='position: fixed'>x</div><span style='position: relative'>r</span></div>";
     QTest::newRow("scrolled layers") << "<div id=k style='overflow: scroll; width: 50px; height: 20px; opacity: 0.5'>"
                                         "aaaa <div style='overflow: auto; height: 5px'>bbbb</div></div>";
+    // The lines go with their flows, each box without leaving its line first.
+    QTest::newRow("boxes nested on lines")
+        << "<p>a <b>b <i id=k>c <span style='display: inline-block'>d</span> e<br>f</i> g</b><img "
+           "style='width: 5px; height: 5px'> <span style='display: inline-block'><span>h</span></span></p>"
+           "<div style='width: 20px'>wrapped <span>over <b>several</b> lines</span> of text</div>";
+    QTest::newRow("truncated lines") << "<div id=k style='width: 30px; overflow: hidden; white-space: nowrap;"
+                                        " text-overflow: ellipsis'>a long <b>line of</b> text</div>";
+    QTest::newRow("controls on lines") << "<form><p>a <input type=checkbox id=k> b <input> <select><option>o"
+                                          "</select> <textarea>t</textarea> <button>b</button></p></form>";
+    // The counters go together, nested scopes and their members in no particular order.
+    QTest::newRow("nested counter scopes")
+        << "<style>div { counter-reset: c } p { counter-increment: c } p::before { content: counters(c, '.') }"
+           "</style><div><p id=k>a</p><div><p>b</p><div><p>c</p></div><p>d</p></div><p>e</p></div>"
+           "<ol><li>a<ol><li>b<li>c<ol><li>d</ol></ol><li>e</ol>";
 }
 
 void RenderTreeTest::documentDetachTearsDownWholeTree()

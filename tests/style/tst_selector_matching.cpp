@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 using orvel::CSSStyleSelector;
 
@@ -39,6 +40,8 @@ private slots:
     void visitedLinksStylePaintOnly();
     void linkAddresses_data();
     void linkAddresses();
+    void linksOfOtherPagesAndProviders_data();
+    void linksOfOtherPagesAndProviders();
     void recordsRestyleDependencies();
     void registersAttributeNames();
     void siblingWalksFollowChanges();
@@ -529,6 +532,86 @@ void SelectorMatchingTest::linkAddresses()
     Vessa::HistoryProvider::self()->remove(history);
     QVERIFY(page.style(QStringLiteral("a")));
     QCOMPARE(page.style(QStringLiteral("a"))->color() == QColor(Qt::red), visited);
+}
+
+namespace {
+
+// A host's own record of visited addresses, answering from a list the engine does not see.
+class HostHistory : public Vessa::HistoryProvider {
+public:
+    explicit HostHistory(const QString& held)
+        : m_held(held)
+    {
+    }
+    bool contains(const QString& item) const override { return item == m_held; }
+
+private:
+    QString m_held;
+};
+
+} // namespace
+
+void SelectorMatchingTest::linksOfOtherPagesAndProviders_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<bool>("hostProvider");
+    QTest::addColumn<bool>("visited");
+
+    const QString page = QStringLiteral("http://example.com/dir/page.html");
+    // An address that the tidying shortens: it is found by what it becomes, not by its made-up length.
+    QTest::newRow("page address with a doubled slash") << "http://example.com/a//dir/page.html"
+                                                       << "seen.html"
+                                                       << "http://example.com/a/dir/seen.html" << false << true;
+    QTest::newRow("page address with a current step") << "http://example.com/a/./dir/page.html"
+                                                      << "#f"
+                                                      << "http://example.com/a/dir/page.html#f" << false << true;
+    QTest::newRow("name starting with a dot") << page << ".hidden"
+                                              << "http://example.com/dir/.hidden" << false << true;
+    QTest::newRow("two dots alone") << page << ".."
+                                    << "http://example.com/dir/.." << false << true;
+    QTest::newRow("another address of the same length") << page << "seen.html"
+                                                        << "http://example.com/dir/xxxx.html" << false << false;
+    QTest::newRow("absolute link one longer than an address held") << page << "http://other.org/ab"
+                                                                   << "http://other.org/a" << false << false;
+    // A host's provider answers from its own record, whatever lengths the engine's set holds.
+    QTest::newRow("host's provider holds the link") << page << "seen.html"
+                                                    << "http://example.com/dir/seen.html" << true << true;
+    QTest::newRow("host's provider holds the fragment") << page << "#f"
+                                                        << "http://example.com/dir/page.html#f" << true << true;
+    QTest::newRow("host's provider holds an absolute link") << page << "http://other.org"
+                                                            << "http://other.org/" << true << true;
+    QTest::newRow("host's provider holds another address") << page << "seen.html"
+                                                           << "http://example.com/other.html" << true << false;
+}
+
+void SelectorMatchingTest::linksOfOtherPagesAndProviders()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, href);
+    QFETCH(QString, history);
+    QFETCH(bool, hostProvider);
+    QFETCH(bool, visited);
+    std::unique_ptr<HostHistory> host;
+    if (hostProvider) {
+        // The host's provider takes the place of the default one only while none exists.
+        delete Vessa::HistoryProvider::self();
+        host = std::make_unique<HostHistory>(history);
+        QCOMPARE(Vessa::HistoryProvider::self(), host.get());
+    } else {
+        // Only this address's length is held: one that the made-up address shares by chance would
+        // hide an answer taken from the wrong length.
+        Vessa::HistoryProvider::self()->clear();
+        Vessa::HistoryProvider::self()->insert(history);
+    }
+    StyledPage styled(
+        QStringLiteral("<!DOCTYPE html><style>a:visited { color: red }</style><a id=a href='%1'>x</a>").arg(href),
+        QString(), StyledPage::FromDocument, QUrl(page));
+    if (!hostProvider)
+        Vessa::HistoryProvider::self()->remove(history);
+    QVERIFY(styled.style(QStringLiteral("a")));
+    QCOMPARE(styled.style(QStringLiteral("a"))->color() == QColor(Qt::red), visited);
 }
 
 void SelectorMatchingTest::recordsRestyleDependencies()
