@@ -1347,7 +1347,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     collectElementEntries(element);
 
     MatchedStyleKey& key = m_lookupKey;
-    const bool keepable = makeMatchedStyleKey(element, kept, key);
+    const bool keepable = makeMatchedStyleKey(element, kept, memo, key);
     const MatchedStyle* found = keepable ? findMatchedStyle(key) : nullptr;
     RenderStyle* style = nullptr;
     if (found) {
@@ -1483,6 +1483,7 @@ void CSSStyleSelector::keepMatchMemo(const MatchMemoKey& key, const std::vector<
         m_matchMemoSlots.swap(grown);
     }
     memo.key = key;
+    memo.styleRulesHash = matchedRulesOf(key.tag, matched, memo.styleRules, memo.styleReads);
     memo.matched.reserve(matched.size());
     for (const qint32 index : matched) {
         const size_t at = size_t(index);
@@ -1525,8 +1526,28 @@ bool CSSStyleSelector::matchedStyleInputHolds() const
         && input.paletteKey == QGuiApplication::palette().cacheKey();
 }
 
+uint CSSStyleSelector::matchedRulesOf(
+    quint32 tag, const std::vector<qint32>& matched, std::vector<qint32>& rules, quint8& reads) const
+{
+    rules.resize(matched.size() * 2);
+    qint32* out = rules.data();
+    reads = 0;
+    uint hash = tag;
+    for (qint32 index : matched) {
+        const size_t at = size_t(index);
+        reads |= m_keyReads[at];
+        const qint32 pseudoKind = m_records[at].state == MatchesPseudo ? m_selectors[at]->pseudoElementKind() : 0;
+        const qint32 how = pseudoKind << 1 | (m_visitedSelectors[at] ? 1 : 0);
+        *out++ = index;
+        *out++ = how;
+        hash = hash * 31 + uint(index);
+        hash = hash * 31 + uint(how);
+    }
+    return hash;
+}
+
 bool CSSStyleSelector::makeMatchedStyleKey(
-    DOM::ElementImpl* element, const std::vector<qint32>& matched, MatchedStyleKey& key)
+    DOM::ElementImpl* element, const std::vector<qint32>& matched, const MatchMemo* memo, MatchedStyleKey& key)
 {
     // The root sets the style root-relative lengths are taken from, and a style of its own declarations reads
     // them: neither is the same for another element.
@@ -1546,21 +1567,16 @@ bool CSSStyleSelector::makeMatchedStyleKey(
         input.textColor = documentTextColor(m_document);
         input.paletteKey = QGuiApplication::palette().cacheKey();
     }
-    // Filled in place, and the flags gathered in locals: the key's own fields may be any of the vectors read.
+    // A match taken from the memo comes with its part of the key.
     const quint32 tag = element->id();
-    key.rules.resize(matched.size() * 2);
-    qint32* out = key.rules.data();
     quint8 reads = 0;
-    uint hash = tag;
-    for (qint32 index : matched) {
-        const size_t at = size_t(index);
-        reads |= m_keyReads[at];
-        const qint32 pseudoKind = m_records[at].state == MatchesPseudo ? m_selectors[at]->pseudoElementKind() : 0;
-        const qint32 how = pseudoKind << 1 | (m_visitedSelectors[at] ? 1 : 0);
-        *out++ = index;
-        *out++ = how;
-        hash = hash * 31 + uint(index);
-        hash = hash * 31 + uint(how);
+    uint hash = 0;
+    if (memo) {
+        key.rules = memo->styleRules;
+        reads = memo->styleReads;
+        hash = memo->styleRulesHash;
+    } else {
+        hash = matchedRulesOf(tag, matched, key.rules, reads);
     }
     if (reads & ReadsElement)
         return false;

@@ -510,6 +510,10 @@ private:
         // The hover and active dependencies the element recorded on itself, the only ones a kept match records.
         bool hoverDependency = false;
         bool activeDependency = false;
+        // Its part of the key of the matched styles: the rules with how they matched, their hash and reads.
+        std::vector<qint32> styleRules;
+        uint styleRulesHash = 0;
+        quint8 styleReads = 0;
     };
     struct MatchMemoSlot {
         uint hash = 0;
@@ -652,7 +656,12 @@ private:
         QRgb textColor = 0; // the document's, which "-orvel-text" gives
         qint64 paletteKey = 0; // the application palette's, which system colours read
     };
-    bool makeMatchedStyleKey(DOM::ElementImpl* element, const std::vector<qint32>& matched, MatchedStyleKey& key);
+    // The key of the element being styled, with the rules it matched or, when given, the memo it took them from.
+    bool makeMatchedStyleKey(
+        DOM::ElementImpl* element, const std::vector<qint32>& matched, const MatchMemo* memo, MatchedStyleKey& key);
+    // The rules part of a key: per selector its index and how it matched; answers the hash, from the tag.
+    uint matchedRulesOf(
+        quint32 tag, const std::vector<qint32>& matched, std::vector<qint32>& rules, quint8& reads) const;
     bool matchedStyleInputHolds() const;
     void keepMatchedStyle(const MatchedStyleKey& found, const RenderStyle* style);
     void clearMatchedStyles();
