@@ -493,6 +493,9 @@ private:
     // nothing else (SubjectCheck::memoRead) matches every element alike in these the same way: most elements of a
     // large page repeat one before them. Only elements with an element parent, no id and no hover, focus or active
     // state qualify, and only a match that read nothing else is kept; it holds as long as the ancestries do.
+    // Classes are compared by their names' addresses, as the ancestries compare them: a selector's own names live as
+    // long as the index, and a name no selector has is read by none of the selectors a memo keeps, whatever name
+    // takes its address after it.
     struct MatchMemoKey {
         qint32 ancestry = -1;
         quint32 tag = 0;
