@@ -1275,19 +1275,35 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     // Only the state of the selectors kept is read afterwards: one that fails leaves its record alone.
     bool recordedOwnHover = false;
     bool recordedOwnActive = false;
-    bool readMore = false;
-    for (const qint32 head : m_candidateHeads) {
-        const CandidateRange candidates = candidatesOf(head);
+    // What the selectors that read only names record goes into the memo; those that read more are matched again
+    // for every element that takes it. The dependencies of each candidate are looked at when the next one starts.
+    MemoRecords memoRecords;
+    m_memoRematched.clear();
+    size_t candidateDependencies = 0;
+    bool candidateReadsMore = true;
+    const auto noteCandidateDependencies = [&] {
+        if (!candidateReadsMore)
+            noteMemoRecords(candidateDependencies, memoRecords);
+        candidateDependencies = m_recordedDependencies.size();
+    };
+    const CandidateRange rematched {
+        memo ? memo->rematched.data() : nullptr, memo ? memo->rematched.data() + memo->rematched.size() : nullptr};
+    for (size_t head = 0, heads = memo ? 1 : m_candidateHeads.size(); head < heads; ++head) {
+        const CandidateRange candidates = memo ? rematched : candidatesOf(m_candidateHeads[head]);
         for (const qint32* at = candidates.begin; at != candidates.end; ++at) {
             const qint32 index = *at;
             const SubjectCheck& check = m_subjectChecks[size_t(index)];
             // The tag and the attribute bit first, inline: most candidates left fail on one of them.
             if ((facts.id & check.idMask) != check.idWanted)
                 continue;
-            if (check.memoRead != SubjectCheck::NamesOnly
-                && (check.memoRead == SubjectCheck::ReadsMore
-                    || (facts.attributeBits & (quint64(1) << (check.attribute & 63)))))
-                readMore = true;
+            if (memoizable && !memo) {
+                noteCandidateDependencies();
+                candidateReadsMore = check.memoRead != SubjectCheck::NamesOnly
+                    && (check.memoRead == SubjectCheck::ReadsMore
+                        || (facts.attributeBits & (quint64(1) << (check.attribute & 63))));
+                if (candidateReadsMore)
+                    m_memoRematched.push_back(index);
+            }
             m_matchedPseudo = NoPseudo;
             m_matchedVisited = false;
             DOM::ParsedSelector* selector = m_selectors[size_t(index)];
@@ -1338,16 +1354,19 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             kept.push_back(index);
         }
     }
-    if (!memo) {
+    if (!memo || !memo->rematched.empty()) {
         std::sort(kept.begin(), kept.end());
         kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
-        if (memoizable && !readMore)
-            keepMatchMemo(memoKey, kept);
+    }
+    if (memoizable && !memo) {
+        noteCandidateDependencies();
+        if (!memoRecords.other)
+            keepMatchMemo(memoKey, kept, memoRecords);
     }
     collectElementEntries(element);
 
     MatchedStyleKey& key = m_lookupKey;
-    const bool keepable = makeMatchedStyleKey(element, kept, memo, key);
+    const bool keepable = makeMatchedStyleKey(element, kept, memo && memo->rematched.empty() ? memo : nullptr, key);
     const MatchedStyle* found = keepable ? findMatchedStyle(key) : nullptr;
     RenderStyle* style = nullptr;
     if (found) {
@@ -1452,21 +1471,28 @@ const CSSStyleSelector::MatchMemo* CSSStyleSelector::findMatchMemo(const MatchMe
     }
 }
 
-void CSSStyleSelector::keepMatchMemo(const MatchMemoKey& key, const std::vector<qint32>& matched)
+void CSSStyleSelector::noteMemoRecords(size_t from, MemoRecords& records) const
+{
+    // What a selector that reads only names records must be what taking its match records again: the element's
+    // own hover and active dependencies, nothing of another node.
+    for (size_t i = from; i < m_recordedDependencies.size(); ++i) {
+        const auto& [node, kind] = m_recordedDependencies[i];
+        if (node == m_element && kind == DOM::RestyleTracker::Hover)
+            records.hover = true;
+        else if (node == m_element && kind == DOM::RestyleTracker::Active)
+            records.active = true;
+        else
+            records.other = true;
+    }
+}
+
+void CSSStyleSelector::keepMatchMemo(
+    const MatchMemoKey& key, const std::vector<qint32>& matched, const MemoRecords& records)
 {
     MatchMemo memo;
-    // What the match recorded must be what taking it records again: the element's own hover and active
-    // dependencies, nothing of another node.
-    for (const auto& [node, kind] : m_recordedDependencies) {
-        if (node != m_element)
-            return;
-        if (kind == DOM::RestyleTracker::Hover)
-            memo.hoverDependency = true;
-        else if (kind == DOM::RestyleTracker::Active)
-            memo.activeDependency = true;
-        else
-            return;
-    }
+    memo.hoverDependency = records.hover;
+    memo.activeDependency = records.active;
+    memo.rematched = m_memoRematched;
     // Bounded, for a page of endless variety.
     if (m_matchMemos.size() >= size_t(matchMemosKept))
         clearMatchMemos();
@@ -1483,13 +1509,16 @@ void CSSStyleSelector::keepMatchMemo(const MatchMemoKey& key, const std::vector<
         m_matchMemoSlots.swap(grown);
     }
     memo.key = key;
-    memo.styleRulesHash = matchedRulesOf(key.tag, matched, memo.styleRules, memo.styleReads);
     memo.matched.reserve(matched.size());
     for (const qint32 index : matched) {
         const size_t at = size_t(index);
+        if (m_subjectChecks[at].memoRead != SubjectCheck::NamesOnly)
+            continue;
         memo.matched.push_back(
             index * 4 + (m_records[at].state == MatchesPseudo ? 2 : 0) + (m_visitedSelectors[at] ? 1 : 0));
     }
+    if (memo.rematched.empty())
+        memo.styleRulesHash = matchedRulesOf(key.tag, matched, memo.styleRules, memo.styleReads);
     size_t i = matchMemoSlot(key.hash, m_matchMemoSlots.size());
     while (m_matchMemoSlots[i].entry >= 0)
         i = (i + 1) & (m_matchMemoSlots.size() - 1);

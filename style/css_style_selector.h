@@ -492,7 +492,8 @@ private:
     // tag, classes and attribute names (by the bits of SubjectFacts) and its link state. A selector that reads
     // nothing else (SubjectCheck::memoRead) matches every element alike in these the same way: most elements of a
     // large page repeat one before them. Only elements with an element parent, no id and no hover, focus or active
-    // state qualify, and only a match that read nothing else is kept; it holds as long as the ancestries do.
+    // state qualify; the candidates that may read more are kept to be matched again for each element that takes
+    // the memo. A memo holds as long as the ancestries do.
     // Classes are compared by their names' addresses, as the ancestries compare them: a selector's own names live as
     // long as the index, and a name no selector has is read by none of the selectors a memo keeps, whatever name
     // takes its address after it.
@@ -513,7 +514,10 @@ private:
         // The hover and active dependencies the element recorded on itself, the only ones a kept match records.
         bool hoverDependency = false;
         bool activeDependency = false;
-        // Its part of the key of the matched styles: the rules with how they matched, their hash and reads.
+        // The candidates that passed the tag and may read more, in the order met: matched again each time.
+        std::vector<qint32> rematched;
+        // Its part of the key of the matched styles when nothing is matched again: the rules with how they
+        // matched, their hash and reads.
         std::vector<qint32> styleRules;
         uint styleRulesHash = 0;
         quint8 styleReads = 0;
@@ -529,7 +533,17 @@ private:
     // Fills the key of the element being styled (prepared for, its facts taken); false when it does not qualify.
     bool makeMatchMemoKey(DOM::ElementImpl* element, const SubjectFacts& facts, MatchMemoKey& key);
     const MatchMemo* findMatchMemo(const MatchMemoKey& key) const;
-    void keepMatchMemo(const MatchMemoKey& key, const std::vector<qint32>& matched);
+    // What the selectors that read only names recorded while one element was matched.
+    struct MemoRecords {
+        bool hover = false;
+        bool active = false;
+        bool other = false;
+    };
+    void noteMemoRecords(size_t from, MemoRecords& records) const;
+    // Keeps the selectors that read only names of those matched, with what they recorded, and the candidates
+    // that read more (m_memoRematched).
+    void keepMatchMemo(const MatchMemoKey& key, const std::vector<qint32>& matched, const MemoRecords& records);
+    std::vector<qint32> m_memoRematched;
     void clearMatchMemos();
     struct CandidateRange {
         const qint32* begin;

@@ -185,7 +185,8 @@ void StyleRecalcTest::ownStatesRestyleTheirElement()
 // them, by script or by the pointer, restyles that one alone and the others keep the rules they had.
 void StyleRecalcTest::alikeSiblingsRestyleApart_data()
 {
-    // Steps, on the items 0 to 5 of a list: "class N b", "id N z", "title N", "hover N", "unhover N".
+    // Steps, on the items 0 to 5 of a list: "class N b", "id N z", "title N", "hover N", "unhover N"; "append"
+    // adds an item alike to the others at the end.
     QTest::addColumn<QString>("steps");
 
     QTest::newRow("one item takes another class") << "class 2 b";
@@ -194,6 +195,7 @@ void StyleRecalcTest::alikeSiblingsRestyleApart_data()
     QTest::newRow("the pointer over one item, then off") << "hover 4, unhover 4";
     QTest::newRow("the pointer over one, then another") << "hover 0, unhover 0, hover 5";
     QTest::newRow("changes to neighbours") << "class 1 b, id 2 z, title 3, hover 2";
+    QTest::newRow("a new last item") << "append, append";
 }
 
 void StyleRecalcTest::alikeSiblingsRestyleApart()
@@ -202,7 +204,7 @@ void StyleRecalcTest::alikeSiblingsRestyleApart()
     constexpr int items = 6;
     RenderPage page(QStringLiteral("<!DOCTYPE html><style>.a { text-indent: 1px } li.b { color: red }"
                                    " li:hover { color: blue } #z { margin-left: 4px } li[title] { margin-right: 2px }"
-                                   "</style><ul id=u>")
+                                   " li:last-child { padding-left: 3px }</style><ul id=u>")
         + QStringLiteral("<li class=a>x</li>").repeated(items) + QStringLiteral("</ul>"));
     page.root()->layout();
     QVector<DOM::ElementImpl*> item;
@@ -216,8 +218,18 @@ void StyleRecalcTest::alikeSiblingsRestyleApart()
     int code = 0;
     for (const QString& step : steps.split(QStringLiteral(", "))) {
         const QStringList parts = step.split(QLatin1Char(' '));
-        const int n = parts.at(1).toInt();
-        if (parts.at(0) == QLatin1String("class")) {
+        const int n = parts.value(1).toInt();
+        if (parts.at(0) == QLatin1String("append")) {
+            // Held while it has no parent: a node nobody holds goes at its first release.
+            DOM::ElementImpl* added = page.document->createElement(DOM::DOMString("li"), &code);
+            added->ref();
+            added->setAttribute(DOM::DOMString("class"), DOM::DOMString("a"), code);
+            page.byId(QStringLiteral("u"))->appendChild(added, code);
+            added->deref();
+            item << added;
+            for (QVector<bool>* flags : {&classB, &idZ, &title, &hovered})
+                flags->append(false);
+        } else if (parts.at(0) == QLatin1String("class")) {
             item[n]->setAttribute(DOM::DOMString("class"), DOM::DOMString(parts.at(2)), code);
             classB[n] = true;
         } else if (parts.at(0) == QLatin1String("id")) {
@@ -233,13 +245,14 @@ void StyleRecalcTest::alikeSiblingsRestyleApart()
         QCOMPARE(code, 0);
         page.document->updateRendering();
 
-        for (int i = 0; i < items; ++i) {
+        for (int i = 0; i < item.size(); ++i) {
             const orvel::RenderStyle* style = item[i]->renderer()->style();
             const QColor color = hovered[i] ? QColor(Qt::blue) : classB[i] ? QColor(Qt::red) : QColor(Qt::black);
             QVERIFY2(style->color() == color, qPrintable(step + QStringLiteral(": item %1").arg(i)));
             QVERIFY2(style->textIndent().value() == (classB[i] ? 0 : 1), qPrintable(step));
             QVERIFY2(style->marginLeft().value() == (idZ[i] ? 4 : 0), qPrintable(step));
             QVERIFY2(style->marginRight().value() == (title[i] ? 2 : 0), qPrintable(step));
+            QVERIFY2(style->paddingLeft().value() == (i + 1 == item.size() ? 3 : 0), qPrintable(step));
         }
     }
 }

@@ -1187,6 +1187,10 @@ void SelectorMatchingTest::elementsAlikeInNames_data()
     QTest::newRow("first child") << false << "p:first-child { text-indent: 5px }"
                                  << "<div><p class=t>1</p><p class=t>2</p></div>"
                                  << "5 0";
+    QTest::newRow("place and names together")
+        << false << ".t { text-indent: 3px } p.t:first-child { text-indent: 5px }"
+        << "<div><p class=t>1</p><p class=t>2</p></div><div><p class=t>3</p><p class=t>4</p></div>"
+        << "5 3 5 3";
     QTest::newRow("last child") << false << "p:last-child { text-indent: 5px }"
                                 << "<div><p class=t>1</p><p class=t>2</p></div>"
                                 << "0 5";
