@@ -526,7 +526,8 @@ private:
         uint hash = 0;
         qint32 entry = -1;
     };
-    static constexpr int matchMemosKept = 65536;
+    // A few hundred bytes each; a large page of repeated structure keeps a few thousand.
+    static constexpr int matchMemosKept = 16384;
     std::vector<MatchMemo> m_matchMemos;
     std::vector<MatchMemoSlot> m_matchMemoSlots;
     MatchMemoKey m_matchMemoLookup;
