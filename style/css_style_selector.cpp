@@ -601,6 +601,7 @@ void CSSStyleSelector::buildRuleIndex()
             else if (type == DOM::ParsedSelector::PseudoFocus)
                 check.stateTest = SubjectCheck::FirstFocusTest;
         }
+        check.memoRead = memoReadOf(selector, check);
         qint32* head;
         if (selector->match() == DOM::ParsedSelector::Id) {
             auto it = m_idMap.find(selector->value().string());
@@ -755,6 +756,119 @@ bool CSSStyleSelector::isPlainAttributeTest(DOM::ParsedSelector* component)
     const quint16 attribute = component->attrLocalId();
     return match == ParsedSelector::Class || match == ParsedSelector::Id
         || (attribute && attribute != ParsedSelector::anyName);
+}
+
+// A test of a name alone, as an argument of a negation: a tag, a class or an id.
+static bool isNameTest(DOM::ParsedSelector* component)
+{
+    using DOM::ParsedSelector;
+    const ParsedSelector::Match match = component->match();
+    if (match == ParsedSelector::Class || match == ParsedSelector::Id)
+        return true;
+    const quint16 attribute = component->attrLocalId();
+    return match == ParsedSelector::None && (!attribute || attribute == ParsedSelector::anyName);
+}
+
+static bool negatesNamesOnly(DOM::ParsedSelector* negation)
+{
+    for (DOM::ParsedSelector* argument = negation->negated(); argument; argument = argument->next()) {
+        if (argument->negated() || !isNameTest(argument))
+            return false;
+    }
+    return true;
+}
+
+bool CSSStyleSelector::testsNamesOnly(DOM::ParsedSelector* compound)
+{
+    using DOM::ParsedSelector;
+    for (ParsedSelector* component = compound;; component = component->next()) {
+        ParsedSelector::Match match = component->match();
+        if (match == ParsedSelector::PseudoClass || match == ParsedSelector::PseudoElement) {
+            if (component->pseudoType() != ParsedSelector::PseudoNot || !negatesNamesOnly(component))
+                return false;
+        } else if (!isNameTest(component)) {
+            return false;
+        }
+        if (!component->next() || component->relation() != ParsedSelector::SubSelector)
+            return true;
+    }
+}
+
+quint8 CSSStyleSelector::memoReadOf(DOM::ParsedSelector* selector, const SubjectCheck& check) const
+{
+    using DOM::ParsedSelector;
+    // The element's own state and whether it is the root are the same for every element the memo takes: none is
+    // hovered, focused or active, and none is the root.
+    switch (check.stateTest) {
+    case SubjectCheck::RootTest:
+    case SubjectCheck::FocusTest:
+    case SubjectCheck::FirstHoverTest:
+    case SubjectCheck::FirstActiveTest:
+    case SubjectCheck::FirstFocusTest:
+        return SubjectCheck::NamesOnly;
+    case SubjectCheck::NegatedAttributeTest:
+        return isNameTest(selector->negated()) ? SubjectCheck::NamesOnly : SubjectCheck::ReadsMore;
+    default:
+        break;
+    }
+    if (check.matchesEveryElement >= 0)
+        return SubjectCheck::NamesOnly;
+    // An element without the attribute its check asks for fails at once, whatever else the selector reads.
+    const quint8 more = check.attribute ? SubjectCheck::ReadsMoreWithAttribute : SubjectCheck::ReadsMore;
+    ParsedSelector* component = selector;
+    for (;; component = component->next()) {
+        const ParsedSelector::Match match = component->match();
+        if (match == ParsedSelector::PseudoClass || match == ParsedSelector::PseudoElement) {
+            switch (component->pseudoType()) {
+            case ParsedSelector::PseudoRoot:
+            case ParsedSelector::PseudoFocus:
+            // The link state is part of the key.
+            case ParsedSelector::PseudoLink:
+            case ParsedSelector::PseudoVisited:
+            case ParsedSelector::PseudoFirstLine:
+            case ParsedSelector::PseudoFirstLetter:
+            case ParsedSelector::PseudoSelection:
+            case ParsedSelector::PseudoBefore:
+            case ParsedSelector::PseudoAfter:
+            case ParsedSelector::PseudoMarker:
+            case ParsedSelector::PseudoReplaced:
+                break;
+            case ParsedSelector::PseudoHover:
+            case ParsedSelector::PseudoActive:
+                // Whether a bare test applies in quirks mode, and so records, depends on the element being
+                // focusable.
+                if (!m_strict && component->tagLocalId() == ParsedSelector::anyName)
+                    return more;
+                break;
+            case ParsedSelector::PseudoNot:
+                if (!negatesNamesOnly(component))
+                    return more;
+                break;
+            default:
+                return more;
+            }
+        } else if (!isNameTest(component)) {
+            return more;
+        }
+        if (!component->next())
+            return SubjectCheck::NamesOnly;
+        if (component->relation() != ParsedSelector::SubSelector)
+            break;
+    }
+    // Over descendant and child combinators the ancestors' frames answer names alike for ancestries alike; in
+    // quirks mode a child combinator passes over implied elements, which the frames do not tell.
+    for (;;) {
+        const int relation = component->relation();
+        if (relation != ParsedSelector::Descendant && (relation != ParsedSelector::Child || !m_strict))
+            return more;
+        component = component->next();
+        if (!testsNamesOnly(component))
+            return more;
+        while (component->next() && component->relation() == ParsedSelector::SubSelector)
+            component = component->next();
+        if (!component->next())
+            return SubjectCheck::NamesOnly;
+    }
 }
 
 bool CSSStyleSelector::fitsTag(DOM::ParsedSelector* selector, DOM::ElementImpl* element) const
@@ -1129,7 +1243,6 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     RenderStyle* rootRendered = rendererStyle(documentElement);
     m_rootStyle = rootRendered ? rootRendered : m_rootDefaultStyle;
 
-    collectCandidates(element);
     prepareForElement(element, !forQuery);
     m_normalList.clear();
     m_pseudoList.clear();
@@ -1138,17 +1251,59 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     std::vector<qint32>& kept = m_matched;
     kept.clear();
     const SubjectFacts facts = subjectFactsOf(element);
+    // Queries take links as unvisited and record nothing: they match in full.
+    MatchMemoKey& memoKey = m_matchMemoLookup;
+    const bool memoizable = !forQuery && makeMatchMemoKey(element, facts, memoKey);
+    const MatchMemo* memo = memoizable ? findMatchMemo(memoKey) : nullptr;
+    if (memo) {
+        if (m_visitedSelectors.size() != m_selectors.size())
+            m_visitedSelectors.assign(m_selectors.size(), 0);
+        for (const qint32 code : memo->matched) {
+            const size_t index = size_t(code >> 2);
+            m_records[index].state = code & 2 ? MatchesPseudo : Matches;
+            m_visitedSelectors[index] = code & 1;
+            kept.push_back(qint32(index));
+        }
+        if (memo->hoverDependency)
+            recordDependency(element, DOM::RestyleTracker::Hover);
+        if (memo->activeDependency)
+            recordDependency(element, DOM::RestyleTracker::Active);
+        m_candidateHeads.clear();
+    } else {
+        collectCandidates(element);
+    }
     // Only the state of the selectors kept is read afterwards: one that fails leaves its record alone.
     bool recordedOwnHover = false;
     bool recordedOwnActive = false;
-    for (const qint32 head : m_candidateHeads) {
-        const CandidateRange candidates = candidatesOf(head);
+    // What the selectors that read only names record goes into the memo; those that read more are matched again
+    // for every element that takes it. The dependencies of each candidate are looked at when the next one starts.
+    MemoRecords memoRecords;
+    m_memoRematched.clear();
+    size_t candidateDependencies = 0;
+    bool candidateReadsMore = true;
+    const auto noteCandidateDependencies = [&] {
+        if (!candidateReadsMore)
+            noteMemoRecords(candidateDependencies, memoRecords);
+        candidateDependencies = m_recordedDependencies.size();
+    };
+    const CandidateRange rematched {
+        memo ? memo->rematched.data() : nullptr, memo ? memo->rematched.data() + memo->rematched.size() : nullptr};
+    for (size_t head = 0, heads = memo ? 1 : m_candidateHeads.size(); head < heads; ++head) {
+        const CandidateRange candidates = memo ? rematched : candidatesOf(m_candidateHeads[head]);
         for (const qint32* at = candidates.begin; at != candidates.end; ++at) {
             const qint32 index = *at;
             const SubjectCheck& check = m_subjectChecks[size_t(index)];
             // The tag and the attribute bit first, inline: most candidates left fail on one of them.
             if ((facts.id & check.idMask) != check.idWanted)
                 continue;
+            if (memoizable && !memo) {
+                noteCandidateDependencies();
+                candidateReadsMore = check.memoRead != SubjectCheck::NamesOnly
+                    && (check.memoRead == SubjectCheck::ReadsMore
+                        || (facts.attributeBits & (quint64(1) << (check.attribute & 63))));
+                if (candidateReadsMore)
+                    m_memoRematched.push_back(index);
+            }
             m_matchedPseudo = NoPseudo;
             m_matchedVisited = false;
             DOM::ParsedSelector* selector = m_selectors[size_t(index)];
@@ -1199,12 +1354,19 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             kept.push_back(index);
         }
     }
-    std::sort(kept.begin(), kept.end());
-    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    if (!memo || !memo->rematched.empty()) {
+        std::sort(kept.begin(), kept.end());
+        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    }
+    if (memoizable && !memo) {
+        noteCandidateDependencies();
+        if (!memoRecords.other)
+            keepMatchMemo(memoKey, kept, memoRecords);
+    }
     collectElementEntries(element);
 
     MatchedStyleKey& key = m_lookupKey;
-    const bool keepable = makeMatchedStyleKey(element, kept, key);
+    const bool keepable = makeMatchedStyleKey(element, kept, memo && memo->rematched.empty() ? memo : nullptr, key);
     const MatchedStyle* found = keepable ? findMatchedStyle(key) : nullptr;
     RenderStyle* style = nullptr;
     if (found) {
@@ -1257,6 +1419,119 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     return style;
 }
 
+bool CSSStyleSelector::MatchMemoKey::operator==(const MatchMemoKey& other) const
+{
+    return hash == other.hash && ancestry == other.ancestry && tag == other.tag && attributeBits == other.attributeBits
+        && linkState == other.linkState && classes == other.classes;
+}
+
+bool CSSStyleSelector::makeMatchMemoKey(DOM::ElementImpl* element, const SubjectFacts& facts, MatchMemoKey& key)
+{
+    // An id is nearly always the element's own, and a key with it would be taken by no other element.
+    if (m_ancestorFrames.empty() || element->flag(DOM::NodeImpl::HasIdFlag) || element->hovered() || element->focused()
+        || element->active())
+        return false;
+    key.ancestry = m_ancestorFrames.back().ancestry;
+    key.tag = facts.id;
+    key.attributeBits = facts.attributeBits;
+    key.linkState = linkStateOfSubject(element);
+    key.classes.clear();
+    uint hash = uint(key.ancestry) * 31 + key.tag;
+    hash = hash * 31 + uint(key.attributeBits ^ (key.attributeBits >> 32));
+    hash = hash * 31 + uint(key.linkState);
+    if (element->flag(DOM::NodeImpl::HasClassFlag) && facts.attributes) {
+        if (const DOM::ClassNameList* classes = facts.attributes->classNames()) {
+            for (int c = 0; c < classes->count(); ++c) {
+                DOM::DOMStringImpl* name = classes->at(c).implementation();
+                key.classes.push_back(name);
+                hash = hash * 31 + uint(quintptr(name) >> 4);
+            }
+        }
+    }
+    key.hash = hash;
+    return true;
+}
+
+static size_t matchMemoSlot(uint hash, size_t size)
+{
+    return size_t((quint64(hash) * Q_UINT64_C(0x9E3779B97F4A7C15)) >> 32) & (size - 1);
+}
+
+const CSSStyleSelector::MatchMemo* CSSStyleSelector::findMatchMemo(const MatchMemoKey& key) const
+{
+    if (m_matchMemoSlots.empty())
+        return nullptr;
+    const size_t mask = m_matchMemoSlots.size() - 1;
+    for (size_t i = matchMemoSlot(key.hash, m_matchMemoSlots.size());; i = (i + 1) & mask) {
+        const MatchMemoSlot& slot = m_matchMemoSlots[i];
+        if (slot.entry < 0)
+            return nullptr;
+        if (slot.hash == key.hash && m_matchMemos[size_t(slot.entry)].key == key)
+            return &m_matchMemos[size_t(slot.entry)];
+    }
+}
+
+void CSSStyleSelector::noteMemoRecords(size_t from, MemoRecords& records) const
+{
+    // What a selector that reads only names records must be what taking its match records again: the element's
+    // own hover and active dependencies, nothing of another node.
+    for (size_t i = from; i < m_recordedDependencies.size(); ++i) {
+        const auto& [node, kind] = m_recordedDependencies[i];
+        if (node == m_element && kind == DOM::RestyleTracker::Hover)
+            records.hover = true;
+        else if (node == m_element && kind == DOM::RestyleTracker::Active)
+            records.active = true;
+        else
+            records.other = true;
+    }
+}
+
+void CSSStyleSelector::keepMatchMemo(
+    const MatchMemoKey& key, const std::vector<qint32>& matched, const MemoRecords& records)
+{
+    MatchMemo memo;
+    memo.hoverDependency = records.hover;
+    memo.activeDependency = records.active;
+    memo.rematched = m_memoRematched;
+    // Bounded, for a page of endless variety.
+    if (m_matchMemos.size() >= size_t(matchMemosKept))
+        clearMatchMemos();
+    if ((m_matchMemos.size() + 1) * 2 > m_matchMemoSlots.size()) {
+        std::vector<MatchMemoSlot> grown(std::max<size_t>(1024, m_matchMemoSlots.size() * 2));
+        for (const MatchMemoSlot& slot : m_matchMemoSlots) {
+            if (slot.entry < 0)
+                continue;
+            size_t i = matchMemoSlot(slot.hash, grown.size());
+            while (grown[i].entry >= 0)
+                i = (i + 1) & (grown.size() - 1);
+            grown[i] = slot;
+        }
+        m_matchMemoSlots.swap(grown);
+    }
+    memo.key = key;
+    memo.matched.reserve(matched.size());
+    for (const qint32 index : matched) {
+        const size_t at = size_t(index);
+        if (m_subjectChecks[at].memoRead != SubjectCheck::NamesOnly)
+            continue;
+        memo.matched.push_back(
+            index * 4 + (m_records[at].state == MatchesPseudo ? 2 : 0) + (m_visitedSelectors[at] ? 1 : 0));
+    }
+    if (memo.rematched.empty())
+        memo.styleRulesHash = matchedRulesOf(key.tag, matched, memo.styleRules, memo.styleReads);
+    size_t i = matchMemoSlot(key.hash, m_matchMemoSlots.size());
+    while (m_matchMemoSlots[i].entry >= 0)
+        i = (i + 1) & (m_matchMemoSlots.size() - 1);
+    m_matchMemoSlots[i] = MatchMemoSlot {key.hash, qint32(m_matchMemos.size())};
+    m_matchMemos.push_back(std::move(memo));
+}
+
+void CSSStyleSelector::clearMatchMemos()
+{
+    m_matchMemos.clear();
+    m_matchMemoSlots.clear();
+}
+
 bool CSSStyleSelector::MatchedStyleKey::operator==(const MatchedStyleKey& other) const
 {
     if (hash != other.hash || tag != other.tag || wholeParent != other.wholeParent || rules != other.rules)
@@ -1280,8 +1555,28 @@ bool CSSStyleSelector::matchedStyleInputHolds() const
         && input.paletteKey == QGuiApplication::palette().cacheKey();
 }
 
+uint CSSStyleSelector::matchedRulesOf(
+    quint32 tag, const std::vector<qint32>& matched, std::vector<qint32>& rules, quint8& reads) const
+{
+    rules.resize(matched.size() * 2);
+    qint32* out = rules.data();
+    reads = 0;
+    uint hash = tag;
+    for (qint32 index : matched) {
+        const size_t at = size_t(index);
+        reads |= m_keyReads[at];
+        const qint32 pseudoKind = m_records[at].state == MatchesPseudo ? m_selectors[at]->pseudoElementKind() : 0;
+        const qint32 how = pseudoKind << 1 | (m_visitedSelectors[at] ? 1 : 0);
+        *out++ = index;
+        *out++ = how;
+        hash = hash * 31 + uint(index);
+        hash = hash * 31 + uint(how);
+    }
+    return hash;
+}
+
 bool CSSStyleSelector::makeMatchedStyleKey(
-    DOM::ElementImpl* element, const std::vector<qint32>& matched, MatchedStyleKey& key)
+    DOM::ElementImpl* element, const std::vector<qint32>& matched, const MatchMemo* memo, MatchedStyleKey& key)
 {
     // The root sets the style root-relative lengths are taken from, and a style of its own declarations reads
     // them: neither is the same for another element.
@@ -1301,21 +1596,16 @@ bool CSSStyleSelector::makeMatchedStyleKey(
         input.textColor = documentTextColor(m_document);
         input.paletteKey = QGuiApplication::palette().cacheKey();
     }
-    // Filled in place, and the flags gathered in locals: the key's own fields may be any of the vectors read.
+    // A match taken from the memo comes with its part of the key.
     const quint32 tag = element->id();
-    key.rules.resize(matched.size() * 2);
-    qint32* out = key.rules.data();
     quint8 reads = 0;
-    uint hash = tag;
-    for (qint32 index : matched) {
-        const size_t at = size_t(index);
-        reads |= m_keyReads[at];
-        const qint32 pseudoKind = m_records[at].state == MatchesPseudo ? m_selectors[at]->pseudoElementKind() : 0;
-        const qint32 how = pseudoKind << 1 | (m_visitedSelectors[at] ? 1 : 0);
-        *out++ = index;
-        *out++ = how;
-        hash = hash * 31 + uint(index);
-        hash = hash * 31 + uint(how);
+    uint hash = 0;
+    if (memo) {
+        key.rules = memo->styleRules;
+        reads = memo->styleReads;
+        hash = memo->styleRulesHash;
+    } else {
+        hash = matchedRulesOf(tag, matched, key.rules, reads);
     }
     if (reads & ReadsElement)
         return false;

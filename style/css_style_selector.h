@@ -295,6 +295,11 @@ private:
             FirstFocusTest
         };
         quint8 stateTest = NoStateTest;
+        // Whether the selector's answer for an element may depend on more than what the match memo's key holds
+        // (see MatchMemo): NamesOnly when it does not, ReadsMore when it may, ReadsMoreWithAttribute when it may
+        // only for an element that has the attribute its check tests first (an element without it fails there).
+        enum MemoRead : quint8 { NamesOnly, ReadsMore, ReadsMoreWithAttribute };
+        quint8 memoRead = NamesOnly;
     };
     // The pseudo-element a pseudo-element selector's type stands for.
     static int pseudoElementKindOf(int pseudoType);
@@ -310,6 +315,11 @@ private:
     static bool isPlainAttributeTest(DOM::ParsedSelector* component);
     // Fills the subject check of a selector, adding what its ancestors need to m_ancestorNeeds.
     SubjectCheck subjectCheckOf(DOM::ParsedSelector* selector);
+    // The memo read of a selector whose subject check is filled in.
+    quint8 memoReadOf(DOM::ParsedSelector* selector, const SubjectCheck& check) const;
+    // Whether a compound of the selector (up to the next combinator) tests nothing of an ancestor but its tag,
+    // classes and id, which the ancestor's frame holds.
+    static bool testsNamesOnly(DOM::ParsedSelector* compound);
     // One thing an ancestor of the subject must have: a tag (anyName when the need is a name), a class or an
     // id. An id's slot in the filter is taken once here.
     // A need of the compound over a child combinator next to the subject is the parent's, when no implied
@@ -431,6 +441,7 @@ private:
     struct AncestorFrame {
         DOM::ElementImpl* element;
         quint16 tag;
+        quint16 tagNamespace;
         QString id;
         // Held only as keys: the frame may outlive the element's class list.
         std::vector<DOM::DOMStringImpl*> classes;
@@ -449,6 +460,7 @@ private:
     struct Ancestry {
         qint32 above; // the ancestry of the frames above, -1 for none
         quint16 tag;
+        quint16 tagNamespace;
         QString id;
         std::vector<DOM::DOMStringImpl*> classes;
     };
@@ -476,6 +488,64 @@ private:
     std::vector<quint8> m_needsNothingFrom;
     std::vector<CandidateSpan> m_wholeChainAt;
     std::vector<qint32> m_wholeChains;
+    // The selectors that matched earlier elements, by what decides them: the ancestry of the parent, the element's
+    // tag, classes and attribute names (by the bits of SubjectFacts) and its link state. A selector that reads
+    // nothing else (SubjectCheck::memoRead) matches every element alike in these the same way: most elements of a
+    // large page repeat one before them. Only elements with an element parent, no id and no hover, focus or active
+    // state qualify; the candidates that may read more are kept to be matched again for each element that takes
+    // the memo. A memo holds as long as the ancestries do.
+    // Classes are compared by their names' addresses, as the ancestries compare them: a selector's own names live as
+    // long as the index, and a name no selector has is read by none of the selectors a memo keeps, whatever name
+    // takes its address after it.
+    struct MatchMemoKey {
+        qint32 ancestry = -1;
+        quint32 tag = 0;
+        quint64 attributeBits = 0;
+        int linkState = 0;
+        std::vector<DOM::DOMStringImpl*> classes;
+        uint hash = 0;
+        bool operator==(const MatchMemoKey& other) const;
+    };
+    struct MatchMemo {
+        MatchMemoKey key;
+        // Per selector matched, in order: its index times four, plus 2 when it matched a pseudo-element and 1 when
+        // it matched through a visited test.
+        std::vector<qint32> matched;
+        // The hover and active dependencies the element recorded on itself, the only ones a kept match records.
+        bool hoverDependency = false;
+        bool activeDependency = false;
+        // The candidates that passed the tag and may read more, in the order met: matched again each time.
+        std::vector<qint32> rematched;
+        // Its part of the key of the matched styles when nothing is matched again: the rules with how they
+        // matched, their hash and reads.
+        std::vector<qint32> styleRules;
+        uint styleRulesHash = 0;
+        quint8 styleReads = 0;
+    };
+    struct MatchMemoSlot {
+        uint hash = 0;
+        qint32 entry = -1;
+    };
+    // A few hundred bytes each; a large page of repeated structure keeps a few thousand.
+    static constexpr int matchMemosKept = 16384;
+    std::vector<MatchMemo> m_matchMemos;
+    std::vector<MatchMemoSlot> m_matchMemoSlots;
+    MatchMemoKey m_matchMemoLookup;
+    // Fills the key of the element being styled (prepared for, its facts taken); false when it does not qualify.
+    bool makeMatchMemoKey(DOM::ElementImpl* element, const SubjectFacts& facts, MatchMemoKey& key);
+    const MatchMemo* findMatchMemo(const MatchMemoKey& key) const;
+    // What the selectors that read only names recorded while one element was matched.
+    struct MemoRecords {
+        bool hover = false;
+        bool active = false;
+        bool other = false;
+    };
+    void noteMemoRecords(size_t from, MemoRecords& records) const;
+    // Keeps the selectors that read only names of those matched, with what they recorded, and the candidates
+    // that read more (m_memoRematched).
+    void keepMatchMemo(const MatchMemoKey& key, const std::vector<qint32>& matched, const MemoRecords& records);
+    std::vector<qint32> m_memoRematched;
+    void clearMatchMemos();
     struct CandidateRange {
         const qint32* begin;
         const qint32* end;
@@ -604,7 +674,12 @@ private:
         QRgb textColor = 0; // the document's, which "-orvel-text" gives
         qint64 paletteKey = 0; // the application palette's, which system colours read
     };
-    bool makeMatchedStyleKey(DOM::ElementImpl* element, const std::vector<qint32>& matched, MatchedStyleKey& key);
+    // The key of the element being styled, with the rules it matched or, when given, the memo it took them from.
+    bool makeMatchedStyleKey(
+        DOM::ElementImpl* element, const std::vector<qint32>& matched, const MatchMemo* memo, MatchedStyleKey& key);
+    // The rules part of a key: per selector its index and how it matched; answers the hash, from the tag.
+    uint matchedRulesOf(
+        quint32 tag, const std::vector<qint32>& matched, std::vector<qint32>& rules, quint8& reads) const;
     bool matchedStyleInputHolds() const;
     void keepMatchedStyle(const MatchedStyleKey& found, const RenderStyle* style);
     void clearMatchedStyles();

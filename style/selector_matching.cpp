@@ -181,7 +181,8 @@ bool isTidyBase(const QString& base)
 
 void CSSStyleSelector::pushAncestor(DOM::ElementImpl* ancestor)
 {
-    AncestorFrame frame {ancestor, DOM::localNamePart(ancestor->id()), QString(), {}};
+    AncestorFrame frame {
+        ancestor, DOM::localNamePart(ancestor->id()), DOM::namespacePart(ancestor->id()), QString(), {}};
     if (ancestor->flag(DOM::NodeImpl::HasIdFlag)) {
         const DOM::DOMString id = ancestor->getAttribute(DOM::ATTR_ID);
         if (!id.isEmpty())
@@ -225,18 +226,19 @@ void CSSStyleSelector::clearAncestorFrames()
 
 qint32 CSSStyleSelector::ancestryOf(qint32 above, const AncestorFrame& frame)
 {
-    uint hash = uint(above) * 31 + frame.tag;
+    uint hash = (uint(above) * 31 + frame.tag) * 31 + frame.tagNamespace;
     if (!frame.id.isNull())
         hash = hash * 31 + qHash(frame.id);
     for (const DOM::DOMStringImpl* name : frame.classes)
         hash = hash * 31 + uint(quintptr(name) >> 4);
     for (auto it = m_ancestryIds.find(hash); it != m_ancestryIds.end() && it.key() == hash; ++it) {
         const Ancestry& known = m_ancestries[size_t(it.value())];
-        if (known.above == above && known.tag == frame.tag && known.id == frame.id && known.classes == frame.classes)
+        if (known.above == above && known.tag == frame.tag && known.tagNamespace == frame.tagNamespace
+            && known.id == frame.id && known.classes == frame.classes)
             return it.value();
     }
     const qint32 ancestry = qint32(m_ancestries.size());
-    m_ancestries.push_back(Ancestry {above, frame.tag, frame.id, frame.classes});
+    m_ancestries.push_back(Ancestry {above, frame.tag, frame.tagNamespace, frame.id, frame.classes});
     m_ancestryIds.insert(hash, ancestry);
     return ancestry;
 }
@@ -250,6 +252,7 @@ void CSSStyleSelector::clearPassedChains()
     m_passedSlots.clear();
     m_passedCount = 0;
     m_passedCandidates.clear();
+    clearMatchMemos();
 }
 
 void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordDependencies)
@@ -292,7 +295,8 @@ void CSSStyleSelector::prepareForElement(DOM::ElementImpl* element, bool recordD
     while (shared < depth && shared < m_ancestorFrames.size()) {
         DOM::ElementImpl* ancestor = m_ancestorScratch[depth - 1 - shared];
         const AncestorFrame& frame = m_ancestorFrames[shared];
-        if (frame.element != ancestor || frame.tag != DOM::localNamePart(ancestor->id()))
+        if (frame.element != ancestor || frame.tag != DOM::localNamePart(ancestor->id())
+            || frame.tagNamespace != DOM::namespacePart(ancestor->id()))
             break;
         ++shared;
     }

@@ -39,6 +39,8 @@ private slots:
     void recordsGoWithTheRenderedTree();
     void ownStatesRestyleTheirElement_data();
     void ownStatesRestyleTheirElement();
+    void alikeSiblingsRestyleApart_data();
+    void alikeSiblingsRestyleApart();
     void placeTestsFollowChanges_data();
     void placeTestsFollowChanges();
     void targetTestsFollowTheTarget_data();
@@ -177,6 +179,82 @@ void StyleRecalcTest::ownStatesRestyleTheirElement()
     QVERIFY(red());
     setState(state, false);
     QVERIFY(!red());
+}
+
+// Siblings without ids, alike in tag, classes and attributes, are styled from one match; a later change to one of
+// them, by script or by the pointer, restyles that one alone and the others keep the rules they had.
+void StyleRecalcTest::alikeSiblingsRestyleApart_data()
+{
+    // Steps, on the items 0 to 5 of a list: "class N b", "id N z", "title N", "hover N", "unhover N"; "append"
+    // adds an item alike to the others at the end.
+    QTest::addColumn<QString>("steps");
+
+    QTest::newRow("one item takes another class") << "class 2 b";
+    QTest::newRow("one item is given an id") << "id 3 z";
+    QTest::newRow("one item gains an attribute") << "title 1";
+    QTest::newRow("the pointer over one item, then off") << "hover 4, unhover 4";
+    QTest::newRow("the pointer over one, then another") << "hover 0, unhover 0, hover 5";
+    QTest::newRow("changes to neighbours") << "class 1 b, id 2 z, title 3, hover 2";
+    QTest::newRow("a new last item") << "append, append";
+}
+
+void StyleRecalcTest::alikeSiblingsRestyleApart()
+{
+    QFETCH(QString, steps);
+    constexpr int items = 6;
+    RenderPage page(QStringLiteral("<!DOCTYPE html><style>.a { text-indent: 1px } li.b { color: red }"
+                                   " li:hover { color: blue } #z { margin-left: 4px } li[title] { margin-right: 2px }"
+                                   " li:last-child { padding-left: 3px }</style><ul id=u>")
+        + QStringLiteral("<li class=a>x</li>").repeated(items) + QStringLiteral("</ul>"));
+    page.root()->layout();
+    QVector<DOM::ElementImpl*> item;
+    for (DOM::NodeImpl* child = page.byId(QStringLiteral("u"))->firstChild(); child; child = child->nextSibling()) {
+        if (child->isElementNode())
+            item << static_cast<DOM::ElementImpl*>(child);
+    }
+    QCOMPARE(item.size(), items);
+
+    QVector<bool> classB(items), idZ(items), title(items), hovered(items);
+    int code = 0;
+    for (const QString& step : steps.split(QStringLiteral(", "))) {
+        const QStringList parts = step.split(QLatin1Char(' '));
+        const int n = parts.value(1).toInt();
+        if (parts.at(0) == QLatin1String("append")) {
+            // Held while it has no parent: a node nobody holds goes at its first release.
+            DOM::ElementImpl* added = page.document->createElement(DOM::DOMString("li"), &code);
+            added->ref();
+            added->setAttribute(DOM::DOMString("class"), DOM::DOMString("a"), code);
+            page.byId(QStringLiteral("u"))->appendChild(added, code);
+            added->deref();
+            item << added;
+            for (QVector<bool>* flags : {&classB, &idZ, &title, &hovered})
+                flags->append(false);
+        } else if (parts.at(0) == QLatin1String("class")) {
+            item[n]->setAttribute(DOM::DOMString("class"), DOM::DOMString(parts.at(2)), code);
+            classB[n] = true;
+        } else if (parts.at(0) == QLatin1String("id")) {
+            item[n]->setAttribute(DOM::DOMString("id"), DOM::DOMString(parts.at(2)), code);
+            idZ[n] = true;
+        } else if (parts.at(0) == QLatin1String("title")) {
+            item[n]->setAttribute(DOM::DOMString("title"), DOM::DOMString("t"), code);
+            title[n] = true;
+        } else {
+            hovered[n] = parts.at(0) == QLatin1String("hover");
+            item[n]->setHovered(hovered[n]);
+        }
+        QCOMPARE(code, 0);
+        page.document->updateRendering();
+
+        for (int i = 0; i < item.size(); ++i) {
+            const orvel::RenderStyle* style = item[i]->renderer()->style();
+            const QColor color = hovered[i] ? QColor(Qt::blue) : classB[i] ? QColor(Qt::red) : QColor(Qt::black);
+            QVERIFY2(style->color() == color, qPrintable(step + QStringLiteral(": item %1").arg(i)));
+            QVERIFY2(style->textIndent().value() == (classB[i] ? 0 : 1), qPrintable(step));
+            QVERIFY2(style->marginLeft().value() == (idZ[i] ? 4 : 0), qPrintable(step));
+            QVERIFY2(style->marginRight().value() == (title[i] ? 2 : 0), qPrintable(step));
+            QVERIFY2(style->paddingLeft().value() == (i + 1 == item.size() ? 3 : 0), qPrintable(step));
+        }
+    }
 }
 
 void StyleRecalcTest::placeTestsFollowChanges_data()

@@ -63,6 +63,8 @@ private slots:
     void negationsInTheCascade();
     void idRulesReachEveryElementWithAnId_data();
     void idRulesReachEveryElementWithAnId();
+    void elementsAlikeInNames_data();
+    void elementsAlikeInNames();
 };
 
 namespace {
@@ -1240,6 +1242,109 @@ void SelectorMatchingTest::idRulesReachEveryElementWithAnId()
     style->ref();
     QCOMPARE(style->marginLeft().value(), 7);
     style->deref();
+}
+
+// Elements without ids that share tag, classes, attribute names and an ancestry alike in names are matched once
+// and the others take that match, unless a rule could tell them apart: each row has such elements (class t, in
+// document order) that some rule does tell apart, next to rules that cannot.
+void SelectorMatchingTest::elementsAlikeInNames_data()
+{
+    QTest::addColumn<bool>("quirks");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("indents");
+
+    QTest::newRow("names only, ancestries apart")
+        << false << ".a p, div > .t.t { text-indent: 5px } p:not(.u) { margin-left: 1px }"
+        << "<div class=a><p class=t>1</p><p class=t>2</p></div><section><p class=t>3</p></section>"
+        << "5 5 0";
+    QTest::newRow("attribute value") << false << "p[title=a] { text-indent: 5px }"
+                                     << "<p class=t title=a>1</p><p class=t title=b>2</p><p class=t title=a>3</p>"
+                                     << "5 0 5";
+    QTest::newRow("attribute only a later element has") << false << "p[title] { text-indent: 5px }"
+                                                        << "<p class=t>1</p><p class=t title>2</p>"
+                                                        << "0 5";
+    QTest::newRow("negated attribute") << false << "p:not([title=a]) { text-indent: 5px }"
+                                       << "<p class=t title=a>1</p><p class=t title=b>2</p>"
+                                       << "0 5";
+    QTest::newRow("first child") << false << "p:first-child { text-indent: 5px }"
+                                 << "<div><p class=t>1</p><p class=t>2</p></div>"
+                                 << "5 0";
+    QTest::newRow("place and names together")
+        << false << ".t { text-indent: 3px } p.t:first-child { text-indent: 5px }"
+        << "<div><p class=t>1</p><p class=t>2</p></div><div><p class=t>3</p><p class=t>4</p></div>"
+        << "5 3 5 3";
+    QTest::newRow("last child") << false << "p:last-child { text-indent: 5px }"
+                                << "<div><p class=t>1</p><p class=t>2</p></div>"
+                                << "0 5";
+    QTest::newRow("nth child") << false << "p:nth-child(2) { text-indent: 5px }"
+                               << "<div><p class=t>1</p><p class=t>2</p><p class=t>3</p></div>"
+                               << "0 5 0";
+    QTest::newRow("negated place") << false << "p:not(:first-child) { text-indent: 5px }"
+                                   << "<div><p class=t>1</p><p class=t>2</p></div>"
+                                   << "0 5";
+    QTest::newRow("empty") << false << "p:empty { text-indent: 5px }"
+                           << "<div><p class=t></p><p class=t>2</p></div>"
+                           << "5 0";
+    QTest::newRow("adjacent sibling") << false << "h2 + p { text-indent: 5px }"
+                                      << "<div><h2>h</h2><p class=t>1</p><p class=t>2</p></div>"
+                                      << "5 0";
+    QTest::newRow("general sibling") << false << "h2 ~ p { text-indent: 5px }"
+                                     << "<div><p class=t>1</p><h2>h</h2><p class=t>2</p></div>"
+                                     << "0 5";
+    QTest::newRow("language from an ancestor") << false << "p:lang(fr) { text-indent: 5px }"
+                                               << "<div lang=fr><p class=t>1</p></div><div><p class=t>2</p></div>"
+                                               << "5 0";
+    QTest::newRow("attribute of an ancestor") << false << "div[title] p { text-indent: 5px }"
+                                              << "<div title=x><p class=t>1</p></div><div><p class=t>2</p></div>"
+                                              << "5 0";
+    QTest::newRow("place of an ancestor") << false << "div:first-child p { text-indent: 5px }"
+                                          << "<section><div><p class=t>1</p></div><div><p class=t>2</p></div></section>"
+                                          << "5 0";
+    QTest::newRow("sibling of an ancestor")
+        << false << "h2 + div p { text-indent: 5px }"
+        << "<section><h2>h</h2><div><p class=t>1</p></div><div><p class=t>2</p></div></section>"
+        << "5 0";
+    QTest::newRow("form state") << false << "input:enabled { text-indent: 5px }"
+                                << "<p><input class=t type=text><input class=t type=hidden></p>"
+                                << "5 0";
+    QTest::newRow("text content") << false << "p:contains(x) { text-indent: 5px }"
+                                  << "<p class=t>x</p><p class=t>y</p>"
+                                  << "5 0";
+    QTest::newRow("quirks: a child rule passes over implied elements")
+        << true << "table > tr { text-indent: 5px }"
+        << "<table><tr class=t><td>1</td></tr></table><table><tbody><tr class=t><td>2</td></tr></tbody></table>"
+        << "5 0";
+    // seen.html is in the history.
+    QTest::newRow("visited and unvisited links, anchors")
+        << false << "a:link { text-indent: 5px } a { margin-left: 1px }"
+        << "<p><a class=t href=seen.html>1</a><a class=t href=x>2</a><a class=t>3</a><a class=t href=seen.html>4</a>"
+           "<a class=t href=y>5</a></p>"
+        << "0 5 0 0 5";
+}
+
+void SelectorMatchingTest::elementsAlikeInNames()
+{
+    QFETCH(bool, quirks);
+    QFETCH(QString, rules);
+    QFETCH(QString, body);
+    QFETCH(QString, indents);
+    const QString seen = QStringLiteral("http://example.com/dir/seen.html");
+    Vessa::HistoryProvider::self()->insert(seen);
+    StyledPage page((quirks ? QString() : QStringLiteral("<!DOCTYPE html>")) + QStringLiteral("<style>") + rules
+            + QStringLiteral("</style>") + body,
+        QString(), quirks ? StyledPage::Quirks : StyledPage::FromDocument);
+    Vessa::HistoryProvider::self()->remove(seen);
+    int code = 0;
+    DOM::StaticNodeListImpl* list = page.document()->querySelectorAll(DOM::DOMString(".t"), code);
+    QVERIFY(list && !code);
+    QStringList found;
+    for (unsigned long i = 0; i < list->length(); ++i) {
+        orvel::RenderStyle* style = page.styles().styleOf(list->item(i));
+        found << (style ? QString::number(style->textIndent().value()) : QStringLiteral("none"));
+    }
+    list->deref();
+    QCOMPARE(found.join(QLatin1Char(' ')), indents);
 }
 
 QTEST_MAIN(SelectorMatchingTest)
