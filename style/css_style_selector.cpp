@@ -1452,23 +1452,44 @@ bool CSSStyleSelector::makeMatchMemoKey(DOM::ElementImpl* element, const Subject
     return true;
 }
 
-static size_t matchMemoSlot(uint hash, size_t size)
+size_t CSSStyleSelector::KeptEntrySlots::slotOf(uint hash, size_t size)
 {
+    // Keys hash to sums of small products; the multiply spreads them over the bits taken.
     return size_t((quint64(hash) * Q_UINT64_C(0x9E3779B97F4A7C15)) >> 32) & (size - 1);
+}
+
+void CSSStyleSelector::KeptEntrySlots::insert(uint hash, qint32 entry)
+{
+    if ((m_taken + 1) * 2 > m_slots.size()) {
+        std::vector<Slot> grown(std::max<size_t>(1024, m_slots.size() * 2));
+        for (const Slot& slot : m_slots) {
+            if (slot.entry < 0)
+                continue;
+            size_t i = slotOf(slot.hash, grown.size());
+            while (grown[i].entry >= 0)
+                i = (i + 1) & (grown.size() - 1);
+            grown[i] = slot;
+        }
+        m_slots.swap(grown);
+    }
+    size_t i = slotOf(hash, m_slots.size());
+    while (m_slots[i].entry >= 0)
+        i = (i + 1) & (m_slots.size() - 1);
+    m_slots[i] = Slot {hash, entry};
+    ++m_taken;
+}
+
+void CSSStyleSelector::KeptEntrySlots::clear()
+{
+    std::fill(m_slots.begin(), m_slots.end(), Slot());
+    m_taken = 0;
 }
 
 const CSSStyleSelector::MatchMemo* CSSStyleSelector::findMatchMemo(const MatchMemoKey& key) const
 {
-    if (m_matchMemoSlots.empty())
-        return nullptr;
-    const size_t mask = m_matchMemoSlots.size() - 1;
-    for (size_t i = matchMemoSlot(key.hash, m_matchMemoSlots.size());; i = (i + 1) & mask) {
-        const MatchMemoSlot& slot = m_matchMemoSlots[i];
-        if (slot.entry < 0)
-            return nullptr;
-        if (slot.hash == key.hash && m_matchMemos[size_t(slot.entry)].key == key)
-            return &m_matchMemos[size_t(slot.entry)];
-    }
+    const qint32 at
+        = m_matchMemoSlots.find(key.hash, [&](qint32 entry) { return m_matchMemos[size_t(entry)].key == key; });
+    return at >= 0 ? &m_matchMemos[size_t(at)] : nullptr;
 }
 
 void CSSStyleSelector::noteMemoRecords(size_t from, MemoRecords& records) const
@@ -1496,18 +1517,6 @@ void CSSStyleSelector::keepMatchMemo(
     // Bounded, for a page of endless variety.
     if (m_matchMemos.size() >= size_t(matchMemosKept))
         clearMatchMemos();
-    if ((m_matchMemos.size() + 1) * 2 > m_matchMemoSlots.size()) {
-        std::vector<MatchMemoSlot> grown(std::max<size_t>(1024, m_matchMemoSlots.size() * 2));
-        for (const MatchMemoSlot& slot : m_matchMemoSlots) {
-            if (slot.entry < 0)
-                continue;
-            size_t i = matchMemoSlot(slot.hash, grown.size());
-            while (grown[i].entry >= 0)
-                i = (i + 1) & (grown.size() - 1);
-            grown[i] = slot;
-        }
-        m_matchMemoSlots.swap(grown);
-    }
     memo.key = key;
     memo.matched.reserve(matched.size());
     for (const qint32 index : matched) {
@@ -1519,10 +1528,7 @@ void CSSStyleSelector::keepMatchMemo(
     }
     if (memo.rematched.empty())
         memo.styleRulesHash = matchedRulesOf(key.tag, matched, memo.styleRules, memo.styleReads);
-    size_t i = matchMemoSlot(key.hash, m_matchMemoSlots.size());
-    while (m_matchMemoSlots[i].entry >= 0)
-        i = (i + 1) & (m_matchMemoSlots.size() - 1);
-    m_matchMemoSlots[i] = MatchMemoSlot {key.hash, qint32(m_matchMemos.size())};
+    m_matchMemoSlots.insert(key.hash, qint32(m_matchMemos.size()));
     m_matchMemos.push_back(std::move(memo));
 }
 
@@ -1616,24 +1622,11 @@ bool CSSStyleSelector::makeMatchedStyleKey(
     return true;
 }
 
-static size_t matchedStyleSlot(uint hash, int bits)
-{
-    // The key's hash is a sum of small products; the multiply spreads it over the top bits.
-    return size_t((hash * 0x9E3779B1u) >> (32 - bits));
-}
-
 const CSSStyleSelector::MatchedStyle* CSSStyleSelector::findMatchedStyle(const MatchedStyleKey& key) const
 {
-    if (m_matchedStyleSlots.empty())
-        return nullptr;
-    const size_t mask = m_matchedStyleSlots.size() - 1;
-    for (size_t i = matchedStyleSlot(key.hash, matchedStyleSlotBits);; i = (i + 1) & mask) {
-        const MatchedStyleSlot& slot = m_matchedStyleSlots[i];
-        if (slot.entry < 0)
-            return nullptr;
-        if (slot.hash == key.hash && m_matchedStyles[size_t(slot.entry)].first == key)
-            return &m_matchedStyles[size_t(slot.entry)];
-    }
+    const qint32 at
+        = m_matchedStyleSlots.find(key.hash, [&](qint32 entry) { return m_matchedStyles[size_t(entry)].first == key; });
+    return at >= 0 ? &m_matchedStyles[size_t(at)] : nullptr;
 }
 
 void CSSStyleSelector::keepMatchedStyle(const MatchedStyleKey& found, const RenderStyle* style)
@@ -1641,8 +1634,6 @@ void CSSStyleSelector::keepMatchedStyle(const MatchedStyleKey& found, const Rend
     // Bounded, for a page of endless variety; most pages repeat a few hundred combinations.
     if (m_matchedStyles.size() >= size_t(matchedStylesKept))
         clearMatchedStyles();
-    if (m_matchedStyleSlots.empty())
-        m_matchedStyleSlots.resize(size_t(1) << matchedStyleSlotBits);
     // Copies, so that a change made to the element's style or its parent's after this leaves what is kept as
     // it was worked out.
     MatchedStyleKey key = found;
@@ -1653,11 +1644,7 @@ void CSSStyleSelector::keepMatchedStyle(const MatchedStyleKey& found, const Rend
     kept.copy->ref();
     kept.handedOut = style->copySharingPseudoStyles();
     kept.handedOut->ref();
-    const size_t mask = m_matchedStyleSlots.size() - 1;
-    size_t i = matchedStyleSlot(key.hash, matchedStyleSlotBits);
-    while (m_matchedStyleSlots[i].entry >= 0)
-        i = (i + 1) & mask;
-    m_matchedStyleSlots[i] = MatchedStyleSlot {key.hash, qint32(m_matchedStyles.size())};
+    m_matchedStyleSlots.insert(key.hash, qint32(m_matchedStyles.size()));
     m_matchedStyles.emplace_back(std::move(key), kept);
 }
 
@@ -1669,7 +1656,7 @@ void CSSStyleSelector::clearMatchedStyles()
         kept.second.handedOut->deref();
     }
     m_matchedStyles.clear();
-    std::fill(m_matchedStyleSlots.begin(), m_matchedStyleSlots.end(), MatchedStyleSlot());
+    m_matchedStyleSlots.clear();
     if (m_matchedStyleInput.root)
         m_matchedStyleInput.root->deref();
     m_matchedStyleInput = MatchedStyleInput();

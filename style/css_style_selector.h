@@ -488,6 +488,37 @@ private:
     std::vector<quint8> m_needsNothingFrom;
     std::vector<CandidateSpan> m_wholeChainAt;
     std::vector<qint32> m_wholeChains;
+    // Places in a list of kept entries by the hash of their keys: open addressing, each slot a hash and the
+    // entry's place, so that a look-up reads one line of slots and then only entries whose hash is equal. At most
+    // half the slots are taken, and a miss soon meets an empty one.
+    class KeptEntrySlots {
+    public:
+        // The place of the entry of hash for which same(place) holds, or -1.
+        template <typename Same> qint32 find(uint hash, const Same& same) const
+        {
+            if (m_slots.empty())
+                return -1;
+            const size_t mask = m_slots.size() - 1;
+            for (size_t i = slotOf(hash, m_slots.size());; i = (i + 1) & mask) {
+                const Slot& slot = m_slots[i];
+                if (slot.entry < 0)
+                    return -1;
+                if (slot.hash == hash && same(slot.entry))
+                    return slot.entry;
+            }
+        }
+        void insert(uint hash, qint32 entry);
+        void clear();
+
+    private:
+        struct Slot {
+            uint hash = 0;
+            qint32 entry = -1;
+        };
+        static size_t slotOf(uint hash, size_t size);
+        std::vector<Slot> m_slots;
+        size_t m_taken = 0;
+    };
     // The selectors that matched earlier elements, by what decides them: the ancestry of the parent, the element's
     // tag, classes and attribute names (by the bits of SubjectFacts) and its link state. A selector that reads
     // nothing else (SubjectCheck::memoRead) matches every element alike in these the same way: most elements of a
@@ -522,14 +553,10 @@ private:
         uint styleRulesHash = 0;
         quint8 styleReads = 0;
     };
-    struct MatchMemoSlot {
-        uint hash = 0;
-        qint32 entry = -1;
-    };
     // A few hundred bytes each; a large page of repeated structure keeps a few thousand.
     static constexpr int matchMemosKept = 16384;
     std::vector<MatchMemo> m_matchMemos;
-    std::vector<MatchMemoSlot> m_matchMemoSlots;
+    KeptEntrySlots m_matchMemoSlots;
     MatchMemoKey m_matchMemoLookup;
     // Fills the key of the element being styled (prepared for, its facts taken); false when it does not qualify.
     bool makeMatchMemoKey(DOM::ElementImpl* element, const SubjectFacts& facts, MatchMemoKey& key);
@@ -694,15 +721,8 @@ private:
     };
     using MatchedStyle = std::pair<MatchedStyleKey, KeptStyle>;
     const MatchedStyle* findMatchedStyle(const MatchedStyleKey& key) const;
-    // Open addressing over the kept styles: each slot holds a key's hash and its place in m_matchedStyles, so
-    // that a look-up reads one line of slots and then only the entry whose hash is equal.
-    struct MatchedStyleSlot {
-        uint hash = 0;
-        qint32 entry = -1;
-    };
     static constexpr int matchedStylesKept = 4096;
-    static constexpr int matchedStyleSlotBits = 13; // twice as many slots as styles kept
-    std::vector<MatchedStyleSlot> m_matchedStyleSlots;
+    KeptEntrySlots m_matchedStyleSlots;
     std::vector<MatchedStyle> m_matchedStyles;
     MatchedStyleInput m_matchedStyleInput;
     // The selectors that matched the element being styled, and its key (the parent not held).
