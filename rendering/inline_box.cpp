@@ -136,6 +136,15 @@ void InlineBox::discardWithTree(RenderArena* arena)
         arena->freeWithTree(*reinterpret_cast<std::size_t*>(this), this);
 }
 
+void InlineRunBox::discardListWithTree(InlineRunBox* first, RenderArena* arena)
+{
+    while (first) {
+        InlineRunBox* next = first->objectNextBox();
+        first->discardWithTree(arena);
+        first = next;
+    }
+}
+
 void InlineBox::paintBox(PaintInfo& info, int tx, int ty)
 {
     // The object paints as a little document of its own, with its own outline list: all its
@@ -1021,10 +1030,9 @@ void InlineFlowBox::removeChildBox(InlineBox* child)
 {
     if (child->parentFlow() != this)
         return;
-    // A document that has let go of its root object is tearing its render tree down: every line
-    // goes with it, and none is laid out again to need the stale marks or the break.
-    const DOM::DocumentImpl* doc = m_object->document();
-    if (!doc || doc->renderer()) {
+    // A render tree torn down takes every line with it, and none is laid out again to need the
+    // stale marks or the break.
+    if (!m_object->renderTreeGoes()) {
         markStale();
         if (RootInlineBox* line = root())
             line->forgetBreakObject(child->object());

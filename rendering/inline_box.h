@@ -149,6 +149,9 @@ public:
 
     InlineRunBox* objectPrevBox() const { return m_objectPrevBox; }
     InlineRunBox* objectNextBox() const { return m_objectNextBox; }
+    // Frees an object's list of run boxes, from first on through objectNextBox, for a render tree
+    // that goes as a whole (discardWithTree).
+    static void discardListWithTree(InlineRunBox* first, RenderArena* arena);
     void setObjectPrevBox(InlineRunBox* box) { m_objectPrevBox = box; }
     void setObjectNextBox(InlineRunBox* box) { m_objectNextBox = box; }
 

@@ -1406,8 +1406,7 @@ void RenderBox::destroyChildren()
     // A document that has let go of its root object tears its render tree down from the root: this
     // object goes right after its children and the rest of the tree with it, so a child only leaves
     // the list, spared the bookkeeping of leaving a tree that stays.
-    const DOM::DocumentImpl* doc = document();
-    const bool treeGoes = doc && !doc->renderer();
+    const bool treeGoes = renderTreeGoes();
     while (RenderObject* child = firstChild()) {
         const RenderStyle* cs = child->style();
         if (cs && cs->pseudoKind() == FirstLetter && !child->isTextObject()) {
@@ -1441,10 +1440,8 @@ void RenderBox::detach()
     RenderArena* arena = renderArena();
     m_layer = nullptr;
     destroyChildren();
-    if (m_placeholderBox) {
-        const DOM::DocumentImpl* doc = document();
-        discardPlaceholder(doc && !doc->renderer());
-    }
+    if (m_placeholderBox)
+        discardPlaceholder(renderTreeGoes());
     RenderObject::detach();
     // The object's block is back in the arena; only the locals remain.
     if (layer && arena)

@@ -291,14 +291,9 @@ void RenderFlow::discardInlineBoxes(RenderArena* arena)
 
 void RenderFlow::discardInlineBoxesWithTree()
 {
-    RenderArena* arena = renderArena();
-    InlineRunBox* box = m_lineBoxHead;
+    InlineRunBox* first = m_lineBoxHead;
     m_lineBoxHead = m_lineBoxTail = nullptr;
-    while (box) {
-        InlineRunBox* next = box->objectNextBox();
-        box->discardWithTree(arena);
-        box = next;
-    }
+    InlineRunBox::discardListWithTree(first, renderArena());
 }
 
 void RenderFlow::markInlineBoxesStale(bool fullLayout, bool rootLine)
@@ -683,8 +678,7 @@ void RenderFlow::detach()
 {
     // A flow made later at the same address must not inherit the remembered look.
     invalidateSiblingWalks();
-    const DOM::DocumentImpl* doc = document();
-    const bool treeGoes = doc && !doc->renderer();
+    const bool treeGoes = renderTreeGoes();
     if (m_continuationFlow) {
         RenderFlow* continuation = m_continuationFlow;
         m_continuationFlow = nullptr;

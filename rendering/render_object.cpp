@@ -202,6 +202,12 @@ DOM::DocumentImpl* RenderObject::document() const
     return m_node ? m_node->document() : nullptr;
 }
 
+bool RenderObject::renderTreeGoes() const
+{
+    const DOM::DocumentImpl* doc = document();
+    return doc && !doc->renderer();
+}
+
 RenderArena* RenderObject::renderArena() const
 {
     DOM::DocumentImpl* doc = document();
@@ -1184,7 +1190,7 @@ void RenderObject::detach()
 {
     RenderObject* dissolved = nullptr;
     DOM::DocumentImpl* doc = document();
-    const bool takenByTree = !parent() && doc && !doc->renderer();
+    const bool takenByTree = !parent() && renderTreeGoes();
     if (takenByTree) {
         // Taken from its parent by the teardown of the whole tree, the object has nothing left to
         // leave: the counters went before the tree, and with the root object the lists it kept.

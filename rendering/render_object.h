@@ -375,6 +375,9 @@ public:
     RenderArena* renderArena() const;
     // The document's root object, or null.
     RenderCanvas* rootObject() const;
+    // Whether the document has let go of its root object: the whole render tree is being torn
+    // down, from the root, and what an object would tell a tree that stays goes with it.
+    bool renderTreeGoes() const;
     RenderObject* nextInTreeOrder() const;
     RenderObject* previousInTreeOrder() const;
     RenderObject* deepestFirstChild() const;

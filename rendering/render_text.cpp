@@ -1022,17 +1022,11 @@ void RenderText::placeFromInlineBox(InlineBox* box, int start, int length, bool 
 
 void RenderText::detach()
 {
-    const DOM::DocumentImpl* doc = document();
-    if (doc && !doc->renderer()) {
+    if (renderTreeGoes()) {
         // The lines go with the tree: the boxes need not leave them.
-        RenderArena* arena = renderArena();
-        InlineTextBox* box = m_firstTextBox;
+        InlineTextBox* first = m_firstTextBox;
         m_firstTextBox = m_lastTextBox = nullptr;
-        while (box) {
-            InlineTextBox* next = static_cast<InlineTextBox*>(box->objectNextBox());
-            box->discardWithTree(arena);
-            box = next;
-        }
+        InlineRunBox::discardListWithTree(first, renderArena());
     } else {
         discardInlineBoxes();
     }
