@@ -154,15 +154,6 @@ QString tidyAddress(QString url)
     return url;
 }
 
-bool hasSlash(const QChar* chars, int length)
-{
-    for (int i = 0; i < length; ++i) {
-        if (chars[i] == QLatin1Char('/'))
-            return true;
-    }
-    return false;
-}
-
 // Whether the tidying leaves the base alone, kept for the last base asked about: a page asks about
 // each of its links with one of three bases. The copy keeps the text it was asked about alive, so
 // sharing it means holding the same text.
@@ -1008,8 +999,8 @@ int CSSStyleSelector::linkStateOf(DOM::NodeImpl* node) const
         // Most links are answered by the length of their address, without making it: a link
         // without a slash, after a base that the tidying leaves alone, makes an address as long as
         // both (each step of the tidying ends in a slash, which would lie in the base).
-        if (!hasSlash(chars, length) && !(first == QLatin1Char('.') && base.endsWith(QLatin1Char('/')))
-            && isTidyBase(base)) {
+        if (!QStringView(chars, length).contains(QLatin1Char('/'))
+            && !(first == QLatin1Char('.') && base.endsWith(QLatin1Char('/'))) && isTidyBase(base)) {
             const int total = base.size() + length;
             if (!history->mayHoldLength(total) && !history->mayHoldLength(total + 1))
                 return UnvisitedLink;

@@ -47,12 +47,12 @@ HistoryProvider::~HistoryProvider()
 
 bool HistoryProvider::contains(const QString& item) const
 {
-    return (m_lengths & lengthBit(item)) && m_items.contains(item);
+    return (m_lengths & lengthBit(item.size())) && m_items.contains(item);
 }
 
 bool HistoryProvider::mayHoldLength(int length) const
 {
-    return (m_lengths & (quint64(1) << (length & 63))) || typeid(*this) != typeid(HistoryProvider);
+    return (m_lengths & lengthBit(length)) || typeid(*this) != typeid(HistoryProvider);
 }
 
 void HistoryProvider::insert(const QString& item)
@@ -60,7 +60,7 @@ void HistoryProvider::insert(const QString& item)
     if (item.isEmpty() || m_items.contains(item))
         return;
     m_items.insert(item);
-    m_lengths |= lengthBit(item);
+    m_lengths |= lengthBit(item.size());
     emit inserted(item);
 }
 

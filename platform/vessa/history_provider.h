@@ -34,7 +34,7 @@ signals:
     void cleared();
 
 private:
-    static quint64 lengthBit(const QString& item) { return quint64(1) << (item.size() & 63); }
+    static quint64 lengthBit(int length) { return quint64(1) << (length & 63); }
 
     QSet<QString> m_items;
     // One bit per length, modulo 64, of the items held: a page asks about each of its links, and the
