@@ -79,10 +79,12 @@ OrvelPageCacheItem::OrvelPageCacheItem(qint64 id, const QString& folder)
     file.setAutoRemove(false);
     file.close();
     m_writer = new ZCompressionDevice(m_fileName, ZCompressionDevice::GZip);
-    // The file lives as long as the history needs it and is read back by this process only, and a
-    // large page is written as its load finishes: the fastest level takes about half the default's
-    // time, for a file about a third larger.
-    m_writer->setCompressionLevel(1);
+    // The file lives as long as the history needs it and is read back by this process only, and the
+    // whole page is written on the GUI thread the moment its load finishes, ahead of the page's
+    // layout: even the fastest level spends about a tenth of a large page's load deflating it.
+    // Stored blocks keep the gzip stream and cost a copy and its checksum, for a file as large as
+    // the page.
+    m_writer->setCompressionLevel(0);
     if (!m_writer->open(QIODevice::WriteOnly)) {
         delete m_writer;
         m_writer = nullptr;

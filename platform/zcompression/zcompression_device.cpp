@@ -35,6 +35,7 @@ public:
     bool failed = false;
     bool inputAtEnd = false;
     QByteArray input;
+    QByteArray output;
 
     void endStream()
     {
@@ -77,7 +78,7 @@ ZCompressionDevice::CompressionType ZCompressionDevice::compressionType() const
 
 void ZCompressionDevice::setCompressionLevel(int level)
 {
-    d->level = level >= 1 && level <= 9 ? level : Z_DEFAULT_COMPRESSION;
+    d->level = level >= 0 && level <= 9 ? level : Z_DEFAULT_COMPRESSION;
 }
 
 ZCompressionDevice::CompressionType ZCompressionDevice::compressionTypeForMimeType(const QString& mimeType)
@@ -251,7 +252,12 @@ qint64 ZCompressionDevice::writeData(const char* data, qint64 size)
 {
     if (!d->writing || !d->streamReady)
         return -1;
-    char out[chunkSize];
+    // Room for more than a window's worth: zlib then copies stored blocks straight from the input
+    // instead of through its window.
+    constexpr int outputSize = 65536;
+    if (d->output.size() < outputSize)
+        d->output.resize(outputSize);
+    char* out = d->output.data();
     qint64 done = 0;
     while (done < size) {
         const qint64 piece = qMin<qint64>(size - done, std::numeric_limits<uInt>::max());
@@ -259,12 +265,12 @@ qint64 ZCompressionDevice::writeData(const char* data, qint64 size)
         d->stream.avail_in = uInt(piece);
         do {
             d->stream.next_out = reinterpret_cast<Bytef*>(out);
-            d->stream.avail_out = chunkSize;
+            d->stream.avail_out = outputSize;
             if (deflate(&d->stream, Z_NO_FLUSH) == Z_STREAM_ERROR) {
                 setErrorString(QStringLiteral("compression failed"));
                 return -1;
             }
-            const qint64 produced = chunkSize - d->stream.avail_out;
+            const qint64 produced = outputSize - d->stream.avail_out;
             if (produced > 0 && d->device->write(out, produced) != produced) {
                 setErrorString(d->device->errorString());
                 return -1;

@@ -30,8 +30,8 @@ public:
     // deflate ones, None for anything else.
     static CompressionType compressionTypeForMimeType(const QString& mimeType);
 
-    // How hard writing compresses, from 1 (fastest) to 9 (smallest), -1 for zlib's default; read
-    // when the device is opened for writing.
+    // How hard writing compresses, from 0 (stored, not compressed) and 1 (fastest) to 9 (smallest),
+    // -1 for zlib's default; read when the device is opened for writing.
     void setCompressionLevel(int level);
 
     // Read-only or write-only; read-write and append are refused.

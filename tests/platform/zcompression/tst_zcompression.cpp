@@ -52,6 +52,7 @@ private slots:
     void badData();
     void refusesToOpen();
     void leavesBorrowedDeviceAlone();
+    void writeThenReadFile_data();
     void writeThenReadFile();
 };
 
@@ -185,13 +186,30 @@ void ZCompressionTest::leavesBorrowedDeviceAlone()
     QCOMPARE(owner.readAll(), QByteArray("hello gzip\n"));
 }
 
+void ZCompressionTest::writeThenReadFile_data()
+{
+    // -2: the level is left alone.
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("smaller");
+    QTest::newRow("default") << -2 << true;
+    QTest::newRow("stored") << 0 << false;
+    QTest::newRow("fastest") << 1 << true;
+    QTest::newRow("smallest") << 9 << true;
+    QTest::newRow("out of range: zlib's default") << 12 << true;
+}
+
 void ZCompressionTest::writeThenReadFile()
 {
+    QFETCH(int, level);
+    QFETCH(bool, smaller);
     QTemporaryDir dir;
     const QString path = dir.filePath("entry.gz");
+    // Larger than the window and than the writer's output room, in pieces of both sizes.
     const QByteArray data = sample(200000);
     {
         ZCompressionDevice writer(path, ZCompressionDevice::GZip);
+        if (level != -2)
+            writer.setCompressionLevel(level);
         QVERIFY(writer.open(QIODevice::WriteOnly));
         QCOMPARE(writer.write(data.left(100)), qint64(100));
         QCOMPARE(writer.write(data.mid(100)), qint64(data.size() - 100));
@@ -201,7 +219,7 @@ void ZCompressionTest::writeThenReadFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray compressed = file.readAll();
     QVERIFY(compressed.startsWith("\x1f\x8b"));
-    QVERIFY(compressed.size() < data.size());
+    QCOMPARE(compressed.size() < data.size(), smaller);
 
     ZCompressionDevice reader(path, ZCompressionDevice::GZip);
     QVERIFY(reader.open(QIODevice::ReadOnly));
