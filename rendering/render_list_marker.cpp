@@ -2,6 +2,7 @@
 
 #include "loader/cached_image.h"
 #include "rendering/counter_node.h"
+#include "rendering/font.h"
 #include "rendering/numbering.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_glyph.h"
@@ -123,8 +124,10 @@ void RenderListMarker::computeMinMaxWidths()
         m_markerContentWidth = qint16(size.width() + imageGap);
         assignHeight(size.height());
     } else {
-        const QFontMetrics& fm = s->fontData().metrics();
-        assignHeight(fm.ascent());
+        // The shared font keeps the ascent its metrics answer: asking them again costs a font
+        // engine lookup per item of every list.
+        const int ascent = s->fontData().sharedFont()->ascent;
+        assignHeight(ascent);
         const int type = s->listStyleType();
         if (type >= Numbering::Decimal && m_ownerItem) {
             CounterNode* node = m_ownerItem->listItemCounter();
@@ -139,10 +142,11 @@ void RenderListMarker::computeMinMaxWidths()
                 if (type < Numbering::NoListStyle)
                     m_markerText = Numbering::textForListStyle(value, total, type);
             }
+            const QFontMetrics& fm = s->fontData().metrics();
             m_markerContentWidth
                 = qint16(fm.horizontalAdvance(m_markerText) + fm.horizontalAdvance(QStringLiteral(". ")));
         } else if (isBulletType(type)) {
-            m_markerContentWidth = qint16(fm.ascent());
+            m_markerContentWidth = qint16(ascent);
         }
     }
     if (!isOutside())
