@@ -433,6 +433,11 @@ void BlockLayoutTest::extents_data()
                                                     << "" << 0 << 100 << 130;
     QTest::newRow("fixed child never extends") << box + "position: fixed; top: -30px; left: 500px"
                                                << "" << 0 << 50 << 100;
+    // A relatively positioned block reaches as far as its offset moves it.
+    QTest::newRow("relative child below and right") << box + "position: relative; top: 40px; left: 80px"
+                                                    << "" << 0 << 60 << 120;
+    QTest::newRow("relative child above") << box + "position: relative; top: -30px"
+                                          << "" << -30 << 50 << 100;
     QTest::newRow("overflow clip keeps the box's own extent") << box + "position: absolute; top: -30px; left: 300px"
                                                               << "overflow: hidden; " << 0 << 50 << 100;
 }
