@@ -25,6 +25,21 @@ bool isBulletType(int type)
     return type >= Numbering::Disc && type <= Numbering::Diamond;
 }
 
+// The width of the ". " after a number. Measuring a string shapes it, and every item of an ordered
+// list asks in the font of the one before it: the last font's answer is kept, named by the
+// serial its instance (and every reload of it) gets.
+int separatorWidth(const StyleFontData& data)
+{
+    static quint64 s_serial = 0;
+    static int s_width = 0;
+    const quint64 serial = data.sharedFont()->shapingSerial;
+    if (serial != s_serial) {
+        s_width = data.metrics().horizontalAdvance(QStringLiteral(". "));
+        s_serial = serial;
+    }
+    return s_width;
+}
+
 } // namespace
 
 RenderListMarker::RenderListMarker(DOM::NodeImpl* node, RenderListItem* owner)
@@ -142,9 +157,8 @@ void RenderListMarker::computeMinMaxWidths()
                 if (type < Numbering::NoListStyle)
                     m_markerText = Numbering::textForListStyle(value, total, type);
             }
-            const QFontMetrics& fm = s->fontData().metrics();
-            m_markerContentWidth
-                = qint16(fm.horizontalAdvance(m_markerText) + fm.horizontalAdvance(QStringLiteral(". ")));
+            m_markerContentWidth = qint16(
+                s->fontData().metrics().horizontalAdvance(m_markerText) + separatorWidth(s->fontData()));
         } else if (isBulletType(type)) {
             m_markerContentWidth = qint16(ascent);
         }
