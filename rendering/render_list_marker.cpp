@@ -157,8 +157,8 @@ void RenderListMarker::computeMinMaxWidths()
                 if (type < Numbering::NoListStyle)
                     m_markerText = Numbering::textForListStyle(value, total, type);
             }
-            m_markerContentWidth = qint16(
-                s->fontData().metrics().horizontalAdvance(m_markerText) + separatorWidth(s->fontData()));
+            m_markerContentWidth
+                = qint16(s->fontData().metrics().horizontalAdvance(m_markerText) + separatorWidth(s->fontData()));
         } else if (isBulletType(type)) {
             m_markerContentWidth = qint16(ascent);
         }

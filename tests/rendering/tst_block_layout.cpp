@@ -93,10 +93,9 @@ void BlockLayoutTest::marginCollapsing_data()
         << "<div id=p style='width: 200px; padding: 0 50px'><div style='height: 10px'></div>"
            "<div id=t style='height: 10px; margin-top: 10%'></div></div>"
         << 30 << 40;
-    QTest::newRow("percentage bottom margin")
-        << "<div id=p style='width: 300px; border-bottom: 1px solid'>"
-           "<div id=t style='height: 10px; margin-bottom: 5%'></div></div>"
-        << 0 << 26;
+    QTest::newRow("percentage bottom margin") << "<div id=p style='width: 300px; border-bottom: 1px solid'>"
+                                                 "<div id=t style='height: 10px; margin-bottom: 5%'></div></div>"
+                                              << 0 << 26;
     QTest::newRow("overflow clip isolates the child margin")
         << "<div id=p style='overflow: hidden'><div id=t style='margin-top: 12px; height: 3px'></div></div>" << 12
         << 15;

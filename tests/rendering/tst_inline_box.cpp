@@ -205,28 +205,33 @@ void InlineBoxTest::textShiftsOnFirstAndLaterLines_data()
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("later");
     // 10 px text: sub is 10 / 5 + 1 below the baseline, super 10 / 3 + 1 above.
-    QTest::newRow("sub") << "" << "<span id=%1 style='vertical-align:sub'>"
+    QTest::newRow("sub") << ""
+                         << "<span id=%1 style='vertical-align:sub'>"
                          << "</span>" << 3 << 3;
-    QTest::newRow("super") << "" << "<span id=%1 style='vertical-align:super'>"
+    QTest::newRow("super") << ""
+                           << "<span id=%1 style='vertical-align:super'>"
                            << "</span>" << -4 << -4;
-    QTest::newRow("baseline inside sub") << "" << "<span style='vertical-align:sub'><span id=%1>"
+    QTest::newRow("baseline inside sub") << ""
+                                         << "<span style='vertical-align:sub'><span id=%1>"
                                          << "</span></span>" << 3 << 3;
-    QTest::newRow("sub inside sub") << "" << "<span style='vertical-align:sub'><span id=%1 style='vertical-align:sub'>"
+    QTest::newRow("sub inside sub") << ""
+                                    << "<span style='vertical-align:sub'><span id=%1 style='vertical-align:sub'>"
                                     << "</span></span>" << 6 << 6;
-    QTest::newRow("baseline inside a bold inside super")
-        << "" << "<span style='vertical-align:super'><b><span id=%1>"
-        << "</span></b></span>" << -4 << -4;
+    QTest::newRow("baseline inside a bold inside super") << ""
+                                                         << "<span style='vertical-align:super'><b><span id=%1>"
+                                                         << "</span></b></span>" << -4 << -4;
     // A parent aligned to the line's top lends no baseline shift to what it holds.
     QTest::newRow("sub inside a top-aligned span")
-        << "" << "<span style='vertical-align:top'><span id=%1 style='vertical-align:sub'>"
+        << ""
+        << "<span style='vertical-align:top'><span id=%1 style='vertical-align:sub'>"
         << "</span></span>" << 3 << 3;
     // The first line's shift follows the font of the block's first-line style.
-    QTest::newRow("sub under a first-line font")
-        << "p::first-line { font-size: 20px }" << "<span id=%1 style='vertical-align:sub'>"
-        << "</span>" << 5 << 3;
-    QTest::newRow("baseline inside sub under a first-line font")
-        << "p::first-line { font-size: 20px }" << "<span style='vertical-align:sub'><span id=%1>"
-        << "</span></span>" << 5 << 3;
+    QTest::newRow("sub under a first-line font") << "p::first-line { font-size: 20px }"
+                                                 << "<span id=%1 style='vertical-align:sub'>"
+                                                 << "</span>" << 5 << 3;
+    QTest::newRow("baseline inside sub under a first-line font") << "p::first-line { font-size: 20px }"
+                                                                 << "<span style='vertical-align:sub'><span id=%1>"
+                                                                 << "</span></span>" << 5 << 3;
 }
 
 void InlineBoxTest::textShiftsOnFirstAndLaterLines()
