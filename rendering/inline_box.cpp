@@ -1216,14 +1216,34 @@ int InlineFlowBox::placeHorizontally(int startX)
 
 void InlineFlowBox::measureHeights(LineMaxima& maxima, bool strict)
 {
+    // A text sits on its parent's baseline, and the parent of a text box is nearly always this
+    // box's object: its shift is asked once for all of them. Until placed, a flow box holds its
+    // own shift as its y (the loop one level up put it there).
+    bool ownShiftKnown = !isRootBox();
+    int ownShift = m_y;
     for (InlineBox* child = m_firstChildBox; child; child = child->lineNext()) {
         RenderObject* o = child->object();
         if (isPositioned(o))
             continue;
         const bool firstLine = child->onFirstLine();
-        child->setHeight(o->lineHeight(firstLine));
-        child->setBaseline(o->baselinePosition(firstLine));
-        child->setY(o->verticalAlignShift(firstLine));
+        if (child->isTextBox()) {
+            auto* text = static_cast<RenderText*>(o);
+            child->setHeight(text->RenderText::lineHeight(firstLine));
+            child->setBaseline(text->RenderText::baselinePosition(firstLine));
+            if (o->parent() == m_object && firstLine == onFirstLine()) {
+                if (!ownShiftKnown) {
+                    ownShift = m_object->verticalAlignShift(firstLine);
+                    ownShiftKnown = true;
+                }
+                child->setY(ownShift);
+            } else {
+                child->setY(text->RenderText::verticalAlignShift(firstLine));
+            }
+        } else {
+            child->setHeight(o->lineHeight(firstLine));
+            child->setBaseline(o->baselinePosition(firstLine));
+            child->setY(o->verticalAlignShift(firstLine));
+        }
         const int hint = child->y();
         if (hint == RenderObject::alignTopMarker) {
             maxima.topAligned = std::max(maxima.topAligned, child->height());
@@ -1406,8 +1426,11 @@ void RootInlineBox::alignVertically(int& blockHeight)
         maxima.ascent = std::max(maxima.ascent, m_baseline);
         maxima.descent = std::max(maxima.descent, m_height - m_baseline);
     }
-    {
+    // Only a first line's boxes ask for first-line shifts, the ones worth remembering.
+    if (firstLine) {
         const RenderObject::FirstLineShifts shifts;
+        measureHeights(maxima, strict);
+    } else {
         measureHeights(maxima, strict);
     }
     if (maxima.ascent + maxima.descent < std::max(maxima.topAligned, maxima.bottomAligned))

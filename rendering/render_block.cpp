@@ -483,9 +483,14 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
     auto record = [&](RenderObject* c) {
         const StackRecord r {c, state, boxHeight(), floatReach, m_extentBottom, m_extentRight, m_extentLeft,
             m_topPlusMargin, m_topMinusMargin, blockFlag(TopMarginQuirky), reach, {}};
-        if (size_t(index) >= records->entries.size())
-            records->entries.resize(size_t(index) + 1);
-        records->entries[size_t(index)] = r;
+        // A pass from the top records one child after another: appending spares the default
+        // record a resize would make first.
+        if (size_t(index) < records->entries.size()) {
+            records->entries[size_t(index)] = r;
+        } else {
+            records->entries.resize(size_t(index));
+            records->entries.push_back(r);
+        }
         records->valid = index + 1;
     };
 

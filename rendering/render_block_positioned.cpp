@@ -101,14 +101,10 @@ namespace {
 
 enum class Edge { Bottom, Right, Left, Top };
 
-// How far the listed objects reach past one edge, in the block's coordinates: at least 0 for the
-// bottom and right, at most 0 for the left and top.
-int positionedReach(const QVector<RenderObject*>* list, Edge edge)
+Q_NEVER_INLINE int listedReach(const QVector<RenderObject*>& list, Edge edge)
 {
     int reach = 0;
-    if (!list)
-        return 0;
-    for (const RenderObject* object : *list) {
+    for (const RenderObject* object : list) {
         // Fixed objects move with the viewport: they never extend a block.
         if (isFixed(object))
             continue;
@@ -128,6 +124,14 @@ int positionedReach(const QVector<RenderObject*>* list, Edge edge)
         }
     }
     return reach;
+}
+
+// How far the listed objects reach past one edge, in the block's coordinates: at least 0 for the
+// bottom and right, at most 0 for the left and top. Each side of each block a parent stacks asks,
+// and most blocks hold no list: that answer stays in the caller.
+inline int positionedReach(const QVector<RenderObject*>* list, Edge edge)
+{
+    return list ? listedReach(*list, edge) : 0;
 }
 
 } // namespace

@@ -400,10 +400,17 @@ void RenderBox::resolveVerticalMargins()
     }
     if (!style())
         return;
-    const RenderObject* cb = containingBlock();
-    const int base = cb && cb != this ? cb->innerContentWidth() : 0;
-    m_marginTop = qint16(resolveLength(style()->marginTop(), base, 0));
-    m_marginBottom = qint16(resolveLength(style()->marginBottom(), base, 0));
+    const Length top = style()->marginTop();
+    const Length bottom = style()->marginBottom();
+    // Every block child of every layout comes here, nearly always with fixed or auto margins:
+    // only a percentage needs the containing block found.
+    int base = 0;
+    if (top.isPercent() || bottom.isPercent()) {
+        const RenderObject* cb = containingBlock();
+        base = cb && cb != this ? cb->innerContentWidth() : 0;
+    }
+    m_marginTop = qint16(resolveLength(top, base, 0));
+    m_marginBottom = qint16(resolveLength(bottom, base, 0));
 }
 
 int RenderBox::resolveHeightAgainstContainer(Length length) const

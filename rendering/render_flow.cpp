@@ -602,6 +602,8 @@ template <typename Walk> int sideOfReach(const ChildReach* known, int ChildReach
 
 } // namespace
 
+// Each side is asked of every child a block stacks: the relative offset is looked up only for a
+// relatively positioned flow, the one that has any.
 int RenderFlow::bottomExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     int lowest = includeSelf && boxWidth() > 0 ? boxHeight() : 0;
@@ -615,7 +617,7 @@ int RenderFlow::bottomExtent(bool includeOverflowInterior, bool includeSelf) con
             return reach;
         }));
     }
-    if (includeSelf)
+    if (includeSelf && flag(IsRelativelyPositioned))
         lowest += relativeOffset().y();
     return lowest;
 }
@@ -633,7 +635,7 @@ int RenderFlow::rightExtent(bool includeOverflowInterior, bool includeSelf) cons
             return reach;
         }));
     }
-    if (includeSelf)
+    if (includeSelf && flag(IsRelativelyPositioned))
         rightmost += relativeOffset().x();
     return rightmost;
 }
@@ -651,7 +653,7 @@ int RenderFlow::leftExtent(bool includeOverflowInterior, bool includeSelf) const
             return reach;
         }));
     }
-    if (includeSelf)
+    if (includeSelf && flag(IsRelativelyPositioned))
         leftmost += relativeOffset().x();
     return leftmost;
 }
@@ -669,7 +671,7 @@ int RenderFlow::topExtent(bool includeOverflowInterior, bool includeSelf) const
             return reach;
         }));
     }
-    if (includeSelf)
+    if (includeSelf && flag(IsRelativelyPositioned))
         topmost += relativeOffset().y();
     return topmost;
 }

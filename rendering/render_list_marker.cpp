@@ -2,6 +2,7 @@
 
 #include "loader/cached_image.h"
 #include "rendering/counter_node.h"
+#include "rendering/font.h"
 #include "rendering/numbering.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_glyph.h"
@@ -22,6 +23,21 @@ const DOM::DOMString listItemCounterName("list-item");
 bool isBulletType(int type)
 {
     return type >= Numbering::Disc && type <= Numbering::Diamond;
+}
+
+// The width of the ". " after a number. Measuring a string shapes it, and every item of an ordered
+// list asks in the font of the one before it: the last font's answer is kept, named by the
+// serial its instance (and every reload of it) gets.
+int separatorWidth(const StyleFontData& data)
+{
+    static quint64 s_serial = 0;
+    static int s_width = 0;
+    const quint64 serial = data.sharedFont()->shapingSerial;
+    if (serial != s_serial) {
+        s_width = data.metrics().horizontalAdvance(QStringLiteral(". "));
+        s_serial = serial;
+    }
+    return s_width;
 }
 
 } // namespace
@@ -123,8 +139,10 @@ void RenderListMarker::computeMinMaxWidths()
         m_markerContentWidth = qint16(size.width() + imageGap);
         assignHeight(size.height());
     } else {
-        const QFontMetrics& fm = s->fontData().metrics();
-        assignHeight(fm.ascent());
+        // The shared font keeps the ascent its metrics answer: asking them again costs a font
+        // engine lookup per item of every list.
+        const int ascent = s->fontData().sharedFont()->ascent;
+        assignHeight(ascent);
         const int type = s->listStyleType();
         if (type >= Numbering::Decimal && m_ownerItem) {
             CounterNode* node = m_ownerItem->listItemCounter();
@@ -140,9 +158,9 @@ void RenderListMarker::computeMinMaxWidths()
                     m_markerText = Numbering::textForListStyle(value, total, type);
             }
             m_markerContentWidth
-                = qint16(fm.horizontalAdvance(m_markerText) + fm.horizontalAdvance(QStringLiteral(". ")));
+                = qint16(s->fontData().metrics().horizontalAdvance(m_markerText) + separatorWidth(s->fontData()));
         } else if (isBulletType(type)) {
-            m_markerContentWidth = qint16(fm.ascent());
+            m_markerContentWidth = qint16(ascent);
         }
     }
     if (!isOutside())

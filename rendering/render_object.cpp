@@ -504,6 +504,16 @@ namespace {
 
 RenderObject::FirstLineShifts* s_firstLineShifts = nullptr;
 
+// Whether a box's shift starts from its parent's: an inline parent's, unless that one is an atomic
+// inline or aligned to the line's top or bottom.
+bool addsParentShift(const RenderObject* parent)
+{
+    if (!parent || !parent->isInlineLevel() || parent->isAtomicInlineBlock() || !parent->style())
+        return false;
+    const RenderStyle::VerticalAlign va = parent->style()->verticalAlign();
+    return va != RenderStyle::Top && va != RenderStyle::Bottom;
+}
+
 } // namespace
 
 RenderObject::FirstLineShifts::FirstLineShifts()
@@ -546,6 +556,12 @@ void RenderObject::FirstLineShifts::remember(const RenderObject* object, int shi
 int RenderObject::verticalAlignShift(bool firstLine)
 {
     if (firstLine) {
+        // A block (the parent of most texts) sits on no line of its own, and a box on the baseline
+        // of a parent that adds no shift has none: nothing to work out or remember.
+        if (!isInlineLevel() || !m_style)
+            return 0;
+        if (m_style->verticalAlign() == RenderStyle::Baseline && !addsParentShift(parent()))
+            return 0;
         if (!s_firstLineShifts)
             return computeVerticalAlignShift(true);
         int shift = 0;
@@ -577,18 +593,16 @@ int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parent
 {
     if (!parentObject)
         parentObject = parent();
-    if (isTableCellObject() || !isInlineLevel() || !m_style)
+    if (!isInlineLevel() || !m_style || isTableCellObject())
         return 0;
     const RenderStyle::VerticalAlign va = m_style->verticalAlign();
     if (va == RenderStyle::Top)
         return alignTopMarker;
     if (va == RenderStyle::Bottom)
         return alignBottomMarker;
-    int base = 0;
-    if (parentObject && parentObject->isInlineLevel() && !parentObject->isAtomicInlineBlock() && parentObject->style()
-        && parentObject->style()->verticalAlign() != RenderStyle::Top
-        && parentObject->style()->verticalAlign() != RenderStyle::Bottom)
-        base = parentObject->verticalAlignShift(firstLine);
+    const int base = addsParentShift(parentObject) ? parentObject->verticalAlignShift(firstLine) : 0;
+    if (va == RenderStyle::Baseline)
+        return saturate16(base);
 
     const RenderStyle* fontStyle = parentObject ? parentObject->style() : m_style;
     if (firstLine && parentObject && parentObject->flag(HasFirstLineStyle) && fontStyle
@@ -601,8 +615,6 @@ int RenderObject::computeVerticalAlignShift(bool firstLine, RenderObject* parent
     auto metrics = [fontStyle]() { return QFontMetrics(fontOfStyle(fontStyle)); };
 
     switch (va) {
-    case RenderStyle::Baseline:
-        return saturate16(base);
     case RenderStyle::VerticalAlignLength: {
         const int lh = lineHeight(firstLine);
         const Length l = m_style->verticalAlignLength();

@@ -236,7 +236,9 @@ QFont RenderText::textQFont() const
 
 int RenderText::lineHeight(bool firstLine) const
 {
-    return firstLine ? RenderObject::lineHeight(true) : m_cachedLineHeight;
+    // The first line differs only by a first-line style of the text's own; without one the
+    // height kept from the style stands.
+    return firstLine && flag(HasFirstLineStyle) ? RenderObject::lineHeight(true) : m_cachedLineHeight;
 }
 
 int RenderText::baselinePosition(bool firstLine) const

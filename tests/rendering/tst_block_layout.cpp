@@ -88,6 +88,14 @@ void BlockLayoutTest::marginCollapsing_data()
         << 51;
     QTest::newRow("negative margins never shrink below borders")
         << "<div id=p style='border: 1px solid'><div id=t style='margin-bottom: -100px'></div></div>" << 1 << 2;
+    // A percentage margin, top or bottom, is of the containing block's content width.
+    QTest::newRow("percentage top margin")
+        << "<div id=p style='width: 200px; padding: 0 50px'><div style='height: 10px'></div>"
+           "<div id=t style='height: 10px; margin-top: 10%'></div></div>"
+        << 30 << 40;
+    QTest::newRow("percentage bottom margin") << "<div id=p style='width: 300px; border-bottom: 1px solid'>"
+                                                 "<div id=t style='height: 10px; margin-bottom: 5%'></div></div>"
+                                              << 0 << 26;
     QTest::newRow("overflow clip isolates the child margin")
         << "<div id=p style='overflow: hidden'><div id=t style='margin-top: 12px; height: 3px'></div></div>" << 12
         << 15;
@@ -424,6 +432,11 @@ void BlockLayoutTest::extents_data()
                                                     << "" << 0 << 100 << 130;
     QTest::newRow("fixed child never extends") << box + "position: fixed; top: -30px; left: 500px"
                                                << "" << 0 << 50 << 100;
+    // A relatively positioned block reaches as far as its offset moves it.
+    QTest::newRow("relative child below and right") << box + "position: relative; top: 40px; left: 80px"
+                                                    << "" << 0 << 60 << 120;
+    QTest::newRow("relative child above") << box + "position: relative; top: -30px"
+                                          << "" << -30 << 50 << 100;
     QTest::newRow("overflow clip keeps the box's own extent") << box + "position: absolute; top: -30px; left: 300px"
                                                               << "overflow: hidden; " << 0 << 50 << 100;
 }

@@ -58,6 +58,8 @@ private slots:
     void verticalAlignment();
     void nestedShiftsOnFirstLine_data();
     void nestedShiftsOnFirstLine();
+    void textShiftsOnFirstAndLaterLines_data();
+    void textShiftsOnFirstAndLaterLines();
     void emptySpanQuirksAndStrict();
     void ellipsis();
     void hitTesting();
@@ -190,6 +192,72 @@ void InlineBoxTest::nestedShiftsOnFirstLine()
         QCOMPARE(inner->root(), outer->root());
         QCOMPARE(inner->y() - outer->y(), 3);
     }
+}
+
+// How far below the block's own text the text of #s (on the first line) and of #t (on the
+// second) has its baseline: a text sits on its parent's baseline, which adds the shifts of the
+// inline parents around it that are not aligned to the line's top or bottom.
+void InlineBoxTest::textShiftsOnFirstAndLaterLines_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("later");
+    // 10 px text: sub is 10 / 5 + 1 below the baseline, super 10 / 3 + 1 above.
+    QTest::newRow("sub") << ""
+                         << "<span id=%1 style='vertical-align:sub'>"
+                         << "</span>" << 3 << 3;
+    QTest::newRow("super") << ""
+                           << "<span id=%1 style='vertical-align:super'>"
+                           << "</span>" << -4 << -4;
+    QTest::newRow("baseline inside sub") << ""
+                                         << "<span style='vertical-align:sub'><span id=%1>"
+                                         << "</span></span>" << 3 << 3;
+    QTest::newRow("sub inside sub") << ""
+                                    << "<span style='vertical-align:sub'><span id=%1 style='vertical-align:sub'>"
+                                    << "</span></span>" << 6 << 6;
+    QTest::newRow("baseline inside a bold inside super") << ""
+                                                         << "<span style='vertical-align:super'><b><span id=%1>"
+                                                         << "</span></b></span>" << -4 << -4;
+    // A parent aligned to the line's top lends no baseline shift to what it holds.
+    QTest::newRow("sub inside a top-aligned span")
+        << ""
+        << "<span style='vertical-align:top'><span id=%1 style='vertical-align:sub'>"
+        << "</span></span>" << 3 << 3;
+    // The first line's shift follows the font of the block's first-line style.
+    QTest::newRow("sub under a first-line font") << "p::first-line { font-size: 20px }"
+                                                 << "<span id=%1 style='vertical-align:sub'>"
+                                                 << "</span>" << 5 << 3;
+    QTest::newRow("baseline inside sub under a first-line font") << "p::first-line { font-size: 20px }"
+                                                                 << "<span style='vertical-align:sub'><span id=%1>"
+                                                                 << "</span></span>" << 5 << 3;
+}
+
+void InlineBoxTest::textShiftsOnFirstAndLaterLines()
+{
+    QFETCH(QString, css);
+    QFETCH(QString, open);
+    QFETCH(QString, close);
+    QFETCH(int, first);
+    QFETCH(int, later);
+    RenderPage page(strictDoctype
+            + QStringLiteral("<p id=p>aaa %1bb%2<br>ccc %3dd%2</p>")
+                  .arg(open.arg(QLatin1String("s")), close, open.arg(QLatin1String("t"))),
+        pageCss + QStringLiteral(" p { width: 400px } ") + css);
+    layOut(page);
+    QCOMPARE(linesOf(blockById(page, QStringLiteral("p"))).size(), 2);
+    auto baselineBelowBlockText = [&](const QString& id) {
+        InlineBox* text = firstTextBoxOf(page, id);
+        InlineBox* blockText = text ? text->root()->firstLeaf() : nullptr;
+        if (!blockText || blockText->object()->parent() != blockById(page, QStringLiteral("p")))
+            return 1000;
+        return text->y() + text->baseline() - blockText->y() - blockText->baseline();
+    };
+    QVERIFY(firstTextBoxOf(page, QStringLiteral("s"))->onFirstLine());
+    QVERIFY(!firstTextBoxOf(page, QStringLiteral("t"))->onFirstLine());
+    QCOMPARE(baselineBelowBlockText(QStringLiteral("s")), first);
+    QCOMPARE(baselineBelowBlockText(QStringLiteral("t")), later);
 }
 
 // An empty span with a larger font counts for the line in strict mode; in quirks mode it does

@@ -141,6 +141,9 @@ void ListMarkerTest::text_data()
                                                         << "" << ascent << 0;
     QTest::newRow("li in menu (no ol or ul) is inside") << "<menu><li id=t style='list-style-type: decimal'>a</menu>"
                                                         << "1" << em + separator << em + separator;
+    QTest::newRow("separator in the item's own font after a larger one")
+        << "<ol style='font-size: 30px'><li>a</ol><ol><li id=t>b</ol>"
+        << "1" << em + separator << 0;
     QTest::newRow("past 32767 counts on") << "<ol start=32767><li>a<li id=t>b</ol>"
                                           << "32768" << 5 * em + separator << 0;
 }
