@@ -1733,11 +1733,18 @@ void RenderObject::setStyle(RenderStyle* newStyle)
         newStyle->setZIndex(0);
     }
 
-    if (level >= 3)
+    bool hasImage = false;
+    for (const StyleBackgroundLayer* l = &newStyle->backgroundLayers(); l && !hasImage; l = l->next)
+        hasImage = l->image;
+    // Most objects get one style and keep it, with no background image and no fixed place: for them there are no
+    // image clients to sync and no static object to note, and the layers are looked at only once.
+    const bool staticOrImages = oldStyle || hasImage || newStyle->position() == RenderStyle::FixedPosition;
+    if (level >= 3 && staticOrImages)
         registerStaticObjects(oldStyle, newStyle);
 
     m_style = newStyle;
-    syncImageClients(oldStyle, newStyle);
+    if (staticOrImages)
+        syncImageClients(oldStyle, newStyle);
     newStyle->ref();
     if (oldStyle)
         oldStyle->deref();
@@ -1747,9 +1754,7 @@ void RenderObject::setStyle(RenderStyle* newStyle)
         const StyleBorderEdge& edge = newStyle->border(RenderStyle::Side(side));
         decorations = edge.width() != 0 && edge.style() != StyleBorderEdge::None;
     }
-    for (const StyleBackgroundLayer* l = &newStyle->backgroundLayers(); l && !decorations; l = l->next)
-        decorations = l->image;
-    setFlag(PaintsDecorations, decorations);
+    setFlag(PaintsDecorations, decorations || hasImage);
     setFlag(HasFirstLineStyle, newStyle->findPseudoStyle(FirstLine));
     if (RenderCanvas* root = rootObject())
         root->noteOutlineExtent(outlineSize(newStyle) + newStyle->outlineOffset());
