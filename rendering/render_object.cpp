@@ -24,6 +24,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <climits>
@@ -294,7 +295,10 @@ RenderLayer* RenderObject::enclosingStackingLayer() const
 }
 
 namespace {
-void collectLayers(RenderObject* object, QList<RenderLayer*>& layers)
+// An object linked in brings its own layer or a handful below it: they are gathered on the stack.
+using LayerList = QVarLengthArray<RenderLayer*, 8>;
+
+void collectLayers(RenderObject* object, LayerList& layers)
 {
     if (RenderLayer* layer = object->ownLayer()) {
         layers.append(layer);
@@ -309,7 +313,7 @@ void RenderObject::attachSubtreeLayers(RenderLayer* parentLayer, RenderObject* s
 {
     if (!parentLayer)
         return;
-    QList<RenderLayer*> layers;
+    LayerList layers;
     collectLayers(this, layers);
     if (layers.isEmpty())
         return;
