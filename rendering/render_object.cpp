@@ -1760,8 +1760,12 @@ void RenderObject::setStyle(RenderStyle* newStyle)
     }
     setFlag(PaintsDecorations, decorations || hasImage);
     setFlag(HasFirstLineStyle, newStyle->findPseudoStyle(FirstLine));
-    if (RenderCanvas* root = rootObject())
-        root->noteOutlineExtent(outlineSize(newStyle) + newStyle->outlineOffset());
+    // The canvas keeps the largest extent from zero up: most styles have no outline and leave it as it is.
+    const int outlineExtent = outlineSize(newStyle) + newStyle->outlineOffset();
+    if (outlineExtent > 0) {
+        if (RenderCanvas* root = rootObject())
+            root->noteOutlineExtent(outlineExtent);
+    }
 
     if (!parent())
         return;
