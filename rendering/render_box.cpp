@@ -1021,16 +1021,17 @@ void RenderBox::setStyle(RenderStyle* newStyle)
     if (hadStyle && outOfFlow != wasOutOfFlow && p && p->isBlockObject())
         static_cast<RenderBlock*>(const_cast<RenderObject*>(p))->forgetStackFrom(this);
 
-    RenderArena* arena = renderArena();
+    // Most boxes neither get nor lose a layer here: the arena is looked up only when one does.
     if (needsOwnLayer() || isCanvasObject()) {
-        if (!m_layer && arena) {
+        RenderArena* arena = m_layer ? nullptr : renderArena();
+        if (arena) {
             m_layer = new (arena) RenderLayer(this);
             if (m_layer && parent() && containingBlock()) {
                 m_layer->attachToTree();
                 m_layer->placeInParent();
             }
         }
-    } else if (m_layer && arena) {
+    } else if (RenderArena* arena = m_layer ? renderArena() : nullptr) {
         // Dissolved: the child layers move up to the layer above, in order.
         RenderLayer* layer = m_layer;
         m_layer = nullptr;

@@ -24,6 +24,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <climits>
@@ -294,7 +295,10 @@ RenderLayer* RenderObject::enclosingStackingLayer() const
 }
 
 namespace {
-void collectLayers(RenderObject* object, QList<RenderLayer*>& layers)
+// An object linked in brings its own layer or a handful below it: they are gathered on the stack.
+using LayerList = QVarLengthArray<RenderLayer*, 8>;
+
+void collectLayers(RenderObject* object, LayerList& layers)
 {
     if (RenderLayer* layer = object->ownLayer()) {
         layers.append(layer);
@@ -309,7 +313,7 @@ void RenderObject::attachSubtreeLayers(RenderLayer* parentLayer, RenderObject* s
 {
     if (!parentLayer)
         return;
-    QList<RenderLayer*> layers;
+    LayerList layers;
     collectLayers(this, layers);
     if (layers.isEmpty())
         return;
@@ -1745,11 +1749,18 @@ void RenderObject::setStyle(RenderStyle* newStyle)
         newStyle->setZIndex(0);
     }
 
-    if (level >= 3)
+    bool hasImage = false;
+    for (const StyleBackgroundLayer* l = &newStyle->backgroundLayers(); l && !hasImage; l = l->next)
+        hasImage = l->image;
+    // Most objects get one style and keep it, with no background image and no fixed place: for them there are no
+    // image clients to sync and no static object to note, and the layers are looked at only once.
+    const bool staticOrImages = oldStyle || hasImage || newStyle->position() == RenderStyle::FixedPosition;
+    if (level >= 3 && staticOrImages)
         registerStaticObjects(oldStyle, newStyle);
 
     m_style = newStyle;
-    syncImageClients(oldStyle, newStyle);
+    if (staticOrImages)
+        syncImageClients(oldStyle, newStyle);
     newStyle->ref();
     if (oldStyle)
         oldStyle->deref();
@@ -1759,12 +1770,14 @@ void RenderObject::setStyle(RenderStyle* newStyle)
         const StyleBorderEdge& edge = newStyle->border(RenderStyle::Side(side));
         decorations = edge.width() != 0 && edge.style() != StyleBorderEdge::None;
     }
-    for (const StyleBackgroundLayer* l = &newStyle->backgroundLayers(); l && !decorations; l = l->next)
-        decorations = l->image;
-    setFlag(PaintsDecorations, decorations);
+    setFlag(PaintsDecorations, decorations || hasImage);
     setFlag(HasFirstLineStyle, newStyle->findPseudoStyle(FirstLine));
-    if (RenderCanvas* root = rootObject())
-        root->noteOutlineExtent(outlineSize(newStyle) + newStyle->outlineOffset());
+    // The canvas keeps the largest extent from zero up: most styles have no outline and leave it as it is.
+    const int outlineExtent = outlineSize(newStyle) + newStyle->outlineOffset();
+    if (outlineExtent > 0) {
+        if (RenderCanvas* root = rootObject())
+            root->noteOutlineExtent(outlineExtent);
+    }
 
     if (!parent())
         return;

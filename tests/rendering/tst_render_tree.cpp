@@ -4,6 +4,7 @@
 #include "core/element_impl.h"
 #include "core/local_name_ids.h"
 #include "core/name_id_table.h"
+#include "loader/cached_image.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
 #include "rendering/render_layer.h"
@@ -33,6 +34,8 @@ private slots:
     void styleChangeLevels_data();
     void styleChangeLevels();
     void zIndexFollowsOpacity();
+    void firstStyleRegistersImagesAndStaticObjects_data();
+    void firstStyleRegistersImagesAndStaticObjects();
     void lineHeights_data();
     void lineHeights();
     void verticalAlignShifts_data();
@@ -335,6 +338,64 @@ void RenderTreeTest::zIndexFollowsOpacity()
     page.document->updateRendering();
     QVERIFY(object->style()->hasAutoZIndex());
     QVERIFY(!object->ownLayer());
+}
+
+// An object's first style makes it a client of every background image it shows (its text too, which shares the
+// style) and notes the boxes that stay put while the view scrolls; a later style without them lets the images go
+// and a box that is no longer fixed leaves the list.
+void RenderTreeTest::firstStyleRegistersImagesAndStaticObjects_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("imageClient");
+    QTest::addColumn<bool>("decorated");
+    QTest::addColumn<int>("fixedBackgrounds");
+    QTest::addColumn<int>("fixedBoxes");
+    QTest::newRow("plain") << "color: green" << false << false << 0 << 0;
+    QTest::newRow("colour only") << "background-color: yellow" << false << true << 0 << 0;
+    QTest::newRow("scrolling image") << "background: url(tile.png)" << true << true << 0 << 0;
+    // The text shares the style but is not noted on its own.
+    QTest::newRow("fixed image") << "background: url(tile.png) fixed" << true << true << 1 << 0;
+    QTest::newRow("image in the second layer only")
+        << "background-image: none, url(tile.png); background-attachment: scroll, fixed" << true << true << 1 << 0;
+    QTest::newRow("fixed box") << "position: fixed" << false << false << 0 << 1;
+    QTest::newRow("fixed box on a fixed image")
+        << "position: fixed; background: url(tile.png) fixed" << true << true << 1 << 1;
+}
+
+void RenderTreeTest::firstStyleRegistersImagesAndStaticObjects()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, imageClient);
+    QFETCH(bool, decorated);
+    QFETCH(int, fixedBackgrounds);
+    QFETCH(int, fixedBoxes);
+    RenderPage page("<div id=t style='" + style + "'>text</div>");
+    RenderObject* box = page.rendererById(QStringLiteral("t"));
+    QVERIFY(box && box->firstChildRenderer() && box->firstChildRenderer()->isTextObject());
+    RenderObject* text = box->firstChildRenderer();
+    QCOMPARE(text->style(), box->style());
+    orvel::CachedImage* image = nullptr;
+    for (const orvel::StyleBackgroundLayer* l = &box->style()->backgroundLayers(); l && !image; l = l->next)
+        image = l->image;
+    QCOMPARE(bool(image), imageClient);
+    if (image) {
+        QVERIFY(image->hasClient(box));
+        QVERIFY(image->hasClient(text));
+    }
+    QCOMPARE(box->flag(RenderObject::PaintsDecorations), decorated);
+    QCOMPARE(page.root()->staticObjectCount(0), fixedBackgrounds);
+    QCOMPARE(page.root()->staticObjectCount(1), fixedBoxes);
+    QCOMPARE(page.view.staticObjects[0], fixedBackgrounds);
+    QCOMPARE(page.view.staticObjects[1], fixedBoxes);
+
+    int code = 0;
+    page.byId(QStringLiteral("t"))->setAttribute(DOM::DOMString("style"), DOM::DOMString("color: green"), code);
+    page.document->updateRendering();
+    QCOMPARE(page.root()->staticObjectCount(1), 0);
+    if (image) {
+        QVERIFY(!image->hasClient(box));
+        QVERIFY(!image->hasClient(text));
+    }
 }
 
 void RenderTreeTest::lineHeights_data()
