@@ -682,6 +682,9 @@ private:
     // element, so the restyle dependencies it records are the same.
     struct MatchedStyleKey {
         std::vector<qint32> rules; // per matched selector: its index, then its pseudo-element kind and visited bit
+        // A key looked up with the rules of a memo reads them where the memo holds them; a kept key has its own.
+        const std::vector<qint32>* memoRules = nullptr;
+        const std::vector<qint32>& ruleList() const { return memoRules ? *memoRules : rules; }
         quint32 tag = 0;
         RenderStyle* parent = nullptr; // a copy of the parent's style: its flags and groups, held
         // Whether the whole parent style counts or only what it passes on (no rule asks to inherit a value).
@@ -698,7 +701,7 @@ private:
         const ::OrvelSettings* settings = nullptr;
         QList<int> fontSizes;
         int minFontSize = 0;
-        QRgb textColor = 0; // the document's, which "-orvel-text" gives
+        QColor textColor; // the document's, which "-orvel-text" gives
         qint64 paletteKey = 0; // the application palette's, which system colours read
     };
     // The key of the element being styled, with the rules it matched or, when given, the memo it took them from.

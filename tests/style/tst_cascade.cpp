@@ -32,6 +32,8 @@ private slots:
     void repeatedRulesKeepEachElementsInputs();
     void repeatedRulesKeepAttributeContent();
     void repeatedRulesFollowTheDocumentsTextColour();
+    void repeatedRulesFollowTheFontSizeTable_data();
+    void repeatedRulesFollowTheFontSizeTable();
     void repeatedRulesSharePseudoStyles_data();
     void repeatedRulesSharePseudoStyles();
     void rulesWithAttributesAndAncestors_data();
@@ -346,6 +348,34 @@ void CascadeTest::repeatedRulesFollowTheDocumentsTextColour()
     VirelBase::RefPtr<orvel::RenderStyle> after(
         selector->computeElementStyle(page.element(QStringLiteral("b")), parent));
     QCOMPARE(after->color(), QColor(0, 128, 0));
+}
+
+// A keyword size is read from the selector's table, which the zoom sets: a style worked out with one table is
+// not handed out under another, and a table worked out again the same changes nothing.
+void CascadeTest::repeatedRulesFollowTheFontSizeTable_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("a new table") << 200;
+    QTest::newRow("the same table again") << 100;
+}
+
+void CascadeTest::repeatedRulesFollowTheFontSizeTable()
+{
+    QFETCH(int, zoom);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>p { font-size: large }</style>"
+                                   "<div id=d><p id=a>1</p><p id=b>2</p></div>"));
+    orvel::CSSStyleSelector* selector = page.document()->styleSelector();
+    orvel::RenderStyle* parent = page.style(QStringLiteral("d"));
+    selector->computeFontSizes(96, 100);
+    const QList<int> table = selector->fontSizes();
+    VirelBase::RefPtr<orvel::RenderStyle> before(
+        selector->computeElementStyle(page.element(QStringLiteral("a")), parent));
+    QCOMPARE(int(before->fontData().pixelSize), table.at(4));
+    selector->computeFontSizes(96, zoom);
+    QCOMPARE(selector->fontSizes() == table, zoom == 100);
+    VirelBase::RefPtr<orvel::RenderStyle> after(
+        selector->computeElementStyle(page.element(QStringLiteral("b")), parent));
+    QCOMPARE(int(after->fontData().pixelSize), selector->fontSizes().at(4));
 }
 
 // Elements styled from the same rules under the same parent hold the very same pseudo-element styles. A
