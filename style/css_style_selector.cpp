@@ -1380,8 +1380,13 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     collectElementEntries(element);
 
     MatchedStyleKey& key = m_lookupKey;
-    const bool keepable = makeMatchedStyleKey(element, kept, memoWholeMatch ? memo : nullptr, key);
-    const MatchedStyle* found = keepable ? findMatchedStyle(key) : nullptr;
+    const MatchedStyle* found = memoWholeMatch ? lastMatchedStyleOf(*memo, element) : nullptr;
+    const bool keepable = found || makeMatchedStyleKey(element, kept, memoWholeMatch ? memo : nullptr, key);
+    if (!found && keepable) {
+        found = findMatchedStyle(key);
+        if (found && memoWholeMatch)
+            noteLastMatchedStyle(*memo, found);
+    }
     RenderStyle* style = nullptr;
     if (found) {
         style = forQuery ? found->second.copy->copyWithPseudoStyles()
@@ -1426,8 +1431,11 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
                 style->shareEqualPseudoGroupsWith(reference);
             }
         }
-        if (keepable)
+        if (keepable) {
             keepMatchedStyle(key, style);
+            if (memoWholeMatch)
+                noteLastMatchedStyle(*memo, &m_matchedStyles.back());
+        }
     }
     m_style = nullptr;
     m_element = nullptr;
@@ -1659,6 +1667,30 @@ const CSSStyleSelector::MatchedStyle* CSSStyleSelector::findMatchedStyle(const M
     return at >= 0 ? &m_matchedStyles[size_t(at)] : nullptr;
 }
 
+const CSSStyleSelector::MatchedStyle* CSSStyleSelector::lastMatchedStyleOf(
+    const MatchMemo& memo, const DOM::ElementImpl* element) const
+{
+    if (memo.lastMatchedStyle < 0 || memo.lastMatchedStyleGeneration != m_matchedStylesGeneration)
+        return nullptr;
+    // What makeMatchedStyleKey asks of the element, then what the kept key holds besides the memo's rules.
+    if (!m_parentStyle || !m_rootStyle || !hasParentNode() || isDocumentElement() || !m_elementEntries.empty()
+        || (memo.styleReads & ReadsElement) || !matchedStyleInputHolds())
+        return nullptr;
+    const MatchedStyle& last = m_matchedStyles[size_t(memo.lastMatchedStyle)];
+    const MatchedStyleKey& key = last.first;
+    if (key.tag != element->id())
+        return nullptr;
+    const bool sameParent = key.wholeParent ? key.parent->isIdenticalTo(*m_parentStyle)
+                                            : key.parent->inheritsIdenticallyTo(*m_parentStyle);
+    return sameParent ? &last : nullptr;
+}
+
+void CSSStyleSelector::noteLastMatchedStyle(const MatchMemo& memo, const MatchedStyle* style) const
+{
+    memo.lastMatchedStyle = qint32(style - m_matchedStyles.data());
+    memo.lastMatchedStyleGeneration = m_matchedStylesGeneration;
+}
+
 void CSSStyleSelector::keepMatchedStyle(const MatchedStyleKey& found, const RenderStyle* style)
 {
     // Bounded, for a page of endless variety; most pages repeat a few hundred combinations.
@@ -1691,6 +1723,7 @@ void CSSStyleSelector::clearMatchedStyles()
     }
     m_matchedStyles.clear();
     m_matchedStyleSlots.clear();
+    ++m_matchedStylesGeneration;
     if (m_matchedStyleInput.root)
         m_matchedStyleInput.root->deref();
     m_matchedStyleInput = MatchedStyleInput();

@@ -552,6 +552,10 @@ private:
         std::vector<qint32> styleRules;
         uint styleRulesHash = 0;
         quint8 styleReads = 0;
+        // The matched style the last element that took the whole match took, while the kept styles are those of
+        // that generation: the elements that take a memo mostly stand under parents alike, and take it again.
+        mutable qint32 lastMatchedStyle = -1;
+        mutable quint32 lastMatchedStyleGeneration = 0;
     };
     // A few hundred bytes each; a large page of repeated structure keeps a few thousand.
     static constexpr int matchMemosKept = 16384;
@@ -724,10 +728,15 @@ private:
     };
     using MatchedStyle = std::pair<MatchedStyleKey, KeptStyle>;
     const MatchedStyle* findMatchedStyle(const MatchedStyleKey& key) const;
+    // The memo's last matched style when it is the one the element's key would find, without making the key.
+    const MatchedStyle* lastMatchedStyleOf(const MatchMemo& memo, const DOM::ElementImpl* element) const;
+    void noteLastMatchedStyle(const MatchMemo& memo, const MatchedStyle* style) const;
     static constexpr int matchedStylesKept = 4096;
     KeptEntrySlots m_matchedStyleSlots;
     std::vector<MatchedStyle> m_matchedStyles;
     MatchedStyleInput m_matchedStyleInput;
+    // Counts the clearings of the kept styles, which give their places to others.
+    quint32 m_matchedStylesGeneration = 0;
     // The selectors that matched the element being styled, and its key (the parent not held).
     std::vector<qint32> m_matched;
     MatchedStyleKey m_lookupKey;
