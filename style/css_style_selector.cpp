@@ -36,6 +36,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace orvel {
@@ -349,13 +350,18 @@ void CSSStyleSelector::setDocumentUrl(const QString& url)
 
 void CSSStyleSelector::computeFontSizes(int logicalDpi, int zoomPercent)
 {
+    QList<int> sizes;
     if (DOM::cssomServices()->printing())
-        m_fontSizes = printFontSizeTable(&m_minFontSize);
+        sizes = printFontSizeTable(&m_minFontSize);
     else if (m_settings)
-        m_fontSizes = fontSizeTable(
+        sizes = fontSizeTable(
             m_settings->mediumFontSize(), m_settings->minFontSize(), logicalDpi, zoomPercent, &m_minFontSize);
     else
         return;
+    // An equal table stays the one held: the kept styles' check of their input then finds the very same table,
+    // without comparing sizes.
+    if (sizes != m_fontSizes)
+        m_fontSizes = sizes;
     m_secondFontSizes = m_fontSizes;
 }
 
@@ -1255,7 +1261,10 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     MatchMemoKey& memoKey = m_matchMemoLookup;
     const bool memoizable = !forQuery && makeMatchMemoKey(element, facts, memoKey);
     const MatchMemo* memo = memoizable ? findMatchMemo(memoKey) : nullptr;
-    if (memo) {
+    // The records of a memo's selectors are read to apply their declarations, and by a key made from them. A memo
+    // without candidates to match again comes with its key: most elements that take it then take a kept style,
+    // and never need the records.
+    const auto takeMemoMatch = [&] {
         if (m_visitedSelectors.size() != m_selectors.size())
             m_visitedSelectors.assign(m_selectors.size(), 0);
         for (const qint32 code : memo->matched) {
@@ -1264,6 +1273,11 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             m_visitedSelectors[index] = code & 1;
             kept.push_back(qint32(index));
         }
+    };
+    const bool memoWholeMatch = memo && memo->rematched.empty();
+    if (memo) {
+        if (!memoWholeMatch)
+            takeMemoMatch();
         if (memo->hoverDependency)
             recordDependency(element, DOM::RestyleTracker::Hover);
         if (memo->activeDependency)
@@ -1354,7 +1368,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             kept.push_back(index);
         }
     }
-    if (!memo || !memo->rematched.empty()) {
+    if (!memoWholeMatch) {
         std::sort(kept.begin(), kept.end());
         kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
     }
@@ -1366,13 +1380,20 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     collectElementEntries(element);
 
     MatchedStyleKey& key = m_lookupKey;
-    const bool keepable = makeMatchedStyleKey(element, kept, memo && memo->rematched.empty() ? memo : nullptr, key);
-    const MatchedStyle* found = keepable ? findMatchedStyle(key) : nullptr;
+    const MatchedStyle* found = memoWholeMatch ? lastMatchedStyleOf(*memo, element) : nullptr;
+    const bool keepable = found || makeMatchedStyleKey(element, kept, memoWholeMatch ? memo : nullptr, key);
+    if (!found && keepable) {
+        found = findMatchedStyle(key);
+        if (found && memoWholeMatch)
+            noteLastMatchedStyle(*memo, found);
+    }
     RenderStyle* style = nullptr;
     if (found) {
         style = forQuery ? found->second.copy->copyWithPseudoStyles()
                          : found->second.handedOut->copySharingPseudoStyles();
     } else {
+        if (memoWholeMatch)
+            takeMemoMatch();
         style = new RenderStyle();
         m_style = style;
         if (m_parentStyle)
@@ -1410,8 +1431,11 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
                 style->shareEqualPseudoGroupsWith(reference);
             }
         }
-        if (keepable)
+        if (keepable) {
             keepMatchedStyle(key, style);
+            if (memoWholeMatch)
+                noteLastMatchedStyle(*memo, &m_matchedStyles.back());
+        }
     }
     m_style = nullptr;
     m_element = nullptr;
@@ -1540,24 +1564,37 @@ void CSSStyleSelector::clearMatchMemos()
 
 bool CSSStyleSelector::MatchedStyleKey::operator==(const MatchedStyleKey& other) const
 {
-    if (hash != other.hash || tag != other.tag || wholeParent != other.wholeParent || rules != other.rules)
+    if (hash != other.hash || tag != other.tag || wholeParent != other.wholeParent || ruleList() != other.ruleList())
         return false;
     return wholeParent ? parent->isIdenticalTo(*other.parent) : parent->inheritsIdenticallyTo(*other.parent);
 }
 
-static QRgb documentTextColor(const DOM::DocumentImpl* document)
+static QColor documentTextColor(const DOM::DocumentImpl* document)
 {
-    return document ? document->textColor().rgba() : qRgb(0, 0, 0);
+    return document ? document->textColor() : QColor(Qt::black);
+}
+
+// Colours as held, spec and components, without the padding a copy leaves as it was. Equal bytes are an equal
+// colour; a colour set again by another spec merely starts the kept styles afresh.
+static bool sameHeldColor(const QColor& a, const QColor& b)
+{
+    static_assert(sizeof(QColor) == 16, "a spec of four bytes and five components of two");
+    return std::memcmp(&a, &b, 14) == 0;
 }
 
 bool CSSStyleSelector::matchedStyleInputHolds() const
 {
+    // Asked for nearly every element: what the selector holds first, then what takes a call.
     const MatchedStyleInput& input = m_matchedStyleInput;
-    return input.root && m_rootStyle && input.root->isIdenticalTo(*m_rootStyle) && input.logicalDpi == m_logicalDpi
-        && input.fontScale == (m_part ? m_part->fontScaleFactor() : 0)
-        && input.printing == DOM::cssomServices()->printing() && input.settings == m_settings
-        && input.fontSizes == m_fontSizes && input.minFontSize == m_minFontSize
-        && input.textColor == documentTextColor(m_document)
+    if (!input.root || !m_rootStyle || input.logicalDpi != m_logicalDpi || input.settings != m_settings
+        || input.minFontSize != m_minFontSize || input.fontSizes != m_fontSizes
+        || !input.root->isIdenticalTo(*m_rootStyle))
+        return false;
+    if (!(m_document ? sameHeldColor(input.textColor, m_document->textColor())
+                     : sameHeldColor(input.textColor, QColor(Qt::black))))
+        return false;
+    return input.fontScale == (m_part ? m_part->fontScaleFactor() : 0)
+        && input.printing == DOM::cssomServices()->printing()
         && input.paletteKey == QGuiApplication::palette().cacheKey();
 }
 
@@ -1607,10 +1644,11 @@ bool CSSStyleSelector::makeMatchedStyleKey(
     quint8 reads = 0;
     uint hash = 0;
     if (memo) {
-        key.rules = memo->styleRules;
+        key.memoRules = &memo->styleRules;
         reads = memo->styleReads;
         hash = memo->styleRulesHash;
     } else {
+        key.memoRules = nullptr;
         hash = matchedRulesOf(tag, matched, key.rules, reads);
     }
     if (reads & ReadsElement)
@@ -1629,6 +1667,30 @@ const CSSStyleSelector::MatchedStyle* CSSStyleSelector::findMatchedStyle(const M
     return at >= 0 ? &m_matchedStyles[size_t(at)] : nullptr;
 }
 
+const CSSStyleSelector::MatchedStyle* CSSStyleSelector::lastMatchedStyleOf(
+    const MatchMemo& memo, const DOM::ElementImpl* element) const
+{
+    if (memo.lastMatchedStyle < 0 || memo.lastMatchedStyleGeneration != m_matchedStylesGeneration)
+        return nullptr;
+    // What makeMatchedStyleKey asks of the element, then what the kept key holds besides the memo's rules.
+    if (!m_parentStyle || !m_rootStyle || !hasParentNode() || isDocumentElement() || !m_elementEntries.empty()
+        || (memo.styleReads & ReadsElement) || !matchedStyleInputHolds())
+        return nullptr;
+    const MatchedStyle& last = m_matchedStyles[size_t(memo.lastMatchedStyle)];
+    const MatchedStyleKey& key = last.first;
+    if (key.tag != element->id())
+        return nullptr;
+    const bool sameParent = key.wholeParent ? key.parent->isIdenticalTo(*m_parentStyle)
+                                            : key.parent->inheritsIdenticallyTo(*m_parentStyle);
+    return sameParent ? &last : nullptr;
+}
+
+void CSSStyleSelector::noteLastMatchedStyle(const MatchMemo& memo, const MatchedStyle* style) const
+{
+    memo.lastMatchedStyle = qint32(style - m_matchedStyles.data());
+    memo.lastMatchedStyleGeneration = m_matchedStylesGeneration;
+}
+
 void CSSStyleSelector::keepMatchedStyle(const MatchedStyleKey& found, const RenderStyle* style)
 {
     // Bounded, for a page of endless variety; most pages repeat a few hundred combinations.
@@ -1637,6 +1699,10 @@ void CSSStyleSelector::keepMatchedStyle(const MatchedStyleKey& found, const Rend
     // Copies, so that a change made to the element's style or its parent's after this leaves what is kept as
     // it was worked out.
     MatchedStyleKey key = found;
+    if (found.memoRules) {
+        key.rules = *found.memoRules;
+        key.memoRules = nullptr;
+    }
     key.parent = new RenderStyle(*found.parent);
     key.parent->ref();
     KeptStyle kept;
@@ -1657,6 +1723,7 @@ void CSSStyleSelector::clearMatchedStyles()
     }
     m_matchedStyles.clear();
     m_matchedStyleSlots.clear();
+    ++m_matchedStylesGeneration;
     if (m_matchedStyleInput.root)
         m_matchedStyleInput.root->deref();
     m_matchedStyleInput = MatchedStyleInput();

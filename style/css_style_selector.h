@@ -552,6 +552,10 @@ private:
         std::vector<qint32> styleRules;
         uint styleRulesHash = 0;
         quint8 styleReads = 0;
+        // The matched style the last element that took the whole match took, while the kept styles are those of
+        // that generation: the elements that take a memo mostly stand under parents alike, and take it again.
+        mutable qint32 lastMatchedStyle = -1;
+        mutable quint32 lastMatchedStyleGeneration = 0;
     };
     // A few hundred bytes each; a large page of repeated structure keeps a few thousand.
     static constexpr int matchMemosKept = 16384;
@@ -682,6 +686,9 @@ private:
     // element, so the restyle dependencies it records are the same.
     struct MatchedStyleKey {
         std::vector<qint32> rules; // per matched selector: its index, then its pseudo-element kind and visited bit
+        // A key looked up with the rules of a memo reads them where the memo holds them; a kept key has its own.
+        const std::vector<qint32>* memoRules = nullptr;
+        const std::vector<qint32>& ruleList() const { return memoRules ? *memoRules : rules; }
         quint32 tag = 0;
         RenderStyle* parent = nullptr; // a copy of the parent's style: its flags and groups, held
         // Whether the whole parent style counts or only what it passes on (no rule asks to inherit a value).
@@ -698,7 +705,7 @@ private:
         const ::OrvelSettings* settings = nullptr;
         QList<int> fontSizes;
         int minFontSize = 0;
-        QRgb textColor = 0; // the document's, which "-orvel-text" gives
+        QColor textColor; // the document's, which "-orvel-text" gives
         qint64 paletteKey = 0; // the application palette's, which system colours read
     };
     // The key of the element being styled, with the rules it matched or, when given, the memo it took them from.
@@ -721,10 +728,15 @@ private:
     };
     using MatchedStyle = std::pair<MatchedStyleKey, KeptStyle>;
     const MatchedStyle* findMatchedStyle(const MatchedStyleKey& key) const;
+    // The memo's last matched style when it is the one the element's key would find, without making the key.
+    const MatchedStyle* lastMatchedStyleOf(const MatchMemo& memo, const DOM::ElementImpl* element) const;
+    void noteLastMatchedStyle(const MatchMemo& memo, const MatchedStyle* style) const;
     static constexpr int matchedStylesKept = 4096;
     KeptEntrySlots m_matchedStyleSlots;
     std::vector<MatchedStyle> m_matchedStyles;
     MatchedStyleInput m_matchedStyleInput;
+    // Counts the clearings of the kept styles, which give their places to others.
+    quint32 m_matchedStylesGeneration = 0;
     // The selectors that matched the element being styled, and its key (the parent not held).
     std::vector<qint32> m_matched;
     MatchedStyleKey m_lookupKey;

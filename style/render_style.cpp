@@ -54,7 +54,17 @@ RenderStyle::RenderStyle(const RenderStyle& other)
     , m_nonInherited(other.m_nonInherited)
     , m_extraFlags(other.m_extraFlags)
 {
-    shareGroupsOf(other);
+    // Spelt out rather than shareGroupsOf: a page copies styles by the hundred thousand, and here the compiler
+    // sees that no group is held yet.
+    m_box.share(other.m_box);
+    m_visual.share(other.m_visual);
+    m_background.share(other.m_background);
+    m_surround.share(other.m_surround);
+    m_content.share(other.m_content);
+    m_extra.share(other.m_extra);
+    m_extraInherited.share(other.m_extraInherited);
+    m_inheritedGroup.share(other.m_inheritedGroup);
+    m_svg.share(other.m_svg);
 }
 
 RenderStyle::~RenderStyle()

@@ -32,6 +32,11 @@ private slots:
     void repeatedRulesKeepEachElementsInputs();
     void repeatedRulesKeepAttributeContent();
     void repeatedRulesFollowTheDocumentsTextColour();
+    void repeatedMatchesFollowTheDocumentsTextColour();
+    void repeatedMatchesFollowTheFontSizeTable_data();
+    void repeatedMatchesFollowTheFontSizeTable();
+    void repeatedMatchesUnderAnotherParent_data();
+    void repeatedMatchesUnderAnotherParent();
     void repeatedRulesSharePseudoStyles_data();
     void repeatedRulesSharePseudoStyles();
     void rulesWithAttributesAndAncestors_data();
@@ -346,6 +351,106 @@ void CascadeTest::repeatedRulesFollowTheDocumentsTextColour()
     VirelBase::RefPtr<orvel::RenderStyle> after(
         selector->computeElementStyle(page.element(QStringLiteral("b")), parent));
     QCOMPARE(after->color(), QColor(0, 128, 0));
+}
+
+// Elements without an id take the match of the one before them, and with it the style kept for it: a change of
+// what application reads in between must still be seen.
+void CascadeTest::repeatedMatchesFollowTheDocumentsTextColour()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>p { color: -orvel-text }</style>"
+                                   "<div id=d><p>1</p><p>2</p></div>"));
+    orvel::CSSStyleSelector* selector = page.document()->styleSelector();
+    orvel::RenderStyle* parent = page.style(QStringLiteral("d"));
+    DOM::ElementImpl* div = page.element(QStringLiteral("d"));
+    VirelBase::RefPtr<orvel::RenderStyle> before(selector->computeElementStyle(div->firstElementChild(), parent));
+    QCOMPARE(before->color(), QColor(Qt::black));
+    page.document()->setTextColor(QColor(0, 128, 0));
+    VirelBase::RefPtr<orvel::RenderStyle> after(selector->computeElementStyle(div->lastElementChild(), parent));
+    QCOMPARE(after->color(), QColor(0, 128, 0));
+}
+
+// A keyword size is read from the selector's table, which the zoom sets: a style worked out with one table is
+// not handed out under another, and a table worked out again the same changes nothing.
+void CascadeTest::repeatedMatchesFollowTheFontSizeTable_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("a new table") << 200;
+    QTest::newRow("the same table again") << 100;
+}
+
+void CascadeTest::repeatedMatchesFollowTheFontSizeTable()
+{
+    QFETCH(int, zoom);
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>p { font-size: large }</style>"
+                                   "<div id=d><p>1</p><p>2</p></div>"));
+    orvel::CSSStyleSelector* selector = page.document()->styleSelector();
+    orvel::RenderStyle* parent = page.style(QStringLiteral("d"));
+    DOM::ElementImpl* div = page.element(QStringLiteral("d"));
+    selector->computeFontSizes(96, 100);
+    const QList<int> table = selector->fontSizes();
+    VirelBase::RefPtr<orvel::RenderStyle> before(selector->computeElementStyle(div->firstElementChild(), parent));
+    QCOMPARE(int(before->fontData().pixelSize), table.at(4));
+    selector->computeFontSizes(96, zoom);
+    QCOMPARE(selector->fontSizes() == table, zoom == 100);
+    VirelBase::RefPtr<orvel::RenderStyle> after(selector->computeElementStyle(div->lastElementChild(), parent));
+    QCOMPARE(int(after->fontData().pixelSize), selector->fontSizes().at(4));
+}
+
+// The child of each parent matches as the child of the other, and differs in what the parent passes on: it must
+// get the rules' values under its own parent.
+void CascadeTest::repeatedMatchesUnderAnotherParent_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    // Parents alike in their names, so that the later children take the match of the first; the third is the
+    // first to find the style the second was given, and must not take it.
+    const QString parents
+        = QStringLiteral("<section id=w><div style='color: red; font-size: 10px'><p class=s>1</p></div>"
+                         "<div style='color: red; font-size: 10px'><p class=s>2</p></div>"
+                         "<div style='color: blue; font-size: 20px'><p class=s>3</p></div></section>");
+    const QString sheet = QStringLiteral("<!DOCTYPE html><style>.s { margin-left: 2px; width: 2em }</style>");
+    QTest::newRow("inherited") << sheet + parents << "color"
+                               << "#ff0000"
+                               << "#0000ff";
+    QTest::newRow("rule's own") << sheet + parents << "margin-left"
+                                << "2"
+                                << "2";
+    QTest::newRow("rule's against the parent") << sheet + parents << "width"
+                                               << "20"
+                                               << "40";
+    QTest::newRow("inheriting explicitly")
+        << QStringLiteral("<!DOCTYPE html><style>.s { margin-left: inherit }</style>"
+                          "<section id=w><div style='margin-left: 3px'><p class=s>1</p></div>"
+                          "<div style='margin-left: 3px'><p class=s>2</p></div>"
+                          "<div><p class=s>3</p></div></section>")
+        << "margin-left"
+        << "3"
+        << "0";
+}
+
+static QString valueOf(const RenderStyle* style, const QString& property)
+{
+    if (!style)
+        return QString();
+    if (property == QLatin1String("color"))
+        return style->color().name();
+    return QString::number(property == QLatin1String("width") ? style->width().value() : style->marginLeft().value());
+}
+
+void CascadeTest::repeatedMatchesUnderAnotherParent()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, property);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    StyledPage page(markup);
+    // The styles of the pass from the root, which takes matches and kept styles; queries match in full.
+    const orvelTools::PageStyles& styles = page.styles();
+    DOM::ElementImpl* wrapper = page.element(QStringLiteral("w"));
+    QCOMPARE(valueOf(styles.styleOf(wrapper->firstElementChild()->firstElementChild()), property), first);
+    QCOMPARE(valueOf(styles.styleOf(wrapper->lastElementChild()->firstElementChild()), property), second);
 }
 
 // Elements styled from the same rules under the same parent hold the very same pseudo-element styles. A
