@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <utility>
 
 namespace orvel {
 
@@ -193,6 +194,9 @@ void RenderText::replaceText(const DOM::DOMString& text)
     }
     m_renderedText = rendered;
     m_generation = ++s_nextGeneration;
+    // Found in the old string; the next walk of the width bounds would let them go too late for
+    // a line built before it.
+    m_spaceWidths.clear();
     if (parent()) {
         invalidateWidthBounds();
         markNeedsLayout(true);
@@ -218,10 +222,32 @@ int RenderText::textWidth(int from, int len, const StyleFontData* font) const
     len = std::min(len, length - from);
     if (len <= 0)
         return 0;
-    if (style() && font == &style()->fontData() && from == 0 && len == length && flag(WidthBoundsValid))
-        return m_maxTextWidth;
+    if (style() && font == &style()->fontData() && flag(WidthBoundsValid)) {
+        if (from == 0 && len == length)
+            return m_maxTextWidth;
+        // A line's part of a text that spans lines starts after a space and ends at one: the
+        // widths before its spaces leave at most a character to sum at either end.
+        if (textFlag(PlainLatin1) && font->sumsCachedAdvances()) {
+            if (const std::vector<SpaceWidth>* spaces = spaceWidths())
+                return widthBefore(from + len, *spaces) - widthBefore(from, *spaces);
+        }
+    }
     return font->runWidth(
         m_renderedText.implementation()->unicode(), length, from, len, textFlag(UsesAdvanceCache), 0, 0, 0);
+}
+
+int RenderText::widthBefore(int offset, const std::vector<SpaceWidth>& spaces) const
+{
+    if (offset >= int(m_renderedText.length()))
+        return m_maxTextWidth;
+    const QChar* chars = m_renderedText.implementation()->unicode();
+    Font* font = style()->fontData().sharedFont();
+    const auto after = std::upper_bound(
+        spaces.begin(), spaces.end(), offset, [](int at, const SpaceWidth& space) { return at < space.offset; });
+    if (after == spaces.begin())
+        return font->cachedRunAdvance(chars, offset);
+    const SpaceWidth& space = *(after - 1);
+    return space.widthBefore + font->cachedRunAdvance(chars + space.offset, offset - space.offset);
 }
 
 int RenderText::textWidthForLine(int from, int len, bool firstLine) const
@@ -543,10 +569,18 @@ void RenderText::computeMinMaxWidths()
     if (resumed) {
         const auto bounds = std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
             m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags);
+        std::vector<std::pair<int, int>> spaces;
+        for (const SpaceWidth& space : m_spaceWidths)
+            spaces.emplace_back(space.offset, space.widthBefore);
         walkWidthBounds(false);
         Q_ASSERT_X(bounds
-                == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
-                    m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags),
+                    == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
+                        m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags)
+                && int(spaces.size()) == int(m_spaceWidths.size())
+                && std::equal(spaces.begin(), spaces.end(), m_spaceWidths.begin(),
+                    [](const std::pair<int, int>& kept, const SpaceWidth& space) {
+                        return kept.first == space.offset && kept.second == space.widthBefore;
+                    }),
             "computeMinMaxWidths", "starting near the edit measured differently");
     }
 #else
@@ -637,6 +671,22 @@ bool RenderText::walkWidthBounds(bool resume)
         }
     } else if (checkpoints) {
         checkpoints->clear();
+    }
+    // A text this long may span lines: the line breaker reads how much of it fits on one from
+    // the widths before its spaces, which the walk sums anyway. Shorter texts nearly always fit
+    // whole, or span two, passed character by character at no greater cost.
+    constexpr int shortestWithSpaces = 64;
+    std::vector<SpaceWidth>* spaces = nullptr;
+    if (ws == RenderStyle::NormalWhiteSpace && font.sumsCachedAdvances() && len >= shortestWithSpaces) {
+        spaces = &m_spaceWidths;
+        // The spaces before where the walk takes up again stand as they were.
+        while (!spaces->empty() && spaces->back().offset >= i)
+            spaces->pop_back();
+        // About one character in six is a space in running text: most texts need no second allocation.
+        if (!spaces->capacity())
+            spaces->reserve(len / 5);
+    } else if (m_spaceWidths.capacity()) {
+        std::vector<SpaceWidth>().swap(m_spaceWidths);
     }
     int nextCheckpoint = (checkpoints && !checkpoints->empty() ? checkpoints->back().offset : 0) + checkpointSpacing;
     bool latin = true;
@@ -739,6 +789,8 @@ bool RenderText::walkWidthBounds(bool resume)
                 lastSpaceRunStart = i;
                 widthBeforeLastSpaceRun = lineWidth;
             }
+            if (spaces)
+                spaces->push_back({i, lineWidth});
         } else if (space || hardBreak) {
             // The only other space or hard break is a line feed.
             setTextFlag(HasLineFeedOrSoftHyphen, true);

@@ -11,6 +11,7 @@
 
 namespace orvel {
 
+class Font;
 class InlineTextBox;
 class StyleFontData;
 
@@ -121,6 +122,16 @@ public:
     // as the width-bounds walk summed it.
     int lastSpaceRunStart() const { return m_lastSpaceRunStart; }
     int widthBeforeLastSpaceRun() const { return m_widthBeforeLastSpaceRun; }
+    // A space of the text and the width of the text before it.
+    struct SpaceWidth {
+        qint32 offset;
+        qint32 widthBefore;
+    };
+    // Every space of a long text in normal white space, in text order, as the width-bounds walk
+    // found it (when it summed cached advances without spacing): the line breaker finds how much
+    // of a text that spans lines fits on one among them. Null for other texts; stands while the
+    // width bounds do.
+    const std::vector<SpaceWidth>* spaceWidths() const { return m_spaceWidths.empty() ? nullptr : &m_spaceWidths; }
     int firstWordWidth() const { return m_firstWordWidth; }
     int lastWordWidth() const { return m_lastWordWidth; }
     int cachedLineHeight() const { return m_cachedLineHeight; }
@@ -134,6 +145,9 @@ protected:
 
 private:
     bool continuesWord() const;
+    // The width of the text before offset, from the widths before its spaces (spaceWidths) and the
+    // characters after the last space before offset.
+    int widthBefore(int offset, const std::vector<SpaceWidth>& spaces) const;
     // The width-bounds walk from the checkpoint at or before the first changed character on;
     // answers whether it could start later than at the first character.
     bool walkWidthBounds(bool resume);
@@ -179,6 +193,7 @@ private:
     // The same since the width bounds were last worked out.
     qint32 m_widthsUnchangedPrefix = 0;
     std::unique_ptr<WidthCheckpoints> m_widthCheckpoints;
+    std::vector<SpaceWidth> m_spaceWidths;
 };
 
 // A part of a node's text (what follows a split-off first letter), or a text without a node of
