@@ -194,9 +194,10 @@ void RenderText::replaceText(const DOM::DOMString& text)
     }
     m_renderedText = rendered;
     m_generation = ++s_nextGeneration;
-    // Found in the old string; the next walk of the width bounds would let them go too late for
-    // a line built before it.
-    m_spaceWidths.clear();
+    // The spaces found in the old string stand before the first changed character, where the
+    // next walk of the width bounds may take up again.
+    while (!m_spaceWidths.empty() && m_spaceWidths.back().offset >= m_widthsUnchangedPrefix)
+        m_spaceWidths.pop_back();
     if (parent()) {
         invalidateWidthBounds();
         markNeedsLayout(true);

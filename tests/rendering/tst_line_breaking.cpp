@@ -290,8 +290,9 @@ void LineBreakingTest::textsSpanningLines_data()
         << QString(lines).replace(QLatin1String("ffffffff:80"), QLatin1String("qqqqqqqqqqqqqq:140"));
     QTest::newRow("spaces in a row collapsed")
         << "" << QString(longText).replace(QLatin1String(" c "), QLatin1String("  c   ")) << lines;
+    // The indent narrows the first line; a line's width leaves it out.
     QTest::newRow("a first line indented")
-        << "p { text-indent: 20px }" << longText << QStringLiteral("aa bbbb:90|c dddddd:80|eee:30|") + longTextRest;
+        << "p { text-indent: 20px }" << longText << QStringLiteral("aa bbbb:70|c dddddd:80|eee:30|") + longTextRest;
     // Its first line in another font, then the text's own from inside it.
     QTest::newRow("the first line in its own font") << "p::first-line { font-size: 20px }" << longText
                                                     << QStringLiteral("aa:40|bbbb c:60|dddddd eee:100|") + longTextRest;
@@ -348,7 +349,12 @@ void LineBreakingTest::editedTextSpanningLines()
     const QString edited = QString(text).replace(offset, removed, inserted);
     RenderPage fresh(QStringLiteral("<p id=p>%1</p>").arg(edited), pageCss);
     layOut(fresh);
-    QCOMPARE(lineGeometry(blockById(page, QStringLiteral("p"))), lineGeometry(blockById(fresh, QStringLiteral("p"))));
+    // The two pages' texts are different objects; where the lines break in them is compared.
+    const auto geometry = [](const RenderPage& of) {
+        return lineGeometry(blockById(of, QStringLiteral("p")))
+            .replace(QRegularExpression(QStringLiteral("break [0-9a-f]+@")), QStringLiteral("break @"));
+    };
+    QCOMPARE(geometry(page), geometry(fresh));
     QVERIFY(linesOf(blockById(page, QStringLiteral("p"))).size() > 1);
 }
 
