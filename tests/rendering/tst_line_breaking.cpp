@@ -293,6 +293,13 @@ void LineBreakingTest::textsSpanningLines_data()
     // The indent narrows the first line; a line's width leaves it out.
     QTest::newRow("a first line indented")
         << "p { text-indent: 20px }" << longText << QStringLiteral("aa bbbb:70|c dddddd:80|eee:30|") + longTextRest;
+    QTest::newRow("in a right-to-left paragraph") << "p { direction: rtl }" << longText << lines;
+    // Lines with a space between words are stretched to the full width, the last line not.
+    QTest::newRow("justified") << "p { text-align: justify }" << longText
+                               << QStringLiteral("aa bbbb c:100|dddddd eee:100|ffffffff:80|gg hhhhh:100|iiiiiii j:100|"
+                                                 "kkkkkk:60|llll:40|mmmmmmmmm:90|nn ooo:100|pppp:40");
+    QTest::newRow("nowrap") << "p { white-space: nowrap }" << longText
+                            << longText + QStringLiteral(":%1").arg(longText.length() * 10);
     // Its first line in another font, then the text's own from inside it.
     QTest::newRow("the first line in its own font") << "p::first-line { font-size: 20px }" << longText
                                                     << QStringLiteral("aa:40|bbbb c:60|dddddd eee:100|") + longTextRest;
