@@ -196,8 +196,11 @@ void RenderText::replaceText(const DOM::DOMString& text)
     m_generation = ++s_nextGeneration;
     // The spaces found in the old string stand before the first changed character, where the
     // next walk of the width bounds may take up again.
-    while (!m_spaceWidths.empty() && m_spaceWidths.back().offset >= m_widthsUnchangedPrefix)
-        m_spaceWidths.pop_back();
+    if (m_widthCheckpoints) {
+        std::vector<SpaceWidth>& spaces = m_widthCheckpoints->spaces;
+        while (!spaces.empty() && spaces.back().offset >= m_widthsUnchangedPrefix)
+            spaces.pop_back();
+    }
     if (parent()) {
         invalidateWidthBounds();
         markNeedsLayout(true);
@@ -570,18 +573,20 @@ void RenderText::computeMinMaxWidths()
     if (resumed) {
         const auto bounds = std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
             m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags);
-        std::vector<std::pair<int, int>> spaces;
-        for (const SpaceWidth& space : m_spaceWidths)
-            spaces.emplace_back(space.offset, space.widthBefore);
+        const auto spacesNow = [this]() {
+            std::vector<std::pair<int, int>> list;
+            if (m_widthCheckpoints) {
+                for (const SpaceWidth& space : m_widthCheckpoints->spaces)
+                    list.emplace_back(space.offset, space.widthBefore);
+            }
+            return list;
+        };
+        const std::vector<std::pair<int, int>> spaces = spacesNow();
         walkWidthBounds(false);
         Q_ASSERT_X(bounds
                     == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
                         m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags)
-                && int(spaces.size()) == int(m_spaceWidths.size())
-                && std::equal(spaces.begin(), spaces.end(), m_spaceWidths.begin(),
-                    [](const std::pair<int, int>& kept, const SpaceWidth& space) {
-                        return kept.first == space.offset && kept.second == space.widthBefore;
-                    }),
+                && spaces == spacesNow(),
             "computeMinMaxWidths", "starting near the edit measured differently");
     }
 #else
@@ -635,13 +640,21 @@ bool RenderText::walkWidthBounds(bool resume)
     // the first character that changed. Word spacing depends on the whole text.
     constexpr int checkpointSpacing = 128;
     const bool keepsCheckpoints = !font.wordSpacing && len >= 2 * checkpointSpacing;
-    if (!keepsCheckpoints) {
+    // A text this long may span lines: the line breaker reads how much of it fits on one from
+    // the widths before its spaces, which the walk sums anyway. Shorter texts nearly always fit
+    // whole, or span two, passed character by character at no greater cost.
+    constexpr int shortestWithSpaces = 64;
+    const bool keepsSpaces
+        = ws == RenderStyle::NormalWhiteSpace && font.sumsCachedAdvances() && len >= shortestWithSpaces;
+    if (!keepsCheckpoints && !keepsSpaces) {
         m_widthCheckpoints.reset();
     } else if (!m_widthCheckpoints || m_widthCheckpoints->font != font.sharedFont()) {
         m_widthCheckpoints = std::make_unique<WidthCheckpoints>();
         m_widthCheckpoints->font = font.sharedFont();
     }
     std::vector<WidthCheckpoint>* checkpoints = keepsCheckpoints ? &m_widthCheckpoints->entries : nullptr;
+    if (!keepsCheckpoints && m_widthCheckpoints)
+        m_widthCheckpoints->entries.clear();
     // Kept in locals on the way: the text's own fields are read and written through this, which
     // the compiler must assume the characters may alias.
     int lastSpaceRunStart = -1;
@@ -673,21 +686,17 @@ bool RenderText::walkWidthBounds(bool resume)
     } else if (checkpoints) {
         checkpoints->clear();
     }
-    // A text this long may span lines: the line breaker reads how much of it fits on one from
-    // the widths before its spaces, which the walk sums anyway. Shorter texts nearly always fit
-    // whole, or span two, passed character by character at no greater cost.
-    constexpr int shortestWithSpaces = 64;
     std::vector<SpaceWidth>* spaces = nullptr;
-    if (ws == RenderStyle::NormalWhiteSpace && font.sumsCachedAdvances() && len >= shortestWithSpaces) {
-        spaces = &m_spaceWidths;
+    if (keepsSpaces) {
+        spaces = &m_widthCheckpoints->spaces;
         // The spaces before where the walk takes up again stand as they were.
         while (!spaces->empty() && spaces->back().offset >= i)
             spaces->pop_back();
         // About one character in six is a space in running text: most texts need no second allocation.
         if (!spaces->capacity())
             spaces->reserve(len / 5);
-    } else if (m_spaceWidths.capacity()) {
-        std::vector<SpaceWidth>().swap(m_spaceWidths);
+    } else if (m_widthCheckpoints) {
+        std::vector<SpaceWidth>().swap(m_widthCheckpoints->spaces);
     }
     int nextCheckpoint = (checkpoints && !checkpoints->empty() ? checkpoints->back().offset : 0) + checkpointSpacing;
     bool latin = true;

@@ -11,7 +11,6 @@
 
 namespace orvel {
 
-class Font;
 class InlineTextBox;
 class StyleFontData;
 
@@ -131,7 +130,10 @@ public:
     // found it (when it summed cached advances without spacing): the line breaker finds how much
     // of a text that spans lines fits on one among them. Null for other texts; stands while the
     // width bounds do.
-    const std::vector<SpaceWidth>* spaceWidths() const { return m_spaceWidths.empty() ? nullptr : &m_spaceWidths; }
+    const std::vector<SpaceWidth>* spaceWidths() const
+    {
+        return m_widthCheckpoints && !m_widthCheckpoints->spaces.empty() ? &m_widthCheckpoints->spaces : nullptr;
+    }
     int firstWordWidth() const { return m_firstWordWidth; }
     int lastWordWidth() const { return m_lastWordWidth; }
     int cachedLineHeight() const { return m_cachedLineHeight; }
@@ -171,6 +173,7 @@ private:
         // The font the widths were measured with.
         const void* font = nullptr;
         std::vector<WidthCheckpoint> entries;
+        std::vector<SpaceWidth> spaces;
     };
 
     DOM::DOMString m_renderedText;
@@ -193,7 +196,6 @@ private:
     // The same since the width bounds were last worked out.
     qint32 m_widthsUnchangedPrefix = 0;
     std::unique_ptr<WidthCheckpoints> m_widthCheckpoints;
-    std::vector<SpaceWidth> m_spaceWidths;
 };
 
 // A part of a node's text (what follows a split-off first letter), or a text without a node of
