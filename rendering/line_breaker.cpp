@@ -431,6 +431,50 @@ FlowPosition RenderBlock::findLineEnd(FlowPosition& start, LineDirectionState& s
                 }
             }
             int lastSpace = pos;
+            // A plain text with single spaces that goes on past the line, or starts inside it, in
+            // normal white space: each space is a break opportunity, and the loop below would take
+            // every one that fits, summing the words between them. The width-bounds walk kept the
+            // width before each space, so the spaces that fit are found among those at once and
+            // the loop goes on after the last of them, where the line ends or the text does.
+            if (pos < length && mode == RenderStyle::NormalWhiteSpace && !ignoringSpaces && !afterSoftHyphen
+                && !breakWords && summedFont && font == &text->style()->fontData() && text->plainTextWidths()
+                && !text->textFlag(RenderText::HasAdjacentSpaces)
+                && !(previousIsSpace && chars[pos] == QLatin1Char(' '))) {
+                if (const std::vector<RenderText::SpaceWidth>* spaces = text->spaceWidths()) {
+                    auto first = std::lower_bound(spaces->begin(), spaces->end(), pos,
+                        [](const RenderText::SpaceWidth& space, int offset) { return space.offset < offset; });
+                    if (first != spaces->end()) {
+                        // The width of the text before pos, from the space before it.
+                        int widthBeforePos = 0;
+                        if (first != spaces->begin()) {
+                            const RenderText::SpaceWidth& previous = *(first - 1);
+                            widthBeforePos = previous.widthBefore
+                                + summedFont->cachedRunAdvance(chars + previous.offset, pos - previous.offset);
+                        } else if (pos > 0) {
+                            widthBeforePos = summedFont->cachedRunAdvance(chars, pos);
+                        }
+                        // A space fits when the line up to it does.
+                        const int limit = width - w - tmp + widthBeforePos;
+                        const auto fitting = std::upper_bound(
+                            first, spaces->end(), limit, [](int widthLimit, const RenderText::SpaceWidth& space) {
+                                return widthLimit < space.widthBefore;
+                            });
+                        if (fitting != first) {
+                            const RenderText::SpaceWidth& last = *(fitting - 1);
+                            w += tmp + last.widthBefore - widthBeforePos;
+                            tmp = 0;
+                            if (last.offset > pos)
+                                line.lineStillEmpty = false;
+                            candidate = FlowPosition(this, o, last.offset);
+                            firstSpace = candidate;
+                            trailingSpaceObject = o;
+                            currentIsSpace = previousIsSpace = true;
+                            lastSpace = last.offset;
+                            pos = last.offset + 1;
+                        }
+                    }
+                }
+            }
             for (; pos < length; ++pos) {
                 if (w != 0)
                     breakWords = false;

@@ -438,8 +438,10 @@ void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth, bool& 
 
     const RenderStyle::WhiteSpace ws = s->whiteSpace();
     if (ws != RenderStyle::Pre && ws != RenderStyle::PreWrap && trailingText && trailingText->style()) {
+        // A lone space: the advance cache holds what the font metrics give it, without the string
+        // that asking them for one character of a text builds.
         const QChar space(QLatin1Char(' '));
-        lineMax -= trailingText->style()->fontData().glyphAdvance(&space, 1, 0, false);
+        lineMax -= trailingText->style()->fontData().glyphAdvance(&space, 1, 0, true);
         lineMin = qMin(lineMin, lineMax);
     }
     minWidth = qMax(minWidth, lineMin);

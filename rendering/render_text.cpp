@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <utility>
 
 namespace orvel {
 
@@ -193,6 +194,13 @@ void RenderText::replaceText(const DOM::DOMString& text)
     }
     m_renderedText = rendered;
     m_generation = ++s_nextGeneration;
+    // The spaces found in the old string stand before the first changed character, where the
+    // next walk of the width bounds may take up again.
+    if (m_widthCheckpoints) {
+        std::vector<SpaceWidth>& spaces = m_widthCheckpoints->spaces;
+        while (!spaces.empty() && spaces.back().offset >= m_widthsUnchangedPrefix)
+            spaces.pop_back();
+    }
     if (parent()) {
         invalidateWidthBounds();
         markNeedsLayout(true);
@@ -218,10 +226,32 @@ int RenderText::textWidth(int from, int len, const StyleFontData* font) const
     len = std::min(len, length - from);
     if (len <= 0)
         return 0;
-    if (style() && font == &style()->fontData() && from == 0 && len == length && flag(WidthBoundsValid))
-        return m_maxTextWidth;
+    if (style() && font == &style()->fontData() && flag(WidthBoundsValid)) {
+        if (from == 0 && len == length)
+            return m_maxTextWidth;
+        // A line's part of a text that spans lines starts after a space and ends at one: the
+        // widths before its spaces leave at most a character to sum at either end.
+        if (textFlag(PlainLatin1) && font->sumsCachedAdvances()) {
+            if (const std::vector<SpaceWidth>* spaces = spaceWidths())
+                return widthBefore(from + len, *spaces) - widthBefore(from, *spaces);
+        }
+    }
     return font->runWidth(
         m_renderedText.implementation()->unicode(), length, from, len, textFlag(UsesAdvanceCache), 0, 0, 0);
+}
+
+int RenderText::widthBefore(int offset, const std::vector<SpaceWidth>& spaces) const
+{
+    if (offset >= int(m_renderedText.length()))
+        return m_maxTextWidth;
+    const QChar* chars = m_renderedText.implementation()->unicode();
+    Font* font = style()->fontData().sharedFont();
+    const auto after = std::upper_bound(
+        spaces.begin(), spaces.end(), offset, [](int at, const SpaceWidth& space) { return at < space.offset; });
+    if (after == spaces.begin())
+        return font->cachedRunAdvance(chars, offset);
+    const SpaceWidth& space = *(after - 1);
+    return space.widthBefore + font->cachedRunAdvance(chars + space.offset, offset - space.offset);
 }
 
 int RenderText::textWidthForLine(int from, int len, bool firstLine) const
@@ -545,10 +575,20 @@ void RenderText::computeMinMaxWidths()
     if (resumed) {
         const auto bounds = std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
             m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags);
+        const auto spacesNow = [this]() {
+            std::vector<std::pair<int, int>> list;
+            if (m_widthCheckpoints) {
+                for (const SpaceWidth& space : m_widthCheckpoints->spaces)
+                    list.emplace_back(space.offset, space.widthBefore);
+            }
+            return list;
+        };
+        const std::vector<std::pair<int, int>> spaces = spacesNow();
         walkWidthBounds(false);
         Q_ASSERT_X(bounds
-                == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
-                    m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags),
+                    == std::make_tuple(m_minTextWidth, m_maxTextWidth, m_firstWordWidth, m_lastWordWidth,
+                        m_lastSpaceRunStart, m_widthBeforeLastSpaceRun, m_textFlags)
+                && spaces == spacesNow(),
             "computeMinMaxWidths", "starting near the edit measured differently");
     }
 #else
@@ -602,13 +642,21 @@ bool RenderText::walkWidthBounds(bool resume)
     // the first character that changed. Word spacing depends on the whole text.
     constexpr int checkpointSpacing = 128;
     const bool keepsCheckpoints = !font.wordSpacing && len >= 2 * checkpointSpacing;
-    if (!keepsCheckpoints) {
+    // A text this long may span lines: the line breaker reads how much of it fits on one from
+    // the widths before its spaces, which the walk sums anyway. Shorter texts nearly always fit
+    // whole, or span two, passed character by character at no greater cost.
+    constexpr int shortestWithSpaces = 64;
+    const bool keepsSpaces
+        = ws == RenderStyle::NormalWhiteSpace && font.sumsCachedAdvances() && len >= shortestWithSpaces;
+    if (!keepsCheckpoints && !keepsSpaces) {
         m_widthCheckpoints.reset();
     } else if (!m_widthCheckpoints || m_widthCheckpoints->font != font.sharedFont()) {
         m_widthCheckpoints = std::make_unique<WidthCheckpoints>();
         m_widthCheckpoints->font = font.sharedFont();
     }
     std::vector<WidthCheckpoint>* checkpoints = keepsCheckpoints ? &m_widthCheckpoints->entries : nullptr;
+    if (!keepsCheckpoints && m_widthCheckpoints)
+        m_widthCheckpoints->entries.clear();
     // Kept in locals on the way: the text's own fields are read and written through this, which
     // the compiler must assume the characters may alias.
     int lastSpaceRunStart = -1;
@@ -639,6 +687,18 @@ bool RenderText::walkWidthBounds(bool resume)
         }
     } else if (checkpoints) {
         checkpoints->clear();
+    }
+    std::vector<SpaceWidth>* spaces = nullptr;
+    if (keepsSpaces) {
+        spaces = &m_widthCheckpoints->spaces;
+        // The spaces before where the walk takes up again stand as they were.
+        while (!spaces->empty() && spaces->back().offset >= i)
+            spaces->pop_back();
+        // About one character in six is a space in running text: most texts need no second allocation.
+        if (!spaces->capacity())
+            spaces->reserve(len / 5);
+    } else if (m_widthCheckpoints) {
+        std::vector<SpaceWidth>().swap(m_widthCheckpoints->spaces);
     }
     int nextCheckpoint = (checkpoints && !checkpoints->empty() ? checkpoints->back().offset : 0) + checkpointSpacing;
     bool latin = true;
@@ -741,6 +801,8 @@ bool RenderText::walkWidthBounds(bool resume)
                 lastSpaceRunStart = i;
                 widthBeforeLastSpaceRun = lineWidth;
             }
+            if (spaces)
+                spaces->push_back({i, lineWidth});
         } else if (space || hardBreak) {
             // The only other space or hard break is a line feed.
             setTextFlag(HasLineFeedOrSoftHyphen, true);

@@ -121,6 +121,19 @@ public:
     // as the width-bounds walk summed it.
     int lastSpaceRunStart() const { return m_lastSpaceRunStart; }
     int widthBeforeLastSpaceRun() const { return m_widthBeforeLastSpaceRun; }
+    // A space of the text and the width of the text before it.
+    struct SpaceWidth {
+        qint32 offset;
+        qint32 widthBefore;
+    };
+    // Every space of a long text in normal white space, in text order, as the width-bounds walk
+    // found it (when it summed cached advances without spacing): the line breaker finds how much
+    // of a text that spans lines fits on one among them. Null for other texts; stands while the
+    // width bounds do.
+    const std::vector<SpaceWidth>* spaceWidths() const
+    {
+        return m_widthCheckpoints && !m_widthCheckpoints->spaces.empty() ? &m_widthCheckpoints->spaces : nullptr;
+    }
     int firstWordWidth() const { return m_firstWordWidth; }
     int lastWordWidth() const { return m_lastWordWidth; }
     int cachedLineHeight() const { return m_cachedLineHeight; }
@@ -134,6 +147,9 @@ protected:
 
 private:
     bool continuesWord() const;
+    // The width of the text before offset, from the widths before its spaces (spaceWidths) and the
+    // characters after the last space before offset.
+    int widthBefore(int offset, const std::vector<SpaceWidth>& spaces) const;
     // The width-bounds walk from the checkpoint at or before the first changed character on;
     // answers whether it could start later than at the first character.
     bool walkWidthBounds(bool resume);
@@ -157,6 +173,7 @@ private:
         // The font the widths were measured with.
         const void* font = nullptr;
         std::vector<WidthCheckpoint> entries;
+        std::vector<SpaceWidth> spaces;
     };
 
     DOM::DOMString m_renderedText;

@@ -4,6 +4,8 @@
 
 #include "line_fixture.h"
 
+#include "core/character_data_impl.h"
+#include "core/element_impl.h"
 #include "rendering/break_opportunity.h"
 #include "rendering/render_box.h"
 #include "style/render_style.h"
@@ -17,6 +19,14 @@ namespace {
 
 const QString pageCss = QStringLiteral("body { margin: 0 } p { margin: 0; font-size: 10px; width: 100px }");
 
+// Long enough for the width-bounds walk to keep the widths before its spaces, with words of
+// many lengths: one line holds up to three of them, and one fills a line exactly.
+const QString longText
+    = QStringLiteral("aa bbbb c dddddd eee ffffffff gg hhhhh iiiiiii j kkkkkk llll mmmmmmmmm nn ooo pppp");
+// Its lines in a paragraph of its own, after the first line.
+const QString longTextRest
+    = QStringLiteral("ffffffff:80|gg hhhhh:80|iiiiiii j:90|kkkkkk:60|llll:40|mmmmmmmmm:90|nn ooo:60|pppp:40");
+
 } // namespace
 
 class LineBreakingTest : public QObject {
@@ -29,6 +39,10 @@ private slots:
     void collapsing();
     void wholeTexts_data();
     void wholeTexts();
+    void textsSpanningLines_data();
+    void textsSpanningLines();
+    void editedTextSpanningLines_data();
+    void editedTextSpanningLines();
     void cjk_data();
     void cjk();
     void breakOpportunities_data();
@@ -240,6 +254,115 @@ void LineBreakingTest::wholeTexts()
     RenderPage page(QStringLiteral("<p id=p>%1</p>").arg(markup), pageCss + QLatin1Char(' ') + css);
     layOut(page);
     QCOMPARE(linesAndWidths(blockById(page, QStringLiteral("p"))), lines);
+}
+
+// A text that goes on over several lines, from its start and from inside it, after other content
+// on the line, beside floats, and where its words or the line leave no space to fit.
+void LineBreakingTest::textsSpanningLines_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("lines");
+    const QString lines = QStringLiteral("aa bbbb c:90|dddddd eee:100|") + longTextRest;
+    QTest::newRow("a text alone") << "" << longText << lines;
+    QTest::newRow("after a word of another text")
+        << "" << QStringLiteral("xxxx <b>%1</b>").arg(longText)
+        << QStringLiteral("xxxx aa:70|bbbb c:60|dddddd eee:100|") + longTextRest;
+    QTest::newRow("starting with a space after a text ending with one")
+        << "" << QStringLiteral("xxxx <b> %1</b>").arg(longText)
+        << QStringLiteral("xxxx aa:70|bbbb c:60|dddddd eee:100|") + longTextRest;
+    QTest::newRow("before a text on its last line") << "" << QStringLiteral("%1 <b>zz</b>").arg(longText)
+                                                    << QStringLiteral("aa bbbb c:90|dddddd eee:100|")
+            + QString(longTextRest).replace(QLatin1String("pppp:40"), QLatin1String("pppp zz:70"));
+    QTest::newRow("inside an inline with a left padding")
+        << "" << QStringLiteral("<span style='padding-left:30px'>%1</span>").arg(longText)
+        << QStringLiteral("aa bbbb:100|c dddddd:80|eee:30|") + longTextRest;
+    QTest::newRow("beside a float two lines high")
+        << ".f { float: left; width: 30px; height: 20px }" << QStringLiteral("<span class=f></span>%1").arg(longText)
+        << QStringLiteral("aa bbbb:70|c:10|dddddd eee:100|") + longTextRest;
+    QTest::newRow("a first word wider than the space beside a float")
+        << ".f { float: left; width: 30px; height: 10px }"
+        << QStringLiteral("<span class=f></span>mmmmmmmmm %1").arg(longText) << QStringLiteral("mmmmmmmmm:90|") + lines;
+    QTest::newRow("a first word wider than the line")
+        << "" << QStringLiteral("qqqqqqqqqqqqqq %1").arg(longText) << QStringLiteral("qqqqqqqqqqqqqq:140|") + lines;
+    QTest::newRow("a word wider than the line inside")
+        << "" << QString(longText).replace(QLatin1String("ffffffff"), QLatin1String("qqqqqqqqqqqqqq"))
+        << QString(lines).replace(QLatin1String("ffffffff:80"), QLatin1String("qqqqqqqqqqqqqq:140"));
+    QTest::newRow("spaces in a row collapsed")
+        << "" << QString(longText).replace(QLatin1String(" c "), QLatin1String("  c   ")) << lines;
+    // The indent narrows the first line; a line's width leaves it out.
+    QTest::newRow("a first line indented")
+        << "p { text-indent: 20px }" << longText << QStringLiteral("aa bbbb:70|c dddddd:80|eee:30|") + longTextRest;
+    QTest::newRow("in a right-to-left paragraph") << "p { direction: rtl }" << longText << lines;
+    // Lines with a space between words are stretched to the full width, the last line not.
+    QTest::newRow("justified") << "p { text-align: justify }" << longText
+                               << QStringLiteral("aa bbbb c:100|dddddd eee:100|ffffffff:80|gg hhhhh:100|iiiiiii j:100|"
+                                                 "kkkkkk:60|llll:40|mmmmmmmmm:90|nn ooo:100|pppp:40");
+    QTest::newRow("nowrap") << "p { white-space: nowrap }" << longText
+                            << longText + QStringLiteral(":%1").arg(longText.length() * 10);
+    // Its first line in another font, then the text's own from inside it.
+    QTest::newRow("the first line in its own font") << "p::first-line { font-size: 20px }" << longText
+                                                    << QStringLiteral("aa:40|bbbb c:60|dddddd eee:100|") + longTextRest;
+    QTest::newRow("letter spacing")
+        << "p { letter-spacing: 1px }" << longText
+        << QStringLiteral("aa bbbb c:99|dddddd:66|eee:33|ffffffff:88|gg hhhhh:88|iiiiiii j:99|kkkkkk:66|llll:44|"
+                          "mmmmmmmmm:99|nn ooo:66|pppp:44");
+}
+
+void LineBreakingTest::textsSpanningLines()
+{
+    QFETCH(QString, css);
+    QFETCH(QString, markup);
+    QFETCH(QString, lines);
+    RenderPage page(QStringLiteral("<p id=p>%1</p>").arg(markup), pageCss + QLatin1Char(' ') + css);
+    layOut(page);
+    QCOMPARE(linesAndWidths(blockById(page, QStringLiteral("p"))), lines);
+}
+
+// A long text changed by script after it was laid out breaks as the same text on a new page: its
+// width bounds are walked again only from near the change, and the lines found from them.
+void LineBreakingTest::editedTextSpanningLines_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    const QString text = QStringList {longText, longText, longText, longText}.join(QLatin1Char(' '));
+    const int spaceNearEnd = text.indexOf(QLatin1Char(' '), 300);
+    QTest::newRow("a word typed near the end") << 300 << 0 << "xx ";
+    QTest::newRow("a space deleted near the end") << spaceNearEnd << 1 << "";
+    QTest::newRow("a second space typed near the end") << spaceNearEnd << 0 << " ";
+    QTest::newRow("a letter beyond Latin-1 typed near the end") << 300 << 0 << "\u0101";
+    QTest::newRow("a word typed at the start") << 0 << 0 << "xx ";
+    QTest::newRow("shortened below the length kept for") << 40 << int(text.length()) - 40 << "";
+    QTest::newRow("a long word in place of the end") << 290 << int(text.length()) - 290 << "qqqqqqqqqqqqqqqq";
+}
+
+void LineBreakingTest::editedTextSpanningLines()
+{
+    QFETCH(int, offset);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    const QString text = QStringList {longText, longText, longText, longText}.join(QLatin1Char(' '));
+    RenderPage page(QStringLiteral("<p id=p>%1</p>").arg(text), pageCss);
+    layOut(page);
+    auto* node = static_cast<DOM::CharacterDataImpl*>(page.byId(QStringLiteral("p"))->firstChild());
+    int exceptionCode = 0;
+    node->deleteData(offset, removed, exceptionCode);
+    node->insertData(offset, DOM::DOMString(inserted), exceptionCode);
+    QCOMPARE(exceptionCode, 0);
+    page.document->updateRendering();
+    layOut(page);
+
+    const QString edited = QString(text).replace(offset, removed, inserted);
+    RenderPage fresh(QStringLiteral("<p id=p>%1</p>").arg(edited), pageCss);
+    layOut(fresh);
+    // The two pages' texts are different objects; where the lines break in them is compared.
+    const auto geometry = [](const RenderPage& of) {
+        return lineGeometry(blockById(of, QStringLiteral("p")))
+            .replace(QRegularExpression(QStringLiteral("break [0-9a-f]+@")), QStringLiteral("break @"));
+    };
+    QCOMPARE(geometry(page), geometry(fresh));
+    QVERIFY(linesOf(blockById(page, QStringLiteral("p"))).size() > 1);
 }
 
 // Ideographs break anywhere, except before closing and other punctuation and the characters
