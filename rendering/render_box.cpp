@@ -1418,8 +1418,10 @@ void RenderBox::destroyChildren()
             child->node()->setRenderer(nullptr);
         if (treeGoes) {
             // The lists of positioned objects are found through the ancestors.
-            child->leaveFloatAndPositionedLists();
+            if (child->flags() & (IsFloatingBox | InPositionedList))
+                child->leaveFloatAndPositionedLists();
             takeFirstChildAsTreeGoes();
+            child->markTakenByTree();
         }
         child->detach();
     }
@@ -1437,7 +1439,8 @@ void RenderBox::destroyLayer()
 void RenderBox::detach()
 {
     RenderLayer* layer = m_layer;
-    RenderArena* arena = renderArena();
+    // Taken now, while the object can still reach its document; only a layer needs it.
+    RenderArena* arena = layer ? renderArena() : nullptr;
     m_layer = nullptr;
     destroyChildren();
     if (m_placeholderBox)
