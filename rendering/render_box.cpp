@@ -1441,14 +1441,19 @@ void RenderBox::detach()
     RenderLayer* layer = m_layer;
     // Taken now, while the object can still reach its document; only a layer needs it.
     RenderArena* arena = layer ? renderArena() : nullptr;
+    const bool layerGoesWithTree = layer && renderTreeGoes();
     m_layer = nullptr;
     destroyChildren();
     if (m_placeholderBox)
         discardPlaceholder(renderTreeGoes());
     RenderObject::detach();
     // The object's block is back in the arena; only the locals remain.
-    if (layer && arena)
-        layer->destroy(arena);
+    if (layer && arena) {
+        if (layerGoesWithTree)
+            layer->destroyWithTree(arena);
+        else
+            layer->destroy(arena);
+    }
 }
 
 } // namespace orvel

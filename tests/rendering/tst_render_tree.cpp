@@ -495,6 +495,14 @@ void RenderTreeTest::documentDetachTearsDownWholeTree_data()
                                         " text-overflow: ellipsis'>a long <b>line of</b> text</div>";
     QTest::newRow("controls on lines") << "<form><p>a <input type=checkbox id=k> b <input> <select><option>o"
                                           "</select> <textarea>t</textarea> <button>b</button></p></form>";
+    // Each layer goes while the stacking and overflow lists of the layers above still hold it.
+    QTest::newRow("stacked and clipped layers")
+        << "<div style='position: relative; z-index: 2; opacity: 0.5'>a"
+           "<div id=k style='position: absolute; z-index: -1'>b<span style='position: relative; z-index: 4'>s</span>"
+           "</div><span style='position: relative; z-index: 3; visibility: hidden'>c</span></div>"
+           "<div style='overflow: hidden; height: 10px'><div style='position: relative'>d"
+           "<div style='overflow: auto; height: 5px'>e</div></div></div>"
+           "<div style='position: relative; z-index: 0'><div style='position: fixed; z-index: 5'>f</div></div>";
     // The counters go together, nested scopes and their members in no particular order.
     QTest::newRow("nested counter scopes")
         << "<style>div { counter-reset: c } p { counter-increment: c } p::before { content: counters(c, '.') }"
@@ -507,6 +515,15 @@ void RenderTreeTest::documentDetachTearsDownWholeTree()
     QFETCH(QString, markup);
     RenderPage page(markup);
     page.root()->layout();
+    // The lists painting builds: every layer is listed in the layers above it when the tree goes.
+    QVector<orvel::RenderLayer*> layers {page.root()->ownLayer()};
+    while (!layers.isEmpty()) {
+        orvel::RenderLayer* layer = layers.takeLast();
+        layer->rebuildStackingLists();
+        layer->rebuildOverflowList();
+        for (orvel::RenderLayer* child = layer->firstChild(); child; child = child->nextSibling())
+            layers << child;
+    }
     DOM::ElementImpl* kept = page.byId(QStringLiteral("k"));
     QVERIFY(kept && kept->renderer());
     // Held as a script would hold it: it outlives the tree it was rendered in.
