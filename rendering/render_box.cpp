@@ -1439,21 +1439,19 @@ void RenderBox::destroyLayer()
 void RenderBox::detach()
 {
     RenderLayer* layer = m_layer;
-    // Taken now, while the object can still reach its document; only a layer needs it.
-    RenderArena* arena = layer ? renderArena() : nullptr;
-    const bool layerGoesWithTree = layer && renderTreeGoes();
     m_layer = nullptr;
     destroyChildren();
     if (m_placeholderBox)
         discardPlaceholder(renderTreeGoes());
-    RenderObject::detach();
-    // The object's block is back in the arena; only the locals remain.
-    if (layer && arena) {
-        if (layerGoesWithTree)
+    // The layer leaves the layer tree while its object is still whole: a layer whose visibility is
+    // still to be worked out reads it from the object as it leaves.
+    if (RenderArena* arena = layer ? renderArena() : nullptr) {
+        if (renderTreeGoes())
             layer->destroyWithTree(arena);
         else
             layer->destroy(arena);
     }
+    RenderObject::detach();
 }
 
 } // namespace orvel

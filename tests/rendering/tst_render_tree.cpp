@@ -39,6 +39,8 @@ private slots:
     void verticalAlignShifts();
     void generatedContent();
     void detachTearsDownSubtrees();
+    void detachRightAfterLayerChange_data();
+    void detachRightAfterLayerChange();
     void documentDetachTearsDownWholeTree_data();
     void documentDetachTearsDownWholeTree();
     void firstInFlowChildFollowsChanges_data();
@@ -459,6 +461,43 @@ void RenderTreeTest::detachTearsDownSubtrees()
     DOM::NodeImpl* body = page.document->body();
     QVERIFY(body && body->renderer());
     QVERIFY(!body->renderer()->firstChildRenderer());
+}
+
+// A subtree removed right after a style change to a box with a layer, before anything painted: the
+// layer leaves the layer tree with the change still to be worked out, from the box it belongs to.
+// ASan checks that nothing is read from a box that went.
+void RenderTreeTest::detachRightAfterLayerChange_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("made hidden") << "position: relative"
+                                 << "position: relative; visibility: hidden";
+    QTest::newRow("made visible") << "position: relative; visibility: hidden"
+                                  << "position: relative";
+    QTest::newRow("stacked anew") << "position: relative; z-index: 1"
+                                  << "position: relative; z-index: 2";
+}
+
+void RenderTreeTest::detachRightAfterLayerChange()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    RenderPage page(QStringLiteral("<div id=outer><div id=t style='") + before
+        + QStringLiteral("'>a<span>b</span><div style='position: absolute'>c</div></div></div><p>x</p>"));
+    page.root()->layout();
+    int code = 0;
+    page.byId(QStringLiteral("t"))->setAttribute(DOM::DOMString("style"), DOM::DOMString(after), code);
+    page.document->updateRendering();
+    DOM::ElementImpl* outer = page.byId(QStringLiteral("outer"));
+    outer->ref();
+    outer->parentNode()->removeChild(outer, code);
+    QCOMPARE(code, 0);
+    QVERIFY(!outer->renderer() && !page.byId(QStringLiteral("t")));
+    outer->deref();
+    // What is left is whole: it lays out and its layers stack.
+    page.root()->layout();
+    QVERIFY(page.root()->ownLayer());
+    page.root()->ownLayer()->rebuildStackingLists();
 }
 
 // A document that detaches takes its render tree down from the root, with the objects that point
