@@ -1426,8 +1426,10 @@ void RenderBox::destroyChildren()
             child->node()->setRenderer(nullptr);
         if (treeGoes) {
             // The lists of positioned objects are found through the ancestors.
-            child->leaveFloatAndPositionedLists();
+            if (child->flags() & (IsFloatingBox | InPositionedList))
+                child->leaveFloatAndPositionedLists();
             takeFirstChildAsTreeGoes();
+            child->markTakenByTree();
         }
         child->detach();
     }
@@ -1445,15 +1447,19 @@ void RenderBox::destroyLayer()
 void RenderBox::detach()
 {
     RenderLayer* layer = m_layer;
-    RenderArena* arena = renderArena();
     m_layer = nullptr;
     destroyChildren();
     if (m_placeholderBox)
         discardPlaceholder(renderTreeGoes());
+    // The layer leaves the layer tree while its object is still whole: a layer whose visibility is
+    // still to be worked out reads it from the object as it leaves.
+    if (RenderArena* arena = layer ? renderArena() : nullptr) {
+        if (renderTreeGoes())
+            layer->destroyWithTree(arena);
+        else
+            layer->destroy(arena);
+    }
     RenderObject::detach();
-    // The object's block is back in the arena; only the locals remain.
-    if (layer && arena)
-        layer->destroy(arena);
 }
 
 } // namespace orvel

@@ -293,7 +293,8 @@ void RenderFlow::discardInlineBoxesWithTree()
 {
     InlineRunBox* first = m_lineBoxHead;
     m_lineBoxHead = m_lineBoxTail = nullptr;
-    InlineRunBox::discardListWithTree(first, renderArena());
+    if (first)
+        InlineRunBox::discardListWithTree(first, renderArena());
 }
 
 void RenderFlow::markInlineBoxesStale(bool fullLayout, bool rootLine)

@@ -82,6 +82,26 @@ void RenderLayer::destroy(RenderArena* arena)
     arena->free(sizeof(RenderLayer), this);
 }
 
+void RenderLayer::destroyWithTree(RenderArena* arena)
+{
+    if (RenderLayer* p = m_parent) {
+        if (m_previousSibling)
+            m_previousSibling->m_nextSibling = m_nextSibling;
+        else
+            p->m_firstChild = m_nextSibling;
+        if (m_nextSibling)
+            m_nextSibling->m_previousSibling = m_previousSibling;
+        else
+            p->m_lastChild = m_previousSibling;
+        m_parent = m_previousSibling = m_nextSibling = nullptr;
+    }
+    // The layers of the objects below went before this one; one left over still leaves properly.
+    while (m_firstChild)
+        unlinkChild(m_firstChild);
+    this->~RenderLayer();
+    arena->free(sizeof(RenderLayer), this);
+}
+
 bool RenderLayer::qualifiesAsNormalFlowClip() const
 {
     const RenderStyle* s = m_renderer->style();

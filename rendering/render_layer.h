@@ -51,6 +51,9 @@ public:
     void operator delete(void* pointer, RenderArena* arena);
     // Unlinks the layer and its children and returns its block to the arena.
     void destroy(RenderArena* arena);
+    // The same for a render tree that goes as a whole, the layers above right after this one: the
+    // layer only leaves its parent's list, nothing above is told what it stacked or showed.
+    void destroyWithTree(RenderArena* arena);
 
     RenderObject* renderer() const { return m_renderer; }
     RenderLayer* parent() const { return m_parent; }

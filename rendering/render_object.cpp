@@ -203,7 +203,7 @@ DOM::DocumentImpl* RenderObject::document() const
     return m_node ? m_node->document() : nullptr;
 }
 
-bool RenderObject::renderTreeGoes() const
+bool RenderObject::documentLetGoOfTree() const
 {
     const DOM::DocumentImpl* doc = document();
     return doc && !doc->renderer();
@@ -1206,7 +1206,7 @@ void RenderObject::detach()
 {
     RenderObject* dissolved = nullptr;
     DOM::DocumentImpl* doc = document();
-    const bool takenByTree = !parent() && renderTreeGoes();
+    const bool takenByTree = flag(TakenByTree) || (!parent() && renderTreeGoes());
     if (takenByTree) {
         // Taken from its parent by the teardown of the whole tree, the object has nothing left to
         // leave: the counters went before the tree, and with the root object the lists it kept.

@@ -130,7 +130,10 @@ public:
         HasExtentChild = 1u << 26,
         // Set once anything but text and inline flows is linked in, here or (through inline flows)
         // below, and never cleared: the block can then tell where its inline content went dirty.
-        HoldsAtomicInline = 1u << 27
+        HoldsAtomicInline = 1u << 27,
+        // Set on an object its parent has just taken out of a render tree that goes as a whole, right
+        // before the object goes: the document need not be asked whether the tree goes, again and again.
+        TakenByTree = 1u << 28
     };
     static constexpr qint16 verticalShiftUnknown = 16383;
     static constexpr int alignTopMarker = -16384;
@@ -377,7 +380,9 @@ public:
     RenderCanvas* rootObject() const;
     // Whether the document has let go of its root object: the whole render tree is being torn
     // down, from the root, and what an object would tell a tree that stays goes with it.
-    bool renderTreeGoes() const;
+    bool renderTreeGoes() const { return (m_flags & TakenByTree) || documentLetGoOfTree(); }
+    // Marks a child taken out of a tree that goes, which is about to go with it.
+    void markTakenByTree() { m_flags |= TakenByTree; }
     RenderObject* nextInTreeOrder() const;
     RenderObject* previousInTreeOrder() const;
     RenderObject* deepestFirstChild() const;
@@ -509,6 +514,8 @@ protected:
     bool sizeDependsOnContent() const;
 
 private:
+    // Whether the document has let go of its root object.
+    bool documentLetGoOfTree() const;
     void setPreLayoutRepaintUpward(bool exemptSelf);
     // The ancestors' half of the above: the object's own mark is made.
     void markPreLayoutRepaintAbove(bool exemptSelf);

@@ -74,7 +74,7 @@ RenderWidget::~RenderWidget()
         if (m_ownsWidget) {
             // A widget that would go with its view right after goes now: a deferred deletion queues
             // an event, and each widget's destruction searches the whole queue for its own.
-            if (m_hostView && m_hostView->goesWithPart() && m_hostView->isAncestorOf(m_hostedWidget))
+            if (widgetGoesWithView())
                 delete m_hostedWidget;
             else
                 m_hostedWidget->deleteLater();
@@ -84,6 +84,11 @@ RenderWidget::~RenderWidget()
     delete m_offscreenBuffers[1];
     if (m_arenaRef)
         m_arenaRef->deref();
+}
+
+bool RenderWidget::widgetGoesWithView() const
+{
+    return m_ownsWidget && m_hostView && m_hostView->goesWithPart() && m_hostView->isAncestorOf(m_hostedWidget);
 }
 
 bool RenderWidget::skipsInFind() const
@@ -137,7 +142,9 @@ void RenderWidget::detach()
         if (OrvelWidget* engine = engineWidget(m_hostedWidget); engine && engine->widgetState()->renderWidget == this)
             engine->widgetState()->renderWidget = nullptr;
         m_hostedWidget->removeEventFilter(this);
-        m_hostedWidget->setMouseTracking(false);
+        // A widget that goes with this object right below is spared the change: an event to it each.
+        if (refCount() > 1 || !widgetGoesWithView())
+            m_hostedWidget->setMouseTracking(false);
     }
     setFlag(IsInsertedInTree, false);
     // A positioned or clipped control has a layer: it leaves the layer tree with the control, or

@@ -136,6 +136,8 @@ public Q_SLOTS:
     QPoint widgetContentOrigin() const;
 
 private:
+    // Whether this object's end deletes the hosted widget at once, its view going right after.
+    bool widgetGoesWithView() const;
     bool cssBordersApply() const;
     bool forwardMouseEvent(DOM::EventImpl* event);
     void placeLargeHostedView(int& x, int& y);

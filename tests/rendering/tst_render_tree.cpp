@@ -42,6 +42,8 @@ private slots:
     void verticalAlignShifts();
     void generatedContent();
     void detachTearsDownSubtrees();
+    void detachRightAfterLayerChange_data();
+    void detachRightAfterLayerChange();
     void documentDetachTearsDownWholeTree_data();
     void documentDetachTearsDownWholeTree();
     void firstInFlowChildFollowsChanges_data();
@@ -522,6 +524,43 @@ void RenderTreeTest::detachTearsDownSubtrees()
     QVERIFY(!body->renderer()->firstChildRenderer());
 }
 
+// A subtree removed right after a style change to a box with a layer, before anything painted: the
+// layer leaves the layer tree with the change still to be worked out, from the box it belongs to.
+// ASan checks that nothing is read from a box that went.
+void RenderTreeTest::detachRightAfterLayerChange_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("made hidden") << "position: relative"
+                                 << "position: relative; visibility: hidden";
+    QTest::newRow("made visible") << "position: relative; visibility: hidden"
+                                  << "position: relative";
+    QTest::newRow("stacked anew") << "position: relative; z-index: 1"
+                                  << "position: relative; z-index: 2";
+}
+
+void RenderTreeTest::detachRightAfterLayerChange()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    RenderPage page(QStringLiteral("<div id=outer><div id=t style='") + before
+        + QStringLiteral("'>a<span>b</span><div style='position: absolute'>c</div></div></div><p>x</p>"));
+    page.root()->layout();
+    int code = 0;
+    page.byId(QStringLiteral("t"))->setAttribute(DOM::DOMString("style"), DOM::DOMString(after), code);
+    page.document->updateRendering();
+    DOM::ElementImpl* outer = page.byId(QStringLiteral("outer"));
+    outer->ref();
+    outer->parentNode()->removeChild(outer, code);
+    QCOMPARE(code, 0);
+    QVERIFY(!outer->renderer() && !page.byId(QStringLiteral("t")));
+    outer->deref();
+    // What is left is whole: it lays out and its layers stack.
+    page.root()->layout();
+    QVERIFY(page.root()->ownLayer());
+    page.root()->ownLayer()->rebuildStackingLists();
+}
+
 // A document that detaches takes its render tree down from the root, with the objects that point
 // across it (continuations, first letters, markers placed in a descendant, layers, counters); ASan
 // checks that nothing is touched after it went and that nothing is left behind.
@@ -556,6 +595,14 @@ void RenderTreeTest::documentDetachTearsDownWholeTree_data()
                                         " text-overflow: ellipsis'>a long <b>line of</b> text</div>";
     QTest::newRow("controls on lines") << "<form><p>a <input type=checkbox id=k> b <input> <select><option>o"
                                           "</select> <textarea>t</textarea> <button>b</button></p></form>";
+    // Each layer goes while the stacking and overflow lists of the layers above still hold it.
+    QTest::newRow("stacked and clipped layers")
+        << "<div style='position: relative; z-index: 2; opacity: 0.5'>a"
+           "<div id=k style='position: absolute; z-index: -1'>b<span style='position: relative; z-index: 4'>s</span>"
+           "</div><span style='position: relative; z-index: 3; visibility: hidden'>c</span></div>"
+           "<div style='overflow: hidden; height: 10px'><div style='position: relative'>d"
+           "<div style='overflow: auto; height: 5px'>e</div></div></div>"
+           "<div style='position: relative; z-index: 0'><div style='position: fixed; z-index: 5'>f</div></div>";
     // The counters go together, nested scopes and their members in no particular order.
     QTest::newRow("nested counter scopes")
         << "<style>div { counter-reset: c } p { counter-increment: c } p::before { content: counters(c, '.') }"
@@ -568,6 +615,15 @@ void RenderTreeTest::documentDetachTearsDownWholeTree()
     QFETCH(QString, markup);
     RenderPage page(markup);
     page.root()->layout();
+    // The lists painting builds: every layer is listed in the layers above it when the tree goes.
+    QVector<orvel::RenderLayer*> layers {page.root()->ownLayer()};
+    while (!layers.isEmpty()) {
+        orvel::RenderLayer* layer = layers.takeLast();
+        layer->rebuildStackingLists();
+        layer->rebuildOverflowList();
+        for (orvel::RenderLayer* child = layer->firstChild(); child; child = child->nextSibling())
+            layers << child;
+    }
     DOM::ElementImpl* kept = page.byId(QStringLiteral("k"));
     QVERIFY(kept && kept->renderer());
     // Held as a script would hold it: it outlives the tree it was rendered in.
