@@ -21,6 +21,21 @@ static quint64 pseudoMask(int kind)
     return s_pseudoBits[kind - 1] << 43;
 }
 
+// Inlined where a style is made: a page copies styles by the hundred thousand, and there the
+// compiler sees that no group is held yet.
+Q_ALWAYS_INLINE void RenderStyle::shareGroupsOf(const RenderStyle& other)
+{
+    m_box.share(other.m_box);
+    m_visual.share(other.m_visual);
+    m_background.share(other.m_background);
+    m_surround.share(other.m_surround);
+    m_content.share(other.m_content);
+    m_extra.share(other.m_extra);
+    m_extraInherited.share(other.m_extraInherited);
+    m_inheritedGroup.share(other.m_inheritedGroup);
+    m_svg.share(other.m_svg);
+}
+
 RenderStyle::RenderStyle()
 {
     if (!s_defaultStyle)
@@ -54,17 +69,7 @@ RenderStyle::RenderStyle(const RenderStyle& other)
     , m_nonInherited(other.m_nonInherited)
     , m_extraFlags(other.m_extraFlags)
 {
-    // Spelt out rather than shareGroupsOf: a page copies styles by the hundred thousand, and here the compiler
-    // sees that no group is held yet.
-    m_box.share(other.m_box);
-    m_visual.share(other.m_visual);
-    m_background.share(other.m_background);
-    m_surround.share(other.m_surround);
-    m_content.share(other.m_content);
-    m_extra.share(other.m_extra);
-    m_extraInherited.share(other.m_extraInherited);
-    m_inheritedGroup.share(other.m_inheritedGroup);
-    m_svg.share(other.m_svg);
+    shareGroupsOf(other);
 }
 
 RenderStyle::~RenderStyle()
@@ -86,19 +91,6 @@ const RenderStyle* RenderStyle::defaultStyle()
     if (!s_defaultStyle)
         s_defaultStyle = new RenderStyle(BuildDefaultStyle);
     return s_defaultStyle;
-}
-
-void RenderStyle::shareGroupsOf(const RenderStyle& other)
-{
-    m_box.share(other.m_box);
-    m_visual.share(other.m_visual);
-    m_background.share(other.m_background);
-    m_surround.share(other.m_surround);
-    m_content.share(other.m_content);
-    m_extra.share(other.m_extra);
-    m_extraInherited.share(other.m_extraInherited);
-    m_inheritedGroup.share(other.m_inheritedGroup);
-    m_svg.share(other.m_svg);
 }
 
 bool RenderStyle::sharesGroupsWith(const RenderStyle& o) const
