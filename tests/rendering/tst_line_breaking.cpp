@@ -191,6 +191,18 @@ QString linesAndWidths(const RenderBlock* block)
     return out.join(QLatin1Char('|'));
 }
 
+// The row's markup in a paragraph, under the page's style and the row's, breaks into the row's
+// lines with their widths.
+void compareRowLines()
+{
+    QFETCH(QString, css);
+    QFETCH(QString, markup);
+    QFETCH(QString, lines);
+    RenderPage page(QStringLiteral("<p id=p>%1</p>").arg(markup), pageCss + QLatin1Char(' ') + css);
+    layOut(page);
+    QCOMPARE(linesAndWidths(blockById(page, QStringLiteral("p"))), lines);
+}
+
 // Texts that a line takes whole, between elements: the last space in one is where the line may
 // end, what follows that space still counts, and spaces collapse across the texts.
 void LineBreakingTest::wholeTexts_data()
@@ -248,12 +260,7 @@ void LineBreakingTest::wholeTexts_data()
 
 void LineBreakingTest::wholeTexts()
 {
-    QFETCH(QString, css);
-    QFETCH(QString, markup);
-    QFETCH(QString, lines);
-    RenderPage page(QStringLiteral("<p id=p>%1</p>").arg(markup), pageCss + QLatin1Char(' ') + css);
-    layOut(page);
-    QCOMPARE(linesAndWidths(blockById(page, QStringLiteral("p"))), lines);
+    compareRowLines();
 }
 
 // A text that goes on over several lines, from its start and from inside it, after other content
@@ -311,12 +318,7 @@ void LineBreakingTest::textsSpanningLines_data()
 
 void LineBreakingTest::textsSpanningLines()
 {
-    QFETCH(QString, css);
-    QFETCH(QString, markup);
-    QFETCH(QString, lines);
-    RenderPage page(QStringLiteral("<p id=p>%1</p>").arg(markup), pageCss + QLatin1Char(' ') + css);
-    layOut(page);
-    QCOMPARE(linesAndWidths(blockById(page, QStringLiteral("p"))), lines);
+    compareRowLines();
 }
 
 // A long text changed by script after it was laid out breaks as the same text on a new page: its
