@@ -1566,7 +1566,19 @@ bool CSSStyleSelector::MatchedStyleKey::operator==(const MatchedStyleKey& other)
 {
     if (hash != other.hash || tag != other.tag || wholeParent != other.wholeParent || ruleList() != other.ruleList())
         return false;
-    return wholeParent ? parent->isIdenticalTo(*other.parent) : parent->inheritsIdenticallyTo(*other.parent);
+    return takesParent(*other.parent);
+}
+
+bool CSSStyleSelector::MatchedStyleKey::takesParent(const RenderStyle& other) const
+{
+    return wholeParent ? parent->isIdenticalTo(other) : parent->inheritsIdenticallyTo(other);
+}
+
+bool CSSStyleSelector::styleMayBeKept() const
+{
+    // The root sets the style root-relative lengths are taken from, and a style of its own declarations reads
+    // them: neither is the same for another element.
+    return m_parentStyle && m_rootStyle && hasParentNode() && !isDocumentElement() && m_elementEntries.empty();
 }
 
 static QColor documentTextColor(const DOM::DocumentImpl* document)
@@ -1574,11 +1586,12 @@ static QColor documentTextColor(const DOM::DocumentImpl* document)
     return document ? document->textColor() : QColor(Qt::black);
 }
 
-// Colours as held, spec and components, without the padding a copy leaves as it was. Equal bytes are an equal
-// colour; a colour set again by another spec merely starts the kept styles afresh.
+// Colours compared as they are held, colour model and components, without the padding a copy leaves as it
+// was: a call less than the equality operator, asked for nearly every element. Equal bytes are an equal
+// colour; the same colour held in another model merely starts the kept styles afresh.
 static bool sameHeldColor(const QColor& a, const QColor& b)
 {
-    static_assert(sizeof(QColor) == 16, "a spec of four bytes and five components of two");
+    static_assert(sizeof(QColor) == 16, "a model of four bytes and five components of two");
     return std::memcmp(&a, &b, 14) == 0;
 }
 
@@ -1621,9 +1634,7 @@ uint CSSStyleSelector::matchedRulesOf(
 bool CSSStyleSelector::makeMatchedStyleKey(
     DOM::ElementImpl* element, const std::vector<qint32>& matched, const MatchMemo* memo, MatchedStyleKey& key)
 {
-    // The root sets the style root-relative lengths are taken from, and a style of its own declarations reads
-    // them: neither is the same for another element.
-    if (!m_parentStyle || !m_rootStyle || !hasParentNode() || isDocumentElement() || !m_elementEntries.empty())
+    if (!styleMayBeKept())
         return false;
     if (!matchedStyleInputHolds()) {
         clearMatchedStyles();
@@ -1673,16 +1684,11 @@ const CSSStyleSelector::MatchedStyle* CSSStyleSelector::lastMatchedStyleOf(
     if (memo.lastMatchedStyle < 0 || memo.lastMatchedStyleGeneration != m_matchedStylesGeneration)
         return nullptr;
     // What makeMatchedStyleKey asks of the element, then what the kept key holds besides the memo's rules.
-    if (!m_parentStyle || !m_rootStyle || !hasParentNode() || isDocumentElement() || !m_elementEntries.empty()
-        || (memo.styleReads & ReadsElement) || !matchedStyleInputHolds())
+    if (!styleMayBeKept() || (memo.styleReads & ReadsElement) || !matchedStyleInputHolds())
         return nullptr;
     const MatchedStyle& last = m_matchedStyles[size_t(memo.lastMatchedStyle)];
     const MatchedStyleKey& key = last.first;
-    if (key.tag != element->id())
-        return nullptr;
-    const bool sameParent = key.wholeParent ? key.parent->isIdenticalTo(*m_parentStyle)
-                                            : key.parent->inheritsIdenticallyTo(*m_parentStyle);
-    return sameParent ? &last : nullptr;
+    return key.tag == element->id() && key.takesParent(*m_parentStyle) ? &last : nullptr;
 }
 
 void CSSStyleSelector::noteLastMatchedStyle(const MatchMemo& memo, const MatchedStyle* style) const

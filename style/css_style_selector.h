@@ -695,6 +695,8 @@ private:
         bool wholeParent = false;
         uint hash = 0;
         bool operator==(const MatchedStyleKey& other) const;
+        // Whether a style under the other parent would come out as under the key's.
+        bool takesParent(const RenderStyle& other) const;
     };
     // What application reads besides the element and its parent. A change of any makes the kept styles stale.
     struct MatchedStyleInput {
@@ -709,6 +711,8 @@ private:
         qint64 paletteKey = 0; // the application palette's, which system colours read
     };
     // The key of the element being styled, with the rules it matched or, when given, the memo it took them from.
+    // Whether the element being styled reads nothing a kept style could differ in besides its rules and parent.
+    bool styleMayBeKept() const;
     bool makeMatchedStyleKey(
         DOM::ElementImpl* element, const std::vector<qint32>& matched, const MatchMemo* memo, MatchedStyleKey& key);
     // The rules part of a key: per selector its index and how it matched; answers the hash, from the tag.
