@@ -1067,7 +1067,9 @@ void resolveLineDirections(
     // once more: a block aligned otherwise is spared it.
     if (block->style() && block->style()->textAlign() == RenderStyle::TextAlignJustify)
         s_runs.spaceCount = justificationOpportunities();
-    reorderRuns(block);
+    // The runs of a plain line are all at level 0: already in visual order.
+    if (!oneRun)
+        reorderRuns(block);
 }
 
 void RenderBlock::resolveLineDirections(const FlowPosition& start, const FlowPosition& end, LineDirectionState& state)
