@@ -442,7 +442,8 @@ void RenderBlock::placeLineHorizontally(RootInlineBox* root, LineDirectionState&
     const LineLayoutState& line = lineLayoutState();
     Q_ASSERT(line.edgesOf == this);
     const int left = leftEdgeAt(height, line.contentLeft, true);
-    const int available = availableLineWidth(height);
+    // A line placed at the left edge asks neither for its room.
+    const int available = totalMatters ? availableLineWidth(height) : 0;
     const int diff = available - total;
     int offset = 0;
     auto alignAsAuto = [&]() {
