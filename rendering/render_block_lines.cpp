@@ -186,7 +186,10 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
                     o->markInlineBoxesStale(fullLayout, false);
                     o->setFlag(PreLayoutRepaintPending, false);
                 }
-                o->markNeedsLayout(false, false);
+                // markNeedsLayout(false, false) in place: the walk asks it of every text and flow.
+                o->setFlag(SelfLayoutPending, false);
+                o->setFlag(ChildLayoutPending, false);
+                o->setFlag(PositionedChildLayoutPending, false);
             }
         }
     }
