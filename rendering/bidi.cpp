@@ -581,12 +581,24 @@ namespace {
 
 bool s_plainLineShortcut = true;
 
-// A line in a left-to-right block without embeddings whose characters are left-to-right letters,
-// neutrals and European numbers that no letter follows at once is one run at level 0: what the
-// resolver would make of it by looking at every position, made from a walk that only classifies
-// them. Answers false, having changed nothing, for any line it cannot tell that of; then the
-// resolver does the line.
-bool resolveLeftToRightLine(
+// A leaf's part of the one run of a plain line, at level 0 as LineDirectionState::addRunsFor would
+// put it there: made here at once for a leaf in flow that no collapse mark falls on, which is
+// nearly every leaf of a line.
+void addPlainLineRun(LineDirectionState& state, RenderArena* arena, RenderObject* o, int start, int stop)
+{
+    const QVector<FlowPosition>& marks = s_marks.marks;
+    if (!arena || s_marks.inCollapsedSpan || (s_marks.readIndex < marks.size() && marks[s_marks.readIndex].object == o)
+        || (o->flags() & (RenderObject::IsFloatingBox | RenderObject::IsOutOfFlowPositioned))) {
+        state.addRunsFor(start, stop, o);
+        return;
+    }
+    if (start <= stop)
+        appendRun(new (arena) DirectionRun(o, start, stop, 0));
+}
+
+// The walk of resolveLeftToRightLine. It adds each leaf's run as it leaves the leaf, unless the
+// line starts on the end of an inline flow; on false the caller takes the runs back.
+bool walkLeftToRightLine(
     RenderObject* block, const FlowPosition& start, const FlowPosition& end, LineDirectionState& state)
 {
     const EmbeddingFrame* frame = state.frame();
@@ -604,12 +616,20 @@ bool resolveLeftToRightLine(
     FlowPosition lastPos = start;
     // Whether the last position ended the run so far (a letter or a number does).
     bool runEndsAtLast = false;
-    // The leaves passed, in order: the run's objects.
-    QVarLengthArray<RenderObject*, 16> leaves;
+    // The leaf being passed and where its run starts: its run is added once the walk leaves it.
+    RenderArena* arena = block->renderArena();
+    const bool runsAsPassed = !start.endOfInline;
+    RenderObject* leaf = nullptr;
+    int leafStart = start.offset;
     while (!(current == end) && current.object) {
         RenderObject* o = current.object;
-        if (leaves.isEmpty() || leaves.last() != o)
-            leaves.append(o);
+        if (o != leaf) {
+            if (leaf && runsAsPassed) {
+                addPlainLineRun(state, arena, leaf, leafStart, lengthOf(leaf));
+                leafStart = 0;
+            }
+            leaf = o;
+        }
         if (embeddingAround(block, o, checkedParent))
             return false;
         const int length = o->isTextObject() ? int(static_cast<const RenderText*>(o)->text().length()) : 0;
@@ -731,16 +751,10 @@ bool resolveLeftToRightLine(
         state.closeRun();
     } else {
         // What closeRun adds, from the leaves passed instead of a second walk over them (which
-        // is the same walk when no position starts on the end of an inline flow).
-        const int count = leaves.size();
-        if (count == 1) {
-            state.addRunsFor(start.offset, lastPos.offset + 1, leaves[0]);
-        } else {
-            state.addRunsFor(start.offset, lengthOf(leaves[0]), leaves[0]);
-            for (int i = 1; i + 1 < count; ++i)
-                state.addRunsFor(0, lengthOf(leaves[i]), leaves[i]);
-            state.addRunsFor(0, lastPos.offset + 1, leaves[count - 1]);
-        }
+        // is the same walk when no position starts on the end of an inline flow): the runs of
+        // the leaves before the last are in, the last one's ends at the last position.
+        if (leaf)
+            addPlainLineRun(state, arena, leaf, leafStart, lastPos.offset + 1);
         incrementPosition(state.runEnd, nullptr);
         state.runStart = state.runEnd;
         s_runs.runDirection = QChar::DirON;
@@ -749,6 +763,24 @@ bool resolveLeftToRightLine(
     status.lastStrong = QChar::DirL;
     status.last = current.object ? QChar::DirL : last;
     return true;
+}
+
+// A line in a left-to-right block without embeddings whose characters are left-to-right letters,
+// neutrals and European numbers that no letter follows at once is one run at level 0: what the
+// resolver would make of it by looking at every position, made from a walk that only classifies
+// them. Answers false, having changed nothing, for any line it cannot tell that of; then the
+// resolver does the line.
+bool resolveLeftToRightLine(
+    RenderObject* block, const FlowPosition& start, const FlowPosition& end, LineDirectionState& state)
+{
+    Q_ASSERT(!s_runs.first && s_marks.readIndex == 0 && !s_marks.inCollapsedSpan);
+    if (walkLeftToRightLine(block, start, end, state))
+        return true;
+    // The line came with no runs and its collapse marks unread: so it goes back to the resolver.
+    releaseLineRuns(block->renderArena());
+    s_marks.readIndex = 0;
+    s_marks.inCollapsedSpan = false;
+    return false;
 }
 
 } // namespace
@@ -1035,7 +1067,9 @@ void resolveLineDirections(
     // once more: a block aligned otherwise is spared it.
     if (block->style() && block->style()->textAlign() == RenderStyle::TextAlignJustify)
         s_runs.spaceCount = justificationOpportunities();
-    reorderRuns(block);
+    // The runs of a plain line are all at level 0: already in visual order.
+    if (!oneRun)
+        reorderRuns(block);
 }
 
 void RenderBlock::resolveLineDirections(const FlowPosition& start, const FlowPosition& end, LineDirectionState& state)

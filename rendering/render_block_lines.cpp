@@ -186,7 +186,10 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
                     o->markInlineBoxesStale(fullLayout, false);
                     o->setFlag(PreLayoutRepaintPending, false);
                 }
-                o->markNeedsLayout(false, false);
+                // markNeedsLayout(false, false) in place: the walk asks it of every text and flow.
+                o->setFlag(SelfLayoutPending, false);
+                o->setFlag(ChildLayoutPending, false);
+                o->setFlag(PositionedChildLayoutPending, false);
             }
         }
     }
@@ -399,7 +402,30 @@ void RenderBlock::placeLineHorizontally(RootInlineBox* root, LineDirectionState&
 {
     LineRuns& runs = lineRuns();
     const bool firstLine = firstLineActive();
-    int total = root->edgeWidthsTotal();
+    const RenderStyle* s = style();
+    const RenderStyle::TextAlign align = s ? s->textAlign() : RenderStyle::TextAlignAuto;
+    const bool rtl = s && s->rightToLeft();
+    EmbeddingFrame* frame = state.frame();
+    const bool baseRtl = frame && frame->baseDirection() == QChar::DirR;
+    // A line that starts at the left edge whatever its width is placed from its boxes alone: the
+    // edges of its inline flows are summed only for a line that its total width places.
+    bool totalMatters = true;
+    switch (align) {
+    case RenderStyle::TextAlignLeft:
+    case RenderStyle::TextAlignOrvelLeft:
+        totalMatters = rtl;
+        break;
+    case RenderStyle::TextAlignRight:
+    case RenderStyle::TextAlignOrvelRight:
+    case RenderStyle::TextAlignCenter:
+    case RenderStyle::TextAlignOrvelCenter:
+    case RenderStyle::TextAlignJustify:
+        break;
+    default:
+        totalMatters = baseRtl;
+        break;
+    }
+    int total = totalMatters ? root->edgeWidthsTotal() : 0;
     for (DirectionRun* run = runs.first; run; run = run->next) {
         RenderObject* o = run->object;
         InlineBox* box = run->box;
@@ -419,19 +445,16 @@ void RenderBlock::placeLineHorizontally(RootInlineBox* root, LineDirectionState&
     const LineLayoutState& line = lineLayoutState();
     Q_ASSERT(line.edgesOf == this);
     const int left = leftEdgeAt(height, line.contentLeft, true);
-    const int available = availableLineWidth(height);
+    // A line placed at the left edge asks neither for its room.
+    const int available = totalMatters ? availableLineWidth(height) : 0;
     const int diff = available - total;
-    const RenderStyle* s = style();
-    const bool rtl = s && s->rightToLeft();
     int offset = 0;
     auto alignAsAuto = [&]() {
         runs.spaceCount = 0;
-        EmbeddingFrame* frame = state.frame();
-        const bool baseRtl = frame && frame->baseDirection() == QChar::DirR;
         offset = baseRtl && (total < available || rtl) ? diff : 0;
     };
     bool justify = false;
-    switch (s ? s->textAlign() : RenderStyle::TextAlignAuto) {
+    switch (align) {
     case RenderStyle::TextAlignLeft:
     case RenderStyle::TextAlignOrvelLeft:
         offset = total > available && rtl ? diff : 0;

@@ -270,7 +270,9 @@ bool RenderObject::isMarqueeObject() const
 
 bool RenderObject::isWordBreakObject() const
 {
-    return elementTagId() == DOM::ID_WBR;
+    // The line breaker and the width walk ask this of every inline flow they pass: the tag alone
+    // answers for nearly all of them, before the questions of elementTagId.
+    return m_node && (m_node->id() & 0xffff) == DOM::ID_WBR && !isAnonymous() && m_node->isHTMLElement();
 }
 
 // Layer tree.

@@ -256,6 +256,12 @@ int RenderText::widthBefore(int offset, const std::vector<SpaceWidth>& spaces) c
 
 int RenderText::textWidthForLine(int from, int len, bool firstLine) const
 {
+    // Most texts stand whole on a line in their own font, and are as wide as the width walk found
+    // them: textWidth would answer that too, after finding the font and checking the range.
+    const int length = int(m_renderedText.length());
+    if (from == 0 && length > 0 && len >= length && flag(WidthBoundsValid) && style()
+        && !(firstLine && flag(HasFirstLineStyle)))
+        return m_maxTextWidth;
     return textWidth(from, len, fontForLine(firstLine));
 }
 

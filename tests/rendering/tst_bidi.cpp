@@ -302,6 +302,42 @@ private slots:
         QVERIFY(orvel::lineRuns().spaceCount == 0);
     }
 
+    // A collapsed space early in a line, and what the rest of the line brings: the walk over plain
+    // lines has made runs and read marks by the time a later object sends the line to the resolver,
+    // which must still see every mark and make every run once.
+    void collapsedSpaceBeforeWhatEndsTheWalk_data()
+    {
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QStringList>("runs");
+        QTest::newRow("plain to the end") << "ef" << QStringList {"ab@0", "cd@0", "ef@0"};
+        QTest::newRow("a Hebrew letter") << "e\u05D0" << QStringList {"ab@0", "cd@0", "e@0", "\u05D0@1"};
+        QTest::newRow("a right-to-left override") << "<span style='unicode-bidi:bidi-override;direction:rtl'>ef</span>"
+                                                  << QStringList {"ab@0", "cd@0", "ef@1"};
+    }
+    void collapsedSpaceBeforeWhatEndsTheWalk()
+    {
+        QFETCH(QString, tail);
+        QFETCH(QStringList, runs);
+        RenderPage page(QStringLiteral("<p id=p>ab <b>cd</b>%1</p>").arg(tail));
+        RenderObject* block = page.rendererById(QStringLiteral("p"));
+        RenderObject* text = firstLeaf(block);
+        RenderObject* bold = orvel::nextLeafObject(block, text, nullptr, true, nullptr);
+        QStringList walked;
+        for (const bool shortcut : {true, false}) {
+            orvel::setPlainLineShortcut(shortcut);
+            orvel::clearCollapseMarks();
+            // The space after "ab" is collapsed up to "cd".
+            orvel::addCollapseMark(FlowPosition(block, text, 1));
+            orvel::addCollapseMark(FlowPosition(block, bold, 0));
+            const QStringList resolved = resolveWholeLine(block, true);
+            QCOMPARE(resolved.mid(0, resolved.size() - 1), runs);
+            if (shortcut)
+                walked = resolved;
+            else
+                QCOMPARE(walked, resolved);
+        }
+    }
+
     // What a justified line stretches: every space and no-break space of its runs, in whatever
     // texts and directions they come.
     void testJustificationOpportunities_data()

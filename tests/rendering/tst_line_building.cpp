@@ -115,6 +115,18 @@ void LineBuildingTest::alignment_data()
     QTest::newRow("right padding ends right-aligned lines") << "style='text-align:right;padding-right:10px'"
                                                             << "aaa bbb ccc"
                                                             << "30+70 70+30";
+    // The margins, borders and padding of inline flows take their room on the line wherever the line
+    // is placed from its width, and a left-aligned line starts at the edge whatever they are.
+    const QString framed
+        = QStringLiteral("aa <span style='margin-left:4px;padding:0 5px;border-left:2px solid'>bb</span>");
+    QTest::newRow("left with an inline's edges") << "" << framed << "0+66";
+    QTest::newRow("right with an inline's edges") << "style='text-align:right'" << framed << "34+66";
+    QTest::newRow("center with an inline's edges") << "style='text-align:center'" << framed << "17+66";
+    QTest::newRow("rtl auto with an inline's edges") << "dir=rtl" << framed << "34+66";
+    QTest::newRow("rtl left overflow with an inline's edges")
+        << "dir=rtl style='text-align:left'" << framed + QStringLiteral("ccccccc") << "0+20 -6+106";
+    QTest::newRow("justify with an inline's edges")
+        << "style='text-align:justify'" << framed + QStringLiteral(" c dddd") << "0+100 0+40";
     // The float lays out its own lines, with its own padding, amid the block's line layout.
     QTest::newRow("the block's edges after a float's own lines")
         << "style='padding-left:10px'"
