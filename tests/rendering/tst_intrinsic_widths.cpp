@@ -73,6 +73,11 @@ void IntrinsicWidthsTest::widths_data()
     QTest::newRow("inline margins and borders")
         << "<div id=t>a <span style='margin-left: 4px; border-right: 2px solid'>bb</span></div>" << 26 << 46;
     QTest::newRow("line break") << "<div id=t>aaa<br>b c</div>" << 30 << 30;
+    QTest::newRow("space ending one text before the next") << "<div id=t><span>aa </span>bbb</div>" << 30 << 60;
+    QTest::newRow("last text's trailing space inside an inline") << "<div id=t>aa<span> bbb </span></div>" << 30 << 60;
+    QTest::newRow("letter spacing") << "<div id=t style='letter-spacing: 2px'>aa bbb</div>" << 36 << 72;
+    QTest::newRow("word spacing after all but the last word")
+        << "<div id=t style='word-spacing: 5px'>aa bbb c</div>" << 30 << 100;
     QTest::newRow("inline-block breaks the word line")
         << "<div id=t>aa<span style='display: inline-block; width: 30px'></span>bbbb</div>" << 40 << 90;
     QTest::newRow("inline-blocks side by side in nowrap")
