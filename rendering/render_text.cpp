@@ -936,7 +936,10 @@ void RenderText::collectWidthInfo(int& firstWordWidth, bool& startsWithSpace, in
     hasBreakOpportunity = textFlag(HasBreakOpportunity);
     hasHardBreak = textFlag(HasHardBreak);
     const StyleFontData& font = style()->fontData();
-    if (stripLeadingSpace
+    // Of the printable ASCII characters only the space is white space: most texts start with one
+    // of them, answered without asking the character's direction.
+    const ushort first = chars[0].unicode();
+    if (stripLeadingSpace && (first == ' ' || first < 0x20 || first > 0x7E)
         && (chars[0].direction() == QChar::DirWS || (chars[0] == QLatin1Char('\n') && !preservesNewlines(ws))))
         maxWidth -= font.sharedFont()->cachedAdvance(QLatin1Char(' '));
     stripLeadingSpace = !preservesSpaces(ws) && textFlag(EndsWithSpace);
