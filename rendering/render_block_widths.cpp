@@ -43,12 +43,13 @@ bool followsLayout(const Length& length)
 }
 
 // A margin or padding for measuring lines: fixed counts its value, auto nothing, anything else
-// what layout last computed.
-int sideAmount(const Length& length, int computed)
+// what layout last computed (asked of the object only then: nearly every inline's edges are
+// fixed, and the question is virtual).
+template <typename Computed> int sideAmount(const Length& length, Computed computed)
 {
     if (length.isFixed())
         return length.value();
-    return length.isAuto() ? 0 : computed;
+    return length.isAuto() ? 0 : computed();
 }
 
 // What an inline flow adds to a line on one side: its margin, padding and border there.
@@ -58,10 +59,10 @@ int flowEdge(const RenderObject* flow, bool leftSide)
     if (!s)
         return 0;
     if (leftSide)
-        return sideAmount(s->marginLeft(), flow->marginLeft()) + sideAmount(s->paddingLeft(), flow->paddingLeft())
-            + flow->borderLeftWidth();
-    return sideAmount(s->marginRight(), flow->marginRight()) + sideAmount(s->paddingRight(), flow->paddingRight())
-        + flow->borderRightWidth();
+        return sideAmount(s->marginLeft(), [flow]() { return flow->marginLeft(); })
+            + sideAmount(s->paddingLeft(), [flow]() { return flow->paddingLeft(); }) + flow->borderLeftWidth();
+    return sideAmount(s->marginRight(), [flow]() { return flow->marginRight(); })
+        + sideAmount(s->paddingRight(), [flow]() { return flow->paddingRight(); }) + flow->borderRightWidth();
 }
 
 int fixedMargins(const RenderStyle* s)
@@ -309,7 +310,9 @@ void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth, bool& 
     quint8 endOfInline = 0;
     for (RenderObject* o = firstChild(); o; o = stepToNextLeafObject(self, o, nullptr, false, &endOfInline)) {
         const bool leaving = endOfInline;
-        const bool replaced = o->isReplacedObject();
+        // A text is neither replaced nor an inline flow: told by a flag, it skips those virtual questions.
+        const bool isText = o->isTextObject();
+        const bool replaced = !isText && o->isReplacedObject();
         const RenderStyle* os = replaced && o->parent() ? o->parent()->style() : o->style();
         if (!os)
             continue;
@@ -328,7 +331,7 @@ void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth, bool& 
 
         int flowAmount = 0;
         bool flowCounted = false;
-        if (o->isInlineFlowObject()) {
+        if (!isText && o->isInlineFlowObject()) {
             const bool rtl = os->rightToLeft();
             flowAmount = flowEdge(o, leaving == rtl);
             flowCounted = true;
@@ -342,7 +345,7 @@ void RenderBlock::computeInlineMinMaxWidths(int& minWidth, int& maxWidth, bool& 
                 flush(false);
         }
 
-        if (o->isTextObject()) {
+        if (isText) {
             const RenderText* text = static_cast<const RenderText*>(o);
             int firstWord = 0;
             int lastWord = 0;

@@ -29,6 +29,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 namespace orvel {
 
@@ -1478,9 +1479,13 @@ void RenderObject::recomputeWidthBounds()
     // quote's depth follows the quotes before it, which can sit in a part already walked). The
     // marks are cleared before the walk, so that what it marks again is walked again instead of
     // being forgotten with the rest; a few passes settle any real page.
-    // A table section knows the rows marked since its last walk in the same way, whatever they hold.
-    RenderTableSection* section = isTableSectionObject() ? static_cast<RenderTableSection*>(this) : nullptr;
-    QVector<RenderObject*> markedRows;
+    // A table section knows the rows marked since its last walk in the same way, whatever they hold
+    // (a section is no block).
+    RenderTableSection* section = !block && isTableSectionObject() ? static_cast<RenderTableSection*>(this) : nullptr;
+    // Made for a section alone: the walk comes here for every block and inline flow.
+    std::optional<QVector<RenderObject*>> markedRows;
+    if (section)
+        markedRows.emplace();
     constexpr int passes = 4;
     for (int pass = 0; pass < passes; ++pass) {
         RenderObject* first = firstChildRenderer();
@@ -1492,7 +1497,7 @@ void RenderObject::recomputeWidthBounds()
             only = block->onlyDirtyChild(true);
             Q_ASSERT(!only || block->cleanAfterOnlyDirtyChild(true));
         }
-        const bool onlyMarked = section && section->takeMarkedRows(true, markedRows);
+        const bool onlyMarked = section && section->takeMarkedRows(true, *markedRows);
         setFlag(DescendantWidthBoundsStale, false);
         if (block)
             block->forgetDirtyChildren(true);
@@ -1509,7 +1514,7 @@ void RenderObject::recomputeWidthBounds()
                 setFlag(WidthBoundsValid, false);
         };
         if (onlyMarked) {
-            for (RenderObject* child : markedRows) {
+            for (RenderObject* child : *markedRows) {
                 if (child->parent() == this)
                     visit(child);
             }

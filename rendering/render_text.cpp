@@ -614,9 +614,14 @@ bool RenderText::walkWidthBounds(bool resume)
     m_textFlags &= quint16(~PlainLatin1);
     if (isLineBreakObject() || !style())
         return false;
-    m_textFlags &= quint16(~(HasBreakOpportunity | HasHardBreak | StartsWithSpace | EndsWithSpace | UsesAdvanceCache
-        | HasAdjacentSpaces | HasLineFeedOrSoftHyphen | HasDigitOrBeyondAscii));
-    setTextFlag(UsesAdvanceCache, true);
+    // The flags and word widths are kept in locals on the way and stored at the end: the text's
+    // own fields are written through this, which the compiler must assume the characters and the
+    // vectors below may alias.
+    quint16 flags = quint16((m_textFlags
+                                & ~(HasBreakOpportunity | HasHardBreak | StartsWithSpace | EndsWithSpace
+                                    | HasAdjacentSpaces | HasLineFeedOrSoftHyphen | HasDigitOrBeyondAscii))
+        | UsesAdvanceCache);
+    const auto usesCache = [&flags]() { return (flags & UsesAdvanceCache) != 0; };
     const RenderStyle::WhiteSpace ws = style()->whiteSpace();
     const bool keepsNewlines = preservesNewlines(ws);
     const bool wrapping = wraps(ws);
@@ -628,6 +633,7 @@ bool RenderText::walkWidthBounds(bool resume)
     // the letter spacing of each, so the walk adds them up itself.
     Font* const shared = font.sharedFont();
     const bool sumsAdvances = !font.wordSpacing && !(font.smallCaps() && font.smallCapsFont);
+    const int letterSpacing = font.letterSpacing;
     // Word spacing follows a word only when content comes after it somewhere.
     int lastContent = -1;
     if (font.wordSpacing) {
@@ -639,6 +645,8 @@ bool RenderText::walkWidthBounds(bool resume)
     int minWidth = 0;
     int maxWidth = 0;
     int lineWidth = 0;
+    int firstWordWidth = 0;
+    int lastWordWidth = 0;
     bool firstWord = true;
     bool firstLine = true;
 
@@ -663,8 +671,6 @@ bool RenderText::walkWidthBounds(bool resume)
     std::vector<WidthCheckpoint>* checkpoints = keepsCheckpoints ? &m_widthCheckpoints->entries : nullptr;
     if (!keepsCheckpoints && m_widthCheckpoints)
         m_widthCheckpoints->entries.clear();
-    // Kept in locals on the way: the text's own fields are read and written through this, which
-    // the compiler must assume the characters may alias.
     int lastSpaceRunStart = -1;
     int widthBeforeLastSpaceRun = 0;
     quint8 kinds = 0;
@@ -682,11 +688,11 @@ bool RenderText::walkWidthBounds(bool resume)
             lineWidth = at.lineWidth;
             firstWord = at.firstWord;
             firstLine = at.firstLine;
-            m_firstWordWidth = at.firstWordWidth;
-            m_lastWordWidth = at.lastWordWidth;
+            firstWordWidth = at.firstWordWidth;
+            lastWordWidth = at.lastWordWidth;
             lastSpaceRunStart = at.lastSpaceRunStart;
             widthBeforeLastSpaceRun = at.widthBeforeLastSpaceRun;
-            m_textFlags |= at.textFlags;
+            flags |= at.textFlags;
             if (at.textFlags & HasDigitOrBeyondAscii)
                 kinds = DigitOrBeyondAscii;
             resumed = true;
@@ -708,30 +714,91 @@ bool RenderText::walkWidthBounds(bool resume)
     }
     int nextCheckpoint = (checkpoints && !checkpoints->empty() ? checkpoints->back().offset : 0) + checkpointSpacing;
     bool latin = true;
+    const auto keepCheckpoint = [&](int at) {
+        checkpoints->push_back({at, minWidth, maxWidth, lineWidth, firstWordWidth, lastWordWidth, lastSpaceRunStart,
+            widthBeforeLastSpaceRun,
+            quint16((flags
+                        & (HasBreakOpportunity | HasHardBreak | StartsWithSpace | HasAdjacentSpaces
+                            | HasLineFeedOrSoftHyphen))
+                | ((kinds & DigitOrBeyondAscii) ? HasDigitOrBeyondAscii : 0)),
+            firstWord, firstLine});
+        nextCheckpoint = at + checkpointSpacing;
+    };
+    const QChar* const end = chars + len;
 
     for (; i < len; ++i) {
-        if (checkpoints && latin && i >= nextCheckpoint && textFlag(UsesAdvanceCache)) {
-            checkpoints->push_back({i, minWidth, maxWidth, lineWidth, m_firstWordWidth, m_lastWordWidth,
-                lastSpaceRunStart, widthBeforeLastSpaceRun,
-                quint16((m_textFlags
-                            & (HasBreakOpportunity | HasHardBreak | StartsWithSpace | HasAdjacentSpaces
-                                | HasLineFeedOrSoftHyphen))
-                    | ((kinds & DigitOrBeyondAscii) ? HasDigitOrBeyondAscii : 0)),
-                firstWord, firstLine});
-            nextCheckpoint = i + checkpointSpacing;
+        // Running text is mostly words of Latin-1 characters the font has measured before, between
+        // single spaces: this loop takes them as far as it can, a word at a time straight from the
+        // font's first page of advances, and leaves whatever else it meets (a word with any other
+        // character, a line feed, a soft hyphen) to the character walk below, from that word's start.
+        const quint8* advances = sumsAdvances && usesCache() ? shared->widthPages[0] : nullptr;
+        if (advances && advances[' '] != 255) {
+            const int spaceWidth = advances[' '] + letterSpacing;
+            while (i < len) {
+                if (checkpoints && latin && i >= nextCheckpoint)
+                    keepCheckpoint(i);
+                if (chars[i] == QLatin1Char(' ')) {
+                    if (i == 0)
+                        flags |= StartsWithSpace;
+                    if (i == len - 1)
+                        flags |= EndsWithSpace;
+                    if (i > 0 && chars[i - 1] == QLatin1Char(' ')) {
+                        flags |= HasAdjacentSpaces;
+                    } else {
+                        lastSpaceRunStart = i;
+                        widthBeforeLastSpaceRun = lineWidth;
+                    }
+                    if (spaces)
+                        spaces->push_back({i, lineWidth});
+                    if (wrapping)
+                        flags |= HasBreakOpportunity;
+                    lineWidth += spaceWidth;
+                    ++i;
+                    continue;
+                }
+                const QChar* const start = chars + i;
+                const QChar* p = start;
+                int summed = 0;
+                for (; p != end; ++p) {
+                    const ushort u = p->unicode();
+                    if (u > 0xFF || (s_charKinds[u] & MayEndWord))
+                        break;
+                    kinds |= s_charKinds[u];
+                    const quint8 advance = advances[u];
+                    if (advance == 255)
+                        break;
+                    summed += advance;
+                }
+                if (p != end && *p != QLatin1Char(' '))
+                    break;
+                const int j = int(p - start);
+                const int w = summed + j * letterSpacing;
+                lineWidth += w;
+                if (firstWord) {
+                    firstWordWidth = w;
+                    firstWord = false;
+                }
+                lastWordWidth = w;
+                minWidth = std::max(minWidth, w);
+                i += j;
+            }
+            if (i >= len)
+                break;
         }
+        if (checkpoints && latin && i >= nextCheckpoint && usesCache())
+            keepCheckpoint(i);
         const QChar c = chars[i];
         latin = latin && c.unicode() < 0x100;
         const bool space = c == QLatin1Char(' ') || (c == QLatin1Char('\n') && !keepsNewlines);
         const bool hardBreak = c == QLatin1Char('\n') && keepsNewlines;
         if ((space || hardBreak) && i == 0)
-            setTextFlag(StartsWithSpace, true);
+            flags |= StartsWithSpace;
         if (hardBreak)
-            setTextFlag(HasHardBreak, true);
+            flags |= HasHardBreak;
         if ((space || hardBreak) && i == len - 1)
-            setTextFlag(EndsWithSpace, true);
+            flags |= EndsWithSpace;
         if (c.unicode() == 0xAD) {
-            setTextFlag(HasLineFeedOrSoftHyphen, true);
+            flags |= HasLineFeedOrSoftHyphen;
             if (i > 0)
                 continue;
         }
@@ -740,23 +807,21 @@ bool RenderText::walkWidthBounds(bool resume)
         // which is what measuring the word afterwards would add up.
         int j = 0;
         int summed = 0;
-        bool summing = sumsAdvances && textFlag(UsesAdvanceCache);
+        bool summing = sumsAdvances && usesCache();
         // A space or a newline is a break opportunity of its own: no word starts there.
         if (!space && !hardBreak) {
-            if (const quint8* advances = summing ? shared->widthPages[0] : nullptr) {
-                // Most words are Latin-1 characters the font has measured before: they are summed
-                // straight from its first page of advances up to a character that needs a closer
-                // look (one that may end the word, lies beyond Latin-1 or was never measured), where
-                // the loop below goes on.
+            if (const quint8* page = summing ? shared->widthPages[0] : nullptr) {
+                // Up to a character that needs a closer look (one that may end the word, lies
+                // beyond Latin-1 or was never measured) the word is summed as above; the loop
+                // below goes on from there.
                 const QChar* const start = chars + i;
-                const QChar* const end = chars + len;
                 const QChar* p = start;
                 for (; p != end; ++p) {
                     const ushort u = p->unicode();
                     if (u > 0xFF || (s_charKinds[u] & MayEndWord))
                         break;
                     kinds |= s_charKinds[u];
-                    const quint8 advance = advances[u];
+                    const quint8 advance = page[u];
                     if (advance == 255)
                         break;
                     summed += advance;
@@ -778,7 +843,7 @@ bool RenderText::walkWidthBounds(bool resume)
                     break;
                 latin = false;
                 if (!isSimpleChar(cj)) {
-                    setTextFlag(UsesAdvanceCache, false);
+                    flags &= quint16(~UsesAdvanceCache);
                     summing = false;
                 } else if (summing) {
                     summed += shared->cachedAdvance(cj);
@@ -786,23 +851,22 @@ bool RenderText::walkWidthBounds(bool resume)
             }
         }
         if (j > 0) {
-            const int w = summing ? summed + j * font.letterSpacing
-                                  : font.runWidth(chars, len, i, j, textFlag(UsesAdvanceCache), 0, 0, 0);
+            const int w = summing ? summed + j * letterSpacing : font.runWidth(chars, len, i, j, usesCache(), 0, 0, 0);
             lineWidth += w;
             if (font.wordSpacing && lastContent >= i + j)
                 lineWidth += font.wordSpacing;
             if (firstWord) {
-                m_firstWordWidth = w;
+                firstWordWidth = w;
                 firstWord = false;
             }
-            m_lastWordWidth = w;
+            lastWordWidth = w;
             minWidth = std::max(minWidth, w);
             i += j - 1;
             continue;
         }
         if (c == QLatin1Char(' ')) {
             if (i > 0 && chars[i - 1] == QLatin1Char(' ')) {
-                setTextFlag(HasAdjacentSpaces, true);
+                flags |= HasAdjacentSpaces;
             } else {
                 lastSpaceRunStart = i;
                 widthBeforeLastSpaceRun = lineWidth;
@@ -811,21 +875,21 @@ bool RenderText::walkWidthBounds(bool resume)
                 spaces->push_back({i, lineWidth});
         } else if (space || hardBreak) {
             // The only other space or hard break is a line feed.
-            setTextFlag(HasLineFeedOrSoftHyphen, true);
+            flags |= HasLineFeedOrSoftHyphen;
         }
         if (wrapping || hardBreak)
-            setTextFlag(HasBreakOpportunity, true);
+            flags |= HasBreakOpportunity;
         minWidth = std::max(minWidth, 0);
         if (hardBreak) {
             if (firstLine && !wrapping)
-                m_firstWordWidth = lineWidth;
+                firstWordWidth = lineWidth;
             maxWidth = std::max(maxWidth, lineWidth);
             lineWidth = 0;
             firstLine = false;
-        } else if (sumsAdvances && (c == QLatin1Char(' ') || c == QLatin1Char('\n')) && textFlag(UsesAdvanceCache)) {
-            lineWidth += shared->cachedAdvance(c) + font.letterSpacing;
+        } else if (sumsAdvances && (c == QLatin1Char(' ') || c == QLatin1Char('\n')) && usesCache()) {
+            lineWidth += shared->cachedAdvance(c) + letterSpacing;
         } else {
-            lineWidth += font.glyphAdvance(chars, len, i, textFlag(UsesAdvanceCache));
+            lineWidth += font.glyphAdvance(chars, len, i, usesCache());
         }
     }
     minWidth = std::max(minWidth, 0);
@@ -833,18 +897,22 @@ bool RenderText::walkWidthBounds(bool resume)
     if (!wrapping) {
         minWidth = maxWidth;
         if (ws == RenderStyle::Pre) {
-            if (!textFlag(HasHardBreak))
-                m_firstWordWidth = maxWidth;
-            m_lastWordWidth = lineWidth;
+            if (!(flags & HasHardBreak))
+                firstWordWidth = maxWidth;
+            lastWordWidth = lineWidth;
         }
     }
     m_minTextWidth = minWidth;
     m_maxTextWidth = maxWidth;
+    m_firstWordWidth = firstWordWidth;
+    m_lastWordWidth = lastWordWidth;
     m_lastSpaceRunStart = lastSpaceRunStart;
     m_widthBeforeLastSpaceRun = widthBeforeLastSpaceRun;
-    setTextFlag(HasDigitOrBeyondAscii, kinds & DigitOrBeyondAscii);
-    if (latin && textFlag(UsesAdvanceCache) && !textFlag(HasLineFeedOrSoftHyphen))
-        setTextFlag(PlainLatin1, true);
+    if (kinds & DigitOrBeyondAscii)
+        flags |= HasDigitOrBeyondAscii;
+    if (latin && (flags & UsesAdvanceCache) && !(flags & HasLineFeedOrSoftHyphen))
+        flags |= PlainLatin1;
+    m_textFlags = flags;
     setFlag(WidthBoundsValid, true);
     return resumed;
 }
@@ -874,7 +942,10 @@ void RenderText::collectWidthInfo(int& firstWordWidth, bool& startsWithSpace, in
     hasBreakOpportunity = textFlag(HasBreakOpportunity);
     hasHardBreak = textFlag(HasHardBreak);
     const StyleFontData& font = style()->fontData();
-    if (stripLeadingSpace
+    // Of the printable ASCII characters only the space is white space: most texts start with one
+    // of them, answered without asking the character's direction.
+    const ushort first = chars[0].unicode();
+    if (stripLeadingSpace && (first == ' ' || first < 0x20 || first > 0x7E)
         && (chars[0].direction() == QChar::DirWS || (chars[0] == QLatin1Char('\n') && !preservesNewlines(ws))))
         maxWidth -= font.sharedFont()->cachedAdvance(QLatin1Char(' '));
     stripLeadingSpace = !preservesSpaces(ws) && textFlag(EndsWithSpace);

@@ -35,6 +35,7 @@ private slots:
     void percentTableInQuirksMode();
     void shrinkToFit();
     void percentTextIndent();
+    void percentInlinePadding();
     void editedTextWidths_data();
     void editedTextWidths();
     void insertedContentWidths_data();
@@ -73,6 +74,15 @@ void IntrinsicWidthsTest::widths_data()
     QTest::newRow("inline margins and borders")
         << "<div id=t>a <span style='margin-left: 4px; border-right: 2px solid'>bb</span></div>" << 26 << 46;
     QTest::newRow("line break") << "<div id=t>aaa<br>b c</div>" << 30 << 30;
+    QTest::newRow("inline edges on both sides of nested inlines")
+        << "<div id=t>a<span style='margin-right: 3px; border-left: 2px solid'><span style='padding: 0 4px'>bb</span>"
+           "</span>c</div>"
+        << 53 << 53;
+    QTest::newRow("space ending one text before the next") << "<div id=t><span>aa </span>bbb</div>" << 30 << 60;
+    QTest::newRow("last text's trailing space inside an inline") << "<div id=t>aa<span> bbb </span></div>" << 30 << 60;
+    QTest::newRow("letter spacing") << "<div id=t style='letter-spacing: 2px'>aa bbb</div>" << 36 << 72;
+    QTest::newRow("word spacing after all but the last word")
+        << "<div id=t style='word-spacing: 5px'>aa bbb c</div>" << 30 << 100;
     QTest::newRow("inline-block breaks the word line")
         << "<div id=t>aa<span style='display: inline-block; width: 30px'></span>bbbb</div>" << 40 << 90;
     QTest::newRow("inline-blocks side by side in nowrap")
@@ -175,6 +185,20 @@ void IntrinsicWidthsTest::percentTextIndent()
     layOut(page);
     QCOMPARE(t->minimumWidth(), 40);
     QCOMPARE(t->maximumWidth(), 80);
+}
+
+void IntrinsicWidthsTest::percentInlinePadding()
+{
+    // A percentage padding counts what layout last made of it: 10% of the float it is in, which
+    // the first layout made 30 px wide (when the padding was still nothing).
+    RenderPage page(QStringLiteral("<div id=t style='float: left'>a<span style='padding-left: 10%'>bb</span></div>"),
+        QStringLiteral("body { margin: 0; font-size: 10px }"));
+    layOut(page);
+    orvel::RenderObject* t = page.rendererById(QStringLiteral("t"));
+    t->invalidateWidthBounds();
+    layOut(page);
+    QCOMPARE(t->minimumWidth(), 33);
+    QCOMPARE(t->maximumWidth(), 33);
 }
 
 void IntrinsicWidthsTest::editedTextWidths_data()

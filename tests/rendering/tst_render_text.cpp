@@ -117,6 +117,21 @@ private slots:
                                      << "ab\u00ADcd" << 20 << 40 << 20 << 20 << "";
         QTest::newRow("ideographs") << ""
                                     << "\u4E00\u4E01\u3002" << 10 << 30 << 10 << 10 << "b";
+        QTest::newRow("pre keeps adjacent spaces") << "white-space:pre"
+                                                   << "a  bc" << 50 << 50 << 50 << 50 << "";
+        QTest::newRow("pre-wrap, spaces around words") << "white-space:pre-wrap"
+                                                       << "  ab   c " << 20 << 90 << 20 << 10 << "bse";
+        QTest::newRow("pre-line keeps a line feed") << "white-space:pre-line"
+                                                    << "ab\ncde" << 30 << 30 << 20 << 30 << "bh";
+        QTest::newRow("letter spacing, several words") << "letter-spacing:2px"
+                                                       << "ab cde f" << 36 << 96 << 24 << 12 << "b";
+        QTest::newRow("negative letter spacing") << "letter-spacing:-2px"
+                                                 << "ab c" << 16 << 32 << 16 << 8 << "b";
+        QTest::newRow("soft hyphen between measured words") << ""
+                                                            << "ab cd\u00ADef gh" << 20 << 100 << 20 << 20 << "b";
+        QTest::newRow("beyond Latin-1 after measured words")
+            << ""
+            << "ab cd \u0101\u0101e fg" << 30 << 120 << 20 << 20 << "b";
     }
     void testIntrinsicWidths()
     {
@@ -147,6 +162,115 @@ private slots:
         QCOMPARE(got, flags);
         QVERIFY(text->flag(orvel::RenderObject::WidthBoundsValid));
         QCOMPARE(text->textWidth(0, int(text->text().length()), &text->style()->fontData()), maxWidth);
+    }
+
+    void testWalkFindings_data()
+    {
+        QTest::addColumn<QString>("css");
+        QTest::addColumn<QString>("content");
+        // a: adjacent spaces, l: a line feed or a soft hyphen, p: plain Latin-1, d: a digit, a
+        // control or a character beyond ASCII.
+        QTest::addColumn<QString>("findings");
+        QTest::addColumn<int>("lastSpaceRunStart");
+        QTest::addColumn<int>("widthBeforeLastSpaceRun");
+        QTest::newRow("letters") << ""
+                                 << "ab cd"
+                                 << "p" << 2 << 20;
+        QTest::newRow("no space") << ""
+                                  << "abc"
+                                  << "p" << -1 << 0;
+        QTest::newRow("leading space") << ""
+                                       << " abc"
+                                       << "p" << 0 << 0;
+        QTest::newRow("digit") << ""
+                               << "ab 1"
+                               << "pd" << 2 << 20;
+        QTest::newRow("beyond ASCII in Latin-1") << ""
+                                                 << "ab \u00E9"
+                                                 << "pd" << 2 << 20;
+        // The kinds of characters are told for Latin-1 texts alone.
+        QTest::newRow("beyond Latin-1") << ""
+                                        << "ab \u0101 c"
+                                        << "" << 4 << 40;
+        QTest::newRow("adjacent spaces in pre") << "white-space:pre"
+                                                << "a  b  c"
+                                                << "ap" << 4 << 40;
+        QTest::newRow("soft hyphen") << ""
+                                     << "ab\u00ADcd ef"
+                                     << "l" << 5 << 40;
+        QTest::newRow("line feed in pre-line") << "white-space:pre-line"
+                                               << "ab\ncd e"
+                                               << "l" << 5 << 20;
+        QTest::newRow("letter spacing") << "letter-spacing:1px"
+                                        << "ab cd e"
+                                        << "p" << 5 << 55;
+    }
+    // What the walk finds besides the widths, read by line breaking.
+    void testWalkFindings()
+    {
+        QFETCH(QString, css);
+        QFETCH(QString, content);
+        QFETCH(QString, findings);
+        QFETCH(int, lastSpaceRunStart);
+        QFETCH(int, widthBeforeLastSpaceRun);
+        RenderPage page(QStringLiteral("<p id=t></p>"), QStringLiteral("p { font-size: 10px; %1 }").arg(css));
+        int exceptionCode = 0;
+        page.byId(QStringLiteral("t"))
+            ->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(content)), exceptionCode);
+        page.document->updateRendering();
+        RenderText* text = firstText(page, QStringLiteral("t"));
+        QVERIFY(text);
+        text->computeMinMaxWidths();
+        QString got;
+        got += text->textFlag(RenderText::HasAdjacentSpaces) ? "a" : "";
+        got += text->textFlag(RenderText::HasLineFeedOrSoftHyphen) ? "l" : "";
+        got += text->textFlag(RenderText::PlainLatin1) ? "p" : "";
+        got += text->textFlag(RenderText::HasDigitOrBeyondAscii) ? "d" : "";
+        QCOMPARE(got, findings);
+        QCOMPARE(text->lastSpaceRunStart(), lastSpaceRunStart);
+        QCOMPARE(text->widthBeforeLastSpaceRun(), widthBeforeLastSpaceRun);
+    }
+
+    void testSpaceWidths_data()
+    {
+        QTest::addColumn<QString>("content");
+        QString words;
+        for (int i = 0; i < 40; ++i)
+            words += QString(1 + (i * 5) % 7, QLatin1Char('a' + i % 26)) + QLatin1Char(' ');
+        QTest::newRow("letters") << words;
+        QTest::newRow("a soft hyphen and a word beyond Latin-1 inside")
+            << words.left(60) + QStringLiteral("xy\u00ADz \u0101\u0101a ") + words.mid(60);
+        QTest::newRow("starting with a word beyond Latin-1") << QStringLiteral("\u0101 ") + words;
+    }
+    // A long text's widths before its spaces, which line breaking fits lines with: every space,
+    // in order, with the width of everything before it (the soft hyphen has none).
+    void testSpaceWidths()
+    {
+        QFETCH(QString, content);
+        RenderPage page(QStringLiteral("<p id=t></p>"), QStringLiteral("p { font-size: 10px }"));
+        int exceptionCode = 0;
+        page.byId(QStringLiteral("t"))
+            ->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(content)), exceptionCode);
+        page.document->updateRendering();
+        RenderText* text = firstText(page, QStringLiteral("t"));
+        QVERIFY(text);
+        text->computeMinMaxWidths();
+        const std::vector<RenderText::SpaceWidth>* spaces = text->spaceWidths();
+        QVERIFY(spaces);
+        const QString rendered = text->text().string();
+        QList<QPair<int, int>> expected;
+        int width = 0;
+        for (int i = 0; i < rendered.length(); ++i) {
+            if (rendered[i] == QLatin1Char(' '))
+                expected.append({i, width});
+            if (rendered[i] != QChar(0xAD))
+                width += 10;
+        }
+        QList<QPair<int, int>> got;
+        for (const RenderText::SpaceWidth& space : *spaces)
+            got.append({space.offset, space.widthBefore});
+        QCOMPARE(got, expected);
+        QCOMPARE(text->maximumWidth(), width);
     }
 
     void testAdvanceCacheUse_data()
