@@ -74,6 +74,22 @@ void shrinkBoxToFont(InlineBox* box, const RenderStyle& s)
     }
 }
 
+// The border and padding above and below an inline flow's boxes. No flow class has edges of
+// its own, so they are read from the style; only a padding that is not a fixed length asks the
+// object (a percentage resolves against the containing block).
+void flowVerticalEdges(const RenderObject* flow, int& above, int& below)
+{
+    const RenderStyle* s = flow->style();
+    if (!s)
+        return;
+    const Length paddingTop = s->paddingTop();
+    const Length paddingBottom = s->paddingBottom();
+    above = s->border(RenderStyle::TopSide).width()
+        + (paddingTop.isFixed() ? paddingTop.value() : flow->RenderObject::paddingTop());
+    below = s->border(RenderStyle::BottomSide).width()
+        + (paddingBottom.isFixed() ? paddingBottom.value() : flow->RenderObject::paddingBottom());
+}
+
 // Whether the block's nearest real object lives in a strict-mode document.
 bool strictDocument(const RenderObject* block)
 {
@@ -1221,6 +1237,12 @@ void InlineFlowBox::measureHeights(LineMaxima& maxima, bool strict)
     // own shift as its y (the loop one level up put it there).
     bool ownShiftKnown = !isRootBox();
     int ownShift = m_y;
+    // Texts of one style and line height share a baseline. A flow box already holds the height
+    // and baseline of its object's own style (the loop one level up set them), which are those of
+    // the texts it holds unless a first-line style comes between them.
+    TextBaseline known;
+    if (!isRootBox() && !(onFirstLine() && m_object->flag(RenderObject::HasFirstLineStyle)))
+        known = TextBaseline {m_object->style(), m_height, m_baseline};
     for (InlineBox* child = m_firstChildBox; child; child = child->lineNext()) {
         RenderObject* o = child->object();
         if (isPositioned(o))
@@ -1228,8 +1250,16 @@ void InlineFlowBox::measureHeights(LineMaxima& maxima, bool strict)
         const bool firstLine = child->onFirstLine();
         if (child->isTextBox()) {
             auto* text = static_cast<RenderText*>(o);
-            child->setHeight(text->RenderText::lineHeight(firstLine));
-            child->setBaseline(text->RenderText::baselinePosition(firstLine));
+            const int height = text->RenderText::lineHeight(firstLine);
+            child->setHeight(height);
+            if (firstLine && o->flag(RenderObject::HasFirstLineStyle)) {
+                child->setBaseline(text->RenderText::baselinePosition(firstLine));
+            } else if (known.style == o->style() && known.height == height && known.style) {
+                child->setBaseline(known.baseline);
+            } else {
+                known = TextBaseline {o->style(), height, text->RenderText::baselinePosition(firstLine)};
+                child->setBaseline(known.baseline);
+            }
             if (o->parent() == m_object && firstLine == onFirstLine()) {
                 if (!ownShiftKnown) {
                     ownShift = m_object->verticalAlignShift(firstLine);
@@ -1239,6 +1269,13 @@ void InlineFlowBox::measureHeights(LineMaxima& maxima, bool strict)
             } else {
                 child->setY(text->RenderText::verticalAlignShift(firstLine));
             }
+        } else if (child->isFlowBox()) {
+            // An inline flow measures by its style alone (no flow class answers these itself):
+            // its line height is asked once, not again for its baseline.
+            const int height = o->RenderObject::lineHeight(firstLine);
+            child->setHeight(height);
+            child->setBaseline(o->baselineForLineHeight(firstLine, height));
+            child->setY(o->RenderObject::verticalAlignShift(firstLine));
         } else {
             child->setHeight(o->lineHeight(firstLine));
             child->setBaseline(o->baselinePosition(firstLine));
@@ -1319,8 +1356,10 @@ void InlineFlowBox::placeVertically(int lineTop, int lineHeight, int maxAscent, 
                 }
             }
             if (child->isFlowBox()) {
-                const int above = o->borderTopWidth() + o->paddingTop();
-                child->setHeight(child->height() + above + o->borderBottomWidth() + o->paddingBottom());
+                int above = 0;
+                int below = 0;
+                flowVerticalEdges(o, above, below);
+                child->setHeight(child->height() + above + below);
                 child->setY(child->y() - above);
                 child->setBaseline(child->baseline() + above);
             }

@@ -302,6 +302,12 @@ protected:
         int topAligned = 0;
         int bottomAligned = 0;
     };
+    // The baseline last worked out for texts of a style and line height.
+    struct TextBaseline {
+        const RenderStyle* style = nullptr;
+        int height = 0;
+        int baseline = 0;
+    };
     void measureHeights(LineMaxima& maxima, bool strict);
     bool growForAlignedBoxes(LineMaxima& maxima) const;
     void placeVertically(int lineTop, int lineHeight, int maxAscent, bool strict, int& top, int& bottom);

@@ -475,6 +475,10 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
     if (paged)
         cursor.pageTop = nextPageTop(0);
     const bool quirks = isQuirks(this);
+    // Nothing the children do moves the block's content edges: they are read once, at the first
+    // child placed.
+    int contentStart = 0;
+    bool contentStartKnown = false;
 
     // While every child so far was plain, each one gets the record of the state before it; the
     // float reach recorded is the one a later pass finds, with the children at their final places.
@@ -588,7 +592,11 @@ void RenderBlock::stackFrom(const StackRecord& from, int index, int top, int bot
         if (state.has(CollapseState::AtTop) && !child->collapsesThrough())
             state.set(CollapseState::AtTop, false);
 
-        placeChildHorizontally(child);
+        if (!contentStartKnown) {
+            contentStart = style()->rightToLeft() ? contentRightEdge() : contentLeftEdge();
+            contentStartKnown = true;
+        }
+        placeChildHorizontally(child, contentStart);
         seatCompact(child, slot);
         growForCompact(child, slot);
         assignHeight(boxHeight() + child->boxHeight());
@@ -972,7 +980,7 @@ int RenderBlock::clearanceFor(RenderObject* child, int y)
     return at - y;
 }
 
-void RenderBlock::placeChildHorizontally(RenderObject* child)
+void RenderBlock::placeChildHorizontally(RenderObject* child, int start)
 {
     const RenderStyle* cs = child->style();
     const bool keepsClear = keepsClearOfFloats(child);
@@ -980,7 +988,6 @@ void RenderBlock::placeChildHorizontally(RenderObject* child)
     RenderBox* box = child->isBoxObject() ? static_cast<RenderBox*>(child) : nullptr;
     int x = 0;
     if (!style()->rightToLeft()) {
-        const int start = contentLeftEdge();
         x = start + child->marginLeft();
         if (keepsClear) {
             int left = leftEdgeAt(boxHeight(), start, true);
@@ -994,7 +1001,6 @@ void RenderBlock::placeChildHorizontally(RenderObject* child)
             }
         }
     } else {
-        const int start = contentRightEdge();
         x = start - child->marginRight() - child->boxWidth();
         if (keepsClear) {
             int right = rightEdgeAt(boxHeight(), start, true);

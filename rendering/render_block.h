@@ -445,7 +445,9 @@ private:
     void assignStaticPosition(RenderObject* child, const CollapseState& state);
     int collapseChildMargins(RenderObject* child, CollapseState& state);
     int clearanceFor(RenderObject* child, int y);
-    void placeChildHorizontally(RenderObject* child);
+    // start is the content edge the children start from (the left one, or the right one of a
+    // right-to-left block), the same for every child of a pass.
+    void placeChildHorizontally(RenderObject* child, int start);
     void finishBottomEdge(int top, int bottom, CollapseState& state);
     // Takes the child's extent box into the block's extents, and answers it.
     QRect addChildExtents(RenderObject* child);

@@ -498,13 +498,20 @@ int RenderObject::baselinePosition(bool firstLine) const
 {
     if (flag(IsAtomicInline) && !(isAtomicInlineBlock() && needsLayout()))
         return saturate16(boxHeight() + marginTop() + marginBottom());
+    if (!m_style)
+        return 0;
+    return baselineForLineHeight(firstLine, lineHeight(firstLine));
+}
+
+int RenderObject::baselineForLineHeight(bool firstLine, int lineHeight) const
+{
     const RenderStyle* s = m_style;
     if (firstLine && flag(HasFirstLineStyle) && m_style && m_style->findPseudoStyle(FirstLine))
         s = m_style->findPseudoStyle(FirstLine);
     if (!s)
         return 0;
     const Font* font = s->fontData().sharedFont();
-    return saturate16(font->ascent + (lineHeight(firstLine) - font->height) / 2);
+    return saturate16(font->ascent + (lineHeight - font->height) / 2);
 }
 
 namespace {

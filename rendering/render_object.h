@@ -237,6 +237,8 @@ public:
     virtual int lineHeight(bool firstLine) const;
     virtual int verticalAlignShift(bool firstLine);
     virtual int baselinePosition(bool firstLine) const;
+    // The baseline of an object that is not an atomic inline, once its line height is known.
+    int baselineForLineHeight(bool firstLine, int lineHeight) const;
     virtual void paint(PaintInfo& info, int tx, int ty);
     virtual void paintDecorations(PaintInfo& info, int tx, int ty);
     virtual void paintOneBackgroundLayer(QPainter* painter, const QColor& colour, const StyleBackgroundLayer* layer,

@@ -45,6 +45,8 @@ private slots:
     void inlineChildrenExtents_data();
     void inlineChildrenExtents();
     void topExtentPersistsAcrossLayouts();
+    void childrenStartAtContentEdge_data();
+    void childrenStartAtContentEdge();
     void paging_data();
     void paging();
     void pageBreakBeforeAlwaysPushesChild();
@@ -522,6 +524,40 @@ void BlockLayoutTest::topExtentPersistsAcrossLayouts()
     layOut(page);
     QCOMPARE(page.rendererById(QStringLiteral("t"))->yPosition(), 1);
     QCOMPARE(c->overflowExtentTop(), -19);
+}
+
+// Every child of #p starts at its content edge: past the border and padding on the left, or
+// before them on the right of a right-to-left block, then its own margin. (x of the three children)
+void BlockLayoutTest::childrenStartAtContentEdge_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QList<int>>("xs");
+    // Children 50, 60 and 70 px wide with left margins 0, 5, 0 and right margins 0, 0, 7.
+    QTest::newRow("left to right") << "border-left: 3px solid; padding-left: 10px" << QList<int> {13, 18, 13};
+    QTest::newRow("right to left") << "direction: rtl; border-right: 3px solid; padding-right: 10px; padding-left: 40px"
+                                   << QList<int> {190, 180, 163};
+    // 10% of the 400 px containing block.
+    QTest::newRow("percentage padding") << "padding-left: 10%" << QList<int> {40, 45, 40};
+    QTest::newRow("right to left, percentage padding")
+        << "direction: rtl; padding-right: 10%" << QList<int> {150, 140, 123};
+}
+
+void BlockLayoutTest::childrenStartAtContentEdge()
+{
+    QFETCH(QString, parent);
+    QFETCH(QList<int>, xs);
+    RenderPage page(standards
+        + QStringLiteral("<div style='width: 400px'><div id=p style='width: 200px; %1'>"
+                         "<div id=c0 style='width: 50px; height: 5px'></div>"
+                         "<div id=c1 style='width: 60px; height: 5px; margin-left: 5px'></div>"
+                         "<div id=c2 style='width: 70px; height: 5px; margin-right: 7px'></div></div></div>")
+              .arg(parent));
+    layOut(page);
+    for (int i = 0; i < xs.size(); ++i) {
+        RenderObject* child = page.rendererById(QStringLiteral("c%1").arg(i));
+        QVERIFY(child);
+        QCOMPARE(child->xPosition(), xs[i]);
+    }
 }
 
 void BlockLayoutTest::paging_data()

@@ -56,6 +56,8 @@ private slots:
     void edgesAndHorizontalPlacement();
     void verticalAlignment_data();
     void verticalAlignment();
+    void flowBoxesAndTheirTexts_data();
+    void flowBoxesAndTheirTexts();
     void nestedShiftsOnFirstLine_data();
     void nestedShiftsOnFirstLine();
     void textShiftsOnFirstAndLaterLines_data();
@@ -163,6 +165,65 @@ void InlineBoxTest::verticalAlignment()
     QVERIFY(box);
     QCOMPARE(box->y(), y);
     QCOMPARE(box->height(), height);
+    QCOMPARE(blockById(page, QStringLiteral("p"))->boxHeight(), blockHeight);
+}
+
+// The flow box of the span #t and the box of its text, on the block's only line, with the test
+// font (ascent 0.8 em, descent 0.2 em, no leading): (markup, css, the flow box's y, height and
+// baseline, the text box's y, height and baseline, the block's height)
+void InlineBoxTest::flowBoxesAndTheirTexts_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<int>("flowY");
+    QTest::addColumn<int>("flowHeight");
+    QTest::addColumn<int>("flowBaseline");
+    QTest::addColumn<int>("textY");
+    QTest::addColumn<int>("textHeight");
+    QTest::addColumn<int>("textBaseline");
+    QTest::addColumn<int>("blockHeight");
+    // Borders and paddings stretch the flow box around its text and leave the line as it is.
+    QTest::newRow("borders and fixed paddings")
+        << "aaa<span id=t style='padding: 3px 0 5px; border-top: 2px solid; border-bottom: 1px solid'>bbb</span>"
+        << "" << -5 << 21 << 13 << 0 << 10 << 8 << 10;
+    QTest::newRow("paddings in em") << "aaa<span id=t style='padding: 0.5em 0 1em'>bbb</span>"
+                                    << "" << -5 << 25 << 13 << 0 << 10 << 8 << 10;
+    // Percentages of the 100 px block.
+    QTest::newRow("percentage paddings") << "aaa<span id=t style='padding: 10% 0 5%'>bbb</span>"
+                                         << "" << -10 << 25 << 18 << 0 << 10 << 8 << 10;
+    // A 30 px line-height: the half-leading of 5 px goes above and below the 20 px font, and
+    // both boxes then shrink to the font.
+    QTest::newRow("own font and line height") << "aaa<span id=t style='font-size: 20px; line-height: 30px'>bbb</span>"
+                                              << "" << 5 << 20 << 16 << 5 << 20 << 16 << 30;
+    QTest::newRow("own font and line height, padded")
+        << "aaa<span id=t style='font-size: 20px; line-height: 30px; padding-top: 4px'>bbb</span>"
+        << "" << 1 << 24 << 20 << 5 << 20 << 16 << 30;
+    // The text of a nested span and the texts around it, all in the span's style.
+    QTest::newRow("texts around a nested span") << "aaa<span id=t style='font-size: 20px'>b<i>c</i>d</span>"
+                                                << "" << 0 << 20 << 16 << 0 << 20 << 16 << 20;
+}
+
+void InlineBoxTest::flowBoxesAndTheirTexts()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, css);
+    QFETCH(int, flowY);
+    QFETCH(int, flowHeight);
+    QFETCH(int, flowBaseline);
+    QFETCH(int, textY);
+    QFETCH(int, textHeight);
+    QFETCH(int, textBaseline);
+    QFETCH(int, blockHeight);
+    RenderPage page(strictDoctype + QStringLiteral("<p id=p>%1</p>").arg(markup), pageCss + QLatin1Char(' ') + css);
+    layOut(page);
+    QCOMPARE(linesOf(blockById(page, QStringLiteral("p"))).size(), 1);
+    auto* span = static_cast<orvel::RenderFlow*>(page.rendererById(QStringLiteral("t")));
+    InlineFlowBox* flow = span ? span->firstLineBox() : nullptr;
+    QVERIFY(flow);
+    InlineBox* text = firstTextBoxOf(page, QStringLiteral("t"));
+    QVERIFY(text);
+    QCOMPARE(QList<int>({flow->y(), flow->height(), flow->baseline()}), QList<int>({flowY, flowHeight, flowBaseline}));
+    QCOMPARE(QList<int>({text->y(), text->height(), text->baseline()}), QList<int>({textY, textHeight, textBaseline}));
     QCOMPARE(blockById(page, QStringLiteral("p"))->boxHeight(), blockHeight);
 }
 
