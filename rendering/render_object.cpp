@@ -1439,9 +1439,9 @@ void RenderObject::noteTouchedFor(bool widthBounds, bool layout)
 {
     RenderObject* child = this;
     RenderObject* p = m_parent;
-    // Asked once per object climbed: most marks reach a block at once, and the question is virtual.
+    // Most marks reach a block at once.
     bool block = false;
-    while (p && !(block = p->isBlockObject()) && p->isInlineFlowObject()) {
+    while (p && !(block = p->isBlockClass()) && p->isInlineFlowClass()) {
         // An inline flow that already carries a mark told its block when it got it, and the block
         // remembers that child until a walk that clears the mark: climbing on would cost the depth
         // of the nest on every mark, so that deep inline nests were quadratic per node.

@@ -133,7 +133,13 @@ public:
         HoldsAtomicInline = 1u << 27,
         // Set on an object its parent has just taken out of a render tree that goes as a whole, right
         // before the object goes: the document need not be asked whether the tree goes, again and again.
-        TakenByTree = 1u << 28
+        TakenByTree = 1u << 28,
+        // The class of the object, set by its constructor and taken back by its destructor as the virtual answers
+        // change: a block (isBlockObject()) or an inline flow by class (isInlineFlowObject() of an inline). A
+        // display change makes a new object, so they never change with the style. Linking and marking ask them of
+        // the same ancestors over and over.
+        IsBlockClass = 1u << 29,
+        IsInlineFlowClass = 1u << 30
     };
     static constexpr qint16 verticalShiftUnknown = 16383;
     static constexpr int alignTopMarker = -16384;
@@ -368,6 +374,9 @@ public:
     }
     bool isAnonymous() const { return flag(IsAnonymousObject); }
     bool isTextObject() const { return flag(IsTextObject); }
+    // isBlockObject() and, for what is not a block, isInlineFlowObject(), without the virtual call.
+    bool isBlockClass() const { return flag(IsBlockClass); }
+    bool isInlineFlowClass() const { return flag(IsInlineFlowClass); }
     bool isInlineLevel() const { return flag(IsInlineLevel); }
     bool isRoot() const { return flag(IsRootObject) && !flag(IsAnonymousObject); }
     bool needsLayout() const { return m_flags & anyLayoutPending; }
