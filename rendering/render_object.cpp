@@ -1386,8 +1386,11 @@ void RenderObject::markStaleAsLinked()
     if (!wasPending)
         m_flags |= SelfLayoutPending | PreLayoutRepaintPending;
     noteTouchedForBoth();
-    if (!wasPending && !m_parent->flag(ChildLayoutPending))
-        markContainingChain();
+    if (!wasPending && !m_parent->flag(ChildLayoutPending)) {
+        // The first step of the containing chain: in flow, the container is the parent, which is not marked yet.
+        m_parent->setFlag(ChildLayoutPending, true);
+        m_parent->markContainingChain();
+    }
 }
 
 void RenderObject::noteFlowPlacementChange()
