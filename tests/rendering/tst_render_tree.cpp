@@ -25,6 +25,8 @@ private slots:
     void factoryByDisplay();
     void bodyRenderer_data();
     void bodyRenderer();
+    void classFlagsAnswerAsTheVirtualQuestions_data();
+    void classFlagsAnswerAsTheVirtualQuestions();
     void rootAndAnonymousFlags();
     void layoutMarksStopAtLayoutRoots();
     void containingBlocks_data();
@@ -140,6 +142,65 @@ void RenderTreeTest::factoryByDisplay()
         QVERIFY(!object->isAnonymous());
         QCOMPARE(object->node(), page.byId(QStringLiteral("t")));
     }
+}
+
+// Linking and marking read an object's class from its flags: they must give what the virtual questions give for every
+// kind of object the tree builds, also for the anonymous ones and after a display change made a new object.
+void RenderTreeTest::classFlagsAnswerAsTheVirtualQuestions_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("newStyle");
+    QTest::newRow("blocks, inlines and text")
+        << "<div id=t><p>a <span>b <em>c</em></span> <b style='display: inline-block'>d</b></p></div>" << QString();
+    QTest::newRow("block inside an inline")
+        << "<div><span id=t>a<div>b</div>c<i>d<p>e</p></i></span></div>" << QString();
+    QTest::newRow("lists, generated content and floats")
+        << "<ul><li id=t>a<q>b</q></li><li style='float: left'>c</li></ul><p style='position: absolute'>d</p>"
+        << QString();
+    QTest::newRow("tables and a lone cell")
+        << "<table><tr><td id=t><a>a</a></td></tr></table><span style='display: table-cell'>b</span>" << QString();
+    QTest::newRow("form controls and images")
+        << "<form id=t><input value=a><button>b</button><a><img></a></form>" << QString();
+    QTest::newRow("inline becomes block") << "<div><span id=t>a<b>b</b></span></div>"
+                                          << "display: block";
+    QTest::newRow("block becomes inline") << "<div><p id=t>a<b>b</b></p></div>"
+                                          << "display: inline";
+    QTest::newRow("block becomes inline-block") << "<div><p id=t>a<b>b</b></p></div>"
+                                                << "display: inline-block";
+    QTest::newRow("inline becomes list item") << "<div><span id=t>a</span><i>b</i></div>"
+                                              << "display: list-item";
+}
+
+void RenderTreeTest::classFlagsAnswerAsTheVirtualQuestions()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, newStyle);
+    RenderPage page(markup, QStringLiteral("q:before { content: '<' } q:after { content: '>' }"));
+    if (!newStyle.isNull()) {
+        int code = 0;
+        page.byId(QStringLiteral("t"))->setAttribute(DOM::DOMString("style"), DOM::DOMString(newStyle), code);
+        page.document->updateRendering();
+    }
+    page.root()->layout();
+    QVERIFY(page.rendererById(QStringLiteral("t")));
+    int blocks = 0;
+    int inlineFlows = 0;
+    for (RenderObject* o = page.root(); o;) {
+        QCOMPARE(o->isBlockClass(), o->isBlockObject());
+        QCOMPARE(o->isInlineFlowClass(), !o->isBlockObject() && o->isInlineFlowObject());
+        blocks += o->isBlockClass();
+        inlineFlows += o->isInlineFlowClass();
+        if (RenderObject* child = o->firstChildRenderer()) {
+            o = child;
+            continue;
+        }
+        while (o && !o->nextSibling())
+            o = o->parent();
+        if (o)
+            o = o->nextSibling();
+    }
+    QVERIFY(blocks > 1);
+    QVERIFY(inlineFlows > 0);
 }
 
 void RenderTreeTest::rootAndAnonymousFlags()
