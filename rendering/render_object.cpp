@@ -1695,6 +1695,30 @@ void RenderObject::registerStaticObjects(const RenderStyle* oldStyle, const Rend
     }
 }
 
+inline void RenderObject::settleZIndex(RenderStyle* newStyle) const
+{
+    // A static box with full opacity has no z-index of its own; the root and translucent boxes
+    // always stack.
+    if (newStyle->position() == RenderStyle::StaticPosition && newStyle->opacity() == 1.0f) {
+        newStyle->setHasAutoZIndex(true);
+        newStyle->setZIndex(0);
+    }
+    if (newStyle->hasAutoZIndex() && (isRoot() || newStyle->opacity() < 1.0f)) {
+        newStyle->setHasAutoZIndex(false);
+        newStyle->setZIndex(0);
+    }
+}
+
+inline void RenderObject::noteOutlineExtentOf(const RenderStyle* newStyle) const
+{
+    // The canvas keeps the largest extent from zero up: most styles have no outline and leave it as it is.
+    const int outlineExtent = outlineSize(newStyle) + newStyle->outlineOffset();
+    if (outlineExtent > 0) {
+        if (RenderCanvas* root = rootObject())
+            root->noteOutlineExtent(outlineExtent);
+    }
+}
+
 void RenderObject::setStyle(RenderStyle* newStyle)
 {
     if (!newStyle || newStyle == m_style)
@@ -1741,16 +1765,7 @@ void RenderObject::setStyle(RenderStyle* newStyle)
             setFlag(f, false);
     }
 
-    // A static box with full opacity has no z-index of its own; the root and translucent boxes
-    // always stack.
-    if (newStyle->position() == RenderStyle::StaticPosition && newStyle->opacity() == 1.0f) {
-        newStyle->setHasAutoZIndex(true);
-        newStyle->setZIndex(0);
-    }
-    if (newStyle->hasAutoZIndex() && (isRoot() || newStyle->opacity() < 1.0f)) {
-        newStyle->setHasAutoZIndex(false);
-        newStyle->setZIndex(0);
-    }
+    settleZIndex(newStyle);
 
     bool hasImage = false;
     for (const StyleBackgroundLayer* l = &newStyle->backgroundLayers(); l && !hasImage; l = l->next)
@@ -1775,12 +1790,7 @@ void RenderObject::setStyle(RenderStyle* newStyle)
     }
     setFlag(PaintsDecorations, decorations || hasImage);
     setFlag(HasFirstLineStyle, newStyle->findPseudoStyle(FirstLine));
-    // The canvas keeps the largest extent from zero up: most styles have no outline and leave it as it is.
-    const int outlineExtent = outlineSize(newStyle) + newStyle->outlineOffset();
-    if (outlineExtent > 0) {
-        if (RenderCanvas* root = rootObject())
-            root->noteOutlineExtent(outlineExtent);
-    }
+    noteOutlineExtentOf(newStyle);
 
     if (!parent())
         return;
@@ -1809,6 +1819,23 @@ void RenderObject::setStyle(RenderStyle* newStyle)
         }
         repaintOldArea(2);
     }
+}
+
+void RenderObject::setFirstStyleHeldBy(RenderStyle* newStyle, const RenderObject* holder)
+{
+    if (m_style || m_parent || !newStyle || !holder || holder->style() != newStyle
+        || !(holder->isBlockClass() || holder->isInlineFlowClass()) || holder->flag(PaintsDecorations)
+        || newStyle->position() == RenderStyle::FixedPosition) {
+        RenderObject::setStyle(newStyle);
+        return;
+    }
+    // As setStyle() goes for a first style without a background image or a fixed place, before any parent.
+    settleZIndex(newStyle);
+    m_style = newStyle;
+    newStyle->ref();
+    setFlag(PaintsDecorations, false);
+    setFlag(HasFirstLineStyle, holder->flag(HasFirstLineStyle));
+    noteOutlineExtentOf(newStyle);
 }
 
 bool RenderObject::tryPositionOnlyUpdate()

@@ -521,10 +521,18 @@ public:
 protected:
     // What the style-aware classes below use in their own setStyle.
     bool sizeDependsOnContent() const;
+    // setStyle() for the first style of an object not yet linked, when that style is the very one the holder, a block
+    // or an inline flow, holds. What the style says of backgrounds, borders and the first line was worked out when
+    // the holder took it through setStyle(), and is taken from the holder's flags; a holder that paints decorations
+    // (which a background image does) and a fixed style take the whole way.
+    void setFirstStyleHeldBy(RenderStyle* newStyle, const RenderObject* holder);
 
 private:
     // Whether the document has let go of its root object.
     bool documentLetGoOfTree() const;
+    // The parts of setStyle() that the first style of every object goes through.
+    void settleZIndex(RenderStyle* newStyle) const;
+    void noteOutlineExtentOf(const RenderStyle* newStyle) const;
     void setPreLayoutRepaintUpward(bool exemptSelf);
     // The ancestors' half of the above: the object's own mark is made.
     void markPreLayoutRepaintAbove(bool exemptSelf);

@@ -38,6 +38,8 @@ private slots:
     void zIndexFollowsOpacity();
     void firstStyleRegistersImagesAndStaticObjects_data();
     void firstStyleRegistersImagesAndStaticObjects();
+    void textTakesWhatItsStyleSays_data();
+    void textTakesWhatItsStyleSays();
     void lineHeights_data();
     void lineHeights();
     void verticalAlignShifts_data();
@@ -423,6 +425,70 @@ void RenderTreeTest::firstStyleRegistersImagesAndStaticObjects_data()
     QTest::newRow("fixed box") << "position: fixed" << false << false << 0 << 1;
     QTest::newRow("fixed box on a fixed image")
         << "position: fixed; background: url(tile.png) fixed" << true << true << 1 << 1;
+}
+
+// A text takes its parent's very style; what that style says of decorations and the first line must be what the text
+// says, whatever the parent made of it for itself (a table cell always paints decorations), also for a text added by
+// script after the parent's style changed.
+void RenderTreeTest::textTakesWhatItsStyleSays_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("decorated");
+    QTest::addColumn<bool>("firstLine");
+    const QString none;
+    QTest::newRow("plain") << "<div id=t>a</div>" << none << none << false << false;
+    QTest::newRow("background colour") << "<div id=t style='background: yellow'>a</div>" << none << none << true
+                                       << false;
+    QTest::newRow("transparent background")
+        << "<div id=t style='background: transparent'>a</div>" << none << none << false << false;
+    QTest::newRow("border on an inline") << "<p><span id=t style='border: 1px solid'>a</span></p>" << none << none
+                                         << true << false;
+    QTest::newRow("background image") << "<div id=t style='background: url(tile.png)'>a</div>" << none << none << true
+                                      << false;
+    QTest::newRow("first line") << "<p id=t class=f>a</p>" << none << none << false << true;
+    QTest::newRow("table cell") << "<table><tr><td id=t>a</td></tr></table>" << none << none << false << false;
+    QTest::newRow("fixed box") << "<div id=t style='position: fixed'>a</div>" << none << none << false << false;
+    QTest::newRow("background added by script") << "<div id=t>a</div>"
+                                                << "style"
+                                                << "background: yellow" << true << false;
+    QTest::newRow("background taken by script") << "<div id=t style='background: yellow'>a</div>"
+                                                << "style"
+                                                << "color: green" << false << false;
+    QTest::newRow("first line added by script") << "<p id=t>a</p>"
+                                                << "class"
+                                                << "f" << false << true;
+    QTest::newRow("first line taken by script") << "<p id=t class=f>a</p>"
+                                                << "class"
+                                                << "g" << false << false;
+}
+
+void RenderTreeTest::textTakesWhatItsStyleSays()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, attribute);
+    QFETCH(QString, value);
+    QFETCH(bool, decorated);
+    QFETCH(bool, firstLine);
+    RenderPage page(markup, QStringLiteral(".f:first-line { color: red }"));
+    DOM::ElementImpl* element = page.byId(QStringLiteral("t"));
+    int code = 0;
+    if (!attribute.isNull()) {
+        element->setAttribute(DOM::DOMString(attribute), DOM::DOMString(value), code);
+        page.document->updateRendering();
+    }
+    element->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(QStringLiteral("b"))), code);
+    page.document->updateRendering();
+    RenderObject* box = page.rendererById(QStringLiteral("t"));
+    QVERIFY(box);
+    QVERIFY(box->firstChildRenderer() && box->lastChildRenderer() != box->firstChildRenderer());
+    for (RenderObject* text = box->firstChildRenderer(); text; text = text->nextSibling()) {
+        QVERIFY(text->isTextObject());
+        QCOMPARE(text->style(), box->style());
+        QCOMPARE(text->flag(RenderObject::PaintsDecorations), decorated);
+        QCOMPARE(text->flag(RenderObject::HasFirstLineStyle), firstLine);
+    }
 }
 
 void RenderTreeTest::firstStyleRegistersImagesAndStaticObjects()
