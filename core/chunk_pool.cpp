@@ -51,7 +51,7 @@ void ChunkPool::linkAfterCurrent(Chunk* previousCurrent, Chunk* chunk)
     m_current = chunk;
 }
 
-void* ChunkPool::allocate(std::size_t count)
+void* ChunkPool::allocateBeyondCurrent(std::size_t count)
 {
     const std::uintptr_t n = alignUp(count);
     if (n < count)

@@ -41,8 +41,18 @@ public:
     // The name and the requested size are not used: chunks are always 8192 bytes. An
     // alignment of 0 means 8, the natural alignment of 64-bit objects.
     void init(const char* name, unsigned size, unsigned alignment);
-    // count bytes rounded up to the alignment; null when the allocator fails.
-    void* allocate(std::size_t count);
+    // count bytes rounded up to the alignment; null when the allocator fails. Render objects and line boxes come
+    // here one by one while a page loads, nearly always from room left in the current chunk: that case stays inline.
+    void* allocate(std::size_t count)
+    {
+        const std::uintptr_t n = alignUp(count);
+        if (n >= count && n <= m_current->limit - m_current->avail) {
+            const std::uintptr_t result = m_current->avail;
+            m_current->avail += n;
+            return reinterpret_cast<void*>(result);
+        }
+        return allocateBeyondCurrent(count);
+    }
     // Gives every chunk back (to the spare list, up to its limit) and leaves the pool reusable.
     void release();
     static void finishAll();
@@ -54,6 +64,7 @@ public:
 private:
     std::uintptr_t alignUp(std::uintptr_t value) const { return (value + m_mask) & ~m_mask; }
     void linkAfterCurrent(Chunk* previousCurrent, Chunk* chunk);
+    void* allocateBeyondCurrent(std::size_t count);
 
     Chunk m_first;
     Chunk* m_current = &m_first;

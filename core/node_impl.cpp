@@ -12,6 +12,7 @@
 #include "core/xml_names.h"
 #include "part/orvel_part.h"
 #include "rendering/render_object.h"
+#include "rendering/render_text.h"
 #include "view/orvel_view.h"
 
 #include <QMouseEvent>
@@ -427,7 +428,11 @@ void NodeImpl::createRendererIfNeeded()
     if (rendererIsNeeded(style)) {
         setRenderer(createRenderer(m_document ? m_document->renderArena() : nullptr, style));
         if (m_renderer) {
-            m_renderer->setStyle(style);
+            // A text (no element) takes its parent's very style, which the parent's renderer has made its own.
+            if (m_renderer->isTextObject() && style && style == parentRenderer->style() && !isElementNode())
+                static_cast<orvel::RenderText*>(m_renderer)->setStyleOfParent(parentRenderer);
+            else
+                m_renderer->setStyle(style);
             parentRenderer->addChild(m_renderer, nextRenderer());
         }
     }

@@ -14,23 +14,6 @@ RenderArena::~RenderArena()
     m_pool.release();
 }
 
-void* RenderArena::allocate(std::size_t size)
-{
-    const std::size_t rounded = roundUp(size);
-    if (rounded < size)
-        return nullptr;
-    if (rounded < recycleLimit) {
-        void*& head = m_recycleLists[rounded / 4];
-        if (head) {
-            void* block = head;
-            ORVEL_UNPOISON_MEMORY(block, rounded);
-            head = *static_cast<void**>(block);
-            return block;
-        }
-    }
-    return m_pool.allocate(rounded);
-}
-
 void RenderArena::free(std::size_t size, void* pointer)
 {
     if (!pointer)

@@ -17,7 +17,22 @@ public:
     explicit RenderArena(unsigned blockSize = 4096);
     ~RenderArena();
 
-    void* allocate(std::size_t size);
+    void* allocate(std::size_t size)
+    {
+        const std::size_t rounded = roundUp(size);
+        if (rounded < size)
+            return nullptr;
+        if (rounded < recycleLimit) {
+            void*& head = m_recycleLists[rounded / 4];
+            if (head) {
+                void* block = head;
+                ORVEL_UNPOISON_MEMORY(block, rounded);
+                head = *static_cast<void**>(block);
+                return block;
+            }
+        }
+        return m_pool.allocate(rounded);
+    }
     // size is what the caller allocated; the block keeps the next free block in its first word.
     void free(std::size_t size, void* pointer);
     // The block of an object or line box whose whole render tree goes, the arena's last user with

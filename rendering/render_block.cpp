@@ -70,6 +70,7 @@ bool isMalformedForm(const RenderObject* object)
 RenderBlock::RenderBlock(DOM::NodeImpl* node)
     : RenderFlow(node)
 {
+    setFlag(IsBlockClass, true);
 }
 
 RenderBlock::~RenderBlock()
@@ -79,6 +80,8 @@ RenderBlock::~RenderBlock()
         qDeleteAll(*m_floatList);
     delete m_floatList;
     delete m_outOfFlow;
+    // From here on the object answers as a flow.
+    setFlag(IsBlockClass, false);
 }
 
 bool RenderBlock::keepsClearOfFloats(const RenderObject* object)

@@ -974,10 +974,11 @@ void RenderBox::setStyle(RenderStyle* newStyle)
     const bool wasOutOfFlow = flag(IsFloatingBox) || flag(IsOutOfFlowPositioned);
     RenderContainer::setStyle(newStyle);
     const RenderStyle* s = style();
+    const bool canvas = isCanvasObject();
 
     // The document element's background covers the canvas; the canvas paints it in its own
     // background phase, under everything stacked below zero.
-    if (isRoot() || isCanvasObject())
+    if (isRoot() || canvas)
         setFlag(PaintsDecorations, true);
 
     const int display = s->display();
@@ -996,7 +997,7 @@ void RenderBox::setStyle(RenderStyle* newStyle)
         setFlag(IsRelativelyPositioned, false);
     } else {
         // The root object stays out of flow: it holds the root layer.
-        setFlag(IsOutOfFlowPositioned, isCanvasObject());
+        setFlag(IsOutOfFlowPositioned, canvas);
         setFlag(IsFloatingBox, s->isFloating() && !isTableCellObject());
         setFlag(IsRelativelyPositioned, s->position() == RenderStyle::RelativePosition);
     }
@@ -1018,11 +1019,11 @@ void RenderBox::setStyle(RenderStyle* newStyle)
     // The block recorded where its children stacked as they were; a child that floats or is
     // positioned now, or no longer, stacks differently from itself on, though it changed no size.
     const bool outOfFlow = flag(IsFloatingBox) || flag(IsOutOfFlowPositioned);
-    if (hadStyle && outOfFlow != wasOutOfFlow && p && p->isBlockObject())
+    if (hadStyle && outOfFlow != wasOutOfFlow && p && p->isBlockClass())
         static_cast<RenderBlock*>(const_cast<RenderObject*>(p))->forgetStackFrom(this);
 
     // Most boxes neither get nor lose a layer here: the arena is looked up only when one does.
-    if (needsOwnLayer() || isCanvasObject()) {
+    if (needsOwnLayer() || canvas) {
         RenderArena* arena = m_layer ? nullptr : renderArena();
         if (arena) {
             m_layer = new (arena) RenderLayer(this);

@@ -227,14 +227,15 @@ void RenderContainer::linkChildBefore(RenderObject* child, RenderObject* before)
 void RenderContainer::linkChild(RenderObject* child, RenderObject* before)
 {
     child->setParent(this);
-    // Whether an inline flow is one can change with its style only for blocks; text never changes.
-    const bool atomic = !child->isTextObject() && (child->isBlockObject() || !child->isInlineFlowObject());
+    // Whether an inline flow is one can change with its style only for blocks; text never changes. Anything but text
+    // and the inline flows of an inline is a block or not an inline flow.
+    const bool atomic = !(child->flags() & (IsTextObject | IsInlineFlowClass));
     if (atomic)
         setFlag(HasExtentChild, true);
     if (atomic || child->flag(HoldsAtomicInline)) {
         for (RenderObject* a = this; a; a = a->parent()) {
             a->setFlag(HoldsAtomicInline, true);
-            if (a->isBlockObject() || !a->isInlineFlowObject())
+            if (!a->isInlineFlowClass())
                 break;
         }
     }

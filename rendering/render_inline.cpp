@@ -34,6 +34,13 @@ void moveSiblingsFrom(RenderObject* child, RenderObject* to)
 RenderInline::RenderInline(DOM::NodeImpl* node)
     : RenderFlow(node)
 {
+    setFlag(IsInlineFlowClass, true);
+}
+
+RenderInline::~RenderInline()
+{
+    // From here on the object answers as a flow.
+    setFlag(IsInlineFlowClass, false);
 }
 
 RenderInline* RenderInline::cloneForContinuation(const RenderInline* source)

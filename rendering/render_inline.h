@@ -17,6 +17,7 @@ namespace orvel {
 class RenderInline : public RenderFlow {
 public:
     explicit RenderInline(DOM::NodeImpl* node);
+    ~RenderInline() override;
 
     // A new inline for the source's element that continues it after a block.
     static RenderInline* cloneForContinuation(const RenderInline* source);

@@ -1396,8 +1396,11 @@ void RenderObject::markStaleAsLinked()
     if (!wasPending)
         m_flags |= SelfLayoutPending | PreLayoutRepaintPending;
     noteTouchedForBoth();
-    if (!wasPending && !m_parent->flag(ChildLayoutPending))
-        markContainingChain();
+    if (!wasPending && !m_parent->flag(ChildLayoutPending)) {
+        // The first step of the containing chain: in flow, the container is the parent, which is not marked yet.
+        m_parent->setFlag(ChildLayoutPending, true);
+        m_parent->markContainingChain();
+    }
 }
 
 void RenderObject::noteFlowPlacementChange()
@@ -1449,9 +1452,9 @@ void RenderObject::noteTouchedFor(bool widthBounds, bool layout)
 {
     RenderObject* child = this;
     RenderObject* p = m_parent;
-    // Asked once per object climbed: most marks reach a block at once, and the question is virtual.
+    // Most marks reach a block at once.
     bool block = false;
-    while (p && !(block = p->isBlockObject()) && p->isInlineFlowObject()) {
+    while (p && !(block = p->isBlockClass()) && p->isInlineFlowClass()) {
         // An inline flow that already carries a mark told its block when it got it, and the block
         // remembers that child until a walk that clears the mark: climbing on would cost the depth
         // of the nest on every mark, so that deep inline nests were quadratic per node.
@@ -1706,6 +1709,30 @@ void RenderObject::registerStaticObjects(const RenderStyle* oldStyle, const Rend
     }
 }
 
+inline void RenderObject::settleZIndex(RenderStyle* newStyle) const
+{
+    // A static box with full opacity has no z-index of its own; the root and translucent boxes
+    // always stack.
+    if (newStyle->position() == RenderStyle::StaticPosition && newStyle->opacity() == 1.0f) {
+        newStyle->setHasAutoZIndex(true);
+        newStyle->setZIndex(0);
+    }
+    if (newStyle->hasAutoZIndex() && (isRoot() || newStyle->opacity() < 1.0f)) {
+        newStyle->setHasAutoZIndex(false);
+        newStyle->setZIndex(0);
+    }
+}
+
+inline void RenderObject::noteOutlineExtentOf(const RenderStyle* newStyle) const
+{
+    // The canvas keeps the largest extent from zero up: most styles have no outline and leave it as it is.
+    const int outlineExtent = outlineSize(newStyle) + newStyle->outlineOffset();
+    if (outlineExtent > 0) {
+        if (RenderCanvas* root = rootObject())
+            root->noteOutlineExtent(outlineExtent);
+    }
+}
+
 void RenderObject::setStyle(RenderStyle* newStyle)
 {
     if (!newStyle || newStyle == m_style)
@@ -1752,16 +1779,7 @@ void RenderObject::setStyle(RenderStyle* newStyle)
             setFlag(f, false);
     }
 
-    // A static box with full opacity has no z-index of its own; the root and translucent boxes
-    // always stack.
-    if (newStyle->position() == RenderStyle::StaticPosition && newStyle->opacity() == 1.0f) {
-        newStyle->setHasAutoZIndex(true);
-        newStyle->setZIndex(0);
-    }
-    if (newStyle->hasAutoZIndex() && (isRoot() || newStyle->opacity() < 1.0f)) {
-        newStyle->setHasAutoZIndex(false);
-        newStyle->setZIndex(0);
-    }
+    settleZIndex(newStyle);
 
     bool hasImage = false;
     for (const StyleBackgroundLayer* l = &newStyle->backgroundLayers(); l && !hasImage; l = l->next)
@@ -1786,12 +1804,7 @@ void RenderObject::setStyle(RenderStyle* newStyle)
     }
     setFlag(PaintsDecorations, decorations || hasImage);
     setFlag(HasFirstLineStyle, newStyle->findPseudoStyle(FirstLine));
-    // The canvas keeps the largest extent from zero up: most styles have no outline and leave it as it is.
-    const int outlineExtent = outlineSize(newStyle) + newStyle->outlineOffset();
-    if (outlineExtent > 0) {
-        if (RenderCanvas* root = rootObject())
-            root->noteOutlineExtent(outlineExtent);
-    }
+    noteOutlineExtentOf(newStyle);
 
     if (!parent())
         return;
@@ -1820,6 +1833,23 @@ void RenderObject::setStyle(RenderStyle* newStyle)
         }
         repaintOldArea(2);
     }
+}
+
+void RenderObject::setFirstStyleHeldBy(RenderStyle* newStyle, const RenderObject* holder)
+{
+    if (m_style || m_parent || !newStyle || !holder || holder->style() != newStyle
+        || !(holder->isBlockClass() || holder->isInlineFlowClass()) || holder->flag(PaintsDecorations)
+        || newStyle->position() == RenderStyle::FixedPosition) {
+        RenderObject::setStyle(newStyle);
+        return;
+    }
+    // As setStyle() goes for a first style without a background image or a fixed place, before any parent.
+    settleZIndex(newStyle);
+    m_style = newStyle;
+    newStyle->ref();
+    setFlag(PaintsDecorations, false);
+    setFlag(HasFirstLineStyle, holder->flag(HasFirstLineStyle));
+    noteOutlineExtentOf(newStyle);
 }
 
 bool RenderObject::tryPositionOnlyUpdate()

@@ -133,7 +133,13 @@ public:
         HoldsAtomicInline = 1u << 27,
         // Set on an object its parent has just taken out of a render tree that goes as a whole, right
         // before the object goes: the document need not be asked whether the tree goes, again and again.
-        TakenByTree = 1u << 28
+        TakenByTree = 1u << 28,
+        // The class of the object, set by its constructor and taken back by its destructor as the virtual answers
+        // change: a block (isBlockObject()) or an inline flow by class (isInlineFlowObject() of an inline). A
+        // display change makes a new object, so they never change with the style. Linking and marking ask them of
+        // the same ancestors over and over.
+        IsBlockClass = 1u << 29,
+        IsInlineFlowClass = 1u << 30
     };
     static constexpr qint16 verticalShiftUnknown = 16383;
     static constexpr int alignTopMarker = -16384;
@@ -370,6 +376,9 @@ public:
     }
     bool isAnonymous() const { return flag(IsAnonymousObject); }
     bool isTextObject() const { return flag(IsTextObject); }
+    // isBlockObject() and, for what is not a block, isInlineFlowObject(), without the virtual call.
+    bool isBlockClass() const { return flag(IsBlockClass); }
+    bool isInlineFlowClass() const { return flag(IsInlineFlowClass); }
     bool isInlineLevel() const { return flag(IsInlineLevel); }
     bool isRoot() const { return flag(IsRootObject) && !flag(IsAnonymousObject); }
     bool needsLayout() const { return m_flags & anyLayoutPending; }
@@ -514,10 +523,18 @@ public:
 protected:
     // What the style-aware classes below use in their own setStyle.
     bool sizeDependsOnContent() const;
+    // setStyle() for the first style of an object not yet linked, when that style is the very one the holder, a block
+    // or an inline flow, holds. What the style says of backgrounds, borders and the first line was worked out when
+    // the holder took it through setStyle(), and is taken from the holder's flags; a holder that paints decorations
+    // (which a background image does) and a fixed style take the whole way.
+    void setFirstStyleHeldBy(RenderStyle* newStyle, const RenderObject* holder);
 
 private:
     // Whether the document has let go of its root object.
     bool documentLetGoOfTree() const;
+    // The parts of setStyle() that the first style of every object goes through.
+    void settleZIndex(RenderStyle* newStyle) const;
+    void noteOutlineExtentOf(const RenderStyle* newStyle) const;
     void setPreLayoutRepaintUpward(bool exemptSelf);
     // The ancestors' half of the above: the object's own mark is made.
     void markPreLayoutRepaintAbove(bool exemptSelf);

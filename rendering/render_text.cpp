@@ -119,6 +119,11 @@ void RenderText::setText(const DOM::DOMString& text, bool force)
 
 void RenderText::setStyle(RenderStyle* newStyle)
 {
+    setStyleHeldBy(newStyle, nullptr);
+}
+
+void RenderText::setStyleHeldBy(RenderStyle* newStyle, const RenderObject* holder)
+{
     if (!newStyle || newStyle == style())
         return;
     const RenderStyle* old = style();
@@ -129,7 +134,10 @@ void RenderText::setStyle(RenderStyle* newStyle)
         rederive
             = newStyle->textTransform() != RenderStyle::NoTextTransform || !preservesSpaces(newStyle->whiteSpace());
     }
-    RenderObject::setStyle(newStyle);
+    if (holder && !old)
+        setFirstStyleHeldBy(newStyle, holder);
+    else
+        RenderObject::setStyle(newStyle);
     m_unchangedPrefix = 0;
     m_widthsUnchangedPrefix = 0;
     m_cachedLineHeight = clamp16(RenderObject::lineHeight(false));

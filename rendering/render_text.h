@@ -58,6 +58,12 @@ public:
     void placeFromInlineBox(InlineBox* box, int start, int length, bool rightToLeft) override;
     void detach() override;
     void setStyle(RenderStyle* style) override;
+    // The first style of a text of the document: the very style of its parent's renderer, which took it through
+    // setStyle().
+    void setStyleOfParent(const RenderObject* parentRenderer)
+    {
+        setStyleHeldBy(parentRenderer->style(), parentRenderer);
+    }
     int boxHeight() const override;
     int marginLeft() const override;
     int marginRight() const override;
@@ -146,6 +152,8 @@ protected:
     void setTextFlag(TextFlag f, bool on) { m_textFlags = quint16(on ? m_textFlags | f : m_textFlags & ~f); }
 
 private:
+    // setStyle(), with the object whose style it is when that is known to be the parent's.
+    void setStyleHeldBy(RenderStyle* newStyle, const RenderObject* holder);
     bool continuesWord() const;
     // The width of the text before offset, from the widths before its spaces (spaceWidths) and the
     // characters after the last space before offset.

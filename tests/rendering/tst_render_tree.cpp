@@ -25,6 +25,8 @@ private slots:
     void factoryByDisplay();
     void bodyRenderer_data();
     void bodyRenderer();
+    void classFlagsAnswerAsTheVirtualQuestions_data();
+    void classFlagsAnswerAsTheVirtualQuestions();
     void rootAndAnonymousFlags();
     void layoutMarksStopAtLayoutRoots();
     void containingBlocks_data();
@@ -36,6 +38,8 @@ private slots:
     void zIndexFollowsOpacity();
     void firstStyleRegistersImagesAndStaticObjects_data();
     void firstStyleRegistersImagesAndStaticObjects();
+    void textTakesWhatItsStyleSays_data();
+    void textTakesWhatItsStyleSays();
     void lineHeights_data();
     void lineHeights();
     void verticalAlignShifts_data();
@@ -140,6 +144,65 @@ void RenderTreeTest::factoryByDisplay()
         QVERIFY(!object->isAnonymous());
         QCOMPARE(object->node(), page.byId(QStringLiteral("t")));
     }
+}
+
+// Linking and marking read an object's class from its flags: they must give what the virtual questions give for every
+// kind of object the tree builds, also for the anonymous ones and after a display change made a new object.
+void RenderTreeTest::classFlagsAnswerAsTheVirtualQuestions_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("newStyle");
+    QTest::newRow("blocks, inlines and text")
+        << "<div id=t><p>a <span>b <em>c</em></span> <b style='display: inline-block'>d</b></p></div>" << QString();
+    QTest::newRow("block inside an inline")
+        << "<div><span id=t>a<div>b</div>c<i>d<p>e</p></i></span></div>" << QString();
+    QTest::newRow("lists, generated content and floats")
+        << "<ul><li id=t>a<q>b</q></li><li style='float: left'>c</li></ul><p style='position: absolute'>d</p>"
+        << QString();
+    QTest::newRow("tables and a lone cell")
+        << "<table><tr><td id=t><a>a</a></td></tr></table><span style='display: table-cell'>b</span>" << QString();
+    QTest::newRow("form controls and images")
+        << "<form id=t><input value=a><button>b</button><a><img></a></form>" << QString();
+    QTest::newRow("inline becomes block") << "<div><span id=t>a<b>b</b></span></div>"
+                                          << "display: block";
+    QTest::newRow("block becomes inline") << "<div><p id=t>a<b>b</b></p></div>"
+                                          << "display: inline";
+    QTest::newRow("block becomes inline-block") << "<div><p id=t>a<b>b</b></p></div>"
+                                                << "display: inline-block";
+    QTest::newRow("inline becomes list item") << "<div><span id=t>a</span><i>b</i></div>"
+                                              << "display: list-item";
+}
+
+void RenderTreeTest::classFlagsAnswerAsTheVirtualQuestions()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, newStyle);
+    RenderPage page(markup, QStringLiteral("q:before { content: '<' } q:after { content: '>' }"));
+    if (!newStyle.isNull()) {
+        int code = 0;
+        page.byId(QStringLiteral("t"))->setAttribute(DOM::DOMString("style"), DOM::DOMString(newStyle), code);
+        page.document->updateRendering();
+    }
+    page.root()->layout();
+    QVERIFY(page.rendererById(QStringLiteral("t")));
+    int blocks = 0;
+    int inlineFlows = 0;
+    for (RenderObject* o = page.root(); o;) {
+        QCOMPARE(o->isBlockClass(), o->isBlockObject());
+        QCOMPARE(o->isInlineFlowClass(), !o->isBlockObject() && o->isInlineFlowObject());
+        blocks += o->isBlockClass();
+        inlineFlows += o->isInlineFlowClass();
+        if (RenderObject* child = o->firstChildRenderer()) {
+            o = child;
+            continue;
+        }
+        while (o && !o->nextSibling())
+            o = o->parent();
+        if (o)
+            o = o->nextSibling();
+    }
+    QVERIFY(blocks > 1);
+    QVERIFY(inlineFlows > 0);
 }
 
 void RenderTreeTest::rootAndAnonymousFlags()
@@ -362,6 +425,70 @@ void RenderTreeTest::firstStyleRegistersImagesAndStaticObjects_data()
     QTest::newRow("fixed box") << "position: fixed" << false << false << 0 << 1;
     QTest::newRow("fixed box on a fixed image")
         << "position: fixed; background: url(tile.png) fixed" << true << true << 1 << 1;
+}
+
+// A text takes its parent's very style; what that style says of decorations and the first line must be what the text
+// says, whatever the parent made of it for itself (a table cell always paints decorations), also for a text added by
+// script after the parent's style changed.
+void RenderTreeTest::textTakesWhatItsStyleSays_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("decorated");
+    QTest::addColumn<bool>("firstLine");
+    const QString none;
+    QTest::newRow("plain") << "<div id=t>a</div>" << none << none << false << false;
+    QTest::newRow("background colour") << "<div id=t style='background: yellow'>a</div>" << none << none << true
+                                       << false;
+    QTest::newRow("transparent background")
+        << "<div id=t style='background: transparent'>a</div>" << none << none << false << false;
+    QTest::newRow("border on an inline") << "<p><span id=t style='border: 1px solid'>a</span></p>" << none << none
+                                         << true << false;
+    QTest::newRow("background image") << "<div id=t style='background: url(tile.png)'>a</div>" << none << none << true
+                                      << false;
+    QTest::newRow("first line") << "<p id=t class=f>a</p>" << none << none << false << true;
+    QTest::newRow("table cell") << "<table><tr><td id=t>a</td></tr></table>" << none << none << false << false;
+    QTest::newRow("fixed box") << "<div id=t style='position: fixed'>a</div>" << none << none << false << false;
+    QTest::newRow("background added by script") << "<div id=t>a</div>"
+                                                << "style"
+                                                << "background: yellow" << true << false;
+    QTest::newRow("background taken by script") << "<div id=t style='background: yellow'>a</div>"
+                                                << "style"
+                                                << "color: green" << false << false;
+    QTest::newRow("first line added by script") << "<p id=t>a</p>"
+                                                << "class"
+                                                << "f" << false << true;
+    QTest::newRow("first line taken by script") << "<p id=t class=f>a</p>"
+                                                << "class"
+                                                << "g" << false << false;
+}
+
+void RenderTreeTest::textTakesWhatItsStyleSays()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, attribute);
+    QFETCH(QString, value);
+    QFETCH(bool, decorated);
+    QFETCH(bool, firstLine);
+    RenderPage page(markup, QStringLiteral(".f:first-line { color: red }"));
+    DOM::ElementImpl* element = page.byId(QStringLiteral("t"));
+    int code = 0;
+    if (!attribute.isNull()) {
+        element->setAttribute(DOM::DOMString(attribute), DOM::DOMString(value), code);
+        page.document->updateRendering();
+    }
+    element->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(QStringLiteral("b"))), code);
+    page.document->updateRendering();
+    RenderObject* box = page.rendererById(QStringLiteral("t"));
+    QVERIFY(box);
+    QVERIFY(box->firstChildRenderer() && box->lastChildRenderer() != box->firstChildRenderer());
+    for (RenderObject* text = box->firstChildRenderer(); text; text = text->nextSibling()) {
+        QVERIFY(text->isTextObject());
+        QCOMPARE(text->style(), box->style());
+        QCOMPARE(text->flag(RenderObject::PaintsDecorations), decorated);
+        QCOMPARE(text->flag(RenderObject::HasFirstLineStyle), firstLine);
+    }
 }
 
 void RenderTreeTest::firstStyleRegistersImagesAndStaticObjects()
