@@ -1384,7 +1384,8 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     const bool keepable = found || makeMatchedStyleKey(element, kept, memoWholeMatch ? memo : nullptr, key);
     if (!found && keepable) {
         found = findMatchedStyle(key);
-        if (found && memoWholeMatch)
+        // The memo's last style is taken without a key, for elements with no declarations of their own.
+        if (found && memoWholeMatch && m_elementEntries.empty())
             noteLastMatchedStyle(*memo, found);
     }
     RenderStyle* style = nullptr;
@@ -1433,7 +1434,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
         }
         if (keepable) {
             keepMatchedStyle(key, style);
-            if (memoWholeMatch)
+            if (memoWholeMatch && m_elementEntries.empty())
                 noteLastMatchedStyle(*memo, &m_matchedStyles.back());
         }
     }
@@ -1576,9 +1577,35 @@ bool CSSStyleSelector::MatchedStyleKey::takesParent(const RenderStyle& other) co
 
 bool CSSStyleSelector::styleMayBeKept() const
 {
-    // The root sets the style root-relative lengths are taken from, and a style of its own declarations reads
-    // them: neither is the same for another element.
-    return m_parentStyle && m_rootStyle && hasParentNode() && !isDocumentElement() && m_elementEntries.empty();
+    return placeMayBeKept() && m_elementEntries.empty();
+}
+
+bool CSSStyleSelector::placeMayBeKept() const
+{
+    // The root sets the style root-relative lengths are taken from: it is the same for no other element.
+    return m_parentStyle && m_rootStyle && hasParentNode() && !isDocumentElement();
+}
+
+bool CSSStyleSelector::appendOwnEntries(std::vector<qint32>& rules, uint& hash) const
+{
+    // Most declarations of an element's own are keywords its attributes give, which every table gives for its
+    // frame: a keyword applies alike whoever holds it, so the key holds them by their place in the cascade, the
+    // property and the keyword. Any other value may stand for what only this element has.
+    for (const CSSCascadeEntry& entry : m_elementEntries) {
+        const DOM::CSSValueImpl* value = entry.property->value();
+        if (!value || !value->isPrimitiveValue() || entry.property->id() == DOM::CSS_PROP_CONTENT)
+            return false;
+        const int keyword = static_cast<const DOM::CSSPrimitiveValueImpl*>(value)->identId();
+        if (!keyword)
+            return false;
+        // Below every selector index, which keeps the triples apart from the pairs of the rules.
+        const qint32 triple[] = {-1 - entry.property->id(), qint32(entry.priority), keyword};
+        for (const qint32 part : triple) {
+            rules.push_back(part);
+            hash = hash * 31 + uint(part);
+        }
+    }
+    return true;
 }
 
 static QColor documentTextColor(const DOM::DocumentImpl* document)
@@ -1634,7 +1661,7 @@ uint CSSStyleSelector::matchedRulesOf(
 bool CSSStyleSelector::makeMatchedStyleKey(
     DOM::ElementImpl* element, const std::vector<qint32>& matched, const MatchMemo* memo, MatchedStyleKey& key)
 {
-    if (!styleMayBeKept())
+    if (!placeMayBeKept())
         return false;
     if (!matchedStyleInputHolds()) {
         clearMatchedStyles();
@@ -1654,8 +1681,13 @@ bool CSSStyleSelector::makeMatchedStyleKey(
     const quint32 tag = element->id();
     quint8 reads = 0;
     uint hash = 0;
-    if (memo) {
+    if (memo && m_elementEntries.empty()) {
         key.memoRules = &memo->styleRules;
+        reads = memo->styleReads;
+        hash = memo->styleRulesHash;
+    } else if (memo) {
+        key.memoRules = nullptr;
+        key.rules = memo->styleRules;
         reads = memo->styleReads;
         hash = memo->styleRulesHash;
     } else {
@@ -1663,6 +1695,8 @@ bool CSSStyleSelector::makeMatchedStyleKey(
         hash = matchedRulesOf(tag, matched, key.rules, reads);
     }
     if (reads & ReadsElement)
+        return false;
+    if (!m_elementEntries.empty() && !appendOwnEntries(key.rules, hash))
         return false;
     key.wholeParent = reads & ReadsWholeParent;
     key.tag = tag;
