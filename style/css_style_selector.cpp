@@ -1459,6 +1459,9 @@ bool CSSStyleSelector::makeMatchMemoKey(DOM::ElementImpl* element, const Subject
     key.ancestry = m_ancestorFrames.back().ancestry;
     key.tag = facts.id;
     key.attributeBits = facts.attributeBits;
+    // Only an HTML "a" is a link: the tag in the facts answers for every other element without a call.
+    if (facts.id != DOM::ID_A)
+        m_subjectLinkState = NotALink;
     key.linkState = linkStateOfSubject(element);
     key.classes.clear();
     uint hash = uint(key.ancestry) * 31 + key.tag;
