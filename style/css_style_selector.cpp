@@ -548,6 +548,7 @@ void CSSStyleSelector::buildRuleIndex()
     m_entries.clear();
     m_visitedSelectors.clear();
     m_idMap.clear();
+    m_subjectIds.clear();
     m_classMap.clear();
     m_tagMap.clear();
     const bool print = m_medium && m_medium->medium() == QLatin1String("print") && m_defaultPrintList;
@@ -608,6 +609,7 @@ void CSSStyleSelector::buildRuleIndex()
                 check.stateTest = SubjectCheck::FirstFocusTest;
         }
         check.memoRead = memoReadOf(selector, check);
+        noteSubjectIds(selector);
         qint32* head;
         if (selector->match() == DOM::ParsedSelector::Id) {
             auto it = m_idMap.find(selector->value().string());
@@ -659,6 +661,21 @@ void CSSStyleSelector::buildRuleIndex()
             m_keyReads[entry.ruleIndex] |= ReadsElement;
         if (value && value->cssValueType() == DOM::CSSValueImpl::CSS_INHERIT)
             m_keyReads[entry.ruleIndex] |= ReadsWholeParent;
+    }
+}
+
+void CSSStyleSelector::noteSubjectIds(DOM::ParsedSelector* compound)
+{
+    for (DOM::ParsedSelector* component = compound; component; component = component->next()) {
+        if (component->match() == DOM::ParsedSelector::Id) {
+            const QString id = component->value().string();
+            m_subjectIds.insert(id);
+            m_subjectIds.insert(id.toLower());
+        }
+        if (component->negated())
+            noteSubjectIds(component->negated());
+        if (component->relation() != DOM::ParsedSelector::SubSelector)
+            break;
     }
 }
 
@@ -1452,10 +1469,15 @@ bool CSSStyleSelector::MatchMemoKey::operator==(const MatchMemoKey& other) const
 
 bool CSSStyleSelector::makeMatchMemoKey(DOM::ElementImpl* element, const SubjectFacts& facts, MatchMemoKey& key)
 {
-    // An id is nearly always the element's own, and a key with it would be taken by no other element.
-    if (m_ancestorFrames.empty() || element->flag(DOM::NodeImpl::HasIdFlag) || element->hovered() || element->focused()
-        || element->active())
+    if (m_ancestorFrames.empty() || element->hovered() || element->focused() || element->active())
         return false;
+    // An id is nearly always the element's own: the key leaves it out, and an element whose id a selector tests
+    // takes no memo.
+    if (element->flag(DOM::NodeImpl::HasIdFlag) && !m_subjectIds.isEmpty()) {
+        const DOM::DOMString id = element->getAttribute(DOM::ATTR_ID);
+        if (!id.isEmpty() && m_subjectIds.contains(foldIdCase(id.string())))
+            return false;
+    }
     key.ancestry = m_ancestorFrames.back().ancestry;
     key.tag = facts.id;
     key.attributeBits = facts.attributeBits;

@@ -409,6 +409,10 @@ private:
     std::vector<qint32> m_links;
     std::vector<SubjectCheck> m_subjectChecks;
     QHash<QString, qint32> m_idMap;
+    // Every id a selector tests of its subject, in its compound or a negation there, as written and lower-cased:
+    // an element with another id matches as if it had none, and may take another element's match.
+    QSet<QString> m_subjectIds;
+    void noteSubjectIds(DOM::ParsedSelector* compound);
     QHash<DOM::DOMStringImpl*, qint32> m_classMap;
     QHash<quint16, qint32> m_tagMap;
     qint32 m_universalHead = 0;

@@ -32,6 +32,8 @@ private slots:
     void repeatedRulesKeepEachElementsInputs();
     void repeatedRulesKeepAttributeContent();
     void repeatedMatchesWithOwnDeclarations();
+    void repeatedMatchesWithIds_data();
+    void repeatedMatchesWithIds();
     void repeatedRulesFollowTheDocumentsTextColour();
     void repeatedMatchesFollowTheDocumentsTextColour();
     void repeatedMatchesFollowTheFontSizeTable_data();
@@ -361,6 +363,35 @@ void CascadeTest::repeatedMatchesWithOwnDeclarations()
     const int start = aligns.value(0);
     QVERIFY(start != RenderStyle::TextAlignJustify);
     QCOMPARE(aligns, QVector<int>({start, RenderStyle::TextAlignJustify, start, RenderStyle::TextAlignJustify}));
+}
+
+// Two elements alike in all but their ids, the second with the id a selector tests of its subject: the first
+// leaves a match the second must not take.
+void CascadeTest::repeatedMatchesWithIds_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("quirks");
+    QTest::addColumn<bool>("firstRed");
+    QTest::addColumn<bool>("secondRed");
+    QTest::newRow("id first") << "#b { color: red }" << false << false << true;
+    QTest::newRow("id after a class") << ".m#b { color: red }" << false << false << true;
+    QTest::newRow("id in a negation") << ".m:not(#b) { color: red }" << false << true << false;
+    QTest::newRow("id of another case, quirks") << ".m#B { color: red }" << true << false << true;
+    QTest::newRow("id of another case, strict") << ".m#B { color: red }" << false << false << false;
+}
+
+void CascadeTest::repeatedMatchesWithIds()
+{
+    QFETCH(QString, sheet);
+    QFETCH(bool, quirks);
+    QFETCH(bool, firstRed);
+    QFETCH(bool, secondRed);
+    // Quirks mode from the document, which has the sheet read in that mode too.
+    StyledPage page(QStringLiteral("%1<style>%2</style><div><span class=m id=a>1</span><span class=m id=b>2</span>"
+                                   "</div>")
+                        .arg(quirks ? QString() : QStringLiteral("<!DOCTYPE html>"), sheet));
+    QCOMPARE(page.style(QStringLiteral("a"))->color() == QColor(Qt::red), firstRed);
+    QCOMPARE(page.style(QStringLiteral("b"))->color() == QColor(Qt::red), secondRed);
 }
 
 static QString contentText(const RenderStyle* style)
