@@ -548,6 +548,7 @@ void CSSStyleSelector::buildRuleIndex()
     m_entries.clear();
     m_visitedSelectors.clear();
     m_idMap.clear();
+    m_subjectIds.clear();
     m_classMap.clear();
     m_tagMap.clear();
     const bool print = m_medium && m_medium->medium() == QLatin1String("print") && m_defaultPrintList;
@@ -608,6 +609,7 @@ void CSSStyleSelector::buildRuleIndex()
                 check.stateTest = SubjectCheck::FirstFocusTest;
         }
         check.memoRead = memoReadOf(selector, check);
+        noteSubjectIds(selector);
         qint32* head;
         if (selector->match() == DOM::ParsedSelector::Id) {
             auto it = m_idMap.find(selector->value().string());
@@ -659,6 +661,21 @@ void CSSStyleSelector::buildRuleIndex()
             m_keyReads[entry.ruleIndex] |= ReadsElement;
         if (value && value->cssValueType() == DOM::CSSValueImpl::CSS_INHERIT)
             m_keyReads[entry.ruleIndex] |= ReadsWholeParent;
+    }
+}
+
+void CSSStyleSelector::noteSubjectIds(DOM::ParsedSelector* compound)
+{
+    for (DOM::ParsedSelector* component = compound; component; component = component->next()) {
+        if (component->match() == DOM::ParsedSelector::Id) {
+            const QString id = component->value().string();
+            m_subjectIds.insert(id);
+            m_subjectIds.insert(id.toLower());
+        }
+        if (component->negated())
+            noteSubjectIds(component->negated());
+        if (component->relation() != DOM::ParsedSelector::SubSelector)
+            break;
     }
 }
 
@@ -1384,7 +1401,8 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     const bool keepable = found || makeMatchedStyleKey(element, kept, memoWholeMatch ? memo : nullptr, key);
     if (!found && keepable) {
         found = findMatchedStyle(key);
-        if (found && memoWholeMatch)
+        // The memo's last style is taken without a key, for elements with no declarations of their own.
+        if (found && memoWholeMatch && m_elementEntries.empty())
             noteLastMatchedStyle(*memo, found);
     }
     RenderStyle* style = nullptr;
@@ -1433,7 +1451,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
         }
         if (keepable) {
             keepMatchedStyle(key, style);
-            if (memoWholeMatch)
+            if (memoWholeMatch && m_elementEntries.empty())
                 noteLastMatchedStyle(*memo, &m_matchedStyles.back());
         }
     }
@@ -1451,13 +1469,21 @@ bool CSSStyleSelector::MatchMemoKey::operator==(const MatchMemoKey& other) const
 
 bool CSSStyleSelector::makeMatchMemoKey(DOM::ElementImpl* element, const SubjectFacts& facts, MatchMemoKey& key)
 {
-    // An id is nearly always the element's own, and a key with it would be taken by no other element.
-    if (m_ancestorFrames.empty() || element->flag(DOM::NodeImpl::HasIdFlag) || element->hovered() || element->focused()
-        || element->active())
+    if (m_ancestorFrames.empty() || element->hovered() || element->focused() || element->active())
         return false;
+    // An id is nearly always the element's own: the key leaves it out, and an element whose id a selector tests
+    // takes no memo.
+    if (element->flag(DOM::NodeImpl::HasIdFlag) && !m_subjectIds.isEmpty()) {
+        const DOM::DOMString id = element->getAttribute(DOM::ATTR_ID);
+        if (!id.isEmpty() && m_subjectIds.contains(foldIdCase(id.string())))
+            return false;
+    }
     key.ancestry = m_ancestorFrames.back().ancestry;
     key.tag = facts.id;
     key.attributeBits = facts.attributeBits;
+    // Only an HTML "a" is a link: the tag in the facts answers for every other element without a call.
+    if (facts.id != DOM::ID_A)
+        m_subjectLinkState = NotALink;
     key.linkState = linkStateOfSubject(element);
     key.classes.clear();
     uint hash = uint(key.ancestry) * 31 + key.tag;
@@ -1576,9 +1602,35 @@ bool CSSStyleSelector::MatchedStyleKey::takesParent(const RenderStyle& other) co
 
 bool CSSStyleSelector::styleMayBeKept() const
 {
-    // The root sets the style root-relative lengths are taken from, and a style of its own declarations reads
-    // them: neither is the same for another element.
-    return m_parentStyle && m_rootStyle && hasParentNode() && !isDocumentElement() && m_elementEntries.empty();
+    return placeMayBeKept() && m_elementEntries.empty();
+}
+
+bool CSSStyleSelector::placeMayBeKept() const
+{
+    // The root sets the style root-relative lengths are taken from: it is the same for no other element.
+    return m_parentStyle && m_rootStyle && hasParentNode() && !isDocumentElement();
+}
+
+bool CSSStyleSelector::appendOwnEntries(std::vector<qint32>& rules, uint& hash) const
+{
+    // Most declarations of an element's own are keywords its attributes give, which every table gives for its
+    // frame: a keyword applies alike whoever holds it, so the key holds them by their place in the cascade, the
+    // property and the keyword. Any other value may stand for what only this element has.
+    for (const CSSCascadeEntry& entry : m_elementEntries) {
+        const DOM::CSSValueImpl* value = entry.property->value();
+        if (!value || !value->isPrimitiveValue() || entry.property->id() == DOM::CSS_PROP_CONTENT)
+            return false;
+        const int keyword = static_cast<const DOM::CSSPrimitiveValueImpl*>(value)->identId();
+        if (!keyword)
+            return false;
+        // Below every selector index, which keeps the triples apart from the pairs of the rules.
+        const qint32 triple[] = {-1 - entry.property->id(), qint32(entry.priority), keyword};
+        for (const qint32 part : triple) {
+            rules.push_back(part);
+            hash = hash * 31 + uint(part);
+        }
+    }
+    return true;
 }
 
 static QColor documentTextColor(const DOM::DocumentImpl* document)
@@ -1634,7 +1686,7 @@ uint CSSStyleSelector::matchedRulesOf(
 bool CSSStyleSelector::makeMatchedStyleKey(
     DOM::ElementImpl* element, const std::vector<qint32>& matched, const MatchMemo* memo, MatchedStyleKey& key)
 {
-    if (!styleMayBeKept())
+    if (!placeMayBeKept())
         return false;
     if (!matchedStyleInputHolds()) {
         clearMatchedStyles();
@@ -1654,8 +1706,13 @@ bool CSSStyleSelector::makeMatchedStyleKey(
     const quint32 tag = element->id();
     quint8 reads = 0;
     uint hash = 0;
-    if (memo) {
+    if (memo && m_elementEntries.empty()) {
         key.memoRules = &memo->styleRules;
+        reads = memo->styleReads;
+        hash = memo->styleRulesHash;
+    } else if (memo) {
+        key.memoRules = nullptr;
+        key.rules = memo->styleRules;
         reads = memo->styleReads;
         hash = memo->styleRulesHash;
     } else {
@@ -1663,6 +1720,8 @@ bool CSSStyleSelector::makeMatchedStyleKey(
         hash = matchedRulesOf(tag, matched, key.rules, reads);
     }
     if (reads & ReadsElement)
+        return false;
+    if (!m_elementEntries.empty() && !appendOwnEntries(key.rules, hash))
         return false;
     key.wholeParent = reads & ReadsWholeParent;
     key.tag = tag;

@@ -409,6 +409,10 @@ private:
     std::vector<qint32> m_links;
     std::vector<SubjectCheck> m_subjectChecks;
     QHash<QString, qint32> m_idMap;
+    // Every id a selector tests of its subject, in its compound or a negation there, as written and lower-cased:
+    // an element with another id matches as if it had none, and may take another element's match.
+    QSet<QString> m_subjectIds;
+    void noteSubjectIds(DOM::ParsedSelector* compound);
     QHash<DOM::DOMStringImpl*, qint32> m_classMap;
     QHash<quint16, qint32> m_tagMap;
     qint32 m_universalHead = 0;
@@ -682,10 +686,12 @@ private:
     // matched), the tag and the parent's style (what it passes on, unless a rule inherits explicitly). On a large page
     // most elements repeat the rules and the parent of an earlier one, and applying the same declarations in the same
     // order to the same parent gives the same style. Only elements whose style reads nothing else qualify: no
-    // declarations of their own, not the root, no rule whose content reads an attribute. Matching still runs for every
-    // element, so the restyle dependencies it records are the same.
+    // declarations of their own but keywords, not the root, no rule whose content reads an attribute. Matching
+    // still runs for every element, so the restyle dependencies it records are the same.
     struct MatchedStyleKey {
-        std::vector<qint32> rules; // per matched selector: its index, then its pseudo-element kind and visited bit
+        // Per matched selector: its index, then its pseudo-element kind and visited bit; then per declaration of the
+        // element's own: its property (as -1 - id), its place in the cascade and its keyword.
+        std::vector<qint32> rules;
         // A key looked up with the rules of a memo reads them where the memo holds them; a kept key has its own.
         const std::vector<qint32>* memoRules = nullptr;
         const std::vector<qint32>& ruleList() const { return memoRules ? *memoRules : rules; }
@@ -710,9 +716,14 @@ private:
         QColor textColor; // the document's, which "-orvel-text" gives
         qint64 paletteKey = 0; // the application palette's, which system colours read
     };
-    // The key of the element being styled, with the rules it matched or, when given, the memo it took them from.
     // Whether the element being styled reads nothing a kept style could differ in besides its rules and parent.
     bool styleMayBeKept() const;
+    // The same but for the element's own declarations, which a key may hold (see appendOwnEntries).
+    bool placeMayBeKept() const;
+    // Appends the element's own declarations to the rules of a key, and to its hash; false when one of them
+    // cannot be told by its value alone.
+    bool appendOwnEntries(std::vector<qint32>& rules, uint& hash) const;
+    // The key of the element being styled, with the rules it matched or, when given, the memo it took them from.
     bool makeMatchedStyleKey(
         DOM::ElementImpl* element, const std::vector<qint32>& matched, const MatchMemo* memo, MatchedStyleKey& key);
     // The rules part of a key: per selector its index and how it matched; answers the hash, from the tag.

@@ -31,6 +31,9 @@ private slots:
     void repeatedRulesKeepEachElementsInputs_data();
     void repeatedRulesKeepEachElementsInputs();
     void repeatedRulesKeepAttributeContent();
+    void repeatedMatchesWithOwnDeclarations();
+    void repeatedMatchesWithIds_data();
+    void repeatedMatchesWithIds();
     void repeatedRulesFollowTheDocumentsTextColour();
     void repeatedMatchesFollowTheDocumentsTextColour();
     void repeatedMatchesFollowTheFontSizeTable_data();
@@ -304,6 +307,35 @@ void CascadeTest::repeatedRulesKeepEachElementsInputs_data()
                                               << "color"
                                               << "rgb(0, 0, 0)"
                                               << "rgb(255, 0, 0)";
+    // Keywords of an element's own take part in the key: by value and by their place in the cascade.
+    QTest::newRow("attribute keywords") << QStringLiteral("<!DOCTYPE html><div><div id=a align=center>1</div>"
+                                                          "<div id=b align=right>2</div></div>")
+                                        << "text-align"
+                                        << "-orvel-center"
+                                        << "-orvel-right";
+    const QString justifiedBelowRight = QStringLiteral("<!DOCTYPE html><style>div div { text-align: right }</style>");
+    QTest::newRow("keyword of an attribute, then inline") << justifiedBelowRight
+            + QStringLiteral("<div><div id=a align=justify>1</div><div id=b style='text-align: justify'>2</div></div>")
+                                                          << "text-align"
+                                                          << "right"
+                                                          << "justify";
+    QTest::newRow("inline keyword, then of an attribute") << justifiedBelowRight
+            + QStringLiteral("<div><div id=a style='text-align: justify'>1</div><div id=b align=justify>2</div></div>")
+                                                          << "text-align"
+                                                          << "justify"
+                                                          << "right";
+    QTest::newRow("attribute values besides keywords") << QStringLiteral("<!DOCTYPE html><div><font id=a color=red>1"
+                                                                         "</font><font id=b color=blue>2</font></div>")
+                                                       << "color"
+                                                       << "rgb(255, 0, 0)"
+                                                       << "rgb(0, 0, 255)";
+    QTest::newRow("inline keyword, then an empty style") << QStringLiteral("<!DOCTYPE html><style>p { text-align: "
+                                                                           "right }</style><div><p id=a style='text-"
+                                                                           "align: justify'>1</p><p id=b style=''>2"
+                                                                           "</p></div>")
+                                                         << "text-align"
+                                                         << "justify"
+                                                         << "right";
 }
 
 void CascadeTest::repeatedRulesKeepEachElementsInputs()
@@ -315,6 +347,51 @@ void CascadeTest::repeatedRulesKeepEachElementsInputs()
     StyledPage page(markup);
     QCOMPARE(page.computed(QStringLiteral("a"), property), first);
     QCOMPARE(page.computed(QStringLiteral("b"), property), second);
+}
+
+// Elements alike in their names take one match; the last style worked out from it is taken along with it only by
+// elements without declarations of their own, and it is only the style of such an element.
+void CascadeTest::repeatedMatchesWithOwnDeclarations()
+{
+    // Without ids, which no two elements share: an element with one takes no other's match.
+    StyledPage page(QStringLiteral("<!DOCTYPE html><div id=p><span style=''>0</span><span style='text-align: "
+                                   "justify'>1</span><span style=''>2</span><span style='text-align: justify'>3"
+                                   "</span></div>"));
+    QVector<int> aligns;
+    for (DOM::NodeImpl* span = page.element(QStringLiteral("p"))->firstChild(); span; span = span->nextSibling())
+        aligns.append(page.styles().styleOf(span)->textAlign());
+    const int start = aligns.value(0);
+    QVERIFY(start != RenderStyle::TextAlignJustify);
+    QCOMPARE(aligns, QVector<int>({start, RenderStyle::TextAlignJustify, start, RenderStyle::TextAlignJustify}));
+}
+
+// Two elements alike in all but their ids, the second with the id a selector tests of its subject: the first
+// leaves a match the second must not take.
+void CascadeTest::repeatedMatchesWithIds_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("quirks");
+    QTest::addColumn<bool>("firstRed");
+    QTest::addColumn<bool>("secondRed");
+    QTest::newRow("id first") << "#b { color: red }" << false << false << true;
+    QTest::newRow("id after a class") << ".m#b { color: red }" << false << false << true;
+    QTest::newRow("id in a negation") << ".m:not(#b) { color: red }" << false << true << false;
+    QTest::newRow("id of another case, quirks") << ".m#B { color: red }" << true << false << true;
+    QTest::newRow("id of another case, strict") << ".m#B { color: red }" << false << false << false;
+}
+
+void CascadeTest::repeatedMatchesWithIds()
+{
+    QFETCH(QString, sheet);
+    QFETCH(bool, quirks);
+    QFETCH(bool, firstRed);
+    QFETCH(bool, secondRed);
+    // Quirks mode from the document, which has the sheet read in that mode too.
+    StyledPage page(QStringLiteral("%1<style>%2</style><div><span class=m id=a>1</span><span class=m id=b>2</span>"
+                                   "</div>")
+                        .arg(quirks ? QString() : QStringLiteral("<!DOCTYPE html>"), sheet));
+    QCOMPARE(page.style(QStringLiteral("a"))->color() == QColor(Qt::red), firstRed);
+    QCOMPARE(page.style(QStringLiteral("b"))->color() == QColor(Qt::red), secondRed);
 }
 
 static QString contentText(const RenderStyle* style)
