@@ -54,6 +54,25 @@ constexpr std::array<quint8, 256> charKindTable()
 }
 constexpr std::array<quint8, 256> s_charKinds = charKindTable();
 
+// Sums the advances of the word starting at p from the font's first page of advances, up to a
+// character that needs a closer look (one that may end the word, lies beyond Latin-1 or was never
+// measured), and answers where it stopped; the kinds of the characters summed are added to kinds.
+inline const QChar* sumMeasuredLatin1(
+    const QChar* p, const QChar* end, const quint8* advances, quint8& kinds, int& summed)
+{
+    for (; p != end; ++p) {
+        const ushort u = p->unicode();
+        if (u > 0xFF || (s_charKinds[u] & MayEndWord))
+            break;
+        kinds |= s_charKinds[u];
+        const quint8 advance = advances[u];
+        if (advance == 255)
+            break;
+        summed += advance;
+    }
+    return p;
+}
+
 // Combining marks and scripts that need shaping are measured as whole strings, never from the
 // per-character cache.
 bool isSimpleChar(QChar c)
@@ -765,18 +784,8 @@ bool RenderText::walkWidthBounds(bool resume)
                     continue;
                 }
                 const QChar* const start = chars + i;
-                const QChar* p = start;
                 int summed = 0;
-                for (; p != end; ++p) {
-                    const ushort u = p->unicode();
-                    if (u > 0xFF || (s_charKinds[u] & MayEndWord))
-                        break;
-                    kinds |= s_charKinds[u];
-                    const quint8 advance = advances[u];
-                    if (advance == 255)
-                        break;
-                    summed += advance;
-                }
+                const QChar* const p = sumMeasuredLatin1(start, end, advances, kinds, summed);
                 if (p != end && *p != QLatin1Char(' '))
                     break;
                 const int j = int(p - start);
@@ -819,22 +828,10 @@ bool RenderText::walkWidthBounds(bool resume)
         // A space or a newline is a break opportunity of its own: no word starts there.
         if (!space && !hardBreak) {
             if (const quint8* page = summing ? shared->widthPages[0] : nullptr) {
-                // Up to a character that needs a closer look (one that may end the word, lies
-                // beyond Latin-1 or was never measured) the word is summed as above; the loop
+                // The word is summed as far as its characters are measured Latin-1; the loop
                 // below goes on from there.
                 const QChar* const start = chars + i;
-                const QChar* p = start;
-                for (; p != end; ++p) {
-                    const ushort u = p->unicode();
-                    if (u > 0xFF || (s_charKinds[u] & MayEndWord))
-                        break;
-                    kinds |= s_charKinds[u];
-                    const quint8 advance = page[u];
-                    if (advance == 255)
-                        break;
-                    summed += advance;
-                }
-                j = int(p - start);
+                j = int(sumMeasuredLatin1(start, end, page, kinds, summed) - start);
             }
             for (; i + j < len; ++j) {
                 const QChar cj = chars[i + j];

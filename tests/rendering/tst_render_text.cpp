@@ -25,6 +25,20 @@ RenderText* firstText(const RenderPage& page, const QString& id)
     return nullptr;
 }
 
+// The text of the page's element t, made of content after the page was built, with its width bounds
+// worked out.
+RenderText* measuredText(RenderPage& page, const QString& content)
+{
+    int exceptionCode = 0;
+    page.byId(QStringLiteral("t"))
+        ->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(content)), exceptionCode);
+    page.document->updateRendering();
+    RenderText* text = firstText(page, QStringLiteral("t"));
+    if (text)
+        text->computeMinMaxWidths();
+    return text;
+}
+
 QString visible(QString text)
 {
     return text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
@@ -143,13 +157,8 @@ private slots:
         QFETCH(int, lastWord);
         QFETCH(QString, flags);
         RenderPage page(QStringLiteral("<p id=t></p>"), QStringLiteral("p { font-size: 10px; %1 }").arg(css));
-        int exceptionCode = 0;
-        page.byId(QStringLiteral("t"))
-            ->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(content)), exceptionCode);
-        page.document->updateRendering();
-        RenderText* text = firstText(page, QStringLiteral("t"));
+        RenderText* text = measuredText(page, content);
         QVERIFY(text);
-        text->computeMinMaxWidths();
         QCOMPARE(text->minimumWidth(), minWidth);
         QCOMPARE(text->maximumWidth(), maxWidth);
         QCOMPARE(text->firstWordWidth(), firstWord);
@@ -214,13 +223,8 @@ private slots:
         QFETCH(int, lastSpaceRunStart);
         QFETCH(int, widthBeforeLastSpaceRun);
         RenderPage page(QStringLiteral("<p id=t></p>"), QStringLiteral("p { font-size: 10px; %1 }").arg(css));
-        int exceptionCode = 0;
-        page.byId(QStringLiteral("t"))
-            ->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(content)), exceptionCode);
-        page.document->updateRendering();
-        RenderText* text = firstText(page, QStringLiteral("t"));
+        RenderText* text = measuredText(page, content);
         QVERIFY(text);
-        text->computeMinMaxWidths();
         QString got;
         got += text->textFlag(RenderText::HasAdjacentSpaces) ? "a" : "";
         got += text->textFlag(RenderText::HasLineFeedOrSoftHyphen) ? "l" : "";
@@ -248,13 +252,8 @@ private slots:
     {
         QFETCH(QString, content);
         RenderPage page(QStringLiteral("<p id=t></p>"), QStringLiteral("p { font-size: 10px }"));
-        int exceptionCode = 0;
-        page.byId(QStringLiteral("t"))
-            ->appendChild(new DOM::TextImpl(page.document, DOM::DOMString(content)), exceptionCode);
-        page.document->updateRendering();
-        RenderText* text = firstText(page, QStringLiteral("t"));
+        RenderText* text = measuredText(page, content);
         QVERIFY(text);
-        text->computeMinMaxWidths();
         const std::vector<RenderText::SpaceWidth>* spaces = text->spaceWidths();
         QVERIFY(spaces);
         const QString rendered = text->text().string();
