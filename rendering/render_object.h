@@ -134,10 +134,10 @@ public:
         // Set on an object its parent has just taken out of a render tree that goes as a whole, right
         // before the object goes: the document need not be asked whether the tree goes, again and again.
         TakenByTree = 1u << 28,
-        // The class of the object, set by its constructor and taken back by its destructor as the virtual answers
-        // change: a block (isBlockObject()) or an inline flow by class (isInlineFlowObject() of an inline). A
-        // display change makes a new object, so they never change with the style. Linking and marking ask them of
-        // the same ancestors over and over.
+        // The class of the object: a block (isBlockObject()) or an inline flow by class (isInlineFlowObject() of
+        // an inline). The class's constructor sets its flag and its destructor clears it, just as the virtual
+        // answers change while the object is built and torn down. A display change makes a new object, so they
+        // never change with the style. Linking and marking ask them of the same ancestors over and over.
         IsBlockClass = 1u << 29,
         IsInlineFlowClass = 1u << 30
     };
