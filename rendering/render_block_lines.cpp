@@ -186,10 +186,7 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
                     o->markInlineBoxesStale(fullLayout, false);
                     o->setFlag(PreLayoutRepaintPending, false);
                 }
-                // markNeedsLayout(false, false) in place: the walk asks it of every text and flow.
-                o->setFlag(SelfLayoutPending, false);
-                o->setFlag(ChildLayoutPending, false);
-                o->setFlag(PositionedChildLayoutPending, false);
+                o->clearLayoutMarks();
             }
         }
     }

@@ -1295,13 +1295,12 @@ void RenderObject::markPreLayoutRepaintAbove(bool exemptSelf)
 
 void RenderObject::markNeedsLayout(bool needed, bool markParents)
 {
-    const bool was = flag(SelfLayoutPending);
-    setFlag(SelfLayoutPending, needed);
     if (!needed) {
-        setFlag(ChildLayoutPending, false);
-        setFlag(PositionedChildLayoutPending, false);
+        clearLayoutMarks();
         return;
     }
+    const bool was = flag(SelfLayoutPending);
+    setFlag(SelfLayoutPending, true);
     if (was || !markParents || !parent())
         return;
     if (!flag(PreLayoutRepaintPending)) {

@@ -462,6 +462,9 @@ public:
 
     // Layout and repaint marks.
     void markNeedsLayout(bool needed, bool markParents = true);
+    // markNeedsLayout(false): an object laid out takes its marks off, which the walk before a block's
+    // lines does for every text and flow.
+    void clearLayoutMarks() { m_flags &= ~(SelfLayoutPending | ChildLayoutPending | PositionedChildLayoutPending); }
     void markChildNeedsLayout(bool needed, bool markParents = true);
     void markRepaintBeforeLayout(bool exemptSelf);
     void markContainingChain();

@@ -751,6 +751,18 @@ bool RenderText::walkWidthBounds(bool resume)
             firstWord, firstLine});
         nextCheckpoint = at + checkpointSpacing;
     };
+    // A space either continues a run of spaces or starts one, which the line breaker seeks back to;
+    // a long text keeps the width before each of its spaces.
+    const auto noteSpace = [&](int at) {
+        if (at > 0 && chars[at - 1] == QLatin1Char(' ')) {
+            flags |= HasAdjacentSpaces;
+        } else {
+            lastSpaceRunStart = at;
+            widthBeforeLastSpaceRun = lineWidth;
+        }
+        if (spaces)
+            spaces->push_back({at, lineWidth});
+    };
     const QChar* const end = chars + len;
 
     for (; i < len; ++i) {
@@ -769,14 +781,7 @@ bool RenderText::walkWidthBounds(bool resume)
                         flags |= StartsWithSpace;
                     if (i == len - 1)
                         flags |= EndsWithSpace;
-                    if (i > 0 && chars[i - 1] == QLatin1Char(' ')) {
-                        flags |= HasAdjacentSpaces;
-                    } else {
-                        lastSpaceRunStart = i;
-                        widthBeforeLastSpaceRun = lineWidth;
-                    }
-                    if (spaces)
-                        spaces->push_back({i, lineWidth});
+                    noteSpace(i);
                     if (wrapping)
                         flags |= HasBreakOpportunity;
                     lineWidth += spaceWidth;
@@ -870,14 +875,7 @@ bool RenderText::walkWidthBounds(bool resume)
             continue;
         }
         if (c == QLatin1Char(' ')) {
-            if (i > 0 && chars[i - 1] == QLatin1Char(' ')) {
-                flags |= HasAdjacentSpaces;
-            } else {
-                lastSpaceRunStart = i;
-                widthBeforeLastSpaceRun = lineWidth;
-            }
-            if (spaces)
-                spaces->push_back({i, lineWidth});
+            noteSpace(i);
         } else if (space || hardBreak) {
             // The only other space or hard break is a line feed.
             flags |= HasLineFeedOrSoftHyphen;
