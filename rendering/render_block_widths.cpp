@@ -82,6 +82,21 @@ bool scrollsHorizontally(const RenderBlock* block)
 
 } // namespace
 
+bool RenderBlock::widthBoundsReadByParentOnly() const
+{
+    // Block layout gives a block in normal flow the width of its containing block. What sizes a
+    // box to its content (floats, inline-blocks, positioned boxes, compacts, buttons and legends,
+    // the children of a marquee) or lays out around it (tables, fieldsets, a marquee's scrolling)
+    // reads the bounds. A style change that starts one does not always mark the block: a box that
+    // sizes to its content measures what was left unmeasured itself (RenderBox::computeWidth).
+    if (flags() & (IsFloatingBox | IsOutOfFlowPositioned | IsInlineLevel))
+        return false;
+    const RenderStyle* s = style();
+    if (!s || (s->display() != RenderStyle::Block && s->display() != RenderStyle::ListItem))
+        return false;
+    return s->overflowX() != RenderStyle::OverflowMarquee && !shrinksToContent();
+}
+
 void RenderBlock::computeMinMaxWidths()
 {
     const RenderStyle* s = style();
