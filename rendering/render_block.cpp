@@ -1280,23 +1280,25 @@ void RenderBlock::noteChildLeaving(RenderObject* child)
     }
 }
 
-bool RenderBlock::cleanAfterOnlyDirtyChild(bool widthBounds) const
+bool RenderBlock::cleanAfterOnlyDirtyChild(bool widthBounds, bool unmeasuredClean) const
 {
     const RenderObject* only = onlyDirtyChild(widthBounds);
     const quint32 marks = widthBounds ? quint32(DescendantWidthBoundsStale) : layoutTouchingFlags;
+    const quint32 measured = unmeasuredClean ? WidthBoundsValid | WidthBoundsUnmeasured : WidthBoundsValid;
     for (const RenderObject* o = only ? only->nextSibling() : nullptr; o; o = o->nextSibling()) {
-        if ((o->flags() & marks) || (widthBounds && !o->flag(WidthBoundsValid)))
+        if ((o->flags() & marks) || (widthBounds && !(o->flags() & measured)))
             return false;
     }
     return true;
 }
 
-bool RenderBlock::cleanBeforeFirstDirtyChild(bool widthBounds) const
+bool RenderBlock::cleanBeforeFirstDirtyChild(bool widthBounds, bool unmeasuredClean) const
 {
     const RenderObject* stop = firstDirtyChild(widthBounds);
     if (widthBounds) {
+        const quint32 measured = unmeasuredClean ? WidthBoundsValid | WidthBoundsUnmeasured : WidthBoundsValid;
         for (const RenderObject* o = firstChildRenderer(); o && o != stop; o = o->nextSibling()) {
-            if (!o->flag(WidthBoundsValid) || o->flag(DescendantWidthBoundsStale))
+            if (!(o->flags() & measured) || o->flag(DescendantWidthBoundsStale))
                 return false;
         }
         return true;

@@ -199,6 +199,7 @@ public:
     bool isBlockFlowObject() const override { return !isTableObject(); }
     bool isAtomicInlineBlock() const override { return isInlineLevel() && flag(IsAtomicInline); }
     bool holdsInlineChildren() const override { return blockFlag(InlineContent); }
+    bool widthBoundsReadByParentOnly() const override;
 
     // ---- Children, anonymous blocks and first letter (render_block_children.cpp) ----
     // A block holds only inline children or only block-level ones (floats and positioned objects
@@ -380,8 +381,9 @@ public:
         const DirtyChildren& dirty = m_dirtyChildren[widthBounds];
         return dirty.state == DirtyChildren::From && dirty.onlyFrom ? dirty.from : nullptr;
     }
-    // Whether no child after that one carries a mark that the walk would act on.
-    bool cleanAfterOnlyDirtyChild(bool widthBounds) const;
+    // Whether no child after that one carries a mark that the walk would act on; with
+    // unmeasuredClean, for a walk that leaves unread bounds unmeasured.
+    bool cleanAfterOnlyDirtyChild(bool widthBounds, bool unmeasuredClean = false) const;
     // While one lives, width bounds worked out for the parent of child follow from its change alone.
     class WidthChangeScope {
     public:
@@ -399,7 +401,7 @@ public:
     };
     void forgetDirtyChildren(bool widthBounds) { m_dirtyChildren[widthBounds] = DirtyChildren {}; }
     // Whether no child before the first dirty one carries a mark that the walk would act on.
-    bool cleanBeforeFirstDirtyChild(bool widthBounds) const;
+    bool cleanBeforeFirstDirtyChild(bool widthBounds, bool unmeasuredClean = false) const;
 
 protected:
     // Tables lay themselves out outside the block driver and record their own margins here: each

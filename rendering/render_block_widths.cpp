@@ -1,6 +1,7 @@
 // A block's intrinsic widths: the narrowest it can be laid out without overflowing (its widest
 // unbreakable piece) and its width when no line is broken.
 
+#include "core/local_name_ids.h"
 #include "rendering/bidi.h"
 #include "rendering/leaf_walk.h"
 #include "rendering/render_block.h"
@@ -81,6 +82,26 @@ bool scrollsHorizontally(const RenderBlock* block)
 }
 
 } // namespace
+
+bool RenderBlock::widthBoundsReadByParentOnly() const
+{
+    // Block layout gives a block in normal flow the width of its containing block. What sizes a
+    // box to its content (floats, inline-blocks, positioned boxes, compacts, buttons and legends,
+    // the children of a marquee) or lays out around it (tables, fieldsets, a marquee's scrolling)
+    // reads the bounds. A style change that starts one does not always mark the block: a box that
+    // sizes to its content measures what was left unmeasured itself (RenderBox::computeWidth).
+    // A marquee's children need no test of their own: the marquee's bounds are read, and so theirs.
+    if (flags() & (IsFloatingBox | IsOutOfFlowPositioned | IsInlineLevel))
+        return false;
+    const RenderStyle* s = style();
+    if (!s || (s->display() != RenderStyle::Block && s->display() != RenderStyle::ListItem)
+        || s->overflowX() == RenderStyle::OverflowMarquee)
+        return false;
+    if (isAnonymous())
+        return true;
+    const quint16 tag = elementTagId();
+    return tag != DOM::ID_BUTTON && tag != DOM::ID_LEGEND;
+}
 
 void RenderBlock::computeMinMaxWidths()
 {

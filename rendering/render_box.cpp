@@ -128,7 +128,12 @@ void RenderBox::computeWidth()
     const RenderStyle* s = style();
     if (!s)
         return;
+    // The pass before layout leaves unmeasured the bounds of a block that nothing read then; a
+    // style change can make it size to them since, without a mark of its own.
+    const bool unmeasured = flag(WidthBoundsUnmeasured);
     if (flag(IsOutOfFlowPositioned) && !isCanvasObject()) {
+        if (unmeasured)
+            recomputeWidthBounds();
         if (isReplacedObject())
             resolveOutOfFlowReplacedWidth();
         else
@@ -160,6 +165,8 @@ void RenderBox::computeWidth()
         m_boxWidth = replacedContentWidth() + horizontalBordersPaddings();
         computeHorizontalMargins(marginLeftLength, marginRightLength, cw);
     } else {
+        if (unmeasured && shrinksToContent())
+            recomputeWidthBounds();
         LengthType type = Auto;
         int width = resolveWidthLength(WidthOfBox, cw, type);
         if (!isNone(s->maxWidth())) {

@@ -127,8 +127,9 @@ void RenderCanvas::layout()
         RenderBox::assignWidth(m_printWidth);
         RenderBox::assignHeight(m_printHeight);
     }
+    // Only printing reads the page's own bounds, and through them those of every block.
     if (flag(DescendantWidthBoundsStale))
-        recomputeWidthBounds();
+        recomputeWidthBounds(m_printing);
 
     doBlockLayout(oldWidth != boxWidth() || oldHeight != boxHeight());
 

@@ -13,6 +13,8 @@ public:
 
     const char* debugClassName() const override { return "RenderFieldSet"; }
     void computeMinMaxWidths() override;
+    // Its legend's bounds set the width it reports.
+    bool widthBoundsReadByParentOnly() const override { return false; }
     // Places the legend on the top border before block layout stacks the other children.
     RenderObject* placeLegend(bool relayoutChildren) override;
     void paintDecorations(PaintInfo& info, int tx, int ty) override;
@@ -36,6 +38,8 @@ public:
     explicit RenderLegend(DOM::NodeImpl* element);
 
     const char* debugClassName() const override { return "RenderLegend"; }
+    // It shrinks to its content.
+    bool widthBoundsReadByParentOnly() const override { return false; }
 };
 
 } // namespace orvel

@@ -83,6 +83,14 @@ void RenderListItem::computeMinMaxWidths()
         RenderBlock::computeMinMaxWidths();
 }
 
+void RenderListItem::settleUnmeasuredWidthBounds()
+{
+    // The marker is seated before layout all the same, where the walk can take the marks its move
+    // leaves; its own bounds are what line layout gives it.
+    if (!m_placingMarker)
+        placeMarker();
+}
+
 void RenderListItem::layout()
 {
     placeMarker();
@@ -135,12 +143,14 @@ void RenderListItem::placeMarker()
     if (!markerKept)
         marker->computeMinMaxWidths();
     // Bounds measured since anything below last changed, from lengths no layout moves, with the
-    // marker where it was, would come out the same: the walk over the content is saved.
-    if (!moved && markerKept && flag(WidthBoundsValid) && !flag(DescendantWidthBoundsStale)
-        && !blockFlag(WidthBoundsFollowLayout))
+    // marker where it was, would come out the same: the walk over the content is saved. Bounds
+    // that nothing reads need a walk only for the marks a move left.
+    const bool read = !flag(WidthBoundsUnmeasured);
+    if (!moved && !flag(DescendantWidthBoundsStale)
+        && (!read || (markerKept && flag(WidthBoundsValid) && !blockFlag(WidthBoundsFollowLayout))))
         return;
     m_placingMarker = true;
-    recomputeWidthBounds();
+    recomputeWidthBounds(read);
     m_placingMarker = false;
 }
 

@@ -19,6 +19,7 @@ public:
     bool isListItemObject() const override { return true; }
     void setStyle(RenderStyle* style) override;
     void computeMinMaxWidths() override;
+    void settleUnmeasuredWidthBounds() override;
     void layout() override;
     void detach() override;
 

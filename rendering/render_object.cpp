@@ -1479,7 +1479,7 @@ void RenderObject::noteTouchedFor(bool widthBounds, bool layout)
     }
 }
 
-void RenderObject::recomputeWidthBounds()
+void RenderObject::recomputeWidthBounds(bool read)
 {
     // A block of text and inline flows knows which of its children may have changed since the
     // last time; the ones before them keep their bounds.
@@ -1495,30 +1495,52 @@ void RenderObject::recomputeWidthBounds()
     std::optional<QVector<RenderObject*>> markedRows;
     if (section)
         markedRows.emplace();
+    // Bounds left unmeasured are read now: no mark leads to the blocks below left so, and no record
+    // of dirty children counts them, so every child is visited once.
+    bool catchUp = read && flag(WidthBoundsUnmeasured);
+    m_flags &= ~quint32(catchUp ? WidthBoundsUnmeasured | WidthBoundsValid : WidthBoundsUnmeasured);
     constexpr int passes = 4;
     for (int pass = 0; pass < passes; ++pass) {
         RenderObject* first = firstChildRenderer();
         // When one child alone may have changed, the ones after it keep their bounds too.
         RenderObject* only = nullptr;
-        if (block && block->widthDirtyChildrenKnown()) {
-            Q_ASSERT(block->cleanBeforeFirstDirtyChild(true));
+        if (block && !catchUp && block->widthDirtyChildrenKnown()) {
+            Q_ASSERT(block->cleanBeforeFirstDirtyChild(true, !read));
             first = block->firstDirtyChild(true);
             only = block->onlyDirtyChild(true);
-            Q_ASSERT(!only || block->cleanAfterOnlyDirtyChild(true));
+            Q_ASSERT(!only || block->cleanAfterOnlyDirtyChild(true, !read));
         }
+        catchUp = false;
         const bool onlyMarked = section && section->takeMarkedRows(true, *markedRows);
         setFlag(DescendantWidthBoundsStale, false);
         if (block)
             block->forgetDirtyChildren(true);
-        const auto visit = [this](RenderObject* child) {
-            const bool check
-                = !child->flag(WidthBoundsValid) || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid));
+        const auto visit = [this, read](RenderObject* child) {
+            // Nothing reads the bounds of a block in normal flow but its parent's.
+            const bool childRead = read || !child->isBlockClass() || !child->widthBoundsReadByParentOnly();
+            // Bounds left unmeasured need no word of a child's change.
+            const bool check = read
+                && (!child->flag(WidthBoundsValid)
+                    || (child->flag(DescendantWidthBoundsStale) && flag(WidthBoundsValid)));
             const int oldMin = check ? child->minimumWidth() : 0;
             const int oldMax = check ? child->maximumWidth() : 0;
-            if (child->flag(DescendantWidthBoundsStale))
-                child->recomputeWidthBounds();
-            if (!child->flag(WidthBoundsValid))
-                child->computeMinMaxWidths();
+            if (child->isTextObject()) {
+                // A text has nothing below it to walk: its own measure is all there is to do, unless that
+                // marks it again (generated text), which the passes of a walk settle.
+                child->m_flags &= ~quint32(DescendantWidthBoundsStale);
+                if (!child->flag(WidthBoundsValid))
+                    child->computeMinMaxWidths();
+                if (child->flag(DescendantWidthBoundsStale))
+                    child->recomputeWidthBounds(true);
+            } else if (child->flag(DescendantWidthBoundsStale) || (childRead && child->flag(WidthBoundsUnmeasured))) {
+                child->recomputeWidthBounds(childRead);
+            }
+            if (!child->flag(WidthBoundsValid)) {
+                if (childRead)
+                    child->computeMinMaxWidths();
+                else
+                    child->m_flags |= WidthBoundsUnmeasured;
+            }
             if (check && flag(WidthBoundsValid) && (child->minimumWidth() != oldMin || child->maximumWidth() != oldMax))
                 setFlag(WidthBoundsValid, false);
         };
@@ -1531,11 +1553,17 @@ void RenderObject::recomputeWidthBounds()
             for (RenderObject* child = first; child; child = child == only ? nullptr : child->nextSibling())
                 visit(child);
         }
-        if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())
-            setFlag(WidthBoundsValid, false);
-        if (!flag(WidthBoundsValid)) {
-            const RenderBlock::WidthChangeScope changed(only);
-            computeMinMaxWidths();
+        if (!read) {
+            // Left as a reader would find them stale, silently: the parent's walk needs no word of it.
+            m_flags = (m_flags & ~quint32(WidthBoundsValid)) | WidthBoundsUnmeasured;
+            settleUnmeasuredWidthBounds();
+        } else {
+            if ((!isInlineLevel() || isAtomicInlineBlock()) && holdsInlineChildren())
+                setFlag(WidthBoundsValid, false);
+            if (!flag(WidthBoundsValid)) {
+                const RenderBlock::WidthChangeScope changed(only);
+                computeMinMaxWidths();
+            }
         }
         if (!flag(DescendantWidthBoundsStale))
             return;

@@ -139,7 +139,11 @@ public:
         // answers change while the object is built and torn down. A display change makes a new object, so they
         // never change with the style. Linking and marking ask them of the same ancestors over and over.
         IsBlockClass = 1u << 29,
-        IsInlineFlowClass = 1u << 30
+        IsInlineFlowClass = 1u << 30,
+        // The pass before layout left this block's width bounds unmeasured, as nothing reads them
+        // (see widthBoundsReadByParentOnly()); so may be those of blocks below it, which no mark
+        // leads to. WidthBoundsValid is clear with it. A walk for a reader measures them all.
+        WidthBoundsUnmeasured = 1u << 31
     };
     static constexpr qint16 verticalShiftUnknown = 16383;
     static constexpr int alignTopMarker = -16384;
@@ -256,6 +260,11 @@ public:
     virtual void refreshFromElement() { }
     virtual void finishInsertion() { setFlag(IsInsertedInTree, true); }
     virtual void markWidthBoundsStale() { }
+    // Whether this object's width bounds are read only by its parent's, and so by no one when
+    // nothing reads the parent's: true of a block in normal flow that nothing sizes to its content.
+    virtual bool widthBoundsReadByParentOnly() const { return false; }
+    // What an object whose width bounds the pass left unmeasured still needs before layout.
+    virtual void settleUnmeasuredWidthBounds() { }
     virtual int availablePercentHeight() const { return 0; }
     virtual bool hasUnresolvedPageBreak() const { return flag(HasUnresolvedPageBreak); }
     virtual bool hasPushedContent() const { return flag(HasPushedContent); }
@@ -471,7 +480,11 @@ public:
     void invalidateWidthBounds();
     // What a child just linked into its parent needs: invalidateWidthBounds() and markNeedsLayout(true).
     void markStaleAsLinked();
-    void recomputeWidthBounds();
+    // Brings the width bounds of this object and everything below it up to date, for a reader.
+    void recomputeWidthBounds() { recomputeWidthBounds(true); }
+    // With read false, nothing reads this object's bounds: it and the blocks below it that only
+    // their parent's bounds read are left unmeasured (their text is measured all the same).
+    void recomputeWidthBounds(bool read);
     void repaintBeforeLayout();
     void leaveFloatAndPositionedLists();
     bool isLayoutRoot() const;

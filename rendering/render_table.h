@@ -26,6 +26,7 @@ public:
 
     const char* debugClassName() const override { return "RenderTable"; }
     bool isTableObject() const override { return true; }
+    bool widthBoundsReadByParentOnly() const override { return false; }
     void addChild(RenderObject* child, RenderObject* before = nullptr) override;
     RenderObject* detachChildLink(RenderObject* child) override;
     int lineHeight(bool firstLine) const override;

@@ -21,6 +21,7 @@ public:
     bool needsOwnLayer() const override;
     const char* debugClassName() const override { return "RenderTableCell"; }
     bool isTableCellObject() const override { return true; }
+    bool widthBoundsReadByParentOnly() const override { return false; }
     int baselinePosition(bool firstLine) const override;
     void paint(PaintInfo& info, int tx, int ty) override;
     void paintDecorations(PaintInfo& info, int tx, int ty) override;

@@ -24,7 +24,9 @@ void clearMarks(orvel::RenderObject* object)
         o->markNeedsLayout(false);
         o->setFlag(orvel::RenderObject::PreLayoutRepaintPending, false);
         o->setFlag(orvel::RenderObject::DescendantWidthBoundsStale, false);
-        o->setFlag(orvel::RenderObject::WidthBoundsValid, true);
+        // Bounds that nothing reads stay unmeasured until something does.
+        if (!o->flag(orvel::RenderObject::WidthBoundsUnmeasured))
+            o->setFlag(orvel::RenderObject::WidthBoundsValid, true);
     }
 }
 

@@ -483,10 +483,13 @@ void BlockRelayoutTest::textChangesEqualFreshPage()
         QCOMPARE(code, 0);
         update(page);
     }
+    // Bounds that layout did not read are measured as a reader would find them.
+    page.root()->recomputeWidthBounds();
     const QString edited = geometry(page.root(), true);
 
     RenderPage fresh(doctype + markup.arg(texts.last()), pageCss);
     layOut(fresh);
+    fresh.root()->recomputeWidthBounds();
     const QString loaded = geometry(fresh.root(), true);
     if (edited != loaded)
         qWarning().noquote() << "after the changes:\n" << edited << "\nloaded:\n" << loaded;

@@ -122,6 +122,8 @@ QString layoutInPieces(const QStringList& pieces, bool quoteText)
     for (const QString& piece : pieces)
         page.write(piece);
     page.finish();
+    // Bounds that layout did not read are measured for the comparison, as a reader would have them.
+    page.document->renderer()->recomputeWidthBounds();
     return describeLayout(page.document->renderer(), quoteText);
 }
 

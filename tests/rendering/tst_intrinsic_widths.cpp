@@ -7,12 +7,47 @@
 
 #include "core/character_data_impl.h"
 #include "core/element_impl.h"
+#include "rendering/render_canvas.h"
 
 #include <QtTest>
 
 namespace {
 
 const QString widthsCss = QStringLiteral("body { margin: 0; font-size: 10px } div { margin: 0 }");
+
+// The class, place and size of the object and of everything below it in tree order, with each
+// line's place, width and text: what a box sized from stale bounds, or a line from a stale text,
+// shows.
+QString layoutOf(const orvel::RenderObject* o)
+{
+    QString out = QStringLiteral("%1 %2,%3 %4x%5\n")
+                      .arg(QLatin1String(o->debugClassName()))
+                      .arg(o->xPosition())
+                      .arg(o->yPosition())
+                      .arg(o->boxWidth())
+                      .arg(o->boxHeight());
+    if (o->isBlockObject()) {
+        for (orvel::RootInlineBox* line : linesOf(static_cast<const orvel::RenderBlock*>(o)))
+            out += QStringLiteral("  line %1,%2 %3 '%4'\n")
+                       .arg(line->x())
+                       .arg(line->y())
+                       .arg(line->width())
+                       .arg(lineText(line));
+    }
+    for (const orvel::RenderObject* c = o->firstChildRenderer(); c; c = c->nextSibling())
+        out += layoutOf(c);
+    return out;
+}
+
+void printAt600(RenderPage& page)
+{
+    orvel::RenderCanvas* root = page.root();
+    root->setPrinting(true);
+    root->assignWidth(600);
+    root->assignHeight(1000);
+    root->setPageRange(0, 1000);
+    root->layout();
+}
 
 // Words of one to nine letters, long enough for the width walk to keep checkpoints in it.
 QString longText(int words, const QString& separator = QStringLiteral(" "))
@@ -40,6 +75,8 @@ private slots:
     void editedTextWidths();
     void insertedContentWidths_data();
     void insertedContentWidths();
+    void readersAfterChanges_data();
+    void readersAfterChanges();
 };
 
 void IntrinsicWidthsTest::widths_data()
@@ -136,6 +173,8 @@ void IntrinsicWidthsTest::widths()
     RenderPage page(markup, QStringLiteral("body { margin: 0; font-size: 10px } div { margin: 0 }"));
     layOut(page);
     orvel::RenderObject* t = page.rendererById(QStringLiteral("t"));
+    // Nothing in layout reads the bounds of a block in normal flow: they are measured when asked for.
+    t->recomputeWidthBounds();
     QVERIFY(t->flag(orvel::RenderObject::WidthBoundsValid));
     QCOMPARE(t->minimumWidth(), minWidth);
     QCOMPARE(t->maximumWidth(), maxWidth);
@@ -158,7 +197,9 @@ void IntrinsicWidthsTest::percentTableInQuirksMode()
     TestTableLayoutScope layout({0});
     RenderPage page(doctype + QStringLiteral("<div id=t><table style='width: 50%'></table></div>"));
     layOut(page);
-    QCOMPARE(page.rendererById(QStringLiteral("t"))->maximumWidth() == 15000, widest);
+    orvel::RenderObject* t = page.rendererById(QStringLiteral("t"));
+    t->recomputeWidthBounds();
+    QCOMPARE(t->maximumWidth() == 15000, widest);
 }
 
 void IntrinsicWidthsTest::shrinkToFit()
@@ -329,6 +370,116 @@ void IntrinsicWidthsTest::insertedContentWidths()
     QCOMPARE(edited->maximumWidth(), expected->maximumWidth());
     QCOMPARE(edited->boxWidth(), expected->boxWidth());
     QCOMPARE(edited->boxHeight(), expected->boxHeight());
+}
+
+void IntrinsicWidthsTest::readersAfterChanges_data()
+{
+    // The page, what is done to it after a first layout ("text": the first child of #s takes
+    // arg; "style": #s takes the style attribute arg; "append": #s moves to the end of #r;
+    // "print": the page is printed), and the page that gives the same layout from scratch.
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("arg");
+    QTest::addColumn<QString>("result");
+
+    const QString nested = QStringLiteral("<div><div>aa bbb</div><div><div>cccccc dd</div></div></div>");
+    const QString inFloat = QStringLiteral("<div><div style='float: left'><div><div id=s>%1</div></div></div></div>x");
+    QTest::newRow("text in blocks in a float") << inFloat.arg("aa") << "text"
+                                               << "aa bbbbbbbbb" << inFloat.arg("aa bbbbbbbbb");
+    const QString inlineBlock
+        = QStringLiteral("<div><span style='display: inline-block'><div><div id=s>%1</div></div></span>x</div>");
+    QTest::newRow("text in blocks in an inline-block") << inlineBlock.arg("aa") << "text"
+                                                       << "aa bbbbbbbbb" << inlineBlock.arg("aa bbbbbbbbb");
+    const QString inCell
+        = QStringLiteral("<div><table><tr><td><div><div id=s>%1</div></div></td><td>x</td></tr></table></div>");
+    QTest::newRow("text in blocks in a table cell") << inCell.arg("aa") << "text"
+                                                    << "aa bbbbbbbbb" << inCell.arg("aa bbbbbbbbb");
+    const QString positioned = QStringLiteral(
+        "<div style='position: relative'><div style='position: absolute'><div><div id=s>%1</div></div></div></div>");
+    QTest::newRow("text in blocks in a positioned box") << positioned.arg("aa") << "text"
+                                                        << "aa bbbbbbbbb" << positioned.arg("aa bbbbbbbbb");
+    // Bounds left unmeasured below a block that starts to size to its content.
+    const QString becomes = QStringLiteral("<div><div id=s%1>%2</div>x</div>");
+    for (const QString& style : {QStringLiteral("float: left"), QStringLiteral("display: inline-block"),
+             QStringLiteral("position: absolute"), QStringLiteral("display: table-cell")}) {
+        QTest::newRow(qPrintable("block of blocks takes " + style))
+            << becomes.arg(QString(), nested) << "style" << style << becomes.arg(" style='" + style + "'", nested);
+    }
+    // Nothing below the block marked, and no walk through its parent: the box itself measures
+    // what it now sizes to when laid out again.
+    const QString besideBlock = QStringLiteral("<div><div id=s%1>%2</div><div>y</div></div>");
+    for (const QString& style : {QStringLiteral("float: left"), QStringLiteral("position: absolute")}) {
+        QTest::newRow(qPrintable("block of blocks beside a block takes " + style))
+            << besideBlock.arg(QString(), nested) << "style" << style
+            << besideBlock.arg(" style='" + style + "'", nested);
+    }
+    const QString list = QStringLiteral("<ul id=s%1><li>aa bbb<li><div>cccccc dd</div></ul>");
+    QTest::newRow("list takes float: left") << list.arg(QString()) << "style"
+                                            << "float: left" << list.arg(" style='float: left'");
+    const QString legend
+        = QStringLiteral("<div><fieldset><legend><div><div id=s>%1</div></div></legend>x</fieldset></div>");
+    QTest::newRow("text in blocks in a legend") << legend.arg("aa") << "text"
+                                                << "aa bbbbbbbbb" << legend.arg("aa bbbbbbbbb");
+    QTest::newRow("blocks moved into a float")
+        << "<div id=r style='float: left'>x</div><div id=s>" + nested + "</div>"
+        << "append" << QString() << "<div id=r style='float: left'>x<div id=s>" + nested + "</div></div>";
+    // Generated text is made while its text is measured, in blocks whose bounds nothing reads too.
+    const QString counters = QStringLiteral(
+        "<style>p { counter-increment: c 9 } p::before { content: counter(c) \". \" }</style>"
+        "<div><div><p>a</p><div><p id=s>%1</p></div></div></div>");
+    QTest::newRow("counter in blocks") << counters.arg("b") << "text" << "bbb" << counters.arg("bbb");
+    QTest::newRow("printed after a screen layout")
+        << "<div><div style='float: left'>" + nested + QString(70, QLatin1Char('w')) + "</div></div>"
+        << "print" << QString()
+        << "<div><div style='float: left'>" + nested + QString(70, QLatin1Char('w')) + "</div></div>";
+}
+
+// What reads the bounds of blocks that layout leaves unmeasured (shrink-to-fit boxes, tables,
+// printing) finds them as a page laid out from scratch has them, after a change by script.
+void IntrinsicWidthsTest::readersAfterChanges()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, change);
+    QFETCH(QString, arg);
+    QFETCH(QString, result);
+
+    const QString doctype = QStringLiteral("<!DOCTYPE html>");
+    RenderPage page(doctype + markup, widthsCss);
+    layOut(page);
+    DOM::ElementImpl* s = page.byId(QStringLiteral("s"));
+    QVERIFY(s || change == QLatin1String("print"));
+    int code = 0;
+    if (change == QLatin1String("text")) {
+        static_cast<DOM::TextImpl*>(s->firstChild())->setData(DOM::DOMString(arg), code);
+    } else if (change == QLatin1String("style")) {
+        s->setAttribute(DOM::DOMString("style"), DOM::DOMString(arg), code);
+    } else if (change == QLatin1String("append")) {
+        DOM::ElementImpl* r = page.byId(QStringLiteral("r"));
+        QVERIFY(r);
+        r->appendChild(s, code);
+    }
+    QCOMPARE(code, 0);
+    page.document->updateRendering();
+    QString edited;
+    QString expected;
+    if (change == QLatin1String("print")) {
+        RenderPage fresh(doctype + result, widthsCss);
+        printAt600(page);
+        printAt600(fresh);
+        edited = layoutOf(page.root());
+        expected = layoutOf(fresh.root());
+    } else {
+        // At another width every box is laid out again, whatever marks the change left.
+        page.view.width = 700;
+        layOut(page);
+        RenderPage fresh(doctype + result, widthsCss, 700);
+        layOut(fresh);
+        edited = layoutOf(page.rendererById(QStringLiteral("s")));
+        expected = layoutOf(fresh.rendererById(QStringLiteral("s")));
+    }
+    if (edited != expected)
+        qWarning().noquote() << "after the change:\n" << edited << "\nfrom scratch:\n" << expected;
+    QCOMPARE(edited, expected);
 }
 
 QTEST_MAIN(IntrinsicWidthsTest)

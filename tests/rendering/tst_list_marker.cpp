@@ -303,7 +303,9 @@ void ListMarkerTest::boundsAfterLayoutFitTheContent()
 {
     QFETCH(QString, markup);
     QFETCH(QString, change);
-    RenderPage page(standards + markup);
+    // In a float, whose width is read from the item's bounds (nothing reads those of a list in
+    // normal flow).
+    RenderPage page(standards + "<div style='float: left; width: 400px'>" + markup + "</div>");
     page.root()->layout();
     if (!change.isEmpty()) {
         int code = 0;

@@ -374,7 +374,8 @@ void RenderTreeTest::styleChangeLevels()
     QFETCH(QString, after);
     QFETCH(bool, layout);
     QFETCH(bool, repaint);
-    RenderPage page(QStringLiteral("<div id=t style='%1'>x</div>").arg(before));
+    // In a float, which reads the bounds (those of a block in normal flow are left unmeasured).
+    RenderPage page(QStringLiteral("<div style='float: left'><div id=t style='%1'>x</div></div>").arg(before));
     RenderObject* object = page.rendererById(QStringLiteral("t"));
     QVERIFY(object);
     // A box repaints the area its last layout gave it.
