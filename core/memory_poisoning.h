@@ -8,9 +8,11 @@
 #include <sanitizer/asan_interface.h>
 #define ORVEL_POISON_MEMORY(pointer, size) ASAN_POISON_MEMORY_REGION(pointer, size)
 #define ORVEL_UNPOISON_MEMORY(pointer, size) ASAN_UNPOISON_MEMORY_REGION(pointer, size)
+#define ORVEL_MEMORY_POISONING true
 #else
 #define ORVEL_POISON_MEMORY(pointer, size) ((void)(pointer), (void)(size))
 #define ORVEL_UNPOISON_MEMORY(pointer, size) ((void)(pointer), (void)(size))
+#define ORVEL_MEMORY_POISONING false
 #endif
 
 #endif

@@ -1,6 +1,7 @@
 #include "rendering/inline_box.h"
 
 #include "core/document_impl.h"
+#include "core/memory_poisoning.h"
 #include "loader/cached_image.h"
 #include "rendering/bidi.h"
 #include "rendering/font.h"
@@ -156,7 +157,8 @@ void InlineRunBox::discardListWithTree(InlineRunBox* first, RenderArena* arena)
 {
     while (first) {
         InlineRunBox* next = first->objectNextBox();
-        first->discardWithTree(arena);
+        if (ORVEL_MEMORY_POISONING || first->isRootBox())
+            first->discardWithTree(arena);
         first = next;
     }
 }

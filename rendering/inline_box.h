@@ -150,7 +150,10 @@ public:
     InlineRunBox* objectPrevBox() const { return m_objectPrevBox; }
     InlineRunBox* objectNextBox() const { return m_objectNextBox; }
     // Frees an object's list of run boxes, from first on through objectNextBox, for a render tree
-    // that goes as a whole (discardWithTree).
+    // that goes as a whole (discardWithTree). Only a line's root box holds anything of its own (a
+    // break frame, an ellipsis, an SVG line's placements): the boxes of texts and inline flows
+    // come back with the arena's chunks untouched, but where freed blocks are marked for the
+    // sanitizer.
     static void discardListWithTree(InlineRunBox* first, RenderArena* arena);
     void setObjectPrevBox(InlineRunBox* box) { m_objectPrevBox = box; }
     void setObjectNextBox(InlineRunBox* box) { m_objectNextBox = box; }

@@ -1456,7 +1456,9 @@ void RenderBox::detach()
 {
     RenderLayer* layer = m_layer;
     m_layer = nullptr;
-    destroyChildren();
+    // A flow has destroyed its children already.
+    if (firstChild())
+        destroyChildren();
     if (m_placeholderBox)
         discardPlaceholder(renderTreeGoes());
     // The layer leaves the layer tree while its object is still whole: a layer whose visibility is

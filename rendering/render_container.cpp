@@ -362,20 +362,6 @@ void RenderContainer::unwrapChild(RenderObject* child)
     child->detach();
 }
 
-void RenderContainer::takeFirstChildAsTreeGoes()
-{
-    RenderObject* child = m_firstChild;
-    if (!child)
-        return;
-    m_firstChild = child->nextSibling();
-    if (m_firstChild)
-        m_firstChild->setPreviousSibling(nullptr);
-    else
-        m_lastChild = nullptr;
-    child->setParent(nullptr);
-    child->setNextSibling(nullptr);
-}
-
 void RenderContainer::detachChildren()
 {
     while (m_firstChild)

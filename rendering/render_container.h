@@ -41,8 +41,20 @@ protected:
     // Children go first; each detaches itself from this container as it goes.
     void detachChildren();
     // Takes the first child off the list and tells nobody: only for a container that goes right after
-    // its children, in a tree that goes as a whole.
-    void takeFirstChildAsTreeGoes();
+    // its children, in a tree that goes as a whole. Inline: every object of such a tree comes by.
+    void takeFirstChildAsTreeGoes()
+    {
+        RenderObject* child = m_firstChild;
+        if (!child)
+            return;
+        m_firstChild = child->nextSibling();
+        if (m_firstChild)
+            m_firstChild->setPreviousSibling(nullptr);
+        else
+            m_lastChild = nullptr;
+        child->setParent(nullptr);
+        child->setNextSibling(nullptr);
+    }
     // Lays out a child that needs it, and takes up the page-break flags the child carries.
     void layOutChild(RenderObject* child);
 

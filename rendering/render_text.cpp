@@ -2,6 +2,7 @@
 
 #include "core/document_impl.h"
 #include "core/dom_string_impl.h"
+#include "core/memory_poisoning.h"
 #include "core/node_impl.h"
 #include "rendering/break_opportunity.h"
 #include "rendering/font.h"
@@ -1167,10 +1168,12 @@ void RenderText::placeFromInlineBox(InlineBox* box, int start, int length, bool 
 void RenderText::detach()
 {
     if (renderTreeGoes()) {
-        // The lines go with the tree: the boxes need not leave them.
+        // The lines go with the tree: the boxes need not leave them, and as they hold nothing of
+        // their own their blocks come back with the arena's.
         InlineTextBox* first = m_firstTextBox;
         m_firstTextBox = m_lastTextBox = nullptr;
-        InlineRunBox::discardListWithTree(first, renderArena());
+        if (ORVEL_MEMORY_POISONING && first)
+            InlineRunBox::discardListWithTree(first, renderArena());
     } else {
         discardInlineBoxes();
     }
