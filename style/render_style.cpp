@@ -225,6 +225,10 @@ StyleChangeLevel RenderStyle::compareFromBox(const RenderStyle* o) const
             || floating() != o->floating() || tableLayoutFixed() != o->tableLayoutFixed()
             || flowAroundFloats() != o->flowAroundFloats()))
         return L::Rebuild;
+    // A box that starts or stops floating, or floats to the other side, leaves its place in the
+    // flow: graded as no change, it kept its old box until something else laid it out.
+    if (floating() != o->floating())
+        return L::Rebuild;
 
     // Changes that need a new layout.
     if (textAlign() != o->textAlign()

@@ -469,13 +469,25 @@ void IntrinsicWidthsTest::readersAfterChanges()
         edited = layoutOf(page.root());
         expected = layoutOf(fresh.root());
     } else {
-        // At another width every box is laid out again, whatever marks the change left.
+        // At the same width only what the change marked is laid out again; at another width every
+        // box is, whatever marks the change left.
+        const int width = page.view.width;
+        layOut(page);
+        RenderPage fresh(doctype + result, widthsCss);
+        layOut(fresh);
+        const QString sameWidth = layoutOf(page.rendererById(QStringLiteral("s")));
+        const QString sameWidthExpected = layoutOf(fresh.rendererById(QStringLiteral("s")));
+        if (sameWidth != sameWidthExpected)
+            qWarning().noquote() << "after the change, at" << width << "px:\n"
+                                 << sameWidth << "\nfrom scratch:\n"
+                                 << sameWidthExpected;
+        QCOMPARE(sameWidth, sameWidthExpected);
         page.view.width = 700;
         layOut(page);
-        RenderPage fresh(doctype + result, widthsCss, 700);
-        layOut(fresh);
+        RenderPage wider(doctype + result, widthsCss, 700);
+        layOut(wider);
         edited = layoutOf(page.rendererById(QStringLiteral("s")));
-        expected = layoutOf(fresh.rendererById(QStringLiteral("s")));
+        expected = layoutOf(wider.rendererById(QStringLiteral("s")));
     }
     if (edited != expected)
         qWarning().noquote() << "after the change:\n" << edited << "\nfrom scratch:\n" << expected;

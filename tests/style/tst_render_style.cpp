@@ -298,6 +298,8 @@ private slots:
         QTest::newRow("quirks bit") << "quirks" << int(StyleChangeLevel::Rebuild);
         QTest::newRow("margin of static box") << "margin" << int(StyleChangeLevel::Rebuild);
         QTest::newRow("float on table cell") << "cell-float" << int(StyleChangeLevel::Rebuild);
+        QTest::newRow("float on block") << "block-float" << int(StyleChangeLevel::Rebuild);
+        QTest::newRow("float on inline") << "float" << int(StyleChangeLevel::Rebuild);
         QTest::newRow("text-align") << "text-align" << int(StyleChangeLevel::Relayout);
         QTest::newRow("list type of list item") << "list-item-type" << int(StyleChangeLevel::Relayout);
         QTest::newRow("list type of block") << "block-list-type" << int(StyleChangeLevel::Same);
