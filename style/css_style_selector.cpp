@@ -964,6 +964,12 @@ CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(DOM::ParsedSelec
                 need.ofParent = ofParent;
                 (ofParent ? parentNeeds : names).push_back(need);
             }
+            const ParsedSelector::Match match = component->match();
+            const quint16 attribute = component->attrLocalId();
+            if (!check.ancestorAttributeBit && match != ParsedSelector::Class && match != ParsedSelector::Id
+                && match != ParsedSelector::PseudoClass && match != ParsedSelector::PseudoElement && attribute
+                && attribute != ParsedSelector::anyName)
+                check.ancestorAttributeBit = quint8((attribute & 63) + 1);
             if (!component->next() || component->relation() != ParsedSelector::SubSelector)
                 break;
         }
@@ -1306,6 +1312,9 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     // Only the state of the selectors kept is read afterwards: one that fails leaves its record alone.
     bool recordedOwnHover = false;
     bool recordedOwnActive = false;
+    // Asked for by few candidates, and the same for all of them.
+    quint64 ancestorBits = 0;
+    bool ancestorBitsKnown = false;
     // What the selectors that read only names record goes into the memo; those that read more are matched again
     // for every element that takes it. The dependencies of each candidate are looked at when the next one starts.
     MemoRecords memoRecords;
@@ -1371,6 +1380,14 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             } else {
                 if (check.attribute && !(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
                     continue;
+                if (check.ancestorAttributeBit) {
+                    if (!ancestorBitsKnown) {
+                        ancestorBits = ancestorAttributeBits();
+                        ancestorBitsKnown = true;
+                    }
+                    if (!(ancestorBits & (quint64(1) << (check.ancestorAttributeBit - 1))))
+                        continue;
+                }
                 if ((check.attribute && !hasCheckedAttribute(check, facts))
                     || matchChain(selector, element, true, false) != ChainMatches)
                     continue;

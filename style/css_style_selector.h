@@ -300,6 +300,11 @@ private:
         // only for an element that has the attribute its check tests first (an element without it fails there).
         enum MemoRead : quint8 { NamesOnly, ReadsMore, ReadsMoreWithAttribute };
         quint8 memoRead = NamesOnly;
+        // An attribute a compound over a descendant or child combinator tests before anything that may record
+        // ("table[border] > tbody > tr > td"), by its bit in the ancestors' attribute bits plus one; 0 for none.
+        // No ancestor with an attribute of that bit fails the selector with no trace, and the frames tell it
+        // at once where the chain would climb to the root.
+        quint8 ancestorAttributeBit = 0;
     };
     // The pseudo-element a pseudo-element selector's type stands for.
     static int pseudoElementKindOf(int pseudoType);
@@ -451,10 +456,18 @@ private:
         std::vector<DOM::DOMStringImpl*> classes;
         // The ancestry the frame ends (see m_ancestries).
         qint32 ancestry = -1;
+        // One bit per attribute name (by its low bits) that this element or one above it has: worked out when a
+        // subject check first asks, for the frames from m_attributeFramesDone on.
+        quint64 attributeBitsFromRoot = 0;
     };
     void pushAncestor(DOM::ElementImpl* ancestor);
     void popAncestor();
     void clearAncestorFrames();
+    // The attribute bits of all the ancestors of the element being styled. Any attribute of any element may have
+    // changed since they were worked out when the document's style input version has.
+    quint64 ancestorAttributeBits();
+    size_t m_attributeFramesDone = 0;
+    quint64 m_attributeFramesVersion = 0;
     // What the ancestors' needs read of the frames from the root down: each frame's tag, id and classes, in order.
     // Frames alike in all of these answer every need alike, whichever elements they stand for, so the candidates
     // of a chain of the rule index that pass the needs are worked out once per ancestry, for the children of every

@@ -15,6 +15,8 @@
 #include "platform/vessa/history_provider.h"
 #include "style/render_style.h"
 
+#include <algorithm>
+
 namespace orvel {
 
 using DOM::ParsedSelector;
@@ -204,6 +206,7 @@ void CSSStyleSelector::popAncestor()
     for (DOM::DOMStringImpl* name : frame.classes)
         m_ancestorClasses.drop(name);
     m_ancestorFrames.pop_back();
+    m_attributeFramesDone = std::min(m_attributeFramesDone, m_ancestorFrames.size());
 }
 
 void CSSStyleSelector::clearAncestorFrames()
@@ -213,6 +216,27 @@ void CSSStyleSelector::clearAncestorFrames()
     m_ancestorIds.clear();
     m_ancestorClasses.clear();
     m_framesValid = false;
+    m_attributeFramesDone = 0;
+}
+
+quint64 CSSStyleSelector::ancestorAttributeBits()
+{
+    const quint64 version = m_document ? m_document->styleInputVersion() : 0;
+    if (version != m_attributeFramesVersion) {
+        m_attributeFramesDone = 0;
+        m_attributeFramesVersion = version;
+    }
+    for (size_t i = m_attributeFramesDone; i < m_ancestorFrames.size(); ++i) {
+        AncestorFrame& frame = m_ancestorFrames[i];
+        quint64 bits = i ? m_ancestorFrames[i - 1].attributeBitsFromRoot : 0;
+        if (const DOM::NamedAttrMapImpl* map = frame.element->attributes(true)) {
+            for (unsigned a = 0, count = map->length(); a < count; ++a)
+                bits |= quint64(1) << (map->entryAt(a).localNameId() & 63);
+        }
+        frame.attributeBitsFromRoot = bits;
+    }
+    m_attributeFramesDone = m_ancestorFrames.size();
+    return m_ancestorFrames.empty() ? 0 : m_ancestorFrames.back().attributeBitsFromRoot;
 }
 
 qint32 CSSStyleSelector::ancestryOf(qint32 above, const AncestorFrame& frame)

@@ -54,6 +54,7 @@ private slots:
     void rulesBelowAncestors();
     void ancestorChangesReachRules();
     void parentChangesBetweenSiblings();
+    void ancestorAttributeChangesReachRules();
     void dependenciesBeforeAMissingAncestor();
     void ancestorsFollowAnyStylingOrder();
     void ancestorsFollowTreeChanges();
@@ -898,6 +899,29 @@ void SelectorMatchingTest::rulesBelowAncestors_data()
         << false << "ul li[title]"
         << "<ul><li id=a title=t>1<li id=b>2</ul><ol><li id=c title=t>3</ol>"
         << "a";
+    // An ancestor's attribute is looked for among all the ancestors' attributes first; the rule then decides.
+    QTest::newRow("an ancestor's attribute over child combinators")
+        << false << "table[border] > tbody > tr > td"
+        << "<table border=1><tr><td id=a>1</table><table><tr><td id=b>2</table>"
+           "<table><tbody><tr><td><table border><tr><td id=c>3</table></table>"
+        << "a c";
+    QTest::newRow("an ancestor's attribute value")
+        << false << "table[border=\"0\"] td"
+        << "<table border=0><tr><td id=a>1</table><table border=2><tr><td id=b>2</table><table><tr><td id=c>3</table>"
+        << "a";
+    QTest::newRow("an ancestor's attribute far above, or the subject's own")
+        << false << "div[title] p"
+        << "<div title=t><section><p id=a>1</p></section></div><p id=b title=t>2</p><div><p id=c>3</p></div>"
+        << "a";
+    QTest::newRow("an ancestor's attribute after a class")
+        << false << ".k[lang] span"
+        << "<p class=k lang=en><span id=a>1</span></p><p class=k><span id=b>2</span></p>"
+           "<p lang=en><span id=c>3</span></p>"
+        << "a";
+    QTest::newRow("quirks: an ancestor's attribute over the implied row group")
+        << true << "table[border] > tr > td"
+        << "<table border=1><tr><td id=a>1</table><table><tr><td id=b>2</table>"
+        << "a";
     QTest::newRow("quirks: an ancestor's id without case") << true << "#outer p"
                                                            << "<div id=Outer><p id=p>x</p></div>"
                                                            << "p";
@@ -981,6 +1005,34 @@ void SelectorMatchingTest::parentChangesBetweenSiblings()
     div->setAttribute(DOM::DOMString("class"), DOM::DOMString("off"), code);
     QCOMPARE(indentAndMargin("b"), qMakePair(0, 3));
     QCOMPARE(code, 0);
+}
+
+// An attribute an ancestor takes or loses after the page was styled reaches the rules that test it, for the
+// next element styled below the same ancestors.
+void SelectorMatchingTest::ancestorAttributeChangesReachRules()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>table[border] > tbody > tr > td { text-indent: 7px }"
+                                   "</style><table id=t><tr id=r><td id=a>1<td id=b>2</table>"));
+    CSSStyleSelector* selector = page.document()->styleSelector();
+    QVERIFY(selector);
+    orvel::RenderStyle* rowStyle = page.style(QStringLiteral("r"));
+    auto indent = [&](const char* id) {
+        orvel::RenderStyle* style = selector->computeElementStyle(page.element(QLatin1String(id)), rowStyle);
+        style->ref();
+        const int value = style->textIndent().value();
+        style->deref();
+        return value;
+    };
+    QCOMPARE(indent("a"), 0);
+    DOM::ElementImpl* table = page.element(QStringLiteral("t"));
+    int code = 0;
+    table->setAttribute(DOM::DOMString("border"), DOM::DOMString("1"), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(indent("b"), 7);
+    QCOMPARE(indent("a"), 7);
+    table->removeAttribute(DOM::DOMString("border"), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(indent("b"), 0);
 }
 
 // A rule that fails for want of an ancestor still records what it tested on the way there: a state test of
