@@ -549,6 +549,7 @@ void CSSStyleSelector::buildRuleIndex()
     m_visitedSelectors.clear();
     m_idMap.clear();
     m_subjectIds.clear();
+    m_subjectIdFilter = 0;
     m_classMap.clear();
     m_tagMap.clear();
     const bool print = m_medium && m_medium->medium() == QLatin1String("print") && m_defaultPrintList;
@@ -669,8 +670,13 @@ void CSSStyleSelector::noteSubjectIds(DOM::ParsedSelector* compound)
     for (DOM::ParsedSelector* component = compound; component; component = component->next()) {
         if (component->match() == DOM::ParsedSelector::Id) {
             const QString id = component->value().string();
+            const QString lower = id.toLower();
             m_subjectIds.insert(id);
-            m_subjectIds.insert(id.toLower());
+            m_subjectIds.insert(lower);
+            for (const QString* text : {&id, &lower}) {
+                if (!text->isEmpty())
+                    m_subjectIdFilter |= subjectIdBit(text->constData(), unsigned(text->size()));
+            }
         }
         if (component->negated())
             noteSubjectIds(component->negated());
@@ -1492,7 +1498,9 @@ bool CSSStyleSelector::makeMatchMemoKey(DOM::ElementImpl* element, const Subject
     // takes no memo.
     if (element->flag(DOM::NodeImpl::HasIdFlag) && !m_subjectIds.isEmpty()) {
         const DOM::DOMString id = element->getAttribute(DOM::ATTR_ID);
-        if (!id.isEmpty() && m_subjectIds.contains(foldIdCase(id.string())))
+        // Most ids are no selector's: the filter tells them from the characters where they are, without a copy.
+        if (!id.isEmpty() && (foldsIdCase() || mayBeSubjectId(id.unicode(), id.length()))
+            && m_subjectIds.contains(foldIdCase(id.string())))
             return false;
     }
     key.ancestry = m_ancestorFrames.back().ancestry;

@@ -417,6 +417,17 @@ private:
     // Every id a selector tests of its subject, in its compound or a negation there, as written and lower-cased:
     // an element with another id matches as if it had none, and may take another element's match.
     QSet<QString> m_subjectIds;
+    // One bit per id of m_subjectIds, by its length and last character: an id whose bit is clear is none of them.
+    // Quirks mode folds the case of the element's id first, and asks the set itself.
+    quint64 m_subjectIdFilter = 0;
+    static quint64 subjectIdBit(const QChar* characters, unsigned length)
+    {
+        return quint64(1) << ((length * 7 + characters[length - 1].unicode()) & 63);
+    }
+    bool mayBeSubjectId(const QChar* characters, unsigned length) const
+    {
+        return m_subjectIdFilter & subjectIdBit(characters, length);
+    }
     void noteSubjectIds(DOM::ParsedSelector* compound);
     QHash<DOM::DOMStringImpl*, qint32> m_classMap;
     QHash<quint16, qint32> m_tagMap;
