@@ -1419,13 +1419,17 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     }
     collectElementEntries(element);
 
+    // When none of the candidates matched again matches (a cell of a table without a border), the element has
+    // the memo's match alone, as elements whose memo has no such candidates do: the memo's part of the key and
+    // its last style answer for it too.
+    const bool memoMatchOnly = memoWholeMatch || (memo && kept.size() == memo->matched.size());
     MatchedStyleKey& key = m_lookupKey;
-    const MatchedStyle* found = memoWholeMatch ? lastMatchedStyleOf(*memo, element) : nullptr;
-    const bool keepable = found || makeMatchedStyleKey(element, kept, memoWholeMatch ? memo : nullptr, key);
+    const MatchedStyle* found = memoMatchOnly ? lastMatchedStyleOf(*memo, element) : nullptr;
+    const bool keepable = found || makeMatchedStyleKey(element, kept, memoMatchOnly ? memo : nullptr, key);
     if (!found && keepable) {
         found = findMatchedStyle(key);
         // The memo's last style is taken without a key, for elements with no declarations of their own.
-        if (found && memoWholeMatch && m_elementEntries.empty())
+        if (found && memoMatchOnly && m_elementEntries.empty())
             noteLastMatchedStyle(*memo, found);
     }
     RenderStyle* style = nullptr;
@@ -1474,7 +1478,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
         }
         if (keepable) {
             keepMatchedStyle(key, style);
-            if (memoWholeMatch && m_elementEntries.empty())
+            if (memoMatchOnly && m_elementEntries.empty())
                 noteLastMatchedStyle(*memo, &m_matchedStyles.back());
         }
     }
@@ -1594,15 +1598,17 @@ void CSSStyleSelector::keepMatchMemo(
         clearMatchMemos();
     memo.key = key;
     memo.matched.reserve(matched.size());
+    std::vector<qint32>& namesOnly = m_memoNamesOnly;
+    namesOnly.clear();
     for (const qint32 index : matched) {
         const size_t at = size_t(index);
         if (m_subjectChecks[at].memoRead != SubjectCheck::NamesOnly)
             continue;
         memo.matched.push_back(
             index * 4 + (m_records[at].state == MatchesPseudo ? 2 : 0) + (m_visitedSelectors[at] ? 1 : 0));
+        namesOnly.push_back(index);
     }
-    if (memo.rematched.empty())
-        memo.styleRulesHash = matchedRulesOf(key.tag, matched, memo.styleRules, memo.styleReads);
+    memo.styleRulesHash = matchedRulesOf(key.tag, namesOnly, memo.styleRules, memo.styleReads);
     m_matchMemoSlots.insert(key.hash, qint32(m_matchMemos.size()));
     m_matchMemos.push_back(std::move(memo));
 }

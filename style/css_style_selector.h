@@ -575,13 +575,13 @@ private:
         bool activeDependency = false;
         // The candidates that passed the tag and may read more, in the order met: matched again each time.
         std::vector<qint32> rematched;
-        // Its part of the key of the matched styles when nothing is matched again: the rules with how they
-        // matched, their hash and reads.
+        // Its part of the key of the matched styles for an element that matches none of the candidates matched
+        // again: the rules with how they matched, their hash and reads.
         std::vector<qint32> styleRules;
         uint styleRulesHash = 0;
         quint8 styleReads = 0;
-        // The matched style the last element that took the whole match took, while the kept styles are those of
-        // that generation: the elements that take a memo mostly stand under parents alike, and take it again.
+        // The matched style the last element that took the memo's match alone took, while the kept styles are those
+        // of that generation: the elements that take a memo mostly stand under parents alike, and take it again.
         mutable qint32 lastMatchedStyle = -1;
         mutable quint32 lastMatchedStyleGeneration = 0;
     };
@@ -604,6 +604,7 @@ private:
     // that read more (m_memoRematched).
     void keepMatchMemo(const MatchMemoKey& key, const std::vector<qint32>& matched, const MemoRecords& records);
     std::vector<qint32> m_memoRematched;
+    std::vector<qint32> m_memoNamesOnly;
     void clearMatchMemos();
     struct CandidateRange {
         const qint32* begin;

@@ -1363,6 +1363,25 @@ void SelectorMatchingTest::elementsAlikeInNames_data()
     QTest::newRow("text content") << false << "p:contains(x) { text-indent: 5px }"
                                   << "<p class=t>x</p><p class=t>y</p>"
                                   << "5 0";
+    // Cells of tables with and without the attribute take one memo; those the rule fails for take the style of
+    // the last cell that took the memo's match alone.
+    QTest::newRow("attribute of an ancestor over child combinators")
+        << false << "table[border] > tbody > tr > td { text-indent: 5px }"
+        << "<table border><tr><td class=t>1<td class=t>2</table><table><tr><td class=t>3<td class=t>4</table>"
+           "<table border=1><tr><td class=t>5</table><table><tr><td class=t>6</table>"
+        << "5 5 0 0 5 0";
+    QTest::newRow("place rule matching again after the memo's style")
+        << false << "li:last-child { text-indent: 5px }"
+        << "<ul><li class=t>1<li class=t>2<li class=t>3</ul><ul><li class=t>4<li class=t>5</ul>"
+        << "0 0 5 0 5";
+    // An element whose id a rule tests takes no memo; one with another id, however alike, does.
+    QTest::newRow("ids alike in length and last character")
+        << false << "#x1 { text-indent: 5px }"
+        << "<p class=t id=y1>1</p><p class=t id=x1>2</p><p class=t id=X1>3</p><p class=t id=x1x1>4</p>"
+        << "0 5 0 0";
+    QTest::newRow("quirks: ids without case") << true << "#x1 { text-indent: 5px }"
+                                              << "<p class=t id=y1>1</p><p class=t id=X1>2</p><p class=t id=x1>3</p>"
+                                              << "0 5 5";
     QTest::newRow("quirks: a child rule passes over implied elements")
         << true << "table > tr { text-indent: 5px }"
         << "<table><tr class=t><td>1</td></tr></table><table><tbody><tr class=t><td>2</td></tr></tbody></table>"
