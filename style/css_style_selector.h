@@ -1,6 +1,7 @@
 #ifndef ORVEL_STYLE_CSS_STYLE_SELECTOR_H
 #define ORVEL_STYLE_CSS_STYLE_SELECTOR_H
 
+#include "core/dom_string.h"
 #include "core/length.h"
 
 #include <QColor>
@@ -353,8 +354,8 @@ private:
     bool passesAncestorNeeds(const SubjectCheck& check) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
     bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
-    // Whether the compound starting at component fails on node at its first test (tag, or a first class): the
-    // walks over ancestors and siblings skip those nodes without reading the compound further.
+    // Whether the compound starting at component fails on node at its first test (tag, or a first class or id):
+    // the walks over ancestors and siblings skip those nodes without reading the compound further.
     bool failsFirstTest(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
     int linkStateOfSubject(DOM::NodeImpl* node);
     void updateFont();
@@ -656,6 +657,17 @@ private:
     };
     CountedNames<quint16> m_ancestorTags;
     CountedNames<QString> m_ancestorIds;
+    // The filter's key for an id a compound over a descendant combinator tests, for the last few asked about: the
+    // walks of one rule ask for the same id element after element. The value is held, so that no other text takes
+    // its address while it is kept.
+    struct AncestorIdKey {
+        DOM::DOMString value;
+        QString text;
+        size_t slot = 0;
+    };
+    std::array<AncestorIdKey, 4> m_ancestorIdKeys;
+    unsigned m_nextAncestorIdKey = 0;
+    const AncestorIdKey& ancestorIdKeyOf(const DOM::DOMString& value);
     CountedNames<DOM::DOMStringImpl*> m_ancestorClasses;
     std::vector<AncestorFrame> m_ancestorFrames; // from the root down
     std::vector<DOM::ElementImpl*> m_ancestorScratch;

@@ -468,7 +468,23 @@ bool CSSStyleSelector::failsFirstTest(DOM::ParsedSelector* component, DOM::NodeI
     const quint16 tag = component->tagLocalId();
     if (tag != ParsedSelector::anyName && DOM::localNamePart(node->id()) != tag)
         return true;
+    // Every id an element is given sets the flag, which stays when the id is taken away.
+    if (component->match() == ParsedSelector::Id)
+        return !node->flag(DOM::NodeImpl::HasIdFlag);
     return component->match() == ParsedSelector::Class && !matchAttribute(component, node);
+}
+
+const CSSStyleSelector::AncestorIdKey& CSSStyleSelector::ancestorIdKeyOf(const DOM::DOMString& value)
+{
+    for (const AncestorIdKey& key : m_ancestorIdKeys) {
+        if (key.value.implementation() == value.implementation())
+            return key;
+    }
+    AncestorIdKey& key = m_ancestorIdKeys[m_nextAncestorIdKey++ % m_ancestorIdKeys.size()];
+    key.value = value;
+    key.text = value.string();
+    key.slot = CountedNames<QString>::slotOf(key.text);
+    return key;
 }
 
 int CSSStyleSelector::matchRelation(DOM::ParsedSelector* sel, DOM::NodeImpl* node, bool ancestorFilter)
@@ -482,8 +498,11 @@ int CSSStyleSelector::matchRelation(DOM::ParsedSelector* sel, DOM::NodeImpl* nod
                 return ChainFailsForGood;
             if (next->match() == ParsedSelector::Class && !m_ancestorClasses.contains(next->value().implementation()))
                 return ChainFailsForGood;
-            if (next->match() == ParsedSelector::Id && !m_ancestorIds.contains(next->value().string()))
-                return ChainFailsForGood;
+            if (next->match() == ParsedSelector::Id) {
+                const AncestorIdKey& id = ancestorIdKeyOf(next->value());
+                if (!m_ancestorIds.contains(id.text, id.slot))
+                    return ChainFailsForGood;
+            }
         }
         for (DOM::NodeImpl* n = node->parentNode(); isElement(n); n = n->parentNode()) {
             if (failsFirstTest(next, n))

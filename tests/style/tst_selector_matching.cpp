@@ -922,6 +922,11 @@ void SelectorMatchingTest::rulesBelowAncestors_data()
         << true << "table[border] > tr > td"
         << "<table border=1><tr><td id=a>1</table><table><tr><td id=b>2</table>"
         << "a";
+    QTest::newRow("ancestors' ids, more of them than rules asked about before")
+        << false << "#a1 p, #a2 p, #a3 p, #a4 p, #a5 p"
+        << "<div id=a5><p id=p5>1</p></div><div id=a1><section id=s><p id=p1>2</p></section></div>"
+           "<div id=x><p id=q>3</p></div><div id=a3><p id=p3>4</p></div><div id=a5><p id=r5>5</p></div>"
+        << "p5 p1 p3 r5";
     QTest::newRow("quirks: an ancestor's id without case") << true << "#outer p"
                                                            << "<div id=Outer><p id=p>x</p></div>"
                                                            << "p";
@@ -977,6 +982,14 @@ void SelectorMatchingTest::ancestorChangesReachRules()
     style->ref();
     QCOMPARE(style->color().name(), QStringLiteral("#ff0000"));
     QCOMPARE(style->textIndent().value(), 5);
+    style->deref();
+
+    // An element keeps its id flag when the id is taken away: the walk still tests the id.
+    div->removeAttribute(DOM::DOMString("id"), code);
+    QCOMPARE(code, 0);
+    style = selector->styleForQuery(page.element(QStringLiteral("p")));
+    style->ref();
+    QCOMPARE(style->textIndent().value(), 0);
     style->deref();
 }
 
