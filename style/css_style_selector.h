@@ -655,7 +655,37 @@ private:
         std::array<quint32, slotCount> m_slots {};
         QHash<Key, int> m_counts;
     };
-    CountedNames<quint16> m_ancestorTags;
+    // Tags counted exactly: those the engine knows by name have small numbers, which index a table, and only
+    // other names take the hash.
+    class CountedTags {
+    public:
+        void add(quint16 tag)
+        {
+            if (tag < tableSize)
+                ++m_table[tag];
+            else
+                m_others.add(tag);
+        }
+        void drop(quint16 tag)
+        {
+            if (tag >= tableSize)
+                m_others.drop(tag);
+            else if (m_table[tag] > 0)
+                --m_table[tag];
+        }
+        bool contains(quint16 tag) const { return tag < tableSize ? m_table[tag] > 0 : m_others.contains(tag); }
+        void clear()
+        {
+            m_table.fill(0);
+            m_others.clear();
+        }
+
+    private:
+        static constexpr quint16 tableSize = 512;
+        std::array<int, tableSize> m_table {};
+        CountedNames<quint16> m_others;
+    };
+    CountedTags m_ancestorTags;
     CountedNames<QString> m_ancestorIds;
     // The filter's key for an id a compound over a descendant combinator tests, for the last few asked about: the
     // walks of one rule ask for the same id element after element. The value is held, so that no other text takes

@@ -927,6 +927,12 @@ void SelectorMatchingTest::rulesBelowAncestors_data()
         << "<div id=a5><p id=p5>1</p></div><div id=a1><section id=s><p id=p1>2</p></section></div>"
            "<div id=x><p id=q>3</p></div><div id=a3><p id=p3>4</p></div><div id=a5><p id=r5>5</p></div>"
         << "p5 p1 p3 r5";
+    // Tags the engine knows by name and others are counted apart.
+    QTest::newRow("ancestors of tags the engine does not know")
+        << false << "x-box p, x-box x-item, div x-item"
+        << "<x-box><section><p id=a>1</p><x-item id=b>2</x-item></section></x-box><p id=c>3</p>"
+           "<x-item id=d>4</x-item><div><x-item id=e>5</x-item></div><x-other><p id=f>6</p></x-other>"
+        << "a b e";
     QTest::newRow("quirks: an ancestor's id without case") << true << "#outer p"
                                                            << "<div id=Outer><p id=p>x</p></div>"
                                                            << "p";
