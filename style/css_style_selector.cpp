@@ -1423,6 +1423,12 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     // the memo's match alone, as elements whose memo has no such candidates do: the memo's part of the key and
     // its last style answer for it too.
     const bool memoMatchOnly = memoWholeMatch || (memo && kept.size() == memo->matched.size());
+    // A memo whose candidates are matched again works out its part of the key when an element first takes its
+    // match alone: the selectors taken from it are those of the element, and their records are set.
+    if (memoMatchOnly && !memo->styleRulesKnown) {
+        memo->styleRulesHash = matchedRulesOf(memo->key.tag, kept, memo->styleRules, memo->styleReads);
+        memo->styleRulesKnown = true;
+    }
     MatchedStyleKey& key = m_lookupKey;
     const MatchedStyle* found = memoMatchOnly ? lastMatchedStyleOf(*memo, element) : nullptr;
     const bool keepable = found || makeMatchedStyleKey(element, kept, memoMatchOnly ? memo : nullptr, key);
@@ -1598,17 +1604,17 @@ void CSSStyleSelector::keepMatchMemo(
         clearMatchMemos();
     memo.key = key;
     memo.matched.reserve(matched.size());
-    std::vector<qint32>& namesOnly = m_memoNamesOnly;
-    namesOnly.clear();
     for (const qint32 index : matched) {
         const size_t at = size_t(index);
         if (m_subjectChecks[at].memoRead != SubjectCheck::NamesOnly)
             continue;
         memo.matched.push_back(
             index * 4 + (m_records[at].state == MatchesPseudo ? 2 : 0) + (m_visitedSelectors[at] ? 1 : 0));
-        namesOnly.push_back(index);
     }
-    memo.styleRulesHash = matchedRulesOf(key.tag, namesOnly, memo.styleRules, memo.styleReads);
+    if (memo.rematched.empty()) {
+        memo.styleRulesHash = matchedRulesOf(key.tag, matched, memo.styleRules, memo.styleReads);
+        memo.styleRulesKnown = true;
+    }
     m_matchMemoSlots.insert(key.hash, qint32(m_matchMemos.size()));
     m_matchMemos.push_back(std::move(memo));
 }

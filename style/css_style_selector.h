@@ -577,10 +577,12 @@ private:
         // The candidates that passed the tag and may read more, in the order met: matched again each time.
         std::vector<qint32> rematched;
         // Its part of the key of the matched styles for an element that matches none of the candidates matched
-        // again: the rules with how they matched, their hash and reads.
-        std::vector<qint32> styleRules;
-        uint styleRulesHash = 0;
-        quint8 styleReads = 0;
+        // again: the rules with how they matched, their hash and reads. Worked out with the memo when it has no
+        // such candidates, else for the first element that takes its match alone.
+        mutable std::vector<qint32> styleRules;
+        mutable uint styleRulesHash = 0;
+        mutable quint8 styleReads = 0;
+        mutable bool styleRulesKnown = false;
         // The matched style the last element that took the memo's match alone took, while the kept styles are those
         // of that generation: the elements that take a memo mostly stand under parents alike, and take it again.
         mutable qint32 lastMatchedStyle = -1;
@@ -605,7 +607,6 @@ private:
     // that read more (m_memoRematched).
     void keepMatchMemo(const MatchMemoKey& key, const std::vector<qint32>& matched, const MemoRecords& records);
     std::vector<qint32> m_memoRematched;
-    std::vector<qint32> m_memoNamesOnly;
     void clearMatchMemos();
     struct CandidateRange {
         const qint32* begin;
