@@ -502,8 +502,8 @@ void CSSStyleSelector::refreshFromDocument()
         m_logicalDpi = view->logicalDpiY();
         if (OrvelPart* part = view->part()) {
             m_part = part;
-            if (part->settings())
-                m_settings = part->settings();
+            if (const ::OrvelSettings* settings = part->settings())
+                m_settings = settings;
         }
     }
 }
@@ -1165,8 +1165,11 @@ void CSSStyleSelector::collectElementEntries(DOM::ElementImpl* element)
     // SVG elements carry their presentation attributes and "style" the way HTML elements do.
     if (!element->isHTMLElement() && !element->isSVGElement())
         return;
-    appendDeclarationEntries(element->existingInlineStyleDecls(), InlineOrigin, InlineImportantOrigin);
-    appendDeclarationEntries(element->presentationalStyleDecls(), PresentationalOrigin, PresentationalOrigin);
+    // Most elements have neither: asked for every element, each answers without a call more.
+    if (DOM::CSSStyleDeclarationImpl* inlineStyle = element->existingInlineStyleDecls())
+        appendDeclarationEntries(inlineStyle, InlineOrigin, InlineImportantOrigin);
+    if (DOM::CSSStyleDeclarationImpl* presentational = element->presentationalStyleDecls())
+        appendDeclarationEntries(presentational, PresentationalOrigin, PresentationalOrigin);
 }
 
 static void sortEntries(std::vector<const CSSCascadeEntry*>& list)
