@@ -502,8 +502,8 @@ void CSSStyleSelector::refreshFromDocument()
         m_logicalDpi = view->logicalDpiY();
         if (OrvelPart* part = view->part()) {
             m_part = part;
-            if (part->settings())
-                m_settings = part->settings();
+            if (const ::OrvelSettings* settings = part->settings())
+                m_settings = settings;
         }
     }
 }
@@ -549,6 +549,7 @@ void CSSStyleSelector::buildRuleIndex()
     m_visitedSelectors.clear();
     m_idMap.clear();
     m_subjectIds.clear();
+    m_subjectIdFilter = 0;
     m_classMap.clear();
     m_tagMap.clear();
     const bool print = m_medium && m_medium->medium() == QLatin1String("print") && m_defaultPrintList;
@@ -669,8 +670,13 @@ void CSSStyleSelector::noteSubjectIds(DOM::ParsedSelector* compound)
     for (DOM::ParsedSelector* component = compound; component; component = component->next()) {
         if (component->match() == DOM::ParsedSelector::Id) {
             const QString id = component->value().string();
+            const QString lower = id.toLower();
             m_subjectIds.insert(id);
-            m_subjectIds.insert(id.toLower());
+            m_subjectIds.insert(lower);
+            for (const QString* text : {&id, &lower}) {
+                if (!text->isEmpty())
+                    m_subjectIdFilter |= subjectIdBit(text->constData(), unsigned(text->size()));
+            }
         }
         if (component->negated())
             noteSubjectIds(component->negated());
@@ -964,6 +970,12 @@ CSSStyleSelector::SubjectCheck CSSStyleSelector::subjectCheckOf(DOM::ParsedSelec
                 need.ofParent = ofParent;
                 (ofParent ? parentNeeds : names).push_back(need);
             }
+            const ParsedSelector::Match match = component->match();
+            const quint16 attribute = component->attrLocalId();
+            if (!check.ancestorAttributeBit && match != ParsedSelector::Class && match != ParsedSelector::Id
+                && match != ParsedSelector::PseudoClass && match != ParsedSelector::PseudoElement && attribute
+                && attribute != ParsedSelector::anyName)
+                check.ancestorAttributeBit = quint8((attribute & 63) + 1);
             if (!component->next() || component->relation() != ParsedSelector::SubSelector)
                 break;
         }
@@ -1153,8 +1165,11 @@ void CSSStyleSelector::collectElementEntries(DOM::ElementImpl* element)
     // SVG elements carry their presentation attributes and "style" the way HTML elements do.
     if (!element->isHTMLElement() && !element->isSVGElement())
         return;
-    appendDeclarationEntries(element->existingInlineStyleDecls(), InlineOrigin, InlineImportantOrigin);
-    appendDeclarationEntries(element->presentationalStyleDecls(), PresentationalOrigin, PresentationalOrigin);
+    // Most elements have neither: asked for every element, each answers without a call more.
+    if (DOM::CSSStyleDeclarationImpl* inlineStyle = element->existingInlineStyleDecls())
+        appendDeclarationEntries(inlineStyle, InlineOrigin, InlineImportantOrigin);
+    if (DOM::CSSStyleDeclarationImpl* presentational = element->presentationalStyleDecls())
+        appendDeclarationEntries(presentational, PresentationalOrigin, PresentationalOrigin);
 }
 
 static void sortEntries(std::vector<const CSSCascadeEntry*>& list)
@@ -1306,6 +1321,9 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     // Only the state of the selectors kept is read afterwards: one that fails leaves its record alone.
     bool recordedOwnHover = false;
     bool recordedOwnActive = false;
+    // Asked for by few candidates, and the same for all of them.
+    quint64 ancestorBits = 0;
+    bool ancestorBitsKnown = false;
     // What the selectors that read only names record goes into the memo; those that read more are matched again
     // for every element that takes it. The dependencies of each candidate are looked at when the next one starts.
     MemoRecords memoRecords;
@@ -1371,6 +1389,14 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
             } else {
                 if (check.attribute && !(facts.attributeBits & (quint64(1) << (check.attribute & 63))))
                     continue;
+                if (check.ancestorAttributeBit) {
+                    if (!ancestorBitsKnown) {
+                        ancestorBits = ancestorAttributeBits();
+                        ancestorBitsKnown = true;
+                    }
+                    if (!(ancestorBits & (quint64(1) << (check.ancestorAttributeBit - 1))))
+                        continue;
+                }
                 if ((check.attribute && !hasCheckedAttribute(check, facts))
                     || matchChain(selector, element, true, false) != ChainMatches)
                     continue;
@@ -1396,13 +1422,23 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
     }
     collectElementEntries(element);
 
+    // When none of the candidates matched again matches (a cell of a table without a border), the element has
+    // the memo's match alone, as elements whose memo has no such candidates do: the memo's part of the key and
+    // its last style answer for it too.
+    const bool memoMatchOnly = memoWholeMatch || (memo && kept.size() == memo->matched.size());
+    // A memo whose candidates are matched again works out its part of the key when an element first takes its
+    // match alone: the selectors taken from it are those of the element, and their records are set.
+    if (memoMatchOnly && !memo->styleRulesKnown) {
+        memo->styleRulesHash = matchedRulesOf(memo->key.tag, kept, memo->styleRules, memo->styleReads);
+        memo->styleRulesKnown = true;
+    }
     MatchedStyleKey& key = m_lookupKey;
-    const MatchedStyle* found = memoWholeMatch ? lastMatchedStyleOf(*memo, element) : nullptr;
-    const bool keepable = found || makeMatchedStyleKey(element, kept, memoWholeMatch ? memo : nullptr, key);
+    const MatchedStyle* found = memoMatchOnly ? lastMatchedStyleOf(*memo, element) : nullptr;
+    const bool keepable = found || makeMatchedStyleKey(element, kept, memoMatchOnly ? memo : nullptr, key);
     if (!found && keepable) {
         found = findMatchedStyle(key);
         // The memo's last style is taken without a key, for elements with no declarations of their own.
-        if (found && memoWholeMatch && m_elementEntries.empty())
+        if (found && memoMatchOnly && m_elementEntries.empty())
             noteLastMatchedStyle(*memo, found);
     }
     RenderStyle* style = nullptr;
@@ -1451,7 +1487,7 @@ RenderStyle* CSSStyleSelector::computeStyle(DOM::ElementImpl* element, RenderSty
         }
         if (keepable) {
             keepMatchedStyle(key, style);
-            if (memoWholeMatch && m_elementEntries.empty())
+            if (memoMatchOnly && m_elementEntries.empty())
                 noteLastMatchedStyle(*memo, &m_matchedStyles.back());
         }
     }
@@ -1475,7 +1511,9 @@ bool CSSStyleSelector::makeMatchMemoKey(DOM::ElementImpl* element, const Subject
     // takes no memo.
     if (element->flag(DOM::NodeImpl::HasIdFlag) && !m_subjectIds.isEmpty()) {
         const DOM::DOMString id = element->getAttribute(DOM::ATTR_ID);
-        if (!id.isEmpty() && m_subjectIds.contains(foldIdCase(id.string())))
+        // Most ids are no selector's: the filter tells them from the characters where they are, without a copy.
+        if (!id.isEmpty() && (foldsIdCase() || mayBeSubjectId(id.unicode(), id.length()))
+            && m_subjectIds.contains(foldIdCase(id.string())))
             return false;
     }
     key.ancestry = m_ancestorFrames.back().ancestry;
@@ -1576,8 +1614,10 @@ void CSSStyleSelector::keepMatchMemo(
         memo.matched.push_back(
             index * 4 + (m_records[at].state == MatchesPseudo ? 2 : 0) + (m_visitedSelectors[at] ? 1 : 0));
     }
-    if (memo.rematched.empty())
+    if (memo.rematched.empty()) {
         memo.styleRulesHash = matchedRulesOf(key.tag, matched, memo.styleRules, memo.styleReads);
+        memo.styleRulesKnown = true;
+    }
     m_matchMemoSlots.insert(key.hash, qint32(m_matchMemos.size()));
     m_matchMemos.push_back(std::move(memo));
 }

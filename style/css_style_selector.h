@@ -1,6 +1,7 @@
 #ifndef ORVEL_STYLE_CSS_STYLE_SELECTOR_H
 #define ORVEL_STYLE_CSS_STYLE_SELECTOR_H
 
+#include "core/dom_string.h"
 #include "core/length.h"
 
 #include <QColor>
@@ -300,6 +301,11 @@ private:
         // only for an element that has the attribute its check tests first (an element without it fails there).
         enum MemoRead : quint8 { NamesOnly, ReadsMore, ReadsMoreWithAttribute };
         quint8 memoRead = NamesOnly;
+        // An attribute a compound over a descendant or child combinator tests before anything that may record
+        // ("table[border] > tbody > tr > td"), by its bit in the ancestors' attribute bits plus one; 0 for none.
+        // No ancestor with an attribute of that bit fails the selector with no trace, and the frames tell it
+        // at once where the chain would climb to the root.
+        quint8 ancestorAttributeBit = 0;
     };
     // The pseudo-element a pseudo-element selector's type stands for.
     static int pseudoElementKindOf(int pseudoType);
@@ -348,8 +354,8 @@ private:
     bool passesAncestorNeeds(const SubjectCheck& check) const;
     bool matchPseudo(DOM::ParsedSelector* component, DOM::NodeImpl* node, bool subSelector);
     bool matchAttribute(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
-    // Whether the compound starting at component fails on node at its first test (tag, or a first class): the
-    // walks over ancestors and siblings skip those nodes without reading the compound further.
+    // Whether the compound starting at component fails on node at its first test (tag, or a first class or id):
+    // the walks over ancestors and siblings skip those nodes without reading the compound further.
     bool failsFirstTest(DOM::ParsedSelector* component, DOM::NodeImpl* node) const;
     int linkStateOfSubject(DOM::NodeImpl* node);
     void updateFont();
@@ -412,6 +418,17 @@ private:
     // Every id a selector tests of its subject, in its compound or a negation there, as written and lower-cased:
     // an element with another id matches as if it had none, and may take another element's match.
     QSet<QString> m_subjectIds;
+    // One bit per id of m_subjectIds, by its length and last character: an id whose bit is clear is none of them.
+    // Quirks mode folds the case of the element's id first, and asks the set itself.
+    quint64 m_subjectIdFilter = 0;
+    static quint64 subjectIdBit(const QChar* characters, unsigned length)
+    {
+        return quint64(1) << ((length * 7 + characters[length - 1].unicode()) & 63);
+    }
+    bool mayBeSubjectId(const QChar* characters, unsigned length) const
+    {
+        return m_subjectIdFilter & subjectIdBit(characters, length);
+    }
     void noteSubjectIds(DOM::ParsedSelector* compound);
     QHash<DOM::DOMStringImpl*, qint32> m_classMap;
     QHash<quint16, qint32> m_tagMap;
@@ -451,10 +468,18 @@ private:
         std::vector<DOM::DOMStringImpl*> classes;
         // The ancestry the frame ends (see m_ancestries).
         qint32 ancestry = -1;
+        // One bit per attribute name (by its low bits) that this element or one above it has: worked out when a
+        // subject check first asks, for the frames from m_attributeFramesDone on.
+        quint64 attributeBitsFromRoot = 0;
     };
     void pushAncestor(DOM::ElementImpl* ancestor);
     void popAncestor();
     void clearAncestorFrames();
+    // The attribute bits of all the ancestors of the element being styled. Any attribute of any element may have
+    // changed since they were worked out when the document's style input version has.
+    quint64 ancestorAttributeBits();
+    size_t m_attributeFramesDone = 0;
+    quint64 m_attributeFramesVersion = 0;
     // What the ancestors' needs read of the frames from the root down: each frame's tag, id and classes, in order.
     // Frames alike in all of these answer every need alike, whichever elements they stand for, so the candidates
     // of a chain of the rule index that pass the needs are worked out once per ancestry, for the children of every
@@ -551,13 +576,15 @@ private:
         bool activeDependency = false;
         // The candidates that passed the tag and may read more, in the order met: matched again each time.
         std::vector<qint32> rematched;
-        // Its part of the key of the matched styles when nothing is matched again: the rules with how they
-        // matched, their hash and reads.
-        std::vector<qint32> styleRules;
-        uint styleRulesHash = 0;
-        quint8 styleReads = 0;
-        // The matched style the last element that took the whole match took, while the kept styles are those of
-        // that generation: the elements that take a memo mostly stand under parents alike, and take it again.
+        // Its part of the key of the matched styles for an element that matches none of the candidates matched
+        // again: the rules with how they matched, their hash and reads. Worked out with the memo when it has no
+        // such candidates, else for the first element that takes its match alone.
+        mutable std::vector<qint32> styleRules;
+        mutable uint styleRulesHash = 0;
+        mutable quint8 styleReads = 0;
+        mutable bool styleRulesKnown = false;
+        // The matched style the last element that took the memo's match alone took, while the kept styles are those
+        // of that generation: the elements that take a memo mostly stand under parents alike, and take it again.
         mutable qint32 lastMatchedStyle = -1;
         mutable quint32 lastMatchedStyleGeneration = 0;
     };
@@ -629,8 +656,49 @@ private:
         std::array<quint32, slotCount> m_slots {};
         QHash<Key, int> m_counts;
     };
-    CountedNames<quint16> m_ancestorTags;
+    // Tags counted exactly: those the engine knows by name have small numbers, which index a table, and only
+    // other names take the hash.
+    class CountedTags {
+    public:
+        void add(quint16 tag)
+        {
+            if (tag < tableSize)
+                ++m_table[tag];
+            else
+                m_others.add(tag);
+        }
+        void drop(quint16 tag)
+        {
+            if (tag >= tableSize)
+                m_others.drop(tag);
+            else if (m_table[tag] > 0)
+                --m_table[tag];
+        }
+        bool contains(quint16 tag) const { return tag < tableSize ? m_table[tag] > 0 : m_others.contains(tag); }
+        void clear()
+        {
+            m_table.fill(0);
+            m_others.clear();
+        }
+
+    private:
+        static constexpr quint16 tableSize = 512;
+        std::array<int, tableSize> m_table {};
+        CountedNames<quint16> m_others;
+    };
+    CountedTags m_ancestorTags;
     CountedNames<QString> m_ancestorIds;
+    // The filter's key for an id a compound over a descendant combinator tests, for the last few asked about: the
+    // walks of one rule ask for the same id element after element. The value is held, so that no other text takes
+    // its address while it is kept.
+    struct AncestorIdKey {
+        DOM::DOMString value;
+        QString text;
+        size_t slot = 0;
+    };
+    std::array<AncestorIdKey, 4> m_ancestorIdKeys;
+    unsigned m_nextAncestorIdKey = 0;
+    const AncestorIdKey& ancestorIdKeyOf(const DOM::DOMString& value);
     CountedNames<DOM::DOMStringImpl*> m_ancestorClasses;
     std::vector<AncestorFrame> m_ancestorFrames; // from the root down
     std::vector<DOM::ElementImpl*> m_ancestorScratch;

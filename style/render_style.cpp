@@ -10,17 +10,6 @@ namespace orvel {
 
 RenderStyle* RenderStyle::s_defaultStyle = nullptr;
 
-// Pseudo kind to its bit above bit 43 of the non-inherited word. Replaced and marker swap
-// places against the kind order.
-static const quint64 s_pseudoBits[7] = {1, 2, 4, 8, 16, 64, 32};
-
-static quint64 pseudoMask(int kind)
-{
-    if (kind < FirstLine || kind > Marker)
-        return 0;
-    return s_pseudoBits[kind - 1] << 43;
-}
-
 // Inlined where a style is made: a page copies styles by the hundred thousand, and there the
 // compiler sees that no group is held yet.
 Q_ALWAYS_INLINE void RenderStyle::shareGroupsOf(const RenderStyle& other)
@@ -322,7 +311,7 @@ void RenderStyle::setPseudoBit(int kind, bool on)
         m_nonInherited &= ~pseudoMask(kind);
 }
 
-RenderStyle* RenderStyle::findPseudoStyle(int kind) const
+RenderStyle* RenderStyle::findPseudoStyleInChain(int kind) const
 {
     if (!testPseudoBit(kind) || pseudoKind() != NoPseudo)
         return nullptr;

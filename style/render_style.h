@@ -129,7 +129,12 @@ public:
     // Pseudo-element styles.
     bool testPseudoBit(int kind) const;
     void setPseudoBit(int kind, bool on);
-    RenderStyle* findPseudoStyle(int kind) const;
+    // Asked of every style a box takes, mostly for a kind its rules give it no style of: the kind's bit answers
+    // those without a call.
+    RenderStyle* findPseudoStyle(int kind) const
+    {
+        return m_nonInherited & pseudoMask(kind) ? findPseudoStyleInChain(kind) : nullptr;
+    }
     RenderStyle* obtainPseudoStyle(int kind);
     int pseudoKind() const { return int(field(m_nonInherited, 38, 4)); }
     void setPseudoKind(int kind) { setField(m_nonInherited, 38, 4, quint64(kind)); }
@@ -391,6 +396,15 @@ public:
     RenderStyle* copySharingPseudoStyles() const;
 
 private:
+    // Pseudo kind to its bit above bit 43 of the non-inherited word. Replaced and marker swap places against the
+    // kind order.
+    static constexpr quint64 pseudoMask(int kind)
+    {
+        if (kind < FirstLine || kind > Marker)
+            return 0;
+        return quint64(kind == Replaced ? 64 : (kind == Marker ? 32 : 1 << (kind - 1))) << 43;
+    }
+    RenderStyle* findPseudoStyleInChain(int kind) const;
     static quint64 field(quint64 word, int shift, int width)
     {
         return (word >> shift) & ((Q_UINT64_C(1) << width) - 1);

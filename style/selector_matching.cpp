@@ -15,6 +15,8 @@
 #include "platform/vessa/history_provider.h"
 #include "style/render_style.h"
 
+#include <algorithm>
+
 namespace orvel {
 
 using DOM::ParsedSelector;
@@ -204,6 +206,7 @@ void CSSStyleSelector::popAncestor()
     for (DOM::DOMStringImpl* name : frame.classes)
         m_ancestorClasses.drop(name);
     m_ancestorFrames.pop_back();
+    m_attributeFramesDone = std::min(m_attributeFramesDone, m_ancestorFrames.size());
 }
 
 void CSSStyleSelector::clearAncestorFrames()
@@ -213,6 +216,27 @@ void CSSStyleSelector::clearAncestorFrames()
     m_ancestorIds.clear();
     m_ancestorClasses.clear();
     m_framesValid = false;
+    m_attributeFramesDone = 0;
+}
+
+quint64 CSSStyleSelector::ancestorAttributeBits()
+{
+    const quint64 version = m_document ? m_document->styleInputVersion() : 0;
+    if (version != m_attributeFramesVersion) {
+        m_attributeFramesDone = 0;
+        m_attributeFramesVersion = version;
+    }
+    for (size_t i = m_attributeFramesDone; i < m_ancestorFrames.size(); ++i) {
+        AncestorFrame& frame = m_ancestorFrames[i];
+        quint64 bits = i ? m_ancestorFrames[i - 1].attributeBitsFromRoot : 0;
+        if (const DOM::NamedAttrMapImpl* map = frame.element->attributes(true)) {
+            for (unsigned a = 0, count = map->length(); a < count; ++a)
+                bits |= quint64(1) << (map->entryAt(a).localNameId() & 63);
+        }
+        frame.attributeBitsFromRoot = bits;
+    }
+    m_attributeFramesDone = m_ancestorFrames.size();
+    return m_ancestorFrames.empty() ? 0 : m_ancestorFrames.back().attributeBitsFromRoot;
 }
 
 qint32 CSSStyleSelector::ancestryOf(qint32 above, const AncestorFrame& frame)
@@ -444,7 +468,23 @@ bool CSSStyleSelector::failsFirstTest(DOM::ParsedSelector* component, DOM::NodeI
     const quint16 tag = component->tagLocalId();
     if (tag != ParsedSelector::anyName && DOM::localNamePart(node->id()) != tag)
         return true;
+    // Every id an element is given sets the flag, which stays when the id is taken away.
+    if (component->match() == ParsedSelector::Id)
+        return !node->flag(DOM::NodeImpl::HasIdFlag);
     return component->match() == ParsedSelector::Class && !matchAttribute(component, node);
+}
+
+const CSSStyleSelector::AncestorIdKey& CSSStyleSelector::ancestorIdKeyOf(const DOM::DOMString& value)
+{
+    for (const AncestorIdKey& key : m_ancestorIdKeys) {
+        if (key.value.implementation() == value.implementation())
+            return key;
+    }
+    AncestorIdKey& key = m_ancestorIdKeys[m_nextAncestorIdKey++ % m_ancestorIdKeys.size()];
+    key.value = value;
+    key.text = value.string();
+    key.slot = CountedNames<QString>::slotOf(key.text);
+    return key;
 }
 
 int CSSStyleSelector::matchRelation(DOM::ParsedSelector* sel, DOM::NodeImpl* node, bool ancestorFilter)
@@ -458,8 +498,11 @@ int CSSStyleSelector::matchRelation(DOM::ParsedSelector* sel, DOM::NodeImpl* nod
                 return ChainFailsForGood;
             if (next->match() == ParsedSelector::Class && !m_ancestorClasses.contains(next->value().implementation()))
                 return ChainFailsForGood;
-            if (next->match() == ParsedSelector::Id && !m_ancestorIds.contains(next->value().string()))
-                return ChainFailsForGood;
+            if (next->match() == ParsedSelector::Id) {
+                const AncestorIdKey& id = ancestorIdKeyOf(next->value());
+                if (!m_ancestorIds.contains(id.text, id.slot))
+                    return ChainFailsForGood;
+            }
         }
         for (DOM::NodeImpl* n = node->parentNode(); isElement(n); n = n->parentNode()) {
             if (failsFirstTest(next, n))

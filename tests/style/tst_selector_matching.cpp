@@ -54,6 +54,7 @@ private slots:
     void rulesBelowAncestors();
     void ancestorChangesReachRules();
     void parentChangesBetweenSiblings();
+    void ancestorAttributeChangesReachRules();
     void dependenciesBeforeAMissingAncestor();
     void ancestorsFollowAnyStylingOrder();
     void ancestorsFollowTreeChanges();
@@ -898,6 +899,40 @@ void SelectorMatchingTest::rulesBelowAncestors_data()
         << false << "ul li[title]"
         << "<ul><li id=a title=t>1<li id=b>2</ul><ol><li id=c title=t>3</ol>"
         << "a";
+    // An ancestor's attribute is looked for among all the ancestors' attributes first; the rule then decides.
+    QTest::newRow("an ancestor's attribute over child combinators")
+        << false << "table[border] > tbody > tr > td"
+        << "<table border=1><tr><td id=a>1</table><table><tr><td id=b>2</table>"
+           "<table><tbody><tr><td><table border><tr><td id=c>3</table></table>"
+        << "a c";
+    QTest::newRow("an ancestor's attribute value")
+        << false << "table[border=\"0\"] td"
+        << "<table border=0><tr><td id=a>1</table><table border=2><tr><td id=b>2</table><table><tr><td id=c>3</table>"
+        << "a";
+    QTest::newRow("an ancestor's attribute far above, or the subject's own")
+        << false << "div[title] p"
+        << "<div title=t><section><p id=a>1</p></section></div><p id=b title=t>2</p><div><p id=c>3</p></div>"
+        << "a";
+    QTest::newRow("an ancestor's attribute after a class")
+        << false << ".k[lang] span"
+        << "<p class=k lang=en><span id=a>1</span></p><p class=k><span id=b>2</span></p>"
+           "<p lang=en><span id=c>3</span></p>"
+        << "a";
+    QTest::newRow("quirks: an ancestor's attribute over the implied row group")
+        << true << "table[border] > tr > td"
+        << "<table border=1><tr><td id=a>1</table><table><tr><td id=b>2</table>"
+        << "a";
+    QTest::newRow("ancestors' ids, more of them than rules asked about before")
+        << false << "#a1 p, #a2 p, #a3 p, #a4 p, #a5 p"
+        << "<div id=a5><p id=p5>1</p></div><div id=a1><section id=s><p id=p1>2</p></section></div>"
+           "<div id=x><p id=q>3</p></div><div id=a3><p id=p3>4</p></div><div id=a5><p id=r5>5</p></div>"
+        << "p5 p1 p3 r5";
+    // Tags the engine knows by name and others are counted apart.
+    QTest::newRow("ancestors of tags the engine does not know")
+        << false << "x-box p, x-box x-item, div x-item"
+        << "<x-box><section><p id=a>1</p><x-item id=b>2</x-item></section></x-box><p id=c>3</p>"
+           "<x-item id=d>4</x-item><div><x-item id=e>5</x-item></div><x-other><p id=f>6</p></x-other>"
+        << "a b e";
     QTest::newRow("quirks: an ancestor's id without case") << true << "#outer p"
                                                            << "<div id=Outer><p id=p>x</p></div>"
                                                            << "p";
@@ -954,6 +989,14 @@ void SelectorMatchingTest::ancestorChangesReachRules()
     QCOMPARE(style->color().name(), QStringLiteral("#ff0000"));
     QCOMPARE(style->textIndent().value(), 5);
     style->deref();
+
+    // An element keeps its id flag when the id is taken away: the walk still tests the id.
+    div->removeAttribute(DOM::DOMString("id"), code);
+    QCOMPARE(code, 0);
+    style = selector->styleForQuery(page.element(QStringLiteral("p")));
+    style->ref();
+    QCOMPARE(style->textIndent().value(), 0);
+    style->deref();
 }
 
 // What a parent's children found of their ancestors goes when the parent changes between two of them.
@@ -981,6 +1024,34 @@ void SelectorMatchingTest::parentChangesBetweenSiblings()
     div->setAttribute(DOM::DOMString("class"), DOM::DOMString("off"), code);
     QCOMPARE(indentAndMargin("b"), qMakePair(0, 3));
     QCOMPARE(code, 0);
+}
+
+// An attribute an ancestor takes or loses after the page was styled reaches the rules that test it, for the
+// next element styled below the same ancestors.
+void SelectorMatchingTest::ancestorAttributeChangesReachRules()
+{
+    StyledPage page(QStringLiteral("<!DOCTYPE html><style>table[border] > tbody > tr > td { text-indent: 7px }"
+                                   "</style><table id=t><tr id=r><td id=a>1<td id=b>2</table>"));
+    CSSStyleSelector* selector = page.document()->styleSelector();
+    QVERIFY(selector);
+    orvel::RenderStyle* rowStyle = page.style(QStringLiteral("r"));
+    auto indent = [&](const char* id) {
+        orvel::RenderStyle* style = selector->computeElementStyle(page.element(QLatin1String(id)), rowStyle);
+        style->ref();
+        const int value = style->textIndent().value();
+        style->deref();
+        return value;
+    };
+    QCOMPARE(indent("a"), 0);
+    DOM::ElementImpl* table = page.element(QStringLiteral("t"));
+    int code = 0;
+    table->setAttribute(DOM::DOMString("border"), DOM::DOMString("1"), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(indent("b"), 7);
+    QCOMPARE(indent("a"), 7);
+    table->removeAttribute(DOM::DOMString("border"), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(indent("b"), 0);
 }
 
 // A rule that fails for want of an ancestor still records what it tested on the way there: a state test of
@@ -1311,6 +1382,25 @@ void SelectorMatchingTest::elementsAlikeInNames_data()
     QTest::newRow("text content") << false << "p:contains(x) { text-indent: 5px }"
                                   << "<p class=t>x</p><p class=t>y</p>"
                                   << "5 0";
+    // Cells of tables with and without the attribute take one memo; those the rule fails for take the style of
+    // the last cell that took the memo's match alone.
+    QTest::newRow("attribute of an ancestor over child combinators")
+        << false << "table[border] > tbody > tr > td { text-indent: 5px }"
+        << "<table border><tr><td class=t>1<td class=t>2</table><table><tr><td class=t>3<td class=t>4</table>"
+           "<table border=1><tr><td class=t>5</table><table><tr><td class=t>6</table>"
+        << "5 5 0 0 5 0";
+    QTest::newRow("place rule matching again after the memo's style")
+        << false << "li:last-child { text-indent: 5px }"
+        << "<ul><li class=t>1<li class=t>2<li class=t>3</ul><ul><li class=t>4<li class=t>5</ul>"
+        << "0 0 5 0 5";
+    // An element whose id a rule tests takes no memo; one with another id, however alike, does.
+    QTest::newRow("ids alike in length and last character")
+        << false << "#x1 { text-indent: 5px }"
+        << "<p class=t id=y1>1</p><p class=t id=x1>2</p><p class=t id=X1>3</p><p class=t id=x1x1>4</p>"
+        << "0 5 0 0";
+    QTest::newRow("quirks: ids without case") << true << "#x1 { text-indent: 5px }"
+                                              << "<p class=t id=y1>1</p><p class=t id=X1>2</p><p class=t id=x1>3</p>"
+                                              << "0 5 5";
     QTest::newRow("quirks: a child rule passes over implied elements")
         << true << "table > tr { text-indent: 5px }"
         << "<table><tr class=t><td>1</td></tr></table><table><tbody><tr class=t><td>2</td></tr></tbody></table>"
