@@ -1394,7 +1394,12 @@ void RenderObject::markStaleAsLinked()
     m_flags = (m_flags & ~quint32(WidthBoundsValid)) | DescendantWidthBoundsStale;
     if (!wasPending)
         m_flags |= SelfLayoutPending | PreLayoutRepaintPending;
-    noteTouchedForBoth();
+    // The word to the block, as noteTouchedForBoth() gives it: at once to a parent block; an inline flow parent
+    // whose layout is marked too has told its block of both marks already.
+    if (m_parent->isBlockClass())
+        static_cast<RenderBlock*>(m_parent)->noteLinkedChildTouched(this);
+    else if (!m_parent->isInlineFlowClass() || !(m_parent->flags() & anyLayoutPending))
+        noteTouchedForBoth();
     if (!wasPending && !m_parent->flag(ChildLayoutPending)) {
         // The first step of the containing chain: in flow, the container is the parent, which is not marked yet.
         m_parent->setFlag(ChildLayoutPending, true);
