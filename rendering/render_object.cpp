@@ -1727,6 +1727,31 @@ inline void RenderObject::settleZIndex(RenderStyle* newStyle) const
     }
 }
 
+namespace {
+
+bool paintsBackgroundOrBorder(const RenderStyle* style)
+{
+    if (style->backgroundColor().isValid() && style->backgroundColor().alpha() >= 1)
+        return true;
+    for (int side = 0; side < 4; ++side) {
+        const StyleBorderEdge& edge = style->border(RenderStyle::Side(side));
+        if (edge.width() != 0 && edge.style() != StyleBorderEdge::None)
+            return true;
+    }
+    return false;
+}
+
+bool hasBackgroundImage(const RenderStyle* style)
+{
+    for (const StyleBackgroundLayer* l = &style->backgroundLayers(); l; l = l->next) {
+        if (l->image)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 inline void RenderObject::noteOutlineExtentOf(const RenderStyle* newStyle) const
 {
     // The canvas keeps the largest extent from zero up: most styles have no outline and leave it as it is.
@@ -1801,12 +1826,7 @@ void RenderObject::setStyle(RenderStyle* newStyle)
     if (oldStyle)
         oldStyle->deref();
 
-    bool decorations = newStyle->backgroundColor().isValid() && newStyle->backgroundColor().alpha() >= 1;
-    for (int side = 0; side < 4 && !decorations; ++side) {
-        const StyleBorderEdge& edge = newStyle->border(RenderStyle::Side(side));
-        decorations = edge.width() != 0 && edge.style() != StyleBorderEdge::None;
-    }
-    setFlag(PaintsDecorations, decorations || hasImage);
+    setFlag(PaintsDecorations, hasImage || paintsBackgroundOrBorder(newStyle));
     setFlag(HasFirstLineStyle, newStyle->findPseudoStyle(FirstLine));
     noteOutlineExtentOf(newStyle);
 
@@ -1841,9 +1861,11 @@ void RenderObject::setStyle(RenderStyle* newStyle)
 
 void RenderObject::setFirstStyleHeldBy(RenderStyle* newStyle, const RenderObject* holder)
 {
+    // A holder that paints nothing of its own has no background image in its style; one that does is asked.
+    const bool decorated = holder && holder->flag(PaintsDecorations);
     if (m_style || m_parent || !newStyle || !holder || holder->style() != newStyle
-        || !(holder->isBlockClass() || holder->isInlineFlowClass()) || holder->flag(PaintsDecorations)
-        || newStyle->position() == RenderStyle::FixedPosition) {
+        || !(holder->isBlockClass() || holder->isInlineFlowClass())
+        || newStyle->position() == RenderStyle::FixedPosition || (decorated && hasBackgroundImage(newStyle))) {
         RenderObject::setStyle(newStyle);
         return;
     }
@@ -1851,7 +1873,7 @@ void RenderObject::setFirstStyleHeldBy(RenderStyle* newStyle, const RenderObject
     settleZIndex(newStyle);
     m_style = newStyle;
     newStyle->ref();
-    setFlag(PaintsDecorations, false);
+    setFlag(PaintsDecorations, decorated && paintsBackgroundOrBorder(newStyle));
     setFlag(HasFirstLineStyle, holder->flag(HasFirstLineStyle));
     noteOutlineExtentOf(newStyle);
 }
