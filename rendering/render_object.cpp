@@ -109,9 +109,11 @@ RenderObject::RenderObject(DOM::NodeImpl* node)
     : m_node(node)
 {
     setFlag(IsInlineLevel, true);
-    if (node && node->isDocumentNode())
+    // A document is its own document (see document() below): no virtual question tells it from the nodes in it.
+    DOM::DocumentImpl* doc = node ? node->document() : nullptr;
+    if (doc && static_cast<DOM::NodeImpl*>(doc) == node)
         setFlag(IsAnonymousObject, true);
-    else if (node && node->document() && node->document()->documentElement() == node)
+    else if (doc && doc->documentElement() == node)
         setFlag(IsRootObject, true);
 }
 
