@@ -252,7 +252,8 @@ bool TextImpl::rendererIsNeeded(orvel::RenderStyle* style)
 {
     if (!dataImpl()->length())
         return false;
-    if (!NodeImpl::rendererIsNeeded(style))
+    // As for any node, but a text is never the document element.
+    if (!style || style->display() >= orvel::RenderStyle::DisplayNone)
         return false;
     if (!containsOnlyWhitespace())
         return true;

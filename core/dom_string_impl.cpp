@@ -75,6 +75,16 @@ unsigned unfoldedStart(const QChar* chars, unsigned length, bool preserveSpaces)
     return start;
 }
 
+bool onlyFoldable(const QChar* chars, unsigned length)
+{
+    for (unsigned i = 0; i < length; ++i) {
+        const ushort c = chars[i].unicode();
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    }
+    return true;
+}
+
 QChar* widenLatin1(const char* latin1, unsigned length)
 {
     QChar* units = allocateUnits(length);
@@ -284,6 +294,25 @@ DOMStringImpl::~DOMStringImpl()
     }
 }
 
+DOMStringImpl* DOMStringImpl::foldedSpace()
+{
+    // Like the empty text, held until exit. Its holders only ever replace it, never change it in place.
+    struct Holder {
+        DOMStringImpl* body;
+        Holder()
+            : body(new DOMStringImpl())
+        {
+            body->m_chars = allocateUnits(1);
+            body->m_chars[0] = QLatin1Char(' ');
+            body->m_length = 1;
+            body->ref();
+        }
+        ~Holder() { body->deref(); }
+    };
+    static Holder holder;
+    return holder.body;
+}
+
 DOMStringImpl* DOMStringImpl::sharedEmpty()
 {
     // Held by a process-wide handle-like holder so that it goes away at exit.
@@ -448,6 +477,10 @@ DOMStringImpl* DOMStringImpl::foldWhiteSpace(bool preserveLineBreaks, bool prese
     const unsigned start = unfoldedStart(m_chars, m_length, preserveSpaces);
     if (start == m_length)
         return this;
+    // White space alone, as markup holds between most of its tags, folds to one space: a page has tens of thousands
+    // of these, and they all share one body instead of making one each.
+    if (!start && !preserveLineBreaks && !preserveSpaces && onlyFoldable(m_chars, m_length))
+        return foldedSpace();
 
     QChar* out = allocateUnits(m_length);
     std::copy(m_chars, m_chars + start, out);

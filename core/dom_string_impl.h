@@ -107,6 +107,8 @@ private:
     struct InlineUnitsTag { };
     DOMStringImpl(InlineUnitsTag, unsigned length);
 
+    // The single space that a run of white space alone folds to.
+    static DOMStringImpl* foldedSpace();
     void adopt(QChar* buffer, unsigned length);
     // A body made or resized while a page's script calls into the engine counts against that page's
     // memory budget (core/memory_budget.h) until it goes.

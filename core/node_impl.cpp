@@ -385,15 +385,24 @@ NodeImpl::ChildAttachPass::ChildAttachPass(NodeImpl* parent)
     for (NodeImpl* child = parent->firstChild(); child && m_holds; child = child->nextSibling())
         m_holds = !child->renderer();
     // The parent attached again from inside its own pass gives its children renderers the outer pass did not see.
-    for (ChildAttachPass* pass = m_outer; pass; pass = pass->m_outer) {
-        if (pass->m_parent == parent)
-            pass->m_holds = false;
+    // The parent's mark says whether there is such a pass: the enclosing passes, as deep as the tree, are looked
+    // through only then.
+    if (parent->flag(AttachingChildrenFlag)) {
+        for (ChildAttachPass* pass = m_outer; pass; pass = pass->m_outer) {
+            if (pass->m_parent == parent)
+                pass->m_holds = false;
+        }
+    } else {
+        parent->setFlag(AttachingChildrenFlag, true);
+        m_marksParent = true;
     }
     s_childAttachPass = this;
 }
 
 NodeImpl::ChildAttachPass::~ChildAttachPass()
 {
+    if (m_marksParent)
+        m_parent->setFlag(AttachingChildrenFlag, false);
     s_childAttachPass = m_outer;
 }
 

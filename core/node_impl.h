@@ -57,6 +57,8 @@ public:
         StyleSheetOwnerFlag = 18,
         // The element's style reads whether it is itself active; kept as a flag, as SelfDependencyFlag is for hover.
         SelfActiveDependencyFlag = 19,
+        // A pass over the node's children is attaching them.
+        AttachingChildrenFlag = 20,
     };
 
     enum NodeType {
@@ -338,6 +340,8 @@ protected:
         NodeImpl* m_parent;
         NodeImpl* m_current = nullptr;
         bool m_holds = true;
+        // Whether this pass marked the parent as attaching its children (an outer pass over the same parent did not).
+        bool m_marksParent = false;
         ChildAttachPass* m_outer;
     };
 

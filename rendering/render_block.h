@@ -362,6 +362,13 @@ public:
     // worked out, so that those walks can start at the first of them instead of the first child.
     // The children are known only while the content is text and inline flows.
     void noteChildTouched(RenderObject* child, bool widthBounds);
+    // Both at once, for a child just linked: a block that knows nothing of its children takes it without a look, and
+    // so does one whose records start at this child or that gets it as its last one (content grows at the end).
+    void noteLinkedChildTouched(RenderObject* child)
+    {
+        noteChildTouchedQuickly(child, true);
+        noteChildTouchedQuickly(child, false);
+    }
     void noteChildLeaving(RenderObject* child);
     bool dirtyChildrenKnown(bool widthBounds) const
     {
@@ -508,6 +515,19 @@ private:
     };
     // For the lines, then for the width bounds; a new block knows nothing of its children yet.
     DirtyChildren m_dirtyChildren[2] = {{nullptr, DirtyChildren::Any}, {nullptr, DirtyChildren::Any}};
+    // What noteChildTouched() settles at once, in place.
+    void noteChildTouchedQuickly(RenderObject* child, bool widthBounds)
+    {
+        DirtyChildren& dirty = m_dirtyChildren[widthBounds];
+        if (dirty.state == DirtyChildren::Any)
+            return;
+        if (dirty.state == DirtyChildren::From && (child == dirty.from || child == lastChild())) {
+            if (child != dirty.from)
+                dirty.onlyFrom = false;
+            return;
+        }
+        noteChildTouched(child, widthBounds);
+    }
     std::unique_ptr<StackRecords> m_stackRecords;
     bool m_stackResumed = false;
     // The child whose change the width bounds being worked out follow alone (one walk at a time:

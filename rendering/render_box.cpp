@@ -1010,8 +1010,9 @@ void RenderBox::setStyle(RenderStyle* newStyle)
     }
 
     bool clips = false;
-    if ((isBlockFlowObject() || isTableRowObject() || isTableSectionObject()) && !isRoot()
-        && s->overflowX() != RenderStyle::OverflowVisible) {
+    // Most styles leave overflow visible: the kind of box is asked only when they do not.
+    if (s->overflowX() != RenderStyle::OverflowVisible
+        && (isBlockFlowObject() || isTableRowObject() || isTableSectionObject()) && !isRoot()) {
         clips = true;
         // The body's overflow belongs to the viewport while the document element's is visible.
         if (isBodyBox(this) && document() && document()->isHTMLDocument()) {

@@ -614,6 +614,9 @@ void RenderContainer::refreshReplacedContent()
 {
     if (!style() || style()->pseudoKind() != NoPseudo)
         return;
+    // A container just inserted has no generated child to find; most styles want none either.
+    if (!m_firstChild && !style()->hasElementContent())
+        return;
     if (RenderObject* existing = findGeneratedChild(Replaced))
         existing->detach();
     if (!style()->hasElementContent())

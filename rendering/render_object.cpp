@@ -109,9 +109,11 @@ RenderObject::RenderObject(DOM::NodeImpl* node)
     : m_node(node)
 {
     setFlag(IsInlineLevel, true);
-    if (node && node->isDocumentNode())
+    // A document is its own document (see document() below): no virtual question tells it from the nodes in it.
+    DOM::DocumentImpl* doc = node ? node->document() : nullptr;
+    if (doc && static_cast<DOM::NodeImpl*>(doc) == node)
         setFlag(IsAnonymousObject, true);
-    else if (node && node->document() && node->document()->documentElement() == node)
+    else if (doc && doc->documentElement() == node)
         setFlag(IsRootObject, true);
 }
 
@@ -1394,7 +1396,12 @@ void RenderObject::markStaleAsLinked()
     m_flags = (m_flags & ~quint32(WidthBoundsValid)) | DescendantWidthBoundsStale;
     if (!wasPending)
         m_flags |= SelfLayoutPending | PreLayoutRepaintPending;
-    noteTouchedForBoth();
+    // The word to the block, as noteTouchedForBoth() gives it: at once to a parent block; an inline flow parent
+    // whose layout is marked too has told its block of both marks already.
+    if (m_parent->isBlockClass())
+        static_cast<RenderBlock*>(m_parent)->noteLinkedChildTouched(this);
+    else if (!m_parent->isInlineFlowClass() || !(m_parent->flags() & anyLayoutPending))
+        noteTouchedForBoth();
     if (!wasPending && !m_parent->flag(ChildLayoutPending)) {
         // The first step of the containing chain: in flow, the container is the parent, which is not marked yet.
         m_parent->setFlag(ChildLayoutPending, true);
@@ -1750,6 +1757,31 @@ inline void RenderObject::settleZIndex(RenderStyle* newStyle) const
     }
 }
 
+namespace {
+
+bool paintsBackgroundOrBorder(const RenderStyle* style)
+{
+    if (style->backgroundColor().isValid() && style->backgroundColor().alpha() >= 1)
+        return true;
+    for (int side = 0; side < 4; ++side) {
+        const StyleBorderEdge& edge = style->border(RenderStyle::Side(side));
+        if (edge.width() != 0 && edge.style() != StyleBorderEdge::None)
+            return true;
+    }
+    return false;
+}
+
+bool hasBackgroundImage(const RenderStyle* style)
+{
+    for (const StyleBackgroundLayer* l = &style->backgroundLayers(); l; l = l->next) {
+        if (l->image)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 inline void RenderObject::noteOutlineExtentOf(const RenderStyle* newStyle) const
 {
     // The canvas keeps the largest extent from zero up: most styles have no outline and leave it as it is.
@@ -1824,12 +1856,7 @@ void RenderObject::setStyle(RenderStyle* newStyle)
     if (oldStyle)
         oldStyle->deref();
 
-    bool decorations = newStyle->backgroundColor().isValid() && newStyle->backgroundColor().alpha() >= 1;
-    for (int side = 0; side < 4 && !decorations; ++side) {
-        const StyleBorderEdge& edge = newStyle->border(RenderStyle::Side(side));
-        decorations = edge.width() != 0 && edge.style() != StyleBorderEdge::None;
-    }
-    setFlag(PaintsDecorations, decorations || hasImage);
+    setFlag(PaintsDecorations, hasImage || paintsBackgroundOrBorder(newStyle));
     setFlag(HasFirstLineStyle, newStyle->findPseudoStyle(FirstLine));
     noteOutlineExtentOf(newStyle);
 
@@ -1864,9 +1891,11 @@ void RenderObject::setStyle(RenderStyle* newStyle)
 
 void RenderObject::setFirstStyleHeldBy(RenderStyle* newStyle, const RenderObject* holder)
 {
+    // A holder that paints nothing of its own has no background image in its style; one that does is asked.
+    const bool decorated = holder && holder->flag(PaintsDecorations);
     if (m_style || m_parent || !newStyle || !holder || holder->style() != newStyle
-        || !(holder->isBlockClass() || holder->isInlineFlowClass()) || holder->flag(PaintsDecorations)
-        || newStyle->position() == RenderStyle::FixedPosition) {
+        || !(holder->isBlockClass() || holder->isInlineFlowClass())
+        || newStyle->position() == RenderStyle::FixedPosition || (decorated && hasBackgroundImage(newStyle))) {
         RenderObject::setStyle(newStyle);
         return;
     }
@@ -1874,7 +1903,7 @@ void RenderObject::setFirstStyleHeldBy(RenderStyle* newStyle, const RenderObject
     settleZIndex(newStyle);
     m_style = newStyle;
     newStyle->ref();
-    setFlag(PaintsDecorations, false);
+    setFlag(PaintsDecorations, decorated && paintsBackgroundOrBorder(newStyle));
     setFlag(HasFirstLineStyle, holder->flag(HasFirstLineStyle));
     noteOutlineExtentOf(newStyle);
 }

@@ -262,6 +262,18 @@ void DomStringTest::foldWhiteSpace_data()
     QTest::newRow("run at the very start")
         << QStringLiteral("  ab") << false << false << QStringLiteral(" ab") << false;
     QTest::newRow("empty") << QStringLiteral("") << false << false << QStringLiteral("") << true;
+    // White space alone, as between tags.
+    QTest::newRow("line break alone") << QStringLiteral("\n") << false << false << QStringLiteral(" ") << false;
+    QTest::newRow("tab alone") << QStringLiteral("\t") << false << false << QStringLiteral(" ") << false;
+    QTest::newRow("space alone") << QStringLiteral(" ") << false << false << QStringLiteral(" ") << true;
+    QTest::newRow("indented line break") << QStringLiteral("\r\n    \t  ") << false << false << QStringLiteral(" ")
+                                         << false;
+    QTest::newRow("white space alone, line breaks kept")
+        << QStringLiteral("  \n  ") << true << false << QStringLiteral("\n") << false;
+    QTest::newRow("white space alone, spaces kept")
+        << QStringLiteral("\n  ") << false << true << QStringLiteral("   ") << false;
+    QTest::newRow("white space, then a letter")
+        << QStringLiteral("\n  a") << false << false << QStringLiteral(" a") << false;
     // Long texts, passed several characters at a time: what is near white space but not foldable ends nothing.
     const QString cjk
         = QString::fromUtf16(u"\u4E00\u8A9E\u9FA5\uFFFD\uAC00\u8000\uFF01\u3000 \u4E00\u8A9E\u9FA5\uFFFD");

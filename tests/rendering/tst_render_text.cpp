@@ -78,6 +78,16 @@ private slots:
             << "Bar";
         QTest::newRow("pre with transform") << "<p id=t style='white-space:pre;text-transform:uppercase'>a  b</p>"
                                             << "A  B";
+        // White space alone between inlines, as markup has between its tags.
+        QTest::newRow("white space alone") << "<p id=t><b></b>\n\t  <i>y</i></p>"
+                                           << " ";
+        QTest::newRow("white space alone, uppercase")
+            << "<p id=t style='text-transform:uppercase'><b></b>\n  <i>y</i></p>"
+            << " ";
+        QTest::newRow("white space alone, pre-line") << "<p id=t style='white-space:pre-line'><b></b>  \n <i>y</i></p>"
+                                                     << "\\n";
+        QTest::newRow("white space alone, pre") << "<p id=t style='white-space:pre'><b></b>\n  <i>y</i></p>"
+                                                << "\\n  ";
     }
     void testRenderedString()
     {
@@ -87,6 +97,29 @@ private slots:
         RenderText* text = firstText(page, page.byId(QStringLiteral("i")) ? QStringLiteral("i") : QStringLiteral("t"));
         QVERIFY(text);
         QCOMPARE(visible(text->text().string()), rendered);
+    }
+
+    // Texts of white space alone all render as one space; a change of one of them leaves the others as they were.
+    void testWhiteSpaceAloneChange()
+    {
+        RenderPage page(QStringLiteral("<p id=t><b id=b>x</b>\n  <i id=i>y</i>\n\t<u>z</u></p>"));
+        page.settle();
+        DOM::NodeImpl* first = page.byId(QStringLiteral("b"))->nextSibling();
+        DOM::NodeImpl* second = page.byId(QStringLiteral("i"))->nextSibling();
+        QVERIFY(first->renderer() && second->renderer());
+        RenderText* firstText = static_cast<RenderText*>(first->renderer());
+        RenderText* secondText = static_cast<RenderText*>(second->renderer());
+        QCOMPARE(firstText->text().string(), QStringLiteral(" "));
+        QCOMPARE(secondText->text().string(), QStringLiteral(" "));
+        int exceptionCode = 0;
+        static_cast<DOM::TextImpl*>(first)->appendData(DOM::DOMString("w  v"), exceptionCode);
+        page.document->updateRendering();
+        QCOMPARE(firstText->text().string(), QStringLiteral(" w v"));
+        QCOMPARE(secondText->text().string(), QStringLiteral(" "));
+        static_cast<DOM::TextImpl*>(second)->setData(DOM::DOMString("\n"), exceptionCode);
+        page.document->updateRendering();
+        QCOMPARE(secondText->text().string(), QStringLiteral(" "));
+        QCOMPARE(firstText->text().string(), QStringLiteral(" w v"));
     }
 
     void testTextChange()
