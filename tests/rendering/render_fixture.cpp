@@ -125,6 +125,16 @@ QString describeRenderTree(const orvel::RenderObject* object)
     return text;
 }
 
+void layOutForPrinting(RenderPage& page, int pageHeight)
+{
+    orvel::RenderCanvas* root = page.root();
+    root->setPrinting(true);
+    root->assignWidth(600);
+    root->assignHeight(pageHeight);
+    root->setPageRange(0, pageHeight);
+    root->layout();
+}
+
 QPoint documentPosition(const orvel::RenderObject* object)
 {
     QPoint p;

@@ -96,6 +96,9 @@ public:
 // The render subtree written as "Class(child,child)"; an anonymous object's class gets a "~".
 QString describeRenderTree(const orvel::RenderObject* object);
 
+// Lays the page out for printing, 600 px wide, on pages of pageHeight pixels.
+void layOutForPrinting(RenderPage& page, int pageHeight = 1000);
+
 // The position of the object's border box in the document.
 QPoint documentPosition(const orvel::RenderObject* object);
 // What the object paints in one phase on a white image, at its place in the document.

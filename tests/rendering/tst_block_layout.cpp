@@ -592,12 +592,7 @@ void BlockLayoutTest::pageBreakBeforeAlwaysPushesChild()
     RenderPage page(standards
         + "<div id=p><div style='height: 100px'></div><div id=t style='page-break-before: always; height: 50px'>"
           "</div><div id=u style='height: 960px'></div><div id=v style='height: 20px'></div></div>");
-    orvel::RenderCanvas* root = page.root();
-    root->setPrinting(true);
-    root->assignWidth(600);
-    root->assignHeight(1000);
-    root->setPageRange(0, 1000);
-    root->layout();
+    layOutForPrinting(page);
     RenderObject* t = page.rendererById(QStringLiteral("t"));
     QCOMPARE(t->yPosition(), 1000);
     QVERIFY(t->flag(RenderObject::MovedToPageTop));
@@ -605,7 +600,7 @@ void BlockLayoutTest::pageBreakBeforeAlwaysPushesChild()
     // u crosses the second page's end and moves to the third page; v follows it.
     QCOMPARE(page.rendererById(QStringLiteral("u"))->yPosition(), 2000);
     QCOMPARE(page.rendererById(QStringLiteral("v"))->yPosition(), 2960);
-    root->setPrinting(false);
+    page.root()->setPrinting(false);
 }
 
 QTEST_MAIN(BlockLayoutTest)

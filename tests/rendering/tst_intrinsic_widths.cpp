@@ -39,16 +39,6 @@ QString layoutOf(const orvel::RenderObject* o)
     return out;
 }
 
-void printAt600(RenderPage& page)
-{
-    orvel::RenderCanvas* root = page.root();
-    root->setPrinting(true);
-    root->assignWidth(600);
-    root->assignHeight(1000);
-    root->setPageRange(0, 1000);
-    root->layout();
-}
-
 // Words of one to nine letters, long enough for the width walk to keep checkpoints in it.
 QString longText(int words, const QString& separator = QStringLiteral(" "))
 {
@@ -464,8 +454,8 @@ void IntrinsicWidthsTest::readersAfterChanges()
     QString expected;
     if (change == QLatin1String("print")) {
         RenderPage fresh(doctype + result, widthsCss);
-        printAt600(page);
-        printAt600(fresh);
+        layOutForPrinting(page);
+        layOutForPrinting(fresh);
         edited = layoutOf(page.root());
         expected = layoutOf(fresh.root());
     } else {

@@ -15,12 +15,7 @@ constexpr int pageHeight = 1000;
 // Lays the page out for printing on pages of 1000 px.
 void layOutPaged(RenderPage& page)
 {
-    orvel::RenderCanvas* root = page.root();
-    root->setPrinting(true);
-    root->assignWidth(600);
-    root->assignHeight(pageHeight);
-    root->setPageRange(0, pageHeight);
-    root->layout();
+    layOutForPrinting(page, pageHeight);
 }
 
 // The y of the object in the document.
