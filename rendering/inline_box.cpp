@@ -1124,14 +1124,14 @@ int InlineFlowBox::leftEdgeWidth() const
 {
     if (!leftEdgeShown())
         return 0;
-    return leftMargin() + m_object->borderLeftWidth() + m_object->paddingLeft();
+    return leftMargin() + static_cast<const RenderFlow*>(m_object)->inlineSideEdge(true);
 }
 
 int InlineFlowBox::rightEdgeWidth() const
 {
     if (!rightEdgeShown())
         return 0;
-    return rightMargin() + m_object->borderRightWidth() + m_object->paddingRight();
+    return rightMargin() + static_cast<const RenderFlow*>(m_object)->inlineSideEdge(false);
 }
 
 int InlineFlowBox::edgeWidthsTotal() const
@@ -1204,7 +1204,7 @@ int InlineFlowBox::placeHorizontally(int startX)
     setX(startX);
     int cursor = startX;
     if (leftEdgeShown())
-        cursor += m_object->borderLeftWidth() + m_object->paddingLeft();
+        cursor += static_cast<const RenderFlow*>(m_object)->inlineSideEdge(true);
     for (InlineBox* child = m_firstChildBox; child; child = child->lineNext()) {
         RenderObject* o = child->object();
         if (child->isTextBox()) {
@@ -1225,7 +1225,7 @@ int InlineFlowBox::placeHorizontally(int startX)
         }
     }
     if (rightEdgeShown())
-        cursor += m_object->borderRightWidth() + m_object->paddingRight();
+        cursor += static_cast<const RenderFlow*>(m_object)->inlineSideEdge(false);
     setWidth(cursor - startX);
     return cursor;
 }

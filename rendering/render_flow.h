@@ -55,6 +55,10 @@ public:
     void detach() override;
 
     RenderFlow* continuation() const { return m_continuationFlow; }
+    // The border and padding on one side of an inline flow's boxes, as borderLeftWidth() plus
+    // paddingLeft() (or the right ones) would answer: no flow class has edges of its own, so they
+    // come from the style, and only a percentage padding asks the object.
+    int inlineSideEdge(bool left) const;
     void setContinuation(RenderFlow* continuation) { m_continuationFlow = continuation; }
 
     // Adds a child to this very flow; blocks and inlines place it by their own rules.
