@@ -88,9 +88,10 @@ public:
     // Forgets the remembered looks over a container's children (back over boxless ones, forward
     // over floats); called when a child may have gained a box on the lines, the children changed
     // order, a child started or stopped floating or being positioned, or a container goes away.
-    static void invalidateSiblingWalks();
+    // Every new inline box calls it: inline, it is one increment.
+    static void invalidateSiblingWalks() { ++s_siblingWalkEpoch; }
     // Moves whenever a walk over a flow's siblings remembered before may no longer hold.
-    static quint64 siblingWalkEpoch();
+    static quint64 siblingWalkEpoch() { return s_siblingWalkEpoch; }
 
     QList<QRectF> clientRectList() const override;
     void paintLineList(PaintInfo& info, int tx, int ty);
@@ -130,6 +131,8 @@ private:
     RootInlineBox* m_firstStaleLine = nullptr;
     // Set when the line kept above went away: the next look walks the lines.
     bool m_staleLinesUnknown = false;
+
+    static inline quint64 s_siblingWalkEpoch = 1;
 };
 
 } // namespace orvel
