@@ -180,8 +180,7 @@ void LineLayoutState::reset()
     floatsKept = false;
     edgesOf = nullptr;
     clearCollapseMarks();
-    // The runs are arena memory; the arena of their document takes them back with it.
-    releaseLineRuns(nullptr);
+    releaseLineRuns();
     lineRuns().spaceCount = 0;
 }
 

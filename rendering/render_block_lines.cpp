@@ -240,7 +240,7 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
 
         FlowPosition end = findLineEnd(start, state);
         if (!start.object) {
-            releaseLineRuns(arena);
+            releaseLineRuns();
             releaseSaved();
             break;
         }
@@ -266,7 +266,7 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
             placeLineVertically(root, paged);
             if (root->isSvgRoot())
                 root->layoutSvgText();
-            releaseLineRuns(arena);
+            releaseLineRuns();
             if (paged && !forced && root->pushedToNextPage() && holdsFloats()) {
                 // The floats placed for this line were placed for the old page: do the line again.
                 start = savedStart;
