@@ -1,5 +1,6 @@
 #include "rendering/bidi.h"
 
+#include "core/memory_poisoning.h"
 #include "rendering/leaf_walk.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
@@ -266,6 +267,7 @@ void* DirectionRun::operator new(std::size_t size)
 {
     Q_ASSERT(size == sizeof(DirectionRun));
     if (SpareRun* spare = s_spareRuns) {
+        ORVEL_UNPOISON_MEMORY(spare, sizeof(DirectionRun));
         s_spareRuns = spare->next;
         return spare;
     }
@@ -277,6 +279,7 @@ void DirectionRun::operator delete(void* pointer, std::size_t)
     auto* spare = static_cast<SpareRun*>(pointer);
     spare->next = s_spareRuns;
     s_spareRuns = spare;
+    ORVEL_POISON_MEMORY(spare, sizeof(DirectionRun));
 }
 
 DirectionRun::DirectionRun(RenderObject* object, int start, int stop, int level)
