@@ -594,19 +594,6 @@ template <typename Walk> int sideOfReach(const ChildReach* known, int ChildReach
 
 // Each side is asked of every child a block stacks: the relative offset is looked up only for a
 // relatively positioned flow, the one that has any.
-int RenderFlow::inlineSideEdge(bool left) const
-{
-    const RenderStyle* s = style();
-    if (!s)
-        return 0;
-    const Length padding = left ? s->paddingLeft() : s->paddingRight();
-    const int border = s->border(left ? RenderStyle::LeftSide : RenderStyle::RightSide).width();
-    // An unset padding is auto, which is 0 as much as a fixed 0 is.
-    if (padding.type() != Percent)
-        return border + (padding.isFixed() ? padding.value() : 0);
-    return border + (left ? RenderObject::paddingLeft() : RenderObject::paddingRight());
-}
-
 int RenderFlow::bottomExtent(bool includeOverflowInterior, bool includeSelf) const
 {
     int lowest = includeSelf && boxWidth() > 0 ? boxHeight() : 0;

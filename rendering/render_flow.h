@@ -57,8 +57,20 @@ public:
     RenderFlow* continuation() const { return m_continuationFlow; }
     // The border and padding on one side of an inline flow's boxes, as borderLeftWidth() plus
     // paddingLeft() (or the right ones) would answer: no flow class has edges of its own, so they
-    // come from the style, and only a percentage padding asks the object.
-    int inlineSideEdge(bool left) const;
+    // come from the style, and only a percentage padding asks the object. Inline: the breaker asks
+    // it of every flow it passes.
+    int inlineSideEdge(bool left) const
+    {
+        const RenderStyle* s = style();
+        if (!s)
+            return 0;
+        const Length padding = left ? s->paddingLeft() : s->paddingRight();
+        const int border = s->border(left ? RenderStyle::LeftSide : RenderStyle::RightSide).width();
+        // An unset padding is auto, which is 0 as much as a fixed 0 is.
+        if (padding.type() != Percent)
+            return border + (padding.isFixed() ? padding.value() : 0);
+        return border + (left ? RenderObject::paddingLeft() : RenderObject::paddingRight());
+    }
     void setContinuation(RenderFlow* continuation) { m_continuationFlow = continuation; }
 
     // Adds a child to this very flow; blocks and inlines place it by their own rules.
