@@ -123,11 +123,6 @@ InlineBox::InlineBox(RenderObject* object)
     RenderFlow::invalidateSiblingWalks();
 }
 
-void* InlineBox::operator new(std::size_t size, RenderArena* arena)
-{
-    return arena ? arena->allocate(size) : nullptr;
-}
-
 void InlineBox::operator delete(void* pointer, std::size_t size)
 {
     // The arena takes the block back by size; discard() reads it from here.
