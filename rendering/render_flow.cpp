@@ -277,6 +277,11 @@ void RenderFlow::forgetInlineBox(InlineBox* box)
 
 void RenderFlow::discardInlineBoxes(RenderArena* arena)
 {
+    // A full line layout asks this of every inline flow first, before any has a box.
+    if (!m_lineBoxHead) {
+        m_lineBoxTail = nullptr;
+        return;
+    }
     if (!arena)
         arena = renderArena();
     InlineRunBox* box = m_lineBoxHead;
