@@ -1019,24 +1019,6 @@ bool InlineFlowBox::roomForEllipsis(bool ltr, int blockEdge, int ellipsisWidth) 
     return true;
 }
 
-void InlineFlowBox::addChildBox(InlineBox* child)
-{
-    child->setParentFlow(this);
-    child->setLinePrev(m_lastChildBox);
-    child->setLineNext(nullptr);
-    if (m_lastChildBox)
-        m_lastChildBox->setLineNext(child);
-    else
-        m_firstChildBox = child;
-    m_lastChildBox = child;
-    child->setOnFirstLine(onFirstLine());
-    if (child->isTextBox() && !flowFlag(HasTextChild)) {
-        setFlowFlag(HasTextChild, true);
-        for (InlineFlowBox* box = this; box && !box->flowFlag(HasTextDescendant); box = box->parentFlow())
-            box->setFlowFlag(HasTextDescendant, true);
-    }
-}
-
 void InlineFlowBox::removeChildBox(InlineBox* child)
 {
     if (child->parentFlow() != this)

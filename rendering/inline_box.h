@@ -334,6 +334,25 @@ inline bool InlineBox::holdsTextBelow() const
     return !isFlowBox() || static_cast<const InlineFlowBox*>(this)->flowFlag(InlineFlowBox::HasTextDescendant);
 }
 
+// Inline: line building adds every box of every line through it.
+inline void InlineFlowBox::addChildBox(InlineBox* child)
+{
+    child->setParentFlow(this);
+    child->setLinePrev(m_lastChildBox);
+    child->setLineNext(nullptr);
+    if (m_lastChildBox)
+        m_lastChildBox->setLineNext(child);
+    else
+        m_firstChildBox = child;
+    m_lastChildBox = child;
+    child->setOnFirstLine(onFirstLine());
+    if (child->isTextBox() && !flowFlag(HasTextChild)) {
+        setFlowFlag(HasTextChild, true);
+        for (InlineFlowBox* box = this; box && !box->flowFlag(HasTextDescendant); box = box->parentFlow())
+            box->setFlowFlag(HasTextDescendant, true);
+    }
+}
+
 // The box of one whole line of a block; it also keeps where the next line starts, so that a
 // later relayout can resume after the last clean line.
 class RootInlineBox : public InlineFlowBox {
