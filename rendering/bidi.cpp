@@ -267,7 +267,7 @@ void* DirectionRun::operator new(std::size_t size)
 {
     Q_ASSERT(size == sizeof(DirectionRun));
     if (SpareRun* spare = s_spareRuns) {
-        ORVEL_UNPOISON_MEMORY(spare, sizeof(DirectionRun));
+        ORVEL_UNPOISON_MEMORY(spare + 1, sizeof(DirectionRun) - sizeof(SpareRun));
         s_spareRuns = spare->next;
         return spare;
     }
@@ -279,7 +279,9 @@ void DirectionRun::operator delete(void* pointer, std::size_t)
     auto* spare = static_cast<SpareRun*>(pointer);
     spare->next = s_spareRuns;
     s_spareRuns = spare;
-    ORVEL_POISON_MEMORY(spare, sizeof(DirectionRun));
+    // The link stays readable: the leak checker follows no pointer kept in poisoned memory, and
+    // would take the spare runs behind the first for lost.
+    ORVEL_POISON_MEMORY(spare + 1, sizeof(DirectionRun) - sizeof(SpareRun));
 }
 
 DirectionRun::DirectionRun(RenderObject* object, int start, int stop, int level)
