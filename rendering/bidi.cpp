@@ -1,5 +1,6 @@
 #include "rendering/bidi.h"
 
+#include "core/memory_poisoning.h"
 #include "rendering/leaf_walk.h"
 #include "rendering/render_arena.h"
 #include "rendering/render_block.h"
@@ -24,6 +25,13 @@ namespace {
 const int maxEmbeddingLevel = 60;
 
 LineRuns s_runs;
+
+// The memory of runs given back, for the next ones.
+struct SpareRun {
+    SpareRun* next;
+};
+static_assert(sizeof(SpareRun) <= sizeof(DirectionRun), "a spare run holds its link in a run's memory");
+SpareRun* s_spareRuns = nullptr;
 
 struct CollapseMarks {
     QVector<FlowPosition> marks;
@@ -255,16 +263,25 @@ int asciiLetterMask(const QChar* chars)
 
 // ---- DirectionRun ----
 
-void* DirectionRun::operator new(std::size_t size, RenderArena* arena)
+void* DirectionRun::operator new(std::size_t size)
 {
-    return arena->allocate(size);
+    Q_ASSERT(size == sizeof(DirectionRun));
+    if (SpareRun* spare = s_spareRuns) {
+        ORVEL_UNPOISON_MEMORY(spare + 1, sizeof(DirectionRun) - sizeof(SpareRun));
+        s_spareRuns = spare->next;
+        return spare;
+    }
+    return ::operator new(size);
 }
 
-void DirectionRun::operator delete(void*, std::size_t) { }
-
-void DirectionRun::operator delete(void* pointer, RenderArena* arena)
+void DirectionRun::operator delete(void* pointer, std::size_t)
 {
-    arena->free(sizeof(DirectionRun), pointer);
+    auto* spare = static_cast<SpareRun*>(pointer);
+    spare->next = s_spareRuns;
+    s_spareRuns = spare;
+    // The link stays readable: the leak checker follows no pointer kept in poisoned memory, and
+    // would take the spare runs behind the first for lost.
+    ORVEL_POISON_MEMORY(spare + 1, sizeof(DirectionRun) - sizeof(SpareRun));
 }
 
 DirectionRun::DirectionRun(RenderObject* object, int start, int stop, int level)
@@ -273,12 +290,6 @@ DirectionRun::DirectionRun(RenderObject* object, int start, int stop, int level)
     , object(object)
     , level(quint8(level))
 {
-}
-
-void DirectionRun::destroy(RenderArena* arena)
-{
-    this->~DirectionRun();
-    arena->free(sizeof(DirectionRun), this);
 }
 
 // ---- EmbeddingFrame ----
@@ -476,7 +487,7 @@ void LineDirectionState::addRunsFor(int start, int stop, RenderObject* object)
         } else if (direction == QChar::DirEN || direction == QChar::DirAN) {
             level += 2;
         }
-        appendRun(new (arena) DirectionRun(object, from, to, level));
+        appendRun(new DirectionRun(object, from, to, level));
     };
     QVector<FlowPosition>& marks = s_marks.marks;
     for (;;) {
@@ -521,13 +532,12 @@ LineRuns& lineRuns()
     return s_runs;
 }
 
-void releaseLineRuns(RenderArena* arena)
+void releaseLineRuns()
 {
     DirectionRun* run = s_runs.first;
     while (run) {
         DirectionRun* next = run->next;
-        if (arena)
-            run->destroy(arena);
+        delete run;
         run = next;
     }
     s_runs.first = s_runs.last = nullptr;
@@ -593,7 +603,7 @@ void addPlainLineRun(LineDirectionState& state, RenderArena* arena, RenderObject
         return;
     }
     if (start <= stop)
-        appendRun(new (arena) DirectionRun(o, start, stop, 0));
+        appendRun(new DirectionRun(o, start, stop, 0));
 }
 
 // The walk of resolveLeftToRightLine. It adds each leaf's run as it leaves the leaf, unless the
@@ -777,7 +787,7 @@ bool resolveLeftToRightLine(
     if (walkLeftToRightLine(block, start, end, state))
         return true;
     // The line came with no runs and its collapse marks unread: so it goes back to the resolver.
-    releaseLineRuns(block->renderArena());
+    releaseLineRuns();
     s_marks.readIndex = 0;
     s_marks.inCollapsedSpan = false;
     return false;
@@ -804,7 +814,7 @@ void resolveLineDirections(
         }
         return;
     }
-    releaseLineRuns(block->renderArena());
+    releaseLineRuns();
     s_runs.runDirection = QChar::DirON;
     s_runs.runOpen = false;
     s_runs.spaceCount = 0;

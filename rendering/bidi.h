@@ -23,13 +23,12 @@ class LineDirectionState;
 
 // One object's range [start, stop) at one level (odd: right to left). Arena objects, freed per line.
 struct DirectionRun {
-    void* operator new(std::size_t size, RenderArena* arena);
-    void operator delete(void* pointer, std::size_t size);
-    void operator delete(void* pointer, RenderArena* arena);
+    // A run lives for one line: its memory goes back to a list of spare runs that the next lines
+    // take from, the heap's rather than a document's arena, so that it outlives any document.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer, std::size_t size);
 
     DirectionRun(RenderObject* object, int start, int stop, int level);
-    // Returns the run's memory to its arena.
-    void destroy(RenderArena* arena);
 
     qint32 start;
     qint32 stop;
@@ -139,8 +138,8 @@ struct LineRuns {
     int spaceCount = 0;
 };
 LineRuns& lineRuns();
-// Returns every run of the line to the arena.
-void releaseLineRuns(RenderArena* arena);
+// Gives every run of the line back.
+void releaseLineRuns();
 
 // Collapse marks written by the line breaker: they alternate between a mark after which
 // characters are collapsed and one from which they are kept again.

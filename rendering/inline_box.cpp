@@ -124,11 +124,6 @@ InlineBox::InlineBox(RenderObject* object)
     RenderFlow::invalidateSiblingWalks();
 }
 
-void* InlineBox::operator new(std::size_t size, RenderArena* arena)
-{
-    return arena ? arena->allocate(size) : nullptr;
-}
-
 void InlineBox::operator delete(void* pointer, std::size_t size)
 {
     // The arena takes the block back by size; discard() reads it from here.
@@ -1026,24 +1021,6 @@ bool InlineFlowBox::roomForEllipsis(bool ltr, int blockEdge, int ellipsisWidth) 
     return true;
 }
 
-void InlineFlowBox::addChildBox(InlineBox* child)
-{
-    child->setParentFlow(this);
-    child->setLinePrev(m_lastChildBox);
-    child->setLineNext(nullptr);
-    if (m_lastChildBox)
-        m_lastChildBox->setLineNext(child);
-    else
-        m_firstChildBox = child;
-    m_lastChildBox = child;
-    child->setOnFirstLine(onFirstLine());
-    if (child->isTextBox() && !flowFlag(HasTextChild)) {
-        setFlowFlag(HasTextChild, true);
-        for (InlineFlowBox* box = this; box && !box->flowFlag(HasTextDescendant); box = box->parentFlow())
-            box->setFlowFlag(HasTextDescendant, true);
-    }
-}
-
 void InlineFlowBox::removeChildBox(InlineBox* child)
 {
     if (child->parentFlow() != this)
@@ -1126,14 +1103,14 @@ int InlineFlowBox::leftEdgeWidth() const
 {
     if (!leftEdgeShown())
         return 0;
-    return leftMargin() + m_object->borderLeftWidth() + m_object->paddingLeft();
+    return leftMargin() + static_cast<const RenderFlow*>(m_object)->inlineSideEdge(true);
 }
 
 int InlineFlowBox::rightEdgeWidth() const
 {
     if (!rightEdgeShown())
         return 0;
-    return rightMargin() + m_object->borderRightWidth() + m_object->paddingRight();
+    return rightMargin() + static_cast<const RenderFlow*>(m_object)->inlineSideEdge(false);
 }
 
 int InlineFlowBox::edgeWidthsTotal() const
@@ -1206,7 +1183,7 @@ int InlineFlowBox::placeHorizontally(int startX)
     setX(startX);
     int cursor = startX;
     if (leftEdgeShown())
-        cursor += m_object->borderLeftWidth() + m_object->paddingLeft();
+        cursor += static_cast<const RenderFlow*>(m_object)->inlineSideEdge(true);
     for (InlineBox* child = m_firstChildBox; child; child = child->lineNext()) {
         RenderObject* o = child->object();
         if (child->isTextBox()) {
@@ -1227,7 +1204,7 @@ int InlineFlowBox::placeHorizontally(int startX)
         }
     }
     if (rightEdgeShown())
-        cursor += m_object->borderRightWidth() + m_object->paddingRight();
+        cursor += static_cast<const RenderFlow*>(m_object)->inlineSideEdge(false);
     setWidth(cursor - startX);
     return cursor;
 }

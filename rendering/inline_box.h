@@ -2,6 +2,7 @@
 #define ORVEL_RENDERING_INLINE_BOX_H
 
 #include "core/dom_string.h"
+#include "rendering/render_arena.h"
 
 #include <QChar>
 #include <QtGlobal>
@@ -20,7 +21,6 @@ namespace orvel {
 class EllipsisBox;
 class EmbeddingFrame;
 class InlineFlowBox;
-class RenderArena;
 class RenderObject;
 class RenderStyle;
 class RootInlineBox;
@@ -38,7 +38,8 @@ public:
     explicit InlineBox(RenderObject* object);
     virtual ~InlineBox() = default;
 
-    void* operator new(std::size_t size, RenderArena* arena);
+    // Inline: every line takes a box for each of its pieces.
+    void* operator new(std::size_t size, RenderArena* arena) { return arena ? arena->allocate(size) : nullptr; }
     // Records the size in the block's first word; discard() hands exactly that many bytes back.
     void operator delete(void* pointer, std::size_t size);
     void operator delete(void* pointer, RenderArena* arena);
@@ -334,6 +335,25 @@ inline bool InlineBox::holdsText() const
 inline bool InlineBox::holdsTextBelow() const
 {
     return !isFlowBox() || static_cast<const InlineFlowBox*>(this)->flowFlag(InlineFlowBox::HasTextDescendant);
+}
+
+// Inline: line building adds every box of every line through it.
+inline void InlineFlowBox::addChildBox(InlineBox* child)
+{
+    child->setParentFlow(this);
+    child->setLinePrev(m_lastChildBox);
+    child->setLineNext(nullptr);
+    if (m_lastChildBox)
+        m_lastChildBox->setLineNext(child);
+    else
+        m_firstChildBox = child;
+    m_lastChildBox = child;
+    child->setOnFirstLine(onFirstLine());
+    if (child->isTextBox() && !flowFlag(HasTextChild)) {
+        setFlowFlag(HasTextChild, true);
+        for (InlineFlowBox* box = this; box && !box->flowFlag(HasTextDescendant); box = box->parentFlow())
+            box->setFlowFlag(HasTextDescendant, true);
+    }
 }
 
 // The box of one whole line of a block; it also keeps where the next line starts, so that a

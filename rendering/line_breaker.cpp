@@ -79,9 +79,8 @@ int flowEdgeWidth(const FlowPosition& p)
     if (!s)
         return 0;
     const bool left = s->rightToLeft() == bool(p.endOfInline);
-    if (left)
-        return edgeMargin(o, s->marginLeft(), true) + o->borderLeftWidth() + o->paddingLeft();
-    return edgeMargin(o, s->marginRight(), false) + o->borderRightWidth() + o->paddingRight();
+    return edgeMargin(o, left ? s->marginLeft() : s->marginRight(), left)
+        + static_cast<const RenderFlow*>(o)->inlineSideEdge(left);
 }
 
 bool atContent(const FlowPosition& p)
@@ -181,8 +180,7 @@ void LineLayoutState::reset()
     floatsKept = false;
     edgesOf = nullptr;
     clearCollapseMarks();
-    // The runs are arena memory; the arena of their document takes them back with it.
-    releaseLineRuns(nullptr);
+    releaseLineRuns();
     lineRuns().spaceCount = 0;
 }
 

@@ -346,7 +346,7 @@ public:
     RootInlineBox* buildLine(const FlowPosition& start, const FlowPosition& end);
     InlineFlowBox* boxChainFor(RenderObject* object);
     void placeLineHorizontally(RootInlineBox* root, LineDirectionState& state);
-    void placeLineVertically(RootInlineBox* root);
+    void placeLineVertically(RootInlineBox* root, bool paged);
     bool moveLineToNextPage(RootInlineBox* root);
     // Where the relayout resumes; keptLine is set to the last line it keeps, if any.
     RootInlineBox* locateFirstDirtyLine(

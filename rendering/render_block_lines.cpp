@@ -240,7 +240,7 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
 
         FlowPosition end = findLineEnd(start, state);
         if (!start.object) {
-            releaseLineRuns(arena);
+            releaseLineRuns();
             releaseSaved();
             break;
         }
@@ -263,10 +263,10 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
             if (forced)
                 root->setPushedToNextPage(true);
             placeLineHorizontally(root, state);
-            placeLineVertically(root);
+            placeLineVertically(root, paged);
             if (root->isSvgRoot())
                 root->layoutSvgText();
-            releaseLineRuns(arena);
+            releaseLineRuns();
             if (paged && !forced && root->pushedToNextPage() && holdsFloats()) {
                 // The floats placed for this line were placed for the old page: do the line again.
                 start = savedStart;
@@ -294,8 +294,8 @@ void RenderBlock::layoutLineContent(bool relayoutChildren, int breakBeforeLine)
         if (root)
             root->setBreakInfo(end.object, end.offset, state.status, state.frame());
         setFirstLineActive(false);
-        // Floats that were too wide to stand beside this line go below it before the next one.
-        placePendingFloats();
+        // Floats that were too wide to stand beside this line go below it before the next one
+        // (applyPendingClear places them first).
         applyPendingClear();
         clearCollapseMarks();
         start = end;
@@ -510,13 +510,13 @@ void RenderBlock::placeLineHorizontally(RootInlineBox* root, LineDirectionState&
         setExtentLeft(std::min(overflowExtentLeft(), x));
 }
 
-void RenderBlock::placeLineVertically(RootInlineBox* root)
+void RenderBlock::placeLineVertically(RootInlineBox* root, bool paged)
 {
     int height = boxHeight();
     root->alignVertically(height);
     assignHeight(height);
     root->setBlockHeightAfter(height);
-    if (printing(this) && !root->pushedToNextPage() && moveLineToNextPage(root) && holdsFloats())
+    if (paged && !root->pushedToNextPage() && moveLineToNextPage(root) && holdsFloats())
         return;
     height = boxHeight();
     if (root->visualBottom() > height && root->visualBottom() > overflowExtentHeight())

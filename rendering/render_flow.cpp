@@ -277,6 +277,11 @@ void RenderFlow::forgetInlineBox(InlineBox* box)
 
 void RenderFlow::discardInlineBoxes(RenderArena* arena)
 {
+    // A full line layout asks this of every inline flow first, before any has a box.
+    if (!m_lineBoxHead) {
+        m_lineBoxTail = nullptr;
+        return;
+    }
     if (!arena)
         arena = renderArena();
     InlineRunBox* box = m_lineBoxHead;
@@ -343,7 +348,6 @@ struct SiblingWalk {
     quint64 epoch = 0;
 };
 SiblingWalk s_lastSiblingWalk;
-quint64 s_siblingWalkEpoch = 1;
 
 // What a sibling leaves on the lines for the walk below; floats and out-of-flow objects count
 // as having nothing there.
@@ -359,16 +363,6 @@ InlineBox* lastBoxOnLines(RenderObject* sibling)
 }
 
 } // namespace
-
-void RenderFlow::invalidateSiblingWalks()
-{
-    ++s_siblingWalkEpoch;
-}
-
-quint64 RenderFlow::siblingWalkEpoch()
-{
-    return s_siblingWalkEpoch;
-}
 
 RenderObject* RenderFlow::lastBoxedSiblingFrom(RenderObject* start, InlineBox*& found, bool& gaveUp)
 {

@@ -55,6 +55,22 @@ public:
     void detach() override;
 
     RenderFlow* continuation() const { return m_continuationFlow; }
+    // The border and padding on one side of an inline flow's boxes, as borderLeftWidth() plus
+    // paddingLeft() (or the right ones) would answer: no flow class has edges of its own, so they
+    // come from the style, and only a percentage padding asks the object. Inline: the breaker asks
+    // it of every flow it passes.
+    int inlineSideEdge(bool left) const
+    {
+        const RenderStyle* s = style();
+        if (!s)
+            return 0;
+        const Length padding = left ? s->paddingLeft() : s->paddingRight();
+        const int border = s->border(left ? RenderStyle::LeftSide : RenderStyle::RightSide).width();
+        // An unset padding is auto, which is 0 as much as a fixed 0 is.
+        if (padding.type() != Percent)
+            return border + (padding.isFixed() ? padding.value() : 0);
+        return border + (left ? RenderObject::paddingLeft() : RenderObject::paddingRight());
+    }
     void setContinuation(RenderFlow* continuation) { m_continuationFlow = continuation; }
 
     // Adds a child to this very flow; blocks and inlines place it by their own rules.
@@ -84,9 +100,10 @@ public:
     // Forgets the remembered looks over a container's children (back over boxless ones, forward
     // over floats); called when a child may have gained a box on the lines, the children changed
     // order, a child started or stopped floating or being positioned, or a container goes away.
-    static void invalidateSiblingWalks();
+    // Every new inline box calls it: inline, it is one increment.
+    static void invalidateSiblingWalks() { ++s_siblingWalkEpoch; }
     // Moves whenever a walk over a flow's siblings remembered before may no longer hold.
-    static quint64 siblingWalkEpoch();
+    static quint64 siblingWalkEpoch() { return s_siblingWalkEpoch; }
 
     QList<QRectF> clientRectList() const override;
     void paintLineList(PaintInfo& info, int tx, int ty);
@@ -126,6 +143,8 @@ private:
     RootInlineBox* m_firstStaleLine = nullptr;
     // Set when the line kept above went away: the next look walks the lines.
     bool m_staleLinesUnknown = false;
+
+    static inline quint64 s_siblingWalkEpoch = 1;
 };
 
 } // namespace orvel

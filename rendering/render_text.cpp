@@ -1128,6 +1128,11 @@ void RenderText::forgetInlineBox(InlineBox* box)
 
 void RenderText::discardInlineBoxes()
 {
+    // A full line layout asks this of every text first, before any has a box.
+    if (!m_firstTextBox) {
+        m_lastTextBox = nullptr;
+        return;
+    }
     RenderArena* arena = renderArena();
     InlineTextBox* box = m_firstTextBox;
     m_firstTextBox = m_lastTextBox = nullptr;

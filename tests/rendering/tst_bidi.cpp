@@ -46,7 +46,7 @@ void resolveLine(RenderObject* block, const FlowPosition& start, const FlowPosit
                 = static_cast<orvel::RenderText*>(run->object)->text().string().mid(run->start, run->stop - run->start);
         runs << QStringLiteral("%1@%2").arg(text).arg(run->level);
     }
-    orvel::releaseLineRuns(block->renderArena());
+    orvel::releaseLineRuns();
 }
 
 // The status a line leaves for the next, as one entry.
@@ -362,7 +362,7 @@ private slots:
         orvel::resolveLineDirections(
             block, FlowPosition(block, firstLeaf(block), 0), FlowPosition(block, nullptr, 0), state);
         QCOMPARE(orvel::lineRuns().spaceCount, count);
-        orvel::releaseLineRuns(block->renderArena());
+        orvel::releaseLineRuns();
     }
 
     void testFrameCounting()

@@ -127,6 +127,18 @@ void LineBuildingTest::alignment_data()
         << "dir=rtl style='text-align:left'" << framed + QStringLiteral("ccccccc") << "0+20 -6+106";
     QTest::newRow("justify with an inline's edges")
         << "style='text-align:justify'" << framed + QStringLiteral(" c dddd") << "0+100 0+40";
+    // A percentage padding of an inline flow resolves against the block's width, for the breaker
+    // (the padded word no longer fits after the first) as for the line's width; an unset padding
+    // is none.
+    QTest::newRow("an inline's percentage padding breaks the line")
+        << "" << "aaaa <span style='padding-left:50%'>bbbb</span>" << "0+40 0+90";
+    QTest::newRow("an inline's percentage paddings and border on the line")
+        << "style='text-align:right'"
+        << "aa <span style='padding-left:10%;padding-right:5%;border-right:3px solid'>bb</span>" << "32+68";
+    // An inline across lines takes its opening edge on its first line and its closing one on its last.
+    const QString split = QStringLiteral("<span style='padding:0 10%;border:2px solid'>aaa bbb ccc</span>");
+    QTest::newRow("an inline's edges across a line break") << "style='text-align:right'" << split << "18+82 58+42";
+    QTest::newRow("an inline's edges across a line break in rtl") << "dir=rtl" << split << "18+82 58+42";
     // The float lays out its own lines, with its own padding, amid the block's line layout.
     QTest::newRow("the block's edges after a float's own lines")
         << "style='padding-left:10px'"
