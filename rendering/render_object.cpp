@@ -1840,9 +1840,7 @@ void RenderObject::setStyle(RenderStyle* newStyle)
 
     settleZIndex(newStyle);
 
-    bool hasImage = false;
-    for (const StyleBackgroundLayer* l = &newStyle->backgroundLayers(); l && !hasImage; l = l->next)
-        hasImage = l->image;
+    const bool hasImage = hasBackgroundImage(newStyle);
     // Most objects get one style and keep it, with no background image and no fixed place: for them there are no
     // image clients to sync and no static object to note, and the layers are looked at only once.
     const bool staticOrImages = oldStyle || hasImage || newStyle->position() == RenderStyle::FixedPosition;
